@@ -1,0 +1,44 @@
+# Helpers shared by every subsystem folder.
+
+# quillora_library(<target> [DEPS <targets>...])
+# A static library of every .cpp file in the calling folder (not its ui/ folder).
+# Sources are globbed so that adding a file needs no edit here.
+function(quillora_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# quillora_ui_library(<target> [DEPS <targets>...])
+# The Qt widget side of a subsystem: every .cpp file in the calling folder's ui/ folder.
+function(quillora_ui_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
+endfunction()
+
+# quillora_tests(<folder> DEPS <targets>...)
+# One test executable per subsystem: every .cpp file in tests/<folder>/.
+function(quillora_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target tests_${folder})
+  string(REPLACE "/" "_" target ${target})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus")
+endfunction()
