@@ -7,28 +7,9 @@
 
 #include "core/LangCompare.h"
 #include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F as Unicode; 0 where the code page leaves a byte undefined
-// (those become U+FFFD). Bytes from 0xA0 up are Latin-1.
-// TODO(code pages): use the shared code-page converter once the locale layer provides it.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 bool IsValidUtf8(const std::string& s) {
   size_t i = 0;
@@ -56,15 +37,7 @@ bool IsValidUtf8(const std::string& s) {
 }
 
 std::string Cp1252ToUtf8(const std::string& s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 4);
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) out += ch;
-    else if (c < 0xA0) AppendUtf8(out, kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD);
-    else AppendUtf8(out, c);
-  }
-  return out;
+  return WideToCodePage(kCodePageUtf8, CodePageToWide(1252, s));
 }
 
 // Characters, not bytes: the short-line rule counts what a Windows reader would see.
