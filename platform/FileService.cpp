@@ -1,0 +1,229 @@
+#include "platform/FileService.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TRemovableMediaTest RemovableMediaTest = nullptr;
+
+TFileIdentity IdentityOfStat(const struct stat& st) {
+  TFileIdentity identity;
+  identity.Device = static_cast<uint64_t>(st.st_dev);
+  identity.Inode = static_cast<uint64_t>(st.st_ino);
+  identity.Size = static_cast<int64_t>(st.st_size);
+  identity.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return identity;
+}
+
+class TSystemOpenFile final : public TOpenFile {
+public:
+  TSystemOpenFile(fs::path path, int handle, bool writable, bool locked)
+      : FPath(std::move(path)), FHandle(handle), FWritable(writable), FLocked(locked) {}
+  ~TSystemOpenFile() override { ::close(FHandle); }
+
+  const fs::path& Path() const override { return FPath; }
+  bool Writable() const override { return FWritable; }
+  bool Locked() const override { return FLocked; }
+
+  int64_t Size() override {
+    struct stat st {};
+    if (::fstat(FHandle, &st) < 0) {
+      FLastError = errno;
+      return -1;
+    }
+    return st.st_size;
+  }
+
+  int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+    if (offset < 0 || count < 0) {
+      FLastError = EINVAL;
+      return -1;
+    }
+    auto* p = static_cast<char*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::pread(FHandle, p + done, static_cast<size_t>(count - done), offset + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        FLastError = errno;
+        return -1;
+      }
+      if (n == 0) break;
+      done += n;
+    }
+    return done;
+  }
+
+  std::optional<TFileIdentity> Identity() override {
+    struct stat st {};
+    if (::fstat(FHandle, &st) < 0) {
+      FLastError = errno;
+      return std::nullopt;
+    }
+    return IdentityOfStat(st);
+  }
+
+  int LastError() const override { return FLastError; }
+
+private:
+  fs::path FPath;
+  int FHandle;
+  bool FWritable;
+  bool FLocked;
+  int FLastError = 0;
+};
+
+TFileOpenStatus StatusOfOpenError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return TFileOpenStatus::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return TFileOpenStatus::AccessDenied;
+    default:
+      return TFileOpenStatus::Failed;
+  }
+}
+
+TFileOpenResult Failure(TFileOpenStatus status, int error) {
+  TFileOpenResult result;
+  result.Status = status;
+  result.Error = error;
+  return result;
+}
+
+TFileOpenResult OpenLocked(const fs::path& fileName, bool writable) {
+  // Non-blocking, so that a FIFO given as a document cannot stall the open; only regular
+  // files are accepted afterwards.
+  const int flags = (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  const int handle = ::open(fileName.c_str(), flags);
+  if (handle < 0) {
+    const int error = errno;
+    return Failure(StatusOfOpenError(error), error);
+  }
+  struct stat st {};
+  if (::fstat(handle, &st) < 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(handle);
+    return Failure(TFileOpenStatus::Failed, error);
+  }
+  ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+
+  bool locked = true;
+  struct flock lock {};
+  lock.l_type = writable ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(handle, F_OFD_SETLK, &lock) < 0) {
+    const int error = errno;
+    if (error == EAGAIN || error == EACCES) {
+      ::close(handle);
+      return Failure(TFileOpenStatus::InUse, error);
+    }
+    if (error != ENOLCK && error != EINVAL && error != EOPNOTSUPP) {
+      ::close(handle);
+      return Failure(TFileOpenStatus::Failed, error);
+    }
+    locked = false;  // the file system keeps no locks: open without one
+  }
+  ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+  TFileOpenResult result;
+  result.File = std::make_unique<TSystemOpenFile>(fileName, handle, writable, locked);
+  result.Status = TFileOpenStatus::Ok;
+  return result;
+}
+
+bool WriteAll(int handle, const char* data, ssize_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(handle, data, static_cast<size_t>(count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= n;
+  }
+  return true;
+}
+
+class TSystemFileService final : public TFileService {
+public:
+  TFileOpenResult OpenReadWrite(const fs::path& fileName) override { return OpenLocked(fileName, true); }
+  TFileOpenResult OpenReadOnly(const fs::path& fileName) override { return OpenLocked(fileName, false); }
+
+  bool CopyExclusive(const fs::path& source, const fs::path& target, int* error) override {
+    int failure = 0;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) {
+      if (error) *error = errno;
+      return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) < 0 || !S_ISREG(st.st_mode)) {
+      if (error) *error = EINVAL;
+      ::close(in);
+      return false;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) {
+      if (error) *error = errno;
+      ::close(in);
+      return false;
+    }
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = errno;
+        break;
+      }
+      if (n == 0) break;
+      if (!WriteAll(out, buffer, n)) {
+        failure = errno ? errno : EIO;
+        break;
+      }
+    }
+    if (failure == 0) {
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};
+      if (::futimens(out, times) < 0) failure = errno;
+    }
+    ::close(in);
+    if (::close(out) < 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+      ::unlink(target.c_str());
+      if (error) *error = failure;
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<TFileIdentity> IdentityOf(const fs::path& fileName) override {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) < 0) return std::nullopt;
+    return IdentityOfStat(st);
+  }
+
+  bool IsOnRemovableMedia(const fs::path& fileName) override {
+    return RemovableMediaTest != nullptr && RemovableMediaTest(fileName);
+  }
+
+  bool RemoveFile(const fs::path& fileName) override { return ::unlink(fileName.c_str()) == 0; }
+};
+
+}  // namespace
+
+TFileService& SystemFileService() {
+  static TSystemFileService service;
+  return service;
+}
+
+void SetRemovableMediaTest(TRemovableMediaTest test) { RemovableMediaTest = test; }
