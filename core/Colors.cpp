@@ -38,6 +38,8 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
+TColorManager* ColorManager = nullptr;
+
 const std::array<int32_t, 40> PaletteColorValues = {
     RgbColor(0, 0, 0),       RgbColor(153, 51, 0),    RgbColor(51, 51, 0),     RgbColor(0, 51, 0),
     RgbColor(0, 51, 102),    RgbColor(0, 0, 128),     RgbColor(51, 51, 153),   RgbColor(51, 51, 51),

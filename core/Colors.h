@@ -114,3 +114,7 @@ private:
 
 // The 40 colours of the colour pickers, in their order (names in ColorNames of the vocabulary).
 extern const std::array<int32_t, 40> PaletteColorValues;
+
+// The process-wide colour manager: made and freed with the other global managers; nullptr
+// outside that time.
+extern TColorManager* ColorManager;

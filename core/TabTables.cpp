@@ -14,6 +14,8 @@ constexpr int32_t kFallbackTabWidth = 720;
 
 }  // namespace
 
+TTabManager* TabManager = nullptr;
+
 TTabStop PackTabStop(int32_t position, int kind, int leader) {
   if (position <= kMinTabPosition) position = kMinTabPosition;
   return (static_cast<uint32_t>(kind & 15) << 24) | (static_cast<uint32_t>(leader & 15) << 28) |

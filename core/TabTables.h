@@ -77,3 +77,7 @@ private:
   int32_t FCachedWidth;
   int32_t FCachedRightIndent;
 };
+
+// The process-wide tab manager: made and freed with the other global managers; nullptr outside
+// that time.
+extern TTabManager* TabManager;
