@@ -1,0 +1,115 @@
+#include "document/FormatDefaults.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/Memory.h"
+
+namespace {
+
+constexpr TCharFormat MakeDefaultCharAttrs(int32_t language) {
+  TCharFormat f{};
+  f[csSize] = 24;
+  f[csUnderlineColor] = static_cast<int32_t>(kAutoColor);
+  f[csCharStyle] = -1;
+  f[csColor] = static_cast<int32_t>(kAutoColor);
+  f[csHighlight] = static_cast<int32_t>(kAutoColor);
+  f[csScale] = 100;
+  f[csLanguage] = language;
+  return f;
+}
+
+constexpr TCharFormat MakeStyleCharBase() {
+  TCharFormat f = MakeDefaultCharAttrs(0);
+  f[csFont] = kUndefined;
+  f[csSize] = kUndefined;
+  return f;
+}
+
+constexpr TCharFormat MakeBoldCharAttrs(int32_t language) {
+  TCharFormat f = MakeDefaultCharAttrs(language);
+  f[csBold] = 1;
+  return f;
+}
+
+constexpr TParFormat MakeDefaultParFormat() {
+  TParFormat f{};
+  f[psLineSpacing] = 240;
+  f[psLineMultiple] = 1;
+  f[psOutlineLevel] = 9;
+  f[psTabs] = -1;
+  return f;
+}
+
+constexpr TParFormat MakeStyleParBase(int32_t widowControl) {
+  TParFormat f = MakeDefaultParFormat();
+  f[psFirstIndent] = kUndefined;
+  f[psLeftIndent] = kUndefined;
+  f[psRightIndent] = kUndefined;
+  f[psAlignment] = kUndefined;
+  f[psWidowControl] = widowControl;
+  return f;
+}
+
+constexpr TParFormat MakeTableCellParFormat() {
+  TParFormat f = MakeDefaultParFormat();
+  f[psInTable] = 1;
+  return f;
+}
+
+std::unique_ptr<TMemory> gLineScratch;
+std::unique_ptr<TMemory> gWriterOutput;
+std::unique_ptr<uint8_t[]> gDocLoadBuffer;
+
+}  // namespace
+
+TCharFormat DefaultCharAttrs = MakeDefaultCharAttrs(0);
+TCharFormat StyleCharBase = MakeStyleCharBase();
+TCharFormat BoldCharAttrs = MakeBoldCharAttrs(0);
+TParFormat DefaultParFormat = MakeDefaultParFormat();
+TParFormat StyleParBase = MakeStyleParBase(0);
+TParFormat StyleParBaseWidow = MakeStyleParBase(1);
+TParFormat TableCellParFormat = MakeTableCellParFormat();
+TCharFormat ScratchCharFormat{};
+
+void InitDocumentModel(int32_t userLanguage) {
+  const int32_t language = userLanguage & 0xFFFF;
+  DefaultCharAttrs = MakeDefaultCharAttrs(language);
+  StyleCharBase = MakeStyleCharBase();
+  BoldCharAttrs = MakeBoldCharAttrs(language);
+  DefaultParFormat = MakeDefaultParFormat();
+  StyleParBase = MakeStyleParBase(0);
+  StyleParBaseWidow = MakeStyleParBase(1);
+  TableCellParFormat = MakeTableCellParFormat();
+  ScratchCharFormat = TCharFormat{};
+
+  if (!gLineScratch) {
+    gLineScratch = std::make_unique<TMemory>();
+    gLineScratch->SetSize(512);
+  }
+  if (!gWriterOutput) gWriterOutput = std::make_unique<TMemory>();
+  if (!gDocLoadBuffer) {
+    gDocLoadBuffer = std::make_unique<uint8_t[]>(kDocLoadBufferSize);  // zero-filled
+  }
+}
+
+void DoneDocumentModel() {
+  gLineScratch.reset();
+  gWriterOutput.reset();
+  gDocLoadBuffer.reset();
+}
+
+TMemory& LineScratchMemory() {
+  if (!gLineScratch) throw std::logic_error("document model not initialised");
+  return *gLineScratch;
+}
+
+TMemory& WriterOutput() {
+  if (!gWriterOutput) throw std::logic_error("document model not initialised");
+  return *gWriterOutput;
+}
+
+uint8_t* DocLoadBuffer() {
+  if (!gDocLoadBuffer) throw std::logic_error("document model not initialised");
+  return gDocLoadBuffer.get();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the document model asks of subsystems that are built beside or above it.
+//
+// Each service is a small interface that the providing subsystem registers at start-up (the
+// font manager, the locale layer, the character-class tables, the language tools). Until a
+// provider is registered a built-in answer stands in, so that windowless documents, tools and
+// tests work on their own; each built-in answer is described with its interface. Registering
+// nullptr puts the built-in answer back.
+#include <cstdint>
+#include <string_view>
+
+#include "core/Types.h"
+
+// The font table as the format records see it: a font number is an index into the
+// process-wide table, which only grows.
+class TFontFaces {
+public:
+  virtual ~TFontFaces();
+  // True when both font numbers name the same face (the same face name in any character set).
+  // Built-in: the numbers are equal.
+  virtual bool SameFace(int32_t font1, int32_t font2) const = 0;
+  // The GDI character set of the font; 2 is the symbol set. Built-in: 0 (ANSI).
+  virtual int32_t CharSet(int32_t font) const = 0;
+};
+
+// Code pages of document text.
+class TCodePages {
+public:
+  virtual ~TCodePages();
+  // The Windows code page of a GDI character set, 0 when it has none.
+  // Built-in: 1252 for the ANSI set (0), else 0.
+  virtual int32_t CharSetCodePage(int32_t charSet) const = 0;
+  // Decodes code-page bytes into UTF-16. Built-in: code page 1252 whatever is asked.
+  virtual WideString ToWide(int32_t codePage, std::string_view bytes) const = 0;
+};
+
+// The character classes built at start from the command-line unit's tables.
+class TCharClasses {
+public:
+  virtual ~TCharClasses();
+  // The word-delimiter table; callers may change its apostrophe entries for a while.
+  // Built-in: the start-up set of delimiters for a user locale that is not Spanish.
+  virtual bool IsDelimiterChar(uint8_t ch) const = 0;
+};
+
+// The language tools: spell checking as you type and the apostrophe rules of AutoCorrect.
+class TLanguageTools {
+public:
+  virtual ~TLanguageTools();
+  // The spellcheck manager's current generation; a paragraph whose spelling generation differs
+  // must be checked again. Built-in: 0.
+  virtual uint32_t SpellingGeneration() const = 0;
+  // True for 0x27, 0x60, 0x91 and 0x92, and for 0xB4 when the language's code page maps it to
+  // the same character. Built-in: the first four only.
+  virtual bool IsApostrophe(uint8_t ch, int32_t language) const = 0;
+};
+
+void RegisterFontFaces(const TFontFaces* service);
+void RegisterCodePages(const TCodePages* service);
+void RegisterCharClasses(const TCharClasses* service);
+void RegisterLanguageTools(const TLanguageTools* service);
+
+const TFontFaces& FontFaces();
+const TCodePages& CodePages();
+const TCharClasses& CharClasses();
+const TLanguageTools& LanguageTools();
+
+// The languages whose elided articles stand apart from the word (French and Italian).
+inline bool IsElisionLanguage(int32_t language) {
+  const int32_t primary = language & 0x3FF;
+  return primary == 12 || primary == 16;
+}
+
+// The code page in which plain characters of a font are read: the symbol set and every code
+// page below 1250 read as 1252.
+int32_t FontCodePage(int32_t font);
