@@ -1,0 +1,16 @@
+#pragma once
+// Locale-aware comparison of UTF-16 texts in place of CompareString: one ICU collator per locale
+// and strength, created on first use and kept for the run.
+#include <cstdint>
+#include <string_view>
+
+enum TCompareFlags : unsigned {
+  kCompareIgnoreCase = 1,      // case differences are equal
+  kCompareIgnoreNonSpace = 2,  // accents (non-spacing marks) are equal
+  // String sort: hyphen and apostrophe are ordinary symbols. Without it (word sort) they are
+  // left out of the comparison and only tell otherwise equal texts apart ("coop" < "co-op").
+  kCompareStringSort = 4,
+};
+
+// -1, 0 or 1. lcid as in ResolveLcid; an unknown locale compares under the root collation.
+int CompareStringLocale(uint32_t lcid, std::u16string_view a, std::u16string_view b, unsigned flags);
