@@ -15,7 +15,13 @@ fs::path SourceDir() {
 }
 
 fs::path CorpusDir() {
-  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR")) return dir;
+  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR"); dir && fs::is_directory(dir)) return dir;
+  // A work tree may sit deeper below the shared folder than the main checkout: look upwards.
+  std::error_code ec;
+  for (fs::path folder = fs::absolute(SourceDir(), ec); !folder.empty(); folder = folder.parent_path()) {
+    if (fs::is_directory(folder / "shared" / "corpus", ec)) return folder / "shared" / "corpus";
+    if (folder == folder.parent_path()) break;
+  }
   return SourceDir() / ".." / "shared" / "corpus";
 }
 

@@ -1,0 +1,236 @@
+#include "formats/CompoundFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/FileService.h"
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;
+constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr uint32_t kNoStream = 0xFFFFFFFF;
+constexpr uint32_t kMiniSectorSize = 64;
+constexpr int kHeaderDifatEntries = 109;
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
+
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool HasCompoundFileSignature(const void* data, int64_t size) {
+  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+TCompoundFile::TCompoundFile(TOpenFile& file) : FFile(file) {}
+TCompoundFile::~TCompoundFile() = default;
+
+bool TCompoundFile::ReadSector(uint32_t sector, void* buffer) {
+  if (sector >= FSectorCount) return false;
+  const int64_t offset = (static_cast<int64_t>(sector) + 1) * FSectorSize;
+  const int64_t read = FFile.ReadAt(offset, buffer, FSectorSize);
+  if (read <= 0) return false;
+  // Some writers cut the last sector short: the rest reads as zeros.
+  if (read < FSectorSize) std::memset(static_cast<char*>(buffer) + read, 0, FSectorSize - read);
+  return true;
+}
+
+bool TCompoundFile::BuildChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t maxLinks,
+                               std::vector<uint32_t>& chain) const {
+  chain.clear();
+  uint32_t sector = start;
+  while (sector <= kMaxRegularSector) {
+    // A chain longer than its table has a loop.
+    if (sector >= table.size() || chain.size() >= maxLinks) return false;
+    chain.push_back(sector);
+    sector = table[sector];
+  }
+  return sector == kEndOfChain || sector == kFreeSector;
+}
+
+bool TCompoundFile::ReadDifatAndFat(const uint8_t* header) {
+  const uint32_t fatSectors = Get32(header + 0x2C);
+  uint32_t difatSector = Get32(header + 0x44);
+  const uint32_t difatSectors = Get32(header + 0x48);
+  if (fatSectors == 0 || fatSectors > FSectorCount || difatSectors > FSectorCount) return false;
+
+  std::vector<uint32_t> fatSectorList;
+  fatSectorList.reserve(fatSectors);
+  for (int i = 0; i < kHeaderDifatEntries && fatSectorList.size() < fatSectors; ++i)
+    fatSectorList.push_back(Get32(header + 0x4C + 4 * i));
+
+  std::vector<uint8_t> sector(FSectorSize);
+  const uint32_t perDifat = FSectorSize / 4 - 1;
+  for (uint32_t n = 0; n < difatSectors && fatSectorList.size() < fatSectors; ++n) {
+    if (!ReadSector(difatSector, sector.data())) return false;
+    for (uint32_t i = 0; i < perDifat && fatSectorList.size() < fatSectors; ++i)
+      fatSectorList.push_back(Get32(sector.data() + 4 * i));
+    difatSector = Get32(sector.data() + 4 * perDifat);
+  }
+  if (fatSectorList.size() < fatSectors) return false;
+
+  const uint32_t perSector = FSectorSize / 4;
+  FFat.assign(static_cast<size_t>(fatSectors) * perSector, kFreeSector);
+  for (uint32_t n = 0; n < fatSectors; ++n) {
+    if (!ReadSector(fatSectorList[n], sector.data())) return false;
+    for (uint32_t i = 0; i < perSector; ++i) FFat[n * perSector + i] = Get32(sector.data() + 4 * i);
+  }
+  return true;
+}
+
+bool TCompoundFile::ReadDirectory(uint32_t firstSector) {
+  std::vector<uint32_t> chain;
+  if (!BuildChain(FFat, firstSector, FFat.size(), chain) || chain.empty()) return false;
+  std::vector<uint8_t> sector(FSectorSize);
+  const uint32_t perSector = FSectorSize / 128;
+  FEntries.reserve(chain.size() * perSector);
+  for (uint32_t s : chain) {
+    if (!ReadSector(s, sector.data())) return false;
+    for (uint32_t i = 0; i < perSector; ++i) {
+      const uint8_t* p = sector.data() + 128 * i;
+      TEntry entry;
+      const uint16_t nameBytes = Get16(p + 64);
+      if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0)
+        for (int c = 0; c < nameBytes / 2 - 1; ++c) entry.Name += static_cast<char16_t>(Get16(p + 2 * c));
+      entry.Type = p[66];
+      auto link = [](uint32_t value) { return value == kNoStream || value > 0x7FFFFFFF ? -1 : static_cast<int32_t>(value); };
+      entry.Left = link(Get32(p + 68));
+      entry.Right = link(Get32(p + 72));
+      entry.Child = link(Get32(p + 76));
+      entry.Start = Get32(p + 116);
+      // Version 3 files may leave garbage in the high half of the size.
+      entry.Size = FSectorSize == 512 ? Get32(p + 120) : Get64(p + 120);
+      FEntries.push_back(std::move(entry));
+    }
+  }
+  return !FEntries.empty() && FEntries[0].Type == kRoot;
+}
+
+bool TCompoundFile::ReadMiniFat(uint32_t firstSector, uint32_t count) {
+  if (firstSector > kMaxRegularSector || count == 0) return true;  // no small streams
+  std::vector<uint32_t> chain;
+  if (!BuildChain(FFat, firstSector, FFat.size(), chain)) return false;
+  if (chain.size() > count) chain.resize(count);
+  std::vector<uint8_t> sector(FSectorSize);
+  const uint32_t perSector = FSectorSize / 4;
+  FMiniFat.reserve(chain.size() * perSector);
+  for (uint32_t s : chain) {
+    if (!ReadSector(s, sector.data())) return false;
+    for (uint32_t i = 0; i < perSector; ++i) FMiniFat.push_back(Get32(sector.data() + 4 * i));
+  }
+  // The mini stream lives in the root entry's chain.
+  return BuildChain(FFat, FEntries[0].Start, FFat.size(), FMiniStreamChain);
+}
+
+bool TCompoundFile::Open() {
+  FFat.clear();
+  FMiniFat.clear();
+  FMiniStreamChain.clear();
+  FEntries.clear();
+  FFileSize = FFile.Size();
+  uint8_t header[512];
+  if (FFileSize < 512 || FFile.ReadAt(0, header, 512) != 512) return false;
+  if (!HasCompoundFileSignature(header, 512) || Get16(header + 0x1C) != 0xFFFE) return false;
+  const uint16_t sectorShift = Get16(header + 0x1E);
+  if ((sectorShift != 9 && sectorShift != 12) || Get16(header + 0x20) != 6) return false;
+  FSectorSize = 1u << sectorShift;
+  FSectorCount = FFileSize <= FSectorSize
+                     ? 0
+                     : static_cast<uint32_t>(std::min<int64_t>((FFileSize - FSectorSize + FSectorSize - 1) / FSectorSize,
+                                                               kMaxRegularSector));
+  const uint32_t cutoff = Get32(header + 0x38);
+  FMiniCutoff = cutoff == 0 ? 4096 : cutoff;
+  if (!ReadDifatAndFat(header)) return false;
+  if (!ReadDirectory(Get32(header + 0x30))) return false;
+  if (!ReadMiniFat(Get32(header + 0x3C), Get32(header + 0x40))) return false;
+  return true;
+}
+
+int TCompoundFile::FindChild(int storage, std::u16string_view name) const {
+  if (storage < 0 || storage >= EntryCount()) return -1;
+  if (FEntries[storage].Type != kStorage && FEntries[storage].Type != kRoot) return -1;
+  // The children form a tree through their sibling links; walk all of it, each entry once,
+  // so that damaged links cannot loop.
+  std::vector<bool> seen(FEntries.size());
+  std::vector<int32_t> pending{FEntries[storage].Child};
+  while (!pending.empty()) {
+    const int32_t index = pending.back();
+    pending.pop_back();
+    if (index < 0 || index >= EntryCount() || seen[index]) continue;
+    seen[index] = true;
+    const TEntry& entry = FEntries[index];
+    if (entry.Type != kEmpty && SameName(entry.Name, name)) return index;
+    pending.push_back(entry.Left);
+    pending.push_back(entry.Right);
+  }
+  return -1;
+}
+
+int TCompoundFile::FindStream(std::u16string_view name) const {
+  const int index = FindChild(0, name);
+  return index >= 0 && FEntries[index].Type == kStream ? index : -1;
+}
+
+int64_t TCompoundFile::ReadStream(int entryIndex, uint64_t offset, void* buffer, int64_t count) {
+  if (entryIndex < 0 || entryIndex >= EntryCount() || count < 0) return -1;
+  const TEntry& entry = FEntries[entryIndex];
+  if (entry.Type != kStream) return -1;
+  if (offset >= entry.Size || count == 0) return 0;
+  uint64_t wanted = std::min<uint64_t>(static_cast<uint64_t>(count), entry.Size - offset);
+  auto* out = static_cast<char*>(buffer);
+  int64_t done = 0;
+
+  std::vector<uint32_t> chain;
+  if (entry.Size < FMiniCutoff) {
+    if (!BuildChain(FMiniFat, entry.Start, FMiniFat.size(), chain)) return -1;
+    while (wanted > 0) {
+      const uint64_t link = offset / kMiniSectorSize;
+      if (link >= chain.size()) break;
+      const uint64_t within = offset % kMiniSectorSize;
+      const uint64_t miniOffset = static_cast<uint64_t>(chain[link]) * kMiniSectorSize + within;
+      const uint64_t bigLink = miniOffset / FSectorSize;
+      if (bigLink >= FMiniStreamChain.size()) return -1;
+      const uint64_t piece = std::min<uint64_t>(wanted, kMiniSectorSize - within);
+      const int64_t fileOffset =
+          (static_cast<int64_t>(FMiniStreamChain[bigLink]) + 1) * FSectorSize + static_cast<int64_t>(miniOffset % FSectorSize);
+      const int64_t read = FFile.ReadAt(fileOffset, out + done, static_cast<int64_t>(piece));
+      if (read < 0) return -1;
+      done += read;
+      offset += static_cast<uint64_t>(read);
+      wanted -= static_cast<uint64_t>(read);
+      if (static_cast<uint64_t>(read) < piece) break;
+    }
+    return done;
+  }
+
+  if (!BuildChain(FFat, entry.Start, FFat.size(), chain)) return -1;
+  while (wanted > 0) {
+    const uint64_t link = offset / FSectorSize;
+    if (link >= chain.size()) break;
+    const uint64_t within = offset % FSectorSize;
+    const uint64_t piece = std::min<uint64_t>(wanted, FSectorSize - within);
+    const int64_t fileOffset = (static_cast<int64_t>(chain[link]) + 1) * FSectorSize + static_cast<int64_t>(within);
+    const int64_t read = FFile.ReadAt(fileOffset, out + done, static_cast<int64_t>(piece));
+    if (read < 0) return -1;
+    done += read;
+    offset += static_cast<uint64_t>(read);
+    wanted -= static_cast<uint64_t>(read);
+    if (static_cast<uint64_t>(read) < piece) break;
+  }
+  return done;
+}

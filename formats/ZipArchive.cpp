@@ -1,0 +1,204 @@
+#include "formats/ZipArchive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/FileService.h"
+
+namespace {
+
+constexpr uint32_t kLocalHeader = 0x04034B50;
+constexpr uint32_t kCentralHeader = 0x02014B50;
+constexpr uint32_t kEndOfDirectory = 0x06054B50;
+constexpr uint32_t kZip64EndOfDirectory = 0x06064B50;
+constexpr uint32_t kZip64Locator = 0x07064B50;
+constexpr int64_t kEndRecordSize = 22;
+constexpr int64_t kMaxCommentSize = 65535;
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
+
+}  // namespace
+
+TZipArchive::TZipArchive(TOpenFile& file) : FFile(file) {}
+TZipArchive::~TZipArchive() = default;
+
+bool TZipArchive::Open() {
+  FEntries.clear();
+  FFileSize = FFile.Size();
+  if (FFileSize < kEndRecordSize) return false;
+
+  // The end record sits in the last 22 bytes plus at most a 64 KB comment.
+  const int64_t tailSize = std::min<int64_t>(FFileSize, kEndRecordSize + kMaxCommentSize);
+  const int64_t tailStart = FFileSize - tailSize;
+  std::vector<uint8_t> tail(static_cast<size_t>(tailSize));
+  if (FFile.ReadAt(tailStart, tail.data(), tailSize) != tailSize) return false;
+  int64_t end = -1;
+  for (int64_t i = tailSize - kEndRecordSize; i >= 0; --i) {
+    if (Get32(&tail[i]) == kEndOfDirectory) {
+      end = i;
+      break;
+    }
+  }
+  if (end < 0) return false;
+  const uint8_t* record = &tail[end];
+  uint64_t count = Get16(record + 10);
+  uint64_t size = Get32(record + 12);
+  uint64_t offset = Get32(record + 16);
+
+  // ZIP64: the real values are in a record that a locator right before the end record names.
+  if ((count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) && tailStart + end >= 20) {
+    uint8_t locator[20];
+    if (FFile.ReadAt(tailStart + end - 20, locator, 20) == 20 && Get32(locator) == kZip64Locator) {
+      const uint64_t recordOffset = Get64(locator + 8);
+      uint8_t zip64[56];
+      if (recordOffset <= static_cast<uint64_t>(FFileSize) - 56 &&
+          FFile.ReadAt(static_cast<int64_t>(recordOffset), zip64, 56) == 56 && Get32(zip64) == kZip64EndOfDirectory) {
+        count = Get64(zip64 + 32);
+        size = Get64(zip64 + 40);
+        offset = Get64(zip64 + 48);
+      }
+    }
+  }
+  return ReadCentralDirectory(offset, size, count);
+}
+
+bool TZipArchive::ReadCentralDirectory(uint64_t offset, uint64_t size, uint64_t count) {
+  const uint64_t fileSize = static_cast<uint64_t>(FFileSize);
+  if (offset > fileSize || size > fileSize - offset) return false;
+  // Each entry takes at least 46 bytes, which bounds the count a damaged record can claim.
+  if (count > size / 46) return false;
+  std::vector<uint8_t> directory(static_cast<size_t>(size));
+  if (FFile.ReadAt(static_cast<int64_t>(offset), directory.data(), static_cast<int64_t>(size)) !=
+      static_cast<int64_t>(size))
+    return false;
+  FEntries.reserve(static_cast<size_t>(count));
+  size_t pos = 0;
+  for (uint64_t n = 0; n < count; ++n) {
+    if (directory.size() - pos < 46) return false;
+    const uint8_t* p = directory.data() + pos;
+    if (Get32(p) != kCentralHeader) return false;
+    TEntry entry;
+    entry.Flags = Get16(p + 8);
+    entry.Method = Get16(p + 10);
+    entry.Crc = Get32(p + 16);
+    entry.CompressedSize = Get32(p + 20);
+    entry.Size = Get32(p + 24);
+    const size_t nameLength = Get16(p + 28);
+    const size_t extraLength = Get16(p + 30);
+    const size_t commentLength = Get16(p + 32);
+    entry.LocalHeaderOffset = Get32(p + 42);
+    if (directory.size() - pos - 46 < nameLength + extraLength + commentLength) return false;
+    entry.Name.assign(reinterpret_cast<const char*>(p + 46), nameLength);
+
+    // ZIP64 extra field: the values that are all ones in the record follow in order.
+    const uint8_t* extra = p + 46 + nameLength;
+    for (size_t e = 0; e + 4 <= extraLength;) {
+      const uint16_t id = Get16(extra + e);
+      const uint16_t length = Get16(extra + e + 2);
+      if (e + 4 + length > extraLength) break;
+      if (id == 0x0001) {
+        const uint8_t* value = extra + e + 4;
+        size_t left = length;
+        auto take = [&](uint64_t& field) {
+          if (field != 0xFFFFFFFF || left < 8) return;
+          field = Get64(value);
+          value += 8;
+          left -= 8;
+        };
+        take(entry.Size);
+        take(entry.CompressedSize);
+        take(entry.LocalHeaderOffset);
+      }
+      e += 4 + length;
+    }
+    pos += 46 + nameLength + extraLength + commentLength;
+    FEntries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+int TZipArchive::Find(std::string_view name) const {
+  for (int i = 0; i < EntryCount(); ++i)
+    if (FEntries[i].Name == name) return i;
+  return -1;
+}
+
+bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
+  out.clear();
+  if (index < 0 || index >= EntryCount()) return false;
+  const TEntry& entry = FEntries[index];
+  if ((entry.Flags & 1) != 0) return false;  // encrypted
+  if (entry.Size > maxSize) return false;
+  const uint64_t fileSize = static_cast<uint64_t>(FFileSize);
+  if (entry.LocalHeaderOffset > fileSize || fileSize - entry.LocalHeaderOffset < 30) return false;
+  uint8_t local[30];
+  if (FFile.ReadAt(static_cast<int64_t>(entry.LocalHeaderOffset), local, 30) != 30) return false;
+  if (Get32(local) != kLocalHeader) return false;
+  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + Get16(local + 26) + Get16(local + 28);
+  if (dataOffset > fileSize || entry.CompressedSize > fileSize - dataOffset) return false;
+
+  std::string compressed(static_cast<size_t>(entry.CompressedSize), '\0');
+  if (FFile.ReadAt(static_cast<int64_t>(dataOffset), compressed.data(), static_cast<int64_t>(entry.CompressedSize)) !=
+      static_cast<int64_t>(entry.CompressedSize))
+    return false;
+
+  if (entry.Method == 0) {
+    if (entry.CompressedSize != entry.Size) return false;
+    out = std::move(compressed);
+  } else if (entry.Method == 8) {
+    // Inflate into exactly the declared size; more output than declared is damage.
+    out.assign(static_cast<size_t>(entry.Size), '\0');
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(compressed.data());
+    uint64_t inputLeft = compressed.size();
+    char spare = 0;
+    uint64_t produced = 0;
+    int status = Z_OK;
+    while (status == Z_OK) {
+      if (stream.avail_in == 0 && inputLeft > 0) {
+        stream.avail_in = static_cast<uInt>(std::min<uint64_t>(inputLeft, 1u << 30));
+        inputLeft -= stream.avail_in;
+      }
+      if (produced < out.size()) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(std::min<uint64_t>(out.size() - produced, 1u << 30));
+      } else {
+        stream.next_out = reinterpret_cast<Bytef*>(&spare);  // detects output beyond the size
+        stream.avail_out = 1;
+      }
+      const uInt before = stream.avail_out;
+      const uInt inputBefore = stream.avail_in;
+      status = inflate(&stream, Z_NO_FLUSH);
+      const uInt made = before - stream.avail_out;
+      if (produced >= out.size() && made > 0) status = Z_DATA_ERROR;
+      produced += made;
+      if (status == Z_BUF_ERROR || (status == Z_OK && made == 0 && inputBefore == stream.avail_in)) break;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || produced != out.size()) {
+      out.clear();
+      return false;
+    }
+  } else {
+    return false;
+  }
+  uLong sum = crc32(0L, Z_NULL, 0);
+  for (size_t done = 0; done < out.size();) {
+    const size_t piece = std::min<size_t>(out.size() - done, 1u << 30);
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(out.data() + done), static_cast<uInt>(piece));
+    done += piece;
+  }
+  if (sum != entry.Crc) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
