@@ -1,0 +1,165 @@
+#include "core/Hyperlinks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+// Records what following a hyperlink asked of the program and the desktop.
+class FakeServices : public THyperlinkServices {
+public:
+  std::vector<std::string> Log;
+  std::filesystem::path OpenDocument;
+  bool InPlace = false;
+  bool AnswerYes = false;
+  bool DesktopWorks = true;
+
+  bool ActivateOpenDocument(const std::filesystem::path& file) override {
+    if (file != OpenDocument) return false;
+    Log.push_back("activate " + file.string());
+    return true;
+  }
+  bool OpenHyperlinksInPlace() override { return InPlace; }
+  bool IsDocumentFileName(const std::filesystem::path& file) override { return file.extension() == ".rtf"; }
+  int PictureFormatFromFileName(const std::filesystem::path& file) override {
+    return file.extension() == ".png" ? 0 : 255;
+  }
+  bool IsPictureFileName(const std::filesystem::path& file) override {
+    return file.extension() == ".png" || file.extension() == ".xyzpic";
+  }
+  void OpenPath(const std::filesystem::path& file) override { Log.push_back("in place " + file.string()); }
+  bool ConfirmOpenFile(const AnsiString& message) override {
+    Log.push_back("ask " + message.substr(0, message.find('\r')));
+    return AnswerYes;
+  }
+  void ShowError(const AnsiString& message) override { Log.push_back("error " + message.substr(0, message.find('\r'))); }
+  void SetClipboardText(const AnsiString& text) override { Log.push_back("clipboard " + text); }
+  bool OpenUrl(const AnsiString& url) override {
+    Log.push_back("url " + url);
+    return DesktopWorks;
+  }
+  bool OpenFile(const std::filesystem::path& file) override {
+    Log.push_back("file " + file.string());
+    return DesktopWorks;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(FollowHyperlink, WebAndMailAddresses) {
+  const struct {
+    const char* Target;
+    bool Works;
+    Log Expected;
+  } cases[] = {
+      {" www.example.org ", true, {"url http://www.example.org"}},
+      {"example.com", true, {"url http://example.com"}},
+      {"example.com/page", true, {"ask Opening example.com/page", }},
+      {"https://example.org/a?b#c", true, {"url https://example.org/a?b#c"}},
+      {"someone@example.org", true, {"url MAILTO:someone@example.org"}},
+      {"mailto:someone@example.org", true, {"url mailto:someone@example.org"}},
+      {"http://user@example.org", true, {"url http://user@example.org"}},
+      {"http://example.org", false,
+       {"url http://example.org", "clipboard http://example.org", "error Error launching Web browser."}},
+      {"someone@example.org", false, {"url MAILTO:someone@example.org", "error Error launching Mail client."}},
+      {"telnet://example.org", true, {"error Unable to open \"telnet://example.org\"."}},
+      {"ftp://example.org/f.txt", true, {"error Unable to open \"ftp://example.org/f.txt\"."}},
+  };
+  for (const auto& c : cases) {
+    FakeServices services;
+    services.DesktopWorks = c.Works;
+    FollowHyperlink(c.Target, services);
+    EXPECT_EQ(services.Log, c.Expected) << c.Target;
+  }
+}
+
+class FollowFileHyperlink : public testing::Test {
+protected:
+  testsupport::TempDir Dir;
+  FakeServices Services;
+
+  std::string Make(const std::string& name, const std::string& bytes, bool executable = false) {
+    const auto file = Dir / name;
+    testsupport::WriteFileBytes(file, bytes);
+    if (executable) chmod(file.c_str(), 0755);
+    return file.string();
+  }
+};
+
+TEST_F(FollowFileHyperlink, OpenDocumentIsActivated) {
+  const std::string file = Make("a.rtf", "{\\rtf1}");
+  Services.OpenDocument = file;
+  FollowHyperlink(file, Services);
+  EXPECT_EQ(Services.Log, Log{"activate " + file});
+}
+
+TEST_F(FollowFileHyperlink, DocumentsAndKnownPicturesOpenInPlaceWhenAsked) {
+  const std::string doc = Make("a.rtf", "{\\rtf1}"), picture = Make("p.png", "png");
+  Services.InPlace = true;
+  FollowHyperlink(doc, Services);
+  FollowHyperlink(picture, Services);
+  EXPECT_EQ(Services.Log, (Log{"in place " + doc, "in place " + picture}));
+}
+
+TEST_F(FollowFileHyperlink, OtherFilesAskEveryTimeWithNoAsTheAnswerThatStops) {
+  const std::string file = Make("notes.pdf", "%PDF");
+  FollowHyperlink(file, Services);
+  Services.AnswerYes = true;
+  FollowHyperlink("file://" + file, Services);
+  FollowHyperlink(file, Services);
+  const std::string ask = "ask Opening " + file;
+  const std::string askUrl = "ask Opening file://" + file;
+  EXPECT_EQ(Services.Log, (Log{ask, askUrl, "file " + file, ask, "file " + file}));
+}
+
+TEST_F(FollowFileHyperlink, PicturesOpenWithoutTheQuestion) {
+  const std::string known = Make("p.png", "png"), other = Make("p.xyzpic", "x");
+  FollowHyperlink(known, Services);
+  FollowHyperlink(other, Services);
+  EXPECT_EQ(Services.Log, (Log{"file " + known, "file " + other}));
+}
+
+TEST_F(FollowFileHyperlink, ProgramsScriptsAndDesktopEntriesAreNeverStarted) {
+  Services.AnswerYes = true;
+  const std::string targets[] = {
+      Make("tool", "\x7f" "ELF", true), Make("run.sh", "echo"), Make("x.desktop", "[Desktop Entry]"),
+      Make("script.txt", "#!/bin/sh\n"), Make("RUN.SH", "echo"),
+  };
+  for (const auto& target : targets) FollowHyperlink(target, Services);
+  FollowHyperlink("file://" + targets[0], Services);
+  ASSERT_EQ(Services.Log.size(), 6u);
+  for (const auto& entry : Services.Log) EXPECT_EQ(entry.rfind("error Unable to open", 0), 0u) << entry;
+}
+
+TEST_F(FollowFileHyperlink, FailureToOpenIsReported) {
+  Services.AnswerYes = true;
+  Services.DesktopWorks = false;
+  const std::string file = (Dir / "missing.odp").string();
+  FollowHyperlink(file, Services);
+  EXPECT_EQ(Services.Log, (Log{"ask Opening " + file, "file " + file, "error Unable to open \"" + file + "\"."}));
+}
+
+TEST_F(FollowFileHyperlink, FileUrlsOnOtherHostsAreRefused) {
+  FollowHyperlink("file://server/share/x.pdf", Services);
+  FollowHyperlink("file://localhost", Services);
+  EXPECT_EQ(Services.Log, (Log{"error Unable to open \"file://server/share/x.pdf\".",
+                               "error Unable to open \"file://localhost\"."}));
+  Services.AnswerYes = true;
+  FollowHyperlink("file://localhost/tmp/a%20b.pdf#page=2", Services);
+  EXPECT_EQ(Services.Log.back(), "file /tmp/a b.pdf");
+}
+
+TEST(IsLaunchableFile, PlainDocumentsAreNot) {
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "a.txt", "text");
+  EXPECT_FALSE(IsLaunchableFile(dir / "a.txt"));
+  EXPECT_FALSE(IsLaunchableFile(dir.Path()));
+  EXPECT_FALSE(IsLaunchableFile(dir / "missing.txt"));
+  EXPECT_TRUE(IsLaunchableFile(dir / "missing.desktop"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "core/ui/DesktopServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+TEST(DesktopServices, OnlyWebAndMailUrlsReachTheDesktop) {
+  const struct {
+    const char* Url;
+    bool Accepted;
+  } cases[] = {
+      {"http://example.org/a?b#c", true}, {"HTTPS://example.org", true}, {"mailto:a@example.org", true},
+      {"file:///etc/passwd", false},      {"javascript:alert(1)", false}, {"ftp://example.org", false},
+      {"http://exa mple.org", false},     {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(!HyperlinkToQUrl(c.Url).isEmpty(), c.Accepted) << c.Url;
+  EXPECT_FALSE(OpenUrlOnDesktop("javascript:alert(1)"));
+}
+
+TEST(DesktopServices, WorkAreaOfThePrimaryScreen) {
+  int argc = 1;
+  char name[] = "tests";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  TQtDesktopState desktop;
+  TScreenRect rect;
+  ASSERT_TRUE(desktop.WorkArea(rect));
+  EXPECT_GT(rect.Width, 0);
+  EXPECT_GT(rect.Height, 0);
+  EXPECT_FALSE(desktop.IsKeyDown(0x41));
+  EXPECT_EQ(desktop.ShiftState(), 0);
+}
+
+}  // namespace
