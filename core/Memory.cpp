@@ -146,8 +146,3 @@ void TMemory::GrowBuffer(void*& block, int32_t& capacity, int32_t newSize) {
   scratch.FData = savedData;
   scratch.FSize = savedSize;
 }
-
-TMemory& ScratchMemory() {
-  static TMemory scratch;
-  return scratch;
-}

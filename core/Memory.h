@@ -64,5 +64,6 @@ private:
   int32_t GrownSize(int64_t count) const;
 };
 
-// The process-wide scratch buffer behind TMemory::GrowBuffer.
+// The process-wide scratch buffer behind TMemory::GrowBuffer: one of the line-layout buffers
+// of the global objects (core/GlobalObjects.h), or a standby outside their life.
 TMemory& ScratchMemory();

@@ -1,0 +1,164 @@
+#include "core/GlobalObjects.h"
+
+#include <memory>
+
+#include "core/Colors.h"
+#include "core/DataLocations.h"
+#include "core/Memory.h"
+#include "core/TabTables.h"
+#include "platform/CodePage.h"
+#include "platform/Locale.h"
+
+std::array<TMemory*, kLineLayoutBuffers> LineLayoutBuffers = {};
+TMemory* LinePaintBuffer = nullptr;
+TMemory* WavePoints = nullptr;
+int32_t UserCharset = 0;
+int32_t UserAnsiCodePage = 1252;
+
+namespace {
+
+int gInitCount = 0;
+bool gStartingUp = false;
+bool gManagersExist = false;
+size_t gCreatedSteps = 0;
+std::vector<std::string>* gTrace = nullptr;
+
+const TColorScheme* gRegisteredScheme = nullptr;
+std::unique_ptr<TColorScheme> gStandInScheme;
+// TMemory::GrowBuffer borrows this one while the set exists.
+TMemory* gGrowScratch = nullptr;
+
+template <typename T>
+void Release(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+void CreateBuffers(int first, int count) {
+  for (int i = first; i < first + count; ++i) LineLayoutBuffers[i] = new TMemory;
+}
+void FreeBuffers(int first, int count) {
+  for (int i = first + count - 1; i >= first; --i) Release(LineLayoutBuffers[i]);
+}
+
+void CreateUserCodePage() {
+  const int codePage = LcidAnsiCodePage(UserDefaultLcid());
+  // Locales that Windows serves with Unicode only have no ANSI page: Western European stands in.
+  UserAnsiCodePage = codePage > 0 && codePage != kCodePageUtf8 && IsValidCodePage(codePage) ? codePage : 1252;
+  const int charset = CodePageCharset(UserAnsiCodePage);
+  UserCharset = charset < 0 ? 0 : charset;
+}
+
+void CreateColorManager() {
+  if (!gRegisteredScheme) gStandInScheme = std::make_unique<TColorScheme>();
+  ColorManager = new TColorManager(gRegisteredScheme ? *gRegisteredScheme : *gStandInScheme);
+}
+void FreeColorManager() {
+  Release(ColorManager);
+  gStandInScheme.reset();
+}
+
+struct TStep {
+  const char* Name;
+  void (*Create)();
+  void (*Free)();
+};
+
+// The fixed order of creation; freeing runs it backwards. A step without functions is a place
+// kept for an object that its subsystem adds here when it exists.
+const TStep kSteps[] = {
+    // The font-substitute table (font names and their substitutes): the font subsystem.
+    {"FontSubstitutes", nullptr, nullptr},
+    {"LineLayoutBuffers 0-2", [] { CreateBuffers(0, 3); gGrowScratch = LineLayoutBuffers[0]; },
+     [] { gGrowScratch = nullptr; FreeBuffers(0, 3); }},
+    {"WavePoints", [] { WavePoints = new TMemory; WavePoints->SetSize(kWavePointsSize); }, [] { Release(WavePoints); }},
+    {"LinePaintBuffer", [] { LinePaintBuffer = new TMemory; }, [] { Release(LinePaintBuffer); }},
+    // The off-screen bitmap at its largest size and its measuring context: the font subsystem.
+    {"ServiceBitmap", nullptr, nullptr},
+    {"ServiceDC", nullptr, nullptr},
+    {"UserCharset", CreateUserCodePage, [] { UserCharset = 0; UserAnsiCodePage = 1252; }},
+    // The caret bitmap: the user-interface kit.
+    {"CaretBitmap", nullptr, nullptr},
+    {"LineLayoutBuffers 3-5", [] { CreateBuffers(3, 3); }, [] { FreeBuffers(3, 3); }},
+    // The font manager (after the service bitmap it measures on): the font subsystem.
+    {"FontManager", nullptr, nullptr},
+    {"ColorManager", CreateColorManager, FreeColorManager},
+    // The kerning manager: the font subsystem.
+    {"KerningManager", nullptr, nullptr},
+    // The style manager: the style subsystem.
+    {"StyleManager", nullptr, nullptr},
+    {"TabManager", [] { TabManager = new TTabManager; }, [] { Release(TabManager); }},
+    // The keyboard-layout manager.
+    {"LayoutManager", nullptr, nullptr},
+    {"LineLayoutBuffers 6", [] { CreateBuffers(6, 1); }, [] { FreeBuffers(6, 1); }},
+    // The two lists of line layout: the line formatter.
+    {"LineLayoutLists", nullptr, nullptr},
+    // Made on first use, freed here whether made or not.
+    {"StatusBarIcons", nullptr, nullptr},
+    {"LangManager", nullptr, nullptr},
+};
+
+void Trace(const char* action, const TStep& step) {
+  if (gTrace) gTrace->push_back(std::string(action) + " " + step.Name);
+}
+
+void FreeCreatedSteps() {
+  while (gCreatedSteps > 0) {
+    const TStep& step = kSteps[--gCreatedSteps];
+    if (step.Free) step.Free();
+    Trace("free", step);
+  }
+  gManagersExist = false;
+}
+
+}  // namespace
+
+void InitializeCoreLibrary(const std::filesystem::path& programFile) {
+  if (gInitCount++ > 0) return;
+  InitProgramLocation(programFile);
+  gStartingUp = true;
+}
+
+void FinalizeCoreLibrary() {
+  if (gInitCount == 0 || --gInitCount > 0) return;
+  if (gManagersExist) FreeGlobalManagers();
+}
+
+bool StartingUp() { return gStartingUp; }
+void EndStartingUp() { gStartingUp = false; }
+
+void SetCurrentColorScheme(const TColorScheme* scheme) { gRegisteredScheme = scheme; }
+
+void CreateGlobalManagers() {
+  if (gManagersExist) return;
+  gManagersExist = true;
+  try {
+    for (const TStep& step : kSteps) {
+      if (step.Create) step.Create();
+      ++gCreatedSteps;
+      Trace("create", step);
+    }
+  } catch (...) {
+    // A half-made set is taken down again, so a failed start leaks nothing.
+    FreeCreatedSteps();
+    throw;
+  }
+}
+
+void FreeGlobalManagers() { FreeCreatedSteps(); }
+
+bool GlobalManagersExist() { return gManagersExist; }
+
+std::vector<std::string> GlobalObjectSteps() {
+  std::vector<std::string> names;
+  for (const TStep& step : kSteps) names.emplace_back(step.Name);
+  return names;
+}
+
+void SetGlobalObjectTrace(std::vector<std::string>* trace) { gTrace = trace; }
+
+TMemory& ScratchMemory() {
+  // Outside the set's life (tools, tests of the buffer alone) a standby serves.
+  static TMemory standby;
+  return gGrowScratch ? *gGrowScratch : standby;
+}
