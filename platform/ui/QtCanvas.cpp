@@ -1,0 +1,175 @@
+#include "platform/ui/QtCanvas.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QVector>
+#include <cstdlib>
+
+#include "platform/FontSystem.h"
+
+namespace {
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// The pixels of a one-pixel GDI line from a to b, b itself excluded.
+void AppendLinePixels(TPoint a, TPoint b, QVector<QPoint>& out) {
+  const int64_t dx = std::llabs(static_cast<int64_t>(b.X) - a.X);
+  const int64_t dy = std::llabs(static_cast<int64_t>(b.Y) - a.Y);
+  const int sx = a.X < b.X ? 1 : -1;
+  const int sy = a.Y < b.Y ? 1 : -1;
+  int64_t err = dx - dy;
+  int32_t x = a.X;
+  int32_t y = a.Y;
+  while (x != b.X || y != b.Y) {
+    out.append(QPoint(x, y));
+    const int64_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Loaded font files by name; other pixel sizes are cheap copies of the loaded one. The cache is
+// never destroyed: raw fonts must not outlive the application object, and static destruction
+// comes after it.
+QRawFont RawFontFor(const TFontOutlineSource& source) {
+  static QHash<QString, QRawFont>& loaded = *new QHash<QString, QRawFont>;
+  const QString name = QString::fromStdString(source.FileName);
+  auto it = loaded.find(name);
+  if (it == loaded.end()) {
+    QRawFont font;
+    font.loadFromFile(name, source.PixelSize, QFont::PreferNoHinting);
+    if (loaded.size() > 64) loaded.clear();
+    it = loaded.insert(name, font);
+  }
+  QRawFont font = it.value();
+  if (font.isValid()) font.setPixelSize(source.PixelSize);
+  return font;
+}
+
+}  // namespace
+
+QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+TQtCanvas::TQtCanvas(QImage* image) : TQtCanvas(static_cast<QPaintDevice*>(image), true) {}
+
+TQtCanvas::TQtCanvas(QPaintDevice* device, bool supportsRasterOps)
+    : FPainter(device), FSupportsRasterOps(supportsRasterOps) {
+  FPainter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+TQtCanvas::~TQtCanvas() {
+  if (FPainter.isActive()) FPainter.end();
+}
+
+void TQtCanvas::SetClipRegion(const TRegion* region) {
+  if (!region) {
+    FHasClip = false;
+    FClip.Clear();
+    FPainter.setClipping(false);
+    return;
+  }
+  FHasClip = true;
+  FClip = *region;
+  QRegion clip;
+  for (const TRect& r : region->Rects()) clip += ToQRect(r);
+  FPainter.setClipRegion(clip);
+}
+
+bool TQtCanvas::GetClipRegion(TRegion& region) const {
+  if (!FHasClip) return false;
+  region = FClip;
+  return true;
+}
+
+void TQtCanvas::SetOp(TRasterOp op) {
+  switch (op) {
+    case TRasterOp::Copy: FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case TRasterOp::Xor: FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case TRasterOp::Not: FPainter.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+  }
+}
+
+void TQtCanvas::FillRect(const TRect& rect, TColor color, TRasterOp op) {
+  if (rect.IsEmpty()) return;
+  const TRasterOp used = FSupportsRasterOps ? op : TRasterOp::Copy;
+  SetOp(used);
+  FPainter.fillRect(ToQRect(rect), used == TRasterOp::Not ? QColor(Qt::white) : ToQColor(color));
+  SetOp(TRasterOp::Copy);
+}
+
+void TQtCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
+  FPainter.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TQtCanvas::Polyline(const TPoint* points, int32_t count, const TPen& pen) {
+  if (count < 2) return;
+  const TRasterOp used = FSupportsRasterOps ? pen.Op : TRasterOp::Copy;
+  SetOp(used);
+  const QColor color = used == TRasterOp::Not ? QColor(Qt::white) : ToQColor(pen.Color);
+  if (pen.Width <= 1) {
+    QVector<QPoint> pixels;
+    for (int32_t i = 1; i < count; ++i) AppendLinePixels(points[i - 1], points[i], pixels);
+    FPainter.setPen(QPen(color, 1));
+    FPainter.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
+  } else {
+    QVector<QPoint> path;
+    for (int32_t i = 0; i < count; ++i) path.append(QPoint(points[i].X, points[i].Y));
+    FPainter.setPen(QPen(color, pen.Width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    FPainter.drawPolyline(path.constData(), static_cast<int>(path.size()));
+  }
+  FPainter.setPen(Qt::NoPen);
+  SetOp(TRasterOp::Copy);
+}
+
+void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
+  if (!run.Font || run.Count <= 0) return;
+  const TFontOutlineSource& source = run.Font->OutlineSource();
+  if (source.FileName.empty() || source.PixelSize <= 0) return;
+  const QRawFont font = RawFontFor(source);
+  if (!font.isValid()) return;
+  FPainter.save();
+  FPainter.setPen(ToQColor(run.Color));
+  const int passes = source.Embolden ? 2 : 1;
+  const bool transformed = source.StretchX != 1 || source.Oblique;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(font);
+  if (!transformed) {
+    QVector<quint32> indexes(run.Count);
+    QVector<QPointF> positions(run.Count);
+    for (int32_t i = 0; i < run.Count; ++i) {
+      indexes[i] = run.Glyphs[i];
+      positions[i] = QPointF(run.Positions[i].X, run.Positions[i].Y);
+    }
+    glyphs.setGlyphIndexes(indexes);
+    glyphs.setPositions(positions);
+    for (int pass = 0; pass < passes; ++pass) FPainter.drawGlyphRun(QPointF(pass, 0), glyphs);
+  } else {
+    // Each glyph is scaled and slanted about its own origin, so positions stay as measured.
+    const QTransform base = FPainter.transform();
+    const qreal shear = source.Oblique ? -0.2 : 0;
+    for (int32_t i = 0; i < run.Count; ++i) {
+      glyphs.setGlyphIndexes({run.Glyphs[i]});
+      glyphs.setPositions({QPointF(0, 0)});
+      for (int pass = 0; pass < passes; ++pass) {
+        FPainter.setTransform(QTransform(source.StretchX, 0, shear, 1, run.Positions[i].X + pass,
+                                         run.Positions[i].Y) * base);
+        FPainter.drawGlyphRun(QPointF(0, 0), glyphs);
+      }
+    }
+    FPainter.setTransform(base);
+  }
+  FPainter.restore();
+}
+
+void TQtCanvas::DrawImage(const TRect& dest, const TImageView& image) {
+  if (!image.Pixels || image.Width <= 0 || image.Height <= 0 || dest.IsEmpty()) return;
+  const QImage view(image.Pixels, image.Width, image.Height, image.Stride, QImage::Format_RGB32);
+  FPainter.drawImage(ToQRect(dest), view);
+}

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+
+#include "platform/CodePage.h"
+#include "platform/FontSystem.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads the numbers straight from a TrueType file, without FreeType or fontconfig, so that the
+// font system's answers can be checked against the files themselves.
+class TTrueTypeFile {
+public:
+  explicit TTrueTypeFile(const fs::path& file) : FData(testsupport::ReadFileBytes(file)) {
+    const int tables = U16(4);
+    for (int i = 0; i < tables; ++i) FTables[std::string(FData.substr(12 + 16 * i, 4))] = U32(12 + 16 * i + 8);
+  }
+  int UnitsPerEm() const { return U16(Table("head") + 18); }
+  int WinAscent() const { return U16(Table("OS/2") + 74); }
+  int WinDescent() const { return U16(Table("OS/2") + 76); }
+  int Glyph(uint16_t ch) const {
+    const size_t cmap = Table("cmap");
+    for (int i = 0, n = U16(cmap + 2); i < n; ++i) {
+      if (U16(cmap + 4 + 8 * i) != 3 || U16(cmap + 6 + 8 * i) != 1) continue;
+      const size_t sub = cmap + U32(cmap + 8 + 8 * i);
+      const int segX2 = U16(sub + 6);
+      const size_t ends = sub + 14, starts = ends + segX2 + 2, deltas = starts + segX2, ranges = deltas + segX2;
+      for (int s = 0; s < segX2 / 2; ++s) {
+        if (ch > U16(ends + 2 * s) || ch < U16(starts + 2 * s)) continue;
+        const int offset = U16(ranges + 2 * s);
+        if (offset == 0) return (ch + U16(deltas + 2 * s)) & 0xFFFF;
+        const int g = U16(ranges + 2 * s + offset + 2 * (ch - U16(starts + 2 * s)));
+        return g ? (g + U16(deltas + 2 * s)) & 0xFFFF : 0;
+      }
+    }
+    return 0;
+  }
+  int Advance(int glyph) const {
+    const int metrics = U16(Table("hhea") + 34);
+    return U16(Table("hmtx") + 4 * std::min(glyph, metrics - 1));
+  }
+  int Kern(int left, int right) const {
+    const size_t kern = Table("kern");
+    const size_t sub = kern + 4;
+    const int pairs = U16(sub + 6);
+    for (int i = 0; i < pairs; ++i) {
+      const size_t p = sub + 14 + 6 * i;
+      if (U16(p) == left && U16(p + 2) == right) return static_cast<int16_t>(U16(p + 4));
+    }
+    return 0;
+  }
+
+private:
+  size_t Table(const std::string& tag) const { return FTables.at(tag); }
+  int U16(size_t at) const { return (static_cast<uint8_t>(FData[at]) << 8) | static_cast<uint8_t>(FData[at + 1]); }
+  uint32_t U32(size_t at) const { return (static_cast<uint32_t>(U16(at)) << 16) | U16(at + 2); }
+
+  std::string FData;
+  std::map<std::string, uint32_t> FTables;
+};
+
+// v * px / upem rounded half away from zero.
+int Scaled(int v, int px, int upem) {
+  const int q = (2 * std::abs(v) * px + upem) / (2 * upem);
+  return v < 0 ? -q : q;
+}
+
+class FontSystemTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    // The project's configuration, whatever the caller set: layout must not depend on it.
+    setenv("FONTCONFIG_FILE", (testsupport::SourceDir() / "fonts.conf").c_str(), 1);
+    System = CreateFontconfigFontSystem(kAnsiCharset).release();
+  }
+  static void TearDownTestSuite() {
+    delete System;
+    System = nullptr;
+  }
+  static std::unique_ptr<TPlatformFont> Font(const std::string& face, int32_t height, int32_t weight = 400,
+                                             bool italic = false, uint8_t charset = kAnsiCharset) {
+    TFontRequest request;
+    request.FaceName = face;
+    request.Height = height;
+    request.Weight = weight;
+    request.Italic = italic;
+    request.Charset = charset;
+    return System->CreateFont(request);
+  }
+  static TFontSystem* System;
+};
+TFontSystem* FontSystemTest::System = nullptr;
+
+// 12 points at 96 dpi are an em of 16 pixels.
+TEST_F(FontSystemTest, TwelvePointFacesMatchTheirFiles) {
+  for (const char* face : {"Times New Roman", "Arial"}) {
+    SCOPED_TRACE(face);
+    const auto font = Font(face, -16);
+    const std::string file = font->OutlineSource().FileName;
+    EXPECT_EQ(font->FaceName(), face);
+    EXPECT_NE(file.find("Liberation"), std::string::npos) << file;
+    const TTrueTypeFile tt(file);
+    const int upem = tt.UnitsPerEm();
+    int32_t widths[256];
+    font->GetByteWidths(widths);
+    std::cout << face << " -> " << file << ": ascent " << font->Metrics().Ascent << ", descent "
+              << font->Metrics().Descent << ", widths of AVWa";
+    for (char c : std::string("AVWa")) std::cout << ' ' << widths[static_cast<uint8_t>(c)];
+    const auto pairs = font->KerningPairs();
+    const auto av = std::find_if(pairs.begin(), pairs.end(), [](const TKernPair& p) { return p.First == 'A' && p.Second == 'V'; });
+    std::cout << ", kern AV " << (av == pairs.end() ? 0 : av->Amount) << "\n";
+
+    EXPECT_EQ(font->Metrics().Ascent, Scaled(tt.WinAscent(), 16, upem));
+    EXPECT_EQ(font->Metrics().Descent, Scaled(tt.WinDescent(), 16, upem));
+    for (char c : std::string("AVWa"))
+      EXPECT_EQ(widths[static_cast<uint8_t>(c)], Scaled(tt.Advance(tt.Glyph(c)), 16, upem)) << c;
+    const int kern = Scaled(tt.Kern(tt.Glyph('A'), tt.Glyph('V')), 16, upem);
+    ASSERT_NE(kern, 0);
+    ASSERT_NE(av, pairs.end());
+    EXPECT_EQ(av->Amount, kern);
+  }
+}
+}  // namespace
+
+namespace {
+
+std::unique_ptr<TPlatformFont> MakeFont(TFontSystem& system, const std::string& face, int32_t height,
+                                        int32_t weight = 400, bool italic = false,
+                                        uint8_t charset = kAnsiCharset, int32_t width = 0) {
+  TFontRequest request;
+  request.FaceName = face;
+  request.Height = height;
+  request.Width = width;
+  request.Weight = weight;
+  request.Italic = italic;
+  request.Charset = charset;
+  return system.CreateFont(request);
+}
+
+const TFontFamilyInfo* FindFamily(const std::vector<TFontFamilyInfo>& families, const std::string& name) {
+  for (const auto& f : families)
+    if (f.Name == name) return &f;
+  return nullptr;
+}
+
+// A copy of a font file whose family name (name id 1) ends in another letter, so that it is a
+// family of its own.
+std::string RenamedFontCopy(const fs::path& source, char last) {
+  std::string data = testsupport::ReadFileBytes(source);
+  auto u16 = [&](size_t at) { return (static_cast<uint8_t>(data[at]) << 8) | static_cast<uint8_t>(data[at + 1]); };
+  auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
+  size_t name = 0;
+  for (int i = 0, n = u16(4); i < n; ++i)
+    if (data.compare(12 + 16 * i, 4, "name") == 0) name = u32(12 + 16 * i + 8);
+  const size_t storage = name + u16(name + 4);
+  for (int i = 0, n = u16(name + 2); i < n; ++i) {
+    const size_t record = name + 6 + 12 * i;
+    if (u16(record + 6) != 1) continue;
+    const size_t end = storage + u16(record + 10) + u16(record + 8);
+    data[end - 1] = last;
+  }
+  return data;
+}
+
+}  // namespace
+
+TEST_F(FontSystemTest, EnumerationListsEachFamilyOnceWithTheConfiguredStandIns) {
+  const auto families = System->EnumerateFamilies();
+  for (const char* name : {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Arial", "Times New Roman",
+                           "Courier New", "Symbol", "Calibri", "Cambria"})
+    EXPECT_NE(FindFamily(families, name), nullptr) << name;
+  // Nothing the configuration does not bind firmly becomes a family.
+  EXPECT_EQ(FindFamily(families, "Helvetica"), nullptr);
+  std::map<std::string, int> count;
+  for (const auto& f : families) {
+    EXPECT_FALSE(f.Name.empty());
+    EXPECT_NE(f.Name[0], '@');
+    EXPECT_LE(f.Name.size(), 31u);
+    EXPECT_EQ(++count[f.Name], 1) << f.Name;
+  }
+  const TFontFamilyInfo* arial = FindFamily(families, "Arial");
+  ASSERT_NE(arial, nullptr);
+  EXPECT_EQ(arial->Charset, kAnsiCharset);
+  EXPECT_EQ(arial->PitchAndFamily & 3, kVariablePitch);
+  const TFontFamilyInfo* courier = FindFamily(families, "Courier New");
+  ASSERT_NE(courier, nullptr);
+  EXPECT_EQ(courier->PitchAndFamily & 3, kFixedPitch);
+}
+
+TEST_F(FontSystemTest, HeightRuleAndStyles) {
+  // A positive height is the cell: ascent and descent fill it exactly.
+  for (int h : {10, 17, 33}) {
+    const auto font = Font("Arial", h);
+    EXPECT_EQ(font->Metrics().Ascent + font->Metrics().Descent, h);
+    EXPECT_GT(font->Metrics().InternalLeading, 0);
+  }
+  // A negative height is the em: the cell is larger.
+  const auto em = Font("Arial", -40);
+  EXPECT_GT(em->Metrics().Height, 40);
+  EXPECT_DOUBLE_EQ(em->OutlineSource().PixelSize, 40);
+  // Styles pick the faces of the family; nothing is simulated when the face exists.
+  const auto boldItalic = Font("Arial", -16, 700, true);
+  EXPECT_NE(boldItalic->OutlineSource().FileName.find("LiberationSans-BoldItalic"), std::string::npos);
+  EXPECT_FALSE(boldItalic->OutlineSource().Embolden);
+  EXPECT_FALSE(boldItalic->OutlineSource().Oblique);
+  // A family without a bold face is emboldened, one pixel wider per character.
+  const auto light = Font("DejaVu Sans Light", -16);
+  const auto lightBold = Font("DejaVu Sans Light", -16, 700);
+  ASSERT_EQ(light->FaceName(), "DejaVu Sans Light");
+  EXPECT_TRUE(lightBold->OutlineSource().Embolden);
+  EXPECT_EQ(lightBold->CharWidth(U'm'), light->CharWidth(U'm') + 1);
+  // A width asked for stretches every advance.
+  const auto natural = Font("Arial", -16);
+  const auto wide = MakeFont(*System, "Arial", -16, 400, false, kAnsiCharset, natural->Metrics().AveCharWidth * 2);
+  EXPECT_NEAR(wide->CharWidth(U'W'), natural->CharWidth(U'W') * 2, 2);
+  EXPECT_NEAR(wide->OutlineSource().StretchX, 2.0, 0.2);
+}
+
+TEST_F(FontSystemTest, CharsetsChooseTheCodePageOfByteWidths) {
+  const auto cyrillic = Font("Arial", -16, 400, false, 204);
+  EXPECT_EQ(cyrillic->Metrics().Charset, 204);
+  EXPECT_EQ(cyrillic->CodePage(), 1251);
+  int32_t widths[256];
+  cyrillic->GetByteWidths(widths);
+  EXPECT_EQ(widths[0xC4], cyrillic->CharWidth(U'\u0414'));  // Д
+  EXPECT_EQ(cyrillic->GlyphOfByte(0xC4), cyrillic->GlyphOfChar(U'\u0414'));
+  const auto western = Font("Arial", -16, 400, false, kAnsiCharset);
+  EXPECT_EQ(western->CodePage(), 1252);
+  EXPECT_EQ(western->GlyphOfByte(0x80), western->GlyphOfChar(U'\u20AC'));  // the euro sign
+  // "Default" is the user's charset.
+  EXPECT_EQ(Font("Arial", -16, 400, false, kDefaultCharset)->Metrics().Charset, kAnsiCharset);
+  EXPECT_TRUE(western->HasGlyph(U'A'));
+  EXPECT_FALSE(western->HasGlyph(U'\u0E01'));  // Thai
+}
+
+TEST_F(FontSystemTest, KerningPairsAreByteCodesInAscendingOrder) {
+  const auto pairs = Font("Times New Roman", -32)->KerningPairs();
+  ASSERT_FALSE(pairs.empty());
+  for (size_t i = 1; i < pairs.size(); ++i) {
+    const bool ascending = pairs[i - 1].First < pairs[i].First ||
+                           (pairs[i - 1].First == pairs[i].First && pairs[i - 1].Second < pairs[i].Second);
+    ASSERT_TRUE(ascending) << i;
+  }
+  for (const TKernPair& p : pairs) {
+    EXPECT_LT(p.First, 256);
+    EXPECT_LT(p.Second, 256);
+    EXPECT_NE(p.Amount, 0);
+  }
+  // A face without a kern table has no pairs.
+  EXPECT_TRUE(Font("Calibri", -16)->KerningPairs().empty());
+}
+
+TEST_F(FontSystemTest, UnknownNamesGetTheFallbackFace) {
+  const auto font = Font("No Such Face At All", -16);
+  EXPECT_EQ(font->FaceName(), "Liberation Sans");
+  EXPECT_GT(font->Metrics().Height, 0);
+  EXPECT_GT(font->CharWidth(U'a'), 0);
+}
+
+TEST_F(FontSystemTest, DamagedFontFilesFallBackInsteadOfFailing) {
+  testsupport::TempDir dir;
+  const fs::path source = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  const fs::path good = dir / "Good.ttf", broken = dir / "Broken.ttf", garbage = dir / "Garbage.ttf";
+  testsupport::WriteFileBytes(good, RenamedFontCopy(source, 'z'));
+  testsupport::WriteFileBytes(broken, RenamedFontCopy(source, 'q'));
+  testsupport::WriteFileBytes(garbage, std::string(4096, 'x'));
+
+  auto system = CreateFontconfigFontSystem(kAnsiCharset);
+  ASSERT_TRUE(system->AddPrivateFontFile(good));
+  ASSERT_TRUE(system->AddPrivateFontFile(broken));
+  system->AddPrivateFontFile(garbage);
+  const auto families = system->EnumerateFamilies();
+  ASSERT_NE(FindFamily(families, "Liberation Sanz"), nullptr);
+  ASSERT_NE(FindFamily(families, "Liberation Sanq"), nullptr);
+  EXPECT_EQ(MakeFont(*system, "Liberation Sanz", -16)->OutlineSource().FileName, good.string());
+
+  // Damaged after it was listed: its fonts fall back to another face.
+  std::string damaged = testsupport::ReadFileBytes(broken);
+  damaged.resize(200);
+  testsupport::WriteFileBytes(broken, damaged);
+  const auto fallback = MakeFont(*system, "Liberation Sanq", -16);
+  EXPECT_EQ(fallback->FaceName(), "Liberation Sans");
+  EXPECT_GT(fallback->CharWidth(U'a'), 0);
+  // Read again, the damaged face is not offered any more.
+  system->Rescan();
+  EXPECT_EQ(FindFamily(system->EnumerateFamilies(), "Liberation Sanq"), nullptr);
+  system->RemovePrivateFontFiles();
+  EXPECT_EQ(FindFamily(system->EnumerateFamilies(), "Liberation Sanz"), nullptr);
+}
