@@ -1,50 +1,91 @@
 #include "core/LangCompare.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "core/CodePages.h"
+#include "platform/CodePage.h"
+#include "platform/Collation.h"
+#include "platform/Locale.h"
+
 namespace {
+
+uint32_t gTextLocale = kLocaleUserDefault;
 
 std::vector<uint32_t>& LocaleStack() {
   static std::vector<uint32_t> stack;
   return stack;
 }
 
-template <typename Ch>
-Ch FoldAscii(Ch c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<Ch>(c + ('a' - 'A')) : c;
+int Compare(const char* p1, size_t n1, const char* p2, size_t n2, unsigned flags) {
+  return CompareStringLocale(TextLocale(), TextLocaleToWide(p1, n1), TextLocaleToWide(p2, n2), flags);
 }
 
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+size_t ZeroTerminatedLength(const AnsiString& s) { return std::min(s.size(), std::strlen(s.c_str())); }
 
-// Compares at most n units of two texts; n < 0 means "up to the terminating zero".
-template <typename Ch>
-int CompareUnits(const Ch* a, const Ch* b, int n, bool ignoreCase) {
-  for (int i = 0; n < 0 || i < n; ++i) {
-    auto ca = static_cast<std::make_unsigned_t<Ch>>(ignoreCase ? FoldAscii(a[i]) : a[i]);
-    auto cb = static_cast<std::make_unsigned_t<Ch>>(ignoreCase ? FoldAscii(b[i]) : b[i]);
-    if (ca != cb) return Sign(static_cast<int>(ca) - static_cast<int>(cb));
-    if (ca == 0) return 0;
-  }
-  return 0;
-}
+// n may exceed a text only by caller error: never read past its terminating zero.
+size_t Bounded(const char* p, int n) { return n <= 0 ? 0 : strnlen(p, static_cast<size_t>(n)); }
 
 }  // namespace
 
-int LangStrComp(const char* p1, const char* p2) { return CompareUnits(p1, p2, -1, false); }
-int LangStrIComp(const char* p1, const char* p2) { return CompareUnits(p1, p2, -1, true); }
-int LangStrLComp(const char* p1, const char* p2, int n) { return CompareUnits(p1, p2, n, false); }
-int LangStrLIComp(const char* p1, const char* p2, int n) { return CompareUnits(p1, p2, n, true); }
+uint32_t TextLocale() { return gTextLocale; }
 
-void PushLangLocale(uint32_t locale) { LocaleStack().push_back(locale); }
-void PopLangLocale() {
-  if (!LocaleStack().empty()) LocaleStack().pop_back();
+void PushLangLocale(uint32_t locale) {
+  LocaleStack().push_back(gTextLocale);
+  gTextLocale = std::max(locale, kLocaleUserDefault);
 }
 
-int LangCompareLocaleW(uint32_t /*locale*/, const WideString& s1, const WideString& s2, bool ignoreCase) {
-  const size_t n = std::min(s1.size(), s2.size());
-  const int r = CompareUnits(s1.data(), s2.data(), static_cast<int>(n), ignoreCase);
-  if (r != 0) return r;
-  return s1.size() < s2.size() ? -1 : (s1.size() > s2.size() ? 1 : 0);
+void PopLangLocale() {
+  if (LocaleStack().empty()) return;
+  gTextLocale = LocaleStack().back();
+  LocaleStack().pop_back();
+}
+
+int TextLocaleCodePage() {
+  const int cp = LocaleCodePage(gTextLocale);
+  return cp != 0 ? cp : UserAnsiCodePage();
+}
+
+WideString TextLocaleToWide(const char* text, size_t length) {
+  return CodePageToWide(TextLocaleCodePage(), std::string_view(text, length));
+}
+
+int LangCompareTextWords(const AnsiString& s1, const AnsiString& s2) {
+  return Compare(s1.data(), s1.size(), s2.data(), s2.size(), kCompareIgnoreCase);
+}
+
+int LangStrComp(const char* p1, const char* p2) {
+  return Compare(p1, std::strlen(p1), p2, std::strlen(p2), kCompareStringSort);
+}
+
+int LangStrIComp(const char* p1, const char* p2) {
+  return Compare(p1, std::strlen(p1), p2, std::strlen(p2), kCompareStringSort | kCompareIgnoreCase);
+}
+
+int LangStrICompW(const char16_t* p1, const char16_t* p2) {
+  return CompareStringLocale(TextLocale(), std::u16string_view(p1), std::u16string_view(p2),
+                             kCompareStringSort | kCompareIgnoreCase);
+}
+
+int LangStrLComp(const char* p1, const char* p2, int n) {
+  return Compare(p1, Bounded(p1, n), p2, Bounded(p2, n), kCompareStringSort);
+}
+
+int LangStrLIComp(const char* p1, const char* p2, int n) {
+  return Compare(p1, Bounded(p1, n), p2, Bounded(p2, n), kCompareStringSort | kCompareIgnoreCase);
+}
+
+int LangCompareStr(const AnsiString& s1, const AnsiString& s2) {
+  return Compare(s1.data(), s1.size(), s2.data(), s2.size(), kCompareStringSort);
+}
+
+int LangCompareText(const AnsiString& s1, const AnsiString& s2) {
+  return Compare(s1.data(), s1.size(), s2.data(), s2.size(), kCompareStringSort | kCompareIgnoreCase);
+}
+
+bool LangSameText(const AnsiString& a, const AnsiString& b) {
+  return Compare(a.data(), ZeroTerminatedLength(a), b.data(), ZeroTerminatedLength(b),
+                 kCompareStringSort | kCompareIgnoreCase) == 0;
 }

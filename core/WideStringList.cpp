@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/LangCompare.h"
+#include "platform/Collation.h"
 
 void TWideStringList::SetCapacity(int newCapacity) {
   FItems.resize(newCapacity);
@@ -60,7 +60,8 @@ void TWideStringList::Clear() {
 }
 
 int TWideStringList::IndexOf(const WideString& s) const {
+  const unsigned flags = kCompareStringSort | (CaseSensitive ? 0u : kCompareIgnoreCase);
   for (int k = 0; k < FCount; ++k)
-    if (LangCompareLocaleW(Locale, FItems[k].Text, s, !CaseSensitive) == 0) return k;
+    if (CompareStringLocale(Locale, FItems[k].Text, s, flags) == 0) return k;
   return -1;
 }

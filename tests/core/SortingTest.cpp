@@ -115,11 +115,13 @@ TEST(IndexOfPrefix, EmptySortedListFindsNothing) {
 }
 
 TEST(IndexOfPrefix, SortedSearchScansWhenLowerBoundIsNotAPrefix) {
-  // Case-insensitive lower bound of "b" lands on "B2"; with case, "b1" is found by the scan.
-  TStringList list = MakeList({"B2", "a", "b1"});
-  list.CaseSensitive = true;
+  // Sorted without case, then searched with case: the lower bound of "b" lands on "B" (upper
+  // case sorts after lower case), which is no prefix match; the scan finds "b1".
+  TStringList list = MakeList({"b1", "a", "B"});
   list.Sort();
-  ASSERT_EQ(list[0], "B2");
+  ASSERT_EQ(list[1], "B");
+  ASSERT_EQ(list[2], "b1");
+  list.CaseSensitive = true;
   EXPECT_EQ(IndexOfPrefix(list, "b", true), 2);
 }
 
