@@ -1,30 +1,13 @@
 #include "document/Services.h"
 
+#include "platform/CodePage.h"
+
 namespace {
 
 class TBuiltInFontFaces final : public TFontFaces {
 public:
   bool SameFace(int32_t font1, int32_t font2) const override { return font1 == font2; }
   int32_t CharSet(int32_t) const override { return 0; }
-};
-
-// Windows-1252 from 0x80 to 0x9F; the other bytes are their own code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-class TBuiltInCodePages final : public TCodePages {
-public:
-  int32_t CharSetCodePage(int32_t charSet) const override { return charSet == 0 ? 1252 : 0; }
-  WideString ToWide(int32_t, std::string_view bytes) const override {
-    WideString result(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      const auto b = static_cast<uint8_t>(bytes[i]);
-      result[i] = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
-    }
-    return result;
-  }
 };
 
 class TBuiltInCharClasses final : public TCharClasses {
@@ -58,30 +41,23 @@ public:
 };
 
 const TFontFaces* gFontFaces = nullptr;
-const TCodePages* gCodePages = nullptr;
 const TCharClasses* gCharClasses = nullptr;
 const TLanguageTools* gLanguageTools = nullptr;
 
 }  // namespace
 
 TFontFaces::~TFontFaces() = default;
-TCodePages::~TCodePages() = default;
 TCharClasses::~TCharClasses() = default;
 TLanguageTools::~TLanguageTools() = default;
+TLangMarks::~TLangMarks() = default;
 
 void RegisterFontFaces(const TFontFaces* service) { gFontFaces = service; }
-void RegisterCodePages(const TCodePages* service) { gCodePages = service; }
 void RegisterCharClasses(const TCharClasses* service) { gCharClasses = service; }
 void RegisterLanguageTools(const TLanguageTools* service) { gLanguageTools = service; }
 
 const TFontFaces& FontFaces() {
   static const TBuiltInFontFaces builtIn;
   return gFontFaces ? *gFontFaces : builtIn;
-}
-
-const TCodePages& CodePages() {
-  static const TBuiltInCodePages builtIn;
-  return gCodePages ? *gCodePages : builtIn;
 }
 
 const TCharClasses& CharClasses() {
@@ -97,6 +73,6 @@ const TLanguageTools& LanguageTools() {
 int32_t FontCodePage(int32_t font) {
   const int32_t charSet = FontFaces().CharSet(font);
   if (charSet == 2) return 1252;
-  const int32_t codePage = CodePages().CharSetCodePage(charSet);
+  const int32_t codePage = CharsetCodePage(charSet);
   return codePage < 1250 ? 1252 : codePage;
 }

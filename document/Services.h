@@ -2,7 +2,7 @@
 // What the document model asks of subsystems that are built beside or above it.
 //
 // Each service is a small interface that the providing subsystem registers at start-up (the
-// font manager, the locale layer, the character-class tables, the language tools). Until a
+// font manager, the character-class tables, the language tools). Until a
 // provider is registered a built-in answer stands in, so that windowless documents, tools and
 // tests work on their own; each built-in answer is described with its interface. Registering
 // nullptr puts the built-in answer back.
@@ -21,17 +21,6 @@ public:
   virtual bool SameFace(int32_t font1, int32_t font2) const = 0;
   // The GDI character set of the font; 2 is the symbol set. Built-in: 0 (ANSI).
   virtual int32_t CharSet(int32_t font) const = 0;
-};
-
-// Code pages of document text.
-class TCodePages {
-public:
-  virtual ~TCodePages();
-  // The Windows code page of a GDI character set, 0 when it has none.
-  // Built-in: 1252 for the ANSI set (0), else 0.
-  virtual int32_t CharSetCodePage(int32_t charSet) const = 0;
-  // Decodes code-page bytes into UTF-16. Built-in: code page 1252 whatever is asked.
-  virtual WideString ToWide(int32_t codePage, std::string_view bytes) const = 0;
 };
 
 // The character classes built at start from the command-line unit's tables.
@@ -55,13 +44,18 @@ public:
   virtual bool IsApostrophe(uint8_t ch, int32_t language) const = 0;
 };
 
+// Marks the language tools keep on a paragraph (misspellings, overused words, long sentences);
+// the paragraph owns and frees them.
+class TLangMarks {
+public:
+  virtual ~TLangMarks();
+};
+
 void RegisterFontFaces(const TFontFaces* service);
-void RegisterCodePages(const TCodePages* service);
 void RegisterCharClasses(const TCharClasses* service);
 void RegisterLanguageTools(const TLanguageTools* service);
 
 const TFontFaces& FontFaces();
-const TCodePages& CodePages();
 const TCharClasses& CharClasses();
 const TLanguageTools& LanguageTools();
 
@@ -72,5 +66,5 @@ inline bool IsElisionLanguage(int32_t language) {
 }
 
 // The code page in which plain characters of a font are read: the symbol set and every code
-// page below 1250 read as 1252.
+// page below 1250 (and a character set without one) read as 1252.
 int32_t FontCodePage(int32_t font);

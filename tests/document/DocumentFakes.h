@@ -1,6 +1,9 @@
 #pragma once
 // Fakes of the services the document model takes from other subsystems, and a builder for
 // content streams, shared by the document tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,33 +33,6 @@ private:
   bool Valid(int32_t font) const { return font >= 0 && font < static_cast<int32_t>(Fonts.size()); }
 };
 
-// Code pages 1252 (Latin-1 below 0x80 and above 0x9F, euro at 0x80) and 1251 (Cyrillic
-// letters from 0xC0), enough to tell which page a run was read with.
-class FakeCodePages : public TCodePages {
-public:
-  int32_t CharSetCodePage(int32_t charSet) const override {
-    switch (charSet) {
-      case 0: return 1252;
-      case 204: return 1251;
-      case 222: return 874;
-      default: return 0;
-    }
-  }
-  WideString ToWide(int32_t codePage, std::string_view bytes) const override {
-    WideString out;
-    for (char c : bytes) {
-      const auto b = static_cast<uint8_t>(c);
-      if (codePage == 1251 && b >= 0xC0)
-        out += static_cast<char16_t>(0x0410 + (b - 0xC0));
-      else if (b == 0x80)
-        out += u'\u20AC';
-      else
-        out += static_cast<char16_t>(b);
-    }
-    return out;
-  }
-};
-
 class FakeLanguageTools : public TLanguageTools {
 public:
   uint32_t SpellingGeneration() const override { return Generation; }
@@ -70,16 +46,14 @@ public:
 // Registers services for a test's lifetime and puts the built-in answers back afterwards.
 class ScopedServices {
 public:
-  ScopedServices(const TFontFaces* fonts, const TCodePages* codePages = nullptr,
-                 const TLanguageTools* language = nullptr, const TCharClasses* classes = nullptr) {
+  explicit ScopedServices(const TFontFaces* fonts, const TLanguageTools* language = nullptr,
+                          const TCharClasses* classes = nullptr) {
     RegisterFontFaces(fonts);
-    RegisterCodePages(codePages);
     RegisterLanguageTools(language);
     RegisterCharClasses(classes);
   }
   ~ScopedServices() {
     RegisterFontFaces(nullptr);
-    RegisterCodePages(nullptr);
     RegisterLanguageTools(nullptr);
     RegisterCharClasses(nullptr);
   }
@@ -113,5 +87,119 @@ private:
 inline std::string Bytes(const TMemory& m) {
   return std::string(reinterpret_cast<const char*>(m.Data()), static_cast<size_t>(m.Size()));
 }
+
+}  // namespace docfakes
+
+#include <map>
+#include <memory>
+
+#include "document/Field.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/ParOwner.h"
+
+namespace docfakes {
+
+// A document as its paragraphs see it: a paragraph list, one section, list levels from a table
+// and note marks numbered in decimal.
+class FakeOwner : public TParOwner {
+public:
+  int32_t View = 0;
+  std::vector<TPar*> Pars;
+  TSection* Section = reinterpret_cast<TSection*>(&View);  // an address to compare, never read
+  struct Level {
+    bool Numbered;
+    int32_t Follow;
+  };
+  std::map<std::pair<uint32_t, int32_t>, Level> Levels;
+  int NoteNumberCalls = 0;
+
+  int32_t ViewMode() const override { return View; }
+  int32_t TwipsToLayoutUnits(int32_t twips) const override { return twips * 8 / 15; }
+  TPar* ParAt(int32_t index) const override {
+    return index >= 0 && index < static_cast<int32_t>(Pars.size()) ? Pars[index] : nullptr;
+  }
+  TSection* SectionOfPar(int32_t) const override { return Section; }
+  bool SetNoteNumber(TField& reference, TSection* section, int32_t number) override {
+    ++NoteNumberCalls;
+    EXPECT_EQ(section, Section);
+    reference.Number = number;
+    const std::string mark = std::to_string(number);
+    const bool changed = mark != reference.Mark;
+    reference.Mark = mark;
+    return changed;
+  }
+  bool IsNumberedListLevel(uint32_t list, int32_t level) const override {
+    auto it = Levels.find({list, level});
+    return it != Levels.end() && it->second.Numbered;
+  }
+  int32_t ListLevelFollow(uint32_t list, int32_t level) const override {
+    auto it = Levels.find({list, level});
+    return it != Levels.end() ? it->second.Follow : 0;
+  }
+};
+
+// Breaks lines after CharsPerLine characters and after column, line and page breaks. The
+// zero-width records behind a line's last character stay on that line.
+class FakeLineFormatter : public TLineFormatter {
+public:
+  int32_t CharsPerLine = 4;
+  std::vector<TCharFormat> States;  // what BeginParagraph was given
+  int Finished = 0;
+
+  void BeginParagraph(TPar&, const TCharFormat& state) override { States.push_back(state); }
+  void MeasureLine(TLine& line, TStreamInput& input) override {
+    const uint8_t* data = line.Par->Stream.Data();
+    const int32_t start = static_cast<int32_t>(input.Pos - data);
+    TStreamWalker walker(data, start + input.Left, start);
+    TStreamItem item;
+    int32_t consumed = start;
+    bool full = false;
+    while (walker.Next(item)) {
+      int32_t chars = 0;
+      bool isBreak = false;
+      if (item.Kind == TStreamItemKind::Text) {
+        chars = item.Length;
+      } else {
+        const int code = CharCodeOfRecord(item.Code, item.Value);
+        chars = code >= 0 ? 1 : 0;
+        isBreak = code == ccColumnBreak || code == ccLineBreak || code == ccPageBreak;
+      }
+      if (chars > 0 && full) break;
+      if (chars > 0) {
+        const int32_t take = std::min(chars, CharsPerLine - line.CharCount);
+        line.CharCount += take;
+        consumed = item.Offset + (item.Kind == TStreamItemKind::Text ? take : item.Length);
+        if (line.CharCount == CharsPerLine || isBreak) full = true;
+        if (take < chars) break;
+      } else {
+        consumed = item.Offset + item.Length;
+      }
+    }
+    line.StreamLength = consumed - start;
+    input.Pos = data + consumed;
+    input.Left -= line.StreamLength;
+  }
+  void FinishLine(TLine&) override { ++Finished; }
+};
+
+class ScopedLineFormatter {
+public:
+  explicit ScopedLineFormatter(TLineFormatter* formatter) { RegisterLineFormatter(formatter); }
+  ~ScopedLineFormatter() { RegisterLineFormatter(nullptr); }
+};
+
+// A range object registered in the process-wide handle table for a test's lifetime.
+class ScopedField {
+public:
+  explicit ScopedField(uint8_t type, uint8_t kind = 0) {
+    Field.Type = type;
+    Field.Kind = kind;
+    Field.Handle = ObjectHandles().Register(THandleKind::Field, &Field);
+  }
+  ~ScopedField() { ObjectHandles().Release(Field.Handle); }
+  int32_t H() const { return static_cast<int32_t>(Field.Handle); }
+  TField Field;
+};
 
 }  // namespace docfakes

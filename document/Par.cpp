@@ -1,0 +1,597 @@
+#include "document/Par.h"
+
+#include <cstring>
+
+#include "document/ContentStream.h"
+#include "document/Field.h"
+#include "document/FormatDefaults.h"
+#include "document/Handles.h"
+#include "document/Line.h"
+#include "document/ParOwner.h"
+#include "document/Services.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+bool IsSymbolFont(int32_t font) { return FontFaces().CharSet(font) == 2; }
+
+TField* FieldOfMarker(int32_t value) { return FieldFromHandle(static_cast<uint32_t>(value)); }
+
+int RangeTypeOf(int32_t value) {
+  const TField* field = FieldOfMarker(value);
+  return field ? field->Type : -1;
+}
+
+bool IsSymbolField(const TField* field) {
+  return field && field->Type == rtField && field->Kind == fkSymbol;
+}
+
+// a * b / c rounded half up (towards +infinity at exact halves), in 64 bits.
+int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
+  const int64_t num = static_cast<int64_t>(a) * b * 2 + c;
+  const int64_t den = static_cast<int64_t>(c) * 2;
+  int64_t q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;  // floor
+  return static_cast<int32_t>(q);
+}
+
+// Scratch paragraphs measure as a screen of 96 pixels per inch: 1440 twips are 96 pixels, and
+// layout units are eighths of a pixel.
+int32_t DefaultTwipsToLayoutUnits(int32_t twips) { return MulDivRound(twips, 8 * 96, 1440); }
+
+// Exchanges the 8 bytes before p with the 8 bytes at p.
+void SwapRecords(uint8_t* data, int32_t p) {
+  uint8_t temp[kRecordSize];
+  std::memcpy(temp, data + p - kRecordSize, kRecordSize);
+  std::memcpy(data + p - kRecordSize, data + p, kRecordSize);
+  std::memcpy(data + p, temp, kRecordSize);
+}
+
+// Whether marker m must move in front of the record p before it, so that markers stand before
+// the attribute records ahead of the next character and note ranges enclose fields and
+// bookmarks that start or end at the same place.
+bool MarkerGoesFirst(uint8_t mCode, int32_t mValue, uint8_t pCode, int32_t pValue) {
+  if (IsAttrCode(pCode)) return true;
+  if (!IsMarkerCode(pCode)) return false;
+  const int m = RangeTypeOf(mValue);
+  const int p = RangeTypeOf(pValue);
+  if (m < 0 || p < 0) return false;
+  if (mCode == rcRangeStart && IsNoteRangeType(m) && pCode == rcRangeStart && !IsNoteRangeType(p))
+    return true;
+  if (mCode == rcRangeStart && m == rtNoteText && pCode == rcRangeEnd && p == rtBookmark)
+    return true;
+  if (mCode == rcRangeEnd && !IsNoteRangeType(m) && pCode == rcRangeEnd && IsNoteRangeType(p))
+    return true;
+  return false;
+}
+
+}  // namespace
+
+TPar::TPar(TParOwner* owner) : Owner(owner) {}
+
+TPar::~TPar() = default;
+
+int32_t TPar::LineCount() const { return Lines ? static_cast<int32_t>(Lines->size()) : 0; }
+
+const char16_t* TPar::UnicodeChars() const {
+  return UnicodeText ? reinterpret_cast<const char16_t*>(UnicodeText->Data()) : nullptr;
+}
+
+// --- Building and changing the stream --------------------------------------------------------
+
+bool TPar::AppendText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<uint8_t>(c) < 32) return false;
+  const auto n = static_cast<int32_t>(text.size());
+  Stream.Append(text.data(), n);
+  CharCodes.Append(text.data(), n);
+  StreamChanged();
+  return true;
+}
+
+bool TPar::AppendRecord(uint8_t code, int32_t value) {
+  if (code > rcRangeEnd) return false;
+  AppendControlRecord(Stream, code, value);
+  const int charCode = CharCodeOfRecord(code, value);
+  if (charCode >= 0) CharCodes.AppendByte(static_cast<uint8_t>(charCode));
+  StreamChanged();
+  return true;
+}
+
+bool TPar::InsertRecord(int32_t offset, uint8_t code, int32_t value) {
+  uint8_t record[kRecordSize];
+  WriteControlRecord(record, code, value);
+  return InsertStream(offset, record, kRecordSize);
+}
+
+bool TPar::InsertStream(int32_t offset, const uint8_t* bytes, int32_t count) {
+  if (count <= 0) return count == 0;
+  if (!IsItemBoundary(offset) || !CheckStream(bytes, count, 0).Ok()) return false;
+  TMemory codes;
+  BuildCharCodes(bytes, count, codes);
+  const int32_t at = CharIndexAtOffset(offset);
+  Stream.Insert(bytes, offset, count);
+  CharCodes.Insert(codes.Data(), at, codes.Size());
+  StreamChanged();
+  return true;
+}
+
+bool TPar::DeleteStream(int32_t offset, int32_t count) {
+  if (count <= 0) return count == 0;
+  if (offset < 0 || count > Stream.Size() - offset || !IsItemBoundary(offset) ||
+      !IsItemBoundary(offset + count))
+    return false;
+  const int32_t first = CharIndexAtOffset(offset);
+  const int32_t last = CharIndexAtOffset(offset + count);
+  Stream.Delete(offset, count);
+  CharCodes.Delete(first, last - first);
+  StreamChanged();
+  return true;
+}
+
+bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
+  const bool whole = CheckStream(bytes, count, 0).Ok();
+  Stream.AssignBuffer(bytes, whole ? count : 0);
+  CharCodes.SetSize(0);
+  if (whole) BuildCharCodes(Stream.Data(), Stream.Size(), CharCodes);
+  StreamChanged();
+  return whole;
+}
+
+bool TPar::IsItemBoundary(int32_t offset) const {
+  if (offset < 0 || offset > Stream.Size()) return false;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (offset < item.Offset + item.Length)
+      return item.Kind == TStreamItemKind::Text || offset == item.Offset;
+  }
+  return !walker.Damaged() && offset == Stream.Size();
+}
+
+int32_t TPar::CharIndexAtOffset(int32_t offset) const {
+  int32_t chars = 0;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item) && item.Offset < offset) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const int32_t end = item.Offset + item.Length;
+      chars += (end <= offset ? end : offset) - item.Offset;
+    } else if (IsCharRecordCode(item.Code)) {
+      ++chars;
+    }
+  }
+  return chars;
+}
+
+void TPar::AttrsAtOffset(int32_t offset, TCharFormat& state) const {
+  state = DefaultCharAttrs;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item) && item.Offset < offset)
+    if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code))
+      state[item.Code] = item.Value;
+}
+
+void TPar::CharAttrsAt(int32_t charIndex, TCharFormat& state) const {
+  state = DefaultCharAttrs;
+  int32_t chars = 0;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      if (chars + item.Length > charIndex) return;
+      chars += item.Length;
+    } else if (IsAttrCode(item.Code)) {
+      state[item.Code] = item.Value;
+    } else if (IsCharRecordCode(item.Code)) {
+      if (chars == charIndex) return;
+      ++chars;
+    }
+  }
+}
+
+// --- Normalisation ---------------------------------------------------------------------------
+
+void TPar::NormalizeRuns() {
+  if (Flags & pfNormalized) return;
+  Flags &= static_cast<uint8_t>(~(pfSymbolChars | pfUnicodeValid | pfSpellingValid | pfRaisedText));
+  // A damaged stream is left as it is: rewriting it could only lose more.
+  if (!CheckStream(Stream.Data(), Stream.Size(), 0).Ok()) {
+    Flags |= pfNormalized;
+    return;
+  }
+
+  // 1. Marker order.
+  {
+    uint8_t* data = Stream.Data();
+    TStreamWalker walker(Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
+      int32_t m = item.Offset;
+      while (m > 0 && IsRecordBefore(data, m) &&
+             MarkerGoesFirst(data[m + 1], RecordValueAt(data + m), data[m - kRecordSize + 1],
+                             RecordValueAt(data + m - kRecordSize))) {
+        SwapRecords(data, m);
+        m -= kRecordSize;
+      }
+    }
+  }
+
+  // 2. Redundant attribute records.
+  {
+    TCharFormat current = DefaultCharAttrs;
+    TCharFormat atChar = DefaultCharAttrs;
+    int32_t seen[kCharSlotCount];  // offset of the last record of each code since a character
+    auto forgetAll = [&seen] {
+      for (int32_t& s : seen) s = -1;
+    };
+    forgetAll();
+    int32_t offset = 0;
+    TStreamItem item;
+    while (true) {
+      TStreamWalker walker(Stream.Data(), Stream.Size(), offset);
+      if (!walker.Next(item)) break;
+      if (item.Kind == TStreamItemKind::Text || IsCharRecordCode(item.Code)) {
+        atChar = current;
+        forgetAll();
+        if (item.Kind == TStreamItemKind::Record && item.Code == rcWideChar) Flags |= pfSymbolChars;
+        offset += item.Length;
+        continue;
+      }
+      if (IsMarkerCode(item.Code)) {
+        if (item.Code == rcRangeStart && IsSymbolField(FieldOfMarker(item.Value)))
+          Flags |= pfSymbolChars;
+        offset += item.Length;
+        continue;
+      }
+      const uint8_t c = item.Code;
+      const int32_t v = item.Value;
+      if (v == current[c]) {
+        Stream.Delete(offset, kRecordSize);  // remembered offsets all lie before it
+        continue;
+      }
+      current[c] = v;
+      if (c == csFont && IsSymbolFont(v)) Flags |= pfSymbolChars;
+      if (c == csRaise && v != 0) Flags |= pfRaisedText;
+      if (seen[c] < 0) {
+        seen[c] = offset;
+        offset += kRecordSize;
+        continue;
+      }
+      const int32_t earlier = seen[c];
+      Stream.Delete(earlier, kRecordSize);
+      for (int32_t& s : seen)
+        if (s > earlier) s -= kRecordSize;
+      offset -= kRecordSize;
+      if (v == atChar[c]) {
+        Stream.Delete(offset, kRecordSize);
+        seen[c] = -1;
+      } else {
+        seen[c] = offset;
+        offset += kRecordSize;
+      }
+    }
+  }
+
+  // 3. Trailing attribute records.
+  while (Stream.Size() >= 2 * kRecordSize && IsRecordBefore(Stream.Data(), Stream.Size()) &&
+         IsAttrCode(Stream.Data()[Stream.Size() - kRecordSize + 1]))
+    Stream.SetSize(Stream.Size() - kRecordSize);
+
+  Flags |= pfNormalized;
+}
+
+void TPar::BuildUnicodeText() {
+  NormalizeRuns();
+  if (Flags & pfUnicodeValid) return;
+  if (!UnicodeText) UnicodeText = std::make_unique<TMemory>();
+  const int32_t count = CharCount();
+  UnicodeText->SetSize(count * 2);
+  auto* out = reinterpret_cast<char16_t*>(UnicodeText->Data());
+  int32_t k = 0;
+  int32_t font = DefaultCharAttrs[csFont];
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item) && k < count) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const int32_t codePage = FontCodePage(font);
+      const std::string_view bytes(reinterpret_cast<const char*>(Stream.Data() + item.Offset),
+                                   static_cast<size_t>(item.Length));
+      WideString text = CodePageToWide(codePage, bytes);
+      // Every byte is one character position: where the page joins bytes into one character
+      // (double-byte pages), convert byte by byte so the positions stay in step.
+      if (static_cast<int32_t>(text.size()) != item.Length) {
+        text.clear();
+        for (char b : bytes) {
+          const WideString one = CodePageToWide(codePage, std::string_view(&b, 1));
+          text += one.size() == 1 ? one[0] : u'\uFFFD';
+        }
+      }
+      for (char16_t unit : text)
+        if (k < count) out[k++] = unit;
+      continue;
+    }
+    if (item.Code == csFont) {
+      font = item.Value;
+      continue;
+    }
+    if (item.Code == rcWideChar) {
+      out[k++] = static_cast<char16_t>(item.Value & 0xFFFF);
+      continue;
+    }
+    const int code = CharCodeOfRecord(item.Code, item.Value);
+    if (code >= 0) out[k++] = static_cast<char16_t>(code);
+  }
+  while (k < count) out[k++] = u'\uFFFD';  // only for a damaged stream
+  Flags |= pfUnicodeValid;
+}
+
+// --- Lines -----------------------------------------------------------------------------------
+
+void TPar::FormatLines(bool build, int32_t widthTwips) {
+  if (Lines) Lines->clear();
+  if (!build) {
+    Flags &= static_cast<uint8_t>(~(pfLinesValid | pfNormalized));
+    return;
+  }
+  NormalizeRuns();
+  int32_t rightIndent = Format[psRightIndent];
+  const int32_t viewMode = Owner ? Owner->ViewMode() : 0;
+  if (rightIndent < 0 && (viewMode == 1 || viewMode == 2)) rightIndent = 0;
+  const int32_t width = widthTwips - rightIndent;
+  BuildLines(0, Owner ? Owner->TwipsToLayoutUnits(width) : DefaultTwipsToLayoutUnits(width));
+  Flags |= pfLinesValid;
+}
+
+void TPar::BuildLines(int32_t firstLine, int32_t lineWidth) {
+  TLineFormatter* formatter = LineFormatter();
+  if (!formatter) return;
+  if (!Lines) Lines = std::make_unique<TLineList>();
+  const int32_t count = LineCount();
+  if (firstLine < 0) firstLine = 0;
+  if (firstLine > count) firstLine = count;
+
+  int32_t offset = 0;
+  if (firstLine < count)
+    offset = (*Lines)[firstLine]->StreamStart;
+  else if (count > 0)
+    offset = Lines->back()->StreamStart + Lines->back()->StreamLength;
+  if (offset < 0 || offset > Stream.Size()) {  // lines that no longer fit the stream
+    offset = 0;
+    firstLine = 0;
+  }
+  TCharFormat state;
+  AttrsAtOffset(offset, state);
+  formatter->BeginParagraph(*this, state);
+
+  Lines->resize(static_cast<size_t>(firstLine));
+  TStreamInput input{Stream.Data() + offset, Stream.Size() - offset};
+  while (input.Left > 0) {
+    auto line = std::make_unique<TLine>(this);
+    line->Width = lineWidth;
+    line->Index = LineCount();
+    TLine& added = *line;
+    Lines->push_back(std::move(line));
+    const int32_t before = input.Left;
+    formatter->MeasureLine(added, input);
+    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
+  }
+  for (int32_t i = LineCount() - 1; i >= firstLine; --i) formatter->FinishLine(*(*Lines)[i]);
+}
+
+int32_t TPar::CharToOffset(int32_t charIndex) const {
+  const int32_t count = CharCount();
+  if (charIndex >= count) charIndex = count - 1;
+  if (charIndex < 0) charIndex = 0;
+  int32_t chars = 0;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      if (chars + item.Length > charIndex) return item.Offset + (charIndex - chars);
+      chars += item.Length;
+    } else if (IsCharRecordCode(item.Code)) {
+      if (chars == charIndex) return item.Offset;
+      ++chars;
+    }
+  }
+  return walker.Position();
+}
+
+int32_t TPar::FindLine(int32_t charIndex, int32_t lowest, bool preferPrevious) const {
+  if (LineCount() == 0) return 0;
+  const TLineList& lines = *Lines;
+  int32_t low = 0, high = LineCount() - 1, middle = 0;
+  while (low <= high) {
+    middle = (low + high) / 2;
+    const TLine& line = *lines[middle];
+    if (line.FirstChar > charIndex) {
+      high = middle - 1;
+    } else if (line.FirstChar + line.CharCount <= charIndex) {
+      low = middle + 1;
+    } else {
+      // The caret at the end of a wrapped line belongs to the line it ends.
+      if (charIndex == line.FirstChar && middle > lowest && middle > 0 &&
+          (preferPrevious || !lines[middle - 1]->EndsWithBreak()))
+        return middle - 1;
+      return middle;
+    }
+  }
+  return middle;
+}
+
+bool TPar::IsPlaced() const {
+  return (Flags & pfLinesValid) && LineCount() > 0 && Lines->back()->Box != nullptr;
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+std::vector<int32_t> TPar::ListSymbolChars() {
+  NormalizeRuns();
+  std::vector<int32_t> result;
+  if (!(Flags & pfSymbolChars)) return result;
+  bool symbolFont = IsSymbolFont(DefaultCharAttrs[csFont]);
+  bool restoreSymbolFont = false;  // the font state to take back at the SYMBOL field's end
+  int32_t symbolField = 0;         // handle of the SYMBOL field the walk is in, 0 outside
+  int32_t k = 0;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      if (symbolField || symbolFont)
+        for (int32_t i = 0; i < item.Length; ++i) result.push_back(k + i);
+      k += item.Length;
+    } else if (item.Code == csFont) {
+      (symbolField ? restoreSymbolFont : symbolFont) = IsSymbolFont(item.Value);
+    } else if (IsCharRecordCode(item.Code)) {
+      if (symbolField || item.Code == rcWideChar) result.push_back(k);
+      ++k;
+    } else if (item.Code == rcRangeStart) {
+      if (!symbolField && item.Value != 0 && IsSymbolField(FieldOfMarker(item.Value))) {
+        symbolField = item.Value;
+        restoreSymbolFont = symbolFont;
+      }
+    } else if (item.Code == rcRangeEnd && symbolField && item.Value == symbolField) {
+      symbolField = 0;
+      symbolFont = restoreSymbolFont;
+    }
+  }
+  return result;
+}
+
+TSection* TPar::GetSectionBreak() const {
+  const uint8_t* data = Stream.Data();
+  int32_t p = Stream.Size();
+  while (IsRecordBefore(data, p)) {
+    const uint8_t code = data[p - kRecordSize + 1];
+    if (code == rcSectionBreak)
+      return SectionFromHandle(static_cast<uint32_t>(RecordValueAt(data + p - kRecordSize)));
+    if (!IsZeroWidthCode(code)) return nullptr;
+    p -= kRecordSize;
+  }
+  return nullptr;
+}
+
+bool TPar::RenumberNoteMarks(int32_t firstLine, int32_t& nextFootnote, int32_t& nextEndnote) {
+  const uint8_t* data = Stream.Data();
+  int32_t start = 0;
+  if (firstLine > 0 && firstLine < LineCount()) start = (*Lines)[firstLine]->StreamStart;
+  if (start < 0 || start > Stream.Size()) start = 0;
+  // A reference that begins the line has its start marker among the records before it.
+  while (IsRecordBefore(data, start) && IsZeroWidthCode(data[start - kRecordSize + 1]))
+    start -= kRecordSize;
+
+  bool changed = false;
+  TStreamWalker walker(Stream, start);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcRangeStart) continue;
+    TField* reference = FieldOfMarker(item.Value);
+    if (!reference || reference->Type != rtNoteRef || !reference->Automatic) continue;
+    const bool endnote = reference->NoteText && reference->NoteText->Endnote;
+    int32_t& counter = endnote ? nextEndnote : nextFootnote;
+    if (Owner && Owner->SetNoteNumber(*reference, Owner->SectionOfPar(Index), counter)) {
+      changed = true;
+      if (const TField* note = reference->NoteText)
+        for (int32_t i = note->Start.Par; i <= note->End.Par; ++i)
+          if (TPar* par = Owner->ParAt(i)) par->Flags &= static_cast<uint8_t>(~pfLinesValid);
+    }
+    ++counter;
+  }
+  return changed;
+}
+
+bool TPar::SyncNoteLabels() {
+  // The note text that starts here has its start marker before the first character.
+  const TField* reference = nullptr;
+  TStreamWalker walker(Stream);
+  TStreamItem item;
+  while (walker.Next(item) && item.Kind == TStreamItemKind::Record && IsZeroWidthCode(item.Code)) {
+    if (item.Code != rcRangeStart) continue;
+    const TField* field = FieldOfMarker(item.Value);
+    if (field && field->Type == rtNoteText) {
+      reference = field->Reference;
+      break;
+    }
+  }
+  if (!reference) return false;
+
+  bool changed = false;
+  TStreamWalker labels(Stream);
+  while (labels.Next(item)) {
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcRangeStart) continue;
+    TField* label = FieldOfMarker(item.Value);
+    if (label && label->Type == rtNoteLabel && label->Mark != reference->Mark) {
+      label->Mark = reference->Mark;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
+  return SpellGeneration == LanguageTools().SpellingGeneration() && from >= SpellCheckedFrom &&
+         to <= SpellCheckedTo;
+}
+
+bool TPar::HasListNumber() const {
+  const int32_t list = Format[psList];
+  if (list == 0 || list == kUndefined || !Owner) return false;
+  return Owner->IsNumberedListLevel(static_cast<uint32_t>(list), Format[psListLevel]);
+}
+
+WideString TPar::GetListNumberText() {
+  if (!HasListNumber() || !ListLabel) return WideString();
+  const int32_t follow =
+      Owner->ListLevelFollow(static_cast<uint32_t>(Format[psList]), Format[psListLevel]);
+  ListLabel->BuildUnicodeText();
+  const int32_t count = ListLabel->CharCount();
+  WideString text(ListLabel->UnicodeChars(), static_cast<size_t>(count));
+  if (follow != 2) {
+    if (!text.empty()) text.pop_back();
+    if (count > 1) text += u' ';
+  }
+  return text;
+}
+
+// --- Saved layouts and free routines ---------------------------------------------------------
+
+uint8_t SaveParLayout(TPar& par, TParLayout& saved) {
+  saved.Lines = std::move(par.Lines);
+  saved.Stream.Assign(par.Stream);
+  saved.CharCodes.Assign(par.CharCodes);
+  saved.Flags = par.Flags;
+  par.Flags &= static_cast<uint8_t>(~pfLinesValid);
+  return saved.Flags;
+}
+
+void RestoreParLayout(TPar& par, TParLayout& saved) {
+  // The UTF-16 text and the spelling marks are not saved: when the stream changed meanwhile
+  // they may have been rebuilt for the changed text, so they are marked stale.
+  const bool changed = par.Stream.Size() != saved.Stream.Size() ||
+                       (saved.Stream.Size() > 0 &&
+                        std::memcmp(par.Stream.Data(), saved.Stream.Data(), saved.Stream.Size()) != 0);
+  par.Lines = std::move(saved.Lines);
+  par.Stream.Assign(saved.Stream);
+  par.CharCodes.Assign(saved.CharCodes);
+  saved.Stream.Clear();
+  saved.CharCodes.Clear();
+  par.Flags = saved.Flags;
+  if (changed) par.Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid));
+}
+
+bool ParHasCharKind17(const TPar& par) {
+  return par.CharCount() > 0 &&
+         std::memchr(par.CharCodes.Data(), ccNoteRef, static_cast<size_t>(par.CharCount()));
+}
+
+bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex) {
+  if (CharClasses().IsDelimiterChar(ch)) return true;
+  if (ch != 0x27 && ch != 0x60 && ch != 0x91 && ch != 0x92 && ch != 0xB4) return false;
+  TCharFormat state;
+  par.CharAttrsAt(charIndex, state);
+  const int32_t language = state[csLanguage];
+  return IsElisionLanguage(language) && LanguageTools().IsApostrophe(ch, language);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// TPar: one paragraph. Its content stream (ContentStream.h), one character code per character
+// position, its paragraph format, a UTF-16 copy of its text built on demand, and its formatted
+// lines. All paragraphs of a document, of all four stories, stand in one list owned by the
+// document; Index is this paragraph's place in it.
+//
+// Normalisation, the UTF-16 text and the lines are built lazily and cached under the state
+// flags, so the many queries of typing, painting and spell checking cost one walk per change.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/Memory.h"
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+
+class TLine;
+class TParOwner;
+class TSection;
+class TLangMarks;
+
+using TLineList = std::vector<std::unique_ptr<TLine>>;
+
+// State flags of a paragraph.
+enum TParFlag : uint8_t {
+  pfLinesValid = 0x01,    // lines are valid for the current stream and width
+  pfNormalized = 0x02,    // the stream is normalised
+  pfListLabel = 0x04,     // this paragraph is a list label
+  pfSymbolChars = 0x08,   // holds characters that are not plain code-page text
+  pfUnicodeValid = 0x10,  // the UTF-16 text is valid
+  pfSpellingValid = 0x20, // spelling marks are valid
+  pfRaisedText = 0x40,    // holds raised or lowered text
+};
+
+class TPar {
+public:
+  explicit TPar(TParOwner* owner);
+  ~TPar();
+  TPar(const TPar&) = delete;
+  TPar& operator=(const TPar&) = delete;
+
+  TParOwner* Owner;                    // nullptr only for scratch paragraphs
+  uint8_t Flags = 0;
+  std::unique_ptr<TLineList> Lines;    // absent until first built
+  int32_t Index = 0;
+  TParFormat Format{};                 // zero at creation: the creator fills it
+  int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
+  int32_t SpaceAfter = 0;
+  TMemory Stream;
+  TMemory CharCodes;
+  std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
+  TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
+  // Spell checking as you type.
+  uint32_t SpellGeneration = 0;
+  int32_t SpellCheckedFrom = 0;
+  int32_t SpellCheckedTo = 0;
+  std::unique_ptr<TLangMarks> SpellMarks;
+  std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
+  std::unique_ptr<TLangMarks> LangMarks[3];  // overused words and sentence marks
+
+  int32_t CharCount() const { return CharCodes.Size(); }
+  int32_t LineCount() const;
+  const char16_t* UnicodeChars() const;
+
+  // Building and changing the stream. Every change clears pfNormalized and keeps the
+  // character codes in step. Offsets must lie between items (never inside a record) and
+  // inserted bytes must be a whole run of items; otherwise nothing changes and the answer is
+  // false.
+  bool AppendText(std::string_view text);  // plain characters only (bytes 32 to 255)
+  bool AppendRecord(uint8_t code, int32_t value);
+  bool InsertRecord(int32_t offset, uint8_t code, int32_t value);
+  bool InsertStream(int32_t offset, const uint8_t* bytes, int32_t count);
+  bool DeleteStream(int32_t offset, int32_t count);
+  // Replaces the whole stream; false (and an empty paragraph) when the bytes are damaged.
+  bool AssignStream(const uint8_t* bytes, int32_t count);
+  // True when offset is 0, the size, or the start of an item.
+  bool IsItemBoundary(int32_t offset) const;
+  // The number of characters before a byte offset.
+  int32_t CharIndexAtOffset(int32_t offset) const;
+  // The attribute state in force at a character (the defaults changed by every attribute
+  // record before it).
+  void CharAttrsAt(int32_t charIndex, TCharFormat& state) const;
+
+  // Empties the line list. With build: normalises, builds the lines for the width (twips) less
+  // the right indent, and marks them valid. Without: clears pfLinesValid and pfNormalized.
+  void FormatLines(bool build, int32_t widthTwips);
+  // Rebuilds the lines from firstLine to the end for a width in layout units.
+  void BuildLines(int32_t firstLine, int32_t lineWidth);
+  void NormalizeRuns();
+  void BuildUnicodeText();
+  // Byte offset of a character (clamped to the paragraph): it points at the character itself,
+  // behind the zero-width records before it.
+  int32_t CharToOffset(int32_t charIndex) const;
+  // The line that holds a character; see Par.cpp for the caret at the end of a wrapped line.
+  int32_t FindLine(int32_t charIndex, int32_t lowest, bool preferPrevious) const;
+  // The character indexes that are not plain code-page text (new list, caller's).
+  std::vector<int32_t> ListSymbolChars();
+  // Lines valid and the last line placed in a layout box.
+  bool IsPlaced() const;
+  // The section that the paragraph's final section break ends, or nullptr.
+  TSection* GetSectionBreak() const;
+  // Renumbers the automatically numbered note references from firstLine on; the counters are
+  // raised for every reference met. True when a mark text changed.
+  bool RenumberNoteMarks(int32_t firstLine, int32_t& nextFootnote, int32_t& nextEndnote);
+  // Copies the mark of a note's reference into the note-label ranges of the note's first
+  // paragraph; true when one changed.
+  bool SyncNoteLabels();
+  bool IsSpellChecked(int32_t from, int32_t to) const;
+  bool HasListNumber() const;
+  // The label text without its follow character, then a space unless the level's follow is
+  // "nothing"; empty without a list number.
+  WideString GetListNumberText();
+
+private:
+  void StreamChanged() { Flags &= static_cast<uint8_t>(~pfNormalized); }
+  // The attribute state in force at a byte offset.
+  void AttrsAtOffset(int32_t offset, TCharFormat& state) const;
+};
+
+// A paragraph's layout kept while it is changed for a moment (painting or writing a modified
+// copy) and put back exactly.
+struct TParLayout {
+  std::unique_ptr<TLineList> Lines;
+  TMemory Stream;
+  TMemory CharCodes;
+  uint8_t Flags = 0;
+};
+
+// Detaches the lines into the record, copies the stream and codes, clears pfLinesValid;
+// answers the flags.
+uint8_t SaveParLayout(TPar& par, TParLayout& saved);
+// Frees the current lines and puts the saved lines, stream, codes and flags back.
+void RestoreParLayout(TPar& par, TParLayout& saved);
+
+// The character codes hold an automatically numbered note reference.
+bool ParHasCharKind17(const TPar& par);
+// True when the byte separates words at that character: the word-delimiter table, and in
+// French and Italian text the apostrophes.
+bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex);

@@ -1,0 +1,3 @@
+#include "document/ParOwner.h"
+
+TParOwner::~TParOwner() = default;
