@@ -86,6 +86,7 @@ void AppendControlRecord(TMemory& stream, uint8_t code, int32_t value) {
 }
 
 void InsertControlRecord(TMemory& stream, int32_t offset, uint8_t code, int32_t value) {
+  if (offset < 0 || offset > stream.Size()) return;
   const int32_t oldSize = stream.Size();
   stream.SetSize(oldSize + kRecordSize);
   uint8_t* data = stream.Data();
@@ -181,7 +182,7 @@ bool TStreamWalker::Next(TStreamItem& item) {
 
 // ---------------------------------------------------------------------------------------------
 
-TStreamCheck CheckStream(const uint8_t* data, int32_t size, uint32_t flags) {
+TStreamCheck CheckStream(const uint8_t* data, int32_t size, uint32_t flags, const void* owner) {
   TStreamCheck result;
   TStreamWalker walker(data, size);
   TStreamItem item;
@@ -202,8 +203,10 @@ TStreamCheck CheckStream(const uint8_t* data, int32_t size, uint32_t flags) {
       if (item.Code == rcSpecialChar && !IsSpecialCharKind(item.Value & 0xFF))
         return fail(TStreamDamage::BadSpecialKind, item.Offset);
       const THandleKind kind = HandleKindOfRecord(item.Code);
+      const auto handle = static_cast<uint32_t>(item.Value);
       if ((flags & scHandles) && kind != THandleKind::None &&
-          !ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), kind))
+          !(owner ? ObjectHandles().Resolve(handle, kind, owner)
+                  : ObjectHandles().Resolve(handle, kind)))
         return fail(TStreamDamage::BadHandle, item.Offset);
       code = CharCodeOfRecord(item.Code, item.Value);
       if (code >= 0) chars = 1;

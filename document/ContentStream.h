@@ -75,7 +75,7 @@ int32_t RecordValueAt(const uint8_t* record);
 void WriteControlRecord(uint8_t* target, uint8_t code, int32_t value);
 void AppendControlRecord(TMemory& stream, uint8_t code, int32_t value);
 // Inserts a record at a byte offset (0 to the stream's size); the bytes behind move up by 8.
-// The reserved byte of the new record keeps what stood there.
+// The reserved byte of the new record keeps what stood there. Other offsets change nothing.
 void InsertControlRecord(TMemory& stream, int32_t offset, uint8_t code, int32_t value);
 
 // The number of bytes before the next zero byte, at most count (count must be positive).
@@ -161,7 +161,9 @@ struct TStreamCheck {
   int32_t Chars = 0;   // characters read before the damage
   bool Ok() const { return Damage == TStreamDamage::None; }
 };
-TStreamCheck CheckStream(const uint8_t* data, int32_t size, uint32_t flags);
+// With scHandles and an owner, object handles must also belong to that document.
+TStreamCheck CheckStream(const uint8_t* data, int32_t size, uint32_t flags,
+                         const void* owner = nullptr);
 
 // Fills codes with one byte per character position of the stream; false (codes holding the
 // characters before the damage) when the stream is damaged.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CharClasses.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
@@ -588,7 +589,7 @@ bool ParHasCharKind17(const TPar& par) {
 }
 
 bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex) {
-  if (CharClasses().IsDelimiterChar(ch)) return true;
+  if (IsDelimiterChar[ch]) return true;
   if (ch != 0x27 && ch != 0x60 && ch != 0x91 && ch != 0x92 && ch != 0xB4) return false;
   TCharFormat state;
   par.CharAttrsAt(charIndex, state);

@@ -10,28 +10,6 @@ public:
   int32_t CharSet(int32_t) const override { return 0; }
 };
 
-class TBuiltInCharClasses final : public TCharClasses {
-public:
-  TBuiltInCharClasses() {
-    auto set = [this](int from, int to) {
-      for (int c = from; c <= to; ++c) FTable[c] = true;
-    };
-    set(2, 15);
-    set(17, 17);
-    set(19, 21);
-    set(32, 37);
-    set(40, 47);
-    set(58, 64);
-    set(91, 95);
-    set(123, 126);
-    for (int c : {128, 130, 132, 133, 147, 148, 153, 169, 171, 174, 187}) FTable[c] = true;
-  }
-  bool IsDelimiterChar(uint8_t ch) const override { return FTable[ch]; }
-
-private:
-  bool FTable[256] = {};
-};
-
 class TBuiltInLanguageTools final : public TLanguageTools {
 public:
   uint32_t SpellingGeneration() const override { return 0; }
@@ -41,28 +19,20 @@ public:
 };
 
 const TFontFaces* gFontFaces = nullptr;
-const TCharClasses* gCharClasses = nullptr;
 const TLanguageTools* gLanguageTools = nullptr;
 
 }  // namespace
 
 TFontFaces::~TFontFaces() = default;
-TCharClasses::~TCharClasses() = default;
 TLanguageTools::~TLanguageTools() = default;
 TLangMarks::~TLangMarks() = default;
 
 void RegisterFontFaces(const TFontFaces* service) { gFontFaces = service; }
-void RegisterCharClasses(const TCharClasses* service) { gCharClasses = service; }
 void RegisterLanguageTools(const TLanguageTools* service) { gLanguageTools = service; }
 
 const TFontFaces& FontFaces() {
   static const TBuiltInFontFaces builtIn;
   return gFontFaces ? *gFontFaces : builtIn;
-}
-
-const TCharClasses& CharClasses() {
-  static const TBuiltInCharClasses builtIn;
-  return gCharClasses ? *gCharClasses : builtIn;
 }
 
 const TLanguageTools& LanguageTools() {

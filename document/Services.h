@@ -2,12 +2,10 @@
 // What the document model asks of subsystems that are built beside or above it.
 //
 // Each service is a small interface that the providing subsystem registers at start-up (the
-// font manager, the character-class tables, the language tools). Until a
-// provider is registered a built-in answer stands in, so that windowless documents, tools and
-// tests work on their own; each built-in answer is described with its interface. Registering
-// nullptr puts the built-in answer back.
+// font manager, the language tools). Until a provider is registered a built-in answer stands
+// in, so that windowless documents, tools and tests work on their own; each built-in answer is
+// described with its interface. Registering nullptr puts the built-in answer back.
 #include <cstdint>
-#include <string_view>
 
 #include "core/Types.h"
 
@@ -21,15 +19,6 @@ public:
   virtual bool SameFace(int32_t font1, int32_t font2) const = 0;
   // The GDI character set of the font; 2 is the symbol set. Built-in: 0 (ANSI).
   virtual int32_t CharSet(int32_t font) const = 0;
-};
-
-// The character classes built at start from the command-line unit's tables.
-class TCharClasses {
-public:
-  virtual ~TCharClasses();
-  // The word-delimiter table; callers may change its apostrophe entries for a while.
-  // Built-in: the start-up set of delimiters for a user locale that is not Spanish.
-  virtual bool IsDelimiterChar(uint8_t ch) const = 0;
 };
 
 // The language tools: spell checking as you type and the apostrophe rules of AutoCorrect.
@@ -52,11 +41,9 @@ public:
 };
 
 void RegisterFontFaces(const TFontFaces* service);
-void RegisterCharClasses(const TCharClasses* service);
 void RegisterLanguageTools(const TLanguageTools* service);
 
 const TFontFaces& FontFaces();
-const TCharClasses& CharClasses();
 const TLanguageTools& LanguageTools();
 
 // The languages whose elided articles stand apart from the word (French and Italian).

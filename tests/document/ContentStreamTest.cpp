@@ -64,6 +64,11 @@ TEST(ControlRecord, InsertMovesTheRestUpAndKeepsTheReservedByte) {
     got[c.offset + 2] = 0;
     EXPECT_EQ(got, c.after) << c.offset;
   }
+  TMemory unchanged;
+  unchanged.AssignBuffer("ab", 2);
+  InsertControlRecord(unchanged, 3, csBold, 1);
+  InsertControlRecord(unchanged, -1, csBold, 1);
+  EXPECT_EQ(Bytes(unchanged), "ab");
   // With "abcdefgh" the gap at 0 covered 'c' in the moved copy's old place.
   TMemory m;
   m.AssignBuffer("abcdefgh", 8);
@@ -197,6 +202,13 @@ TEST(StreamCheck, ReportsDamageAndWhereItIs) {
     EXPECT_EQ(check.Damage, c.damage);
     EXPECT_EQ(check.Offset, c.offset);
   }
+  const int doc1 = 0, doc2 = 0;
+  const uint32_t owned = ObjectHandles().Register(THandleKind::Picture, &section, &doc1);
+  const Stream picture = Stream().Rec(rcPicture, static_cast<int32_t>(owned));
+  EXPECT_TRUE(CheckStream(picture.Data(), picture.Size(), scHandles, &doc1).Ok());
+  EXPECT_EQ(CheckStream(picture.Data(), picture.Size(), scHandles, &doc2).Damage,
+            TStreamDamage::BadHandle);
+  ObjectHandles().Release(owned);
   ObjectHandles().Release(handle);
 }
 

@@ -46,16 +46,13 @@ public:
 // Registers services for a test's lifetime and puts the built-in answers back afterwards.
 class ScopedServices {
 public:
-  explicit ScopedServices(const TFontFaces* fonts, const TLanguageTools* language = nullptr,
-                          const TCharClasses* classes = nullptr) {
+  explicit ScopedServices(const TFontFaces* fonts, const TLanguageTools* language = nullptr) {
     RegisterFontFaces(fonts);
     RegisterLanguageTools(language);
-    RegisterCharClasses(classes);
   }
   ~ScopedServices() {
     RegisterFontFaces(nullptr);
     RegisterLanguageTools(nullptr);
-    RegisterCharClasses(nullptr);
   }
 };
 
