@@ -552,6 +552,18 @@ TEST(Par, WithoutALineFormatterNoLinesAreBuilt) {
   EXPECT_EQ(par.LineCount(), 0);
 }
 
+// A formatter that consumes nothing must not hang paragraph formatting.
+TEST(Par, AStallingLineFormatterEndsTheBuild) {
+  struct Stalling : FakeLineFormatter {
+    void MeasureLine(TLine&, TStreamInput&) override {}
+  } stalling;
+  ScopedLineFormatter scoped(&stalling);
+  TPar par(nullptr);
+  Fill(par, Stream().Text("abc").ParMark());
+  par.FormatLines(true, 1000);
+  EXPECT_EQ(par.LineCount(), 1);
+}
+
 TEST_F(LinesTest, SaveAndRestoreParLayoutPutsEverythingBack) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").ParMark());
