@@ -4,6 +4,8 @@
 
 #include "core/Colors.h"
 #include "core/DataLocations.h"
+#include "core/KeyboardLayouts.h"
+#include "core/LangManager.h"
 #include "core/Memory.h"
 #include "core/TabTables.h"
 #include "platform/CodePage.h"
@@ -88,14 +90,13 @@ const TStep kSteps[] = {
     // The style manager: the style subsystem.
     {"StyleManager", nullptr, nullptr},
     {"TabManager", [] { TabManager = new TTabManager; }, [] { Release(TabManager); }},
-    // The keyboard-layout manager.
-    {"LayoutManager", nullptr, nullptr},
+    {"LayoutManager", [] { LayoutManager = new TLayoutManager; }, [] { Release(LayoutManager); }},
     {"LineLayoutBuffers 6", [] { CreateBuffers(6, 1); }, [] { FreeBuffers(6, 1); }},
     // The two lists of line layout: the line formatter.
     {"LineLayoutLists", nullptr, nullptr},
     // Made on first use, freed here whether made or not.
     {"StatusBarIcons", nullptr, nullptr},
-    {"LangManager", nullptr, nullptr},
+    {"LangManager", nullptr, FreeLangManager},
 };
 
 void Trace(const char* action, const TStep& step) {

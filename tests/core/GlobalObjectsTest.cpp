@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/Colors.h"
+#include "core/KeyboardLayouts.h"
+#include "core/LangManager.h"
 #include "core/Memory.h"
 #include "core/TabTables.h"
 #include "platform/Locale.h"
@@ -47,6 +49,9 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     ASSERT_NE(LinePaintBuffer, nullptr);
     for (TMemory* buffer : LineLayoutBuffers) ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(&ScratchMemory(), LineLayoutBuffers[0]);
+    ASSERT_NE(LayoutManager, nullptr);
+    EXPECT_TRUE(LayoutManager->Layouts.empty());  // loaded by its owner before use
+    if (round == 1) LangManager().AddToHistory(1031);  // made on first use, freed with the set
 
     // Use them, so that freeing has something to free.
     TTabTable table;
@@ -64,6 +69,7 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     EXPECT_FALSE(GlobalManagersExist());
     EXPECT_EQ(ColorManager, nullptr);
     EXPECT_EQ(TabManager, nullptr);
+    EXPECT_EQ(LayoutManager, nullptr);
     EXPECT_EQ(WavePoints, nullptr);
     EXPECT_EQ(LinePaintBuffer, nullptr);
     for (TMemory* buffer : LineLayoutBuffers) EXPECT_EQ(buffer, nullptr);
