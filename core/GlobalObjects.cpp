@@ -1,5 +1,6 @@
 #include "core/GlobalObjects.h"
 
+#include <cstring>
 #include <memory>
 
 #include "core/Colors.h"
@@ -99,15 +100,22 @@ const TStep kSteps[] = {
     {"LangManager", nullptr, FreeLangManager},
 };
 
+constexpr size_t kStepCount = sizeof(kSteps) / sizeof(kSteps[0]);
+// Functions registered for steps that higher libraries provide.
+std::array<TStep, kStepCount> gRegistered = {};
+
+void (*CreateOf(size_t i))() { return kSteps[i].Create ? kSteps[i].Create : gRegistered[i].Create; }
+void (*FreeOf(size_t i))() { return kSteps[i].Create ? kSteps[i].Free : gRegistered[i].Free; }
+
 void Trace(const char* action, const TStep& step) {
   if (gTrace) gTrace->push_back(std::string(action) + " " + step.Name);
 }
 
 void FreeCreatedSteps() {
   while (gCreatedSteps > 0) {
-    const TStep& step = kSteps[--gCreatedSteps];
-    if (step.Free) step.Free();
-    Trace("free", step);
+    const size_t i = --gCreatedSteps;
+    if (auto free = FreeOf(i)) free();
+    Trace("free", kSteps[i]);
   }
   gManagersExist = false;
 }
@@ -134,10 +142,10 @@ void CreateGlobalManagers() {
   if (gManagersExist) return;
   gManagersExist = true;
   try {
-    for (const TStep& step : kSteps) {
-      if (step.Create) step.Create();
+    for (size_t i = 0; i < kStepCount; ++i) {
+      if (auto create = CreateOf(i)) create();
       ++gCreatedSteps;
-      Trace("create", step);
+      Trace("create", kSteps[i]);
     }
   } catch (...) {
     // A half-made set is taken down again, so a failed start leaks nothing.
@@ -147,6 +155,12 @@ void CreateGlobalManagers() {
 }
 
 void FreeGlobalManagers() { FreeCreatedSteps(); }
+
+void RegisterGlobalObjectStep(const char* name, void (*create)(), void (*free)()) {
+  for (size_t i = 0; i < kStepCount; ++i) {
+    if (std::strcmp(kSteps[i].Name, name) == 0 && !kSteps[i].Create) gRegistered[i] = {kSteps[i].Name, create, free};
+  }
+}
 
 bool GlobalManagersExist() { return gManagersExist; }
 

@@ -51,6 +51,11 @@ inline constexpr int32_t kWavePointsSize = 253440;
 extern int32_t UserCharset;
 extern int32_t UserAnsiCodePage;
 
+// A step whose object lives in a library above the core (the style manager sits with the format
+// records it reads): that library registers the step's functions before the set is made. An
+// unknown name is ignored; nullptr functions make the step empty again.
+void RegisterGlobalObjectStep(const char* name, void (*create)(), void (*free)());
+
 // Names of the creation steps in order (those still provided by no subsystem included), for
 // diagnostics and tests; the trace, when set, receives "create <name>" and "free <name>".
 std::vector<std::string> GlobalObjectSteps();
