@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/LangCase.h"
+
 // Non-ASCII letters are written as Windows-1252 byte escapes; every escape below is followed by
 // a character that is not a hexadecimal digit, so none runs into the next letter.
 
@@ -12,10 +14,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// Every word of every table begins with an ASCII letter, so upper-casing the first byte gives
-// the same result under any text locale.
 AnsiString CapitalizeFirst(AnsiString text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  if (!text.empty()) text[0] = LangUpperChar(text[0]);
   return text;
 }
 
