@@ -4,21 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "core/GlobalObjects.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
 bool SpecialCharsApart = false;
 
 namespace {
-
-int gUserAnsiCodePage = 0;
-int gUserCharset = 0;
-
-// The code page of the user's locale; 1252 for the locales Windows serves with Unicode only.
-int SystemAnsiCodePage() {
-  const int cp = LcidAnsiCodePage(UserDefaultLcid());
-  return cp != 0 ? cp : 1252;
-}
 
 int CharsetOrZero(int codePage) {
   const int charset = CodePageCharset(codePage);
@@ -74,41 +66,26 @@ void UnitsToBytes(int codePage, const char16_t* text, char* dst, int len) {
   }
 }
 
-int ResolveCodePage(int codePage) { return codePage == 0 ? UserAnsiCodePage() : codePage; }
+int ResolveCodePage(int codePage) { return codePage == 0 ? UserAnsiCodePage : codePage; }
 
 }  // namespace
-
-void ReadUserCodePage() {
-  gUserAnsiCodePage = SystemAnsiCodePage();
-  gUserCharset = LocaleCharset(kLocaleUserDefault, true);
-}
-
-int UserAnsiCodePage() {
-  if (gUserAnsiCodePage == 0) ReadUserCodePage();
-  return gUserAnsiCodePage;
-}
-
-int UserCharset() {
-  if (gUserAnsiCodePage == 0) ReadUserCodePage();
-  return gUserCharset;
-}
 
 int LocaleCodePage(uint32_t lcid) { return LcidAnsiCodePage(lcid & 0xFFFF); }
 
 int LocaleCharset(uint32_t lcid, bool useSystemCharset) {
   int charset = CharsetOrZero(LocaleCodePage(lcid));
-  if (charset == 0 && useSystemCharset) charset = CharsetOrZero(SystemAnsiCodePage());
+  if (charset == 0 && useSystemCharset) charset = CharsetOrZero(UserAnsiCodePage);
   return charset;
 }
 
 int CharsetToCodePage(int charset) {
   const int cp = CharsetCodePage(charset);
-  return cp != 0 ? cp : UserAnsiCodePage();
+  return cp != 0 ? cp : UserAnsiCodePage;
 }
 
 int CodePageToCharset(int codePage) {
   const int charset = CodePageCharset(codePage);
-  return charset >= 0 ? charset : UserCharset();
+  return charset >= 0 ? charset : UserCharset;
 }
 
 int CodePageForChar(char16_t ch, int defaultCodePage) {
@@ -136,7 +113,7 @@ int BestCodePage(const char16_t* text, int len, int defaultCodePage) {
 }
 
 int WideToAnsiBestCodePage(const char16_t* text, char* dst, int len) {
-  const int cp = BestCodePage(text, len, UserAnsiCodePage());
+  const int cp = BestCodePage(text, len, UserAnsiCodePage);
   UnitsToBytes(cp, text, dst, len);
   return cp;
 }
@@ -149,7 +126,7 @@ void WideToAnsiRuns(const char16_t* text, char* dst, int len, std::vector<int>& 
     const int cp = CodePageForChar(text[start], 0);
     int end = start + 1;
     while (end < len && CodePageForChar(text[end], 0) == cp) ++end;
-    UnitsToBytes(cp != 0 ? cp : UserAnsiCodePage(), text + start, dst + start, end - start);
+    UnitsToBytes(cp != 0 ? cp : UserAnsiCodePage, text + start, dst + start, end - start);
     runEnds.push_back(end);
     codePages.push_back(cp != 0 ? cp : kUndefined);
     start = end;

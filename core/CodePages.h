@@ -7,12 +7,8 @@
 
 #include "core/Types.h"
 
-// The ANSI code page and GDI charset of the user's default locale, taken when first asked (or
-// when ReadUserCodePage runs at start). Never UTF-8: a locale Windows serves with Unicode only
-// gets 1252.
-int UserAnsiCodePage();
-int UserCharset();
-void ReadUserCodePage();
+// The user's ANSI code page and charset are UserAnsiCodePage and UserCharset of
+// core/GlobalObjects.h, fixed at start-up.
 
 // Set by the Word-format readers while they convert text: the characters U+0096, U+0097 and
 // U+00A0 then belong to no code page (see CodePageForChar).

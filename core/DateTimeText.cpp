@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "platform/CodePage.h"
 #include "platform/DateFormat.h"
 #include "platform/Locale.h"
@@ -14,7 +15,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 int CodePageOf(uint32_t locale) {
   const int cp = LocaleCodePage(ResolveLcid(locale));
-  return cp != 0 ? cp : UserAnsiCodePage();
+  return cp != 0 ? cp : UserAnsiCodePage;
 }
 
 AnsiString ToAnsi(uint32_t locale, const std::u16string& text) { return WideToCodePage(CodePageOf(locale), text); }
@@ -26,44 +27,15 @@ AnsiString UserPicture(uint32_t lcType) {
   return text;
 }
 
-// Days from 1970-01-01 to a civil date and back (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-constexpr int64_t kDaysTo1970 = 25569;  // from 1899-12-30
-
-// Out-of-range serials give fields that the formatter refuses.
+// Serial numbers far outside the calendar give fields that the formatter refuses.
 TDateTimeFields Decode(TDateTime dt) {
   TDateTimeFields f;
   if (!std::isfinite(dt) || std::fabs(dt) > 3.0e6) {
     f.Year = 0;
     return f;
   }
-  const double whole = std::trunc(dt);
-  int64_t ms = std::llround(std::fabs(dt - whole) * 86400000.0);
-  if (ms >= 86400000) ms = 86399999;
-  CivilFromDays(static_cast<int64_t>(whole) - kDaysTo1970, f.Year, f.Month, f.Day);
-  f.Hour = static_cast<int>(ms / 3600000);
-  f.Minute = static_cast<int>(ms / 60000 % 60);
-  f.Second = static_cast<int>(ms / 1000 % 60);
-  f.Millisecond = static_cast<int>(ms % 1000);
+  DecodeDate(dt, f.Year, f.Month, f.Day);
+  DecodeTime(dt, f.Hour, f.Minute, f.Second, f.Millisecond);
   return f;
 }
 
@@ -89,11 +61,6 @@ bool FormatPart(bool date, uint32_t locale, const AnsiString& picture, const TDa
 }
 
 }  // namespace
-
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
-  const double days = static_cast<double>(DaysFromCivil(year, month, day) + kDaysTo1970);
-  return days + ((hour * 60.0 + minute) * 60.0 + second) / 86400.0;
-}
 
 bool GetLocaleText(uint32_t locale, uint32_t lcType, AnsiString& text) {
   std::u16string value;

@@ -6,10 +6,8 @@
 // none).
 #include <cstdint>
 
+#include "core/DateTime.h"
 #include "core/Types.h"
-
-// Days since 30 December 1899; the fraction is the time of day.
-using TDateTime = double;
 
 // Replaces the tokens "ddddd" (short date), "dddddd" (long date), "ttttt" (time), "/" (date
 // separator) and ":" (time separator) outside quotes by the user locale's pictures and
@@ -36,6 +34,3 @@ AnsiString ShortDateTimeText(TDateTime dateTime);
 // A locale value (the LOCALE_* kinds of platform/Locale.h) of at most 255 characters; false and
 // text unchanged when the system has none.
 bool GetLocaleText(uint32_t locale, uint32_t lcType, AnsiString& text);
-
-// The serial date of a calendar date and time (no range check).
-TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/Locale.h"
@@ -45,7 +46,7 @@ void PopLangLocale() {
 
 int TextLocaleCodePage() {
   const int cp = LocaleCodePage(gTextLocale);
-  return cp != 0 ? cp : UserAnsiCodePage();
+  return cp != 0 ? cp : UserAnsiCodePage;
 }
 
 WideString TextLocaleToWide(const char* text, size_t length) {

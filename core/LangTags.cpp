@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
@@ -108,5 +109,5 @@ AnsiString LcidToLangTag(uint32_t lcid) {
 AnsiString GetLangNameOfLocale(uint32_t lcid) {
   std::u16string name;
   if (!GetLocaleInfoText(lcid, kLocaleSLanguage, name)) return {};
-  return WideToCodePage(UserAnsiCodePage(), name);
+  return WideToCodePage(UserAnsiCodePage, name);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/LanguageServices.h"
@@ -118,7 +119,7 @@ void RemoveAccentsW(const char16_t* src, char16_t* dst, int count) {
 
 AnsiString LocalizeDecimalSeparator(const AnsiString& s) {
   const char16_t sep = UserDecimalSeparator();
-  const std::string bytes = WideToCodePage(UserAnsiCodePage(), std::u16string_view(&sep, 1));
+  const std::string bytes = WideToCodePage(UserAnsiCodePage, std::u16string_view(&sep, 1));
   const char c = bytes.size() == 1 && bytes[0] != '?' ? bytes[0] : '.';
   AnsiString out = s;
   for (char& ch : out)

@@ -1,4 +1,5 @@
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,8 @@ TEST(WideToAnsi, WholeTextConversions) {
 }
 
 TEST(Charsets, LocalesAndCodePages) {
-  EXPECT_EQ(UserAnsiCodePage(), 1252);
-  EXPECT_EQ(UserCharset(), 0);
+  EXPECT_EQ(UserAnsiCodePage, 1252);
+  EXPECT_EQ(UserCharset, 0);
   EXPECT_EQ(LocaleCodePage(1049), 1251);
   EXPECT_EQ(LocaleCodePage(0x10000 | 1049), 1251);  // only the low 16 bits count
   EXPECT_EQ(LocaleCodePage(9999), 0);

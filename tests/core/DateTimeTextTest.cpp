@@ -6,10 +6,11 @@
 
 namespace {
 
-TEST(DateTimeText, SerialDates) {
-  EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30), 0.0);
-  EXPECT_DOUBLE_EQ(EncodeDateTime(1900, 1, 1), 2.0);
-  EXPECT_DOUBLE_EQ(EncodeDateTime(2008, 3, 1, 18), 39508.75);
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  TDateTime date = 0, time = 0;
+  EXPECT_TRUE(TryEncodeDate(year, month, day, date));
+  EXPECT_TRUE(TryEncodeTime(hour, minute, second, 0, time));
+  return date + time;
 }
 
 TEST(DateTimeText, ExpandReplacesTokensOutsideQuotes) {

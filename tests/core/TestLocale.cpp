@@ -2,7 +2,6 @@
 // environment says, so comparisons and pictures are the same everywhere.
 #include <gtest/gtest.h>
 
-#include "core/CodePages.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -11,7 +10,6 @@ class TUserLocaleEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     SetUserDefaultLcid(kLcidEnglishUS);
-    ReadUserCodePage();
   }
 };
 
