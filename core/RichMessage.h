@@ -1,0 +1,35 @@
+#pragma once
+// The rich-message markup of message and tip texts: "^" and one code letter. b, i, u and s
+// toggle bold, italic, underline and strike-out; A, R, B, G and F set the colour (automatic, red,
+// blue, green, fuchsia); d returns to the defaults; p breaks the line. A "^" before any other
+// character is dropped with it, and so is a "^" at the very end. Codes are case-sensitive.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TRichAttributes {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  char Color = 'A';  // A, R, B, G or F
+  bool operator==(const TRichAttributes&) const = default;
+};
+
+// A run of text in one state, or a line break (empty text).
+struct TRichRun {
+  std::string Text;
+  TRichAttributes Attributes;
+  bool LineBreak = false;
+};
+
+// The colour of a code as 0x00BBGGRR; kAutoColor (0xFF000000) for A and unknown codes.
+uint32_t RichColorValue(char code);
+
+std::vector<TRichRun> ParseRichMessage(std::string_view text);
+// The text without markup, line breaks as "\n".
+std::string RichMessagePlainText(std::string_view text);
+// The text as HTML for a rich-text label: the emphasis and colours as elements, line breaks as
+// <br>, everything else escaped.
+std::string RichMessageToHtml(std::string_view text);
