@@ -6,6 +6,7 @@
 
 #include "core/GlobalObjects.h"
 #include "platform/CodePage.h"
+#include "platform/FontSystem.h"
 #include "platform/Locale.h"
 
 bool SpecialCharsApart = false;
@@ -76,6 +77,10 @@ int LocaleCharset(uint32_t lcid, bool useSystemCharset) {
   int charset = CharsetOrZero(LocaleCodePage(lcid));
   if (charset == 0 && useSystemCharset) charset = CharsetOrZero(UserAnsiCodePage);
   return charset;
+}
+
+void SetFontCharsetForLang(TFontRequest& font, uint32_t lcid) {
+  font.Charset = static_cast<uint8_t>(LocaleCharset(lcid, false));
 }
 
 int CharsetToCodePage(int charset) {

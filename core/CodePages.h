@@ -7,6 +7,8 @@
 
 #include "core/Types.h"
 
+struct TFontRequest;
+
 // The user's ANSI code page and charset are UserAnsiCodePage and UserCharset of
 // core/GlobalObjects.h, fixed at start-up.
 
@@ -19,6 +21,8 @@ int LocaleCodePage(uint32_t lcid);
 // The GDI charset of LocaleCodePage; 0 when that page has none. With useSystemCharset a result of
 // 0 (ANSI) becomes the charset of the user's ANSI code page.
 int LocaleCharset(uint32_t lcid, bool useSystemCharset);
+// Asks a font for the charset of a language (LocaleCharset without the system replacement).
+void SetFontCharsetForLang(TFontRequest& font, uint32_t lcid);
 // The code page of a GDI charset (UserAnsiCodePage when it has none) and back (UserCharset).
 int CharsetToCodePage(int charset);
 int CodePageToCharset(int codePage);

@@ -1,5 +1,6 @@
 #include "core/CodePages.h"
 #include "core/GlobalObjects.h"
+#include "platform/FontSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,12 @@ TEST(Charsets, LocalesAndCodePages) {
   EXPECT_EQ(CharsetToCodePage(1), 1252);    // DEFAULT_CHARSET: the user's page
   EXPECT_EQ(CodePageToCharset(1250), 238);
   EXPECT_EQ(CodePageToCharset(65001), 0);   // none: the user's charset
+
+  TFontRequest font;
+  SetFontCharsetForLang(font, 1032);
+  EXPECT_EQ(font.Charset, 161);
+  SetFontCharsetForLang(font, 1081);  // Hindi: ANSI, not the user's charset
+  EXPECT_EQ(font.Charset, 0);
 }
 
 TEST(Utf8, ReaderDecodesWithinBounds) {
