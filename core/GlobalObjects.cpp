@@ -5,16 +5,23 @@
 
 #include "core/Colors.h"
 #include "core/DataLocations.h"
+#include "core/FontManager.h"
+#include "core/FontSubstitutes.h"
+#include "core/KerningPairs.h"
 #include "core/KeyboardLayouts.h"
 #include "core/LangManager.h"
 #include "core/Memory.h"
 #include "core/TabTables.h"
 #include "platform/CodePage.h"
+#include "platform/FontSystem.h"
 #include "platform/Locale.h"
+#include "platform/ServiceBitmap.h"
 
 std::array<TMemory*, kLineLayoutBuffers> LineLayoutBuffers = {};
 TMemory* LinePaintBuffer = nullptr;
 TMemory* WavePoints = nullptr;
+TServiceBitmap* ServiceBitmap = nullptr;
+TCanvas* ServiceDC = nullptr;
 int32_t UserCharset = 0;
 int32_t UserAnsiCodePage = 1252;
 
@@ -52,6 +59,23 @@ void CreateUserCodePage() {
   UserCharset = charset < 0 ? 0 : charset;
 }
 
+void CreateServiceBitmap() {
+  ServiceBitmap = new TServiceBitmap(TServiceBitmap::LargestScreenWidth(), TServiceBitmap::LargestScreenHeight());
+  ServiceBitmap->SetSize(ServiceBitmap->MaxWidth(), ServiceBitmap->MaxHeight());
+}
+
+void CreateFontManager() {
+  TFontSystem& system = ProcessFontSystem();
+  system.SetUserCharset(static_cast<uint8_t>(UserCharset));
+  TFontManager::TOptions options;
+  options.FontSystem = &system;
+  options.Substitutes = FontSubstitutes;
+  options.UserCharset = UserCharset;
+  // Portable mode: the font files beside the program are used for this run.
+  if (ProgramLocation().PortableMode) options.PortableFontFolder = GetDataFolder(0);
+  FontManager = new TFontManager(options);
+}
+
 void CreateColorManager() {
   if (!gRegisteredScheme) gStandInScheme = std::make_unique<TColorScheme>();
   ColorManager = new TColorManager(gRegisteredScheme ? *gRegisteredScheme : *gStandInScheme);
@@ -71,23 +95,20 @@ struct TStep {
 // kept for an object that its subsystem adds here when it exists.
 const TStep kSteps[] = {
     // The font-substitute table (font names and their substitutes): the font subsystem.
-    {"FontSubstitutes", nullptr, nullptr},
+    {"FontSubstitutes", [] { FontSubstitutes = new TFontSubstituteTable; }, [] { Release(FontSubstitutes); }},
     {"LineLayoutBuffers 0-2", [] { CreateBuffers(0, 3); gGrowScratch = LineLayoutBuffers[0]; },
      [] { gGrowScratch = nullptr; FreeBuffers(0, 3); }},
     {"WavePoints", [] { WavePoints = new TMemory; WavePoints->SetSize(kWavePointsSize); }, [] { Release(WavePoints); }},
     {"LinePaintBuffer", [] { LinePaintBuffer = new TMemory; }, [] { Release(LinePaintBuffer); }},
-    // The off-screen bitmap at its largest size and its measuring context: the font subsystem.
-    {"ServiceBitmap", nullptr, nullptr},
-    {"ServiceDC", nullptr, nullptr},
+    {"ServiceBitmap", CreateServiceBitmap, [] { Release(ServiceBitmap); }},
+    {"ServiceDC", [] { ServiceDC = ServiceBitmap->Canvas(); }, [] { ServiceDC = nullptr; }},
     {"UserCharset", CreateUserCodePage, [] { UserCharset = 0; UserAnsiCodePage = 1252; }},
     // The caret bitmap: the user-interface kit.
     {"CaretBitmap", nullptr, nullptr},
     {"LineLayoutBuffers 3-5", [] { CreateBuffers(3, 3); }, [] { FreeBuffers(3, 3); }},
-    // The font manager (after the service bitmap it measures on): the font subsystem.
-    {"FontManager", nullptr, nullptr},
+    {"FontManager", CreateFontManager, [] { Release(FontManager); }},
     {"ColorManager", CreateColorManager, FreeColorManager},
-    // The kerning manager: the font subsystem.
-    {"KerningManager", nullptr, nullptr},
+    {"KerningManager", [] { KerningManager = new TKerningManager; }, [] { Release(KerningManager); }},
     // The style manager: the style subsystem.
     {"StyleManager", nullptr, nullptr},
     {"TabManager", [] { TabManager = new TTabManager; }, [] { Release(TabManager); }},

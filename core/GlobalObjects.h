@@ -14,6 +14,8 @@
 
 class TMemory;
 class TColorScheme;
+class TServiceBitmap;
+class TCanvas;
 
 // ---- start-up state
 
@@ -46,6 +48,11 @@ extern TMemory* LinePaintBuffer;
 // The point array of wavy lines: 253440 bytes from the start.
 extern TMemory* WavePoints;
 inline constexpr int32_t kWavePointsSize = 253440;
+
+// The one off-screen bitmap (sized at once to its largest) and its canvas, the context text is
+// measured and composed in; ServiceDC is nullptr while no raster back end is registered.
+extern TServiceBitmap* ServiceBitmap;
+extern TCanvas* ServiceDC;
 
 // The GDI charset and the ANSI code page of the user's default locale, fixed at start-up.
 extern int32_t UserCharset;

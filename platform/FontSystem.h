@@ -133,9 +133,17 @@ public:
   virtual void RemovePrivateFontFiles() = 0;
   // Reads the installed fonts again (after they changed).
   virtual void Rescan() = 0;
+  // The charset of the user's ANSI code page, which requests for kDefaultCharset get.
+  virtual void SetUserCharset(uint8_t /*charset*/) {}
 };
 
 // The font system on fontconfig and FreeType. It uses the fontconfig configuration named by
 // FONTCONFIG_FILE (the project's fonts.conf in tests), else the system's. userCharset is the
 // charset of the user's ANSI code page, used for requests with kDefaultCharset.
 std::unique_ptr<TFontSystem> CreateFontconfigFontSystem(uint8_t userCharset = kAnsiCharset);
+
+// The font system the process measures with: the fontconfig one, made on first use, unless
+// another was installed (tests install a fake; it is not owned and must outlive its use).
+// nullptr puts the fontconfig one back.
+TFontSystem& ProcessFontSystem();
+void SetProcessFontSystem(TFontSystem* system);

@@ -561,6 +561,7 @@ public:
     FPrivateFiles.clear();
     FScanned = false;
   }
+  void SetUserCharset(uint8_t charset) override { FUserCharset = charset; }
   void Rescan() override {
     LoadConfig();
     for (const auto& file : FPrivateFiles)

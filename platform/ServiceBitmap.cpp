@@ -11,6 +11,9 @@ TServiceBitmap::TCanvasFactory& CanvasFactory() {
   return factory;
 }
 
+int32_t gScreenWidth = 1920;
+int32_t gScreenHeight = 1080;
+
 // Modulo whose result is never negative, so the first dot lies at or before the start.
 int32_t FloorMod(int64_t value, int32_t period) {
   const int64_t r = value % period;
@@ -104,3 +107,11 @@ TCanvas* TServiceBitmap::Canvas() {
 }
 
 void TServiceBitmap::SetCanvasFactory(TCanvasFactory factory) { CanvasFactory() = std::move(factory); }
+
+void TServiceBitmap::SetLargestScreenSize(int32_t width, int32_t height) {
+  gScreenWidth = std::max(width, 1);
+  gScreenHeight = std::max(height, 1);
+}
+
+int32_t TServiceBitmap::LargestScreenWidth() { return gScreenWidth; }
+int32_t TServiceBitmap::LargestScreenHeight() { return gScreenHeight; }

@@ -66,6 +66,11 @@ public:
   TCanvas* Canvas();
   // Registers the raster back end for all service bitmaps (the Qt adapter does at start).
   static void SetCanvasFactory(TCanvasFactory factory);
+  // The size of the largest screen, which the process-wide bitmap is made for (the user
+  // interface sets it at start; 1920 x 1080 until then).
+  static void SetLargestScreenSize(int32_t width, int32_t height);
+  static int32_t LargestScreenWidth();
+  static int32_t LargestScreenHeight();
 
 private:
   void DrawDots(int32_t from, int32_t to, int32_t lo, int32_t hi, int32_t phase, int style,

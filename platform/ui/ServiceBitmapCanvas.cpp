@@ -26,6 +26,8 @@ QImage ServiceBitmapImage(TServiceBitmap& bitmap) {
 }
 
 void RegisterServiceBitmapCanvas() {
+  const QSize screen = LargestScreenSize();
+  TServiceBitmap::SetLargestScreenSize(screen.width(), screen.height());
   TServiceBitmap::SetCanvasFactory([](TServiceBitmap& bitmap) -> std::unique_ptr<TCanvas> {
     return std::make_unique<TServiceBitmapCanvas>(ServiceBitmapImage(bitmap));
   });

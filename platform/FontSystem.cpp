@@ -1,0 +1,15 @@
+#include "platform/FontSystem.h"
+
+namespace {
+
+TFontSystem* gInstalled = nullptr;
+
+}  // namespace
+
+TFontSystem& ProcessFontSystem() {
+  if (gInstalled) return *gInstalled;
+  static const std::unique_ptr<TFontSystem> fontconfig = CreateFontconfigFontSystem();
+  return *fontconfig;
+}
+
+void SetProcessFontSystem(TFontSystem* system) { gInstalled = system; }
