@@ -5,6 +5,7 @@
 #include "core/FileRoutines.h"
 #include "core/FontSubstitutes.h"
 #include "core/KerningPairs.h"
+#include "core/Messages.h"
 #include "platform/SfntTables.h"
 
 TFontManager* FontManager = nullptr;
@@ -305,6 +306,17 @@ bool TFontManager::ValidateFontName(int32_t& fontIndex, const std::string& name,
     fontIndex = GetFontIndex(name, charset, true);
   }
   return true;
+}
+
+bool TFontManager::ValidateFontName(int32_t& fontIndex, const std::string& name) {
+  class TFacilityMessages : public TFontMessages {
+  public:
+    void ShowInformation(const std::string& text) override { ShowInfoMsg(text); }
+    bool AskOptional(int optionalIndex, const std::string& text) override {
+      return ShowOptionalMessage(text, mtConfirmation, static_cast<uint8_t>(optionalIndex)) == mrYes;
+    }
+  } messages;
+  return ValidateFontName(fontIndex, name, messages);
 }
 
 std::string TFontManager::FontName(int32_t index) const {

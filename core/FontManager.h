@@ -120,6 +120,8 @@ public:
   // carries its family index as the object.
   void GetFontNames(TStringList& strings, bool favouritesOnly = false) const;
   bool ValidateFontName(int32_t& fontIndex, const std::string& name, TFontMessages& messages);
+  // The same through the message facility.
+  bool ValidateFontName(int32_t& fontIndex, const std::string& name);
 
   // Makes the font of this format at this height current and returns it.
   TSharedFont& SelectFont(const TFontFormat& format, int32_t height, bool keepCharset = false);

@@ -171,5 +171,8 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
 void TQtCanvas::DrawImage(const TRect& dest, const TImageView& image) {
   if (!image.Pixels || image.Width <= 0 || image.Height <= 0 || dest.IsEmpty()) return;
   const QImage view(image.Pixels, image.Width, image.Height, image.Stride, QImage::Format_RGB32);
+  // Stretched pictures are averaged (halftone), not sampled.
+  FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   FPainter.drawImage(ToQRect(dest), view);
+  FPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }

@@ -7,6 +7,7 @@
 #include "platform/ServiceBitmap.h"
 #include "core/FontSubstitutes.h"
 #include "core/KerningPairs.h"
+#include "core/ScriptedMessagePresenter.h"
 #include "platform/FakeFontSystem.h"
 #include "support/TestSupport.h"
 
@@ -283,6 +284,25 @@ TEST_F(FontManagerTest, FontNamesAndValidation) {
   messages.Answer = true;
   EXPECT_TRUE(m.ValidateFontName(index, "Wingdings", messages));
   EXPECT_EQ(m.FontName(index), "Wingdings");
+}
+
+TEST_F(FontManagerTest, ValidationAsksThroughTheMessageFacility) {
+  TFontManager& m = Make();
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  int32_t index = 0;
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(m.ValidateFontName(index, "Wingdings"));
+  presenter.Click(mbkOK);
+  EXPECT_FALSE(m.ValidateFontName(index, ""));
+  SetMessagePresenter(nullptr);
+  ResetMessageFacility();
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[0].Text, "The \"Wingdings\" font is absent from the System Font List. Use this font anyway?");
+  EXPECT_EQ(presenter.Shown[0].DlgType, mtConfirmation);
+  EXPECT_EQ(presenter.Shown[1].Text, "Font name cannot be blank.");
+  EXPECT_EQ(presenter.Shown[1].DlgType, mtInformation);
+  EXPECT_EQ(index, 0);
 }
 
 TEST_F(FontManagerTest, FontsChangedKeepsEveryIndex) {
