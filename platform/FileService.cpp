@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Mounts.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-TRemovableMediaTest RemovableMediaTest = nullptr;
 
 TFileIdentity IdentityOfStat(const struct stat& st) {
   TFileIdentity identity;
@@ -213,7 +213,7 @@ public:
   }
 
   bool IsOnRemovableMedia(const fs::path& fileName) override {
-    return RemovableMediaTest != nullptr && RemovableMediaTest(fileName);
+    return ::IsOnRemovableMedia(fileName);
   }
 
   bool RemoveFile(const fs::path& fileName) override { return ::unlink(fileName.c_str()) == 0; }
@@ -225,5 +225,3 @@ TFileService& SystemFileService() {
   static TSystemFileService service;
   return service;
 }
-
-void SetRemovableMediaTest(TRemovableMediaTest test) { RemovableMediaTest = test; }

@@ -71,8 +71,3 @@ public:
 
 // The service over the real file system.
 TFileService& SystemFileService();
-
-// Where the system service asks whether a path lies on removable media (answers false until a
-// test is set).
-using TRemovableMediaTest = bool (*)(const std::filesystem::path& fileName);
-void SetRemovableMediaTest(TRemovableMediaTest test);

@@ -1,0 +1,25 @@
+#pragma once
+// The messages of opening a document ("%s" stands for a file name or a format name).
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kMsgCannotOpenFile = "Cannot open file \"%s\".";
+inline constexpr std::string_view kMsgFileUsedByAnother = "File \"%s\" is used by another program. Make a copy?";
+inline constexpr std::string_view kMsgErrorMakingCopy = "Error making a copy of file \"%s\".";
+inline constexpr std::string_view kMsgErrorReadingFile = "Error reading file \"%s\".";
+inline constexpr std::string_view kMsgLoadingDocument = "Loading document \"%s\" ...";
+inline constexpr std::string_view kMsgNotValidFormat =
+    "File \"%s\" is not a valid file in format \"%s\". Attempt to detect real format of the file?";
+inline constexpr std::string_view kMsgLooksBinary =
+    "File \"%s\" does not seem to be a valid text document in any of the formats supported by Quillora. "
+    "Would you still like to open it in Quillora as a plain text document?";
+inline constexpr std::string_view kMsgIncorrectPassword =
+    "Incorrect password. Would you like to try opening this encrypted document with another password?";
+inline constexpr std::string_view kMsgErrorOpeningDocument = "Error opening document \"%s\".";
+
+// Optional-message indexes of the questions.
+inline constexpr int kOptMsgMakeCopy = 0;
+inline constexpr int kOptMsgOpenAsText = 36;
+
+// The text with each "%s" replaced by the next argument, in order.
+std::string FormatMessage(std::string_view text, std::string_view first, std::string_view second = {});

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "DetectionSupport.h"
+#include "files/DocFormats.h"
+#include "files/FormatDetection.h"
+#include "support/CompoundFileBuilder.h"
+#include "support/TestSupport.h"
+#include "support/ZipBuilder.h"
+
+namespace fs = std::filesystem;
+using loadfakes::TDetection;
+
+namespace {
+
+std::string WriteFile(size_t size, uint16_t magic = 0xBE31, uint8_t at96 = 1) {
+  std::string file(size, 'x');
+  file[0] = static_cast<char>(magic & 0xFF);
+  file[1] = static_cast<char>(magic >> 8);
+  file[4] = 0;
+  file[5] = static_cast<char>(0xAB);
+  file[96] = static_cast<char>(at96);
+  file[97] = 0;
+  return file;
+}
+
+std::string Encrypted(size_t size) {
+  std::string file = "987D Ttcad";
+  file.resize(size, 'e');
+  return file;
+}
+
+std::string Package(const std::string& name, const std::string& content) {
+  testsupport::TZipBuilder zip;
+  zip.Add("word/document.xml", "<w:document/>");
+  zip.Add(name, content, name != "[Content_Types].xml");
+  return zip.Build();
+}
+
+std::string Storage(const std::u16string& stream, uint16_t ident, uint16_t fib, size_t size = 2000) {
+  testsupport::TCompoundFileBuilder builder;
+  std::string data(size, '\0');
+  if (size >= 4) {
+    data[0] = static_cast<char>(ident & 0xFF);
+    data[1] = static_cast<char>(ident >> 8);
+    data[2] = static_cast<char>(fib & 0xFF);
+    data[3] = static_cast<char>(fib >> 8);
+  }
+  builder.AddStream(u"\x05SummaryInformation", std::string(200, 's'));
+  builder.AddStream(stream, data);
+  return builder.Build();
+}
+
+const std::string kDocxTypes =
+    "<Types><Override ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+const std::string kDotxTypes =
+    "<Types><Override ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/></Types>";
+const std::string kXlsxTypes =
+    "<Types><Override ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>";
+
+struct TCase {
+  const char* Name;
+  std::string Bytes;
+  int32_t Expected;
+};
+
+TEST(FormatDetection, SignatureTable) {
+  std::string binary(3000, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37 + 11);
+  const TCase cases[] = {
+      {"rtf", "{\\rtf1\\ansi hello}", kFormatRtf},
+      {"RTF upper case", "{\\RTF1 hello}", kFormatRtf},
+      {"rTf mixed case", "{\\rTf1}", kFormatRtf},
+      {"six-byte rtf", "{\\rtf1", kFormatRtf},
+      {"five-byte rtf", "{\\rtf", kFormatPlainText},
+      {"rtf after a UTF-8 mark", "\xEF\xBB\xBF{\\rtf1 x}", kFormatRtf},
+      {"rtf after white space", "\r\n \t{\\rtf1 x}", kFormatRtf},
+      {"text before rtf", "x{\\rtf1 x}", kFormatPlainText},
+      {"write 128", WriteFile(128), kFormatWrite},
+      {"write 256, second magic", WriteFile(256, 0xBE32), kFormatWrite},
+      {"write 129", WriteFile(129), kFormatPlainText},
+      {"write 255", WriteFile(255), kFormatPlainText},
+      {"write with zero at 96", WriteFile(128, 0xBE31, 0), kFormatPlainText},
+      {"write with other magic", WriteFile(128, 0xBE33), kFormatPlainText},
+      {"encrypted 58", Encrypted(58), kFormatPlainText},
+      {"encrypted 59", Encrypted(59), kFormatEncrypted},
+      {"docx", Package("[Content_Types].xml", kDocxTypes), kFormatDocx},
+      {"dotx", Package("[Content_Types].xml", kDotxTypes), kFormatDocx},
+      {"odt", Package("mimetype", "application/vnd.oasis.opendocument.text"), kFormatOdt},
+      {"ods", Package("mimetype", "application/vnd.oasis.opendocument.spreadsheet"), kFormatPlainText},
+      {"odt mime type with more", Package("mimetype", "application/vnd.oasis.opendocument.textx"), kFormatPlainText},
+      {"xlsx", Package("[Content_Types].xml", kXlsxTypes), kFormatPlainText},
+      {"zip of other files", Package("readme.txt", "hello"), kFormatPlainText},
+      {"zip signature only", std::string("PK\x03\x04", 4) + std::string(100, 'z'), kFormatPlainText},
+      {"word 97", Storage(u"WordDocument", 0xA5EC, 193), kFormatWordBinary},
+      {"word 6", Storage(u"WordDocument", 0xA5DC, 101), kFormatWordBinary},
+      {"word stream name in other case", Storage(u"WORDDOCUMENT", 0xA5EC, 193), kFormatWordBinary},
+      {"word with fib 100", Storage(u"WordDocument", 0xA5EC, 100), kFormatPlainText},
+      {"word with other ident", Storage(u"WordDocument", 0xA5ED, 193), kFormatPlainText},
+      {"word stream of 3 bytes", Storage(u"WordDocument", 0xA5EC, 193, 3), kFormatPlainText},
+      {"compound file without WordDocument", Storage(u"Workbook", 0xA5EC, 193), kFormatPlainText},
+      {"compound file signature only", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       kFormatPlainText},
+      {"binary data", binary, kFormatPlainText},
+      {"empty", "", kFormatPlainText},
+  };
+  for (const TCase& c : cases) {
+    TDetection detection(c.Bytes);
+    EXPECT_EQ(DetectFormat(*detection.State), c.Expected) << c.Name;
+  }
+}
+
+TEST(FormatDetection, CheckedFormatsKeepTheirResources) {
+  TDetection word(Storage(u"WordDocument", 0xA5EC, 193));
+  EXPECT_TRUE(CheckFormat(kFormatWordBinary, *word.State));
+  EXPECT_EQ(word.State->WordCheck, TWordCheck::IsWord);
+  ASSERT_TRUE(word.State->Storage);
+  EXPECT_GE(word.State->WordStream, 0);
+  EXPECT_EQ(word.State->WordHeader[0], 0xEC);
+  EXPECT_TRUE(CheckFormat(kFormatWordBinary, *word.State));  // answered from the check state
+
+  TDetection docx(Package("[Content_Types].xml", kDocxTypes));
+  EXPECT_FALSE(CheckFormat(kFormatOdt, *docx.State));
+  EXPECT_TRUE(CheckFormat(kFormatDocx, *docx.State));  // the package is shared by both tests
+  EXPECT_TRUE(docx.State->Package);
+}
+
+TEST(FormatDetection, MemoryBuffersAreNeverWriteOrEncrypted) {
+  for (const std::string& bytes : {WriteFile(128), Encrypted(100)}) {
+    TDetection detection("");
+    detection.Options.BufferSize = static_cast<int32_t>(bytes.size());
+    detection.State->StartMemoryWindow(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(DetectFormat(*detection.State), kFormatPlainText);
+  }
+  TDetection rtf("");
+  const std::string text = "{\\rtf1}";
+  rtf.Options.BufferSize = static_cast<int32_t>(text.size());
+  rtf.State->StartMemoryWindow(text.data(), static_cast<int32_t>(text.size()));
+  EXPECT_TRUE(CheckFormat(kFormatRtf, *rtf.State));
+}
+
+TEST(FormatDetection, LooksBinary) {
+  struct TBinaryCase {
+    std::string Bytes;
+    bool Binary;
+  } cases[] = {
+      {"plain text\r\n\ttab", false},
+      {std::string("a\x01z"), true},
+      {std::string("a\x08z"), true},
+      {std::string("a\x0e\x0f\x10\x1fz"), false},  // 14 to 16 and 31 do not count
+      {std::string("a\x11z"), true},
+      {std::string("a\x1ez"), true},
+      {std::string("a\0z", 3), true},
+      {std::string("\xFF\xFEh\0i\0", 6), false},  // UTF-16 with its mark
+      {std::string("\xFE\xFF\0h\0i", 6), false},
+      {std::string("h\0i\0", 4), true},  // without a mark it is binary
+  };
+  for (const TBinaryCase& c : cases) {
+    TDetection detection(c.Bytes);
+    EXPECT_EQ(LooksBinary(*detection.State), c.Binary) << c.Bytes;
+  }
+}
+
+TEST(FormatDetection, ToBackslashPath) {
+  EXPECT_EQ(ToBackslashPath("word/media/image1.png"), "word\\media\\image1.png");
+  EXPECT_EQ(ToBackslashPath("/word//x"), "\\word\\x");
+  EXPECT_EQ(ToBackslashPath("a\\\\\\b"), "a\\b");
+  EXPECT_EQ(ToBackslashPath(""), "");
+}
+
+// What each corpus folder holds, and the files whose detected format differs for a reason.
+TEST(FormatDetection, CorpusFilesGetTheirFoldersFormat) {
+  const std::map<std::string, int32_t> kinds = {
+      {"rtf", kFormatRtf},       {"doc", kFormatWordBinary}, {"docx", kFormatDocx},       {"odt", kFormatOdt},
+      {"wri", kFormatWrite},     {"html", kFormatPlainText}, {"epub", kFormatPlainText},  {"png", kFormatPlainText},
+      {"gif", kFormatPlainText}, {"jpeg", kFormatPlainText}, {"tiff", kFormatPlainText}, {"tga", kFormatPlainText},
+      {"pcx", kFormatPlainText}, {"bad", -1},
+  };
+  const std::map<std::string, int32_t> reviewed = {
+      // Word 2 for Windows: not a compound file, so not the Word binary format read here.
+      {"doc/word2.doc", kFormatPlainText},
+      // Macro-enabled documents carry a content type of their own, which the DOCX test does not accept.
+      {"docx/SimpleMacro.docm", kFormatPlainText},
+      {"docx/testWORD_macros.docm", kFormatPlainText},
+      {"docx/45690.docm", kFormatPlainText},
+      // Password-protected packages are compound files holding an encrypted package, no WordDocument.
+      {"docx/bug53475-password-is-solrcell.docx", kFormatPlainText},
+      {"docx/testWORD_protected_passtika.docx", kFormatPlainText},
+      {"docx/protected_agile.docx", kFormatPlainText},
+      {"docx/protected_upper_case.docx", kFormatPlainText},
+      // Its page count at offset 96 is 0 (saved by Word for Windows), which the Write test refuses.
+      {"wri/testMSWriteFile.wri", kFormatPlainText},
+  };
+  std::map<std::string, std::map<int32_t, int>> counts;
+  for (const auto& [folder, kind] : kinds) {
+    for (const auto& item : fs::directory_iterator(testsupport::CorpusDir() / folder)) {
+      TDetection detection(testsupport::ReadFileBytes(item.path()));
+      const int32_t format = DetectFormat(*detection.State);
+      ++counts[folder][format];
+      if (kind < 0) continue;  // damaged files: any format, as long as nothing breaks
+      const std::string name = folder + "/" + item.path().filename().string();
+      const auto exception = reviewed.find(name);
+      EXPECT_EQ(format, exception != reviewed.end() ? exception->second : kind) << name;
+    }
+  }
+  std::ostringstream summary;
+  for (const auto& [folder, formats] : counts) {
+    summary << folder << ":";
+    for (const auto& [format, count] : formats) summary << " " << format << "x" << count;
+    summary << "\n";
+  }
+  std::cout << summary.str();
+}
+
+}  // namespace
