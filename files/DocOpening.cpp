@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/DataLocations.h"
+#include "core/Messages.h"
 #include "document/FormatDefaults.h"
 #include "files/FormatDetection.h"
 #include "files/LoadMessages.h"
@@ -45,8 +46,7 @@ bool MakeLockedFileCopy(TLoadState& state) {
       state.TempCopyName = target;
       return true;
     }
-    if (state.Ui.ShowMessage(FormatMessage(kMsgErrorMakingCopy, source.string()), mkError, mbRetry | mbCancel) !=
-        mrRetry)
+    if (ShowMessageDlg(FormatMessage(kMsgErrorMakingCopy, source.string()), mtError, mbRetryCancel) != mrRetry)
       return false;
   }
 }
@@ -69,8 +69,8 @@ bool OpenDocFile(TLoadState& state) {
     } else if (opened.Status == TFileOpenStatus::InUse) {
       const bool ask = !doc.HasState(dlsCopyLockedWithoutAsking) && !state.Dispatcher.CopyLockedWithoutAsking() &&
                        !state.Dispatcher.ShutDownSwitch();
-      if (ask && state.Ui.ShowOptionalMessage(FormatMessage(kMsgFileUsedByAnother, name.string()), mkConfirmation,
-                                              kOptMsgMakeCopy) != mrYes)
+      if (ask && ShowOptionalMessage(FormatMessage(kMsgFileUsedByAnother, name.string()), mtConfirmation,
+                                     kOptMsgMakeCopy) != mrYes)
         return false;
       if (!MakeLockedFileCopy(state)) return false;
       opened = state.Files.OpenReadWrite(state.TempCopyName);
@@ -86,7 +86,7 @@ bool OpenDocFile(TLoadState& state) {
       doc.SetFile(std::move(opened.File));
       return true;
     }
-    if (state.Ui.ShowMessage(FormatMessage(kMsgCannotOpenFile, name.string()), mkError, mbRetry | mbCancel) != mrRetry)
+    if (ShowMessageDlg(FormatMessage(kMsgCannotOpenFile, name.string()), mtError, mbRetryCancel) != mrRetry)
       return false;
   }
 }
@@ -114,12 +114,12 @@ int32_t SettleFormat(TLoadState& state) {
     if (state.Doc.HasState(dlsPreview)) return kFormatRefused;
     const std::string question =
         FormatMessage(kMsgNotValidFormat, state.Options.FileName.string(), DocFormatDisplayName(format));
-    if (state.Ui.ShowMessage(question, mkWarning, mbYes | mbNo) != mrYes) return kFormatRefused;
+    if (ShowMessageDlg(question, mtWarning, mbYesNo) != mrYes) return kFormatRefused;
     format = DetectFormat(state);
   }
   if (format >= kFormatPlainText && !state.Doc.HasState(dlsOpenAsTextWithoutQuestion) && LooksBinary(state)) {
-    if (state.Ui.ShowOptionalMessage(FormatMessage(kMsgLooksBinary, state.Options.FileName.string()), mkConfirmation,
-                                     kOptMsgOpenAsText) != mrYes)
+    if (ShowOptionalMessage(FormatMessage(kMsgLooksBinary, state.Options.FileName.string()), mtConfirmation,
+                            kOptMsgOpenAsText) != mrYes)
       return kFormatRefused;
   }
   return format;
@@ -131,8 +131,8 @@ bool PrepareFile(TLoadState& state) {
   TOpenFile& file = *state.Doc.File();
   int64_t size;
   while ((size = file.Size()) < 0)
-    if (state.Ui.ShowMessage(FormatMessage(kMsgErrorReadingFile, state.Options.FileName.string()), mkError,
-                             mbRetry | mbCancel) != mrRetry)
+    if (ShowMessageDlg(FormatMessage(kMsgErrorReadingFile, state.Options.FileName.string()), mtError, mbRetryCancel) !=
+        mrRetry)
       throw ELoadCancelled();
   state.FileSize = size;
   state.ProgressShown = size > kProgressThreshold && !state.Dispatcher.BatchConversionRunning();
@@ -195,7 +195,7 @@ bool LoadDocument(TLoadTarget& doc, TDocOpeningOptions& options, const TLoadServ
     const TDocReader reader = DocReaderOf(format);
     if (reader == nullptr) {
       if (fromFile)
-        services.Ui->ShowMessage(FormatMessage(kMsgErrorOpeningDocument, options.FileName.string()), mkError, mbOk);
+        ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, options.FileName.string()));
     } else {
       result = reader(state);
     }

@@ -93,18 +93,11 @@ public:
   virtual void AdoptSafeCopy(const std::filesystem::path& path) = 0;
 };
 
-// Modal results and buttons of the message facility.
-enum TMsgResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6, mrNo = 7 };
-enum TMsgKind : int { mkWarning = 0, mkError = 1, mkInformation = 2, mkConfirmation = 3 };
-enum TMsgButtons : uint32_t { mbYes = 1u << 0, mbNo = 1u << 1, mbOk = 1u << 2, mbCancel = 1u << 3, mbRetry = 1u << 5 };
-
-// Messages, the status bar's progress and the password dialog, as the shell offers them.
+// The status bar's progress and the password dialog, as the shell offers them. Messages and
+// questions go through the message facility (core/Messages.h).
 class TLoadUi {
 public:
   virtual ~TLoadUi();
-  virtual int ShowMessage(const std::string& text, TMsgKind kind, uint32_t buttons) = 0;
-  // A question that the user may have answered for good ("Do not ask again").
-  virtual int ShowOptionalMessage(const std::string& text, TMsgKind kind, int index) = 0;
   virtual bool AskPasswordForOpening(std::string& password) = 0;
   virtual std::string ShortenPath(const std::filesystem::path& path) = 0;
   virtual void StartProgress(int64_t total, const std::string& text) = 0;

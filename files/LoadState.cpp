@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Messages.h"
 #include "core/Types.h"
 #include "files/LoadMessages.h"
 #include "formats/CompoundFile.h"
@@ -47,7 +48,7 @@ bool AskAndVerifyPassword(TLoadState& state, TLoadCipher& cipher) {
       state.Ui.StartProgress(state.FileSize, FormatMessage(kMsgLoadingDocument, state.Ui.ShortenPath(state.Options.FileName)));
     if (verified) break;
     if (!remembered &&
-        state.Ui.ShowMessage(std::string(kMsgIncorrectPassword), mkConfirmation, mbYes | mbNo) != mrYes)
+        ShowMessageDlg(std::string(kMsgIncorrectPassword), mtConfirmation, mbYesNo) != mrYes)
       return false;
     password.clear();
   }
@@ -98,8 +99,7 @@ void TLoadState::Rewind() {
 }
 
 void TLoadState::ReadError() {
-  if (Ui.ShowMessage(FormatMessage(kMsgErrorReadingFile, Options.FileName.string()), mkError, mbRetry | mbCancel) !=
-      mrRetry)
+  if (ShowMessageDlg(FormatMessage(kMsgErrorReadingFile, Options.FileName.string()), mtError, mbRetryCancel) != mrRetry)
     throw ELoadCancelled();
 }
 

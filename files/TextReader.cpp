@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Messages.h"
 #include "document/ContentStream.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
@@ -323,7 +324,7 @@ bool TextReader(TLoadState& state) {
     throw;
   } catch (const std::exception&) {
     if (state.FromFile())
-      state.Ui.ShowMessage(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()), mkError, mbOk);
+      ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
     return false;
   }
 }

@@ -67,15 +67,11 @@ protected:
     FOptions.Format = format;
     return LoadDocument(FDoc, FOptions, FServices);
   }
-  bool Asked(std::string_view message) const {
-    for (const TShownMessage& shown : FUi.Messages) {
-      const std::string head(message.substr(0, message.find('%')));
-      if (shown.Text.compare(0, head.size(), head) == 0) return true;
-    }
-    return false;
-  }
+  bool Asked(std::string_view message) const { return FMessages.Shown(message); }
 
   TDocReader FSaved[kFormatPlainText + 1] = {};
+  TMessages FMessages;
+  TScriptedMessagePresenter& FAnswers = FMessages.Presenter;
   TFakeFileService FFiles;
   TScriptedUi FUi;
   TScriptedDispatcher FDispatcher;
@@ -97,17 +93,18 @@ TEST_F(DocOpeningTest, OpensAndKeepsTheFileLocked) {
   EXPECT_EQ(FDoc.Name, "/docs/a.rtf");
   EXPECT_EQ(FDoc.FileSize, 13);
   EXPECT_TRUE(FDoc.Finished);
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), 0u);
   // A second open of the same file meets the lock: it is "used by another program".
   TFakeDoc second;
   TDocOpeningOptions options;
   options.FileName = "/docs/a.rtf";
-  FUi.Answers = {mrNo};
+  FAnswers.Click(mbkNo);
   EXPECT_FALSE(LoadDocument(second, options, FServices));
   EXPECT_EQ(options.Format, kFormatRefused);
-  ASSERT_EQ(FUi.Messages.size(), 1u);
-  EXPECT_EQ(FUi.Messages[0].Text, "File \"/docs/a.rtf\" is used by another program. Make a copy?");
-  EXPECT_EQ(FUi.Messages[0].OptionalIndex, kOptMsgMakeCopy);
+  ASSERT_EQ(FMessages.Count(), 1u);
+  EXPECT_EQ(FMessages[0].Text, "File \"/docs/a.rtf\" is used by another program. Make a copy?");
+  EXPECT_EQ(FMessages[0].DlgType, mtConfirmation);
+  EXPECT_EQ(FMessages.Shell.OptionalIndexes, std::vector<int>{kOptMsgMakeCopy});
 }
 
 // A file held by another process through the real file service.
@@ -147,8 +144,8 @@ TEST_F(DocOpeningTest, FileLockedByAnotherProcessAsksForACopy) {
   ASSERT_TRUE(lock.Locked);
   FServices.Files = nullptr;  // the system file service
 
-  // Cancel: nothing is read.
-  FUi.Answers = {mrCancel};
+  // Cancel (Escape answers No): nothing is read.
+  FAnswers.Escape();
   EXPECT_FALSE(Load(file));
   EXPECT_EQ(FOptions.Format, kFormatRefused);
   EXPECT_TRUE(Asked(kMsgFileUsedByAnother));
@@ -158,7 +155,7 @@ TEST_F(DocOpeningTest, FileLockedByAnotherProcessAsksForACopy) {
   TFakeDoc doc;
   TDocOpeningOptions options;
   options.FileName = file;
-  FUi.Answers = {mrYes};
+  FAnswers.Click(mbkYes);
   ASSERT_TRUE(LoadDocument(doc, options, FServices));
   EXPECT_EQ(Seen.Bytes, "held elsewhere");
   EXPECT_TRUE(doc.HasState(dlsOpenedFromTempCopy));
@@ -171,7 +168,7 @@ TEST_F(DocOpeningTest, CopyOfALockedFileIsRemovedAfterTheLoad) {
   FFiles.AddFile("/a.txt", "text").InUse = true;
   FDoc.SetState(dlsCopyLockedWithoutAsking, true);
   ASSERT_TRUE(Load("/a.txt"));
-  EXPECT_TRUE(FUi.Messages.empty());  // no question when copying without asking
+  EXPECT_EQ(FMessages.Count(), 0u);  // no question when copying without asking
   EXPECT_EQ(Seen.Bytes, "text");
   EXPECT_EQ(FFiles.OpenHandles(), 0);
   // Only the original is left.
@@ -186,13 +183,13 @@ TEST_F(DocOpeningTest, CopyOfALockedFileIsRemovedAfterTheLoad) {
   options.FileName = "/a.txt";
   FDispatcher.CopyWithoutAsking = true;
   EXPECT_TRUE(LoadDocument(doc, options, FServices));
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), 0u);
 }
 
 TEST_F(DocOpeningTest, ReadOnlyFilesOpenWithoutAQuestionAndKeepNoFile) {
   FFiles.AddFile("/cd/a.rtf", "{\\rtf1 x}").ReadOnly = true;
   ASSERT_TRUE(Load("/cd/a.rtf"));
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), 0u);
   EXPECT_TRUE(FDoc.HasState(dlsOpenedReadOnly));
   EXPECT_EQ(FDoc.File(), nullptr);
   EXPECT_EQ(FDoc.FileSize, 9);
@@ -217,17 +214,18 @@ TEST_F(DocOpeningTest, RemovableMediaKeepNoFile) {
 }
 
 TEST_F(DocOpeningTest, CannotOpenRetriesUntilCancel) {
-  FUi.Answers = {mrRetry, mrCancel};
+  FAnswers.Click(mbkRetry);
+  FAnswers.Click(mbkCancel);
   EXPECT_FALSE(Load("/missing.rtf"));
-  EXPECT_EQ(FUi.Messages.size(), 2u);
-  EXPECT_EQ(FUi.Messages[0].Text, "Cannot open file \"/missing.rtf\".");
-  EXPECT_EQ(FUi.Messages[0].Buttons, static_cast<uint32_t>(mbRetry | mbCancel));
+  ASSERT_EQ(FMessages.Count(), 2u);
+  EXPECT_EQ(FMessages[0].Text, "Cannot open file \"/missing.rtf\".");
+  EXPECT_EQ(FMessages[0].DlgType, mtError);
+  EXPECT_EQ(FMessages[0].ButtonKinds, (std::vector<uint8_t>{mbkCancel, mbkRetry}));
   EXPECT_EQ(FOptions.Format, kFormatRefused);
 
   // Retry after the file appeared succeeds.
-  FUi.Messages.clear();
-  FUi.Answers = {mrRetry};
-  FUi.BeforeAnswer = [&] { FFiles.AddFile("/late.rtf", "{\\rtf1 late}"); };
+  FAnswers.During([&] { FFiles.AddFile("/late.rtf", "{\\rtf1 late}"); });
+  FAnswers.Click(mbkRetry);
   EXPECT_TRUE(Load("/late.rtf"));
   EXPECT_EQ(Seen.Bytes, "{\\rtf1 late}");
 }
@@ -236,18 +234,18 @@ TEST_F(DocOpeningTest, ReadErrorsRetryOrCancelTheLoad) {
   std::string big(200000, 'a');
   TFakeFileService::TFile& file = FFiles.AddFile("/big.txt", big);
   file.FailReadsFrom = 100000;
-  FUi.Answers = {mrRetry, mrCancel};
+  FAnswers.Click(mbkRetry);
+  FAnswers.Click(mbkCancel);
   EXPECT_FALSE(Load("/big.txt", kFormatPlainText));
   EXPECT_EQ(FOptions.Format, kFormatRefused);
-  EXPECT_EQ(FUi.Messages.size(), 2u);
+  EXPECT_EQ(FMessages.Count(), 2u);
   EXPECT_TRUE(Asked(kMsgErrorReadingFile));
   EXPECT_EQ(FDoc.File(), nullptr);
   EXPECT_EQ(FFiles.OpenHandles(), 0);
 
   // A read that fails once and then works reads every byte once.
-  FUi.Messages.clear();
-  FUi.Answers = {mrRetry};
-  FUi.BeforeAnswer = [&] { FFiles.Find("/big.txt")->FailReadsFrom = -1; };
+  FAnswers.During([&] { FFiles.Find("/big.txt")->FailReadsFrom = -1; });
+  FAnswers.Click(mbkRetry);
   TFakeDoc doc;
   TDocOpeningOptions options;
   options.FileName = "/big.txt";
@@ -260,17 +258,16 @@ TEST_F(DocOpeningTest, WrongFormatAsksToDetect) {
   std::string write(128, 'x');
   write[0] = 0x31, write[1] = static_cast<char>(0xBE), write[4] = 0, write[5] = static_cast<char>(0xAB), write[96] = 1;
   FFiles.AddFile("/a.wri", write);
-  FUi.Answers = {mrYes};
+  FAnswers.Click(mbkYes);
   ASSERT_TRUE(Load("/a.wri", kFormatRtf));
-  ASSERT_EQ(FUi.Messages.size(), 1u);
-  EXPECT_EQ(FUi.Messages[0].Text,
+  ASSERT_EQ(FMessages.Count(), 1u);
+  EXPECT_EQ(FMessages[0].Text,
             "File \"/a.wri\" is not a valid file in format \"Rich Text Format\". Attempt to detect real format of the file?");
-  EXPECT_EQ(FUi.Messages[0].Kind, mkWarning);
+  EXPECT_EQ(FMessages[0].DlgType, mtWarning);
   EXPECT_EQ(Seen.Format, kFormatWrite);
   EXPECT_EQ(FDispatcher.TemplateFormats, std::vector<int32_t>{kFormatWrite});  // Write text takes a template
 
-  FUi.Messages.clear();
-  FUi.Answers = {mrNo};
+  FAnswers.Click(mbkNo);
   TFakeDoc doc;
   TDocOpeningOptions options;
   options.FileName = "/b.wri";
@@ -281,7 +278,7 @@ TEST_F(DocOpeningTest, WrongFormatAsksToDetect) {
   EXPECT_EQ(FFiles.OpenHandles(), 1);  // only FDoc's
 
   // A preview asks nothing and is refused.
-  FUi.Messages.clear();
+  const size_t asked = FMessages.Count();
   TFakeDoc preview;
   preview.SetState(dlsPreview, true);
   TDocOpeningOptions previewOptions;
@@ -289,7 +286,7 @@ TEST_F(DocOpeningTest, WrongFormatAsksToDetect) {
   previewOptions.Format = kFormatRtf;
   FFiles.AddFile("/c.wri", write);
   EXPECT_FALSE(LoadDocument(preview, previewOptions, FServices));
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), asked);
   EXPECT_EQ(previewOptions.Format, kFormatRefused);
 }
 
@@ -305,21 +302,23 @@ TEST_F(DocOpeningTest, BinaryLookingTextAsksFirst) {
   for (const TCase& c : cases) {
     const std::string name = "/t" + std::to_string(n++) + ".txt";
     FFiles.AddFile(name, c.Bytes);
-    FUi.Messages.clear();
-    FUi.Answers = {mrNo};
+    const size_t before = FMessages.Count();
+    FAnswers.Click(mbkNo);
     TFakeDoc doc;
     TDocOpeningOptions options;
     options.FileName = name;
     EXPECT_EQ(LoadDocument(doc, options, FServices), !c.Asks) << c.Bytes;
-    EXPECT_EQ(!FUi.Messages.empty(), c.Asks) << c.Bytes;
-    if (c.Asks) EXPECT_EQ(FUi.Messages[0].OptionalIndex, kOptMsgOpenAsText);
+    EXPECT_EQ(FMessages.Count() > before, c.Asks) << c.Bytes;
+    if (c.Asks) {
+      EXPECT_EQ(FMessages.Shell.OptionalIndexes.back(), kOptMsgOpenAsText);
+    }
   }
   // Marked to open as text without the question.
   FFiles.AddFile("/bin.txt", std::string("\x01\x02", 2));
-  FUi.Messages.clear();
+  const size_t before = FMessages.Count();
   FDoc.SetState(dlsOpenAsTextWithoutQuestion, true);
   EXPECT_TRUE(Load("/bin.txt"));
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), before);
 }
 
 TEST_F(DocOpeningTest, MemorySourcesAreReadWithoutAnyCheck) {
@@ -333,7 +332,7 @@ TEST_F(DocOpeningTest, MemorySourcesAreReadWithoutAnyCheck) {
   EXPECT_EQ(Seen.Format, kFormatRtf);
   EXPECT_FALSE(Seen.HadFile);
   EXPECT_EQ(Seen.Bytes, content);
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), 0u);
   EXPECT_EQ(FDispatcher.TemplateFormats.size(), 0u);
 
   // Format 7 from memory goes to the plain-text reader.
@@ -390,11 +389,11 @@ TEST_F(DocOpeningTest, EncryptedDocumentsAskForThePassword) {
   const std::string body = "{\\rtf1 secret text}";
   FFiles.AddFile("/s.cod", EncryptedFile(body, 'K'));
   FUi.Passwords = {"wrong", "Key"};
-  FUi.Answers = {mrYes};  // try another password
+  FAnswers.Click(mbkYes);  // try another password
   ASSERT_TRUE(Load("/s.cod"));
   EXPECT_EQ(FDoc.Format, kFormatEncrypted);
   EXPECT_EQ(FUi.PasswordQuestions, 2);
-  ASSERT_EQ(FUi.Messages.size(), 1u);
+  ASSERT_EQ(FMessages.Count(), 1u);
   EXPECT_TRUE(Asked(kMsgIncorrectPassword));
   EXPECT_EQ(Seen.Bytes.substr(42, body.size()), body);
   EXPECT_EQ(FDoc.Password, FCipher.Scramble("Key"));
@@ -418,7 +417,7 @@ TEST_F(DocOpeningTest, EncryptedDocumentsAskForThePassword) {
   FFiles.AddFile("/u.cod", EncryptedFile(body, 'Z'));
   EXPECT_FALSE(LoadDocument(other, otherOptions, FServices));
   EXPECT_EQ(FUi.PasswordQuestions, 1);
-  EXPECT_TRUE(FUi.Messages.empty());
+  EXPECT_EQ(FMessages.Count(), 1u);  // only the question of the first load
   EXPECT_EQ(otherOptions.Format, kFormatRefused);
 }
 

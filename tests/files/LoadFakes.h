@@ -5,8 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/MessageServices.h"
+#include "core/Messages.h"
+#include "core/ScriptedMessagePresenter.h"
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
@@ -67,24 +71,59 @@ public:
   std::unique_ptr<TOpenFile> SafeCopyFile;
 };
 
-struct TShownMessage {
-  std::string Text;
-  int Kind = 0;
-  uint32_t Buttons = 0;
-  int OptionalIndex = -1;
+// The message facility with a scripted presenter and a shell that gives optional messages
+// Yes and No; set up for the life of the object.
+class TTestMessageShell : public IMessageShell {
+public:
+  bool Terminating() override { return false; }
+  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
+  void BringLastPopupToFront() override {}
+  bool OwnerWindowVisible() override { return false; }
+  void HideOwnerWindow() override {}
+  void PlayEventSound(int) override {}
+  bool MainFormExists() override { return false; }
+  void SetStatusPanelText(int, const std::string&) override {}
+  void InvalidateCommandStates() override {}
+  void NoteMessageShownDuringEdit() override {}
+  uint16_t OptionalMessageButtons(uint8_t index) override {
+    OptionalIndexes.push_back(index);
+    return mbYesNo;
+  }
+  std::vector<int> OptionalIndexes;
 };
 
-// Answers questions from a script (mrCancel when it runs out) and records everything.
+class TMessages {
+public:
+  TMessages() {
+    ResetMessageFacility();
+    SetMessagePresenter(&Presenter);
+    SetMessageShell(&Shell);
+  }
+  ~TMessages() {
+    SetMessagePresenter(nullptr);
+    SetMessageShell(nullptr);
+    ResetMessageFacility();
+  }
+  TMessages(const TMessages&) = delete;
+  TMessages& operator=(const TMessages&) = delete;
+
+  size_t Count() const { return Presenter.Shown.size(); }
+  const TMessageRequest& operator[](size_t i) const { return Presenter.Shown[i]; }
+  // True when a message starting like the template (up to its first "%") was shown.
+  bool Shown(std::string_view message) const {
+    const std::string head(message.substr(0, message.find('%')));
+    for (const TMessageRequest& shown : Presenter.Shown)
+      if (shown.Text.compare(0, head.size(), head) == 0) return true;
+    return false;
+  }
+
+  TScriptedMessagePresenter Presenter;
+  TTestMessageShell Shell;
+};
+
+// The password dialog and the status bar; records everything.
 class TScriptedUi : public TLoadUi {
 public:
-  int ShowMessage(const std::string& text, TMsgKind kind, uint32_t buttons) override {
-    Messages.push_back({text, kind, buttons, -1});
-    return Answer();
-  }
-  int ShowOptionalMessage(const std::string& text, TMsgKind kind, int index) override {
-    Messages.push_back({text, kind, 0, index});
-    return Answer();
-  }
   bool AskPasswordForOpening(std::string& password) override {
     ++PasswordQuestions;
     if (Passwords.empty()) return false;
@@ -104,11 +143,7 @@ public:
   void SetStatusMode(int mode) override { Mode = mode; }
   void SetStatusText(const std::string& text) override { StatusText = text; }
 
-  std::deque<int> Answers;
-  // Runs before a question is answered (for example, to make a missing file appear).
-  std::function<void()> BeforeAnswer;
   std::deque<std::string> Passwords;
-  std::vector<TShownMessage> Messages;
   int PasswordQuestions = 0;
   int64_t ProgressTotal = -1;
   int64_t ProgressDone = -1;
@@ -117,15 +152,6 @@ public:
   int ProgressEnds = 0;
   int Mode = 0;
   std::string StatusText;
-
-private:
-  int Answer() {
-    if (BeforeAnswer) BeforeAnswer();
-    if (Answers.empty()) return mrCancel;
-    const int answer = Answers.front();
-    Answers.pop_front();
-    return answer;
-  }
 };
 
 class TScriptedDispatcher : public TLoadDispatcher {
