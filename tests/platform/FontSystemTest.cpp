@@ -97,39 +97,6 @@ protected:
 };
 TFontSystem* FontSystemTest::System = nullptr;
 
-// 12 points at 96 dpi are an em of 16 pixels.
-TEST_F(FontSystemTest, TwelvePointFacesMatchTheirFiles) {
-  for (const char* face : {"Times New Roman", "Arial"}) {
-    SCOPED_TRACE(face);
-    const auto font = Font(face, -16);
-    const std::string file = font->OutlineSource().FileName;
-    EXPECT_EQ(font->FaceName(), face);
-    EXPECT_NE(file.find("Liberation"), std::string::npos) << file;
-    const TTrueTypeFile tt(file);
-    const int upem = tt.UnitsPerEm();
-    int32_t widths[256];
-    font->GetByteWidths(widths);
-    std::cout << face << " -> " << file << ": ascent " << font->Metrics().Ascent << ", descent "
-              << font->Metrics().Descent << ", widths of AVWa";
-    for (char c : std::string("AVWa")) std::cout << ' ' << widths[static_cast<uint8_t>(c)];
-    const auto pairs = font->KerningPairs();
-    const auto av = std::find_if(pairs.begin(), pairs.end(), [](const TKernPair& p) { return p.First == 'A' && p.Second == 'V'; });
-    std::cout << ", kern AV " << (av == pairs.end() ? 0 : av->Amount) << "\n";
-
-    EXPECT_EQ(font->Metrics().Ascent, Scaled(tt.WinAscent(), 16, upem));
-    EXPECT_EQ(font->Metrics().Descent, Scaled(tt.WinDescent(), 16, upem));
-    for (char c : std::string("AVWa"))
-      EXPECT_EQ(widths[static_cast<uint8_t>(c)], Scaled(tt.Advance(tt.Glyph(c)), 16, upem)) << c;
-    const int kern = Scaled(tt.Kern(tt.Glyph('A'), tt.Glyph('V')), 16, upem);
-    ASSERT_NE(kern, 0);
-    ASSERT_NE(av, pairs.end());
-    EXPECT_EQ(av->Amount, kern);
-  }
-}
-}  // namespace
-
-namespace {
-
 std::unique_ptr<TPlatformFont> MakeFont(TFontSystem& system, const std::string& face, int32_t height,
                                         int32_t weight = 400, bool italic = false,
                                         uint8_t charset = kAnsiCharset, int32_t width = 0) {
@@ -170,6 +137,37 @@ std::string RenamedFontCopy(const fs::path& source, char last) {
 
 }  // namespace
 
+// 12 points at 96 dpi are an em of 16 pixels.
+TEST_F(FontSystemTest, TwelvePointFacesMatchTheirFiles) {
+  for (const char* face : {"Times New Roman", "Arial"}) {
+    SCOPED_TRACE(face);
+    const auto font = Font(face, -16);
+    const std::string file = font->OutlineSource().FileName;
+    EXPECT_EQ(font->FaceName(), face);
+    EXPECT_NE(file.find("Liberation"), std::string::npos) << file;
+    const TTrueTypeFile tt(file);
+    const int upem = tt.UnitsPerEm();
+    int32_t widths[256];
+    font->GetByteWidths(widths);
+    std::cout << face << " -> " << file << ": ascent " << font->Metrics().Ascent << ", descent "
+              << font->Metrics().Descent << ", widths of AVWa";
+    for (char c : std::string("AVWa")) std::cout << ' ' << widths[static_cast<uint8_t>(c)];
+    const auto pairs = font->KerningPairs();
+    const auto av = std::find_if(pairs.begin(), pairs.end(), [](const TKernPair& p) { return p.First == 'A' && p.Second == 'V'; });
+    std::cout << ", kern AV " << (av == pairs.end() ? 0 : av->Amount) << "\n";
+
+    EXPECT_EQ(font->Metrics().Ascent, Scaled(tt.WinAscent(), 16, upem));
+    EXPECT_EQ(font->Metrics().Descent, Scaled(tt.WinDescent(), 16, upem));
+    for (char c : std::string("AVWa"))
+      EXPECT_EQ(widths[static_cast<uint8_t>(c)], Scaled(tt.Advance(tt.Glyph(c)), 16, upem)) << c;
+    const int kern = Scaled(tt.Kern(tt.Glyph('A'), tt.Glyph('V')), 16, upem);
+    ASSERT_NE(kern, 0);
+    ASSERT_NE(av, pairs.end());
+    EXPECT_EQ(av->Amount, kern);
+  }
+}
+
+
 TEST_F(FontSystemTest, EnumerationListsEachFamilyOnceWithTheConfiguredStandIns) {
   const auto families = System->EnumerateFamilies();
   for (const char* name : {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Arial", "Times New Roman",
@@ -209,12 +207,21 @@ TEST_F(FontSystemTest, HeightRuleAndStyles) {
   EXPECT_NE(boldItalic->OutlineSource().FileName.find("LiberationSans-BoldItalic"), std::string::npos);
   EXPECT_FALSE(boldItalic->OutlineSource().Embolden);
   EXPECT_FALSE(boldItalic->OutlineSource().Oblique);
-  // A family without a bold face is emboldened, one pixel wider per character.
-  const auto light = Font("DejaVu Sans Light", -16);
-  const auto lightBold = Font("DejaVu Sans Light", -16, 700);
-  ASSERT_EQ(light->FaceName(), "DejaVu Sans Light");
-  EXPECT_TRUE(lightBold->OutlineSource().Embolden);
-  EXPECT_EQ(lightBold->CharWidth(U'm'), light->CharWidth(U'm') + 1);
+  // A family without a bold or italic face is emboldened (one pixel wider per character) and
+  // slanted.
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "Single.ttf",
+                              RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'z'));
+  auto system = CreateFontconfigFontSystem(kAnsiCharset);
+  ASSERT_TRUE(system->AddPrivateFontFile(dir / "Single.ttf"));
+  const auto single = MakeFont(*system, "Liberation Sanz", -16);
+  const auto singleBold = MakeFont(*system, "Liberation Sanz", -16, 700, true);
+  ASSERT_EQ(single->FaceName(), "Liberation Sanz");
+  EXPECT_FALSE(single->OutlineSource().Embolden);
+  EXPECT_TRUE(singleBold->OutlineSource().Embolden);
+  EXPECT_TRUE(singleBold->OutlineSource().Oblique);
+  EXPECT_EQ(singleBold->CharWidth(U'm'), single->CharWidth(U'm') + 1);
+  EXPECT_EQ(singleBold->Metrics().Weight, 700);
   // A width asked for stretches every advance.
   const auto natural = Font("Arial", -16);
   const auto wide = MakeFont(*System, "Arial", -16, 400, false, kAnsiCharset, natural->Metrics().AveCharWidth * 2);
