@@ -1,12 +1,31 @@
 #include "document/Line.h"
 
-#include "core/Memory.h"
+#include <algorithm>
+
+#include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/LayoutHost.h"
+#include "document/LineFormatter.h"
 #include "document/Par.h"
+#include "document/ParOwner.h"
 
 namespace {
+
 TLineFormatter* gLineFormatter = nullptr;
+
+// The formatter that finishes and re-measures lines: the registered one, else the built-in.
+TLineFormatter& ActiveFormatter() { return gLineFormatter ? *gLineFormatter : TextLineFormatter(); }
+
+// value x zoom / 100 by the document's rounding (halves up).
+int32_t ApplyZoom(int32_t value, int32_t zoom) {
+  if (zoom == 100) return value;
+  const int64_t product = static_cast<int64_t>(value) * zoom;
+  return static_cast<int32_t>(product / 100 + (product % 100 >= 50 ? 1 : 0));
 }
+
+}  // namespace
 
 TLine::TLine(TPar* par) : Par(par) {
   if (par && par->LineCount() > 0) {
@@ -14,19 +33,187 @@ TLine::TLine(TPar* par) : Par(par) {
     StreamStart = last.StreamStart + last.StreamLength;
     FirstChar = last.FirstChar + last.CharCount;
   }
+  X.assign(1, 0);
 }
 
-TLine::~TLine() = default;
+TLine::~TLine() {
+  if (Box && Par) LayoutHostOf(*Par).LineFreed(*this);
+}
+
+uint8_t TLine::CodeAt(int32_t i) const {
+  if (!Par || i < 0 || i >= CharCount) return 0;
+  const int32_t at = FirstChar + i;
+  if (at < 0 || at >= Par->CharCount()) return 0;
+  return Par->CharCodes.Data()[at];
+}
+
+bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }
+
+void TLine::Finish() { ActiveFormatter().FinishLine(*this); }
+
+void TLine::ComputeScreenWidths() {
+  if (Par) ActiveFormatter().ComputeScreenWidths(*this);
+}
+
+int32_t TLine::CharX(int32_t n) {
+  ComputeScreenWidths();
+  const int32_t zoom = Par ? std::max(LayoutHostOf(*Par).ZoomPercent(), 1) : 100;
+  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(ScreenWidths.size()));
+  int64_t total = 0;
+  for (int32_t i = 0; i < n; ++i) total += ScreenWidths[static_cast<size_t>(i)];
+  if (zoom == 100) return Left + static_cast<int32_t>(total);
+  const int64_t scaled = total * 100;
+  return Left + static_cast<int32_t>(scaled / zoom + (scaled % zoom >= 50 ? 1 : 0));
+}
+
+int32_t TLine::CharIndexAtX(int32_t x) {
+  for (int32_t n = 0; n < CharCount; ++n) {
+    const int32_t at = CharX(n);
+    if (at < x) continue;
+    if (n == 0) return 0;
+    const int32_t before = CharX(n - 1);
+    return x - before < at - x ? n - 1 : n;
+  }
+  return IsLastLine() && CharCount > 0 ? CharCount - 1 : CharCount;
+}
+
+void TLine::GetColumnBlockChars(int32_t& first, int32_t& last) {
+  first = last = 0;
+  if (!Par) return;
+  TLayoutHost& host = LayoutHostOf(*Par);
+  int32_t a = 0, b = 0;
+  if (!host.ColumnBlockRange(a, b) || b <= a) return;
+  if (a > b) std::swap(a, b);
+  const int32_t zoom = host.ZoomPercent();
+  std::vector<int32_t> edge(static_cast<size_t>(CharCount) + 1);
+  for (int32_t i = 0; i <= CharCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoom(CharX(i), zoom);
+  int32_t count = CharCount;
+  if (IsLastLine() && count > 0) --count;  // never the paragraph mark
+  // The first character whose left edge is at or after A, by the nearer edge inside a character.
+  int32_t f = 0;
+  while (f < count && edge[static_cast<size_t>(f)] < a) ++f;
+  if (f > 0 && f <= count && a - edge[static_cast<size_t>(f - 1)] < edge[static_cast<size_t>(f)] - a) --f;
+  // The characters go on while their left edge is at or before B, again by the nearer edge.
+  int32_t l = f;
+  while (l < count && edge[static_cast<size_t>(l)] <= b) ++l;
+  if (l > f && edge[static_cast<size_t>(l - 1)] <= b && l - 1 < count) {
+    const int32_t left = edge[static_cast<size_t>(l - 1)];
+    const int32_t right = edge[static_cast<size_t>(l)];
+    if (b - left < right - b) --l;  // B lies nearer the left edge of the last one taken
+  }
+  first = f;
+  last = std::max(f, l);
+}
+
+int32_t TLine::SpaceBefore() const {
+  if (!Par) return 0;
+  const TPar& par = *Par;
+  if (par.Flags & pfListLabel) {
+    if (!Painting || !par.Owner) return 0;
+    const TPar* owner = par.Owner->ParAt(par.Index);
+    if (!owner || owner == &par || owner->LineCount() == 0) return 0;
+    return (*owner->Lines)[0]->SpaceBefore();
+  }
+  if (CharCount > 0) {
+    const uint8_t c = CodeAt(0);
+    if (c == ccSectionBreak || c == ccColumnBreak || c == ccPageBreak) return 0;
+  }
+  bool first = Index == 0;
+  if (Index == 1 && par.LineCount() > 0) {
+    const TLine& line0 = *(*par.Lines)[0];
+    first = line0.CharCount == 1 && (line0.CodeAt(0) == ccColumnBreak || line0.CodeAt(0) == ccPageBreak);
+  }
+  return first ? LayoutHostOf(par).TwipsToDev(par.SpaceBefore) : 0;
+}
+
+int32_t TLine::ViewHeight() const {
+  if (!Par) return std::max(Height, 1);
+  const TLayoutHost& host = LayoutHostOf(*Par);
+  const int32_t zoom = host.ZoomPercent();
+  int32_t height = ApplyZoom(Height, zoom);
+  int32_t nextTop = 0;
+  if (host.NextLineTopInBox(*this, nextTop))
+    height = std::max(height, ApplyZoom(nextTop, zoom) - ApplyZoom(Top, zoom));
+  return std::max(height, 1);
+}
+
+bool TLine::HasListLabel() const {
+  if (!Par || !Par->ListLabel || Par->ListLabel->CharCount() < 1) return false;
+  if (Index != 0 && !OnlyBreaksBefore()) return false;
+  if (CharCount == 1 && (CodeAt(0) == ccColumnBreak || CodeAt(0) == ccPageBreak)) return false;
+  return true;
+}
 
 bool TLine::EndsWithBreak() const {
-  if (CharCount <= 0 || !Par) return false;
-  const int32_t last = FirstChar + CharCount - 1;
-  if (last < 0 || last >= Par->CharCount()) return false;
-  const uint8_t code = Par->CharCodes.Data()[last];
+  const uint8_t code = CodeAt(CharCount - 1);
   return code == ccColumnBreak || code == ccLineBreak || code == ccPageBreak;
 }
 
+bool TLine::EndsPage() const {
+  const uint8_t code = CodeAt(CharCount - 1);
+  if (code == ccColumnBreak || code == ccPageBreak) return true;
+  if (code != ccSectionBreak || !Par) return false;
+  // The section break is the line's last character: its record is the last character record.
+  const int32_t offset = Par->CharToOffset(FirstChar + CharCount - 1);
+  const uint8_t* data = Par->Stream.Data();
+  if (offset < 0 || offset + kRecordSize > Par->Stream.Size() || data[offset] != 0) return false;
+  return LayoutHostOf(*Par).SectionBreakStartsPage(static_cast<uint32_t>(RecordValueAt(data + offset)));
+}
+
+bool TLine::IsLoneBreak() const { return CharCount == 1 && EndsPage(); }
+
+bool TLine::OnlyBreaksBefore() const {
+  if (!Par) return false;
+  const uint8_t* codes = Par->CharCodes.Data();
+  const int32_t end = std::min(FirstChar, Par->CharCount());
+  for (int32_t i = 0; i < end; ++i)
+    if (codes[i] != ccColumnBreak && codes[i] != ccPageBreak) return false;
+  return true;
+}
+
+bool TLine::HoldsSelectedObject() const {
+  if (!Par) return false;
+  int32_t par = 0, ch = 0;
+  if (!LayoutHostOf(*Par).SelectedObject(par, ch)) return false;
+  return par == Par->Index && ch >= FirstChar && ch < FirstChar + CharCount;
+}
+
+bool TLine::FittedObjectOnPage(const TBox* box) const {
+  if (!HasFittedObject || !Par) return false;
+  const TLayoutHost& host = LayoutHostOf(*Par);
+  return host.StoryOfPar(Par->Index) == 0 && Par->Format[psInTable] == 0 && host.BoxInSingleColumnSection(box);
+}
+
+void TLine::CollectNoteRanges(bool endnotes, TCompoundFragment& fragment) const {
+  if (!Par) return;
+  const uint8_t* data = Par->Stream.Data();
+  const int32_t end = std::min(StreamStart + StreamLength, Par->Stream.Size());
+  int32_t at = std::max(StreamStart, 0);
+  while (at < end) {
+    if (data[at] != 0) {
+      ++at;
+      continue;
+    }
+    if (at + kRecordSize > end) break;
+    if (data[at + 1] == rcRangeStart) {
+      const TField* reference = FieldFromHandle(static_cast<uint32_t>(RecordValueAt(data + at)));
+      const TField* note = reference && reference->Type == rtNoteRef ? reference->NoteText : nullptr;
+      if (note && (note->Endnote != 0) == endnotes) {
+        TDocRange range{note->Start, note->End};
+        TDocRange* lastRange = fragment.Count() > 0 ? fragment.LastRange() : nullptr;
+        if (lastRange && SamePosition(lastRange->End, range.Start))
+          lastRange->End = range.End;
+        else
+          fragment.Insert(fragment.Count(), range);
+      }
+    }
+    at += kRecordSize;
+  }
+}
+
 TLineFormatter::~TLineFormatter() = default;
+
+void TLineFormatter::ComputeScreenWidths(TLine&) {}
 
 void RegisterLineFormatter(TLineFormatter* formatter) { gLineFormatter = formatter; }
 

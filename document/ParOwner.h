@@ -6,6 +6,7 @@
 class TPar;
 class TField;
 class TSection;
+class TLayoutHost;
 
 class TParOwner {
 public:
@@ -28,4 +29,6 @@ public:
   virtual bool IsNumberedListLevel(uint32_t list, int32_t level) const = 0;
   // What follows the label: 0 a tab, 1 a space, 2 nothing.
   virtual int32_t ListLevelFollow(uint32_t list, int32_t level) const = 0;
+  // What line formatting asks of the document (LayoutHost.h); nullptr: the built-in answers.
+  virtual TLayoutHost* LayoutHost() { return nullptr; }
 };

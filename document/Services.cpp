@@ -18,7 +18,16 @@ public:
   }
 };
 
+class TBuiltInHyphenation final : public THyphenation {
+public:
+  bool HasHyphenationData(int32_t) const override { return false; }
+  void HyphenateWordPositions(int32_t, const AnsiString&, std::vector<int32_t>& positions) const override {
+    positions.clear();
+  }
+};
+
 const TFontFaces* gFontFaces = nullptr;
+const THyphenation* gHyphenation = nullptr;
 const TLanguageTools* gLanguageTools = nullptr;
 
 }  // namespace
@@ -26,9 +35,11 @@ const TLanguageTools* gLanguageTools = nullptr;
 TFontFaces::~TFontFaces() = default;
 TLanguageTools::~TLanguageTools() = default;
 TLangMarks::~TLangMarks() = default;
+THyphenation::~THyphenation() = default;
 
 void RegisterFontFaces(const TFontFaces* service) { gFontFaces = service; }
 void RegisterLanguageTools(const TLanguageTools* service) { gLanguageTools = service; }
+void RegisterHyphenation(const THyphenation* service) { gHyphenation = service; }
 
 const TFontFaces& FontFaces() {
   static const TBuiltInFontFaces builtIn;
@@ -38,6 +49,11 @@ const TFontFaces& FontFaces() {
 const TLanguageTools& LanguageTools() {
   static const TBuiltInLanguageTools builtIn;
   return gLanguageTools ? *gLanguageTools : builtIn;
+}
+
+const THyphenation& Hyphenation() {
+  static const TBuiltInHyphenation builtIn;
+  return gHyphenation ? *gHyphenation : builtIn;
 }
 
 int32_t FontCodePage(int32_t font) {

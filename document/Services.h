@@ -6,6 +6,7 @@
 // in, so that windowless documents, tools and tests work on their own; each built-in answer is
 // described with its interface. Registering nullptr puts the built-in answer back.
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -33,6 +34,19 @@ public:
   virtual bool IsApostrophe(uint8_t ch, int32_t language) const = 0;
 };
 
+// Hyphenation data of the language tools: the patterns of a language (from "Hyphenation.dat"
+// and the user's own) and the break points they give a word.
+class THyphenation {
+public:
+  virtual ~THyphenation();
+  // The language's data is loaded (made on first use) or has user patterns. Built-in: false.
+  virtual bool HasHyphenationData(int32_t language) const = 0;
+  // The offsets from the start of an 8-bit word after which a hyphen may stand, ascending;
+  // empty when none. Built-in: none.
+  virtual void HyphenateWordPositions(int32_t language, const AnsiString& word,
+                                      std::vector<int32_t>& positions) const = 0;
+};
+
 // Marks the language tools keep on a paragraph (misspellings, overused words, long sentences);
 // the paragraph owns and frees them.
 class TLangMarks {
@@ -42,9 +56,11 @@ public:
 
 void RegisterFontFaces(const TFontFaces* service);
 void RegisterLanguageTools(const TLanguageTools* service);
+void RegisterHyphenation(const THyphenation* service);
 
 const TFontFaces& FontFaces();
 const TLanguageTools& LanguageTools();
+const THyphenation& Hyphenation();
 
 // The languages whose elided articles stand apart from the word (French and Italian).
 inline bool IsElisionLanguage(int32_t language) {
