@@ -11,6 +11,7 @@
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
 #include "platform/FakeFileService.h"
+#include "support/CompoundFileBuilder.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -319,6 +320,21 @@ TEST_F(DocOpeningTest, BinaryLookingTextAsksFirst) {
   FDoc.SetState(dlsOpenAsTextWithoutQuestion, true);
   EXPECT_TRUE(Load("/bin.txt"));
   EXPECT_EQ(FMessages.Count(), before);
+}
+
+TEST_F(DocOpeningTest, CompoundFileWithoutWordStreamReadsAsTextOnce) {
+  testsupport::TCompoundFileBuilder workbook;
+  std::string sheet(100000, '\0');
+  for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<char>(i % 251);
+  workbook.AddStream(u"Workbook", sheet);
+  const std::string bytes = workbook.Build();
+  ASSERT_GT(bytes.size(), static_cast<size_t>(kWindowMaxData));
+  FFiles.AddFile("/book.xls", bytes);
+  FAnswers.Click(mbkYes);  // open it as plain text after all
+  ASSERT_TRUE(Load("/book.xls"));
+  EXPECT_TRUE(Asked(kMsgLooksBinary));
+  EXPECT_EQ(Seen.Format, kFormatPlainText);
+  EXPECT_EQ(Seen.Bytes, bytes);  // the bytes after the first window follow it exactly once
 }
 
 TEST_F(DocOpeningTest, MemorySourcesAreReadWithoutAnyCheck) {
