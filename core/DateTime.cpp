@@ -163,3 +163,14 @@ double DateTimeToSeconds(TDateTime value) {
   Split(value, days, ms);
   return static_cast<double>(days + kTimeStampDelta) * 86400.0 + static_cast<double>(ms / 1000);
 }
+
+TDateTime Now() {
+  const std::time_t moment = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&moment, &local)) return 0;
+  TDateTime date = 0, time = 0;
+  if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date) ||
+      !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0, time))
+    return 0;
+  return date + time;
+}

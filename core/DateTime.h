@@ -9,6 +9,9 @@
 
 using TDateTime = double;
 
+// The current local date and time.
+TDateTime Now();
+
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);

@@ -10,6 +10,9 @@
 #include "core/Types.h"
 #include "document/Positions.h"
 
+class TDoc;
+class TSection;
+
 enum TRangeType : uint8_t {
   rtField = 0,
   rtBookmark = 1,
@@ -27,6 +30,11 @@ enum TFieldKind : uint8_t {
   fkRef = 3,
   fkStyleRef = 10,
   fkToc = 13,
+  fkCreateDate = 21,
+  fkSaveDate = 22,
+  fkPrintDate = 23,
+  fkDate = 31,
+  fkTime = 32,
   fkPage = 33,
   fkPageRef = 37,
   fkSymbol = 57,
@@ -50,4 +58,17 @@ public:
   uint8_t Automatic = 0;      // rtNoteRef: the mark is numbered automatically (kind 17)
   AnsiString Mark;            // rtNoteRef: the mark text; rtNoteLabel: the copy in the note
   uint32_t Handle = 0;        // the object handle its markers carry
+
+  // The kind's display name, else the instruction's first word, else the whole instruction.
+  AnsiString GetDisplayName() const;
+  // "\h" is given in a PAGEREF or NOTEREF instruction.
+  bool HasHyperlinkSwitch() const;
+  // The note that a PAGEREF or NOTEREF field refers to: the innermost note range object at the
+  // start of the bookmark its instruction names (or at the character before the bookmark's end);
+  // nullptr when there is no such bookmark or note.
+  TField* FindRefTarget(TDoc& doc) const;
 };
+
+// Stores a note reference's number and formats its mark by the section's footnote or endnote
+// number format; true when the mark text changed.
+bool SetNoteNumber(TField& reference, const TSection* section, int32_t number);

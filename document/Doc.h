@@ -1,0 +1,385 @@
+#pragma once
+// TDoc: one document in memory. It owns the paragraphs of its four stories (kept one after
+// another in one list), its sections, table rows, pictures and objects, range objects (fields,
+// bookmarks, notes, header/footer containers), list definitions and style sheet, and holds the
+// selection, caret, view state and numbered state flags.
+//
+// A document either has a window (through the TDocWindow interface) or is windowless: the
+// clipboard, templates, previews and conversions build windowless documents with the same
+// model. Objects that content streams and paragraph formats refer to are registered in the
+// process-wide handle table with this document as their owner, and released when the document
+// frees them.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/CompoundFragment.h"
+#include "document/DeviceUnits.h"
+#include "document/DocFlags.h"
+#include "document/ParFormat.h"
+#include "document/ParOwner.h"
+#include "document/Positions.h"
+#include "document/PostActions.h"
+
+class TAutoList;
+class TDocLayout;
+class TDocObject;
+class TDocPicture;
+class TDocWindow;
+class TField;
+class TOpenFile;
+class TPar;
+class TSection;
+class TTableRow;
+struct TPageParams;
+struct TSectFormat;
+struct TColumnBoundary;
+
+// The four stories, in the order they stand in the paragraph list.
+enum TStory : int32_t { stMain = 0, stFootnotes = 1, stEndnotes = 2, stHeadersFooters = 3 };
+inline constexpr int kStoryCount = 4;
+
+// The information fields of a document.
+struct TDocProperties {
+  AnsiString Title, Subject, Author, LastSavedBy, Keywords, Comments;
+  TDateTime Created = 0;
+  TDateTime Revised = 0;
+  TDateTime Printed = 0;
+};
+
+// The document extent as pagination arranges it (twips and unzoomed device units) and its size
+// in the window (zoomed device units).
+struct TDocExtent {
+  int32_t PageWidth = 0;       // twips, the widest page
+  int32_t PageHeight = 0;      // twips, the tallest page
+  int32_t TextWidth = 0;       // twips, the widest text area
+  int32_t DevPageWidth = 0;    // unzoomed device units
+  int32_t DevPageHeight = 0;
+  int32_t DevTextWidth = 0;
+  int32_t Width = 0;           // zoomed device units, set by page arrangement
+  int32_t Height = 0;
+};
+
+// The choices of "Apply to" in the page, column and note dialogs.
+enum TApplyTo : int32_t {
+  atWholeDocument = 0,
+  atThisPointForward = 1,
+  atSelectedText = 2,
+  atThisSection = 3,
+  atSelectedSections = 4,
+};
+using TApplyToChoices = std::vector<std::pair<AnsiString, int32_t>>;
+
+// One entry of the table index: a table's paragraph span and its rows in order.
+struct TTableIndexEntry {
+  TDocRange Range;
+  std::vector<TTableRow*> Rows;
+};
+
+// Control characters (and, unless kept, the characters Windows forbids in file names, "/"
+// among them) become blanks; then leading and trailing blanks are trimmed.
+WideString SanitizeNameText(const WideString& text, bool keepFileChars);
+
+// The number of documents that exist.
+int32_t LiveDocumentCount();
+// Puts the font manager's serif font in the font slot of the default character attributes (and
+// of the bold defaults), which every paragraph's attribute state starts from and every new
+// document copies. Only before any document exists: false (and nothing changed) otherwise.
+bool SetDocumentDefaultFont(int32_t font);
+
+class TDoc final : public TParOwner {
+public:
+  explicit TDoc(bool windowless);
+  ~TDoc() override;
+  TDoc(const TDoc&) = delete;
+  TDoc& operator=(const TDoc&) = delete;
+
+  // ---- lifecycle
+
+  // Prepares a new empty document for the user: properties, one empty paragraph of ten-point
+  // text, layout, the default style sheet, caret at the start.
+  void InitNew();
+  bool IsTemplateFile() const;
+  // (Modified, new or a template file) and not excluded from saving (flag 98).
+  bool NeedsSaving() const;
+  void BeginSensitiveOperation();
+  void EndSensitiveOperation();
+  void ActivateWindow();
+  // Closes the document's open file, when there is one.
+  void CloseFile();
+
+  int32_t SerialNumber() const { return FSerialNumber; }
+  bool IsWindowless() const { return Flag(dfWindowless); }
+  TDocWindow* Window() const { return FWindow.get(); }
+  TDocLayout& Layout() const { return *FLayout; }
+
+  uint8_t Modified = 0;
+  TDocProperties Properties;
+  std::filesystem::path FileName;
+  std::unique_ptr<TOpenFile> File;  // open from opening to closing
+  int32_t FormatId = 0;
+  int64_t FileSize = 0;
+  std::filesystem::path TempCopyName;  // a temporary copy worked on while the file is in use
+  std::unique_ptr<TOpenFile> TempCopyFile;
+
+  // ---- scoped flags
+
+  bool Flag(int code) const { return code >= 0 && code < kDocFlagCount && FFlags[code]; }
+  void SetFlag(int code, bool on);
+  // Pushes (code, old value) and sets / clears the flag.
+  void PushFlagOn(int code);
+  void PushFlagOff(int code);
+  void PopFlag() { PopFlags(1); }
+  // Restores the newest count entries, newest first.
+  void PopFlags(int count);
+  int32_t FlagStackDepth() const { return static_cast<int32_t>(FFlagStack.size()); }
+
+  // ---- paragraphs and stories
+
+  int32_t ParCount() const { return static_cast<int32_t>(FPars.size()); }
+  TPar* ParAt(int32_t index) const override;
+  int32_t StoryCount(int32_t story) const { return FStoryCounts[story]; }
+  // The story of a paragraph; indexes past the end count as story 3.
+  int32_t StoryOfPar(int32_t index) const;
+  int32_t StoryStart(int32_t story) const;
+  int32_t StoryEnd(int32_t story) const;
+  // Inserts a new paragraph with the format at index, which must lie within the story or just
+  // behind its end; nullptr otherwise. Sections, fields and tables are marked stale.
+  TPar* InsertPar(int32_t index, int32_t story, const TParFormat& format);
+  TPar* AppendPar(int32_t story, const TParFormat& format);
+  // Removes count paragraphs from index on (clamped to the list); false when nothing is removed
+  // or the main text would lose its last paragraph.
+  bool DeletePars(int32_t index, int32_t count);
+  // True when the paragraph lies outside the story being edited (headers and footers while one
+  // is edited, the other stories otherwise); never while rendering for another device.
+  bool IsParInactive(int32_t index) const;
+
+  // ---- sections
+
+  int32_t SectionCount() const { return static_cast<int32_t>(FSections.size()); }
+  TSection* SectionAt(int32_t index) const;
+  // A new section with default values (or those of copyFrom) inserted at index (appended for
+  // -1); its handle is registered. Bounds are recomputed lazily.
+  TSection* AddSection(int32_t index = -1, const TSection* copyFrom = nullptr);
+  // Frees a section that no longer stands in the text; the last section stays.
+  bool DeleteSection(TSection* section);
+  // Recomputes section numbers and bounds from the section breaks when they are stale.
+  void UpdateSectionBounds();
+  TSection* SectionOfPar(int32_t index) const override;
+  // The section whose page parameters apply to a paragraph: its own, or the earliest before it
+  // reached over continuous breaks.
+  TSection* PageSectionOfPar(int32_t index) const;
+  TSection* SectionOfPage(int32_t page) const;
+  std::vector<TSection*> SectionsInRange(const TDocRange& range) const;
+  std::vector<TSection*> SectionsInFragment(const TCompoundFragment& fragment) const;
+  // The format of the caret's section, or of the selected sections with the values that differ
+  // undefined.
+  void GetSelSectFormat(TSectFormat& format) const;
+  void ExtendRangeToSections(const TDocRange& range, TDocRange& out) const;
+  void GetCaretPageParams(TPageParams& page) const;
+  void GetDocExtent(TDocExtent& extent);
+  // Fills the applicable "Apply to" choices for a dialog mode (0 page, 1 columns, 2 notes) and
+  // adjusts the default choice (255 = none chosen yet).
+  void GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& defaultChoice) const;
+
+  // Header/footer editing state.
+  TField* EditedHeaderFooter = nullptr;
+  int32_t EditedHeaderFooterPage = -1;
+  TDocPos HeaderFooterSavedCaret;
+  bool IsEditingHeaderFooter() const { return EditedHeaderFooter != nullptr; }
+
+  // ---- tables
+
+  TTableRow* NewTableRow();
+  void DeleteTableRow(TTableRow* row);
+  int32_t TableRowCount() const { return static_cast<int32_t>(FTableRows.size()); }
+  void ClearTableIndex() { FTableIndex.clear(); }
+  int32_t TableIndexSize() const { return static_cast<int32_t>(FTableIndex.size()); }
+  bool IsTablePar(int32_t index) const;
+  bool IsRowEndPar(int32_t index) const;
+  // The cell of a paragraph counted within its row; a row-end paragraph gets the cell count.
+  int32_t GetCellIndex(int32_t index) const;
+  void GetCellExtent(int32_t index, int32_t& left, int32_t& right) const;
+  TDocRange GetCellRange(int32_t index) const;
+  TDocRange GetCellRangeAfter(int32_t index, int32_t n) const;
+  TTableRow* GetTableRow(int32_t index) const;
+  TDocRange GetRowRange(int32_t index) const;
+  TDocRange GetTableRange(int32_t index);
+  TDocRange GetTableRows(int32_t index, std::vector<TTableRow*>& rows);
+  TDocRange GetSelectedTableRows(std::vector<TTableRow*>& rows);
+  // The table's column boundaries with their counts, ascending (see CollectColumnBoundaries);
+  // rows given by the caller or, when null, those of the table holding the paragraph.
+  std::vector<TColumnBoundary> GetColumnBoundaries(int32_t index, const std::vector<TTableRow*>* rows,
+                                                   bool merge);
+
+  // ---- pictures and objects
+
+  // Appends the object to the object list and makes this document its owner; a loaded picture
+  // counts against the budget and is unloaded when the budget is exceeded.
+  TDocObject* AddObject(std::unique_ptr<TDocObject> object);
+  // A new picture (not yet holding data), registered in this document.
+  TDocPicture* NewPicture();
+  // A copy of an object of any document with its own backing file, registered in this one.
+  TDocObject* CloneDocObject(TDocObject& source);
+  void DeleteObject(TDocObject* object);
+  int32_t ObjectCount() const { return static_cast<int32_t>(FObjects.size()); }
+  TDocObject* ObjectAt(int32_t index) const;
+
+  // ---- range objects
+
+  // A new range object of the type, owned by the document and registered.
+  TField* NewField(uint8_t type);
+  // Frees a range object that is in no content stream any more.
+  void DeleteField(TField* field);
+  int32_t FieldCount() const { return static_cast<int32_t>(FFields.size()); }
+  TField* FieldAt(int32_t index) const;
+  // Moves a range object out of the text list into the list kept alive for undo, and back.
+  void KeepFieldForUndo(TField* field);
+  void RestoreFieldFromUndo(TField* field);
+  // The bookmark of that name (compared without case); nullptr when none.
+  TField* FindBookmark(const AnsiString& name) const;
+  // The innermost note range object (types 2 to 4, or only the type given) whose range holds
+  // the position.
+  TField* FindNoteRangeAt(const TDocPos& pos, int type = 255) const;
+  bool SetNoteNumber(TField& reference, TSection* section, int32_t number) override;
+
+  // ---- list definitions
+
+  TAutoList* NewList();
+  void DeleteList(TAutoList* list);
+  int32_t ListCount() const { return static_cast<int32_t>(FLists.size()); }
+  TAutoList* ListAt(int32_t index) const;
+  // The list of a paragraph-slot value when it belongs to this document.
+  TAutoList* ListOfHandle(uint32_t handle) const;
+  bool IsNumberedListLevel(uint32_t list, int32_t level) const override;
+  int32_t ListLevelFollow(uint32_t list, int32_t level) const override;
+  std::vector<uint32_t> PastedListRefs;   // list references met while pasting
+  std::vector<int32_t> RenumberPars;      // paragraphs whose list numbers must be renewed
+
+  // ---- view, zoom and device units
+
+  int32_t ViewMode() const override { return FViewMode; }
+  int32_t TwipsToLayoutUnits(int32_t twips) const override { return Metrics.TwipsToLayoutUnits(twips); }
+  uint8_t PrintPreview = 0;
+  int32_t ZoomPercent = 100;
+  int32_t ZoomMode = zmFixed;
+  int32_t SavedZoomPercent = 100;  // kept while print preview shows the document
+  int32_t SavedZoomMode = zmFixed;
+  TDeviceMetrics Metrics;
+  TDocExtent Extent;
+  int32_t ScrollX = 0;
+  int32_t ScrollY = 0;
+
+  int32_t TwipsToDevX(int32_t twips) const { return Metrics.TwipsToDevX(twips); }
+  int32_t TwipsToDevY(int32_t twips) const { return Metrics.TwipsToDevY(twips); }
+  int32_t TwipsToDev(int32_t twips) const { return Metrics.TwipsToDev(twips); }
+  int32_t ScaledTwipsToDevX(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDevX(twips, percent); }
+  int32_t ScaledTwipsToDevY(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDevY(twips, percent); }
+  int32_t ScaledTwipsToDev(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDev(twips, percent); }
+  int32_t DevToTwips(int32_t units) const { return Metrics.DevToTwips(units); }
+  int32_t DevXToTwips(int32_t units) const { return Metrics.DevXToTwips(units); }
+  int32_t ApplyZoom(int32_t value) const { return ApplyZoomPercent(value, ZoomPercent); }
+  int32_t ApplyDeviceZoom(int32_t value) const { return Metrics.ApplyDeviceZoom(value); }
+  int32_t FontHeight(int32_t halfPoints) const { return Metrics.FontHeight(halfPoints); }
+  int32_t ZoomedFontHeight(int32_t halfPoints) const { return Metrics.ZoomedFontHeight(halfPoints); }
+
+  // The derived device-unit fields of every section's page parameters and the extent.
+  void UpdateDeviceMetrics();
+  // The zoom for the zoom mode from the window and the extent, 10 to 500.
+  int32_t CalcZoom();
+  void ClampScrollOrigin(int32_t& x, int32_t& y) const;
+  // Changes the zoom and recomputes the device metrics; with a window the pages are arranged
+  // again and the window repainted.
+  void SetZoom(int32_t percent);
+  void SetViewMode(int32_t mode);
+  // Print preview's zoom hand-over.
+  void SaveZoom();
+  void RestoreZoom();
+
+  // ---- naming and editing time
+
+  // "Doc" + two counter digits (or the try number) + "." + the format's extension, in the
+  // documents folder, unused by any open document.
+  std::string MakeNewDocName();
+  // A name (UTF-8) from the first sentence of the main text; the default when there is none. As
+  // a file name it is at most 255 bytes, holds no "/", control characters or characters Windows
+  // forbids, is never "." or "..", and takes the default's extension.
+  std::string SuggestName(const std::string& defaultName, bool asTitle);
+  void CountEditingTime();
+  void StoreEditingTime();
+  int64_t EditingTimeMs = 0;
+  uint32_t LastEditTick = 0;
+  int32_t TypedChars = 0;
+
+  // ---- caret, selection and formats
+
+  TDocPos Caret;
+  int32_t CaretPage = 0;
+  TCompoundFragment Selection;
+  TCompoundFragment SelectionBase;   // the kept base of a multi-range selection
+  std::vector<int32_t> ParIndexList;
+  TCompoundFragment FindSelection;
+  TCompoundFragment SearchStart;
+  bool HasSelection() const { return !Selection.IsEmpty(); }
+  // Forgets the remembered search start.
+  void ResetSearchStart();
+  // Remembers the caret as the search start when none is remembered.
+  void MarkSearchStart();
+
+  TParFormat CurrentParFormat{};
+  TCharFormat CurrentCharAttrs{};
+  TCharFormat PositionAttrs{};
+  TCharFormat TypingAttrs{};
+  TCharFormat DeletionStartAttrs{};
+  TCharFormat DeletionEndAttrs{};
+
+  // ---- document options
+
+  uint8_t WidowControl = 0;
+  TCharFormat DefaultAttrs{};       // the process-wide default character attributes at creation
+  uint8_t HyphenateCaps = 1;
+  int32_t HyphenationZone = 360;
+  int32_t DefaultTabWidth = 720;
+  // Note mark formats of footnotes [0] and endnotes [1].
+  TCharFormat NoteRefFormats[2]{};
+  int32_t NoteRefOptions[2] = {1, 1};
+  int32_t FieldStatistics[3] = {1, 1, 1};
+
+  // ---- undo state (the history itself belongs to the editing operations)
+
+  int32_t LastDoneIndex = -1;
+  int32_t SaveIndex = -1;
+  int32_t SafeCopyIndex = kUndefined;
+  int32_t BackupIndex = kUndefined;
+  TPostActions PostActions;
+  TPostActions NestedPostActions;
+
+private:
+  void FreeContent();
+  void FitAllColumnWidths();
+
+  int32_t FSerialNumber = 0;
+  uint8_t FFlags[kDocFlagCount] = {};
+  std::vector<uint32_t> FFlagStack;
+  int32_t FViewMode = vmPageLayout;
+
+  std::vector<std::unique_ptr<TPar>> FPars;
+  int32_t FStoryCounts[kStoryCount] = {};
+  std::vector<std::unique_ptr<TSection>> FSections;
+  std::vector<TSection*> FSortedSections;
+  std::vector<std::unique_ptr<TTableRow>> FTableRows;
+  std::vector<TTableIndexEntry> FTableIndex;
+  std::vector<std::unique_ptr<TDocObject>> FObjects;
+  std::vector<std::unique_ptr<TField>> FFields;
+  std::vector<std::unique_ptr<TField>> FUndoFields;
+  std::vector<std::unique_ptr<TAutoList>> FLists;
+
+  std::unique_ptr<TDocWindow> FWindow;
+  std::unique_ptr<TDocLayout> FLayout;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The numbered state flags of a document. Each is one byte; most are pushed around a piece of
+// work with TDoc::PushFlagOn/PushFlagOff and restored with TDoc::PopFlags, a few are set and
+// cleared directly. Codes not named here are free.
+#include <cstdint>
+
+inline constexpr int kDocFlagCount = 148;
+
+enum TDocFlag : uint8_t {
+  dfConstructing = 0,
+  dfOtherDevice = 3,         // rendering to a printer, a preview or a sample
+  dfNoHeaderFooterBoxes = 4,
+  dfBoxLayout = 5,
+  dfNewDocPrepared = 6,
+  dfNoArrange = 7,
+  dfInitialized = 8,
+  dfWindowReady = 10,        // caret updates and window refreshes may run
+  dfThirdScroll = 11,
+  dfNoRepaint = 12,          // the window is neither repainted nor scrolled
+  dfKeepBars = 13,           // the window keeps its bars; zoom modes are not recomputed
+  dfExtentWidthChanged = 14,
+  dfNoZoomRepaint = 15,
+  dfNoSelectionRepaint = 16,
+  dfNoScrollClamp = 17,
+  dfFirstPageOnly = 18,
+  dfNoViewWork = 19,         // windowless documents and printing
+  dfScrollToPageTop = 20,    // after a whole-page or two-page zoom
+  dfKeepScrollPosition = 21,
+  dfLayoutComplete = 22,
+  dfDraftAreaChanged = 23,
+  dfHeaderFooterEdited = 25,
+  dfSectionBoundsStale = 26,
+  dfFitColumns = 27,
+  dfKeepHeaderFooterLayout = 28,
+  dfBalancingColumns = 29,
+  dfFullPagination = 30,
+  dfTypingAttrsPending = 31,
+  dfKeepCurrentAttrs = 32,
+  dfInputLanguageChanged = 33,
+  dfPostEditRunning = 34,
+  dfHoldView = 35,
+  dfKeyboardStep = 36,
+  dfTextStoriesTogether = 37,
+  dfNewDocument = 47,        // never saved
+  dfNewDocument2 = 48,
+  dfReaderState = 55,
+  dfWindowless = 60,
+  dfOwnWindow = 61,
+  dfTemporaryCopy = 67,
+  dfPainted = 69,
+  dfBusy = 72,
+  dfFieldIndexStale = 86,
+  dfFieldListUnsorted = 87,
+  dfHeaderFooterPageFields = 88,
+  dfNoSpellRestart = 93,
+  dfNotSaved = 98,           // Save and Save All pass the document by
+  dfExporting = 104,
+  dfHeadingsChanged = 119,
+  dfFindMoving = 120,
+  dfFreeWindowWithDoc = 122,
+  dfListParBreak = 123,
+  dfTableGridlines = 139,
+};
+
+// View modes.
+enum TViewMode : int32_t { vmPageLayout = 0, vmDraft1 = 1, vmDraft2 = 2 };
+
+// Zoom modes.
+enum TZoomMode : int32_t { zmFixed = 0, zmPageWidth = 1, zmTextWidth = 2, zmWholePage = 3, zmTwoPages = 4 };

@@ -1,0 +1,140 @@
+#include "document/DocHost.h"
+
+#include <chrono>
+
+#include "core/CharClasses.h"
+#include "core/DataLocations.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+
+namespace {
+
+class TBuiltInWindowFactory final : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override { return std::make_unique<TFixedDocView>(); }
+};
+
+class TBuiltInHost final : public TDocHost {
+public:
+  AnsiString UserName() const override { return {}; }
+  bool ApplicationEnding() const override { return false; }
+  void ForgetDocument(TDoc&) override {}
+  void EnterSensitiveOperation(TDoc&) override {}
+  void LeaveSensitiveOperation() override {}
+  void ForEachOpenDoc(const std::function<void(TDoc&)>&) override {}
+  bool IsDocOpen(const std::string&) const override { return false; }
+  std::string DocumentsFolder() const override { return GetDataFolder(4); }
+  int32_t NewDocCounter() const override { return FCounter; }
+  void SetNewDocCounter(int32_t value) override { FCounter = value; }
+  std::string FormatExtension(int32_t formatId) const override {
+    static const char* const kExtensions[] = {"rtf", "doc", "docx", "odt", "cod", "wri", "txt"};
+    return formatId >= 0 && formatId <= 6 ? kExtensions[formatId] : "rtf";
+  }
+  bool IsInTemplatesFolder(const std::string&) const override { return false; }
+  void StoreWritingRecord(const std::string&, int32_t, int32_t, int32_t) override {}
+  uint32_t TickCount() const override {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+  }
+  bool PicturePlaceholders() const override { return false; }
+  int32_t NewDocViewMode() const override { return FViewMode; }
+  void SetNewDocViewMode(int32_t mode) override { FViewMode = mode; }
+  void PrintPreviewZoom(int32_t& percent, int32_t& mode) const override {
+    percent = FPreviewZoom;
+    mode = FPreviewZoomMode;
+  }
+  void SetPrintPreviewZoom(int32_t percent, int32_t mode) override {
+    FPreviewZoom = percent;
+    FPreviewZoomMode = mode;
+  }
+  void InvalidateCommandStates() override {}
+
+private:
+  int32_t FCounter = 1;
+  int32_t FViewMode = 0;
+  int32_t FPreviewZoom = 100;
+  int32_t FPreviewZoomMode = 3;
+};
+
+class TNoPagesLayout final : public TDocLayout {
+public:
+  int32_t PageCount() const override { return 0; }
+  TSection* PageSection(int32_t) const override { return nullptr; }
+  bool PageHasTextIn(int32_t, int32_t, int32_t) const override { return false; }
+  void LayOut() override {}
+  void ArrangePages() override {}
+};
+
+class TBuiltInLayoutFactory final : public TDocLayoutFactory {
+public:
+  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc&) override { return std::make_unique<TNoPagesLayout>(); }
+};
+
+class TBuiltInSentenceQueries final : public TSentenceQueries {
+public:
+  WideString FirstSentence(TDoc& doc, int32_t index) const override {
+    TPar* par = doc.ParAt(index);
+    if (!par) return {};
+    par->BuildUnicodeText();
+    const char16_t* chars = par->UnicodeChars();
+    const int32_t count = par->CharCount();
+    WideString text;
+    for (int32_t k = 0; k < count && chars; ++k) {
+      const char16_t c = chars[k];
+      if (c < 32) {
+        if (IsParEndCharCode(static_cast<uint8_t>(c))) break;
+        text += CharCodeWideForm(static_cast<uint8_t>(c), true);
+        continue;
+      }
+      text += c;
+      const bool ends = c < 256 && IsSentenceEndChar[c];
+      if (ends && (k + 1 >= count || chars[k + 1] == u' ' || chars[k + 1] < 32)) break;
+    }
+    return text;
+  }
+};
+
+TDocWindowFactory* gWindowFactory = nullptr;
+const TSentenceQueries* gSentenceQueries = nullptr;
+TDocHost* gHost = nullptr;
+TDocLayoutFactory* gLayoutFactory = nullptr;
+
+}  // namespace
+
+TDocWindow::~TDocWindow() = default;
+TDocWindowFactory::~TDocWindowFactory() = default;
+TDocHost::~TDocHost() = default;
+TDocLayout::~TDocLayout() = default;
+TDocLayoutFactory::~TDocLayoutFactory() = default;
+
+void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
+
+TDocWindowFactory& DocWindowFactory() {
+  static TBuiltInWindowFactory builtIn;
+  return gWindowFactory ? *gWindowFactory : builtIn;
+}
+
+void RegisterDocHost(TDocHost* host) { gHost = host; }
+
+TDocHost& DocHost() {
+  static TBuiltInHost builtIn;
+  return gHost ? *gHost : builtIn;
+}
+
+TSentenceQueries::~TSentenceQueries() = default;
+
+void RegisterSentenceQueries(const TSentenceQueries* queries) { gSentenceQueries = queries; }
+
+const TSentenceQueries& SentenceQueries() {
+  static const TBuiltInSentenceQueries builtIn;
+  return gSentenceQueries ? *gSentenceQueries : builtIn;
+}
+
+void RegisterDocLayoutFactory(TDocLayoutFactory* factory) { gLayoutFactory = factory; }
+
+TDocLayoutFactory& DocLayoutFactory() {
+  static TBuiltInLayoutFactory builtIn;
+  return gLayoutFactory ? *gLayoutFactory : builtIn;
+}

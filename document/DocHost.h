@@ -1,0 +1,147 @@
+#pragma once
+// What a document asks of the subsystems built above the document model: its window, the
+// document dispatcher and the option store, and the layout of its pages.
+//
+// Each provider registers its implementation at start-up; until then a built-in answer stands
+// in (described with each interface), so that windowless documents, tools and tests work on
+// their own. Registering nullptr puts the built-in answer back. Registered services are not
+// owned and must outlive their registration.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Types.h"
+
+class TDoc;
+class TSection;
+
+// The document window as the document sees it.
+class TDocWindow {
+public:
+  virtual ~TDocWindow();
+  // The client area in pixels.
+  virtual int32_t ClientWidth() const = 0;
+  virtual int32_t ClientHeight() const = 0;
+  // Dots per inch of the screen the window is on.
+  virtual int32_t ScreenResolution() const = 0;
+  // Places rulers and scroll bars for the view mode, so that the client size is final.
+  virtual void ArrangeBars() = 0;
+  virtual void Repaint() = 0;
+  // Brings the window to the front as the active document window.
+  virtual void Activate() = 0;
+  // The document goes away while the program runs on: the window forgets it, closes and frees
+  // itself later. After this call the document no longer owns the window.
+  virtual void DetachAndClose() = 0;
+};
+
+// Makes the window of a document that has one. Built-in: a view with a fixed client area of
+// 800 x 600 pixels at 96 dots per inch, which paints nothing.
+class TDocWindowFactory {
+public:
+  virtual ~TDocWindowFactory();
+  virtual std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) = 0;
+};
+void RegisterDocWindowFactory(TDocWindowFactory* factory);
+TDocWindowFactory& DocWindowFactory();
+
+// A window with a fixed client area that paints nothing.
+class TFixedDocView : public TDocWindow {
+public:
+  TFixedDocView(int32_t width = 800, int32_t height = 600, int32_t resolution = 96)
+      : Width(width), Height(height), Resolution(resolution) {}
+  int32_t ClientWidth() const override { return Width; }
+  int32_t ClientHeight() const override { return Height; }
+  int32_t ScreenResolution() const override { return Resolution; }
+  void ArrangeBars() override { ++BarArrangements; }
+  void Repaint() override { ++Repaints; }
+  void Activate() override { ++Activations; }
+  void DetachAndClose() override { delete this; }
+
+  int32_t Width, Height, Resolution;
+  int32_t BarArrangements = 0;
+  int32_t Repaints = 0;
+  int32_t Activations = 0;
+};
+
+// The document dispatcher, the option store and the program's folders, as documents ask them.
+class TDocHost {
+public:
+  virtual ~TDocHost();
+  // The user name that new documents take as author. Built-in: empty.
+  virtual AnsiString UserName() const = 0;
+  // The program is ending (windows are freed with their documents). Built-in: false.
+  virtual bool ApplicationEnding() const = 0;
+  // The active document forgets doc when it is doc. Built-in: nothing.
+  virtual void ForgetDocument(TDoc& doc) = 0;
+  virtual void EnterSensitiveOperation(TDoc& doc) = 0;
+  virtual void LeaveSensitiveOperation() = 0;
+  // Calls fn for every document the dispatcher holds open. Built-in: none.
+  virtual void ForEachOpenDoc(const std::function<void(TDoc&)>& fn) = 0;
+  // An open document has this file name (compared without case). Built-in: false.
+  virtual bool IsDocOpen(const std::string& fileName) const = 0;
+  // The folder new documents are named in, ending in "/". Built-in: the user's documents
+  // folder of the program.
+  virtual std::string DocumentsFolder() const = 0;
+  // The counter of new-document names kept with the options, 1 to 99. Built-in: kept here.
+  virtual int32_t NewDocCounter() const = 0;
+  virtual void SetNewDocCounter(int32_t value) = 0;
+  // The file extension of a document format id, without the dot. Built-in: "rtf", "doc",
+  // "docx", "odt", "cod", "wri", "txt".
+  virtual std::string FormatExtension(int32_t formatId) const = 0;
+  // The file lies in the program's templates folder. Built-in: false.
+  virtual bool IsInTemplatesFolder(const std::string& fileName) const = 0;
+  // The per-file writing record of a saved document. Built-in: nothing.
+  virtual void StoreWritingRecord(const std::string& fileName, int32_t editingSeconds,
+                                  int32_t typedChars, int32_t dayNumber) = 0;
+  // Milliseconds of a monotonic clock. Built-in: the steady clock.
+  virtual uint32_t TickCount() const = 0;
+  // The View setting "PicPlchld": pictures are painted as placeholders. Built-in: false.
+  virtual bool PicturePlaceholders() const = 0;
+  // The view mode new documents start in; changing a document's view mode remembers it.
+  virtual int32_t NewDocViewMode() const = 0;
+  virtual void SetNewDocViewMode(int32_t mode) = 0;
+  // The options' print-preview zoom (percent and mode).
+  virtual void PrintPreviewZoom(int32_t& percent, int32_t& mode) const = 0;
+  virtual void SetPrintPreviewZoom(int32_t percent, int32_t mode) = 0;
+  // Menus, toolbars and the status bar must refresh their command states. Built-in: nothing.
+  virtual void InvalidateCommandStates() = 0;
+};
+void RegisterDocHost(TDocHost* host);
+TDocHost& DocHost();
+
+// The pages of a document as line formatting and pagination build them.
+class TDocLayout {
+public:
+  virtual ~TDocLayout();
+  virtual int32_t PageCount() const = 0;
+  // The section whose page parameters a page has.
+  virtual TSection* PageSection(int32_t page) const = 0;
+  // The page's box tree shows text of a paragraph within first..last.
+  virtual bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const = 0;
+  // Lays the whole document out again.
+  virtual void LayOut() = 0;
+  // Arranges the pages in the window again (after a zoom change).
+  virtual void ArrangePages() = 0;
+};
+
+// The sentence queries of the editing operations, as naming a document needs them.
+// Built-in: the one-line text up to the first sentence-end character that a blank or the
+// paragraph's end follows (or the whole paragraph).
+class TSentenceQueries {
+public:
+  virtual ~TSentenceQueries();
+  virtual WideString FirstSentence(TDoc& doc, int32_t par) const = 0;
+};
+void RegisterSentenceQueries(const TSentenceQueries* queries);
+const TSentenceQueries& SentenceQueries();
+
+// Makes the layout of a document. Built-in: a document without pages whose layout does
+// nothing.
+class TDocLayoutFactory {
+public:
+  virtual ~TDocLayoutFactory();
+  virtual std::unique_ptr<TDocLayout> CreateDocLayout(TDoc& doc) = 0;
+};
+void RegisterDocLayoutFactory(TDocLayoutFactory* factory);
+TDocLayoutFactory& DocLayoutFactory();

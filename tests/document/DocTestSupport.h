@@ -1,0 +1,240 @@
+#pragma once
+// Fakes of what documents ask of the window, the dispatcher and the picture readers, and small
+// builders of document content, shared by the document-object tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/DocObject.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "document/PictureServices.h"
+
+namespace doctest {
+
+class FakeHost : public TDocHost {
+public:
+  AnsiString UserName() const override { return User; }
+  bool ApplicationEnding() const override { return Ending; }
+  void ForgetDocument(TDoc& doc) override { Forgotten.push_back(doc.SerialNumber()); }
+  void EnterSensitiveOperation(TDoc&) override { ++Sensitive; }
+  void LeaveSensitiveOperation() override { --Sensitive; }
+  void ForEachOpenDoc(const std::function<void(TDoc&)>& fn) override {
+    for (TDoc* doc : OpenDocs) fn(*doc);
+  }
+  bool IsDocOpen(const std::string& fileName) const override { return OpenNames.count(fileName) > 0; }
+  std::string DocumentsFolder() const override { return "/docs/"; }
+  int32_t NewDocCounter() const override { return Counter; }
+  void SetNewDocCounter(int32_t value) override { Counter = value; }
+  std::string FormatExtension(int32_t formatId) const override { return formatId == 6 ? "txt" : "rtf"; }
+  bool IsInTemplatesFolder(const std::string& fileName) const override {
+    return fileName.rfind("/templates/", 0) == 0;
+  }
+  void StoreWritingRecord(const std::string& fileName, int32_t seconds, int32_t typed, int32_t day) override {
+    Records.push_back({fileName, seconds, typed, day});
+  }
+  uint32_t TickCount() const override { return Tick; }
+  bool PicturePlaceholders() const override { return Placeholders; }
+  int32_t NewDocViewMode() const override { return ViewMode; }
+  void SetNewDocViewMode(int32_t mode) override { ViewMode = mode; }
+  void PrintPreviewZoom(int32_t& percent, int32_t& mode) const override {
+    percent = PreviewZoom;
+    mode = PreviewMode;
+  }
+  void SetPrintPreviewZoom(int32_t percent, int32_t mode) override {
+    PreviewZoom = percent;
+    PreviewMode = mode;
+  }
+  void InvalidateCommandStates() override { ++CommandStateRefreshes; }
+
+  struct Record {
+    std::string file;
+    int32_t seconds, typed, day;
+  };
+  AnsiString User = "Ann Author";
+  bool Ending = false;
+  std::vector<int32_t> Forgotten;
+  int Sensitive = 0;
+  std::vector<TDoc*> OpenDocs;
+  std::set<std::string> OpenNames;
+  int32_t Counter = 1;
+  std::vector<Record> Records;
+  uint32_t Tick = 0;
+  bool Placeholders = false;
+  int32_t ViewMode = 0;
+  int32_t PreviewZoom = 75, PreviewMode = 0;
+  int CommandStateRefreshes = 0;
+};
+
+// A window whose life the test can follow.
+class TestView : public TFixedDocView {
+public:
+  TestView(int32_t width, int32_t height, int* alive, int* detached)
+      : TFixedDocView(width, height, 96), Alive(alive), Detached(detached) {
+    ++*Alive;
+  }
+  ~TestView() override { --*Alive; }
+  void DetachAndClose() override {
+    ++*Detached;
+    delete this;
+  }
+  int* Alive;
+  int* Detached;
+};
+
+class TestViewFactory : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override {
+    return std::make_unique<TestView>(Width, Height, &Alive, &Detached);
+  }
+  int32_t Width = 800, Height = 600;
+  int Alive = 0;
+  int Detached = 0;
+};
+
+// Pages given by the test: each page shows text of the paragraphs in its range.
+class FakeLayout : public TDocLayout {
+public:
+  struct Page {
+    TSection* Section;
+    int32_t First, Last;
+  };
+  explicit FakeLayout(std::vector<Page>* pages) : Pages(pages) {}
+  int32_t PageCount() const override { return static_cast<int32_t>(Pages->size()); }
+  TSection* PageSection(int32_t page) const override { return (*Pages)[static_cast<size_t>(page)].Section; }
+  bool PageHasTextIn(int32_t page, int32_t first, int32_t last) const override {
+    const Page& p = (*Pages)[static_cast<size_t>(page)];
+    return p.First <= last && first <= p.Last;
+  }
+  void LayOut() override { ++*LayOuts; }
+  void ArrangePages() override { ++*Arrangements; }
+  std::vector<Page>* Pages;
+  int* LayOuts = nullptr;
+  int* Arrangements = nullptr;
+};
+
+class FakeLayoutFactory : public TDocLayoutFactory {
+public:
+  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc&) override {
+    auto layout = std::make_unique<FakeLayout>(&Pages);
+    layout->LayOuts = &LayOuts;
+    layout->Arrangements = &Arrangements;
+    return layout;
+  }
+  std::vector<FakeLayout::Page> Pages;
+  int LayOuts = 0;
+  int Arrangements = 0;
+};
+
+// Pictures in a format of its own: "PIC" w h and then w x h pixels of one colour byte each.
+class FakePictureServices : public TPictureServices {
+public:
+  static std::vector<uint8_t> Encode(int32_t width, int32_t height, uint8_t colour = 7) {
+    std::vector<uint8_t> data = {'P', 'I', 'C'};
+    data.resize(11);
+    std::memcpy(&data[3], &width, 4);
+    std::memcpy(&data[7], &height, 4);
+    data.insert(data.end(), static_cast<size_t>(width) * static_cast<size_t>(std::max(height, 0)), colour);
+    return data;
+  }
+  bool ReadDeclaredSize(TPictureKind, const uint8_t* data, size_t size, int32_t& width,
+                        int32_t& height) const override {
+    if (size < 11 || std::memcmp(data, "PIC", 3) != 0) return false;
+    std::memcpy(&width, data + 3, 4);
+    std::memcpy(&height, data + 7, 4);
+    return true;
+  }
+  std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t* data, size_t size) const override {
+    ++Decodes;
+    int32_t width = 0, height = 0;
+    if (!ReadDeclaredSize(kind, data, size, width, height)) return nullptr;
+    if (size < 11 + static_cast<size_t>(width) * static_cast<size_t>(height)) return nullptr;
+    auto picture = std::make_unique<TDecodedPicture>(width, height);
+    for (int32_t k = 0; k < width * height; ++k) picture->Pixels[static_cast<size_t>(k) * 4] = data[11 + k];
+    return picture;
+  }
+  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t width,
+                                                    int32_t height) const override {
+    if (width <= 0 || height <= 0) return nullptr;
+    return std::make_unique<TDecodedPicture>(width, height);
+  }
+  bool EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const override {
+    png = Encode(picture.Width, picture.Height);
+    return true;
+  }
+  void DrawPlaceholderCaption(TCanvas&, const TRect& rect, const AnsiString& caption,
+                              int32_t fontHeight) const override {
+    Captions.push_back(caption);
+    CaptionRect = rect;
+    CaptionHeight = fontHeight;
+  }
+  mutable int Decodes = 0;
+  mutable std::vector<AnsiString> Captions;
+  mutable TRect CaptionRect;
+  mutable int32_t CaptionHeight = 0;
+};
+
+// Registers fakes for a test's lifetime and puts the built-in answers back afterwards.
+class ScopedDocServices {
+public:
+  ScopedDocServices(TDocHost* host, TDocWindowFactory* windows = nullptr, TDocLayoutFactory* layouts = nullptr,
+                    const TPictureServices* pictures = nullptr) {
+    RegisterDocHost(host);
+    RegisterDocWindowFactory(windows);
+    RegisterDocLayoutFactory(layouts);
+    RegisterPictureServices(pictures);
+  }
+  ~ScopedDocServices() {
+    RegisterDocHost(nullptr);
+    RegisterDocWindowFactory(nullptr);
+    RegisterDocLayoutFactory(nullptr);
+    RegisterPictureServices(nullptr);
+  }
+};
+
+// Appends records and characters to a paragraph.
+inline void AddText(TPar& par, const std::string& text) { ASSERT_TRUE(par.AppendText(text)); }
+inline void AddRecord(TPar& par, uint8_t code, int32_t value) { ASSERT_TRUE(par.AppendRecord(code, value)); }
+inline void AddParMark(TPar& par) { AddRecord(par, rcSpecialChar, ccParMark); }
+
+// Fills a paragraph: text and a paragraph mark.
+inline TPar* TextPar(TDoc& doc, int32_t story, const std::string& text, const TParFormat& format = DefaultParFormat) {
+  TPar* par = doc.AppendPar(story, format);
+  if (!text.empty()) par->AppendText(text);
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  return par;
+}
+
+}  // namespace doctest
+
+#include "document/TableRow.h"
+
+namespace doctest {
+
+// Appends one table row to a story: a paragraph per cell (text and an end-of-cell mark) and the
+// row-end paragraph; the row's right boundaries are given.
+inline TTableRow* AppendTableRow(TDoc& doc, int32_t story, const std::vector<int32_t>& bounds,
+                                 int32_t leftEdge = 0) {
+  TTableRow* row = doc.NewTableRow();
+  row->LeftEdge = leftEdge;
+  row->CellCount = static_cast<int32_t>(bounds.size());
+  for (size_t k = 0; k < bounds.size(); ++k) {
+    row->Cells[k].RightBoundary = bounds[k];
+    TPar* cell = doc.AppendPar(story, TableCellParFormat);
+    cell->AppendText("c" + std::to_string(k));
+    cell->AppendRecord(rcCellEnd, 0);
+  }
+  TPar* end = doc.AppendPar(story, TableCellParFormat);
+  end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+  return row;
+}
+
+}  // namespace doctest
