@@ -189,3 +189,102 @@ const std::array<std::string_view, 92> BuiltinStyleNamesFrench = {
     "Texte brut",  // 90
     "Titre TM",  // 91
 };
+
+#include "platform/CaseMap.h"
+#include "platform/CodePage.h"
+#include "platform/Locale.h"
+
+const std::array<std::string_view, 92> FieldKindNames = {
+    "?", "?", "BOOKMARK", "REF", "XE", "FTNREF", "SET", "IF", "INDEX", "TC",                      // 0-9
+    "STYLEREF", "RD", "SEQ", "TOC", "INFO", "TITLE", "SUBJECT", "AUTHOR", "KEYWORDS", "COMMENTS",  // 10-19
+    "LASTSAVEDBY", "CREATEDATE", "SAVEDATE", "PRINTDATE", "REVNUM", "EDITTIME", "NUMPAGES", "NUMWORDS",
+    "NUMCHARS", "FILENAME",                                                                        // 20-29
+    "TEMPLATE", "DATE", "TIME", "PAGE", "=", "QUOTE", "?", "PAGEREF", "ASK", "FILLIN",             // 30-39
+    "?", "NEXT", "NEXTIF", "SKIPIF", "MERGEREC", "DDE", "DDEAUTO", "?", "PRINT", "EQ",             // 40-49
+    "?", "MACROBUTTON", "AUTONUMOUT", "AUTONUMLGL", "AUTONUM", "?", "LINK", "SYMBOL", "EMBED",
+    "MERGEFIELD",                                                                                  // 50-59
+    "USERNAME", "USERINITIALS", "USERADDRESS", "BARCODE", "DOCVARIABLE", "SECTION", "SECTIONPAGES",
+    "INCLUDEPICTURE", "INCLUDETEXT", "FILESIZE",                                                   // 60-69
+    "FORMTEXT", "FORMCHECKBOX", "NOTEREF", "TOA", "TA", "MERGESEQ", "?", "PRIVATE", "DATABASE",
+    "AUTOTEXT",                                                                                    // 70-79
+    "COMPARE", "ADDIN", "?", "FORMDROPDOWN", "ADVANCE", "DOCPROPERTY", "?", "?", "HYPERLINK",
+    "AUTOTEXTLIST",                                                                                // 80-89
+    "LISTNUM", "?"};                                                                               // 90-91
+
+namespace {
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// Upper case of Windows-1252 text.
+std::string UpperCp1252(std::string_view text) {
+  return WideToCodePage(1252, LocaleUpperCase(kLocaleUserDefault, CodePageToWide(1252, text)));
+}
+
+}  // namespace
+
+int FieldKindFromName(std::string_view keyword) {
+  for (size_t i = 0; i < FieldKindNames.size(); ++i)
+    if (FieldKindNames[i] != "?" && SameAsciiText(FieldKindNames[i], keyword)) return static_cast<int>(i);
+  return -1;
+}
+
+const std::array<TFieldSwitchName, 12> FieldSwitchNames = {{
+    {"ALPHABETIC", "ALPHABETIQUE", "ALPHABETISCH", "ALFAB\xC9TICO"},
+    {"ARABIC", "ARABE", "ARABISCH", "AR\xC1" "BIGO"},
+    {"CAPS", "INITIALESMAJ", "INITIAL", "MAY\xDASCULAS"},
+    {"CARDTEXT", "TEXTECARD", "GRUNDTEXT", "CARDTEXTO"},
+    {"CHARFORMAT", "FORMATCAR", "ZEICHENFORMAT", "FORMATOCAR\xC1" "C"},
+    {"DOLLARTEXT", "TEXTEMONNAIE", "W\xC4HRUNGSTEXT", "TEXTOMONEDA"},
+    {"FIRSTCAP", "PREMIEREMAJ", "SATZANFANGGROSS", "PRIMERAMAY\xDAS"},
+    {"HEXLOWER", "HEXMINUSCULE", "HEXKLEINBUCHSTABEN", "HEXMIN\xDAS"},
+    {"MERGEFORMAT", "FUSIONFORMAT", "FORMATVERBINDEN", "COMFORMATO"},
+    {"ORDINAL", "ORDINAL", "ORDNUNGSZAHL", "ORDINAL"},
+    {"ORDTEXT", "TEXTEORD", "ORDTEXT", "ORDTEXTO"},
+    {"ROMANUPPER", "ROMAINMAJUSCULE", "R\xD6MISCHGROSSBUCHSTABEN", "ROMANOMAY\xDAS"},
+}};
+
+std::string_view EnglishFieldSwitch(std::string_view keyword) {
+  const std::string upper = UpperCp1252(keyword);
+  for (const TFieldSwitchName& s : FieldSwitchNames)
+    if (upper == s.English || upper == s.French || upper == s.German || upper == s.Spanish) return s.English;
+  return {};
+}
+
+const std::array<std::array<std::string_view, 31>, 3> DateTimePresets = {{
+    {"ddddd", "dddddd", "dd MMMM yyyy", "dd/MM/yy", "yyyy-MM-dd", "dd-MMM-yy", "dd.MM.yyyy", "dd MMM. yy",
+     "MMMM yy", "MMM-yy", "dd/MM/yyyy HH:mm", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm tt",
+     "dd/MM/yyyy HH:mm:ss tt", "dddd, dd MMMM yyyy, HH:mm", "dddd, dd MMMM yyyy, hh:mm tt",
+     "dddd, dd MMMM yyyy, HH:mm:ss", "dddd, dd MMMM yyyy, hh:mm:ss tt", "HH:mm", "HH:mm:ss", "h:mm tt",
+     "h:mm:ss tt"},
+    {"ddddd", "dddddd", "MMMM dd, yyyy", "dd MMMM yyyy", "M/dd/yy", "yyyy-MM-dd", "dd-MMM-yy", "M.dd.yyyy",
+     "MMM. dd, yy", "MMMM yy", "M/dd/yyyy HH:mm", "M/dd/yyyy HH:mm:ss", "M/dd/yyyy HH:mm tt",
+     "M/dd/yyyy HH:mm:ss tt", "dddd, MMMM dd, yyyy, HH:mm", "dddd, MMMM dd, yyyy, hh:mm tt",
+     "dddd, MMMM dd, yyyy, HH:mm:ss", "dddd, MMMM dd, yyyy, hh:mm:ss tt", "HH:mm", "HH:mm:ss", "h:mm tt",
+     "h:mm:ss tt"},
+    {"ddddd", "dddddd", "dd/MM/yy", "'le' dd/MM/yy", "dd/MM/yyyy", "'le' dd/MM/yyyy", "dd.MM.yyyy", "dd.MM.yy",
+     "yy-MM-dd", "dddd d MMMM yyyy", "'le' d MMMM yyyy", "dddd, 'le' d MMMM yyyy", "'le' dddd d MMMM yyyy",
+     "d MMMM, yyyy", "dd-MMM-yyyy", "dd-MMM-yy", "MMMM yyyy", "dd/MM/yyyy HH:mm:ss", "dddd, d MMMM yyyy HH:mm:ss",
+     "dddd, d MMMM yyyy HH:mm", "dddd, hh:mm", "d MMMM yyyy, hh:mm", "dd-MMM-yy, hh:mm", "dddd, dd-MMM-yy hh:mm",
+     "dd-MMM-yy, HH:mm", "dd-MMM-yy, HH:mm:ss", "dddd d MMMM yyyy, hh:mm", "dddd d MMMM yyyy, hh:mm:ss", "HH:mm",
+     "HH:mm:ss", "hh 'h' mm"},
+}};
+
+const std::array<std::string_view, 10> PictureFileExtensions = {"bmp", "emf", "wmf", "jpg", "gif",
+                                                                "png", "tif", "pcd", "pcx", "tga"};
+
+AnsiString EnglishStyleName(const AnsiString& name) {
+  const std::u16string lower = LocaleLowerCase(kLocaleUserDefault, CodePageToWide(1252, name));
+  for (size_t i = 0; i < BuiltinStyleNamesFrench.size(); ++i) {
+    const std::u16string french = CodePageToWide(1252, BuiltinStyleNamesFrench[i]);
+    if (french.size() == lower.size() && LocaleLowerCase(kLocaleUserDefault, french) == lower)
+      return AnsiString(BuiltinStyleNames[i]);
+  }
+  return {};
+}

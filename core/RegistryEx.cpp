@@ -75,7 +75,11 @@ bool TRegistryEx::ReadBool(const AnsiString& name, bool defaultValue) {
 int32_t TRegistryEx::ReadInteger(const AnsiString& name, int32_t minValue, int32_t maxValue, int32_t defaultValue) {
   const TRegistryValue* value = FTree.FindValue(FCurrentKey, name);
   if (!value) return defaultValue;
-  return std::clamp(static_cast<int32_t>(ReadDword(*value)), minValue, std::max(minValue, maxValue));
+  // As in the ini reader, a stored value equal to the default is the default: a "not set"
+  // default outside the limits (a toolbar never placed) must not turn into a limit.
+  const auto stored = static_cast<int32_t>(ReadDword(*value));
+  if (stored == defaultValue) return defaultValue;
+  return std::clamp(stored, minValue, std::max(minValue, maxValue));
 }
 
 AnsiString TRegistryEx::ReadString(const AnsiString& name, const AnsiString& defaultValue) {

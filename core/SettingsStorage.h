@@ -4,7 +4,8 @@
 // every default and keeps nothing, which is what "don't load settings" needs.
 //
 // Settings texts are UTF-8. Reads never fail: an absent value gives the caller's default
-// unchanged; a present integer is clamped to the caller's limits.
+// unchanged; a present integer is clamped to the caller's limits, except that one equal to
+// the default is returned as it is (defaults such as "not set" may lie outside the limits).
 #include <cstdint>
 #include <vector>
 

@@ -399,3 +399,17 @@ TEST(RegistryTree, EveryTruncationAndCorruptionLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistryEx, AStoredDefaultOutsideTheLimitsStaysTheDefault) {
+  TempDir dir;
+  TRegistryEx reg(dir / "Settings.conf");
+  reg.OpenKey("Internal");
+  reg.WriteInteger("FloatTlbrPos1", kUndefined);
+  reg.WriteInteger("Other", kUndefined);
+  EXPECT_EQ(reg.ReadInteger("FloatTlbrPos1", 0, 1000, kUndefined), kUndefined);
+  EXPECT_EQ(reg.ReadInteger("Other", 0, 1000, 5), 0);
+}
+
+}  // namespace
