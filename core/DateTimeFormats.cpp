@@ -7,6 +7,7 @@
 #include "core/CharClasses.h"
 #include "core/SettingsStorage.h"
 #include "core/TextLines.h"
+#include "core/TextRoutines.h"
 #include "platform/CodePage.h"
 #include "platform/DateFormat.h"
 #include "platform/Locale.h"

@@ -15,6 +15,7 @@
 #include "core/RegistryEx.h"
 #include "core/SettingsStorage.h"
 #include "core/TextLines.h"
+#include "core/TextRoutines.h"
 #include "platform/FileTrust.h"
 
 namespace fs = std::filesystem;
