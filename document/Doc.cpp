@@ -10,6 +10,8 @@
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
+#include "document/FormatTable.h"
+#include "document/LayoutHost.h"
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -45,6 +47,8 @@ TDoc::TDoc(bool windowless) {
   DefaultTabWidth = 720;
   ZoomPercent = 100;
   FLayout = DocLayoutFactory().CreateDocLayout(*this);
+  FFormatTable = std::make_unique<TFormatTable>();
+  FLayoutHost = MakeDocLayoutHost(*this);
 
   DefaultAttrs = ::DefaultCharAttrs;
   Properties.Created = Now();
@@ -103,6 +107,7 @@ void TDoc::FreeContent() {
   FTableRows.clear();
   FPars.clear();
   for (int s = 0; s < kStoryCount; ++s) FStoryCounts[s] = 0;
+  FLayoutHost.reset();
   FLayout.reset();
   while (!FObjects.empty()) DeleteObject(FObjects.back().get());
   for (auto& field : FUndoFields) ObjectHandles().Release(field->Handle);

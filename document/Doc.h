@@ -28,7 +28,10 @@
 #include "document/PostActions.h"
 
 class TAutoList;
+class TDoc;
 class TDocLayout;
+class TFormatTable;
+class TLayoutHost;
 class TDocObject;
 class TDocPicture;
 class TDocWindow;
@@ -85,6 +88,20 @@ struct TTableIndexEntry {
 // Control characters (and, unless kept, the characters Windows forbids in file names, "/"
 // among them) become blanks; then leading and trailing blanks are trimmed.
 WideString SanitizeNameText(const WideString& text, bool keepFileChars);
+
+// The answers a document gives line formatting (DocLayoutHost.cpp).
+std::unique_ptr<TLayoutHost> MakeDocLayoutHost(TDoc& doc);
+
+// The state of the manual hyphenation command while it examines a line: set by the command,
+// read by line formatting, which records the word that overflows the line.
+struct TManualHyphenationState {
+  bool Running = false;
+  int32_t Par = -1;
+  int32_t Line = -1;
+  int32_t WordStart = 0;
+  int32_t WordLength = 0;
+  int32_t BreakOffset = 0;
+};
 
 // The number of documents that exist.
 int32_t LiveDocumentCount();
@@ -259,6 +276,9 @@ public:
   TAutoList* ListOfHandle(uint32_t handle) const;
   bool IsNumberedListLevel(uint32_t list, int32_t level) const override;
   int32_t ListLevelFollow(uint32_t list, int32_t level) const override;
+  // What line formatting asks of the document (answered from this document's state).
+  TLayoutHost* LayoutHost() override { return FLayoutHost.get(); }
+  TFormatTable& FormatTable() { return *FFormatTable; }
   std::vector<uint32_t> PastedListRefs;   // list references met while pasting
   std::vector<int32_t> RenumberPars;      // paragraphs whose list numbers must be renewed
 
@@ -343,8 +363,11 @@ public:
 
   uint8_t WidowControl = 0;
   TCharFormat DefaultAttrs{};       // the process-wide default character attributes at creation
+  uint8_t AutoHyphenation = 0;
   uint8_t HyphenateCaps = 1;
   int32_t HyphenationZone = 360;
+  int32_t ConsecutiveHyphens = 0;  // most hyphenated lines in a row; 0 = no limit
+  TManualHyphenationState ManualHyphenation;
   int32_t DefaultTabWidth = 720;
   // Note mark formats of footnotes [0] and endnotes [1].
   TCharFormat NoteRefFormats[2]{};
@@ -382,4 +405,6 @@ private:
 
   std::unique_ptr<TDocWindow> FWindow;
   std::unique_ptr<TDocLayout> FLayout;
+  std::unique_ptr<TFormatTable> FFormatTable;
+  std::unique_ptr<TLayoutHost> FLayoutHost;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/FontManager.h"
 #include "core/Memory.h"
 
 namespace {
@@ -82,6 +83,12 @@ void InitDocumentModel(int32_t userLanguage) {
   StyleParBaseWidow = MakeStyleParBase(1);
   TableCellParFormat = MakeTableCellParFormat();
   ScratchCharFormat = TCharFormat{};
+  // The font manager is made before the document unit starts: paragraphs start in its serif
+  // font ("Times New Roman"), not in whatever face happens to be font 0.
+  if (FontManager && FontManager->SerifFont() >= 0) {
+    DefaultCharAttrs[csFont] = FontManager->SerifFont();
+    BoldCharAttrs[csFont] = FontManager->SerifFont();
+  }
 
   if (!gLineScratch) {
     gLineScratch = std::make_unique<TMemory>();

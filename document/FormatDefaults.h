@@ -33,8 +33,9 @@ extern TCharFormat ScratchCharFormat;
 inline constexpr int32_t kDocLoadBufferSize = 65571;
 inline constexpr int32_t kDocLoadBufferGuard = 65567;
 
-// Fills the records (the default language is the low 16 bits of the user's default locale) and
-// creates the shared buffers. Calling it again refills the records and keeps the buffers.
+// Fills the records (the default language is the low 16 bits of the user's default locale; the
+// font is the font manager's serif font when the manager exists) and creates the shared
+// buffers. Calling it again refills the records and keeps the buffers.
 void InitDocumentModel(int32_t userLanguage);
 void DoneDocumentModel();
 

@@ -643,3 +643,113 @@ TEST_F(DocTest, DestroyingReleasesEveryHandle) {
 }
 
 }  // namespace
+
+#include "core/FontManager.h"
+#include "platform/FakeFontSystem.h"
+
+namespace {
+
+TEST(DocDefaults, TheFontManagersSerifFontIsTheDefaultFont) {
+  TFakeFontSystem system;
+  system.AddFace("Arial");
+  system.AddFace("Symbol", 2);
+  system.AddFace("Times New Roman");
+  TFontManager::TOptions options;
+  options.FontSystem = &system;
+  TFontManager manager(options);
+  ASSERT_GT(manager.SerifFont(), 0);
+  TFontManager* saved = FontManager;
+  FontManager = &manager;
+  InitDocumentModel(0x0409);
+  EXPECT_EQ(DefaultCharAttrs[csFont], manager.SerifFont());
+  EXPECT_EQ(BoldCharAttrs[csFont], manager.SerifFont());
+  {
+    TDoc doc(true);
+    EXPECT_EQ(doc.DefaultAttrs[csFont], manager.SerifFont());
+  }
+  FontManager = saved;
+  InitDocumentModel(0x0409);
+  EXPECT_EQ(DefaultCharAttrs[csFont], 0);
+}
+
+}  // namespace
+
+#include "document/LayoutHost.h"
+
+namespace {
+
+TEST(DocLayoutAnswers, LineFormattingAsksTheDocument) {
+  TDoc doc(true);
+  doc.DefaultTabWidth = 360;
+  doc.HyphenationZone = 100;
+  doc.AutoHyphenation = 1;
+  doc.SetZoom(200);
+  TLayoutHost& host = LayoutHostOf(*doc.ParAt(0));
+  EXPECT_EQ(&host, doc.LayoutHost());
+  EXPECT_EQ(host.DefaultTabWidth(), 360);
+  EXPECT_EQ(host.ZoomPercent(), 200);
+  EXPECT_EQ(host.DeviceScalePercent(), 200);
+  EXPECT_EQ(host.ScreenResolution(), 96);
+  EXPECT_TRUE(host.HyphenationOptions().AutoHyphenation);
+  EXPECT_EQ(host.HyphenationOptions().Zone, 100);
+  EXPECT_EQ(&host.FormatTable(), &doc.FormatTable());
+
+  // Objects of this document only; the fit scale is kept on the object.
+  TDocPicture* picture = doc.NewPicture();
+  picture->Width = 2880;
+  picture->HScale = 50;
+  TLayoutObject object;
+  ASSERT_TRUE(host.GetLayoutObject(rcPicture, picture->Handle, object));
+  EXPECT_EQ(object.Width, 2880);
+  EXPECT_EQ(object.ScaleX, 50);
+  EXPECT_FALSE(host.GetLayoutObject(rcObject, picture->Handle, object));
+  TDoc other(true);
+  EXPECT_FALSE(other.LayoutHost()->GetLayoutObject(rcPicture, picture->Handle, object));
+  host.StoreFitScale(rcPicture, picture->Handle, 42);
+  EXPECT_EQ(picture->FitScale, 42);
+
+  TPar* par = doc.ParAt(0);
+  par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  doc.Selection.SetRange(0, 0, 0, 1);
+  int32_t p = -1, c = -1;
+  EXPECT_TRUE(host.SelectedObject(p, c));
+  EXPECT_EQ(p, 0);
+  doc.Selection.SetRange(0, 0, 0, 2);
+  EXPECT_FALSE(host.SelectedObject(p, c));
+
+  TSection* section = doc.SectionAt(0);
+  EXPECT_TRUE(host.SectionBreakStartsPage(section->Handle));
+  section->Format.BreakKind = sbContinuous;
+  EXPECT_FALSE(host.SectionBreakStartsPage(section->Handle));
+  EXPECT_EQ(host.FitHeight(*par), 15840 - 2880);
+
+  TPar* header = TextPar(doc, stHeadersFooters, "header");
+  EXPECT_EQ(host.StoryOfPar(header->Index), stHeadersFooters);
+  EXPECT_EQ(host.FitHeight(*header), 15840 / 3 - 1440);
+
+  TTableRow* row = AppendTableRow(doc, stMain, {3000});
+  row->RowHeight = -1000;
+  row->CellMargins[1] = 50;
+  row->Cells[0].Margins[3] = 70;
+  EXPECT_EQ(host.FitHeight(*doc.ParAt(1)), 1000 - 50 - 70);
+
+  TPar* note = TextPar(doc, stFootnotes, "note");
+  TField* text = doc.NewField(rtNoteText);
+  TField* reference = doc.NewField(rtNoteRef);
+  text->Reference = reference;
+  text->Start = TDocPos{note->Index, 0};
+  text->End = TDocPos{note->Index, 4};
+  EXPECT_EQ(host.NoteReferenceOfPar(*note), reference);
+  EXPECT_EQ(host.NoteReferenceOfPar(*par), nullptr);
+
+  doc.ManualHyphenation.Running = true;
+  doc.ManualHyphenation.Par = 0;
+  doc.ManualHyphenation.Line = 2;
+  EXPECT_TRUE(host.ManualHyphenationLine(*par, 2));
+  EXPECT_FALSE(host.ManualHyphenationLine(*par, 1));
+  host.RecordManualHyphenation({5, 9, 3});
+  EXPECT_EQ(doc.ManualHyphenation.WordLength, 9);
+}
+
+}  // namespace
