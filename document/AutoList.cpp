@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/BuiltinNames.h"
 #include "core/LangCase.h"
 #include "core/NumberWords.h"
 #include "document/DocObject.h"
@@ -100,12 +101,10 @@ AnsiString FormatNoteNumber(int32_t number, int32_t noteFormat) {
     case 4: return FormatNumber(number, nsLowerLetters);
     default: break;
   }
-  static constexpr char kSymbols[4] = {'*', static_cast<char>(0x86), static_cast<char>(0x87),
-                                       static_cast<char>(0xA7)};
   if (number <= 0) return {};
   // A first note number read from a file must not become millions of marks.
   if (number > kMaxLetterNumber) return std::to_string(number);
-  return AnsiString(static_cast<size_t>((number + 3) / 4), kSymbols[(number - 1) % 4]);
+  return AnsiString(static_cast<size_t>((number + 3) / 4), static_cast<char>(NoteMarkSymbols[(number - 1) % 4]));
 }
 
 WideString GetLevelNumberPositions(const WideString& levelText) {

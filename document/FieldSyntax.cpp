@@ -6,9 +6,11 @@
 
 #include "core/DateTimeText.h"
 #include "core/LangCase.h"
+#include "core/Options.h"
 #include "document/AutoList.h"
 #include "document/Field.h"
 #include "platform/CodePage.h"
+#include "platform/DateFormat.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 bool StartsWith(const AnsiString& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 AnsiString Quoted(const AnsiString& s) { return "\"" + s + "\""; }
-
-const TFieldDatePictures* gDatePictures = nullptr;
 
 }  // namespace
 
@@ -240,16 +240,15 @@ WideString FormatNumberFieldResult(const TField& field, int32_t number, int32_t 
   return ApplyFieldCaseSwitch(field.Text, Widen(text));
 }
 
-TFieldDatePictures::~TFieldDatePictures() = default;
-
-void RegisterFieldDatePictures(const TFieldDatePictures* service) { gDatePictures = service; }
-
 WideString FormatDateFieldResult(const TField& field, int32_t language, TDateTime dateTime) {
   if (dateTime == 0) return {};
   AnsiString picture = GetDateFormatSwitch(field.Text);
-  const bool time = field.Kind == 32;
-  if (picture.empty())
-    picture = gDatePictures ? gDatePictures->FirstPicture(language, time) : AnsiString(time ? "ttttt" : "ddddd");
+  const bool time = field.Kind == fkTime;
+  if (picture.empty()) {
+    TLangDateTimeFormatInfo& info = Options().DateTime.GetLangInfo(static_cast<uint32_t>(language) & 0xFFFF);
+    const auto list = info.GetFormatList(time ? 2 : 1, false, TDateTimeFields{});
+    picture = list.empty() ? AnsiString(time ? "ttttt" : "ddddd") : list.front().first;
+  }
   const uint32_t locale = language > 0 ? static_cast<uint32_t>(language) : UserDefaultLcid();
   const AnsiString text = FormatDateTimeLocale(picture, locale, dateTime);
   int codePage = LcidAnsiCodePage(locale);

@@ -60,16 +60,6 @@ WideString ApplyFieldCaseSwitch(const AnsiString& instruction, const WideString&
 // A number result: FormatNumber with the number switch, then the case switch.
 WideString FormatNumberFieldResult(const TField& field, int32_t number, int32_t defaultStyle);
 // A date or time result: empty for a zero date-time; else the date-picture switch's picture or,
-// without one, the first picture of the language's time list (TIME fields) or date list, then
-// the case switch.
+// without one, the first picture of the language's time list (TIME fields) or date list of the
+// date and time options, then the case switch.
 WideString FormatDateFieldResult(const TField& field, int32_t language, TDateTime dateTime);
-
-// The pictures offered for dates and times by language, as field results use them. The date and
-// time format lists register themselves at start-up; until then the locale's short date
-// ("ddddd") and time ("ttttt") stand in. Registering nullptr puts them back.
-class TFieldDatePictures {
-public:
-  virtual ~TFieldDatePictures();
-  virtual AnsiString FirstPicture(int32_t language, bool time) const = 0;
-};
-void RegisterFieldDatePictures(const TFieldDatePictures* service);

@@ -159,6 +159,19 @@ TEST(FieldInstruction, DateResultsAreEmptyForZero) {
   TDateTime date = 0;
   ASSERT_TRUE(TryEncodeDate(2024, 3, 5, date));
   EXPECT_EQ(FormatDateFieldResult(field, 0x0409, date), u"2024");
+
+  // Without a picture switch: the first picture of the language's date or time list.
+  TDateTime time = 0;
+  ASSERT_TRUE(TryEncodeTime(13, 45, 0, 0, time));
+  field.Text = R"(DATE \* Upper)";
+  const std::u16string dateText = FormatDateFieldResult(field, 0x0409, date + time);
+  EXPECT_NE(dateText.find(u"24"), std::u16string::npos) << std::string(dateText.begin(), dateText.end());
+  EXPECT_EQ(dateText.find(u"45"), std::u16string::npos);
+  field.Kind = fkTime;
+  field.Text = "TIME";
+  const std::u16string timeText = FormatDateFieldResult(field, 0x0409, date + time);
+  EXPECT_NE(timeText.find(u"45"), std::u16string::npos) << std::string(timeText.begin(), timeText.end());
+  EXPECT_EQ(timeText.find(u"24"), std::u16string::npos);
 }
 
 TEST(Field, DisplayNameFallsBackToTheInstruction) {
