@@ -211,3 +211,45 @@ TEST(Field, NoteNumberFormatsTheMarkBySection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text of up to five characters from an alphabet of the characters the syntax treats
+// specially.
+std::vector<std::string> AllShortTexts() {
+  static const char kAlphabet[] = {'"', '\\', ' ', 'a', '@', '/'};
+  std::vector<std::string> texts = {""};
+  for (size_t begin = 0, length = 0; length < 5; ++length) {
+    const size_t end = texts.size();
+    for (size_t k = begin; k < end; ++k)
+      for (char c : kAlphabet) texts.push_back(texts[k] + c);
+    begin = end;
+  }
+  return texts;
+}
+
+TEST(FieldInstruction, AnyTextParsesAndBuiltArgumentsComeBack) {
+  for (const std::string& text : AllShortTexts()) {
+    for (const std::string& token : SplitFieldInstruction("REF " + text)) EXPECT_FALSE(token.empty()) << text;
+    TTocOptions toc;
+    ParseTocInstruction("TOC " + text, toc);
+    EXPECT_GE(toc.OutlineLevels, 1);
+    std::string font;
+    ParseSymbolInstruction("SYMBOL " + text, font);
+
+    // A built argument reads back as it was, unless it ends in a backslash: the syntax then
+    // takes the closing quote for an escaped one.
+    if (text.empty() || text.back() == '\\') continue;
+    std::string target, bookmark, tooltip;
+    ParseHyperlinkInstruction(BuildHyperlinkInstruction("x", text, text), target, bookmark, tooltip);
+    EXPECT_EQ(bookmark, text);
+    EXPECT_EQ(tooltip, text);
+    TTocOptions options;
+    options.HasSeparator = 1;
+    options.Separator = text;
+    ParseTocInstruction(BuildTocInstruction(options), toc);
+    EXPECT_EQ(toc.Separator, text);
+  }
+}
+
+}  // namespace
