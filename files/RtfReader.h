@@ -1,0 +1,225 @@
+#pragma once
+// The RTF reader: turns RTF text (plain RTF and the decrypted body of an encrypted document)
+// into paragraphs whose content streams hold 8-bit text and control records, reading straight
+// from the load's read window. Control words are scanned and lower-cased in place, escape runs
+// are decoded in place, and every change of the current character format becomes one control
+// record in the current paragraph.
+//
+// Files come from anywhere: group nesting is capped, raw binary data (\bin) is stepped over by
+// its length, and every count and index read from the file is checked before it is used.
+#include <cstdint>
+#include <vector>
+
+#include "core/TabTables.h"
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+#include "files/RtfWords.h"
+
+class TLoadState;
+class TPar;
+
+// The reader entry for formats 0 (RTF) and 4 (encrypted document): false after an error, which
+// is reported for a file source.
+bool ReadRtfDocument(TLoadState& state);
+
+// What ScanWord answers for "\nestcell", which the table does not hold: a cell of a nested
+// table ends, and its text goes on in a paragraph of its own within the outer cell.
+inline constexpr int kRtfWordNestCell = -2;
+
+// Groups nested deeper than this are skipped whole.
+inline constexpr int kRtfMaxGroupDepth = 1000;
+
+// Bits of the reader's flag word.
+enum TRtfReaderFlag : uint16_t {
+  rfMacCharset = 0x001,      // 8-bit text is Mac Roman
+  rfStyleSheet = 0x002,      // words go to the current style's records
+  rfEndnote = 0x004,         // \ftnalt seen in the note being read
+  rfNoBookmarks = 0x008,     // a header or footer is being read
+  rfSkipText = 0x010,        // \deleted: no characters are stored
+  rfTocResult = 0x020,       // inside the result of a table-of-contents field
+  rfInstruction = 0x040,     // a field instruction is being read
+  rfListPictures = 0x080,    // pictures go to the bullet pictures
+  rfInObject = 0x100,        // a picture becomes the object's image
+  rfInOverride = 0x200,      // level words go to the override's levels
+  rfOverrideStart = 0x400,   // \listoverridestartat seen in the override
+};
+
+// What the reader saves when a group opens and restores when it closes.
+struct TRtfGroupState {
+  TCharFormat Char;
+  TParFormat Par;
+  int32_t UnicodeSkip = 1;
+  uint16_t SkipText = 0;
+};
+
+// An entry of the file's font table.
+struct TDocFontInfo {
+  int32_t Number = 0;      // as the file numbers it
+  int32_t FontIndex = 0;   // in the process-wide font table
+  AnsiString Name;
+  int32_t Charset = kUndefined;  // not given
+};
+
+// How the paragraph-ending words end the current paragraph.
+enum class TRtfParEnd : uint8_t { Par, Cell, Row, Sect };
+
+class TRtfReader {
+public:
+  explicit TRtfReader(TLoadState& state);
+  ~TRtfReader();
+  TRtfReader(const TRtfReader&) = delete;
+  TRtfReader& operator=(const TRtfReader&) = delete;
+
+  // Reads the whole input; exceptions from the window (a cancelled read) pass through.
+  void Read();
+
+  // ---- the read window
+
+  // Keeps the window filled and answers whether unread bytes remain.
+  bool More();
+  uint8_t At(int32_t offset = 0) const;
+  char* Here() const;
+  // Moves the read position on, never past the window's data.
+  void Advance(int32_t count);
+  // Skips count raw bytes (\bin), as many as there are.
+  void SkipBytes(int64_t count);
+
+  // ---- groups
+
+  // Reads one group from its "{" (or, at the top level, from the first byte).
+  void ParseGroup(bool push);
+  // Reads the rest of the current group as text and words, up to and including its "}".
+  void ParseBody();
+  // Skips the rest of the group whose "{" is at the read position (or that the position lies
+  // in): to just after its matching "}".
+  void SkipGroup();
+  // The destination index of the group starting at the read position, or -1; ignorable is set
+  // for a "{\*" group (which the dispatch takes whether its word is known or not).
+  int FindDestination(bool& ignorable);
+  // Hands a destination group to its handler (or skips it).
+  void DispatchDestination(int index, bool ignorable);
+  // Runs the handler of a destination; false (nothing consumed) for one without a handler.
+  bool HandleDestination(int index, bool ignorable);
+  // Moves past "{", "\*" when ignorable, "\" and the destination's word.
+  void EnterDestination(bool ignorable);
+  // Counts a group level for the nesting cap while it lives.
+  class TDepthCounter {
+  public:
+    explicit TDepthCounter(TRtfReader& reader) : FDepth(reader.Depth) { ++FDepth; }
+    ~TDepthCounter() { --FDepth; }
+    TDepthCounter(const TDepthCounter&) = delete;
+    TDepthCounter& operator=(const TDepthCounter&) = delete;
+    bool TooDeep() const { return FDepth > kRtfMaxGroupDepth; }
+
+  private:
+    int& FDepth;
+  };
+  void PushState();
+  void PopState();
+
+  // ---- words
+
+  // Scans the control word at the read position (just after the backslash), moves past it and
+  // answers its index, -1 for a word not in the table. \bin is stepped over here.
+  int ScanWord();
+  void ApplyControlWord(int index, TCharFormat* charTarget, TParFormat* parTarget);
+  // ApplyControlWord with the targets of the mode: the current style in style-sheet mode, else
+  // the current character format and paragraph.
+  void ApplyWord(int index);
+  int32_t Param() const;        // N: the parameter, 0 when absent
+  int32_t ParamOrOne() const;   // N1: the parameter, 1 when absent
+  bool HasParam() const;
+
+  // ---- text
+
+  bool AppendSpecialChar(uint8_t byte);
+  void AppendPlainText(const char* text, int32_t count);
+  // The code page of the current font when it is a double-byte one (Japanese, Chinese, Korean),
+  // else 0. Text in such a font is stored as UTF-16 characters: the paragraphs keep 8-bit text
+  // only in single-byte code pages.
+  int32_t DoubleByteCodePage() const;
+  void AppendDoubleByteText(int32_t codePage, const char* text, int32_t count);
+  // Decodes the escape run at the read position and stores it (unless skipping text).
+  void ReadEscapeRun();
+  // "\u": the character as N taken modulo 65536; its 8-bit fallback is returned and the
+  // fallback characters of the file are skipped.
+  char16_t ReadUnicodeChar(uint8_t& fallback, int& codePage);
+  void StoreUnicodeChar();
+  // Collects the text of the current group up to its "}" (left for the caller) or, with a
+  // terminator, until the text ends with it.
+  void ReadGroupText(AnsiString& text, int terminator = -1);
+  void ReadGroupTextW(WideString& text);
+  void CollectText(struct TRtfTextSink& sink, int terminator);
+  // Reads 8-bit text of a destination group and consumes its "}".
+  AnsiString ReadDestinationText();
+
+  // ---- character and paragraph formats
+
+  void SetCharAttr(TCharFormat* target, int slot, int32_t value, bool hyperlinkCheck);
+  void ResetCharFormat(TCharFormat* target);
+  bool SuppressedByHyperlinkStyle(int slot, int32_t value) const;
+  void AppendCharRecord(int slot, int32_t value);
+  // Registers the collected tab stops in a paragraph format's tab slot.
+  void RegisterTabs(TParFormat& format);
+  void EndParagraph(TRtfParEnd kind);
+  TPar* NewParagraph();
+  int32_t ColorAt(int32_t index) const;
+  int32_t FindFontEntry(int32_t number) const;
+  int32_t LangIdToLcid(int32_t id) const;
+  // Document-level words (sections, tables, the document's options), by index.
+  void ApplyDocumentWord(int index);
+  // The style whose number in the file is number (0 when none).
+  int32_t StyleIndexOfNumber(int32_t number) const;
+  // "\ls": the list slot of the target, or the override's list number.
+  void ApplyListNumber(int32_t number, TParFormat* target);
+  // Shape text: table rows are not made and "\row" is ignored.
+  bool TablesFlattened() const;
+  // Content meant for a note, header or footer: no sections, notes or page breaks are made.
+  bool InSecondaryStory() const;
+
+  // ---- destinations of tables and information
+
+  void ReadFontTable();
+  TDocFontInfo ReadFontEntry(bool grouped);
+  void ReadColorTable();
+  // The process-wide font table: an entry for a name and charset (kUndefined: any), an entry's
+  // charset, the same face in another charset.
+  int32_t FontIndexOf(const AnsiString& name, int32_t charset);
+  int32_t FontCharsetOf(int32_t font) const;
+  int32_t FontVariantOf(int32_t font, int32_t charset);
+  // The code page plain characters of a font are read in (that of a symbol font, and any page
+  // below 1250, read as 1252).
+  int32_t FontCodePageOf(int32_t font) const;
+
+  // ---- state
+
+  TLoadState& S;
+  std::vector<TRtfGroupState> Stack;
+  TCharFormat Char{};
+  int32_t UnicodeSkip = 1;
+  uint16_t Flags = 0;
+  TRtfWord Word;
+  int32_t WordParam = 0;
+  int32_t WordParamLength = 0;
+  // The document's code page from \ansicpg (0: not given): fonts without a charset and text
+  // read as UTF-16 take it.
+  int32_t AnsiCodePage = 0;
+  // The records words go to in style-sheet mode.
+  TCharFormat* StyleChar = nullptr;
+  TParFormat* StylePar = nullptr;
+  int Depth = 0;
+  TPar* Par = nullptr;
+  std::vector<TDocFontInfo> Fonts;
+  bool FontsSorted = false;
+  std::vector<int32_t> Colors;
+  TTabTable Tabs;
+  uint8_t PendingTabKind = 0;
+  uint8_t PendingTabLeader = 0;
+  // A lead byte of double-byte text whose trail byte comes in the next run.
+  char PendingLead = 0;
+  TPar* PendingLeadPar = nullptr;
+  int32_t PendingLeadOffset = 0;
+  int32_t DefaultLanguage = 0;
+  int32_t WidowControl = 0;
+};
