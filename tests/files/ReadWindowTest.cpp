@@ -117,6 +117,21 @@ TEST(ReadWindow, RtfReadFromAFileEqualsRtfReadFromMemory) {
   for (size_t i = 0; i < fileTokens.size(); ++i) ASSERT_EQ(fileTokens[i], memoryTokens[i]) << "token " << i;
 }
 
+TEST(ReadWindow, AFileThatShrinksWhileReadEndsWhereItsBytesEnd) {
+  const std::string content = Pattern(200000);
+  TDetection window(content);
+  TLoadState& state = *window.State;
+  window.Files.Find("/file")->Data.resize(70000);  // cut by another program after the first window
+  std::string read;
+  for (int steps = 0; steps < 1000000; ++steps) {
+    state.Refill();
+    if (state.Pos >= state.Limit) break;
+    read += static_cast<char>(state.Buffer[state.Pos++]);
+  }
+  EXPECT_TRUE(state.AtEnd());
+  EXPECT_EQ(read, content.substr(0, 70000));
+}
+
 TEST(ReadWindow, MemoryCopiesArePaddedWithZeros) {
   const std::string text = "\\par";
   TDetection window("");

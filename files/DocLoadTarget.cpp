@@ -1,0 +1,71 @@
+#include "files/DocLoadTarget.h"
+
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "platform/FileService.h"
+
+TDocLoadTarget::TDocLoadTarget(TDoc& doc) : FDoc(doc) {}
+TDocLoadTarget::~TDocLoadTarget() = default;
+
+bool TDocLoadTarget::HasState(TDocLoadState state) const {
+  switch (state) {
+    case dlsWindowless: return FDoc.IsWindowless();
+    case dlsHasWindow: return FDoc.Window() != nullptr;
+    case dlsOpenedFromTempCopy: return FDoc.Flag(dfTemporaryCopy);
+    default: return (States & state) != 0;
+  }
+}
+
+void TDocLoadTarget::SetState(TDocLoadState state, bool on) {
+  switch (state) {
+    case dlsWindowless:
+    case dlsHasWindow:
+      break;  // fixed when the document is made
+    case dlsOpenedFromTempCopy:
+      FDoc.SetFlag(dfTemporaryCopy, on);
+      break;
+    default:
+      States = on ? States | state : States & ~state;
+  }
+}
+
+void TDocLoadTarget::SetFile(std::unique_ptr<TOpenFile> file) { FDoc.File = std::move(file); }
+TOpenFile* TDocLoadTarget::File() const { return FDoc.File.get(); }
+const std::filesystem::path& TDocLoadTarget::FileName() const { return FDoc.FileName; }
+void TDocLoadTarget::SetFileName(const std::filesystem::path& fileName) { FDoc.FileName = fileName; }
+void TDocLoadTarget::SetFormat(int32_t format) { FDoc.FormatId = format; }
+void TDocLoadTarget::SetFileSize(int64_t size) { FDoc.FileSize = size; }
+
+int32_t TDocLoadTarget::ParCount() const { return FDoc.StoryCount(stMain); }
+
+TPar* TDocLoadTarget::ParAt(int32_t index) const {
+  return index >= 0 && index < ParCount() ? FDoc.ParAt(index) : nullptr;
+}
+
+TPar* TDocLoadTarget::AppendPar() { return FDoc.AppendPar(stMain, DefaultParFormat); }
+
+void TDocLoadTarget::DeleteLastPar() { FDoc.DeletePars(ParCount() - 1, 1); }
+
+void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
+  auto* source = dynamic_cast<TDocLoadTarget*>(&templateDoc);
+  if (source == nullptr) return;
+  TDoc& from = source->Doc();
+  if (from.SectionCount() > 0 && FDoc.SectionCount() > 0) FDoc.SectionAt(0)->Assign(*from.SectionAt(0));
+  FDoc.ZoomMode = from.ZoomMode;
+  FDoc.ZoomPercent = from.ZoomPercent;
+}
+
+void TDocLoadTarget::FinishLoad(TLoadState&, int32_t caretPar, int32_t caretChar) {
+  FDoc.UpdateSectionBounds();
+  FDoc.Caret = TDocPos{caretPar, caretChar, 0, 0};
+}
+
+void TDocLoadTarget::AdoptSafeCopy(const std::filesystem::path& path) {
+  SafeCopyName = path;
+  SafeCopyFile = std::move(FDoc.File);
+  States |= dlsRestoredFromSafeCopy;
+  FDoc.Modified = 1;
+}

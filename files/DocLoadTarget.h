@@ -1,0 +1,52 @@
+#pragma once
+// The document object as the loader fills it. What TDoc keeps itself (file, name, format, size,
+// paragraphs, the windowless and temporary-copy flags, zoom and sections) is read and written
+// there; the load states and values it does not keep yet are kept here, for the caller to take
+// over after the load.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "files/DocOpening.h"
+
+class TDoc;
+
+class TDocLoadTarget final : public TLoadTarget {
+public:
+  explicit TDocLoadTarget(TDoc& doc);
+  ~TDocLoadTarget() override;
+
+  TDoc& Doc() const { return FDoc; }
+
+  bool HasState(TDocLoadState state) const override;
+  void SetState(TDocLoadState state, bool on) override;
+  void SetFile(std::unique_ptr<TOpenFile> file) override;
+  TOpenFile* File() const override;
+  const std::filesystem::path& FileName() const override;
+  void SetFileName(const std::filesystem::path& fileName) override;
+  void SetFormat(int32_t format) override;
+  void SetFileSize(int64_t size) override;
+  const std::string& ScrambledPassword() const override { return Password; }
+  void SetScrambledPassword(const std::string& password) override { Password = password; }
+  int32_t TextCharset() const override { return Charset; }
+  int32_t LanguageCoding() const override { return Coding; }
+  void SetLanguageCoding(int32_t value) override { Coding = value; }
+  int32_t ParCount() const override;
+  TPar* ParAt(int32_t index) const override;
+  TPar* AppendPar() override;
+  void DeleteLastPar() override;
+  void AdoptTemplate(TLoadTarget& templateDoc) override;
+  void FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) override;
+  void AdoptSafeCopy(const std::filesystem::path& path) override;
+
+  // Kept here until the document keeps them.
+  uint32_t States = 0;  // TDocLoadState bits other than windowless and temporary copy
+  std::string Password;
+  int32_t Charset = 0;
+  int32_t Coding = 0;
+  std::filesystem::path SafeCopyName;
+  std::unique_ptr<TOpenFile> SafeCopyFile;
+
+private:
+  TDoc& FDoc;
+};
