@@ -5,6 +5,7 @@
 
 #include "core/LangCompare.h"
 #include "document/AutoList.h"
+#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
@@ -102,6 +103,7 @@ TDoc::~TDoc() {
 
 void TDoc::FreeContent() {
   // In the order of ownership: what refers to other objects goes before what it refers to.
+  Pages.clear();
   FTableIndex.clear();
   for (auto& row : FTableRows) ObjectHandles().Release(row->Handle);
   FTableRows.clear();

@@ -37,6 +37,7 @@ class TDocPicture;
 class TDocWindow;
 class TField;
 class TOpenFile;
+class TPage;
 class TPar;
 class TSection;
 class TTableRow;
@@ -321,6 +322,19 @@ public:
   // Print preview's zoom hand-over.
   void SaveZoom();
   void RestoreZoom();
+
+  // ---- pages (Pagination.cpp)
+
+  // The pages built so far, in order; page i has index i.
+  std::vector<std::unique_ptr<TPage>> Pages;
+  int32_t PageCount() const { return static_cast<int32_t>(Pages.size()); }
+  TPage* PageAt(int32_t index) const;
+  // Frees the pages from index on and clears pagination complete.
+  void FreePagesFrom(int32_t index);
+  // The draft views' left offset and line width in twips (cached until the view changes).
+  void GetDraftLineArea(int32_t& offset, int32_t& width);
+  int32_t DraftOffset = 0;
+  int32_t DraftWidth = 0;
 
   // ---- naming and editing time
 

@@ -60,6 +60,7 @@ enum TDocFlag : uint8_t {
   dfFreeWindowWithDoc = 122,
   dfListParBreak = 123,
   dfTableGridlines = 139,
+  dfDraftAreaCached = 142,
 };
 
 // View modes.

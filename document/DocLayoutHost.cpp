@@ -1,6 +1,7 @@
 // TDoc: the answers it gives line formatting about itself.
 #include <algorithm>
 
+#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -8,6 +9,7 @@
 #include "document/FormatTable.h"
 #include "document/Handles.h"
 #include "document/LayoutHost.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -107,6 +109,24 @@ public:
     charIndex = range.Start.Char;
     return true;
   }
+
+  bool BoxInSingleColumnSection(const TBox* box) const override {
+    const TBox* column = box ? const_cast<TBox*>(box)->NearestColumn() : nullptr;
+    return !column || column->ColumnIndex < 0;
+  }
+
+  bool NextLineTopInBox(const TLine& line, int32_t& top) const override {
+    const TBox* box = line.Box;
+    if (!box) return false;
+    for (int32_t i = line.IndexInBox + 1; i < box->LineCount(); ++i)
+      if (const TLine* next = box->LineAt(i)) {
+        top = FDoc.TwipsToDev(next->Top);
+        return true;
+      }
+    return false;
+  }
+
+  void LineFreed(TLine& line) override { UnplaceLine(line); }
 
 private:
   TDocObject* Object(uint8_t code, uint32_t handle) const {

@@ -1,0 +1,286 @@
+#pragma once
+// The box tree of a laid-out document. A document's pages are a list of TPage, and each page
+// is a tree of rectangular boxes:
+//
+//   page
+//   ├── header box                  (story region, story 3)
+//   ├── section block ...           (one section's part of the page; several after continuous breaks)
+//   │   └── column ...              (side by side)
+//   │       ├── main-text region    (story region, story 0)
+//   │       │   ├── flow box        (holds lines)
+//   │       │   └── table box       (TTableBox)
+//   │       │       └── cell box    (TCellBox; row-end and filler cells are cell boxes too)
+//   │       │           └── flow box
+//   │       ├── footnote region     (story 1)
+//   │       └── endnote region      (story 2)
+//   └── footer box                  (story region, story 3)
+//
+// All geometry is in twips relative to the parent's origin; every box also keeps its geometry
+// in view units, which painting computes. Boxes start with zero height and grow downwards
+// while content arrives (GrowBox), as far as their ancestors allow.
+//
+// A box owns its children. Lines belong to their paragraphs: a flow box only refers to them,
+// and each placed line refers back to its box, its index in the box's line list and its top
+// (twips) within the box. A line that is freed clears its slot, so a line list may hold nulls.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/CompoundFragment.h"
+#include "document/Positions.h"
+
+class TDoc;
+class TLine;
+class TPage;
+class TSection;
+class TField;
+class TTableRow;
+struct TTableCell;
+
+inline constexpr int32_t kNoHeightLimit = 2147483647;
+inline constexpr uint8_t kAnyStory = 255;
+
+// Box kinds and states (bits of TBox::Flags).
+enum TBoxFlag : uint16_t {
+  bfSectionBlock = 0x01,  // one section's part of a page
+  bfColumn = 0x02,        // a column of a section block
+  bfStoryRegion = 0x04,   // one story in a column, a header or footer box; cell boxes carry it too
+  bfFlow = 0x08,          // holds lines
+  bfTable = 0x10,         // TTableBox
+  bfCell = 0x20,          // TCellBox
+  bfCellComplete = 0x40,  // the cell's last paragraph ended in this box
+  bfRowEnd = 0x80,        // the cell box that holds a row's row-end mark
+  bfFiller = 0x100,       // holds the paragraphs of a cell a vertical merge covers; never painted
+};
+
+// A set of stories for the line walks: bit n selects story n; 0 selects all (except where a
+// walk says otherwise).
+using TStorySet = uint8_t;
+
+struct TBoxRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+};
+
+class TBox {
+public:
+  // A child of parent: page, doc and the parent's reference are set; story any, no height
+  // limit, no children. The box is not yet in the parent's child list (AddChild puts it there).
+  explicit TBox(TBox* parent);
+  virtual ~TBox();
+  TBox(const TBox&) = delete;
+  TBox& operator=(const TBox&) = delete;
+
+  TDoc* Doc = nullptr;
+  TBox* Parent = nullptr;
+  TPage* Page = nullptr;       // the root of the tree (the box itself for a page)
+  uint16_t Flags = 0;
+  uint8_t Story = kAnyStory;   // 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers
+  std::vector<std::unique_ptr<TBox>> Children;  // top to bottom, or left to right
+  std::unique_ptr<std::vector<TLine*>> Lines;   // flow boxes only
+  TBoxRect Rect;               // twips, relative to the parent
+  TBoxRect ViewRect;           // view units, clipped to the parent's view size
+  int32_t HeightLimit = kNoHeightLimit;
+  TBoxRect Insets;             // left, top, right, bottom inner margins in twips (as a rect)
+  TBoxRect ViewInsets;
+  int32_t ColumnLineHeight = 0;  // section block: height of the lines between columns, 0 none
+  int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
+  int32_t BottomAllowance = 0;   // column: height granted below its last flow box
+  int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
+  int32_t HitDistanceX = 0;      // scratch of BoxAtPoint
+  int32_t HitDistanceY = 0;
+  int32_t HitDepth = 0;
+  uint32_t Serial = 0;           // unique per box of the process, to recognise saved boxes
+
+  int32_t Width() const { return Rect.Width(); }
+  int32_t Height() const { return Rect.Height(); }
+  int32_t ChildCount() const { return static_cast<int32_t>(Children.size()); }
+  TBox* Child(int32_t i) const;
+  TBox* LastChild() const { return Children.empty() ? nullptr : Children.back().get(); }
+  int32_t IndexOfChild(const TBox* child) const;
+  int32_t LineCount() const { return Lines ? static_cast<int32_t>(Lines->size()) : 0; }
+  TLine* LineAt(int32_t i) const;
+
+  bool IsFlowBox() const { return (Flags & bfFlow) != 0; }
+  bool IsCellBox() const { return (Flags & bfCell) != 0; }
+  bool IsTableBox() const { return (Flags & bfTable) != 0; }
+  bool IsColumn() const { return (Flags & bfColumn) != 0; }
+  bool IsSectionBlock() const { return (Flags & bfSectionBlock) != 0; }
+  // An ordinary cell box: neither row-end nor filler.
+  bool IsOrdinaryCell() const { return IsCellBox() && !(Flags & (bfRowEnd | bfFiller)); }
+  bool IsHeaderFooterBox() const;
+
+  // Adds a child at the end (or before index), taking ownership; answers it.
+  TBox* AddChild(std::unique_ptr<TBox> child);
+  TBox* InsertChild(int32_t index, std::unique_ptr<TBox> child);
+  // A new child of the kind: flags, the story, the parent's width and its left and right insets.
+  TBox* NewChild(uint16_t flags, uint8_t story);
+  // Frees every child.
+  void FreeChildren();
+  void RemoveChild(TBox* child);
+  // Moves the box by dx, dy (its children move with it).
+  void Offset(int32_t dx, int32_t dy);
+
+  // ---- walks
+
+  // No line in the box or any descendant.
+  bool IsEmpty() const;
+  // The box itself or the nearest ancestor that is a column.
+  TBox* NearestColumn();
+  // The nearest column or, outside columns (headers and footers), the nearest box whose kind
+  // bits among story region, table and cell are exactly story region.
+  TBox* EnclosingColumnBox();
+  TBox* EnclosingCell();
+  TBox* EnclosingTable();
+  bool IsDescendantOf(const TBox* ancestor) const;
+  // First line in depth-first order / last in reverse order among flow boxes whose story is in
+  // the set (0 = all) or is any.
+  TLine* FirstLine(TStorySet stories) const;
+  TLine* LastLine(TStorySet stories) const;
+  // All lines of the flow boxes whose story is any or in the set (0 = all), in order.
+  std::vector<TLine*> CollectLines(TStorySet stories) const;
+  // Their number; here the empty set selects only boxes of any story.
+  int32_t CountLines(TStorySet stories) const;
+  // At the top of its column: no line in the box, no section block before its column's block,
+  // and on the way up every box is its parent's only child (a cell box: no sibling cell box
+  // starts above it).
+  bool IsAtColumnTop() const;
+
+  // ---- geometry
+
+  // The children one below the other from the top inset / upwards from the bottom inset /
+  // centred in the free height.
+  void StackTop();
+  void StackBottom();
+  void StackCentre();
+  // The width available to lines of a paragraph (twips).
+  int32_t ContentWidth(int32_t par) const;
+  // The story region of a story in the box's column; made when missing.
+  TBox* StoryBox(uint8_t story);
+
+  // Adds the view-rect left and top of every box from this one up to (not including) the
+  // ancestor / the page / the page included.
+  void OffsetToAncestor(int32_t& x, int32_t& y, const TBox* ancestor) const;
+  void OffsetToRoot(int32_t& x, int32_t& y) const;
+  void PointToDoc(int32_t& x, int32_t& y) const;
+
+private:
+  friend class TPage;
+  TBox() = default;  // the page
+};
+
+// A table box: a table's part of one story region.
+class TTableBox : public TBox {
+public:
+  explicit TTableBox(TBox* parent) : TBox(parent) {}
+
+  int32_t FirstPar = 0;            // first paragraph of the table
+  uint8_t StartsHere = 0;          // the table starts in this box
+  uint8_t EndsHere = 0;            // the table ends in this box
+  TBoxRect CellBounds;             // union of the ordinary cell boxes, twips
+  TBoxRect ViewCellBounds;
+  TBoxRect MoveHandle;             // view rects of the handles (painting)
+  TBoxRect ResizeHandle;
+  int32_t HeaderRowCount = 0;
+  int32_t HeaderBottom = 0;        // twips
+  int32_t HeaderEndPar = -1;       // last paragraph of the header rows
+
+  // The union of the ordinary cell boxes (no row-end, no filler).
+  void UpdateCellBounds();
+};
+
+// A cell box: one cell's part of a table box, or a row-end box, or a filler box.
+class TCellBox : public TBox {
+public:
+  explicit TCellBox(TBox* parent) : TBox(parent) {}
+
+  int32_t CellIndex = -1;          // in the row; -1 for the row-end box
+  TDocRange CellRange;
+  TTableCell* Cell = nullptr;      // the cell record inside Row
+  int32_t MergeEnd = -1;           // number of the last row a vertical merge starting here covers
+  TTableRow* Row = nullptr;
+  TDocRange RowRange;
+
+  // The cell's boundaries from the row: left = the previous cell's right boundary (the row's
+  // left edge for cell 0), right = its own; both 0x3FFFFFFF for a row-end box.
+  void GetBoundaries(int32_t& left, int32_t& right) const;
+  // Stacks the content by the cell's vertical alignment (0 top, 1 centre, 2 bottom); a box
+  // without children is left alone.
+  void AlignContent();
+};
+
+// A page: the root of a box tree.
+class TPage : public TBox {
+public:
+  TPage(TDoc* doc, int32_t index);
+  ~TPage() override;
+
+  int32_t Index = 0;
+  TSection* Section = nullptr;     // whose page settings the page uses
+  int32_t HeaderPar = -1;          // first paragraph of the header / footer (story 3), -1 none
+  int32_t FooterPar = -1;
+  TField* HeaderContainer = nullptr;
+  TField* FooterContainer = nullptr;
+  TBox* HeaderBox = nullptr;
+  TBox* FooterBox = nullptr;
+  int32_t NextFootnote = 1;
+  int32_t NextEndnote = 1;
+  TCompoundFragment PendingFootnotes;  // note paragraphs still to be placed on the page
+  TCompoundFragment PendingEndnotes;
+
+  // The section of the page's first main-text, footnote or endnote line, else Section.
+  TSection* GetSection() const;
+  bool NotesPending() const;
+
+  // ---- saved layout states
+
+  // Records every box of the tree (line count, bottom, fill height), the note numbers and the
+  // pending notes, and pushes the record.
+  void PushLayoutState();
+  // Puts the top record back (it stays on the stack): line lists truncated (dropped lines lose
+  // their box), bottoms, fill heights, numbers and notes restored, newer boxes freed.
+  void RestoreLayoutState();
+  void DropLastLayoutState();
+  int32_t LayoutStateDepth() const { return static_cast<int32_t>(FStates.size()); }
+
+private:
+  struct TSavedBox {
+    TBox* Box;
+    uint32_t Serial;
+    int32_t LineCount;
+    TBoxRect Rect;
+    TBoxRect Insets;
+    int32_t FillHeight;
+  };
+  struct TSavedState {
+    std::vector<TSavedBox> Boxes;  // sorted by box address
+    int32_t NextFootnote = 0;
+    int32_t NextEndnote = 0;
+    TCompoundFragment Footnotes;
+    TCompoundFragment Endnotes;
+  };
+  std::vector<std::unique_ptr<TSavedState>> FStates;
+};
+
+// Notes waiting in a fragment: some range is not empty.
+bool FragmentHasRanges(const TCompoundFragment& fragment);
+
+// Asks for child to grow downwards by amount; granted receives what it got. Growing passes up
+// the tree as far as the ancestors must grow with it; the page never grows. With force the
+// child gets what there is (up to its limit) and the call succeeds when that is not nothing.
+bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted);
+
+// The number of lines before the line in depth-first order, walking only header/footer boxes
+// when the line is in one and only the other boxes otherwise.
+int32_t BoxTreeOrdinal(const TBox& tree, const TLine& line);
+
+// Hit test in view units: the box nearest to (x, y) relative to the page that holds lines of
+// the stories (0 = all), or any box when anyBox is set. Filler boxes are skipped.
+TBox* BoxAtPoint(TPage& page, int32_t x, int32_t y, TStorySet stories, bool anyBox);
+
+// Detaches the line from the box that holds it (its slot is cleared).
+void UnplaceLine(TLine& line);

@@ -1,0 +1,195 @@
+// The box tree: growing within the page, stacking, walks and saved layout states.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "document/Boxes.h"
+#include "document/Doc.h"
+#include "document/Line.h"
+
+namespace {
+
+class BoxesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    page = std::make_unique<TPage>(&doc, 0);
+    page->Rect = {0, 0, 12000, 10000};
+    page->Insets = {0, 1000, 0, 1000};
+    block = page->NewChild(bfSectionBlock, kAnyStory);
+    column = block->NewChild(bfColumn, kAnyStory);
+    column->Insets = {1800, 0, 1800, 0};
+    region = column->NewChild(bfStoryRegion, 0);
+    flow = region->NewChild(bfFlow, 0);
+  }
+
+  // A line of no paragraph placed at the end of a flow box.
+  TLine* Place(TBox* box, int32_t height) {
+    lines.push_back(std::make_unique<TLine>(nullptr));
+    TLine* line = lines.back().get();
+    line->Box = box;
+    line->IndexInBox = box->LineCount();
+    line->Top = box->FillHeight;
+    box->Lines->push_back(line);
+    box->FillHeight += height;
+    return line;
+  }
+
+  TDoc doc{true};
+  std::vector<std::unique_ptr<TLine>> lines;  // declared before the page: freed after it
+  std::unique_ptr<TPage> page;
+  TBox* block = nullptr;
+  TBox* column = nullptr;
+  TBox* region = nullptr;
+  TBox* flow = nullptr;
+};
+
+TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
+  EXPECT_EQ(flow->Page, page.get());
+  EXPECT_EQ(flow->Doc, &doc);
+  EXPECT_EQ(flow->Width(), 12000);
+  EXPECT_EQ(region->Insets.Left, 1800);
+  EXPECT_EQ(flow->Insets.Right, 1800);
+  EXPECT_EQ(flow->HeightLimit, kNoHeightLimit);
+  ASSERT_TRUE(flow->Lines);
+  EXPECT_FALSE(region->Lines);
+  EXPECT_EQ(block->Rect.Top, 1000);  // below the page's top inset
+}
+
+TEST_F(BoxesTest, GrowingPassesUpToThePageAndStopsAtItsHeight) {
+  int32_t granted = 0;
+  ASSERT_TRUE(GrowBox(region, flow, 5000, false, granted));
+  EXPECT_EQ(granted, 5000);
+  EXPECT_EQ(flow->Height(), 5000);
+  EXPECT_EQ(region->Height(), 5000);
+  EXPECT_EQ(column->Height(), 5000);
+  EXPECT_EQ(block->Height(), 5000);
+  // The page holds 8000 twips between its insets: 3000 more would pass them.
+  EXPECT_FALSE(GrowBox(region, flow, 3001, false, granted));
+  EXPECT_EQ(flow->Height(), 5000);
+  EXPECT_TRUE(GrowBox(region, flow, 3001, true, granted));
+  EXPECT_EQ(granted, 3000);
+  EXPECT_EQ(block->Height(), 8000);
+  // Nothing is left: force still answers success (the caller places its line anyway), with
+  // nothing granted.
+  EXPECT_TRUE(GrowBox(region, flow, 10, true, granted));
+  EXPECT_EQ(granted, 0);
+  EXPECT_EQ(flow->Height(), 8000);
+}
+
+TEST_F(BoxesTest, HeightLimitsBindWithoutForceAndCapWithIt) {
+  int32_t granted = 0;
+  block->HeightLimit = 700;
+  EXPECT_FALSE(GrowBox(region, flow, 800, false, granted));
+  EXPECT_TRUE(GrowBox(region, flow, 800, true, granted));
+  EXPECT_EQ(granted, 700);
+  flow->HeightLimit = 0;  // a filler cell's flow box
+  EXPECT_FALSE(GrowBox(region, flow, 1, true, granted));
+}
+
+TEST_F(BoxesTest, SectionBlocksGrowToTheTallestColumn) {
+  TBox* second = block->NewChild(bfColumn, kAnyStory);
+  TBox* flow2 = second->StoryBox(0)->NewChild(bfFlow, 0);
+  int32_t granted = 0;
+  ASSERT_TRUE(GrowBox(region, flow, 3000, false, granted));
+  ASSERT_TRUE(GrowBox(flow2->Parent, flow2, 2000, false, granted));
+  EXPECT_EQ(block->Height(), 3000);
+  ASSERT_TRUE(GrowBox(flow2->Parent, flow2, 2000, false, granted));
+  EXPECT_EQ(block->Height(), 4000);
+}
+
+TEST_F(BoxesTest, StackingPlacesChildrenFromEitherEnd) {
+  TBox* a = region->NewChild(bfFlow, 0);
+  a->Rect.Bottom = a->Rect.Top + 300;
+  flow->Rect.Bottom = flow->Rect.Top + 200;
+  region->Rect.Bottom = region->Rect.Top + 1000;
+  region->Insets.Top = 50;
+  region->Insets.Bottom = 100;
+  region->StackTop();
+  EXPECT_EQ(flow->Rect.Top, 50);
+  EXPECT_EQ(a->Rect.Top, 250);
+  EXPECT_EQ(a->Rect.Bottom, 550);
+  region->StackBottom();
+  EXPECT_EQ(a->Rect.Bottom, 900);
+  EXPECT_EQ(flow->Rect.Top, 400);
+  region->StackCentre();  // free height 1000 - 150 - 500 = 350: 175 above
+  EXPECT_EQ(flow->Rect.Top, 225);
+  EXPECT_EQ(a->Rect.Bottom, 725);
+}
+
+TEST_F(BoxesTest, WalksFindLinesByStoryAndAncestors) {
+  TLine* first = Place(flow, 200);
+  TBox* notes = column->StoryBox(1);
+  TBox* noteFlow = notes->NewChild(bfFlow, 1);
+  TLine* note = Place(noteFlow, 200);
+  EXPECT_EQ(column->StoryBox(1), notes);  // found again, not made twice
+  EXPECT_EQ(page->FirstLine(0), first);
+  EXPECT_EQ(page->LastLine(0), note);
+  EXPECT_EQ(page->LastLine(0x01), first);
+  EXPECT_EQ(page->CountLines(0x03), 2);
+  EXPECT_EQ(page->CountLines(0), 0);  // the empty set: only boxes of any story
+  EXPECT_EQ(page->CollectLines(0x02).size(), 1u);
+  EXPECT_EQ(BoxTreeOrdinal(*page, *note), 1);
+  EXPECT_EQ(noteFlow->NearestColumn(), column);
+  EXPECT_EQ(noteFlow->EnclosingColumnBox(), column);
+  EXPECT_TRUE(noteFlow->IsDescendantOf(block));
+  EXPECT_FALSE(block->IsDescendantOf(noteFlow));
+  EXPECT_EQ(noteFlow->EnclosingCell(), nullptr);
+  EXPECT_FALSE(page->IsEmpty());
+  EXPECT_TRUE(block->NewChild(bfColumn, kAnyStory)->IsEmpty());
+}
+
+TEST_F(BoxesTest, ColumnTopNeedsAnEmptyOnlyChildAndNoEarlierBlock) {
+  EXPECT_TRUE(flow->IsAtColumnTop());
+  Place(flow, 100);
+  EXPECT_FALSE(flow->IsAtColumnTop());
+  TBox* second = page->NewChild(bfSectionBlock, kAnyStory);
+  TBox* flow2 = second->NewChild(bfColumn, kAnyStory)->StoryBox(0)->NewChild(bfFlow, 0);
+  EXPECT_FALSE(flow2->IsAtColumnTop());  // a section block stands above on the page
+}
+
+TEST_F(BoxesTest, RestoringAStateUndoesLinesGrowthAndNewBoxes) {
+  TLine* kept = Place(flow, 100);
+  int32_t granted = 0;
+  ASSERT_TRUE(GrowBox(region, flow, 100, false, granted));
+  page->NextFootnote = 3;
+  page->PushLayoutState();
+  TLine* dropped = Place(flow, 100);
+  ASSERT_TRUE(GrowBox(region, flow, 100, false, granted));
+  TBox* later = region->NewChild(bfFlow, 0);
+  Place(later, 50);
+  page->NextFootnote = 7;
+  TDocRange note;
+  MakeDocRange(5, 0, 5, 3, note);
+  page->PendingFootnotes.Insert(0, note);
+  EXPECT_TRUE(page->NotesPending());
+
+  page->RestoreLayoutState();
+  EXPECT_EQ(flow->LineCount(), 1);
+  EXPECT_EQ(kept->Box, flow);
+  EXPECT_EQ(dropped->Box, nullptr);
+  EXPECT_EQ(flow->FillHeight, 100);
+  EXPECT_EQ(flow->Height(), 100);
+  EXPECT_EQ(block->Height(), 100);
+  EXPECT_EQ(region->ChildCount(), 1);
+  EXPECT_EQ(page->NextFootnote, 3);
+  EXPECT_FALSE(page->NotesPending());
+  // The record stays until dropped, and may be restored again.
+  EXPECT_EQ(page->LayoutStateDepth(), 1);
+  Place(flow, 100);
+  page->RestoreLayoutState();
+  EXPECT_EQ(flow->LineCount(), 1);
+  page->DropLastLayoutState();
+  EXPECT_EQ(page->LayoutStateDepth(), 0);
+}
+
+TEST_F(BoxesTest, FreedBoxesAndLinesForgetEachOther) {
+  TLine* line = Place(flow, 100);
+  UnplaceLine(*line);
+  EXPECT_EQ(line->Box, nullptr);
+  EXPECT_EQ(flow->LineAt(0), nullptr);
+  TLine* other = Place(flow, 100);
+  block->FreeChildren();
+  EXPECT_EQ(other->Box, nullptr);
+}
+
+}  // namespace
