@@ -38,6 +38,7 @@ public:
   void AdoptTemplate(TLoadTarget& templateDoc) override;
   void FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) override;
   void AdoptSafeCopy(const std::filesystem::path& path) override;
+  TDoc* Document() const override { return &FDoc; }
 
   // Kept here until the document keeps them.
   uint32_t States = 0;  // TDocLoadState bits other than windowless and temporary copy

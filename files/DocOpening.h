@@ -15,6 +15,7 @@
 #include "core/Types.h"
 #include "files/DocFormats.h"
 
+class TDoc;
 class TFileService;
 class TOpenFile;
 class TPar;
@@ -30,6 +31,12 @@ struct TDocOpeningOptions {
   const void* Buffer = nullptr;     // memory source
   int32_t BufferSize = 0;
   int32_t ParCount = 0;             // out: paragraphs read into the main text
+  // Pasted content only: the address the clipboard's web content came from, against which
+  // relative picture and link targets resolve. Never set for a file opened later.
+  std::string SourceUrl;
+  // The content is meant for a note, header or footer: no sections, notes, headers, footers or
+  // page breaks are made.
+  bool SecondaryStory = false;
 };
 
 inline constexpr uint8_t kSourceFile = 0;
@@ -91,6 +98,9 @@ public:
   // becomes the document's Safe Copy; the document keeps no file of its own, is restored from
   // a Safe Copy and modified.
   virtual void AdoptSafeCopy(const std::filesystem::path& path) = 0;
+  // The document object behind the target, for readers that build sections, tables, fields,
+  // lists and pictures; nullptr for targets that only take paragraphs.
+  virtual TDoc* Document() const { return nullptr; }
 };
 
 // The status bar's progress and the password dialog, as the shell offers them. Messages and

@@ -96,6 +96,7 @@ public:
   TCharFormat DefaultChar{};
   TParFormat DefaultPar{};
   int32_t ProtectedFormat = 0;  // format named by a Safe Copy (kUndefined: not given)
+  std::string ProtectedName;    // the file name of the document a Safe Copy protects
   int32_t CaretPar = 0;         // caret to restore, as read from the file
   int32_t CaretChar = 0;
   TLoadTarget* Template = nullptr;  // Windows Write and plain text from files

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/CodePages.h"
+#include "core/GlobalObjects.h"
+#include "document/Doc.h"
 #include "document/Par.h"
 #include "files/LoadState.h"
 #include "files/RtfLexer.h"
@@ -86,7 +88,7 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
     }
     if (c == ';') {
       Advance(1);
-      if (grouped) SkipGroup();  // the rest of the entry's group
+      if (grouped) SkipRest();  // the rest of the entry's group
       return info;
     }
     if (c == '\\') {
@@ -100,7 +102,7 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
       // An escape: the rest of the name up to ";".
       ReadGroupText(info.Name, ';');
       if (!info.Name.empty() && info.Name.back() == ';') {
-        if (grouped) SkipGroup();
+        if (grouped) SkipRest();
         return info;
       }
       continue;
@@ -166,6 +168,78 @@ void TRtfReader::ReadColorTable() {
   }
 }
 
+// ---- document information
+
+void TRtfReader::ReadInfoText(int index) {
+  WideString text;
+  ReadGroupTextW(text);
+  if (More() && At() == '}') Advance(1);
+  if (D == nullptr) return;
+  AnsiString value;
+  WideToAnsiCP(text, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, value);
+  TDocProperties& properties = D->Properties;
+  switch (index) {
+    case rw_title: properties.Title = value; break;
+    case rw_subject: properties.Subject = value; break;
+    case rw_author: properties.Author = value; break;
+    case rw_operator: properties.LastSavedBy = value; break;
+    case rw_keywords: properties.Keywords = value; break;
+    case rw_doccomm: properties.Comments = value; break;
+    default: break;
+  }
+}
+
+TDateTime TRtfReader::ReadDateGroup() {
+  std::fill(std::begin(DateParts), std::end(DateParts), 0);
+  ParseBody();
+  TDateTime date = 0;
+  TDateTime time = 0;
+  if (TryEncodeDate(DateParts[0], DateParts[1], DateParts[2], date) &&
+      TryEncodeTime(DateParts[3], DateParts[4], DateParts[5], 0, time))
+    return date + time;
+  return Now();
+}
+
+void TRtfReader::ReadUnicodePair() {
+  // The first group is the 8-bit version of what the second says in Unicode.
+  while (More() && At() != '{' && At() != '}') Advance(1);
+  if (More() && At() == '{') SkipGroup();
+  while (More() && (At() <= ' ')) Advance(1);
+  if (More() && At() == '{') {
+    bool ignorable = false;
+    const int destination = FindDestination(ignorable);
+    DispatchDestination(destination, ignorable);
+  }
+  // Whatever else the group holds.
+  SkipRest();
+}
+
+void TRtfReader::ReadUnicodeDestination() {
+  TDepthCounter depth(*this);
+  PushState();
+  while (More()) {
+    const uint8_t c = At();
+    if (c == '}') {
+      Advance(1);
+      break;
+    }
+    if (c == '{') {
+      bool ignorable = false;
+      const int destination = FindDestination(ignorable);
+      if (destination >= 0 && !depth.TooDeep()) DispatchDestination(destination, ignorable);
+      else SkipGroup();
+    } else if (c == '\\' && IsLetter(At(1))) {
+      Advance(1);
+      ApplyWord(ScanWord());
+    } else if (c == '\\' && At(1) == '\'') {
+      Advance(std::min(4, S.Limit - S.Pos));
+    } else {
+      Advance(c == '\\' ? 2 : 1);
+    }
+  }
+  PopState();
+}
+
 // ---- dispatch
 
 bool TRtfReader::HandleDestination(int index, bool ignorable) {
@@ -190,7 +264,68 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
       ParseBody();
       PopState();
       return true;
+    case rw_title: case rw_subject: case rw_author: case rw_operator: case rw_keywords: case rw_doccomm:
+      EnterDestination(ignorable);
+      ReadInfoText(index);
+      return true;
+    case rw_creatim: case rw_revtim: case rw_printim: {
+      EnterDestination(ignorable);
+      const TDateTime value = ReadDateGroup();
+      if (D != nullptr) {
+        if (index == rw_creatim) D->Properties.Created = value;
+        else if (index == rw_revtim) D->Properties.Revised = value;
+        else D->Properties.Printed = value;
+      }
+      return true;
+    }
+    case rw_upr:
+      EnterDestination(ignorable);
+      ReadUnicodePair();
+      return true;
+    case rw_ud:
+      EnterDestination(ignorable);
+      ReadUnicodeDestination();
+      return true;
+    case rw_autosavedorigname:
+      EnterDestination(ignorable);
+      S.ProtectedName = ReadDestinationText();
+      return true;
+    case rw_autosavedorigfmt: {
+      EnterDestination(ignorable);
+      static constexpr const char* kFormats[] = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
+      const AnsiString name = ReadDestinationText();
+      for (int32_t format = 0; format < 7; ++format)
+        if (name == kFormats[format]) S.ProtectedFormat = format;
+      return true;
+    }
+    case rw_listtable: EnterDestination(ignorable); ReadListTable(); return true;
+    case rw_list: EnterDestination(ignorable); ReadList(); return true;
+    case rw_listlevel: EnterDestination(ignorable); ReadListLevel(); return true;
+    case rw_leveltext: EnterDestination(ignorable); ReadLevelText(); return true;
+    case rw_listoverride: EnterDestination(ignorable); ReadListOverride(); return true;
+    case rw_lfolevel: EnterDestination(ignorable); ReadOverrideLevel(); return true;
+    case rw_listpicture: EnterDestination(ignorable); ReadListPictures(); return true;
+    case rw_pn: EnterDestination(ignorable); ReadOldNumbering(); return true;
+    case rw_pntxtb: EnterDestination(ignorable); PnTextBefore = ReadDestinationText(); return true;
+    case rw_pntxta: EnterDestination(ignorable); PnTextAfter = ReadDestinationText(); return true;
+    case rw_field: EnterDestination(ignorable); ReadField(); return true;
+    case rw_fldinst: EnterDestination(ignorable); ReadFieldInstruction(); return true;
+    case rw_bkmkstart: EnterDestination(ignorable); ReadBookmarkStart(); return true;
+    case rw_bkmkend: EnterDestination(ignorable); ReadBookmarkEnd(); return true;
+    case rw_footnote: EnterDestination(ignorable); ReadNote(); return true;
+    case rw_headerl: EnterDestination(ignorable); ReadHeaderFooter(0); return true;
+    case rw_header: case rw_headerr: EnterDestination(ignorable); ReadHeaderFooter(1); return true;
+    case rw_footerl: EnterDestination(ignorable); ReadHeaderFooter(2); return true;
+    case rw_footer: case rw_footerr: EnterDestination(ignorable); ReadHeaderFooter(3); return true;
+    case rw_headerf: EnterDestination(ignorable); ReadHeaderFooter(4); return true;
+    case rw_footerf: EnterDestination(ignorable); ReadHeaderFooter(5); return true;
+    case rw_shpinst: EnterDestination(ignorable); ReadShapeInstance(); return true;
+    case rw_picprop: EnterDestination(ignorable); ReadPictureProps(PropsTarget); return true;
+    case rw_pict: EnterDestination(ignorable); ReadPictureGroup(); return true;
+    case rw_object: EnterDestination(ignorable); ReadObject(); return true;
     default:
+      // objdata, objclass, objname, result and jpegdata belong to the object and picture
+      // readers, which take them from inside their own groups; anywhere else they are skipped.
       return false;
   }
 }

@@ -10,6 +10,10 @@
 #include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Section.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Services.h"
@@ -36,8 +40,10 @@ int32_t CountPlainChars(const uint8_t* data, int32_t maximum) {
 
 }  // namespace
 
-TRtfReader::TRtfReader(TLoadState& state) : S(state) {
+TRtfReader::TRtfReader(TLoadState& state) : S(state), D(state.Doc.Document()) {
   Stack.reserve(25);
+  SecondaryStory = state.Options.SecondaryStory;
+  StartRowDefinition();
   Char = S.DefaultChar;
   DefaultLanguage = S.DefaultChar[csLanguage];
   // The built-in first entry: the default font, numbered so that no file entry sorts after it.
@@ -50,6 +56,33 @@ TRtfReader::TRtfReader(TLoadState& state) : S(state) {
 }
 
 TRtfReader::~TRtfReader() = default;
+
+// ---- the end of the read
+
+void TRtfReader::FinishRead() {
+  if (D == nullptr) return;
+  for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
+    for (const auto& scratch : StoryPars[story]) {
+      TPar* par = D->AppendPar(story, scratch->Format);
+      if (par != nullptr) par->AssignStream(scratch->Stream.Data(), scratch->Stream.Size());
+    }
+    StoryPars[story].clear();
+  }
+  // Range objects learn where their marks stand.
+  for (int32_t index = 0; index < D->ParCount(); ++index) {
+    const TPar& par = *D->ParAt(index);
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
+      auto* field = static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, D));
+      if (field == nullptr) continue;
+      const TDocPos pos{index, par.CharIndexAtOffset(item.Offset), 0, 0};
+      if (item.Code == rcRangeStart) field->Start = pos;
+      else field->End = pos;
+    }
+  }
+}
 
 // ---- the read window
 
@@ -65,8 +98,19 @@ char* TRtfReader::Here() const { return reinterpret_cast<char*>(S.Buffer + S.Pos
 void TRtfReader::Advance(int32_t count) { S.Pos = std::min(S.Pos + std::max(count, 0), S.Limit); }
 
 void TRtfReader::SkipBytes(int64_t count) {
+  std::vector<uint8_t>* target = BinTarget;
+  if (target != nullptr) target->clear();
   while (count > 0 && More()) {
     const int32_t step = static_cast<int32_t>(std::min<int64_t>(count, S.Limit - S.Pos));
+    if (target != nullptr) {
+      if (static_cast<int64_t>(target->size()) + step <= PictureMemory().Limit) {
+        target->insert(target->end(), S.Buffer + S.Pos, S.Buffer + S.Pos + step);
+      } else {
+        target->clear();
+        target->shrink_to_fit();
+        target = nullptr;
+      }
+    }
     Advance(step);
     count -= step;
   }
@@ -82,9 +126,13 @@ void TRtfReader::Read() {
   Par = S.Doc.ParAt(0);
   if (Par == nullptr) Par = NewParagraph();
   Par->Format = S.DefaultPar;
+  // Endnotes stand at the end of the document unless a section says otherwise.
+  if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
   RegisterTabs(Par->Format);
+  FlushFieldRecords();
+  FinishRead();
 }
 
 void TRtfReader::ParseGroup(bool push) {
@@ -173,9 +221,12 @@ void TRtfReader::ParseBody() {
 }
 
 void TRtfReader::SkipGroup() {
-  // From the group's "{", or from inside the group.
-  int level = 1;
   if (More() && At() == '{') Advance(1);
+  SkipRest();
+}
+
+void TRtfReader::SkipRest() {
+  int level = 1;
   while (More()) {
     const uint8_t c = At();
     if (c == '{') {
@@ -247,6 +298,16 @@ void TRtfReader::PopState() {
       AppendCharRecord(slot, Char[slot]);
     }
   }
+  Par->Format = state.Par;
+  UnicodeSkip = state.UnicodeSkip;
+  Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
+}
+
+void TRtfReader::PopStateQuietly() {
+  if (Stack.empty()) return;
+  const TRtfGroupState state = Stack.back();
+  Stack.pop_back();
+  Char = state.Char;
   Par->Format = state.Par;
   UnicodeSkip = state.UnicodeSkip;
   Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
@@ -599,13 +660,30 @@ void TRtfReader::RegisterTabs(TParFormat& format) {
   Tabs.Stops.clear();
 }
 
-TPar* TRtfReader::NewParagraph() { return S.Doc.AppendPar(); }
+TPar* TRtfReader::NewParagraph() {
+  if (StoryList != nullptr) {
+    StoryList->push_back(std::make_unique<TPar>(D));
+    return StoryList->back().get();
+  }
+  return S.Doc.AppendPar();
+}
 
 void TRtfReader::EndParagraph(TRtfParEnd kind) {
   if (Flags & rfInstruction) return;
   if (kind != TRtfParEnd::Sect && (Flags & rfSkipText)) return;
-  if (kind == TRtfParEnd::Row) return;  // tables come with the document's rows
-  Par->AppendRecord(rcSpecialChar, ccParMark);
+  switch (kind) {
+    case TRtfParEnd::Par: Par->AppendRecord(rcSpecialChar, ccParMark); break;
+    case TRtfParEnd::Cell: EndCell(); break;
+    case TRtfParEnd::Row:
+      if (FlattenTables || D == nullptr) return;
+      EndRow();
+      break;
+    case TRtfParEnd::Sect: EndSection(); break;
+  }
+  StartNextParagraph();
+}
+
+void TRtfReader::StartNextParagraph() {
   RegisterTabs(Par->Format);
   TPar* previous = Par;
   Par = NewParagraph();
@@ -654,14 +732,10 @@ bool ReadRtfDocument(TLoadState& state) {
   }
 }
 
-// ---- phase-one stand-ins
-void TRtfReader::ApplyDocumentWord(int) {}
+// ---- reader state
 int32_t TRtfReader::StyleIndexOfNumber(int32_t) const { return 0; }
-void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
-  if ((Flags & rfStyleSheet) && target != nullptr) (*target)[psList] = number;
-}
-bool TRtfReader::TablesFlattened() const { return false; }
-bool TRtfReader::InSecondaryStory() const { return false; }
+bool TRtfReader::TablesFlattened() const { return FlattenTables; }
+bool TRtfReader::InSecondaryStory() const { return SecondaryStory || StoryList != nullptr; }
 bool TRtfReader::SuppressedByHyperlinkStyle(int, int32_t) const { return false; }
 
 // ---- the process-wide font table

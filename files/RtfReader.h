@@ -8,16 +8,28 @@
 // Files come from anywhere: group nesting is capped, raw binary data (\bin) is stepped over by
 // its length, and every count and index read from the file is checked before it is used.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/DateTime.h"
 #include "core/TabTables.h"
 #include "core/Types.h"
 #include "document/CharFormat.h"
 #include "document/ParFormat.h"
+#include "document/AutoList.h"
+#include "document/TableRow.h"
 #include "files/RtfWords.h"
 
+class TDoc;
+class TDocObject;
+class TDocOLEObject;
+class TDocPicture;
+class TField;
 class TLoadState;
 class TPar;
+class TSection;
+struct TRtfPictureRead;
 
 // The reader entry for formats 0 (RTF) and 4 (encrypted document): false after an error, which
 // is reported for a file source.
@@ -64,6 +76,33 @@ struct TDocFontInfo {
 // How the paragraph-ending words end the current paragraph.
 enum class TRtfParEnd : uint8_t { Par, Cell, Row, Sect };
 
+// A list level of a list override: what the override gives (kUndefined or 255: not given).
+struct TRtfOverrideLevel {
+  int32_t StartValue = kUndefined;
+  int32_t NumberFormat = kUndefined;
+  int32_t Alignment = 255;
+  int32_t Follow = 255;
+  int32_t NoRestart = 255;
+  WideString Text;
+  TCharFormat Char;  // every slot undefined
+  TParFormat Par;
+  TRtfOverrideLevel();
+};
+
+// A list as the list table defines it, before overrides turn it into document lists.
+struct TRtfListRead {
+  std::unique_ptr<TAutoList> List = std::make_unique<TAutoList>();
+  int32_t Id = 0;
+  int32_t LevelsRead = 0;
+};
+
+// A document list made from the list table: its id and the list numbers ("\ls") that name it.
+struct TRtfDocList {
+  TAutoList* List = nullptr;
+  int32_t Id = 0;
+  std::vector<int32_t> Numbers;
+};
+
 class TRtfReader {
 public:
   explicit TRtfReader(TLoadState& state);
@@ -94,6 +133,8 @@ public:
   // Skips the rest of the group whose "{" is at the read position (or that the position lies
   // in): to just after its matching "}".
   void SkipGroup();
+  // Skips from inside a group to just after its "}".
+  void SkipRest();
   // The destination index of the group starting at the read position, or -1; ignorable is set
   // for a "{\*" group (which the dispatch takes whether its word is known or not).
   int FindDestination(bool& ignorable);
@@ -117,6 +158,9 @@ public:
   };
   void PushState();
   void PopState();
+  // Restores the group state without restating the character format in the paragraph (after
+  // reading into a paragraph that is dropped).
+  void PopStateQuietly();
 
   // ---- words
 
@@ -163,6 +207,9 @@ public:
   // Registers the collected tab stops in a paragraph format's tab slot.
   void RegisterTabs(TParFormat& format);
   void EndParagraph(TRtfParEnd kind);
+  // A new paragraph after the one just ended: it takes the ended paragraph's format and
+  // restates the character format in force.
+  void StartNextParagraph();
   TPar* NewParagraph();
   int32_t ColorAt(int32_t index) const;
   int32_t FindFontEntry(int32_t number) const;
@@ -192,9 +239,88 @@ public:
   // below 1250, read as 1252).
   int32_t FontCodePageOf(int32_t font) const;
 
+  // ---- sections, tables and the document's options (RtfDocumentWords.cpp)
+
+  TSection* CurrentSection() const;
+  TSection* FirstSection() const;
+  // The border the next style, width and colour words go to.
+  void SetBorderTargets(TTableBorder* border);
+  void EndCell();
+  void EndRow();
+  void EndSection();
+  // A new row definition: automatic borders and background, no pattern or shading.
+  void StartRowDefinition();
+
+  // ---- destinations of information (RtfDestinations.cpp)
+
+  void ReadInfoText(int index);
+  TDateTime ReadDateGroup();
+  void ReadUnicodePair();
+  void ReadUnicodeDestination();
+
+  // ---- lists (RtfLists.cpp)
+
+  void ReadListTable();
+  void ReadList();
+  void ReadListLevel();
+  void ReadLevelText();
+  void ReadListOverride();
+  void ReadOverrideLevel();
+  void ReadListPictures();
+  void ReadOldNumbering();
+  // The level words inside "\listlevel" and "\pn"; false for a word that is no level word.
+  bool ApplyLevelWord(int index, TListLevel& level, TRtfOverrideLevel* override);
+  // The document list whose list numbers hold number, searched from the last; nullptr when none.
+  TAutoList* DocListOfNumber(int32_t number) const;
+
+  // ---- fields and bookmarks (RtfFields.cpp)
+
+  void ReadField();
+  void ReadFieldInstruction();
+  TField* CreateFieldFromInstruction(const AnsiString& instruction, int type);
+  TField* MakeField(int type, AnsiString instruction);
+  void ReadBookmarkStart();
+  void ReadBookmarkEnd();
+  // Ends every field still waiting for its end mark, the last one first.
+  void FlushFieldRecords();
+  // The byte offset of the range record of a field in a paragraph, -1 when none.
+  int32_t FindRangeRecord(const TPar& par, uint8_t code, uint32_t handle) const;
+  bool ParStartsWithField(const TPar& par, const TField& field) const;
+  // Puts a field's end mark in the current paragraph, or in the one before when the current
+  // one has no characters yet.
+  void PlaceEndRecord(TField& field, bool parStartCounts);
+
+  // ---- notes, headers, footers and shapes (RtfStories.cpp)
+
+  void ReadNote();
+  void ReadHeaderFooter(int kind);
+  void ReadShapeInstance();
+  // The paragraph before the current one in the list being filled; nullptr when none.
+  TPar* PreviousParagraph() const;
+  int32_t CurrentParCount() const;
+
+  // ---- pictures and objects (RtfPictures.cpp)
+
+  void ReadPictureGroup();
+  bool ReadPicture(TDocPicture& picture);
+  void ReadPictureProps(TDocObject* target);
+  void ReadObject();
+  // Hex data of a picture or object, bounded by the file's size and the picture budget.
+  void ReadHexData(std::vector<uint8_t>& buffer);
+  // The placeholder of an INCLUDEPICTURE field whose result is empty.
+  TDocPicture* MakePlaceholderPicture();
+  void StoreObject(TDocObject& object);
+
+  // ---- the end of the read
+
+  // Paragraphs of notes, headers and footers go behind the main text; range objects learn
+  // where their marks stand; lists named by number in styles and paragraphs are resolved.
+  void FinishRead();
+
   // ---- state
 
   TLoadState& S;
+  TDoc* D = nullptr;  // nullptr: the target takes paragraphs only
   std::vector<TRtfGroupState> Stack;
   TCharFormat Char{};
   int32_t UnicodeSkip = 1;
@@ -222,4 +348,49 @@ public:
   int32_t PendingLeadOffset = 0;
   int32_t DefaultLanguage = 0;
   int32_t WidowControl = 0;
+
+  // Stories: paragraphs of notes, headers and footers are collected here while they are read
+  // and go behind the main text at the end.
+  std::vector<std::unique_ptr<TPar>> StoryPars[4];
+  std::vector<std::unique_ptr<TPar>>* StoryList = nullptr;  // nullptr: the main text
+  bool FlattenTables = false;
+  bool SecondaryStory = false;
+  int32_t SectionCountAtStart = 1;
+
+  // The row and cell under definition.
+  TTableRowFormat RowDef;
+  TTableCell CellDef;
+  int32_t CellsEnded = 0;
+  TTableBorder* BorderStyleTarget = nullptr;
+  TTableBorder* BorderWidthTarget = nullptr;
+  TTableBorder* BorderColorTarget = nullptr;
+  int32_t CurrentColumn = 0;
+  // A nested table is read into its cell: its fallback text must not follow.
+  bool NestedTableRead = false;
+
+  int32_t DateParts[6] = {};
+
+  // Fields and bookmarks waiting for their end mark, and the field whose instruction was read.
+  std::vector<TField*> Waiting;
+  TField* CurrentField = nullptr;
+
+  // Objects and pictures.
+  TDocOLEObject* Object = nullptr;
+  TDocObject* PropsTarget = nullptr;
+  std::vector<TDocPicture*> BulletPictures;
+  // Where the raw bytes of "\bin" go (a picture's data); nullptr: they are skipped.
+  std::vector<uint8_t>* BinTarget = nullptr;
+
+  // Lists.
+  std::vector<TRtfListRead> ListsRead;
+  std::vector<TRtfDocList> DocLists;
+  TRtfOverrideLevel OverrideLevels[kListLevels];
+  int32_t OverrideListId = 0;
+  int32_t OverrideListNumber = 1;
+  int32_t OverrideLevelIndex = 0;
+  TListLevel* LevelTarget = nullptr;
+  TRtfOverrideLevel* OverrideTarget = nullptr;
+  AnsiString PnTextBefore;
+  AnsiString PnTextAfter;
+  int32_t ListIdTarget = 0;
 };

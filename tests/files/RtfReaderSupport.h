@@ -7,6 +7,8 @@
 
 #include "LoadFakes.h"
 #include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "files/DocLoadTarget.h"
 #include "document/FormatDefaults.h"
 #include "files/LoadState.h"
 #include "files/RtfReader.h"
@@ -205,7 +207,8 @@ public:
 
   TFakeFileService Files;
   loadfakes::TScriptedUi Ui;
-  loadfakes::TFakeDoc Doc;
+  TDoc Document{true};
+  TDocLoadTarget Doc{Document};
   TDocOpeningOptions Options;
   TLoadServices Services;
   TFileOpenResult Opened;
