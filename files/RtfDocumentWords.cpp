@@ -305,6 +305,11 @@ void TRtfReader::EndCell() {
 }
 
 void TRtfReader::EndRow() {
+  // Text after the last cell end is a cell of its own: a row end stands alone in its paragraph.
+  if (Par->CharCount() > 0) {
+    EndCell();
+    StartNextParagraph();
+  }
   // Cells the row defines but the text did not end stand empty.
   while (CellsEnded < RowDef.CellCount) {
     EndCell();
