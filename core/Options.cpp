@@ -1,7 +1,6 @@
 #include "core/Options.h"
 
-#include <cstdio>
-
+#include "core/Messages.h"
 #include "core/OptionRecords.h"
 #include "core/OptionsHost.h"
 
@@ -13,8 +12,9 @@ TOptions& Options() {
 TOptionsEnvironment IOptionsHost::Environment() const { return DefaultOptionsEnvironment(); }
 
 void IOptionsHost::ReportError(const AnsiString& message) {
-  // TODO(message facility): show it through the message facility, deferred while busy.
-  std::fprintf(stderr, "Quillora: %s\n", message.c_str());
+  // The facility shows the plain system box when the program is already ending (the save at
+  // exit) and writes to the error stream where no display exists.
+  ShowErrorMsg(message);
 }
 
 namespace {

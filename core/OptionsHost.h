@@ -74,7 +74,8 @@ public:
   virtual TReloadDocuments OpenDocuments() const { return {}; }
   virtual void SaveOwnSections(TSettingsStorage& /*storage*/, TOptionsSaveStage /*stage*/) {}
 
-  // ---- the message facility: an error the user must see (queued when the program is busy)
+  // ---- an error the user must see. The default shows it through the message facility; the
+  // shell's host may queue it instead while the program is busy (the session-end query).
   virtual void ReportError(const AnsiString& message);
 };
 

@@ -12,6 +12,7 @@
 #include "core/OptionRecords.h"
 #include "core/OptionsHost.h"
 #include "core/RegistryEx.h"
+#include "core/ScriptedMessagePresenter.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
@@ -240,6 +241,33 @@ TEST_F(OptionsHolderTest, ASaveFailureIsReportedOnceAndKeepsThePreviousFile) {
   EXPECT_FALSE(holder->SaveSettings());
   EXPECT_EQ(Host.Errors.size(), 1u);
   EXPECT_NE(Host.Errors[0].find(Registry.string()), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(Registry), before);
+}
+
+// Without a host of its own the store reports through the message facility, once.
+TEST_F(OptionsHolderTest, ASaveFailureReachesTheMessageFacility) {
+  TScriptedMessagePresenter presenter;
+  ResetMessageFacility();
+  SetMessagePresenter(&presenter);
+  IOptionsHost plainHost;
+  TCommandLine line(std::vector<std::string>{});
+  TOptions options;
+  TOptionsHolder holder(options, line, plainHost);
+  holder.RegistryFileName = Registry;
+  holder.GetStorage();
+  holder.LoadSettings();
+  ASSERT_TRUE(holder.SaveSettings());
+  const std::string before = ReadFileBytes(Registry);
+  options.General.DocsToKeep = 3;
+  fs::remove(Registry.string() + ".lock");
+  fs::create_directory(Registry.string() + ".lock");
+  EXPECT_FALSE(holder.SaveSettings());
+  EXPECT_FALSE(holder.SaveSettings());
+  SetMessagePresenter(nullptr);
+  ResetMessageFacility();
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].DlgType, mtError);
+  EXPECT_NE(presenter.Shown[0].Text.find(Registry.string()), std::string::npos);
   EXPECT_EQ(ReadFileBytes(Registry), before);
 }
 
