@@ -36,9 +36,14 @@ void TAutoList::Assign(const TAutoList& other) {
 
 void TAutoList::AssignForDoc(const TAutoList& other, TDoc& doc) {
   Assign(other);
-  for (int k = 0; k < CountedLevels(); ++k)
-    if (Levels[k].BulletPicture)
-      Levels[k].BulletPicture = static_cast<TDocPicture*>(doc.CloneDocObject(*Levels[k].BulletPicture));
+  for (int k = 0; k < kListLevels; ++k) {
+    TDocPicture*& picture = Levels[k].BulletPicture;
+    if (!picture) continue;
+    // A level that does not count is never shown; its picture belongs to the other document
+    // and must not outlive it here.
+    if (k >= CountedLevels()) picture = nullptr;
+    else picture = static_cast<TDocPicture*>(doc.CloneDocObject(*picture));
+  }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "DocTestSupport.h"
 #include "core/DataLocations.h"
+#include "document/AutoList.h"
 #include "document/DocObject.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
@@ -225,6 +226,37 @@ TEST_F(DocObjectTest, ClonesHaveTheirOwnBackingFile) {
   std::vector<uint8_t> data;
   ASSERT_TRUE(copy->Image->ReadData(data));
   EXPECT_EQ(data, FakePictureServices::Encode(3, 3));
+}
+
+TEST_F(DocObjectTest, ListsTakenIntoAnotherDocumentGetTheirOwnBulletPictures) {
+  TDoc target(true);
+  TAutoList* multi = target.NewList();
+  TAutoList* single = target.NewList();
+  {
+    TDoc source(true);
+    TAutoList* list = source.NewList();
+    list->Levels[0].BulletPicture = Picture(source, 2, 2);
+    list->Levels[4].BulletPicture = Picture(source, 3, 3);
+    multi->AssignForDoc(*list, target);
+    list->Type = ltSingleLevel;
+    single->AssignForDoc(*list, target);
+    list->Type = ltMultiLevel;
+    EXPECT_TRUE(multi->SameAs(*list, false)) << "equal picture data is the same bullet";
+    for (int level : {0, 4}) {
+      TDocPicture* copy = multi->Levels[level].BulletPicture;
+      ASSERT_NE(copy, nullptr);
+      EXPECT_NE(copy, list->Levels[level].BulletPicture);
+      EXPECT_EQ(copy->Owner, &target);
+      EXPECT_NE(copy->Image->BackingFile(), list->Levels[level].BulletPicture->Image->BackingFile());
+    }
+    EXPECT_EQ(single->Levels[0].BulletPicture->Owner, &target);
+    EXPECT_EQ(single->Levels[4].BulletPicture, nullptr) << "only the counted level is carried over";
+  }
+  EXPECT_EQ(target.ObjectCount(), 3);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(multi->Levels[4].BulletPicture->Image->ReadData(data)) << "the copies outlive the source";
+  EXPECT_EQ(data, FakePictureServices::Encode(3, 3));
+  EXPECT_EQ(single->Level(7).BulletPicture, single->Levels[0].BulletPicture);
 }
 
 TEST_F(DocObjectTest, OnlyTheProgramsOwnTemporaryFilesAreAdopted) {
