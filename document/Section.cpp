@@ -1,6 +1,7 @@
 #include "document/Section.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
@@ -64,44 +65,50 @@ void ValidatePageParams(TPageParams& page) {
 
 int32_t ColumnCountOf(const TSectFormat& format) { return std::clamp(format.ColumnCount, 1, kMaxColumns); }
 
+namespace {
+
+// Column values come from files unchecked: sums are formed in 64 bits and held at 32.
+int32_t Fit32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
 void GetColumnGeometry(const TSectFormat& format, const TPageParams& page, int32_t column,
                        TColumnRecord& out) {
   const int32_t n = ColumnCountOf(format);
   const int32_t i = std::clamp(column, 0, n - 1);
-  const int32_t textWidth = page.Width - page.Left - page.Right;
+  const int64_t textWidth = int64_t{page.Width} - page.Left - page.Right;
   out = TColumnRecord{};
   if (format.EqualWidths) {
     if (n == 1) {
       // One column has no gap: it takes the whole width (the gap formula would divide by 0).
-      out.Width = std::max(0, textWidth);
+      out.Width = Fit32(std::max<int64_t>(0, textWidth));
       out.ZoneRight = out.Width;
       return;
     }
-    const int32_t spacing = std::min(format.Spacing, textWidth * 7 / 10 / (n - 1));
-    const int32_t width = std::max(0, (textWidth - spacing * (n - 1)) / n);
-    out.Left = i * (width + spacing);
-    out.Width = width;
-    out.SpaceAfter = i < n - 1 ? spacing : 0;
-    out.ZoneLeft = out.Left;
-    out.ZoneRight = out.Left + width;
-    if (i > 0) out.ZoneLeft -= spacing / 2;
-    if (i < n - 1) out.ZoneRight += spacing / 2;
+    const int64_t spacing = std::min<int64_t>(format.Spacing, textWidth * 7 / 10 / (n - 1));
+    const int64_t width = std::max<int64_t>(0, (textWidth - spacing * (n - 1)) / n);
+    const int64_t left = i * (width + spacing);
+    out.Left = Fit32(left);
+    out.Width = Fit32(width);
+    out.SpaceAfter = i < n - 1 ? Fit32(spacing) : 0;
+    out.ZoneLeft = Fit32(i > 0 ? left - spacing / 2 : left);
+    out.ZoneRight = Fit32(left + width + (i < n - 1 ? spacing / 2 : 0));
     return;
   }
-  int32_t left = 0;
-  for (int32_t k = 0; k < i; ++k) left += format.Columns[k].Width + format.Columns[k].SpaceAfter;
+  int64_t left = 0;
+  for (int32_t k = 0; k < i; ++k) left += int64_t{format.Columns[k].Width} + format.Columns[k].SpaceAfter;
   out = format.Columns[i];
-  out.Left = left;
-  out.ZoneLeft = left;
-  out.ZoneRight = left + out.Width;
-  if (i > 0) out.ZoneLeft -= format.Columns[i - 1].SpaceAfter / 2;
-  if (i < n - 1) out.ZoneRight += out.SpaceAfter / 2;
+  out.Left = Fit32(left);
+  const int64_t zoneLeft = i > 0 ? left - format.Columns[i - 1].SpaceAfter / 2 : left;
+  const int64_t zoneRight = left + out.Width + (i < n - 1 ? out.SpaceAfter / 2 : 0);
+  out.ZoneLeft = Fit32(zoneLeft);
+  out.ZoneRight = Fit32(zoneRight);
 }
 
 void FitColumnWidths(TSectFormat& format, const TPageParams& page) {
   const int32_t n = ColumnCountOf(format);
   if (n < 2 || format.EqualWidths) return;
-  const int32_t textWidth = page.Width - page.Left - page.Right;
+  const int64_t textWidth = int64_t{page.Width} - page.Left - page.Right;
   int64_t widths = 0;
   int64_t spacings = 0;
   for (int32_t k = 0; k < n; ++k) {
@@ -109,7 +116,7 @@ void FitColumnWidths(TSectFormat& format, const TPageParams& page) {
     if (k < n - 1) spacings += format.Columns[k].SpaceAfter;
   }
   if (widths + spacings == textWidth) return;
-  const auto available = static_cast<int32_t>(textWidth - spacings);
+  const int32_t available = Fit32(textWidth - spacings);
   if (widths <= 0 || widths > INT32_MAX) {
     // Nothing to scale from: share the width out evenly instead of dividing by zero.
     for (int32_t k = 0; k < n; ++k) format.Columns[k].Width = available / n;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "core/CharClasses.h"
 #include "platform/Locale.h"
@@ -98,6 +100,35 @@ TEST(CharClasses, TablesAndMaps) {
   EXPECT_EQ(LangTableIndex(2057), 0);
   EXPECT_EQ(DefaultStatusBarItems(800), 0x027F);
   EXPECT_EQ(DefaultStatusBarItems(1024), 0x1A7F);
+}
+
+TEST(CharClasses, SetsAndCodeMapsHoldExactlyTheirMembers) {
+  ParseCommandLine({});
+  struct Set {
+    const char* name;
+    bool (*test)(uint8_t);
+    std::vector<int> members;
+  } const sets[] = {
+      {"inverted punctuation", InInvertedPunctuationSet, {161, 191}},
+      {"quotes", InQuoteCharSet, {34, 39, 96, 132, 145, 146, 147, 148, 171, 187}},
+      {"spellcheck skips", InSpellcheckSkipCodes, {2, 3, 4, 5, 10, 11, 16, 17}},
+  };
+  for (const Set& set : sets)
+    for (int c = 0; c < 256; ++c) {
+      const bool member = std::find(set.members.begin(), set.members.end(), c) != set.members.end();
+      EXPECT_EQ(set.test(static_cast<uint8_t>(c)), member) << set.name << " " << c;
+    }
+  const std::map<int, int> glyphs = {{2, 182}, {4, 164}, {5, 164}, {12, 176}, {13, 150}, {14, 151}, {15, 150}, {16, 45}};
+  const std::map<int, int> fromAnsi = {{9, 9},   {11, 7},   {12, 8},   {15, 6},  {16, 13},
+                                       {31, 16}, {150, 15}, {151, 14}, {160, 12}};
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_EQ(SpecialCodeGlyph[c], glyphs.count(c) ? glyphs.at(c) : 0) << c;
+    EXPECT_EQ(AnsiToSpecialCode[c], fromAnsi.count(c) ? fromAnsi.at(c) : 0) << c;
+  }
+  const std::map<char16_t, int> special = {{9, 9},     {150, 15},  {8211, 15}, {151, 14},  {8212, 14}, {160, 12},
+                                           {173, 13},  {8209, 13}, {8194, 19}, {8195, 20}, {8197, 21}};
+  for (char16_t ch = 0; ch < 0x2100; ++ch)
+    EXPECT_EQ(CharToSpecialCode(ch), special.count(ch) ? special.at(ch) : 255) << static_cast<int>(ch);
 }
 
 TEST(CharClasses, ApostrophesSplitWordsOnlyWhileAsked) {

@@ -44,6 +44,28 @@ TEST(FileRoutines, SizesAreSixtyFourBit) {
   EXPECT_EQ(GetAllocatedFileSize((dir / "small").string()), cluster);
 }
 
+TEST(FileRoutines, SavedTextsReplaceTheFileWhole) {
+  TempDir dir;
+  const std::string file = (dir / "note.txt").string();
+  ASSERT_TRUE(SaveStringToFile(file, std::string("first\0x", 7)));
+  EXPECT_EQ(ReadFileBytes(file), std::string("first\0x", 7));
+  ASSERT_TRUE(SaveStringToFile(file, "2"));
+  EXPECT_EQ(ReadFileBytes(file), "2");
+  EXPECT_FALSE(SaveStringToFile((dir / "missing" / "x.txt").string(), "y"));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char c = 0;
+  ASSERT_EQ(::read(fd, &c, 1), 1);
+  EXPECT_TRUE(RewindFile(fd));
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 0);
+  ::close(fd);
+  EXPECT_FALSE(RewindFile(-1));
+  EXPECT_EQ(GetFileSizeText(file), "1 bytes");
+  EXPECT_EQ(GetFolderSizeText((dir / "missing").string()), "0 bytes");
+}
+
 TEST(FileRoutines, FilesEqualComparesContent) {
   TempDir dir;
   WriteFileBytes(dir / "a", std::string(100000, 'x'));

@@ -117,6 +117,44 @@ TEST(ColumnGeometry, DamagedCountsAndIndexesStayInsideTheColumns) {
   }
 }
 
+// Values straight from a damaged file: nothing overflows, the answers only saturate.
+TEST(ColumnGeometry, HugeWidthsAndMarginsDoNotOverflow) {
+  TSectFormat custom;
+  custom.EqualWidths = 0;
+  custom.ColumnCount = kMaxColumns;
+  for (int k = 0; k < kMaxColumns; ++k) custom.Columns[k] = {0, INT32_MAX, INT32_MAX, 0, 0};
+  TPageParams page;
+  page.Width = INT32_MAX;
+  page.Left = INT32_MIN;
+  page.Right = INT32_MIN;
+  TColumnRecord column;
+  GetColumnGeometry(custom, page, kMaxColumns - 1, column);
+  EXPECT_EQ(column.Left, INT32_MAX);
+  EXPECT_EQ(column.ZoneRight, INT32_MAX);
+  EXPECT_EQ(column.Width, INT32_MAX);
+
+  TSectFormat equal;
+  equal.ColumnCount = 3;
+  equal.Spacing = INT32_MAX;
+  GetColumnGeometry(equal, page, 2, column);
+  EXPECT_GE(column.Width, 0);
+  EXPECT_GE(column.Left, column.Width);
+  equal.ColumnCount = 1;
+  GetColumnGeometry(equal, page, 0, column);
+  EXPECT_EQ(column.Width, INT32_MAX);
+  page.Width = INT32_MIN;
+  page.Left = page.Right = INT32_MAX;
+  equal.ColumnCount = 2;
+  GetColumnGeometry(equal, page, 1, column);
+  EXPECT_EQ(column.Width, 0);
+
+  custom.ColumnCount = 2;
+  custom.Columns[0] = {0, 1000, 0, 0, 0};
+  custom.Columns[1] = {0, 1000, 0, 0, 0};
+  FitColumnWidths(custom, page);  // nothing fits a negative text width: no column grows
+  EXPECT_LE(custom.Columns[0].Width, 1000);
+}
+
 TEST(ColumnGeometry, CustomColumnsFollowEachOther) {
   TSectFormat format;
   format.EqualWidths = 0;
