@@ -24,6 +24,8 @@ function(quillora_ui_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
 endfunction()
 
+set(QUILLORA_TEST_SHARDS 4 CACHE STRING "Processes each test executable is split into under ctest")
+
 # quillora_tests(<folder> DEPS <targets>...)
 # One test executable per subsystem: every .cpp file in tests/<folder>/.
 function(quillora_tests folder)
@@ -37,8 +39,17 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus")
+  # Tests run in a few shards per executable rather than one process per test: starting a
+  # sanitized process costs more than most tests, and running many tests in one process also
+  # shows state that leaks from one test into the next.
+  set(environment "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                  "QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus"
+                  "GTEST_TOTAL_SHARDS=${QUILLORA_TEST_SHARDS}")
+  math(EXPR last "${QUILLORA_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}.${shard} COMMAND ${target} --gtest_brief=1
+             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${target}.${shard} PROPERTIES
+                         ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
