@@ -89,7 +89,7 @@ void TDateTimeFormatInfo::LoadFromStorage(TSettingsStorage& storage, int32_t cou
     const auto lang = static_cast<uint32_t>(storage.ReadInteger("Lang", 0, INT32_MAX, 0));
     // Kept in the order of the sections, so that saving unchanged settings writes them back
     // in the same order.
-    Items.emplace(Items.begin(), lang, overrides, last, defTime, defDate);
+    Items.emplace_front(lang, overrides, last, defTime, defDate);
     Items.front().Modified = true;
   }
 }

@@ -2,6 +2,7 @@
 // Per-language date and time pictures: the built-in lists (DateTimePresets), the user's
 // overrides and the remembered default date, default time and last used picture.
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,9 @@ public:
 
 class TDateTimeFormatInfo {
 public:
-  std::vector<TLangDateTimeFormatInfo> Items;
+  // A deque: a record handed out by GetLangInfo stays valid while records of other languages
+  // are added (the date dialog keeps its language's record while others are looked up).
+  std::deque<TLangDateTimeFormatInfo> Items;
   int32_t LastUsedCaseFormat = 0;  // 0..4
   bool UpdDtTm = false;
 

@@ -76,4 +76,14 @@ TEST_F(DateTimeFormats, OnlyModifiedRecordsAreSaved) {
   EXPECT_TRUE(loaded.Items[0].Modified);
 }
 
+TEST_F(DateTimeFormats, AKeptRecordSurvivesLookupsOfOtherLanguages) {
+  TDateTimeFormatInfo info;
+  TLangDateTimeFormatInfo& french = info.GetLangInfo(1036);
+  for (uint32_t lang = 1025; lang < 1100; ++lang) info.GetLangInfo(lang);
+  french.LastUsed = 7;  // the reference still names the French record
+  EXPECT_EQ(info.GetLangInfo(1036).LastUsed, 7);
+  EXPECT_EQ(&info.GetLangInfo(1036), &french);
+  EXPECT_EQ(info.Items.size(), 75u);
+}
+
 }  // namespace
