@@ -42,11 +42,11 @@ struct TOptionRecord {
   TOptionLimits Limits(const TOptionsEnvironment& env) const;
 };
 
-// Defaults that belong to other parts of the program and are not fixed yet.
+// A default that belongs to another part of the program and is not fixed yet.
 // TODO(clipboard manager): its default paste-special format.
 inline constexpr int32_t kDefaultPasteSpecialFormat = 0;
-// TODO(picture formats): the number of picture save formats of the save-picture dialog.
-inline constexpr int32_t kPictureSaveFormatCount = 4;
+// The filters of the "Save Picture As" dialog: bmp, emf, wmf, jpg, gif, png, tif.
+inline constexpr int32_t kPictureSaveFormatCount = 7;
 
 const std::vector<TOptionRecord>& OptionRecords();
 
