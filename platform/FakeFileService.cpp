@@ -15,6 +15,7 @@ public:
       : FPath(std::move(path)), FFile(std::move(file)), FOpenHandles(std::move(openHandles)), FWritable(writable) {
     (FWritable ? FFile->Writers : FFile->Readers)++;
     ++*FOpenHandles;
+    FOpened = Identity();
   }
   ~TFakeOpenFile() override {
     (FWritable ? FFile->Writers : FFile->Readers)--;
@@ -45,6 +46,7 @@ public:
     return TFileIdentity{1, FFile->Inode, static_cast<int64_t>(FFile->Data.size()), FFile->ModifiedNs};
   }
   int LastError() const override { return FLastError; }
+  std::optional<TFileIdentity> OpenedIdentity() const override { return FOpened; }
 
 private:
   fs::path FPath;
@@ -52,9 +54,76 @@ private:
   std::shared_ptr<int> FOpenHandles;
   bool FWritable;
   int FLastError = 0;
+  std::optional<TFileIdentity> FOpened;
 };
 
 }  // namespace
+
+// The temporary file is an ordinary file of the service (so tests see it while the save runs);
+// Commit moves its entry to the target's name, as a rename does.
+class TFakeSaveTarget final : public TSaveTarget {
+public:
+  TFakeSaveTarget(TFakeFileService& service, fs::path target, fs::path temp)
+      : FService(service), FTarget(std::move(target)), FTemp(std::move(temp)) {}
+  ~TFakeSaveTarget() override { Abort(); }
+
+  const fs::path& Target() const override { return FTarget; }
+  const fs::path& TempPath() const override { return FTemp; }
+  int LastError() const override { return FLastError; }
+
+  int64_t Write(const void* data, int64_t count) override {
+    TFakeFileService::TFile* file = FService.Find(FTemp);
+    if (file == nullptr || FDone) {
+      FLastError = EBADF;
+      return 0;
+    }
+    auto& faults = FService.WriteFaults;
+    int64_t allowed = count;
+    if (faults.FailWritesAfter >= 0 && faults.Failures != 0 && FWritten + count > faults.FailWritesAfter) {
+      allowed = std::max<int64_t>(0, faults.FailWritesAfter - FWritten);
+      if (faults.Failures > 0) --faults.Failures;
+      FLastError = ENOSPC;
+    }
+    file->Data.append(static_cast<const char*>(data), static_cast<size_t>(allowed));
+    FWritten += allowed;
+    return allowed;
+  }
+
+  TFileOpenResult Commit() override {
+    TFileOpenResult result;
+    if (FDone || FService.WriteFaults.FailCommit) {
+      result.Error = FDone ? EBADF : EIO;
+      FLastError = result.Error;
+      Abort();
+      return result;
+    }
+    auto entry = FService.FFiles.extract(FTemp);
+    const auto old = FService.FFiles.find(FTarget);
+    if (old != FService.FFiles.end()) {
+      entry.mapped()->ReadOnly = old->second->ReadOnly;
+      FService.FFiles.erase(old);
+    }
+    entry.mapped()->ModifiedNs = ++FService.FClock;
+    entry.key() = FTarget;
+    FService.FFiles.insert(std::move(entry));
+    FDone = true;
+    return FService.Open(FTarget, true);
+  }
+
+  void Abort() override {
+    if (FDone) return;
+    FDone = true;
+    FService.RemoveFile(FTemp);
+  }
+
+private:
+  TFakeFileService& FService;
+  fs::path FTarget;
+  fs::path FTemp;
+  int64_t FWritten = 0;
+  bool FDone = false;
+  int FLastError = 0;
+};
 
 TFakeFileService::TFakeFileService() : FOpenHandles(std::make_shared<int>(0)) {}
 TFakeFileService::~TFakeFileService() = default;
@@ -127,3 +196,29 @@ bool TFakeFileService::IsOnRemovableMedia(const fs::path& fileName) {
 }
 
 bool TFakeFileService::RemoveFile(const fs::path& fileName) { return FFiles.erase(fileName) > 0; }
+
+std::vector<fs::path> TFakeFileService::FileNames() const {
+  std::vector<fs::path> names;
+  for (const auto& entry : FFiles) names.push_back(entry.first);
+  return names;
+}
+
+TSaveTargetResult TFakeFileService::CreateSaveTarget(const fs::path& target) {
+  TSaveTargetResult result;
+  if (WriteFaults.FailCreate) {
+    result.Error = EACCES;
+    return result;
+  }
+  const TFile* existing = Find(target);
+  if (existing != nullptr && existing->ReadOnly) {
+    result.Error = EACCES;
+    return result;
+  }
+  fs::path temp;
+  do {
+    temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(++FTempCounter));
+  } while (Find(temp) != nullptr);
+  AddFile(temp, std::string());
+  result.Target = std::make_unique<TFakeSaveTarget>(*this, target, temp);
+  return result;
+}

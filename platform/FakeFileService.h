@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/FileService.h"
 
@@ -22,6 +23,17 @@ public:
     int Writers = 0;
   };
 
+  // Faults of save targets: the write that would pass FailWritesAfter bytes of one target
+  // writes up to that point and fails (ENOSPC); that happens Failures times (-1: always), then
+  // writes succeed. FailCommit makes the rename fail.
+  struct TWriteFaults {
+    int64_t FailWritesAfter = -1;
+    int Failures = -1;
+    bool FailCommit = false;
+    bool FailCreate = false;
+  };
+  TWriteFaults WriteFaults;
+
   TFakeFileService();
   ~TFakeFileService() override;
 
@@ -30,6 +42,8 @@ public:
   TFile* Find(const std::filesystem::path& fileName);
   // Handles open now, over all files.
   int OpenHandles() const;
+  // The names of every file there is, in order.
+  std::vector<std::filesystem::path> FileNames() const;
 
   TFileOpenResult OpenReadWrite(const std::filesystem::path& fileName) override;
   TFileOpenResult OpenReadOnly(const std::filesystem::path& fileName) override;
@@ -37,11 +51,15 @@ public:
   std::optional<TFileIdentity> IdentityOf(const std::filesystem::path& fileName) override;
   bool IsOnRemovableMedia(const std::filesystem::path& fileName) override;
   bool RemoveFile(const std::filesystem::path& fileName) override;
+  TSaveTargetResult CreateSaveTarget(const std::filesystem::path& target) override;
 
 private:
+  friend class TFakeSaveTarget;
   TFileOpenResult Open(const std::filesystem::path& fileName, bool writable);
 
   std::map<std::filesystem::path, std::shared_ptr<TFile>> FFiles;
   std::shared_ptr<int> FOpenHandles;
   uint64_t FNextInode = 1;
+  int64_t FClock = 1000;
+  int FTempCounter = 0;
 };

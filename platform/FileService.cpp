@@ -24,7 +24,9 @@ TFileIdentity IdentityOfStat(const struct stat& st) {
 class TSystemOpenFile final : public TOpenFile {
 public:
   TSystemOpenFile(fs::path path, int handle, bool writable, bool locked)
-      : FPath(std::move(path)), FHandle(handle), FWritable(writable), FLocked(locked) {}
+      : FPath(std::move(path)), FHandle(handle), FWritable(writable), FLocked(locked) {
+    FOpened = Identity();
+  }
   ~TSystemOpenFile() override { ::close(FHandle); }
 
   const fs::path& Path() const override { return FPath; }
@@ -70,6 +72,7 @@ public:
   }
 
   int LastError() const override { return FLastError; }
+  std::optional<TFileIdentity> OpenedIdentity() const override { return FOpened; }
 
 private:
   fs::path FPath;
@@ -77,6 +80,7 @@ private:
   bool FWritable;
   bool FLocked;
   int FLastError = 0;
+  std::optional<TFileIdentity> FOpened;
 };
 
 TFileOpenStatus StatusOfOpenError(int error) {
@@ -153,6 +157,80 @@ bool WriteAll(int handle, const char* data, ssize_t count) {
   return true;
 }
 
+// Makes a rename durable; file systems that cannot sync a folder are not an error.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+class TSystemSaveTarget final : public TSaveTarget {
+public:
+  TSystemSaveTarget(fs::path target, fs::path temp, int handle, bool locked)
+      : FTarget(std::move(target)), FTemp(std::move(temp)), FHandle(handle), FLocked(locked) {}
+  ~TSystemSaveTarget() override { Abort(); }
+
+  const fs::path& Target() const override { return FTarget; }
+  const fs::path& TempPath() const override { return FTemp; }
+  int LastError() const override { return FLastError; }
+
+  int64_t Write(const void* data, int64_t count) override {
+    const auto* p = static_cast<const char*>(data);
+    int64_t done = 0;
+    while (done < count && FHandle >= 0) {
+      const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(count - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        FLastError = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      done += n;
+    }
+    if (FHandle < 0) FLastError = EBADF;
+    return done;
+  }
+
+  TFileOpenResult Commit() override {
+    TFileOpenResult result;
+    if (FHandle < 0) {
+      result.Error = EBADF;
+      return result;
+    }
+    int error = 0;
+    if (::fsync(FHandle) < 0) error = errno;
+    if (error == 0 && ::rename(FTemp.c_str(), FTarget.c_str()) < 0) error = errno;
+    if (error != 0) {
+      FLastError = error;
+      result.Error = error;
+      Abort();
+      return result;
+    }
+    SyncFolder(FTarget.parent_path());
+    // The descriptor and its lock now belong to the saved file.
+    result.File = std::make_unique<TSystemOpenFile>(FTarget, FHandle, true, FLocked);
+    result.Status = TFileOpenStatus::Ok;
+    FHandle = -1;
+    FTemp.clear();
+    return result;
+  }
+
+  void Abort() override {
+    if (FHandle < 0) return;
+    ::close(FHandle);
+    FHandle = -1;
+    ::unlink(FTemp.c_str());
+    FTemp.clear();
+  }
+
+private:
+  fs::path FTarget;
+  fs::path FTemp;
+  int FHandle;
+  bool FLocked;
+  int FLastError = 0;
+};
+
 class TSystemFileService final : public TFileService {
 public:
   TFileOpenResult OpenReadWrite(const fs::path& fileName) override { return OpenLocked(fileName, true); }
@@ -217,6 +295,39 @@ public:
   }
 
   bool RemoveFile(const fs::path& fileName) override { return ::unlink(fileName.c_str()) == 0; }
+
+  TSaveTargetResult CreateSaveTarget(const fs::path& target) override {
+    TSaveTargetResult result;
+    const fs::path folder = target.parent_path();
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+      result.Error = errno;
+      return result;
+    }
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    bool locked = true;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    int error = 0;
+    if (::fchmod(fd, mode) < 0) error = errno;
+    if (error == 0 && ::fcntl(fd, F_OFD_SETLK, &lock) < 0) {
+      if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+        locked = false;
+      else
+        error = errno;
+    }
+    if (error != 0) {
+      ::close(fd);
+      ::unlink(pattern.c_str());
+      result.Error = error;
+      return result;
+    }
+    result.Target = std::make_unique<TSystemSaveTarget>(target, fs::path(pattern), fd, locked);
+    return result;
+  }
 };
 
 }  // namespace

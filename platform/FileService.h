@@ -43,12 +43,41 @@ public:
   virtual std::optional<TFileIdentity> Identity() = 0;
   // The errno value of the last failure.
   virtual int LastError() const = 0;
+  // The identity the file had when it was opened (or when a save made it), to tell later
+  // whether another program has replaced or rewritten it meanwhile.
+  virtual std::optional<TFileIdentity> OpenedIdentity() const = 0;
 };
 
 struct TFileOpenResult {
   std::unique_ptr<TOpenFile> File;  // set when Status is Ok
   TFileOpenStatus Status = TFileOpenStatus::Failed;
   int Error = 0;  // errno value of the failure
+};
+
+// A file being saved. Its bytes go to a new temporary file in the target's folder; only
+// Commit puts them in place, so the target keeps its previous content until the new one is
+// complete on disk. Destroying a target that was not committed removes the temporary file.
+class TSaveTarget {
+public:
+  virtual ~TSaveTarget() = default;
+  virtual const std::filesystem::path& Target() const = 0;
+  virtual const std::filesystem::path& TempPath() const = 0;
+  // Appends bytes; answers how many were written (fewer than count on failure: LastError tells
+  // why, and a later call continues behind them).
+  virtual int64_t Write(const void* data, int64_t count) = 0;
+  // Flushes the temporary file to disk, renames it over the target and flushes the folder. The
+  // answer holds the saved file, open for reading and writing with the same lock that the
+  // temporary file carried from its creation, so no other program gets in between. On failure
+  // the temporary file is removed and the target is untouched.
+  virtual TFileOpenResult Commit() = 0;
+  // Removes the temporary file.
+  virtual void Abort() = 0;
+  virtual int LastError() const = 0;
+};
+
+struct TSaveTargetResult {
+  std::unique_ptr<TSaveTarget> Target;  // set when Error is 0
+  int Error = 0;
 };
 
 class TFileService {
@@ -67,6 +96,9 @@ public:
   // True when the file lies on removable media (a document there keeps no open file).
   virtual bool IsOnRemovableMedia(const std::filesystem::path& fileName) = 0;
   virtual bool RemoveFile(const std::filesystem::path& fileName) = 0;
+  // Starts saving a file: a temporary file beside the target, created exclusively and locked.
+  // The saved file takes the mode of the target it replaces (0644 for a new one).
+  virtual TSaveTargetResult CreateSaveTarget(const std::filesystem::path& target) = 0;
 };
 
 // The service over the real file system.
