@@ -54,6 +54,7 @@ enum TDocFlag : uint8_t {
   dfHeaderFooterPageFields = 88,
   dfNoSpellRestart = 93,
   dfNotSaved = 98,           // Save and Save All pass the document by
+  dfFormatLossWarned = 99,   // the warning about formatting a format cannot keep was shown
   dfExporting = 104,
   dfHeadingsChanged = 119,
   dfFindMoving = 120,

@@ -1,0 +1,66 @@
+#include "files/SaveOutput.h"
+
+#include <cstring>
+
+#include "core/Messages.h"
+#include "files/LoadMessages.h"
+#include "platform/FileService.h"
+
+namespace {
+constexpr std::string_view kMsgErrorWritingFile = "Error writing file \"%s\".";
+}
+
+TSaveOutput::TSaveOutput(TMemory& memory) : FMemory(&memory), FMemoryStart(memory.Size()) {}
+
+TSaveOutput::TSaveOutput(TSaveTarget& target, std::filesystem::path fileName)
+    : FTarget(&target), FFileName(std::move(fileName)), FBuffer(kSaveBufferSize) {}
+
+int64_t TSaveOutput::Produced() const {
+  return FMemory != nullptr ? FMemory->Size() - FMemoryStart : FWritten + FUsed;
+}
+
+void TSaveOutput::PutByte(uint8_t b) {
+  if (FMemory != nullptr) {
+    FMemory->AppendByte(b);
+    return;
+  }
+  EnsureRoom(1);
+  FBuffer[static_cast<size_t>(FUsed++)] = b;
+}
+
+void TSaveOutput::PutWord(uint16_t w) {
+  PutByte(static_cast<uint8_t>(w & 0xFF));
+  PutByte(static_cast<uint8_t>(w >> 8));
+}
+
+void TSaveOutput::PutBytes(const void* data, int32_t count) {
+  if (count <= 0) return;
+  if (FMemory != nullptr) {
+    FMemory->Append(data, count);
+    return;
+  }
+  EnsureRoom(count);
+  std::memcpy(FBuffer.data() + FUsed, data, static_cast<size_t>(count));
+  FUsed += count;
+}
+
+void TSaveOutput::EnsureRoom(int32_t count) {
+  if (FMemory != nullptr) return;
+  if (static_cast<int64_t>(FUsed) + count > static_cast<int64_t>(FBuffer.size())) Flush();
+  if (static_cast<size_t>(count) > FBuffer.size()) FBuffer.resize(static_cast<size_t>(count + (count & 1)));
+}
+
+void TSaveOutput::Flush() {
+  if (FTarget == nullptr || FUsed == 0) return;
+  int32_t done = 0;
+  while (done < FUsed) {
+    const int64_t n = FTarget->Write(FBuffer.data() + done, FUsed - done);
+    done += static_cast<int32_t>(n);
+    if (done >= FUsed) break;
+    // What was written stays written; a retry goes on behind it.
+    if (ShowMessageDlg(FormatMessage(kMsgErrorWritingFile, FFileName.string()), mtError, mbRetryCancel) != mrRetry)
+      throw ESaveCancelled();
+  }
+  FWritten += FUsed;
+  FUsed = 0;
+}

@@ -1,0 +1,184 @@
+// The save dispatcher: memory and file targets, the atomic replacement of the document's file,
+// failure injection through the fake file service, the identity check and the format check.
+#include <gtest/gtest.h>
+
+#include "LoadFakes.h"
+#include "SaveSupport.h"
+#include "document/DocFlags.h"
+#include "platform/FakeFileService.h"
+
+using namespace savetest;
+using loadfakes::TMessages;
+using loadfakes::TScriptedUi;
+
+namespace {
+
+constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
+
+class SaveToFile : public ::testing::Test {
+protected:
+  SaveToFile() : Doc(true) {
+    SetMainText(Doc, {"abc", "second line"});
+    Files.AddFile("/d/a.txt", kOriginal);
+    Doc.FileName = "/d/a.txt";
+    Doc.File = Files.OpenReadWrite("/d/a.txt").File;
+    Doc.Modified = 1;
+    Services.Files = &Files;
+    Services.Ui = &Ui;
+  }
+
+  uint8_t Save(int32_t format = kFormatPlainText, uint8_t flags = 0, const std::filesystem::path& file = {}) {
+    TDocSavingOptions options;
+    options.Format = format;
+    options.Flags = flags;
+    options.FileName = file;
+    options.Range = MainTextRange(Doc);
+    return WriteDocument(Doc, options, Services);
+  }
+
+  TMessages Messages;
+  TFakeFileService Files;
+  TScriptedUi Ui;
+  TSaveServices Services;
+  TDoc Doc;
+};
+
+TEST_F(SaveToFile, ReplacesTheFileKeepsItOpenAndClearsTheModifiedFlag) {
+  const std::optional<TFileIdentity> before = Doc.File->OpenedIdentity();
+  ASSERT_EQ(Save(), srSaved);
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, "abc\nsecond line");  // no final line break
+  EXPECT_EQ(Files.FileNames().size(), 1u);
+  EXPECT_EQ(Doc.Modified, 0);
+  EXPECT_EQ(Doc.FormatId, kFormatPlainText);
+  EXPECT_EQ(Doc.FileSize, 15);
+  ASSERT_NE(Doc.File, nullptr);
+  EXPECT_NE(Doc.File->OpenedIdentity(), before);
+  EXPECT_EQ(Doc.File->OpenedIdentity(), Files.IdentityOf("/d/a.txt"));
+  EXPECT_EQ(Files.OpenReadOnly("/d/a.txt").Status, TFileOpenStatus::InUse);  // relocked
+  EXPECT_EQ(Ui.ProgressText, "Saving document \"a.txt\" ...");
+  EXPECT_EQ(Ui.ProgressTotal, 2);
+  EXPECT_EQ(Ui.ProgressEnds, 1);
+  // The second save of a shorter text gives a file of the new length.
+  Doc.DeletePars(1, 1);
+  Doc.Modified = 1;
+  ASSERT_EQ(Save(), srSaved);
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, "abc");
+}
+
+TEST_F(SaveToFile, AWriteFailureCancelledLeavesTheOriginalAndTheDocumentModified) {
+  for (int64_t failAfter : {0, 1, 10}) {
+    Files.WriteFaults.FailWritesAfter = failAfter;
+    Files.WriteFaults.Failures = -1;
+    Messages.Presenter.Click(mbkRetry);  // fails again
+    Messages.Presenter.Click(mbkCancel);
+    EXPECT_EQ(Save(kFormatRtf), srFailed) << failAfter;
+    EXPECT_TRUE(Messages.Shown("Error writing file \"%s\"."));
+    EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+    EXPECT_EQ(Files.FileNames().size(), 1u) << "the temporary file is removed";
+    EXPECT_EQ(Doc.Modified, 1);
+    EXPECT_EQ(Doc.File->OpenedIdentity(), Files.IdentityOf("/d/a.txt"));
+  }
+}
+
+TEST_F(SaveToFile, ARetryAfterAWriteFailureCompletesTheFile) {
+  Files.WriteFaults.FailWritesAfter = 4;
+  Files.WriteFaults.Failures = 1;
+  Messages.Presenter.Click(mbkRetry);
+  ASSERT_EQ(Save(), srSaved);
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, "abc\nsecond line");
+  EXPECT_EQ(Doc.Modified, 0);
+}
+
+TEST_F(SaveToFile, AFailedRenameLeavesTheOriginal) {
+  Files.WriteFaults.FailCommit = true;
+  EXPECT_EQ(Save(), srFailed);
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+  EXPECT_EQ(Files.FileNames().size(), 1u);
+  EXPECT_EQ(Doc.Modified, 1);
+}
+
+TEST_F(SaveToFile, AFileChangedByAnotherProgramIsOverwrittenOnlyAfterYes) {
+  Files.AddFile("/d/a.txt", "replaced by another program");
+  Messages.Presenter.Click(mbkNo);
+  EXPECT_EQ(Save(), srCancelled);
+  EXPECT_TRUE(Messages.Shown(kMsgEditedByAnother));
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, "replaced by another program");
+  EXPECT_EQ(Doc.Modified, 1);
+  Messages.Presenter.Click(mbkYes);
+  EXPECT_EQ(Save(), srSaved);
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, "abc\nsecond line");
+  // Once saved, the file is ours again: no question.
+  const size_t asked = Messages.Count();
+  EXPECT_EQ(Save(), srSaved);
+  EXPECT_EQ(Messages.Count(), asked);
+}
+
+TEST_F(SaveToFile, ACopyToAnotherFileLeavesTheDocumentAsItWas) {
+  const std::optional<TFileIdentity> kept = Doc.File->OpenedIdentity();
+  ASSERT_EQ(Save(kFormatPlainText, sfCopy, "/d/copy.txt"), srSaved);
+  EXPECT_EQ(Files.Find("/d/copy.txt")->Data, "abc\nsecond line");
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+  EXPECT_EQ(Doc.Modified, 1);
+  EXPECT_EQ(Doc.FileName, "/d/a.txt");
+  EXPECT_EQ(Doc.File->OpenedIdentity(), kept);
+  EXPECT_EQ(Files.OpenReadWrite("/d/copy.txt").Status, TFileOpenStatus::Ok);  // not kept open
+}
+
+TEST_F(SaveToFile, SafeCopyProgressNamesTheOriginal) {
+  Services.Situation = ssSafeCopy;
+  TDocSavingOptions options;
+  options.Format = kFormatRtf;
+  options.Flags = sfCopy;
+  options.FileName = "/safe/a.rtf";
+  options.OrigFileName = "/d/a.txt";
+  options.Range = MainTextRange(Doc);
+  ASSERT_EQ(WriteDocument(Doc, options, Services), srSaved);
+  EXPECT_EQ(Ui.ProgressText, "Creating a Safe Copy for \"a.txt\" ...");
+  const std::string written = Files.Find("/safe/a.rtf")->Data;
+  EXPECT_TRUE(Has(written, "{\\*\\autosavedorigname /d/a.txt}{\\*\\autosavedorigfmt RTF}")) << written;
+  EXPECT_EQ(Doc.Modified, 1);
+}
+
+TEST_F(SaveToFile, AMemoryTargetTouchesNeitherFileNorState) {
+  TMemory memory;
+  memory.Append("prefix", 6);
+  ASSERT_EQ(WriteDocument(Doc, MemoryOptions(Doc, memory, kFormatPlainText), Services), srSaved);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size())),
+            "prefixabc\nsecond line\n");  // memory keeps the final line break
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+  EXPECT_EQ(Doc.Modified, 1);
+  EXPECT_EQ(Ui.ProgressStarts, 0);
+}
+
+TEST_F(SaveToFile, UnregisteredWritersFailWithoutTouchingTheFile) {
+  for (int32_t format : {kFormatWordBinary, kFormatDocx, kFormatEncrypted}) {
+    EXPECT_EQ(Save(format), srFailed) << format;
+    EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+  }
+  EXPECT_EQ(Save(kFormatRtf, sfHtml), srFailed);
+}
+
+TEST(SaveFormatCheck, PlainTextListsWhatIsLostAndWarnsOncePerDocument) {
+  TMessages messages;
+  TDoc doc(true);
+  SetMainText(doc, {"plain", "bold"});
+  doc.FileName = "/d/a.rtf";
+  TSaveServices services;
+  EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatPlainText), "");
+  doc.ParAt(1)->InsertRecord(0, csBold, 1);
+  doc.ParAt(1)->Format[psAlignment] = paCentre;
+  doc.ParAt(0)->AppendRecord(rcWideChar, 0x20AC);
+  EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatPlainText),
+            "\r\n* Paragraph formatting.\r\n* Font formatting.\r\n* UNICODE characters that cannot be converted to ANSI.");
+  EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatRtf), "");
+  messages.Presenter.Click(mbkNo);
+  EXPECT_TRUE(CheckSaveFormat(doc, nullptr, kFormatPlainText, services));
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_TRUE(messages[0].Text.rfind("\"/d/a.rtf\" contains formatting which will be lost", 0) == 0);
+  EXPECT_FALSE(CheckSaveFormat(doc, nullptr, kFormatPlainText, services));  // shown once
+  EXPECT_EQ(messages.Count(), 1u);
+  EXPECT_TRUE(CheckSaveFormat(doc, nullptr, kFormatOdt, services));
+  EXPECT_TRUE(messages.Shown("This version of Quillora does not support saving documents in the \"%s\""));
+}
+
+}  // namespace
