@@ -665,9 +665,10 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
     if (row != nullptr && (index == range.Start.Par || Doc.GetRowRange(index).Start.Par == index))
       RowDefinition(index, *row);
   }
-  if (from == 0 && par->HasListNumber()) ListText(*par);
+  const bool numbered = par->Format[psList] != 0 && Doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList])) != nullptr;
+  if (from == 0 && numbered) ListText(*par);
   TParFormat format = par->Format;
-  if (par->HasListNumber() && format[psFirstIndent] < 0 && format[psLeftIndent] > 0 && TabManager != nullptr) {
+  if (numbered && format[psFirstIndent] < 0 && format[psLeftIndent] > 0 && TabManager != nullptr) {
     TTabTable tabs;
     if (const TTabTable* own = TabManager->GetTable(format[psTabs])) tabs.Assign(*own);
     if (!tabs.HasTabAt(format[psLeftIndent])) {

@@ -109,9 +109,9 @@ void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unic
 }
 
 void WriteListNumber(TSaveContext& context, TPar& par, bool unicode) {
-  if (!par.HasListNumber()) return;
-  const TAutoList* list = context.Doc.ListOfHandle(static_cast<uint32_t>(par.Format[psList]));
-  if (list == nullptr) return;
+  const int32_t handle = par.Format[psList];
+  const TAutoList* list = handle != 0 ? context.Doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
+  if (list == nullptr || list->Level(par.Format[psListLevel]).NumberFormat == nfNone) return;
   WideString text;
   if (IsBulletFormat(list->Level(par.Format[psListLevel]).NumberFormat)) {
     text = u"*";
