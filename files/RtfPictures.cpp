@@ -58,19 +58,19 @@ struct TRtfPictureRead {
   std::vector<uint8_t> Jpeg;
 };
 
-void TRtfReader::ReadHexData(std::vector<uint8_t>& buffer) {
+bool TRtfReader::ReadHexData(std::vector<uint8_t>& buffer, bool stopAtWord) {
   // Two digits make a byte, so the data can never exceed half the input; the picture budget
   // bounds it further. Data beyond either bound is read past and the buffer is dropped.
   const int64_t inputLeft = S.FileSize > 0 ? S.FileSize - S.Position() : S.Limit - S.Pos;
-  const int64_t limit = std::min<int64_t>(std::max<int64_t>(inputLeft, 0) / 2 + 1, PictureMemory().Limit);
-  buffer.clear();
+  const int64_t limit = std::min<int64_t>(static_cast<int64_t>(buffer.size()) + std::max<int64_t>(inputLeft, 0) / 2 + 1,
+                                          PictureMemory().Limit);
   bool overflow = false;
+  bool ended = false;
   int high = -1;
-  while (More()) {
+  while (!ended && More()) {
     const uint8_t* data = S.Buffer + S.Pos;
     const int32_t count = S.Limit - S.Pos;
     int32_t i = 0;
-    bool ended = false;
     if (!overflow) buffer.reserve(std::min<size_t>(static_cast<size_t>(limit), buffer.size() + static_cast<size_t>(count) / 2));
     for (; i < count; ++i) {
       const uint8_t c = data[i];
@@ -79,6 +79,8 @@ void TRtfReader::ReadHexData(std::vector<uint8_t>& buffer) {
         ++i;
         break;
       }
+      // A control word inside the data is the caller's.
+      if (c == '\\' && stopAtWord) break;
       const int value = HexValue(c);
       if (value < 0) continue;
       if (high < 0) {
@@ -97,9 +99,13 @@ void TRtfReader::ReadHexData(std::vector<uint8_t>& buffer) {
       high = -1;
     }
     Advance(i);
-    if (ended) break;
+    if (i < count && !ended) break;  // stopped at a word
   }
-  if (overflow) buffer.clear();
+  if (overflow) {
+    buffer.clear();
+    HexOverflow = true;
+  }
+  return ended;
 }
 
 bool TRtfReader::ReadPicture(TDocPicture& picture) {
@@ -118,7 +124,8 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
       const int destination = FindDestination(ignorable);
       if (destination == rw_jpegdata) {
         EnterDestination(ignorable);
-        ReadHexData(read.Jpeg);
+        read.Jpeg.clear();
+        ReadHexData(read.Jpeg, false);
         read.Kind = TRtfPictKind::Jpeg;
       } else if (destination == rw_picprop && !depth.TooDeep()) {
         EnterDestination(ignorable);
@@ -148,16 +155,17 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
         default: break;
       }
     } else if (HexValue(c) >= 0) {
-      std::vector<uint8_t> data;
-      ReadHexData(data);
-      if (read.Data.empty()) read.Data = std::move(data);
-      break;
+      if (ReadHexData(read.Data, true)) break;
     } else {
       Advance(c == '\\' ? 2 : 1);
     }
   }
   BinTarget = savedBin;
-
+  if (HexOverflow) {
+    HexOverflow = false;
+    return false;
+  }
+  if (!read.Jpeg.empty()) read.Kind = TRtfPictKind::Jpeg;
   if (read.Kind == TRtfPictKind::None || (read.Data.empty() && read.Jpeg.empty())) return false;
   TDocObjectImage& image = *picture.Image;
   const std::vector<uint8_t>& bytes = read.Kind == TRtfPictKind::Jpeg && !read.Jpeg.empty() ? read.Jpeg : read.Data;
@@ -287,7 +295,9 @@ void TRtfReader::ReadObject() {
         ReadDestinationText();
       } else if (destination == rw_objdata) {
         EnterDestination(ignorable);
-        ReadHexData(Object->NativeData);
+        Object->NativeData.clear();
+        ReadHexData(Object->NativeData, false);
+        HexOverflow = false;  // data beyond the budget is dropped; the object keeps its picture
         Object->NativeData.shrink_to_fit();
       } else if (destination == rw_result) {
         EnterDestination(ignorable);

@@ -305,8 +305,10 @@ public:
   bool ReadPicture(TDocPicture& picture);
   void ReadPictureProps(TDocObject* target);
   void ReadObject();
-  // Hex data of a picture or object, bounded by the file's size and the picture budget.
-  void ReadHexData(std::vector<uint8_t>& buffer);
+  // Appends hex data of a picture or object to buffer, bounded by the file's size and the
+  // picture budget (beyond them the data is dropped and HexOverflow set). True when the group's
+  // "}" ended the data (and was consumed); with stopAtWord a backslash ends it too.
+  bool ReadHexData(std::vector<uint8_t>& buffer, bool stopAtWord);
   // The placeholder of an INCLUDEPICTURE field whose result is empty.
   TDocPicture* MakePlaceholderPicture();
   void StoreObject(TDocObject& object);
@@ -380,6 +382,7 @@ public:
   std::vector<TDocPicture*> BulletPictures;
   // Where the raw bytes of "\bin" go (a picture's data); nullptr: they are skipped.
   std::vector<uint8_t>* BinTarget = nullptr;
+  bool HexOverflow = false;
 
   // Lists.
   std::vector<TRtfListRead> ListsRead;
