@@ -5,6 +5,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "files/LoadFixups.h"
 #include "platform/FileService.h"
 
 TDocLoadTarget::TDocLoadTarget(TDoc& doc) : FDoc(doc) {}
@@ -58,7 +59,8 @@ void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
   FDoc.ZoomPercent = from.ZoomPercent;
 }
 
-void TDocLoadTarget::FinishLoad(TLoadState&, int32_t caretPar, int32_t caretChar) {
+void TDocLoadTarget::FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) {
+  RunLoadFixups(FDoc, state);
   FDoc.UpdateSectionBounds();
   FDoc.Caret = TDocPos{caretPar, caretChar, 0, 0};
 }

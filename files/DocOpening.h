@@ -16,6 +16,7 @@
 #include "files/DocFormats.h"
 
 class TDoc;
+class TPictureDownloader;
 class TFileService;
 class TOpenFile;
 class TPar;
@@ -157,6 +158,7 @@ public:
 struct TLoadSettings {
   bool SaveCaretPos = false;    // LoadSave "SaveCaretPos"
   int32_t ReuseEncPass = 0;     // LoadSave "ReuseEncPass": bit 0 reuses the opening password
+  bool DownloadWebPictures = true;  // LoadSave "DnldImgsFromWeb": linked web pictures are fetched
 };
 
 struct TLoadServices {
@@ -164,6 +166,7 @@ struct TLoadServices {
   TLoadUi* Ui = nullptr;             // required
   TLoadDispatcher* Dispatcher = nullptr;  // nullptr: no dispatcher states
   TLoadCipher* Cipher = nullptr;     // nullptr: encrypted documents cannot be opened
+  TPictureDownloader* Downloader = nullptr;  // nullptr: linked web pictures are not fetched
   TLoadSettings Settings;
   // The same face as a font in another charset (the font manager's charset variant);
   // nullptr: fonts keep their charset.

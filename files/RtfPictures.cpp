@@ -14,6 +14,7 @@
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
+#include "files/LoadFixups.h"
 #include "files/LoadState.h"
 #include "files/RtfLexer.h"
 #include "files/RtfReader.h"
@@ -28,15 +29,6 @@ int HexValue(uint8_t c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-// A PNG of one white pixel: what a linked picture shows until it is fetched.
-constexpr uint8_t kWhitePixelPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53,
-    0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xFF, 0xFF, 0x3F,
-    0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7, 0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E,
-    0x44, 0xAE, 0x42, 0x60, 0x82,
-};
 
 // Picture kinds as the group names them.
 enum class TRtfPictKind { None, Emf, Wmf, Jpeg, Png };
@@ -247,7 +239,9 @@ TDocPicture* TRtfReader::MakePlaceholderPicture() {
   const std::string name = UniqueTempFileName(".png");
   if (name.empty()) return nullptr;
   const int out = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  bool ok = out >= 0 && ::write(out, kWhitePixelPng, sizeof kWhitePixelPng) == static_cast<ssize_t>(sizeof kWhitePixelPng);
+  size_t size = 0;
+  const uint8_t* png = PlaceholderPng(size);
+  bool ok = out >= 0 && ::write(out, png, size) == static_cast<ssize_t>(size);
   if (out >= 0 && ::close(out) != 0) ok = false;
   if (!ok) {
     ::unlink(name.c_str());

@@ -17,6 +17,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "files/LoadFixups.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
 #include "files/RtfLexer.h"
@@ -69,19 +70,7 @@ void TRtfReader::FinishRead() {
     StoryPars[story].clear();
   }
   // Range objects learn where their marks stand.
-  for (int32_t index = 0; index < D->ParCount(); ++index) {
-    const TPar& par = *D->ParAt(index);
-    TStreamWalker walker(par.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) {
-      if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
-      auto* field = static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, D));
-      if (field == nullptr) continue;
-      const TDocPos pos{index, par.CharIndexAtOffset(item.Offset), 0, 0};
-      if (item.Code == rcRangeStart) field->Start = pos;
-      else field->End = pos;
-    }
-  }
+  UpdateRangePositions(*D);
 }
 
 // ---- the read window

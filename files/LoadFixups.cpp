@@ -1,0 +1,405 @@
+#include "files/LoadFixups.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "core/DataLocations.h"
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
+#include "core/Url.h"
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/Handles.h"
+#include "document/Par.h"
+#include "document/PictureServices.h"
+#include "document/TableRow.h"
+#include "files/LoadState.h"
+
+TPictureDownloader::~TPictureDownloader() = default;
+
+namespace {
+
+constexpr int kFieldIncludePicture = 67;
+
+int32_t BigEndian32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
+}
+
+int32_t LittleEndian32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[1]) << 8 | p[0]);
+}
+
+// The byte offset of a range record of the field in a paragraph, -1 when none.
+int32_t FindRecord(const TPar& par, uint8_t code, uint32_t handle) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && item.Code == code && static_cast<uint32_t>(item.Value) == handle)
+      return item.Offset;
+  return -1;
+}
+
+// Removes a field's marks from the text and the field from the document.
+void DeleteFieldMarks(TDoc& doc, TField* field) {
+  for (const uint8_t code : {rcRangeEnd, rcRangeStart}) {
+    const int32_t index = code == rcRangeStart ? field->Start.Par : field->End.Par;
+    TPar* par = doc.ParAt(index);
+    if (par == nullptr) continue;
+    const int32_t offset = FindRecord(*par, code, field->Handle);
+    if (offset >= 0) par->DeleteStream(offset, kRecordSize);
+  }
+  doc.DeleteField(field);
+}
+
+// The pixel size of a picture file by its kind's header; false when it does not say.
+bool DeclaredSize(TPictureKind kind, const std::vector<uint8_t>& data, int32_t& width, int32_t& height) {
+  if (kind == pkPng && data.size() >= 24) {
+    width = BigEndian32(data.data() + 16);
+    height = BigEndian32(data.data() + 20);
+    return width > 0 && height > 0;
+  }
+  return PictureServices().ReadDeclaredSize(kind, data.data(), data.size(), width, height);
+}
+
+// A picture made from a file of a known kind; nullptr for anything else.
+TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size < 8 || size > static_cast<uint64_t>(std::min(kMaxLinkedPictureBytes, PictureMemory().Limit))) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return nullptr;
+  TPictureKind kind;
+  bool windowsMetafile = false;
+  if (std::memcmp(data.data(), "\x89PNG", 4) == 0) {
+    kind = pkPng;
+  } else if (data[0] == 0xFF && data[1] == 0xD8) {
+    kind = pkJpeg;
+  } else if (data.size() >= 44 && LittleEndian32(data.data()) == 1 && std::memcmp(data.data() + 40, " EMF", 4) == 0) {
+    kind = pkMetafile;
+  } else if (LittleEndian32(data.data()) == static_cast<int32_t>(0x9AC6CDD7)) {
+    kind = pkMetafile;
+    windowsMetafile = true;
+  } else {
+    return nullptr;
+  }
+  auto picture = std::make_unique<TDocPicture>(&doc);
+  picture->Image->Kind = kind;
+  picture->Image->WindowsMetafile = windowsMetafile;
+  if (!picture->Image->StoreData({}, data.data(), data.size())) return nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (kind == pkMetafile && !windowsMetafile) {
+    // The frame, hundredths of a millimetre.
+    width = (LittleEndian32(data.data() + 32) - LittleEndian32(data.data() + 24)) * 1440 / 2540;
+    height = (LittleEndian32(data.data() + 36) - LittleEndian32(data.data() + 28)) * 1440 / 2540;
+  } else if (DeclaredSize(kind, data, width, height)) {
+    width = doc.DevToTwips(std::min(width, 20000));
+    height = doc.DevToTwips(std::min(height, 20000));
+  }
+  picture->Width = width > 0 ? std::min(width, 31680) : 1440;
+  picture->Height = height > 0 ? std::min(height, 31680) : 1440;
+  return static_cast<TDocPicture*>(doc.AddObject(std::move(picture)));
+}
+
+bool IsWhitePixelPng(const std::vector<uint8_t>& data);
+
+// The picture shows nothing: every pixel of the rows outside the middle third is white.
+bool IsBlankPicture(TDocObject& picture) {
+  std::vector<uint8_t> data;
+  if (!picture.Image || !picture.Image->ReadData(data)) return true;
+  if (IsWhitePixelPng(data)) return true;
+  std::unique_ptr<TDecodedPicture> decoded;
+  if (picture.Image->Kind == pkMetafile) {
+    int32_t width = 0;
+    int32_t height = 0;
+    picture.GetDeviceSize(width, height);
+    decoded = PictureServices().MetafileToBitmap(data.data(), data.size(), picture.Image->WindowsMetafile != 0,
+                                                 std::max(width, 1), std::max(height, 1));
+  } else {
+    decoded = PictureServices().Decode(picture.Image->Kind, data.data(), data.size());
+  }
+  if (!decoded || decoded->Width <= 0 || decoded->Height <= 0) return false;
+  const int32_t third = decoded->Height / 3;
+  for (int32_t y = 0; y < decoded->Height; ++y) {
+    if (y >= third && y < decoded->Height - third) continue;
+    const uint8_t* row = decoded->Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(decoded->Width) * 4;
+    for (int32_t x = 0; x < decoded->Width; ++x)
+      if (row[x * 4] != 0xFF || row[x * 4 + 1] != 0xFF || row[x * 4 + 2] != 0xFF) return false;
+  }
+  return true;
+}
+
+// The first argument of an instruction that is no switch.
+AnsiString FirstArgument(const AnsiString& instruction) {
+  for (const AnsiString& token : SplitFieldInstruction(instruction))
+    if (!token.empty() && token[0] != '\\') return token;
+  return {};
+}
+
+bool IsWebScheme(const AnsiString& scheme) { return scheme == "http" || scheme == "https"; }
+
+// What a load fetches from the web, kept for the load's length.
+struct TDownloads {
+  std::map<std::string, std::filesystem::path> Fetched;
+  std::vector<std::filesystem::path> Files;
+  uint32_t Options = 3;  // silent, falling back to the cache
+  ~TDownloads() {
+    for (const auto& file : Files) ::unlink(file.c_str());
+  }
+};
+
+std::filesystem::path Fetch(TLoadState& state, TDownloads& downloads, const AnsiString& url, const TURLComponents& parts) {
+  const auto known = downloads.Fetched.find(url);
+  if (known != downloads.Fetched.end()) return known->second;
+  const std::string name = UniqueTempFileName(".tmp");
+  if (name.empty()) return {};
+  downloads.Files.emplace_back(name);
+  TLoadUi& ui = state.Ui;
+  const bool showStatus = !state.Dispatcher.BatchConversionRunning();
+  const int savedMode = showStatus ? ui.StatusMode() : 0;
+  if (showStatus) {
+    ui.SetStatusMode(2);
+    ui.SetStatusText("Retrieving \"" + parts.Host + "/" + parts.Path + "\" ...");
+  }
+  uint32_t outFlags = 0;
+  const bool ok = state.Services.Downloader->Download(url, name, kMaxLinkedPictureBytes, kLinkedPictureTimeout,
+                                                      downloads.Options, outFlags);
+  if (showStatus) ui.SetStatusMode(savedMode);
+  if (!ok) return {};
+  if (outFlags & 1) downloads.Options |= 4;
+  downloads.Fetched[url] = name;
+  return name;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint8_t kWhitePixelPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53,
+    0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xFF, 0xFF, 0x3F,
+    0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7, 0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E,
+    0x44, 0xAE, 0x42, 0x60, 0x82,
+};
+
+bool IsWhitePixelPng(const std::vector<uint8_t>& data) {
+  return data.size() == sizeof kWhitePixelPng && std::memcmp(data.data(), kWhitePixelPng, data.size()) == 0;
+}
+
+}  // namespace
+
+const uint8_t* PlaceholderPng(size_t& size) {
+  size = sizeof kWhitePixelPng;
+  return kWhitePixelPng;
+}
+
+void UpdateRangePositions(TDoc& doc) {
+  for (int32_t index = 0; index < doc.ParCount(); ++index) {
+    const TPar& par = *doc.ParAt(index);
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
+      auto* field = static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &doc));
+      if (field == nullptr) continue;
+      const TDocPos pos{index, par.CharIndexAtOffset(item.Offset), 0, 0};
+      if (item.Code == rcRangeStart) field->Start = pos;
+      else field->End = pos;
+    }
+  }
+}
+
+void FixListLevels(TDoc& doc) {
+  for (int32_t i = 0; i < doc.ListCount(); ++i) {
+    for (TListLevel& level : doc.ListAt(i)->Levels) {
+      if (level.ParFormat[psFirstIndent] == kUndefined) level.ParFormat[psFirstIndent] = 0;
+      if (level.ParFormat[psLeftIndent] == kUndefined) level.ParFormat[psLeftIndent] = 0;
+      if (!IsBulletFormat(level.NumberFormat) || level.LevelText.empty() || level.LevelText[0] >= 256) continue;
+      const int32_t font = level.CharFormat[csFont];
+      if (font == kUndefined || FontManager == nullptr || FontManager->CharsetOf(font) != 2) continue;
+      level.LevelText[0] = static_cast<char16_t>(0xF000 + level.LevelText[0]);
+    }
+  }
+}
+
+void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
+  const std::string& sourceUrl = state.Options.SourceUrl;
+  const bool webAllowed = state.Services.Settings.DownloadWebPictures && state.Services.Downloader != nullptr;
+  TDownloads downloads;
+  for (int32_t i = doc.FieldCount() - 1; i >= 0; --i) {
+    TField* field = doc.FieldAt(i);
+    if (field == nullptr || field->Type != rtField) continue;
+    if (field->Kind == fkHyperlink) {
+      if (sourceUrl.empty()) continue;
+      AnsiString target, bookmark, tooltip;
+      ParseHyperlinkInstruction(field->Text, target, bookmark, tooltip);
+      if (target.empty()) continue;
+      TURLComponents parts;
+      field->Text = BuildHyperlinkInstruction(ResolveUrl(sourceUrl, target, parts), bookmark, tooltip);
+      continue;
+    }
+    if (field->Kind != kFieldIncludePicture) continue;
+    TPar* par = doc.ParAt(field->Start.Par);
+    if (par == nullptr) continue;
+    // The picture the result shows: the first character after the start mark.
+    const int32_t start = FindRecord(*par, rcRangeStart, field->Handle);
+    if (start < 0) continue;
+    int32_t pictureOffset = -1;
+    TDocPicture* shown = nullptr;
+    {
+      TStreamWalker walker(par->Stream);
+      TStreamItem item;
+      while (walker.Next(item)) {
+        if (item.Offset <= start) continue;
+        if (item.Kind == TStreamItemKind::Text) break;
+        if (item.Kind != TStreamItemKind::Record || CharCodeOfRecord(item.Code, item.Value) < 0) continue;
+        if (item.Code == rcPicture) {
+          shown = static_cast<TDocPicture*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Picture, &doc));
+          if (shown != nullptr) pictureOffset = item.Offset;
+        }
+        break;
+      }
+    }
+    if (shown != nullptr && !IsBlankPicture(*shown)) {
+      DeleteFieldMarks(doc, field);
+      continue;
+    }
+    AnsiString target = FirstArgument(field->Text);
+    if (target.empty()) continue;
+    TURLComponents parts;
+    if (!sourceUrl.empty()) {
+      target = ResolveUrl(sourceUrl, target, parts);
+      field->Text = "INCLUDEPICTURE \"" + EscapeFieldText(target) + "\"";
+    } else {
+      SplitUrl(target, parts);
+    }
+    TDocPicture* picture = nullptr;
+    if (parts.Scheme.empty() || parts.IsFileUrl || parts.Scheme.size() == 1) {
+      // A local file: relative names are read against the document's own folder.
+      std::filesystem::path path;
+      if (parts.IsFileUrl) {
+        path = "/" + (parts.Host.empty() ? std::string() : parts.Host + "/") + parts.Path;
+      } else {
+        AnsiString local = target;
+        std::replace(local.begin(), local.end(), '\\', '/');
+        path = local;
+      }
+      if (path.is_relative() && !doc.FileName.empty()) path = doc.FileName.parent_path() / path;
+      std::error_code error;
+      if (path.is_absolute() && std::filesystem::is_regular_file(path, error)) picture = PictureFromFile(doc, path);
+    } else if (IsWebScheme(parts.Scheme) && webAllowed) {
+      const std::filesystem::path file = Fetch(state, downloads, target, parts);
+      if (!file.empty()) picture = PictureFromFile(doc, file);
+    }
+    if (picture == nullptr) continue;
+    if (pictureOffset >= 0) {
+      par->DeleteStream(pictureOffset, kRecordSize);
+      par->InsertRecord(pictureOffset, rcPicture, static_cast<int32_t>(picture->Handle));
+      doc.DeleteObject(shown);
+    } else {
+      par->InsertRecord(start + kRecordSize, rcPicture, static_cast<int32_t>(picture->Handle));
+    }
+    DeleteFieldMarks(doc, field);
+  }
+  UpdateRangePositions(doc);
+}
+
+namespace {
+
+void NormalizeBorder(TTableBorder& border, const TTableBorder* fallback) {
+  if (border.Style == 0 && fallback != nullptr) border = *fallback;
+  if (border.Style == 0) {
+    border.Style = kNoBorder;
+    border.Width = 0;
+  } else if (border.Style != kNoBorder && border.Width < 5) {
+    border.Width = 10;
+  }
+}
+
+void FixTable(const std::vector<TTableRow*>& rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    TTableRow& row = *rows[r];
+    const int32_t cells = row.UsedCells();
+    std::copy(std::begin(rows[0]->CellMargins), std::end(rows[0]->CellMargins), std::begin(row.CellMargins));
+    bool allMerged = cells > 0;
+    for (int32_t c = 0; c < cells; ++c) allMerged = allMerged && row.Cells[c].Merged;
+    if (row.RowHeight == 0 && allMerged) row.RowHeight = 180;
+    if (r > 0 && row.HeaderRow) {
+      // A header row continues the header rows above it; only a row that continues a merge
+      // of a header row above it is one in any case.
+      if (!rows[r - 1]->HeaderRow) row.HeaderRow = 0;
+    } else if (r > 0 && rows[r - 1]->HeaderRow) {
+      for (int32_t c = 0; c < cells; ++c)
+        if (row.Cells[c].Merged && !row.Cells[c].MergeStart) row.HeaderRow = 1;
+    }
+    if (row.Shading == 10000 && row.PatternColor != kUndefined) row.Background = row.PatternColor;
+    for (TTableBorder& border : row.Borders) NormalizeBorder(border, nullptr);
+    for (int32_t c = 0; c < cells; ++c) {
+      TTableCell& cell = row.Cells[c];
+      if (cell.Shading == 10000 && cell.PatternColor != kUndefined) cell.Background = cell.PatternColor;
+      NormalizeBorder(cell.Borders[0], c == 0 ? &row.Borders[0] : &row.Borders[5]);
+      NormalizeBorder(cell.Borders[1], r == 0 ? &row.Borders[1] : &row.Borders[4]);
+      NormalizeBorder(cell.Borders[2], c == cells - 1 ? &row.Borders[2] : &row.Borders[5]);
+      NormalizeBorder(cell.Borders[3], r + 1 == rows.size() ? &row.Borders[3] : &row.Borders[4]);
+    }
+  }
+  // A vertical merge shows the borders of its first cell, and the bottom border of its last.
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (int32_t c = 0; c < rows[r]->UsedCells(); ++c) {
+      TTableCell& first = rows[r]->Cells[c];
+      if (!first.MergeStart) continue;
+      std::vector<TTableCell*> continued;
+      for (size_t below = r + 1; below < rows.size(); ++below) {
+        TTableCell* match = nullptr;
+        for (int32_t k = 0; k < rows[below]->UsedCells(); ++k) {
+          TTableCell& cell = rows[below]->Cells[k];
+          if (CellBoundariesMatch(cell.RightBoundary, first.RightBoundary) && cell.Merged && !cell.MergeStart) match = &cell;
+        }
+        if (match == nullptr) break;
+        continued.push_back(match);
+      }
+      if (continued.empty()) continue;
+      first.Borders[3] = continued.back()->Borders[3];
+      for (TTableCell* cell : continued) std::copy(std::begin(first.Borders), std::end(first.Borders), std::begin(cell->Borders));
+    }
+  }
+}
+
+}  // namespace
+
+void FixTables(TDoc& doc) {
+  std::vector<TTableRow*> rows;
+  for (int32_t i = 0; i <= doc.ParCount(); ++i) {
+    const TPar* par = doc.ParAt(i);
+    const bool inTable = par != nullptr && par->Format[psInTable] == 1;
+    if (inTable && doc.IsRowEndPar(i)) {
+      if (TTableRow* row = doc.GetTableRow(i)) rows.push_back(row);
+      continue;
+    }
+    // A paragraph outside any table (or a story's end) ends the table.
+    if (!inTable || doc.StoryOfPar(i) != doc.StoryOfPar(std::max(i - 1, 0))) {
+      if (!rows.empty()) FixTable(rows);
+      rows.clear();
+    }
+  }
+  if (!rows.empty()) FixTable(rows);
+}
+
+void RunLoadFixups(TDoc& doc, TLoadState& state) {
+  FixListLevels(doc);
+  ResolveLinkedPictures(doc, state);
+  if (doc.TableRowCount() > 0) FixTables(doc);
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RtfReaderSupport.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/Par.h"
+#include "document/TableRow.h"
+#include "files/LoadFixups.h"
+#include "support/TestSupport.h"
+
+using rtftest::TRtfRun;
+
+namespace {
+
+std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+
+// A PNG header declaring 2 x 3 pixels (enough for the size and the kind).
+const std::string kPng = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x02\0\0\0\x03\x08\x02\0\0\0", 29);
+
+std::vector<const TField*> Fields(const TDoc& doc) {
+  std::vector<const TField*> out;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtField) out.push_back(doc.FieldAt(i));
+  return out;
+}
+
+// The picture records of the main text, in order.
+std::vector<const TDocPicture*> Pictures(const TDoc& doc) {
+  std::vector<const TDocPicture*> out;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    TStreamWalker walker(doc.ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture)
+        out.push_back(PictureFromHandle(static_cast<uint32_t>(item.Value)));
+  }
+  return out;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+class TFakeDownloader : public TPictureDownloader {
+public:
+  bool Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
+                uint32_t, uint32_t&) override {
+    Urls.push_back(url);
+    EXPECT_GT(maxBytes, 0);
+    EXPECT_GT(timeoutSeconds, 0);
+    if (!Succeed) return false;
+    testsupport::WriteFileBytes(file, kPng);
+    return true;
+  }
+  std::vector<std::string> Urls;
+  bool Succeed = true;
+};
+
+TEST(LoadFixups, LinkedLocalPictureReplacesItsPlaceholder) {
+  testsupport::TempDir folder;
+  testsupport::WriteFileBytes(folder / "pic.png", kPng);
+  TRtfRun run(Rtf("a{\\field{\\*\\fldinst INCLUDEPICTURE \"pic.png\" \\\\* MERGEFORMAT}{\\fldrslt }}b"
+                  "{\\field{\\*\\fldinst INCLUDEPICTURE \"missing.png\"}{\\fldrslt }}"));
+  TDoc& doc = run.Document;
+  doc.FileName = folder / "doc.rtf";
+  ASSERT_EQ(Pictures(doc).size(), 2u);
+  ResolveLinkedPictures(doc, *run.State);
+  // The found picture stands in the text without its field; the missing one stays a field
+  // with its placeholder.
+  const std::vector<const TField*> fields = Fields(doc);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Text, "INCLUDEPICTURE \"missing.png\"");
+  const std::vector<const TDocPicture*> pictures = Pictures(doc);
+  ASSERT_EQ(pictures.size(), 2u);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(pictures[0]->Image->ReadData(data));
+  EXPECT_EQ(data, Bytes(kPng));
+  EXPECT_EQ(pictures[0]->Width, doc.DevToTwips(2));
+  EXPECT_EQ(pictures[0]->Height, doc.DevToTwips(3));
+  EXPECT_EQ(pictures[1]->Width, 1440);
+  EXPECT_EQ(doc.ObjectCount(), 2);  // the replaced placeholder is gone
+  EXPECT_EQ(rtftest::Chars(*doc.ParAt(0)).substr(0, 1), "a");
+  EXPECT_EQ(fields[0]->Start.Char, 3);
+}
+
+TEST(LoadFixups, WebPicturesOnlyWhenAllowedAndOnlyOverHttp) {
+  const std::string body = Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"http://h/p.png\"}{\\fldrslt }}"
+                               "{\\field{\\*\\fldinst INCLUDEPICTURE \"http://h/p.png\"}{\\fldrslt }}"
+                               "{\\field{\\*\\fldinst INCLUDEPICTURE \"ftp://h/q.png\"}{\\fldrslt }}");
+  TFakeDownloader downloader;
+  {
+    TRtfRun off(body);
+    off.Services.Downloader = &downloader;
+    off.Services.Settings.DownloadWebPictures = false;
+    ResolveLinkedPictures(off.Document, *off.State);
+    EXPECT_TRUE(downloader.Urls.empty());
+    EXPECT_EQ(Fields(off.Document).size(), 3u);
+  }
+  TRtfRun on(body);
+  on.Services.Downloader = &downloader;
+  ResolveLinkedPictures(on.Document, *on.State);
+  // Fetched once for both fields; never over another scheme.
+  EXPECT_EQ(downloader.Urls, (std::vector<std::string>{"http://h/p.png"}));
+  ASSERT_EQ(Fields(on.Document).size(), 1u);
+  EXPECT_EQ(Fields(on.Document)[0]->Text, "INCLUDEPICTURE \"ftp://h/q.png\"");
+  EXPECT_EQ(on.Ui.StatusText, "Retrieving \"h/p.png\" ...");
+  // A failed download leaves the field.
+  TFakeDownloader failing;
+  failing.Succeed = false;
+  TRtfRun failed(body);
+  failed.Services.Downloader = &failing;
+  ResolveLinkedPictures(failed.Document, *failed.State);
+  EXPECT_EQ(Fields(failed.Document).size(), 3u);
+}
+
+TEST(LoadFixups, PastedLinksResolveAgainstTheirSourceOnly) {
+  const std::string body = Rtf("{\\field{\\*\\fldinst HYPERLINK \"img/x.html\"}{\\fldrslt l}}");
+  TRtfRun pasted(body);
+  pasted.Options.SourceUrl = "http://site/dir/page.html";
+  ResolveLinkedPictures(pasted.Document, *pasted.State);
+  EXPECT_EQ(Fields(pasted.Document).at(0)->Text, "HYPERLINK \"http://site/dir/img/x.html\"");
+  TRtfRun opened(body);
+  ResolveLinkedPictures(opened.Document, *opened.State);
+  EXPECT_EQ(Fields(opened.Document).at(0)->Text, "HYPERLINK \"img/x.html\"");
+}
+
+TEST(LoadFixups, RealPictureInTheResultStays) {
+  TRtfRun run(Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"gone.png\"}{\\fldrslt {\\pict\\pngblip\\picwgoal20\\pichgoal20 0102}}}"));
+  ResolveLinkedPictures(run.Document, *run.State);
+  EXPECT_TRUE(Fields(run.Document).empty());
+  ASSERT_EQ(Pictures(run.Document).size(), 1u);
+  EXPECT_EQ(Pictures(run.Document)[0]->Width, 20);
+}
+
+TEST(LoadFixups, SymbolBulletsMoveIntoThePrivateUseBlock) {
+  rtftest::TFontEnvironment fonts;
+  TRtfRun run(Rtf("{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list\\listsimple"
+                  "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f1}\\listid1}"
+                  "{\\list\\listsimple{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f0\\li360}\\listid2}}"
+                  "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}"));
+  TDoc& doc = run.Document;
+  ASSERT_EQ(doc.ListCount(), 2);
+  FixListLevels(doc);
+  EXPECT_EQ(doc.ListAt(0)->Levels[0].LevelText, u"\uF0B7");
+  EXPECT_EQ(doc.ListAt(1)->Levels[0].LevelText, u"\u00B7");
+  EXPECT_EQ(doc.ListAt(0)->Levels[0].ParFormat[psLeftIndent], 0);
+  EXPECT_EQ(doc.ListAt(0)->Levels[0].ParFormat[psFirstIndent], 0);
+  EXPECT_EQ(doc.ListAt(1)->Levels[0].ParFormat[psLeftIndent], 360);
+}
+
+TEST(LoadFixups, TableBordersShadingAndMerges) {
+  TRtfRun run(Rtf("{\\colortbl;\\red0\\green0\\blue9;}\\trowd\\trbrdrl\\brdrs\\brdrw2\\trbrdrh\\brdrdb\\brdrw30\\trbrdrv\\brdrdot\\trpaddl77"
+                  "\\clvmgf\\clbrdrt\\brdrs\\brdrw1\\clcfpat1\\clshdng10000\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+                  "\\trowd\\trhdr\\clvmrg\\clbrdrb\\brdrth\\brdrw20\\cellx1000\\cellx2000\\intbl\\cell\\cell\\row"
+                  "\\trowd\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\intbl\\cell\\cell\\row"));
+  TDoc& doc = run.Document;
+  FixTables(doc);
+  std::vector<TTableRow*> rows;
+  for (int32_t i = 0; i < doc.ParCount(); ++i)
+    if (doc.IsRowEndPar(i)) rows.push_back(doc.GetTableRow(i));
+  ASSERT_EQ(rows.size(), 3u);
+  const TTableRow& first = *rows[0];
+  // A style with a width below 5 is shown 10 wide; no style is no border.
+  EXPECT_EQ(first.Borders[0].Width, 10);
+  EXPECT_EQ(first.Borders[1].Style, kNoBorder);
+  EXPECT_EQ(first.Borders[1].Width, 0);
+  // Cells take the row's borders where they have none: left edge, inside vertical, inside
+  // horizontal below.
+  EXPECT_EQ(first.Cells[0].Borders[0].Style, 1);
+  EXPECT_EQ(first.Cells[0].Borders[1].Width, 10);
+  EXPECT_EQ(first.Cells[1].Borders[0].Style, 6);
+  EXPECT_EQ(first.Cells[1].Borders[3].Style, 3);
+  // Full shading with a pattern colour shows the pattern colour.
+  EXPECT_EQ(first.Cells[0].Background, 0x090000);
+  // Later rows take the first row's paddings.
+  EXPECT_EQ(rows[2]->CellMargins[0], 77);
+  // A header row after a row that is none is none.
+  EXPECT_EQ(rows[1]->HeaderRow, 0);
+  // Every cell merged and no height: 180.
+  EXPECT_EQ(rows[2]->RowHeight, 180);
+  // The merge's first cell takes the bottom border of its last cell; the continuing cells take
+  // the first cell's borders.
+  EXPECT_EQ(first.Cells[0].Borders[3].Style, rows[2]->Cells[0].Borders[3].Style);
+  EXPECT_EQ(rows[1]->Cells[0].Borders[1].Width, 10);
+}
+
+}  // namespace
