@@ -259,6 +259,11 @@ void TOptionsHolder::LoadSettings() {
   FHost.ApplyColorScheme(o.Colors);
 }
 
+void TOptionsHolder::ApplyOptions() {
+  ForEachFileList([&](const char*, TFileList& list) { list.Truncate(FOptions.General.DocsToKeep); });
+  FHost.ApplyOptions(FOptions);
+}
+
 void TOptionsHolder::Save(const TOptions& options, TSettingsStorage& s) {
   FFlags |= kSaving;
   s.KeyPrefix = kSettingsKeyPrefix;

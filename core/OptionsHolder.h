@@ -32,6 +32,9 @@ public:
   // and a trusted shared "Quillora.ini", that file becomes the load storage.
   void SeedFromSharedSettings();
   void LoadSettings();
+  // After the options dialog changed the options: every recent-file list is cut to DocsToKeep
+  // (locked lists stay), then the rest of the program takes the new options.
+  void ApplyOptions();
   // Saves to the target the switches choose. False when the save failed; the first failure of
   // the run is reported and the previous settings file is left as it was.
   bool SaveSettings();

@@ -56,6 +56,9 @@ public:
   virtual void SetFileDropTarget(bool /*accept*/) {}
   virtual void ApplyViewOptions(const TViewFlags& /*flags*/) {}
   virtual void ApplyColorScheme(const TColorOptions& /*colors*/) {}
+  // After the options dialog: the palette, document windows, clipboard history, main window,
+  // find histories, toolbars and spelling checker take the new options.
+  virtual void ApplyOptions(const TOptions& /*options*/) {}
 
   // ---- asked while saving; nothing means "keep what was loaded"
   virtual std::optional<TFindReplaceOptions> FindReplaceState() const { return std::nullopt; }

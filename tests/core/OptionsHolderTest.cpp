@@ -35,6 +35,7 @@ public:
     Placed = {x, y, cx, cy, state};
   }
   void ReportError(const AnsiString& message) override { Errors.push_back(message); }
+  void ApplyOptions(const TOptions& options) override { Applied.push_back(options.General.DocsToKeep); }
   TReloadDocuments OpenDocuments() const override { return Open; }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage != TOptionsSaveStage::Trailing) return;
@@ -45,6 +46,7 @@ public:
   int32_t Width = 1024, Height = 768;
   std::array<int32_t, 5> Placed{};
   std::vector<AnsiString> Errors;
+  std::vector<int32_t> Applied;
   TReloadDocuments Open;
 };
 
@@ -269,6 +271,26 @@ TEST_F(OptionsHolderTest, ASaveFailureReachesTheMessageFacility) {
   EXPECT_EQ(presenter.Shown[0].DlgType, mtError);
   EXPECT_NE(presenter.Shown[0].Text.find(Registry.string()), std::string::npos);
   EXPECT_EQ(ReadFileBytes(Registry), before);
+}
+
+TEST_F(OptionsHolderTest, AppliedOptionsCutTheRecentFileLists) {
+  auto holder = Holder({"-dls"});
+  holder->GetStorage();
+  holder->LoadSettings();
+  for (int k = 0; k < 6; ++k) {
+    const std::string path = "/d/" + std::to_string(k) + ".rtf";
+    holder->RecentDocs.Add(path, 10);
+    holder->InsertPicture_Folders.Add("/pictures/" + std::to_string(k) + "/", 10);
+  }
+  holder->InsertPicture_Folders.Locked = true;
+  LastOptions().General.DocsToKeep = 2;
+  holder->ApplyOptions();
+  EXPECT_EQ(holder->RecentDocs.Paths(), (std::vector<std::string>{"/d/5.rtf", "/d/4.rtf"}));
+  EXPECT_EQ(holder->InsertPicture_Folders.Count(), 6) << "a locked list stays as it is";
+  EXPECT_EQ(Host.Applied, (std::vector<int32_t>{2}));
+  LastOptions().General.DocsToKeep = 0;
+  holder->ApplyOptions();
+  EXPECT_EQ(holder->RecentDocs.Count(), 0);
 }
 
 TEST_F(OptionsHolderTest, FirstRunSeedsOnlyFromATrustedSharedFile) {
