@@ -1,0 +1,311 @@
+// Line painting on a recording canvas, with the fixed-advance font "Fixed": at 12 points and
+// zoom 100 its em is 16 pixels (ascent 12, descent 3) and every character 8 pixels wide.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "LayoutFakes.h"
+#include "core/TabTables.h"
+#include "document/CharFormat.h"
+#include "document/LinePainter.h"
+#include "document/PaintContext.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Region.h"
+
+using docfakes::Stream;
+using namespace layoutfakes;
+
+namespace {
+
+using TOp = TRecordingCanvas::TOp;
+using TKind = TRecordingCanvas::TKind;
+
+class LinePainterTest : public LayoutTest {
+protected:
+  // Formats a paragraph 40 characters wide and paints its first line at (x, y).
+  TLine& Format(const Stream& body, int32_t chars = 40) {
+    TPar& par = MakePar(body);
+    par.FormatLines(true, CharsWide(chars));
+    return *(*par.Lines)[0];
+  }
+  void Paint(TLine& line, int32_t x = 0, int32_t y = 0) {
+    Context.Canvas = &Canvas;
+    Context.Zoom = Doc.Zoom;
+    PaintLine(line, Context, {x, 0, 400, y});
+  }
+  std::vector<TOp> OpsOf(TKind kind) const {
+    std::vector<TOp> ops;
+    for (const TOp& op : Canvas.Ops())
+      if (op.Kind == kind) ops.push_back(op);
+    return ops;
+  }
+
+  TRecordingCanvas Canvas;
+  TPaintContext Context;
+};
+
+TEST_F(LinePainterTest, PlainTextIsOneRunAtTheMeasuredPositionsOnTheBaseline) {
+  TLine& line = Format(Stream().Text("abc").ParMark());
+  Paint(line, 10, 20);
+  const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_EQ(runs.size(), 1u);  // the paragraph mark draws nothing outside the special-symbols mode
+  EXPECT_EQ(runs[0].Glyphs, (std::vector<uint32_t>{'a', 'b', 'c'}));
+  // Baseline at the line's top plus the ascent.
+  EXPECT_EQ(runs[0].Points, (std::vector<TPoint>{{10, 32}, {18, 32}, {26, 32}}));
+  EXPECT_EQ(runs[0].Color, Context.AutoText);
+  EXPECT_EQ(runs[0].FontHeight, 15);
+}
+
+TEST_F(LinePainterTest, SmallCapitalsArePaintedAsPiecesOfEqualCase) {
+  TLine& line = Format(Stream().Rec(csSmallCaps, 1).Text("aBc").ParMark());
+  Paint(line);
+  const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_EQ(runs.size(), 3u);
+  // Upper-cased a and c in the reduced font (80 %: em 13, height 12), B in the full font.
+  const struct {
+    uint32_t glyph;
+    int32_t height;
+  } expected[] = {{'A', 12}, {'B', 15}, {'C', 12}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(runs[i].Glyphs, std::vector<uint32_t>{expected[i].glyph}) << i;
+    EXPECT_EQ(runs[i].FontHeight, expected[i].height) << i;
+    EXPECT_EQ(runs[i].Points[0].X, LineCharViewX(line, static_cast<int32_t>(i), 100)) << i;
+    EXPECT_EQ(runs[i].Points[0].Y, runs[0].Points[0].Y) << i;  // one baseline
+  }
+}
+
+TEST_F(LinePainterTest, AllCapitalsUpperCaseTheRunInOnePiece) {
+  TLine& line = Format(Stream().Rec(csAllCaps, 1).Text("aBc").ParMark());
+  Paint(line);
+  const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Glyphs, (std::vector<uint32_t>{'A', 'B', 'C'}));
+}
+
+class HyphenPaintTest : public LinePainterTest {
+protected:
+  void SetUp() override {
+    LinePainterTest::SetUp();
+    Doc.Hyphenation.AutoHyphenation = true;
+    Hyph.Words["hyphenation"] = {2, 6};
+  }
+};
+
+TEST_F(HyphenPaintTest, ATrailingHyphenEndsAtTheLinesLastPosition) {
+  TLine& line = Format(Stream().Text("aaa hyphenation").ParMark(), 10);
+  ASSERT_TRUE(line.Hyphenated);
+  Paint(line, 100, 0);
+  const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_GE(runs.size(), 2u);
+  const TOp& hyphen = runs.back();
+  EXPECT_EQ(hyphen.Glyphs, std::vector<uint32_t>{'-'});
+  // The hyphen's 8 pixels end where the line ends: "aaa hy" and the hyphen are 7 characters.
+  EXPECT_EQ(hyphen.Points[0].X + 8, 100 + LineCharViewX(line, line.CharCount, 100));
+  EXPECT_EQ(hyphen.Points[0].X, 100 + 6 * 8);
+}
+
+TEST_F(LinePainterTest, ALineOutsideTheUpdateRegionPaintsNothing) {
+  TLine& line = Format(Stream().Rec(csUnderline, usSingle).Text("abc").ParMark());
+  const int32_t height = line.ViewHeight();
+  struct Case {
+    const char* name;
+    TRect update;
+    bool paints;
+  };
+  const Case cases[] = {
+      {"far below", {0, 500, 400, 600}, false},
+      {"just beyond the five-pixel margin", {0, 100 + height + 5, 400, 600}, false},
+      {"within the margin below", {0, 100 + height + 4, 400, 600}, true},
+      {"over the line", {0, 100, 10, 101}, true},
+  };
+  for (const Case& c : cases) {
+    Canvas.ClearOps();
+    TRegion region(c.update);
+    Context.UpdateRegion = &region;
+    Paint(line, 0, 100);
+    EXPECT_EQ(!Canvas.Ops().empty(), c.paints) << c.name;
+    // Printing ignores the update region.
+    Canvas.ClearOps();
+    Context.Printing = true;
+    Paint(line, 0, 100);
+    EXPECT_FALSE(Canvas.Ops().empty()) << c.name;
+    Context.Printing = false;
+  }
+}
+
+// The document x of every pixel the underline covers.
+std::set<int32_t> DocumentColumns(const std::vector<TOp>& fills, int32_t scrollX) {
+  std::set<int32_t> columns;
+  for (const TOp& op : fills)
+    for (int32_t x = op.Rect.Left; x < op.Rect.Right; ++x) columns.insert(x + scrollX);
+  return columns;
+}
+
+TEST_F(LinePainterTest, DottedUnderlineKeepsItsPhaseWhenTheViewScrollsByOnePixel) {
+  TLine& line = Format(Stream().Rec(csUnderline, usDotted).Text("abcdefgh").ParMark());
+  Context.ScrollX = 0;
+  Paint(line, 0, 0);
+  const std::vector<TOp> before = OpsOf(TKind::FillRect);
+  ASSERT_GT(before.size(), 3u);
+  // The dots alternate with gaps of their own length: T = max(2, 4 % of 12) = 2.
+  EXPECT_EQ(before[0].Rect.Width(), 2);
+  EXPECT_EQ(before[1].Rect.Left - before[0].Rect.Left, 4);
+  Canvas.ClearOps();
+  // One pixel further right in the document: everything moves one pixel left in the view.
+  Context.ScrollX = 1;
+  Paint(line, -1, 0);
+  const std::vector<TOp> after = OpsOf(TKind::FillRect);
+  std::set<int32_t> a = DocumentColumns(before, 0), b = DocumentColumns(after, 1);
+  EXPECT_EQ(a, b);
+  // Every piece stays inside the underlined characters.
+  for (const TOp& op : after) {
+    EXPECT_GE(op.Rect.Left, -1);
+    EXPECT_LE(op.Rect.Right, -1 + 8 * 8);
+  }
+}
+
+TEST_F(LinePainterTest, UnderlineStylesTable) {
+  // At 12 points the ascent A is 12; the baseline is at 12.
+  struct Case {
+    int32_t style;
+    std::vector<TRect> bars;
+  };
+  const Case cases[] = {
+      {usSingle, {{0, 13, 24, 14}}},                  // 12 % A down, 7 % A thick (at least 1)
+      {usThick, {{0, 13, 24, 15}}},                   // 7 % A down, max(2, 12 % A)
+      {usDouble, {{0, 13, 24, 14}, {0, 15, 24, 16}}},  // second bar max(2, 15.5 % A) lower
+      {usWords, {{0, 13, 8, 14}, {16, 13, 24, 14}}},  // "a c": the space is left out
+  };
+  for (const Case& c : cases) {
+    Canvas.ClearOps();
+    TLine& line = Format(Stream().Rec(csUnderline, c.style).Text(c.style == usWords ? "a c" : "abc").ParMark());
+    Paint(line);
+    std::vector<TRect> bars;
+    for (const TOp& op : OpsOf(TKind::FillRect)) bars.push_back(op.Rect);
+    EXPECT_EQ(bars, c.bars) << c.style;
+  }
+}
+
+TEST_F(LinePainterTest, DoubleWaveDrawsTwoWavesTheSecondLower) {
+  TLine& line = Format(Stream().Rec(csUnderline, usDoubleWave).Text("abcd").ParMark());
+  Paint(line);
+  const std::vector<TOp> waves = OpsOf(TKind::Polyline);
+  ASSERT_EQ(waves.size(), 2u);
+  auto minY = [](const TOp& op) {
+    int32_t y = INT32_MAX;
+    for (const TPoint& p : op.Points) y = std::min(y, p.Y);
+    return y;
+  };
+  EXPECT_EQ(minY(waves[1]) - minY(waves[0]), 2);  // max(2, 10 % A)
+}
+
+TEST_F(LinePainterTest, BarTabsAreInvertedOnScreenAndSolidOnPaper) {
+  TTabTable table;
+  table.AddTab(PackTabStop(720, tkBar, tlNone));
+  table.Sort();
+  TParFormat format = DefaultParFormat;
+  format[psTabs] = TabManager->FindOrAdd(table);
+  TPar& par = MakePar(Stream().Text("abc").ParMark());
+  par.Format = format;
+  par.FormatLines(true, CharsWide(40));
+  TLine& line = *(*par.Lines)[0];
+  Paint(line, 5, 0);
+  std::vector<TOp> fills = OpsOf(TKind::FillRect);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].Op, TRasterOp::Not);
+  // 720 twips = 48 pixels from the content's left edge; 20 twips give at least one pixel.
+  EXPECT_EQ(fills[0].Rect, (TRect{53, 0, 54, line.ViewHeight()}));
+
+  Canvas.ClearOps();
+  Canvas.SetSupportsRasterOps(false);
+  Context.Printing = true;
+  Paint(line, 5, 0);
+  fills = OpsOf(TKind::FillRect);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].Op, TRasterOp::Copy);
+  EXPECT_EQ(fills[0].Color, Context.AutoText);
+}
+
+TEST_F(LinePainterTest, SuperscriptAndSubscriptTextTops) {
+  // The reduced font (65 %: em 10, ascent 8, descent 2) meets the full font's top or bottom.
+  struct Case {
+    int32_t vertPos;
+    int32_t baseline;
+  };
+  const Case cases[] = {
+      {0, 12},
+      {1, 12 - 8 * 100 / 65 + 8},      // text top at 12 - 12 = 0
+      {2, 12 + 2 * 100 / 65 - 10 + 8},  // the reduced bottom at the full descent below
+  };
+  for (const Case& c : cases) {
+    Canvas.ClearOps();
+    TLine& line = Format(Stream().Rec(csVertPos, c.vertPos).Text("x").ParMark());
+    Paint(line);
+    const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Points[0].Y, c.baseline) << c.vertPos;
+  }
+}
+
+TEST_F(LinePainterTest, SelectedCharactersGoToTheSelectionRegion) {
+  struct Host : TLinePaintHost {
+    void SelectionSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({1, 3}); }
+  } host;
+  TLine& line = Format(Stream().Text("abcd").ParMark());
+  TRegion selection;
+  Context.Host = &host;
+  Context.SelectionRegion = &selection;
+  Paint(line, 10, 20);
+  EXPECT_TRUE(selection.SameAs(TRegion({18, 20, 34, 20 + line.ViewHeight()})));
+  // The text keeps its own colours: the selection is not drawn with it.
+  for (const TOp& op : Canvas.Ops()) EXPECT_NE(op.Kind, TKind::FillRect);
+  // Not when printing.
+  selection.Clear();
+  Context.Printing = true;
+  Paint(line, 10, 20);
+  EXPECT_TRUE(selection.IsEmpty());
+}
+
+TEST_F(LinePainterTest, SpellingMarksAreAZigZagAnchoredToTheDocument) {
+  struct Host : TLinePaintHost {
+    void SpellingMarks(const TPar&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 1, 0xFF}); }
+  } host;
+  TLine& line = Format(Stream().Text("ab").ParMark());
+  Context.Host = &host;
+  Context.ScrollX = 3;
+  Paint(line);
+  const std::vector<TPoint> pixels = Canvas.PixelsSet();
+  ASSERT_EQ(pixels.size(), 8u);
+  // Phase p = (x + scroll x) mod 4 gives -1, 0, +1, 0 around baseline + 2.
+  const int32_t expected[] = {14, 13, 14, 15, 14, 13, 14, 15};
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(pixels[i].X, static_cast<int32_t>(i));
+    EXPECT_EQ(pixels[i].Y, expected[i]) << i;
+  }
+}
+
+TEST_F(LinePainterTest, SpecialCharactersOutsideTheMarksModeAndMarksInIt) {
+  TLine& line = Format(Stream().Text("a").Special(ccNonBreakingHyphen).Text("b").ParMark());
+  Paint(line);
+  std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].Glyphs, std::vector<uint32_t>{'-'});
+  // With the marks shown the paragraph mark shows as its glyph in "Special Symbol".
+  Canvas.ClearOps();
+  Context.SpecialSymbols = true;
+  Context.SchemeSpecialSymbol = true;
+  Paint(line);
+  runs = OpsOf(TKind::GlyphRun);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().Glyphs, std::vector<uint32_t>{0xB6});
+  EXPECT_EQ(runs.back().Color, Context.SpecialSymbol);
+  // Never on paper.
+  Canvas.ClearOps();
+  Context.Printing = true;
+  Paint(line);
+  for (const TOp& op : OpsOf(TKind::GlyphRun)) EXPECT_NE(op.Glyphs, std::vector<uint32_t>{0xB6});
+}
+
+}  // namespace
