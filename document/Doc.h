@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/DateTime.h"
 #include "core/Types.h"
+#include "document/Caret.h"
 #include "document/CharFormat.h"
 #include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
@@ -26,6 +28,7 @@
 #include "document/ParOwner.h"
 #include "document/Positions.h"
 #include "document/PostActions.h"
+#include "platform/Region.h"
 
 class TAutoList;
 class TDoc;
@@ -335,6 +338,48 @@ public:
   void GetDraftLineArea(int32_t& offset, int32_t& width);
   int32_t DraftOffset = 0;
   int32_t DraftWidth = 0;
+
+  // ---- view state, scrolling, painting and the caret (ViewState.cpp, DocPainter.cpp)
+
+  // The vertical distance the partner of a side-by-side pair keeps from this document.
+  int32_t SyncScrollOffset = 0;
+  // The window marks the document for each mouse-wheel step (synchronised scrolling follows it).
+  bool WheelScrolling = false;
+  // The view before print preview began.
+  int32_t PreviewSavedViewMode = 0;
+  int32_t PreviewSavedScrollX = 0;
+  int32_t PreviewSavedScrollY = 0;
+  // The window's region to repaint (view coordinates of the window); none: the text area.
+  std::optional<TRegion> UpdateRegion;
+  // The caret: its geometry in view units, its shape and the metrics of its font.
+  int32_t CaretX = 0;
+  int32_t CaretY = 0;
+  TCaretShape CaretShape;
+  TCaretMetrics CaretMetrics;
+  TCharFormat CaretAttrs{};
+
+  // Scrolls to an origin (clamped); small moves scroll the window's pixels.
+  void ScrollTo(int32_t x, int32_t y);
+  void ScrollToX(int32_t x);
+  void ScrollToY(int32_t y);
+  // The origin that brings a rectangle (view units) into the window; mode 1 and 2 keep it at
+  // half or a twentieth of the window's height, mode 3 moves a fifth further sideways.
+  void ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const;
+  void ChangeZoom(int32_t percent);
+  void SetZoomRecord(int32_t percent, int32_t mode);
+  void SetModified(uint8_t flag);
+  void SetPreviewMode(bool on);
+  // Lays every paragraph and page out again and repaints.
+  void RelayoutAll();
+  void Repaint();
+
+  // Makes the caret's shape from the caret attributes' font at the zoom.
+  void UpdateCaretShape();
+  void GetCaretArea(TRect& rect) const;
+  bool IsCaretVisible() const;
+  // Places the window's caret at the caret point.
+  void PlaceCaret();
+  void ScrollCaretIntoView(int32_t mode);
 
   // ---- naming and editing time
 

@@ -4,6 +4,7 @@
 
 #include "core/CharClasses.h"
 #include "core/DataLocations.h"
+#include "document/Caret.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -138,3 +139,29 @@ TDocLayoutFactory& DocLayoutFactory() {
   static TBuiltInLayoutFactory builtIn;
   return gLayoutFactory ? *gLayoutFactory : builtIn;
 }
+
+// ---- the window's painting and caret interface
+
+TRect TDocWindow::TextArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+void TDocWindow::CopyToSurface(const TServiceBitmap&, const TRect&) {}
+void TDocWindow::ScrollSurface(int32_t, int32_t) {}
+void TDocWindow::UpdateNow() {}
+void TDocWindow::SetScrollBars(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void TDocWindow::RefreshRulers() {}
+bool TDocWindow::HasFocus() const { return false; }
+void TDocWindow::CreateCaret(const TCaretShape&) {}
+void TDocWindow::DestroyCaret() {}
+void TDocWindow::PlaceCaret(int32_t, int32_t) {}
+void TDocWindow::ShowCaret(bool) {}
+
+void TFixedDocView::CreateCaret(const TCaretShape& shape) {
+  CaretCreated = true;
+  CaretWidth = shape.Width;
+  CaretHeight = shape.Height;
+  CaretSlanted = shape.Slanted;
+}
+
+void TDocHost::UpdateCommandStates() { InvalidateCommandStates(); }
+TDoc* TDocHost::SyncScrollPartner(const TDoc&) const { return nullptr; }
+bool TDocHost::IsActiveDoc(const TDoc&) const { return true; }
+bool TDocHost::PaintSuspended() const { return false; }

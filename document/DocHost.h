@@ -10,11 +10,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
+#include "platform/Geometry.h"
 
 class TDoc;
 class TSection;
+class TServiceBitmap;
+struct TCaretShape;
 
 // The document window as the document sees it.
 class TDocWindow {
@@ -33,6 +37,29 @@ public:
   // The document goes away while the program runs on: the window forgets it, closes and frees
   // itself later. After this call the document no longer owns the window.
   virtual void DetachAndClose() = 0;
+
+  // ---- painting, scrolling and the caret (built-in: nothing happens)
+
+  // The text area within the client area (rulers and bars left out). Built-in: the client area.
+  virtual TRect TextArea() const;
+  // Copies a rectangle of the composed off-screen bitmap to the same place of the window's
+  // surface.
+  virtual void CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect);
+  // Moves the surface's pixels by (dx, dy) within the text area and marks the uncovered strip
+  // for repainting.
+  virtual void ScrollSurface(int32_t dx, int32_t dy);
+  // Paints the marked parts now.
+  virtual void UpdateNow();
+  // The scroll bars: positions (change notification suppressed), ranges and page sizes.
+  virtual void SetScrollBars(int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pageWidth,
+                             int32_t pageHeight);
+  virtual void RefreshRulers();
+  virtual bool HasFocus() const;
+  // The caret: a bar of the shape's size (or its slanted bitmap), placed in client coordinates.
+  virtual void CreateCaret(const TCaretShape& shape);
+  virtual void DestroyCaret();
+  virtual void PlaceCaret(int32_t x, int32_t y);
+  virtual void ShowCaret(bool visible);
 };
 
 // Makes the window of a document that has one. Built-in: a view with a fixed client area of
@@ -58,10 +85,42 @@ public:
   void Activate() override { ++Activations; }
   void DetachAndClose() override { delete this; }
 
+  // What the document asked of the window, for tests.
+  TRect TextArea() const override { return Area.IsEmpty() ? TRect{0, 0, Width, Height} : Area; }
+  void CopyToSurface(const TServiceBitmap&, const TRect& rect) override { Copied.push_back(rect); }
+  void ScrollSurface(int32_t dx, int32_t dy) override { Scrolls.push_back({dx, dy}); }
+  void UpdateNow() override { ++Updates; }
+  void SetScrollBars(int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pageWidth,
+                     int32_t pageHeight) override {
+    ScrollBars = {x, y, extentWidth, extentHeight, pageWidth, pageHeight};
+    ++ScrollBarSettings;
+  }
+  void RefreshRulers() override { ++RulerRefreshes; }
+  bool HasFocus() const override { return Focused; }
+  void CreateCaret(const TCaretShape& shape) override;
+  void DestroyCaret() override { CaretCreated = false; }
+  void PlaceCaret(int32_t x, int32_t y) override { CaretPos = {x, y}; }
+  void ShowCaret(bool visible) override { CaretVisible = visible; }
+
   int32_t Width, Height, Resolution;
   int32_t BarArrangements = 0;
   int32_t Repaints = 0;
   int32_t Activations = 0;
+  TRect Area;  // empty: the whole client area
+  std::vector<TRect> Copied;
+  std::vector<TPoint> Scrolls;
+  int32_t Updates = 0;
+  struct TScrollBars {
+    int32_t X = 0, Y = 0, ExtentWidth = 0, ExtentHeight = 0, PageWidth = 0, PageHeight = 0;
+  } ScrollBars;
+  int32_t ScrollBarSettings = 0;
+  int32_t RulerRefreshes = 0;
+  bool Focused = false;
+  bool CaretCreated = false;
+  int32_t CaretWidth = 0, CaretHeight = 0;
+  bool CaretSlanted = false;
+  TPoint CaretPos;
+  bool CaretVisible = false;
 };
 
 // The document dispatcher, the option store and the program's folders, as documents ask them.
@@ -106,6 +165,15 @@ public:
   virtual void SetPrintPreviewZoom(int32_t percent, int32_t mode) = 0;
   // Menus, toolbars and the status bar must refresh their command states. Built-in: nothing.
   virtual void InvalidateCommandStates() = 0;
+  // ... at once (the status bar's page count). Built-in: as InvalidateCommandStates.
+  virtual void UpdateCommandStates();
+  // Two documents shown side by side with synchronised scrolling on: the other one of doc.
+  // Built-in: none.
+  virtual TDoc* SyncScrollPartner(const TDoc& doc) const;
+  // The document is the active one. Built-in: true.
+  virtual bool IsActiveDoc(const TDoc& doc) const;
+  // Painting is suspended for every document (the dispatcher's flag). Built-in: false.
+  virtual bool PaintSuspended() const;
 };
 void RegisterDocHost(TDocHost* host);
 TDocHost& DocHost();
