@@ -146,7 +146,8 @@ TRect TDocWindow::TextArea() const { return {0, 0, ClientWidth(), ClientHeight()
 void TDocWindow::CopyToSurface(const TServiceBitmap&, const TRect&) {}
 void TDocWindow::ScrollSurface(int32_t, int32_t) {}
 void TDocWindow::UpdateNow() {}
-void TDocWindow::SetScrollBars(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void TDocWindow::SetScrollBars(int32_t, int32_t, int32_t, int32_t) {}
+void TDocWindow::SetScrollPositions(int32_t, int32_t) {}
 void TDocWindow::RefreshRulers() {}
 bool TDocWindow::HasFocus() const { return false; }
 void TDocWindow::CreateCaret(const TCaretShape&) {}

@@ -31,6 +31,8 @@ public:
   virtual int32_t ScreenResolution() const = 0;
   // Places rulers and scroll bars for the view mode, so that the client size is final.
   virtual void ArrangeBars() = 0;
+  // The scrollable extent and page steps in view units. Built-in answers: nothing.
+  virtual void SetScrollBars(int32_t extentWidth, int32_t extentHeight, int32_t pageStepX, int32_t pageStepY);
   virtual void Repaint() = 0;
   // Brings the window to the front as the active document window.
   virtual void Activate() = 0;
@@ -50,9 +52,9 @@ public:
   virtual void ScrollSurface(int32_t dx, int32_t dy);
   // Paints the marked parts now.
   virtual void UpdateNow();
-  // The scroll bars: positions (change notification suppressed), ranges and page sizes.
-  virtual void SetScrollBars(int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pageWidth,
-                             int32_t pageHeight);
+  // The scroll bars' positions (change notification suppressed) and their page sizes, which
+  // follow the text area.
+  virtual void SetScrollPositions(int32_t x, int32_t y);
   virtual void RefreshRulers();
   virtual bool HasFocus() const;
   // The caret: a bar of the shape's size (or its slanted bitmap), placed in client coordinates.
@@ -81,6 +83,12 @@ public:
   int32_t ClientHeight() const override { return Height; }
   int32_t ScreenResolution() const override { return Resolution; }
   void ArrangeBars() override { ++BarArrangements; }
+  void SetScrollBars(int32_t extentWidth, int32_t extentHeight, int32_t pageStepX, int32_t pageStepY) override {
+    ScrollExtentWidth = extentWidth;
+    ScrollExtentHeight = extentHeight;
+    PageStepX = pageStepX;
+    PageStepY = pageStepY;
+  }
   void Repaint() override { ++Repaints; }
   void Activate() override { ++Activations; }
   void DetachAndClose() override { delete this; }
@@ -90,9 +98,8 @@ public:
   void CopyToSurface(const TServiceBitmap&, const TRect& rect) override { Copied.push_back(rect); }
   void ScrollSurface(int32_t dx, int32_t dy) override { Scrolls.push_back({dx, dy}); }
   void UpdateNow() override { ++Updates; }
-  void SetScrollBars(int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pageWidth,
-                     int32_t pageHeight) override {
-    ScrollBars = {x, y, extentWidth, extentHeight, pageWidth, pageHeight};
+  void SetScrollPositions(int32_t x, int32_t y) override {
+    ScrollPos = {x, y};
     ++ScrollBarSettings;
   }
   void RefreshRulers() override { ++RulerRefreshes; }
@@ -110,9 +117,8 @@ public:
   std::vector<TRect> Copied;
   std::vector<TPoint> Scrolls;
   int32_t Updates = 0;
-  struct TScrollBars {
-    int32_t X = 0, Y = 0, ExtentWidth = 0, ExtentHeight = 0, PageWidth = 0, PageHeight = 0;
-  } ScrollBars;
+  int32_t ScrollExtentWidth = 0, ScrollExtentHeight = 0, PageStepX = 0, PageStepY = 0;
+  TPoint ScrollPos;
   int32_t ScrollBarSettings = 0;
   int32_t RulerRefreshes = 0;
   bool Focused = false;

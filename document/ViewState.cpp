@@ -37,8 +37,7 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
     host.InvalidateCommandStates();
   }
   if (FWindow) {
-    const TRect area = FWindow->TextArea();
-    FWindow->SetScrollBars(ScrollX, ScrollY, Extent.Width, Extent.Height, area.Width(), area.Height());
+    FWindow->SetScrollPositions(ScrollX, ScrollY);
     if (Flag(dfWindowReady)) PlaceCaret();
   }
   // Synchronised scrolling of two documents side by side.

@@ -71,7 +71,7 @@ TEST_F(ViewStateTest, SmallScrollsMoveThePixelsLargeOnesRepaint) {
     EXPECT_EQ(View().Updates, c.scrolls.empty() ? 0 : 1) << c.name;  // the strip is painted at once
     EXPECT_EQ(Doc->ScrollX, c.x) << c.name;
     EXPECT_EQ(Doc->ScrollY, 100 + c.y) << c.name;
-    EXPECT_EQ(View().ScrollBars.Y, Doc->ScrollY) << c.name;
+    EXPECT_EQ(View().ScrollPos.Y, Doc->ScrollY) << c.name;
   }
 }
 
@@ -86,8 +86,7 @@ TEST_F(ViewStateTest, ScrollingToTheCurrentOriginOnlySetsTheScrollBars) {
   EXPECT_EQ(View().Repaints, 0);
   EXPECT_EQ(View().ScrollBarSettings, settings + 1);
   EXPECT_EQ(Host.CommandStateRefreshes, refreshes);
-  EXPECT_EQ(View().ScrollBars.ExtentHeight, 5000);
-  EXPECT_EQ(View().ScrollBars.PageHeight, 600);
+  EXPECT_EQ(View().ScrollPos, (TPoint{30, 40}));
 }
 
 TEST_F(ViewStateTest, TheOriginIsClampedToTheExtent) {
