@@ -608,9 +608,11 @@ void TRtfWriter::SectionProps(const TSection& section, bool first) {
 namespace {
 
 // An empty container: its range lies in one paragraph whose text is a single character.
-bool FieldFillsParagraph(TDoc& doc, const TField& field) {
-  if (field.Start.Par != field.End.Par || field.Start.Par < 0 || field.Start.Par >= doc.ParCount()) return false;
-  return doc.ParAt(field.Start.Par)->CharCount() <= 1;
+bool FieldFillsParagraph(TDoc& doc, const TSaveContext& context, const TField& field) {
+  TDocRange range;
+  if (!context.RangeOf(field, range)) return true;
+  if (range.Start.Par != range.End.Par || range.Start.Par < 0 || range.Start.Par >= doc.ParCount()) return false;
+  return doc.ParAt(range.Start.Par)->CharCount() <= 1;
 }
 
 }  // namespace
@@ -620,13 +622,13 @@ void TRtfWriter::HeadersFooters(const TSection& section, bool first) {
     if (container == nullptr) return false;
     if (!section.EndInRange(C.Options.Range)) return false;
     if (C.Situation(ssSelectionSave) && Doc.IsEditingHeaderFooter()) return false;
-    if (first && FieldFillsParagraph(Doc, *container)) return false;
+    if (first && FieldFillsParagraph(Doc, C, *container)) return false;
     return true;
   };
   const auto pair = [&](int evenSlot, int oddSlot, int firstSlot, int plain, int right, int left, int firstWord) {
     TField* even = section.HeaderFooter[evenSlot];
     TField* odd = section.HeaderFooter[oddSlot];
-    const bool noLeft = even == nullptr || (first && FieldFillsParagraph(Doc, *even));
+    const bool noLeft = even == nullptr || (first && FieldFillsParagraph(Doc, C, *even));
     if (noLeft) {
       if (usable(odd)) Container(plain, *odd);
     } else {
@@ -649,7 +651,9 @@ void TRtfWriter::Container(int id, TField& container) {
   PopFormats();
 }
 
-void TRtfWriter::RangeParagraphs(const TField& range, bool dropFinalMark) {
+void TRtfWriter::RangeParagraphs(const TField& field, bool dropFinalMark) {
+  TDocRange range;
+  if (!C.RangeOf(field, range)) return;
   if (range.Start.Par < 0 || range.End.Par >= Doc.ParCount() || range.Start.Par > range.End.Par) return;
   for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
     TPar& par = *Doc.ParAt(p);

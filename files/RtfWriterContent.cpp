@@ -76,6 +76,47 @@ int BorderWord(int32_t style) {
   }
 }
 
+// Table structure found from the paragraphs themselves (the document's table index covers only
+// what layout has seen): a row is the run of table paragraphs up to its row-end paragraph.
+int32_t RowEndValue(const TPar& par) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) return item.Value;
+  return 0;
+}
+
+bool InTable(const TDoc& doc, int32_t index) {
+  return index >= 0 && index < doc.ParCount() && doc.ParAt(index)->Format[psInTable] != 0;
+}
+
+// The row-end paragraph of the row holding index, -1 when there is none in its story.
+int32_t RowEndPar(const TDoc& doc, int32_t index) {
+  // The row-end paragraph itself may have lost the table slot (a container's last paragraph).
+  const int32_t storyEnd = doc.StoryEnd(doc.StoryOfPar(index));
+  for (int32_t p = index; p <= storyEnd; ++p) {
+    if (RowEndValue(*doc.ParAt(p)) != 0) return p;
+    if (!InTable(doc, p)) break;
+  }
+  return -1;
+}
+
+int32_t RowStartPar(const TDoc& doc, int32_t index) {
+  const int32_t storyStart = doc.StoryStart(doc.StoryOfPar(index));
+  int32_t p = index;
+  while (p > storyStart && InTable(doc, p - 1) && RowEndValue(*doc.ParAt(p - 1)) == 0) --p;
+  return p;
+}
+
+int32_t CellOfPar(const TDoc& doc, int32_t index) {
+  int32_t cell = 0;
+  for (int32_t p = RowStartPar(doc, index); p < index; ++p) {
+    const TPar& par = *doc.ParAt(p);
+    if (par.CharCount() > 0 && par.CharCodes.Data()[par.CharCount() - 1] == ccCellEnd) ++cell;
+  }
+  return cell;
+}
+
 bool IsDateKind(uint8_t kind) {
   return kind == fkCreateDate || kind == fkSaveDate || kind == fkPrintDate || kind == fkDate || kind == fkTime;
 }
@@ -240,8 +281,9 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
   int32_t firstCell = 0;
   int32_t lastCell = cells - 1;
   if (inside) {
-    firstCell = std::clamp(Doc.GetCellIndex(index), 0, std::max(cells - 1, 0));
-    if (Doc.GetTableRow(range.End.Par) == &row) lastCell = std::clamp(Doc.GetCellIndex(range.End.Par), firstCell, std::max(cells - 1, 0));
+    firstCell = std::clamp(CellOfPar(Doc, index), 0, std::max(cells - 1, 0));
+    if (RowEndPar(Doc, range.End.Par) == RowEndPar(Doc, index))
+      lastCell = std::clamp(CellOfPar(Doc, range.End.Par), firstCell, std::max(cells - 1, 0));
   }
   const int32_t shift = firstCell > 0 ? row.Cells[firstCell - 1].RightBoundary - row.LeftEdge : 0;
   Word(rw_trowd);
@@ -254,8 +296,14 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
   if (row.RowHeight != 0) WordN(rw_trrh, row.RowHeight);
   bool wholeTable = !inside;
   if (inside) {
-    const TDocRange table = Doc.GetTableRange(index);
-    wholeTable = ComparePositions(table.Start, range.Start) >= 0 && ComparePositions(table.End, range.End) <= 0;
+    const int32_t storyStart = Doc.StoryStart(Doc.StoryOfPar(index));
+    const int32_t storyEnd = Doc.StoryEnd(Doc.StoryOfPar(index));
+    int32_t first = index;
+    int32_t last = index;
+    while (first > storyStart && InTable(Doc, first - 1)) --first;
+    while (last < storyEnd && InTable(Doc, last + 1)) ++last;
+    wholeTable = first >= range.Start.Par && (first > range.Start.Par || range.Start.Char == 0) &&
+                 last <= range.End.Par;
   }
   if (wholeTable && row.PreferredWidth != 0) {
     RawWord("\\trftsWidth2\\trwWidth");
@@ -661,9 +709,9 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
   if (par == nullptr) return;
   const TDocRange& range = C.Options.Range;
   if (!ListNumberMode && C.TableStructureKept && par->Format[psInTable]) {
-    const TTableRow* row = Doc.GetTableRow(index);
-    if (row != nullptr && (index == range.Start.Par || Doc.GetRowRange(index).Start.Par == index))
-      RowDefinition(index, *row);
+    const int32_t rowEnd = RowEndPar(Doc, index);
+    const TTableRow* row = rowEnd >= 0 ? TableRowFromHandle(static_cast<uint32_t>(RowEndValue(*Doc.ParAt(rowEnd)))) : nullptr;
+    if (row != nullptr && (index == range.Start.Par || RowStartPar(Doc, index) == index)) RowDefinition(index, *row);
   }
   const bool numbered = par->Format[psList] != 0 && Doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList])) != nullptr;
   if (from == 0 && numbered) ListText(*par);

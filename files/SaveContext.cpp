@@ -107,12 +107,49 @@ void MarkUsage(TSaveContext& context) {
   context.Colors = std::move(colors);
 }
 
-bool HasNotesInRange(const TDoc& doc, const TDocRange& range, bool endnotes) {
+bool TSaveContext::RangeOf(const TField& field, TDocRange& range) const {
+  const auto it = Ranges.find(field.Handle);
+  if (it == Ranges.end() || it->second.End.Par < 0) return false;
+  range = it->second;
+  return true;
+}
+
+void LocateRangeObjects(const TDoc& doc, std::unordered_map<uint32_t, TDocRange>& ranges) {
+  ranges.clear();
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    const TPar& par = *doc.ParAt(p);
+    int32_t ch = 0;
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Text) {
+        ch += item.Length;
+        continue;
+      }
+      if (item.Kind != TStreamItemKind::Record) continue;
+      if (item.Code == rcRangeStart) {
+        TDocRange& range = ranges[static_cast<uint32_t>(item.Value)];
+        MakeDocRange(p, ch, -1, 0, range);
+      } else if (item.Code == rcRangeEnd) {
+        const auto it = ranges.find(static_cast<uint32_t>(item.Value));
+        if (it != ranges.end()) MakeDocPos(p, ch, it->second.End);
+      } else if (!IsAttrCode(item.Code)) {
+        ++ch;
+      }
+    }
+  }
+}
+
+bool HasNotesInRange(const TDoc& doc, const std::unordered_map<uint32_t, TDocRange>& ranges, const TDocRange& range,
+                     bool endnotes) {
   for (int32_t i = 0; i < doc.FieldCount(); ++i) {
     const TField* field = doc.FieldAt(i);
     if (field->Type != rtNoteRef || field->NoteText == nullptr) continue;
     if ((field->NoteText->Endnote != 0) != endnotes) continue;
-    if (PosInClosedRange(field->Start, range) && ComparePositions(field->Start, range.End) < 0) return true;
+    const auto it = ranges.find(field->Handle);
+    if (it == ranges.end()) continue;
+    const TDocPos& start = it->second.Start;
+    if (ComparePositions(start, range.Start) >= 0 && ComparePositions(start, range.End) < 0) return true;
   }
   return false;
 }

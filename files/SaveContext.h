@@ -3,12 +3,14 @@
 // options, the output, and what the usage pass found (fonts, colours and lists the range uses,
 // notes in range, whether table structure is kept).
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "files/SavingOptions.h"
 
 class TAutoList;
 class TDoc;
+class TField;
 class TSaveOutput;
 
 class TSaveContext {
@@ -39,6 +41,12 @@ public:
   // The used lists in list order; each carries its number (1, 2, ...) in ListNumber.
   std::vector<TAutoList*> UsedLists;
 
+  // Where each range object's markers stand (start and end character), found from the content
+  // streams themselves rather than from positions cached in the objects.
+  std::unordered_map<uint32_t, TDocRange> Ranges;
+  // The located range of a range object; false when its markers are not both in the text.
+  bool RangeOf(const TField& field, TDocRange& range) const;
+
   bool FootnotesInRange = false;
   bool EndnotesInRange = false;
   bool TableStructureKept = false;
@@ -53,8 +61,11 @@ public:
 // Marks the fonts, colours and lists used by the styles, table rows, paragraphs and lists.
 void MarkUsage(TSaveContext& context);
 
+// Finds the markers of every range object in the document's paragraphs.
+void LocateRangeObjects(const TDoc& doc, std::unordered_map<uint32_t, TDocRange>& ranges);
 // True when a note (endnote false: footnotes, true: endnotes) has its reference in the range.
-bool HasNotesInRange(const TDoc& doc, const TDocRange& range, bool endnotes);
+bool HasNotesInRange(const TDoc& doc, const std::unordered_map<uint32_t, TDocRange>& ranges, const TDocRange& range,
+                     bool endnotes);
 // The range does not start in a table, or reaches at least to the end of the cell it starts in.
 bool CanSaveTableStructure(TDoc& doc, const TDocRange& range);
 // Rows whose cell boundaries are not set get boundaries that divide the first section's text

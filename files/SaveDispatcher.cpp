@@ -145,6 +145,7 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   fileContext.TableStructureKept = context.TableStructureKept;
   fileContext.FootnotesInRange = context.FootnotesInRange;
   fileContext.EndnotesInRange = context.EndnotesInRange;
+  fileContext.Ranges = context.Ranges;
   if (!context.Situation(ssSafeCopy) && !context.Flag(sfCopy)) doc.Properties.Revised = Now();
   ShowSaveProgress(fileContext, fileName);
   uint8_t result = RunWriter(fileContext);
@@ -219,8 +220,9 @@ uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveSe
     context.TableStructureKept = CanSaveTableStructure(doc, options.Range);
     if (context.TableStructureKept) SetUnsetCellBoundaries(doc);
   }
-  context.FootnotesInRange = HasNotesInRange(doc, options.Range, false);
-  context.EndnotesInRange = HasNotesInRange(doc, options.Range, true);
+  LocateRangeObjects(doc, context.Ranges);
+  context.FootnotesInRange = HasNotesInRange(doc, context.Ranges, options.Range, false);
+  context.EndnotesInRange = HasNotesInRange(doc, context.Ranges, options.Range, true);
 
   try {
     if (options.ToMemory) return RunWriter(context);
