@@ -1,0 +1,113 @@
+// Opt-in (QUILLORA_LIBREOFFICE=1, not run in CI): every corpus RTF is read, written by our RTF
+// writer, and the written file is converted to text by LibreOffice (soffice --headless
+// --convert-to txt). The text LibreOffice finds in our file must be the text of our document.
+// White space is normalised as in the reader's comparison with LibreOffice.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LoadFakes.h"
+#include "RtfReaderSupport.h"
+#include "SaveSupport.h"
+#include "files/DocLoadTarget.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+using rtftest::TFontEnvironment;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files whose text LibreOffice shows differently, each with the reason.
+const std::map<std::string, std::string> kExceptions = {
+    {"list_complex.rtf", "LibreOffice writes the list labels from our list table as text"},
+    {"list_multiparagraph.rtf", "LibreOffice writes the bullet labels as text"},
+    {"testRTFListLibreOffice.rtf", "LibreOffice writes the list labels as text"},
+    {"testRTFTIKA_2899.rtf", "LibreOffice writes the bullet labels as text"},
+};
+
+// Runs a program from an argument list and waits for it; its exit status.
+int RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ReadInto(TDoc& doc, const std::string& bytes) {
+  const TDocReader saved = DocReaderOf(kFormatRtf);
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  TFakeFileService files;
+  loadfakes::TScriptedUi ui;
+  TLoadServices services;
+  services.Files = &files;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.Source = kSourceMemory;
+  options.Format = kFormatRtf;
+  options.FileName = "/memory.rtf";
+  options.Buffer = bytes.data();
+  options.BufferSize = static_cast<int32_t>(bytes.size());
+  const bool ok = LoadDocument(target, options, services);
+  RegisterDocReader(kFormatRtf, saved);
+  return ok;
+}
+
+std::string MainText(const TDoc& doc) {
+  std::vector<const TPar*> pars;
+  for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) pars.push_back(doc.ParAt(i));
+  return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
+}
+
+TEST(RtfLibreOffice, OurRtfShowsOurTextInLibreOffice) {
+  if (std::getenv("QUILLORA_LIBREOFFICE") == nullptr) GTEST_SKIP() << "set QUILLORA_LIBREOFFICE=1 to run";
+  TFontEnvironment fonts;
+  loadfakes::TMessages messages;
+  testsupport::TempDir dir;
+  const fs::path written = dir / "written";
+  const fs::path converted = dir / "converted";
+  fs::create_directories(written);
+  std::map<std::string, std::string> expected;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "rtf")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".rtf" || kExceptions.count(name) != 0) continue;
+    TDoc doc(true);
+    if (!ReadInto(doc, testsupport::ReadFileBytes(entry.path()))) continue;
+    TSaveServices services;
+    TDocSavingOptions options;
+    options.Flags = sfCopy;
+    options.FileName = written / name;
+    options.Range = MainTextRange(doc);
+    ASSERT_EQ(WriteDocument(doc, options, services), srSaved) << name;
+    expected[name] = MainText(doc);
+  }
+  ASSERT_GE(expected.size(), 30u);
+  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                                   converted.string()};
+  for (const auto& [name, text] : expected) args.push_back((written / name).string());
+  ASSERT_EQ(RunProgram(args), 0) << "soffice could not be run";
+  for (const auto& [name, text] : expected) {
+    const fs::path txt = converted / (fs::path(name).stem().string() + ".txt");
+    ASSERT_TRUE(fs::exists(txt)) << "LibreOffice did not open our " << name;
+    std::string seen = testsupport::ReadFileBytes(txt);
+    if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(seen), text) << name;
+  }
+}
+
+}  // namespace
