@@ -16,6 +16,8 @@
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
+#include "document/StyleManager.h"
 #include "document/TableRow.h"
 #include "platform/FileService.h"
 
@@ -49,6 +51,7 @@ TDoc::TDoc(bool windowless) {
   ZoomPercent = 100;
   FLayout = DocLayoutFactory().CreateDocLayout(*this);
   FFormatTable = std::make_unique<TFormatTable>();
+  FStyles = std::make_unique<TStyleList>(this);
   FLayoutHost = MakeDocLayoutHost(*this);
 
   DefaultAttrs = ::DefaultCharAttrs;
@@ -109,6 +112,7 @@ void TDoc::FreeContent() {
   FTableRows.clear();
   FPars.clear();
   for (int s = 0; s < kStoryCount; ++s) FStoryCounts[s] = 0;
+  FStyles.reset();
   FLayoutHost.reset();
   FLayout.reset();
   while (!FObjects.empty()) DeleteObject(FObjects.back().get());
@@ -142,6 +146,7 @@ void TDoc::InitNew() {
     last->AppendRecord(rcSpecialChar, ccParMark);
   }
   FLayout->LayOut();
+  FStyles->Assign(DefaultStyleSheet());
   MakeDocPos(0, 0, Caret);
   Selection.Clear();
   for (int code : {dfInitialized, dfWindowReady, dfInputLanguageChanged, dfNewDocPrepared, dfNewDocument,

@@ -43,6 +43,7 @@ class TOpenFile;
 class TPage;
 class TPar;
 class TSection;
+class TStyleList;
 class TTableRow;
 struct TPageParams;
 struct TSectFormat;
@@ -270,6 +271,12 @@ public:
   TField* FindNoteRangeAt(const TDocPos& pos, int type = 255) const;
   bool SetNoteNumber(TField& reference, TSection* section, int32_t number) override;
 
+  // ---- style sheet
+
+  // Empty while the document is made; InitNew fills it from the default style sheet and
+  // readers build their own.
+  TStyleList& Styles() const { return *FStyles; }
+
   // ---- list definitions
 
   TAutoList* NewList();
@@ -461,6 +468,7 @@ private:
   std::vector<std::unique_ptr<TField>> FFields;
   std::vector<std::unique_ptr<TField>> FUndoFields;
   std::vector<std::unique_ptr<TAutoList>> FLists;
+  std::unique_ptr<TStyleList> FStyles;
 
   std::unique_ptr<TDocWindow> FWindow;
   std::unique_ptr<TDocLayout> FLayout;
