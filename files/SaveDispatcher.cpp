@@ -81,7 +81,8 @@ void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) {
 // The document's own file was changed or replaced by another program since it was opened or
 // last saved: true when the user still wants to save over it.
 bool ConfirmOverwriteChangedFile(TDoc& doc, TFileService& files, const fs::path& fileName) {
-  if (!doc.File) return true;
+  // A document saved under a new name (Save As) finds no file of its own there.
+  if (!doc.File || doc.File->Path() != fileName) return true;
   const std::optional<TFileIdentity> opened = doc.File->OpenedIdentity();
   const std::optional<TFileIdentity> now = files.IdentityOf(fileName);
   if (!opened || !now || *opened == *now) return true;

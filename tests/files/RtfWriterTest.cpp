@@ -167,3 +167,33 @@ TEST_F(RtfWriter, AFieldIsWrittenWithItsInstructionAndResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RtfWriter, ARangeEndingInsideTheFirstSectionWritesNoSectionProperties) {
+  SetMainText(Doc, {"one", "two"});
+  TMemory memory;
+  TDocSavingOptions options = MemoryOptions(Doc, memory);
+  MakeDocRange(0, 0, 0, 2, options.Range);
+  ASSERT_EQ(WriteDocument(Doc, options, TSaveServices{}), srSaved);
+  const std::string rtf(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
+  EXPECT_FALSE(Has(rtf, "\\paperw")) << rtf;
+  EXPECT_FALSE(Has(rtf, "\\sectfullsaved")) << rtf;
+  EXPECT_EQ(Body(rtf), "\\pard\\plain\\f0\\fs24 on\r\n}");
+  EXPECT_TRUE(Has(WriteToMemory(Doc), "\\paperw12240"));
+}
+
+TEST_F(RtfWriter, TheCaretIsKeptWhenTheSettingAsksAndNotInCopies) {
+  SetMainText(Doc, {"one", "two"});
+  MakeDocPos(1, 2, Doc.Caret);
+  TSaveServices services;
+  EXPECT_FALSE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\dskparnr"));
+  services.Settings.SaveCaretPos = true;
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\dskparnr1\\dskcharnr2}"));
+  EXPECT_FALSE(Has(WriteToMemory(Doc, kFormatRtf, sfCopy, services), "\\dskparnr"));
+  services.Settings.SaveCaretPos = false;
+  services.Situation = ssSafeCopy;
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, sfCopy, services), "\\dskparnr1\\dskcharnr2}"));
+}
+
+}  // namespace

@@ -113,6 +113,17 @@ TEST_F(SaveToFile, AFileChangedByAnotherProgramIsOverwrittenOnlyAfterYes) {
   EXPECT_EQ(Messages.Count(), asked);
 }
 
+TEST_F(SaveToFile, SavingUnderANewNameKeepsTheNewFileAndLetsTheOldOneGo) {
+  Files.AddFile("/d/other.txt", "an older file of that name");
+  Doc.FileName = "/d/other.txt";
+  ASSERT_EQ(Save(), srSaved);
+  EXPECT_EQ(Messages.Count(), 0u);  // no question: the old file is not the document's
+  EXPECT_EQ(Files.Find("/d/other.txt")->Data, "abc\nsecond line");
+  EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+  EXPECT_EQ(Doc.File->Path(), "/d/other.txt");
+  EXPECT_EQ(Files.OpenReadWrite("/d/a.txt").Status, TFileOpenStatus::Ok);  // unlocked
+}
+
 TEST_F(SaveToFile, ACopyToAnotherFileLeavesTheDocumentAsItWas) {
   const std::optional<TFileIdentity> kept = Doc.File->OpenedIdentity();
   ASSERT_EQ(Save(kFormatPlainText, sfCopy, "/d/copy.txt"), srSaved);
