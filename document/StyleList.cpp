@@ -8,6 +8,7 @@
 #include "core/StringList.h"
 #include "document/AutoList.h"
 #include "document/FormatDefaults.h"
+#include "document/FormatDescription.h"
 #include "document/Handles.h"
 
 namespace {
@@ -44,7 +45,11 @@ void OverlayCharFormat(TCharFormat& target, const TCharFormat& source) {
   }
 }
 
+THotKeyTextFunc gHotKeyText = nullptr;
+
 }  // namespace
+
+void RegisterHotKeyText(THotKeyTextFunc func) { gHotKeyText = func; }
 
 // ---- TStyle -------------------------------------------------------------------------------------
 
@@ -129,6 +134,19 @@ void TStyle::GetFormats(TCharFormat* charFormat, TParFormat* parFormat, uint32_t
   }
   if (charFormat) *charFormat = c;
   if (parFormat) *parFormat = p;
+}
+
+AnsiString TStyle::GetDescription(bool withBase) const {
+  const TStyle* base = Owner && BasedOn != Index() ? Owner->At(BasedOn) : nullptr;
+  AnsiString text = DescribeFormat(CharFormat, ParFormat, "; ", withBase && !base);
+  if (!withBase) return text;
+  if (base) text = text.empty() ? base->DisplayName : base->DisplayName + " + " + text;
+  const AnsiString key = gHotKeyText && HotKey != 0 ? gHotKeyText(HotKey) : AnsiString();
+  if (!key.empty()) {
+    if (!text.empty()) text += "\r\n";
+    text += "Hot key: " + key;
+  }
+  return text;
 }
 
 // ---- TStyleList ---------------------------------------------------------------------------------

@@ -82,9 +82,19 @@ public:
   bool IsLowerCaseStdName() const;
   bool IsHeading() const { return BuiltinId >= bsHeading1 && BuiltinId <= bsHeading9; }
   bool HasList() const;
+  // The style's own settings in words ("; " between them). With base, a derived style starts
+  // with its base's display name ("Normal + bold"), a root style always names its font and size,
+  // and a hot key follows on a line of its own.
+  AnsiString GetDescription(bool withBase) const;
+
   // The index that slot 14 records.
   int32_t Index() const { return ParFormat[psStyle]; }
 };
+
+// The text of a hot key (its modifiers and key), which the shell's hot-key manager writes; it
+// registers the function at start-up. Until then hot keys are not described.
+using THotKeyTextFunc = AnsiString (*)(uint32_t hotKey);
+void RegisterHotKeyText(THotKeyTextFunc func);
 
 class TStyleList {
 public:
