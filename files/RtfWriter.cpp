@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Services.h"
+#include "document/StyleList.h"
 #include "files/RtfLexer.h"
 #include "files/RtfWords.h"
 #include "files/SaveContext.h"
@@ -248,13 +249,70 @@ void TRtfWriter::ColorTable() {
   Raw("}");
 }
 
+namespace {
+
+// Hot keys in the key-code form: a virtual key plus these shift states.
+constexpr uint32_t kHotKeyShift = 0x2000;
+constexpr uint32_t kHotKeyCtrl = 0x4000;
+constexpr uint32_t kHotKeyAlt = 0x8000;
+
+}  // namespace
+
 void TRtfWriter::StyleSheet() {
-  // The document keeps no style sheet yet: only the note-reference character styles, which the
-  // note references name, are written.
-  StyleCount = 0;
+  const TStyleList& styles = Doc.Styles();
+  StyleCount = styles.Count();
   InStyleSheet = true;
   Raw("{");
   Word(rw_stylesheet);
+  TParFormat unset;
+  ClearParaFormat(unset);
+  for (int32_t i = 0; i < StyleCount; ++i) {
+    const TStyle& style = *styles[i];
+    Raw("{");
+    if (i > 0) WordN(rw_s, i);
+    if (style.HotKey != 0) {
+      Raw("{\\*");
+      Word(rw_keycode);
+      if (style.HotKey & kHotKeyShift) Word(rw_shift);
+      if (style.HotKey & kHotKeyCtrl) Word(rw_ctrl);
+      if (style.HotKey & kHotKeyAlt) Word(rw_alt);
+      Raw(" ");
+      const uint32_t key = style.HotKey & 0xFF;
+      if (key >= 0x70 && key <= 0x87) {
+        WordN(rw_fn, static_cast<int32_t>(key) - 111);
+      } else {
+        Out.PutByte(static_cast<uint8_t>(key));
+        PendingDelimiter = false;
+      }
+      Raw("}");
+    }
+    if (style.BasedOn != -1) WordN(rw_sbasedon, style.BasedOn);
+    WordN(rw_snext, style.NextStyle >= 0 ? style.NextStyle : i);
+    TCharFormat charFormat;
+    TParFormat parFormat;
+    style.GetFormats(&charFormat, &parFormat, 0);
+    ClearUnchangedCharAttrs(charFormat, StyleCharBase);
+    ClearUnchangedParFormat(parFormat, StyleParBase);
+    if (parFormat[psOutlineLevel] == 9 || style.IsHeading()) parFormat[psOutlineLevel] = kUndefined;
+    parFormat[psStyle] = kUndefined;
+    for (int slot = 0; slot < kCharSlotCount; ++slot)
+      if (charFormat[slot] != kUndefined) CharProp(slot, charFormat[slot]);
+    ParProps(parFormat, unset);
+    Raw("{\\*");
+    Word(rw_stloverrides);
+    for (int slot = 0; slot < kCharSlotCount; ++slot)
+      if (style.CharFormat[slot] != kUndefined) CharProp(slot, style.CharFormat[slot]);
+    TParFormat own = style.ParFormat;
+    own[psStyle] = kUndefined;
+    ParProps(own, unset);
+    Raw("} ");
+    AnsiString name = style.Name;
+    if (style.IsLowerCaseStdName())
+      for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    Text(name, false);
+    Raw(";}");
+  }
   char text[96];
   std::snprintf(text, sizeof text, "{\\*\\cs%d\\additive Default Paragraph Font;}", StyleCount);
   Raw(text);

@@ -13,6 +13,7 @@
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "document/TableRow.h"
 #include "files/RtfWords.h"
 #include "files/RtfWriter.h"
@@ -218,7 +219,10 @@ void TRtfWriter::ParProps(const TParFormat& f, const TParFormat& ref) {
   spacing(psSpaceAfter, rw_sa, rw_saauto);
   if (differs(psNoSpaceSameStyle) && f[psNoSpaceSameStyle]) Word(rw_contextualspace);
   if (differs(psStyle)) WordN(rw_s, f[psStyle]);
-  if (differs(psOutlineLevel)) WordN(rw_outlinelevel, f[psOutlineLevel]);
+  if (differs(psOutlineLevel)) {
+    const TStyle* style = f[psStyle] != kUndefined ? Doc.Styles().At(f[psStyle]) : nullptr;
+    if (style == nullptr || !style->IsHeading()) WordN(rw_outlinelevel, f[psOutlineLevel]);
+  }
   if (differs(psTabs) && TabManager != nullptr) {
     if (const TTabTable* table = TabManager->GetTable(f[psTabs])) {
       for (TTabStop stop : table->Stops) {

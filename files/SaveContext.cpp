@@ -12,6 +12,7 @@
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "document/Services.h"
 #include "document/TableRow.h"
 #include "files/DocOpening.h"
@@ -59,6 +60,15 @@ void MarkUsage(TSaveContext& context) {
   for (int32_t i = 0; i < doc.ListCount(); ++i) {
     doc.ListAt(i)->Written = 0;
     doc.ListAt(i)->ListNumber = 0;
+  }
+  const TStyleList& styles = doc.Styles();
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    const TStyle& style = *styles[i];
+    context.MarkFont(style.CharFormat[csFont]);
+    context.AddColor(style.CharFormat[csColor]);
+    context.AddColor(style.CharFormat[csHighlight]);
+    context.AddColor(style.CharFormat[csUnderlineColor]);
+    if (style.HasList()) MarkList(context, static_cast<uint32_t>(style.ParFormat[psList]));
   }
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
     const TPar& par = *doc.ParAt(p);

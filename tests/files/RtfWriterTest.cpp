@@ -7,6 +7,7 @@
 #include "document/AutoList.h"
 #include "document/Field.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "platform/FakeFileService.h"
 
 using namespace savetest;
@@ -194,6 +195,49 @@ TEST_F(RtfWriter, TheCaretIsKeptWhenTheSettingAsksAndNotInCopies) {
   services.Settings.SaveCaretPos = false;
   services.Situation = ssSafeCopy;
   EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, sfCopy, services), "\\dskparnr1\\dskcharnr2}"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfWriter, StyleSheetEntries) {
+  SetMainText(Doc, {"title", "text"});
+  TStyleList& styles = Doc.Styles();
+  TStyle* normal = styles.AddNew();
+  normal->Name = "Normal";
+  normal->DisplayName = "Normal";
+  normal->BuiltinId = bsNormal;
+  normal->CharFormat[csSize] = 22;
+  TStyle* heading = styles.AddNew();
+  heading->Name = "Heading 1";
+  heading->BuiltinId = bsHeading1;
+  heading->BasedOn = 0;
+  heading->NextStyle = 0;
+  heading->CharFormat[csBold] = 1;
+  heading->ParFormat[psKeepNext] = 1;
+  heading->ParFormat[psOutlineLevel] = 0;
+  heading->HotKey = 0x4000 | 0x2000 | 0x71;  // Ctrl+Shift+F2
+  TStyle* quote = styles.AddNew();
+  quote->Name = "Quote";
+  quote->BasedOn = 0;
+  quote->ParFormat[psLeftIndent] = 720;
+  quote->HotKey = 0x8000 | 'Q';
+  Doc.ParAt(0)->Format[psStyle] = 1;
+  Doc.ParAt(0)->Format[psOutlineLevel] = 0;
+  const std::string rtf = WriteToMemory(Doc);
+  // Style 0 has no \s; every style has \snext (its own index when it names none); the resolved
+  // formatting, then what the style sets itself; built-in names in lower case.
+  EXPECT_TRUE(Has(rtf, "{\\stylesheet{\\snext0\\f0\\fs22\\fi0\\li0\\ri0\\ql{\\*\\stloverrides\\fs22} Normal;}"
+                       "{\\s1{\\*\\keycode\\shift\\ctrl \\fn2}\\sbasedon0\\snext0\\f0\\fs22\\b\\fi0\\li0\\ri0\\ql"
+                       "\\keepn{\\*\\stloverrides\\b\\keepn\\outlinelevel0} heading 1;}"
+                       "{\\s2{\\*\\keycode\\alt Q}\\sbasedon0\\snext2\\f0\\fs22\\fi0\\li720\\ri0\\ql"
+                       "{\\*\\stloverrides\\li720} Quote;}"
+                       "{\\*\\cs3\\additive Default Paragraph Font;}{\\*\\cs4\\additive\\sbasedon3 Footnote Reference;}"
+                       "{\\*\\cs5\\additive\\sbasedon3 Endnote Reference;}}"))
+      << rtf;
+  // A paragraph of a heading style carries no outline level of its own.
+  EXPECT_EQ(Body(rtf), "\\pard\\plain\\f0\\fs24\\s1 title\\par\r\n\\pard text\\par\r\n}");
 }
 
 }  // namespace
