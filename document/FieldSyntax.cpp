@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "core/BuiltinNames.h"
 #include "core/DateTimeText.h"
 #include "core/LangCase.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
 #include "document/Field.h"
+#include "document/StyleList.h"
 #include "platform/CodePage.h"
 #include "platform/DateFormat.h"
 #include "platform/Locale.h"
@@ -202,6 +204,39 @@ void ParseRefInstruction(const AnsiString& instruction, std::string_view second,
 WideString Widen(const AnsiString& ascii) { return WideString(ascii.begin(), ascii.end()); }
 
 }  // namespace
+
+bool ParseStyleRefInstruction(const TStyleList& styles, const AnsiString& instruction, int32_t& styleIndex,
+                              bool& paragraphNumber, AnsiString& styleName) {
+  bool fromBottom = false;
+  paragraphNumber = false;
+  styleIndex = -1;
+  styleName.clear();
+  bool haveName = false;
+  const std::vector<AnsiString> tokens = SplitFieldInstruction(instruction);
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const AnsiString& t = tokens[k];
+    if (t == "\\l") {
+      fromBottom = true;
+    } else if (t == "\\n") {
+      paragraphNumber = true;
+    } else if (t == "\\*") {
+      ++k;  // the format switch and its argument
+    } else if (!haveName && t[0] != '\\') {
+      styleName = t;
+      haveName = true;
+    }
+  }
+  styleName = styleName.substr(0, styleName.find(','));
+  if (styleName.empty()) return fromBottom;
+  styleIndex = styles.IndexOfName(styleName);
+  if (styleIndex < 0) styleIndex = styles.IndexOfDisplayName(styleName);
+  if (styleIndex < 0) {
+    const AnsiString english = EnglishStyleName(styleName);
+    if (!english.empty()) styleIndex = styles.IndexOfName(english);
+  }
+  if (styleIndex >= 0) styleName = styles[styleIndex]->Name;
+  return fromBottom;
+}
 
 void ParsePageRefInstruction(const AnsiString& instruction, bool& hyperlink, bool& relative,
                              AnsiString& bookmark) {

@@ -12,6 +12,7 @@
 #include "core/DateTime.h"
 
 class TField;
+class TStyleList;
 
 // The tokens after the instruction's first word. Blanks outside double quotes separate tokens;
 // a quoted argument loses its quotes, "\"" inside it becomes a quote and "\\" a backslash; a
@@ -53,6 +54,13 @@ void ParsePageRefInstruction(const AnsiString& instruction, bool& hyperlink, boo
                              AnsiString& bookmark);
 void ParseNoteRefInstruction(const AnsiString& instruction, bool& hyperlink, bool& noteFormat,
                              AnsiString& bookmark);
+
+// A STYLEREF instruction: true when "\l" (search from the bottom of the page) is given; paragraphNumber
+// tells "\n". The style name (cut before its first comma) is looked up by stored name, then by
+// display name, then as a French built-in name by its English name; found, styleIndex is the
+// style's index and styleName its stored name, else styleIndex is -1 and the name stays as written.
+bool ParseStyleRefInstruction(const TStyleList& styles, const AnsiString& instruction, int32_t& styleIndex,
+                              bool& paragraphNumber, AnsiString& styleName);
 
 // The case switch of an instruction ("Upper", "Lower", "FirstCap", "Caps", exact case, checked
 // in that order) applied to a result under the text locale.

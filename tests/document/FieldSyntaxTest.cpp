@@ -7,6 +7,7 @@
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 
 namespace {
 
@@ -172,6 +173,41 @@ TEST(FieldInstruction, DateResultsAreEmptyForZero) {
   const std::u16string timeText = FormatDateFieldResult(field, 0x0409, date + time);
   EXPECT_NE(timeText.find(u"45"), std::u16string::npos) << std::string(timeText.begin(), timeText.end());
   EXPECT_EQ(timeText.find(u"24"), std::u16string::npos);
+}
+
+TEST(FieldInstruction, StyleReferencesFindTheirStyle) {
+  TStyleList styles;
+  for (const char* name : {"Normal", "Heading 1", "Body Text", "MyStyle"}) {
+    TStyle* style = styles.AddNew();
+    style->Name = name;
+    style->DisplayName = name;
+  }
+  styles[3]->DisplayName = "My Style";
+  struct Case {
+    const char* instruction;
+    bool fromBottom, paragraphNumber;
+    int32_t index;
+    const char* name;
+  } const cases[] = {
+      {R"(STYLEREF "Heading 1" \l)", true, false, 1, "Heading 1"},
+      {R"(STYLEREF "heading 1,Titre" \n)", false, true, 1, "Heading 1"},  // cut at the comma, case ignored
+      {R"(STYLEREF "Titre 1")", false, false, 1, "Heading 1"},             // a French built-in name
+      {R"(STYLEREF "Corps de texte" \* MERGEFORMAT)", false, false, 2, "Body Text"},
+      {R"(STYLEREF "My Style")", false, false, 3, "MyStyle"},              // by its display name
+      {R"(STYLEREF \* Normal Missing \l \n)", true, true, -1, "Missing"},  // \* takes its argument
+      {R"(STYLEREF "Heading 1" "Body Text")", false, false, 1, "Heading 1"},  // the first name counts
+      {"STYLEREF", false, false, -1, ""},
+      {R"(STYLEREF \l)", true, false, -1, ""},
+  };
+  for (const Case& c : cases) {
+    int32_t index = 7;
+    bool number = !c.paragraphNumber;
+    AnsiString name = "stale";
+    EXPECT_EQ(ParseStyleRefInstruction(styles, c.instruction, index, number, name), c.fromBottom) << c.instruction;
+    EXPECT_EQ(number, c.paragraphNumber) << c.instruction;
+    EXPECT_EQ(index, c.index) << c.instruction;
+    EXPECT_EQ(name, c.name) << c.instruction;
+  }
 }
 
 TEST(Field, DisplayNameFallsBackToTheInstruction) {
