@@ -11,6 +11,7 @@
 #include "document/FieldSyntax.h"
 #include "document/Handles.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
 
@@ -110,6 +111,15 @@ TEST(WholeDocument, FilledQueriedAndFreed) {
     doc.UpdateDeviceMetrics();
     EXPECT_EQ(second->Page.DevWidth, 1056);
     EXPECT_EQ(doc.Extent.PageWidth, 15840);
+
+    // The style sheet the new document took, as a STYLEREF field finds its style in it.
+    ASSERT_GT(doc.Styles().Count(), 1);
+    int32_t styleIndex = -1;
+    bool paragraphNumber = false;
+    AnsiString styleName;
+    EXPECT_FALSE(ParseStyleRefInstruction(doc.Styles(), R"(STYLEREF "normal")", styleIndex, paragraphNumber, styleName));
+    EXPECT_EQ(styleIndex, 0);
+    EXPECT_EQ(styleName, doc.Styles()[0]->Name);
 
     EXPECT_EQ(doc.FindBookmark("start"), bookmark);
     EXPECT_EQ(FormatNumberFieldResult(*page, 4, 0), u"iv");
