@@ -8,6 +8,7 @@
 #include "LoadFakes.h"
 #include "RtfReaderSupport.h"
 #include "SaveSupport.h"
+#include "document/AutoList.h"
 #include "document/DocCompare.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -51,11 +52,13 @@ bool ReadInto(TDoc& doc, const std::string& bytes) {
 
 // Written to memory and to a file (raw 8-bit text) and read back, the document is the same.
 void ExpectRoundTrip(TDoc& doc, const std::string& what) {
+  TDocCompareOptions compare;
+  compare.Properties = true;
   const std::string escaped = WriteToMemory(doc);
   ASSERT_NE(escaped, "#failed") << what;
   TDoc again(true);
   ASSERT_TRUE(ReadInto(again, escaped)) << what;
-  EXPECT_EQ(CompareDocs(doc, again), "") << what << "\n" << escaped;
+  EXPECT_EQ(CompareDocs(doc, again, compare), "") << what << "\n" << escaped;
 
   TFakeFileService files;
   TSaveServices services;
@@ -68,7 +71,7 @@ void ExpectRoundTrip(TDoc& doc, const std::string& what) {
   const std::string raw = files.Find("/raw.rtf")->Data;
   TDoc third(true);
   ASSERT_TRUE(ReadInto(third, raw)) << what;
-  EXPECT_EQ(CompareDocs(doc, third), "") << what << " (raw)\n" << raw;
+  EXPECT_EQ(CompareDocs(doc, third, compare), "") << what << " (raw)\n" << raw;
 }
 
 std::vector<fs::path> CorpusFiles() {
@@ -103,14 +106,36 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
                               ccEnDash, ccOptionalHyphen, ccEnSpace, ccEmSpace, ccQuarterEmSpace, ccPageBreak,
                               ccColumnBreak};
   std::mt19937 random(20261214);
+  int withLists = 0;
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   for (int round = 0; round < 60; ++round) {
     TDoc doc(true);
     const int pars = 1 + pick(5);
     std::vector<std::string> empty(static_cast<size_t>(pars));
     SetMainText(doc, empty);
+    std::vector<TAutoList*> lists;
+    for (int n = pick(3); n > 0; --n) {
+      TAutoList* list = doc.NewList();
+      list->Type = pick(2) ? ltSingleLevel : ltMultiLevel;
+      for (int level = 0; level < list->CountedLevels(); ++level) {
+        TListLevel& entry = list->Levels[level];
+        entry.NumberFormat = pick(3) == 0 ? nfBullet : pick(5);
+        entry.StartValue = 1 + pick(3);
+        entry.LevelText = entry.NumberFormat == nfBullet ? WideString(u"\u2022") : WideString(1, static_cast<char16_t>(level)) + u".";
+        entry.Follow = static_cast<uint8_t>(pick(3));
+        entry.Alignment = pick(3);
+        entry.ParFormat[psLeftIndent] = 360 * (level + 1);
+        entry.ParFormat[psFirstIndent] = -360;
+      }
+      lists.push_back(list);
+    }
     for (int p = 0; p < pars; ++p) {
       TPar& par = *doc.ParAt(p);
+      if (!lists.empty() && pick(2)) {
+        TAutoList* list = lists[static_cast<size_t>(pick(static_cast<int>(lists.size())))];
+        par.Format[psList] = static_cast<int32_t>(list->Handle);
+        par.Format[psListLevel] = list->IsSingleLevel() ? 0 : pick(3);
+      }
       par.DeleteStream(0, par.Stream.Size());
       TParFormat& format = par.Format;
       format[psFirstIndent] = pick(3) == 0 ? -360 : 0;
@@ -154,9 +179,16 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
       }
       par.AppendRecord(rcSpecialChar, ccParMark);
     }
+    if (pick(2)) {
+      doc.Properties.Title = "Report " + std::to_string(round);
+      doc.Properties.Keywords = "caf\xe9 {braces} \\";
+      doc.Properties.Author = pick(2) ? "Ann" : "";
+    }
     ExpectRoundTrip(doc, "round " + std::to_string(round));
     if (HasFailure()) break;
+    if (Has(WriteToMemory(doc), "\\listtable")) ++withLists;
   }
+  EXPECT_GE(withLists, 20);  // the rounds do exercise list tables
 }
 
 }  // namespace
