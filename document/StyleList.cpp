@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/BuiltinNames.h"
 #include "core/LangCompare.h"
 #include "core/StringList.h"
 #include "document/AutoList.h"
@@ -215,6 +216,16 @@ int32_t TStyleList::IndexOfDisplayName(const AnsiString& name) const {
     if (LangCompareText((*this)[i]->DisplayName, name) == 0) return i;
   }
   return -1;
+}
+
+int32_t TStyleList::IndexOfReferenceName(const AnsiString& name) const {
+  int32_t index = IndexOfName(name);
+  if (index == -1) index = IndexOfDisplayName(name);
+  if (index == -1) {
+    const AnsiString english = EnglishStyleName(name);
+    if (!english.empty()) index = IndexOfName(english);
+  }
+  return index;
 }
 
 int32_t TStyleList::IndexOfStdId(int32_t builtinId) const {

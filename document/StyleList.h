@@ -126,6 +126,9 @@ public:
   // Highest index whose stored name equals the name, case ignored under the text locale; -1.
   int32_t IndexOfName(const AnsiString& name) const;
   int32_t IndexOfDisplayName(const AnsiString& name) const;
+  // A style named by a reference (the STYLEREF field): by stored name, then by display name,
+  // then by the English name of a French built-in style name ("Titre 2" finds "Heading 2").
+  int32_t IndexOfReferenceName(const AnsiString& name) const;
   // Highest index with the built-in id / hot key; -1 when none.
   int32_t IndexOfStdId(int32_t builtinId) const;
   int32_t IndexOfHotKey(uint32_t hotKey) const;

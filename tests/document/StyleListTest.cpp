@@ -153,6 +153,21 @@ TEST(StyleList, LookupsFindTheHighestIndex) {
   EXPECT_EQ(reinterpret_cast<intptr_t>(names.Object(2)), 2);
 }
 
+TEST(StyleList, ReferencesFindStylesByEitherNameOrByTheirFrenchName) {
+  TStyleList list;
+  BuildChain(list, {-1, -1, -1});
+  list[0]->Name = "Normal";
+  list[1]->Name = "Heading 2";
+  list[2]->Name = "Memo";
+  list[2]->DisplayName = "Shown memo";
+  struct Case {
+    const char* name;
+    int32_t index;
+  } cases[] = {{"heading 2", 1}, {"Shown Memo", 2}, {"Titre 2", 1}, {"titre 2", 1}, {"Titre 3", -1},
+               {"Normal", 0},    {"Memo", 2},       {"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(list.IndexOfReferenceName(c.name), c.index) << c.name;
+}
+
 TEST(StyleList, ChainsAndDerivedStylesFollowTheLinks) {
   TStyleList list;
   // 0 <- 1 <- 3, 0 <- 2, 1 <- 4
