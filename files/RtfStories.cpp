@@ -1,6 +1,7 @@
 // Content of the RTF reader that goes into stories of its own: footnotes and endnotes, headers
 // and footers, and the text of shapes, which stays in place as ordinary paragraphs.
 #include <algorithm>
+#include <memory>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -36,8 +37,9 @@ int32_t TRtfReader::CurrentParCount() const {
 // list being filled, the current paragraph, the row under definition and the waiting fields.
 struct TRtfStoryScope {
   explicit TRtfStoryScope(TRtfReader& reader)
-      : R(reader), List(reader.StoryList), Par(reader.Par), Flatten(reader.FlattenTables), Row(reader.RowDef),
-        Cell(reader.CellDef), CellsEnded(reader.CellsEnded), WaitingCount(reader.Waiting.size()),
+      : R(reader), List(reader.StoryList), Par(reader.Par), Flatten(reader.FlattenTables),
+        Row(std::make_unique<TTableRowFormat>(reader.RowDef)), Cell(reader.CellDef), CellsEnded(reader.CellsEnded),
+        WaitingCount(reader.Waiting.size()),
         Flags(reader.Flags) {
     reader.StartRowDefinition();
     reader.CellsEnded = 0;
@@ -55,7 +57,7 @@ struct TRtfStoryScope {
     R.StoryList = List;
     R.Par = Par;
     R.FlattenTables = Flatten;
-    R.RowDef = Row;
+    R.RowDef = *Row;
     R.CellDef = Cell;
     R.CellsEnded = CellsEnded;
     R.SetBorderTargets(nullptr);
@@ -66,7 +68,8 @@ struct TRtfStoryScope {
   std::vector<std::unique_ptr<TPar>>* List;
   TPar* Par;
   bool Flatten;
-  TTableRowFormat Row;
+  // Rows are large: kept off the stack, which nested groups use up.
+  std::unique_ptr<TTableRowFormat> Row;
   TTableCell Cell;
   int32_t CellsEnded;
   size_t WaitingCount;
@@ -193,7 +196,8 @@ void TRtfReader::ReadHeaderFooter(int kind) {
 void TRtfReader::ReadShapeInstance() {
   PushState();
   const bool flatten = FlattenTables;
-  const TTableRowFormat row = RowDef;
+  // Rows are large: kept off the stack, which nested shapes use up.
+  const auto row = std::make_unique<TTableRowFormat>(RowDef);
   const int32_t cellsEnded = CellsEnded;
   FlattenTables = true;
   const int32_t inTable = Par->Format[psInTable];
@@ -206,7 +210,7 @@ void TRtfReader::ReadShapeInstance() {
   }
   Par->Format[psInTable] = inTable;
   FlattenTables = flatten;
-  RowDef = row;
+  RowDef = *row;
   CellsEnded = cellsEnded;
   PopState();
 }

@@ -171,3 +171,34 @@ TEST(RtfHardening, NestedTableFallbackTextIsNotReadTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RtfHardening, DeepNestingThroughDestinations) {
+  struct TCase {
+    const char* Open;
+    const char* Close;
+  } cases[] = {
+      {"{\\field{\\*\\fldinst PAGE}{\\fldrslt ", "}}"},
+      {"{\\*\\shpinst ", "}"},
+      {"{\\upr{x}{\\*\\ud ", "}}"},
+      {"{\\object{\\result ", "}}"},
+      {"{\\footnote ", "}"},
+      {"{\\*\\listtable{\\list{\\listlevel{\\leveltext ", "}}}}"},
+      {"{\\stylesheet{\\s1 ", "}}"},
+      {"{\\pict\\pngblip{\\*\\picprop ", "}}"},
+  };
+  for (const TCase& c : cases) {
+    std::string text = "{\\rtf1 a";
+    for (int i = 0; i < 20000; ++i) text += c.Open;
+    text += "x";
+    for (int i = 0; i < 20000; ++i) text += c.Close;
+    text += "b}";
+    TRtfRun run(text);
+    EXPECT_TRUE(run.Ok) << c.Open;
+    const std::string chars = run.Text();
+    EXPECT_EQ(chars.substr(0, 1), "a") << c.Open;
+  }
+}
+
+}  // namespace
