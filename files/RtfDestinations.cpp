@@ -298,6 +298,7 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
         if (name == kFormats[format]) S.ProtectedFormat = format;
       return true;
     }
+    case rw_stylesheet: EnterDestination(ignorable); ReadStyleSheet(); return true;
     case rw_listtable: EnterDestination(ignorable); ReadListTable(); return true;
     case rw_list: EnterDestination(ignorable); ReadList(); return true;
     case rw_listlevel: EnterDestination(ignorable); ReadListLevel(); return true;

@@ -69,6 +69,7 @@ void TRtfReader::FinishRead() {
     }
     StoryPars[story].clear();
   }
+  FixStyles();
   // Range objects learn where their marks stand.
   UpdateRangePositions(*D);
 }
@@ -722,10 +723,8 @@ bool ReadRtfDocument(TLoadState& state) {
 }
 
 // ---- reader state
-int32_t TRtfReader::StyleIndexOfNumber(int32_t) const { return 0; }
 bool TRtfReader::TablesFlattened() const { return FlattenTables; }
 bool TRtfReader::InSecondaryStory() const { return SecondaryStory || StoryList != nullptr; }
-bool TRtfReader::SuppressedByHyperlinkStyle(int, int32_t) const { return false; }
 
 // ---- the process-wide font table
 

@@ -29,6 +29,8 @@ class TField;
 class TLoadState;
 class TPar;
 class TSection;
+class TStyle;
+class TStyleList;
 struct TRtfPictureRead;
 
 // The reader entry for formats 0 (RTF) and 4 (encrypted document): false after an error, which
@@ -75,6 +77,25 @@ struct TDocFontInfo {
 
 // How the paragraph-ending words end the current paragraph.
 enum class TRtfParEnd : uint8_t { Par, Cell, Row, Sect };
+
+// A character style of the file's style sheet: kept by the reader, not by the document.
+struct TRtfCharStyle {
+  int32_t Number = 0;
+  AnsiString Name;
+  TCharFormat Char;
+};
+
+// The links of a style as the file numbers them (kUndefined: not given).
+struct TRtfStyleLinks {
+  int32_t BasedOn = kUndefined;
+  int32_t Next = kUndefined;
+};
+
+// The index of the last style whose number in the file is number; 0 when none.
+int32_t FindStyleByFileNumber(const TStyleList& list, int32_t number);
+// Breaks based-on loops (the first style is based on nothing; a style that closes a loop is
+// based on the first style) and completes the toggles of 129 from the inherited values.
+void ResolveStyleLinks(TStyleList& list, const TCharFormat& defaults);
 
 // A list level of a list override: what the override gives (kUndefined or 255: not given).
 struct TRtfOverrideLevel {
@@ -313,6 +334,15 @@ public:
   TDocPicture* MakePlaceholderPicture();
   void StoreObject(TDocObject& object);
 
+  // ---- the style sheet (RtfStyleSheet.cpp)
+
+  void ReadStyleSheet();
+  void ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& links);
+  void ReadStyleHotKey(TStyle& style);
+  // Built-in styles identified, languages unset, headings' outline levels, list numbers of
+  // styles turned into the document's lists, and paragraphs given their style's list.
+  void FixStyles();
+
   // ---- the end of the read
 
   // Paragraphs of notes, headers and footers go behind the main text; range objects learn
@@ -396,4 +426,6 @@ public:
   AnsiString PnTextBefore;
   AnsiString PnTextAfter;
   int32_t ListIdTarget = 0;
+
+  std::vector<TRtfCharStyle> CharStyles;
 };
