@@ -9,6 +9,7 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/StyleList.h"
 #include "files/LoadState.h"
 #include "files/RtfLexer.h"
 #include "files/RtfReader.h"
@@ -260,4 +261,86 @@ void TRtfReader::ReadOldNumbering() {
   list->Levels[index] = level;
   if (index != 0) list->Levels[0] = level;
   (*target)[psList] = static_cast<int32_t>(list->Handle);
+  TRtfOldList old;
+  old.List = list;
+  old.Level = index;
+  old.Before[index] = PnTextBefore;
+  old.After[index] = PnTextAfter;
+  OldLists.push_back(std::move(old));
+}
+
+void TRtfReader::MergeOldStyleLists() {
+  if (D == nullptr || S.ListTablePresent || OldLists.empty()) return;
+  auto find = [this](uint32_t handle) -> TRtfOldList* {
+    TAutoList* list = D->ListOfHandle(handle);
+    if (list == nullptr) return nullptr;
+    for (TRtfOldList& old : OldLists)
+      if (old.List == list) return &old;
+    return nullptr;
+  };
+  auto target = [](TRtfOldList* old) { return old->MergedInto != nullptr ? old->MergedInto : old->List; };
+  // Runs of numbered paragraphs share the list of the run's first paragraph.
+  TRtfOldList* run = nullptr;
+  int32_t story = -1;
+  for (int32_t i = 0; i < D->ParCount(); ++i) {
+    TPar& par = *D->ParAt(i);
+    if (D->StoryOfPar(i) != story) {
+      story = D->StoryOfPar(i);
+      run = nullptr;
+    }
+    TRtfOldList* old = find(static_cast<uint32_t>(par.Format[psList]));
+    if (old == nullptr) {
+      run = nullptr;
+      continue;
+    }
+    const int32_t level = std::clamp(par.Format[psListLevel] == kUndefined ? 0 : par.Format[psListLevel], 0, 8);
+    if (level == 0 && !(old->List->Levels[0].NumberFormat < nfBullet)) continue;
+    if (old->MergedInto == nullptr && old != run) {
+      if (run == nullptr) {
+        run = old;
+      } else {
+        run->List->Levels[level] = old->List->Levels[level];
+        run->Before[level] = old->Before[level];
+        run->After[level] = old->After[level];
+        old->MergedInto = run->List;
+      }
+    }
+    if (level > 0 && run != nullptr) run->List->Type = ltMultiLevel;
+  }
+  // Numbered levels show their number between the texts.
+  for (TRtfOldList& old : OldLists) {
+    if (old.MergedInto != nullptr) continue;
+    for (int32_t level = 0; level < kListLevels; ++level) {
+      TListLevel& definition = old.List->Levels[level];
+      if (definition.NumberFormat >= nfBullet) continue;
+      AnsiString after = old.After[level];
+      if (old.Before[level].empty() && after.empty()) after = ".";
+      WideString before;
+      WideString behind;
+      const int32_t codePage = UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252;
+      AnsiToWideCP(old.Before[level], codePage, before);
+      AnsiToWideCP(after, codePage, behind);
+      definition.LevelText = before + static_cast<char16_t>(level) + behind;
+    }
+  }
+  // Equal bullet lists are one list.
+  for (size_t k = 0; k < OldLists.size(); ++k) {
+    TRtfOldList& old = OldLists[k];
+    if (old.MergedInto != nullptr || old.List->Levels[0].NumberFormat < nfBullet) continue;
+    for (size_t e = 0; e < k; ++e) {
+      if (OldLists[e].MergedInto != nullptr || !old.List->SameAs(*OldLists[e].List, false)) continue;
+      old.MergedInto = OldLists[e].List;
+      break;
+    }
+  }
+  // Paragraphs and styles take the lists their lists went into.
+  auto remap = [&](TParFormat& format) {
+    if (TRtfOldList* old = find(static_cast<uint32_t>(format[psList])))
+      format[psList] = static_cast<int32_t>(target(old)->Handle);
+  };
+  for (int32_t i = 0; i < D->ParCount(); ++i) remap(D->ParAt(i)->Format);
+  for (int32_t i = 0; i < D->Styles().Count(); ++i) remap(D->Styles()[i]->ParFormat);
+  for (TRtfOldList& old : OldLists)
+    if (old.MergedInto != nullptr) D->DeleteList(old.List);
+  OldLists.clear();
 }

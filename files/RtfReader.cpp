@@ -69,6 +69,7 @@ void TRtfReader::FinishRead() {
     }
     StoryPars[story].clear();
   }
+  MergeOldStyleLists();
   FixStyles();
   // Range objects learn where their marks stand.
   UpdateRangePositions(*D);

@@ -78,6 +78,15 @@ struct TDocFontInfo {
 // How the paragraph-ending words end the current paragraph.
 enum class TRtfParEnd : uint8_t { Par, Cell, Row, Sect };
 
+// A list made from old-style numbering of one paragraph, with the texts around its number.
+struct TRtfOldList {
+  TAutoList* List = nullptr;
+  int32_t Level = 0;
+  AnsiString Before[kListLevels];
+  AnsiString After[kListLevels];
+  TAutoList* MergedInto = nullptr;
+};
+
 // A character style of the file's style sheet: kept by the reader, not by the document.
 struct TRtfCharStyle {
   int32_t Number = 0;
@@ -291,6 +300,9 @@ public:
   void ReadOldNumbering();
   // The level words inside "\listlevel" and "\pn"; false for a word that is no level word.
   bool ApplyLevelWord(int index, TListLevel& level, TRtfOverrideLevel* override);
+  // Old-style numbering makes one list per paragraph: lists of consecutive numbered paragraphs
+  // become one list, equal bullet lists one (only when the file has no list table).
+  void MergeOldStyleLists();
   // The document list whose list numbers hold number, searched from the last; nullptr when none.
   TAutoList* DocListOfNumber(int32_t number) const;
 
@@ -423,6 +435,7 @@ public:
   int32_t OverrideLevelIndex = 0;
   TListLevel* LevelTarget = nullptr;
   TRtfOverrideLevel* OverrideTarget = nullptr;
+  std::vector<TRtfOldList> OldLists;
   AnsiString PnTextBefore;
   AnsiString PnTextAfter;
   int32_t ListIdTarget = 0;

@@ -64,8 +64,9 @@ TEST(RtfLists, ListTableAndOverrides) {
   EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)), "one|");
 }
 
-TEST(RtfLists, OldStyleNumbering) {
-  TRtfRun run("{\\rtf1\\ansi \\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnstart4{\\pntxtb .}}a\\par"
+TEST(RtfLists, OldStyleNumberingMakesAListPerParagraph) {
+  // With a list table the lists stay as read.
+  TRtfRun run("{\\rtf1\\ansi {\\*\\listtable}\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnstart4{\\pntxtb .}}a\\par"
               "\\pard{\\*\\pn\\pnlvl3{\\pntxtb (}{\\pntxta )}}b\\par\\pard{\\*\\pn\\pnlvlblt}c}");
   TDoc& doc = run.Document;
   ASSERT_EQ(doc.ListCount(), 2);
@@ -81,6 +82,28 @@ TEST(RtfLists, OldStyleNumbering) {
   // Without any text there is no list.
   EXPECT_EQ(run.Doc.ParAt(2)->Format[psListLevel], 0);
   EXPECT_EQ(run.Doc.ParAt(2)->Format[psList], run.State->DefaultPar[psList]);
+}
+
+TEST(RtfLists, OldStyleNumberingOfConsecutiveParagraphsIsOneList) {
+  std::string body = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 5; ++i) body += "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}item\\par";
+  body += "\\pard{\\*\\pn\\pnlvl2{\\pntxtb (}{\\pntxta )}}sub\\par";
+  body += "\\pard plain\\par";
+  for (int i = 0; i < 2; ++i) body += "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb \\'b7}}bullet\\par";
+  body += "}";
+  TRtfRun run(body);
+  TDoc& doc = run.Document;
+  // One list for the numbered run (with its second level), one for the equal bullets.
+  ASSERT_EQ(doc.ListCount(), 2);
+  const TAutoList& numbered = *doc.ListAt(0);
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(run.Doc.ParAt(i)->Format[psList], static_cast<int32_t>(numbered.Handle)) << i;
+  EXPECT_FALSE(numbered.IsSingleLevel());
+  EXPECT_EQ(numbered.Levels[0].LevelText, std::u16string(u"\u0000.", 2));
+  EXPECT_EQ(numbered.Levels[1].LevelText, std::u16string(u"(\u0001)", 3));
+  const TAutoList& bullets = *doc.ListAt(1);
+  EXPECT_EQ(run.Doc.ParAt(7)->Format[psList], static_cast<int32_t>(bullets.Handle));
+  EXPECT_EQ(run.Doc.ParAt(8)->Format[psList], static_cast<int32_t>(bullets.Handle));
+  EXPECT_EQ(bullets.Levels[0].NumberFormat, nfBullet);
 }
 
 TEST(RtfLists, DamagedListTables) {
