@@ -263,25 +263,31 @@ void TStyleList::GetBasedOnChain(int32_t index, std::vector<int32_t>& chain) con
 
 void TStyleList::GetDerivedStyles(int32_t index, std::vector<int32_t>& derived, bool recursive) const {
   if (!IsValidIndex(index)) return;
-  std::vector<uint8_t> seen(FStyles.size(), 0);
+  const size_t count = FStyles.size();
+  // The styles based on each style, in list order, as linked lists; built once, so that a deep
+  // sheet read from a file costs one pass, not one pass per level.
+  std::vector<int32_t> firstDerived(count, -1), nextDerived(count, -1);
+  for (int32_t j = Count() - 1; j >= 0; --j) {
+    const int32_t base = (*this)[j]->BasedOn;
+    if (!IsValidIndex(base)) continue;
+    nextDerived[static_cast<size_t>(j)] = firstDerived[static_cast<size_t>(base)];
+    firstDerived[static_cast<size_t>(base)] = j;
+  }
+  std::vector<uint8_t> seen(count, 0);
   seen[static_cast<size_t>(index)] = 1;
-  // Depth first without recursion: a sheet read from a file may chain thousands of styles.
-  struct TLevel {
-    int32_t Base;
-    int32_t Next;  // the next style to look at
-  };
-  std::vector<TLevel> stack{{index, 0}};
+  // Depth first without recursion: each entry is the next derived style still to visit at its level.
+  std::vector<int32_t> stack{firstDerived[static_cast<size_t>(index)]};
   while (!stack.empty()) {
-    TLevel& level = stack.back();
-    if (level.Next >= Count()) {
+    const int32_t j = stack.back();
+    if (j == -1) {
       stack.pop_back();
       continue;
     }
-    const int32_t j = level.Next++;
-    if ((*this)[j]->BasedOn != level.Base || seen[static_cast<size_t>(j)]) continue;
+    stack.back() = nextDerived[static_cast<size_t>(j)];
+    if (seen[static_cast<size_t>(j)]) continue;
     seen[static_cast<size_t>(j)] = 1;
     derived.push_back(j);
-    if (recursive) stack.push_back({j, 0});
+    if (recursive) stack.push_back(firstDerived[static_cast<size_t>(j)]);
   }
 }
 

@@ -199,6 +199,24 @@ TEST(StyleList, BasedOnCyclesEndAtAStyleAlreadyVisited) {
   }
 }
 
+TEST(StyleList, DeepSheetsAreWalkedWithoutRecursion) {
+  // A sheet from a file may chain any number of styles, each based on the one before.
+  constexpr int32_t kDepth = 100000;
+  TStyleList list;
+  for (int32_t i = 0; i < kDepth; ++i) list.AddNew()->BasedOn = i - 1;
+  list[0]->BasedOn = kDepth - 1;  // and close the loop
+  list[0]->CharFormat[csBold] = 1;
+  list[kDepth / 2]->CharFormat[csBold] = 0;
+  std::vector<int32_t> derived = Derived(list, 0, true);
+  ASSERT_EQ(derived.size(), static_cast<size_t>(kDepth - 1));
+  EXPECT_EQ(derived.front(), 1);
+  EXPECT_EQ(derived.back(), kDepth - 1);
+  EXPECT_EQ(Chain(list, kDepth - 1).size(), static_cast<size_t>(kDepth - 1));
+  TCharFormat c;
+  list[kDepth - 1]->GetFormats(&c, nullptr, sfFromUndefined);
+  EXPECT_EQ(c[csBold], 0);
+}
+
 TEST(StyleList, DeleteStyleRelinksAndRenumbers) {
   TStyleList list;
   BuildChain(list, {-1, 0, 0, 0, 1, 3});
