@@ -1,0 +1,113 @@
+#include "document/DocPainter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/PaintContext.h"
+#include "document/Par.h"
+#include "document/Positions.h"
+#include "platform/Canvas.h"
+#include "platform/Region.h"
+#include "platform/ServiceBitmap.h"
+
+namespace {
+
+class TDocLinePaintHost final : public TLinePaintHost {
+public:
+  explicit TDocLinePaintHost(TDoc& doc) : FDoc(doc) {}
+
+  bool IsParInactive(const TPar& par) const override { return FDoc.IsParInactive(par.Index); }
+
+  void SelectionSpans(const TPar& par, std::vector<TCharSpan>& spans) const override {
+    if (!FDoc.HasSelection() || !FDoc.ParAt(par.Index) || FDoc.ParAt(par.Index) != &par) return;
+    for (int32_t i = 0; i < FDoc.Selection.Count(); ++i) {
+      const TDocRange* range = FDoc.Selection.GetRange(i);
+      if (!range || range->Start.Par > par.Index || range->End.Par < par.Index) continue;
+      const int32_t first = range->Start.Par == par.Index ? range->Start.Char : 0;
+      const int32_t last = range->End.Par == par.Index ? range->End.Char : par.CharCount();
+      if (first < last) spans.push_back({first, last});
+    }
+  }
+
+  void FieldSpans(const TPar& par, std::vector<TCharSpan>& spans) const override {
+    for (int32_t i = 0; i < FDoc.FieldCount(); ++i) {
+      const TField* field = FDoc.FieldAt(i);
+      if (!field || field->Type != rtField || field->Kind == fkSymbol || field->Kind == fkHyperlink) continue;
+      if (field->Start.Par > par.Index || field->End.Par < par.Index) continue;
+      const int32_t first = field->Start.Par == par.Index ? field->Start.Char : 0;
+      const int32_t last = field->End.Par == par.Index ? field->End.Char : par.CharCount();
+      if (first < last) spans.push_back({first, last});
+    }
+  }
+
+  void PaintObject(TCanvas& canvas, uint8_t code, uint32_t handle, const TRect& rect, int flags) override {
+    TDocObject* object = code == 28 ? static_cast<TDocObject*>(PictureFromHandle(handle))
+                                    : static_cast<TDocObject*>(OleObjectFromHandle(handle));
+    if (!object || !object->Image) {
+      TLinePaintHost::PaintObject(canvas, code, handle, rect, flags);
+      return;
+    }
+    object->Image->Paint({&canvas, rect, static_cast<uint32_t>(flags)});
+  }
+
+private:
+  TDoc& FDoc;
+};
+
+}  // namespace
+
+void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor selection) {
+  const int32_t s[3] = {BlueOf(selection), GreenOf(selection), RedOf(selection)};  // DIB byte order
+  const bool light = (s[0] + s[1] + s[2]) / 3 >= 128;
+  const TRect whole{0, 0, bitmap.Width(), bitmap.Height()};
+  const TRect clip = IntersectRects(bitmap.Clip, whole);
+  for (const TRect& r : region.Rects()) {
+    const TRect area = IntersectRects(r, clip);
+    if (area.IsEmpty()) continue;
+    // Runs of equal pixels cost one comparison each.
+    uint32_t lastSource = 0, lastResult = 0;
+    bool haveLast = false;
+    for (int32_t y = area.Top; y < area.Bottom; ++y) {
+      uint8_t* row = bitmap.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.Stride());
+      for (int32_t x = area.Left; x < area.Right; ++x) {
+        uint8_t* p = row + static_cast<size_t>(x) * 4;
+        const uint32_t source = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        if (!haveLast || source != lastSource) {
+          uint8_t out[4] = {p[0], p[1], p[2], p[3]};
+          for (int c = 0; c < 3; ++c) {
+            const int32_t inverse = 255 - p[c];
+            out[c] = static_cast<uint8_t>(light ? std::max(0, s[c] - inverse * 2 / 3) : std::min(255, s[c] + inverse));
+          }
+          lastSource = source;
+          lastResult = static_cast<uint32_t>(out[0]) | (static_cast<uint32_t>(out[1]) << 8) |
+                       (static_cast<uint32_t>(out[2]) << 16) | (static_cast<uint32_t>(out[3]) << 24);
+          haveLast = true;
+        }
+        p[0] = static_cast<uint8_t>(lastResult);
+        p[1] = static_cast<uint8_t>(lastResult >> 8);
+        p[2] = static_cast<uint8_t>(lastResult >> 16);
+        p[3] = static_cast<uint8_t>(lastResult >> 24);
+      }
+    }
+  }
+}
+
+void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shadow) {
+  const TRect outer{page.Left - 1, page.Top - 1, page.Right + 1, page.Bottom + 1};
+  canvas.FillRect({outer.Left, outer.Top, outer.Right, outer.Top + 1}, color);
+  canvas.FillRect({outer.Left, outer.Bottom - 1, outer.Right, outer.Bottom}, color);
+  canvas.FillRect({outer.Left, outer.Top + 1, outer.Left + 1, outer.Bottom - 1}, color);
+  canvas.FillRect({outer.Right - 1, outer.Top + 1, outer.Right, outer.Bottom - 1}, color);
+  if (!shadow) return;
+  canvas.FillRect({page.Left + 4, outer.Bottom, page.Right + 4 + 1, outer.Bottom + 4}, color);
+  canvas.FillRect({outer.Right, page.Top + 4, outer.Right + 4, outer.Bottom}, color);
+}
+
+std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return std::make_unique<TDocLinePaintHost>(doc); }
+
