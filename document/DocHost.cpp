@@ -108,6 +108,7 @@ TDocWindow::~TDocWindow() = default;
 TDocWindowFactory::~TDocWindowFactory() = default;
 TDocHost::~TDocHost() = default;
 TDocLayout::~TDocLayout() = default;
+bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
 TDocLayoutFactory::~TDocLayoutFactory() = default;
 
 void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }

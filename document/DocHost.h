@@ -197,6 +197,9 @@ public:
   virtual void LayOut() = 0;
   // Arranges the pages in the window again (after a zoom change).
   virtual void ArrangePages() = 0;
+  // The left edge of an arranged page in zoomed device units of the document's view; false
+  // when the page has no place yet.
+  virtual bool PageLeft(int32_t page, int32_t& x) const;
 };
 
 // The sentence queries of the editing operations, as naming a document needs them.

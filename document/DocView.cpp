@@ -81,7 +81,15 @@ void TDoc::ClampScrollOrigin(int32_t& x, int32_t& y) const {
   if (Flag(dfNoScrollClamp)) return;
   const int32_t w = FWindow ? FWindow->ClientWidth() : 0;
   const int32_t h = FWindow ? FWindow->ClientHeight() : 0;
-  x = std::clamp(x, 0, std::max(0, Extent.Width - w));
+  // Fitting the text width keeps the caret page's text at the window's left edge.
+  int32_t pageLeft = 0;
+  const TSection* section = nullptr;
+  if (FViewMode == vmPageLayout && ZoomMode == zmTextWidth && CaretPage >= 0 &&
+      CaretPage < FLayout->PageCount() && FLayout->PageLeft(CaretPage, pageLeft) &&
+      (section = SectionOfPage(CaretPage)) != nullptr)
+    x = pageLeft + section->Page.ZoomLeft - 20;
+  else
+    x = std::clamp(x, 0, std::max(0, Extent.Width - w));
   y = std::clamp(y, 0, std::max(0, Extent.Height - h));
 }
 

@@ -505,6 +505,33 @@ TEST_F(DocTest, ScrollOriginStaysInsideTheExtent) {
   doc.PushFlagOn(dfNoScrollClamp);
   doc.ClampScrollOrigin(x, y);
   EXPECT_EQ(x, 900);
+  doc.PopFlag();
+
+  // Fitting the text width puts the caret page's left margin 20 units from the window edge.
+  TSection* section = doc.SectionAt(0);
+  section->Page.ZoomLeft = 120;
+  Layouts.Pages = {{section, 0, 0, -1}, {section, 1, 1, 350}};
+  doc.ZoomMode = zmTextWidth;
+  doc.CaretPage = 1;
+  x = 0;
+  doc.ClampScrollOrigin(x, y);
+  EXPECT_EQ(x, 350 + 120 - 20);
+  struct Case {
+    int32_t caretPage, zoomMode, viewMode;
+  } const unchanged[] = {
+      {0, zmTextWidth, vmPageLayout},   // the page has no place yet
+      {5, zmTextWidth, vmPageLayout},   // no such page
+      {1, zmPageWidth, vmPageLayout},
+      {1, zmTextWidth, vmDraft1},
+  };
+  for (const Case& c : unchanged) {
+    doc.CaretPage = c.caretPage;
+    doc.ZoomMode = c.zoomMode;
+    doc.SetViewMode(c.viewMode);
+    x = 900;
+    doc.ClampScrollOrigin(x, y);
+    EXPECT_EQ(x, 200) << c.caretPage << " " << c.zoomMode << " " << c.viewMode;
+  }
 }
 
 // ---- naming and editing time

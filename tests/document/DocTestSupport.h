@@ -106,6 +106,7 @@ public:
   struct Page {
     TSection* Section;
     int32_t First, Last;
+    int32_t Left = -1;  // arranged left edge; -1: not arranged
   };
   explicit FakeLayout(std::vector<Page>* pages) : Pages(pages) {}
   int32_t PageCount() const override { return static_cast<int32_t>(Pages->size()); }
@@ -113,6 +114,10 @@ public:
   bool PageHasTextIn(int32_t page, int32_t first, int32_t last) const override {
     const Page& p = (*Pages)[static_cast<size_t>(page)];
     return p.First <= last && first <= p.Last;
+  }
+  bool PageLeft(int32_t page, int32_t& x) const override {
+    x = (*Pages)[static_cast<size_t>(page)].Left;
+    return x >= 0;
   }
   void LayOut() override { ++*LayOuts; }
   void ArrangePages() override { ++*Arrangements; }
