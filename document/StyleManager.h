@@ -37,7 +37,9 @@ private:
 extern TStyleManager* StyleManager;
 
 // The default style sheet: the style manager's, or while there is none (tools, tests of the
-// model alone) one built the same way with the font manager's font when that exists.
+// model alone) one built the same way with the font manager's font when that exists. The
+// stand-in is rebuilt when the font manager comes or goes, so callers use the answer at once
+// and do not keep it.
 const TStyleList& DefaultStyleSheet();
 // The style manager that serves: StyleManager, or the stand-in behind DefaultStyleSheet.
 const TStyleManager& CurrentStyleManager();
