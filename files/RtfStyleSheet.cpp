@@ -300,6 +300,26 @@ void TRtfReader::FixStyles() {
   if (D == nullptr) return;
   TStyleList& list = D->Styles();
   CurrentStyleManager().IdentifyStdStyles(list);
+  if (!S.StyleOverrides) {
+    // Another program's sheet restates inherited values in every style: each style keeps only
+    // what differs from its base (the defaults for a style without one).
+    std::vector<TCharFormat> chars(static_cast<size_t>(list.Count()));
+    std::vector<TParFormat> pars(static_cast<size_t>(list.Count()));
+    for (int32_t i = 0; i < list.Count(); ++i)
+      list[i]->GetFormats(&chars[static_cast<size_t>(i)], &pars[static_cast<size_t>(i)], sfFromUndefined);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      TStyle& style = *list[i];
+      const int32_t base = style.BasedOn;
+      TCharFormat charBase = list.IsValidIndex(base) ? chars[static_cast<size_t>(base)] : S.DefaultChar;
+      TParFormat parBase = list.IsValidIndex(base) ? pars[static_cast<size_t>(base)] : S.DefaultPar;
+      parBase[psStyle] = kUndefined;
+      parBase[psList] = kUndefined;
+      ClearUnchangedCharAttrs(style.CharFormat, charBase);
+      const int32_t index = style.ParFormat[psStyle];
+      ClearUnchangedParFormat(style.ParFormat, parBase);
+      style.ParFormat[psStyle] = index;
+    }
+  }
   for (int32_t i = 0; i < list.Count(); ++i) {
     TStyle& style = *list[i];
     style.CharFormat[csLanguage] = kUndefined;

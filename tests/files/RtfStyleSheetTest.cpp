@@ -92,6 +92,24 @@ TEST(RtfStyleSheet, BasedOnLoopsAreBrokenAndTogglesInvert) {
   EXPECT_EQ(styles[5]->CharFormat[csBold], 1);
 }
 
+TEST(RtfStyleSheet, StylesOfAnotherProgramKeepOnlyWhatDiffersFromTheirBase) {
+  TRtfRun run(Rtf("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0\\fs20\\b\\qc Base;}{\\s2\\sbasedon1\\fs20\\b\\qc\\i Derived;}", "x"));
+  const TStyleList& styles = run.Document.Styles();
+  ASSERT_EQ(styles.Count(), 3);
+  EXPECT_EQ(styles[1]->CharFormat[csBold], 1);
+  EXPECT_EQ(styles[1]->CharFormat[csSize], kUndefined);
+  EXPECT_EQ(styles[2]->CharFormat[csBold], kUndefined);
+  EXPECT_EQ(styles[2]->ParFormat[psAlignment], kUndefined);
+  EXPECT_EQ(styles[2]->CharFormat[csItalic], 1);
+  EXPECT_EQ(styles[2]->ParFormat[psStyle], 2);
+  TCharFormat resolved;
+  styles[2]->GetFormats(&resolved, nullptr);
+  EXPECT_EQ(resolved[csBold], 1);
+  // A sheet with "\stloverrides" is this program's: its styles stay as written.
+  TRtfRun own(Rtf("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0{\\*\\stloverrides\\fs20\\b} Base;}", "x"));
+  EXPECT_EQ(own.Document.Styles()[1]->CharFormat[csSize], 20);
+}
+
 TEST(RtfStyleSheet, NamelessStylesAndOverrides) {
   TRtfRun run(Rtf("{\\s1\\fs40;}{\\s2 Style 1;}{\\s3\\fs50}{\\s4\\b{\\*\\stloverrides\\i} Kept;}", "x"));
   const TStyleList& styles = run.Document.Styles();
