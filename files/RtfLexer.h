@@ -4,7 +4,7 @@
 //
 // Routines that take only a text pointer read a few bytes past it (up to the end of a word or
 // of a run of digits). They rely on the read window, which always keeps zero bytes behind its
-// data (files/ReadWindow.h), so a scan stops at the latest there.
+// data (files/LoadState.h), so a scan stops at the latest there.
 #include <array>
 #include <cstdint>
 

@@ -49,11 +49,21 @@ TEST(ReadWindow, EveryByteOnceWithZerosBehindTheData) {
 // The tokens of RTF text as a reader consumes them from the window: control words with their
 // parameters, \'hh escapes, symbols, braces, and text (runs joined, so that where a window
 // ends does not show).
-std::vector<std::string> Tokens(TLoadState& state) {
+// Where a token lies in the source, and what kind it is ('w' word, 'h' escapes, 't' text...).
+struct TSpan {
+  int64_t Start = 0, End = 0;
+  char Kind = 0;
+};
+
+std::vector<std::string> Tokens(TLoadState& state, std::vector<TSpan>* spans = nullptr,
+                                std::vector<int64_t>* windowEnds = nullptr) {
   std::vector<std::string> tokens;
   for (;;) {
     state.Refill();
+    if (windowEnds && (windowEnds->empty() || windowEnds->back() != state.WindowOffset + state.Limit))
+      windowEnds->push_back(state.WindowOffset + state.Limit);
     if (state.Pos >= state.Limit) break;
+    const int64_t start = state.Position();
     char* p = reinterpret_cast<char*>(state.Buffer + state.Pos);
     const int left = state.Limit - state.Pos;
     if (p[0] == '\\' && ControlWordLetterAt(p)) {
@@ -85,12 +95,15 @@ std::vector<std::string> Tokens(TLoadState& state) {
       else tokens.push_back("t:" + text);
       state.Pos += static_cast<int32_t>(text.size());
     }
+    if (spans) spans->push_back({start, state.Position(), tokens.back()[0]});
   }
   return tokens;
 }
 
-std::string GeneratedRtf(size_t size) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0";
+// shift plain bytes after the header move every later token, and so what meets each window
+// boundary.
+std::string GeneratedRtf(size_t size, size_t shift = 0) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0 " + std::string(shift, 'x');
   const char* words[] = {"\\b", "\\b0 ", "\\li-720 ", "\\zoomtofitpage ", "\\PAR\r\n", "\\u-4064?", "\\fs24",
                          "\\private1 ", "\\unknownwordhere ", "\\'e9\\'0a", "{\\*\\generator x;}", "\\~", "\\{"};
   for (size_t i = 0; rtf.size() < size; ++i) {
@@ -101,20 +114,49 @@ std::string GeneratedRtf(size_t size) {
   return rtf + "}";
 }
 
-TEST(ReadWindow, RtfReadFromAFileEqualsRtfReadFromMemory) {
-  const std::string rtf = GeneratedRtf(200 * 1024);
+// Reads the generated RTF from a file and from memory; both must give the same tokens.
+// Answers the tokens' places in the text and the boundaries between the file's windows.
+void ReadBothWays(const std::string& rtf, std::vector<TSpan>& spans, std::vector<int64_t>& boundaries) {
   TDetection fromFile(rtf);
   fromFile.State->FormatCheckPhase = false;
-  const std::vector<std::string> fileTokens = Tokens(*fromFile.State);
+  boundaries.clear();
+  const std::vector<std::string> fileTokens = Tokens(*fromFile.State, nullptr, &boundaries);
+  boundaries.pop_back();  // the end of the file
 
   TDetection fromMemory("");
   fromMemory.State->StartMemoryWindow(rtf.data(), static_cast<int32_t>(rtf.size()));
-  const std::vector<std::string> memoryTokens = Tokens(*fromMemory.State);
+  spans.clear();
+  const std::vector<std::string> memoryTokens = Tokens(*fromMemory.State, &spans);
 
   EXPECT_GT(memoryTokens.size(), 10000u);
   EXPECT_EQ(std::count(memoryTokens.begin(), memoryTokens.end(), "bad escape"), 0);
   ASSERT_EQ(fileTokens.size(), memoryTokens.size());
   for (size_t i = 0; i < fileTokens.size(); ++i) ASSERT_EQ(fileTokens[i], memoryTokens[i]) << "token " << i;
+}
+
+TEST(ReadWindow, RtfReadFromAFileEqualsRtfReadFromMemory) {
+  std::vector<TSpan> spans;
+  std::vector<int64_t> boundaries;
+  ReadBothWays(GeneratedRtf(200 * 1024), spans, boundaries);
+  ASSERT_GE(boundaries.size(), 3u);
+  // Moved by the right number of bytes, a control word or an escape run lies across each
+  // boundary between two windows; the text reads the same both ways then too.
+  const std::vector<TSpan> unshifted = spans;
+  const std::vector<int64_t> ends = boundaries;
+  for (const int64_t end : ends) {
+    for (const char kind : {'w', 'h'}) {
+      SCOPED_TRACE(std::string(1, kind) + " across " + std::to_string(end));
+      const auto last = std::find_if(unshifted.rbegin(), unshifted.rend(),
+                                     [&](const TSpan& s) { return s.Kind == kind && s.Start < end; });
+      ASSERT_NE(last, unshifted.rend());
+      const size_t shift = static_cast<size_t>(end - 1 - last->Start);
+      ReadBothWays(GeneratedRtf(200 * 1024, shift), spans, boundaries);
+      ASSERT_NE(std::find(boundaries.begin(), boundaries.end(), end), boundaries.end());
+      const auto across = std::find_if(spans.begin(), spans.end(), [&](const TSpan& s) { return s.Start < end && end < s.End; });
+      ASSERT_NE(across, spans.end());
+      EXPECT_EQ(across->Kind, kind);
+    }
+  }
 }
 
 TEST(ReadWindow, AFileThatShrinksWhileReadEndsWhereItsBytesEnd) {
