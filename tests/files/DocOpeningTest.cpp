@@ -351,11 +351,19 @@ TEST_F(DocOpeningTest, MemorySourcesAreReadWithoutAnyCheck) {
   EXPECT_EQ(FMessages.Count(), 0u);
   EXPECT_EQ(FDispatcher.TemplateFormats.size(), 0u);
 
-  // Format 7 from memory goes to the plain-text reader.
+  // Format 7 from memory goes to the plain-text reader, and to no other.
+  static int plainTextCalls;
+  plainTextCalls = 0;
+  RegisterDocReader(kFormatPlainText, [](TLoadState& state) {
+    ++plainTextCalls;
+    return CapturingReader(state);
+  });
   FOptions.Format = kFormatDetect;
+  Seen = {};
   ASSERT_TRUE(LoadDocument(FDoc, FOptions, FServices));
+  EXPECT_EQ(plainTextCalls, 1);
   EXPECT_EQ(Seen.Format, kFormatDetect);
-  EXPECT_EQ(DocReaderOf(kFormatDetect), DocReaderOf(kFormatPlainText));
+  EXPECT_EQ(Seen.Bytes, content);
 
   FOptions.BufferSize = -1;
   EXPECT_FALSE(LoadDocument(FDoc, FOptions, FServices));
