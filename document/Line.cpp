@@ -82,8 +82,9 @@ void TLine::GetColumnBlockChars(int32_t& first, int32_t& last) {
   if (!Par) return;
   TLayoutHost& host = LayoutHostOf(*Par);
   int32_t a = 0, b = 0;
-  if (!host.ColumnBlockRange(a, b) || b <= a) return;
-  if (a > b) std::swap(a, b);
+  if (!host.ColumnBlockRange(a, b)) return;
+  if (a > b) std::swap(a, b);  // a block dragged leftwards
+  if (a == b) return;
   const int32_t zoom = host.ZoomPercent();
   std::vector<int32_t> edge(static_cast<size_t>(CharCount) + 1);
   for (int32_t i = 0; i <= CharCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoom(CharX(i), zoom);

@@ -42,6 +42,11 @@ public:
   std::vector<TManualHyphenationWord> ManualWords;
   std::vector<TPar*> Pars;
   TFormatTable Formats;
+  // The window's column-block range in view x (none when Block is false), and the paragraph and
+  // character of a selected object (none when SelectedPar is -1).
+  bool Block = false;
+  int32_t BlockLeft = 0, BlockRight = 0;
+  int32_t SelectedPar = -1, SelectedChar = -1;
 
   // TParOwner
   int32_t ViewMode() const override { return View; }
@@ -76,6 +81,16 @@ public:
     Objects[handle].FitScale = scale;
   }
   int32_t FitHeight(const TPar&) const override { return FitHeightTwips; }
+  bool SelectedObject(int32_t& par, int32_t& ch) const override {
+    par = SelectedPar;
+    ch = SelectedChar;
+    return SelectedPar >= 0;
+  }
+  bool ColumnBlockRange(int32_t& left, int32_t& right) const override {
+    left = BlockLeft;
+    right = BlockRight;
+    return Block;
+  }
 };
 
 // Hyphenation points for listed words; every language but the ones left out has data.

@@ -1,0 +1,174 @@
+// What painting, the caret code and pagination ask of finished lines: heights at the zoom, the
+// selected object, column blocks, the notes referenced on a line and the line information that
+// pagination keeps. Fixed-advance fonts: every character is 8 pixels wide at 12 points.
+#include <gtest/gtest.h>
+
+#include "LayoutFakes.h"
+#include "document/CompoundFragment.h"
+#include "document/ContentStream.h"
+#include "document/Field.h"
+#include "document/Positions.h"
+
+using docfakes::Stream;
+using namespace layoutfakes;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class LineQueriesTest : public LayoutTest {
+protected:
+  TPar& Formatted(const Stream& body, int32_t chars) {
+    TPar& par = MakePar(body);
+    par.FormatLines(true, CharsWide(chars));
+    return par;
+  }
+  TLine& Line(TPar& par, int32_t i) { return *(*par.Lines)[static_cast<size_t>(i)]; }
+};
+
+// Never dereferenced: lines only compare their boxes.
+alignas(8) char BoxStorage[2][8];
+TBox* FakeBox(int i) { return reinterpret_cast<TBox*>(BoxStorage[i]); }
+
+TEST_F(LineQueriesTest, ViewHeightReachesDownToTheNextLineInTheBox) {
+  TPar& par = Formatted(Stream().Text("aaaa bbbb cccc").ParMark(), 6);
+  ASSERT_EQ(par.LineCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    Line(par, i).Top = 20 * i;  // 4 pixels more than each line's height of 16
+    Line(par, i).Box = FakeBox(0);
+  }
+  Line(par, 2).Box = FakeBox(1);
+  struct TCase {
+    int32_t Zoom, Line, Expected;
+  } cases[] = {
+      {100, 0, 20},  // down to the next line's top
+      {110, 0, 22},  // 16 x 1.1 = 17.6 -> 18, raised to the tops 0 and 22
+      {100, 1, 16},  // the next line lies in another box
+      {110, 1, 18},
+      {150, 2, 24},  // the paragraph's last line: its own height
+      {5, 2, 1},     // 0.8 -> 1, and never less than 1
+  };
+  for (const TCase& c : cases) {
+    Doc.Zoom = c.Zoom;
+    EXPECT_EQ(Line(par, c.Line).ViewHeight(), c.Expected) << "zoom " << c.Zoom << " line " << c.Line;
+  }
+  // Without a box there is no next line to reach.
+  Line(par, 0).Box = nullptr;
+  Doc.Zoom = 100;
+  EXPECT_EQ(Line(par, 0).ViewHeight(), 16);
+}
+
+TEST_F(LineQueriesTest, TheSelectedObjectIsOnTheLineThatHoldsItsCharacter) {
+  Doc.Objects[5] = TLayoutObject{240, 240, 100, 100, false, 0};
+  MakePar(Stream().Text("x").ParMark());
+  TPar& par = Formatted(Stream().Text("aaaa ").Rec(rcPicture, 5).Text(" bbbb").ParMark(), 6);
+  ASSERT_EQ(LineTexts(par), (Lines{"aaaa ", "<obj> ", "bbbb¶"}));
+  EXPECT_FALSE(Line(par, 1).HoldsSelectedObject());  // nothing selected
+  Doc.SelectedPar = 1;
+  Doc.SelectedChar = 5;
+  EXPECT_FALSE(Line(par, 0).HoldsSelectedObject());
+  EXPECT_TRUE(Line(par, 1).HoldsSelectedObject());
+  EXPECT_FALSE(Line(par, 2).HoldsSelectedObject());
+  Doc.SelectedPar = 0;  // the same character of another paragraph
+  EXPECT_FALSE(Line(par, 1).HoldsSelectedObject());
+}
+
+TEST_F(LineQueriesTest, ColumnBlocksTakeTheCharactersOfTheirRangeByTheNearerEdge) {
+  TPar& par = Formatted(Stream().Text("abcdefgh").ParMark(), 20);
+  TLine& line = Line(par, 0);  // character edges 0, 8, 16, ... 64, 72 (the mark)
+  struct TCase {
+    int32_t Zoom, A, B, First, Last;
+  } cases[] = {
+      {100, 11, 35, 1, 4},   // A nearer 8, B nearer 32
+      {100, 13, 37, 2, 5},   // A nearer 16, B nearer 40
+      {100, 35, 11, 1, 4},   // the ends in either order
+      {100, 0, 8, 0, 1},
+      {100, 8, 9, 1, 1},     // both ends snap to 8: nothing
+      {100, 30, 500, 4, 8},  // never the paragraph mark
+      {100, -50, 3, 0, 0},
+      {200, 22, 70, 1, 4},   // view x at the zoom: edges 0, 16, 32, ...
+      {100, 20, 20, 0, 0},   // an empty range
+  };
+  for (const TCase& c : cases) {
+    Doc.Zoom = Doc.Scale = c.Zoom;  // on screen the device scale is the zoom
+    Doc.Block = true;
+    Doc.BlockLeft = c.A;
+    Doc.BlockRight = c.B;
+    int32_t first = -1, last = -1;
+    line.GetColumnBlockChars(first, last);
+    EXPECT_EQ(first, c.First) << c.Zoom << ": " << c.A << ".." << c.B;
+    EXPECT_EQ(last, c.Last) << c.Zoom << ": " << c.A << ".." << c.B;
+  }
+  Doc.Zoom = Doc.Scale = 100;
+  Doc.Block = false;
+  int32_t first = -1, last = -1;
+  line.GetColumnBlockChars(first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
+}
+
+TEST_F(LineQueriesTest, NoteRangesOfALineJoinWhenTheyFollowEachOther) {
+  docfakes::ScopedField foot1(rtNoteText), foot2(rtNoteText), foot3(rtNoteText), end1(rtNoteText);
+  docfakes::ScopedField ref1(rtNoteRef), ref2(rtNoteRef), ref3(rtNoteRef), ref4(rtNoteRef);
+  foot1.Field.Start = {0, 0};
+  foot1.Field.End = {0, 10};
+  foot2.Field.Start = {0, 10};  // directly after the first
+  foot2.Field.End = {1, 4};
+  foot3.Field.Start = {3, 0};
+  foot3.Field.End = {3, 7};
+  end1.Field.Endnote = 1;
+  end1.Field.Start = {0, 0};
+  end1.Field.End = {0, 5};
+  const std::pair<docfakes::ScopedField*, docfakes::ScopedField*> refs[] = {
+      {&ref1, &foot1}, {&ref2, &foot2}, {&ref3, &end1}, {&ref4, &foot3}};
+  for (const auto& [ref, note] : refs) {
+    ref->Field.NoteText = &note->Field;
+    ref->Field.Mark = "1";
+  }
+  Stream body;
+  body.Text("a");
+  for (const auto& [ref, note] : refs) body.Rec(rcRangeStart, ref->H()).Special(ccNoteRef).Rec(rcRangeEnd, ref->H()).Text(" b");
+  TPar& par = Formatted(body.ParMark(), 40);
+  ASSERT_EQ(par.LineCount(), 1);
+
+  TCompoundFragment footnotes;
+  footnotes.SetCount(0);
+  Line(par, 0).CollectNoteRanges(false, footnotes);
+  ASSERT_EQ(footnotes.Count(), 2);
+  EXPECT_TRUE(SamePosition(footnotes.GetRange(0)->Start, TDocPos{0, 0}));
+  EXPECT_TRUE(SamePosition(footnotes.GetRange(0)->End, TDocPos{1, 4}));
+  EXPECT_TRUE(SamePosition(footnotes.GetRange(1)->Start, TDocPos{3, 0}));
+  EXPECT_TRUE(SamePosition(footnotes.GetRange(1)->End, TDocPos{3, 7}));
+
+  TCompoundFragment endnotes;
+  endnotes.SetCount(0);
+  Line(par, 0).CollectNoteRanges(true, endnotes);
+  ASSERT_EQ(endnotes.Count(), 1);
+  EXPECT_TRUE(SamePosition(endnotes.GetRange(0)->End, TDocPos{0, 5}));
+
+  // A line without references adds nothing.
+  TPar& plain = Formatted(Stream().Text("no notes").ParMark(), 40);
+  Line(plain, 0).CollectNoteRanges(false, footnotes);
+  EXPECT_EQ(footnotes.Count(), 2);
+}
+
+TEST_F(LineQueriesTest, PaginationKeepsAndRestoresWhereALineWasPlaced) {
+  TPar& par = Formatted(Stream().Text("aaaa bbbb").ParMark(), 6);
+  TLine& line = Line(par, 0);
+  line.Box = FakeBox(0);
+  line.IndexInBox = 3;
+  line.Top = 40;
+  const TPaginatedLineInfo info(line);
+  EXPECT_EQ(info.Height, line.Height);
+  EXPECT_EQ(info.CharCount, 5);
+  EXPECT_FALSE(info.HasFittedObject);
+  line.Box = FakeBox(1);
+  line.IndexInBox = 0;
+  line.Top = 0;
+  info.RestoreTo(line);
+  EXPECT_EQ(line.Box, FakeBox(0));
+  EXPECT_EQ(line.IndexInBox, 3);
+  EXPECT_EQ(line.Top, 40);
+  line.Box = nullptr;  // the fake box is not a real one
+}
+
+}  // namespace
