@@ -121,6 +121,17 @@ TFileOpenResult OpenLocked(const fs::path& fileName, bool writable) {
     return Failure(TFileOpenStatus::Failed, error);
   }
   ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  // Saving replaces the file through a new one beside it, so a document whose folder may not
+  // be written is opened for reading only.
+  if (writable) {
+    const fs::path folder = fileName.has_parent_path() ? fileName.parent_path() : fs::path(".");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) < 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
+      const int error = errno;
+      ::close(handle);
+      return Failure(TFileOpenStatus::AccessDenied, error);
+    }
+  }
 
   bool locked = true;
   struct flock lock {};

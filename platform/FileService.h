@@ -84,7 +84,8 @@ class TFileService {
 public:
   virtual ~TFileService() = default;
   // For reading and writing with an exclusive lock: readers with their own lock and every
-  // writer are kept out.
+  // writer are kept out. AccessDenied also when the file's folder may not be written (a save
+  // could not replace the file).
   virtual TFileOpenResult OpenReadWrite(const std::filesystem::path& fileName) = 0;
   // For reading with a shared lock: writers are kept out, other readers are not.
   virtual TFileOpenResult OpenReadOnly(const std::filesystem::path& fileName) = 0;

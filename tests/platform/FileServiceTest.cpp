@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/FakeFileService.h"
@@ -152,6 +153,48 @@ TEST_F(FileServiceTest, CopyExclusiveKeepsBytesAndTime) {
   EXPECT_FALSE(fs::exists(FDir / "other.tmp"));
   EXPECT_TRUE(FService.RemoveFile(copy));
   EXPECT_FALSE(fs::exists(copy));
+}
+
+// Runs check in a child process as an ordinary user (root may write anything) and answers its
+// exit status.
+int AsOrdinaryUser(const std::function<int()>& check) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    ::_exit(check());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(FileServiceTest, WhatMayNotBeWrittenOpensForReadingOnly) {
+  // The folder and the file where another user can reach them.
+  const fs::path folder = FDir / "shared";
+  fs::create_directory(folder);
+  const fs::path writable = folder / "writable.rtf", readOnly = folder / "read-only.rtf";
+  WriteFileBytes(writable, "w");
+  WriteFileBytes(readOnly, "r");
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(writable.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  auto opens = [](const fs::path& file) {
+    return [file] {
+      const TFileOpenStatus readWrite = SystemFileService().OpenReadWrite(file).Status;
+      const TFileOpenStatus readOnly = SystemFileService().OpenReadOnly(file).Status;
+      return static_cast<int>(readWrite) * 10 + static_cast<int>(readOnly);
+    };
+  };
+  const int ok = static_cast<int>(TFileOpenStatus::Ok), denied = static_cast<int>(TFileOpenStatus::AccessDenied);
+  // A writable folder: only the read-only file is refused for writing.
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_EQ(AsOrdinaryUser(opens(writable)), ok * 10 + ok);
+  EXPECT_EQ(AsOrdinaryUser(opens(readOnly)), denied * 10 + ok);
+  // A folder that may not be written: a writable file in it is refused for writing too, and
+  // still opens for reading.
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  EXPECT_EQ(AsOrdinaryUser(opens(writable)), denied * 10 + ok);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
 }
 
 TEST(FakeFileService, ScriptsLocksAccessAndFailures) {
