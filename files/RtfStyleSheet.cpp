@@ -298,6 +298,11 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
 
 void TRtfReader::FixStyles() {
   if (D == nullptr) return;
+  // The note-reference character styles give the formats of note marks.
+  for (const TRtfCharStyle& style : CharStyles) {
+    if (SameTextNoCase(style.Name, "Footnote Reference")) D->NoteRefFormats[0] = style.Char;
+    else if (SameTextNoCase(style.Name, "Endnote Reference")) D->NoteRefFormats[1] = style.Char;
+  }
   TStyleList& list = D->Styles();
   CurrentStyleManager().IdentifyStdStyles(list);
   if (!S.StyleOverrides) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "RtfReaderSupport.h"
+#include "document/Doc.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "support/TestSupport.h"
 
@@ -35,6 +37,20 @@ TEST(RtfCorpus, EveryFileLoadsWithWellFormedParagraphs) {
     for (int32_t i = 0; i < run.Doc.ParCount(); ++i) {
       const TPar& par = *run.Doc.ParAt(i);
       EXPECT_TRUE(CheckStream(par.Stream.Data(), par.Stream.Size(), 0).Ok()) << file << " paragraph " << i;
+    }
+    // Every paragraph of every story holds only objects of this document, and every paragraph
+    // but the main text's last one is whole.
+    const TDoc& doc = run.Document;
+    for (int32_t i = 0; i < doc.ParCount(); ++i) {
+      const TPar& par = *doc.ParAt(i);
+      uint32_t flags = scHandles;
+      if (i != doc.StoryCount(stMain) - 1) flags |= scParagraph;
+      EXPECT_TRUE(CheckStream(par.Stream.Data(), par.Stream.Size(), flags, &doc).Ok()) << file << " paragraph " << i;
+    }
+    // Range objects end where they start or after it.
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+      const TField& field = *doc.FieldAt(i);
+      EXPECT_LE(ComparePositions(field.Start, field.End), 0) << file << " range object " << i;
     }
   }
 }

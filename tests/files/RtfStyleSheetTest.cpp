@@ -110,6 +110,13 @@ TEST(RtfStyleSheet, StylesOfAnotherProgramKeepOnlyWhatDiffersFromTheirBase) {
   EXPECT_EQ(own.Document.Styles()[1]->CharFormat[csSize], 20);
 }
 
+TEST(RtfStyleSheet, NoteReferenceStylesGiveTheNoteMarkFormats) {
+  TRtfRun run(Rtf("{\\*\\cs1\\additive\\super\\b footnote reference;}{\\*\\cs2\\additive\\sub Endnote Reference;}", "x"));
+  EXPECT_EQ(run.Document.NoteRefFormats[0][csVertPos], 1);
+  EXPECT_EQ(run.Document.NoteRefFormats[0][csBold], 1);
+  EXPECT_EQ(run.Document.NoteRefFormats[1][csVertPos], 2);
+}
+
 TEST(RtfStyleSheet, NamelessStylesAndOverrides) {
   TRtfRun run(Rtf("{\\s1\\fs40;}{\\s2 Style 1;}{\\s3\\fs50}{\\s4\\b{\\*\\stloverrides\\i} Kept;}", "x"));
   const TStyleList& styles = run.Document.Styles();
