@@ -330,10 +330,17 @@ void NormalizeBorder(TTableBorder& border, const TTableBorder* fallback) {
 }
 
 void FixTable(const std::vector<TTableRow*>& rows) {
+  // Boundaries a few twips apart are one column edge: every row takes the edge most rows have.
+  std::vector<int32_t> edges;
+  for (const TColumnBoundary& boundary : CollectColumnBoundaries(rows, true)) edges.push_back(boundary.Position);
   for (size_t r = 0; r < rows.size(); ++r) {
     TTableRow& row = *rows[r];
     const int32_t cells = row.UsedCells();
     std::copy(std::begin(rows[0]->CellMargins), std::end(rows[0]->CellMargins), std::begin(row.CellMargins));
+    row.LeftEdge = MatchCellBoundary(row.LeftEdge, edges);
+    for (int32_t c = 0; c < cells; ++c)
+      if (row.Cells[c].RightBoundary != kUndefined)
+        row.Cells[c].RightBoundary = MatchCellBoundary(row.Cells[c].RightBoundary, edges);
     bool allMerged = cells > 0;
     for (int32_t c = 0; c < cells; ++c) allMerged = allMerged && row.Cells[c].Merged;
     if (row.RowHeight == 0 && allMerged) row.RowHeight = 180;

@@ -188,4 +188,22 @@ TEST(LoadFixups, TableBordersShadingAndMerges) {
   EXPECT_EQ(rows[1]->Cells[0].Borders[1].Width, 10);
 }
 
+TEST(LoadFixups, CellBoundariesAFewTwipsApartBecomeOne) {
+  TRtfRun run(Rtf("\\trowd\\trleft-108\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row"
+                  "\\trowd\\trleft-106\\cellx2002\\cellx4000\\intbl c\\cell d\\cell\\row"
+                  "\\trowd\\trleft-108\\cellx1998\\cellx4010\\intbl e\\cell f\\cell\\row"));
+  TDoc& doc = run.Document;
+  FixTables(doc);
+  std::vector<TTableRow*> rows;
+  for (int32_t i = 0; i < doc.ParCount(); ++i)
+    if (doc.IsRowEndPar(i)) rows.push_back(doc.GetTableRow(i));
+  ASSERT_EQ(rows.size(), 3u);
+  for (const TTableRow* row : rows) {
+    EXPECT_EQ(row->LeftEdge, -108);
+    EXPECT_EQ(row->Cells[0].RightBoundary, 2000);
+  }
+  // Farther apart than 3 twips the boundaries stay.
+  EXPECT_EQ(rows[2]->Cells[1].RightBoundary, 4010);
+}
+
 }  // namespace
