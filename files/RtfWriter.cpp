@@ -189,16 +189,7 @@ void TRtfWriter::Hex(const uint8_t* data, size_t count) {
 // --- The frame -------------------------------------------------------------------------------
 
 void TRtfWriter::Write() {
-  if (C.ToMemory() && C.Options.Memory != nullptr) {
-    int64_t hint = 0;
-    for (int32_t p = C.Options.Range.Start.Par; p <= C.Options.Range.End.Par; ++p) {
-      hint += 256;
-      const TPar& par = *Doc.ParAt(p);
-      for (int32_t i = 0; i < par.CharCount(); ++i)
-        if (par.CharCodes.Data()[i] == 10 || par.CharCodes.Data()[i] == 11) hint += 65536;
-    }
-    (void)hint;  // a capacity hint only; TMemory grows by itself
-  }
+  // Memory targets are not pre-sized: TMemory grows by doubling, which gives the same output.
   Raw("{\\rtf1\\ansi");
   WordN(rw_deflang, DefaultCharAttrs[csLanguage]);
   FontTable();

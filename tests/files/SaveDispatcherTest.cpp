@@ -169,6 +169,21 @@ TEST_F(SaveToFile, UnregisteredWritersFailWithoutTouchingTheFile) {
   EXPECT_EQ(Save(kFormatRtf, sfHtml), srFailed);
 }
 
+TEST_F(SaveToFile, ARangeOutsideTheDocumentFailsWithoutWriting) {
+  TMemory memory;
+  TDocSavingOptions options = MemoryOptions(Doc, memory, kFormatRtf);
+  options.Range.End.Par = Doc.ParCount();
+  EXPECT_EQ(WriteDocument(Doc, options, Services), srFailed);
+  options.Range = MainTextRange(Doc);
+  options.Range.Start.Par = -1;
+  EXPECT_EQ(WriteDocument(Doc, options, Services), srFailed);
+  options.Range = MainTextRange(Doc);
+  options.Memory = nullptr;
+  EXPECT_EQ(WriteDocument(Doc, options, Services), srFailed);
+  EXPECT_EQ(memory.Size(), 0);
+  EXPECT_EQ(Doc.FlagStackDepth(), 0);
+}
+
 TEST(SaveFormatCheck, PlainTextListsWhatIsLostAndWarnsOncePerDocument) {
   TMessages messages;
   TDoc doc(true);
