@@ -16,6 +16,7 @@
 #include "document/Handles.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 #include "document/TableRow.h"
 
 namespace {
@@ -273,6 +274,32 @@ std::string CompareSections(const TSection& a, const TSection& b) {
   return {};
 }
 
+// Styles by what a file keeps of them: names, links, hot keys and the formats they set themselves.
+std::string CompareStyles(const TDoc& da, const TDoc& db) {
+  const TStyleList& a = da.Styles();
+  const TStyleList& b = db.Styles();
+  if (a.Count() != b.Count()) return std::to_string(a.Count()) + " vs " + std::to_string(b.Count()) + " styles";
+  for (int32_t i = 0; i < a.Count(); ++i) {
+    const TStyle& sa = *a[i];
+    const TStyle& sb = *b[i];
+    const std::string where = "style " + std::to_string(i) + ": ";
+    if (sa.Name != sb.Name) return where + "name " + sa.Name + " vs " + sb.Name;
+    if (sa.BasedOn != sb.BasedOn || sa.NextStyle != sb.NextStyle) return where + "links differ";
+    if (sa.HotKey != sb.HotKey) return where + "hot keys differ";
+    for (int slot = 0; slot < kCharSlotCount; ++slot) {
+      const bool setA = sa.CharFormat[slot] != kUndefined;
+      const bool setB = sb.CharFormat[slot] != kUndefined;
+      if (setA != setB) return where + std::string(kCharSlotNames[slot]) + " set in one only";
+      if (!setA) continue;
+      const bool same = slot == csFont ? FontKey(sa.CharFormat[slot]) == FontKey(sb.CharFormat[slot])
+                                       : sa.CharFormat[slot] == sb.CharFormat[slot];
+      if (!same) return where + kCharSlotNames[slot] + " differs";
+    }
+    if (std::string diff = CompareParFormats(da, sa.ParFormat, db, sb.ParFormat); !diff.empty()) return where + diff;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CompareDocs(const TDoc& a, const TDoc& b, const TDocCompareOptions& options) {
@@ -280,6 +307,8 @@ std::string CompareDocs(const TDoc& a, const TDoc& b, const TDocCompareOptions& 
     if (a.StoryCount(story) != b.StoryCount(story))
       return "story " + std::to_string(story) + ": " + std::to_string(a.StoryCount(story)) + " vs " +
              std::to_string(b.StoryCount(story)) + " paragraphs";
+  if (options.Styles)
+    if (std::string diff = CompareStyles(a, b); !diff.empty()) return diff;
   for (int32_t p = 0; p < a.StoryStart(stHeadersFooters); ++p)
     if (std::string diff = CompareParagraphs(a, p, b, p); !diff.empty()) return diff;
   if (a.SectionCount() != b.SectionCount())

@@ -9,6 +9,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/StyleList.h"
 
 namespace {
 
@@ -50,6 +51,27 @@ TEST(DocCompare, EqualDocumentsAndEachKindOfDifference) {
   properties.Sections = false;
   properties.Properties = true;
   EXPECT_EQ(CompareDocs(a, b, properties), "document properties differ");
+}
+
+TEST(DocCompare, StylesAreComparedByWhatTheySetThemselves) {
+  TDoc a(true);
+  TDoc b(true);
+  for (TDoc* doc : {&a, &b}) {
+    TStyle* style = doc->Styles().AddNew();
+    style->Name = "Normal";
+    style->CharFormat[csBold] = 1;
+  }
+  EXPECT_EQ(CompareDocs(a, b), "");
+  b.Styles()[0]->CharFormat[csItalic] = 1;
+  EXPECT_EQ(CompareDocs(a, b), "style 0: italic set in one only");
+  b.Styles()[0]->CharFormat[csItalic] = kUndefined;
+  b.Styles()[0]->HotKey = 0x4000 | 'N';
+  EXPECT_EQ(CompareDocs(a, b), "style 0: hot keys differ");
+  TDocCompareOptions noStyles;
+  noStyles.Styles = false;
+  EXPECT_EQ(CompareDocs(a, b, noStyles), "");
+  b.Styles().AddNew();
+  EXPECT_EQ(CompareDocs(a, b), "1 vs 2 styles");
 }
 
 TEST(DocCompare, ListsAreComparedByWhatTheyHold) {
