@@ -92,7 +92,10 @@ std::string Where(int32_t par, int32_t position) {
   return "paragraph " + std::to_string(par) + ", item " + std::to_string(position) + ": ";
 }
 
+// -1 (no stops) and unset both mean that a format brings no stops of its own.
 std::string CompareTabs(int32_t a, int32_t b) {
+  if (a == kUndefined) a = -1;
+  if (b == kUndefined) b = -1;
   const TTabTable* ta = TabManager != nullptr ? TabManager->GetTable(a) : nullptr;
   const TTabTable* tb = TabManager != nullptr ? TabManager->GetTable(b) : nullptr;
   const std::vector<TTabStop> none;
@@ -284,7 +287,12 @@ std::string CompareStyles(const TDoc& da, const TDoc& db) {
     const TStyle& sb = *b[i];
     const std::string where = "style " + std::to_string(i) + ": ";
     if (sa.Name != sb.Name) return where + "name " + sa.Name + " vs " + sb.Name;
-    if (sa.BasedOn != sb.BasedOn || sa.NextStyle != sb.NextStyle) return where + "links differ";
+    // A style without a next style is followed by itself.
+    const int32_t nextA = sa.NextStyle < 0 ? i : sa.NextStyle;
+    const int32_t nextB = sb.NextStyle < 0 ? i : sb.NextStyle;
+    if (sa.BasedOn != sb.BasedOn || nextA != nextB)
+      return where + "links " + std::to_string(sa.BasedOn) + "/" + std::to_string(sa.NextStyle) + " vs " +
+             std::to_string(sb.BasedOn) + "/" + std::to_string(sb.NextStyle);
     if (sa.HotKey != sb.HotKey) return where + "hot keys differ";
     for (int slot = 0; slot < kCharSlotCount; ++slot) {
       const bool setA = sa.CharFormat[slot] != kUndefined;

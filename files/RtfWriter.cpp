@@ -252,6 +252,16 @@ constexpr uint32_t kHotKeyAlt = 0x8000;
 void TRtfWriter::StyleSheet() {
   const TStyleList& styles = Doc.Styles();
   StyleCount = styles.Count();
+  // A document without styles (one read from a file without a style sheet) writes none: any
+  // sheet read back would bring the default style. The note-reference formats then have
+  // nothing to keep either.
+  const auto noteFormatSet = [&](int kind) {
+    for (int slot = 0; slot < kCharSlotCount; ++slot)
+      if (Doc.NoteRefFormats[kind][slot] != kUndefined && Doc.NoteRefFormats[kind][slot] != StyleCharBase[slot])
+        return true;
+    return false;
+  };
+  if (StyleCount == 0 && !noteFormatSet(0) && !noteFormatSet(1)) return;
   InStyleSheet = true;
   Raw("{");
   Word(rw_stylesheet);

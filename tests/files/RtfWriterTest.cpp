@@ -47,7 +47,8 @@ TEST_F(RtfWriter, FrameAndTablesOfAPlainDocument) {
   SetMainText(Doc, {"Hello", "world"});
   const std::string rtf = WriteToMemory(Doc);
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\deflang", 0), 0u) << rtf;
-  EXPECT_TRUE(Has(rtf, "{\\fonttbl{\\f0\\fcharset0 Aaa Default;}}{\\colortbl;}{\\stylesheet")) << rtf;
+  // Without styles there is no style sheet to write.
+  EXPECT_TRUE(Has(rtf, "{\\fonttbl{\\f0\\fcharset0 Aaa Default;}}{\\colortbl;}{\\*\\generator")) << rtf;
   EXPECT_TRUE(Has(rtf, "{\\*\\generator Quillora Word Processor 2.0.1.0;}{\\info}")) << rtf;
   EXPECT_TRUE(Has(rtf, "\\htmautsp\\useltbaln\\alntblind")) << rtf;
   EXPECT_TRUE(Has(rtf, "\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440")) << rtf;
