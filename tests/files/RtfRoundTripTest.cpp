@@ -10,6 +10,7 @@
 #include "SaveSupport.h"
 #include "document/AutoList.h"
 #include "document/DocCompare.h"
+#include "document/StyleList.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "support/TestSupport.h"
@@ -113,6 +114,20 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
     const int pars = 1 + pick(5);
     std::vector<std::string> empty(static_cast<size_t>(pars));
     SetMainText(doc, empty);
+    const int styleCount = pick(4);
+    for (int i = 0; i < styleCount; ++i) {
+      TStyle* style = doc.Styles().AddNew();
+      style->Name = i == 0 ? "Normal" : "Style " + std::to_string(i);
+      style->DisplayName = style->Name;
+      if (i > 0) {
+        style->BasedOn = pick(i);
+        style->NextStyle = pick(2) ? pick(styleCount) : -1;
+        if (pick(2)) style->CharFormat[csBold] = pick(2);
+        if (pick(2)) style->CharFormat[csSize] = 16 + 2 * pick(10);
+        if (pick(2)) style->ParFormat[psLeftIndent] = 360 * pick(3);
+        if (pick(3) == 0) style->HotKey = 0x4000 | static_cast<uint32_t>('A' + pick(26));
+      }
+    }
     std::vector<TAutoList*> lists;
     for (int n = pick(3); n > 0; --n) {
       TAutoList* list = doc.NewList();
@@ -138,6 +153,7 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
       }
       par.DeleteStream(0, par.Stream.Size());
       TParFormat& format = par.Format;
+      if (styleCount > 0) format[psStyle] = pick(styleCount);
       format[psFirstIndent] = pick(3) == 0 ? -360 : 0;
       format[psLeftIndent] = pick(2) * 720;
       format[psRightIndent] = pick(2) * 360;
