@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the RTF reader as a memory source, into a windowless document.
+// Feeds arbitrary bytes to the RTF reader as a memory source, into a windowless document, and
+// runs the post-load fix-ups over what it read.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "files/LoadFixups.h"
 #include "files/LoadState.h"
 #include "files/RtfReader.h"
 
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TLoadState state(target, options, services);
   state.Format = kFormatRtf;
   state.StartMemoryWindow(data, static_cast<int32_t>(size));
-  ReadRtfDocument(state);
+  // The post-load fix-ups read what the reader built: they run on every input it accepts.
+  if (ReadRtfDocument(state)) RunLoadFixups(doc, state);
   return 0;
 }
