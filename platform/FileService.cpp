@@ -178,11 +178,14 @@ void SyncFolder(const fs::path& folder) {
 
 class TSystemSaveTarget final : public TSaveTarget {
 public:
-  TSystemSaveTarget(fs::path target, fs::path temp, int handle, bool locked)
-      : FTarget(std::move(target)), FTemp(std::move(temp)), FHandle(handle), FLocked(locked) {}
+  // requested: the name the caller saves under; target: the file renamed over (the file a
+  // symbolic link names).
+  TSystemSaveTarget(fs::path requested, fs::path target, fs::path temp, int handle, bool locked)
+      : FRequested(std::move(requested)), FTarget(std::move(target)), FTemp(std::move(temp)), FHandle(handle),
+        FLocked(locked) {}
   ~TSystemSaveTarget() override { Abort(); }
 
-  const fs::path& Target() const override { return FTarget; }
+  const fs::path& Target() const override { return FRequested; }
   const fs::path& TempPath() const override { return FTemp; }
   int LastError() const override { return FLastError; }
 
@@ -219,7 +222,7 @@ public:
     }
     SyncFolder(FTarget.parent_path());
     // The descriptor and its lock now belong to the saved file.
-    result.File = std::make_unique<TSystemOpenFile>(FTarget, FHandle, true, FLocked);
+    result.File = std::make_unique<TSystemOpenFile>(FRequested, FHandle, true, FLocked);
     result.Status = TFileOpenStatus::Ok;
     FHandle = -1;
     FTemp.clear();
@@ -235,6 +238,7 @@ public:
   }
 
 private:
+  fs::path FRequested;
   fs::path FTarget;
   fs::path FTemp;
   int FHandle;
@@ -307,8 +311,16 @@ public:
 
   bool RemoveFile(const fs::path& fileName) override { return ::unlink(fileName.c_str()) == 0; }
 
-  TSaveTargetResult CreateSaveTarget(const fs::path& target) override {
+  TSaveTargetResult CreateSaveTarget(const fs::path& requested) override {
     TSaveTargetResult result;
+    // A document reached through a symbolic link replaces the file the link names, so the link
+    // stays a link.
+    fs::path target = requested;
+    std::error_code ec;
+    if (fs::is_symlink(requested, ec)) {
+      const fs::path real = fs::weakly_canonical(requested, ec);
+      if (!ec) target = real;
+    }
     const fs::path folder = target.parent_path();
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -336,7 +348,7 @@ public:
       result.Error = error;
       return result;
     }
-    result.Target = std::make_unique<TSystemSaveTarget>(target, fs::path(pattern), fd, locked);
+    result.Target = std::make_unique<TSystemSaveTarget>(requested, target, fs::path(pattern), fd, locked);
     return result;
   }
 };

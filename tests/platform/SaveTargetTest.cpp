@@ -87,6 +87,23 @@ TEST(SystemSaveTarget, ANewFileIsCreatedOnCommitAndAMissingFolderFails) {
   EXPECT_NE(SystemFileService().CreateSaveTarget(dir / "missing" / "a.txt").Error, 0);
 }
 
+TEST(SystemSaveTarget, SavingThroughASymbolicLinkReplacesTheFileItNames) {
+  TempDir dir;
+  const fs::path real = dir / "real.rtf";
+  const fs::path link = dir / "link.rtf";
+  WriteFileBytes(real, "old");
+  fs::create_symlink(real, link);
+  TSaveTargetResult save = SystemFileService().CreateSaveTarget(link);
+  ASSERT_EQ(save.Error, 0);
+  save.Target->Write("new", 3);
+  TFileOpenResult saved = save.Target->Commit();
+  ASSERT_EQ(saved.Status, TFileOpenStatus::Ok);
+  EXPECT_EQ(saved.File->Path(), link);  // the name the document goes by
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(real), "new");
+  EXPECT_EQ(ReadFileBytes(link), "new");
+}
+
 TEST(FakeSaveTarget, FaultsTruncateWritesAndCommitMovesTheTemporaryFile) {
   TFakeFileService files;
   files.AddFile("/d/a.rtf", "original");
