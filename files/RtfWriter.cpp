@@ -599,7 +599,7 @@ void TRtfWriter::Body() {
     Paragraph(p, from, to);
     C.ReportProgress();
   }
-  while (!OpenFields.empty()) FieldEnd(*OpenFields.back());
+  CloseFieldsAbove(0);
   const int32_t lastCount = Doc.ParAt(range.End.Par)->CharCount();
   if (!C.ToMemory() && range.End.Char < lastCount) Word(rw_par);
 }
@@ -705,9 +705,16 @@ void TRtfWriter::Container(int id, TField& container) {
   Raw("{");
   Word(id);
   FormatReset();
+  const size_t openFields = OpenFields.size();
   RangeParagraphs(container, false);
+  CloseFieldsAbove(openFields);
   Raw("}");
   PopFormats();
+}
+
+void TRtfWriter::CloseFieldsAbove(size_t count) {
+  // A field whose end mark lies outside a group is closed inside it, so braces always balance.
+  while (OpenFields.size() > count) FieldEnd(*OpenFields.back());
 }
 
 void TRtfWriter::RangeParagraphs(const TField& field, bool dropFinalMark) {
@@ -737,7 +744,9 @@ void TRtfWriter::Note(TField& reference) {
   Word(rw_footnote);
   if (text->Endnote) Word(rw_ftnalt);
   FormatReset();
+  const size_t openFields = OpenFields.size();
   RangeParagraphs(*text, true);
+  CloseFieldsAbove(openFields);
   CharDiffs(outer);
   Raw("}");
   PopFormats();

@@ -5,6 +5,7 @@
 // RtfWriterContent.cpp the paragraphs, characters, fields and table rows; RtfWriterPictures.cpp
 // pictures and objects. Every change of state is written only where it differs from what was
 // last written.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,8 @@ public:
   void HeadersFooters(const TSection& section, bool first);
   void Container(int id, TField& container);
   void Note(TField& reference);
+  // Ends the open fields beyond the first count, newest first.
+  void CloseFieldsAbove(size_t count);
   // Writes the paragraphs of a range object's text (headers, footers, notes).
   void RangeParagraphs(const TField& range, bool dropFinalMark);
 

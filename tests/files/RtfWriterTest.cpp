@@ -242,3 +242,22 @@ TEST_F(RtfWriter, StyleSheetEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RtfWriter, AFieldLeftOpenIsClosedWithinItsGroup) {
+  SetMainText(Doc, {""});
+  TField* field = Doc.NewField(rtField);
+  field->Kind = fkPage;
+  field->Text = "PAGE";
+  TPar& par = *Doc.ParAt(0);
+  par.DeleteStream(0, par.Stream.Size());
+  par.AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
+  par.AppendText("1");
+  par.AppendRecord(rcSpecialChar, ccParMark);  // no end mark in the text
+  const std::string body = Body(WriteToMemory(Doc));
+  EXPECT_EQ(body, "\\pard\\plain\\f0\\fs24{{\\field{\\*\\fldinst{\\f0  PAGE }}{\\fldrslt{\\f0 1\\par\r\n}}}}}");
+  EXPECT_EQ(std::count(body.begin(), body.end(), '{'), std::count(body.begin(), body.end(), '}') - 1);
+}
+
+}  // namespace
