@@ -266,6 +266,7 @@ void TRtfReader::ReadOldNumbering() {
   old.Level = index;
   old.Before[index] = PnTextBefore;
   old.After[index] = PnTextAfter;
+  old.LevelsGiven = static_cast<uint16_t>(1u << index);
   OldLists.push_back(std::move(old));
 }
 
@@ -302,14 +303,26 @@ void TRtfReader::MergeOldStyleLists() {
         run->List->Levels[level] = old->List->Levels[level];
         run->Before[level] = old->Before[level];
         run->After[level] = old->After[level];
+        run->LevelsGiven = static_cast<uint16_t>(run->LevelsGiven | 1u << level);
         old->MergedInto = run->List;
       }
     }
     if (level > 0 && run != nullptr) run->List->Type = ltMultiLevel;
   }
-  // Numbered levels show their number between the texts.
+  // Numbered levels show their number between the texts. A multi-level list fills the levels
+  // no paragraph defined from the level above, indented one step further.
   for (TRtfOldList& old : OldLists) {
     if (old.MergedInto != nullptr) continue;
+    if (!old.List->IsSingleLevel()) {
+      for (int32_t level = 1; level < kListLevels; ++level) {
+        if (old.LevelsGiven & (1u << level)) continue;
+        TListLevel& filled = old.List->Levels[level];
+        filled = old.List->Levels[level - 1];
+        if (filled.ParFormat[psLeftIndent] != kUndefined) filled.ParFormat[psLeftIndent] += 720;
+        old.Before[level] = old.Before[level - 1];
+        old.After[level] = old.After[level - 1];
+      }
+    }
     for (int32_t level = 0; level < kListLevels; ++level) {
       TListLevel& definition = old.List->Levels[level];
       if (definition.NumberFormat >= nfBullet) continue;

@@ -85,6 +85,7 @@ struct TRtfOldList {
   AnsiString Before[kListLevels];
   AnsiString After[kListLevels];
   TAutoList* MergedInto = nullptr;
+  uint16_t LevelsGiven = 0;  // bit per level that a paragraph's numbering defined
 };
 
 // A character style of the file's style sheet: kept by the reader, not by the document.

@@ -100,6 +100,8 @@ TEST(RtfLists, OldStyleNumberingOfConsecutiveParagraphsIsOneList) {
   EXPECT_FALSE(numbered.IsSingleLevel());
   EXPECT_EQ(numbered.Levels[0].LevelText, std::u16string(u"\u0000.", 2));
   EXPECT_EQ(numbered.Levels[1].LevelText, std::u16string(u"(\u0001)", 3));
+  // Levels no paragraph defined take the level above them.
+  EXPECT_EQ(numbered.Levels[2].LevelText, std::u16string(u"(\u0002)", 3));
   const TAutoList& bullets = *doc.ListAt(1);
   EXPECT_EQ(run.Doc.ParAt(7)->Format[psList], static_cast<int32_t>(bullets.Handle));
   EXPECT_EQ(run.Doc.ParAt(8)->Format[psList], static_cast<int32_t>(bullets.Handle));
