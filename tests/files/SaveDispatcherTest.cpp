@@ -80,6 +80,26 @@ TEST_F(SaveToFile, AWriteFailureCancelledLeavesTheOriginalAndTheDocumentModified
   }
 }
 
+TEST_F(SaveToFile, ACancelInTheMiddleOfALargeDocumentStopsTheWriter) {
+  // Larger than the output buffer, so the failing write happens while the writer runs.
+  Doc.DeletePars(1, 1);
+  Doc.ParAt(0)->DeleteStream(0, Doc.ParAt(0)->Stream.Size());
+  SetMainText(Doc, std::vector<std::string>(3000, std::string(60, 'x')));
+  for (int32_t format : {kFormatRtf, kFormatPlainText}) {
+    Files.WriteFaults.FailWritesAfter = 1000;
+    Files.WriteFaults.Failures = -1;
+    Messages.Presenter.Click(mbkCancel);
+    EXPECT_EQ(Save(format), srFailed) << format;
+    EXPECT_EQ(Files.Find("/d/a.txt")->Data, kOriginal);
+    EXPECT_EQ(Files.FileNames().size(), 1u);
+    EXPECT_EQ(Doc.Modified, 1);
+  }
+  EXPECT_EQ(Ui.ProgressEnds, 2);  // the progress ends on failure too
+  Files.WriteFaults.FailWritesAfter = -1;
+  ASSERT_EQ(Save(kFormatPlainText), srSaved);
+  EXPECT_GT(Files.Find("/d/a.txt")->Data.size(), 180000u);
+}
+
 TEST_F(SaveToFile, ARetryAfterAWriteFailureCompletesTheFile) {
   Files.WriteFaults.FailWritesAfter = 4;
   Files.WriteFaults.Failures = 1;
