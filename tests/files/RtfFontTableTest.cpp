@@ -55,6 +55,13 @@ TEST_F(RtfFontTable, NamesWithEscapesGroupsAndOldEntries) {
   EXPECT_EQ(old.Pars().front(), Rec(0, Fonts.Font("Arial", 0)) + Rec(0, Fonts.Font("Courier New", kUndefined)) + "x");
 }
 
+TEST_F(RtfFontTable, GroupsAfterTheNameStayInTheirEntry) {
+  // What an entry holds after its ";" (alternative names, panose data) is skipped with the entry,
+  // so the entries after it are still read.
+  TRtfRun run("{\\rtf1{\\fonttbl{\\f0 Arial;{\\*\\falt Helvetica}{\\*\\panose 0}}{\\f1 Courier New;}}\\f1 x}");
+  EXPECT_EQ(run.Pars().front(), Rec(0, Fonts.Font("Arial", 0)) + Rec(0, Fonts.Font("Courier New", kUndefined)) + "x");
+}
+
 TEST_F(RtfFontTable, UnicodeCharacterTakesTheFontOfItsCodePage) {
   TRtfRun run("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}\\u945?\\u1078?\\u233?}");
   const int32_t arial = Fonts.Font("Arial", 0);
