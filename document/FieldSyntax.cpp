@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/BuiltinNames.h"
 #include "core/DateTimeText.h"
 #include "core/LangCase.h"
 #include "core/Options.h"
@@ -228,12 +227,7 @@ bool ParseStyleRefInstruction(const TStyleList& styles, const AnsiString& instru
   }
   styleName = styleName.substr(0, styleName.find(','));
   if (styleName.empty()) return fromBottom;
-  styleIndex = styles.IndexOfName(styleName);
-  if (styleIndex < 0) styleIndex = styles.IndexOfDisplayName(styleName);
-  if (styleIndex < 0) {
-    const AnsiString english = EnglishStyleName(styleName);
-    if (!english.empty()) styleIndex = styles.IndexOfName(english);
-  }
+  styleIndex = styles.IndexOfReferenceName(styleName);
   if (styleIndex >= 0) styleName = styles[styleIndex]->Name;
   return fromBottom;
 }
