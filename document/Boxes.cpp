@@ -549,3 +549,7 @@ void TPage::RestoreLayoutState() {
 void TPage::DropLastLayoutState() {
   if (!FStates.empty()) FStates.pop_back();
 }
+
+void TPage::DropLayoutState(int32_t depth) {
+  if (depth >= 0 && depth < LayoutStateDepth()) FStates.erase(FStates.begin() + depth);
+}

@@ -245,6 +245,8 @@ public:
   // their box), bottoms, fill heights, numbers and notes restored, newer boxes freed.
   void RestoreLayoutState();
   void DropLastLayoutState();
+  // Frees the record at a depth of the stack (0 = the oldest) without restoring it.
+  void DropLayoutState(int32_t depth);
   int32_t LayoutStateDepth() const { return static_cast<int32_t>(FStates.size()); }
 
 private:

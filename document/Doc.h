@@ -9,6 +9,7 @@
 // model. Objects that content streams and paragraph formats refer to are registered in the
 // process-wide handle table with this document as their owner, and released when the document
 // frees them.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -387,6 +388,43 @@ public:
   // Places the window's caret at the caret point.
   void PlaceCaret();
   void ScrollCaretIntoView(int32_t mode);
+  // Drops the pages from index from (clamped to the page count) and creates pages until the
+  // document is complete or the page count exceeds to; then arranges the pages. A sensitive
+  // operation: an error while it runs goes to the dispatcher's emergency path.
+  void Paginate(int32_t from, int32_t to);
+  static constexpr int32_t kPaginateAll = 2147483647;
+  // Paginates to the end unless pagination is complete.
+  void PaginateRest();
+  // Paginates until the paragraph's last line is placed (or the document is complete).
+  void EnsureParagraphLaidOut(int32_t par);
+  // Recomputes the device metrics and page dimensions, frees every page.
+  void InvalidatePages();
+  // Marks every paragraph's lines invalid.
+  void ReformatAllParagraphs();
+  // Marks every paragraph's lines invalid and frees every page, each step on its own so that a
+  // failure on one paragraph does not stop the rest; brings the layout back after an error.
+  void ReformatAllPars();
+  // The reformatting of a paragraph after an edit: answers the page to repaginate from, or -1
+  // when the paragraph's lines kept their geometry and took their old places (no repagination).
+  int32_t RelayoutParagraph(int32_t par);
+  // Repaginates from a page as far as the visible pages and five more need.
+  void RepaginateFrom(int32_t page);
+  // Page arrangement in the window: pages per row, row tops, page view rects, extent and scroll
+  // bars. Nothing for a windowless document.
+  void ArrangePages();
+  int32_t FirstVisiblePage() const;
+  int32_t LastVisiblePage() const;
+  int32_t MostVisiblePage() const;
+  // The view rectangle of a page: of the page when it exists, else from the arrangement.
+  void GetPageRect(int32_t index, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
+  // The left and right margin of a page (twips), exchanged on odd pages with mirror margins.
+  void GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const;
+
+  int32_t CompletedPageCount = 0;
+  int32_t PagesPerRow = 1;
+  std::vector<int32_t> RowTops;  // view units, one per row
+  // Estimated view rectangles (left, top, right, bottom) of slots beyond the existing pages.
+  std::vector<std::array<int32_t, 4>> EstimatedPageRects;
 
   // ---- naming and editing time
 

@@ -55,6 +55,7 @@ enum TDocFlag : uint8_t {
   dfNoSpellRestart = 93,
   dfNotSaved = 98,           // Save and Save All pass the document by
   dfFormatLossWarned = 99,   // the warning about formatting a format cannot keep was shown
+  dfPaginationAddedPages = 109,  // the last completed pagination added pages
   dfExporting = 104,
   dfHeadingsChanged = 119,
   dfFindMoving = 120,

@@ -1,6 +1,7 @@
 #include "document/DocHost.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "core/CharClasses.h"
 #include "core/DataLocations.h"
@@ -105,6 +106,10 @@ TDocLayoutFactory* gLayoutFactory = nullptr;
 }  // namespace
 
 TDocWindow::~TDocWindow() = default;
+
+void TDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
+  std::fprintf(stderr, "Document %d: %s\n", static_cast<int>(doc.SerialNumber()), message.c_str());
+}
 TDocWindowFactory::~TDocWindowFactory() = default;
 TDocHost::~TDocHost() = default;
 TDocLayout::~TDocLayout() = default;

@@ -141,6 +141,9 @@ public:
   virtual void ForgetDocument(TDoc& doc) = 0;
   virtual void EnterSensitiveOperation(TDoc& doc) = 0;
   virtual void LeaveSensitiveOperation() = 0;
+  // An error broke off a sensitive operation of the document: the emergency path (offer to save
+  // the document, then close it). Built-in: the message goes to the standard error stream.
+  virtual void SensitiveOperationFailed(TDoc& doc, const std::string& message);
   // Calls fn for every document the dispatcher holds open. Built-in: none.
   virtual void ForEachOpenDoc(const std::function<void(TDoc&)>& fn) = 0;
   // An open document has this file name (compared without case). Built-in: false.

@@ -1,12 +1,484 @@
 // TDoc: pagination and page arrangement.
+#include "document/Pagination.h"
+
 #include <algorithm>
+#include <exception>
 
 #include "document/Boxes.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FlowLayout.h"
+#include "document/Line.h"
+#include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+
+namespace {
+
+constexpr int32_t kDraftPageHeight = 31680;
+constexpr int32_t kPageGap = 10;
+constexpr int32_t kBottomAllowance = 48;
+
+bool IsDraft(const TDoc& doc) { return doc.ViewMode() != vmPageLayout; }
+
+// The last main-text line placed so far: the last line of the main text on the last page that
+// holds one.
+TLine* LastMainLine(const TDoc& doc) {
+  for (int32_t i = doc.PageCount() - 1; i >= 0; --i)
+    if (TLine* line = doc.PageAt(i)->LastLine(0x01)) return line;
+  return nullptr;
+}
+
+bool EndsItsParagraph(const TLine& line) {
+  return line.Par && line.FirstChar + line.CharCount >= line.Par->CharCount();
+}
+
+// The section whose break ends at the line, when the line is its paragraph's last.
+TSection* SectionEndingAt(const TLine* line) {
+  if (!line || !line->Par || !EndsItsParagraph(*line)) return nullptr;
+  return line->Par->GetSectionBreak();
+}
+
+bool MainTextComplete(TDoc& doc) {
+  const TPar* last = doc.ParAt(doc.StoryEnd(stMain));
+  if (!last || !(last->Flags & pfLinesValid) || last->LineCount() == 0) return false;
+  const TLine& line = *last->Lines->back();
+  return line.Box != nullptr && EndsItsParagraph(line);
+}
+
+// The paragraph that comes next after the line.
+int32_t NextParagraph(TDoc& doc, const TLine* line, const TPage* previous) {
+  int32_t p = 0;
+  if (line && line->Par) {
+    p = line->Par->Index;
+    if (EndsItsParagraph(*line) && line->Par->GetSectionBreak() && !(previous && previous->NotesPending())) ++p;
+  }
+  return std::min(p, doc.StoryEnd(stMain));
+}
+
+// The section of the paragraph that comes next after the line.
+TSection* NextPageSection(TDoc& doc, const TLine* line, const TPage* previous) {
+  int32_t p = 0;
+  if (line && line->Par) {
+    p = line->Par->Index;
+    if (EndsItsParagraph(*line) && line->Par->GetSectionBreak() && !(previous && previous->NotesPending())) ++p;
+  }
+  p = std::min(p, doc.StoryEnd(stMain));
+  TSection* section = doc.PageSectionOfPar(p);
+  return section ? section : doc.SectionAt(0);
+}
+
+TField* HeaderFooterContainer(TDoc& doc, const TSection* section, int slot) {
+  for (int32_t i = section ? section->Number : -1; i >= 0; --i)
+    if (TSection* s = doc.SectionAt(i); s && s->HeaderFooter[slot]) return s->HeaderFooter[slot];
+  return nullptr;
+}
+
+void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
+  const TSection* section = page.Section;
+  if (!section) return;
+  const TPageParams& params = section->Page;
+  const TSection* first = doc.SectionAt(0);
+  int slot;
+  const TPar* firstPar = doc.ParAt(section->FirstPar);
+  const bool firstPlaced = firstPar && firstPar->LineCount() > 0 && (*firstPar->Lines)[0]->Box;
+  if (params.DiffFirstPage && !firstPlaced)
+    slot = header ? hfFirstHeader : hfFirstFooter;
+  else if (first && first->Page.DiffOddEven && (page.Index & 1))
+    slot = header ? hfEvenHeader : hfEvenFooter;
+  else
+    slot = header ? hfOddHeader : hfOddFooter;
+  TField* container = HeaderFooterContainer(doc, section, slot);
+  if (!container) return;
+  TBox* box = page.NewChild(bfStoryRegion, stHeadersFooters);
+  box->Rect = {0, 0, params.Width, 0};
+  int32_t left = 0, right = 0;
+  doc.GetPageMargins(params, page.Index, left, right);
+  box->Insets = {left, 0, right, 0};
+  box->HeightLimit = std::max(0, (params.Height - params.HeaderDistance - params.FooterDistance) / 3);
+  TDocRange range{container->Start, container->End};
+  LayoutBox(box, range);
+  if (header) {
+    box->Rect.Bottom = std::max(box->Rect.Bottom, params.Top - params.HeaderDistance);
+    box->StackTop();
+    box->Offset(0, params.HeaderDistance);
+    page.HeaderContainer = container;
+    page.HeaderBox = box;
+    page.HeaderPar = container->Start.Par;
+    page.Insets.Top = params.HeaderDistance;
+  } else {
+    box->Rect.Bottom = std::max(box->Rect.Bottom, params.Bottom - params.FooterDistance);
+    box->StackBottom();
+    box->Offset(0, params.Height - params.FooterDistance - box->Rect.Bottom);
+    page.FooterContainer = container;
+    page.FooterBox = box;
+    page.FooterPar = container->Start.Par;
+    page.Insets.Bottom = params.FooterDistance;
+  }
+  // Only the size stays: painting lays the text out again, since a line belongs to one box.
+  box->HeightLimit = box->Height();
+  box->FreeChildren();
+}
+
+// The page's children are the header box, the section blocks and the footer box.
+TBox* LastSectionBlock(TPage& page) {
+  for (auto it = page.Children.rbegin(); it != page.Children.rend(); ++it)
+    if ((*it)->IsSectionBlock()) return it->get();
+  return nullptr;
+}
+
+void AddColumn(TDoc& doc, TPage& page, TBox* block, const TSection& section, int32_t index, int32_t count,
+               TBox*& previous) {
+  TBox* column = block->NewChild(bfColumn, kAnyStory);
+  column->Rect.Top = column->Rect.Bottom = 0;
+  if (IsDraft(doc)) {
+    int32_t offset = 0, width = 0;
+    doc.GetDraftLineArea(offset, width);
+    column->Insets = {offset, 0, offset, 0};
+    column->ColumnIndex = -1;
+  } else if (count <= 1) {
+    int32_t left = 0, right = 0;
+    doc.GetPageMargins(section.Page, page.Index, left, right);
+    column->Insets = {left, 0, right, 0};
+    column->ColumnIndex = -1;
+  } else {
+    int32_t left = 0, right = 0;
+    doc.GetPageMargins(section.Page, page.Index, left, right);
+    TColumnRecord geometry;
+    GetColumnGeometry(section.Format, section.Page, index, geometry);
+    column->ColumnIndex = index;
+    if (index == 0) {
+      column->Rect.Left = 0;
+      column->Rect.Right = left + geometry.ZoneRight;
+      column->Insets.Left = left;
+    } else {
+      TColumnRecord before;
+      GetColumnGeometry(section.Format, section.Page, index - 1, before);
+      const int32_t spacing = section.Format.EqualWidths ? geometry.Left - before.Left - before.Width : before.SpaceAfter;
+      column->Rect.Left = previous ? previous->Rect.Right : 0;
+      column->Rect.Right = column->Rect.Left + geometry.ZoneRight - geometry.ZoneLeft;
+      column->Insets.Left = spacing / 2;
+    }
+    if (index == count - 1) {
+      column->Rect.Right += right;
+      column->Insets.Right = right;
+    } else {
+      TColumnRecord next;
+      GetColumnGeometry(section.Format, section.Page, index + 1, next);
+      const int32_t spacing = section.Format.EqualWidths ? next.Left - geometry.Left - geometry.Width : geometry.SpaceAfter;
+      column->Insets.Right = spacing / 2;
+    }
+  }
+  previous = column;
+}
+
+// Where the main text goes on after the last placed line.
+TDocPos NextMainStart(TDoc& doc, const TLine* line) {
+  TDocPos pos;
+  if (!line || !line->Par) return pos;
+  const int32_t p = line->Par->Index;
+  if (line->Par->Format[psInTable]) {
+    const TDocRange table = doc.GetTableRange(p);
+    const TBox* box = line->Box ? const_cast<TBox*>(line->Box)->EnclosingTable() : nullptr;
+    const auto* tableBox = static_cast<const TTableBox*>(box);
+    if (tableBox && tableBox->EndsHere)
+      MakeDocPos(table.End.Par + 1, 0, pos);
+    else
+      MakeDocPos(table.Start.Par, 0, pos);
+    return pos;
+  }
+  if (EndsItsParagraph(*line))
+    MakeDocPos(p + 1, 0, pos);
+  else
+    MakeDocPos(p, line->FirstChar + line->CharCount, pos);
+  return pos;
+}
+
+void AddNoteStory(TDoc& doc, TCompoundFragment& fragment, int32_t story) {
+  if (doc.StoryCount(story) == 0) return;
+  if (!FragmentHasRanges(fragment)) fragment.SetCount(0);
+  TDocRange range;
+  const int32_t last = doc.StoryEnd(story);
+  MakeDocRange(doc.StoryStart(story), 0, last, doc.ParAt(last)->CharCount(), range);
+  fragment.Insert(fragment.Count(), range);
+}
+
+// Lays out one section block with a height limit; true when a continuous section ended in it.
+bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
+  auto owned = std::make_unique<TBox>(&page);
+  TBox* block = owned.get();
+  block->Flags = bfSectionBlock;
+  int32_t top = page.Insets.Top;
+  if (TBox* last = LastSectionBlock(page))
+    top = last->Rect.Bottom;
+  else if (page.HeaderBox)
+    top = page.HeaderBox->Rect.Bottom;
+  block->Rect = {0, top, page.Width(), top};
+  block->HeightLimit = limit;
+  if (page.FooterBox && page.LastChild() == page.FooterBox)
+    page.InsertChild(page.ChildCount() - 1, std::move(owned));
+  else
+    page.AddChild(std::move(owned));
+
+  const bool draft = IsDraft(doc);
+  TSection* section = nullptr;
+  int32_t columns = 1;
+  bool breakMet = false;
+  bool sectionEnded = false;
+  TBox* previous = nullptr;
+  for (int32_t i = 0; i < columns; ++i) {
+    const TLine* lastLine = LastMainLine(doc);
+    TSection* ended = SectionEndingAt(lastLine);
+    if (i == 0) {
+      TPage* previousPage = page.Index > 0 ? doc.PageAt(page.Index - 1) : nullptr;
+      // The block's own section gives its columns (the page's section, reached over continuous
+      // breaks, gives only the page settings).
+      section = doc.SectionOfPar(NextParagraph(doc, lastLine, page.LastChild() == block ? previousPage : &page));
+      if (!section) break;
+      columns = draft ? 1 : std::max(1, ColumnCountOf(section->Format));
+      if (lastLine && lastLine->Box && lastLine->Box->Page) {
+        page.NextFootnote = lastLine->Box->Page->NextFootnote;
+        page.NextEndnote = lastLine->Box->Page->NextEndnote;
+      } else {
+        page.NextFootnote = section->Footnotes.FirstNumber;
+        page.NextEndnote = section->Endnotes.FirstNumber;
+      }
+      if (!draft) {
+        const bool firstBlock = LastSectionBlock(page) == block && page.IndexOfChild(block) <= (page.HeaderBox ? 1 : 0);
+        if ((section->Footnotes.Restart == 1 && ended) || (section->Footnotes.Restart == 2 && firstBlock))
+          page.NextFootnote = section->Footnotes.FirstNumber;
+        if (section->Endnotes.Restart == 1 && ended) page.NextEndnote = section->Endnotes.FirstNumber;
+      }
+    }
+    AddColumn(doc, page, block, *section, i, columns, previous);
+    TBox* column = previous;
+
+    bool full = !PlaceNotes(column, stFootnotes, !draft || true);
+    const bool mainDone = MainTextComplete(doc);
+    if (!full && (draft || ended || mainDone)) full = !PlaceNotes(column, stEndnotes);
+
+    if (!draft && !page.NotesPending() && ended && page.IndexOfChild(block) <= (page.HeaderBox ? 1 : 0) &&
+        ((ended->Format.BreakKind == sbEvenPage && page.Index % 2 == 0) ||
+         (ended->Format.BreakKind == sbOddPage && page.Index % 2 == 1)))
+      break;  // a blank page puts the next section on the right parity
+    if (breakMet) break;
+    if (full) continue;
+
+    if (!ended || !page.NotesPending()) {
+      int32_t result = 0;
+      if (mainDone) {
+        result = lrDone;
+      } else {
+        TDocRange range;
+        range.Start = NextMainStart(doc, lastLine);
+        const int32_t lastPar = doc.StoryEnd(stMain);
+        MakeDocPos(lastPar, doc.ParAt(lastPar)->CharCount(), range.End);
+        page.PushLayoutState();
+        result = LayoutBox(column->StoryBox(stMain), range);
+        if (result & lrFull) page.RestoreLayoutState();
+        page.DropLastLayoutState();
+      }
+      if (result & lrPageBreak) {
+        breakMet = true;
+        if (!page.NotesPending()) break;
+      }
+      if (result & lrSectionBreak) {
+        breakMet = true;
+        sectionEnded = true;
+        if (!page.NotesPending()) break;
+      }
+      if (result & lrDone) {
+        if (draft) AddNoteStory(doc, page.PendingFootnotes, stFootnotes);
+        if (draft || section->Endnotes.Position == 3) {
+          AddNoteStory(doc, page.PendingEndnotes, stEndnotes);
+          if (!draft) PlaceNotes(column, stEndnotes);
+        }
+        if (!page.NotesPending()) break;
+      }
+    }
+  }
+
+  // Each column keeps a little room below its last flow box.
+  for (auto& column : block->Children) {
+    TBox* region = column->LastChild();
+    if (!region || !(region->Flags & bfStoryRegion)) continue;
+    TBox* flow = region->LastChild();
+    if (!flow || !flow->IsFlowBox()) continue;
+    int32_t granted = 0;
+    GrowBox(region, flow, kBottomAllowance, true, granted);
+    column->BottomAllowance = granted;
+  }
+
+  return section && sectionEnded && section->Format.BreakKind == sbContinuous && !page.NotesPending() &&
+         !block->IsEmpty();
+}
+
+// Note regions go to the end of the column, in the order of the footnote position.
+void ArrangeColumn(TDoc& doc, TBox& column, const TSection* section) {
+  if (!IsDraft(doc)) {
+    auto take = [&column](uint8_t story) -> std::unique_ptr<TBox> {
+      for (size_t k = 0; k < column.Children.size(); ++k)
+        if ((column.Children[k]->Flags & bfStoryRegion) && column.Children[k]->Story == story) {
+          std::unique_ptr<TBox> box = std::move(column.Children[k]);
+          column.Children.erase(column.Children.begin() + static_cast<long>(k));
+          return box;
+        }
+      return nullptr;
+    };
+    std::unique_ptr<TBox> footnotes = take(stFootnotes);
+    std::unique_ptr<TBox> endnotes = take(stEndnotes);
+    const bool atBottom = !section || section->Footnotes.Position != 2;
+    if (atBottom) {
+      if (endnotes) column.AddChild(std::move(endnotes));
+      if (footnotes) {
+        const bool alone = column.Children.empty();
+        TBox* notes = column.AddChild(std::move(footnotes));
+        if (alone) {
+          column.StackBottom();
+        } else {
+          // The region before the footnotes fills the column.
+          int32_t total = 0;
+          for (auto& child : column.Children) total += child->Height();
+          TBox* before = column.Children[column.Children.size() - 2].get();
+          const int32_t free = column.Height() - column.Insets.Top - column.Insets.Bottom - total;
+          if (free > 0) before->Rect.Bottom += free;
+          column.StackTop();
+        }
+        (void)notes;
+      } else {
+        column.StackTop();
+      }
+    } else {
+      if (footnotes) column.AddChild(std::move(footnotes));
+      if (endnotes) column.AddChild(std::move(endnotes));
+      column.StackTop();
+    }
+  } else {
+    column.StackTop();
+  }
+  for (auto& region : column.Children) region->StackTop();
+}
+
+// Section blocks on a page with the balancing of continuous multi-column sections; true when a
+// continuous section ended so that another block may follow.
+bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
+  page.PushLayoutState();
+  bool result = LayoutSectionBlock(doc, page, kNoHeightLimit);
+  TBox* block = LastSectionBlock(page);
+  const TSection* section = nullptr;
+  if (block)
+    if (const TLine* line = block->FirstLine(0x01); line && line->Par) section = doc.SectionOfPar(line->Par->Index);
+  if (result && block && section && ColumnCountOf(section->Format) > 1 && !IsDraft(doc)) {
+    doc.PushFlagOn(dfBalancingColumns);
+    int32_t high = block->Height();
+    int32_t low = 1;
+    while (true) {
+      page.RestoreLayoutState();
+      if (low >= high) break;
+      const int32_t mid = (high + low) / 2;
+      if (mid <= 0 || mid == high) break;
+      if (LayoutSectionBlock(doc, page, mid))
+        high = mid;
+      else
+        low = mid + 1;
+    }
+    result = LayoutSectionBlock(doc, page, high);
+    doc.PopFlag();
+    block = LastSectionBlock(page);
+  }
+  if (!block || block->IsEmpty()) {
+    page.RestoreLayoutState();
+    page.DropLastLayoutState();
+    return false;
+  }
+  if (!result && !IsDraft(doc)) {
+    int32_t granted = 0;
+    GrowBox(&page, block, kNoHeightLimit / 2, true, granted);
+  }
+  block->HeightLimit = block->Height();
+  for (auto& column : block->Children) {
+    int32_t granted = 0;
+    if (column->Height() < block->Height()) GrowBox(block, column.get(), block->Height() - column->Height(), true, granted);
+    column->Rect.Top = 0;
+    column->Rect.Bottom = block->Height();
+    ArrangeColumn(doc, *column, section);
+  }
+  block->HeightLimit = kNoHeightLimit;
+  if (section && block->ChildCount() > 1 && section->Format.LineBetween) {
+    int32_t lowest = 0;
+    for (auto& column : block->Children)
+      if (TBox* last = column->LastChild()) lowest = std::max(lowest, last->Rect.Bottom - column->BottomAllowance);
+    block->ColumnLineHeight = lowest;
+  }
+  page.DropLastLayoutState();
+  return result;
+}
+
+void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
+  doc.UpdateSectionBounds();
+  from = std::clamp(from, 0, doc.PageCount());
+  doc.FreePagesFrom(from);
+  int32_t idlePages = 0;
+  while (true) {
+    TPage* previous = doc.PageCount() > 0 ? doc.PageAt(doc.PageCount() - 1) : nullptr;
+    if (MainTextComplete(doc) && !(previous && previous->NotesPending())) {
+      doc.SetFlag(dfLayoutComplete, true);
+      doc.SetFlag(dfFullPagination, false);
+      break;
+    }
+    if (doc.PageCount() > to) break;
+    const TLine* before = LastMainLine(doc);
+    const int32_t placedBefore = before ? before->FirstChar + before->CharCount : -1;
+    auto owned = std::make_unique<TPage>(&doc, doc.PageCount());
+    TPage& page = *owned;
+    if (previous) {
+      page.PendingFootnotes.Assign(previous->PendingFootnotes);
+      page.PendingEndnotes.Assign(previous->PendingEndnotes);
+    }
+    doc.Pages.push_back(std::move(owned));
+    page.Section = NextPageSection(doc, before, previous);
+    if (!page.Section) break;
+    const TPageParams& params = page.Section->Page;
+    if (!IsDraft(doc)) {
+      page.Rect = {0, 0, params.Width, params.Height};
+      page.Insets = {0, params.Top, 0, params.Bottom};
+      if (!doc.Flag(dfNoHeaderFooterBoxes)) {
+        LayoutHeaderFooter(doc, page, true);
+        LayoutHeaderFooter(doc, page, false);
+      }
+    } else {
+      int32_t offset = 0, width = 0;
+      doc.GetDraftLineArea(offset, width);
+      page.Rect = {0, 0, 2 * offset + width, kDraftPageHeight};
+    }
+    while (LayoutSectionBlocks(doc, page)) {
+    }
+    if (!LastSectionBlock(page)) {
+      page.FreeChildren();
+      page.HeaderBox = page.FooterBox = nullptr;
+      page.HeaderPar = page.FooterPar = -1;
+    }
+    // A run of pages that take nothing means the text cannot be placed (its lines cannot be
+    // built): stop rather than make pages for ever. One blank page is normal (page parity).
+    const TLine* after = LastMainLine(doc);
+    const int32_t placedAfter = after ? after->FirstChar + after->CharCount : -1;
+    if (after == before && placedAfter == placedBefore && page.IsEmpty()) {
+      if (++idlePages >= 3) {
+        while (doc.PageCount() > 0 && doc.PageAt(doc.PageCount() - 1)->IsEmpty() && idlePages-- > 0) doc.Pages.pop_back();
+        break;
+      }
+    } else {
+      idlePages = 0;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- pages --------------------------------------------------------------------------------------
 
 TPage* TDoc::PageAt(int32_t index) const {
   return index >= 0 && index < PageCount() ? Pages[static_cast<size_t>(index)].get() : nullptr;
@@ -18,6 +490,269 @@ void TDoc::FreePagesFrom(int32_t index) {
   while (PageCount() > index) Pages.pop_back();
   SetFlag(dfLayoutComplete, false);
 }
+
+void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const {
+  left = page.Left;
+  right = page.Right;
+  const TSection* first = SectionAt(0);
+  if (first && first->Page.MirrorMargins && (index & 1)) std::swap(left, right);
+}
+
+void TDoc::Paginate(int32_t from, int32_t to) {
+  BeginSensitiveOperation();
+  try {
+    PaginateRun(*this, from, to);
+    if (Flag(dfWindowReady)) DocHost().InvalidateCommandStates();
+    ArrangePages();
+    if (Flag(dfLayoutComplete)) {
+      CompletedPageCount = PageCount();
+      SetFlag(dfPaginationAddedPages, from < PageCount());
+    }
+  } catch (const std::exception& error) {
+    DocHost().SensitiveOperationFailed(*this, error.what());
+  } catch (...) {
+    DocHost().SensitiveOperationFailed(*this, "unknown error");
+  }
+  EndSensitiveOperation();
+}
+
+void TDoc::PaginateRest() {
+  if (!Flag(dfLayoutComplete)) Paginate(PageCount(), kPaginateAll);
+}
+
+void TDoc::EnsureParagraphLaidOut(int32_t index) {
+  while (!Flag(dfLayoutComplete)) {
+    const TPar* par = ParAt(index);
+    if (!par || (par->IsPlaced() && EndsItsParagraph(*par->Lines->back()))) return;
+    const int32_t before = PageCount();
+    Paginate(PageCount(), PageCount());
+    if (PageCount() == before) return;
+  }
+}
+
+void TDoc::InvalidatePages() {
+  UpdateDeviceMetrics();
+  FreePagesFrom(0);
+}
+
+void TDoc::ReformatAllParagraphs() {
+  for (auto& par : FPars) par->FormatLines(false, 0);
+}
+
+void TDoc::ReformatAllPars() {
+  for (auto& par : FPars) {
+    try {
+      par->FormatLines(false, 0);
+    } catch (...) {
+    }
+  }
+  while (PageCount() > 0) {
+    try {
+      Pages.pop_back();
+    } catch (...) {
+    }
+  }
+  SetFlag(dfLayoutComplete, false);
+}
+
+int32_t TDoc::RelayoutParagraph(int32_t index) {
+  TPar* par = ParAt(index);
+  if (!par) return -1;
+  // The first page to repaginate: one before the paragraph's page, and further back over pages
+  // whose headers or footers may show its text.
+  int32_t first = PageCount();
+  if (par->LineCount() > 0 && (*par->Lines)[0]->Box) first = (*par->Lines)[0]->Box->Page->Index;
+  for (int32_t i = 0; i < PageCount(); ++i)
+    if (TLine* line = PageAt(i)->FirstLine(0x07); line && line->Par && line->Par->Index >= index) {
+      first = std::min(first, i);
+      break;
+    }
+  int32_t from = std::max(0, first - 1);
+  while (from > 0 && (PageAt(from)->HeaderBox || PageAt(from)->FooterBox) && StoryOfPar(index) == stHeadersFooters)
+    --from;
+
+  // The fast path: lines that keep their geometry take their old places.
+  bool fast = par->IsPlaced() && !ParHasCharKind17(*par);
+  if (fast) {
+    const uint8_t* codes = par->CharCodes.Data();
+    for (int32_t i = 0; i < par->CharCount() && fast; ++i)
+      fast = codes[i] != ccPageBreak && codes[i] != ccColumnBreak && codes[i] != ccLineBreak;
+    for (int32_t i = 1; i < par->LineCount() && fast; ++i)
+      fast = (*par->Lines)[static_cast<size_t>(i)]->Width == (*par->Lines)[0]->Width;
+  }
+  if (fast) {
+    std::vector<TPaginatedLineInfo> saved;
+    for (auto& line : *par->Lines) saved.emplace_back(*line);
+    TBox* box = (*par->Lines)[0]->Box;
+    const int32_t width = box->ContentWidth(index);
+    // The new lines are built in place of the old ones: their slots in the boxes hold on.
+    for (auto& line : *par->Lines) line->Box = nullptr;
+    par->FormatLines(true, width);
+    bool same = par->LineCount() == static_cast<int32_t>(saved.size());
+    for (int32_t i = 0; same && i < par->LineCount(); ++i) {
+      const TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
+      same = line.Height == saved[static_cast<size_t>(i)].Height && !line.HasFittedObject &&
+             !saved[static_cast<size_t>(i)].HasFittedObject;
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(saved.size()); ++i) {
+      const TPaginatedLineInfo& info = saved[static_cast<size_t>(i)];
+      if (info.Box && info.Box->Lines && info.IndexInBox >= 0 && info.IndexInBox < info.Box->LineCount()) {
+        TLine*& slot = (*info.Box->Lines)[static_cast<size_t>(info.IndexInBox)];
+        slot = nullptr;
+        if (same) {
+          TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
+          info.RestoreTo(line);
+          slot = &line;
+        }
+      }
+    }
+    if (same) return -1;
+    return from;
+  }
+  par->FormatLines(false, 0);
+  return from;
+}
+
+void TDoc::RepaginateFrom(int32_t page) {
+  if (page < 0) return;
+  const int32_t last = std::max(page, LastVisiblePage());
+  PushFlagOn(dfKeepHeaderFooterLayout);
+  Paginate(page, last + 5);
+  PopFlag();
+}
+
+// ---- arrangement --------------------------------------------------------------------------------
+
+void TDoc::ArrangePages() {
+  if (Flag(dfWindowless) || !Window()) return;
+  TDocWindow& window = *Window();
+  if (!Flag(dfKeepBars)) window.ArrangeBars();
+  const int32_t w = window.ClientWidth();
+  const int32_t h = window.ClientHeight();
+  const bool draft = IsDraft(*this);
+  const int32_t pw = TwipsToDevX(Extent.PageWidth);
+  const int32_t ph = TwipsToDevY(Extent.PageHeight);
+  const int32_t count = PageCount();
+  if (draft || ZoomMode == zmPageWidth || ZoomMode == zmTextWidth || ZoomMode == zmWholePage)
+    PagesPerRow = 1;
+  else if (ZoomMode == zmTwoPages)
+    PagesPerRow = 2;
+  else
+    PagesPerRow = std::max(1, std::min(count, (w - kPageGap) / std::max(1, pw + kPageGap)));
+  int32_t draftWidth = 0;
+  if (draft) {
+    int32_t offset = 0, width = 0;
+    GetDraftLineArea(offset, width);
+    draftWidth = TwipsToDevX(2 * offset + width);
+  }
+  const int32_t oldExtentWidth = Extent.Width;
+  const int32_t previousHeight = Extent.Height;
+  Extent.Width = std::max(w, draft ? draftWidth : (pw + kPageGap) * PagesPerRow + kPageGap);
+
+  RowTops.clear();
+  EstimatedPageRects.clear();
+  const int32_t firstSlot = !draft && ZoomMode == zmTwoPages ? 1 : 0;
+  const int32_t gap = draft ? 0 : kPageGap;
+  const int32_t rowStart = draft ? (Extent.Width - draftWidth) / 2
+                                 : (Extent.Width - PagesPerRow * (pw + kPageGap) + kPageGap) / 2;
+  const TSection* firstSection = SectionAt(0);
+  const int32_t estimatedHeight = firstSection ? TwipsToDevY(firstSection->Page.Height) : ph;
+  int32_t top = kPageGap;
+  int32_t rowHeight = 0;
+  const bool complete = Flag(dfLayoutComplete);
+  for (int32_t slot = firstSlot, index = 0;; ++slot, ++index) {
+    const bool exists = index < count;
+    if (!exists && complete) break;
+    const int32_t column = slot % PagesPerRow;
+    if (column == 0 && slot != firstSlot) {
+      top += rowHeight + gap;
+      rowHeight = 0;
+    }
+    if (column == 0 || slot == firstSlot) RowTops.push_back(top);
+    if (!exists && top + estimatedHeight + kPageGap > previousHeight) break;
+    TPage* page = PageAt(index);
+    const int32_t width = page ? TwipsToDevX(page->Width()) : pw;
+    const int32_t height = draft ? (page ? TwipsToDevY(page->Height()) : estimatedHeight)
+                                 : (page ? TwipsToDevY(page->Height()) : estimatedHeight);
+    int32_t left = rowStart + column * (pw + kPageGap);
+    if (!draft && PagesPerRow == 1 && width < pw && width < w - 20) left = (w - 20 - width) / 2 + kPageGap;
+    if (page)
+      page->ViewRect = {left, top, left + width, top + height};
+    else
+      EstimatedPageRects.push_back({left, top, left + width, top + height});
+    rowHeight = std::max(rowHeight, height);
+    if (index > 100000) break;
+  }
+  Extent.Height = std::max(h, top + rowHeight + kPageGap);
+  if (!complete) Extent.Height = std::max(Extent.Height, previousHeight);
+  if (!Flag(dfNoArrange)) {
+    const int32_t stepY = !draft && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) ? ph + kPageGap : h * 9 / 10;
+    window.SetScrollBars(Extent.Width, Extent.Height, w * 9 / 10, stepY);
+    int32_t x = ScrollX, y = ScrollY;
+    ClampScrollOrigin(x, y);
+    if (x != ScrollX || y != ScrollY) ScrollTo(x, y);
+  }
+  if (Extent.Width != oldExtentWidth && Flag(dfKeepBars)) SetFlag(dfExtentWidthChanged, true);
+}
+
+int32_t TDoc::FirstVisiblePage() const {
+  if (RowTops.empty()) return 0;
+  const auto it = std::upper_bound(RowTops.begin(), RowTops.end(), ScrollY);
+  const int32_t row = std::max<int32_t>(0, static_cast<int32_t>(it - RowTops.begin()) - 1);
+  int32_t page = row * PagesPerRow;
+  if (ViewMode() == vmPageLayout && ZoomMode == zmTwoPages) --page;
+  return std::max(0, page);
+}
+
+int32_t TDoc::LastVisiblePage() const {
+  if (RowTops.empty()) return 0;
+  const int32_t bottom = ScrollY + (Window() ? Window()->ClientHeight() : 0);
+  const auto it = std::upper_bound(RowTops.begin(), RowTops.end(), ScrollY);
+  int32_t row = std::max<int32_t>(0, static_cast<int32_t>(it - RowTops.begin()) - 1);
+  while (row + 1 < static_cast<int32_t>(RowTops.size()) && RowTops[static_cast<size_t>(row + 1)] < bottom) ++row;
+  int32_t page = (row + 1) * PagesPerRow - 1;
+  if (ViewMode() == vmPageLayout && ZoomMode == zmTwoPages) --page;
+  return std::max(0, page);
+}
+
+int32_t TDoc::MostVisiblePage() const {
+  const int32_t first = FirstVisiblePage();
+  const int32_t last = std::min(LastVisiblePage(), std::max(0, PageCount() - 1));
+  const int32_t windowTop = ScrollY;
+  const int32_t windowBottom = ScrollY + (Window() ? Window()->ClientHeight() : 0);
+  int32_t best = first;
+  int64_t bestScore = -1;
+  for (int32_t i = first; i <= last; ++i) {
+    const TPage* page = PageAt(i);
+    if (!page) break;
+    if (page->ViewRect.Top >= windowTop && page->ViewRect.Bottom <= windowBottom) return i;
+    const int64_t score = std::abs(page->ViewRect.Top - windowTop) + std::abs(page->ViewRect.Bottom - windowBottom);
+    if (bestScore < 0 || score < bestScore) {
+      bestScore = score;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void TDoc::GetPageRect(int32_t index, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
+  if (const TPage* page = PageAt(index)) {
+    left = page->ViewRect.Left;
+    top = page->ViewRect.Top;
+    right = page->ViewRect.Right;
+    bottom = page->ViewRect.Bottom;
+    return;
+  }
+  left = top = right = bottom = 0;
+  if (EstimatedPageRects.empty()) return;
+  const size_t k = std::min(EstimatedPageRects.size() - 1, static_cast<size_t>(std::max(0, index - PageCount())));
+  left = EstimatedPageRects[k][0];
+  top = EstimatedPageRects[k][1];
+  right = EstimatedPageRects[k][2];
+  bottom = EstimatedPageRects[k][3];
+}
+
+// ---- draft line area ----------------------------------------------------------------------------
 
 void TDoc::GetDraftLineArea(int32_t& offset, int32_t& width) {
   if (!Flag(dfDraftAreaCached)) {
@@ -49,4 +784,45 @@ void TDoc::GetDraftLineArea(int32_t& offset, int32_t& width) {
   }
   offset = DraftOffset;
   width = DraftWidth;
+}
+
+// ---- the layout interface -----------------------------------------------------------------------
+
+namespace {
+
+class TPaginatedLayout final : public TDocLayout {
+public:
+  explicit TPaginatedLayout(TDoc& doc) : FDoc(doc) {}
+  int32_t PageCount() const override { return FDoc.PageCount(); }
+  TSection* PageSection(int32_t page) const override {
+    const TPage* p = FDoc.PageAt(page);
+    return p ? p->GetSection() : nullptr;
+  }
+  bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const override {
+    const TPage* p = FDoc.PageAt(page);
+    if (!p) return false;
+    const TLine* line = p->FirstLine(0x07);
+    return line && line->Par && line->Par->Index >= firstPar && line->Par->Index <= lastPar;
+  }
+  void LayOut() override {
+    FDoc.ReformatAllParagraphs();
+    FDoc.InvalidatePages();
+    FDoc.Paginate(0, FDoc.LastVisiblePage() + 5);
+  }
+  void ArrangePages() override { FDoc.ArrangePages(); }
+
+private:
+  TDoc& FDoc;
+};
+
+class TPaginatedLayoutFactory final : public TDocLayoutFactory {
+public:
+  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc& doc) override { return std::make_unique<TPaginatedLayout>(doc); }
+};
+
+}  // namespace
+
+TDocLayoutFactory& PaginatedLayoutFactory() {
+  static TPaginatedLayoutFactory factory;
+  return factory;
 }

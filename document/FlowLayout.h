@@ -1,0 +1,90 @@
+#pragma once
+// Flow layout: places the formatted lines of a range of paragraphs into a box of a page's tree,
+// opening flow boxes, table boxes and cell boxes, growing boxes as far as their ancestors allow,
+// and honouring breaks, keep-with-next chains, keep-together, widow and orphan control, space
+// before and after, and the footnotes a line refers to. What does not fit is rolled back to a
+// saved page state and reported, so that pagination goes on in the next column or page.
+#include <cstdint>
+#include <vector>
+
+#include "document/Positions.h"
+
+class TBox;
+class TPage;
+
+// Result bits of LayoutBox and PlaceLines.
+enum TLayoutResult : int32_t {
+  lrFull = 0x01,          // not even one more line fits: the rest goes to the next box
+  lrDone = 0x02,          // the whole range was placed
+  lrInside = 0x04,        // placing stopped inside the range
+  lrPageBreak = 0x08,
+  lrColumnBreak = 0x10,
+  lrSectionBreak = 0x20,
+};
+inline constexpr int32_t kBreakBits = lrPageBreak | lrColumnBreak | lrSectionBreak;
+
+// Flows the paragraphs of the range into the box; the range start advances to where the flow
+// stopped.
+int32_t LayoutBox(TBox* box, TDocRange& range);
+// Places the lines of the paragraph at the range start (up to the range end) into a flow box.
+int32_t PlaceLines(TBox* flowBox, TDocRange& range);
+// Places the page's pending notes of a story (1 footnotes, 2 endnotes) into the column's region
+// for it; false when the column is full (nothing was placed, the page state is as before).
+bool PlaceNotes(TBox* column, uint8_t story, bool separator = true);
+
+// Marks in the flow of one LayoutBox call: each pairs a saved page state with a tag and the
+// result bits at that moment. Table layout shares them with the flow that called it.
+enum TFlowTag : int32_t { ftFlowBox = 0, ftTableBlock = 1, ftTableRow = 2, ftKeepChain = 3 };
+
+class TFlowMarks {
+public:
+  explicit TFlowMarks(TPage* page);
+  ~TFlowMarks();
+  void Mark(int32_t tag, int32_t result);
+  bool Has(int32_t tag) const;
+  // Restores the page down to and including the newest mark with the tag; answers the result
+  // bits saved with it (current when there is no such mark).
+  int32_t RollBack(int32_t tag, int32_t current);
+  void Commit(int32_t tag);
+
+private:
+  struct TMark {
+    int32_t Tag;
+    int32_t Result;
+  };
+  TPage* FPage;
+  int32_t FBase;
+  std::vector<TMark> FMarks;
+};
+
+// The keep-with-next chain of a flow: the paragraphs from First up to Last move together.
+struct TKeepChain {
+  bool Active = false;
+  bool AtTop = false;
+  int32_t First = 0;
+  int32_t Last = 0;
+};
+
+// The state of one LayoutBox call.
+struct TFlowState {
+  TFlowState(TBox* box, TDocRange& range);
+  TBox* Box;
+  TDocRange& Range;
+  TFlowMarks Marks;
+  TKeepChain Chain;
+  int32_t Result = 0;
+
+  // Starts a chain at the paragraph when it keeps with next (see FlowLayout.cpp).
+  void CheckKeepChain();
+  // Commits the chain when the flow has passed its last paragraph.
+  void CommitPassedChain();
+  // The chain failed to fit: committed when it began at the top of the column (it never could),
+  // else rolled back with the range moved back to its start.
+  void ResolveFailedChain();
+};
+
+// Lays out a table block at the range start (TableLayout.cpp); answers false when the flow
+// stops.
+bool LayoutTableBlock(TFlowState& flow);
+// The paragraph keeps with the next one, as keep-with-next chains see it.
+bool ParKeepsWithNext(TBox* box, int32_t par);

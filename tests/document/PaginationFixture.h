@@ -1,0 +1,121 @@
+#pragma once
+// Documents paginated with the fixed-advance font fake: every character of the default 12-point
+// font is 8 pixels (120 twips) wide, and every line has the same height, so that a page's
+// capacity in lines is exact. Pages are small: a text area of a given number of lines and
+// characters.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocTestSupport.h"
+#include "LayoutFakes.h"
+#include "document/Boxes.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/Field.h"
+#include "document/FlowLayout.h"
+#include "document/Pagination.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+
+namespace pagination {
+
+class PaginationTest : public layoutfakes::LayoutTest {
+protected:
+  void SetUp() override {
+    layoutfakes::LayoutTest::SetUp();
+    RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+    Doc = std::make_unique<TDoc>(Windowless);
+    // One line's height in twips, from a probe line.
+    TPar* probe = Doc->ParAt(0);
+    probe->AppendText("x");
+    probe->AppendRecord(rcSpecialChar, ccParMark);
+    probe->FormatLines(true, 8640);
+    ASSERT_EQ(probe->LineCount(), 1);
+    LineTwips = Doc->DevToTwips((*probe->Lines)[0]->Height);
+    ASSERT_GT(LineTwips, 0);
+    probe->FormatLines(false, 0);
+    probe->DeleteStream(0, probe->Stream.Size());
+    SetPage(Doc->SectionAt(0), 10, 20);
+  }
+  void TearDown() override {
+    Doc.reset();
+    RegisterDocLayoutFactory(nullptr);
+    layoutfakes::LayoutTest::TearDown();
+  }
+
+  // A page whose text area holds lines x chars; margins 720 all round, no header or footer room
+  // beyond them.
+  void SetPage(TSection* section, int32_t lines, int32_t chars) {
+    TPageParams& page = section->Page;
+    page.Left = page.Right = page.Top = page.Bottom = 720;
+    page.Width = 1440 + chars * 120;
+    page.Height = 1440 + lines * LineTwips + LineTwips / 2;
+    page.HeaderDistance = page.FooterDistance = 360;
+    Doc->UpdateDeviceMetrics();
+  }
+
+  // A paragraph of the main text (the document's first, empty paragraph is used first).
+  TPar* Par(const std::string& text, const TParFormat& format = DefaultParFormat, int32_t story = stMain) {
+    TPar* par = nullptr;
+    if (story == stMain && !FirstUsed) {
+      par = Doc->ParAt(0);
+      par->Format = format;
+      FirstUsed = true;
+    } else {
+      par = Doc->AppendPar(story, format);
+    }
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    return par;
+  }
+  // A paragraph of n lines: words of 4 characters, five to a line of 20 characters ("aaaa " x 4
+  // plus one more word do not fit: each line holds four words).
+  TPar* Lines(int32_t n, const TParFormat& format = DefaultParFormat, char letter = 'a') {
+    std::string text;
+    for (int32_t i = 0; i < n * 4; ++i) {
+      if (!text.empty()) text += ' ';
+      text += std::string(4, static_cast<char>(letter + i / 4 % 26));
+    }
+    return Par(text, format);
+  }
+  // Ends the paragraph (its paragraph mark replaced) with a break to a new section of the kind.
+  TSection* BreakSection(TPar* par, int32_t kind) {
+    TSection* ended = Doc->SectionAt(Doc->SectionCount() - 1);
+    TSection* next = Doc->AddSection(-1, ended);
+    ended->Format.BreakKind = kind;
+    par->DeleteStream(par->Stream.Size() - kRecordSize, kRecordSize);
+    par->AppendRecord(rcSectionBreak, static_cast<int32_t>(ended->Handle));
+    return next;
+  }
+
+  void PaginateAll() { Doc->Paginate(0, TDoc::kPaginateAll); }
+
+  // Index of the page that holds the paragraph's line, -1 when unplaced.
+  int32_t PageOfLine(const TPar* par, int32_t line) const {
+    if (!par || line >= par->LineCount()) return -1;
+    const TLine& l = *(*par->Lines)[static_cast<size_t>(line)];
+    return l.Box ? l.Box->Page->Index : -1;
+  }
+  // The column (index within its block, 0 for one column) of a line.
+  static int32_t ColumnOfLine(const TPar* par, int32_t line) {
+    const TLine& l = *(*par->Lines)[static_cast<size_t>(line)];
+    TBox* column = l.Box ? l.Box->NearestColumn() : nullptr;
+    return column ? std::max(0, column->ColumnIndex) : -1;
+  }
+  // The y of a line on its page (twips), from the top of the page.
+  static int32_t PageY(const TLine& line) {
+    int32_t y = line.Top;
+    for (const TBox* box = line.Box; box && box->Parent; box = box->Parent) y += box->Rect.Top + (box == line.Box ? box->Insets.Top : 0);
+    return y;
+  }
+
+  bool Windowless = true;
+  std::unique_ptr<TDoc> Doc;
+  int32_t LineTwips = 0;
+  bool FirstUsed = false;
+};
+
+}  // namespace pagination

@@ -1,0 +1,200 @@
+// Pagination: pages, sections and their breaks, columns and their balancing, repagination.
+#include "PaginationFixture.h"
+
+namespace pagination {
+namespace {
+
+TEST_F(PaginationTest, ParagraphsFlowOverPagesInOrder) {
+  for (int i = 0; i < 5; ++i) Lines(6);
+  PaginateAll();
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+  // 30 lines, 10 to a page.
+  ASSERT_EQ(Doc->PageCount(), 3);
+  int32_t lastPage = 0, count = 0;
+  for (int32_t p = 0; p < Doc->ParCount(); ++p) {
+    const TPar* par = Doc->ParAt(p);
+    for (int32_t i = 0; i < par->LineCount(); ++i) {
+      const int32_t page = PageOfLine(par, i);
+      EXPECT_GE(page, lastPage);
+      lastPage = page;
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 30);
+  EXPECT_EQ(Doc->PageAt(0)->CountLines(0x01), 10);
+  EXPECT_EQ(Doc->PageAt(0)->Index, 0);
+  EXPECT_EQ(Doc->PageAt(2)->Section, Doc->SectionAt(0));
+  // The page's tree: a section block with one column holding the main-text region.
+  const TPage& page = *Doc->PageAt(0);
+  ASSERT_EQ(page.ChildCount(), 1);
+  const TBox* block = page.Child(0);
+  EXPECT_TRUE(block->IsSectionBlock());
+  EXPECT_EQ(block->Rect.Top, 720);
+  ASSERT_EQ(block->ChildCount(), 1);
+  EXPECT_EQ(block->Child(0)->ColumnIndex, -1);
+  EXPECT_EQ(block->Child(0)->Insets.Left, 720);
+  EXPECT_EQ(block->Child(0)->Child(0)->Story, stMain);
+}
+
+TEST_F(PaginationTest, PaginatingToAPageStopsThereAndLeavesTheRestForLater) {
+  for (int i = 0; i < 4; ++i) Lines(10);
+  Doc->Paginate(0, 0);
+  EXPECT_EQ(Doc->PageCount(), 1);
+  EXPECT_FALSE(Doc->Flag(dfLayoutComplete));
+  Doc->PaginateRest();
+  EXPECT_EQ(Doc->PageCount(), 4);
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+  EXPECT_EQ(Doc->CompletedPageCount, 4);
+}
+
+TEST_F(PaginationTest, AnOddPageSectionBreakLeavesABlankPage) {
+  TPar* first = Lines(3);
+  BreakSection(first, sbOddPage);
+  TPar* second = Lines(3);
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 3);
+  EXPECT_EQ(PageOfLine(first, 0), 0);
+  EXPECT_TRUE(Doc->PageAt(1)->IsEmpty());
+  EXPECT_EQ(Doc->PageAt(1)->ChildCount(), 0);
+  EXPECT_EQ(PageOfLine(second, 0), 2);
+  EXPECT_EQ(Doc->PageAt(2)->Section, Doc->SectionAt(1));
+}
+
+TEST_F(PaginationTest, SectionBreakKindsChoosePageParity) {
+  struct Case {
+    int32_t kind;
+    int32_t firstPages;  // pages of text before the break
+    int32_t expectedPage;
+  };
+  for (const Case& c : {Case{sbNewPage, 1, 1}, Case{sbEvenPage, 1, 1}, Case{sbEvenPage, 2, 3},
+                        Case{sbOddPage, 2, 2}, Case{sbContinuous, 1, 0}}) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    TPar* last = nullptr;
+    for (int32_t i = 0; i < c.firstPages; ++i) last = Lines(c.kind == sbContinuous ? 3 : 10);
+    BreakSection(last, c.kind);
+    TPar* next = Lines(2);
+    PaginateAll();
+    EXPECT_EQ(PageOfLine(next, 0), c.expectedPage) << c.kind << " after " << c.firstPages;
+  }
+}
+
+TEST_F(PaginationTest, ThreeColumnContinuousSectionBalances) {
+  TPar* intro = Lines(1);
+  TSection* columns = BreakSection(intro, sbContinuous);
+  columns->Format.ColumnCount = 3;
+  columns->Format.Spacing = 240;
+  SetPage(columns, 30, 60);
+  SetPage(Doc->SectionAt(0), 30, 60);
+  // 15 one-line paragraphs in three columns, then more text on the same page.
+  TPar* last = nullptr;
+  std::vector<TPar*> items;
+  for (int i = 0; i < 15; ++i) items.push_back(last = Par("item " + std::to_string(i)));
+  BreakSection(last, sbContinuous);
+  TPar* after = Lines(1);
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 1);
+  int32_t perColumn[3] = {};
+  for (TPar* item : items) {
+    ASSERT_EQ(PageOfLine(item, 0), 0);
+    ++perColumn[ColumnOfLine(item, 0)];
+  }
+  EXPECT_EQ(perColumn[0], 5);
+  EXPECT_EQ(perColumn[1], 5);
+  EXPECT_EQ(perColumn[2], 5);
+  // The columns end at the same height, and the text after them follows below.
+  const TPage& page = *Doc->PageAt(0);
+  ASSERT_EQ(page.ChildCount(), 3);
+  const TBox* block = page.Child(1);
+  ASSERT_EQ(block->ChildCount(), 3);
+  EXPECT_LE(block->Height(), 5 * LineTwips + 48 + 10);
+  EXPECT_EQ(PageY(*(*after->Lines)[0]), page.Child(2)->Rect.Top);
+  EXPECT_GE(page.Child(2)->Rect.Top, block->Rect.Bottom);
+  // Column geometry: the last column is wider by the right margin.
+  EXPECT_EQ(block->Child(0)->Insets.Left, 720);
+  EXPECT_EQ(block->Child(2)->Insets.Right, 720);
+  EXPECT_EQ(block->Child(1)->Rect.Left, block->Child(0)->Rect.Right);
+  EXPECT_EQ(block->Child(2)->Rect.Right, page.Width());
+}
+
+TEST_F(PaginationTest, AnOverTallLineIsForcedAtTheTopOfAPage) {
+  SetPage(Doc->SectionAt(0), 2, 20);
+  TParFormat tall = DefaultParFormat;
+  tall[psLineSpacing] = -(5 * LineTwips);  // exactly five lines high
+  tall[psLineMultiple] = 0;
+  TPar* before = Lines(1);
+  TPar* big = Par("tall", tall);
+  TPar* after = Lines(1);
+  PaginateAll();
+  EXPECT_EQ(PageOfLine(before, 0), 0);
+  EXPECT_EQ(PageOfLine(big, 0), 1);
+  EXPECT_EQ((*big->Lines)[0]->Top, 0);
+  EXPECT_EQ(PageOfLine(after, 0), 2);
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+TEST_F(PaginationTest, AnEditOnTheFirstPageRepaginatesTheAffectedPagesAndFiveMore) {
+  Doc = std::make_unique<TDoc>(false);
+  FirstUsed = false;
+  SetPage(Doc->SectionAt(0), 40, 20);  // taller than the 600-pixel window
+  std::vector<TPar*> pars;
+  for (int i = 0; i < 80; ++i) pars.push_back(Lines(5));
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 10);
+  // Two pages stand side by side in the 800 x 600 window; one row shows.
+  ASSERT_EQ(Doc->PagesPerRow, 2);
+  ASSERT_EQ(Doc->LastVisiblePage(), 1);
+  EXPECT_EQ(PageOfLine(pars[7], 4), 0);
+
+  // A word more makes the first paragraph a line longer.
+  pars[0]->DeleteStream(pars[0]->Stream.Size() - kRecordSize, kRecordSize);
+  pars[0]->AppendText(" more");
+  pars[0]->AppendRecord(rcSpecialChar, ccParMark);
+  const int32_t from = Doc->RelayoutParagraph(pars[0]->Index);
+  EXPECT_EQ(from, 0);
+  Doc->RepaginateFrom(from);
+  // The visible pages 0 and 1 are made again, and five more; the rest waits.
+  EXPECT_EQ(Doc->PageCount(), 7);
+  EXPECT_FALSE(Doc->Flag(dfLayoutComplete));
+  EXPECT_EQ(PageOfLine(pars[0], 5), 0);
+  EXPECT_EQ(PageOfLine(pars[7], 4), 1);  // pushed over by one line
+  EXPECT_EQ(PageOfLine(pars[60], 0), -1);
+  Doc->PaginateRest();
+  EXPECT_EQ(Doc->PageCount(), 11);
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+TEST_F(PaginationTest, AnEditOnALaterPageKeepsTheEarlierPages) {
+  std::vector<TPar*> pars;
+  for (int i = 0; i < 10; ++i) pars.push_back(Lines(5));
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 5);
+  TPage* first = Doc->PageAt(0);
+  TPage* second = Doc->PageAt(1);
+  pars[6]->FormatLines(false, 0);
+  const int32_t from = Doc->RelayoutParagraph(pars[6]->Index);
+  EXPECT_EQ(from, 2);  // one before the paragraph's page
+  Doc->RepaginateFrom(from);
+  EXPECT_EQ(Doc->PageAt(0), first);
+  EXPECT_EQ(Doc->PageAt(1), second);
+  EXPECT_EQ(PageOfLine(pars[6], 0), 3);
+}
+
+TEST_F(PaginationTest, AnEditThatKeepsTheLineGeometryNeedsNoRepagination) {
+  std::vector<TPar*> pars;
+  for (int i = 0; i < 4; ++i) pars.push_back(Lines(3));
+  PaginateAll();
+  TBox* box = (*pars[1]->Lines)[0]->Box;
+  // Same number of characters: the line breaks stay.
+  pars[1]->DeleteStream(0, 1);
+  pars[1]->InsertStream(0, reinterpret_cast<const uint8_t*>("z"), 1);
+  EXPECT_EQ(Doc->RelayoutParagraph(pars[1]->Index), -1);
+  ASSERT_EQ(pars[1]->LineCount(), 3);
+  EXPECT_EQ((*pars[1]->Lines)[0]->Box, box);
+  EXPECT_EQ(box->LineAt((*pars[1]->Lines)[0]->IndexInBox), (*pars[1]->Lines)[0].get());
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+}  // namespace
+}  // namespace pagination
