@@ -21,7 +21,7 @@ bool StoryInSet(uint8_t story, TStorySet stories) {
 
 bool FragmentHasRanges(const TCompoundFragment& fragment) {
   for (int32_t i = 0; i < fragment.Count(); ++i)
-    if (!IsEmptyRange(*fragment.GetRange(i))) return true;
+    if (ComparePositions(fragment.GetRange(i)->Start, fragment.GetRange(i)->End) < 0) return true;
   return false;
 }
 

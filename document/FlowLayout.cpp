@@ -325,12 +325,13 @@ bool PlaceNotes(TBox* column, uint8_t story, bool separator) {
   }
   for (int32_t i = 0; !full && i < pending.Count(); ++i) {
     TDocRange range = *pending.GetRange(i);
-    if (IsEmptyRange(range)) continue;
+    if (RangeFinished(range)) continue;
     const int32_t placed = LayoutBox(region, range);
     if (placed & lrFull) {
       full = true;
       break;
     }
+    if (RangeFinished(range)) range.Start = range.End;
     *pending.GetRange(i) = range;
     if (RangeFinished(range)) {
       if (i + 1 < pending.Count()) {

@@ -1,0 +1,144 @@
+// Flow layout: widows and orphans, keep-with-next chains, space before at a column top and
+// footnotes that move with their lines.
+#include "PaginationFixture.h"
+
+namespace pagination {
+namespace {
+
+TParFormat With(std::initializer_list<std::pair<int, int32_t>> slots) {
+  TParFormat format = DefaultParFormat;
+  for (auto [slot, value] : slots) format[slot] = value;
+  return format;
+}
+
+// Pages of ten lines; a filler paragraph of some lines, then the paragraph under test.
+TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
+  struct Case {
+    const char* name;
+    int32_t filler;
+    int32_t lines;
+    bool widowControl;
+    bool keepTogether;
+    int32_t onFirstPage;  // lines of the paragraph left on page 0
+  };
+  const Case cases[] = {
+      {"five lines, the last would be a widow", 6, 5, true, false, 3},
+      {"five lines without widow control", 6, 5, false, false, 4},
+      {"three lines: the last may go alone", 8, 3, true, false, 2},
+      {"the first line alone would be an orphan", 9, 3, true, false, 0},
+      {"a lone first line without widow control", 9, 3, false, false, 1},
+      {"kept together moves whole", 8, 4, false, true, 0},
+      {"kept together and fitting stays", 5, 4, false, true, 4},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(c.filler);
+    TPar* par = Lines(c.lines, With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}}), 'k');
+    PaginateAll();
+    int32_t first = 0;
+    for (int32_t i = 0; i < par->LineCount(); ++i) {
+      ASSERT_GE(PageOfLine(par, i), 0) << c.name;
+      if (PageOfLine(par, i) == 0) ++first;
+    }
+    EXPECT_EQ(first, c.onFirstPage) << c.name;
+    EXPECT_EQ(PageOfLine(par, par->LineCount() - 1), first == par->LineCount() ? 0 : 1) << c.name;
+  }
+}
+
+TEST_F(PaginationTest, AKeepWithNextHeadingMovesWithTheParagraphAfterIt) {
+  Lines(8);
+  TPar* heading = Par("Heading", With({{psKeepNext, 1}}));
+  TPar* body = Lines(2);
+  PaginateAll();
+  EXPECT_EQ(PageOfLine(heading, 0), 1);
+  EXPECT_EQ(PageOfLine(body, 0), 1);
+  // Without the keep the heading stays at the bottom of page 0.
+  heading->Format[psKeepNext] = 0;
+  Doc->ReformatAllPars();
+  PaginateAll();
+  EXPECT_EQ(PageOfLine(heading, 0), 0);
+  EXPECT_EQ(PageOfLine(body, 0), 0);
+  EXPECT_EQ(PageOfLine(body, 1), 1);
+}
+
+TEST_F(PaginationTest, AKeepWithNextChainMovesAsOne) {
+  Lines(6);
+  std::vector<TPar*> chain;
+  for (int i = 0; i < 3; ++i) chain.push_back(Par("kept " + std::to_string(i), With({{psKeepNext, 1}})));
+  TPar* body = Lines(2);
+  PaginateAll();
+  for (TPar* par : chain) EXPECT_EQ(PageOfLine(par, 0), 1);
+  EXPECT_EQ(PageOfLine(body, 0), 1);
+}
+
+TEST_F(PaginationTest, AChainLongerThanAPageStaysWhereItStarts) {
+  std::vector<TPar*> chain;
+  for (int i = 0; i < 14; ++i) chain.push_back(Par("kept " + std::to_string(i), With({{psKeepNext, 1}})));
+  Lines(1);
+  PaginateAll();
+  EXPECT_EQ(PageOfLine(chain[0], 0), 0);
+  EXPECT_EQ(PageOfLine(chain[9], 0), 0);
+  EXPECT_EQ(PageOfLine(chain[10], 0), 1);
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+TEST_F(PaginationTest, SpaceBeforeIsDroppedAtTheTopOfAColumn) {
+  Lines(3);
+  TPar* middle = Par("middle", With({{psSpaceBefore, 480}}));  // a line and two lines of space
+  Lines(4);
+  TPar* top = Par("top", With({{psSpaceBefore, 480}}));
+  TPar* broken = Par("after a break", With({{psSpaceBefore, 480}, {psPageBreakBefore, 1}}));
+  PaginateAll();
+  ASSERT_EQ(PageOfLine(middle, 0), 0);
+  EXPECT_EQ(middle->SpaceBefore, 480);
+  EXPECT_EQ(Doc->DevToTwips((*middle->Lines)[0]->Height), LineTwips + 480);
+  ASSERT_EQ(PageOfLine(top, 0), 1);
+  EXPECT_EQ(top->SpaceBefore, 0);
+  EXPECT_EQ((*top->Lines)[0]->Top, 0);
+  // A page break before keeps the space even at the top of its page.
+  ASSERT_EQ(PageOfLine(broken, 0), 2);
+  EXPECT_EQ(broken->SpaceBefore, 480);
+}
+
+TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
+  Lines(8);
+  // A one-line paragraph that refers to a three-line footnote: the line fits at the bottom of
+  // page 0, its note (with the separator room) does not.
+  TField* reference = Doc->NewField(rtNoteRef);
+  TField* note = Doc->NewField(rtNoteText);
+  reference->NoteText = note;
+  reference->Number = 1;
+  note->Reference = reference;
+  TPar* par = Par("");
+  par->DeleteStream(0, par->Stream.Size());
+  par->AppendText("see");
+  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+  par->AppendText("1");
+  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  TPar* after = Lines(1);
+  TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
+  notePar->AppendText("note note note note note note note note note note note note");
+  notePar->AppendRecord(rcSpecialChar, ccParMark);
+  note->Start = TDocPos{notePar->Index, 0};
+  note->End = TDocPos{notePar->Index, notePar->CharCount()};
+  PaginateAll();
+  EXPECT_EQ(PageOfLine(par, 0), 1);
+  ASSERT_EQ(notePar->LineCount(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(PageOfLine(notePar, i), 1);
+  EXPECT_EQ(PageOfLine(after, 0), 1);
+  // The note stands in the footnote region at the bottom of the column, below its separator.
+  const TBox* region = (*notePar->Lines)[0]->Box->Parent;
+  EXPECT_EQ(region->Story, stFootnotes);
+  EXPECT_EQ(region->Insets.Top, 270);
+  const TBox* column = region->Parent;
+  EXPECT_EQ(column->LastChild(), region);
+  EXPECT_EQ(region->Rect.Bottom, column->Height());
+  EXPECT_EQ(Doc->PageAt(1)->NextFootnote, 2);
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+}  // namespace
+}  // namespace pagination
