@@ -1,0 +1,217 @@
+// Table layout: spreading and scaling, splitting rows, header rows, vertical merges and heights.
+#include "PaginationFixture.h"
+
+#include "document/TableLayout.h"
+
+namespace pagination {
+namespace {
+
+class TableLayoutTest : public PaginationTest {
+protected:
+  // A row of cells, each given as its paragraphs' texts; bounds are the right boundaries.
+  TTableRow* Row(const std::vector<std::vector<std::string>>& cells, const std::vector<int32_t>& bounds) {
+    TTableRow* row = Doc->NewTableRow();
+    row->CellCount = static_cast<int32_t>(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+      row->Cells[c].RightBoundary = c < bounds.size() ? bounds[c] : kUndefined;
+      for (size_t k = 0; k < cells[c].size(); ++k) {
+        TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
+        par->AppendText(cells[c][k]);
+        if (k + 1 == cells[c].size())
+          par->AppendRecord(rcCellEnd, 0);
+        else
+          par->AppendRecord(rcSpecialChar, ccParMark);
+      }
+    }
+    TPar* end = Doc->AppendPar(stMain, TableCellParFormat);
+    end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+    return row;
+  }
+  // The table boxes of a page, in order.
+  static std::vector<TTableBox*> Tables(TBox* box) {
+    std::vector<TTableBox*> out;
+    if (box->IsTableBox()) out.push_back(static_cast<TTableBox*>(box));
+    for (auto& child : box->Children)
+      for (TTableBox* t : Tables(child.get())) out.push_back(t);
+    return out;
+  }
+  static std::vector<TCellBox*> Cells(TTableBox* table, uint16_t without = bfRowEnd | bfFiller) {
+    std::vector<TCellBox*> out;
+    for (auto& child : table->Children)
+      if (child->IsCellBox() && !(child->Flags & without)) out.push_back(static_cast<TCellBox*>(child.get()));
+    return out;
+  }
+};
+
+TEST_F(TableLayoutTest, ANewTableFillsTheWidthEqually) {
+  Lines(1);
+  TTableRow* row = Row({{"a"}, {"b"}, {"c"}}, {});
+  row->PreferredWidth = 5000;
+  Lines(1);
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  const int32_t width = 20 * 120;  // the text width
+  EXPECT_EQ(row->Cells[0].RightBoundary, width / 3);
+  EXPECT_EQ(row->Cells[1].RightBoundary, 2 * width / 3);
+  EXPECT_EQ(row->Cells[2].RightBoundary, width);
+  EXPECT_EQ(row->LaidOutWidth, width);
+  std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_TRUE(tables[0]->StartsHere);
+  EXPECT_TRUE(tables[0]->EndsHere);
+  std::vector<TCellBox*> cells = Cells(tables[0]);
+  ASSERT_EQ(cells.size(), 3u);
+  for (TCellBox* cell : cells) {
+    EXPECT_EQ(cell->Width(), width / 3);
+    EXPECT_TRUE(cell->Flags & bfCellComplete);
+    EXPECT_EQ(cell->Insets.Left, 108 - 5);  // the margin less half its own border space
+  }
+  EXPECT_EQ(cells[0]->Rect.Left, 720);  // the table box's left inset
+  // A row-end box stands after the last cell and holds the row-end mark.
+  std::vector<TCellBox*> ends = Cells(tables[0], bfFiller);
+  ASSERT_EQ(ends.size(), 4u);
+  EXPECT_TRUE(ends[3]->Flags & bfRowEnd);
+  EXPECT_EQ(ends[3]->CellIndex, -1);
+  EXPECT_EQ(ends[3]->Rect.Left, cells[2]->Rect.Right);
+  EXPECT_GT(ends[3]->Width(), 0);
+  EXPECT_EQ(ends[3]->CountLines(0x01), 1);
+  EXPECT_EQ(tables[0]->CellBounds.Right, cells[2]->Rect.Right);
+}
+
+TEST_F(TableLayoutTest, RescalingSkipsRowsWithoutWidth) {
+  TTableRow* row = Doc->NewTableRow();
+  row->CellCount = 2;
+  row->PreferredWidth = 2500;
+  row->Cells[0].RightBoundary = 0;
+  row->Cells[1].RightBoundary = 0;
+  RescaleTableRows({row}, 8000, false);
+  EXPECT_EQ(row->Cells[0].RightBoundary, 0);
+  EXPECT_EQ(row->Cells[1].RightBoundary, 0);
+  EXPECT_EQ(row->LaidOutWidth, 8000);
+  // With a width the same row scales to its share: half of 8000 from 2000 twips.
+  row->Cells[0].RightBoundary = 1000;
+  row->Cells[1].RightBoundary = 2000;
+  row->ScaledWidth = 0;
+  RescaleTableRows({row}, 8000, false);
+  EXPECT_EQ(row->Cells[0].RightBoundary, 2000);
+  EXPECT_EQ(row->Cells[1].RightBoundary, 4000);
+  EXPECT_EQ(row->ScaledWidth, 4000);
+  // Kept boundaries (copied content) are never scaled.
+  row->ScaledWidth = 0;
+  RescaleTableRows({row}, 16000, true);
+  EXPECT_EQ(row->Cells[1].RightBoundary, 4000);
+}
+
+TEST_F(TableLayoutTest, ARowThatCannotSplitMovesWhole) {
+  for (bool cantSplit : {false, true}) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(8);
+    TTableRow* row = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
+    row->CantSplit = cantSplit;
+    Lines(1);  // a document's text never ends inside a table
+    PaginateAll();
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+    const TPar* first = Doc->ParAt(1);  // the cell's paragraphs follow the text
+    const TPar* third = Doc->ParAt(3);
+    if (cantSplit) {
+      EXPECT_EQ(PageOfLine(first, 0), 1);
+      EXPECT_EQ(Tables(Doc->PageAt(0)).size(), 0u);
+    } else {
+      EXPECT_EQ(PageOfLine(first, 0), 0);
+      EXPECT_EQ(PageOfLine(third, 0), 1);
+      // The row continues on page 1 after its last placed line.
+      ASSERT_EQ(Doc->PageCount(), 2);
+      std::vector<TTableBox*> later = Tables(Doc->PageAt(1));
+      ASSERT_EQ(later.size(), 1u);
+      EXPECT_FALSE(later[0]->StartsHere);
+      EXPECT_TRUE(later[0]->EndsHere);
+    }
+  }
+}
+
+TEST_F(TableLayoutTest, HeaderRowsRepeatOnTheNextPage) {
+  Lines(1);
+  TTableRow* header = Row({{"head"}, {"head"}}, {1200, 2400});
+  header->HeaderRow = 1;
+  for (int i = 0; i < 14; ++i) Row({{"body " + std::to_string(i)}, {"x"}}, {1200, 2400});
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  ASSERT_GE(Doc->PageCount(), 2);
+  std::vector<TTableBox*> first = Tables(Doc->PageAt(0));
+  std::vector<TTableBox*> second = Tables(Doc->PageAt(1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0]->HeaderRowCount, 1);
+  EXPECT_GT(first[0]->HeaderBottom, 0);
+  // The continuation leaves the header's room at its top: its first cells start below it.
+  EXPECT_EQ(second[0]->HeaderRowCount, 1);
+  EXPECT_EQ(second[0]->HeaderBottom, first[0]->HeaderBottom);
+  std::vector<TCellBox*> cells = Cells(second[0]);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells[0]->Rect.Top, first[0]->HeaderBottom);
+  // The header's own paragraphs are placed once, on the first page.
+  EXPECT_EQ(PageOfLine(Doc->ParAt(1), 0), 0);
+}
+
+TEST_F(TableLayoutTest, AVerticalMergeSpansThreeRows) {
+  Lines(1);
+  TTableRow* rows[3];
+  rows[0] = Row({{"merged", "more", "and more"}, {"r0"}}, {1200, 2400});
+  rows[1] = Row({{"covered 1"}, {"r1"}}, {1200, 2400});
+  rows[2] = Row({{"covered 2"}, {"r2"}}, {1200, 2400});
+  rows[0]->Cells[0].MergeStart = rows[0]->Cells[0].Merged = 1;
+  rows[1]->Cells[0].Merged = rows[2]->Cells[0].Merged = 1;
+  Lines(1);
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+  ASSERT_EQ(tables.size(), 1u);
+  std::vector<TCellBox*> cells = Cells(tables[0]);
+  // One box for the merged cell and one per row for the second column.
+  ASSERT_EQ(cells.size(), 4u);
+  TCellBox* merged = cells[0];
+  EXPECT_EQ(merged->CellIndex, 0);
+  EXPECT_EQ(merged->MergeEnd, 2);
+  const TCellBox* lastRowCell = cells[3];
+  EXPECT_EQ(lastRowCell->Row, rows[2]);
+  EXPECT_EQ(merged->Rect.Bottom, lastRowCell->Rect.Bottom);
+  EXPECT_EQ(merged->Rect.Top, cells[1]->Rect.Top);
+  // The covered cells' paragraphs sit in filler boxes of no size (laid out at no width).
+  std::vector<TCellBox*> fillers;
+  for (auto& child : tables[0]->Children)
+    if (child->Flags & bfFiller) fillers.push_back(static_cast<TCellBox*>(child.get()));
+  ASSERT_EQ(fillers.size(), 2u);
+  for (TCellBox* filler : fillers) {
+    EXPECT_EQ(filler->Height(), 0);
+    EXPECT_GT(filler->CountLines(0x01), 0);
+    EXPECT_TRUE(Doc->ParAt(filler->CellRange.Start.Par)->IsPlaced());
+  }
+  const TPar* covered = Doc->ParAt(fillers[0]->CellRange.Start.Par);
+  EXPECT_EQ(covered->MergeTop, Doc->ParAt(merged->CellRange.Start.Par));
+  // No border space between the merged rows in the merged column.
+  EXPECT_EQ(rows[0]->Cells[0].Borders[3].OwnSpace, 0);
+  EXPECT_EQ(rows[1]->Cells[0].Borders[1].OwnSpace, 0);
+  EXPECT_EQ(rows[2]->Cells[0].Borders[3].OwnSpace, 10);
+}
+
+TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
+  Lines(1);
+  TTableRow* exact = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
+  exact->RowHeight = -LineTwips;
+  TTableRow* least = Row({{"y"}, {"z"}}, {1200, 2400});
+  least->RowHeight = 3 * LineTwips;
+  PaginateAll();
+  std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+  ASSERT_EQ(tables.size(), 1u);
+  std::vector<TCellBox*> cells = Cells(tables[0]);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[0]->Height(), LineTwips);
+  EXPECT_EQ(cells[1]->Height(), LineTwips);
+  EXPECT_GE(cells[2]->Height(), 3 * LineTwips);
+  EXPECT_EQ(cells[2]->Rect.Top, cells[0]->Rect.Bottom);
+}
+
+}  // namespace
+}  // namespace pagination

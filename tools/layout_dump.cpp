@@ -1,0 +1,128 @@
+// Developer tool: prints the pages of a document as layout builds them, every box with its
+// place and size and the first characters of every line. Reads an RTF file given on the command
+// line, or lays out a small document built here when none is given.
+//
+//   layout_dump [file.rtf] [--draft]
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/CharClasses.h"
+#include "core/GlobalObjects.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/FormatDefaults.h"
+#include "document/LayoutDump.h"
+#include "document/LineFormatter.h"
+#include "document/Pagination.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "files/DocFormats.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/RtfReader.h"
+#include "platform/FontSystem.h"
+
+namespace {
+
+class TQuietUi final : public TLoadUi {
+public:
+  bool AskPasswordForOpening(std::string&) override { return false; }
+  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
+  void StartProgress(int64_t, const std::string&) override {}
+  void SetProgress(int64_t) override {}
+  void EndProgress(bool) override {}
+  int StatusMode() const override { return 0; }
+  void SetStatusMode(int) override {}
+  void SetStatusText(const std::string&) override {}
+};
+
+void AddText(TDoc& doc, TPar* par, const std::string& text, bool firstUsed) {
+  (void)doc;
+  (void)firstUsed;
+  par->AppendText(text);
+  par->AppendRecord(rcSpecialChar, ccParMark);
+}
+
+// A heading, two paragraphs and a table of three cells.
+void BuildSample(TDoc& doc) {
+  TPar* first = doc.ParAt(0);
+  first->Format = DefaultParFormat;
+  AddText(doc, first, "A document built by the layout dump", true);
+  for (int i = 0; i < 2; ++i)
+    AddText(doc, doc.AppendPar(stMain, DefaultParFormat),
+            "Lines flow into pages: section blocks, columns, story regions and flow boxes hold the lines "
+            "of the paragraphs, and tables get a box per cell.",
+            false);
+  TTableRow* row = doc.NewTableRow();
+  row->CellCount = 3;
+  row->PreferredWidth = 5000;
+  for (const char* text : {"one", "two", "three"}) {
+    TPar* cell = doc.AppendPar(stMain, TableCellParFormat);
+    cell->AppendText(text);
+    cell->AppendRecord(rcCellEnd, 0);
+  }
+  doc.AppendPar(stMain, TableCellParFormat)->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+  AddText(doc, doc.AppendPar(stMain, DefaultParFormat), "The end.", false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string file;
+  bool draft = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--draft") == 0)
+      draft = true;
+    else if (argv[i][0] == '-') {
+      std::fprintf(stderr, "usage: %s [file.rtf] [--draft]\n", argv[0]);
+      return 2;
+    } else
+      file = argv[i];
+  }
+
+  std::unique_ptr<TFontSystem> fonts = CreateFontconfigFontSystem();
+  SetProcessFontSystem(fonts.get());
+  CreateGlobalManagers();
+  BuildCharClasses(false);
+  InitDocumentModel(0x0409);
+  RegisterLineFormatter(&TextLineFormatter());
+  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+
+  int result = 0;
+  {
+    TDoc doc(true);
+    if (file.empty()) {
+      BuildSample(doc);
+    } else {
+      TQuietUi ui;
+      TLoadServices services;
+      services.Ui = &ui;
+      TDocLoadTarget target(doc);
+      TDocOpeningOptions options;
+      options.FileName = file;
+      if (!LoadDocument(target, options, services)) {
+        std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+        result = 1;
+      }
+    }
+    if (result == 0) {
+      if (draft) doc.SetViewMode(vmDraft1);
+      doc.Paginate(0, TDoc::kPaginateAll);
+      std::cout << DumpLayout(doc);
+    }
+  }
+
+  RegisterDocReader(kFormatRtf, nullptr);
+  RegisterDocLayoutFactory(nullptr);
+  RegisterLineFormatter(nullptr);
+  DoneDocumentModel();
+  FreeGlobalManagers();
+  SetProcessFontSystem(nullptr);
+  return result;
+}
