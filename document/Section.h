@@ -89,13 +89,14 @@ enum THeaderFooterSlot : int {
 inline constexpr int kHeaderFooterSlots = 6;
 inline bool IsHeaderSlot(int slot) { return slot == hfEvenHeader || slot == hfOddHeader || slot == hfFirstHeader; }
 
-// Page number formats of a section.
+// Page number formats of a section. The codes are the ones every file format maps to and from
+// (RTF's \pgndec ... \pgnucrm in that order, Word's number-format codes in pairs).
 enum TPageNumberFormat : uint8_t {
   pnDecimal = 0,
   pnLowerLetters = 1,
-  pnUpperRoman = 2,
+  pnUpperLetters = 2,
   pnLowerRoman = 3,
-  pnUpperLetters = 4,
+  pnUpperRoman = 4,
 };
 
 class TSection {

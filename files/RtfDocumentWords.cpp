@@ -237,11 +237,11 @@ void TRtfReader::ApplyDocumentWord(int index) {
       break;
 
     // ---- page numbers
-    case rw_pgndec: section->PageNumberFormat = 0; break;
-    case rw_pgnlcltr: section->PageNumberFormat = 1; break;
-    case rw_pgnucltr: section->PageNumberFormat = 2; break;
-    case rw_pgnlcrm: section->PageNumberFormat = 3; break;
-    case rw_pgnucrm: section->PageNumberFormat = 4; break;
+    case rw_pgndec: section->PageNumberFormat = pnDecimal; break;
+    case rw_pgnlcltr: section->PageNumberFormat = pnLowerLetters; break;
+    case rw_pgnucltr: section->PageNumberFormat = pnUpperLetters; break;
+    case rw_pgnlcrm: section->PageNumberFormat = pnLowerRoman; break;
+    case rw_pgnucrm: section->PageNumberFormat = pnUpperRoman; break;
     case rw_pgncont: section->PageNumberRestart = -1; break;
     case rw_pgnrestart: section->PageNumberRestart = 1; break;
     case rw_pgnstarts: section->PageNumberRestart = n; break;

@@ -624,10 +624,10 @@ void TRtfWriter::SectionProps(const TSection& section, bool first) {
   if (page.DiffFirstPage) Word(rw_titlepg);
   if (page.SuppressEndnotes) Word(rw_endnhere);
   switch (section.PageNumberFormat) {
-    case 0: Word(rw_pgndec); break;
-    case 2: Word(rw_pgnucltr); break;
-    case 3: Word(rw_pgnlcrm); break;
-    case 4: Word(rw_pgnucrm); break;
+    case pnDecimal: Word(rw_pgndec); break;
+    case pnUpperLetters: Word(rw_pgnucltr); break;
+    case pnLowerRoman: Word(rw_pgnlcrm); break;
+    case pnUpperRoman: Word(rw_pgnucrm); break;
     default: Word(rw_pgnlcltr); break;
   }
   if (section.PageNumberRestart == -1) {

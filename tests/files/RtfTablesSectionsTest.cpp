@@ -186,7 +186,7 @@ TEST(RtfSections, BreaksPageParametersAndBreakKinds) {
   EXPECT_EQ(first.Page.DiffFirstPage, 1);
   EXPECT_EQ(first.Format.ColumnCount, 2);
   EXPECT_EQ(first.Format.Spacing, 500);
-  EXPECT_EQ(first.PageNumberFormat, 4);
+  EXPECT_EQ(first.PageNumberFormat, pnUpperRoman);
   EXPECT_EQ(first.PageNumberRestart, 5);
   EXPECT_EQ(first.Format.BreakKind, sbOddPage);
   const TSection& second = *doc.SectionAt(1);
@@ -195,7 +195,7 @@ TEST(RtfSections, BreaksPageParametersAndBreakKinds) {
   EXPECT_EQ(second.Page.Landscape, 1);
   EXPECT_EQ(second.Page.Width, 16838);
   EXPECT_EQ(second.Page.Left, 1000);
-  EXPECT_EQ(second.PageNumberFormat, 1);
+  EXPECT_EQ(second.PageNumberFormat, pnLowerLetters);
   EXPECT_EQ(second.PageNumberRestart, -1);
   EXPECT_EQ(second.Format.BreakKind, sbContinuous);
   const TSection& third = *doc.SectionAt(2);

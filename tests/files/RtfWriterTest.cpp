@@ -261,3 +261,22 @@ TEST_F(RtfWriter, AFieldLeftOpenIsClosedWithinItsGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each page-number format goes out as its own word, so a roman or letter numbering shows the
+// same after the file is read back.
+TEST_F(RtfWriter, PageNumberFormatsWriteTheirOwnWord) {
+  SetMainText(Doc, {"one"});
+  const struct {
+    uint8_t Format;
+    const char* Word;
+  } cases[] = {{pnDecimal, "\\pgndec"},      {pnLowerLetters, "\\pgnlcltr"}, {pnUpperLetters, "\\pgnucltr"},
+               {pnLowerRoman, "\\pgnlcrm"}, {pnUpperRoman, "\\pgnucrm"}};
+  for (const auto& c : cases) {
+    Doc.SectionAt(0)->PageNumberFormat = c.Format;
+    EXPECT_TRUE(Has(WriteToMemory(Doc), c.Word)) << c.Word;
+  }
+}
+
+}  // namespace
