@@ -36,12 +36,8 @@ void TRtfReader::EnterDestination(bool ignorable) { Advance((ignorable ? 3 : 1) 
 
 void TRtfReader::ReadFontTable() {
   std::vector<TDocFontInfo> read;
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       if (IsIgnorableGroupStart(Here())) {
         SkipGroup();
@@ -140,12 +136,8 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
 void TRtfReader::ReadColorTable() {
   int32_t components[3] = {0, 0, 0};
   bool real = false;
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == ';') {
       Advance(1);
       Colors.push_back(real ? components[0] | components[1] << 8 | components[2] << 16
@@ -217,12 +209,8 @@ void TRtfReader::ReadUnicodePair() {
 void TRtfReader::ReadUnicodeDestination() {
   TDepthCounter depth(*this);
   PushState();
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       bool ignorable = false;
       const int destination = FindDestination(ignorable);

@@ -120,12 +120,8 @@ void TRtfReader::ReadListLevel() {
   TTabTable paragraphTabs = Tabs;
   Tabs.Stops.clear();
   TDepthCounter depth(*this);
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       bool ignorable = false;
       const int destination = FindDestination(ignorable);
@@ -218,12 +214,8 @@ void TRtfReader::ReadOldNumbering() {
   PnTextBefore.clear();
   PnTextAfter.clear();
   TDepthCounter depth(*this);
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       bool ignorable = false;
       const int destination = FindDestination(ignorable);

@@ -105,12 +105,8 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
   TDepthCounter depth(*this);
   std::vector<uint8_t>* const savedBin = BinTarget;
   BinTarget = &read.Data;
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       bool ignorable = false;
       const int destination = FindDestination(ignorable);
@@ -273,12 +269,8 @@ void TRtfReader::ReadObject() {
   Object = object.get();
   Flags |= rfInObject;
   TDepthCounter depth(*this);
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == '{') {
       bool ignorable = false;
       const int destination = FindDestination(ignorable);

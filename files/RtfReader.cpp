@@ -82,6 +82,13 @@ bool TRtfReader::More() {
   return S.Pos < S.Limit;
 }
 
+bool TRtfReader::InGroup() {
+  if (!More()) return false;
+  if (At() != '}') return true;
+  Advance(1);
+  return false;
+}
+
 uint8_t TRtfReader::At(int32_t offset) const { return S.Buffer[S.Pos + offset]; }
 
 char* TRtfReader::Here() const { return reinterpret_cast<char*>(S.Buffer + S.Pos); }

@@ -148,6 +148,8 @@ public:
 
   // Keeps the window filled and answers whether unread bytes remain.
   bool More();
+  // Whether the current group goes on; its closing brace is consumed when it does not.
+  bool InGroup();
   uint8_t At(int32_t offset = 0) const;
   char* Here() const;
   // Moves the read position on, never past the window's data.

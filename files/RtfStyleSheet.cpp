@@ -121,12 +121,8 @@ void TRtfReader::ReadStyleSheet() {
   std::vector<TRtfStyleLinks> links(1);
   int32_t nameless = 0;
   TDepthCounter depth(*this);
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c != '{') {
       Advance(c == '\\' ? 2 : 1);
       continue;
@@ -184,12 +180,8 @@ void TRtfReader::ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& l
   PendingTabKind = 0;
   PendingTabLeader = 0;
   TDepthCounter depth(*this);
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == 10 || c == 13 || c == ' ') {
       Advance(1);
     } else if (c == '{') {
@@ -269,12 +261,8 @@ void TRtfReader::ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& l
 void TRtfReader::ReadStyleHotKey(TStyle& style) {
   uint32_t modifiers = 0;
   uint8_t key = 0;
-  while (More()) {
+  while (InGroup()) {
     const uint8_t c = At();
-    if (c == '}') {
-      Advance(1);
-      break;
-    }
     if (c == 10 || c == 13) {
       Advance(1);
     } else if (c == '{') {
