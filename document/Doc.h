@@ -380,6 +380,9 @@ public:
   // Lays every paragraph and page out again and repaints.
   void RelayoutAll();
   void Repaint();
+  // Composes the visible pages in the off-screen bitmap and copies the update region (the whole
+  // text area when there is none) to the window.
+  void Paint();
 
   // Makes the caret's shape from the caret attributes' font at the zoom.
   void UpdateCaretShape();

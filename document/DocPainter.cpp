@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/GlobalObjects.h"
+#include "document/BoxPainter.h"
+#include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
@@ -109,5 +112,77 @@ void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shado
   canvas.FillRect({outer.Right, page.Top + 4, outer.Right + 4, outer.Bottom}, color);
 }
 
+void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea) {
+  if (!context.Canvas) return;
+  TCanvas& canvas = *context.Canvas;
+  const bool pageLayout = doc.ViewMode() == vmPageLayout;
+  canvas.FillRect(textArea, pageLayout ? context.InterpageSpace : context.PageBackground);
+  const int32_t dx = textArea.Left - doc.ScrollX, dy = textArea.Top - doc.ScrollY;
+  int32_t last = doc.LastVisiblePage();
+  for (int32_t i = doc.FirstVisiblePage(); i <= last; ++i) {
+    if (i >= doc.PageCount()) {
+      if (doc.Flag(dfLayoutComplete)) break;
+      const int32_t before = doc.PageCount();
+      doc.Paginate(doc.PageCount(), last);
+      if (doc.PageCount() == before) break;
+      last = doc.LastVisiblePage();
+      if (i >= doc.PageCount()) break;
+    }
+    TPage* page = doc.PageAt(i);
+    if (!page) break;
+    CalcViewRects(*page);
+    const TRect rect{page->ViewRect.Left + dx, page->ViewRect.Top + dy, page->ViewRect.Right + dx,
+                     page->ViewRect.Bottom + dy};
+    if (context.UpdateRegion && !context.UpdateRegion->Intersects({rect.Left - 1, rect.Top - 1, rect.Right + 5,
+                                                                   rect.Bottom + 5}))
+      continue;
+    if (pageLayout) canvas.FillRect(rect, context.PageBackground);
+    PaintBox(*page, context, rect.Left, rect.Top);
+    if (pageLayout)
+      PaintPageFrame(canvas, rect, context.PageBorderAndShadow, !context.HideWhiteSpace && !context.PrintPreview);
+    if (doc.Flag(dfFirstPageOnly)) break;
+  }
+}
+
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return std::make_unique<TDocLinePaintHost>(doc); }
 
+void TDoc::Paint() {
+  if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
+  const TRect area = FWindow->TextArea();
+  TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
+  update.Intersect(area);
+  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight());
+  ServiceBitmap->Clip = {0, 0, ServiceBitmap->Width(), ServiceBitmap->Height()};
+  ServiceBitmap->PhaseX = ScrollX;
+  ServiceBitmap->PhaseY = ScrollY;
+  TCanvas* canvas = ServiceBitmap->Canvas();
+  if (canvas) {
+    TRegion selection;
+    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*this);
+    TPaintContext context;
+    context.Canvas = canvas;
+    context.Bitmap = ServiceBitmap;
+    context.PrintPreview = PrintPreview != 0;
+    context.UpdateRegion = &update;
+    context.SelectionRegion = &selection;
+    context.Host = host.get();
+    context.Zoom = ZoomPercent;
+    context.ScrollX = ScrollX;
+    context.ScrollY = ScrollY;
+    context.LoadActiveColorsAndOptions();
+    const bool caretShown = FWindow->HasFocus();
+    if (caretShown) FWindow->ShowCaret(false);
+    PushFlagOff(dfWindowReady);
+    canvas->SetClipRegion(&update);
+    const int32_t pagesBefore = PageCount();
+    PaintDocumentView(*this, context, area);
+    canvas->SetClipRegion(nullptr);
+    ApplySelectionTint(*ServiceBitmap, selection, context.Selection);
+    for (const TRect& rect : update.Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
+    PopFlag();
+    if (Flag(dfWindowReady) && caretShown) FWindow->ShowCaret(true);
+    if (PageCount() != pagesBefore) DocHost().UpdateCommandStates();
+  }
+  SetFlag(dfPainted, true);
+  UpdateRegion.reset();
+}

@@ -22,6 +22,12 @@ struct TPaintContext;
 // selection colour, selected text stays dark.
 void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor selection);
 
+// Paints the visible pages of the document into the context's canvas, the window's text area
+// standing at textArea (client coordinates): the background between pages, each page's
+// background, its box tree and its frame with shadow. Pages that are visible but not yet made
+// are paginated first.
+void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea);
+
 // The frame one pixel outside the page and, unless left out, the 4-pixel shadow below and at
 // the right.
 void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shadow);

@@ -1,0 +1,400 @@
+#include "document/BoxPainter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Options.h"
+#include "core/Types.h"
+#include "document/Boxes.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FlowLayout.h"
+#include "document/Line.h"
+#include "document/LinePainter.h"
+#include "document/PageFields.h"
+#include "document/PaintContext.h"
+#include "document/PaintGeometry.h"
+#include "document/Par.h"
+#include "document/PictureServices.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "platform/Canvas.h"
+#include "platform/Region.h"
+#include "platform/ServiceBitmap.h"
+
+namespace {
+
+constexpr TColor kSilver = RgbColor(192, 192, 192);
+constexpr TColor kGrey = RgbColor(128, 128, 128);
+constexpr int32_t kMixedBorder = static_cast<int32_t>(0x80000000u);
+
+TBoxRect ToView(const TDoc& doc, const TBoxRect& r) {
+  return {doc.TwipsToDevX(r.Left), doc.TwipsToDevY(r.Top), doc.TwipsToDevX(r.Right), doc.TwipsToDevY(r.Bottom)};
+}
+
+
+// The first main-text, footnote or endnote paragraph of a box is dimmed while another story is
+// edited (never on paper or in print preview).
+bool IsParDimmed(const TDoc& doc, int32_t par, const TPaintContext& context) {
+  return !context.Printing && !context.PrintPreview && doc.IsParInactive(par);
+}
+
+// The left and right margins of a page, exchanged on odd pages when margins are mirrored.
+void PageMargins(const TDoc& doc, const TPageParams& page, int32_t pageIndex, int32_t& left, int32_t& right) {
+  left = page.Left;
+  right = page.Right;
+  const TSection* first = doc.SectionCount() > 0 ? doc.SectionAt(0) : nullptr;
+  if (first && first->Page.MirrorMargins && (pageIndex & 1)) std::swap(left, right);
+}
+
+class TBoxPainter {
+public:
+  TBoxPainter(TBox& box, TPaintContext& context) : B(box), C(context), D(*box.Doc) {}
+  void Paint(int32_t x, int32_t y);
+
+private:
+  void PaintCellBackground(const TRect& rect);
+  void PaintChildren(int32_t x, int32_t y);
+  void PaintLines(int32_t x, int32_t y);
+  void PaintNoteSeparator(int32_t x, int32_t y);
+  void PaintColumnLines(int32_t x, int32_t y);
+  void PaintMarginGuides(int32_t x, int32_t y);
+  void PaintCellBorders(int32_t x, int32_t y);
+  bool PaintHeaderFooter(int32_t x, int32_t y);
+  TColor Adjust(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
+
+  TBox& B;
+  TPaintContext& C;
+  TDoc& D;
+};
+
+void TBoxPainter::Paint(int32_t x, int32_t y) {
+  const TRect rect{x, y, x + B.ViewRect.Width(), y + B.ViewRect.Height()};
+  if (B.Flags & bfFiller) return;
+  if (!C.Printing && C.UpdateRegion && !C.UpdateRegion->Intersects(rect)) return;
+  if (!C.Canvas) return;
+
+  // Everything the box paints stays inside it.
+  TCanvasClipSaver saver(*C.Canvas);
+  TRegion clip(rect);
+  TRegion old;
+  if (C.Canvas->GetClipRegion(old)) clip.Intersect(old);
+  C.Canvas->SetClipRegion(&clip);
+  TRect savedBitmapClip;
+  if (C.Bitmap) {
+    savedBitmapClip = C.Bitmap->Clip;
+    C.Bitmap->Clip = IntersectRects(savedBitmapClip, rect);
+  }
+
+  if (!PaintHeaderFooter(x, y)) {
+    if (!B.IsFlowBox()) {
+      if (B.IsCellBox()) PaintCellBackground(rect);
+      PaintChildren(x, y);
+      if (B.IsTableBox()) PaintCellBorders(x, y);
+    } else {
+      PaintLines(x, y);
+    }
+    if ((B.Story == stFootnotes || B.Story == stEndnotes) && B.Insets.Top > 0 && B.Parent && B.Parent->IsColumn())
+      PaintNoteSeparator(x, y);
+    if (B.IsSectionBlock() && B.ColumnLineHeight > 0) PaintColumnLines(x, y);
+    if (!B.Parent && !C.Printing) PaintMarginGuides(x, y);
+  }
+
+  if (C.Bitmap) C.Bitmap->Clip = savedBitmapClip;
+}
+
+// A header or footer box of a page is laid out for this page while it is painted, and emptied
+// again afterwards: its lines can belong to one box at a time.
+bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
+  TPage* page = B.Page;
+  if (!page || B.Parent != page || (&B != page->HeaderBox && &B != page->FooterBox)) return false;
+  TField* container = &B == page->HeaderBox ? page->HeaderContainer : page->FooterContainer;
+  if (!container) return false;
+  // The header or footer being edited on this very page keeps the layout the editing gave it.
+  if (D.EditedHeaderFooter == container && D.EditedHeaderFooterPage == page->Index) return false;
+  const TDocRange range{container->Start, container->End};
+  UpdatePageFields(D, range, page->Index);
+  B.FreeChildren();
+  TDocRange flow = range;
+  LayoutBox(&B, flow);
+  if (&B == page->HeaderBox)
+    B.StackTop();
+  else
+    B.StackBottom();
+  const TBoxRect saved = B.ViewRect;
+  CalcViewRects(B);
+  B.ViewRect = saved;  // the box itself stays where the page put it
+  PaintChildren(x, y);
+  B.FreeChildren();
+  return true;
+}
+
+void TBoxPainter::PaintCellBackground(const TRect& rect) {
+  const TCellBox& cell = static_cast<const TCellBox&>(B);
+  if (!C.Printing && IsInSelectedCell(B)) C.HighlightRect(rect);
+  if ((B.Flags & bfRowEnd) || !cell.Cell) return;
+  const uint32_t background = static_cast<uint32_t>(cell.Cell->Background);
+  if (background == kAutoColor || cell.Cell->Background == kUndefined) return;
+  TColor color = background & 0xFFFFFF;
+  if (IsParDimmed(D, cell.CellRange.Start.Par, C)) color = PaleColor(color);
+  C.Canvas->FillRect(rect, color);
+}
+
+void TBoxPainter::PaintChildren(int32_t x, int32_t y) {
+  // A table box that continues a table repeats its header rows from the box where it began.
+  std::vector<TBox*> repeated;
+  TTableBox* origin = nullptr;
+  int32_t shiftTwips = 0, shiftView = 0;
+  if (B.IsTableBox()) {
+    TTableBox& table = static_cast<TTableBox&>(B);
+    if (!table.StartsHere && table.HeaderRowCount > 0) {
+      for (const auto& page : D.Pages) {
+        std::vector<TBox*> stack{page.get()};
+        while (!stack.empty() && !origin) {
+          TBox* box = stack.back();
+          stack.pop_back();
+          if (box->IsTableBox()) {
+            auto* candidate = static_cast<TTableBox*>(box);
+            if (candidate->StartsHere && candidate->FirstPar == table.FirstPar && candidate != &table)
+              origin = candidate;
+          }
+          for (const auto& child : box->Children) stack.push_back(child.get());
+        }
+        if (origin) break;
+      }
+    }
+    if (origin) {
+      shiftTwips = table.Insets.Left - origin->Insets.Left;
+      shiftView = table.ViewInsets.Left - origin->ViewInsets.Left;
+      for (const auto& child : origin->Children) {
+        if (!child->IsCellBox() || (child->Flags & bfFiller)) continue;
+        const auto* cell = static_cast<const TCellBox*>(child.get());
+        if (cell->RowRange.End.Par <= origin->HeaderEndPar) repeated.push_back(child.get());
+      }
+    }
+  }
+  for (TBox* box : repeated) {
+    box->Rect.Left += shiftTwips;
+    box->Rect.Right += shiftTwips;
+    box->ViewRect.Left += shiftView;
+    box->ViewRect.Right += shiftView;
+    PaintBox(*box, C, x + box->ViewRect.Left, y + box->ViewRect.Top);
+    box->Rect.Left -= shiftTwips;
+    box->Rect.Right -= shiftTwips;
+    box->ViewRect.Left -= shiftView;
+    box->ViewRect.Right -= shiftView;
+  }
+  for (const auto& child : B.Children) PaintBox(*child, C, x + child->ViewRect.Left, y + child->ViewRect.Top);
+}
+
+void TBoxPainter::PaintLines(int32_t x, int32_t y) {
+  const int32_t top = y + B.ViewInsets.Top;
+  for (int32_t i = 0; i < B.LineCount(); ++i) {
+    TLine* line = B.LineAt(i);
+    if (!line) continue;
+    PaintLine(*line, C, {x, B.ViewInsets.Left, B.ViewRect.Width(), top + D.TwipsToDevY(line->Top)});
+  }
+}
+
+void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
+  const int32_t height = std::max(1, D.TwipsToDevY(16));
+  const int32_t inner = B.ViewRect.Width() - B.ViewInsets.Left - B.ViewInsets.Right;
+  const int32_t width = std::min(D.TwipsToDevX(2880), inner);
+  const int32_t left = x + B.ViewInsets.Left;
+  const int32_t top = y + (B.ViewInsets.Top - height) / 2;
+  const TColor color = C.Printing || C.PrintPreview ? C.AutoText : Adjust(kSilver);
+  C.Canvas->FillRect({left, top, left + width, top + height}, color);
+}
+
+void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
+  const int32_t height = D.TwipsToDevY(B.ColumnLineHeight);
+  const TColor color =
+      D.IsEditingHeaderFooter() && !C.PrintPreview && !C.Printing ? Adjust(kSilver) : C.AutoText;
+  for (int32_t i = 0; i + 1 < B.ChildCount(); ++i) {
+    const TBox& column = *B.Child(i);
+    if (C.Printing) {
+      const int32_t edge = D.TwipsToDevX(column.Rect.Right);
+      const int32_t w = std::max(1, D.TwipsToDevX(16));
+      C.Canvas->FillRect({x + edge - w / 2, y, x + edge - w / 2 + w, y + height}, color);
+    } else {
+      const int32_t edge = x + column.ViewRect.Right;
+      C.Canvas->FillRect({edge, y, edge + 1, y + height}, color);
+    }
+  }
+}
+
+void TBoxPainter::PaintMarginGuides(int32_t x, int32_t y) {
+  if (D.ViewMode() != vmPageLayout || C.PrintPreview || !C.MarginBorders || B.IsEmpty()) return;
+  const TPage* page = B.Page;
+  const TSection* section = page ? page->Section : nullptr;
+  if (!section) return;
+  const TPageParams& params = section->Page;
+  const int32_t phase = C.ScrollX;
+  const int32_t width = B.ViewRect.Width(), height = B.ViewRect.Height();
+  if (!C.HideWhiteSpace && !D.IsEditingHeaderFooter()) {
+    const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : D.TwipsToDevY(params.Top);
+    const int32_t footerTop =
+        page->FooterBox ? page->FooterBox->ViewRect.Top : height - D.TwipsToDevY(params.Bottom);
+    DrawDottedHorz(*C.Canvas, x, x + width - 1, y + headerBottom - 1, C.PageMarginBorder, 3, phase);
+    DrawDottedHorz(*C.Canvas, x, x + width - 1, y + footerTop, C.PageMarginBorder, 3, phase);
+  }
+  int32_t left = 0, right = 0;
+  PageMargins(D, params, page->Index, left, right);
+  const int32_t l = x + D.TwipsToDevX(left) - 1;
+  const int32_t r = x + width - D.TwipsToDevX(right);
+  DrawDottedVert(*C.Canvas, l, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
+  DrawDottedVert(*C.Canvas, r, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
+}
+
+// The four borders of every ordinary cell, each a bar centred on the cell's edge.
+void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
+  const TTableBox& table = static_cast<const TTableBox&>(B);
+  const bool dimmed = IsParDimmed(D, table.FirstPar, C);
+  const TColor color = C.Printing || C.PrintPreview || !dimmed ? C.AutoText : Adjust(kSilver);
+  const bool gridlines = (C.TableGridLines && !C.Printing && !C.PrintPreview) || D.Flag(dfTableGridlines);
+  const TColor gridColor = Adjust(kGrey);
+  const int32_t gridThickness = std::max(1, D.TwipsToDevX(10));
+  const int32_t gridHalf = D.TwipsToDevX(5);
+  const int32_t tableWidth = B.ViewRect.Width(), tableHeight = B.ViewRect.Height();
+  TCanvas& canvas = *C.Canvas;
+  const auto drawBar = [&](TRect bar, bool vertical, bool grid, int32_t style) {
+    if (bar.IsEmpty()) return;
+    bar = {bar.Left + x, bar.Top + y, bar.Right + x, bar.Bottom + y};
+    if (grid) {
+      if (vertical) {
+        const int32_t mid = (bar.Left + bar.Right - 1) / 2;
+        DrawDottedVert(canvas, mid, bar.Top, bar.Bottom - 1, gridColor, 2, C.Printing ? 0 : C.ScrollY);
+      } else {
+        const int32_t mid = (bar.Top + bar.Bottom - 1) / 2;
+        DrawDottedHorz(canvas, bar.Left, bar.Right - 1, mid, gridColor, 2, C.Printing ? 0 : C.ScrollX);
+      }
+      return;
+    }
+    if (style == kMixedBorder) {
+      // The table-properties preview shows a border that differs across the selection as a
+      // grey band.
+      for (int i = -4; i <= 4; ++i) {
+        const uint8_t v = static_cast<uint8_t>(228 + 6 * std::abs(i));
+        const TColor grey = Adjust(RgbColor(v, v, v));
+        if (vertical)
+          canvas.FillRect({bar.Left + i, bar.Top + 1, bar.Left + i + 1, bar.Bottom - 1}, grey);
+        else
+          canvas.FillRect({bar.Left + 1, bar.Top + i, bar.Right - 1, bar.Top + i + 1}, grey);
+      }
+      return;
+    }
+    canvas.FillRect(bar, color);
+  };
+  for (const auto& child : B.Children) {
+    if (!child->IsOrdinaryCell()) continue;
+    const TCellBox& cell = static_cast<const TCellBox&>(*child);
+    if (!cell.Cell) continue;
+    const TBoxRect v = ToView(D, cell.Rect);
+    int32_t own[4];
+    for (int i = 0; i < 4; ++i) own[i] = cell.Cell->Borders[i].OwnSpaceView;
+    for (int side = 0; side < 4; ++side) {
+      const TTableBorder& border = cell.Cell->Borders[side];
+      const bool grid = own[side] == 0;
+      if (grid && !gridlines) continue;
+      const int32_t thickness = grid ? gridThickness : own[side];
+      const int32_t half = grid ? gridHalf : own[side] / 2;
+      const bool vertical = side == 0 || side == 2;
+      if (vertical) {
+        const int32_t edge = side == 0 ? v.Left : v.Right;
+        int32_t left = edge - half;
+        const int32_t top = std::max(0, v.Top - own[1] / 2);
+        const int32_t bottom = std::min(tableHeight, v.Bottom - own[3] / 2 + own[3]);
+        if (left < 0) left = 0;
+        if (left + thickness > tableWidth) left = tableWidth - thickness;
+        drawBar({left, top, left + thickness, bottom}, true, grid, border.Style);
+      } else {
+        const int32_t edge = side == 1 ? v.Top : v.Bottom;
+        int32_t top = edge - half;
+        const int32_t left = std::max(0, v.Left - own[0] / 2);
+        const int32_t right = std::min(tableWidth, v.Right - own[2] / 2 + own[2]);
+        if (top < 0) top = 0;
+        if (top + thickness > tableHeight) top = tableHeight - thickness;
+        drawBar({left, top, right, top + thickness}, false, grid, border.Style);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CalcViewRects(TBox& box) {
+  TDoc& doc = *box.Doc;
+  if (!box.Parent) {
+    // A page keeps the place the page arrangement gave it.
+    const int32_t left = box.ViewRect.Left, top = box.ViewRect.Top;
+    box.ViewRect = {left, top, left + doc.TwipsToDevX(box.Rect.Width()), top + doc.TwipsToDevY(box.Rect.Height())};
+  } else {
+    box.ViewRect = ToView(doc, box.Rect);
+  }
+  if (box.Parent) {
+    box.ViewRect.Right = std::min(box.ViewRect.Right, box.ViewRect.Left + std::max(0, box.Parent->ViewRect.Width()));
+    box.ViewRect.Right = std::min(box.ViewRect.Right, box.Parent->ViewRect.Width());
+    box.ViewRect.Bottom = std::min(box.ViewRect.Bottom, box.Parent->ViewRect.Height());
+    box.ViewRect.Right = std::max(box.ViewRect.Right, box.ViewRect.Left);
+    box.ViewRect.Bottom = std::max(box.ViewRect.Bottom, box.ViewRect.Top);
+  }
+  box.ViewInsets = ToView(doc, box.Insets);
+  if (box.IsCellBox() && box.IsOrdinaryCell()) {
+    TCellBox& cell = static_cast<TCellBox&>(box);
+    if (cell.Cell) {
+      for (int side = 0; side < 4; ++side) {
+        TTableBorder& border = cell.Cell->Borders[side];
+        const int32_t own = border.OwnSpace;
+        const int32_t view = side == 0 || side == 2 ? doc.TwipsToDevX(own) : doc.TwipsToDevY(own);
+        border.OwnSpaceView = own == 0 ? 0 : std::max(1, view);
+      }
+    }
+  }
+  for (auto& child : box.Children) CalcViewRects(*child);
+  if (box.IsTableBox()) {
+    TTableBox& table = static_cast<TTableBox&>(box);
+    table.ViewCellBounds = ToView(doc, table.CellBounds);
+    // The handles stay on the page.
+    int32_t ox = 0, oy = 0;
+    box.OffsetToRoot(ox, oy);
+    const TBox* page = box.Page;
+    const int32_t pageWidth = page ? page->ViewRect.Width() : 0;
+    const int32_t pageHeight = page ? page->ViewRect.Height() : 0;
+    int32_t minTop = 0;
+    if (page && (Options().View.HideWhiteSpace || doc.ViewMode() != vmPageLayout)) minTop = page->ViewInsets.Top;
+    if (table.StartsHere) {
+      int32_t left = table.ViewCellBounds.Left - 15, top = table.ViewCellBounds.Top - 15;
+      if (ox + left < 0) left = -ox;
+      if (oy + top < minTop) top = minTop - oy;
+      table.MoveHandle = {left, top, left + 15, top + 15};
+    }
+    if (table.EndsHere) {
+      int32_t left = table.ViewCellBounds.Right, top = table.ViewCellBounds.Bottom;
+      if (page && ox + left + 8 > pageWidth) left = pageWidth - 8 - ox;
+      if (page && oy + top + 8 > pageHeight) top = pageHeight - 8 - oy;
+      table.ResizeHandle = {left, top, left + 8, top + 8};
+    }
+  }
+}
+
+void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
+  if (!box.Doc) return;
+  TBoxPainter painter(box, context);
+  painter.Paint(x, y);
+}
+
+bool IsInSelectedCell(const TBox& box) {
+  const TDoc* doc = box.Doc;
+  if (!doc || !doc->HasSelection()) return false;
+  const TBox* at = &box;
+  while (at && !at->IsCellBox()) at = at->Parent;
+  if (!at) return false;
+  const TCellBox& cell = static_cast<const TCellBox&>(*at);
+  for (int32_t i = 0; i < doc->Selection.Count(); ++i) {
+    const TDocRange* range = doc->Selection.GetRange(i);
+    if (range && ComparePositions(range->Start, cell.CellRange.End) <= 0 &&
+        ComparePositions(cell.CellRange.End, range->End) <= 0)
+      return true;
+  }
+  return false;
+}

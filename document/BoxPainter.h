@@ -1,0 +1,21 @@
+#pragma once
+// Painting a box tree: cell backgrounds, the lines of flow boxes, table borders and gridlines,
+// repeated header rows, note separators, lines between columns, and for a whole page on screen
+// the margin guides. Headers and footers are laid out per page while they are painted, so that
+// page fields show the page's own values.
+#include <cstdint>
+
+class TBox;
+struct TPaintContext;
+
+// Converts the tree's twips geometry to view units at the document's zoom: every box's view
+// rectangle (clipped to its parent's view size) and insets, a table box's cell bounds and
+// handles, and the view space of every cell border.
+void CalcViewRects(TBox& box);
+
+// Paints the box with its view origin at (x, y).
+void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y);
+
+// The document has a selection that is more than a caret and the box lies in a cell whose range
+// end lies in the selection.
+bool IsInSelectedCell(const TBox& box);

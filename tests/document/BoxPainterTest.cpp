@@ -1,0 +1,233 @@
+// Box painting on a recording canvas: headers laid out per page with their page fields, table
+// borders and gridlines, note separators, lines between columns, the update region, and the
+// document painter's pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PaginationFixture.h"
+#include "document/BoxPainter.h"
+#include "document/DocPainter.h"
+#include "document/PaintContext.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Region.h"
+
+namespace pagination {
+namespace {
+
+using TOp = TRecordingCanvas::TOp;
+using TKind = TRecordingCanvas::TKind;
+
+class BoxPainterTest : public PaginationTest {
+protected:
+  void PaintPage(TPage& page) {
+    Canvas.ClearOps();
+    Context.Canvas = &Canvas;
+    Context.Zoom = Doc->ZoomPercent;
+    page.ViewRect = {0, 0, 0, 0};
+    CalcViewRects(page);
+    PaintBox(page, Context, 0, 0);
+  }
+  // The characters of the glyph runs drawn above y.
+  std::string TextAbove(int32_t y) const {
+    std::string text;
+    for (const TOp& op : Canvas.Ops())
+      if (op.Kind == TKind::GlyphRun && !op.Points.empty() && op.Points[0].Y < y)
+        for (uint32_t g : op.Glyphs) text += static_cast<char>(g);
+    return text;
+  }
+  std::vector<TOp> OpsOf(TKind kind) const {
+    std::vector<TOp> ops;
+    for (const TOp& op : Canvas.Ops())
+      if (op.Kind == kind) ops.push_back(op);
+    return ops;
+  }
+
+  TRecordingCanvas Canvas;
+  TPaintContext Context;
+};
+
+TEST_F(BoxPainterTest, AHeaderWithAPageFieldShowsEachPagesOwnNumber) {
+  // The header: "Page " and a PAGE field whose result is still "0".
+  TField* container = Doc->NewField(rtHeaderFooter);
+  TField* page = Doc->NewField(rtField);
+  page->Kind = fkPage;
+  page->Text = "PAGE";
+  TPar* header = Doc->AppendPar(stHeadersFooters, DefaultParFormat);
+  header->AppendRecord(rcRangeStart, static_cast<int32_t>(container->Handle));
+  header->AppendText("Page ");
+  header->AppendRecord(rcRangeStart, static_cast<int32_t>(page->Handle));
+  header->AppendText("0");
+  header->AppendRecord(rcRangeEnd, static_cast<int32_t>(page->Handle));
+  header->AppendRecord(rcSpecialChar, ccParMark);
+  header->AppendRecord(rcRangeEnd, static_cast<int32_t>(container->Handle));
+  container->Start = {header->Index, 0};
+  container->End = {header->Index, header->CharCount()};
+  page->Start = {header->Index, 5};
+  page->End = {header->Index, 6};
+  Doc->SectionAt(0)->HeaderFooter[hfOddHeader] = container;
+  Lines(25);
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 3);
+  for (int32_t i : {0, 2, 1}) {
+    TPage& p = *Doc->PageAt(i);
+    ASSERT_NE(p.HeaderBox, nullptr);
+    PaintPage(p);
+    const int32_t headerBottom = p.HeaderBox->ViewRect.Bottom;
+    EXPECT_EQ(TextAbove(headerBottom), "Page " + std::to_string(i + 1)) << i;
+    // Only the size stays with the page: the header's lines are freed after painting.
+    EXPECT_TRUE(p.HeaderBox->Children.empty()) << i;
+  }
+  // The main text is not disturbed by the header's layout.
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+}
+
+// A table box with two cells side by side: the left one with 1-pixel single borders, the right
+// one with borders of style 255 (no border, no space).
+class CellBorderTest : public BoxPainterTest {
+protected:
+  void SetUp() override {
+    BoxPainterTest::SetUp();
+    Page = std::make_unique<TPage>(Doc.get(), 0);
+    Page->Rect = {0, 0, 6000, 6000};
+    TBox* region = Page->NewChild(bfStoryRegion, 0);
+    region->Rect = {0, 0, 6000, 3000};
+    Table = static_cast<TTableBox*>(region->NewChild(bfTable, 0));
+    Table->Rect = {0, 300, 3000, 1800};
+    for (int i = 0; i < 4; ++i) {
+      Cells[0].Borders[i].Style = 1;
+      Cells[0].Borders[i].OwnSpace = 15;
+      Cells[1].Borders[i].Style = kNoBorder;
+      Cells[1].Borders[i].OwnSpace = 0;
+    }
+    for (int c = 0; c < 2; ++c) {
+      auto* cell = static_cast<TCellBox*>(Table->NewChild(bfCell | bfStoryRegion, 0));
+      cell->Rect = {c * 1500, 0, (c + 1) * 1500, 1500};
+      cell->Cell = &Cells[c];
+      cell->CellIndex = c;
+    }
+  }
+  std::unique_ptr<TPage> Page;
+  TTableBox* Table = nullptr;
+  TTableCell Cells[2];
+};
+
+TEST_F(CellBorderTest, StyleNoneBordersAreNotDrawnGridlinesOnlyOnScreen) {
+  struct Case {
+    const char* name;
+    bool printing, preview, gridOption, previewFlag;
+    bool gridlines;
+  };
+  const Case cases[] = {
+      {"screen with gridlines", false, false, true, false, true},
+      {"screen without gridlines", false, false, false, false, false},
+      {"print preview", false, true, true, false, false},
+      {"printing", true, false, true, false, false},
+      {"the table-properties preview always", true, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    Context.Printing = c.printing;
+    Context.PrintPreview = c.preview;
+    Context.TableGridLines = c.gridOption;
+    Doc->SetFlag(dfTableGridlines, c.previewFlag);
+    PaintPage(*Page);
+    // The left cell's four bars (one pixel) in "Auto Text".
+    std::vector<TRect> bars;
+    for (const TOp& op : OpsOf(TKind::FillRect))
+      if (op.Color == Context.AutoText) bars.push_back(op.Rect);
+    const std::vector<TRect> expected = {{0, 20, 1, 120}, {0, 20, 101, 21}, {100, 20, 101, 120}, {0, 119, 101, 120}};
+    EXPECT_EQ(bars, expected) << c.name;
+    // The right cell's borders only as dotted grey gridlines.
+    const std::vector<TOp> dots = OpsOf(TKind::SetPixel);
+    EXPECT_EQ(!dots.empty(), c.gridlines) << c.name;
+    for (const TOp& dot : dots) {
+      EXPECT_EQ(dot.Color, RgbColor(128, 128, 128)) << c.name;
+      EXPECT_GE(dot.Points[0].X, 99) << c.name;
+    }
+  }
+  Doc->SetFlag(dfTableGridlines, false);
+}
+
+TEST_F(BoxPainterTest, NoteSeparatorAndColumnLines) {
+  TPage page(Doc.get(), 0);
+  page.Rect = {0, 0, 9000, 9000};
+  TBox* block = page.NewChild(bfSectionBlock, kAnyStory);
+  block->Rect = {0, 0, 9000, 4500};
+  block->ColumnLineHeight = 1500;
+  for (int c = 0; c < 2; ++c) {
+    TBox* column = block->NewChild(bfColumn, kAnyStory);
+    column->Rect = {c * 4500, 0, (c + 1) * 4500, 4500};
+    column->ColumnIndex = c;
+  }
+  TBox* notes = block->Child(0)->NewChild(bfStoryRegion, stFootnotes);
+  notes->Rect = {0, 3000, 4500, 4500};
+  notes->Insets = {300, 270, 300, 0};
+  PaintPage(page);
+  const std::vector<TOp> fills = OpsOf(TKind::FillRect);
+  // The separator: 16 twips (1 pixel) high, 2880 twips (192 pixels) long at the left inset,
+  // centred in the 270-twip (18-pixel) top inset; silver on screen.
+  const TRect separator{20, 200 + 8, 20 + 192, 200 + 9};
+  EXPECT_NE(std::find_if(fills.begin(), fills.end(), [&](const TOp& op) { return op.Rect == separator; }), fills.end());
+  // One line between the two columns, at the first column's right edge.
+  int32_t columnLines = 0;
+  for (const TOp& op : fills)
+    if (op.Rect == TRect{300, 0, 301, 100}) ++columnLines;
+  EXPECT_EQ(columnLines, 1);
+  // Without a top inset there is no separator.
+  notes->Insets.Top = 0;
+  PaintPage(page);
+  for (const TOp& op : OpsOf(TKind::FillRect)) EXPECT_NE(op.Rect.Height(), 1) << op.Rect.Left;
+}
+
+TEST_F(BoxPainterTest, ABoxOutsideTheUpdateRegionPaintsNothing) {
+  Lines(5);
+  PaginateAll();
+  TPage& page = *Doc->PageAt(0);
+  TRegion update({0, 5000, 10, 5010});
+  Context.UpdateRegion = &update;
+  PaintPage(page);
+  EXPECT_TRUE(Canvas.Ops().empty());
+  TRegion over({0, 0, 1000, 1000});
+  Context.UpdateRegion = &over;
+  PaintPage(page);
+  EXPECT_FALSE(OpsOf(TKind::GlyphRun).empty());
+}
+
+TEST_F(BoxPainterTest, TheDocumentPainterPaintsTheVisiblePagesWithFramesAndShadows) {
+  Doc = std::make_unique<TDoc>(false);  // in the built-in 800 x 600 view
+  FirstUsed = false;
+  SetPage(Doc->SectionAt(0), 10, 20);
+  Lines(25);
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 3);
+  Context.Canvas = &Canvas;
+  Context.InterpageSpace = RgbColor(128, 128, 128);
+  Context.PageBorderAndShadow = RgbColor(1, 2, 3);
+  PaintDocumentView(*Doc, Context, {0, 0, 800, 600});
+  const std::vector<TOp> fills = OpsOf(TKind::FillRect);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0].Rect, (TRect{0, 0, 800, 600}));
+  EXPECT_EQ(fills[0].Color, Context.InterpageSpace);
+  int32_t backgrounds = 0, shadows = 0;
+  for (int32_t i = 0; i < Doc->PageCount(); ++i) {
+    const TBoxRect& v = Doc->PageAt(i)->ViewRect;
+    const TRect page{v.Left - Doc->ScrollX, v.Top - Doc->ScrollY, v.Right - Doc->ScrollX, v.Bottom - Doc->ScrollY};
+    if (page.Top >= 600) continue;  // below the window: not painted
+    for (const TOp& op : fills) {
+      if (op.Rect == page && op.Color == Context.PageBackground) ++backgrounds;
+      // The shadow below: from left + 4 to right + 4, 4 pixels high under the frame.
+      if (op.Rect == TRect{page.Left + 4, page.Bottom + 1, page.Right + 5, page.Bottom + 5} &&
+          op.Color == Context.PageBorderAndShadow)
+        ++shadows;
+    }
+  }
+  EXPECT_GE(backgrounds, 1);
+  EXPECT_EQ(backgrounds, shadows);
+  // The page's text is there.
+  EXPECT_FALSE(OpsOf(TKind::GlyphRun).empty());
+}
+
+}  // namespace
+}  // namespace pagination
