@@ -877,7 +877,9 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
 }
 
 void TLinePainter::DrawNoteReference(int32_t index) {
-  TField* reference = FLastReference;
+  // As measuring found it: the reference before the character, or in a note's own text the
+  // reference of the note.
+  TField* reference = FLastReference ? FLastReference : H.NoteReferenceOfPar(P);
   const std::string mark = reference && !reference->Mark.empty() ? reference->Mark : std::string("?");
   const TRunFont font = MakeFont(FCur[csVertPos] == 1 || FCur[csVertPos] == 2 ? 65 : 100, C.Printing);
   int32_t top = 0, baseline = 0;

@@ -1,0 +1,234 @@
+// Developer tool: renders one page of a document as a PNG through the painting code the
+// document window uses (box tree, line painter, Qt canvas over a raster image).
+//
+//   render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out page.png] [--check]
+//
+// Without a file a built-in sample is rendered: paragraphs in mixed fonts, a table with
+// borders, a header with the page number and a footnote. With --check the written PNG is read
+// back and compared with what the layout says is there (size, page background, a table border,
+// the note separator, header text); the exit code tells whether they agree.
+// Run it with QT_QPA_PLATFORM=offscreen and FONTCONFIG_FILE pointing at the project's fonts.conf.
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/CharClasses.h"
+#include "core/GlobalObjects.h"
+#include "document/BoxPainter.h"
+#include "document/Boxes.h"
+#include "document/Doc.h"
+#include "document/DocPainter.h"
+#include "document/FormatDefaults.h"
+#include "document/LineFormatter.h"
+#include "document/PaintContext.h"
+#include "document/Pagination.h"
+#include "document/DocHost.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/RtfReader.h"
+#include "platform/ui/QtCanvas.h"
+
+namespace {
+
+const char kSample[] = R"({\rtf1\ansi\ansicpg1252\deff0
+{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss Arial;}{\f2\fmodern Courier New;}}
+{\colortbl;\red0\green0\blue0;\red192\green0\blue0;\red0\green0\blue160;}
+\paperw11906\paperh16838\margl1440\margr1440\margt1440\margb1440\headery708\footery708
+\sectd
+{\header\pard\plain\qr\f1\fs18 Quillora sample \endash  page {\field{\*\fldinst PAGE}{\fldrslt 1}}\par}
+\pard\plain\f1\fs36\b Page renderer sample\par
+\pard\plain\f0\fs24\sa120 This page is painted by the same code the document window uses. It mixes {\b bold}, {\i italic}, {\ul underlined}, {\cf2 red}, {\f1 Arial}, {\f2 Courier New} and {\fs32 larger} text, and it refers to a note.{\super\chftn{\footnote\pard\plain\f0\fs20{\super\chftn} The footnote stands below the separator at the bottom of the page.}}\par
+\pard\plain\f0\fs24\sa120\qj A justified paragraph follows, long enough to wrap over several lines so that the spaces share the slack of every line but the last one, which keeps its natural spacing.\par
+\trowd\trgaph108\trleft0
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx3000
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx6000
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx9000
+\pard\plain\intbl\f1\fs20\b Fonts\cell Sizes\cell Colours\cell\row
+\trowd\trgaph108\trleft0
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx3000
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx6000
+\clbrdrt\brdrs\brdrw15\clbrdrl\brdrs\brdrw15\clbrdrb\brdrs\brdrw15\clbrdrr\brdrs\brdrw15\cellx9000
+\pard\plain\intbl\f0\fs20 Times New Roman\cell 10 points\cell {\cf3 blue}\cell\row
+\pard\plain\f2\fs20 Courier New after the table.\par
+})";
+
+class TSilentUi final : public TLoadUi {
+public:
+  bool AskPasswordForOpening(std::string&) override { return false; }
+  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
+  void StartProgress(int64_t, const std::string&) override {}
+  void SetProgress(int64_t) override {}
+  void EndProgress(bool) override {}
+  int StatusMode() const override { return 0; }
+  void SetStatusMode(int) override {}
+  void SetStatusText(const std::string&) override {}
+};
+
+bool LoadRtf(TDoc& doc, const std::string& bytes, const std::string& name) {
+  TSilentUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.Source = kSourceMemory;
+  options.Format = kFormatRtf;
+  options.FileName = name;
+  options.Buffer = bytes.data();
+  options.BufferSize = static_cast<int32_t>(bytes.size());
+  return LoadDocument(target, options, services);
+}
+
+// The first box of the tree (depth first) that the test accepts, and its offset on the page.
+template <typename Test>
+TBox* FindBox(TBox& box, Test test) {
+  if (test(box)) return &box;
+  for (auto& child : box.Children)
+    if (TBox* found = FindBox(*child, test)) return found;
+  return nullptr;
+}
+
+bool IsDark(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 96; }
+
+// Compares the PNG with the layout of the page; prints what disagrees.
+bool CheckImage(const std::string& file, TDoc& doc, TPage& page, const TPaintContext& context) {
+  QImage image;
+  if (!image.load(QString::fromStdString(file))) {
+    std::fprintf(stderr, "check: %s cannot be read back\n", file.c_str());
+    return false;
+  }
+  bool ok = true;
+  const auto fail = [&](const std::string& what) {
+    std::fprintf(stderr, "check: %s\n", what.c_str());
+    ok = false;
+  };
+  const int32_t width = doc.TwipsToDevX(page.Width()), height = doc.TwipsToDevY(page.Height());
+  if (image.width() != width || image.height() != height)
+    fail("size " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + ", layout " +
+         std::to_string(width) + "x" + std::to_string(height));
+  const QRgb background = QColor(RedOf(context.PageBackground), GreenOf(context.PageBackground),
+                                 BlueOf(context.PageBackground)).rgb();
+  if (image.pixel(2, 2) != background) fail("the page's corner is not the page background");
+  // A table border: the middle of the first cell's left edge.
+  TBox* cell = FindBox(page, [](TBox& b) { return b.IsOrdinaryCell(); });
+  if (!cell) {
+    fail("the layout has no table cell");
+  } else {
+    int32_t x = 0, y = 0;
+    cell->OffsetToRoot(x, y);
+    x -= cell->ViewRect.Left;
+    y -= cell->ViewRect.Top;
+    x += cell->ViewRect.Left;
+    y += cell->ViewRect.Top + cell->ViewRect.Height() / 2;
+    if (!IsDark(image.pixel(x, y))) fail("no border at the first cell's left edge");
+  }
+  // The note separator: in the footnote region's top inset, at its left inset.
+  TBox* notes = FindBox(page, [](TBox& b) { return b.Story == 1 && b.Insets.Top > 0 && b.Parent && b.Parent->IsColumn(); });
+  if (!notes) {
+    fail("the layout has no footnote region");
+  } else {
+    int32_t x = 0, y = 0;
+    notes->OffsetToRoot(x, y);
+    x += notes->ViewInsets.Left + 5;
+    const int32_t bar = std::max(1, doc.TwipsToDevY(16));
+    y += (notes->ViewInsets.Top - bar) / 2;
+    if (image.pixel(x, y) == background) fail("no note separator");
+  }
+  // Text in the header box (dimmed while the main text is edited).
+  if (!page.HeaderBox) {
+    fail("the page has no header");
+  } else {
+    int32_t x0 = 0, y0 = 0;
+    page.HeaderBox->OffsetToRoot(x0, y0);
+    bool text = false;
+    for (int32_t y = y0; y < y0 + page.HeaderBox->ViewRect.Height() && !text; ++y)
+      for (int32_t x = 0; x < image.width() && !text; ++x) text = IsDark(image.pixel(x, y)) || qGray(image.pixel(x, y)) < 200;
+    if (!text) fail("the header shows no text");
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, out = "page.png";
+  int32_t pageIndex = 0, zoom = 100;
+  bool check = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--page" && i + 1 < argc) pageIndex = std::atoi(argv[++i]);
+    else if (arg == "--zoom" && i + 1 < argc) zoom = std::atoi(argv[++i]);
+    else if (arg == "--out" && i + 1 < argc) out = argv[++i];
+    else if (arg == "--check") check = true;
+    else if (arg == "--sample") input.clear();
+    else if (!arg.empty() && arg[0] != '-') input = arg;
+    else {
+      std::fprintf(stderr, "usage: render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out file.png] [--check]\n");
+      return 2;
+    }
+  }
+  QGuiApplication app(argc, argv);
+  CreateGlobalManagers();
+  BuildCharClasses(false);
+  InitDocumentModel(0x0409);
+  RegisterLineFormatter(&TextLineFormatter());
+  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  int result = 0;
+  {
+    TDoc doc(true);
+    std::string bytes = kSample;
+    if (!input.empty()) {
+      std::ifstream file(input, std::ios::binary);
+      std::stringstream data;
+      data << file.rdbuf();
+      bytes = data.str();
+      if (!file) {
+        std::fprintf(stderr, "render_page: cannot read %s\n", input.c_str());
+        return 1;
+      }
+    }
+    if (!LoadRtf(doc, bytes, input.empty() ? "sample.rtf" : input)) {
+      std::fprintf(stderr, "render_page: the document cannot be read\n");
+      return 1;
+    }
+    doc.ZoomPercent = std::clamp(zoom, 10, 500);
+    doc.Metrics.Prepare(doc.ZoomPercent, 96);
+    doc.UpdateDeviceMetrics();
+    doc.Paginate(0, pageIndex);
+    TPage* page = doc.PageAt(pageIndex);
+    if (!page) {
+      std::fprintf(stderr, "render_page: the document has %d pages\n", static_cast<int>(doc.PageCount()));
+      return 1;
+    }
+    page->ViewRect = {0, 0, 0, 0};
+    CalcViewRects(*page);
+    QImage image(page->ViewRect.Width(), page->ViewRect.Height(), QImage::Format_RGB32);
+    TPaintContext context;
+    context.LoadActiveColorsAndOptions();
+    context.Zoom = doc.ZoomPercent;
+    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc);
+    context.Host = host.get();
+    {
+      TQtCanvas canvas(&image);
+      context.Canvas = &canvas;
+      canvas.FillRect({0, 0, image.width(), image.height()}, context.PageBackground);
+      PaintBox(*page, context, 0, 0);
+    }
+    if (!image.save(QString::fromStdString(out), "PNG")) {
+      std::fprintf(stderr, "render_page: cannot write %s\n", out.c_str());
+      return 1;
+    }
+    std::printf("%s: page %d of %d, %dx%d at %d%%\n", out.c_str(), static_cast<int>(pageIndex + 1),
+                static_cast<int>(doc.PageCount()), image.width(), image.height(), static_cast<int>(doc.ZoomPercent));
+    if (check && !CheckImage(out, doc, *page, context)) result = 1;
+  }
+  RegisterLineFormatter(nullptr);
+  DoneDocumentModel();
+  FreeGlobalManagers();
+  return result;
+}
