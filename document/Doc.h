@@ -386,6 +386,9 @@ public:
 
   // Makes the caret's shape from the caret attributes' font at the zoom.
   void UpdateCaretShape();
+  // The caret's place (view units of the arranged document) from its line and box; false while
+  // the caret's line is not placed.
+  bool CalcCaretPoint();
   void GetCaretArea(TRect& rect) const;
   bool IsCaretVisible() const;
   // Places the window's caret at the caret point.

@@ -5,7 +5,11 @@
 
 #include "core/FontManager.h"
 #include "core/Options.h"
+#include "document/BoxPainter.h"
+#include "document/Boxes.h"
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/LinePainter.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
 
@@ -270,4 +274,25 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
     ScrollOriginForRect(area, mode, x, y);
     ScrollTo(x, y);
   }
+}
+
+bool TDoc::CalcCaretPoint() {
+  TPar* par = ParAt(Caret.Par);
+  if (!par || par->LineCount() == 0) return false;
+  const int32_t index = par->FindLine(Caret.Char, 0, false);
+  if (index < 0 || index >= par->LineCount()) return false;
+  TLine& line = *(*par->Lines)[static_cast<size_t>(index)];
+  if (!line.Box) return false;
+  if (line.Box->Page) CalcViewRects(*line.Box->Page);
+  // The box's origin in the arranged document, and the content's left edge within it.
+  int32_t ox = 0, oy = 0;
+  line.Box->PointToDoc(ox, oy);
+  ox += line.Box->ViewInsets.Left;
+  oy += line.Box->ViewInsets.Top + TwipsToDevY(line.Top);
+  CaretX = ox + LineCharViewX(line, Caret.Char - line.FirstChar, ZoomPercent) - CaretShape.XOffset;
+  const int32_t baseline = oy + LineBaselineOffset(line, ZoomPercent, 0);
+  const int32_t raise = CaretAttrs[csRaise] == kUndefined ? 0 : CaretAttrs[csRaise];
+  CaretY = CaretTopFromBaseline(baseline, CaretMetrics, CaretAttrs[csVertPos], CaretAttrs[csSmallCaps] == 1,
+                                ApplyZoom(TwipsToDev(raise * 20)));
+  return true;
 }

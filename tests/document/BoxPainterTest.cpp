@@ -231,3 +231,33 @@ TEST_F(BoxPainterTest, TheDocumentPainterPaintsTheVisiblePagesWithFramesAndShado
 
 }  // namespace
 }  // namespace pagination
+
+namespace pagination {
+namespace {
+
+TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
+  Doc = std::make_unique<TDoc>(false);
+  FirstUsed = false;
+  SetPage(Doc->SectionAt(0), 10, 20);
+  Lines(3);
+  PaginateAll();
+  TPage& page = *Doc->PageAt(0);
+  Doc->Caret = {0, 5, 0, 0};
+  Doc->TypingAttrs = DefaultCharAttrs;
+  Doc->TypingAttrs[csFont] = FixedFont;
+  Doc->UpdateCaretShape();
+  ASSERT_TRUE(Doc->CalcCaretPoint());
+  // 12-point Fixed: ascent 12, descent 3; the fifth character's left edge is 40 pixels into the
+  // text, which starts 48 pixels (720 twips) inside the page.
+  EXPECT_EQ(Doc->CaretShape.Height, 15);
+  EXPECT_EQ(Doc->CaretX, page.ViewRect.Left + 48 + 40 - 1);
+  EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48);
+  // Superscript typing raises it by the full font's ascent.
+  Doc->TypingAttrs[csVertPos] = 1;
+  Doc->UpdateCaretShape();
+  ASSERT_TRUE(Doc->CalcCaretPoint());
+  EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48 + 12 - Doc->CaretMetrics.Ascent * 100 / 65);
+}
+
+}  // namespace
+}  // namespace pagination
