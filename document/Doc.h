@@ -389,6 +389,13 @@ public:
   // The caret's place (view units of the arranged document) from its line and box; false while
   // the caret's line is not placed.
   bool CalcCaretPoint();
+  // Paginates until the position's paragraph is laid out and fills in its line and page.
+  void LocatePosition(TDocPos& pos, bool preferPrevious);
+  // Some line of the range on the visible pages lies (shrunk a little at every side) in the
+  // window.
+  bool IsRangeVisible(const TDocRange& range);
+  // The window's caret takes the caret's shape.
+  void CreateCaret();
   void GetCaretArea(TRect& rect) const;
   bool IsCaretVisible() const;
   // Places the window's caret at the caret point.

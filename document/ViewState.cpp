@@ -296,3 +296,55 @@ bool TDoc::CalcCaretPoint() {
                                 ApplyZoom(TwipsToDev(raise * 20)));
   return true;
 }
+
+void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious) {
+  TPar* par = ParAt(pos.Par);
+  if (!par) return;
+  PushFlagOff(dfWindowReady);
+  for (int32_t n = 1; !Flag(dfLayoutComplete) && (!(par->Flags & pfLinesValid) || !par->IsPlaced()); n *= 2) {
+    const int32_t before = PageCount();
+    Paginate(PageCount(), PageCount() + n);
+    if (PageCount() == before && !Flag(dfLayoutComplete)) break;  // nothing more can be made
+    if (n > (1 << 20)) break;
+  }
+  PopFlag();
+  if (par->LineCount() == 0) return;
+  pos.Line = par->FindLine(pos.Char, std::clamp(pos.Line, 0, par->LineCount() - 1), preferPrevious);
+  const TLine* line = pos.Line >= 0 && pos.Line < par->LineCount() ? (*par->Lines)[static_cast<size_t>(pos.Line)].get() : nullptr;
+  if (line && line->Box && line->Box->Page) pos.Page = line->Box->Page->Index;
+}
+
+bool TDoc::IsRangeVisible(const TDocRange& range) {
+  const int32_t last = LastVisiblePage();
+  if (!Flag(dfLayoutComplete) && PageCount() <= last) Paginate(PageCount(), last);
+  const TRect text = FWindow ? FWindow->TextArea() : TRect{0, 0, 800, 600};
+  const TRect window{ScrollX, ScrollY, ScrollX + text.Width(), ScrollY + text.Height()};
+  for (int32_t p = FirstVisiblePage(); p <= std::min(LastVisiblePage(), PageCount() - 1); ++p) {
+    TPage* page = PageAt(p);
+    if (!page) continue;
+    CalcViewRects(*page);
+    for (TLine* line : page->CollectLines(0)) {
+      if (!line || !line->Par || !line->Box) continue;
+      const TDocPos start{line->Par->Index, line->FirstChar, 0, 0};
+      const TDocPos end{line->Par->Index, line->FirstChar + line->CharCount, 0, 0};
+      if (ComparePositions(end, range.Start) <= 0 || ComparePositions(range.End, start) < 0) continue;
+      const int32_t a = std::max(range.Start.Par == line->Par->Index ? range.Start.Char : 0, line->FirstChar);
+      const int32_t b = std::min(range.End.Par == line->Par->Index ? range.End.Char : line->FirstChar + line->CharCount,
+                                 line->FirstChar + line->CharCount);
+      int32_t ox = 0, oy = 0;
+      line->Box->PointToDoc(ox, oy);
+      ox += line->Box->ViewInsets.Left;
+      oy += line->Box->ViewInsets.Top + TwipsToDevY(line->Top);
+      TRect r{ox + LineCharViewX(*line, a - line->FirstChar, ZoomPercent), oy,
+              ox + LineCharViewX(*line, b - line->FirstChar, ZoomPercent), oy + line->ViewHeight()};
+      const int32_t dx = std::min(10, r.Width() / 5), dy = r.Height() / 5;
+      r = {r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy};
+      if (!r.IsEmpty() && !IntersectRects(r, window).IsEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+void TDoc::CreateCaret() {
+  if (FWindow) FWindow->CreateCaret(CaretShape);
+}

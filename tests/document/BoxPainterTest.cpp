@@ -261,3 +261,36 @@ TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
 
 }  // namespace
 }  // namespace pagination
+
+namespace pagination {
+namespace {
+
+TEST_F(PaginationTest, LocatingAPositionPaginatesAsFarAsNeeded) {
+  Lines(8);
+  Lines(8);
+  TPar* late = Lines(8);
+  Doc->Paginate(0, 0);
+  ASSERT_FALSE(late->IsPlaced());
+  TDocPos pos{late->Index, 45, 0, 0};
+  Doc->LocatePosition(pos, false);
+  EXPECT_TRUE(late->IsPlaced());
+  EXPECT_EQ(pos.Line, 2);  // four words of five characters, 20 characters a line
+  EXPECT_EQ(pos.Page, PageOfLine(late, 2));
+  EXPECT_EQ(Doc->FlagStackDepth(), 0);
+}
+
+TEST_F(PaginationTest, ARangeIsVisibleWhenALineOfItIsInTheWindow) {
+  Doc = std::make_unique<TDoc>(false);
+  FirstUsed = false;
+  SetPage(Doc->SectionAt(0), 10, 20);
+  TPar* first = Lines(2);
+  Lines(40);
+  TPar* last = Lines(2);
+  PaginateAll();
+  Doc->ScrollTo(0, 0);
+  EXPECT_TRUE(Doc->IsRangeVisible({{first->Index, 0, 0, 0}, {first->Index, 4, 0, 0}}));
+  EXPECT_FALSE(Doc->IsRangeVisible({{last->Index, 0, 0, 0}, {last->Index, 4, 0, 0}}));
+}
+
+}  // namespace
+}  // namespace pagination
