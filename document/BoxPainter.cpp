@@ -1,11 +1,15 @@
 #include "document/BoxPainter.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "core/FontManager.h"
 #include "core/Options.h"
 #include "core/Types.h"
 #include "document/Boxes.h"
+#include "document/CharFormat.h"
+#include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FlowLayout.h"
@@ -59,6 +63,8 @@ private:
   void PaintNoteSeparator(int32_t x, int32_t y);
   void PaintColumnLines(int32_t x, int32_t y);
   void PaintMarginGuides(int32_t x, int32_t y);
+  void PaintHeaderFooterFrames(int32_t x, int32_t y);
+  void DrawLabel(const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight);
   void PaintCellBorders(int32_t x, int32_t y);
   bool PaintHeaderFooter(int32_t x, int32_t y);
   TColor Adjust(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
@@ -224,26 +230,100 @@ void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
 }
 
 void TBoxPainter::PaintMarginGuides(int32_t x, int32_t y) {
-  if (D.ViewMode() != vmPageLayout || C.PrintPreview || !C.MarginBorders || B.IsEmpty()) return;
+  if (D.ViewMode() != vmPageLayout || C.PrintPreview || B.IsEmpty()) return;
   const TPage* page = B.Page;
   const TSection* section = page ? page->Section : nullptr;
   if (!section) return;
-  const TPageParams& params = section->Page;
-  const int32_t phase = C.ScrollX;
-  const int32_t width = B.ViewRect.Width(), height = B.ViewRect.Height();
-  if (!C.HideWhiteSpace && !D.IsEditingHeaderFooter()) {
-    const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : D.TwipsToDevY(params.Top);
-    const int32_t footerTop =
-        page->FooterBox ? page->FooterBox->ViewRect.Top : height - D.TwipsToDevY(params.Bottom);
-    DrawDottedHorz(*C.Canvas, x, x + width - 1, y + headerBottom - 1, C.PageMarginBorder, 3, phase);
-    DrawDottedHorz(*C.Canvas, x, x + width - 1, y + footerTop, C.PageMarginBorder, 3, phase);
+  if (C.MarginBorders) {
+    const TPageParams& params = section->Page;
+    const int32_t phase = C.ScrollX;
+    const int32_t width = B.ViewRect.Width(), height = B.ViewRect.Height();
+    if (!C.HideWhiteSpace && !D.IsEditingHeaderFooter()) {
+      const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : D.TwipsToDevY(params.Top);
+      const int32_t footerTop =
+          page->FooterBox ? page->FooterBox->ViewRect.Top : height - D.TwipsToDevY(params.Bottom);
+      DrawDottedHorz(*C.Canvas, x, x + width - 1, y + headerBottom - 1, C.PageMarginBorder, 3, phase);
+      DrawDottedHorz(*C.Canvas, x, x + width - 1, y + footerTop, C.PageMarginBorder, 3, phase);
+    }
+    int32_t left = 0, right = 0;
+    PageMargins(D, params, page->Index, left, right);
+    const int32_t l = x + D.TwipsToDevX(left) - 1;
+    const int32_t r = x + width - D.TwipsToDevX(right);
+    DrawDottedVert(*C.Canvas, l, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
+    DrawDottedVert(*C.Canvas, r, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
   }
-  int32_t left = 0, right = 0;
-  PageMargins(D, params, page->Index, left, right);
-  const int32_t l = x + D.TwipsToDevX(left) - 1;
-  const int32_t r = x + width - D.TwipsToDevX(right);
-  DrawDottedVert(*C.Canvas, l, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
-  DrawDottedVert(*C.Canvas, r, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
+  if (D.IsEditingHeaderFooter()) PaintHeaderFooterFrames(x, y);
+}
+
+// While a header or footer is edited: dotted frames around the header and footer areas and
+// their labels.
+void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
+  TPage& page = *B.Page;
+  const TSection* section = page.GetSection();
+  if (!section) return;
+  const TSection* first = D.SectionCount() > 0 ? D.SectionAt(0) : nullptr;
+  const int32_t width = B.ViewRect.Width();
+  int32_t labelLeft = x + 10, labelRight = x + width - 10;
+  if (C.MarginBorders) {
+    int32_t left = 0, right = 0;
+    PageMargins(D, section->Page, page.Index, left, right);
+    labelLeft = x + D.TwipsToDevX(left) + 10;
+    labelRight = x + width - D.TwipsToDevX(right) - 10;
+  }
+  const TLine* firstLine = page.FirstLine(0x07);
+  const bool firstPage = section->Page.DiffFirstPage && firstLine && firstLine->Par &&
+                         firstLine->Par->Index == section->FirstPar && firstLine->Index == 0;
+  for (const bool header : {true, false}) {
+    TBox* box = header ? page.HeaderBox : page.FooterBox;
+    if (!box) continue;
+    const int32_t top = y + box->ViewRect.Top, bottom = y + box->ViewRect.Bottom;
+    DrawDottedHorz(*C.Canvas, x, x + width - 1, top - 1, C.SpecialSymbol, 3, C.ScrollX);
+    DrawDottedHorz(*C.Canvas, x, x + width - 1, bottom, C.SpecialSymbol, 3, C.ScrollX);
+    std::string text;
+    if (firstPage)
+      text = header ? "First Page Header" : "First Page Footer";
+    else if (first && first->Page.DiffOddEven)
+      text = std::string((page.Index + 1) % 2 ? "Odd Page " : "Even Page ") + (header ? "Header" : "Footer");
+    else
+      text = header ? "Header" : "Footer";
+    if (D.SectionCount() > 1) text = "Section " + std::to_string(section->Number + 1) + " " + text;
+    // The label stands above the header and below the footer.
+    const int32_t labelHeight = 12;
+    const int32_t labelTop = header ? top - 2 - labelHeight : bottom + 2;
+    DrawLabel(text, labelLeft, labelRight, labelTop, false);
+    const TField* container = header ? page.HeaderContainer : page.FooterContainer;
+    bool own = false;
+    for (const TField* slot : section->HeaderFooter) own = own || (slot && slot == container);
+    if (!own) DrawLabel("Same as Previous", labelLeft, labelRight, labelTop, true);
+  }
+}
+
+// A label in 8-point Arial (7 points at half size or less) at the screen's resolution.
+void TBoxPainter::DrawLabel(const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight) {
+  if (!FontManager || FontManager->FontCount() == 0) return;
+  const int32_t points = C.Zoom <= 50 ? MulDiv(8, 85, 100) : 8;
+  const int32_t height = -MulDiv(points, 96, 72);
+  int32_t slots[kCharSlotCount] = {};
+  slots[csFont] = FontManager->GetFontIndex("Arial", 0, false);
+  slots[csScale] = 100;
+  TSharedFont& font = FontManager->SelectFont(TFontFormat::FromSlots(slots, height), height);
+  int32_t width = 0;
+  for (const char c : text) width += font.Widths()[static_cast<uint8_t>(c)];
+  int32_t x = alignRight ? right - width : left;
+  std::vector<uint32_t> glyphs;
+  std::vector<TPoint> positions;
+  for (const char c : text) {
+    glyphs.push_back(font.Font().GlyphOfByte(static_cast<uint8_t>(c)));
+    positions.push_back({x, top + font.Ascent()});
+    x += font.Widths()[static_cast<uint8_t>(c)];
+  }
+  TGlyphRun run;
+  run.Font = &font.Font();
+  run.Glyphs = glyphs.data();
+  run.Positions = positions.data();
+  run.Count = static_cast<int32_t>(glyphs.size());
+  run.Color = C.AutoText;
+  C.Canvas->DrawGlyphRun(run);
 }
 
 // The four borders of every ordinary cell, each a bar centred on the cell's edge.

@@ -294,3 +294,57 @@ TEST_F(PaginationTest, ARangeIsVisibleWhenALineOfItIsInTheWindow) {
 
 }  // namespace
 }  // namespace pagination
+
+namespace pagination {
+namespace {
+
+// The glyphs of every run as text, runs joined by "|".
+std::string RunTexts(const TRecordingCanvas& canvas) {
+  std::string text;
+  for (const auto& op : canvas.Ops()) {
+    if (op.Kind != TRecordingCanvas::TKind::GlyphRun) continue;
+    text += "|";
+    for (uint32_t g : op.Glyphs) text += static_cast<char>(g);
+  }
+  return text;
+}
+
+TEST_F(BoxPainterTest, EditedHeadersAndFootersShowFramesAndLabels) {
+  TField* container = Doc->NewField(rtHeaderFooter);
+  TPar* header = Doc->AppendPar(stHeadersFooters, DefaultParFormat);
+  header->AppendRecord(rcRangeStart, static_cast<int32_t>(container->Handle));
+  header->AppendText("head");
+  header->AppendRecord(rcSpecialChar, ccParMark);
+  header->AppendRecord(rcRangeEnd, static_cast<int32_t>(container->Handle));
+  container->Start = {header->Index, 0};
+  container->End = {header->Index, header->CharCount()};
+  Doc->SectionAt(0)->HeaderFooter[hfOddHeader] = container;
+  Lines(3);
+  PaginateAll();
+  TPage& page = *Doc->PageAt(0);
+  Context.SpecialSymbol = RgbColor(9, 9, 9);
+  PaintPage(page);
+  EXPECT_EQ(RunTexts(Canvas).find("|Header"), std::string::npos);
+  // Editing the header on another page: the labels and the dotted frames show.
+  Doc->EditedHeaderFooter = container;
+  Doc->EditedHeaderFooterPage = 5;
+  PaintPage(page);
+  const std::string texts = RunTexts(Canvas);
+  EXPECT_NE(texts.find("|Header"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Same as Previous"), std::string::npos) << texts;
+  int32_t frameDots = 0;
+  for (const TOp& op : OpsOf(TKind::SetPixel))
+    if (op.Color == Context.SpecialSymbol) ++frameDots;
+  EXPECT_GT(frameDots, 0);
+  // A second section that shows the first one's header: numbered labels and "Same as Previous".
+  TSection* second = Doc->AddSection(-1, Doc->SectionAt(0));
+  (void)second;
+  Doc->UpdateSectionBounds();
+  PaintPage(page);
+  EXPECT_NE(RunTexts(Canvas).find("|Section 1 Header"), std::string::npos) << RunTexts(Canvas);
+  Doc->EditedHeaderFooter = nullptr;
+  Doc->EditedHeaderFooterPage = -1;
+}
+
+}  // namespace
+}  // namespace pagination
