@@ -308,4 +308,30 @@ TEST_F(LinePainterTest, SpecialCharactersOutsideTheMarksModeAndMarksInIt) {
   for (const TOp& op : OpsOf(TKind::GlyphRun)) EXPECT_NE(op.Glyphs, std::vector<uint32_t>{0xB6});
 }
 
+TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
+  struct Host : TLinePaintHost {
+    void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
+  } host;
+  TLine& line = Format(Stream().Text("a").Rec(csHighlight, RgbColor(255, 255, 0)).Text("bc").Rec(csHighlight, static_cast<int32_t>(kAutoColor))
+                           .Text("de").ParMark());
+  Context.Host = &host;
+  Paint(line, 0, 0);
+  const std::vector<TOp>& ops = Canvas.Ops();
+  ASSERT_GE(ops.size(), 3u);
+  // Field shading first, then the highlight, then the text over them.
+  EXPECT_EQ(ops[0].Kind, TKind::FillRect);
+  EXPECT_EQ(ops[0].Rect, (TRect{24, 0, 40, ops[0].Rect.Bottom}));
+  EXPECT_EQ(ops[0].Color, RgbColor(192, 192, 192));
+  EXPECT_EQ(ops[1].Kind, TKind::FillRect);
+  EXPECT_EQ(ops[1].Rect.Left, 8);
+  EXPECT_EQ(ops[1].Rect.Right, 24);
+  EXPECT_EQ(ops[1].Color, RgbColor(255, 255, 0));
+  EXPECT_EQ(ops.back().Kind, TKind::GlyphRun);
+  // Field shading follows the option: never, or only with the marks shown.
+  Canvas.ClearOps();
+  Context.FieldShading = 0;
+  Paint(line, 0, 0);
+  EXPECT_NE(Canvas.Ops()[0].Color, RgbColor(192, 192, 192));
+}
+
 }  // namespace
