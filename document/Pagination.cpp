@@ -206,6 +206,30 @@ void AddNoteStory(TDoc& doc, TCompoundFragment& fragment, int32_t story) {
   fragment.Insert(fragment.Count(), range);
 }
 
+// The endnotes that belong at the end of a section: those of the section and of the run of
+// sections just before it that keep their endnotes back. A section that keeps them back hands
+// them on, unless nothing follows it.
+void CollectSectionEndnotes(TDoc& doc, TPage& page, const TSection* section) {
+  if (!section) return;
+  const int32_t lastSection = doc.SectionCount() - 1;
+  if (section->Page.SuppressEndnotes && section->Number < lastSection) return;
+  int32_t first = section->Number;
+  while (first > 0) {
+    const TSection* before = doc.SectionAt(first - 1);
+    if (!before || !before->Page.SuppressEndnotes) break;
+    --first;
+  }
+  const TSection* firstSection = doc.SectionAt(first);
+  if (!firstSection) return;
+  if (!FragmentHasRanges(page.PendingEndnotes)) page.PendingEndnotes.SetCount(0);
+  const int32_t lastPar = std::min(section->LastPar, doc.StoryEnd(stMain));
+  for (int32_t p = std::max(firstSection->FirstPar, 0); p <= lastPar; ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (!par || !par->Lines) continue;
+    for (const auto& line : *par->Lines) line->CollectNoteRanges(true, page.PendingEndnotes);
+  }
+}
+
 // Lays out one section block with a height limit; true when a continuous section ended in it.
 bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
   auto owned = std::make_unique<TBox>(&page);
@@ -288,6 +312,12 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
       if (result & lrSectionBreak) {
         breakMet = true;
         sectionEnded = true;
+        TSection* closed = SectionEndingAt(LastMainLine(doc));
+        if (!closed) closed = section;
+        if (!draft && closed->Endnotes.Position == 0) {
+          CollectSectionEndnotes(doc, page, closed);
+          PlaceNotes(column, stEndnotes);
+        }
         if (!page.NotesPending()) break;
       }
       if (result & lrDone) {
@@ -295,6 +325,9 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
         if (draft || section->Endnotes.Position == 3) {
           AddNoteStory(doc, page.PendingEndnotes, stEndnotes);
           if (!draft) PlaceNotes(column, stEndnotes);
+        } else if (section->Endnotes.Position == 0) {
+          CollectSectionEndnotes(doc, page, doc.SectionAt(doc.SectionCount() - 1));
+          PlaceNotes(column, stEndnotes);
         }
         if (!page.NotesPending()) break;
       }
