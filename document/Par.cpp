@@ -583,6 +583,15 @@ void RestoreParLayout(TPar& par, TParLayout& saved) {
   if (changed) par.Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid));
 }
 
+int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && item.Code == code && static_cast<uint32_t>(item.Value) == handle)
+      return item.Offset;
+  return -1;
+}
+
 bool ParHasCharKind17(const TPar& par) {
   return par.CharCount() > 0 &&
          std::memchr(par.CharCodes.Data(), ccNoteRef, static_cast<size_t>(par.CharCount()));

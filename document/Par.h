@@ -136,6 +136,8 @@ void RestoreParLayout(TPar& par, TParLayout& saved);
 
 // The character codes hold an automatically numbered note reference.
 bool ParHasCharKind17(const TPar& par);
+// The byte offset of the record with this code that refers to the object, -1 when none.
+int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle);
 // True when the byte separates words at that character: the word-delimiter table, and in
 // French and Italian text the apostrophes.
 bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex);

@@ -226,3 +226,12 @@ bool LoadDocument(TLoadTarget& doc, TDocOpeningOptions& options, const TLoadServ
   }
   return result;
 }
+
+bool TSilentLoadUi::AskPasswordForOpening(std::string&) { return false; }
+std::string TSilentLoadUi::ShortenPath(const std::filesystem::path& path) { return path.string(); }
+void TSilentLoadUi::StartProgress(int64_t, const std::string&) {}
+void TSilentLoadUi::SetProgress(int64_t) {}
+void TSilentLoadUi::EndProgress(bool) {}
+int TSilentLoadUi::StatusMode() const { return 0; }
+void TSilentLoadUi::SetStatusMode(int) {}
+void TSilentLoadUi::SetStatusText(const std::string&) {}

@@ -120,6 +120,19 @@ public:
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
+// A load that nobody watches (tools, batch work): no progress, no password.
+class TSilentLoadUi final : public TLoadUi {
+public:
+  bool AskPasswordForOpening(std::string& password) override;
+  std::string ShortenPath(const std::filesystem::path& path) override;
+  void StartProgress(int64_t total, const std::string& text) override;
+  void SetProgress(int64_t done) override;
+  void EndProgress(bool fill) override;
+  int StatusMode() const override;
+  void SetStatusMode(int mode) override;
+  void SetStatusText(const std::string& text) override;
+};
+
 // What the document dispatcher and the command line tell the loader.
 class TLoadDispatcher {
 public:

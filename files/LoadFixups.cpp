@@ -40,23 +40,13 @@ int32_t LittleEndian32(const uint8_t* p) {
                               static_cast<uint32_t>(p[1]) << 8 | p[0]);
 }
 
-// The byte offset of a range record of the field in a paragraph, -1 when none.
-int32_t FindRecord(const TPar& par, uint8_t code, uint32_t handle) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == code && static_cast<uint32_t>(item.Value) == handle)
-      return item.Offset;
-  return -1;
-}
-
 // Removes a field's marks from the text and the field from the document.
 void DeleteFieldMarks(TDoc& doc, TField* field) {
   for (const uint8_t code : {rcRangeEnd, rcRangeStart}) {
     const int32_t index = code == rcRangeStart ? field->Start.Par : field->End.Par;
     TPar* par = doc.ParAt(index);
     if (par == nullptr) continue;
-    const int32_t offset = FindRecord(*par, code, field->Handle);
+    const int32_t offset = FindObjectRecord(*par, code, field->Handle);
     if (offset >= 0) par->DeleteStream(offset, kRecordSize);
   }
   doc.DeleteField(field);
@@ -255,7 +245,7 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
     TPar* par = doc.ParAt(field->Start.Par);
     if (par == nullptr) continue;
     // The picture the result shows: the first character after the start mark.
-    const int32_t start = FindRecord(*par, rcRangeStart, field->Handle);
+    const int32_t start = FindObjectRecord(*par, rcRangeStart, field->Handle);
     if (start < 0) continue;
     int32_t pictureOffset = -1;
     TDocPicture* shown = nullptr;

@@ -43,15 +43,6 @@ int32_t LastCharOffset(const TPar& par, uint8_t& code) {
 
 }  // namespace
 
-int32_t TRtfReader::FindRangeRecord(const TPar& par, uint8_t code, uint32_t handle) const {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item))
-    if (item.Kind == TStreamItemKind::Record && item.Code == code && static_cast<uint32_t>(item.Value) == handle)
-      return item.Offset;
-  return -1;
-}
-
 bool TRtfReader::ParStartsWithField(const TPar& par, const TField& field) const {
   TStreamWalker walker(par.Stream);
   TStreamItem item;
@@ -67,7 +58,7 @@ bool TRtfReader::ParStartsWithField(const TPar& par, const TField& field) const 
 void TRtfReader::PlaceEndRecord(TField& field, bool parStartCounts) {
   // A range never ends before it starts: when its start stands in the current paragraph, so
   // does its end.
-  const bool startsHere = FindRangeRecord(*Par, rcRangeStart, field.Handle) >= 0;
+  const bool startsHere = FindObjectRecord(*Par, rcRangeStart, field.Handle) >= 0;
   TPar* previous = PreviousParagraph();
   if (Par->CharCount() > 0 || previous == nullptr || startsHere || (parStartCounts && ParStartsWithField(*Par, field)))
     Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field.Handle));
@@ -140,7 +131,7 @@ void TRtfReader::ReadField() {
           // An empty link right after a picture is the picture's link: the field takes it in.
           uint8_t code = 0;
           const int32_t last = LastCharOffset(*Par, code);
-          const int32_t start = FindRangeRecord(*Par, rcRangeStart, field->Handle);
+          const int32_t start = FindObjectRecord(*Par, rcRangeStart, field->Handle);
           bool enclosed = false;
           if (last >= 0 && start > last && (code == rcPicture || code == rcObject)) {
             bool otherLinkEnds = false;
@@ -169,7 +160,7 @@ void TRtfReader::ReadField() {
     }
     Waiting.erase(std::remove(Waiting.begin(), Waiting.end(), field), Waiting.end());
     if (dropped) {
-      const int32_t start = FindRangeRecord(*startPar, rcRangeStart, field->Handle);
+      const int32_t start = FindObjectRecord(*startPar, rcRangeStart, field->Handle);
       if (start >= 0) startPar->DeleteStream(start, kRecordSize);
       D->DeleteField(field);
     } else {

@@ -319,8 +319,6 @@ public:
   void ReadBookmarkEnd();
   // Ends every field still waiting for its end mark, the last one first.
   void FlushFieldRecords();
-  // The byte offset of the range record of a field in a paragraph, -1 when none.
-  int32_t FindRangeRecord(const TPar& par, uint8_t code, uint32_t handle) const;
   bool ParStartsWithField(const TPar& par, const TField& field) const;
   // Puts a field's end mark in the current paragraph, or in the one before when the current
   // one has no characters yet.

@@ -12,26 +12,9 @@
 #include "files/LoadState.h"
 #include "files/RtfReader.h"
 
-namespace {
-
-// The status bar and password dialog of a load that nobody watches.
-class TSilentUi final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress(bool) override {}
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
-  TSilentUi ui;
+  TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
   TDoc doc(true);

@@ -29,18 +29,6 @@
 
 namespace {
 
-class TQuietUi final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress(bool) override {}
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-};
-
 void AddText(TDoc& doc, TPar* par, const std::string& text, bool firstUsed) {
   (void)doc;
   (void)firstUsed;
@@ -100,7 +88,7 @@ int main(int argc, char** argv) {
     if (file.empty()) {
       BuildSample(doc);
     } else {
-      TQuietUi ui;
+      TSilentLoadUi ui;
       TLoadServices services;
       services.Ui = &ui;
       TDocLoadTarget target(doc);

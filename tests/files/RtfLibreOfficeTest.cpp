@@ -16,6 +16,7 @@
 
 #include "LoadFakes.h"
 #include "RtfReaderSupport.h"
+#include "RtfReadBack.h"
 #include "SaveSupport.h"
 #include "files/DocLoadTarget.h"
 #include "support/TestSupport.h"
@@ -24,6 +25,8 @@ extern char** environ;
 
 using rtftest::TFontEnvironment;
 namespace fs = std::filesystem;
+
+using rtftest::ReadInto;
 
 namespace {
 
@@ -45,26 +48,6 @@ int RunProgram(const std::vector<std::string>& args) {
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool ReadInto(TDoc& doc, const std::string& bytes) {
-  const TDocReader saved = DocReaderOf(kFormatRtf);
-  RegisterDocReader(kFormatRtf, ReadRtfDocument);
-  TFakeFileService files;
-  loadfakes::TScriptedUi ui;
-  TLoadServices services;
-  services.Files = &files;
-  services.Ui = &ui;
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "/memory.rtf";
-  options.Buffer = bytes.data();
-  options.BufferSize = static_cast<int32_t>(bytes.size());
-  const bool ok = LoadDocument(target, options, services);
-  RegisterDocReader(kFormatRtf, saved);
-  return ok;
 }
 
 std::string MainText(const TDoc& doc) {

@@ -7,6 +7,7 @@
 
 #include "LoadFakes.h"
 #include "RtfReaderSupport.h"
+#include "RtfReadBack.h"
 #include "SaveSupport.h"
 #include "document/AutoList.h"
 #include "document/DocCompare.h"
@@ -17,39 +18,10 @@
 
 using namespace savetest;
 using rtftest::TFontEnvironment;
+using rtftest::ReadInto;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The RTF reader serves format 0 while the object lives.
-class TRtfReaderRegistered {
-public:
-  TRtfReaderRegistered() : FSaved(DocReaderOf(kFormatRtf)) { RegisterDocReader(kFormatRtf, ReadRtfDocument); }
-  ~TRtfReaderRegistered() { RegisterDocReader(kFormatRtf, FSaved); }
-  TRtfReaderRegistered(const TRtfReaderRegistered&) = delete;
-  TRtfReaderRegistered& operator=(const TRtfReaderRegistered&) = delete;
-
-private:
-  TDocReader FSaved;
-};
-
-// Reads RTF bytes into a windowless document; false when the reader refused them.
-bool ReadInto(TDoc& doc, const std::string& bytes) {
-  TRtfReaderRegistered reader;
-  TFakeFileService files;
-  loadfakes::TScriptedUi ui;
-  TLoadServices services;
-  services.Files = &files;
-  services.Ui = &ui;
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "/memory.rtf";
-  options.Buffer = bytes.data();
-  options.BufferSize = static_cast<int32_t>(bytes.size());
-  return LoadDocument(target, options, services);
-}
 
 // Written to memory and to a file (raw 8-bit text) and read back, the document is the same.
 void ExpectRoundTrip(TDoc& doc, const std::string& what) {
