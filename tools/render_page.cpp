@@ -57,20 +57,8 @@ const char kSample[] = R"({\rtf1\ansi\ansicpg1252\deff0
 \pard\plain\f2\fs20 Courier New after the table.\par
 })";
 
-class TSilentUi final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress(bool) override {}
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-};
-
 bool LoadRtf(TDoc& doc, const std::string& bytes, const std::string& name) {
-  TSilentUi ui;
+  TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
   TDocLoadTarget target(doc);
