@@ -230,6 +230,14 @@ void CollectSectionEndnotes(TDoc& doc, TPage& page, const TSection* section) {
   }
 }
 
+// Whether a main-text line of the section on the page refers to a footnote.
+bool HasOwnFootnoteOnPage(const TPage& page, const TSection& section) {
+  for (const TLine* line : page.CollectLines(0x01))
+    if (line->LastFootnoteRef && line->Par && line->Par->Index >= section.FirstPar && line->Par->Index <= section.LastPar)
+      return true;
+  return false;
+}
+
 // Lays out one section block with a height limit; true when a continuous section ended in it.
 bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
   auto owned = std::make_unique<TBox>(&page);
@@ -345,8 +353,12 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
     column->BottomAllowance = granted;
   }
 
-  return section && sectionEnded && section->Format.BreakKind == sbContinuous && !page.NotesPending() &&
-         !block->IsEmpty();
+  const bool result = section && sectionEnded && section->Format.BreakKind == sbContinuous && !section->NoBalancing &&
+                      !page.NotesPending() && !block->IsEmpty();
+  if (section)
+    section->NoBalancing = result && doc.StoryCount(stFootnotes) > 0 && section->Footnotes.Position != 2 &&
+                           HasOwnFootnoteOnPage(page, *section);
+  return result;
 }
 
 // Note regions go to the end of the column, in the order of the footnote position.

@@ -118,6 +118,9 @@ public:
   TNoteOptions Footnotes = kDefaultFootnoteOptions;
   TNoteOptions Endnotes = kDefaultEndnoteOptions;
   uint32_t Handle = 0;  // what section-break records carry
+  // Layout state, not a property: set when the section's continuous columns shared a page with
+  // its own footnotes at the page bottom, which keeps the next layout from balancing them.
+  bool NoBalancing = false;
 
   // Default section format and page parameters, decimal continuous page numbers, note defaults.
   void InitDefaults();
