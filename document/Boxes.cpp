@@ -51,6 +51,10 @@ TBox::~TBox() {
       if (line && line->Box == this) line->Box = nullptr;
 }
 
+TTableBox::~TTableBox() {
+  if (IsCurrent && Doc) Doc->TableBoxFreed(this);
+}
+
 TBox* TBox::Child(int32_t i) const {
   return i >= 0 && i < ChildCount() ? Children[static_cast<size_t>(i)].get() : nullptr;
 }

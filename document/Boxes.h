@@ -177,6 +177,7 @@ private:
 class TTableBox : public TBox {
 public:
   explicit TTableBox(TBox* parent) : TBox(parent) {}
+  ~TTableBox() override;
 
   int32_t FirstPar = 0;            // first paragraph of the table
   uint8_t StartsHere = 0;          // the table starts in this box
@@ -188,6 +189,7 @@ public:
   int32_t HeaderRowCount = 0;
   int32_t HeaderBottom = 0;        // twips
   int32_t HeaderEndPar = -1;       // last paragraph of the header rows
+  bool IsCurrent = false;          // the document's current table box
 
   // The union of the ordinary cell boxes (no row-end, no filler).
   void UpdateCellBounds();

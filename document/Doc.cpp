@@ -87,6 +87,8 @@ TDoc::TDoc(bool windowless) {
 }
 
 TDoc::~TDoc() {
+  // Pages may outlive the document; the box must not call back then.
+  SetCurrentTableBox(nullptr);
   CloseFile();
   if (TempCopyFile || !TempCopyName.empty()) {
     TempCopyFile.reset();
@@ -446,4 +448,14 @@ void TDoc::ResetSearchStart() {
 void TDoc::MarkSearchStart() {
   if (SearchStart.FirstRange()->Start.Par != kUndefined) return;
   SearchStart.SetRange(Caret.Par, Caret.Char, Caret.Par, Caret.Char);
+}
+
+void TDoc::SetCurrentTableBox(TTableBox* box) {
+  if (FCurrentTableBox) FCurrentTableBox->IsCurrent = false;
+  FCurrentTableBox = box;
+  if (box) box->IsCurrent = true;
+}
+
+void TDoc::TableBoxFreed(const TTableBox* box) {
+  if (FCurrentTableBox == box) FCurrentTableBox = nullptr;
 }

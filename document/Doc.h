@@ -45,6 +45,7 @@ class TPage;
 class TPar;
 class TSection;
 class TStyleList;
+class TTableBox;
 class TTableRow;
 struct TPageParams;
 struct TSectFormat;
@@ -219,6 +220,11 @@ public:
 
   // ---- tables
 
+  // The table box whose handles are shown (the one the mouse last pointed at); the box clears it
+  // when it is freed, so it never dangles across a repagination.
+  TTableBox* CurrentTableBox() const { return FCurrentTableBox; }
+  void SetCurrentTableBox(TTableBox* box);
+  void TableBoxFreed(const TTableBox* box);
   TTableRow* NewTableRow();
   void DeleteTableRow(TTableRow* row);
   int32_t TableRowCount() const { return static_cast<int32_t>(FTableRows.size()); }
@@ -511,6 +517,7 @@ private:
 
   std::vector<std::unique_ptr<TPar>> FPars;
   int32_t FStoryCounts[kStoryCount] = {};
+  TTableBox* FCurrentTableBox = nullptr;
   std::vector<std::unique_ptr<TSection>> FSections;
   std::vector<TSection*> FSortedSections;
   std::vector<std::unique_ptr<TTableRow>> FTableRows;

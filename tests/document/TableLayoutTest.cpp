@@ -131,6 +131,34 @@ TEST_F(TableLayoutTest, ARowThatCannotSplitMovesWhole) {
   }
 }
 
+// The document's current table box (the one whose handles are shown) goes when its page is
+// rebuilt; a box on a page that stays keeps it.
+TEST_F(TableLayoutTest, FreeingTheCurrentTableBoxClearsTheDocumentsReference) {
+  Lines(8);
+  Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
+  Lines(1);
+  PaginateAll();
+  ASSERT_EQ(Doc->PageCount(), 2);
+  std::vector<TTableBox*> first = Tables(Doc->PageAt(0));
+  std::vector<TTableBox*> second = Tables(Doc->PageAt(1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+
+  Doc->SetCurrentTableBox(first[0]);
+  Doc->Paginate(1, TDoc::kPaginateAll);
+  EXPECT_EQ(Doc->CurrentTableBox(), first[0]);
+  EXPECT_EQ(Tables(Doc->PageAt(0))[0], first[0]);
+
+  Doc->SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
+  Doc->Paginate(1, TDoc::kPaginateAll);
+  EXPECT_EQ(Doc->CurrentTableBox(), nullptr);
+  ASSERT_EQ(Doc->PageCount(), 2);
+
+  Doc->SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
+  Doc->Paginate(0, TDoc::kPaginateAll);
+  EXPECT_EQ(Doc->CurrentTableBox(), nullptr);
+}
+
 TEST_F(TableLayoutTest, HeaderRowsRepeatOnTheNextPage) {
   Lines(1);
   TTableRow* header = Row({{"head"}, {"head"}}, {1200, 2400});
