@@ -166,10 +166,6 @@ void PlaceTableHorizontally(TDoc& doc, TTableBox* table, const TTableRows& rows)
   table->UpdateCellBounds();
 }
 
-bool IsMergeContinuation(const TCellBox* box, int32_t rowNumber) {
-  return box->Cell && box->Cell->Merged && box->Row && box->Row->RowNumber < rowNumber;
-}
-
 }  // namespace
 
 // ---- scaling and borders ------------------------------------------------------------------------
