@@ -1,5 +1,5 @@
-// Opt-in (QUILLORA_LIBREOFFICE=1, not run in CI): every corpus RTF is read, written by our RTF
-// writer, and the written file is converted to text by LibreOffice (soffice --headless
+// Developer check, run by hand where LibreOffice is installed (build/test/tools/libreoffice_check;
+// not part of ctest or CI): every corpus RTF is read, written by our RTF writer, and the written file is converted to text by LibreOffice (soffice --headless
 // --convert-to txt). The text LibreOffice finds in our file must be the text of our document.
 // White space is normalised as in the reader's comparison with LibreOffice.
 #include <gtest/gtest.h>
@@ -57,7 +57,6 @@ std::string MainText(const TDoc& doc) {
 }
 
 TEST(RtfLibreOffice, OurRtfShowsOurTextInLibreOffice) {
-  if (std::getenv("QUILLORA_LIBREOFFICE") == nullptr) GTEST_SKIP() << "set QUILLORA_LIBREOFFICE=1 to run";
   TFontEnvironment fonts;
   loadfakes::TMessages messages;
   testsupport::TempDir dir;
