@@ -353,8 +353,8 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
     column->BottomAllowance = granted;
   }
 
-  const bool result = section && sectionEnded && section->Format.BreakKind == sbContinuous && !section->NoBalancing &&
-                      !page.NotesPending() && !block->IsEmpty();
+  const bool result = section && sectionEnded && section->Format.BreakKind == sbContinuous && !page.NotesPending() &&
+                      !block->IsEmpty();
   if (section)
     section->NoBalancing = result && doc.StoryCount(stFootnotes) > 0 && section->Footnotes.Position != 2 &&
                            HasOwnFootnoteOnPage(page, *section);
@@ -416,7 +416,14 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   const TSection* section = nullptr;
   if (block)
     if (const TLine* line = block->FirstLine(0x01); line && line->Par) section = doc.SectionOfPar(line->Par->Index);
-  if (result && block && section && ColumnCountOf(section->Format) > 1 && !IsDraft(doc)) {
+  // Columns whose section has its own footnotes at the page bottom are not balanced: they fill
+  // the page in order and the footnotes stay at its foot. The mark comes from the unlimited
+  // layout alone; letting each bisection trial consult and reset it would make the trials'
+  // answers alternate and the chosen height arbitrary.
+  const bool balance = result && block && section && ColumnCountOf(section->Format) > 1 && !IsDraft(doc);
+  if (balance && section->NoBalancing) {
+    result = false;
+  } else if (balance) {
     doc.PushFlagOn(dfBalancingColumns);
     int32_t high = block->Height();
     int32_t low = 1;
