@@ -9,6 +9,7 @@
 #include "core/Types.h"
 #include "document/Boxes.h"
 #include "document/CharFormat.h"
+#include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -49,6 +50,18 @@ void PageMargins(const TDoc& doc, const TPageParams& page, int32_t pageIndex, in
   right = page.Right;
   const TSection* first = doc.SectionCount() > 0 ? doc.SectionAt(0) : nullptr;
   if (first && first->Page.MirrorMargins && (pageIndex & 1)) std::swap(left, right);
+}
+
+// A line meets a range when they share a character; an empty range meets no line.
+bool LineMeetsFragment(const TLine& line, const TCompoundFragment& fragment) {
+  if (!line.Par) return false;
+  const int32_t par = line.Par->Index;
+  const TDocRange own{{par, line.FirstChar, 0, 0}, {par, line.FirstChar + line.CharCount, 0, 0}};
+  for (int32_t i = 0; i < fragment.Count(); ++i) {
+    const TDocRange* range = fragment.GetRange(i);
+    if (range && IntersectRanges(nullptr, own, *range)) return true;
+  }
+  return false;
 }
 
 class TBoxPainter {
@@ -116,6 +129,9 @@ bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
   if (!page || B.Parent != page || (&B != page->HeaderBox && &B != page->FooterBox)) return false;
   TField* container = &B == page->HeaderBox ? page->HeaderContainer : page->FooterContainer;
   if (!container) return false;
+  // A partial paint copies only bands of changed text; laying the header out again for it would
+  // refresh page fields that nobody sees.
+  if (C.Fragment) return false;
   // The header or footer being edited on this very page keeps the layout the editing gave it.
   if (D.EditedHeaderFooter == container && D.EditedHeaderFooterPage == page->Index) return false;
   const TDocRange range{container->Start, container->End};
@@ -195,7 +211,33 @@ void TBoxPainter::PaintChildren(int32_t x, int32_t y) {
 
 void TBoxPainter::PaintLines(int32_t x, int32_t y) {
   const int32_t top = y + B.ViewInsets.Top;
-  for (int32_t i = 0; i < B.LineCount(); ++i) {
+  const int32_t count = B.LineCount();
+  // A partial paint: the lines that meet the fragment and three on each side of them, so that
+  // what a changed line spills into its neighbours (italics, underlines, raised text) is drawn
+  // again as well.
+  std::vector<bool> wanted;
+  if (C.Fragment) {
+    wanted.assign(static_cast<size_t>(std::max(count, 0)), false);
+    const auto lineTop = [&](const TLine& line) { return D.TwipsToDevY(line.Top); };
+    // The band copied for a meeting line may not reach below the box.
+    const int32_t floor = B.ViewRect.Height() - B.ViewInsets.Top;
+    for (int32_t i = 0; i < count; ++i) {
+      const TLine* line = B.LineAt(i);
+      if (!line || !LineMeetsFragment(*line, *C.Fragment)) continue;
+      for (int32_t j = std::max(0, i - 3); j <= std::min(count - 1, i + 3); ++j) wanted[static_cast<size_t>(j)] = true;
+      if (!C.FragmentRegion) continue;
+      const TLine* previous = i > 0 ? B.LineAt(i - 1) : nullptr;
+      const TLine* next = i + 1 < count ? B.LineAt(i + 1) : nullptr;
+      const int32_t ownTop = lineTop(*line);
+      const int32_t bandTop = previous ? lineTop(*previous) : ownTop;
+      int32_t bandBottom = std::min(ownTop + line->ViewHeight() + 3, floor);
+      if (next) bandBottom = std::max(bandBottom, lineTop(*next) + next->ViewHeight());
+      const TRect band{x, top + bandTop, x + B.ViewRect.Width(), top + bandBottom};
+      if (!band.IsEmpty()) C.FragmentRegion->Unite(band);
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (C.Fragment && !wanted[static_cast<size_t>(i)]) continue;
     TLine* line = B.LineAt(i);
     if (!line) continue;
     PaintLine(*line, C, {x, B.ViewInsets.Left, B.ViewRect.Width(), top + D.TwipsToDevY(line->Top)});

@@ -13,7 +13,9 @@ struct TPaintContext;
 // handles, and the view space of every cell border.
 void CalcViewRects(TBox& box);
 
-// Paints the box with its view origin at (x, y).
+// Paints the box with its view origin at (x, y). With the context's fragment only the lines
+// near its ranges are painted and the bands to copy to the window are added to the context's
+// fragment region.
 void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y);
 
 // The document has a selection that is more than a caret and the box lies in a cell whose range

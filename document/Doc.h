@@ -387,8 +387,10 @@ public:
   void RelayoutAll();
   void Repaint();
   // Composes the visible pages in the off-screen bitmap and copies the update region (the whole
-  // text area when there is none) to the window.
-  void Paint();
+  // text area when there is none) to the window. With a fragment (the ranges whose display
+  // changed) only the lines near them are painted and only their bands are copied; the editing
+  // side passes one after an edit or a change of the selection.
+  void Paint(const TCompoundFragment* fragment = nullptr);
 
   // Makes the caret's shape from the caret attributes' font at the zoom.
   void UpdateCaretShape();
@@ -407,6 +409,9 @@ public:
   // Places the window's caret at the caret point.
   void PlaceCaret();
   void ScrollCaretIntoView(int32_t mode);
+  // The width (view units) of the list label shown before the caret when the caret stands at the
+  // first character of a paragraph whose first line shows one; 0 otherwise.
+  int32_t ListLabelWidthAtCaret() const;
   // Drops the pages from index from (clamped to the page count) and creates pages until the
   // document is complete or the page count exceeds to; then arranges the pages. A sensitive
   // operation: an error while it runs goes to the dispatcher's emergency path.

@@ -116,7 +116,12 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
   if (!context.Canvas) return;
   TCanvas& canvas = *context.Canvas;
   const bool pageLayout = doc.ViewMode() == vmPageLayout;
-  canvas.FillRect(textArea, pageLayout ? context.InterpageSpace : context.PageBackground);
+  // A partial paint copies bands within pages only: the space between pages stays as it is.
+  const bool partial = context.Fragment != nullptr;
+  if (!pageLayout)
+    canvas.FillRect(textArea, context.PageBackground);
+  else if (!partial)
+    canvas.FillRect(textArea, context.InterpageSpace);
   const int32_t dx = textArea.Left - doc.ScrollX, dy = textArea.Top - doc.ScrollY;
   int32_t last = doc.LastVisiblePage();
   for (int32_t i = doc.FirstVisiblePage(); i <= last; ++i) {
@@ -138,7 +143,7 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
       continue;
     if (pageLayout) canvas.FillRect(rect, context.PageBackground);
     PaintBox(*page, context, rect.Left, rect.Top);
-    if (pageLayout)
+    if (pageLayout && !partial)
       PaintPageFrame(canvas, rect, context.PageBorderAndShadow, !context.HideWhiteSpace && !context.PrintPreview);
     if (doc.Flag(dfFirstPageOnly)) break;
   }
@@ -146,7 +151,7 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
 
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return std::make_unique<TDocLinePaintHost>(doc); }
 
-void TDoc::Paint() {
+void TDoc::Paint(const TCompoundFragment* fragment) {
   if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
   const TRect area = FWindow->TextArea();
   TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
@@ -158,6 +163,7 @@ void TDoc::Paint() {
   TCanvas* canvas = ServiceBitmap->Canvas();
   if (canvas) {
     TRegion selection;
+    TRegion bands;  // what a partial paint copies to the window
     const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*this);
     TPaintContext context;
     context.Canvas = canvas;
@@ -166,6 +172,8 @@ void TDoc::Paint() {
     context.UpdateRegion = &update;
     context.SelectionRegion = &selection;
     context.Host = host.get();
+    context.Fragment = fragment;
+    context.FragmentRegion = fragment ? &bands : nullptr;
     context.Zoom = ZoomPercent;
     context.ScrollX = ScrollX;
     context.ScrollY = ScrollY;
@@ -178,7 +186,8 @@ void TDoc::Paint() {
     PaintDocumentView(*this, context, area);
     canvas->SetClipRegion(nullptr);
     ApplySelectionTint(*ServiceBitmap, selection, context.Selection);
-    for (const TRect& rect : update.Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
+    if (fragment) bands.Intersect(update);
+    for (const TRect& rect : (fragment ? bands : update).Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
     PopFlag();
     if (Flag(dfWindowReady) && caretShown) FWindow->ShowCaret(true);
     if (PageCount() != pagesBefore) DocHost().UpdateCommandStates();

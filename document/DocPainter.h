@@ -25,7 +25,8 @@ void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor se
 // Paints the visible pages of the document into the context's canvas, the window's text area
 // standing at textArea (client coordinates): the background between pages, each page's
 // background, its box tree and its frame with shadow. Pages that are visible but not yet made
-// are paginated first.
+// are paginated first. A partial paint (the context's fragment) leaves the space between pages
+// and the frames alone.
 void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea);
 
 // The frame one pixel outside the page and, unless left out, the 4-pixel shadow below and at

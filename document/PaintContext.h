@@ -12,6 +12,7 @@
 #include "platform/Geometry.h"
 
 class TCanvas;
+class TCompoundFragment;
 class TPar;
 class TLine;
 class TRegion;
@@ -69,6 +70,11 @@ struct TPaintContext {
   // Collects the selected rectangles for the tint at the end of the paint (nullptr: none).
   TRegion* SelectionRegion = nullptr;
   TLinePaintHost* Host = nullptr;
+  // A partial paint after an edit or a selection change: only the lines near these ranges are
+  // painted, and the bands they cover are collected in FragmentRegion for the copy to the window.
+  // Headers and footers keep the layout of the last whole paint.
+  const TCompoundFragment* Fragment = nullptr;
+  TRegion* FragmentRegion = nullptr;
 
   int32_t Zoom = 100;
   // The scroll origin: dotted and wavy patterns are anchored to the document through it.

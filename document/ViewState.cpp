@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/FontManager.h"
+#include "core/LayoutUnits.h"
 #include "core/Options.h"
 #include "document/BoxPainter.h"
 #include "document/Boxes.h"
@@ -266,6 +267,13 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
   // At least 110 % of the line's ascent stays above the area's bottom.
   const int32_t above = std::min(CaretMetrics.Ascent * 110 / 100, text.Height() * 90 / 100);
   area.Top = std::min(area.Top, area.Bottom - above);
+  // Before a list paragraph's first character the label stands left of the caret: bring it
+  // into view with the text.
+  const int32_t label = std::min(ListLabelWidthAtCaret(), text.Width() * 90 / 100);
+  if (label > 0) {
+    area.Left -= label;
+    area.Right -= label;
+  }
   const TRect window{ScrollX, ScrollY, ScrollX + text.Width(), ScrollY + text.Height()};
   const bool inside = area.Left >= window.Left && area.Top >= window.Top && area.Right <= window.Right &&
                       area.Bottom <= window.Bottom;
@@ -274,6 +282,17 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
     ScrollOriginForRect(area, mode, x, y);
     ScrollTo(x, y);
   }
+}
+
+int32_t TDoc::ListLabelWidthAtCaret() const {
+  const TPar* par = ParAt(Caret.Par);
+  if (Caret.Char != 0 || !par || par->LineCount() == 0 || !(*par->Lines)[0]->HasListLabel()) return 0;
+  const TPar* label = par->ListLabel.get();
+  if (!label || label->LineCount() == 0) return 0;
+  const TLine& line = *(*label->Lines)[0];
+  if (line.X.empty()) return 0;
+  const size_t last = std::min(line.X.size() - 1, static_cast<size_t>(std::max(line.CharCount, 0)));
+  return std::max(0, ApplyZoom(EighthsToUnits(line.X[last] - line.X[0])));
 }
 
 bool TDoc::CalcCaretPoint() {
