@@ -172,3 +172,4 @@ void TDocHost::UpdateCommandStates() { InvalidateCommandStates(); }
 TDoc* TDocHost::SyncScrollPartner(const TDoc&) const { return nullptr; }
 bool TDocHost::IsActiveDoc(const TDoc&) const { return true; }
 bool TDocHost::PaintSuspended() const { return false; }
+bool TDocHost::PagelessDisplay() const { return false; }

@@ -183,6 +183,9 @@ public:
   virtual bool IsActiveDoc(const TDoc& doc) const;
   // Painting is suspended for every document (the dispatcher's flag). Built-in: false.
   virtual bool PaintSuspended() const;
+  // Documents show as one sheet of page background without page frames (the dispatcher's
+  // pageless display). Built-in: false.
+  virtual bool PagelessDisplay() const;
 };
 void RegisterDocHost(TDocHost* host);
 TDocHost& DocHost();

@@ -118,7 +118,9 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
   const bool pageLayout = doc.ViewMode() == vmPageLayout;
   // A partial paint copies bands within pages only: the space between pages stays as it is.
   const bool partial = context.Fragment != nullptr;
-  if (!pageLayout)
+  // Without pages on show the whole window is page background and pages get no fill of their own.
+  const bool pageless = DocHost().PagelessDisplay();
+  if (!pageLayout || (pageless && !partial))
     canvas.FillRect(textArea, context.PageBackground);
   else if (!partial)
     canvas.FillRect(textArea, context.InterpageSpace);
@@ -141,9 +143,9 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
     if (context.UpdateRegion && !context.UpdateRegion->Intersects({rect.Left - 1, rect.Top - 1, rect.Right + 5,
                                                                    rect.Bottom + 5}))
       continue;
-    if (pageLayout) canvas.FillRect(rect, context.PageBackground);
+    if (pageLayout && !pageless) canvas.FillRect(rect, context.PageBackground);
     PaintBox(*page, context, rect.Left, rect.Top);
-    if (pageLayout && !partial)
+    if (pageLayout && !partial && !pageless)
       PaintPageFrame(canvas, rect, context.PageBorderAndShadow, !context.HideWhiteSpace && !context.PrintPreview);
     if (doc.Flag(dfFirstPageOnly)) break;
   }

@@ -6,6 +6,7 @@
 #include "core/FontManager.h"
 #include "core/LayoutUnits.h"
 #include "core/Options.h"
+#include "core/SystemRoutines.h"
 #include "document/BoxPainter.h"
 #include "document/Boxes.h"
 #include "document/Doc.h"
@@ -262,7 +263,7 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
       break;
     case 5: area.Top -= std::min(6 * h, std::max(0, text.Height() - h)); break;
     case 6: area.Bottom += std::min(6 * h, std::max(0, text.Height() - h)); break;
-    default: area.Bottom += 4; break;
+    default: area.Bottom += 4 + GetPaddedBorderWidth(); break;
   }
   // At least 110 % of the line's ascent stays above the area's bottom.
   const int32_t above = std::min(CaretMetrics.Ascent * 110 / 100, text.Height() * 90 / 100);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,6 +201,42 @@ TEST_F(FragmentPaintTest, TheWindowReceivesOnlyTheBands) {
   copied.Clear();
   for (const TRect& r : View().Copied) copied.Unite(r);
   EXPECT_TRUE(copied.SameAs(TRegion({band.Left, band.Top, band.Right, band.Top + 2})));
+}
+
+// With the dispatcher's pageless display the window is one sheet of page background: no space
+// between pages, no fill of each page and no frame or shadow.
+TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
+  struct PagelessHost : doctest::FakeHost {
+    bool PagelessDisplay() const override { return Pageless; }
+    bool Pageless = false;
+  } host;
+  RegisterDocHost(&host);
+  TRecordingCanvas& canvas = UseRecordingBitmap();
+  const TPage& page = *Doc->PageAt(0);
+  const TRect rect{page.ViewRect.Left - Doc->ScrollX, page.ViewRect.Top - Doc->ScrollY,
+                   page.ViewRect.Right - Doc->ScrollX, page.ViewRect.Bottom - Doc->ScrollY};
+  const TRect frameTop{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Top};
+  const auto fillOf = [&](const TRect& r) -> std::optional<TColor> {
+    for (const TOp& op : canvas.Ops())
+      if (op.Kind == TKind::FillRect && op.Rect == r) return op.Color;
+    return std::nullopt;
+  };
+  const TRect window{0, 0, 800, 600};
+
+  Doc->Paint();
+  const std::optional<TColor> pageFill = fillOf(rect), spaceFill = fillOf(window);
+  ASSERT_TRUE(pageFill && spaceFill);
+  ASSERT_NE(*pageFill, *spaceFill);
+  EXPECT_TRUE(fillOf(frameTop).has_value());
+
+  host.Pageless = true;
+  canvas.ClearOps();
+  Doc->Paint();
+  EXPECT_EQ(fillOf(window), pageFill);
+  EXPECT_FALSE(fillOf(rect).has_value());
+  EXPECT_FALSE(fillOf(frameTop).has_value());
+  EXPECT_EQ(RunRows(canvas).size(), 15u);
+  RegisterDocHost(nullptr);
 }
 
 // The header "Page " with a PAGE field over the 15-line paragraph split on pages of 10 lines.
