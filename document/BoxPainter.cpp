@@ -14,6 +14,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FlowLayout.h"
+#include "document/HeaderFooterLayout.h"
 #include "document/Line.h"
 #include "document/LinePainter.h"
 #include "document/PageFields.h"
@@ -134,10 +135,13 @@ bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
   if (C.Fragment) return false;
   // The header or footer being edited on this very page keeps the layout the editing gave it.
   if (D.EditedHeaderFooter == container && D.EditedHeaderFooterPage == page->Index) return false;
-  const TDocRange range{container->Start, container->End};
-  UpdatePageFields(D, range, page->Index);
+  // Edited on another page: that page's lines and page numbers are kept aside meanwhile.
+  TKeptParLayouts kept;
+  if (D.EditedHeaderFooter == container) kept.Keep(D, container->Start.Par, container->End.Par);
+  UpdatePageFields(D, {container->Start, container->End}, page->Index);
   B.FreeChildren();
-  TDocRange flow = range;
+  // The page number written may have moved the container's end.
+  TDocRange flow{container->Start, container->End};
   LayoutBox(&B, flow);
   if (&B == page->HeaderBox)
     B.StackTop();
@@ -148,6 +152,7 @@ bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
   B.ViewRect = saved;  // the box itself stays where the page put it
   PaintChildren(x, y);
   B.FreeChildren();
+  kept.PutBack();
   return true;
 }
 

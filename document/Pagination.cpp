@@ -11,7 +11,9 @@
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FlowLayout.h"
+#include "document/HeaderFooterLayout.h"
 #include "document/Line.h"
+#include "document/PageFields.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -99,6 +101,8 @@ void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
   doc.GetPageMargins(params, page.Index, left, right);
   box->Insets = {left, 0, right, 0};
   box->HeightLimit = std::max(0, (params.Height - params.HeaderDistance - params.FooterDistance) / 3);
+  // The box is sized with this page's own page numbers.
+  UpdatePageFields(doc, {container->Start, container->End}, page.Index);
   TDocRange range{container->Start, container->End};
   LayoutBox(box, range);
   if (header) {
@@ -528,6 +532,16 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   }
 }
 
+// After a failed run the edited header or footer gets its paragraphs and its editing state back,
+// even if its page is gone.
+void PutBackEditedHeaderFooter(TDoc& doc, TKeptParLayouts& kept, TField* edited) {
+  try {
+    kept.PutBack();
+  } catch (...) {
+  }
+  if (edited) doc.EditedHeaderFooter = edited;
+}
+
 }  // namespace
 
 // ---- pages --------------------------------------------------------------------------------------
@@ -552,8 +566,24 @@ void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left,
 
 void TDoc::Paginate(int32_t from, int32_t to) {
   BeginSensitiveOperation();
+  // Every page lays the headers and footers out with the same paragraphs, so the one being
+  // edited keeps its layout aside and is laid out on its page again afterwards. After an edit
+  // of it (flag 28) its new layout is made by the editing itself.
+  TKeptParLayouts kept;
+  TField* edited = nullptr;
   try {
+    if (EditedHeaderFooter && !Flag(dfKeepHeaderFooterLayout)) {
+      edited = EditedHeaderFooter;
+      kept.Keep(*this, edited->Start.Par, edited->End.Par);
+      EditedHeaderFooter = nullptr;
+    }
     PaginateRun(*this, from, to);
+    if (edited) {
+      kept.PutBack();
+      EditedHeaderFooter = edited;
+      edited = nullptr;
+      if (TPage* page = PageAt(EditedHeaderFooterPage)) RelayoutEditedHeaderFooter(*page, EditedHeaderFooter->Start.Par);
+    }
     if (Flag(dfWindowReady)) DocHost().InvalidateCommandStates();
     ArrangePages();
     if (Flag(dfLayoutComplete)) {
@@ -561,8 +591,10 @@ void TDoc::Paginate(int32_t from, int32_t to) {
       SetFlag(dfPaginationAddedPages, from < PageCount());
     }
   } catch (const std::exception& error) {
+    PutBackEditedHeaderFooter(*this, kept, edited);
     DocHost().SensitiveOperationFailed(*this, error.what());
   } catch (...) {
+    PutBackEditedHeaderFooter(*this, kept, edited);
     DocHost().SensitiveOperationFailed(*this, "unknown error");
   }
   EndSensitiveOperation();
@@ -667,7 +699,8 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
 
 void TDoc::RepaginateFrom(int32_t page) {
   if (page < 0) return;
-  const int32_t last = std::max(page, LastVisiblePage());
+  int32_t last = std::max(page, LastVisiblePage());
+  if (IsEditingHeaderFooter()) last = std::max(last, EditedHeaderFooterPage);
   PushFlagOn(dfKeepHeaderFooterLayout);
   Paginate(page, last + 5);
   PopFlag();

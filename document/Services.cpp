@@ -1,5 +1,12 @@
 #include "document/Services.h"
 
+#include <algorithm>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/Par.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -26,7 +33,29 @@ public:
   }
 };
 
+class TBuiltInFieldIndex final : public TFieldIndex {
+public:
+  void RefreshRange(TDoc& doc, int32_t first, int32_t last) const override {
+    last = std::min(last, doc.ParCount() - 1);
+    for (int32_t index = std::max(first, 0); index <= last; ++index) {
+      const TPar* par = doc.ParAt(index);
+      if (!par) continue;
+      TStreamWalker walker(par->Stream);
+      TStreamItem item;
+      while (walker.Next(item)) {
+        if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
+        auto* field = static_cast<TField*>(
+            ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &doc));
+        if (!field) continue;
+        TDocPos& pos = item.Code == rcRangeStart ? field->Start : field->End;
+        pos = {index, par->CharIndexAtOffset(item.Offset), 0, 0};
+      }
+    }
+  }
+};
+
 const TFontFaces* gFontFaces = nullptr;
+const TFieldIndex* gFieldIndex = nullptr;
 const THyphenation* gHyphenation = nullptr;
 const TLanguageTools* gLanguageTools = nullptr;
 
@@ -36,10 +65,12 @@ TFontFaces::~TFontFaces() = default;
 TLanguageTools::~TLanguageTools() = default;
 TLangMarks::~TLangMarks() = default;
 THyphenation::~THyphenation() = default;
+TFieldIndex::~TFieldIndex() = default;
 
 void RegisterFontFaces(const TFontFaces* service) { gFontFaces = service; }
 void RegisterLanguageTools(const TLanguageTools* service) { gLanguageTools = service; }
 void RegisterHyphenation(const THyphenation* service) { gHyphenation = service; }
+void RegisterFieldIndex(const TFieldIndex* service) { gFieldIndex = service; }
 
 const TFontFaces& FontFaces() {
   static const TBuiltInFontFaces builtIn;
@@ -54,6 +85,11 @@ const TLanguageTools& LanguageTools() {
 const THyphenation& Hyphenation() {
   static const TBuiltInHyphenation builtIn;
   return gHyphenation ? *gHyphenation : builtIn;
+}
+
+const TFieldIndex& FieldIndex() {
+  static const TBuiltInFieldIndex builtIn;
+  return gFieldIndex ? *gFieldIndex : builtIn;
 }
 
 int32_t FontCodePage(int32_t font) {

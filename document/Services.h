@@ -10,6 +10,8 @@
 
 #include "core/Types.h"
 
+class TDoc;
+
 // The font table as the format records see it: a font number is an index into the
 // process-wide table, which only grows.
 class TFontFaces {
@@ -54,13 +56,27 @@ public:
   virtual ~TLangMarks();
 };
 
+// The field index of the field registry: where the start and end markers of every range object
+// stand in the text.
+class TFieldIndex {
+public:
+  virtual ~TFieldIndex();
+  // The streams of paragraphs first..last changed without an edit (a header laid out for another
+  // page and put back): the range objects whose markers stand there are found again. Built-in:
+  // each range object of the document whose start or end marker stands in those paragraphs
+  // takes that marker's position.
+  virtual void RefreshRange(TDoc& doc, int32_t first, int32_t last) const = 0;
+};
+
 void RegisterFontFaces(const TFontFaces* service);
 void RegisterLanguageTools(const TLanguageTools* service);
 void RegisterHyphenation(const THyphenation* service);
+void RegisterFieldIndex(const TFieldIndex* service);
 
 const TFontFaces& FontFaces();
 const TLanguageTools& LanguageTools();
 const THyphenation& Hyphenation();
+const TFieldIndex& FieldIndex();
 
 // The languages whose elided articles stand apart from the word (French and Italian).
 inline bool IsElisionLanguage(int32_t language) {

@@ -1,0 +1,46 @@
+#pragma once
+// The header or footer being edited keeps its lines in the header or footer box of one page,
+// the edited page, while every other page lays the same paragraphs out for itself whenever it
+// is paginated or painted (with its own page numbers). These routines lay the edited one out
+// on its page and keep its layout apart from the others.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDoc;
+class TPage;
+struct TParLayout;
+
+// Empties the page's header or footer box whose first paragraph is the first paragraph of the
+// header or footer being edited.
+void ClearEditedHeaderFooterLines(TPage& page);
+
+// Lays the page's header or footer that starts at the paragraph out again into its box, with the
+// page's own page numbers: a header stacks from the top, a footer from the bottom, so that a
+// footer that grew reaches up into the page. The page's view rects are recomputed. False when
+// neither the page's header nor its footer starts at the paragraph.
+bool RelayoutEditedHeaderFooter(TPage& page, int32_t par);
+
+// The layouts of a run of paragraphs (lines, stream and character codes), kept while the same
+// paragraphs are laid out for another page and put back exactly afterwards, line objects
+// included.
+class TKeptParLayouts {
+public:
+  TKeptParLayouts();
+  // Puts back what is still kept.
+  ~TKeptParLayouts();
+  TKeptParLayouts(const TKeptParLayouts&) = delete;
+  TKeptParLayouts& operator=(const TKeptParLayouts&) = delete;
+
+  // Keeps paragraphs first..last (clamped to the document); they are left without lines.
+  void Keep(TDoc& doc, int32_t first, int32_t last);
+  bool IsKeeping() const { return FDoc != nullptr; }
+  // Frees the lines made meanwhile and puts the kept ones back. Page numbers written meanwhile
+  // moved the range objects behind them, so the field index finds them again.
+  void PutBack();
+
+private:
+  TDoc* FDoc = nullptr;
+  int32_t FFirst = 0;
+  std::vector<std::unique_ptr<TParLayout>> FLayouts;
+};
