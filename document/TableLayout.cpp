@@ -278,10 +278,8 @@ void PrepareTableRows(TDoc& doc, const std::vector<TTableRow*>& rows, int32_t wi
         found->Borders[3].OwnSpace = 0;
         lastContinuation = found;
       }
-      if (lastContinuation) {
-        lastContinuation->Borders[3].OwnSpace = cell.Borders[3].OwnSpace;
-        cell.Borders[3].OwnSpace = 0;
-      }
+      // The first cell keeps its bottom space too: the merged box is painted with its borders.
+      if (lastContinuation) lastContinuation->Borders[3].OwnSpace = cell.Borders[3].OwnSpace;
     }
   }
   for (size_t r = 0; r <= rows.size(); ++r) {

@@ -1,7 +1,10 @@
 // Table layout: spreading and scaling, splitting rows, header rows, vertical merges and heights.
 #include "PaginationFixture.h"
 
+#include "document/BoxPainter.h"
+#include "document/PaintContext.h"
 #include "document/TableLayout.h"
+#include "platform/RecordingCanvas.h"
 
 namespace pagination {
 namespace {
@@ -218,10 +221,53 @@ TEST_F(TableLayoutTest, AVerticalMergeSpansThreeRows) {
   }
   const TPar* covered = Doc->ParAt(fillers[0]->CellRange.Start.Par);
   EXPECT_EQ(covered->MergeTop, Doc->ParAt(merged->CellRange.Start.Par));
-  // No border space between the merged rows in the merged column.
-  EXPECT_EQ(rows[0]->Cells[0].Borders[3].OwnSpace, 0);
+  // No border space between the merged rows in the merged column; the first cell keeps its bottom
+  // border (the merged box is painted with it) and the last covered cell takes it too.
+  EXPECT_EQ(rows[0]->Cells[0].Borders[3].OwnSpace, 10);
   EXPECT_EQ(rows[1]->Cells[0].Borders[1].OwnSpace, 0);
+  EXPECT_EQ(rows[1]->Cells[0].Borders[3].OwnSpace, 0);
+  EXPECT_EQ(rows[2]->Cells[0].Borders[1].OwnSpace, 0);
   EXPECT_EQ(rows[2]->Cells[0].Borders[3].OwnSpace, 10);
+}
+
+// The merged box is painted with its first cell's borders: its bottom is a real border in print,
+// not a gridline.
+TEST_F(TableLayoutTest, AVerticallyMergedCellPaintsItsBottomBorder) {
+  Lines(1);
+  TTableRow* rows[2];
+  rows[0] = Row({{"merged"}, {"r0"}}, {1200, 2400});
+  rows[1] = Row({{"covered"}, {"r1"}}, {1200, 2400});
+  rows[0]->Cells[0].MergeStart = rows[0]->Cells[0].Merged = 1;
+  rows[1]->Cells[0].Merged = 1;
+  Lines(1);
+  PaginateAll();
+  std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+  ASSERT_EQ(tables.size(), 1u);
+  TCellBox* merged = Cells(tables[0])[0];
+  ASSERT_EQ(merged->MergeEnd, 1);
+
+  TRecordingCanvas canvas;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Printing = true;
+  TPage& page = *Doc->PageAt(0);
+  page.ViewRect = {0, 0, 0, 0};
+  CalcViewRects(page);
+  PaintBox(page, context, 0, 0);
+  TRect box{merged->ViewRect.Left, merged->ViewRect.Top, merged->ViewRect.Right, merged->ViewRect.Bottom};
+  for (const TBox* up = merged->Parent; up; up = up->Parent)
+    box = {box.Left + up->ViewRect.Left, box.Top + up->ViewRect.Top, box.Right + up->ViewRect.Left,
+           box.Bottom + up->ViewRect.Top};
+  // The horizontal bars within the merged column: its top and its bottom border.
+  std::vector<TRect> bars;
+  for (const TRecordingCanvas::TOp& op : canvas.Ops())
+    if (op.Kind == TRecordingCanvas::TKind::FillRect && op.Color == context.AutoText &&
+        op.Rect.Width() > op.Rect.Height() && op.Rect.Left >= box.Left - 1 && op.Rect.Right <= box.Right + 1)
+      bars.push_back(op.Rect);
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_LE(bars[0].Top, box.Top);
+  EXPECT_GE(bars[1].Bottom, box.Bottom);
+  EXPECT_LE(bars[1].Top, box.Bottom);
 }
 
 TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
