@@ -516,7 +516,17 @@ bool LayoutTableBlock(TFlowState& flow) {
       rowEnd->Insets.Left = (last->Cell ? last->Cell->Borders[2].SharedSpace / 2 : 0) + 20;
       for (auto it = current.rbegin(); it != current.rend() && !rowEndTopFrom; ++it)
         if ((*it)->Row == row) rowEndTopFrom = *it;
-      if (!rowEndTopFrom) rowEndTopFrom = current.back();
+      if (!rowEndTopFrom) {
+        // Every cell continues a merge: the mark stands beside the row-end mark of the row above
+        // instead of on top of it.
+        for (TCellBox* cell : current)
+          if (!rowEndTopFrom || cell->Rect.Top > rowEndTopFrom->Rect.Top) rowEndTopFrom = cell;
+        const TBox* before = nullptr;
+        for (auto it = table->Children.rbegin(); it != table->Children.rend() && !before; ++it)
+          if (it->get() != rowEnd && ((*it)->Flags & bfRowEnd)) before = it->get();
+        if (before && before->Rect.Top == rowEndTopFrom->Rect.Top)
+          rowEnd->Rect.Left = rowEnd->Rect.Right = before->Rect.Right;
+      }
       rowEnd->Rect.Top = rowEnd->Rect.Bottom = rowEndTopFrom->Rect.Top;
     }
 

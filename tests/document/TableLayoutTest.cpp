@@ -270,6 +270,37 @@ TEST_F(TableLayoutTest, AVerticallyMergedCellPaintsItsBottomBorder) {
   EXPECT_LE(bars[1].Top, box.Bottom);
 }
 
+// A row whose cells all continue merges from the row above has no top of its own: its row-end
+// mark stands to the right of the row above's.
+TEST_F(TableLayoutTest, ARowOfOnlyContinuedMergesPutsItsRowEndBesideTheOneAbove) {
+  Lines(1);
+  TTableRow* rows[3];
+  rows[0] = Row({{"left"}, {"right"}}, {1200, 2400});
+  rows[1] = Row({{""}, {""}}, {1200, 2400});
+  rows[2] = Row({{"after"}, {"after"}}, {1200, 2400});
+  for (int c = 0; c < 2; ++c) {
+    rows[0]->Cells[c].MergeStart = rows[0]->Cells[c].Merged = 1;
+    rows[1]->Cells[c].Merged = 1;
+  }
+  Lines(1);
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+  ASSERT_EQ(tables.size(), 1u);
+  std::vector<TCellBox*> ends;
+  for (auto& child : tables[0]->Children)
+    if (child->Flags & bfRowEnd) ends.push_back(static_cast<TCellBox*>(child.get()));
+  ASSERT_EQ(ends.size(), 3u);
+  for (TCellBox* end : ends) EXPECT_EQ(end->CountLines(0x01), 1);
+  EXPECT_EQ(ends[1]->Row, rows[1]);
+  EXPECT_EQ(ends[1]->Rect.Top, ends[0]->Rect.Top);
+  EXPECT_EQ(ends[1]->Rect.Left, ends[0]->Rect.Right);
+  EXPECT_GT(ends[1]->Width(), 0);
+  // The next row, with cells of its own, starts below the merged ones as usual.
+  EXPECT_EQ(ends[2]->Rect.Left, ends[0]->Rect.Left);
+  EXPECT_GT(ends[2]->Rect.Top, ends[0]->Rect.Top);
+}
+
 TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
   Lines(1);
   TTableRow* exact = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
