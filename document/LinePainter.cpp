@@ -1094,8 +1094,8 @@ void TLinePainter::DrawUnderline(const TUnderlineRecord& r, int32_t x1, int32_t 
       if (style == usHeavyWave) amplitude = std::max(2, Pct(a, bold ? 6 : 5));
       const int32_t pen = std::max(1, Pct(a, twice ? 4 : 6));
       const int32_t y = base + Pct(a, twice ? 10 : 12);
-      DrawWavyLine(canvas, x1, x2, y, -anchor, period, amplitude, pen, color);
-      if (twice) DrawWavyLine(canvas, x1, x2, y + std::max(2, Pct(a, 10)), -anchor, period, amplitude, pen, color);
+      DrawWavyLine(canvas, x1, x2, y, anchor, period, amplitude, pen, color);
+      if (twice) DrawWavyLine(canvas, x1, x2, y + std::max(2, Pct(a, 10)), anchor, period, amplitude, pen, color);
       break;
     }
     default:

@@ -166,6 +166,34 @@ TEST_F(LinePainterTest, DottedUnderlineKeepsItsPhaseWhenTheViewScrollsByOnePixel
   }
 }
 
+TEST_F(LinePainterTest, WavyUnderlinesStayOnTheirDocumentPositionsWhileScrolling) {
+  // The wave painted after a scroll continues the one painted before: every corner lies on the
+  // same document point.
+  const auto documentPath = [](const std::vector<TOp>& lines, int32_t scrollX) {
+    std::vector<std::vector<TPoint>> paths;
+    for (const TOp& op : lines) {
+      std::vector<TPoint> path = op.Points;
+      for (TPoint& p : path) p.X += scrollX;
+      paths.push_back(path);
+    }
+    return paths;
+  };
+  for (const int32_t style : {usWave, usHeavyWave, usDoubleWave}) {
+    for (const int32_t scroll : {1, 2, 5}) {
+      TLine& line = Format(Stream().Rec(csSize, 48).Rec(csUnderline, style).Text("abcdefgh").ParMark());
+      Canvas.ClearOps();
+      Context.ScrollX = 0;
+      Paint(line, 0, 0);
+      const auto before = documentPath(OpsOf(TKind::Polyline), 0);
+      ASSERT_FALSE(before.empty()) << style;
+      Canvas.ClearOps();
+      Context.ScrollX = scroll;
+      Paint(line, -scroll, 0);
+      EXPECT_EQ(documentPath(OpsOf(TKind::Polyline), scroll), before) << style << " scrolled by " << scroll;
+    }
+  }
+}
+
 TEST_F(LinePainterTest, UnderlineStylesTable) {
   // At 12 points the ascent A is 12; the baseline is at 12.
   struct Case {
