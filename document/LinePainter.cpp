@@ -780,7 +780,7 @@ void TLinePainter::DrawSpecial(int32_t index, uint8_t kind, uint32_t value) {
     case ccEnSpace:
     case ccEmSpace:
     case ccQuarterEmSpace: DrawSingleMark(index, MarkBit(sstSpaces) ? kBullet : ' ', color); return;
-    case ccNonBreakingHyphen: DrawSingleMark(index, 0xAC, color); return;
+    case ccNonBreakingHyphen: DrawSingleMark(index, 0x96, color); return;
     case ccEmDash: DrawSingleMark(index, 0x97, color); return;
     case ccEnDash: DrawSingleMark(index, 0x96, color); return;
     case ccLineBreak: {

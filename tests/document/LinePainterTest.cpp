@@ -336,6 +336,36 @@ TEST_F(LinePainterTest, SpecialCharactersOutsideTheMarksModeAndMarksInIt) {
   for (const TOp& op : OpsOf(TKind::GlyphRun)) EXPECT_NE(op.Glyphs, std::vector<uint32_t>{0xB6});
 }
 
+TEST_F(LinePainterTest, MarksShowTheirDisplayGlyphs) {
+  struct Case {
+    uint8_t kind;
+    uint32_t plain;  // outside the marks mode
+    uint32_t mark;
+  };
+  const Case cases[] = {
+      {ccNonBreakingSpace, ' ', 0xB0}, {ccNonBreakingHyphen, '-', 0x96}, {ccEmDash, 0x97, 0x97},
+      {ccEnDash, 0x96, 0x96},          {ccParMark, 0, 0xB6},
+  };
+  for (const Case& c : cases) {
+    Stream body;
+    body.Text("a").Special(c.kind);
+    if (c.kind != ccParMark) body.ParMark();
+    TLine& line = Format(body);
+    for (const bool marks : {false, true}) {
+      Canvas.ClearOps();
+      Context.SpecialSymbols = marks;
+      Context.SpecialSymbolTypes = sstParagraphMarks;
+      Paint(line);
+      std::vector<uint32_t> at1;
+      for (const TOp& op : OpsOf(TKind::GlyphRun))
+        if (op.Points[0].X == 8) at1.insert(at1.end(), op.Glyphs.begin(), op.Glyphs.end());
+      const uint32_t expected = marks ? c.mark : c.plain;
+      EXPECT_EQ(at1, expected ? std::vector<uint32_t>{expected} : std::vector<uint32_t>{})
+          << int(c.kind) << (marks ? " as a mark" : " plain");
+    }
+  }
+}
+
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
   struct Host : TLinePaintHost {
     void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
