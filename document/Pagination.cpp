@@ -332,7 +332,9 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
         }
         if (!page.NotesPending()) break;
       }
-      if (result & lrDone) {
+      // The notes became pending when the main text was completed; a page that follows only
+      // for them must not take the whole note story again.
+      if ((result & lrDone) && !mainDone) {
         if (draft) AddNoteStory(doc, page.PendingFootnotes, stFootnotes);
         if (draft || section->Endnotes.Position == 3) {
           AddNoteStory(doc, page.PendingEndnotes, stEndnotes);
@@ -341,8 +343,8 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
           CollectSectionEndnotes(doc, page, doc.SectionAt(doc.SectionCount() - 1));
           PlaceNotes(column, stEndnotes);
         }
-        if (!page.NotesPending()) break;
       }
+      if ((result & lrDone) && !page.NotesPending()) break;
     }
   }
 

@@ -8,7 +8,8 @@ class SectionEndnotesTest : public PaginationTest {
 protected:
   // A main-text paragraph that refers to an endnote; the note's text is made by MakeNotes once
   // the main text is complete, because main-text paragraphs come before the note stories.
-  TPar* ParWithEndnote(const std::string& text) {
+  TPar* ParWithEndnote(const std::string& text) { return ParWithEndnote(text, "endnote " + text); }
+  TPar* ParWithEndnote(const std::string& text, const std::string& noteText) {
     TField* reference = Doc->NewField(rtNoteRef);
     TField* note = Doc->NewField(rtNoteText);
     reference->NoteText = note;
@@ -22,7 +23,7 @@ protected:
     par->AppendText(std::to_string(Notes));
     par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
     par->AppendRecord(rcSpecialChar, ccParMark);
-    Pending.push_back({note, "endnote " + text});
+    Pending.push_back({note, noteText});
     return par;
   }
   // The endnote paragraphs, in the order of their references.
@@ -113,6 +114,66 @@ TEST_F(SectionEndnotesTest, EndnotesThatDoNotFitGoOnToTheNextPage) {
   EXPECT_GE(PageOfLine(after, 0), 1);
   EXPECT_TRUE(FragmentHasRanges(Doc->PageAt(0)->PendingEndnotes));
   EXPECT_FALSE(FragmentHasRanges(Doc->PageAt(1)->PendingEndnotes));
+}
+
+// The endnotes at the end of the text run on over as many pages as they need, each line placed
+// once: the pages that follow only because notes are pending take the rest of the notes, not the
+// whole note story again.
+TEST_F(SectionEndnotesTest, EndnotesOverflowingTheLastPageArePlacedOnce) {
+  struct Case {
+    const char* name;
+    int32_t position;  // 3 end of the document, 0 end of each section
+    bool sectionBreak;  // the text ends with a break to a further section that follows
+    int32_t noteLines;
+    int32_t pages;
+  };
+  const Case cases[] = {
+      {"end of document, a few lines over", 3, false, 6, 2},
+      {"end of document, pages of notes", 3, false, 25, 4},
+      {"end of the last section", 0, false, 25, 4},
+      {"end of a section with more text after it", 0, true, 25, 4},
+  };
+  // A failed assertion ends one case, not the table.
+  auto check = [this](const Case& c) {
+    Doc->SectionAt(0)->Endnotes.Position = c.position;
+    Lines(7);
+    std::string noteText;
+    for (int32_t i = 0; i < c.noteLines * 4; ++i) noteText += (i ? " " : "") + std::string(4, static_cast<char>('a' + i / 4 % 26));
+    TPar* a = ParWithEndnote("alpha", noteText);
+    TPar* after = nullptr;
+    if (c.sectionBreak) {
+      TSection* next = BreakSection(a, sbContinuous);
+      next->Endnotes.Position = c.position;
+      after = Lines(1);
+    }
+    TPar* note = MakeNotes()[0];
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    ASSERT_EQ(note->LineCount(), c.noteLines);
+    int32_t lastPage = 0;
+    for (int32_t i = 0; i < note->LineCount(); ++i) {
+      const int32_t page = PageOfLine(note, i);
+      ASSERT_GE(page, lastPage) << "line " << i;
+      lastPage = page;
+    }
+    EXPECT_EQ(Doc->PageCount(), c.pages);
+    for (int32_t i = 0; i < Doc->PageCount(); ++i) {
+      EXPECT_GT(Doc->PageAt(i)->CountLines(0x07), 0) << "page " << i;
+      EXPECT_EQ(Doc->PageAt(i)->CountLines(0x04) > 0, i > 0 || PageOfLine(note, 0) == 0) << "page " << i;
+    }
+    EXPECT_EQ(PageOfLine(note, 0), PageOfLine(a, 0));
+    if (after) {
+      EXPECT_EQ(PageOfLine(after, 0), c.pages - 1);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Notes = 0;
+    Pending.clear();
+    check(c);
+  }
 }
 
 }  // namespace
