@@ -267,7 +267,9 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
       if (!LayoutTableBlock(flow)) break;
       continue;
     }
-    flow.CheckKeepChain();
+    // A row's chain belongs to the table block; inside a cell a chain would roll the cell back
+    // to nothing when it splits, and the row would count as complete without its text.
+    if (!box->IsCellBox()) flow.CheckKeepChain();
     TBox* flowBox = box->LastChild();
     if (!flowBox || !flowBox->IsFlowBox()) {
       flow.Marks.Mark(ftFlowBox, result);

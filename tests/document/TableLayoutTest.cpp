@@ -318,5 +318,55 @@ TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
   EXPECT_EQ(cells[2]->Rect.Top, cells[0]->Rect.Bottom);
 }
 
+// A row that keeps with the next paragraph, or a header row, splits at the bottom of a page like
+// any row that may split: its cell's text goes on on the next page, none of it lost.
+TEST_F(TableLayoutTest, AKeepingRowSplitsAcrossPages) {
+  struct Case {
+    const char* name;
+    bool keepNext;
+    bool header;
+  };
+  const Case cases[] = {
+      {"paragraphs that keep with next", true, false},
+      {"a header row", false, true},
+  };
+  auto check = [this](const Case& c) {
+    Lines(6);
+    std::string text;
+    for (int i = 0; i < 24; ++i) text += (i ? " " : "") + std::string(4, static_cast<char>('a' + i % 26));
+    TTableRow* row = Row({{text}, {"x"}}, {1800, 2400});
+    row->HeaderRow = c.header;
+    TPar* cell = Doc->ParAt(1);
+    for (int32_t p = 1; p < Doc->ParCount(); ++p) Doc->ParAt(p)->Format[psKeepNext] = c.keepNext;
+    TPar* after = Lines(1);
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    ASSERT_EQ(cell->LineCount(), 12);
+    int32_t lastPage = 0;
+    for (int32_t i = 0; i < cell->LineCount(); ++i) {
+      const int32_t page = PageOfLine(cell, i);
+      ASSERT_GE(page, lastPage) << "line " << i;
+      lastPage = page;
+    }
+    EXPECT_EQ(PageOfLine(cell, 0), 0);
+    // A split header row leaves room for its repeated first part on every later page, so it
+    // may need one page more.
+    const int32_t end = PageOfLine(cell, 11);
+    EXPECT_EQ(end, c.header ? 2 : 1);
+    EXPECT_EQ(PageOfLine(after, 0), end);
+    std::vector<TTableBox*> later = Tables(Doc->PageAt(end));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_FALSE(later[0]->StartsHere);
+    EXPECT_TRUE(later[0]->EndsHere);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    check(c);
+  }
+}
+
 }  // namespace
 }  // namespace pagination
