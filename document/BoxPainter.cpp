@@ -1,6 +1,9 @@
 #include "document/BoxPainter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,91 @@ bool LineMeetsFragment(const TLine& line, const TCompoundFragment& fragment) {
   return false;
 }
 
+// The table box where a table began and that holds its header rows. A box of the table that a
+// rolled-back layout left empty holds none, so it does not count.
+TTableBox* HeaderRowOrigin(TDoc& doc, const TTableBox& table) {
+  const auto holdsHeaderCells = [](const TTableBox& box) {
+    if (box.HeaderRowCount <= 0) return false;
+    for (const auto& child : box.Children)
+      if (child->IsCellBox() && !(child->Flags & bfFiller) &&
+          static_cast<const TCellBox&>(*child).RowRange.End.Par <= box.HeaderEndPar)
+        return true;
+    return false;
+  };
+  const auto find = [&](const auto& self, TBox& box) -> TTableBox* {
+    if (box.IsTableBox() && &box != &table) {
+      auto& candidate = static_cast<TTableBox&>(box);
+      if (candidate.StartsHere && candidate.FirstPar == table.FirstPar && holdsHeaderCells(candidate))
+        return &candidate;
+    }
+    for (const auto& child : box.Children)
+      if (TTableBox* found = self(self, *child)) return found;
+    return nullptr;
+  };
+  for (const auto& page : doc.Pages)
+    if (TTableBox* found = find(find, *page)) return found;
+  return nullptr;
+}
+
+// A table box that continues a table repeats the header rows of the box where the table began:
+// while it paints, their cell boxes stand in front of its own children, moved by the difference
+// of the two boxes' left insets, so that they are painted and get their borders like its own
+// cells. Their view geometry is worked out here, in this box: the page they belong to may not
+// have been painted since the last layout or zoom change.
+class THeaderRowLoan {
+public:
+  explicit THeaderRowLoan(TBox& box) : FBox(box) {
+    if (!box.IsTableBox()) return;
+    const TTableBox& table = static_cast<const TTableBox&>(box);
+    if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc) return;
+    FOrigin = HeaderRowOrigin(*box.Doc, table);
+    if (!FOrigin) return;
+    FShift = table.Insets.Left - FOrigin->Insets.Left;
+    std::vector<std::unique_ptr<TBox>>& from = FOrigin->Children;
+    for (size_t i = 0; i < from.size(); ++i) {
+      TBox& child = *from[i];
+      if (!child.IsCellBox() || (child.Flags & bfFiller)) continue;
+      if (static_cast<const TCellBox&>(child).RowRange.End.Par > FOrigin->HeaderEndPar) continue;
+      FPlaces.push_back(i);
+    }
+    std::vector<std::unique_ptr<TBox>> lent;
+    for (size_t i : FPlaces) lent.push_back(std::move(from[i]));
+    from.erase(std::remove(from.begin(), from.end(), nullptr), from.end());
+    for (auto& cell : lent) {
+      cell->Parent = &box;
+      cell->Rect.Left += FShift;
+      cell->Rect.Right += FShift;
+      CalcViewRects(*cell);
+    }
+    box.Children.insert(box.Children.begin(), std::make_move_iterator(lent.begin()),
+                        std::make_move_iterator(lent.end()));
+  }
+  ~THeaderRowLoan() {
+    if (FPlaces.empty()) return;
+    const auto end = FBox.Children.begin() + static_cast<std::ptrdiff_t>(FPlaces.size());
+    std::vector<std::unique_ptr<TBox>> lent(std::make_move_iterator(FBox.Children.begin()),
+                                            std::make_move_iterator(end));
+    FBox.Children.erase(FBox.Children.begin(), end);
+    for (size_t k = 0; k < lent.size(); ++k) {
+      TBox& cell = *lent[k];
+      cell.Parent = FOrigin;
+      cell.Rect.Left -= FShift;
+      cell.Rect.Right -= FShift;
+      CalcViewRects(cell);
+      FOrigin->Children.insert(FOrigin->Children.begin() + static_cast<std::ptrdiff_t>(FPlaces[k]),
+                               std::move(lent[k]));
+    }
+  }
+  THeaderRowLoan(const THeaderRowLoan&) = delete;
+  THeaderRowLoan& operator=(const THeaderRowLoan&) = delete;
+
+private:
+  TBox& FBox;
+  TTableBox* FOrigin = nullptr;
+  int32_t FShift = 0;
+  std::vector<size_t> FPlaces;  // ascending places of the lent cell boxes among the origin's children
+};
+
 class TBoxPainter {
 public:
   TBoxPainter(TBox& box, TPaintContext& context) : B(box), C(context), D(*box.Doc) {}
@@ -109,6 +197,7 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
   if (!PaintHeaderFooter(x, y)) {
     if (!B.IsFlowBox()) {
       if (B.IsCellBox()) PaintCellBackground(rect);
+      const THeaderRowLoan headerRows(B);
       PaintChildren(x, y);
       if (B.IsTableBox()) PaintCellBorders(x, y);
     } else {
@@ -168,49 +257,6 @@ void TBoxPainter::PaintCellBackground(const TRect& rect) {
 }
 
 void TBoxPainter::PaintChildren(int32_t x, int32_t y) {
-  // A table box that continues a table repeats its header rows from the box where it began.
-  std::vector<TBox*> repeated;
-  TTableBox* origin = nullptr;
-  int32_t shiftTwips = 0, shiftView = 0;
-  if (B.IsTableBox()) {
-    TTableBox& table = static_cast<TTableBox&>(B);
-    if (!table.StartsHere && table.HeaderRowCount > 0) {
-      for (const auto& page : D.Pages) {
-        std::vector<TBox*> stack{page.get()};
-        while (!stack.empty() && !origin) {
-          TBox* box = stack.back();
-          stack.pop_back();
-          if (box->IsTableBox()) {
-            auto* candidate = static_cast<TTableBox*>(box);
-            if (candidate->StartsHere && candidate->FirstPar == table.FirstPar && candidate != &table)
-              origin = candidate;
-          }
-          for (const auto& child : box->Children) stack.push_back(child.get());
-        }
-        if (origin) break;
-      }
-    }
-    if (origin) {
-      shiftTwips = table.Insets.Left - origin->Insets.Left;
-      shiftView = table.ViewInsets.Left - origin->ViewInsets.Left;
-      for (const auto& child : origin->Children) {
-        if (!child->IsCellBox() || (child->Flags & bfFiller)) continue;
-        const auto* cell = static_cast<const TCellBox*>(child.get());
-        if (cell->RowRange.End.Par <= origin->HeaderEndPar) repeated.push_back(child.get());
-      }
-    }
-  }
-  for (TBox* box : repeated) {
-    box->Rect.Left += shiftTwips;
-    box->Rect.Right += shiftTwips;
-    box->ViewRect.Left += shiftView;
-    box->ViewRect.Right += shiftView;
-    PaintBox(*box, C, x + box->ViewRect.Left, y + box->ViewRect.Top);
-    box->Rect.Left -= shiftTwips;
-    box->Rect.Right -= shiftTwips;
-    box->ViewRect.Left -= shiftView;
-    box->ViewRect.Right -= shiftView;
-  }
   for (const auto& child : B.Children) PaintBox(*child, C, x + child->ViewRect.Left, y + child->ViewRect.Top);
 }
 

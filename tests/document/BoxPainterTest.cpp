@@ -150,6 +150,164 @@ TEST_F(CellBorderTest, StyleNoneBordersAreNotDrawnGridlinesOnlyOnScreen) {
   Doc->SetFlag(dfTableGridlines, false);
 }
 
+// A table of two-cell rows over two pages whose first rows are header rows.
+class HeaderRowPaintTest : public BoxPainterTest {
+protected:
+  void Build(int32_t headerRows) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(1);
+    for (int32_t i = 0; i < headerRows; ++i) Row(i == 0 ? "HEAD" : "HDR2", true);
+    for (int32_t i = 0; i < 14; ++i) Row("body" + std::to_string(i), false);
+    Lines(1);
+    PaginateAll();
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+    ASSERT_GE(Doc->PageCount(), 2);
+  }
+  void Row(const std::string& text, bool header) {
+    TTableRow* row = Doc->NewTableRow();
+    row->HeaderRow = header;
+    row->CellCount = 2;
+    row->Cells[0].RightBoundary = 1200;
+    row->Cells[1].RightBoundary = 2400;
+    for (const std::string& cell : {text, std::string("x")}) {
+      TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
+      par->AppendText(cell);
+      par->AppendRecord(rcCellEnd, 0);
+    }
+    Doc->AppendPar(stMain, TableCellParFormat)->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+  }
+  // The table box that holds cells.
+  static TTableBox* TableOf(TBox& box) {
+    if (box.IsTableBox() && !box.Children.empty()) return static_cast<TTableBox*>(&box);
+    for (auto& child : box.Children)
+      if (TTableBox* table = TableOf(*child)) return table;
+    return nullptr;
+  }
+  // What painting a page draws of its table, relative to the table box's top-left corner: the
+  // texts with their first glyph's position, and the "Auto Text" bars (borders).
+  struct TTablePaint {
+    std::vector<std::pair<std::string, TPoint>> Texts;
+    std::vector<TRect> Bars;
+    int32_t HeaderBottom = 0;  // the bottom of the header band
+  };
+  TTablePaint PaintTable(TPage& page) {
+    PaintPage(page);
+    TTablePaint paint;
+    TTableBox* table = TableOf(page);
+    if (!table) return paint;
+    int32_t tx = 0, ty = 0;
+    table->OffsetToRoot(tx, ty);
+    paint.HeaderBottom = Doc->TwipsToDevY(table->HeaderBottom);
+    for (const TOp& op : Canvas.Ops()) {
+      if (op.Kind == TKind::GlyphRun && !op.Points.empty()) {
+        std::string text;
+        for (uint32_t g : op.Glyphs) text += static_cast<char>(g);
+        paint.Texts.push_back({text, {op.Points[0].X - tx, op.Points[0].Y - ty}});
+      } else if (op.Kind == TKind::FillRect && op.Color == Context.AutoText) {
+        paint.Bars.push_back({op.Rect.Left - tx, op.Rect.Top - ty, op.Rect.Right - tx, op.Rect.Bottom - ty});
+      }
+    }
+    return paint;
+  }
+  static std::vector<std::pair<std::string, TPoint>> TextsOf(const TTablePaint& paint, const std::string& prefix) {
+    std::vector<std::pair<std::string, TPoint>> out;
+    for (const auto& text : paint.Texts)
+      if (text.first.rfind(prefix, 0) == 0) out.push_back(text);
+    return out;
+  }
+  static std::vector<TRect> BarsAbove(const TTablePaint& paint, int32_t y) {
+    std::vector<TRect> out;
+    for (const TRect& bar : paint.Bars)
+      if (bar.Top < y) out.push_back(bar);
+    return out;
+  }
+};
+
+// The second page shows the header rows again at the table's top, with their borders, as the
+// first page shows them, and its own rows below them, whatever the first page's view geometry
+// was left at.
+TEST_F(HeaderRowPaintTest, ATableSplitOverTwoPagesShowsItsHeaderRowsAgain) {
+  struct Case {
+    const char* name;
+    int32_t headerRows;
+    int32_t firstZoom;   // 0: the first page is never painted before the second
+    int32_t zoom;
+  };
+  const Case cases[] = {
+      {"after the first page", 1, 100, 100},
+      {"the second page alone", 1, 0, 100},
+      {"after a zoom change", 1, 100, 200},
+      {"two header rows", 2, 100, 100},
+      {"two header rows alone, zoomed out", 2, 0, 50},
+  };
+  for (const Case& c : cases) {
+    Build(c.headerRows);
+    TPage& first = *Doc->PageAt(0);
+    TPage& second = *Doc->PageAt(1);
+    if (c.firstZoom) {
+      Doc->SetZoom(c.firstZoom);
+      PaintPage(first);
+    }
+    Doc->SetZoom(c.zoom);
+    const TTablePaint repeated = PaintTable(second);
+    const TTablePaint original = PaintTable(first);
+    ASSERT_GT(original.HeaderBottom, 0) << c.name;
+    EXPECT_EQ(repeated.HeaderBottom, original.HeaderBottom) << c.name;
+    // The header texts, where the first page has them.
+    const auto heads = TextsOf(original, "H");
+    ASSERT_EQ(heads.size(), static_cast<size_t>(c.headerRows)) << c.name;
+    EXPECT_EQ(TextsOf(repeated, "H"), heads) << c.name;
+    // Their borders, from the table's top down to the header band's bottom: at least the left,
+    // top and right bars of each header cell.
+    const std::vector<TRect> headerBars = BarsAbove(original, original.HeaderBottom);
+    EXPECT_GE(headerBars.size(), 6u) << c.name;
+    EXPECT_EQ(BarsAbove(repeated, repeated.HeaderBottom), headerBars) << c.name;
+    // The rows that continue on the second page come below the header band, in the header
+    // text's column.
+    const auto body = TextsOf(repeated, "body");
+    ASSERT_FALSE(body.empty()) << c.name;
+    EXPECT_EQ(body[0].second.X, heads[0].second.X) << c.name;
+    for (const auto& text : body) EXPECT_GT(text.second.Y, repeated.HeaderBottom) << c.name << " " << text.first;
+    // The header's cell boxes went back to the box where the table began.
+    TTableBox* origin = TableOf(first);
+    int32_t headerCells = 0;
+    for (const auto& child : origin->Children)
+      if (child->IsCellBox() && child->Parent == origin &&
+          static_cast<TCellBox&>(*child).RowRange.End.Par <= origin->HeaderEndPar)
+        ++headerCells;
+    EXPECT_EQ(headerCells, 3 * c.headerRows) << c.name;  // two cells and a row-end box a row
+    for (const auto& child : TableOf(second)->Children) EXPECT_EQ(child->Parent, TableOf(second)) << c.name;
+  }
+}
+
+// A box of the table that a rolled-back layout left empty on the first page does not stand in
+// for the box that holds the header rows.
+TEST_F(HeaderRowPaintTest, AnEmptyBoxOfTheTableIsNoSourceOfHeaderRows) {
+  Build(1);
+  TPage& first = *Doc->PageAt(0);
+  TTableBox* origin = TableOf(first);
+  ASSERT_NE(origin, nullptr);
+  TBox* region = origin->Parent;
+  for (int32_t at : {0, region->ChildCount()}) {
+    auto empty = std::make_unique<TTableBox>(region);
+    empty->Flags = origin->Flags;
+    empty->Story = origin->Story;
+    empty->StartsHere = 1;
+    empty->FirstPar = origin->FirstPar;
+    empty->HeaderRowCount = origin->HeaderRowCount;
+    empty->HeaderEndPar = origin->HeaderEndPar;
+    region->InsertChild(at, std::move(empty));
+  }
+  const TTablePaint original = PaintTable(first);
+  const TTablePaint repeated = PaintTable(*Doc->PageAt(1));
+  const auto heads = TextsOf(original, "HEAD");
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_EQ(TextsOf(repeated, "HEAD"), heads);
+  EXPECT_EQ(BarsAbove(repeated, repeated.HeaderBottom), BarsAbove(original, original.HeaderBottom));
+}
+
 TEST_F(BoxPainterTest, NoteSeparatorAndColumnLines) {
   TPage page(Doc.get(), 0);
   page.Rect = {0, 0, 9000, 9000};
