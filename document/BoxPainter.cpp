@@ -26,6 +26,7 @@
 #include "document/Par.h"
 #include "document/PictureServices.h"
 #include "document/Section.h"
+#include "document/TableHandles.h"
 #include "document/TableRow.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
@@ -206,7 +207,10 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
     if ((B.Story == stFootnotes || B.Story == stEndnotes) && B.Insets.Top > 0 && B.Parent && B.Parent->IsColumn())
       PaintNoteSeparator(x, y);
     if (B.IsSectionBlock() && B.ColumnLineHeight > 0) PaintColumnLines(x, y);
-    if (!B.Parent && !C.Printing) PaintMarginGuides(x, y);
+    if (!B.Parent && !C.Printing) {
+      PaintMarginGuides(x, y);
+      if (B.Page == &B) PaintTableHandles(*B.Page, C, x, y);
+    }
   }
 
   if (C.Bitmap) C.Bitmap->Clip = savedBitmapClip;
@@ -527,26 +531,7 @@ void CalcViewRects(TBox& box) {
   if (box.IsTableBox()) {
     TTableBox& table = static_cast<TTableBox&>(box);
     table.ViewCellBounds = ToView(doc, table.CellBounds);
-    // The handles stay on the page.
-    int32_t ox = 0, oy = 0;
-    box.OffsetToRoot(ox, oy);
-    const TBox* page = box.Page;
-    const int32_t pageWidth = page ? page->ViewRect.Width() : 0;
-    const int32_t pageHeight = page ? page->ViewRect.Height() : 0;
-    int32_t minTop = 0;
-    if (page && (Options().View.HideWhiteSpace || doc.ViewMode() != vmPageLayout)) minTop = page->ViewInsets.Top;
-    if (table.StartsHere) {
-      int32_t left = table.ViewCellBounds.Left - 15, top = table.ViewCellBounds.Top - 15;
-      if (ox + left < 0) left = -ox;
-      if (oy + top < minTop) top = minTop - oy;
-      table.MoveHandle = {left, top, left + 15, top + 15};
-    }
-    if (table.EndsHere) {
-      int32_t left = table.ViewCellBounds.Right, top = table.ViewCellBounds.Bottom;
-      if (page && ox + left + 8 > pageWidth) left = pageWidth - 8 - ox;
-      if (page && oy + top + 8 > pageHeight) top = pageHeight - 8 - oy;
-      table.ResizeHandle = {left, top, left + 8, top + 8};
-    }
+    CalcTableHandleRects(table);
   }
 }
 

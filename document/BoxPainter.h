@@ -1,7 +1,7 @@
 #pragma once
 // Painting a box tree: cell backgrounds, the lines of flow boxes, table borders and gridlines,
 // repeated header rows, note separators, lines between columns, and for a whole page on screen
-// the margin guides. Headers and footers are laid out per page while they are painted, so that
+// the margin guides and the current table's handles. Headers and footers are laid out per page while they are painted, so that
 // page fields show the page's own values.
 #include <cstdint>
 

@@ -99,6 +99,22 @@ WideString SanitizeNameText(const WideString& text, bool keepFileChars);
 // The answers a document gives line formatting (DocLayoutHost.cpp).
 std::unique_ptr<TLayoutHost> MakeDocLayoutHost(TDoc& doc);
 
+// The insertion handle at a table's edge: where a click would insert a row or a column. The
+// document window sets it while the mouse hovers near a table (and the row commands set it
+// before they insert through it); the page painter shows it with the current table box.
+enum TInsertionHandleKind : uint8_t { ihNone = 0, ihRow = 1, ihColumn = 2 };
+struct TInsertionHandle {
+  uint8_t Kind = ihNone;
+  TRect Rect;                         // view pixels relative to the page of the current table box
+  int32_t TablePar = -1;              // the table's first paragraph, once the handle is used
+  TTableRow* TemplateRow = nullptr;   // the row above the handle, whose format a new row takes
+  TTableRow* Row = nullptr;           // a new row goes above it; nullptr: below the last row
+  int32_t Width = 0;                  // pixels: the band of a handle below the last row
+  int32_t Boundary = 0;               // twips: the column boundary of a column handle
+
+  bool operator==(const TInsertionHandle&) const = default;
+};
+
 // The state of the manual hyphenation command while it examines a line: set by the command,
 // read by line formatting, which records the word that overflows the line.
 struct TManualHyphenationState {
@@ -225,6 +241,10 @@ public:
   TTableBox* CurrentTableBox() const { return FCurrentTableBox; }
   void SetCurrentTableBox(TTableBox* box);
   void TableBoxFreed(const TTableBox* box);
+  // The insertion handle shown with the current table box. A row record it names stays alive
+  // while it is set: deleting that row clears the handle.
+  const TInsertionHandle& InsertionHandle() const { return FInsertionHandle; }
+  void SetInsertionHandle(const TInsertionHandle& handle) { FInsertionHandle = handle; }
   TTableRow* NewTableRow();
   void DeleteTableRow(TTableRow* row);
   int32_t TableRowCount() const { return static_cast<int32_t>(FTableRows.size()); }
@@ -523,6 +543,7 @@ private:
   std::vector<std::unique_ptr<TPar>> FPars;
   int32_t FStoryCounts[kStoryCount] = {};
   TTableBox* FCurrentTableBox = nullptr;
+  TInsertionHandle FInsertionHandle;
   std::vector<std::unique_ptr<TSection>> FSections;
   std::vector<TSection*> FSortedSections;
   std::vector<std::unique_ptr<TTableRow>> FTableRows;
