@@ -320,6 +320,15 @@ TEST_F(TableHandlesTest, TheRowBandLeavesOutCellsThatContinueAMerge) {
   AddRowBand(expected, 120, 200, 147);
   AddRowBand(expected, 200, 280, 147);
   EXPECT_EQ(HandleFills(true), expected);
+
+  // The boundaries count from the row's left edge, which the handle marks.
+  Rows[1]->LeftEdge = -300;
+  Paint(*Page);
+  expected = InsertionHandleFills(handle.Rect);
+  AddRowBand(expected, 38, 140, 147);
+  AddRowBand(expected, 140, 220, 147);
+  AddRowBand(expected, 220, 300, 147);
+  EXPECT_EQ(HandleFills(true), expected);
 }
 
 TEST_F(TableHandlesTest, BelowTheLastRowTheBandRunsForTheStoredWidth) {
