@@ -510,6 +510,10 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
           stoppedEarly = true;
           break;
         }
+        // The line could go nowhere else; its notes stay pending and open the next page.
+        if (!FragmentHasRanges(page->PendingFootnotes)) page->PendingFootnotes.SetCount(0);
+        line->CollectNoteRanges(false, page->PendingFootnotes);
+        page->NextFootnote = line->LastFootnoteRef->Number + 1;
         stoppedEarly = true;
         range.Start.Char = line->FirstChar + line->CharCount;
         if (i == count - 1) MakeDocPos(p + 1, 0, range.Start);

@@ -140,5 +140,56 @@ TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
 }
 
+// A line placed at the top of a column because it is taller than the room there keeps its place
+// when its footnote does not fit below it; the footnote goes on to the next page.
+TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPage) {
+  struct Case {
+    const char* name;
+    int32_t spaceAfter;  // in lines of text; the paragraph's one line gets this much below it
+  };
+  const Case cases[] = {
+      {"the line fills the column", 9},
+      {"the line is taller than the page", 30},
+  };
+  auto check = [this](const Case& c) {
+    TField* reference = Doc->NewField(rtNoteRef);
+    TField* note = Doc->NewField(rtNoteText);
+    reference->NoteText = note;
+    reference->Number = 1;
+    note->Reference = reference;
+    TPar* par = Par("", With({{psSpaceAfter, c.spaceAfter * LineTwips}}));
+    par->DeleteStream(0, par->Stream.Size());
+    par->AppendText("see");
+    par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+    par->AppendText("1");
+    par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    TPar* after = Lines(1);
+    TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
+    notePar->AppendText("note note note note note note note note");
+    notePar->AppendRecord(rcSpecialChar, ccParMark);
+    note->Start = TDocPos{notePar->Index, 0};
+    note->End = TDocPos{notePar->Index, notePar->CharCount()};
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    EXPECT_EQ(PageOfLine(par, 0), 0);
+    ASSERT_EQ(notePar->LineCount(), 2);
+    EXPECT_EQ(PageOfLine(notePar, 0), 1);
+    EXPECT_EQ(PageOfLine(notePar, 1), 1);
+    EXPECT_EQ(PageOfLine(after, 0), 1);
+    EXPECT_EQ(Doc->PageCount(), 2);
+    EXPECT_TRUE(FragmentHasRanges(Doc->PageAt(0)->PendingFootnotes));
+    EXPECT_FALSE(FragmentHasRanges(Doc->PageAt(1)->PendingFootnotes));
+    EXPECT_EQ(Doc->PageAt(1)->NextFootnote, 2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    check(c);
+  }
+}
+
 }  // namespace
 }  // namespace pagination
