@@ -619,10 +619,23 @@ bool LayoutTableBlock(TFlowState& flow) {
   }
   flow.Result |= lrInside;
   PlaceTableHorizontally(doc, table, rows);
-  if (moved && flow.Chain.Active)
+  if (moved && flow.Chain.Active) {
     flow.ResolveFailedChain();
-  else
+    // A chain that began before the block took the table box with it. One that began inside
+    // the block leaves the rows before it, or an empty box that must not stay behind: a stale
+    // box marked as the table's start would be taken for the origin of its header rows.
+    if (flow.Marks.Has(ftTableBlock)) {
+      if (table->IsEmpty()) {
+        flow.Result = flow.Marks.RollBack(ftTableBlock, flow.Result);
+        if (!(flow.Result & lrInside)) flow.Result |= lrFull;
+        if (ComparePositions(rows.Table.Start, flow.Range.Start) < 0) MakeDocPos(rows.Table.Start.Par, 0, flow.Range.Start);
+      } else {
+        flow.Result = (flow.Result & ~lrFull) | lrInside;
+      }
+    }
+  } else {
     flow.CommitPassedChain();
+  }
   flow.Marks.Commit(ftTableBlock);
   (void)page;
   return false;

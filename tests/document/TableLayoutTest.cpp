@@ -3,7 +3,10 @@
 
 #include "document/BoxPainter.h"
 #include "document/PaintContext.h"
+#include "document/BoxPainter.h"
+#include "document/PaintContext.h"
 #include "document/TableLayout.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {
@@ -366,6 +369,53 @@ TEST_F(TableLayoutTest, AKeepingRowSplitsAcrossPages) {
     SetPage(Doc->SectionAt(0), 10, 20);
     check(c);
   }
+}
+
+// A table whose header row keeps with its first body row moves whole when that row cannot split
+// and does not fit: nothing of it stays behind, and its later pages repeat the header row from
+// the page where it now starts.
+TEST_F(TableLayoutTest, AHeaderRowTableMovedWholeRepeatsItsHeaderOnLaterPages) {
+  Lines(5);
+  TTableRow* header = Row({{"head"}, {"head"}}, {1200, 2400});
+  header->HeaderRow = 1;
+  TTableRow* tall = Row({{"one", "two", "three", "four", "five", "six"}, {"x"}}, {1200, 2400});
+  tall->CantSplit = 1;
+  for (int i = 0; i < 6; ++i) Row({{"body"}, {"x"}}, {1200, 2400});
+  TPar* after = Lines(1);
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  EXPECT_TRUE(Tables(Doc->PageAt(0)).empty());
+  std::vector<TTableBox*> start = Tables(Doc->PageAt(1));
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_TRUE(start[0]->StartsHere);
+  EXPECT_EQ(start[0]->HeaderRowCount, 1);
+  EXPECT_GT(start[0]->HeaderBottom, 0);
+  EXPECT_EQ(PageOfLine(Doc->ParAt(6), 0), 1);  // the header's first cell
+  ASSERT_EQ(PageOfLine(after, 0), 2);
+  std::vector<TTableBox*> later = Tables(Doc->PageAt(2));
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0]->HeaderRowCount, 1);
+  EXPECT_EQ(later[0]->HeaderBottom, start[0]->HeaderBottom);
+  std::vector<TCellBox*> cells = Cells(later[0]);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells[0]->Rect.Top, start[0]->HeaderBottom);
+  // The continuation paints the header cells of the box where the table starts.
+  TRecordingCanvas canvas;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Zoom = Doc->ZoomPercent;
+  TPage& page = *Doc->PageAt(2);
+  page.ViewRect = {0, 0, 0, 0};
+  CalcViewRects(page);
+  PaintBox(page, context, 0, 0);
+  int32_t heads = 0;
+  for (const auto& op : canvas.Ops()) {
+    if (op.Kind != TRecordingCanvas::TKind::GlyphRun) continue;
+    std::string text;
+    for (uint32_t g : op.Glyphs) text += static_cast<char>(g);
+    if (text.find("head") != std::string::npos) ++heads;
+  }
+  EXPECT_EQ(heads, 2);
 }
 
 }  // namespace
