@@ -134,6 +134,11 @@ TColorPalette& TColorManager::GetDefaultPalette() {
   return *FDefaultPalette;
 }
 
+bool TColorManager::ActiveSchemeDefines(int slot) const {
+  if (FActivePalette != FSchemePalette.get() || slot < 0 || slot >= kColorSchemeSlots) return false;
+  return FCurrentScheme.Colors[static_cast<size_t>(slot)] != -1;
+}
+
 void TColorManager::SchemeChanged() {
   FSchemePalette->LoadScheme(FCurrentScheme);
   // Rebuilt in place: a print job may have the default palette active right now.

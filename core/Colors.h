@@ -101,6 +101,10 @@ public:
   // also run when the system colours change, which undefined elements follow.
   void SchemeChanged();
 
+  // The active palette is the screen scheme's and the scheme sets this element itself (it is not
+  // left to its fallback colour).
+  bool ActiveSchemeDefines(int slot) const;
+
   static bool SameSchemeColors(const TColorScheme& a, const TColorScheme& b) { return a.Colors == b.Colors; }
   // "Auto", the name of one of the 40 palette colours, or "RGB r g b".
   static AnsiString GetColorName(uint32_t color);

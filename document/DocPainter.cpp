@@ -14,6 +14,8 @@
 #include "document/PaintContext.h"
 #include "document/Par.h"
 #include "document/Positions.h"
+#include "document/Section.h"
+#include "document/StyleList.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"
@@ -46,6 +48,22 @@ public:
       const int32_t last = field->End.Par == par.Index ? field->End.Char : par.CharCount();
       if (first < last) spans.push_back({first, last});
     }
+  }
+
+  bool NoteUsesSymbols(uint32_t referenceHandle) const override {
+    const TField* reference = FieldFromHandle(referenceHandle);
+    if (!reference || reference->Type != rtNoteRef) return false;
+    const TSection* section = FDoc.SectionOfPar(reference->Start.Par);
+    if (!section) return false;
+    const bool endnote = reference->NoteText && reference->NoteText->Endnote;
+    return (endnote ? section->Endnotes.NumberFormat : section->Footnotes.NumberFormat) == 9;
+  }
+
+  int32_t FirstStyleFont() const override {
+    if (FDoc.Styles().Count() == 0) return TLinePaintHost::FirstStyleFont();
+    TCharFormat format;
+    FDoc.Styles()[0]->GetFormats(&format, nullptr);
+    return format[csFont];
   }
 
   void PaintObject(TCanvas& canvas, uint8_t code, uint32_t handle, const TRect& rect, int flags) override {

@@ -1,6 +1,7 @@
 #include "document/LinePainter.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ private:
   TColor TextColor() const;
   TColor AdjustToPage(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
   TRunFont MakeFont(int32_t percent, bool keepCharset) const;
+  // The font table entry in force (an unknown one stands for the default font).
+  int32_t FontIndex() const;
+  // The font (of the entry in force) has a glyph for the byte, by the entry's covered characters.
+  bool Covers(const TRunFont& font, uint8_t byte) const;
 
   // Passes.
   void PaintBackgrounds();
@@ -161,6 +166,9 @@ private:
   std::u16string FRunWide;
   bool FRunIsWide = false;
   bool FDrawingObject = false;
+  // A run drawn in a mark colour: its glyphs only, not its underline or strike.
+  bool FGlyphColorSet = false;
+  TColor FGlyphColor = 0;
 
   std::vector<TUnderlineRecord> FUnderlines;
 };
@@ -218,6 +226,27 @@ TRunFont TLinePainter::MakeFont(int32_t percent, bool keepCharset) const {
   result.HyphenWidth = shared.Widths()['-'];
   result.Symbol = shared.Metrics().Charset == kSymbolCharset;
   return result;
+}
+
+int32_t TLinePainter::FontIndex() const {
+  if (!FontManager || FontManager->FontCount() == 0) return -1;
+  const int32_t font = FCur[csFont];
+  return font >= 0 && font < FontManager->FontCount() ? font : std::max(FontManager->DefaultFont(), 0);
+}
+
+bool TLinePainter::Covers(const TRunFont& font, uint8_t byte) const {
+  const int32_t index = FontIndex();
+  if (index < 0 || !font.Font) return true;
+  TRegFont& entry = FontManager->Font(index);
+  if (!entry.CoveredChars) {
+    auto list = std::make_unique<std::vector<char16_t>>();
+    bool found = false;
+    GetFontCoveredChars(*font.Font, *list, found);
+    std::sort(list->begin(), list->end());
+    entry.CoveredChars = std::move(list);
+  }
+  const std::u16string wide = CodePageToWide(font.Font->CodePage(), std::string(1, static_cast<char>(byte)));
+  return wide.size() == 1 && std::binary_search(entry.CoveredChars->begin(), entry.CoveredChars->end(), wide[0]);
 }
 
 void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const {
@@ -503,24 +532,33 @@ void TLinePainter::Flush() {
   }
 }
 
-// One character as a run of its own, in the "Special Symbol" colour when asked.
+// A space as a run of its own: in the first style's font when its own font is a symbol font or
+// cannot show the non-breaking space's mark, its glyph in "Special Symbol" when asked. Underline,
+// strike and effects stay the text's, so they run on through the space.
 void TLinePainter::DrawSingle(int32_t index, uint8_t byte, bool markColor) {
-  if (!markColor) {
-    DrawRunWithEffects(index, 1, std::string(1, static_cast<char>(byte)), {});
-    return;
-  }
-  const TRunFont font = MakeFont(100, C.Printing);
-  int32_t top = 0, baseline = 0;
-  RunGeometry(font, top, baseline);
-  DrawGlyphs(font, CharViewX(index), baseline, std::string(1, static_cast<char>(byte)), {}, index, C.SpecialSymbol);
+  const int32_t savedFont = FCur[csFont];
+  const TRunFont font = MakeFont(100, false);
+  if (font.Symbol || !Covers(font, 0xB0)) FCur[csFont] = C.LineHost().FirstStyleFont();
+  FGlyphColorSet = markColor;
+  FGlyphColor = C.SpecialSymbol;
+  DrawRunWithEffects(index, 1, std::string(1, static_cast<char>(byte)), {});
+  FGlyphColorSet = false;
+  FCur[csFont] = savedFont;
 }
 
-// A mark's display glyph in the current font.
+// A mark's display glyph in the current font, or in the first style's font when the current one
+// has no glyph for it.
 void TLinePainter::DrawSingleMark(int32_t index, uint8_t glyph, TColor color) {
-  const TRunFont font = MakeFont(100, false);
+  const int32_t savedFont = FCur[csFont];
+  TRunFont font = MakeFont(100, false);
+  if (!Covers(font, glyph)) {
+    FCur[csFont] = C.LineHost().FirstStyleFont();
+    font = MakeFont(100, false);
+  }
   int32_t top = 0, baseline = 0;
   RunGeometry(font, top, baseline);
   DrawGlyphs(font, CharViewX(index), baseline, std::string(1, static_cast<char>(glyph)), {}, index, color);
+  FCur[csFont] = savedFont;
 }
 
 void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::string& bytes,
@@ -553,6 +591,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
     }
   }
   if (!FDrawingObject) {
+    const TColor glyphColor = FGlyphColorSet ? FGlyphColor : color;
     const int32_t ad = font.Ascent + font.Descent;
     if (FCur[csShadow] == 1) {
       const int32_t s = std::max(1, Pct(ad, 4)) + (FCur[csOutline] == 1 ? 1 : 0);
@@ -561,15 +600,15 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
     if (FCur[csOutline] == 1) {
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-          if (dx != 0 || dy != 0) DrawRunAt(first, count, bytes, wide, dx, dy, color);
+          if (dx != 0 || dy != 0) DrawRunAt(first, count, bytes, wide, dx, dy, glyphColor);
       DrawRunAt(first, count, bytes, wide, 0, 0, C.PageBackground);
     } else if (FCur[csEmboss] == 1 || FCur[csEngrave] == 1) {
       const int32_t s = std::max(1, Pct(ad, 2));
       DrawRunAt(first, count, bytes, wide, 0, 0, kGrey);
       const int32_t o = FCur[csEmboss] == 1 ? -s : s;
-      DrawRunAt(first, count, bytes, wide, o, o, color);
+      DrawRunAt(first, count, bytes, wide, o, o, glyphColor);
     } else {
-      DrawRunAt(first, count, bytes, wide, 0, 0, color);
+      DrawRunAt(first, count, bytes, wide, 0, 0, glyphColor);
     }
   }
   DrawStrike(first, count);

@@ -14,6 +14,7 @@ void TLinePaintHost::SpellingMarks(const TPar&, std::vector<TSpellMark>&) const 
 bool TLinePaintHost::NoteUsesSymbols(uint32_t) const { return false; }
 bool TLinePaintHost::ListLabelHighlighted(const TPar&) const { return false; }
 bool TLinePaintHost::ShadeFieldsWhilePrinting() const { return false; }
+int32_t TLinePaintHost::FirstStyleFont() const { return -1; }
 
 void TLinePaintHost::PaintObject(TCanvas& canvas, uint8_t, uint32_t, const TRect& rect, int flags) {
   // Without the picture services an object shows as its frame.
@@ -46,6 +47,7 @@ void TPaintContext::LoadActiveColorsAndOptions() {
     PageMarginBorder = static_cast<TColor>(palette[cePageMarginBorder]) & 0xFFFFFF;
     InterpageSpace = static_cast<TColor>(palette[ceInterpageSpace]) & 0xFFFFFF;
     PageBorderAndShadow = static_cast<TColor>(palette[cePageBorderAndShadow]) & 0xFFFFFF;
+    SchemeSpecialSymbol = ColorManager->ActiveSchemeDefines(ceSpecialSymbol);
   }
   const TOptions& options = Options();
   SpecialSymbols = options.View.SpecSymbols && !PrintPreview;

@@ -53,6 +53,9 @@ public:
   virtual bool ListLabelHighlighted(const TPar& par) const;
   // The scoped flag that lets field shading show while printing.
   virtual bool ShadeFieldsWhilePrinting() const;
+  // The font of the document's first style, in which marks and spaces are drawn that the text's
+  // own font cannot show. Built-in: -1, the font manager's default font.
+  virtual int32_t FirstStyleFont() const;
 };
 
 // The built-in answers.

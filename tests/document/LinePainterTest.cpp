@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LayoutFakes.h"
+#include "core/Colors.h"
 #include "core/TabTables.h"
 #include "document/CharFormat.h"
 #include "document/LinePainter.h"
@@ -363,6 +364,130 @@ TEST_F(LinePainterTest, MarksShowTheirDisplayGlyphs) {
       EXPECT_EQ(at1, expected ? std::vector<uint32_t>{expected} : std::vector<uint32_t>{})
           << int(c.kind) << (marks ? " as a mark" : " plain");
     }
+  }
+}
+
+// The colour manager of one test, with a scheme of its own.
+class SchemeScope {
+public:
+  explicit SchemeScope(const TColorScheme& scheme) : FScheme(scheme), FManager(FScheme), FSaved(ColorManager) {
+    ColorManager = &FManager;
+  }
+  ~SchemeScope() { ColorManager = FSaved; }
+  TColorManager& Manager() { return FManager; }
+
+private:
+  TColorScheme FScheme;
+  TColorManager FManager;
+  TColorManager* FSaved;
+};
+
+TEST_F(LinePainterTest, TheSpecialSymbolColourIsTheSchemesOnlyWhenTheScreenSchemeSetsIt) {
+  constexpr TColor kGreen = RgbColor(0, 128, 0);
+  struct Case {
+    const char* name;
+    bool defined;
+    bool printing;  // the built-in palette is active
+    bool expected;
+  };
+  const Case cases[] = {
+      {"set by the scheme", true, false, true},
+      {"left to its fallback", false, false, false},
+      {"while the built-in palette paints", true, true, false},
+  };
+  for (const Case& c : cases) {
+    TColorScheme scheme;
+    if (c.defined) scheme.Colors[ceSpecialSymbol] = static_cast<int32_t>(kGreen);
+    SchemeScope scope(scheme);
+    if (c.printing) scope.Manager().UseDefaultPalette();
+    TPaintContext context;
+    context.LoadActiveColorsAndOptions();
+    EXPECT_EQ(context.SchemeSpecialSymbol, c.expected) << c.name;
+    if (c.expected) EXPECT_EQ(context.SpecialSymbol, kGreen) << c.name;
+  }
+}
+
+TEST_F(LinePainterTest, ASpaceInTheSchemesSymbolColourKeepsTheTextsUnderlineAndStrike) {
+  TColorScheme scheme;
+  scheme.Colors[ceSpecialSymbol] = static_cast<int32_t>(RgbColor(0, 128, 0));
+  SchemeScope scope(scheme);
+  Context.LoadActiveColorsAndOptions();
+  ASSERT_TRUE(Context.SchemeSpecialSymbol);
+  TLine& line = Format(Stream().Rec(csUnderline, usSingle).Rec(csStrike, 1).Text("a b").ParMark());
+  Paint(line);
+  const std::vector<TOp> runs = OpsOf(TKind::GlyphRun);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].Glyphs, std::vector<uint32_t>{' '});
+  EXPECT_EQ(runs[1].Color, Context.SpecialSymbol);
+  EXPECT_EQ(runs[0].Color, Context.AutoText);
+  EXPECT_EQ(runs[2].Color, Context.AutoText);
+  // The strike goes through the space and the underline runs on under it as one bar, both in
+  // the text colour.
+  std::set<int32_t> struck;
+  std::vector<TRect> underlines;
+  for (const TOp& op : OpsOf(TKind::FillRect)) {
+    EXPECT_EQ(op.Color, Context.AutoText);
+    if (op.Rect.Top < 12) {
+      for (int32_t x = op.Rect.Left; x < op.Rect.Right; ++x) struck.insert(x);
+    } else {
+      underlines.push_back(op.Rect);
+    }
+  }
+  EXPECT_EQ(struck.size(), 24u);
+  EXPECT_EQ(underlines, (std::vector<TRect>{{0, 13, 24, 14}}));
+}
+
+// Two more faces: "Other" stands for the first style's font, "Sym" is a symbol font.
+class LinePainterFontsTest : public LinePainterTest {
+protected:
+  void SetUpFonts() override {
+    Fonts.AddFace("Other");
+    Fonts.AddFace("Sym").Charset = kSymbolCharset;
+  }
+  struct Host : TLinePaintHost {
+    int32_t Font = -1;
+    int32_t FirstStyleFont() const override { return Font; }
+  };
+};
+
+TEST_F(LinePainterFontsTest, SpacesAndMarksTheFontCannotShowAreDrawnInTheFirstStylesFont) {
+  Host host;
+  host.Font = FontManager->GetFontIndex("Other", static_cast<int32_t>(kUndefined), false);
+  const int32_t sym = FontManager->GetFontIndex("Sym", static_cast<int32_t>(kUndefined), false);
+  Context.Host = &host;
+  struct Case {
+    const char* name;
+    int32_t font;
+    Stream body;
+    bool marks;
+    uint32_t glyph;
+    const char* face;
+  };
+  const Case cases[] = {
+      {"a space in a symbol font", sym, Stream().Text("a b"), false, ' ', "Other"},
+      {"a paragraph mark the font covers", FixedFont, Stream(), true, 0xB6, "Fixed"},
+      {"an em dash mark the font lacks", FixedFont, Stream().Special(ccEmDash), true, 0x97, "Other"},
+      {"a non-breaking hyphen's mark the font lacks", FixedFont, Stream().Special(ccNonBreakingHyphen), true, 0x96,
+       "Other"},
+  };
+  for (const Case& c : cases) {
+    Stream body;
+    body.Rec(csFont, c.font).Raw(c.body.Bytes()).ParMark();
+    TLine& line = Format(body);
+    Canvas.ClearOps();
+    Context.SpecialSymbols = c.marks;
+    Context.SpecialSymbolTypes = sstParagraphMarks;
+    Paint(line);
+    bool found = false;
+    for (const TOp& op : OpsOf(TKind::GlyphRun)) {
+      if (op.Glyphs != std::vector<uint32_t>{c.glyph}) continue;
+      found = true;
+      EXPECT_EQ(op.FaceName, c.face) << c.name;
+    }
+    EXPECT_TRUE(found) << c.name;
+    // The text around keeps its own font.
+    for (const TOp& op : OpsOf(TKind::GlyphRun))
+      if (op.Glyphs == std::vector<uint32_t>{'a'}) EXPECT_EQ(op.FaceName, c.font == sym ? "Sym" : "Fixed") << c.name;
   }
 }
 
