@@ -154,6 +154,55 @@ private:
   std::vector<size_t> FPlaces;  // ascending places of the lent cell boxes among the origin's children
 };
 
+// A box of the cell (an ordinary cell box with the same cell record) somewhere on the page.
+bool PageHoldsCell(const TBox& box, const TTableCell* cell) {
+  if (box.IsOrdinaryCell() && static_cast<const TCellBox&>(box).Cell == cell) return true;
+  for (const auto& child : box.Children)
+    if (PageHoldsCell(*child, cell)) return true;
+  return false;
+}
+
+// The smallest left and largest right of the ordinary cell boxes of a table box whose bottom (or
+// top) is the lowest (highest) among them; false when it has none.
+bool CellExtentAt(const TTableBox& table, bool bottom, int32_t& left, int32_t& right) {
+  int32_t edge = 0;
+  bool any = false;
+  for (const auto& child : table.Children)
+    if (child->IsOrdinaryCell()) {
+      const int32_t y = bottom ? child->Rect.Bottom : child->Rect.Top;
+      edge = !any ? y : bottom ? std::max(edge, y) : std::min(edge, y);
+      any = true;
+    }
+  if (!any) return false;
+  left = 0x7FFFFFFF;
+  right = -0x7FFFFFFF;
+  for (const auto& child : table.Children)
+    if (child->IsOrdinaryCell() && (bottom ? child->Rect.Bottom : child->Rect.Top) == edge) {
+      left = std::min(left, child->Rect.Left);
+      right = std::max(right, child->Rect.Right);
+    }
+  return true;
+}
+
+const TTableBox* FindTableBox(const TBox& box, int32_t firstPar) {
+  if (box.IsTableBox() && static_cast<const TTableBox&>(box).FirstPar == firstPar) return static_cast<const TTableBox*>(&box);
+  for (const auto& child : box.Children)
+    if (const TTableBox* found = FindTableBox(*child, firstPar)) return found;
+  return nullptr;
+}
+
+// The page after the table box's page goes on with the cell, or with the same table in cells
+// of the same horizontal extent as those that reach the bottom of this table box.
+bool ContinuesBelow(const TTableBox& table, const TTableCell* cell) {
+  const TPage* next = table.Doc->PageAt(table.Page->Index + 1);
+  if (!next) return false;
+  if (PageHoldsCell(*next, cell)) return true;
+  const TTableBox* after = FindTableBox(*next, table.FirstPar);
+  int32_t left = 0, right = 0, nextLeft = 0, nextRight = 0;
+  return after && !after->StartsHere && CellExtentAt(table, true, left, right) &&
+         CellExtentAt(*after, false, nextLeft, nextRight) && left == nextLeft && right == nextRight;
+}
+
 class TBoxPainter {
 public:
   TBoxPainter(TBox& box, TPaintContext& context) : B(box), C(context), D(*box.Doc) {}
@@ -433,6 +482,22 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
   const int32_t gridThickness = std::max(1, D.TwipsToDevX(10));
   const int32_t gridHalf = D.TwipsToDevX(5);
   const int32_t tableWidth = B.ViewRect.Width(), tableHeight = B.ViewRect.Height();
+  int32_t horizontalRoom = tableHeight;
+  // The draft views' strips join without gaps: a bar stays inside the strip, and where a table
+  // runs on over the join only one strip draws the bar there.
+  const bool draft = D.ViewMode() != vmPageLayout;
+  const bool joined = draft && !C.Printing && B.Page;
+  int32_t pageX = 0, pageY = 0, pageHeight = 0;
+  bool continuesAbove = false, continuesBelow = false;
+  if (draft && B.Page) {
+    B.OffsetToRoot(pageX, pageY);
+    pageHeight = B.Page->ViewRect.Height();
+    horizontalRoom -= std::max(0, pageY + tableHeight - pageHeight);
+  }
+  if (joined) {
+    continuesAbove = D.PageAt(B.Page->Index - 1) != nullptr;
+    continuesBelow = D.PageAt(B.Page->Index + 1) != nullptr;
+  }
   TCanvas& canvas = *C.Canvas;
   const auto drawBar = [&](TRect bar, bool vertical, bool grid, int32_t style) {
     if (bar.IsEmpty()) return;
@@ -490,7 +555,9 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
         const int32_t left = std::max(0, v.Left - own[0] / 2);
         const int32_t right = std::min(tableWidth, v.Right - own[2] / 2 + own[2]);
         if (top < 0) top = 0;
-        if (top + thickness > tableHeight) top = tableHeight - thickness;
+        if (top + thickness > horizontalRoom) top = horizontalRoom - thickness;
+        if (continuesAbove && pageY + top <= 0 && PageHoldsCell(*D.PageAt(B.Page->Index - 1), cell.Cell)) continue;
+        if (continuesBelow && pageY + top + thickness >= pageHeight && ContinuesBelow(table, cell.Cell)) continue;
         drawBar({left, top, right, top + thickness}, false, grid, border.Style);
       }
     }
@@ -502,11 +569,17 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
 void CalcViewRects(TBox& box) {
   TDoc& doc = *box.Doc;
   if (!box.Parent) {
-    // A page keeps the place the page arrangement gave it.
+    // A page keeps the place, and the part of it shown, that the page arrangement gave it.
     const int32_t left = box.ViewRect.Left, top = box.ViewRect.Top;
-    box.ViewRect = {left, top, left + doc.TwipsToDevX(box.Rect.Width()), top + doc.TwipsToDevY(box.Rect.Height())};
+    const TPage* page = box.Page == &box ? box.Page : nullptr;
+    const int32_t height = page && page->ViewTrimmed ? page->TrimmedHeight : doc.TwipsToDevY(box.Rect.Height());
+    box.ViewRect = {left, top, left + doc.TwipsToDevX(box.Rect.Width()), top + height};
   } else {
     box.ViewRect = ToView(doc, box.Rect);
+    if (box.Parent == box.Page && box.Page->ViewTrimmed) {
+      box.ViewRect.Top -= box.Page->TrimmedTop;
+      box.ViewRect.Bottom -= box.Page->TrimmedTop;
+    }
   }
   if (box.Parent) {
     box.ViewRect.Right = std::min(box.ViewRect.Right, box.ViewRect.Left + std::max(0, box.Parent->ViewRect.Width()));

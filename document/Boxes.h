@@ -233,6 +233,12 @@ public:
   int32_t NextEndnote = 1;
   TCompoundFragment PendingFootnotes;  // note paragraphs still to be placed on the page
   TCompoundFragment PendingEndnotes;
+  // The page arrangement may show only the part of the page that holds something (the draft
+  // views' strips, hidden white space): the shown height and how far the children move up, in
+  // view units. Painting and hit tests keep to it.
+  bool ViewTrimmed = false;
+  int32_t TrimmedHeight = 0;
+  int32_t TrimmedTop = 0;
 
   // The section of the page's first main-text, footnote or endnote line, else Section.
   TSection* GetSection() const;

@@ -156,6 +156,7 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
     TPage* page = doc.PageAt(i);
     if (!page) break;
     CalcViewRects(*page);
+    if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides
     const TRect rect{page->ViewRect.Left + dx, page->ViewRect.Top + dy, page->ViewRect.Right + dx,
                      page->ViewRect.Bottom + dy};
     if (context.UpdateRegion && !context.UpdateRegion->Intersects({rect.Left - 1, rect.Top - 1, rect.Right + 5,

@@ -311,10 +311,20 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
 
 // ---- notes ----------------------------------------------------------------------------------------
 
-bool PlaceNotes(TBox* column, uint8_t story, bool separator) {
+bool PlaceNotes(TBox* column, uint8_t story) {
   TPage* page = column->Page;
+  TDoc& doc = *column->Doc;
   TCompoundFragment& pending = story == stFootnotes ? page->PendingFootnotes : page->PendingEndnotes;
   if (!FragmentHasRanges(pending)) return true;
+  // The draft views run the notes on from page to page: only the story's start gets a separator.
+  bool separator = true;
+  if (doc.ViewMode() != vmPageLayout) {
+    for (int32_t i = 0; i < pending.Count(); ++i)
+      if (const TDocRange* range = pending.GetRange(i); range && !RangeFinished(*range)) {
+        separator = range->Start.Par == doc.StoryStart(story);
+        break;
+      }
+  }
   page->PushLayoutState();
   bool full = false;
   TBox* region = column->StoryBox(story);

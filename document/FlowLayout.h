@@ -30,7 +30,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range);
 int32_t PlaceLines(TBox* flowBox, TDocRange& range);
 // Places the page's pending notes of a story (1 footnotes, 2 endnotes) into the column's region
 // for it; false when the column is full (nothing was placed, the page state is as before).
-bool PlaceNotes(TBox* column, uint8_t story, bool separator = true);
+bool PlaceNotes(TBox* column, uint8_t story);
 
 // Marks in the flow of one LayoutBox call: each pairs a saved page state with a tag and the
 // result bits at that moment. Table layout shares them with the flow that called it.

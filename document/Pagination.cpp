@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Options.h"
 #include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -23,6 +24,10 @@ namespace {
 constexpr int32_t kDraftPageHeight = 31680;
 constexpr int32_t kPageGap = 10;
 constexpr int32_t kBottomAllowance = 48;
+// With white space hidden, pages stand closer and show only a margin around what they hold.
+constexpr int32_t kHiddenWhiteSpaceGap = 2;
+constexpr int32_t kHiddenWhiteSpaceMargin = 5;
+constexpr int32_t kShownMargin = 100;
 
 bool IsDraft(const TDoc& doc) { return doc.ViewMode() != vmPageLayout; }
 
@@ -292,7 +297,7 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
     AddColumn(doc, page, block, *section, i, columns, previous);
     TBox* column = previous;
 
-    bool full = !PlaceNotes(column, stFootnotes, !draft || true);
+    bool full = !PlaceNotes(column, stFootnotes);
     const bool mainDone = MainTextComplete(doc);
     if (!full && (draft || ended || mainDone)) full = !PlaceNotes(column, stEndnotes);
 
@@ -452,7 +457,10 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
     page.DropLastLayoutState();
     return false;
   }
-  if (!result && !IsDraft(doc)) {
+  // With white space hidden the page ends below its text, until the document is complete.
+  const bool hidingWhiteSpace =
+      Options().View.HideWhiteSpace && !doc.PrintPreview && !doc.Flag(dfLayoutComplete);
+  if (!result && !IsDraft(doc) && !hidingWhiteSpace) {
     int32_t granted = 0;
     GrowBox(&page, block, kNoHeightLimit / 2, true, granted);
   }
@@ -473,6 +481,40 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   }
   page.DropLastLayoutState();
   return result;
+}
+
+// The part of a page that the arrangement shows, in view units. A draft view's strip is as tall
+// as the text it holds, so that the strips join without gaps. With white space hidden a page
+// loses its header and footer and shows a margin around its text (the last page of a complete
+// document down to its bottom edge); a page left empty takes no room at all.
+int32_t ShownPageHeight(TDoc& doc, TPage& page, bool draft, bool hideWhiteSpace, bool lastOfComplete) {
+  page.ViewTrimmed = draft || hideWhiteSpace;
+  page.TrimmedTop = 0;
+  if (!page.ViewTrimmed) return doc.TwipsToDevY(page.Height());
+  if (hideWhiteSpace) {
+    for (TBox** box : {&page.HeaderBox, &page.FooterBox})
+      if (*box) {
+        page.RemoveChild(*box);
+        *box = nullptr;
+      }
+  }
+  if (page.Children.empty()) {
+    page.TrimmedHeight = draft ? 0 : -kHiddenWhiteSpaceGap;
+    return page.TrimmedHeight;
+  }
+  const TBox& first = *page.Children.front();
+  const TBox& last = *page.Children.back();
+  if (draft) {
+    page.TrimmedTop = doc.TwipsToDevY(first.Rect.Top + first.Insets.Top);
+    page.TrimmedHeight = doc.TwipsToDevY(last.Rect.Bottom - last.Insets.Bottom) - page.TrimmedTop - 1;
+  } else {
+    const int32_t cut = std::max(0, first.Rect.Top - kShownMargin);
+    int32_t bottom = std::min(page.Height(), last.Rect.Bottom + kShownMargin);
+    if (lastOfComplete) bottom = page.Height();
+    page.TrimmedTop = doc.TwipsToDevY(cut);
+    page.TrimmedHeight = doc.TwipsToDevY(bottom) - page.TrimmedTop;
+  }
+  return page.TrimmedHeight;
 }
 
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
@@ -568,6 +610,12 @@ void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left,
 
 void TDoc::Paginate(int32_t from, int32_t to) {
   BeginSensitiveOperation();
+  // The draft line area holds still for the run: every page and line of it takes one width.
+  if (ViewMode() != vmPageLayout) {
+    int32_t draftOffset = 0, draftWidth = 0;
+    GetDraftLineArea(draftOffset, draftWidth);
+  }
+  PushFlagOn(dfDraftAreaCached);
   // Every page lays the headers and footers out with the same paragraphs, so the one being
   // edited keeps its layout aside and is laid out on its page again afterwards. After an edit
   // of it (flag 28) its new layout is made by the editing itself.
@@ -599,6 +647,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
     PutBackEditedHeaderFooter(*this, kept, edited);
     DocHost().SensitiveOperationFailed(*this, "unknown error");
   }
+  PopFlag();
   EndSensitiveOperation();
 }
 
@@ -738,14 +787,19 @@ void TDoc::ArrangePages() {
 
   RowTops.clear();
   EstimatedPageRects.clear();
+  const bool hideWhiteSpace = !draft && Options().View.HideWhiteSpace && !PrintPreview;
   const int32_t firstSlot = !draft && ZoomMode == zmTwoPages ? 1 : 0;
-  const int32_t gap = draft ? 0 : kPageGap;
+  const int32_t gap = draft ? 0 : hideWhiteSpace ? kHiddenWhiteSpaceGap : kPageGap;
+  const int32_t margin = hideWhiteSpace ? kHiddenWhiteSpaceMargin : kPageGap;
   const int32_t rowStart = draft ? (Extent.Width - draftWidth) / 2
                                  : (Extent.Width - PagesPerRow * (pw + kPageGap) + kPageGap) / 2;
   const TSection* firstSection = SectionAt(0);
   const int32_t estimatedHeight = firstSection ? TwipsToDevY(firstSection->Page.Height) : ph;
-  int32_t top = kPageGap;
+  int32_t top = margin;
+  // The tallest slot of the row; a row whose only page is empty (height -2 with hidden white
+  // space) takes up its gap to the next row.
   int32_t rowHeight = 0;
+  bool rowHasSlot = false;
   const bool complete = Flag(dfLayoutComplete);
   for (int32_t slot = firstSlot, index = 0;; ++slot, ++index) {
     const bool exists = index < count;
@@ -754,23 +808,25 @@ void TDoc::ArrangePages() {
     if (column == 0 && slot != firstSlot) {
       top += rowHeight + gap;
       rowHeight = 0;
+      rowHasSlot = false;
     }
     if (column == 0 || slot == firstSlot) RowTops.push_back(top);
     if (!exists && top + estimatedHeight + kPageGap > previousHeight) break;
     TPage* page = PageAt(index);
     const int32_t width = page ? TwipsToDevX(page->Width()) : pw;
-    const int32_t height = draft ? (page ? TwipsToDevY(page->Height()) : estimatedHeight)
-                                 : (page ? TwipsToDevY(page->Height()) : estimatedHeight);
+    const int32_t height =
+        page ? ShownPageHeight(*this, *page, draft, hideWhiteSpace, complete && index == count - 1) : estimatedHeight;
     int32_t left = rowStart + column * (pw + kPageGap);
     if (!draft && PagesPerRow == 1 && width < pw && width < w - 20) left = (w - 20 - width) / 2 + kPageGap;
     if (page)
       page->ViewRect = {left, top, left + width, top + height};
     else
       EstimatedPageRects.push_back({left, top, left + width, top + height});
-    rowHeight = std::max(rowHeight, height);
+    rowHeight = rowHasSlot ? std::max(rowHeight, height) : height;
+    rowHasSlot = true;
     if (index > 100000) break;
   }
-  Extent.Height = std::max(h, top + rowHeight + kPageGap);
+  Extent.Height = std::max(h, top + rowHeight + margin);
   if (!complete) Extent.Height = std::max(Extent.Height, previousHeight);
   if (!Flag(dfNoArrange)) {
     const int32_t stepY = !draft && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) ? ph + kPageGap : h * 9 / 10;
@@ -867,7 +923,6 @@ void TDoc::GetDraftLineArea(int32_t& offset, int32_t& width) {
     if (newOffset != DraftOffset || newWidth != DraftWidth) SetFlag(dfDraftAreaChanged, true);
     DraftOffset = newOffset;
     DraftWidth = newWidth;
-    SetFlag(dfDraftAreaCached, true);
   }
   offset = DraftOffset;
   width = DraftWidth;
