@@ -119,7 +119,9 @@ private:
   void PaintSelection();
   void PaintParagraphMarkSquare();
   void Walk();
+  // Draws the pending run; a drawn run ends a SYMBOL field's font.
   void Flush();
+  void EndSymbolOverride();
   void AddToRun(int32_t index, uint8_t byte);
   void AddWideToRun(int32_t index, char16_t ch);
   void DrawSingle(int32_t index, uint8_t byte, bool markColor);
@@ -158,6 +160,7 @@ private:
   TCharFormat FCur{};
   int32_t FSymbolRestoreFont = -1;  // a SYMBOL field's font is in force for one character
   bool FSymbolPending = false;
+  const TField* FSymbolField = nullptr;
   TField* FLastReference = nullptr;
 
   int32_t FRunFirst = -1;
@@ -420,24 +423,25 @@ void TLinePainter::Walk() {
       const uint8_t* bytes = P.Stream.Data() + item.Offset;
       for (int32_t i = 0; i < item.Length && index < L.CharCount; ++i, ++index) {
         const uint8_t b = bytes[i];
-        if (b != ' ') {
-          AddToRun(index, b);
-          if (FSymbolPending) {
-            Flush();
+        bool alone = false;
+        if (b == ' ') {
+          alone = scheme;
+          if (!alone) {
+            const TRunFont font = MakeFont(100, false);
+            alone = font.Symbol;
           }
-          continue;
-        }
-        bool alone = scheme;
-        if (!alone) {
-          const TRunFont font = MakeFont(100, false);
-          alone = font.Symbol;
         }
         if (!alone) {
-          AddToRun(index, showSpaces ? kMiddleDot : b);
-          continue;
+          AddToRun(index, b == ' ' && showSpaces ? kMiddleDot : b);
+        } else {
+          Flush();
+          DrawSingle(index, showSpaces ? kMiddleDot : b, scheme);
         }
-        Flush();
-        DrawSingle(index, showSpaces ? kMiddleDot : b, scheme);
+        // A SYMBOL field's font is for its one character.
+        if (FSymbolPending) {
+          Flush();
+          EndSymbolOverride();
+        }
       }
       continue;
     }
@@ -452,6 +456,11 @@ void TLinePainter::Walk() {
       if (!field) continue;
       if (code == rcRangeStart && field->Type == rtNoteRef) FLastReference = field;
       if (field->Type == rtBookmark && MarkBit(sstBookmarks)) DrawBookmarkBracket(CharViewX(index), code == rcRangeStart);
+      // A SYMBOL field without a character leaves its font behind it.
+      if (code == rcRangeEnd && FSymbolPending && field == FSymbolField) {
+        Flush();
+        EndSymbolOverride();
+      }
       if (code == rcRangeStart && field->Type == rtField && field->Kind == fkSymbol && FontManager) {
         const size_t at = field->Text.find("\\f ");
         if (at != AnsiString::npos) {
@@ -461,8 +470,10 @@ void TLinePainter::Walk() {
           if (quote != std::string::npos) name.erase(quote);
           if (!name.empty()) {
             Flush();
+            EndSymbolOverride();
             FSymbolRestoreFont = FCur[csFont];
             FSymbolPending = true;
+            FSymbolField = field;
             FCur[csFont] = FontManager->GetFontIndex(name, 1, false);
           }
         }
@@ -473,6 +484,7 @@ void TLinePainter::Walk() {
     if (code == rcWideChar) {
       const char16_t ch = static_cast<char16_t>(item.Value & 0xFFFF);
       AddWideToRun(index, showSpaces && ch == u' ' ? u'\u00B7' : ch);
+      if (FSymbolPending) Flush();
       ++index;
       continue;
     }
@@ -486,6 +498,7 @@ void TLinePainter::Walk() {
       else if (kind >= 0)
         DrawSpecial(index, static_cast<uint8_t>(kind), static_cast<uint32_t>(item.Value));
     }
+    EndSymbolOverride();
     ++index;
   }
 }
@@ -520,16 +533,19 @@ void TLinePainter::Flush() {
     FRunBytes.clear();
     FRunWide.clear();
     DrawRunWithEffects(first, count, bytes, wide);
+    EndSymbolOverride();
   }
   FRunFirst = -1;
   FRunCount = 0;
   FRunBytes.clear();
   FRunWide.clear();
-  if (FSymbolPending && FSymbolRestoreFont >= 0) {
-    FCur[csFont] = FSymbolRestoreFont;
-    FSymbolPending = false;
-    FSymbolRestoreFont = -1;
-  }
+}
+
+void TLinePainter::EndSymbolOverride() {
+  if (!FSymbolPending) return;
+  FCur[csFont] = FSymbolRestoreFont;
+  FSymbolPending = false;
+  FSymbolField = nullptr;
 }
 
 // A space as a run of its own: in the first style's font when its own font is a symbol font or

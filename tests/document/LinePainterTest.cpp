@@ -491,6 +491,39 @@ TEST_F(LinePainterFontsTest, SpacesAndMarksTheFontCannotShowAreDrawnInTheFirstSt
   }
 }
 
+TEST_F(LinePainterFontsTest, ASymbolFieldsFontHoldsForItsOneCharacter) {
+  docfakes::ScopedField symbol(rtField, fkSymbol);
+  symbol.Field.Text = "SYMBOL 65 \\f \"Other\"";
+  const int32_t sym = FontManager->GetFontIndex("Sym", static_cast<int32_t>(kUndefined), false);
+  struct Case {
+    const char* name;
+    Stream inside;  // between the field's start and its end
+    const char* x;  // the face of "x", "" when there is none
+    const char* y;  // the face of the text after the field
+  };
+  const Case cases[] = {
+      {"the character alone", Stream().Text("x"), "Other", "Fixed"},
+      {"an attribute before the character", Stream().Rec(csColor, RgbColor(255, 0, 0)).Text("x"), "Other", "Fixed"},
+      {"a font record before the character", Stream().Rec(csFont, sym).Text("x"), "Other", "Sym"},
+      {"no character", Stream(), "", "Fixed"},
+  };
+  for (const Case& c : cases) {
+    TLine& line = Format(Stream().Text("a").Rec(rcRangeStart, symbol.H()).Raw(c.inside.Bytes())
+                             .Rec(rcRangeEnd, symbol.H()).Text("y").ParMark());
+    Canvas.ClearOps();
+    Paint(line);
+    std::string x, y, a;
+    for (const TOp& op : OpsOf(TKind::GlyphRun)) {
+      if (op.Glyphs == std::vector<uint32_t>{'x'}) x = op.FaceName;
+      if (op.Glyphs == std::vector<uint32_t>{'y'}) y = op.FaceName;
+      if (op.Glyphs == std::vector<uint32_t>{'a'}) a = op.FaceName;
+    }
+    EXPECT_EQ(a, "Fixed") << c.name;
+    EXPECT_EQ(x, c.x) << c.name;
+    EXPECT_EQ(y, c.y) << c.name;
+  }
+}
+
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
   struct Host : TLinePaintHost {
     void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
