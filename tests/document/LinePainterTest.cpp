@@ -524,6 +524,33 @@ TEST_F(LinePainterFontsTest, ASymbolFieldsFontHoldsForItsOneCharacter) {
   }
 }
 
+TEST_F(LinePainterTest, ANoteMarkInSymbolNumberingSharesItsCellOutOneUnitAtATime) {
+  struct Host : TLinePaintHost {
+    bool Symbols = false;
+    bool NoteUsesSymbols(uint32_t) const override { return Symbols; }
+  } host;
+  docfakes::ScopedField reference(rtNoteRef);
+  reference.Field.Mark = "**";
+  // Expanded by 60 twips, the cell is 20 pixels for two 8-pixel asterisks.
+  TLine& line = Format(Stream().Text("a").Rec(csSpacing, 60).Rec(rcRangeStart, reference.H()).Special(ccNoteRef)
+                           .Rec(rcRangeEnd, reference.H()).Rec(csSpacing, 0).ParMark());
+  ASSERT_EQ(LineCharViewX(line, 2, 100) - LineCharViewX(line, 1, 100), 20);
+  Context.Host = &host;
+  struct Case {
+    bool symbols;
+    int32_t second;  // the second asterisk's x
+  };
+  for (const Case c : {Case{true, 8 + 10}, Case{false, 8 + 8}}) {
+    host.Symbols = c.symbols;
+    Canvas.ClearOps();
+    Paint(line);
+    std::vector<int32_t> xs;
+    for (const TOp& op : OpsOf(TKind::GlyphRun))
+      if (op.Glyphs == std::vector<uint32_t>{'*'}) xs.push_back(op.Points[0].X);
+    EXPECT_EQ(xs, (std::vector<int32_t>{8, c.second})) << c.symbols;
+  }
+}
+
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
   struct Host : TLinePaintHost {
     void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
