@@ -292,7 +292,14 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
     flow.CommitPassedChain();
     if (placed & lrInside) {
       result |= lrInside;
-      if (flow.Chain.Active && !flow.Chain.AtTop) flow.ResolveFailedChain();
+      // The paragraph the chain keeps with has begun here (its own widow and orphan rules
+      // allowed its first lines): the chain holds. A chain paragraph cut short moves on.
+      if (flow.Chain.Active && p == flow.Chain.Last && !ParKeepsWithNext(box, p)) {
+        flow.Marks.Commit(ftKeepChain);
+        flow.Chain.Active = false;
+      } else if (flow.Chain.Active && !flow.Chain.AtTop) {
+        flow.ResolveFailedChain();
+      }
       break;
     }
     if (RangeFinished(range))

@@ -47,24 +47,43 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
   }
 }
 
+// A heading that keeps with next stays at the bottom of a page when the paragraph after it can
+// begin there (as that paragraph's own widow and orphan rules allow); else both move.
 TEST_F(PaginationTest, AKeepWithNextHeadingMovesWithTheParagraphAfterIt) {
-  Lines(8);
-  TPar* heading = Par("Heading", With({{psKeepNext, 1}}));
-  TPar* body = Lines(2);
-  PaginateAll();
-  EXPECT_EQ(PageOfLine(heading, 0), 1);
-  EXPECT_EQ(PageOfLine(body, 0), 1);
-  // Without the keep the heading stays at the bottom of page 0.
-  heading->Format[psKeepNext] = 0;
-  Doc->ReformatAllPars();
-  PaginateAll();
-  EXPECT_EQ(PageOfLine(heading, 0), 0);
-  EXPECT_EQ(PageOfLine(body, 0), 0);
-  EXPECT_EQ(PageOfLine(body, 1), 1);
+  struct Case {
+    const char* name;
+    int32_t filler;  // lines before the heading on a page of ten
+    bool keep;
+    int32_t bodyLines;
+    bool widowControl;
+    int32_t headingPage;
+    int32_t bodyFirstPage;
+  };
+  const Case cases[] = {
+      {"the paragraph after begins on the page", 6, true, 6, false, 0, 0},
+      {"only its first line fits, no orphan control", 8, true, 2, false, 0, 0},
+      {"only an orphan would fit", 8, true, 3, true, 1, 1},
+      {"nothing of it fits", 9, true, 2, false, 1, 1},
+      {"without the keep the heading stays alone", 9, false, 2, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(c.filler);
+    TPar* heading = Par("Heading", With({{psKeepNext, c.keep}}));
+    TPar* body = Lines(c.bodyLines, With({{psWidowControl, c.widowControl}}), 'k');
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    EXPECT_EQ(PageOfLine(heading, 0), c.headingPage);
+    EXPECT_EQ(PageOfLine(body, 0), c.bodyFirstPage);
+    EXPECT_EQ(PageOfLine(body, c.bodyLines - 1), 1);
+  }
 }
 
 TEST_F(PaginationTest, AKeepWithNextChainMovesAsOne) {
-  Lines(6);
+  Lines(7);  // the chain ends the page, leaving no room for the paragraph it keeps with
   std::vector<TPar*> chain;
   for (int i = 0; i < 3; ++i) chain.push_back(Par("kept " + std::to_string(i), With({{psKeepNext, 1}})));
   TPar* body = Lines(2);
