@@ -263,7 +263,8 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
       result = (result & ~lrInside) | lrDone;
       break;
     }
-    if (par->Format[psInTable] && !box->IsCellBox()) {
+    // A table paragraph whose row lacks its row end or row record flows as text.
+    if (par->Format[psInTable] && !box->IsCellBox() && doc.GetTableRow(p)) {
       if (!LayoutTableBlock(flow)) break;
       continue;
     }

@@ -17,6 +17,7 @@
 #include "document/PageFields.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/TableLayout.h"
 #include "document/TableRow.h"
 
 namespace {
@@ -189,11 +190,12 @@ TDocPos NextMainStart(TDoc& doc, const TLine* line) {
   TDocPos pos;
   if (!line || !line->Par) return pos;
   const int32_t p = line->Par->Index;
-  if (line->Par->Format[psInTable]) {
-    const TDocRange table = doc.GetTableRange(p);
-    const TBox* box = line->Box ? const_cast<TBox*>(line->Box)->EnclosingTable() : nullptr;
+  // A table paragraph flowed as text (its row is damaged) goes on like any paragraph.
+  const TBox* box = line->Par->Format[psInTable] && line->Box ? const_cast<TBox*>(line->Box)->EnclosingTable() : nullptr;
+  TDocRange table;
+  if (box && LaidOutTableRange(doc, p, table)) {
     const auto* tableBox = static_cast<const TTableBox*>(box);
-    if (tableBox && tableBox->EndsHere)
+    if (tableBox->EndsHere)
       MakeDocPos(table.End.Par + 1, 0, pos);
     else
       MakeDocPos(table.Start.Par, 0, pos);

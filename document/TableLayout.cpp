@@ -38,7 +38,7 @@ struct TTableRows {
 
 TTableRows CollectRows(TDoc& doc, int32_t par) {
   TTableRows out;
-  out.Table = doc.GetTableRange(par);
+  if (!LaidOutTableRange(doc, par, out.Table)) return out;
   int32_t start = out.Table.Start.Par;
   for (int32_t p = out.Table.Start.Par; p <= out.Table.End.Par; ++p) {
     if (!doc.IsRowEndPar(p)) continue;
@@ -167,6 +167,21 @@ void PlaceTableHorizontally(TDoc& doc, TTableBox* table, const TTableRows& rows)
 }
 
 }  // namespace
+
+// ---- the laid-out table ---------------------------------------------------------------------------
+
+bool LaidOutTableRange(TDoc& doc, int32_t par, TDocRange& range) {
+  if (!doc.GetTableRow(par)) return false;
+  const TDocRange table = doc.GetTableRange(par);
+  const TDocRange own = doc.GetRowRange(par);
+  int32_t first = own.Start.Par;
+  while (first > table.Start.Par && doc.GetTableRow(first - 1) && doc.IsRowEndPar(first - 1))
+    first = doc.GetRowRange(first - 1).Start.Par;
+  int32_t last = own.End.Par;
+  while (last < table.End.Par && doc.GetTableRow(last + 1)) last = doc.GetRowRange(last + 1).End.Par;
+  MakeDocRange(first, 0, last, doc.ParAt(last)->CharCount(), range);
+  return true;
+}
 
 // ---- scaling and borders ------------------------------------------------------------------------
 

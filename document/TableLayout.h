@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDoc;
+struct TDocRange;
 class TTableRow;
 class TTableBox;
 class TCellBox;
@@ -23,3 +24,7 @@ void PrepareTableRows(TDoc& doc, const std::vector<TTableRow*>& rows, int32_t wi
 bool CellsComplete(const std::vector<TCellBox*>& boxes, bool ignoreContinuingMerges);
 // The boxes of the table box get one bottom (the largest) and align their content.
 void EqualiseRowHeight(const std::vector<TCellBox*>& boxes, TTableBox* table, int32_t rowCounter);
+// The part of the table at a paragraph that is laid out as one table: the run of rows around it
+// whose row ends carry their row record. False when the paragraph's own row has none (a damaged
+// table): its paragraphs flow as plain text, so that all their text shows.
+bool LaidOutTableRange(TDoc& doc, int32_t par, TDocRange& range);

@@ -418,5 +418,52 @@ TEST_F(TableLayoutTest, AHeaderRowTableMovedWholeRepeatsItsHeaderOnLaterPages) {
   EXPECT_EQ(heads, 2);
 }
 
+// Table paragraphs whose row has no row end, or a row end without its row record (a damaged
+// file), flow as plain text: every paragraph is placed, the rows around them are still tables,
+// and pagination completes.
+TEST_F(TableLayoutTest, TableParagraphsWithoutARowFlowAsText) {
+  enum Damage { kLoneParagraph, kAfterTheLastRow, kRowWithoutRecord };
+  struct Case {
+    const char* name;
+    Damage damage;
+    size_t tables;  // table boxes on the page
+  };
+  const Case cases[] = {
+      {"a table paragraph with no row end", kLoneParagraph, 0},
+      {"paragraphs after the last row end", kAfterTheLastRow, 1},
+      {"a row end whose row is gone", kRowWithoutRecord, 2},
+  };
+  auto check = [this](const Case& c) {
+    Lines(1);
+    if (c.damage != kLoneParagraph) Row({{"a"}, {"b"}}, {1200, 2400});
+    if (c.damage == kRowWithoutRecord) {
+      Doc->DeleteTableRow(Row({{"lost"}, {"row"}}, {1200, 2400}));
+      Row({{"c"}, {"d"}}, {1200, 2400});
+    } else {
+      for (const char* text : {"stray", "tail"}) {
+        TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
+        par->AppendText(text);
+        par->AppendRecord(rcSpecialChar, ccParMark);
+      }
+    }
+    TPar* after = Lines(1);
+    Doc->Paginate(0, 5);
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    EXPECT_EQ(Doc->PageCount(), 1);
+    for (int32_t p = 0; p < Doc->ParCount(); ++p) EXPECT_EQ(PageOfLine(Doc->ParAt(p), 0), 0) << "paragraph " << p;
+    EXPECT_EQ(PageOfLine(after, 0), 0);
+    std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+    EXPECT_EQ(tables.size(), c.tables);
+    for (TTableBox* table : tables) EXPECT_TRUE(table->StartsHere && table->EndsHere);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    check(c);
+  }
+}
+
 }  // namespace
 }  // namespace pagination
