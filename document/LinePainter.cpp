@@ -77,6 +77,30 @@ struct TRunFont {
   bool Symbol = false;
 };
 
+// Where a line stands in its box and how high it is: what a list label borrows of its line.
+struct TLinePlace {
+  TBox* Box = nullptr;
+  int32_t Index = 0, IndexInBox = 0, Top = 0, Height = 0;
+  int32_t Ascent = 0, Descent = 0, FineAscent = 0, TextAscent = 0;
+};
+
+TLinePlace PlaceOf(const TLine& line) {
+  return {line.Box,    line.Index,   line.IndexInBox, line.Top,       line.Height,
+          line.Ascent, line.Descent, line.FineAscent, line.TextAscent};
+}
+
+void SetPlace(TLine& line, const TLinePlace& place) {
+  line.Box = place.Box;
+  line.Index = place.Index;
+  line.IndexInBox = place.IndexInBox;
+  line.Top = place.Top;
+  line.Height = place.Height;
+  line.Ascent = place.Ascent;
+  line.Descent = place.Descent;
+  line.FineAscent = place.FineAscent;
+  line.TextAscent = place.TextAscent;
+}
+
 struct TUnderlineRecord {
   int32_t First = 0;  // characters of the line, inclusive
   int32_t Last = 0;
@@ -315,13 +339,16 @@ void TLinePainter::PaintListLabel() {
   TLinePlacement placement = FPlace;
   placement.BoxX += start - end;
   placement.BoxWidth = end;
-  const int32_t savedTop = labelLine.Top;
-  const int32_t savedHeight = labelLine.Height;
-  labelLine.Top = L.Top;
-  labelLine.Height = L.Height;
+  // The label stands on this line's baseline: it takes the line's place, metrics and spacing for
+  // the paint (its own positions were measured already), then gets its own back.
+  const TLinePlace saved = PlaceOf(labelLine);
+  const TParFormat savedFormat = label.Format;
+  SetPlace(labelLine, PlaceOf(L));
+  label.Format = P.Format;
+  label.Format[psAlignment] = paLeft;
   PaintLine(labelLine, C, placement);
-  labelLine.Top = savedTop;
-  labelLine.Height = savedHeight;
+  label.Format = savedFormat;
+  SetPlace(labelLine, saved);
   if (C.LineHost().ListLabelHighlighted(P) && !C.Printing) {
     const int32_t left = placement.BoxX + placement.Inset + LineCharViewX(labelLine, 0, C.Zoom);
     C.HighlightRect({left, FY, FX + start, FY + L.ViewHeight()});

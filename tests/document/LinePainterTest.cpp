@@ -551,6 +551,53 @@ TEST_F(LinePainterTest, ANoteMarkInSymbolNumberingSharesItsCellOutOneUnitAtATime
   }
 }
 
+TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
+  Doc.Objects[3] = TLayoutObject{480, 960, 100, 100, false, 0};
+  struct Case {
+    const char* name;
+    Stream text;
+    int32_t spacing, multiple;
+  };
+  const Case cases[] = {
+      {"larger text", Stream().Rec(csSize, 48).Text("x"), 240, 1},
+      {"a picture", Stream().Text("x").Rec(rcPicture, 3), 240, 1},
+      {"exact spacing", Stream().Text("x"), -480, 0},
+      {"reduced spacing", Stream().Text("x"), 180, 1},
+  };
+  for (const Case& c : cases) {
+    TPar& par = MakePar(Stream().Raw(c.text.Bytes()).ParMark());
+    par.Format[psLineSpacing] = c.spacing;
+    par.Format[psLineMultiple] = c.multiple;
+    auto label = std::make_unique<TPar>(&Doc);
+    label->Flags |= pfListLabel;
+    label->Format = DefaultParFormat;
+    label->Index = par.Index;
+    ASSERT_TRUE(label->AssignStream(Stream().Text("1.").Data(), Stream().Text("1.").Size()));
+    label->FormatLines(true, 30000);
+    TPar& labelPar = *label;
+    par.ListLabel = std::move(label);
+    par.FormatLines(true, CharsWide(40));
+    TLine& line = *(*par.Lines)[0];
+    ASSERT_TRUE(line.HasListLabel()) << c.name;
+    const TLine& labelLine = *(*labelPar.Lines)[0];
+    const TParFormat labelFormat = labelPar.Format;
+    const int32_t labelTop = labelLine.Top, labelAscent = labelLine.Ascent;
+    Canvas.ClearOps();
+    Paint(line, 0, 30);
+    int32_t labelBaseline = -1, textBaseline = -1;
+    for (const TOp& op : OpsOf(TKind::GlyphRun)) {
+      if (op.Glyphs.front() == '1') labelBaseline = op.Points[0].Y;
+      if (op.Glyphs.front() == 'x') textBaseline = op.Points[0].Y;
+    }
+    EXPECT_GT(textBaseline, 30) << c.name;
+    EXPECT_EQ(labelBaseline, textBaseline) << c.name;
+    // The label gets its own fields back.
+    EXPECT_TRUE(labelPar.Format == labelFormat) << c.name;
+    EXPECT_EQ(labelLine.Top, labelTop) << c.name;
+    EXPECT_EQ(labelLine.Ascent, labelAscent) << c.name;
+  }
+}
+
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
   struct Host : TLinePaintHost {
     void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }
