@@ -243,7 +243,10 @@ void TFlowState::ResolveFailedChain() {
   if (Chain.AtTop) {
     Marks.Commit(ftKeepChain);
   } else {
+    // The flags go back to those from before the chain. When they claim nothing placed, the box
+    // took nothing and counts as full, so that a note region with only a separator goes too.
     Result = Marks.RollBack(ftKeepChain, Result);
+    if (!(Result & lrInside)) Result |= lrFull;
     MakeDocPos(Chain.First, 0, Range.Start);
   }
   Chain.Active = false;

@@ -210,5 +210,48 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
   }
 }
 
+// A footnote whose paragraphs keep with next cannot be cut after its first lines: when the
+// chain does not fit below the line that refers to it, the line moves on with its note and no
+// empty footnote area stays behind.
+TEST_F(PaginationTest, AFootnoteKeptTogetherByItsChainMovesWithItsLine) {
+  Lines(7);
+  TField* reference = Doc->NewField(rtNoteRef);
+  TField* note = Doc->NewField(rtNoteText);
+  reference->NoteText = note;
+  reference->Number = 1;
+  note->Reference = reference;
+  TPar* par = Par("");
+  par->DeleteStream(0, par->Stream.Size());
+  par->AppendText("see");
+  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+  par->AppendText("1");
+  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  TPar* kept = Doc->AppendPar(stFootnotes, With({{psKeepNext, 1}}));
+  kept->AppendText("kept kept kept kept kept kept kept kept kept kept kept kept");
+  kept->AppendRecord(rcSpecialChar, ccParMark);
+  TPar* last = Doc->AppendPar(stFootnotes, DefaultParFormat);
+  last->AppendText("last");
+  last->AppendRecord(rcSpecialChar, ccParMark);
+  note->Start = TDocPos{kept->Index, 0};
+  note->End = TDocPos{last->Index, last->CharCount()};
+  PaginateAll();
+  EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+  EXPECT_EQ(PageOfLine(par, 0), 1);
+  ASSERT_EQ(kept->LineCount(), 3);
+  EXPECT_EQ(PageOfLine(kept, 0), 1);
+  EXPECT_EQ(PageOfLine(last, 0), 1);
+  EXPECT_EQ(Doc->PageAt(0)->CountLines(0x02), 0);
+  std::vector<const TBox*> regions;
+  std::vector<const TBox*> stack{Doc->PageAt(0)};
+  while (!stack.empty()) {
+    const TBox* box = stack.back();
+    stack.pop_back();
+    if ((box->Flags & bfStoryRegion) && box->Story == stFootnotes) regions.push_back(box);
+    for (const auto& child : box->Children) stack.push_back(child.get());
+  }
+  EXPECT_TRUE(regions.empty());
+}
+
 }  // namespace
 }  // namespace pagination
