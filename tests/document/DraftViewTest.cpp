@@ -453,3 +453,41 @@ TEST_F(DraftViewTest, TableBordersWhereDraftStripsMeet) {
 
 }  // namespace
 }  // namespace pagination
+
+namespace pagination {
+namespace {
+
+// A row with a vertically merged cell may split: its cells run on over the join, and neither
+// strip draws the bars there (on paper both do).
+TEST_F(DraftViewTest, CellsThatRunOnOverADraftJoinDrawNoBarThere) {
+  for (const bool printing : {false, true}) {
+    UseDraftTallPage(true);
+    Lines(DraftCapacity() - 3);
+    TTableRow* first = Row({{"a"}, {"b"}}, {1200, 2400});
+    TTableRow* second = Row({{"c"}, {"one", "two", "three"}}, {1200, 2400});
+    first->Cells[0].MergeStart = first->Cells[0].Merged = 1;
+    second->Cells[0].Merged = 1;
+    Lines(1);
+    Doc->SetViewMode(vmDraft1);
+    PaginateAll();
+    ASSERT_EQ(Doc->PageCount(), 2) << printing;
+    const TPar* one = Doc->ParAt(Doc->ParAt(0)->Index + 5);
+    ASSERT_EQ(one->LineCount(), 1);
+    EXPECT_EQ(PageOfLine(one, 0), 0) << printing;  // the row splits
+    ASSERT_EQ(Tables(Doc->PageAt(1)).size(), 1u) << printing;
+    Context.Printing = printing;
+    TPage& page = *Doc->PageAt(0);
+    PaintPage(page);
+    int32_t atJoin = 0;
+    for (const TRect& bar : HorizontalBars()) atJoin += bar.Bottom == page.ViewRect.Height();
+    EXPECT_EQ(atJoin, printing ? 2 : 0) << printing;
+    TPage& next = *Doc->PageAt(1);
+    PaintPage(next);
+    int32_t atTop = 0;
+    for (const TRect& bar : HorizontalBars()) atTop += bar.Top == 0;
+    EXPECT_EQ(atTop, printing ? 2 : 0) << printing;
+  }
+}
+
+}  // namespace
+}  // namespace pagination
