@@ -250,9 +250,23 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
 
 TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
   UseWindow();
-  Lines(2);
+  // A line that refers to the first note.
+  TField* reference = Doc->NewField(rtNoteRef);
+  TField* note = Doc->NewField(rtNoteText);
+  reference->NoteText = note;
+  reference->Number = 1;
+  note->Reference = reference;
+  TPar* par = Par("");
+  par->DeleteStream(0, par->Stream.Size());
+  par->AppendText("see");
+  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+  par->AppendText("1");
+  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
   // A one-line note and one so long that it runs on to the next strip.
   TPar* first = NotePar("note");
+  note->Start = TDocPos{first->Index, 0};
+  note->End = TDocPos{first->Index, first->CharCount()};
   std::string text;
   for (int32_t i = 0; i < 4 * (DraftCapacity() + 10); ++i) text += "nnnn ";
   TPar* second = NotePar(text);
@@ -261,6 +275,8 @@ TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
   ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
   // The notes follow the main text's strip, and run on over the next.
   ASSERT_EQ(Doc->PageCount(), 3);
+  // The referring line numbers on, its note does not go with it.
+  EXPECT_EQ(Doc->PageAt(0)->NextFootnote, 2);
   EXPECT_EQ(Region(Doc->PageAt(0), stFootnotes), nullptr);
   EXPECT_EQ(PageOfLine(first, 0), 1);
   EXPECT_EQ(PageOfLine(second, 0), 1);
@@ -486,6 +502,51 @@ TEST_F(DraftViewTest, CellsThatRunOnOverADraftJoinDrawNoBarThere) {
     int32_t atTop = 0;
     for (const TRect& bar : HorizontalBars()) atTop += bar.Top == 0;
     EXPECT_EQ(atTop, printing ? 2 : 0) << printing;
+  }
+}
+
+}  // namespace
+}  // namespace pagination
+
+namespace pagination {
+namespace {
+
+// The draft views place tables by the section's text width (by the window's line width when
+// wrapping to the window), not by the draft line area, which a wider table widens; a table
+// that starts left of the text is moved in.
+TEST_F(DraftViewTest, TablesInDraftViewsStandByTheTextWidth) {
+  const struct {
+    int32_t mode;
+    int32_t outdentedLeft;  // the left of the first cell of a table whose row starts at -600
+    int32_t centredLeft;    // the left of the first cell of a centred table 1200 wide
+  } cases[] = {
+      {vmPageLayout, 720 - 600, 720 + 600},
+      {vmDraft1, 420, 420 + 600},
+      {vmDraft2, 420, 420 + (800 * 15 - 2 * 420 - 1200) / 2},
+  };
+  for (const auto& c : cases) {
+    UseWindow();
+    Lines(1);
+    TTableRow* outdented = Row({{"a"}, {"b"}}, {600, 1800});
+    outdented->LeftEdge = -600;
+    Lines(1);
+    TTableRow* centred = Row({{"c"}, {"d"}}, {600, 1200});
+    centred->Alignment = 1;
+    Lines(1);
+    Row({{"e"}, {"f"}}, {3000, 6000});  // widens the draft line area
+    Lines(1);
+    Doc->SetViewMode(c.mode);
+    PaginateAll();
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << c.mode;
+    const std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+    ASSERT_EQ(tables.size(), 3u) << c.mode;
+    const auto firstCellLeft = [](const TTableBox* table) {
+      for (const auto& child : table->Children)
+        if (child->IsOrdinaryCell()) return child->Rect.Left;
+      return -1;
+    };
+    EXPECT_EQ(firstCellLeft(tables[0]), c.outdentedLeft) << c.mode;
+    EXPECT_EQ(firstCellLeft(tables[1]), c.centredLeft) << c.mode;
   }
 }
 
