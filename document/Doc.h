@@ -401,6 +401,8 @@ public:
   void ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const;
   void ChangeZoom(int32_t percent);
   void SetZoomRecord(int32_t percent, int32_t mode);
+  // Stores the zoom mode and applies the zoom it gives when the mode or the zoom changed.
+  void SetZoomMode(int32_t mode);
   void SetModified(uint8_t flag);
   void SetPreviewMode(bool on);
   // Lays every paragraph and page out again and repaints.

@@ -807,13 +807,16 @@ void TDoc::ArrangePages() {
     const bool exists = index < count;
     if (!exists && complete) break;
     const int32_t column = slot % PagesPerRow;
-    if (column == 0 && slot != firstSlot) {
-      top += rowHeight + gap;
+    const bool newRow = column == 0 && slot != firstSlot;
+    const int32_t slotTop = newRow ? top + rowHeight + gap : top;
+    // An estimated page that would pass the earlier extent begins no row of its own.
+    if (!exists && slotTop + estimatedHeight + kPageGap > previousHeight) break;
+    if (newRow) {
+      top = slotTop;
       rowHeight = 0;
       rowHasSlot = false;
     }
     if (column == 0 || slot == firstSlot) RowTops.push_back(top);
-    if (!exists && top + estimatedHeight + kPageGap > previousHeight) break;
     TPage* page = PageAt(index);
     const int32_t width = page ? TwipsToDevX(page->Width()) : pw;
     const int32_t height =
@@ -836,6 +839,11 @@ void TDoc::ArrangePages() {
     int32_t x = ScrollX, y = ScrollY;
     ClampScrollOrigin(x, y);
     if (x != ScrollX || y != ScrollY) ScrollTo(x, y);
+  }
+  // The caret's page may have moved: the caret follows it.
+  if (Flag(dfWindowReady)) {
+    CalcCaretPoint();
+    if (window.HasFocus()) PlaceCaret();
   }
   if (Extent.Width != oldExtentWidth && Flag(dfKeepBars)) SetFlag(dfExtentWidthChanged, true);
 }

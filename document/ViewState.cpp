@@ -142,6 +142,13 @@ void TDoc::SetZoomRecord(int32_t percent, int32_t mode) {
   ZoomMode = mode;
 }
 
+void TDoc::SetZoomMode(int32_t mode) {
+  const bool modeChanged = mode != ZoomMode;
+  ZoomMode = mode;
+  const int32_t zoom = CalcZoom();
+  if (modeChanged || zoom != ZoomPercent) SetZoom(zoom);
+}
+
 void TDoc::SetModified(uint8_t flag) {
   const bool changed = Modified != flag;
   Modified = flag;

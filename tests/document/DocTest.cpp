@@ -471,6 +471,30 @@ TEST_F(DocTest, ZoomModesComputeFromTheWindow) {
   EXPECT_EQ(Layouts.Arrangements, arranged + 1);
 }
 
+TEST_F(DocTest, SettingTheZoomModeAppliesItOnlyWhenSomethingChanged) {
+  TDoc doc(false);
+  auto* view = static_cast<TestView*>(doc.Window());
+  const struct {
+    const char* name;
+    int32_t mode, width, zoom;
+    bool applied;
+  } steps[] = {
+      {"a fit mode", zmPageWidth, 800, 95, true},
+      {"the same mode and zoom", zmPageWidth, 800, 95, false},
+      {"the same mode, a wider window", zmPageWidth, 1000, 120, true},
+      {"back to a fixed percent: it stays", zmFixed, 1000, 120, true},
+      {"the fixed percent again", zmFixed, 800, 120, false},
+  };
+  for (const auto& step : steps) {
+    view->Width = step.width;
+    const int arranged = Layouts.Arrangements;
+    doc.SetZoomMode(step.mode);
+    EXPECT_EQ(doc.ZoomMode, step.mode) << step.name;
+    EXPECT_EQ(doc.ZoomPercent, step.zoom) << step.name;
+    EXPECT_EQ(Layouts.Arrangements, arranged + (step.applied ? 1 : 0)) << step.name;
+  }
+}
+
 TEST_F(DocTest, PrintPreviewSavesAndRestoresTheZoom) {
   TDoc doc(true);
   doc.SetZoom(150);
