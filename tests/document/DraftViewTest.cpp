@@ -552,3 +552,38 @@ TEST_F(DraftViewTest, TablesInDraftViewsStandByTheTextWidth) {
 
 }  // namespace
 }  // namespace pagination
+
+namespace pagination {
+namespace {
+
+// The caret follows the part of the page the arrangement shows.
+TEST_F(DraftViewTest, TheCaretStandsOnItsLineInAShortenedPage) {
+  const struct {
+    const char* name;
+    int32_t mode;
+    bool hide;
+    int32_t x, y;  // the caret's place from the page's view top-left
+  } cases[] = {
+      {"page layout", vmPageLayout, false, 48 + 40 - 1, 48},
+      {"white space hidden: 620 twips cut above", vmPageLayout, true, 48 + 40 - 1, 48 - 41},
+      {"draft strip", vmDraft1, false, 28 + 40 - 1, 0},
+  };
+  for (const auto& c : cases) {
+    Options().View.HideWhiteSpace = c.hide;
+    UseWindow();
+    Lines(3);
+    Doc->SetViewMode(c.mode);
+    PaginateAll();
+    const TPage& page = *Doc->PageAt(0);
+    Doc->Caret = {0, 5, 0, 0};
+    Doc->TypingAttrs = DefaultCharAttrs;
+    Doc->TypingAttrs[csFont] = FixedFont;
+    Doc->UpdateCaretShape();
+    ASSERT_TRUE(Doc->CalcCaretPoint()) << c.name;
+    EXPECT_EQ(Doc->CaretX - page.ViewRect.Left, c.x) << c.name;
+    EXPECT_EQ(Doc->CaretY - page.ViewRect.Top, c.y) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace pagination
