@@ -372,40 +372,58 @@ void TLinePainter::PaintBackgrounds() {
       C.Canvas->FillRect({CharViewX(a - first), FY, CharViewX(b - first), FY + viewHeight}, color);
     }
   }
-  // Highlight: runs of equal colour up to the first break or cell end.
+  // Highlight: runs of equal colour up to the first break or cell end. The highlight under text of
+  // automatic colour is adapted to the page, so each character also keeps whether its colour is
+  // automatic.
   StartState();
   std::vector<TColor> highlight(static_cast<size_t>(L.CharCount), kAutoColor);
+  std::vector<bool> autoText(static_cast<size_t>(L.CharCount), true);
+  const auto isAuto = [this] { return !Defined(FCur[csColor]) || static_cast<uint32_t>(FCur[csColor]) == kAutoColor; };
   TStreamWalker walker(P.Stream.Data(), std::min(L.StreamStart + L.StreamLength, P.Stream.Size()), L.StreamStart);
   TStreamItem item;
   int32_t index = 0;
   bool stop = false;
   while (!stop && walker.Next(item) && index < L.CharCount) {
     if (item.Kind == TStreamItemKind::Text) {
-      for (int32_t i = 0; i < item.Length && index < L.CharCount; ++i)
+      for (int32_t i = 0; i < item.Length && index < L.CharCount; ++i) {
+        autoText[static_cast<size_t>(index)] = isAuto();
         highlight[static_cast<size_t>(index++)] = static_cast<TColor>(FCur[csHighlight]);
+      }
       continue;
     }
     if (IsAttrCode(item.Code)) {
-      if (item.Code == csHighlight) FCur[csHighlight] = item.Value;
+      if (item.Code == csHighlight || item.Code == csColor) FCur[item.Code] = item.Value;
       continue;
     }
     if (IsMarkerCode(item.Code)) continue;
     const int code = CharCodeOfRecord(item.Code, item.Value);
-    if ((code >= ccParMark && code <= ccPageBreak) || code == ccLineBreak) stop = true;
-    else highlight[static_cast<size_t>(index)] = static_cast<TColor>(FCur[csHighlight]);
+    if ((code >= ccParMark && code <= ccPageBreak) || code == ccLineBreak) {
+      stop = true;
+    } else {
+      autoText[static_cast<size_t>(index)] = isAuto();
+      highlight[static_cast<size_t>(index)] = static_cast<TColor>(FCur[csHighlight]);
+    }
     ++index;
   }
   const int32_t spaced = std::min(ApplyZoomPercent(L.Height, C.Zoom), viewHeight);
-  const bool autoText = !Defined(FCur[csColor]) || static_cast<uint32_t>(FCur[csColor]) == kAutoColor;
+  // Under an exact line height taller than the text the fill starts at the text's top, not in the
+  // room above it.
+  int32_t top = FY;
+  const int32_t spacing = P.Format[psLineSpacing];
+  if (P.Format[psLineMultiple] == 0 && spacing < 0 && spacing != kUndefined &&
+      H.TwipsToDev(-spacing) > L.Ascent + L.Descent)
+    top = std::max(FY, FY + LineBaselineOffset(L, C.Zoom, 0) - ApplyZoomPercent(L.Ascent, C.Zoom));
   for (int32_t i = 0; i < L.CharCount;) {
-    const TColor h = highlight[static_cast<size_t>(i)];
+    const size_t at = static_cast<size_t>(i);
+    const TColor h = highlight[at];
     int32_t j = i + 1;
-    while (j < L.CharCount && highlight[static_cast<size_t>(j)] == h) ++j;
+    while (j < L.CharCount && highlight[static_cast<size_t>(j)] == h && autoText[static_cast<size_t>(j)] == autoText[at])
+      ++j;
     if (h != kAutoColor && h != static_cast<TColor>(kUndefined)) {
       TColor color = h & 0xFFFFFF;
-      if (autoText) color = AdjustToPage(color);
+      if (autoText[at]) color = AdjustToPage(color);
       if (FInactive) color = PaleColor(color);
-      C.Canvas->FillRect({CharViewX(i), FY, CharViewX(j), FY + spaced}, color);
+      C.Canvas->FillRect({CharViewX(i), top, CharViewX(j), FY + spaced}, color);
     }
     i = j;
   }

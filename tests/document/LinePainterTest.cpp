@@ -12,6 +12,7 @@
 #include "document/CharFormat.h"
 #include "document/LinePainter.h"
 #include "document/PaintContext.h"
+#include "document/PaintGeometry.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 
@@ -595,6 +596,49 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     EXPECT_TRUE(labelPar.Format == labelFormat) << c.name;
     EXPECT_EQ(labelLine.Top, labelTop) << c.name;
     EXPECT_EQ(labelLine.Ascent, labelAscent) << c.name;
+  }
+}
+
+TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExactHeight) {
+  constexpr TColor kYellow = RgbColor(255, 255, 0);
+  constexpr TColor kRed = RgbColor(255, 0, 0);
+  // On a dark page the highlight under text of automatic colour is adapted, under red it is not.
+  Context.PageBackground = 0x000000;
+  const TColor adapted = AdjustColorToBackgroundIn(Context, kYellow, kAutoColor);
+  ASSERT_NE(adapted, kYellow);
+  struct Case {
+    const char* name;
+    int32_t spacing, multiple;
+    bool atText;  // the fill starts at the line's text top instead of its top
+  };
+  const Case cases[] = {
+      {"single spacing", 240, 1, false},
+      {"an exact height the text fills", -240, 0, false},
+      {"a tall exact height", -960, 0, true},
+  };
+  for (const Case& c : cases) {
+    TPar& par = MakePar(Stream().Rec(csHighlight, static_cast<int32_t>(kYellow)).Text("ab").Rec(csColor, static_cast<int32_t>(kRed))
+                            .Text("cd").Rec(csColor, static_cast<int32_t>(kAutoColor)).Text("e").ParMark());
+    par.Format[psLineSpacing] = c.spacing;
+    par.Format[psLineMultiple] = c.multiple;
+    par.FormatLines(true, CharsWide(40));
+    TLine& line = *(*par.Lines)[0];
+    Canvas.ClearOps();
+    Paint(line, 0, 0);
+    std::vector<TOp> fills;
+    for (const TOp& op : OpsOf(TKind::FillRect))
+      if (op.Color == adapted || op.Color == kYellow) fills.push_back(op);
+    ASSERT_EQ(fills.size(), 3u) << c.name;
+    const TColor colors[] = {adapted, kYellow, adapted};
+    const int32_t edges[] = {0, 16, 32, 40};
+    const int32_t bottom = std::min(line.Height, line.ViewHeight());
+    // 48 points: the baseline at 80 % of 64 pixels, the line's ascent above it.
+    const int32_t top = c.atText ? 51 - line.Ascent : 0;
+    if (c.atText) EXPECT_GT(top, 30);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(fills[i].Color, colors[i]) << c.name << " " << i;
+      EXPECT_EQ(fills[i].Rect, (TRect{edges[i], top, edges[i + 1], bottom})) << c.name << " " << i;
+    }
   }
 }
 
