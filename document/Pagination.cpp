@@ -743,7 +743,19 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
         }
       }
     }
-    if (same) return -1;
+    if (same) {
+      // The cell's end moves with the text of its last paragraph.
+      if (IsTablePar(index)) {
+        const TDocRange cell = GetCellRange(index);
+        for (auto& line : *par->Lines)
+          for (TBox* b = line->Box; b; b = b->Parent)
+            if (b->IsCellBox()) {
+              static_cast<TCellBox*>(b)->CellRange = cell;
+              break;
+            }
+      }
+      return -1;
+    }
     return from;
   }
   par->FormatLines(false, 0);

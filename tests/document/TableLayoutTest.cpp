@@ -304,6 +304,30 @@ TEST_F(TableLayoutTest, ARowOfOnlyContinuedMergesPutsItsRowEndBesideTheOneAbove)
   EXPECT_GT(ends[2]->Rect.Top, ends[0]->Rect.Top);
 }
 
+// Typing in a cell that keeps its line geometry takes the fast path without repagination; the
+// cell box's range still ends at the cell's new end.
+TEST_F(TableLayoutTest, AnEditWithoutRepaginationRefreshesTheCellBoxsRange) {
+  Lines(1);
+  Row({{"first", "last"}, {"other"}}, {1200, 2400});
+  Lines(1);
+  PaginateAll();
+  TPar* last = Doc->ParAt(2);
+  ASSERT_EQ(last->LineCount(), 1);
+  TBox* holder = (*last->Lines)[0]->Box;
+  while (holder && !holder->IsCellBox()) holder = holder->Parent;
+  ASSERT_NE(holder, nullptr);
+  auto* cell = static_cast<TCellBox*>(holder);
+  ASSERT_EQ(cell->CellRange.End.Par, last->Index);
+  const int32_t before = cell->CellRange.End.Char;
+  last->InsertStream(0, reinterpret_cast<const uint8_t*>("z"), 1);
+  ASSERT_EQ(last->CharCount(), before + 1);
+  EXPECT_EQ(Doc->RelayoutParagraph(last->Index), -1);
+  EXPECT_EQ(cell->CellRange.Start.Par, 1);
+  EXPECT_EQ(cell->CellRange.Start.Char, 0);
+  EXPECT_EQ(cell->CellRange.End.Par, last->Index);
+  EXPECT_EQ(cell->CellRange.End.Char, last->CharCount());
+}
+
 TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
   Lines(1);
   TTableRow* exact = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
