@@ -1,5 +1,6 @@
 #include "document/TableHandles.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Options.h"
@@ -159,7 +160,7 @@ void CalcTableHandleRects(TTableBox& table) {
   table.ResizeHandle = {};
   if (!table.StartsHere && !table.EndsHere) return;
   const TDoc* doc = table.Doc;
-  const TBox* page = table.Page;
+  const TPage* page = table.Page;
   int32_t ox = 0, oy = 0;
   table.OffsetToRoot(ox, oy);
   const TBoxRect& bounds = table.ViewCellBounds;
@@ -169,7 +170,7 @@ void CalcTableHandleRects(TTableBox& table) {
     int32_t left = bounds.Left - kMoveHandleSize, top = bounds.Top - kMoveHandleSize;
     int32_t minTop = 0;
     if (page && doc && (Options().View.HideWhiteSpace || doc->ViewMode() != vmPageLayout))
-      minTop = page->ViewInsets.Top;
+      minTop = std::max(0, page->ViewInsets.Top - (page->ViewTrimmed ? page->TrimmedTop : 0));
     if (ox + left < 0) left = -ox;
     if (oy + top < minTop) top = minTop - oy;
     table.MoveHandle = {left, top, left + kMoveHandleSize, top + kMoveHandleSize};

@@ -169,6 +169,7 @@ TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
     int32_t viewMode;
     TBoxRect move;    // table-box view units
     TBoxRect resize;
+    int32_t trimmedTop = 0;  // pixels cut off above the page's text (white space hidden)
   };
   const Case cases[] = {
       {"inside the page", {600, 1500, 5400, 3000}, false, vmPageLayout, {-15, -15, 0, 0}, {240, 100, 248, 108}},
@@ -181,6 +182,10 @@ TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
       {"at the top, draft view", {600, 0, 5400, 1500}, false, vmDraft1, {-15, 40, 0, 55}, {240, 100, 248, 108}},
       {"below the top inset, white space hidden", {600, 1500, 5400, 3000}, true, vmPageLayout, {-15, -15, 0, 0},
        {240, 100, 248, 108}},
+      // A page shown from just above its text keeps the handle below the text's top, not below
+      // the top inset of the untrimmed page.
+      {"at the top of a trimmed page", {600, 0, 5400, 1500}, true, vmPageLayout, {-15, 40, 0, 55},
+       {240, 100, 248, 108}, 33},
       {"at the page's right edge", {2700, 1500, 6000, 3000}, false, vmPageLayout, {-15, -15, 0, 0},
        {212, 100, 220, 108}},
       {"at the page's bottom", {600, 4500, 5400, 6000}, false, vmPageLayout, {-15, -15, 0, 0}, {240, 92, 248, 100}},
@@ -191,6 +196,9 @@ TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
     Doc->SetViewMode(c.viewMode);
     Table->Rect = c.table;
     Page->ViewRect = {0, 0, 0, 0};
+    Page->ViewTrimmed = c.trimmedTop != 0;
+    Page->TrimmedTop = c.trimmedTop;
+    Page->TrimmedHeight = Doc->TwipsToDevY(Page->Rect.Height()) - c.trimmedTop;
     CalcViewRects(*Page);
     EXPECT_EQ(Table->MoveHandle.Left, c.move.Left) << c.name;
     EXPECT_EQ(Table->MoveHandle.Top, c.move.Top) << c.name;
