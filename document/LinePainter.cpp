@@ -198,6 +198,8 @@ private:
   TColor FGlyphColor = 0;
 
   std::vector<TUnderlineRecord> FUnderlines;
+  // The highlight colour behind each character of the line (kAutoColor: none).
+  std::vector<TColor> FHighlight;
 };
 
 // ---- attribute state ----------------------------------------------------------------------------
@@ -427,6 +429,7 @@ void TLinePainter::PaintBackgrounds() {
     }
     i = j;
   }
+  FHighlight = std::move(highlight);
 }
 
 void TLinePainter::PaintSelection() {
@@ -1022,7 +1025,7 @@ void TLinePainter::DrawBookmarkBracket(int32_t x, bool opening) {
   const int32_t height = std::max(1, ApplyZoomPercent(L.Ascent + L.Descent, C.Zoom));
   const int32_t top = FY + LineBaselineOffset(L, C.Zoom, 0) - ApplyZoomPercent(L.Ascent, C.Zoom);
   const int32_t left = opening ? x - 1 : x - 4;
-  const TColor color = FInactive || !C.SchemeSpecialSymbol ? C.AutoText : C.SpecialSymbol;
+  const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
   C.Canvas->FillRect({left, top, left + 5, top + 2}, color);
   C.Canvas->FillRect({left, top + height - 2, left + 5, top + height}, color);
   const int32_t stroke = opening ? left : left + 3;
@@ -1220,9 +1223,14 @@ void TLinePainter::PaintSpelling() {
       raise = Defined(attrs[csRaise]) ? attrs[csRaise] : 0;
     }
     const int32_t baseline = FY + LineBaselineOffset(L, C.Zoom, raise);
-    const int32_t x1 = CharViewX(a - first), x2 = CharViewX(b - first);
-    for (int32_t x = x1; x < x2; ++x)
-      C.Canvas->SetPixel(x, baseline + 2 + kWave[PhaseOf(x, C.ScrollX, 4)], mark.Color);
+    // Each character's piece in the mark's colour adapted to the highlight behind it.
+    for (int32_t i = a - first; i < b - first; ++i) {
+      const TColor h = static_cast<size_t>(i) < FHighlight.size() ? FHighlight[static_cast<size_t>(i)] : kAutoColor;
+      const bool highlighted = h != kAutoColor && h != static_cast<TColor>(kUndefined);
+      const TColor color = AdjustColorToBackgroundIn(C, mark.Color, highlighted ? h & 0xFFFFFF : kAutoColor);
+      const int32_t x1 = CharViewX(i), x2 = CharViewX(i + 1);
+      for (int32_t x = x1; x < x2; ++x) C.Canvas->SetPixel(x, baseline + 2 + kWave[PhaseOf(x, C.ScrollX, 4)], color);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "LayoutFakes.h"
 #include "core/Colors.h"
+#include "core/Drawing.h"
 #include "core/TabTables.h"
 #include "document/CharFormat.h"
 #include "document/LinePainter.h"
@@ -640,6 +641,57 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
       EXPECT_EQ(fills[i].Rect, (TRect{edges[i], top, edges[i + 1], bottom})) << c.name << " " << i;
     }
   }
+}
+
+TEST_F(LinePainterTest, BookmarkBracketsTakeTheTextColourUnlessTheSchemeSetsTheSymbolColour) {
+  constexpr TColor kRed = RgbColor(255, 0, 0);
+  struct Host : TLinePaintHost {
+    bool Inactive = false;
+    bool IsParInactive(const TPar&) const override { return Inactive; }
+  } host;
+  docfakes::ScopedField bookmark(rtBookmark);
+  TLine& line = Format(Stream().Rec(csColor, static_cast<int32_t>(kRed)).Text("x").Rec(rcRangeStart, bookmark.H()).Text("ab")
+                           .Rec(rcRangeEnd, bookmark.H()).ParMark());
+  Context.Host = &host;
+  Context.SpecialSymbols = true;
+  Context.SpecialSymbolTypes = sstBookmarks;
+  struct Case {
+    const char* name;
+    bool scheme, inactive;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {"the scheme sets the symbol colour", true, false, Context.SpecialSymbol},
+      {"the scheme leaves it", false, false, AdjustColorToBackgroundIn(Context, kRed, kAutoColor)},
+      {"an inactive paragraph", true, true, RgbColor(192, 192, 192)},
+  };
+  for (const Case& c : cases) {
+    Context.SchemeSpecialSymbol = c.scheme;
+    host.Inactive = c.inactive;
+    Canvas.ClearOps();
+    Paint(line);
+    const std::vector<TOp> strokes = OpsOf(TKind::FillRect);
+    ASSERT_EQ(strokes.size(), 6u) << c.name;  // three strokes for each bracket
+    for (const TOp& op : strokes) EXPECT_EQ(op.Color, c.expected) << c.name;
+  }
+}
+
+TEST_F(LinePainterTest, SpellingMarksAreAdaptedToTheHighlightBehindThem) {
+  constexpr TColor kRed = RgbColor(255, 0, 0);
+  constexpr TColor kBlack = RgbColor(0, 0, 0);
+  struct Host : TLinePaintHost {
+    void SpellingMarks(const TPar&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 2, kRed}); }
+  } host;
+  TLine& line = Format(Stream().Rec(csHighlight, static_cast<int32_t>(kBlack)).Text("a")
+                           .Rec(csHighlight, static_cast<int32_t>(kAutoColor)).Text("b").ParMark());
+  Context.Host = &host;
+  Paint(line);
+  const TColor onBlack = AdaptColorToBackground(kRed, kBlack);
+  ASSERT_NE(onBlack, kRed);
+  const TColor onPage = AdjustColorToBackgroundIn(Context, kRed, kAutoColor);
+  std::vector<TOp> pixels = OpsOf(TKind::SetPixel);
+  ASSERT_EQ(pixels.size(), 16u);
+  for (const TOp& op : pixels) EXPECT_EQ(op.Color, op.Points[0].X < 8 ? onBlack : onPage) << op.Points[0].X;
 }
 
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
