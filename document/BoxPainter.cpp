@@ -15,6 +15,7 @@
 #include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/Field.h"
 #include "document/FlowLayout.h"
 #include "document/HeaderFooterLayout.h"
@@ -203,6 +204,14 @@ bool ContinuesBelow(const TTableBox& table, const TTableCell* cell) {
          CellExtentAt(*after, false, nextLeft, nextRight) && left == nextLeft && right == nextRight;
 }
 
+// The page itself and the boxes of the header/footer story with everything inside them.
+bool InHeaderFooterStory(const TBox& box) {
+  if (!box.Parent) return true;
+  for (const TBox* at = &box; at && at->Parent; at = at->Parent)
+    if (at->Story == stHeadersFooters) return true;
+  return false;
+}
+
 class TBoxPainter {
 public:
   TBoxPainter(TBox& box, TPaintContext& context) : B(box), C(context), D(*box.Doc) {}
@@ -216,7 +225,8 @@ private:
   void PaintColumnLines(int32_t x, int32_t y);
   void PaintMarginGuides(int32_t x, int32_t y);
   void PaintHeaderFooterFrames(int32_t x, int32_t y);
-  void DrawLabel(const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight);
+  TSharedFont* LabelFont() const;
+  void DrawLabel(TSharedFont& font, const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight);
   void PaintCellBorders(int32_t x, int32_t y);
   bool PaintHeaderFooter(int32_t x, int32_t y);
   TColor Adjust(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
@@ -231,6 +241,8 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
   if (B.Flags & bfFiller) return;
   if (!C.Printing && C.UpdateRegion && !C.UpdateRegion->Intersects(rect)) return;
   if (!C.Canvas) return;
+  // Repainting only what a header or footer edit changed.
+  if (!C.Printing && D.Flag(dfHeaderFooterBoxesOnly) && D.IsEditingHeaderFooter() && !InHeaderFooterStory(B)) return;
 
   // Everything the box paints stays inside it.
   TCanvasClipSaver saver(*C.Canvas);
@@ -300,7 +312,7 @@ bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
 
 void TBoxPainter::PaintCellBackground(const TRect& rect) {
   const TCellBox& cell = static_cast<const TCellBox&>(B);
-  if (!C.Printing && IsInSelectedCell(B)) C.HighlightRect(rect);
+  if (!C.Printing && IsInSelectedCell(B) && SelectionShowsIn(D, &B, cell.CellRange.Start.Par)) C.HighlightRect(rect);
   if ((B.Flags & bfRowEnd) || !cell.Cell) return;
   const uint32_t background = static_cast<uint32_t>(cell.Cell->Background);
   if (background == kAutoColor || cell.Cell->Background == kUndefined) return;
@@ -416,6 +428,7 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
     labelLeft = x + D.TwipsToDevX(left) + 10;
     labelRight = x + width - D.TwipsToDevX(right) - 10;
   }
+  TSharedFont* font = LabelFont();
   const TLine* firstLine = page.FirstLine(0x07);
   const bool firstPage = section->Page.DiffFirstPage && firstLine && firstLine->Par &&
                          firstLine->Par->Index == section->FirstPar && firstLine->Index == 0;
@@ -433,26 +446,34 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
     else
       text = header ? "Header" : "Footer";
     if (D.SectionCount() > 1) text = "Section " + std::to_string(section->Number + 1) + " " + text;
+    if (!font) continue;
     // The label stands above the header and below the footer.
-    const int32_t labelHeight = 12;
+    const int32_t labelHeight = font->Metrics().Height;
     const int32_t labelTop = header ? top - 2 - labelHeight : bottom + 2;
-    DrawLabel(text, labelLeft, labelRight, labelTop, false);
+    DrawLabel(*font, text, labelLeft, labelRight, labelTop, false);
     const TField* container = header ? page.HeaderContainer : page.FooterContainer;
     bool own = false;
     for (const TField* slot : section->HeaderFooter) own = own || (slot && slot == container);
-    if (!own) DrawLabel("Same as Previous", labelLeft, labelRight, labelTop, true);
+    if (!own) DrawLabel(*font, "Same as Previous", labelLeft, labelRight, labelTop, true);
   }
 }
 
-// A label in 8-point Arial (7 points at half size or less) at the screen's resolution.
-void TBoxPainter::DrawLabel(const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight) {
-  if (!FontManager || FontManager->FontCount() == 0) return;
+// Labels are 8-point Arial (7 points at half size or less) at the screen's resolution, whatever
+// the zoom.
+TSharedFont* TBoxPainter::LabelFont() const {
+  if (!FontManager || FontManager->FontCount() == 0) return nullptr;
   const int32_t points = C.Zoom <= 50 ? MulDiv(8, 85, 100) : 8;
-  const int32_t height = -MulDiv(points, 96, 72);
+  const TDocWindow* window = D.Window();
+  const int32_t resolution = window && window->ScreenResolution() > 0 ? window->ScreenResolution() : D.Metrics.Resolution;
+  const int32_t height = -MulDiv(points, resolution, 72);
   int32_t slots[kCharSlotCount] = {};
   slots[csFont] = FontManager->GetFontIndex("Arial", 0, false);
   slots[csScale] = 100;
-  TSharedFont& font = FontManager->SelectFont(TFontFormat::FromSlots(slots, height), height);
+  return &FontManager->SelectFont(TFontFormat::FromSlots(slots, height), height);
+}
+
+void TBoxPainter::DrawLabel(TSharedFont& font, const std::string& text, int32_t left, int32_t right, int32_t top,
+                            bool alignRight) {
   int32_t width = 0;
   for (const char c : text) width += font.Widths()[static_cast<uint8_t>(c)];
   int32_t x = alignRight ? right - width : left;
@@ -460,7 +481,7 @@ void TBoxPainter::DrawLabel(const std::string& text, int32_t left, int32_t right
   std::vector<TPoint> positions;
   for (const char c : text) {
     glyphs.push_back(font.Font().GlyphOfByte(static_cast<uint8_t>(c)));
-    positions.push_back({x, top + font.Ascent()});
+    positions.push_back({x, top + font.Metrics().Ascent});
     x += font.Widths()[static_cast<uint8_t>(c)];
   }
   TGlyphRun run;
@@ -616,7 +637,7 @@ void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
 
 bool IsInSelectedCell(const TBox& box) {
   const TDoc* doc = box.Doc;
-  if (!doc || !doc->HasSelection()) return false;
+  if (!doc || !doc->HasSelection() || doc->Flag(dfNoSelectionHighlight)) return false;
   const TBox* at = &box;
   while (at && !at->IsCellBox()) at = at->Parent;
   if (!at) return false;
@@ -628,4 +649,12 @@ bool IsInSelectedCell(const TBox& box) {
       return true;
   }
   return false;
+}
+
+bool SelectionShowsIn(const TDoc& doc, const TBox* box, int32_t par) {
+  if (doc.Flag(dfNoSelectionHighlight)) return false;
+  if (doc.StoryOfPar(par) != stHeadersFooters) return true;
+  const TField* edited = doc.EditedHeaderFooter;
+  return edited && box && box->Page && doc.EditedHeaderFooterPage == box->Page->Index && edited->Start.Par <= par &&
+         par <= edited->End.Par;
 }

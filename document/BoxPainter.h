@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TBox;
+class TDoc;
 struct TPaintContext;
 
 // Converts the tree's twips geometry to view units at the document's zoom: every box's view
@@ -18,6 +19,11 @@ void CalcViewRects(TBox& box);
 // fragment region.
 void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y);
 
-// The document has a selection that is more than a caret and the box lies in a cell whose range
-// end lies in the selection.
+// The document has a selection that is more than a caret, selection highlighting is not
+// suppressed, and the box lies in a cell whose range end lies in the selection.
 bool IsInSelectedCell(const TBox& box);
+
+// The selection may show on a paragraph painted in the box: not while selection highlighting is
+// suppressed; in a header or footer only while that header or footer is edited on the box's
+// page and the paragraph lies in the edited range (elsewhere the header shows unselected).
+bool SelectionShowsIn(const TDoc& doc, const TBox* box, int32_t par);

@@ -40,6 +40,7 @@ class TDocObject;
 class TDocPicture;
 class TDocWindow;
 class TField;
+class TLine;
 class TOpenFile;
 class TPage;
 class TPar;
@@ -431,6 +432,8 @@ public:
   // Places the window's caret at the caret point.
   void PlaceCaret();
   void ScrollCaretIntoView(int32_t mode);
+  // The caret position's line of the caret paragraph; nullptr without lines.
+  TLine* CaretLine() const;
   // The width (view units) of the list label shown before the caret when the caret stands at the
   // first character of a paragraph whose first line shows one; 0 otherwise.
   int32_t ListLabelWidthAtCaret() const;

@@ -55,12 +55,15 @@ enum TDocFlag : uint8_t {
   dfNoSpellRestart = 93,
   dfNotSaved = 98,           // Save and Save All pass the document by
   dfFormatLossWarned = 99,   // the warning about formatting a format cannot keep was shown
+  dfCaretFollowsSelection = 106,  // post-edit work: the caret shape takes the selection start's attributes
   dfPaginationAddedPages = 109,  // the last completed pagination added pages
   dfExporting = 104,
   dfHeadingsChanged = 119,
+  dfHeaderFooterBoxesOnly = 116,  // painting while a header or footer is edited skips the other stories
   dfFindMoving = 120,
   dfFreeWindowWithDoc = 122,
   dfListParBreak = 123,
+  dfNoSelectionHighlight = 124,
   dfTableGridlines = 139,
   dfDraftAreaCached = 142,
 };

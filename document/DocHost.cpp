@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CharClasses.h"
+#include "core/Colors.h"
 #include "core/DataLocations.h"
 #include "document/Caret.h"
 #include "document/ContentStream.h"
@@ -173,3 +174,20 @@ TDoc* TDocHost::SyncScrollPartner(const TDoc&) const { return nullptr; }
 bool TDocHost::IsActiveDoc(const TDoc&) const { return true; }
 bool TDocHost::PaintSuspended() const { return false; }
 bool TDocHost::PagelessDisplay() const { return false; }
+
+void TDocHost::SelectPalette(const TDoc* doc) {
+  if (!doc || !ColorManager) return;
+  if (doc->PrintPreview)
+    ColorManager->UseDefaultPalette();
+  else
+    ColorManager->UseSchemePalette();
+}
+
+void TDocHost::SelectActiveDocPalette() {
+  if (ColorManager) ColorManager->UseSchemePalette();
+}
+
+void TDocHost::MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos) {
+  doc.Caret = pos;
+  if (doc.CalcCaretPoint() && doc.Flag(dfWindowReady)) doc.PlaceCaret();
+}

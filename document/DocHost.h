@@ -19,6 +19,7 @@ class TDoc;
 class TSection;
 class TServiceBitmap;
 struct TCaretShape;
+struct TDocPos;
 
 // The document window as the document sees it.
 class TDocWindow {
@@ -186,6 +187,19 @@ public:
   // Documents show as one sheet of page background without page frames (the dispatcher's
   // pageless display). Built-in: false.
   virtual bool PagelessDisplay() const;
+  // Makes the palette for painting the document active: in print preview the default palette,
+  // so that the preview shows the paper's colours, else the user's scheme (the dispatcher also
+  // applies the mode's view options here). Nothing for nullptr. Built-in: so, on the colour
+  // manager.
+  virtual void SelectPalette(const TDoc* doc);
+  // After a paint: the palette of the active document is made active again, for what paints
+  // next (rulers, other windows). Built-in: the user's scheme, as no document of its own is
+  // active.
+  virtual void SelectActiveDocPalette();
+  // The caret moves to a position located again after the whole document was laid out anew
+  // (the editing side's caret move: attributes, shape, scrolling). Built-in: the caret takes the
+  // position, its point is computed again and the window's caret placed there.
+  virtual void MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos);
 };
 void RegisterDocHost(TDocHost* host);
 TDocHost& DocHost();

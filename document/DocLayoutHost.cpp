@@ -120,7 +120,7 @@ public:
     if (!box) return false;
     for (int32_t i = line.IndexInBox + 1; i < box->LineCount(); ++i)
       if (const TLine* next = box->LineAt(i)) {
-        top = FDoc.TwipsToDev(next->Top);
+        top = next->Top;
         return true;
       }
     return false;

@@ -11,6 +11,7 @@
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Handles.h"
+#include "document/Line.h"
 #include "document/PaintContext.h"
 #include "document/Par.h"
 #include "document/Positions.h"
@@ -28,8 +29,11 @@ public:
 
   bool IsParInactive(const TPar& par) const override { return FDoc.IsParInactive(par.Index); }
 
-  void SelectionSpans(const TPar& par, std::vector<TCharSpan>& spans) const override {
+  void SelectionSpans(const TLine& line, std::vector<TCharSpan>& spans) const override {
+    if (!line.Par) return;
+    const TPar& par = *line.Par;
     if (!FDoc.HasSelection() || !FDoc.ParAt(par.Index) || FDoc.ParAt(par.Index) != &par) return;
+    if (!SelectionShowsIn(FDoc, line.Box, par.Index)) return;
     for (int32_t i = 0; i < FDoc.Selection.Count(); ++i) {
       const TDocRange* range = FDoc.Selection.GetRange(i);
       if (!range || range->Start.Par > par.Index || range->End.Par < par.Index) continue;
@@ -182,6 +186,9 @@ void TDoc::Paint(const TCompoundFragment* fragment) {
   ServiceBitmap->PhaseX = ScrollX;
   ServiceBitmap->PhaseY = ScrollY;
   TCanvas* canvas = ServiceBitmap->Canvas();
+  TDocHost& docHost = DocHost();
+  // Print preview shows the paper's colours, not the screen scheme.
+  docHost.SelectPalette(this);
   if (canvas) {
     TRegion selection;
     TRegion bands;  // what a partial paint copies to the window
@@ -211,8 +218,9 @@ void TDoc::Paint(const TCompoundFragment* fragment) {
     for (const TRect& rect : (fragment ? bands : update).Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
     PopFlag();
     if (Flag(dfWindowReady) && caretShown) FWindow->ShowCaret(true);
-    if (PageCount() != pagesBefore) DocHost().UpdateCommandStates();
+    if (PageCount() != pagesBefore) docHost.UpdateCommandStates();
   }
+  docHost.SelectActiveDocPalette();
   SetFlag(dfPainted, true);
   UpdateRegion.reset();
 }

@@ -1,5 +1,6 @@
 #include "document/LayoutHost.h"
 
+#include "document/DeviceUnits.h"
 #include "document/FormatTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -43,6 +44,10 @@ void TLayoutHost::LineFreed(TLine&) {}
 int32_t TLayoutHost::TwipsToDev(int32_t twips) const {
   const int64_t product = static_cast<int64_t>(twips) * ScreenResolution();
   return static_cast<int32_t>(product / 1440 + (product % 1440 >= 720 ? 1 : 0));
+}
+
+int32_t TLayoutHost::TwipsToView(int32_t twips) const {
+  return ScaleRoundHalfUp(static_cast<int64_t>(twips) * MulDiv(ScreenResolution(), ZoomPercent(), 100), 1440);
 }
 
 int32_t TLayoutHost::DevToTwips(int32_t units) const {

@@ -86,8 +86,9 @@ public:
   virtual bool ColumnBlockRange(int32_t& left, int32_t& right) const;
   // The box lies in a section of one column. Built-in: true.
   virtual bool BoxInSingleColumnSection(const TBox* box) const;
-  // The top (unzoomed device units) of the line that follows this one in its box; false when it
-  // is the box's last. Built-in: the next line of the same paragraph when it is in the same box.
+  // The top (twips within the box, like TLine::Top) of the line that follows this one in its
+  // box; false when it is the box's last. Built-in: the next line of the same paragraph when it
+  // is in the same box.
   virtual bool NextLineTopInBox(const TLine& line, int32_t& top) const;
   // A line placed in a box goes away: its slot in the box's line list is cleared. Built-in:
   // nothing.
@@ -98,6 +99,9 @@ public:
   int32_t TwipsToDev(int32_t twips) const;
   // Unzoomed device units to twips (rounded to nearest, halves away from zero).
   int32_t DevToTwips(int32_t units) const;
+  // Twips to view units at the zoom, as painting places boxes and lines: the resolution is
+  // zoomed first, then the product rounded half up.
+  int32_t TwipsToView(int32_t twips) const;
 };
 
 // The host of a paragraph's document, or the built-in host.

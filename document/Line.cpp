@@ -133,8 +133,10 @@ int32_t TLine::ViewHeight() const {
   const int32_t zoom = host.ZoomPercent();
   int32_t height = ApplyZoom(Height, zoom);
   int32_t nextTop = 0;
+  // Both tops as painting places them, so that a band over the view height meets the next
+  // line's band without a gap at any zoom.
   if (host.NextLineTopInBox(*this, nextTop))
-    height = std::max(height, ApplyZoom(nextTop, zoom) - ApplyZoom(Top, zoom));
+    height = std::max(height, host.TwipsToView(nextTop) - host.TwipsToView(Top));
   return std::max(height, 1);
 }
 

@@ -435,7 +435,7 @@ void TLinePainter::PaintBackgrounds() {
 void TLinePainter::PaintSelection() {
   if (C.Printing || FLabelPar || !C.SelectionRegion || L.HoldsSelectedObject()) return;
   std::vector<TCharSpan> spans;
-  C.LineHost().SelectionSpans(P, spans);
+  C.LineHost().SelectionSpans(L, spans);
   const int32_t first = L.FirstChar, end = L.FirstChar + L.CharCount;
   for (const TCharSpan& span : spans) {
     const int32_t a = std::max(span.First, first), b = std::min(span.Last, end);

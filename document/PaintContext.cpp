@@ -8,7 +8,7 @@
 
 TLinePaintHost::~TLinePaintHost() = default;
 bool TLinePaintHost::IsParInactive(const TPar&) const { return false; }
-void TLinePaintHost::SelectionSpans(const TPar&, std::vector<TCharSpan>&) const {}
+void TLinePaintHost::SelectionSpans(const TLine&, std::vector<TCharSpan>&) const {}
 void TLinePaintHost::FieldSpans(const TPar&, std::vector<TCharSpan>&) const {}
 void TLinePaintHost::SpellingMarks(const TPar&, std::vector<TSpellMark>&) const {}
 bool TLinePaintHost::NoteUsesSymbols(uint32_t) const { return false; }

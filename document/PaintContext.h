@@ -38,9 +38,9 @@ public:
   virtual ~TLinePaintHost();
   // The paragraph lies outside the story being edited and is painted dimmed.
   virtual bool IsParInactive(const TPar& par) const;
-  // The selected characters of the paragraph, sorted (only when the selection is more than a
-  // caret, and not for cells highlighted as a whole).
-  virtual void SelectionSpans(const TPar& par, std::vector<TCharSpan>& spans) const;
+  // The selected characters of the line's paragraph, sorted (only when the selection is more
+  // than a caret and shows where the line is placed).
+  virtual void SelectionSpans(const TLine& line, std::vector<TCharSpan>& spans) const;
   // The characters of the fields that are shaded (SYMBOL and HYPERLINK fields left out).
   virtual void FieldSpans(const TPar& par, std::vector<TCharSpan>& spans) const;
   // The spelling marks of the paragraph, when they are to be shown.

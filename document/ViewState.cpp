@@ -196,6 +196,12 @@ void TDoc::RelayoutAll() {
   for (auto& par : FPars) par->FormatLines(false, 0);
   SetFlag(dfFullPagination, true);
   FLayout->LayOut();
+  // The caret's line and page went with the old layout.
+  TDocPos caret = Caret;
+  LocatePosition(caret, false);
+  PushFlagOn(dfNoRepaint);
+  DocHost().MoveCaretAfterRelayout(*this, caret);
+  PopFlag();
   Repaint();
 }
 
@@ -209,7 +215,9 @@ void TDoc::Repaint() {
 
 void TDoc::UpdateCaretShape() {
   TCharFormat attrs = TypingAttrs;
-  if (HasSelection()) {
+  // While the post-edit work runs, the caret shows the attributes of the text it stands at,
+  // unless typing has set attributes of its own.
+  if (HasSelection() || (Flag(dfCaretFollowsSelection) && !Flag(dfKeepCurrentAttrs))) {
     const TDocRange* range = Selection.GetRange(0);
     const TPar* par = range ? ParAt(range->Start.Par) : nullptr;
     if (par) par->CharAttrsAt(range->Start.Char, attrs);
@@ -272,8 +280,11 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
     case 6: area.Bottom += std::min(6 * h, std::max(0, text.Height() - h)); break;
     default: area.Bottom += 4 + GetPaddedBorderWidth(); break;
   }
-  // At least 110 % of the line's ascent stays above the area's bottom.
-  const int32_t above = std::min(CaretMetrics.Ascent * 110 / 100, text.Height() * 90 / 100);
+  // At least 110 % of the line's ascent stays above the area's bottom, so that tall text or an
+  // object on the caret's line comes into view with it.
+  const TLine* line = CaretLine();
+  const int32_t ascent = line ? ApplyZoom(line->Ascent) : CaretMetrics.Ascent;
+  const int32_t above = std::min(ascent * 110 / 100, text.Height() * 90 / 100);
   area.Top = std::min(area.Top, area.Bottom - above);
   // Before a list paragraph's first character the label stands left of the caret: bring it
   // into view with the text.
@@ -303,12 +314,27 @@ int32_t TDoc::ListLabelWidthAtCaret() const {
   return std::max(0, ApplyZoom(EighthsToUnits(line.X[last] - line.X[0])));
 }
 
+TLine* TDoc::CaretLine() const {
+  const TPar* par = ParAt(Caret.Par);
+  if (!par || par->LineCount() == 0) return nullptr;
+  // The caret's own line: at a wrap the same character ends one line and starts the next, and
+  // locating the caret chose between them. A line index that no longer holds the character
+  // (the lines changed since) is looked up again.
+  int32_t index = Caret.Line;
+  if (index >= 0 && index < par->LineCount()) {
+    const TLine& line = *(*par->Lines)[static_cast<size_t>(index)];
+    if (Caret.Char >= line.FirstChar && Caret.Char <= line.FirstChar + line.CharCount)
+      return (*par->Lines)[static_cast<size_t>(index)].get();
+  }
+  index = par->FindLine(Caret.Char, 0, false);
+  if (index < 0 || index >= par->LineCount()) return nullptr;
+  return (*par->Lines)[static_cast<size_t>(index)].get();
+}
+
 bool TDoc::CalcCaretPoint() {
-  TPar* par = ParAt(Caret.Par);
-  if (!par || par->LineCount() == 0) return false;
-  const int32_t index = par->FindLine(Caret.Char, 0, false);
-  if (index < 0 || index >= par->LineCount()) return false;
-  TLine& line = *(*par->Lines)[static_cast<size_t>(index)];
+  TLine* found = CaretLine();
+  if (!found) return false;
+  TLine& line = *found;
   if (!line.Box) return false;
   if (line.Box->Page) CalcViewRects(*line.Box->Page);
   // The box's origin in the arranged document, and the content's left edge within it.

@@ -282,7 +282,7 @@ TEST_F(LinePainterTest, SuperscriptAndSubscriptTextTops) {
 
 TEST_F(LinePainterTest, SelectedCharactersGoToTheSelectionRegion) {
   struct Host : TLinePaintHost {
-    void SelectionSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({1, 3}); }
+    void SelectionSpans(const TLine&, std::vector<TCharSpan>& spans) const override { spans.push_back({1, 3}); }
   } host;
   TLine& line = Format(Stream().Text("abcd").ParMark());
   TRegion selection;

@@ -33,7 +33,7 @@ TEST_F(LineQueriesTest, ViewHeightReachesDownToTheNextLineInTheBox) {
   TPar& par = Formatted(Stream().Text("aaaa bbbb cccc").ParMark(), 6);
   ASSERT_EQ(par.LineCount(), 3);
   for (int32_t i = 0; i < 3; ++i) {
-    Line(par, i).Top = 20 * i;  // 4 pixels more than each line's height of 16
+    Line(par, i).Top = 300 * i;  // twips: 20 pixels, 4 more than each line's height of 16
     Line(par, i).Box = FakeBox(0);
   }
   Line(par, 2).Box = FakeBox(1);

@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "document/Caret.h"
 #include "document/Doc.h"
+#include "document/Section.h"
 
 using namespace doctest;
 
@@ -112,7 +113,7 @@ TEST_F(ViewStateTest, ScrollOriginForRectTable) {
       {"above: its top at the window's top", {200, 900, 210, 920}, 0, false, 100, 900},
       {"below: its bottom at the window's bottom", {200, 1700, 210, 1720}, 0, false, 100, 1120},
       {"left: its left at the window's left", {50, 1100, 60, 1120}, 0, false, 50, 1000},
-      {"left in mode 3: a fifth further", {500, 1100, 510, 1120}, 3, false, 100, 1000},
+      {"inside in mode 3 stays", {500, 1100, 510, 1120}, 3, false, 100, 1000},
       {"right in mode 3: a fifth further", {950, 1100, 960, 1120}, 3, false, 100 + 60 + 160, 1000},
       {"mode 1: bottom at half the window", {200, 1400, 210, 1420}, 1, false, 100, 1420 - 300},
       {"mode 2: bottom a twentieth down", {200, 1400, 210, 1420}, 2, false, 100, 1420 - 30},
@@ -131,6 +132,30 @@ TEST_F(ViewStateTest, ScrollOriginForRectTable) {
     EXPECT_EQ(x, c.x) << c.name;
     EXPECT_EQ(y, c.y) << c.name;
   }
+  Doc->SetFlag(dfThirdScroll, false);
+  // Sideways from a window at x 500, where a fifth of its width (160) fits to the left.
+  struct Side {
+    const char* name;
+    TRect rect;
+    int32_t mode, zoomMode;
+    int32_t x;
+  };
+  const Side sides[] = {
+      {"left in mode 3: a fifth further", {300, 1100, 310, 1120}, 3, zmFixed, 300 - 160},
+      {"left in mode 0: its left", {300, 1100, 310, 1120}, 0, zmFixed, 300},
+      {"left in mode 3 at text width: its left", {300, 1100, 310, 1120}, 3, zmTextWidth, 300},
+      {"right in mode 3 at text width: the overhang", {1350, 1100, 1360, 1120}, 3, zmTextWidth, 500 + 60},
+  };
+  for (const Side& c : sides) {
+    Doc->ScrollX = 500;
+    Doc->ScrollY = 1000;
+    Doc->ZoomMode = c.zoomMode;
+    int32_t x = 0, y = 0;
+    Doc->ScrollOriginForRect(c.rect, c.mode, x, y);
+    EXPECT_EQ(x, c.x) << c.name;
+    EXPECT_EQ(y, 1000) << c.name;
+  }
+  Doc->ZoomMode = zmFixed;
 }
 
 TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
@@ -162,6 +187,12 @@ TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
 }
 
 TEST_F(ViewStateTest, PreviewFromADraftViewShowsPagesAndReturns) {
+  // Laying out again locates the caret, which makes the first page: it is as large as the
+  // extent, so that the old origin can be scrolled back to.
+  TPageParams& page = Doc->SectionAt(0)->Page;
+  page.Width = 2000 * 15;
+  page.Height = 5000 * 15;
+  Doc->UpdateDeviceMetrics();
   Doc->SetViewMode(vmDraft1);
   Doc->ScrollTo(20, 300);
   const int layOuts = Layouts.LayOuts;
