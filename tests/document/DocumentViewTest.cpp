@@ -129,7 +129,11 @@ TEST_F(DocumentViewTest, PrintPreviewPaintsWithTheDefaultPaletteAndSelectsTheSch
 
 TEST_F(DocumentViewTest, PaintingPaginatesTheVisiblePagesThatAreMissing) {
   Lines(40);
-  Doc->Paginate(0, 0);
+  // Laid out once, then everything after the first page dropped (as after an edit): the
+  // arrangement keeps places for the pages it had.
+  PaginateAll();
+  Doc->FreePagesFrom(1);
+  Doc->ArrangePages();
   ASSERT_EQ(Doc->PageCount(), 1);
   ASSERT_FALSE(Doc->Flag(dfLayoutComplete));
   ASSERT_GE(Doc->LastVisiblePage(), 1);  // the 800 x 600 window shows more than one page
