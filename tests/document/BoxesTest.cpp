@@ -192,4 +192,67 @@ TEST_F(BoxesTest, FreedBoxesAndLinesForgetEachOther) {
   EXPECT_EQ(other->Box, nullptr);
 }
 
+// Hit testing in view units on a page of two columns: the first with two flow boxes of main
+// text and a footnote region below, the second with one flow box above a table whose only cell
+// is a filler.
+TEST_F(BoxesTest, BoxAtPointPrefersTheBoxWhoseAncestorsHoldThePoint) {
+  const auto view = [](TBox* box, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    box->ViewRect = {left, top, right, bottom};
+  };
+  view(page.get(), 0, 0, 600, 800);
+  view(block, 0, 100, 600, 700);
+  view(column, 0, 0, 300, 600);
+  view(region, 0, 0, 300, 400);
+  TBox* flowA = flow;
+  view(flowA, 50, 0, 250, 100);
+  TBox* flowB = region->NewChild(bfFlow, 0);
+  view(flowB, 50, 200, 250, 300);
+  TBox* notes = column->NewChild(bfStoryRegion, 1);
+  view(notes, 0, 450, 300, 550);
+  TBox* flowF = notes->NewChild(bfFlow, 1);
+  view(flowF, 50, 0, 250, 100);
+  TBox* second = block->NewChild(bfColumn, kAnyStory);
+  view(second, 300, 0, 600, 600);
+  TBox* region2 = second->NewChild(bfStoryRegion, 0);
+  view(region2, 0, 0, 300, 600);
+  TBox* flowC = region2->NewChild(bfFlow, 0);
+  view(flowC, 50, 0, 250, 50);
+  TBox* table = region2->NewChild(bfTable, 0);
+  view(table, 50, 100, 250, 300);
+  TBox* filler = table->NewChild(bfCell | bfFiller | bfStoryRegion, 0);
+  view(filler, 0, 0, 200, 200);
+  TBox* covered = filler->NewChild(bfFlow, 0);
+  view(covered, 0, 0, 200, 200);
+  for (TBox* box : {flowA, flowB, flowF, flowC, covered}) Place(box, 100);
+  TBox* empty = region->NewChild(bfFlow, 0);  // holds no line: only found as any box
+  view(empty, 50, 320, 250, 380);
+
+  struct Case {
+    const char* name;
+    int32_t x, y;
+    TStorySet stories;
+    bool anyBox;
+    TBox* expected;
+  };
+  const Case cases[] = {
+      {"inside a flow box", 100, 150, 0, false, flowA},
+      {"between two: 50 below the upper (plus 1 at the bottom edge), 51 above the lower", 100, 249, 0, false, flowA},
+      {"between two: 51 below the upper, 50 above the lower", 100, 250, 0, false, flowB},
+      // The footnote box is nearer (102 against 501), but the second column holds the point.
+      {"the column that holds the point wins over a nearer box", 350, 650, 0, false, flowC},
+      {"a filler cell and its lines are never hit", 400, 300, 0, false, flowC},
+      {"inside the footnote box", 100, 600, 0, false, flowF},
+      {"other stories are passed over", 100, 600, 1, false, flowB},
+      {"any box: the deepest that holds the point", 100, 250, 0, true, region},
+      {"any box: an empty flow box", 100, 450, 0, true, empty},
+      {"outside the page: the nearest", 700, 900, 0, false, flowF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoxAtPoint(*page, c.x, c.y, c.stories, c.anyBox), c.expected) << c.name;
+  // The walk leaves each box's distances and depth behind.
+  BoxAtPoint(*page, 20, 430, 0, false);
+  EXPECT_EQ(flowB->HitDistanceX, 30);
+  EXPECT_EQ(flowB->HitDistanceY, 31);
+  EXPECT_EQ(flowB->HitDepth, 4);
+}
+
 }  // namespace
