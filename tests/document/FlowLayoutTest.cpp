@@ -121,6 +121,51 @@ TEST_F(PaginationTest, SpaceBeforeIsDroppedAtTheTopOfAColumn) {
   EXPECT_EQ(broken->SpaceBefore, 480);
 }
 
+// Two one-line paragraphs in the middle of a page: the space between their lines' text is the
+// larger of the first's space after and the second's space before; automatic space is 280
+// twips, and none between two paragraphs of one list.
+TEST_F(PaginationTest, TheGapBetweenParagraphsIsTheLargerSpace) {
+  constexpr int32_t kAuto = -20;
+  struct Case {
+    const char* name;
+    int32_t after, before;
+    int32_t listA, listB;
+    int32_t gap;
+  };
+  const Case cases[] = {
+      {"the space after is larger", 480, 240, 0, 0, 480},
+      {"the space before is larger", 240, 480, 0, 0, 480},
+      {"equal", 240, 240, 0, 0, 240},
+      {"only after", 360, 0, 0, 0, 360},
+      {"only before", 0, 360, 0, 0, 360},
+      {"automatic after", kAuto, 0, 0, 0, 280},
+      {"automatic both", kAuto, kAuto, 0, 0, 280},
+      {"automatic within one list", kAuto, kAuto, 7, 7, 0},
+      {"automatic between two lists", kAuto, kAuto, 7, 8, 280},
+      {"automatic before a larger space", kAuto, 400, 7, 7, 400},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(1);
+    TPar* a = Par("first", With({{psSpaceAfter, c.after}, {psList, c.listA}}));
+    TPar* b = Par("second", With({{psSpaceBefore, c.before}, {psList, c.listB}}));
+    Lines(1);
+    PaginateAll();
+    ASSERT_EQ(a->LineCount(), 1) << c.name;
+    ASSERT_EQ(b->LineCount(), 1) << c.name;
+    EXPECT_EQ(a->SpaceAfter + b->SpaceBefore, c.gap) << c.name;
+    // The lines stack: the first's height holds its space after, the second's its space before
+    // (heights are whole pixels).
+    const TLine& la = *(*a->Lines)[0];
+    const TLine& lb = *(*b->Lines)[0];
+    EXPECT_EQ(lb.Box, la.Box) << c.name;
+    EXPECT_EQ(lb.Top, la.Top + Doc->DevToTwips(la.Height)) << c.name;
+    EXPECT_EQ(la.Height + lb.Height, Doc->TwipsToDevY(2 * LineTwips + c.gap)) << c.name;
+  }
+}
+
 TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
   Lines(8);
   // A one-line paragraph that refers to a three-line footnote: the line fits at the bottom of
