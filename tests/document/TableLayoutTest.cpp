@@ -328,6 +328,148 @@ TEST_F(TableLayoutTest, AnEditWithoutRepaginationRefreshesTheCellBoxsRange) {
   EXPECT_EQ(cell->CellRange.End.Char, last->CharCount());
 }
 
+// A boundary keeps the larger own space of the borders on it, for the cells on both sides;
+// boundaries within 3 twips of each other are one.
+TEST_F(TableLayoutTest, ABorderOnOneSideReservesItsSpaceForBothCells) {
+  struct Case {
+    const char* name;
+    int32_t leftCellRight, rightCellLeft;  // border styles on the shared boundary
+    int32_t lowerBoundary;                 // the lower row's first boundary
+    int32_t upper, lower;                  // the shared space there in each row
+  };
+  const Case cases[] = {
+      {"a border on the left cell's side", 1, kNoBorder, 1200, 10, 10},
+      {"a border on the right cell's side", kNoBorder, 1, 1200, 10, 10},
+      {"no border on either side", kNoBorder, kNoBorder, 1200, 0, 0},
+      {"3 twips off: one boundary", 1, kNoBorder, 1203, 10, 10},
+      {"4 twips off: a boundary of its own", 1, kNoBorder, 1204, 10, 0},
+  };
+  for (const Case& c : cases) {
+    TTableRow* rows[2];
+    for (TTableRow*& row : rows) {
+      row = Doc->NewTableRow();
+      row->CellCount = 2;
+      for (TTableCell& cell : row->Cells)
+        for (TTableBorder& border : cell.Borders) border.Style = kNoBorder;
+      row->Cells[0].RightBoundary = 1200;
+      row->Cells[1].RightBoundary = 2400;
+    }
+    rows[0]->Cells[0].Borders[2].Style = c.leftCellRight;
+    rows[0]->Cells[1].Borders[0].Style = c.rightCellLeft;
+    rows[1]->Cells[0].RightBoundary = c.lowerBoundary;
+    PrepareTableRows(*Doc, {rows[0], rows[1]}, 2400);
+    EXPECT_EQ(rows[0]->Cells[0].Borders[2].OwnSpace, c.leftCellRight == kNoBorder ? 0 : 10) << c.name;
+    EXPECT_EQ(rows[0]->Cells[1].Borders[0].OwnSpace, c.rightCellLeft == kNoBorder ? 0 : 10) << c.name;
+    EXPECT_EQ(rows[0]->Cells[0].Borders[2].SharedSpace, c.upper) << c.name;
+    EXPECT_EQ(rows[0]->Cells[1].Borders[0].SharedSpace, c.upper) << c.name;
+    EXPECT_EQ(rows[1]->Cells[0].Borders[2].SharedSpace, c.lower) << c.name;
+    EXPECT_EQ(rows[1]->Cells[1].Borders[0].SharedSpace, c.lower) << c.name;
+    // The outer boundaries hold no border at all.
+    EXPECT_EQ(rows[0]->Cells[0].Borders[0].SharedSpace, 0) << c.name;
+    EXPECT_EQ(rows[0]->Cells[1].Borders[2].SharedSpace, 0) << c.name;
+  }
+}
+
+// The text is 2400 twips wide and starts 720 twips into the page.
+TEST_F(TableLayoutTest, AlignedTablesShiftWithinTheTextWidth) {
+  struct Case {
+    const char* name;
+    int32_t alignment, leftEdge;
+    int32_t shift;
+  };
+  const Case cases[] = {
+      {"centred: its middle in the middle of the text", 1, 0, (2400 - 1200) / 2},
+      {"centred from a negative left edge, halves truncated", 1, -101, (2400 - 101 - 1200) / 2 + 101},
+      {"right: its right edge at the text's", 2, 0, 2400 - 1200},
+      {"left: as it stands", 0, -101, 0},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(1);
+    TTableRow* row = Row({{"a"}, {"b"}}, {600, 1200});
+    row->Alignment = c.alignment;
+    row->LeftEdge = c.leftEdge;
+    Lines(1);
+    PaginateAll();
+    std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+    ASSERT_EQ(tables.size(), 1u) << c.name;
+    std::vector<TCellBox*> cells = Cells(tables[0], bfFiller);
+    ASSERT_EQ(cells.size(), 3u) << c.name;
+    EXPECT_EQ(cells[0]->Rect.Left, 720 + c.leftEdge + c.shift) << c.name;
+    EXPECT_EQ(cells[1]->Rect.Right, 720 + 1200 + c.shift) << c.name;
+    EXPECT_EQ(cells[2]->Rect.Left, cells[1]->Rect.Right) << c.name;  // the row end moves along
+    EXPECT_EQ(tables[0]->CellBounds.Left, cells[0]->Rect.Left) << c.name;
+    EXPECT_EQ(tables[0]->CellBounds.Right, cells[1]->Rect.Right) << c.name;
+  }
+}
+
+// A row that must not split moves to the next page, unless it is the first row of a table box
+// at the top of its column: there it splits, since it could never fit whole.
+TEST_F(TableLayoutTest, ACantSplitRowSplitsWhenItIsFirstAtTheColumnTop) {
+  struct Case {
+    const char* name;
+    bool rowBefore;  // a small row of the same table before it
+  };
+  for (const Case& c : {Case{"the table's first row at a page top", false}, Case{"after another row", true}}) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(c.rowBefore ? 8 : 10);  // a full page before the table, or room for one row
+    if (c.rowBefore) Row({{"small"}}, {2400});
+    std::string words;
+    for (int i = 0; i < 45; ++i) words += (i ? " " : "") + std::string(4, static_cast<char>('a' + i % 26));
+    TTableRow* tall = Row({{words}}, {2400});
+    tall->CantSplit = 1;
+    Lines(1);
+    PaginateAll();
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << c.name;
+    const TPar* cell = Doc->ParAt(tall->RowRange.Start.Par);
+    ASSERT_GT(cell->LineCount(), 10) << c.name;  // taller than a page
+    // It begins at the top of page 1 and goes on to page 2.
+    EXPECT_EQ(PageOfLine(cell, 0), 1) << c.name;
+    EXPECT_EQ(PageOfLine(cell, cell->LineCount() - 1), 2) << c.name;
+  }
+}
+
+TEST_F(TableLayoutTest, TwoHeaderRowsRepeatAboveTheBodyOnTheNextPage) {
+  Lines(1);
+  TTableRow* head1 = Row({{"head one"}, {"x"}}, {1200, 2400});
+  TTableRow* head2 = Row({{"head two"}, {"y"}}, {1200, 2400});
+  head1->HeaderRow = head2->HeaderRow = 1;
+  std::vector<TTableRow*> body;
+  for (int i = 0; i < 14; ++i) body.push_back(Row({{"body " + std::to_string(i)}, {"x"}}, {1200, 2400}));
+  Lines(1);
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  ASSERT_GE(Doc->PageCount(), 2);
+  std::vector<TTableBox*> first = Tables(Doc->PageAt(0));
+  std::vector<TTableBox*> second = Tables(Doc->PageAt(1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0]->HeaderRowCount, 2);
+  EXPECT_EQ(first[0]->HeaderEndPar, head2->RowRange.End.Par);
+  // The header ends at the bottom of the second header row.
+  std::vector<TCellBox*> cells = Cells(first[0]);
+  ASSERT_GE(cells.size(), 4u);
+  EXPECT_EQ(cells[3]->Row, head2);
+  EXPECT_EQ(first[0]->HeaderBottom, cells[3]->Rect.Bottom);
+  EXPECT_GT(cells[3]->Rect.Top, cells[0]->Rect.Top);
+  // The continuation starts its first body row below both.
+  EXPECT_EQ(second[0]->HeaderRowCount, 2);
+  EXPECT_EQ(second[0]->HeaderBottom, first[0]->HeaderBottom);
+  std::vector<TCellBox*> later = Cells(second[0]);
+  ASSERT_FALSE(later.empty());
+  EXPECT_NE(later[0]->Row, head1);
+  EXPECT_NE(later[0]->Row, head2);
+  EXPECT_EQ(later[0]->Rect.Top, first[0]->HeaderBottom);
+  // Tables do not nest: a cell's table paragraphs are flowed as text, in flow boxes only.
+  for (TTableBox* table : {first[0], second[0]})
+    for (auto& child : table->Children)
+      for (auto& inner : child->Children) EXPECT_TRUE(inner->IsFlowBox() && !inner->IsTableBox());
+}
+
 TEST_F(TableLayoutTest, RowHeightsHoldAtLeastOrExactly) {
   Lines(1);
   TTableRow* exact = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
