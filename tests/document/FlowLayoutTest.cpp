@@ -166,6 +166,71 @@ TEST_F(PaginationTest, TheGapBetweenParagraphsIsTheLargerSpace) {
   }
 }
 
+// Automatic footnote numbers count on over pages and sections, or restart at the section's first
+// number on each page or in each section.
+TEST_F(PaginationTest, FootnoteNumbersRestartPerPageOrPerSection) {
+  struct Case {
+    const char* name;
+    uint8_t restart;
+    int32_t firstNumber;
+    std::vector<int32_t> numbers;  // two references on page 0, one on page 1, one on page 2
+  };
+  // Page 2 begins the second section, which numbers from 1 and restarts as the first does.
+  const Case cases[] = {
+      {"continuous", 0, 1, {1, 2, 3, 4}},
+      {"continuous from 5 (the second section's own first number stays unused)", 0, 5, {5, 6, 7, 8}},
+      {"each section", 1, 5, {5, 6, 7, 1}},
+      {"each page", 2, 5, {5, 6, 5, 1}},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Doc->SectionAt(0)->Footnotes.Restart = c.restart;
+    Doc->SectionAt(0)->Footnotes.FirstNumber = c.firstNumber;
+    std::vector<TField*> references;
+    auto refer = [&](const TParFormat& format) {
+      TField* reference = Doc->NewField(rtNoteRef);
+      TField* note = Doc->NewField(rtNoteText);
+      reference->NoteText = note;
+      reference->Automatic = true;
+      note->Reference = reference;
+      TPar* par = Par("see", format);
+      par->DeleteStream(par->Stream.Size() - kRecordSize, kRecordSize);
+      par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+      par->AppendText("0");
+      par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+      par->AppendRecord(rcSpecialChar, ccParMark);
+      references.push_back(reference);
+      return par;
+    };
+    const TParFormat newPage = With({{psPageBreakBefore, 1}});
+    refer(DefaultParFormat);
+    refer(DefaultParFormat);
+    TPar* pageOne = refer(newPage);
+    TSection* second = BreakSection(pageOne, sbNewPage);
+    SetPage(second, 10, 20);
+    second->Footnotes.Restart = c.restart;
+    second->Footnotes.FirstNumber = 1;
+    TPar* pageTwo = refer(DefaultParFormat);
+    // The notes' paragraphs follow the main text's.
+    for (TField* reference : references) {
+      TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
+      notePar->AppendText("note");
+      notePar->AppendRecord(rcSpecialChar, ccParMark);
+      reference->NoteText->Start = TDocPos{notePar->Index, 0};
+      reference->NoteText->End = TDocPos{notePar->Index, notePar->CharCount()};
+    }
+    PaginateAll();
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << c.name;
+    ASSERT_EQ(PageOfLine(pageOne, 0), 1) << c.name;
+    ASSERT_EQ(PageOfLine(pageTwo, 0), 2) << c.name;
+    std::vector<int32_t> numbers;
+    for (const TField* reference : references) numbers.push_back(reference->Number);
+    EXPECT_EQ(numbers, c.numbers) << c.name;
+  }
+}
+
 TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
   Lines(8);
   // A one-line paragraph that refers to a three-line footnote: the line fits at the bottom of
