@@ -44,24 +44,6 @@ protected:
   // The number of whole lines a draft page takes.
   int32_t DraftCapacity() const { return kDraftHeight / LineTwips; }
 
-  TTableRow* Row(const std::vector<std::vector<std::string>>& cells, const std::vector<int32_t>& bounds) {
-    TTableRow* row = Doc->NewTableRow();
-    row->CellCount = static_cast<int32_t>(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) {
-      row->Cells[c].RightBoundary = bounds[c];
-      for (size_t k = 0; k < cells[c].size(); ++k) {
-        TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
-        par->AppendText(cells[c][k]);
-        if (k + 1 == cells[c].size())
-          par->AppendRecord(rcCellEnd, 0);
-        else
-          par->AppendRecord(rcSpecialChar, ccParMark);
-      }
-    }
-    TPar* end = Doc->AppendPar(stMain, TableCellParFormat);
-    end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
-    return row;
-  }
   TPar* NotePar(const std::string& text) {
     TPar* par = Doc->AppendPar(stFootnotes, DefaultParFormat);
     par->AppendText(text);

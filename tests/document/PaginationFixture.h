@@ -91,6 +91,27 @@ protected:
     return next;
   }
 
+  // A table row of the main text: cells given as their paragraphs' texts, bounds as the cells'
+  // right boundaries (undefined where none is given).
+  TTableRow* Row(const std::vector<std::vector<std::string>>& cells, const std::vector<int32_t>& bounds) {
+    TTableRow* row = Doc->NewTableRow();
+    row->CellCount = static_cast<int32_t>(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) {
+      row->Cells[c].RightBoundary = c < bounds.size() ? bounds[c] : kUndefined;
+      for (size_t k = 0; k < cells[c].size(); ++k) {
+        TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
+        par->AppendText(cells[c][k]);
+        if (k + 1 == cells[c].size())
+          par->AppendRecord(rcCellEnd, 0);
+        else
+          par->AppendRecord(rcSpecialChar, ccParMark);
+      }
+    }
+    TPar* end = Doc->AppendPar(stMain, TableCellParFormat);
+    end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+    return row;
+  }
+
   void PaginateAll() { Doc->Paginate(0, TDoc::kPaginateAll); }
 
   // Index of the page that holds the paragraph's line, -1 when unplaced.

@@ -14,25 +14,6 @@ namespace {
 
 class TableLayoutTest : public PaginationTest {
 protected:
-  // A row of cells, each given as its paragraphs' texts; bounds are the right boundaries.
-  TTableRow* Row(const std::vector<std::vector<std::string>>& cells, const std::vector<int32_t>& bounds) {
-    TTableRow* row = Doc->NewTableRow();
-    row->CellCount = static_cast<int32_t>(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) {
-      row->Cells[c].RightBoundary = c < bounds.size() ? bounds[c] : kUndefined;
-      for (size_t k = 0; k < cells[c].size(); ++k) {
-        TPar* par = Doc->AppendPar(stMain, TableCellParFormat);
-        par->AppendText(cells[c][k]);
-        if (k + 1 == cells[c].size())
-          par->AppendRecord(rcCellEnd, 0);
-        else
-          par->AppendRecord(rcSpecialChar, ccParMark);
-      }
-    }
-    TPar* end = Doc->AppendPar(stMain, TableCellParFormat);
-    end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
-    return row;
-  }
   // The table boxes of a page, in order.
   static std::vector<TTableBox*> Tables(TBox* box) {
     std::vector<TTableBox*> out;
