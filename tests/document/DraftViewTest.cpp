@@ -233,18 +233,8 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
 TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
   UseWindow();
   // A line that refers to the first note.
-  TField* reference = Doc->NewField(rtNoteRef);
-  TField* note = Doc->NewField(rtNoteText);
-  reference->NoteText = note;
-  reference->Number = 1;
-  note->Reference = reference;
-  TPar* par = Par("");
-  par->DeleteStream(0, par->Stream.Size());
-  par->AppendText("see");
-  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
-  par->AppendText("1");
-  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
-  par->AppendRecord(rcSpecialChar, ccParMark);
+  TField* note = nullptr;
+  TPar* par = ParWithNoteRef("see", note);
   // A one-line note and one so long that it runs on to the next strip.
   TPar* first = NotePar("note");
   note->Start = TDocPos{first->Index, 0};

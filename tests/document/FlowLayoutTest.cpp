@@ -235,18 +235,8 @@ TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
   Lines(8);
   // A one-line paragraph that refers to a three-line footnote: the line fits at the bottom of
   // page 0, its note (with the separator room) does not.
-  TField* reference = Doc->NewField(rtNoteRef);
-  TField* note = Doc->NewField(rtNoteText);
-  reference->NoteText = note;
-  reference->Number = 1;
-  note->Reference = reference;
-  TPar* par = Par("");
-  par->DeleteStream(0, par->Stream.Size());
-  par->AppendText("see");
-  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
-  par->AppendText("1");
-  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
-  par->AppendRecord(rcSpecialChar, ccParMark);
+  TField* note = nullptr;
+  TPar* par = ParWithNoteRef("see", note);
   TPar* after = Lines(1);
   TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
   notePar->AppendText("note note note note note note note note note note note note");
@@ -281,18 +271,8 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
       {"the line is taller than the page", 30},
   };
   auto check = [this](const Case& c) {
-    TField* reference = Doc->NewField(rtNoteRef);
-    TField* note = Doc->NewField(rtNoteText);
-    reference->NoteText = note;
-    reference->Number = 1;
-    note->Reference = reference;
-    TPar* par = Par("", With({{psSpaceAfter, c.spaceAfter * LineTwips}}));
-    par->DeleteStream(0, par->Stream.Size());
-    par->AppendText("see");
-    par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
-    par->AppendText("1");
-    par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
-    par->AppendRecord(rcSpecialChar, ccParMark);
+    TField* note = nullptr;
+    TPar* par = ParWithNoteRef("see", note, With({{psSpaceAfter, c.spaceAfter * LineTwips}}));
     TPar* after = Lines(1);
     TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
     notePar->AppendText("note note note note note note note note");
@@ -325,18 +305,8 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
 // empty footnote area stays behind.
 TEST_F(PaginationTest, AFootnoteKeptTogetherByItsChainMovesWithItsLine) {
   Lines(7);
-  TField* reference = Doc->NewField(rtNoteRef);
-  TField* note = Doc->NewField(rtNoteText);
-  reference->NoteText = note;
-  reference->Number = 1;
-  note->Reference = reference;
-  TPar* par = Par("");
-  par->DeleteStream(0, par->Stream.Size());
-  par->AppendText("see");
-  par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
-  par->AppendText("1");
-  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
-  par->AppendRecord(rcSpecialChar, ccParMark);
+  TField* note = nullptr;
+  TPar* par = ParWithNoteRef("see", note);
   TPar* kept = Doc->AppendPar(stFootnotes, With({{psKeepNext, 1}}));
   kept->AppendText("kept kept kept kept kept kept kept kept kept kept kept kept");
   kept->AppendRecord(rcSpecialChar, ccParMark);

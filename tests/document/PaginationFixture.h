@@ -91,6 +91,23 @@ protected:
     return next;
   }
 
+  // A paragraph "<text>1" whose "1" refers to a new footnote; the note's text field comes back
+  // through note, for the test to give it its paragraphs.
+  TPar* ParWithNoteRef(const std::string& text, TField*& note, const TParFormat& format = DefaultParFormat) {
+    TField* reference = Doc->NewField(rtNoteRef);
+    note = Doc->NewField(rtNoteText);
+    reference->NoteText = note;
+    reference->Number = 1;
+    note->Reference = reference;
+    TPar* par = Par("", format);
+    par->DeleteStream(0, par->Stream.Size());
+    par->AppendText(text);
+    par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+    par->AppendText("1");
+    par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    return par;
+  }
   // A table row of the main text: cells given as their paragraphs' texts, bounds as the cells'
   // right boundaries (undefined where none is given).
   TTableRow* Row(const std::vector<std::vector<std::string>>& cells, const std::vector<int32_t>& bounds) {
