@@ -742,7 +742,10 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureObject(int32_t& pos, uint8_
   bool fitted = false;
   if (FHost->GetLayoutObject(code, handle, object)) {
     int64_t scaleX = object.ScaleX, scaleY = object.ScaleY;
-    if (!(FPar->Flags & pfListLabel) && object.FitToPage) {
+    if (FPar->Flags & pfListLabel) {
+      scaleX = FPar->PictureBulletScaleX;
+      scaleY = FPar->PictureBulletScaleY;
+    } else if (object.FitToPage) {
       int64_t scale = object.FitScale;
       if (!FMode.Zoomed) {
         // The largest scale at which the object fits the line's width and the height available.

@@ -964,8 +964,13 @@ void TLinePainter::DrawBreakLabel(int32_t index, uint8_t kind, uint32_t value) {
 void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   TLayoutObject object;
   if (!H.GetLayoutObject(code, handle, object)) return;
-  const int32_t scaleX = object.FitToPage ? object.FitScale : object.ScaleX;
-  const int32_t scaleY = object.FitToPage ? object.FitScale : object.ScaleY;
+  // A label's picture bullet is sized by the label's own scale.
+  int32_t scaleX = object.FitToPage ? object.FitScale : object.ScaleX;
+  int32_t scaleY = object.FitToPage ? object.FitScale : object.ScaleY;
+  if (FLabelPar) {
+    scaleX = P.PictureBulletScaleX;
+    scaleY = P.PictureBulletScaleY;
+  }
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));
   const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;

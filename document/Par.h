@@ -58,6 +58,9 @@ public:
   int32_t SpellCheckedTo = 0;
   std::unique_ptr<TLangMarks> SpellMarks;
   std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
+  // A list label: the scale (percent) of its picture bullet, which its object is sized by.
+  int32_t PictureBulletScaleX = 100;
+  int32_t PictureBulletScaleY = 100;
   std::unique_ptr<TLangMarks> LangMarks[3];  // overused words and sentence marks
 
   int32_t CharCount() const { return CharCodes.Size(); }

@@ -38,6 +38,19 @@ protected:
     Context.Zoom = Doc.Zoom;
     PaintLine(line, Context, {x, 0, 400, y});
   }
+  // Gives the paragraph a list label of these characters (formatted before the paragraph).
+  TPar& AttachLabel(TPar& par, const Stream& text, int32_t scaleX = 100, int32_t scaleY = 100) {
+    auto label = std::make_unique<TPar>(&Doc);
+    label->Flags |= pfListLabel;
+    label->Format = DefaultParFormat;
+    label->Index = par.Index;
+    label->PictureBulletScaleX = scaleX;
+    label->PictureBulletScaleY = scaleY;
+    EXPECT_TRUE(label->AssignStream(text.Data(), text.Size()));
+    label->FormatLines(true, 30000);
+    par.ListLabel = std::move(label);
+    return *par.ListLabel;
+  }
   std::vector<TOp> OpsOf(TKind kind) const {
     std::vector<TOp> ops;
     for (const TOp& op : Canvas.Ops())
@@ -570,14 +583,7 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     TPar& par = MakePar(Stream().Raw(c.text.Bytes()).ParMark());
     par.Format[psLineSpacing] = c.spacing;
     par.Format[psLineMultiple] = c.multiple;
-    auto label = std::make_unique<TPar>(&Doc);
-    label->Flags |= pfListLabel;
-    label->Format = DefaultParFormat;
-    label->Index = par.Index;
-    ASSERT_TRUE(label->AssignStream(Stream().Text("1.").Data(), Stream().Text("1.").Size()));
-    label->FormatLines(true, 30000);
-    TPar& labelPar = *label;
-    par.ListLabel = std::move(label);
+    TPar& labelPar = AttachLabel(par, Stream().Text("1."));
     par.FormatLines(true, CharsWide(40));
     TLine& line = *(*par.Lines)[0];
     ASSERT_TRUE(line.HasListLabel()) << c.name;
@@ -692,6 +698,33 @@ TEST_F(LinePainterTest, SpellingMarksAreAdaptedToTheHighlightBehindThem) {
   std::vector<TOp> pixels = OpsOf(TKind::SetPixel);
   ASSERT_EQ(pixels.size(), 16u);
   for (const TOp& op : pixels) EXPECT_EQ(op.Color, op.Points[0].X < 8 ? onBlack : onPage) << op.Points[0].X;
+}
+
+TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
+  struct Host : TLinePaintHost {
+    std::vector<TRect> Rects;
+    void PaintObject(TCanvas&, uint8_t, uint32_t, const TRect& rect, int) override { Rects.push_back(rect); }
+  } host;
+  Context.Host = &host;
+  // 480 twips square: 32 pixels at its own scale.
+  Doc.Objects[3] = TLayoutObject{480, 480, 100, 100, false, 0};
+  struct Case {
+    int32_t scaleX, scaleY;
+    int32_t width, height;
+  };
+  for (const Case c : {Case{100, 100, 32, 32}, Case{50, 25, 16, 8}}) {
+    TPar& par = MakePar(Stream().Text("x").ParMark());
+    TPar& label = AttachLabel(par, Stream().Rec(rcPicture, 3).Text(" "), c.scaleX, c.scaleY);
+    par.FormatLines(true, CharsWide(40));
+    TLine& line = *(*par.Lines)[0];
+    host.Rects.clear();
+    Paint(line, 0, 0);
+    ASSERT_EQ(host.Rects.size(), 1u) << c.scaleX;
+    EXPECT_EQ(host.Rects[0].Width(), c.width) << c.scaleX;
+    EXPECT_EQ(host.Rects[0].Height(), c.height) << c.scaleX;
+    // Measured at the same scale: the picture's cell in the label is as wide.
+    EXPECT_EQ(LineCharViewX(*(*label.Lines)[0], 1, 100) - LineCharViewX(*(*label.Lines)[0], 0, 100), c.width) << c.scaleX;
+  }
 }
 
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
