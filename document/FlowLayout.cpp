@@ -449,6 +449,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
   int32_t orphanMark = -1, widowMark = -1;
   int32_t breakBits = 0;
   bool stoppedEarly = false;
+  bool notesDeferred = false;
   int32_t placedCount = 0;
   const bool boxIsHeaderFooter = story == stHeadersFooters;
   const bool parentForced = flow->Parent && (flow->Parent->Flags & (bfRowEnd | bfFiller));
@@ -526,24 +527,23 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
         page->RestoreLayoutState();  // the newest: with the line at the top, only its notes go
         if (topMark >= 0) page->DropLastLayoutState();
         if (noteMark >= 0) page->DropLayoutState(noteMark);
+        noteMark = -1;
         if (!atTop) {
           --placedCount;
           stoppedEarly = true;
           break;
         }
-        // The line could go nowhere else; its notes stay pending and open the next page.
+        // The line could go nowhere else; its notes stay pending and open the next page. The
+        // line still counts in full below: its endnotes and the break it may end with.
         if (!FragmentHasRanges(page->PendingFootnotes)) page->PendingFootnotes.SetCount(0);
         line->CollectNoteRanges(false, page->PendingFootnotes);
-        page->NextFootnote = line->LastFootnoteRef->Number + 1;
-        stoppedEarly = true;
-        range.Start.Char = line->FirstChar + line->CharCount;
-        if (i == count - 1) MakeDocPos(p + 1, 0, range.Start);
-        break;
+        notesDeferred = true;
+      } else {
+        if (topMark >= 0) page->DropLastLayoutState();
+        if (noteMark >= 0) page->DropLayoutState(noteMark);
+        noteMark = -1;
       }
       page->NextFootnote = line->LastFootnoteRef->Number + 1;
-      if (topMark >= 0) page->DropLastLayoutState();
-      if (noteMark >= 0) page->DropLayoutState(noteMark);
-      noteMark = -1;
     }
     if (noteMark >= 0) page->DropLayoutState(noteMark);
     if (line->LastEndnoteRef) page->NextEndnote = line->LastEndnoteRef->Number + 1;
@@ -556,8 +556,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
     if (code == ccColumnBreak && pageLayout) breakBits |= lrColumnBreak;
     if (code == ccPageBreak && pageLayout) breakBits |= lrPageBreak;
     if (fitted && pageLayout) breakBits |= lrPageBreak;
-    if (breakBits || (line->LastFootnoteRef && FragmentHasRanges(page->PendingFootnotes))) {
-      if (i < last && !breakBits) stoppedEarly = true;
+    if (breakBits || notesDeferred || (line->LastFootnoteRef && FragmentHasRanges(page->PendingFootnotes))) {
+      if ((i < last || notesDeferred) && !breakBits) stoppedEarly = true;
       break;
     }
   }

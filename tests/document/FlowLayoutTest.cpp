@@ -265,21 +265,49 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
   struct Case {
     const char* name;
     int32_t spaceAfter;  // in lines of text; the paragraph's one line gets this much below it
+    bool sectionBreak;   // the line ends its section, the next one starting a new page
+    bool endnote;        // the line also refers to an endnote
   };
+  // With eight lines of space after, the next line would still fit below the line.
   const Case cases[] = {
-      {"the line fills the column", 9},
-      {"the line is taller than the page", 30},
+      {"the line fills the column", 9, false, false},
+      {"the line is taller than the page", 30, false, false},
+      {"the line ends a section", 8, true, false},
+      {"the line also refers to an endnote", 9, false, true},
   };
   auto check = [this](const Case& c) {
     TField* note = nullptr;
     TPar* par = ParWithNoteRef("see", note, With({{psSpaceAfter, c.spaceAfter * LineTwips}}));
+    TField* endnote = nullptr;
+    if (c.endnote) {
+      TField* reference = Doc->NewField(rtNoteRef);
+      endnote = Doc->NewField(rtNoteText);
+      reference->NoteText = endnote;
+      reference->Number = 1;
+      endnote->Reference = reference;
+      endnote->Endnote = 1;
+      par->DeleteStream(par->Stream.Size() - kRecordSize, kRecordSize);
+      par->AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+      par->AppendText("i");
+      par->AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+      par->AppendRecord(rcSpecialChar, ccParMark);
+    }
+    if (c.sectionBreak) BreakSection(par, sbNewPage);
     TPar* after = Lines(1);
     TPar* notePar = Doc->AppendPar(stFootnotes, DefaultParFormat);
     notePar->AppendText("note note note note note note note note");
     notePar->AppendRecord(rcSpecialChar, ccParMark);
     note->Start = TDocPos{notePar->Index, 0};
     note->End = TDocPos{notePar->Index, notePar->CharCount()};
+    if (endnote) {
+      TPar* endnotePar = Doc->AppendPar(stEndnotes, DefaultParFormat);
+      endnotePar->AppendText("end");
+      endnotePar->AppendRecord(rcSpecialChar, ccParMark);
+      endnote->Start = TDocPos{endnotePar->Index, 0};
+      endnote->End = TDocPos{endnotePar->Index, endnotePar->CharCount()};
+    }
     PaginateAll();
+    ASSERT_EQ(par->LineCount(), 1);
     EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
     EXPECT_EQ(PageOfLine(par, 0), 0);
     ASSERT_EQ(notePar->LineCount(), 2);
@@ -290,6 +318,7 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
     EXPECT_TRUE(FragmentHasRanges(Doc->PageAt(0)->PendingFootnotes));
     EXPECT_FALSE(FragmentHasRanges(Doc->PageAt(1)->PendingFootnotes));
     EXPECT_EQ(Doc->PageAt(1)->NextFootnote, 2);
+    EXPECT_EQ(Doc->PageAt(0)->NextEndnote, c.endnote ? 2 : 1);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
