@@ -386,6 +386,9 @@ public:
   int32_t PreviewSavedScrollY = 0;
   // The window's region to repaint (view coordinates of the window); none: the text area.
   std::optional<TRegion> UpdateRegion;
+  // Background spell checking, kept by the language tools: 0 until the first check starts,
+  // 1 while one runs, 2 to 4 finished. No misspellings are drawn while it is 0.
+  uint8_t BackgroundSpelling = 0;
   // The caret: its geometry in view units, its shape and the metrics of its font.
   int32_t CaretX = 0;
   int32_t CaretY = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GlobalObjects.h"
+#include "core/Options.h"
 #include "document/BoxPainter.h"
 #include "document/Boxes.h"
 #include "document/Doc.h"
@@ -16,12 +17,17 @@
 #include "document/Par.h"
 #include "document/Positions.h"
 #include "document/Section.h"
+#include "document/Services.h"
 #include "document/StyleList.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"
 
 namespace {
+
+// Spellcheck flags that govern the marks.
+constexpr int32_t kSpellAsYouType = 0x80;
+constexpr int32_t kUnderlineMisspellings = 0x100;
 
 class TDocLinePaintHost final : public TLinePaintHost {
 public:
@@ -52,6 +58,18 @@ public:
       const int32_t last = field->End.Par == par.Index ? field->End.Char : par.CharCount();
       if (first < last) spans.push_back({first, last});
     }
+  }
+
+  void SpellingMarks(const TLine& line, std::vector<TSpellMark>& marks) const override {
+    // Nothing shows before the document's first background check has started.
+    if (!line.Par || FDoc.BackgroundSpelling == 0) return;
+    const int32_t flags = Options().SpellFlags2;
+    const TLanguageTools& tools = LanguageTools();
+    if (!(flags & kUnderlineMisspellings) || !((flags & kSpellAsYouType) || tools.MarkingState())) return;
+    TPar& par = *line.Par;
+    const int32_t first = line.FirstChar, last = line.FirstChar + line.CharCount;
+    if (!par.IsSpellChecked(first, last)) tools.CheckSpelling(FDoc, par, first, last);
+    tools.Misspellings(par, marks);
   }
 
   bool NoteUsesSymbols(uint32_t referenceHandle) const override {

@@ -1215,7 +1215,7 @@ void TLinePainter::DrawUnderline(const TUnderlineRecord& r, int32_t x1, int32_t 
 void TLinePainter::PaintSpelling() {
   if (C.PrintPreview || FInactive) return;
   std::vector<TSpellMark> marks;
-  C.LineHost().SpellingMarks(P, marks);
+  C.LineHost().SpellingMarks(L, marks);
   const int32_t first = L.FirstChar, end = L.FirstChar + L.CharCount;
   static constexpr int32_t kWave[4] = {-1, 0, 1, 0};
   for (const TSpellMark& mark : marks) {

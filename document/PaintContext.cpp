@@ -10,7 +10,7 @@ TLinePaintHost::~TLinePaintHost() = default;
 bool TLinePaintHost::IsParInactive(const TPar&) const { return false; }
 void TLinePaintHost::SelectionSpans(const TLine&, std::vector<TCharSpan>&) const {}
 void TLinePaintHost::FieldSpans(const TPar&, std::vector<TCharSpan>&) const {}
-void TLinePaintHost::SpellingMarks(const TPar&, std::vector<TSpellMark>&) const {}
+void TLinePaintHost::SpellingMarks(const TLine&, std::vector<TSpellMark>&) const {}
 bool TLinePaintHost::NoteUsesSymbols(uint32_t) const { return false; }
 bool TLinePaintHost::ListLabelHighlighted(const TPar&) const { return false; }
 bool TLinePaintHost::ShadeFieldsWhilePrinting() const { return false; }

@@ -43,8 +43,9 @@ public:
   virtual void SelectionSpans(const TLine& line, std::vector<TCharSpan>& spans) const;
   // The characters of the fields that are shaded (SYMBOL and HYPERLINK fields left out).
   virtual void FieldSpans(const TPar& par, std::vector<TCharSpan>& spans) const;
-  // The spelling marks of the paragraph, when they are to be shown.
-  virtual void SpellingMarks(const TPar& par, std::vector<TSpellMark>& marks) const;
+  // The spelling marks of the line's paragraph, when the options show them; a line whose marks
+  // are not current is checked first.
+  virtual void SpellingMarks(const TLine& line, std::vector<TSpellMark>& marks) const;
   // The notes of a reference are numbered with symbols (their cell width is shared out).
   virtual bool NoteUsesSymbols(uint32_t referenceHandle) const;
   // Paints a picture or object into the rectangle; flags 1 selected, 2 pale. Built-in: a frame.

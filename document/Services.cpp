@@ -23,6 +23,9 @@ public:
   bool IsApostrophe(uint8_t ch, int32_t) const override {
     return ch == 0x27 || ch == 0x60 || ch == 0x91 || ch == 0x92;
   }
+  bool MarkingState() const override { return false; }
+  void CheckSpelling(TDoc&, TPar&, int32_t, int32_t) const override {}
+  void Misspellings(const TPar&, std::vector<TSpellMark>&) const override {}
 };
 
 class TBuiltInHyphenation final : public THyphenation {

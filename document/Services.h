@@ -11,6 +11,8 @@
 #include "core/Types.h"
 
 class TDoc;
+class TPar;
+struct TSpellMark;
 
 // The font table as the format records see it: a font number is an index into the
 // process-wide table, which only grows.
@@ -34,6 +36,15 @@ public:
   // True for 0x27, 0x60, 0x91 and 0x92, and for 0xB4 when the language's code page maps it to
   // the same character. Built-in: the first four only.
   virtual bool IsApostrophe(uint8_t ch, int32_t language) const = 0;
+  // The checker's marking state: like spelling as you type, it lets misspellings be drawn.
+  // Built-in: false.
+  virtual bool MarkingState() const = 0;
+  // Checks characters first .. last - 1 of the paragraph and leaves its misspellings on it,
+  // bringing its spelling generation and checked range up to date (a checker suspended by a
+  // message starts no check). Built-in: nothing is checked.
+  virtual void CheckSpelling(TDoc& doc, TPar& par, int32_t first, int32_t last) const = 0;
+  // The misspellings left on the paragraph. Built-in: none.
+  virtual void Misspellings(const TPar& par, std::vector<TSpellMark>& marks) const = 0;
 };
 
 // Hyphenation data of the language tools: the patterns of a language (from "Hyphenation.dat"

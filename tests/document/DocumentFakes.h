@@ -11,6 +11,8 @@
 
 #include "core/Memory.h"
 #include "document/ContentStream.h"
+#include "document/PaintContext.h"
+#include "document/Par.h"
 #include "document/Services.h"
 
 namespace docfakes {
@@ -40,7 +42,21 @@ public:
     return ch == 0x27 || ch == 0x60 || ch == 0x91 || ch == 0x92 ||
            (ch == 0xB4 && (language & 0x3FF) == 12);
   }
+  bool MarkingState() const override { return Marking; }
+  // Records the check and marks the range checked at the current generation.
+  void CheckSpelling(TDoc&, TPar& par, int32_t first, int32_t last) const override {
+    Checked.push_back({first, last});
+    par.SpellGeneration = Generation;
+    par.SpellCheckedFrom = first;
+    par.SpellCheckedTo = last;
+  }
+  void Misspellings(const TPar&, std::vector<TSpellMark>& marks) const override {
+    marks.insert(marks.end(), Marks.begin(), Marks.end());
+  }
   uint32_t Generation = 0;
+  bool Marking = false;
+  std::vector<TSpellMark> Marks;
+  mutable std::vector<TCharSpan> Checked;
 };
 
 // Registers services for a test's lifetime and puts the built-in answers back afterwards.

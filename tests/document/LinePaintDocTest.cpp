@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PaginationFixture.h"
+#include "core/Options.h"
 #include "document/DocPainter.h"
 #include "document/LinePainter.h"
 #include "document/PaintContext.h"
@@ -100,6 +101,106 @@ TEST_F(LinePaintDocTest, AnOddPageSectionBreakShowsItsLabelBetweenDoubleDottedLi
     }
     EXPECT_EQ(rows[false], rows[true]);
   }
+}
+
+// Misspellings of "abcd" over b and c, painted through the document's host with the language
+// tools' fake; the spellcheck flags are put back afterwards.
+class LineSpellingTest : public PaginationTest {
+protected:
+  void SetUp() override {
+    PaginationTest::SetUp();
+    SavedFlags = Options().SpellFlags2;
+    Tools.Generation = 1;
+    Tools.Marks = {{1, 3, 0x0000FF}};
+    RegisterLanguageTools(&Tools);
+    Host = MakeDocLinePaintHost(*Doc);
+    Context.Canvas = &Canvas;
+    Context.Host = Host.get();
+    Context.Zoom = Doc->ZoomPercent;
+  }
+  void TearDown() override {
+    RegisterLanguageTools(nullptr);
+    Options().SpellFlags2 = SavedFlags;
+    PaginationTest::TearDown();
+  }
+  std::vector<TPoint> PaintPixels(TLine& line) {
+    Canvas.ClearOps();
+    PaintLine(line, Context, {0, 0, 2000, 0});
+    return Canvas.PixelsSet();
+  }
+
+  docfakes::FakeLanguageTools Tools;
+  std::unique_ptr<TLinePaintHost> Host;
+  TRecordingCanvas Canvas;
+  TPaintContext Context;
+  int32_t SavedFlags = 0;
+};
+
+TEST_F(LineSpellingTest, MisspellingsShowOnlyWhenTheSpellcheckOptionsAndTheBackgroundStateAllowThem) {
+  TPar* par = Par("abcd");
+  PaginateAll();
+  TLine& line = *(*par->Lines)[0];
+  const int32_t from = LineCharViewX(line, 1, Context.Zoom), to = LineCharViewX(line, 3, Context.Zoom);
+  ASSERT_LT(from, to);
+  struct Case {
+    int32_t flags;
+    bool marking;
+    uint8_t background;
+    bool shown;
+  };
+  const Case cases[] = {
+      {0x180, false, 2, true},   // underline misspellings, spelling as you type
+      {0x100, true, 1, true},    // the checker's marking state stands in for spelling as you type
+      {0x1F0, false, 3, true},   // the stored default
+      {0x100, false, 2, false},  // neither as you type nor marking
+      {0x080, true, 2, false},   // misspellings not underlined
+      {0x180, true, 0, false},   // no background check has started yet
+  };
+  for (const Case& c : cases) {
+    Options().SpellFlags2 = c.flags;
+    Tools.Marking = c.marking;
+    Doc->BackgroundSpelling = c.background;
+    const std::vector<TPoint> pixels = PaintPixels(line);
+    const std::string what = std::to_string(c.flags) + "/" + std::to_string(c.marking) + "/" +
+                             std::to_string(c.background);
+    if (!c.shown) {
+      EXPECT_TRUE(pixels.empty()) << what;
+      continue;
+    }
+    // One pixel per column, under exactly the marked characters.
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(to - from)) << what;
+    EXPECT_EQ(pixels.front().X, from) << what;
+    EXPECT_EQ(pixels.back().X, to - 1) << what;
+  }
+  // Print preview shows none.
+  Options().SpellFlags2 = 0x180;
+  Doc->BackgroundSpelling = 2;
+  Context.PrintPreview = true;
+  EXPECT_TRUE(PaintPixels(line).empty());
+}
+
+TEST_F(LineSpellingTest, ALineWhoseMarksAreNotCurrentIsCheckedBeforeItsMarksAreDrawn) {
+  TPar* par = Par("abcd");
+  PaginateAll();
+  TLine& line = *(*par->Lines)[0];
+  const int32_t end = line.FirstChar + line.CharCount;
+  Doc->BackgroundSpelling = 2;
+  // Hidden marks need no check.
+  Options().SpellFlags2 = 0x100;
+  PaintPixels(line);
+  EXPECT_TRUE(Tools.Checked.empty());
+  Options().SpellFlags2 = 0x180;
+  EXPECT_FALSE(PaintPixels(line).empty());
+  ASSERT_EQ(Tools.Checked.size(), 1u);
+  EXPECT_EQ(Tools.Checked[0].First, line.FirstChar);
+  EXPECT_EQ(Tools.Checked[0].Last, end);
+  // Current marks are drawn as they stand.
+  EXPECT_FALSE(PaintPixels(line).empty());
+  EXPECT_EQ(Tools.Checked.size(), 1u);
+  // A new generation of the checker makes them stale again.
+  Tools.Generation = 2;
+  PaintPixels(line);
+  EXPECT_EQ(Tools.Checked.size(), 2u);
 }
 
 }  // namespace

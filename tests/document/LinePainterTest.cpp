@@ -314,7 +314,7 @@ TEST_F(LinePainterTest, SelectedCharactersGoToTheSelectionRegion) {
 
 TEST_F(LinePainterTest, SpellingMarksAreAZigZagAnchoredToTheDocument) {
   struct Host : TLinePaintHost {
-    void SpellingMarks(const TPar&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 1, 0xFF}); }
+    void SpellingMarks(const TLine&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 1, 0xFF}); }
   } host;
   TLine& line = Format(Stream().Text("ab").ParMark());
   Context.Host = &host;
@@ -686,7 +686,7 @@ TEST_F(LinePainterTest, SpellingMarksAreAdaptedToTheHighlightBehindThem) {
   constexpr TColor kRed = RgbColor(255, 0, 0);
   constexpr TColor kBlack = RgbColor(0, 0, 0);
   struct Host : TLinePaintHost {
-    void SpellingMarks(const TPar&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 2, kRed}); }
+    void SpellingMarks(const TLine&, std::vector<TSpellMark>& marks) const override { marks.push_back({0, 2, kRed}); }
   } host;
   TLine& line = Format(Stream().Rec(csHighlight, static_cast<int32_t>(kBlack)).Text("a")
                            .Rec(csHighlight, static_cast<int32_t>(kAutoColor)).Text("b").ParMark());
