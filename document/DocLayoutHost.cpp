@@ -97,6 +97,8 @@ public:
     return text ? text->Reference : nullptr;
   }
 
+  const TCompoundFragment* Selection() const override { return &FDoc.Selection; }
+
   bool SelectedObject(int32_t& parIndex, int32_t& charIndex) const override {
     if (FDoc.Selection.Count() != 1) return false;
     const TDocRange& range = *FDoc.Selection.GetRange(0);

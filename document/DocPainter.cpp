@@ -40,7 +40,9 @@ public:
     const TPar& par = *line.Par;
     if (!FDoc.HasSelection() || !FDoc.ParAt(par.Index) || FDoc.ParAt(par.Index) != &par) return;
     if (!SelectionShowsIn(FDoc, line.Box, par.Index)) return;
-    for (int32_t i = 0; i < FDoc.Selection.Count(); ++i) {
+    int32_t firstRange = 0, lastRange = -1;
+    if (!line.GetSelectionRanges(firstRange, lastRange)) return;
+    for (int32_t i = firstRange; i <= lastRange; ++i) {
       const TDocRange* range = FDoc.Selection.GetRange(i);
       if (!range || range->Start.Par > par.Index || range->End.Par < par.Index) continue;
       const int32_t first = range->Start.Par == par.Index ? range->Start.Char : 0;

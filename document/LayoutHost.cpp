@@ -26,6 +26,7 @@ int32_t TLayoutHost::FitHeight(const TPar&) const { return 15840 - 2 * 1440; }
 bool TLayoutHost::SectionBreakStartsPage(uint32_t) const { return true; }
 int32_t TLayoutHost::StoryOfPar(int32_t) const { return 0; }
 TField* TLayoutHost::NoteReferenceOfPar(const TPar&) const { return nullptr; }
+const TCompoundFragment* TLayoutHost::Selection() const { return nullptr; }
 bool TLayoutHost::SelectedObject(int32_t&, int32_t&) const { return false; }
 bool TLayoutHost::ColumnBlockRange(int32_t&, int32_t&) const { return false; }
 bool TLayoutHost::BoxInSingleColumnSection(const TBox*) const { return true; }

@@ -11,6 +11,7 @@ class TLine;
 class TBox;
 class TField;
 class TFormatTable;
+class TCompoundFragment;
 
 // The document's hyphenation options.
 struct THyphenationOptions {
@@ -80,6 +81,8 @@ public:
   // nullptr.
   virtual TField* NoteReferenceOfPar(const TPar& par) const;
 
+  // The document's selection, its ranges sorted and apart. Built-in: none.
+  virtual const TCompoundFragment* Selection() const;
   // The selection is one object: the paragraph and character that hold it. Built-in: false.
   virtual bool SelectedObject(int32_t& parIndex, int32_t& charIndex) const;
   // The window's column-block range in view x, sorted; false when there is none. Built-in: none.

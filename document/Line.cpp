@@ -181,6 +181,34 @@ bool TLine::HoldsSelectedObject() const {
   return par == Par->Index && ch >= FirstChar && ch < FirstChar + CharCount;
 }
 
+bool TLine::GetSelectionRanges(int32_t& first, int32_t& last) const {
+  first = last = -1;
+  if (!Par) return false;
+  const TCompoundFragment* selection = LayoutHostOf(*Par).Selection();
+  if (!selection) return false;
+  TDocPos start, end;
+  MakeDocPos(Par->Index, FirstChar, start);
+  MakeDocPos(Par->Index, FirstChar + CharCount, end);
+  // The ranges lie apart in order, so their ends ascend too: bisect for the first range that
+  // ends after the line's start, then take every range that starts before the line's end.
+  int32_t low = 0, high = selection->Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (ComparePositions(selection->GetRange(middle)->End, start) <= 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  for (int32_t i = low; i < selection->Count(); ++i) {
+    const TDocRange& range = *selection->GetRange(i);
+    if (ComparePositions(range.Start, end) >= 0) break;
+    if (ComparePositions(range.Start, range.End) >= 0) continue;  // a caret among the ranges
+    if (first < 0) first = i;
+    last = i;
+  }
+  return first >= 0;
+}
+
 bool TLine::FittedObjectOnPage(const TBox* box) const {
   if (!HasFittedObject || !Par) return false;
   const TLayoutHost& host = LayoutHostOf(*Par);

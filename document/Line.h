@@ -74,6 +74,9 @@ public:
   bool IsLoneBreak() const;     // one character, and it ends the page
   bool OnlyBreaksBefore() const;  // every character of the paragraph before is a page or column break
   bool HoldsSelectedObject() const;
+  // The first and last index of the document's selection ranges that share characters with
+  // the line; false when none does.
+  bool GetSelectionRanges(int32_t& first, int32_t& last) const;
   bool FittedObjectOnPage(const TBox* box) const;
   // Adds the text ranges of the notes referenced on the line (footnotes, or endnotes) to the
   // fragment, joining a range that directly continues the last one.

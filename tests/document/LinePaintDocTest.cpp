@@ -14,6 +14,7 @@
 #include "document/PaintContext.h"
 #include "document/StyleList.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/Region.h"
 
 namespace {
 
@@ -100,6 +101,62 @@ TEST_F(LinePaintDocTest, AnOddPageSectionBreakShowsItsLabelBetweenDoubleDottedLi
       EXPECT_EQ(*rows[right].rbegin() - *rows[right].begin(), 2) << right;
     }
     EXPECT_EQ(rows[false], rows[true]);
+  }
+}
+
+TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
+  // Three one-line paragraphs of 8 letters and a mark.
+  TPar* pars[3] = {Par("abcdefgh"), Par("ijklmnop"), Par("qrstuvwx")};
+  PaginateAll();
+  const int32_t a = pars[0]->Index, b = pars[1]->Index, c = pars[2]->Index;
+  using Ranges = std::vector<TDocRange>;
+  const auto range = [](int32_t p1, int32_t c1, int32_t p2, int32_t c2) { return TDocRange{{p1, c1}, {p2, c2}}; };
+  // Every other letter of every paragraph: ranges 0-3 in the first, 4-7 in the second, 8-11 in the third.
+  Ranges many;
+  for (const int32_t p : {a, b, c})
+    for (int32_t k = 0; k < 4; ++k) many.push_back(range(p, 2 * k, p, 2 * k + 1));
+  struct Case {
+    const char* name;
+    Ranges ranges;
+    int32_t first[3], last[3];  // per line; -1: none
+  };
+  const Case cases[] = {
+      {"every other letter", many, {0, 4, 8}, {3, 7, 11}},
+      {"one range over all three", {range(a, 3, c, 2)}, {0, 0, 0}, {0, 0, 0}},
+      {"the first and last paragraphs", {range(a, 0, a, 2), range(c, 1, c, 9)}, {0, -1, 1}, {0, -1, 1}},
+      {"ends where the second begins", {range(a, 5, b, 0), range(b, 9, c, 0)}, {0, -1, -1}, {0, -1, -1}},
+      {"a caret", {range(b, 3, b, 3)}, {-1, -1, -1}, {-1, -1, -1}},
+      {"a caret among ranges", {range(a, 1, a, 2), range(b, 3, b, 3), range(b, 5, c, 1)}, {0, 2, 2}, {0, 2, 2}},
+  };
+  for (const Case& test : cases) {
+    Doc->Selection.SetRange(test.ranges[0].Start.Par, test.ranges[0].Start.Char, test.ranges[0].End.Par,
+                            test.ranges[0].End.Char);
+    for (size_t i = 1; i < test.ranges.size(); ++i) Doc->Selection.Insert(static_cast<int32_t>(i), test.ranges[i]);
+    for (int32_t p = 0; p < 3; ++p) {
+      const TLine& line = *(*pars[p]->Lines)[0];
+      int32_t first = 0, last = 0;
+      EXPECT_EQ(line.GetSelectionRanges(first, last), test.first[p] >= 0) << test.name << ", line " << p;
+      if (test.first[p] < 0) continue;
+      EXPECT_EQ(first, test.first[p]) << test.name << ", line " << p;
+      EXPECT_EQ(last, test.last[p]) << test.name << ", line " << p;
+    }
+  }
+  // Painted, the second line of many ranges highlights exactly its four selected letters.
+  Doc->Selection.SetRange(many[0].Start.Par, many[0].Start.Char, many[0].End.Par, many[0].End.Char);
+  for (size_t i = 1; i < many.size(); ++i) Doc->Selection.Insert(static_cast<int32_t>(i), many[i]);
+  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*Doc);
+  TRecordingCanvas canvas;
+  TRegion selected;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Host = host.get();
+  context.SelectionRegion = &selected;
+  context.Zoom = Doc->ZoomPercent;
+  TLine& line = *(*pars[1]->Lines)[0];
+  PaintLine(line, context, {0, 0, 2000, 0});
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t middle = (LineCharViewX(line, i, context.Zoom) + LineCharViewX(line, i + 1, context.Zoom)) / 2;
+    EXPECT_EQ(selected.Contains(middle, 1), i % 2 == 0) << i;
   }
 }
 
