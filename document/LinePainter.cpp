@@ -448,7 +448,13 @@ void TLinePainter::PaintParagraphMarkSquare() {
   if (L.Index != 0) return;
   if (P.Format[psKeepNext] != 1 && P.Format[psKeepTogether] != 1 && P.Format[psPageBreakBefore] != 1) return;
   const int32_t d = std::max(1, ZoomTwips(60));
-  const int32_t start = std::min(0, LineCharViewX(L, 0, C.Zoom));
+  int32_t start = LineCharViewX(L, 0, C.Zoom);
+  // A list label ends where the text starts; hanging left it takes the square along.
+  if (L.HasListLabel() && P.ListLabel->LineCount() > 0) {
+    TLine& labelLine = *(*P.ListLabel->Lines)[0];
+    start -= LineCharViewX(labelLine, labelLine.CharCount, C.Zoom) - LineCharViewX(labelLine, 0, C.Zoom);
+  }
+  start = std::min(0, start);
   const int32_t x = FPlace.BoxX + std::max(std::max(2, d / 3), start + FPlace.Inset - 2 * d);
   const int32_t before = ApplyZoomPercent(L.SpaceBefore(), C.Zoom);
   const int32_t height = L.ViewHeight() - before;

@@ -606,6 +606,48 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
   }
 }
 
+TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
+  Context.SpecialSymbols = true;
+  const int32_t d = std::max(1, Doc.TwipsToDev(60));
+  struct Case {
+    const char* name;
+    const char* label;  // nullptr: no label
+    int32_t left, first;  // indents, twips
+  };
+  const Case cases[] = {
+      {"no label", nullptr, 0, 0},
+      {"a label inside the indent", "1.", 1440, -360},
+      {"a label hanging into the margin", "1.", 0, -720},
+  };
+  for (const Case& c : cases) {
+    TPar& par = MakePar(Stream().Text("x").ParMark());
+    par.Format[psKeepNext] = 1;
+    par.Format[psLeftIndent] = c.left;
+    par.Format[psFirstIndent] = c.first;
+    if (c.label) AttachLabel(par, Stream().Text(c.label));
+    par.FormatLines(true, CharsWide(40));
+    TLine& line = *(*par.Lines)[0];
+    // Where the leftmost thing on the line starts, relative to the box content.
+    int32_t start = LineCharViewX(line, 0, Context.Zoom);
+    if (c.label) {
+      TLine& labelLine = *(*par.ListLabel->Lines)[0];
+      start -= LineCharViewX(labelLine, labelLine.CharCount, Context.Zoom) - LineCharViewX(labelLine, 0, Context.Zoom);
+    }
+    Canvas.ClearOps();
+    Context.Canvas = &Canvas;
+    Context.Zoom = Doc.Zoom;
+    const int32_t inset = 200;
+    PaintLine(line, Context, {10, inset, 400, 0});
+    const TOp* square = nullptr;
+    for (const TOp& op : Canvas.Ops())
+      if (op.Kind == TKind::FillRect && op.Color == Context.SpecialSymbol && op.Rect.Width() == d && op.Rect.Height() == d)
+        square = &op;
+    ASSERT_NE(square, nullptr) << c.name;
+    EXPECT_EQ(square->Rect.Left, 10 + std::max(std::max(2, d / 3), std::min(0, start) + inset - 2 * d)) << c.name;
+    if (std::string(c.name) == "a label hanging into the margin") EXPECT_LT(start, 0);
+  }
+}
+
 TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExactHeight) {
   constexpr TColor kYellow = RgbColor(255, 255, 0);
   constexpr TColor kRed = RgbColor(255, 0, 0);
