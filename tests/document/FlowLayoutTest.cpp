@@ -121,6 +121,43 @@ TEST_F(PaginationTest, SpaceBeforeIsDroppedAtTheTopOfAColumn) {
   EXPECT_EQ(broken->SpaceBefore, 480);
 }
 
+// The paragraph after a hard break keeps its space before at the top of its page or column.
+TEST_F(PaginationTest, SpaceBeforeStaysAtAColumnTopAfterAHardBreak) {
+  struct Case {
+    const char* name;
+    int32_t columns;
+    uint8_t breakCode;    // ends the first paragraph; 0: a section break
+    int32_t sectionKind;  // of that section break
+    int32_t page, column;  // where the next paragraph goes
+  };
+  const Case cases[] = {
+      {"page break", 1, ccPageBreak, 0, 1, 0},
+      {"column break", 2, ccColumnBreak, 0, 0, 1},
+      {"section break, new page", 1, 0, sbNewPage, 1, 0},
+      {"section break, odd page", 1, 0, sbOddPage, 2, 0},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(Windowless);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Doc->SectionAt(0)->Format.ColumnCount = c.columns;
+    Doc->SectionAt(0)->Format.Spacing = 240;
+    TPar* first = Par("ab");
+    if (c.breakCode) {
+      first->DeleteStream(first->Stream.Size() - kRecordSize, kRecordSize);
+      first->AppendRecord(rcSpecialChar, c.breakCode);
+    } else {
+      SetPage(BreakSection(first, c.sectionKind), 10, 20);
+    }
+    TPar* next = Par("next", With({{psSpaceBefore, 480}}));
+    PaginateAll();
+    ASSERT_EQ(PageOfLine(next, 0), c.page) << c.name;
+    ASSERT_EQ(ColumnOfLine(next, 0), c.column) << c.name;
+    EXPECT_EQ(next->SpaceBefore, 480) << c.name;
+    EXPECT_EQ(Doc->DevToTwips((*next->Lines)[0]->Height), LineTwips + 480) << c.name;
+  }
+}
+
 // Two one-line paragraphs in the middle of a page: the space between their lines' text is the
 // larger of the first's space after and the second's space before; automatic space is 280
 // twips, and none between two paragraphs of one list.
