@@ -1,6 +1,7 @@
 // Pagination speed with the real fonts: laying out a whole document, repaginating after an edit
 // near its start (which must not depend on the document's length: only the pages from the edit
-// and a few after it are rebuilt) and balancing a long continuous multi-column section.
+// and a few after it are rebuilt), balancing a long continuous multi-column section and flowing
+// a damaged table.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -150,5 +151,24 @@ void BM_BalanceContinuousColumns(benchmark::State& state) {
   state.counters["pages"] = doc.PageCount();
 }
 BENCHMARK(BM_BalanceContinuousColumns)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// A damaged table as readers may leave it: one whole row, then a long run of cell paragraphs
+// whose row end is missing, flowed as text. Its cost grows with the run, as for plain text.
+void BM_PaginateATableRunWithoutItsRowEnd(benchmark::State& state) {
+  EnsureServices();
+  TDoc doc(true);
+  BuildChapters(doc, 1);
+  for (int32_t i = 0; i < state.range(0); ++i) {
+    TPar* cell = doc.AppendPar(stMain, TableCellParFormat);
+    cell->AppendText("cell " + std::to_string(i));
+    cell->AppendRecord(rcCellEnd, 0);
+  }
+  for (auto _ : state) {
+    doc.ReformatAllParagraphs();
+    doc.Paginate(0, TDoc::kPaginateAll);
+  }
+  state.counters["pages"] = doc.PageCount();
+}
+BENCHMARK(BM_PaginateATableRunWithoutItsRowEnd)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

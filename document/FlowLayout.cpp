@@ -215,14 +215,40 @@ bool ParKeepsWithNext(TBox* box, int32_t p) {
   return false;
 }
 
+void TFlowState::NoteRowless(int32_t p) {
+  // No paragraph of a row range ends with a row-end paragraph before its last, so the row
+  // lookup answers the same for all of them.
+  TDoc& doc = *Box->Doc;
+  const TDocRange row = doc.GetRowRange(p);
+  Rowless.First = row.Start.Par;
+  Rowless.Last = row.End.Par;
+  Rowless.KeepsWithNext = false;
+  for (int32_t q = row.Start.Par; q <= row.End.Par && !Rowless.KeepsWithNext; ++q)
+    if (const TPar* other = doc.ParAt(q); other && other->Format[psKeepNext]) Rowless.KeepsWithNext = true;
+}
+
+bool TFlowState::HasTableRow(int32_t p) {
+  if (p >= Rowless.First && p <= Rowless.Last) return false;
+  TDoc& doc = *Box->Doc;
+  if (!doc.IsTablePar(p)) return false;
+  if (doc.GetTableRow(p)) return true;
+  NoteRowless(p);
+  return false;
+}
+
+bool TFlowState::KeepsWithNext(int32_t p) {
+  if (p >= Rowless.First && p <= Rowless.Last) return Rowless.KeepsWithNext;
+  return ParKeepsWithNext(Box, p);
+}
+
 void TFlowState::CheckKeepChain() {
   if (Chain.Active || Range.Start.Char != 0 || Box->Story > stEndnotes) return;
   const int32_t p = Range.Start.Par;
-  if (!ParKeepsWithNext(Box, p)) return;
+  if (!KeepsWithNext(p)) return;
   TDoc& doc = *Box->Doc;
   // The chain reaches the first paragraph after the run of keeping ones: the one they keep with.
   int32_t q = p;
-  while (q < Range.End.Par && ParKeepsWithNext(Box, q))
+  while (q < Range.End.Par && KeepsWithNext(q))
     q = doc.IsTablePar(q) ? doc.GetRowRange(q).End.Par + 1 : q + 1;
   Chain.Active = true;
   Chain.AtTop = Box->IsAtColumnTop();
@@ -267,7 +293,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
       break;
     }
     // A table paragraph whose row lacks its row end or row record flows as text.
-    if (par->Format[psInTable] && !box->IsCellBox() && doc.GetTableRow(p)) {
+    if (par->Format[psInTable] && !box->IsCellBox() && flow.HasTableRow(p)) {
       if (!LayoutTableBlock(flow)) break;
       continue;
     }
@@ -298,7 +324,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
       result |= lrInside;
       // The paragraph the chain keeps with has begun here (its own widow and orphan rules
       // allowed its first lines): the chain holds. A chain paragraph cut short moves on.
-      if (flow.Chain.Active && p == flow.Chain.Last && !ParKeepsWithNext(box, p)) {
+      if (flow.Chain.Active && p == flow.Chain.Last && !flow.KeepsWithNext(p)) {
         flow.Marks.Commit(ftKeepChain);
         flow.Chain.Active = false;
       } else if (flow.Chain.Active && !flow.Chain.AtTop) {

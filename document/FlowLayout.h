@@ -73,7 +73,21 @@ struct TFlowState {
   TFlowMarks Marks;
   TKeepChain Chain;
   int32_t Result = 0;
+  // The paragraphs of the damaged row met last: looking its row up again at each of them would
+  // make a long damaged run cost the square of its length.
+  struct {
+    int32_t First = 0;
+    int32_t Last = -1;
+    bool KeepsWithNext = false;
+  } Rowless;
 
+  void NoteRowless(int32_t par);
+
+  // The paragraph is a table paragraph whose row has its row end and record, and so opens a
+  // table block; a damaged row flows as text.
+  bool HasTableRow(int32_t par);
+  // ParKeepsWithNext, answered once for all the paragraphs of a damaged row.
+  bool KeepsWithNext(int32_t par);
   // Starts a chain at the paragraph when it keeps with next (see FlowLayout.cpp).
   void CheckKeepChain();
   // Commits the chain when the flow has passed its last paragraph.

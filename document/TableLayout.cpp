@@ -175,7 +175,7 @@ bool LaidOutTableRange(TDoc& doc, int32_t par, TDocRange& range) {
   const TDocRange table = doc.GetTableRange(par);
   const TDocRange own = doc.GetRowRange(par);
   int32_t first = own.Start.Par;
-  while (first > table.Start.Par && doc.GetTableRow(first - 1) && doc.IsRowEndPar(first - 1))
+  while (first > table.Start.Par && doc.IsRowEndPar(first - 1) && doc.GetTableRow(first - 1))
     first = doc.GetRowRange(first - 1).Start.Par;
   int32_t last = own.End.Par;
   while (last < table.End.Par && doc.GetTableRow(last + 1)) last = doc.GetRowRange(last + 1).End.Par;

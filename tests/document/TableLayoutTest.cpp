@@ -612,5 +612,60 @@ TEST_F(TableLayoutTest, TableParagraphsWithoutARowFlowAsText) {
   }
 }
 
+// A long run of such paragraphs flows like plain text, page after page, also when its
+// paragraphs make one long keep-with-next chain.
+TEST_F(TableLayoutTest, ALongRunOfTableParagraphsWithoutARowFlowsOverManyPages) {
+  constexpr int32_t kRun = 1500;
+  struct Case {
+    const char* name;
+    bool keepNext;     // one paragraph of the run keeps with next, so all of them do
+    bool lostRowEnd;   // the run ends in a row end whose row record is gone
+    int32_t runStart;  // page of the run's first paragraph
+    int32_t pages;
+  };
+  // A page takes ten lines: the first one a line, the row and eight of the run (the chain goes
+  // on whole), the others ten of the run each.
+  const Case cases[] = {
+      {"paragraphs after the last row end", false, false, 0, 151},
+      {"paragraphs that keep with next", true, false, 1, 152},
+      {"a long row whose record is gone", false, true, 0, 151},
+  };
+  auto check = [this](const Case& c) {
+    Lines(1);
+    Row({{"a"}, {"b"}}, {1200, 2400});
+    std::vector<TPar*> run;
+    for (int32_t i = 0; i < kRun; ++i) {
+      TParFormat format = TableCellParFormat;
+      if (c.keepNext && i == kRun / 2) format[psKeepNext] = 1;
+      TPar* par = Doc->AppendPar(stMain, format);
+      par->AppendText("cell");
+      par->AppendRecord(rcSpecialChar, ccParMark);
+      run.push_back(par);
+    }
+    if (c.lostRowEnd) {
+      TTableRow* lost = Doc->NewTableRow();
+      Doc->AppendPar(stMain, TableCellParFormat)->AppendRecord(rcRowEnd, static_cast<int32_t>(lost->Handle));
+      Doc->DeleteTableRow(lost);
+    }
+    TPar* after = Lines(1);
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    for (int32_t p = 0; p < Doc->ParCount(); ++p) ASSERT_GE(PageOfLine(Doc->ParAt(p), 0), 0) << "paragraph " << p;
+    EXPECT_EQ(PageOfLine(run.front(), 0), c.runStart);
+    const int32_t firstPageRun = c.runStart == 0 ? 8 : 10;
+    for (int32_t i = firstPageRun; i < kRun; ++i)
+      ASSERT_EQ(PageOfLine(run[static_cast<size_t>(i)], 0), c.runStart + 1 + (i - firstPageRun) / 10) << "paragraph " << i;
+    EXPECT_EQ(Doc->PageCount(), c.pages);
+    EXPECT_EQ(PageOfLine(after, 0), c.pages - 1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    check(c);
+  }
+}
+
 }  // namespace
 }  // namespace pagination
