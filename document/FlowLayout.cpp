@@ -358,7 +358,7 @@ bool PlaceNotes(TBox* column, uint8_t story) {
   if (doc.ViewMode() != vmPageLayout) {
     for (int32_t i = 0; i < pending.Count(); ++i)
       if (const TDocRange* range = pending.GetRange(i); range && !RangeFinished(*range)) {
-        separator = range->Start.Par == doc.StoryStart(story);
+        separator = range->Start.Par == doc.StoryStart(story) && range->Start.Char == 0;
         break;
       }
   }

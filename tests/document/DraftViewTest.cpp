@@ -231,38 +231,44 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
 }
 
 TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
-  UseWindow();
-  // A line that refers to the first note.
-  TField* note = nullptr;
-  TPar* par = ParWithNoteRef("see", note);
-  // A one-line note and one so long that it runs on to the next strip.
-  TPar* first = NotePar("note");
-  note->Start = TDocPos{first->Index, 0};
-  note->End = TDocPos{first->Index, first->CharCount()};
-  std::string text;
-  for (int32_t i = 0; i < 4 * (DraftCapacity() + 10); ++i) text += "nnnn ";
-  TPar* second = NotePar(text);
-  Doc->SetViewMode(vmDraft1);
-  Doc->Paginate(0, 10);
-  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
-  // The notes follow the main text's strip, and run on over the next.
-  ASSERT_EQ(Doc->PageCount(), 3);
-  // The referring line numbers on, its note does not go with it.
-  EXPECT_EQ(Doc->PageAt(0)->NextFootnote, 2);
-  EXPECT_EQ(Region(Doc->PageAt(0), stFootnotes), nullptr);
-  EXPECT_EQ(PageOfLine(first, 0), 1);
-  EXPECT_EQ(PageOfLine(second, 0), 1);
-  EXPECT_EQ(PageOfLine(second, second->LineCount() - 1), 2);
-  TBox* onFirst = Region(Doc->PageAt(1), stFootnotes);
-  TBox* onSecond = Region(Doc->PageAt(2), stFootnotes);
-  ASSERT_NE(onFirst, nullptr);
-  ASSERT_NE(onSecond, nullptr);
-  EXPECT_EQ(onFirst->Insets.Top, 270);
-  EXPECT_EQ(onSecond->Insets.Top, 0);
-  EXPECT_EQ(TopOnPage(onFirst), 0);
-  EXPECT_EQ(TopOnPage(onSecond), 0);
-  // Each note paragraph is placed once: the strips end with the notes.
-  EXPECT_FALSE(Doc->PageAt(2)->NotesPending());
+  std::string longText;
+  for (int32_t i = 0; i < 4 * (DraftCapacity() + 10); ++i) longText += "nnnn ";
+  // A one-line note and one so long that it runs on to the next strip, in either order.
+  for (const bool longFirst : {false, true}) {
+    SCOPED_TRACE(longFirst ? "the first note runs on" : "the second note runs on");
+    UseWindow();
+    // A line that refers to the first note.
+    TField* note = nullptr;
+    TPar* par = ParWithNoteRef("see", note);
+    TPar* first = NotePar(longFirst ? longText : "note");
+    note->Start = TDocPos{first->Index, 0};
+    note->End = TDocPos{first->Index, first->CharCount()};
+    TPar* second = NotePar(longFirst ? "note" : longText);
+    TPar* longPar = longFirst ? first : second;
+    Doc->SetViewMode(vmDraft1);
+    Doc->Paginate(0, 10);
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+    // The notes follow the main text's strip, and run on over the next.
+    ASSERT_EQ(Doc->PageCount(), 3);
+    // The referring line numbers on, its note does not go with it.
+    EXPECT_EQ(PageOfLine(par, 0), 0);
+    EXPECT_EQ(Doc->PageAt(0)->NextFootnote, 2);
+    EXPECT_EQ(Region(Doc->PageAt(0), stFootnotes), nullptr);
+    EXPECT_EQ(PageOfLine(first, 0), 1);
+    EXPECT_EQ(PageOfLine(longPar, 0), 1);
+    EXPECT_EQ(PageOfLine(longPar, longPar->LineCount() - 1), 2);
+    EXPECT_EQ(PageOfLine(second, second->LineCount() - 1), 2);
+    TBox* onFirst = Region(Doc->PageAt(1), stFootnotes);
+    TBox* onSecond = Region(Doc->PageAt(2), stFootnotes);
+    ASSERT_NE(onFirst, nullptr);
+    ASSERT_NE(onSecond, nullptr);
+    EXPECT_EQ(onFirst->Insets.Top, 270);
+    EXPECT_EQ(onSecond->Insets.Top, 0);
+    EXPECT_EQ(TopOnPage(onFirst), 0);
+    EXPECT_EQ(TopOnPage(onSecond), 0);
+    // Each note paragraph is placed once: the strips end with the notes.
+    EXPECT_FALSE(Doc->PageAt(2)->NotesPending());
+  }
 }
 
 // Endnotes at the end of the document that need more than one page go on where they stopped.
