@@ -339,6 +339,63 @@ TEST_F(BoxPainterTest, NoteSeparatorAndColumnLines) {
   for (const TOp& op : OpsOf(TKind::FillRect)) EXPECT_NE(op.Rect.Height(), 1) << op.Rect.Left;
 }
 
+// A continuous two-column section with a line between its columns: the line is as high as the
+// text of the longer column (less the room its last line keeps below) and stands, alone, at the
+// first column's right edge.
+TEST_F(BoxPainterTest, APaginatedTwoColumnSectionShowsOneColumnLineAsHighAsItsLongerColumn) {
+  struct Case {
+    const char* name;
+    int32_t items;
+    int32_t columnBreakAfter;  // -1: none
+    bool endsDocument;         // else a continuous break and more text follow
+    int32_t lines;             // in the longer column
+  };
+  const Case cases[] = {
+      {"balanced, three and two", 5, -1, false, 3},
+      {"the second column longer", 5, 0, false, 4},
+      {"unbalanced at the end, room below the first", 11, -1, true, 9},
+  };
+  for (const Case& c : cases) {
+    Doc = std::make_unique<TDoc>(Windowless);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    TPar* intro = Lines(1);
+    TSection* columns = BreakSection(intro, sbContinuous);
+    columns->Format.ColumnCount = 2;
+    columns->Format.Spacing = 240;
+    columns->Format.LineBetween = 1;
+    SetPage(columns, 10, 20);
+    TPar* last = nullptr;
+    for (int i = 0; i < c.items; ++i) {
+      last = Par("item " + std::to_string(i));
+      if (i == c.columnBreakAfter) {
+        last->DeleteStream(last->Stream.Size() - kRecordSize, kRecordSize);
+        last->AppendRecord(rcSpecialChar, ccColumnBreak);
+      }
+    }
+    if (!c.endsDocument) {
+      BreakSection(last, sbContinuous);
+      Lines(1);
+    }
+    PaginateAll();
+    ASSERT_EQ(Doc->PageCount(), 1) << c.name;
+    TPage& page = *Doc->PageAt(0);
+    TBox* block = nullptr;
+    for (const auto& child : page.Children)
+      if (child->IsSectionBlock() && child->ChildCount() == 2) block = child.get();
+    ASSERT_NE(block, nullptr) << c.name;
+    EXPECT_EQ(block->ColumnLineHeight, c.lines * LineTwips) << c.name;
+    PaintPage(page);
+    std::vector<TRect> lines;
+    for (const TOp& op : OpsOf(TKind::FillRect))
+      if (op.Rect.Width() == 1 && op.Color == Context.AutoText) lines.push_back(op.Rect);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].Left, block->ViewRect.Left + block->Child(0)->ViewRect.Right) << c.name;
+    EXPECT_EQ(lines[0].Top, block->ViewRect.Top) << c.name;
+    EXPECT_EQ(lines[0].Height(), Doc->TwipsToDevY(c.lines * LineTwips)) << c.name;
+  }
+}
+
 TEST_F(BoxPainterTest, ABoxOutsideTheUpdateRegionPaintsNothing) {
   Lines(5);
   PaginateAll();
