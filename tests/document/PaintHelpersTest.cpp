@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "core/Colors.h"
+#include "core/Drawing.h"
+#include "core/Options.h"
 #include "core/Types.h"
 #include "document/DocPainter.h"
 #include "document/PaintContext.h"
@@ -109,6 +112,44 @@ TEST(AdjustColorToBackground, AutomaticBackgroundFollowsSmartColours) {
   EXPECT_GT(RedOf(adapted) + GreenOf(adapted) + BlueOf(adapted), 3 * 128);
   // A white background leaves a colour as it is.
   EXPECT_EQ(AdjustColorToBackgroundIn(context, RgbColor(10, 20, 30), RgbColor(255, 255, 255)), RgbColor(10, 20, 30));
+}
+
+// The public form reads the smart-colours option and the active palette's page background (a
+// black one in the scheme, white in the built-in palette).
+TEST(AdjustColorToBackground, ReadsSmartColoursAndTheActivePalettesPageBackground) {
+  constexpr TColor kBlack = RgbColor(0, 0, 0), kNavy = RgbColor(0, 0, 128), kWhite = RgbColor(255, 255, 255);
+  constexpr TColor kDark = RgbColor(10, 20, 30);
+  TColorScheme scheme;
+  scheme.Colors[cePageBackground] = static_cast<int32_t>(kBlack);
+  TColorManager manager(scheme);
+  TColorManager* const savedManager = ColorManager;
+  const bool savedSmart = Options().Colors.SmrtClrs;
+  ColorManager = &manager;
+  ASSERT_NE(AdaptColorToBackground(kDark, kBlack), kDark);
+  struct Case {
+    const char* name;
+    bool smart;
+    bool schemePalette;
+    TColor background;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {"automatic, smart colours: the scheme's page", true, true, kAutoColor, AdaptColorToBackground(kDark, kBlack)},
+      {"automatic, smart colours off", false, true, kAutoColor, kDark},
+      {"automatic, the built-in palette's white page", true, false, kAutoColor, kDark},
+      {"explicit, smart colours off", false, true, kNavy, AdaptColorToBackground(kDark, kNavy)},
+      {"explicit white", true, true, kWhite, kDark},
+  };
+  for (const Case& c : cases) {
+    Options().Colors.SmrtClrs = c.smart;
+    if (c.schemePalette)
+      manager.UseSchemePalette();
+    else
+      manager.UseDefaultPalette();
+    EXPECT_EQ(AdjustColorToBackground(kDark, c.background), c.expected) << c.name;
+  }
+  Options().Colors.SmrtClrs = savedSmart;
+  ColorManager = savedManager;
 }
 
 TEST(DottedLines, DotsStayOnTheDocumentWhenThePhaseFollowsTheScroll) {
