@@ -588,6 +588,32 @@ void PutBackEditedHeaderFooter(TDoc& doc, TKeptParLayouts& kept, TField* edited)
   if (edited) doc.EditedHeaderFooter = edited;
 }
 
+// A cell split over pages has a box on each of them, and each box's range must reach the cell's
+// end; the pages are those of the row's lines.
+void RefreshCellRanges(TDoc& doc, int32_t index) {
+  const TDocRange cell = doc.GetCellRange(index);
+  const TDocRange row = doc.GetRowRange(index);
+  int32_t first = doc.PageCount(), last = -1;
+  for (int32_t p = row.Start.Par; p <= row.End.Par; ++p) {
+    const TPar* par = doc.ParAt(p);
+    for (int32_t i = 0; par && i < par->LineCount(); ++i)
+      if (const TBox* box = (*par->Lines)[static_cast<size_t>(i)]->Box; box && box->Page) {
+        first = std::min(first, box->Page->Index);
+        last = std::max(last, box->Page->Index);
+      }
+  }
+  const auto refresh = [&cell](const auto& self, TBox& box) -> void {
+    if (box.IsCellBox()) {
+      auto& cellBox = static_cast<TCellBox&>(box);
+      if (!(box.Flags & bfRowEnd) && cellBox.CellRange.Start.Par == cell.Start.Par) cellBox.CellRange = cell;
+      return;  // cells hold no tables
+    }
+    for (auto& child : box.Children) self(self, *child);
+  };
+  for (int32_t i = std::max(0, first); i <= last && i < doc.PageCount(); ++i)
+    if (TPage* page = doc.PageAt(i)) refresh(refresh, *page);
+}
+
 }  // namespace
 
 // ---- pages --------------------------------------------------------------------------------------
@@ -745,15 +771,10 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
     }
     if (same) {
       // The cell's end moves with the text of its last paragraph.
-      if (IsTablePar(index)) {
-        const TDocRange cell = GetCellRange(index);
-        for (auto& line : *par->Lines)
-          for (TBox* b = line->Box; b; b = b->Parent)
-            if (b->IsCellBox()) {
-              static_cast<TCellBox*>(b)->CellRange = cell;
-              break;
-            }
-      }
+      bool inCell = false;
+      for (auto& line : *par->Lines)
+        if (line->Box && line->Box->EnclosingCell()) inCell = true;
+      if (inCell) RefreshCellRanges(*this, index);
       return -1;
     }
     return from;

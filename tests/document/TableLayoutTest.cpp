@@ -286,27 +286,49 @@ TEST_F(TableLayoutTest, ARowOfOnlyContinuedMergesPutsItsRowEndBesideTheOneAbove)
 }
 
 // Typing in a cell that keeps its line geometry takes the fast path without repagination; the
-// cell box's range still ends at the cell's new end.
+// cell's boxes, one on each page where the cell is split, still end at the cell's new end.
 TEST_F(TableLayoutTest, AnEditWithoutRepaginationRefreshesTheCellBoxsRange) {
-  Lines(1);
-  Row({{"first", "last"}, {"other"}}, {1200, 2400});
-  Lines(1);
-  PaginateAll();
-  TPar* last = Doc->ParAt(2);
-  ASSERT_EQ(last->LineCount(), 1);
-  TBox* holder = (*last->Lines)[0]->Box;
-  while (holder && !holder->IsCellBox()) holder = holder->Parent;
-  ASSERT_NE(holder, nullptr);
-  auto* cell = static_cast<TCellBox*>(holder);
-  ASSERT_EQ(cell->CellRange.End.Par, last->Index);
-  const int32_t before = cell->CellRange.End.Char;
-  last->InsertStream(0, reinterpret_cast<const uint8_t*>("z"), 1);
-  ASSERT_EQ(last->CharCount(), before + 1);
-  EXPECT_EQ(Doc->RelayoutParagraph(last->Index), -1);
-  EXPECT_EQ(cell->CellRange.Start.Par, 1);
-  EXPECT_EQ(cell->CellRange.Start.Char, 0);
-  EXPECT_EQ(cell->CellRange.End.Par, last->Index);
-  EXPECT_EQ(cell->CellRange.End.Char, last->CharCount());
+  struct Case {
+    const char* name;
+    int32_t paragraphs;  // of the edited cell, one line each; pages take ten lines
+    size_t boxes;        // of that cell
+  };
+  const Case cases[] = {
+      {"a cell on one page", 2, 1},
+      {"a cell split over two pages", 14, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc = std::make_unique<TDoc>(true);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+    Lines(1);
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i + 1 < c.paragraphs; ++i) texts.push_back("text");
+    texts.push_back("last");
+    Row({texts, {"other"}}, {1200, 2400});
+    Lines(1);
+    PaginateAll();
+    TPar* last = Doc->ParAt(c.paragraphs);
+    ASSERT_EQ(last->LineCount(), 1);
+    std::vector<TCellBox*> boxes;
+    for (int32_t i = 0; i < Doc->PageCount(); ++i)
+      for (TTableBox* table : Tables(Doc->PageAt(i)))
+        for (TCellBox* cell : Cells(table))
+          if (cell->CellRange.Start.Par == 1) boxes.push_back(cell);
+    ASSERT_EQ(boxes.size(), c.boxes);
+    for (TCellBox* cell : boxes) ASSERT_EQ(cell->CellRange.End.Par, last->Index);
+    const int32_t before = boxes[0]->CellRange.End.Char;
+    last->InsertStream(0, reinterpret_cast<const uint8_t*>("z"), 1);
+    ASSERT_EQ(last->CharCount(), before + 1);
+    EXPECT_EQ(Doc->RelayoutParagraph(last->Index), -1);
+    for (TCellBox* cell : boxes) {
+      EXPECT_EQ(cell->CellRange.Start.Par, 1);
+      EXPECT_EQ(cell->CellRange.Start.Char, 0);
+      EXPECT_EQ(cell->CellRange.End.Par, last->Index);
+      EXPECT_EQ(cell->CellRange.End.Char, last->CharCount());
+    }
+  }
 }
 
 // A boundary keeps the larger own space of the borders on it, for the cells on both sides;
