@@ -180,6 +180,9 @@ public:
   // Restores the newest count entries, newest first.
   void PopFlags(int count);
   int32_t FlagStackDepth() const { return static_cast<int32_t>(FFlagStack.size()); }
+  // Restores entries until the stack is back at depth: a run that was left through an error
+  // may have pushed more than it popped.
+  void PopFlagsTo(int32_t depth) { PopFlags(FlagStackDepth() - depth); }
 
   // ---- paragraphs and stories
 
@@ -566,4 +569,23 @@ private:
   std::unique_ptr<TDocLayout> FLayout;
   std::unique_ptr<TFormatTable> FFormatTable;
   std::unique_ptr<TLayoutHost> FLayoutHost;
+};
+
+// One scoped flag pushed for the life of the object; the flag stack is back at its depth of
+// before however the scope is left, an error included.
+class TScopedFlag {
+public:
+  TScopedFlag(TDoc& doc, int code, bool on = true) : FDoc(doc), FDepth(doc.FlagStackDepth()) {
+    if (on)
+      doc.PushFlagOn(code);
+    else
+      doc.PushFlagOff(code);
+  }
+  ~TScopedFlag() { FDoc.PopFlagsTo(FDepth); }
+  TScopedFlag(const TScopedFlag&) = delete;
+  TScopedFlag& operator=(const TScopedFlag&) = delete;
+
+private:
+  TDoc& FDoc;
+  int32_t FDepth;
 };

@@ -437,7 +437,7 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   if (balance && section->NoBalancing) {
     result = false;
   } else if (balance) {
-    doc.PushFlagOn(dfBalancingColumns);
+    const TScopedFlag balancing(doc, dfBalancingColumns);
     int32_t high = block->Height();
     int32_t low = 1;
     while (true) {
@@ -451,7 +451,6 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
         low = mid + 1;
     }
     result = LayoutSectionBlock(doc, page, high);
-    doc.PopFlag();
     block = LastSectionBlock(page);
   }
   if (!block || block->IsEmpty()) {
@@ -638,18 +637,20 @@ void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left,
 
 void TDoc::Paginate(int32_t from, int32_t to) {
   BeginSensitiveOperation();
-  // The draft line area holds still for the run: every page and line of it takes one width.
-  if (ViewMode() != vmPageLayout) {
-    int32_t draftOffset = 0, draftWidth = 0;
-    GetDraftLineArea(draftOffset, draftWidth);
-  }
-  PushFlagOn(dfDraftAreaCached);
+  // A run left through an error may leave nested scoped flags pushed; all go back at the end.
+  const int32_t flagDepth = FlagStackDepth();
   // Every page lays the headers and footers out with the same paragraphs, so the one being
   // edited keeps its layout aside and is laid out on its page again afterwards. After an edit
-  // of it (flag 28) its new layout is made by the editing itself.
+  // of it (dfKeepHeaderFooterLayout) its new layout is made by the editing itself.
   TKeptParLayouts kept;
   TField* edited = nullptr;
   try {
+    // The draft line area holds still for the run: every page and line of it takes one width.
+    if (ViewMode() != vmPageLayout) {
+      int32_t draftOffset = 0, draftWidth = 0;
+      GetDraftLineArea(draftOffset, draftWidth);
+    }
+    PushFlagOn(dfDraftAreaCached);
     if (EditedHeaderFooter && !Flag(dfKeepHeaderFooterLayout)) {
       edited = EditedHeaderFooter;
       kept.Keep(*this, edited->Start.Par, edited->End.Par);
@@ -675,7 +676,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
     PutBackEditedHeaderFooter(*this, kept, edited);
     DocHost().SensitiveOperationFailed(*this, "unknown error");
   }
-  PopFlag();
+  PopFlagsTo(flagDepth);
   EndSensitiveOperation();
 }
 
@@ -787,9 +788,8 @@ void TDoc::RepaginateFrom(int32_t page) {
   if (page < 0) return;
   int32_t last = std::max(page, LastVisiblePage());
   if (IsEditingHeaderFooter()) last = std::max(last, EditedHeaderFooterPage);
-  PushFlagOn(dfKeepHeaderFooterLayout);
+  const TScopedFlag keep(*this, dfKeepHeaderFooterLayout);
   Paginate(page, last + 5);
-  PopFlag();
 }
 
 // ---- arrangement --------------------------------------------------------------------------------

@@ -107,9 +107,8 @@ void FindContinuedCells(TDoc& doc, TTableBox* table, std::vector<TCellBox*>& cel
 
 // Lays out a paragraph range into a box with forced growth (filler and row-end boxes).
 void LayoutForced(TDoc& doc, TBox* box, TDocRange range) {
-  doc.PushFlagOn(dfBoxLayout);
+  const TScopedFlag forced(doc, dfBoxLayout);
   LayoutBox(box, range);
-  doc.PopFlag();
 }
 
 void AddFillerCellBox(TDoc& doc, TTableBox* table, int32_t p, int32_t cellIndex, TTableRow* row,

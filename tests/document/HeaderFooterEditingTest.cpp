@@ -272,6 +272,9 @@ TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   EXPECT_EQ((*header.Par->Lines)[0].get(), line);
   EXPECT_EQ(line->Box, nullptr);
   EXPECT_EQ(TextOf(*header.Par), "Page 1");
+  // Nothing of the run stays pushed: the next pagination keeps the edited header aside again.
+  EXPECT_EQ(Doc->FlagStackDepth(), 0);
+  EXPECT_FALSE(Doc->Flag(dfKeepHeaderFooterLayout));
 }
 
 class EditedHeaderPaintingTest : public HeaderFooterEditingTest {

@@ -1,5 +1,7 @@
 // Pagination runs as a sensitive operation: an error while it runs goes to the emergency path.
 #include "PaginationFixture.h"
+#include "document/Line.h"
+#include "document/LineFormatter.h"
 
 #include <stdexcept>
 
@@ -44,6 +46,75 @@ TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
   EXPECT_EQ(PageOfLine(Doc->ParAt(0), 2), 0);
   RegisterDocHost(nullptr);
+}
+
+// Formats as the text fake does, but fails while a given scoped flag is on.
+class FailingWhileFlagged : public TLineFormatter {
+public:
+  FailingWhileFlagged(const TDoc& doc, int flag) : Doc(doc), Flag(flag) {}
+  void BeginParagraph(TPar& par, const TCharFormat& state) override {
+    if (Doc.Flag(Flag)) throw std::runtime_error("measuring failed");
+    TextLineFormatter().BeginParagraph(par, state);
+  }
+  void MeasureLine(TLine& line, TStreamInput& input) override { TextLineFormatter().MeasureLine(line, input); }
+  void FinishLine(TLine& line) override { TextLineFormatter().FinishLine(line); }
+  const TDoc& Doc;
+  int Flag;
+};
+
+// An error inside a nested scoped flag (a table row's end laid out with forced growth, the
+// trials of column balancing) leaves no flag behind: the flags of the failed run and of the
+// caller all come back to what they were.
+TEST_F(PaginationTest, AFailedPaginationLeavesNoScopedFlagBehind) {
+  struct Case {
+    const char* name;
+    int failingFlag;
+    bool afterAnEdit;  // through the repagination after an edit
+  };
+  const Case cases[] = {
+      {"a table row's end", dfBoxLayout, false},
+      {"a table row's end after an edit", dfBoxLayout, true},
+      {"balancing columns", dfBalancingColumns, false},
+      {"balancing columns after an edit", dfBalancingColumns, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingHost host;
+    doctest::ScopedDocServices services(&host, nullptr, &PaginatedLayoutFactory());
+    Doc = std::make_unique<TDoc>(Windowless);
+    SetPage(Doc->SectionAt(0), 30, 60);
+    FirstUsed = false;
+    if (c.failingFlag == dfBoxLayout) {
+      Lines(1);
+      Row({{"one"}, {"two"}}, {2000, 4000});
+      Lines(1);
+    } else {
+      TSection* columns = BreakSection(Lines(1), sbContinuous);
+      columns->Format.ColumnCount = 2;
+      columns->Format.Spacing = 240;
+      SetPage(columns, 30, 60);
+      // Automatic space before is none at the top of a column: each trial height reformats
+      // the item that comes to stand there.
+      TParFormat spaced = DefaultParFormat;
+      spaced[psSpaceBefore] = -20;
+      TPar* item = nullptr;
+      for (int i = 0; i < 8; ++i) item = Par("item " + std::to_string(i), spaced);
+      BreakSection(item, sbContinuous);
+      Lines(1);
+    }
+    FailingWhileFlagged failing(*Doc, c.failingFlag);
+    RegisterLineFormatter(&failing);
+    if (c.afterAnEdit)
+      Doc->RepaginateFrom(0);
+    else
+      PaginateAll();
+    RegisterLineFormatter(&TextLineFormatter());
+    ASSERT_EQ(host.Failures.size(), 1u);
+    EXPECT_EQ(Doc->FlagStackDepth(), 0);
+    for (int flag : {dfBoxLayout, dfBalancingColumns, dfDraftAreaCached, dfKeepHeaderFooterLayout})
+      EXPECT_FALSE(Doc->Flag(flag)) << flag;
+    Doc.reset();
+  }
 }
 
 }  // namespace
