@@ -196,6 +196,57 @@ void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea)
 
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return std::make_unique<TDocLinePaintHost>(doc); }
 
+namespace {
+
+// What a paint changes for its run: the palette, the scoped flags, the canvas clip and a caret
+// hidden while the bitmap is composed. A paint left through an error (a failing formatter or
+// host while laying out a header) still puts all of it back, so that the view does not stay in
+// print-preview colours, unready or without its caret.
+class TPaintRun {
+public:
+  TPaintRun(TDoc& doc, TDocHost& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
+    host.SelectPalette(&doc);
+  }
+  ~TPaintRun() {
+    try {
+      Unclip();
+      EndPaint();
+      FHost.SelectActiveDocPalette();
+    } catch (...) {
+    }
+  }
+  TPaintRun(const TPaintRun&) = delete;
+  TPaintRun& operator=(const TPaintRun&) = delete;
+
+  void HideCaret(TDocWindow& window) {
+    window.ShowCaret(false);
+    FCaretHidden = &window;
+  }
+  void Clip(TCanvas& canvas, const TRegion* region) {
+    FClipped = &canvas;
+    canvas.SetClipRegion(region);
+  }
+  void Unclip() {
+    if (FClipped) FClipped->SetClipRegion(nullptr);
+    FClipped = nullptr;
+  }
+  // The flags come back, and the caret shows again when the window is ready for it.
+  void EndPaint() {
+    FDoc.PopFlagsTo(FFlagDepth);
+    if (FCaretHidden && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
+    FCaretHidden = nullptr;
+  }
+
+private:
+  TDoc& FDoc;
+  TDocHost& FHost;
+  int32_t FFlagDepth;
+  TDocWindow* FCaretHidden = nullptr;
+  TCanvas* FClipped = nullptr;
+};
+
+}  // namespace
+
 void TDoc::Paint(const TCompoundFragment* fragment) {
   if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
   const TRect area = FWindow->TextArea();
@@ -208,7 +259,7 @@ void TDoc::Paint(const TCompoundFragment* fragment) {
   TCanvas* canvas = ServiceBitmap->Canvas();
   TDocHost& docHost = DocHost();
   // Print preview shows the paper's colours, not the screen scheme.
-  docHost.SelectPalette(this);
+  TPaintRun run(*this, docHost);
   if (canvas) {
     TRegion selection;
     TRegion bands;  // what a partial paint copies to the window
@@ -226,21 +277,18 @@ void TDoc::Paint(const TCompoundFragment* fragment) {
     context.ScrollX = ScrollX;
     context.ScrollY = ScrollY;
     context.LoadActiveColorsAndOptions();
-    const bool caretShown = FWindow->HasFocus();
-    if (caretShown) FWindow->ShowCaret(false);
+    if (FWindow->HasFocus()) run.HideCaret(*FWindow);
     PushFlagOff(dfWindowReady);
-    canvas->SetClipRegion(&update);
+    run.Clip(*canvas, &update);
     const int32_t pagesBefore = PageCount();
     PaintDocumentView(*this, context, area);
-    canvas->SetClipRegion(nullptr);
+    run.Unclip();
     ApplySelectionTint(*ServiceBitmap, selection, context.Selection);
     if (fragment) bands.Intersect(update);
     for (const TRect& rect : (fragment ? bands : update).Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
-    PopFlag();
-    if (Flag(dfWindowReady) && caretShown) FWindow->ShowCaret(true);
+    run.EndPaint();
     if (PageCount() != pagesBefore) docHost.UpdateCommandStates();
   }
-  docHost.SelectActiveDocPalette();
   SetFlag(dfPainted, true);
   UpdateRegion.reset();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/SystemRoutines.h"
 #include "document/BoxPainter.h"
 #include "document/DocPainter.h"
+#include "document/LineFormatter.h"
 #include "document/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
@@ -125,6 +127,40 @@ TEST_F(DocumentViewTest, PrintPreviewPaintsWithTheDefaultPaletteAndSelectsTheSch
     EXPECT_EQ(&ColorManager->ActivePalette(), &ColorManager->SchemePalette()) << c.name;
   }
   Doc->PrintPreview = 0;
+}
+
+// Measures nothing: every paragraph's first line throws.
+class ThrowingFormatter : public TLineFormatter {
+public:
+  void BeginParagraph(TPar&, const TCharFormat&) override {}
+  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
+  void FinishLine(TLine&) override {}
+};
+
+TEST_F(DocumentViewTest, APaintLeftThroughAnErrorPutsPaletteFlagsClipAndCaretBack) {
+  TField* header = HeaderFooter("head", hfOddHeader);
+  Lines(3);
+  PaginateAll();
+  TRecordingCanvas& canvas = UseRecordingBitmap();
+  auto& window = static_cast<TFixedDocView&>(*Doc->Window());
+  window.Focused = true;
+  window.CaretVisible = true;
+  Doc->SetFlag(dfWindowReady, true);
+  const int32_t depth = Doc->FlagStackDepth();
+  // The header's text is laid out again when its page is painted; its lines must be measured.
+  Doc->PrintPreview = 1;
+  Doc->ParAt(header->Start.Par)->FormatLines(false, 0);
+  ThrowingFormatter throwing;
+  RegisterLineFormatter(&throwing);
+  EXPECT_THROW(Doc->Paint(), std::runtime_error);
+  RegisterLineFormatter(&TextLineFormatter());
+  Doc->PrintPreview = 0;
+  EXPECT_EQ(&ColorManager->ActivePalette(), &ColorManager->SchemePalette());
+  EXPECT_EQ(Doc->FlagStackDepth(), depth);
+  EXPECT_TRUE(Doc->Flag(dfWindowReady));
+  TRegion clip;
+  EXPECT_FALSE(canvas.GetClipRegion(clip));
+  EXPECT_TRUE(window.CaretVisible);
 }
 
 TEST_F(DocumentViewTest, PaintingPaginatesTheVisiblePagesThatAreMissing) {
