@@ -911,6 +911,7 @@ int32_t TDoc::MostVisiblePage() const {
   for (int32_t i = first; i <= last; ++i) {
     const TPage* page = PageAt(i);
     if (!page) break;
+    if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides shows nothing
     if (page->ViewRect.Top >= windowTop && page->ViewRect.Bottom <= windowBottom) return i;
     const int64_t score = std::abs(page->ViewRect.Top - windowTop) + std::abs(page->ViewRect.Bottom - windowBottom);
     if (bestScore < 0 || score < bestScore) {

@@ -368,6 +368,35 @@ TEST_F(HiddenWhiteSpaceTest, PagesLoseHeadersAndFootersStandTwoApartAndShowTheir
   EXPECT_EQ(frames, 8);  // two frames of four sides and no shadow; the blank page is not painted
 }
 
+// The blank page stands, with no height, where the next page begins: no scroll position shows
+// it, and it is never the page most in view.
+TEST_F(HiddenWhiteSpaceTest, TheBlankPageIsNeverThePageInView) {
+  Options().View.HideWhiteSpace = true;
+  Build();
+  PaginateAll();
+  ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
+  ASSERT_EQ(Doc->PageCount(), 3);
+  const TPage& blank = *Doc->PageAt(1);
+  ASSERT_EQ(blank.ViewRect.Height(), -2);
+  const struct {
+    const char* name;
+    int32_t scrollY;
+    int32_t first, most;
+  } cases[] = {
+      {"the first page in full", 0, 0, 0},
+      {"the first page cut at the top", 10, 0, 2},
+      {"from the blank page's top", blank.ViewRect.Top, 2, 2},
+  };
+  for (const auto& c : cases) {
+    Doc->ScrollY = c.scrollY;
+    EXPECT_EQ(Doc->FirstVisiblePage(), c.first) << c.name;
+    EXPECT_EQ(Doc->MostVisiblePage(), c.most) << c.name;
+  }
+  // Nothing on it answers a hit.
+  CalcViewRects(*Doc->PageAt(1));
+  EXPECT_EQ(BoxAtPoint(*Doc->PageAt(1), 0, 0, 0, true), nullptr);
+}
+
 TEST_F(HiddenWhiteSpaceTest, PrintPreviewShowsThePagesInFull) {
   const struct {
     bool hide, preview;
