@@ -111,48 +111,74 @@ public:
     if (!FOrigin) return;
     FShift = table.Insets.Left - FOrigin->Insets.Left;
     std::vector<std::unique_ptr<TBox>>& from = FOrigin->Children;
+    std::vector<size_t> places;
     for (size_t i = 0; i < from.size(); ++i) {
       TBox& child = *from[i];
       if (!child.IsCellBox() || (child.Flags & bfFiller)) continue;
       if (static_cast<const TCellBox&>(child).RowRange.End.Par > FOrigin->HeaderEndPar) continue;
-      FPlaces.push_back(i);
+      places.push_back(i);
     }
-    std::vector<std::unique_ptr<TBox>> lent;
-    for (size_t i : FPlaces) lent.push_back(std::move(from[i]));
+    if (places.empty()) return;
+    // All room is made before the first cell leaves its box: from then on until the cells stand
+    // in this box nothing may fail, or they would be lost with their lines still pointing at them.
+    // The origin keeps its capacity, so giving them back needs no room either.
+    FLent.reserve(places.size());
+    box.Children.reserve(box.Children.size() + places.size());
+    FPlaces = std::move(places);
+    for (size_t i : FPlaces) FLent.push_back(std::move(from[i]));
     from.erase(std::remove(from.begin(), from.end(), nullptr), from.end());
-    for (auto& cell : lent) {
+    for (auto& cell : FLent) {
       cell->Parent = &box;
       cell->Rect.Left += FShift;
       cell->Rect.Right += FShift;
-      CalcViewRects(*cell);
     }
-    box.Children.insert(box.Children.begin(), std::make_move_iterator(lent.begin()),
-                        std::make_move_iterator(lent.end()));
+    box.Children.insert(box.Children.begin(), std::make_move_iterator(FLent.begin()),
+                        std::make_move_iterator(FLent.end()));
+    FLent.clear();
+    try {
+      for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k]);
+    } catch (...) {
+      GiveBack();
+      throw;
+    }
   }
   ~THeaderRowLoan() {
-    if (FPlaces.empty()) return;
-    const auto end = FBox.Children.begin() + static_cast<std::ptrdiff_t>(FPlaces.size());
-    std::vector<std::unique_ptr<TBox>> lent(std::make_move_iterator(FBox.Children.begin()),
-                                            std::make_move_iterator(end));
-    FBox.Children.erase(FBox.Children.begin(), end);
-    for (size_t k = 0; k < lent.size(); ++k) {
-      TBox& cell = *lent[k];
-      cell.Parent = FOrigin;
-      cell.Rect.Left -= FShift;
-      cell.Rect.Right -= FShift;
-      CalcViewRects(cell);
-      FOrigin->Children.insert(FOrigin->Children.begin() + static_cast<std::ptrdiff_t>(FPlaces[k]),
-                               std::move(lent[k]));
+    try {
+      GiveBack();
+    } catch (...) {
     }
   }
   THeaderRowLoan(const THeaderRowLoan&) = delete;
   THeaderRowLoan& operator=(const THeaderRowLoan&) = delete;
 
 private:
+  // The lent cells, standing in front of this box's own children, go back to their places in
+  // the origin.
+  void GiveBack() {
+    if (FPlaces.empty()) return;
+    const auto end = FBox.Children.begin() + static_cast<std::ptrdiff_t>(FPlaces.size());
+    for (auto it = FBox.Children.begin(); it != end; ++it) FLent.push_back(std::move(*it));
+    FBox.Children.erase(FBox.Children.begin(), end);
+    for (size_t k = 0; k < FLent.size(); ++k) {
+      TBox& cell = *FLent[k];
+      cell.Parent = FOrigin;
+      cell.Rect.Left -= FShift;
+      cell.Rect.Right -= FShift;
+      const size_t at = std::min(FPlaces[k], FOrigin->Children.size());
+      FOrigin->Children.insert(FOrigin->Children.begin() + static_cast<std::ptrdiff_t>(at), std::move(FLent[k]));
+    }
+    FLent.clear();
+    const std::vector<size_t> places = std::move(FPlaces);
+    FPlaces.clear();
+    for (size_t i : places)
+      if (i < FOrigin->Children.size()) CalcViewRects(*FOrigin->Children[i]);
+  }
+
   TBox& FBox;
   TTableBox* FOrigin = nullptr;
   int32_t FShift = 0;
   std::vector<size_t> FPlaces;  // ascending places of the lent cell boxes among the origin's children
+  std::vector<std::unique_ptr<TBox>> FLent;  // the cells in transit, with room for all of them
 };
 
 // A box of the cell (an ordinary cell box with the same cell record) somewhere on the page.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PaginationFixture.h"
@@ -164,6 +166,8 @@ protected:
     PaginateAll();
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
     ASSERT_GE(Doc->PageCount(), 2);
+    ASSERT_NE(TableOf(*Doc->PageAt(0)), nullptr);
+    ASSERT_NE(TableOf(*Doc->PageAt(1)), nullptr);
   }
   void Row(const std::string& text, bool header) {
     TTableRow* row = Doc->NewTableRow();
@@ -243,7 +247,8 @@ TEST_F(HeaderRowPaintTest, ATableSplitOverTwoPagesShowsItsHeaderRowsAgain) {
       {"two header rows alone, zoomed out", 2, 0, 50},
   };
   for (const Case& c : cases) {
-    Build(c.headerRows);
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Build(c.headerRows));
     TPage& first = *Doc->PageAt(0);
     TPage& second = *Doc->PageAt(1);
     if (c.firstZoom) {
@@ -285,7 +290,7 @@ TEST_F(HeaderRowPaintTest, ATableSplitOverTwoPagesShowsItsHeaderRowsAgain) {
 // A box of the table that a rolled-back layout left empty on the first page does not stand in
 // for the box that holds the header rows.
 TEST_F(HeaderRowPaintTest, AnEmptyBoxOfTheTableIsNoSourceOfHeaderRows) {
-  Build(1);
+  ASSERT_NO_FATAL_FAILURE(Build(1));
   TPage& first = *Doc->PageAt(0);
   TTableBox* origin = TableOf(first);
   ASSERT_NE(origin, nullptr);
@@ -306,6 +311,47 @@ TEST_F(HeaderRowPaintTest, AnEmptyBoxOfTheTableIsNoSourceOfHeaderRows) {
   ASSERT_EQ(heads.size(), 1u);
   EXPECT_EQ(TextsOf(repeated, "HEAD"), heads);
   EXPECT_EQ(BarsAbove(repeated, repeated.HeaderBottom), BarsAbove(original, original.HeaderBottom));
+}
+
+// Fails on the first glyph run that starts with the letter.
+class FailingCanvas : public TRecordingCanvas {
+public:
+  explicit FailingCanvas(uint32_t letter) : Letter(letter) {}
+  void DrawGlyphRun(const TGlyphRun& run) override {
+    if (run.Count > 0 && run.Glyphs[0] == Letter) throw std::runtime_error("drawing failed");
+    TRecordingCanvas::DrawGlyphRun(run);
+  }
+  uint32_t Letter;
+};
+
+// Painting that fails while the continuing box shows the header rows gives their cell boxes back
+// to the box where the table began, at their places and in its geometry.
+TEST_F(HeaderRowPaintTest, APaintThatFailsGivesTheHeaderRowsBack) {
+  ASSERT_NO_FATAL_FAILURE(Build(2));
+  TTableBox* origin = TableOf(*Doc->PageAt(0));
+  TTableBox* continuing = TableOf(*Doc->PageAt(1));
+  std::vector<std::tuple<const TBox*, int32_t, int32_t>> before;
+  for (const auto& child : origin->Children) before.emplace_back(child.get(), child->Rect.Left, child->Rect.Right);
+  const int32_t ownChildren = continuing->ChildCount();
+  for (uint32_t letter : {'H', 'b'}) {  // a header cell's text, a continuing row's text
+    SCOPED_TRACE(static_cast<char>(letter));
+    FailingCanvas failing(letter);
+    Context.Canvas = &failing;
+    Context.Zoom = Doc->ZoomPercent;
+    TPage& second = *Doc->PageAt(1);
+    second.ViewRect = {0, 0, 0, 0};
+    CalcViewRects(second);
+    EXPECT_THROW(PaintBox(second, Context, 0, 0), std::runtime_error);
+    Context.Canvas = &Canvas;
+    std::vector<std::tuple<const TBox*, int32_t, int32_t>> after;
+    for (const auto& child : origin->Children) {
+      after.emplace_back(child.get(), child->Rect.Left, child->Rect.Right);
+      EXPECT_EQ(child->Parent, origin);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(continuing->ChildCount(), ownChildren);
+    for (const auto& child : continuing->Children) EXPECT_EQ(child->Parent, continuing);
+  }
 }
 
 TEST_F(BoxPainterTest, NoteSeparatorAndColumnLines) {
