@@ -22,9 +22,7 @@ TEST_F(PaginationTest, ColumnsWithTheirOwnFootnotesAtThePageBottomAreNotBalanced
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    FirstUsed = false;
+    FreshDoc();
     TPar* intro = Lines(1);
     TSection* columns = BreakSection(intro, sbContinuous);
     columns->Format.ColumnCount = c.columnCount;

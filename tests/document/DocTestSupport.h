@@ -205,6 +205,16 @@ public:
   }
 };
 
+// Registers a host for a scope: the host is gone again before the fixture frees its documents,
+// even when an assertion leaves the test early. Declare it after the host it registers.
+class ScopedDocHost {
+public:
+  explicit ScopedDocHost(TDocHost* host) { RegisterDocHost(host); }
+  ~ScopedDocHost() { RegisterDocHost(nullptr); }
+  ScopedDocHost(const ScopedDocHost&) = delete;
+  ScopedDocHost& operator=(const ScopedDocHost&) = delete;
+};
+
 // Appends records and characters to a paragraph.
 inline void AddText(TPar& par, const std::string& text) { ASSERT_TRUE(par.AppendText(text)); }
 inline void AddRecord(TPar& par, uint8_t code, int32_t value) { ASSERT_TRUE(par.AppendRecord(code, value)); }

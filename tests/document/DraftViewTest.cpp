@@ -24,8 +24,12 @@ constexpr int32_t kDraftHeight = 31680;
 
 class DraftViewTest : public PaginationTest {
 protected:
+  void SetUp() override {
+    SavedHideWhiteSpace = Options().View.HideWhiteSpace;
+    PaginationTest::SetUp();
+  }
   void TearDown() override {
-    Options().View.HideWhiteSpace = false;
+    Options().View.HideWhiteSpace = SavedHideWhiteSpace;
     PaginationTest::TearDown();
   }
   // A fresh document in the built-in 800 x 600 window, so that its pages are arranged.
@@ -91,6 +95,7 @@ protected:
 
   TRecordingCanvas Canvas;
   TPaintContext Context;
+  bool SavedHideWhiteSpace = false;
 };
 
 TEST_F(DraftViewTest, StripsJoinWithoutGapsEachAsTallAsItsText) {

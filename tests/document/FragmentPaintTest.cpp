@@ -210,7 +210,7 @@ TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
     bool PagelessDisplay() const override { return Pageless; }
     bool Pageless = false;
   } host;
-  RegisterDocHost(&host);
+  const doctest::ScopedDocHost registered(&host);
   TRecordingCanvas& canvas = UseRecordingBitmap();
   const TPage& page = *Doc->PageAt(0);
   const TRect rect{page.ViewRect.Left - Doc->ScrollX, page.ViewRect.Top - Doc->ScrollY,
@@ -236,7 +236,6 @@ TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
   EXPECT_FALSE(fillOf(rect).has_value());
   EXPECT_FALSE(fillOf(frameTop).has_value());
   EXPECT_EQ(RunRows(canvas).size(), 15u);
-  RegisterDocHost(nullptr);
 }
 
 // The header "Page " with a PAGE field over the 15-line paragraph split on pages of 10 lines.

@@ -58,9 +58,11 @@ protected:
       if (par.CharCodes.Data()[i] >= 32) text += static_cast<char>(par.CharCodes.Data()[i]);
     return text;
   }
+  // Call through ASSERT_NO_FATAL_FAILURE: the test cannot go on without the edited layout.
   void Edit(const TMade& made, int32_t page) {
     Doc->EditedHeaderFooter = made.Container;
     Doc->EditedHeaderFooterPage = page;
+    ASSERT_NE(Doc->PageAt(page), nullptr);
     ASSERT_TRUE(RelayoutEditedHeaderFooter(*Doc->PageAt(page), made.Par->Index));
   }
   // Where each line of a paragraph is placed.
@@ -80,13 +82,13 @@ protected:
   static bool IsIn(const TLine& line, const TBox* box) { return line.Box && line.Box->IsDescendantOf(box); }
 
   // A header "Page <n>" on ten pages of ten lines each, edited on the first page.
-  TMade TenPagesWithAnEditedHeader() {
-    TMade header = HeaderFooter(hfOddHeader, "Page ", true);
+  // Call through ASSERT_NO_FATAL_FAILURE.
+  void TenPagesWithAnEditedHeader(TMade& header) {
+    header = HeaderFooter(hfOddHeader, "Page ", true);
     Lines(95);
     PaginateAll();
-    EXPECT_EQ(Doc->PageCount(), 10);
+    ASSERT_EQ(Doc->PageCount(), 10);
     Edit(header, 0);
-    return header;
   }
 };
 
@@ -98,7 +100,7 @@ TEST_F(HeaderFooterEditingTest, TheEditedHeaderIsLaidOutOnItsPageWithThatPagesNu
   TPage& page = *Doc->PageAt(1);
   ASSERT_NE(page.HeaderBox, nullptr);
   EXPECT_TRUE(page.HeaderBox->Children.empty());
-  Edit(header, 1);
+  ASSERT_NO_FATAL_FAILURE(Edit(header, 1));
   EXPECT_EQ(TextOf(*header.Par), "Page 2");
   ASSERT_EQ(header.Par->LineCount(), 1);
   EXPECT_TRUE(IsIn(*(*header.Par->Lines)[0], page.HeaderBox));
@@ -121,8 +123,8 @@ TEST_F(HeaderFooterEditingTest, AHeaderStacksFromTheTopAndAFooterFromTheBottom) 
   PaginateAll();
   const TPageParams& params = Doc->SectionAt(0)->Page;
   ASSERT_LT(LineTwips, params.Top - params.HeaderDistance);
-  Edit(header, 0);
-  Edit(footer, 0);
+  ASSERT_NO_FATAL_FAILURE(Edit(header, 0));
+  ASSERT_NO_FATAL_FAILURE(Edit(footer, 0));
   const TLine& headLine = *(*header.Par->Lines)[0];
   const TLine& footLine = *(*footer.Par->Lines)[0];
   EXPECT_EQ(PageY(headLine), params.HeaderDistance);
@@ -138,7 +140,7 @@ TEST_F(HeaderFooterEditingTest, AFooterThatGrewReachesUpIntoThePage) {
   const TMade footer = HeaderFooter(hfOddFooter, "foot");
   Lines(25);
   PaginateAll();
-  Edit(footer, 0);
+  ASSERT_NO_FATAL_FAILURE(Edit(footer, 0));
   const TPageParams& params = Doc->SectionAt(0)->Page;
   const int32_t bottom = params.Height - params.FooterDistance;
   const int32_t oldTop = Doc->PageAt(0)->FooterBox->Rect.Top;
@@ -166,7 +168,8 @@ TEST_F(HeaderFooterEditingTest, AFooterThatGrewReachesUpIntoThePage) {
 }
 
 TEST_F(HeaderFooterEditingTest, PaginationLeavesTheEditedHeaderAsItWas) {
-  const TMade header = TenPagesWithAnEditedHeader();
+  TMade header;
+  ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
   const std::vector<TPlacement> before = Placements(*header.Par);
   ASSERT_EQ(before.size(), 1u);
   const TBox* oldBox = Doc->PageAt(0)->HeaderBox;
@@ -204,7 +207,8 @@ TEST_F(HeaderFooterEditingTest, PaginationLeavesTheEditedHeaderAsItWas) {
 }
 
 TEST_F(HeaderFooterEditingTest, AfterAnEditPaginationKeepsNothingAside) {
-  const TMade header = TenPagesWithAnEditedHeader();
+  TMade header;
+  ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
   // The editing lays the header out itself after the pages are rebuilt: with the flag set the
   // pages lay out the header's paragraphs as they stand, editing reference included.
   Doc->PushFlagOn(dfKeepHeaderFooterLayout);
@@ -220,7 +224,7 @@ TEST_F(HeaderFooterEditingTest, RepaginatingAfterAnEditReachesTheEditedPage) {
   const TMade header = HeaderFooter(hfOddHeader, "Page ", true);
   Lines(95);
   PaginateAll();
-  Edit(header, 8);
+  ASSERT_NO_FATAL_FAILURE(Edit(header, 8));
   // The windowless document shows its first page only; the edited page lies well beyond it.
   Doc->RepaginateFrom(0);
   EXPECT_GT(Doc->PageCount(), 8);
@@ -255,16 +259,16 @@ public:
 };
 
 TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
-  const TMade header = TenPagesWithAnEditedHeader();
+  TMade header;
+  ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
   const TLine* line = (*header.Par->Lines)[0].get();
   RecordingFailures host;
-  RegisterDocHost(&host);
+  const doctest::ScopedDocHost registered(&host);
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);
   for (int32_t p = Doc->StoryStart(stMain); p <= Doc->StoryEnd(stMain); ++p) Doc->ParAt(p)->FormatLines(false, 0);
   Doc->Paginate(0, TDoc::kPaginateAll);
   RegisterLineFormatter(&TextLineFormatter());
-  RegisterDocHost(nullptr);
   ASSERT_EQ(host.Failures.size(), 1u);
   // The editing state and the header's own lines are back; their page is gone with its box.
   EXPECT_EQ(Doc->EditedHeaderFooter, header.Container);
@@ -303,7 +307,8 @@ protected:
 };
 
 TEST_F(EditedHeaderPaintingTest, PaintingAnotherPageLeavesTheEditedLayoutIntact) {
-  const TMade header = TenPagesWithAnEditedHeader();
+  TMade header;
+  ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
   const std::vector<TPlacement> before = Placements(*header.Par);
   const TDocPos fieldEnd = header.Page->End;
   const TDocPos containerEnd = header.Container->End;

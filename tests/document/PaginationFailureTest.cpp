@@ -28,7 +28,7 @@ public:
 
 TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
   FailingHost host;
-  RegisterDocHost(&host);
+  const doctest::ScopedDocHost registered(&host);
   Lines(3);
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);
@@ -45,7 +45,6 @@ TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
   PaginateAll();
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
   EXPECT_EQ(PageOfLine(Doc->ParAt(0), 2), 0);
-  RegisterDocHost(nullptr);
 }
 
 // Formats as the text fake does, but fails while a given scoped flag is on.
@@ -80,7 +79,7 @@ TEST_F(PaginationTest, AFailedPaginationLeavesNoScopedFlagBehind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FailingHost host;
-    doctest::ScopedDocServices services(&host, nullptr, &PaginatedLayoutFactory());
+    const doctest::ScopedDocHost registered(&host);
     Doc = std::make_unique<TDoc>(Windowless);
     SetPage(Doc->SectionAt(0), 30, 60);
     FirstUsed = false;

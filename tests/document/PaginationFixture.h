@@ -46,6 +46,14 @@ protected:
     layoutfakes::LayoutTest::TearDown();
   }
 
+  // A new document for the next case of a table of cases, as SetUp makes it.
+  void FreshDoc() {
+    Doc.reset();
+    Doc = std::make_unique<TDoc>(Windowless);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 20);
+  }
+
   // A page whose text area holds lines x chars; margins 720 all round, no header or footer room
   // beyond them.
   void SetPage(TSection* section, int32_t lines, int32_t chars) {

@@ -59,8 +59,7 @@ TEST_F(SectionEndnotesTest, EachSectionEndsWithItsOwnEndnotes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshDoc();
     Notes = 0;
     Pending.clear();
     TSection* first = Doc->SectionAt(0);
@@ -168,8 +167,7 @@ TEST_F(SectionEndnotesTest, EndnotesOverflowingTheLastPageArePlacedOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshDoc();
     Notes = 0;
     Pending.clear();
     check(c);

@@ -3,10 +3,7 @@
 
 #include "document/BoxPainter.h"
 #include "document/PaintContext.h"
-#include "document/BoxPainter.h"
-#include "document/PaintContext.h"
 #include "document/TableLayout.h"
-#include "platform/RecordingCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {
@@ -559,7 +556,9 @@ TEST_F(TableLayoutTest, AHeaderRowTableMovedWholeRepeatsItsHeaderOnLaterPages) {
   EXPECT_TRUE(start[0]->StartsHere);
   EXPECT_EQ(start[0]->HeaderRowCount, 1);
   EXPECT_GT(start[0]->HeaderBottom, 0);
-  EXPECT_EQ(PageOfLine(Doc->ParAt(6), 0), 1);  // the header's first cell
+  // The table moved whole: its header row and its tall row both stand on the second page.
+  EXPECT_EQ(PageOfLine(Doc->ParAt(1), 0), 1);  // the header's first cell
+  EXPECT_EQ(PageOfLine(Doc->ParAt(4), 0), 1);  // the tall row's first line ("one")
   ASSERT_EQ(PageOfLine(after, 0), 2);
   std::vector<TTableBox*> later = Tables(Doc->PageAt(2));
   ASSERT_EQ(later.size(), 1u);
