@@ -342,15 +342,25 @@ void TLinePainter::PaintListLabel() {
   placement.BoxX += start - end;
   placement.BoxWidth = end;
   // The label stands on this line's baseline: it takes the line's place, metrics and spacing for
-  // the paint (its own positions were measured already), then gets its own back.
-  const TLinePlace saved = PlaceOf(labelLine);
-  const TParFormat savedFormat = label.Format;
-  SetPlace(labelLine, PlaceOf(L));
-  label.Format = P.Format;
-  label.Format[psAlignment] = paLeft;
-  PaintLine(labelLine, C, placement);
-  label.Format = savedFormat;
-  SetPlace(labelLine, saved);
+  // the paint (its own positions were measured already), then gets its own back, however the
+  // paint is left: a label line kept in this line's box would report its freeing to a box that
+  // may be gone by then.
+  {
+    struct TBorrow {
+      TPar& Label;
+      TLine& Line;
+      const TLinePlace Place;
+      const TParFormat Format;
+      ~TBorrow() {
+        Label.Format = Format;
+        SetPlace(Line, Place);
+      }
+    } borrow{label, labelLine, PlaceOf(labelLine), label.Format};
+    SetPlace(labelLine, PlaceOf(L));
+    label.Format = P.Format;
+    label.Format[psAlignment] = paLeft;
+    PaintLine(labelLine, C, placement);
+  }
   if (C.LineHost().ListLabelHighlighted(P) && !C.Printing) {
     const int32_t left = placement.BoxX + placement.Inset + LineCharViewX(labelLine, 0, C.Zoom);
     C.HighlightRect({left, FY, FX + start, FY + L.ViewHeight()});

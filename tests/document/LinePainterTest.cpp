@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "LayoutFakes.h"
@@ -604,6 +605,41 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     EXPECT_EQ(labelLine.Top, labelTop) << c.name;
     EXPECT_EQ(labelLine.Ascent, labelAscent) << c.name;
   }
+}
+
+// Fails on the first glyph run that starts with the character.
+class FailingCanvas : public TRecordingCanvas {
+public:
+  explicit FailingCanvas(uint32_t glyph) : Glyph(glyph) {}
+  void DrawGlyphRun(const TGlyphRun& run) override {
+    if (run.Count > 0 && run.Glyphs[0] == Glyph) throw std::runtime_error("drawing failed");
+    TRecordingCanvas::DrawGlyphRun(run);
+  }
+  uint32_t Glyph;
+};
+
+// A paint that fails while the label stands in its line's place still gives the label its own
+// place, metrics and format back.
+TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
+  TPar& par = MakePar(Stream().Rec(csSize, 48).Text("x").ParMark());
+  par.Format[psKeepNext] = 1;  // a format the label borrows for the paint
+  TPar& labelPar = AttachLabel(par, Stream().Text("1."));
+  par.FormatLines(true, CharsWide(40));
+  TLine& line = *(*par.Lines)[0];
+  ASSERT_TRUE(line.HasListLabel());
+  line.Top = 75;
+  const TLine& labelLine = *(*labelPar.Lines)[0];
+  const TParFormat labelFormat = labelPar.Format;
+  const int32_t labelTop = labelLine.Top, labelHeight = labelLine.Height, labelAscent = labelLine.Ascent;
+  ASSERT_NE(labelAscent, line.Ascent);  // the borrowed metrics differ from the label's own
+  FailingCanvas failing('1');
+  Context.Canvas = &failing;
+  Context.Zoom = Doc.Zoom;
+  EXPECT_THROW(PaintLine(line, Context, {0, 0, 400, 30}), std::runtime_error);
+  EXPECT_TRUE(labelPar.Format == labelFormat);
+  EXPECT_EQ(labelLine.Top, labelTop);
+  EXPECT_EQ(labelLine.Height, labelHeight);
+  EXPECT_EQ(labelLine.Ascent, labelAscent);
 }
 
 TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
