@@ -147,7 +147,7 @@ public:
   // text, layout, the default style sheet, caret at the start.
   void InitNew();
   bool IsTemplateFile() const;
-  // (Modified, new or a template file) and not excluded from saving (flag 98).
+  // (Modified, new or a template file) and not excluded from saving (dfNotSaved).
   bool NeedsSaving() const;
   void BeginSensitiveOperation();
   void EndSensitiveOperation();
