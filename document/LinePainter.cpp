@@ -302,19 +302,19 @@ void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& 
 void TLinePainter::Paint() {
   FX = FPlace.BoxX + FPlace.Inset;
   FY = FPlace.Top;
-  L.Painting = true;
+  // The mark tells the line's queries that a paint is running; it must not outlive the paint,
+  // also when drawing fails.
+  struct TPaintingMark {
+    explicit TPaintingMark(TLine& line) : Line(line) { Line.Painting = true; }
+    ~TPaintingMark() { Line.Painting = false; }
+    TLine& Line;
+  } mark(L);
   if (!C.Printing && C.UpdateRegion) {
     const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + L.ViewHeight() + 5};
-    if (!C.UpdateRegion->Intersects(area)) {
-      L.Painting = false;
-      return;
-    }
+    if (!C.UpdateRegion->Intersects(area)) return;
   }
   L.ComputeScreenWidths();
-  if (!C.Canvas) {
-    L.Painting = false;
-    return;
-  }
+  if (!C.Canvas) return;
   FLabelPar = (P.Flags & pfListLabel) != 0;
   FInactive = !C.Printing && C.LineHost().IsParInactive(P);
 
@@ -328,7 +328,6 @@ void TLinePainter::Paint() {
   if (!FLabelPar) PaintBarTabs();
   PaintUnderlines();
   if (!FLabelPar && !C.Printing) PaintSpelling();
-  L.Painting = false;
 }
 
 void TLinePainter::PaintListLabel() {

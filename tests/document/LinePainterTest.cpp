@@ -640,6 +640,9 @@ TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
   EXPECT_EQ(labelLine.Top, labelTop);
   EXPECT_EQ(labelLine.Height, labelHeight);
   EXPECT_EQ(labelLine.Ascent, labelAscent);
+  // Neither line is left marked as being painted.
+  EXPECT_FALSE(line.Painting);
+  EXPECT_FALSE(labelLine.Painting);
 }
 
 TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
