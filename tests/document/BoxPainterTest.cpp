@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "PaginationFixture.h"
+#include "PagePaintFixture.h"
 #include "document/BoxPainter.h"
 #include "document/DocPainter.h"
 #include "document/PaintContext.h"
@@ -22,16 +22,8 @@ namespace {
 using TOp = TRecordingCanvas::TOp;
 using TKind = TRecordingCanvas::TKind;
 
-class BoxPainterTest : public PaginationTest {
+class BoxPainterTest : public PagePaintTest {
 protected:
-  void PaintPage(TPage& page) {
-    Canvas.ClearOps();
-    Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
-    page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
-    PaintBox(page, Context, 0, 0);
-  }
   // The characters of the glyph runs drawn above y.
   std::string TextAbove(int32_t y) const {
     std::string text;
@@ -46,9 +38,6 @@ protected:
       if (op.Kind == kind) ops.push_back(op);
     return ops;
   }
-
-  TRecordingCanvas Canvas;
-  TPaintContext Context;
 };
 
 TEST_F(BoxPainterTest, AHeaderWithAPageFieldShowsEachPagesOwnNumber) {
@@ -156,9 +145,7 @@ TEST_F(CellBorderTest, StyleNoneBordersAreNotDrawnGridlinesOnlyOnScreen) {
 class HeaderRowPaintTest : public BoxPainterTest {
 protected:
   void Build(int32_t headerRows) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(1);
     for (int32_t i = 0; i < headerRows; ++i) Row(i == 0 ? "HEAD" : "HDR2", true);
     for (int32_t i = 0; i < 14; ++i) Row("body" + std::to_string(i), false);

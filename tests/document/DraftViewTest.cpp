@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PaginationFixture.h"
+#include "PagePaintFixture.h"
 #include "core/Options.h"
 #include "document/BoxPainter.h"
 #include "document/DocPainter.h"
@@ -22,7 +22,7 @@ using TKind = TRecordingCanvas::TKind;
 
 constexpr int32_t kDraftHeight = 31680;
 
-class DraftViewTest : public PaginationTest {
+class DraftViewTest : public PagePaintTest {
 protected:
   void SetUp() override {
     SavedHideWhiteSpace = Options().View.HideWhiteSpace;
@@ -84,17 +84,7 @@ protected:
         bars.push_back(op.Rect);
     return bars;
   }
-  void PaintPage(TPage& page) {
-    Canvas.ClearOps();
-    Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
-    page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
-    PaintBox(page, Context, 0, 0);
-  }
 
-  TRecordingCanvas Canvas;
-  TPaintContext Context;
   bool SavedHideWhiteSpace = false;
 };
 
@@ -145,9 +135,7 @@ TEST_F(DraftViewTest, APageBreakCharacterEndsThePageOnlyInPageLayout) {
     int32_t pageAfterBreak;
   } cases[] = {{vmPageLayout, 1}, {vmDraft1, 0}, {vmDraft2, 0}};
   for (const auto& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     TPar* par = Par("aaaa");
     par->DeleteStream(par->Stream.Size() - kRecordSize, kRecordSize);
     par->AppendRecord(rcSpecialChar, ccPageBreak);

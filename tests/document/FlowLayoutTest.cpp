@@ -31,9 +31,7 @@ TEST_F(PaginationTest, WidowsAndOrphansMoveLinesTogether) {
       {"kept together and fitting stays", 5, 4, false, true, 4},
   };
   for (const Case& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(c.filler);
     TPar* par = Lines(c.lines, With({{psWidowControl, c.widowControl}, {psKeepTogether, c.keepTogether}}), 'k');
     PaginateAll();
@@ -68,9 +66,7 @@ TEST_F(PaginationTest, AKeepWithNextHeadingMovesWithTheParagraphAfterIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(c.filler);
     TPar* heading = Par("Heading", With({{psKeepNext, c.keep}}));
     TPar* body = Lines(c.bodyLines, With({{psWidowControl, c.widowControl}}), 'k');
@@ -182,9 +178,7 @@ TEST_F(PaginationTest, TheGapBetweenParagraphsIsTheLargerSpace) {
       {"automatic before a larger space", kAuto, 400, 7, 7, 400},
   };
   for (const Case& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(1);
     TPar* a = Par("first", With({{psSpaceAfter, c.after}, {psList, c.listA}}));
     TPar* b = Par("second", With({{psSpaceBefore, c.before}, {psList, c.listB}}));
@@ -220,9 +214,7 @@ TEST_F(PaginationTest, FootnoteNumbersRestartPerPageOrPerSection) {
       {"each page", 2, 5, {5, 6, 5, 1}},
   };
   for (const Case& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Doc->SectionAt(0)->Footnotes.Restart = c.restart;
     Doc->SectionAt(0)->Footnotes.FirstNumber = c.firstNumber;
     std::vector<TField*> references;
@@ -359,9 +351,7 @@ TEST_F(PaginationTest, TheFootnoteOfAnOverTallLineAtAColumnTopGoesOnToTheNextPag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     check(c);
   }
 }

@@ -98,9 +98,7 @@ TEST_F(HeaderFooterBoxTest, HeaderAndFooterBoxesStandAtTheirDistances) {
   };
   ASSERT_LT(limit, 12 * LineTwips);
   for (const Case& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Text(Doc->SectionAt(0), hfOddHeader, c.lines, 'h');
     Text(Doc->SectionAt(0), hfOddFooter, c.lines, 'f');
     Lines(3);

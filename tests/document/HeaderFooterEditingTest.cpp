@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PaginationFixture.h"
+#include "PagePaintFixture.h"
 #include "document/BoxPainter.h"
 #include "document/HeaderFooterLayout.h"
 #include "document/PaintContext.h"
@@ -17,7 +17,7 @@
 namespace pagination {
 namespace {
 
-class HeaderFooterEditingTest : public PaginationTest {
+class HeaderFooterEditingTest : public PagePaintTest {
 protected:
   struct TMade {
     TField* Container = nullptr;
@@ -283,14 +283,6 @@ TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
 
 class EditedHeaderPaintingTest : public HeaderFooterEditingTest {
 protected:
-  void PaintPage(TPage& page) {
-    Canvas.ClearOps();
-    Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
-    page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
-    PaintBox(page, Context, 0, 0);
-  }
   // The characters of the glyph runs drawn within the page's header box (the label that editing
   // shows stands above it).
   std::string HeaderText(const TPage& page) const {
@@ -301,9 +293,6 @@ protected:
         for (uint32_t g : op.Glyphs) text += static_cast<char>(g);
     return text;
   }
-
-  TRecordingCanvas Canvas;
-  TPaintContext Context;
 };
 
 TEST_F(EditedHeaderPaintingTest, PaintingAnotherPageLeavesTheEditedLayoutIntact) {

@@ -68,9 +68,7 @@ TEST_F(PaginationTest, SectionBreakKindsChoosePageParity) {
   };
   for (const Case& c : {Case{sbNewPage, 1, 1}, Case{sbEvenPage, 1, 1}, Case{sbEvenPage, 2, 3},
                         Case{sbOddPage, 2, 2}, Case{sbContinuous, 1, 0}}) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     TPar* last = nullptr;
     for (int32_t i = 0; i < c.firstPages; ++i) last = Lines(c.kind == sbContinuous ? 3 : 10);
     BreakSection(last, c.kind);

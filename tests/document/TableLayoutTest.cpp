@@ -88,9 +88,7 @@ TEST_F(TableLayoutTest, RescalingSkipsRowsWithoutWidth) {
 
 TEST_F(TableLayoutTest, ARowThatCannotSplitMovesWhole) {
   for (bool cantSplit : {false, true}) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(8);
     TTableRow* row = Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
     row->CantSplit = cantSplit;
@@ -296,9 +294,7 @@ TEST_F(TableLayoutTest, AnEditWithoutRepaginationRefreshesTheCellBoxsRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(1);
     std::vector<std::string> texts;
     for (int32_t i = 0; i + 1 < c.paragraphs; ++i) texts.push_back("text");
@@ -384,9 +380,7 @@ TEST_F(TableLayoutTest, AlignedTablesShiftWithinTheTextWidth) {
       {"left: as it stands", 0, -101, 0},
   };
   for (const Case& c : cases) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(1);
     TTableRow* row = Row({{"a"}, {"b"}}, {600, 1200});
     row->Alignment = c.alignment;
@@ -413,9 +407,7 @@ TEST_F(TableLayoutTest, ACantSplitRowSplitsWhenItIsFirstAtTheColumnTop) {
     bool rowBefore;  // a small row of the same table before it
   };
   for (const Case& c : {Case{"the table's first row at a page top", false}, Case{"after another row", true}}) {
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     Lines(c.rowBefore ? 8 : 10);  // a full page before the table, or room for one row
     if (c.rowBefore) Row({{"small"}}, {2400});
     std::string words;
@@ -530,9 +522,7 @@ TEST_F(TableLayoutTest, AKeepingRowSplitsAcrossPages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     check(c);
   }
 }
@@ -626,9 +616,7 @@ TEST_F(TableLayoutTest, TableParagraphsWithoutARowFlowAsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     check(c);
   }
 }
@@ -681,9 +669,7 @@ TEST_F(TableLayoutTest, ALongRunOfTableParagraphsWithoutARowFlowsOverManyPages) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc = std::make_unique<TDoc>(true);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 20);
+    FreshDoc();
     check(c);
   }
 }

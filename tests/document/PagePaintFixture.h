@@ -1,0 +1,26 @@
+#pragma once
+// Paginated documents whose pages are painted on a recording canvas, each page at (0, 0) at the
+// document's zoom.
+#include "PaginationFixture.h"
+#include "document/BoxPainter.h"
+#include "document/PaintContext.h"
+#include "platform/RecordingCanvas.h"
+
+namespace pagination {
+
+class PagePaintTest : public PaginationTest {
+protected:
+  void PaintPage(TPage& page) {
+    Canvas.ClearOps();
+    Context.Canvas = &Canvas;
+    Context.Zoom = Doc->ZoomPercent;
+    page.ViewRect = {0, 0, 0, 0};
+    CalcViewRects(page);
+    PaintBox(page, Context, 0, 0);
+  }
+
+  TRecordingCanvas Canvas;
+  TPaintContext Context;
+};
+
+}  // namespace pagination
