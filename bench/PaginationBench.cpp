@@ -5,50 +5,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "core/CharClasses.h"
-#include "core/GlobalObjects.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/FormatDefaults.h"
-#include "document/LineFormatter.h"
-#include "document/Pagination.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
-#include "platform/FontSystem.h"
+#include "files/DocumentServices.h"
 
 namespace {
 
-// The program's font set-up, once for the whole run.
-class TLayoutServices {
-public:
-  TLayoutServices() {
+// The fonts are the program's own; the services last for the whole run and are never undone, so
+// that no static's destruction order matters at exit.
+void EnsureServices() {
+  static const TDocumentServices* services = [] {
     setenv("FONTCONFIG_FILE", QUILLORA_SOURCE_DIR "/fonts.conf", 0);
-    Fonts = CreateFontconfigFontSystem();
-    SetProcessFontSystem(Fonts.get());
-    CreateGlobalManagers();
-    BuildCharClasses(false);
-    InitDocumentModel(0x0409);
-    RegisterLineFormatter(&TextLineFormatter());
-    RegisterDocLayoutFactory(&PaginatedLayoutFactory());
-  }
-  ~TLayoutServices() {
-    RegisterDocLayoutFactory(nullptr);
-    RegisterLineFormatter(nullptr);
-    DoneDocumentModel();
-    FreeGlobalManagers();
-    SetProcessFontSystem(nullptr);
-  }
-
-private:
-  std::unique_ptr<TFontSystem> Fonts;
-};
-
-void EnsureServices() { static TLayoutServices services; }
+    return new TDocumentServices;
+  }();
+  (void)services;
+}
 
 const char kWords[] =
     "Lines flow into pages: section blocks, columns, story regions and flow boxes hold the lines of "

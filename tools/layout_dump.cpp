@@ -6,26 +6,19 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <string>
 
-#include "core/CharClasses.h"
-#include "core/GlobalObjects.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/FormatDefaults.h"
 #include "document/LayoutDump.h"
-#include "document/LineFormatter.h"
-#include "document/Pagination.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
-#include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/RtfReader.h"
-#include "platform/FontSystem.h"
+#include "files/DocumentServices.h"
 
 namespace {
 
@@ -73,14 +66,7 @@ int main(int argc, char** argv) {
       file = argv[i];
   }
 
-  std::unique_ptr<TFontSystem> fonts = CreateFontconfigFontSystem();
-  SetProcessFontSystem(fonts.get());
-  CreateGlobalManagers();
-  BuildCharClasses(false);
-  InitDocumentModel(0x0409);
-  RegisterLineFormatter(&TextLineFormatter());
-  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
-  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  TDocumentServices documentServices;
 
   int result = 0;
   {
@@ -106,11 +92,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  RegisterDocReader(kFormatRtf, nullptr);
-  RegisterDocLayoutFactory(nullptr);
-  RegisterLineFormatter(nullptr);
-  DoneDocumentModel();
-  FreeGlobalManagers();
-  SetProcessFontSystem(nullptr);
   return result;
 }

@@ -17,19 +17,17 @@
 #include <sstream>
 #include <string>
 
-#include "core/CharClasses.h"
-#include "core/GlobalObjects.h"
 #include "document/BoxPainter.h"
 #include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/DocPainter.h"
-#include "document/FormatDefaults.h"
 #include "document/LineFormatter.h"
 #include "document/PaintContext.h"
 #include "document/Pagination.h"
 #include "document/DocHost.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "files/DocumentServices.h"
 #include "files/RtfReader.h"
 #include "platform/ui/QtCanvas.h"
 
@@ -160,12 +158,7 @@ int main(int argc, char** argv) {
     }
   }
   QGuiApplication app(argc, argv);
-  CreateGlobalManagers();
-  BuildCharClasses(false);
-  InitDocumentModel(0x0409);
-  RegisterLineFormatter(&TextLineFormatter());
-  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
-  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  TDocumentServices documentServices;
   int result = 0;
   {
     TDoc doc(true);
@@ -215,8 +208,5 @@ int main(int argc, char** argv) {
                 static_cast<int>(doc.PageCount()), image.width(), image.height(), static_cast<int>(doc.ZoomPercent));
     if (check && !CheckImage(out, doc, *page, context)) result = 1;
   }
-  RegisterLineFormatter(nullptr);
-  DoneDocumentModel();
-  FreeGlobalManagers();
   return result;
 }

@@ -1,0 +1,29 @@
+#include "files/DocumentServices.h"
+
+#include "core/CharClasses.h"
+#include "core/GlobalObjects.h"
+#include "document/DocHost.h"
+#include "document/FormatDefaults.h"
+#include "document/Line.h"
+#include "document/LineFormatter.h"
+#include "document/Pagination.h"
+#include "files/DocFormats.h"
+#include "files/DocOpening.h"
+#include "files/RtfReader.h"
+
+TDocumentServices::TDocumentServices() {
+  CreateGlobalManagers();
+  BuildCharClasses(false);
+  InitDocumentModel(0x0409);
+  RegisterLineFormatter(&TextLineFormatter());
+  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+}
+
+TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatRtf, nullptr);
+  RegisterDocLayoutFactory(nullptr);
+  RegisterLineFormatter(nullptr);
+  DoneDocumentModel();
+  FreeGlobalManagers();
+}
