@@ -141,7 +141,7 @@ TEST(RtfLists, ListGroupsOutsideTheirTablesKeepTheirTextOut) {
     TRtfRun run("{\\rtf1\\ansi before " + group + "after\\par}");
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(run.Text(), "before after|");
-    EXPECT_EQ(run.Doc.ParAt(0)->Format[psList], 0);
+    EXPECT_EQ(run.Document.ParAt(0)->Format[psList], 0);
   }
 }
 
