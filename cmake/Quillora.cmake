@@ -47,8 +47,14 @@ function(quillora_tests folder)
   # Tests run in a few shards per executable rather than one process per test: starting a
   # sanitized process costs more than most tests, and running many tests in one process also
   # shows state that leaks from one test into the next.
+  # Everything a test needs from its environment is set here, so that plain ctest runs them:
+  # no display, and the project's font substitutions so that layout is the same everywhere.
   set(environment "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                   "QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus"
+                  "QT_QPA_PLATFORM=offscreen"
+                  "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/fonts.conf"
+                  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+                  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
                   "GTEST_TOTAL_SHARDS=${QUILLORA_TEST_SHARDS}")
   math(EXPR last "${QUILLORA_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})

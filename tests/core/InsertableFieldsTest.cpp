@@ -15,7 +15,9 @@ TEST(InsertableFields, EveryEntryHasACaptionAndKnownFlags) {
     EXPECT_EQ(field.Flags & ~uint32_t{127}, 0u);
     EXPECT_FALSE(field.Description.empty());
     EXPECT_NE(field.Description.back(), '.');  // the dialog adds the full stop
-    if (!field.Switch.empty()) EXPECT_EQ(field.Switch.front(), '\\');
+    if (!field.Switch.empty()) {
+      EXPECT_EQ(field.Switch.front(), '\\');
+    }
   }
 }
 

@@ -3,32 +3,55 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 // A size written in a name, "8 1/2" or "210", in twips (not rounded).
 double NameSizeInTwips(const std::string& text, bool millimetres) {
-  std::smatch m;
+  int whole = 0, numerator = 0, denominator = 0, used = 0;
   double value = 0;
-  if (std::regex_match(text, m, std::regex(R"((\d+) (\d+)/(\d+))")))
-    value = std::stod(m[1]) + std::stod(m[2]) / std::stod(m[3]);
+  if (std::sscanf(text.c_str(), "%d %d/%d%n", &whole, &numerator, &denominator, &used) == 3 &&
+      used == static_cast<int>(text.size()) && denominator != 0)
+    value = whole + static_cast<double>(numerator) / denominator;
   else
     value = std::stod(text);
   return millimetres ? value * 1440.0 / 25.4 : value * 1440.0;
 }
 
+// The sizes and the unit that end a name: "^8 1/2^ x ^11^ in" (or mm, inch).
+struct TNameSizes {
+  std::string Width, Height, Unit;
+};
+bool SplitNameSizes(const std::string& name, TNameSizes& sizes) {
+  auto sizeText = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789 /") == std::string::npos;
+  };
+  for (size_t start = name.find('^'); start != std::string::npos; start = name.find('^', start + 1)) {
+    const size_t widthEnd = name.find('^', start + 1);
+    if (widthEnd == std::string::npos || name.compare(widthEnd, 5, "^ x ^") != 0) continue;
+    const size_t heightStart = widthEnd + 5;
+    const size_t heightEnd = name.find('^', heightStart);
+    if (heightEnd == std::string::npos || name.compare(heightEnd, 2, "^ ") != 0) continue;
+    sizes = {name.substr(start + 1, widthEnd - start - 1), name.substr(heightStart, heightEnd - heightStart),
+             name.substr(heightEnd + 2)};
+    if (sizeText(sizes.Width) && sizeText(sizes.Height) &&
+        (sizes.Unit == "mm" || sizes.Unit == "in" || sizes.Unit == "inch"))
+      return true;
+  }
+  return false;
+}
+
 TEST(PredefinedPages, SizesAgreeWithTheNumbersInTheirNames) {
-  const std::regex sizePattern(R"(\^([0-9 /]+)\^ x \^([0-9 /]+)\^ (mm|in|inch)$)");
   for (int i = 0; i < kCustomPage; ++i) {
     const auto& page = PredefinedPages[i];
     const std::string name(page.Name);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(name, m, sizePattern)) << name;
-    const bool mm = m[3] == "mm";
-    EXPECT_LE(std::abs(NameSizeInTwips(m[1], mm) - page.Width), 1.0) << name;
-    EXPECT_LE(std::abs(NameSizeInTwips(m[2], mm) - page.Height), 1.0) << name;
+    TNameSizes sizes;
+    ASSERT_TRUE(SplitNameSizes(name, sizes)) << name;
+    const bool mm = sizes.Unit == "mm";
+    EXPECT_LE(std::abs(NameSizeInTwips(sizes.Width, mm) - page.Width), 1.0) << name;
+    EXPECT_LE(std::abs(NameSizeInTwips(sizes.Height, mm) - page.Height), 1.0) << name;
     EXPECT_EQ(i >= kFirstEnvelopePage && i <= kLastEnvelopePage,
               name.find("Envelope") != std::string::npos) << name;
   }

@@ -419,7 +419,9 @@ TEST_F(LinePainterTest, TheSpecialSymbolColourIsTheSchemesOnlyWhenTheScreenSchem
     TPaintContext context;
     context.LoadActiveColorsAndOptions();
     EXPECT_EQ(context.SchemeSpecialSymbol, c.expected) << c.name;
-    if (c.expected) EXPECT_EQ(context.SpecialSymbol, kGreen) << c.name;
+    if (c.expected) {
+      EXPECT_EQ(context.SpecialSymbol, kGreen) << c.name;
+    }
   }
 }
 
@@ -503,7 +505,9 @@ TEST_F(LinePainterFontsTest, SpacesAndMarksTheFontCannotShowAreDrawnInTheFirstSt
     EXPECT_TRUE(found) << c.name;
     // The text around keeps its own font.
     for (const TOp& op : OpsOf(TKind::GlyphRun))
-      if (op.Glyphs == std::vector<uint32_t>{'a'}) EXPECT_EQ(op.FaceName, c.font == sym ? "Sym" : "Fixed") << c.name;
+      if (op.Glyphs == std::vector<uint32_t>{'a'}) {
+        EXPECT_EQ(op.FaceName, c.font == sym ? "Sym" : "Fixed") << c.name;
+      }
   }
 }
 
@@ -683,7 +687,9 @@ TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
         square = &op;
     ASSERT_NE(square, nullptr) << c.name;
     EXPECT_EQ(square->Rect.Left, 10 + std::max(std::max(2, d / 3), std::min(0, start) + inset - 2 * d)) << c.name;
-    if (std::string(c.name) == "a label hanging into the margin") EXPECT_LT(start, 0);
+    if (std::string(c.name) == "a label hanging into the margin") {
+      EXPECT_LT(start, 0);
+    }
   }
 }
 
@@ -722,7 +728,9 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
     const int32_t bottom = std::min(line.Height, line.ViewHeight());
     // 48 points: the baseline at 80 % of 64 pixels, the line's ascent above it.
     const int32_t top = c.atText ? 51 - line.Ascent : 0;
-    if (c.atText) EXPECT_GT(top, 30);
+    if (c.atText) {
+      EXPECT_GT(top, 30);
+    }
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(fills[i].Color, colors[i]) << c.name << " " << i;
       EXPECT_EQ(fills[i].Rect, (TRect{edges[i], top, edges[i + 1], bottom})) << c.name << " " << i;
