@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 
-#include "core/DataLocations.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -17,6 +16,7 @@
 #include "formats/docx/DocxPictures.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxXml.h"
+#include "formats/zip/UnpackedZip.h"
 
 using namespace docx;
 
@@ -24,18 +24,6 @@ namespace {
 
 constexpr int kFieldIncludePicture = 67;
 constexpr int64_t kEmuPerPoint = 12700;
-
-// The extension of a target, kept only when it is short and plain (".png", ".jpeg").
-std::string PlainExtension(std::string_view target) {
-  const size_t dot = target.rfind('.');
-  const size_t slash = target.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  const std::string_view extension = target.substr(dot);
-  if (extension.size() < 2 || extension.size() > 6) return {};
-  for (const char c : extension.substr(1))
-    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
-  return std::string(extension);
-}
 
 }  // namespace
 
@@ -110,23 +98,11 @@ TDocPicture* TDocxReader::ReadPictureRef(const TXML& element) {
     Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
     return nullptr;
   }
+  // The entry goes to a file made exclusively in the private temporary folder.
   std::string entry;
-  std::string data;
-  if (!DocxResolveTarget(CurrentPart->FileName, target, entry) || !ReadEntry(entry, data, PictureMemory().Limit))
-    return nullptr;
-  // The entry goes to a file made exclusively in the private temporary folder; only the
-  // extension of its name is kept.
-  const std::string file = UniqueTempFileName(PlainExtension(entry));
-  if (file.empty()) return nullptr;
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) {
-      std::remove(file.c_str());
-      return nullptr;
-    }
-  }
-  return LoadPictureFile(file);
+  if (!DocxResolveTarget(CurrentPart->FileName, target, entry)) return nullptr;
+  const std::filesystem::path file = Package.ExtractToTempFile(entry);
+  return file.empty() ? nullptr : LoadPictureFile(file);
 }
 
 void TDocxReader::ReadDrawing(const TXML& drawing) {
@@ -179,8 +155,9 @@ void TDocxReader::AppendPicture(TDocPicture& picture) {
   Par->AppendRecord(rcPicture, static_cast<int32_t>(picture.Handle));
 }
 
-TDocPicture* TDocxReader::LoadPictureFile(const std::string& file) {
+TDocPicture* TDocxReader::LoadPictureFile(const std::filesystem::path& file) {
   // The picture import of the document is not there yet: the file is not kept.
-  std::remove(file.c_str());
+  std::error_code error;
+  std::filesystem::remove(file, error);
   return nullptr;
 }

@@ -18,24 +18,11 @@
 #include "files/LoadFixups.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
-#include "formats/ZipArchive.h"
+#include "formats/zip/UnpackedZip.h"
 #include "formats/docx/DocxPartNames.h"
 #include "formats/docx/DocxXml.h"
 
 using namespace docx;
-
-namespace {
-
-// XML parts larger than this are not read (the tree limits of the XML reader apply as well).
-constexpr uint64_t kMaxPartSize = kXmlMaxPartSize;
-
-std::string LowerAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
-
-}  // namespace
 
 bool ReadDocxDocument(TLoadState& state) {
   TDoc* doc = state.Doc.Document();
@@ -45,7 +32,8 @@ bool ReadDocxDocument(TLoadState& state) {
   };
   if (doc == nullptr || !state.Package) return fail();
   try {
-    TDocxReader reader(state, *doc, *state.Package);
+    TUnpackedZip package(*state.Package);
+    TDocxReader reader(state, *doc, package);
     if (!reader.Read()) return fail();
     return true;
   } catch (const ELoadCancelled&) {
@@ -55,29 +43,14 @@ bool ReadDocxDocument(TLoadState& state) {
   }
 }
 
-TDocxReader::TDocxReader(TLoadState& state, TDoc& doc, TZipArchive& package)
+TDocxReader::TDocxReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
     : S(state), D(doc), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
       ContentTypes(&XmlNull()), MainPart(&XmlNull()), FootnotesPart(&XmlNull()), EndnotesPart(&XmlNull()),
-      StylesRoot(&XmlNull()) {
-  EntryNames.reserve(static_cast<size_t>(Package.EntryCount()));
-  for (int i = 0; i < Package.EntryCount(); ++i) EntryNames.push_back(LowerAscii(Package.Entry(i).Name));
-}
+      StylesRoot(&XmlNull()) {}
 
 TDocxReader::~TDocxReader() = default;
 
 // ---- parts
-
-bool TDocxReader::ReadEntry(const std::string& entry, std::string& data, uint64_t maxSize) {
-  int index = Package.Find(entry);
-  if (index < 0) {
-    // Part names compare without regard to case.
-    const std::string lower = LowerAscii(entry);
-    const auto it = std::find(EntryNames.begin(), EntryNames.end(), lower);
-    if (it == EntryNames.end()) return false;
-    index = static_cast<int>(it - EntryNames.begin());
-  }
-  return Package.Extract(index, data, maxSize);
-}
 
 const TXML& TDocxReader::LoadPart(const std::string& entry) {
   // A part that many sections name (a header) is parsed once.
@@ -89,16 +62,9 @@ const TXML& TDocxReader::LoadPart(const std::string& entry) {
 }
 
 const TXML& TDocxReader::ParsePart(const std::string& entry) {
-  std::string data;
-  if (!ReadEntry(entry, data, kMaxPartSize)) return XmlNull();
-  const TXML& root = LoadXmlBuffer(*Xml, data, entry);
+  const TXML& root = Package.LoadXmlPart(*Xml, entry);
   if (root.IsNull()) return root;
-  std::string relationships;
-  const TXML& related =
-      ReadEntry(DocxRelationshipsEntry(entry), relationships, kMaxPartSize)
-          ? LoadXmlBuffer(*Xml, relationships, DocxRelationshipsEntry(entry))
-          : XmlNull();
-  Relationships[&root] = &related;
+  Relationships[&root] = &Package.LoadXmlPart(*Xml, DocxRelationshipsEntry(entry));
   return root;
 }
 

@@ -9,6 +9,7 @@
 // tables is capped, every count from a file is checked against the model's limits, and style
 // chains are walked with a visited set.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ class TPar;
 class TStyleList;
 class TXML;
 class TXmlRun;
-class TZipArchive;
+class TUnpackedZip;
 struct TListLevel;
 
 // The reader entry for format 2: false when the package holds no readable main part or an
@@ -77,7 +78,7 @@ struct TDocxRowState {
 
 class TDocxReader {
 public:
-  TDocxReader(TLoadState& state, TDoc& doc, TZipArchive& package);
+  TDocxReader(TLoadState& state, TDoc& doc, TUnpackedZip& package);
   ~TDocxReader();
   TDocxReader(const TDocxReader&) = delete;
   TDocxReader& operator=(const TDocxReader&) = delete;
@@ -87,9 +88,6 @@ public:
 
   // ---- parts (DocxReader.cpp)
 
-  // The bytes of an entry (names compare without regard to case when no exact match exists);
-  // false when it is missing, damaged or larger than maxSize.
-  bool ReadEntry(const std::string& entry, std::string& data, uint64_t maxSize);
   // Parses an entry and attaches its relationships; XmlNull when it is missing or empty.
   const TXML& LoadPart(const std::string& entry);
   const TXML& ParsePart(const std::string& entry);
@@ -191,15 +189,14 @@ public:
   void AppendPicture(TDocPicture& picture);
   // Loads a picture file of the private temporary folder into the document, silently; nullptr
   // when it cannot be read (the file is then removed).
-  TDocPicture* LoadPictureFile(const std::string& file);
+  TDocPicture* LoadPictureFile(const std::filesystem::path& file);
 
   // ---- state
 
   TLoadState& S;
   TDoc& D;
-  TZipArchive& Package;
+  TUnpackedZip& Package;
   std::unique_ptr<TXmlRun> Xml;
-  std::vector<std::string> EntryNames;  // lower-cased names for lookups that ignore case
   std::unordered_map<const TXML*, const TXML*> Relationships;
   std::unordered_map<std::string, const TXML*> LoadedParts;  // each entry is parsed once
 
