@@ -27,7 +27,7 @@
 #include "document/DocHost.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 #include "files/RtfReader.h"
 #include "platform/ui/QtCanvas.h"
 

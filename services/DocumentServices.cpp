@@ -1,4 +1,4 @@
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 #include "core/CharClasses.h"
 #include "core/GlobalObjects.h"
@@ -10,6 +10,7 @@
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
 #include "files/RtfReader.h"
+#include "formats/docx/DocxReader.h"
 
 TDocumentServices::TDocumentServices() {
   CreateGlobalManagers();
@@ -18,9 +19,11 @@ TDocumentServices::TDocumentServices() {
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  RegisterDocReader(kFormatDocx, ReadDocxDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
