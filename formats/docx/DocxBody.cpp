@@ -287,9 +287,7 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
       }
     } else {
       if (IsSet(font)) {
-        const int32_t charset = CodePageToCharset(codePages[run]);
-        if (S.Services.FontCharsetVariant != nullptr) story.RunFormat[csFont] = S.Services.FontCharsetVariant(font, charset);
-        else if (FontManager != nullptr) story.RunFormat[csFont] = FontManager->GetCharsetVariant(font, charset);
+        story.RunFormat[csFont] = FontVariantOf(font, CodePageToCharset(codePages[run]));
         EmitRunAttrs(story);
       }
       // Control characters are no text: a tab is a tab character, the others are dropped.
@@ -305,6 +303,17 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
   }
   story.RunFormat[csFont] = font;
   EndPendingMark();
+}
+
+int32_t TDocxReader::FontVariantOf(int32_t font, int32_t charset) const {
+  int32_t variant = -1;
+  if (FontManager != nullptr) {
+    if (font >= 0 && font < FontManager->FontCount())
+      variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  } else if (S.Services.FontCharsetVariant != nullptr) {
+    variant = S.Services.FontCharsetVariant(font, charset);
+  }
+  return variant < 0 ? font : variant;
 }
 
 void TDocxReader::EndPendingMark() {

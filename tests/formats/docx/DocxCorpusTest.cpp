@@ -59,6 +59,33 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
   }
 }
 
+// Files whose main text differs from the fixture, each with the reason.
+const std::map<std::string, std::string> kTextExceptions = {
+};
+
+TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
+  rtftest::TFontEnvironment fonts;
+  int compared = 0;
+  for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "docx")) {
+    const std::string name = file.filename().string();
+    const fs::path fixture = testsupport::SourceDir() / "tests" / "data" / "docx-text" / (file.stem().string() + ".txt");
+    if (!fs::exists(fixture) || kTextExceptions.count(name) != 0) continue;
+    TDocxRun run(testsupport::ReadFileBytes(file));
+    ASSERT_TRUE(run.Ok) << name;
+    const std::string expected = rtftest::NormalizeWhiteSpace(testsupport::ReadFileBytes(fixture));
+    const std::string seen = run.MainPlainText();
+    EXPECT_EQ(seen, expected) << name;
+    if (seen != expected) {
+      size_t at = 0;
+      while (at < seen.size() && at < expected.size() && seen[at] == expected[at]) ++at;
+      std::printf("MISMATCH %s at %zu: ours [%s] fixture [%s]\n", name.c_str(), at,
+                  seen.substr(at > 30 ? at - 30 : 0, 80).c_str(), expected.substr(at > 30 ? at - 30 : 0, 80).c_str());
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 150);
+}
+
 TEST(DocxCorpus, DamagedPackagesAreRefusedWithAMessage) {
   rtftest::TFontEnvironment fonts;
   for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "bad")) {
