@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TabTables.h"
 #include "files/LoadFakes.h"
 #include "files/RtfReaderSupport.h"
 #include "document/Doc.h"
@@ -16,6 +17,30 @@
 #include "support/ZipBuilder.h"
 
 namespace docxtest {
+
+// A process tab manager for the life of the object.
+class TTabEnvironment {
+public:
+  TTabEnvironment() : FSaved(TabManager) { TabManager = &FManager; }
+  ~TTabEnvironment() { TabManager = FSaved; }
+  TTabEnvironment(const TTabEnvironment&) = delete;
+  TTabEnvironment& operator=(const TTabEnvironment&) = delete;
+
+  // The stops of a paragraph's tab slot as "position:kind:leader" items.
+  static std::string Stops(int32_t table) {
+    std::string out;
+    const TTabTable* stops = table >= 0 ? TabManager->GetTable(table) : nullptr;
+    if (stops == nullptr) return out;
+    for (const TTabStop stop : stops->Stops)
+      out += (out.empty() ? "" : " ") + std::to_string(TabPosition(stop)) + ":" + std::to_string(TabKind(stop)) + ":" +
+             std::to_string(TabLeader(stop));
+    return out;
+  }
+
+private:
+  TTabManager FManager;
+  TTabManager* FSaved;
+};
 
 inline constexpr const char* kNamespaces =
     " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
