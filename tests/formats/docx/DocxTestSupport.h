@@ -146,7 +146,7 @@ public:
   }
   std::string StoryText(int story) const {
     std::string out;
-    for (int32_t i = Document.StoryStart(story); i < Document.StoryEnd(story); ++i) out += rtftest::Chars(*Document.ParAt(i));
+    for (int32_t i = Document.StoryStart(story); i <= Document.StoryEnd(story); ++i) out += rtftest::Chars(*Document.ParAt(i));
     return out;
   }
   std::string MainPlainText() const {
