@@ -9,8 +9,9 @@
 #include "document/Pagination.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
   CreateGlobalManagers();
@@ -18,6 +19,7 @@ TDocumentServices::TDocumentServices() {
   InitDocumentModel(0x0409);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
 }
@@ -25,6 +27,7 @@ TDocumentServices::TDocumentServices() {
 TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
+  RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

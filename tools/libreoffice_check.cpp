@@ -20,8 +20,8 @@
 
 #include "DocxTestSupport.h"
 #include "LoadFakes.h"
-#include "RtfReaderSupport.h"
-#include "RtfReadBack.h"
+#include "rtf/RtfReaderSupport.h"
+#include "rtf/RtfReadBack.h"
 #include "SaveSupport.h"
 #include "files/DocLoadTarget.h"
 #include "support/TestSupport.h"

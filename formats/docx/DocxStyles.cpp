@@ -10,7 +10,7 @@
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
 #include "files/LoadState.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReaderState.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxXml.h"
 

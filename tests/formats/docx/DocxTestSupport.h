@@ -7,7 +7,7 @@
 
 #include "core/TabTables.h"
 #include "files/LoadFakes.h"
-#include "files/RtfReaderSupport.h"
+#include "files/rtf/RtfReaderSupport.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
