@@ -43,44 +43,13 @@ private:
   bool FSaved;
 };
 
-bool ParStartsWithField(const TPar& par, const TField& field) {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text) return false;
-    if (item.Kind != TStreamItemKind::Record) continue;
-    if (item.Code == rcRangeStart && static_cast<uint32_t>(item.Value) == field.Handle) return true;
-    if (CharCodeOfRecord(item.Code, item.Value) >= 0) return false;
-  }
-  return false;
-}
-
 }  // namespace
 
-// ---- paragraphs and the paragraph list being filled
-
-TPar* TDocxReader::NewParagraph() {
-  if (StoryList != nullptr) {
-    StoryList->push_back(std::make_unique<TPar>(&D));
-    return StoryList->back().get();
-  }
-  return S.Doc.AppendPar();
-}
-
-int32_t TDocxReader::CurrentParCount() const {
-  return StoryList != nullptr ? static_cast<int32_t>(StoryList->size()) : S.Doc.ParCount();
-}
-
-TPar* TDocxReader::ParagraphAt(int32_t index) const {
-  if (index < 0 || index >= CurrentParCount()) return nullptr;
-  return StoryList != nullptr ? (*StoryList)[static_cast<size_t>(index)].get() : S.Doc.ParAt(index);
-}
-
-TPar* TDocxReader::PreviousParagraph() const { return ParagraphAt(CurrentParCount() - 2); }
+// ---- helpers
 
 bool TDocxReader::MainPartCurrent() const { return CurrentPart == MainPart; }
 
-void TDocxReader::AppendSpecial(uint8_t kind) { Par->AppendRecord(rcSpecialChar, kind); }
+void TDocxReader::AppendSpecial(uint8_t kind) { B.Par().AppendRecord(rcSpecialChar, kind); }
 
 // ---- the walk
 
@@ -120,7 +89,7 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   if (InParagraph) return;
   InParagraph = true;
   const TXML& pPr = element.FindChild("w:pPr");
-  TParFormat& format = Par->Format;
+  TParFormat& format = B.Par().Format;
   ClearParaFormat(format);
   ReadParaProps(format, pPr, true);
 
@@ -166,13 +135,12 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   if (!sectPr.IsNull() && MainPartCurrent() && !InStory && !S.Options.SecondaryStory && story.TableDepth == 0 &&
       D.SectionCount() > 0) {
     ReadSectionProps(sectPr);
-    Par->AppendRecord(rcSectionBreak, static_cast<int32_t>(D.SectionAt(D.SectionCount() - 1)->Handle));
+    B.Par().AppendRecord(rcSectionBreak, static_cast<int32_t>(D.SectionAt(D.SectionCount() - 1)->Handle));
     D.AddSection();
   } else {
     AppendSpecial(ccParMark);
   }
-  Par = NewParagraph();
-  Par->Format = S.DefaultPar;
+  B.StartParagraph(S.DefaultPar, false);
   CnfStyle = savedCnf;
   InParagraph = false;
 }
@@ -200,7 +168,7 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
     // The character style is the reader's own list, not the document's: it is applied above
     // as direct formatting and never stored.
     if (slot == csCharStyle || !IsSet(run[slot]) || run[slot] == story.EmittedFormat[slot]) continue;
-    Par->AppendRecord(static_cast<uint8_t>(slot), run[slot]);
+    B.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
     story.EmittedFormat[slot] = run[slot];
   }
 }
@@ -238,12 +206,11 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
         if (story.IgnoredFieldDepth == 0 && InInstruction(story)) FieldInstr[story.FieldDepth - 1] += AnsiText(item.Text);
         break;
       case dePgNum: {
-        TField* field = D.NewField(rtField);
+        TField* field = B.OpenField(rtField);
         field->Kind = fkPage;
         field->Text = "PAGE";
-        Par->AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
-        Par->AppendText("1");
-        Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
+        B.AppendText("1");
+        B.CloseField(*field, false);
         break;
       }
       case deDrawing: ReadDrawing(item); break;
@@ -282,7 +249,7 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
     if (codePages[run] == kUndefined) {
       for (int i = start; i < end; ++i) {
         const uint8_t kind = CharToSpecialCode(text[static_cast<size_t>(i)]);
-        if (kind == 255) Par->AppendRecord(rcWideChar, text[static_cast<size_t>(i)]);
+        if (kind == 255) B.Par().AppendRecord(rcWideChar, text[static_cast<size_t>(i)]);
         else if (IsSpecialCharKind(kind)) AppendSpecial(kind);
       }
     } else {
@@ -294,7 +261,7 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
       int from = start;
       for (int i = start; i <= end; ++i) {
         if (i < end && static_cast<uint8_t>(bytes[static_cast<size_t>(i)]) >= 32) continue;
-        if (i > from) Par->AppendText(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(i - from)));
+        if (i > from) B.Par().AppendText(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(i - from)));
         if (i < end && text[static_cast<size_t>(i)] == u'\t') AppendSpecial(ccTab);
         from = i + 1;
       }
@@ -318,17 +285,17 @@ int32_t TDocxReader::FontVariantOf(int32_t font, int32_t charset) const {
 
 void TDocxReader::EndPendingMark() {
   if (PendingMarkField == nullptr) return;
-  Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(PendingMarkField->Handle));
+  B.CloseField(*PendingMarkField, false);
   PendingMarkField = nullptr;
 }
 
 void TDocxReader::ReadSymbol(const TXML& element, TDocxStoryState& story) {
   const AnsiString font = WAttr(element, "font");
-  if (!font.empty() && FontManager != nullptr) Par->AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
+  if (!font.empty() && FontManager != nullptr) B.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
   const int32_t code = HexToInt(WAttr(element, "char"));
-  if (code != kUndefined) Par->AppendRecord(rcWideChar, code & 0xFFFF);
+  if (code != kUndefined) B.Par().AppendRecord(rcWideChar, code & 0xFFFF);
   if (!font.empty() && FontManager != nullptr && IsSet(story.EmittedFormat[csFont]))
-    Par->AppendRecord(csFont, story.EmittedFormat[csFont]);
+    B.Par().AppendRecord(csFont, story.EmittedFormat[csFont]);
   EndPendingMark();
 }
 
@@ -365,28 +332,16 @@ TField* TDocxReader::CreateField(const AnsiString& instruction, int kind) {
     while (letters < text.size() && IsFieldLetter(static_cast<uint8_t>(text[letters]))) ++letters;
     text.replace(0, letters, name);
   }
-  TField* field = D.NewField(rtField);
+  TField* field = B.OpenField(rtField);
   field->Kind = static_cast<uint8_t>(kind);
   field->Text = text;
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
   return field;
 }
 
-void TDocxReader::PlaceEndRecord(TField& field, bool parStartCounts) {
-  // A range never ends before it starts: when its start stands in the current paragraph, so
-  // does its end.
-  const bool startsHere = FindObjectRecord(*Par, rcRangeStart, field.Handle) >= 0;
-  TPar* previous = PreviousParagraph();
-  if (Par->CharCount() > 0 || previous == nullptr || startsHere || (parStartCounts && ParStartsWithField(*Par, field)))
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field.Handle));
-  else
-    previous->AppendRecord(rcRangeEnd, static_cast<int32_t>(field.Handle));
-}
-
 void TDocxReader::EndField(TField& field, bool parStartCounts) {
-  const int32_t start = FindObjectRecord(*Par, rcRangeStart, field.Handle);
-  if (start >= 0 && Par->CharIndexAtOffset(start) == Par->CharCount()) Par->AppendText(" ");
-  PlaceEndRecord(field, parStartCounts);
+  const int32_t start = FindObjectRecord(B.Par(), rcRangeStart, field.Handle);
+  if (start >= 0 && B.Par().CharIndexAtOffset(start) == B.Par().CharCount()) B.AppendText(" ");
+  B.CloseField(field, parStartCounts);
 }
 
 void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
@@ -438,10 +393,9 @@ void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
     Utf8ToWide(target, wide);
     ansiTarget = AnsiText(wide);
   }
-  TField* field = D.NewField(rtField);
+  TField* field = B.OpenField(rtField);
   field->Kind = fkHyperlink;
   field->Text = BuildHyperlinkInstruction(ansiTarget, WAttr(element, "anchor"), WAttr(element, "tooltip"));
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
   ReadChildren(element, story);
   EndField(*field, false);
 }
@@ -454,10 +408,9 @@ void TDocxReader::ReadBookmarkStart(const TXML& element) {
   if (name.empty() || D.FindBookmark(name) != nullptr) return;
   for (const auto& open : OpenBookmarks)
     if (open.first->Text == name) return;
-  TField* bookmark = D.NewField(rtBookmark);
+  TField* bookmark = B.OpenField(rtBookmark);
   bookmark->Text = name;
   OpenBookmarks.emplace_back(bookmark, WInt(element, "id", 0));
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(bookmark->Handle));
 }
 
 void TDocxReader::ReadBookmarkEnd(const TXML& element) {
@@ -467,7 +420,7 @@ void TDocxReader::ReadBookmarkEnd(const TXML& element) {
     if (it->second != id) continue;
     TField* bookmark = it->first;
     OpenBookmarks.erase(std::next(it).base());
-    PlaceEndRecord(*bookmark, true);
+    B.CloseField(*bookmark, true);
     return;
   }
 }

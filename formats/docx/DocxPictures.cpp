@@ -90,12 +90,11 @@ TDocPicture* TDocxReader::ReadPictureRef(const TXML& element) {
     }
     WideString wide;
     Utf8ToWide(address, wide);
-    TField* field = D.NewField(rtField);
+    TField* field = B.OpenField(rtField);
     field->Kind = kFieldIncludePicture;
     field->Text = "INCLUDEPICTURE \"" + AnsiText(wide) + "\"";
-    Par->AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
-    Par->AppendText(" ");
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
+    B.AppendText(" ");
+    B.CloseField(*field, false);
     return nullptr;
   }
   // The entry goes to a file made exclusively in the private temporary folder.
@@ -152,7 +151,7 @@ TDocPicture* TDocxReader::ReadVmlPicture(const TXML& element) {
 }
 
 void TDocxReader::AppendPicture(TDocPicture& picture) {
-  Par->AppendRecord(rcPicture, static_cast<int32_t>(picture.Handle));
+  B.Par().AppendRecord(rcPicture, static_cast<int32_t>(picture.Handle));
 }
 
 TDocPicture* TDocxReader::LoadPictureFile(const std::filesystem::path& file) {

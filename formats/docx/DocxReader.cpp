@@ -15,7 +15,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
-#include "files/LoadFixups.h"
+#include "document/FormatDefaults.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
 #include "formats/zip/UnpackedZip.h"
@@ -25,15 +25,14 @@
 using namespace docx;
 
 bool ReadDocxDocument(TLoadState& state) {
-  TDoc* doc = state.Doc.Document();
   const auto fail = [&state] {
     ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
     return false;
   };
-  if (doc == nullptr || !state.Package) return fail();
+  if (!state.Package) return fail();
   try {
     TUnpackedZip package(*state.Package);
-    TDocxReader reader(state, *doc, package);
+    TDocxReader reader(state, state.Doc.Document(), package);
     if (!reader.Read()) return fail();
     return true;
   } catch (const ELoadCancelled&) {
@@ -44,7 +43,7 @@ bool ReadDocxDocument(TLoadState& state) {
 }
 
 TDocxReader::TDocxReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
-    : S(state), D(doc), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
+    : S(state), D(doc), B(doc, DefaultCharAttrs), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
       ContentTypes(&XmlNull()), MainPart(&XmlNull()), FootnotesPart(&XmlNull()), EndnotesPart(&XmlNull()),
       StylesRoot(&XmlNull()) {}
 
@@ -120,24 +119,17 @@ bool TDocxReader::Read() {
   ReadStyles();
 
   CurrentPart = MainPart;
-  Par = S.Doc.ParCount() > 0 ? S.Doc.ParAt(0) : S.Doc.AppendPar();
-  Par->Format = S.DefaultPar;
+  B.Par().Format = S.DefaultPar;
   ReadStory(MainPart->FindChild("w:body"), S.ProgressShown);
 
   for (int32_t i = 0; i < D.Styles().Count(); ++i) DropClearedTabs(D.Styles()[i]->ParFormat);
 
   // Whatever is still open ends where the text ends.
   EndPendingMark();
-  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) PlaceEndRecord(*it->first, true);
+  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) B.CloseField(*it->first, true);
   OpenBookmarks.clear();
-  for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
-    for (const auto& scratch : StoryPars[story]) {
-      TPar* par = D.AppendPar(story, scratch->Format);
-      if (par != nullptr) par->AssignStream(scratch->Stream.Data(), scratch->Stream.Size());
-    }
-    StoryPars[story].clear();
-  }
-  UpdateRangePositions(D);
+  B.EndOpenFields();
+  if (!B.Finish()) return false;
   return true;
 }
 
@@ -231,7 +223,7 @@ void TDocxReader::ReadStory(const TXML& root, bool progress) {
     if (progress) S.Ui.SetProgress(i + 1);
   }
   for (auto it = ComplexFields.rbegin(); it != ComplexFields.rend(); ++it)
-    if (*it != nullptr) PlaceEndRecord(**it, false);
+    if (*it != nullptr) B.CloseField(**it, false);
   ComplexFields.swap(outerFields);
   std::copy(outerInstr.begin(), outerInstr.end(), std::begin(FieldInstr));
   std::copy(outerInInstr.begin(), outerInInstr.end(), std::begin(InInstr));

@@ -22,6 +22,7 @@
 #include "document/ParFormat.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "files/DocBuilder.h"
 
 class TAutoList;
 class TDoc;
@@ -155,11 +156,6 @@ public:
   TField* CreateField(const AnsiString& instruction, int kind);
   // A space between a field's marks when its result is empty, then its end mark.
   void EndField(TField& field, bool parStartCounts);
-  void PlaceEndRecord(TField& field, bool parStartCounts);
-  TPar* PreviousParagraph() const;
-  int32_t CurrentParCount() const;
-  TPar* NewParagraph();
-  TPar* ParagraphAt(int32_t index) const;
 
   // ---- sections and stories (DocxStories.cpp)
 
@@ -167,8 +163,6 @@ public:
   void ReadHeaderFooter(int slot, const WideString& id);
   void ReadNoteReference(const TXML& reference, int kind);
   void ReadTextBox(const TXML& content, TDocxStoryState& story);
-  // Deletes the range objects whose start marks stand in paragraphs that are dropped.
-  void DeleteFieldsIn(const std::vector<std::unique_ptr<TPar>>& pars);
   bool MainPartCurrent() const;
 
   // ---- tables (DocxTables.cpp)
@@ -197,6 +191,7 @@ public:
 
   TLoadState& S;
   TDoc& D;
+  TDocBuilder B;
   TUnpackedZip& Package;
   std::unique_ptr<TXmlRun> Xml;
   std::unordered_map<const TXML*, const TXML*> Relationships;
@@ -219,10 +214,6 @@ public:
   bool InStory = false;
   bool InParagraph = false;
   int32_t FlattenTables = 0;  // text boxes: tables are read as paragraphs
-
-  TPar* Par = nullptr;
-  std::vector<std::unique_ptr<TPar>>* StoryList = nullptr;  // nullptr: the main text
-  std::vector<std::unique_ptr<TPar>> StoryPars[4];
 
   // Bookmarks waiting for their end mark, with their ids.
   std::vector<std::pair<TField*, int32_t>> OpenBookmarks;

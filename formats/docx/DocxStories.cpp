@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
+#include "files/DocBuilder.h"
 #include "document/Par.h"
 #include "files/LoadState.h"
 #include "formats/docx/DocxReader.h"
@@ -119,170 +120,114 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
   ValidatePageParams(page);
 }
 
-// ---- stories in paragraph lists of their own
+// ---- stories read aside
 
-// What reading a story inside the text must give back: the paragraph list being filled, the
-// current paragraph and part, and the paragraph state.
+// What reading a story inside the text gives back: the current part and the paragraph state.
 struct TDocxStoryScope {
   explicit TDocxStoryScope(TDocxReader& reader)
-      : R(reader), List(reader.StoryList), Par(reader.Par), Part(reader.CurrentPart), InParagraph(reader.InParagraph) {
+      : R(reader), Part(reader.CurrentPart), InParagraph(reader.InParagraph), InStory(reader.InStory),
+        FlattenTables(reader.FlattenTables) {
     R.InParagraph = false;
+    R.InStory = true;
+    R.FlattenTables = 0;
   }
   ~TDocxStoryScope() {
-    R.StoryList = List;
-    R.Par = Par;
     R.CurrentPart = Part;
     R.InParagraph = InParagraph;
+    R.InStory = InStory;
+    R.FlattenTables = FlattenTables;
   }
   TDocxStoryScope(const TDocxStoryScope&) = delete;
   TDocxStoryScope& operator=(const TDocxStoryScope&) = delete;
 
   TDocxReader& R;
-  std::vector<std::unique_ptr<TPar>>* List;
-  TPar* Par;
   const TXML* Part;
   bool InParagraph;
+  bool InStory;
+  int32_t FlattenTables;
 };
 
-// Drops the open empty paragraph at the end of a story's list; range ends that stand in it
-// move to the paragraph before.
-static void DropOpenParagraph(std::vector<std::unique_ptr<TPar>>& pars) {
-  if (pars.empty() || pars.back()->CharCount() != 0) return;
-  if (pars.size() >= 2) {
-    TPar& before = *pars[pars.size() - 2];
-    TStreamWalker walker(pars.back()->Stream);
-    TStreamItem item;
-    while (walker.Next(item))
-      if (item.Kind == TStreamItemKind::Record && item.Code == rcRangeEnd) before.AppendRecord(rcRangeEnd, item.Value);
-  }
-  pars.pop_back();
+namespace {
+
+// The open story holds nothing but its first, empty paragraph.
+bool StoryIsEmpty(const TDocBuilder& builder) {
+  return builder.ParCount() == 0 || (builder.ParCount() == 1 && builder.Par().CharCount() == 0);
 }
+
+}  // namespace
 
 void TDocxReader::ReadHeaderFooter(int slot, const WideString& id) {
   if (!MainPartCurrent() || InStory || S.Options.SecondaryStory || D.SectionCount() == 0) return;
   TSection& section = *D.SectionAt(D.SectionCount() - 1);
   const TXML& part = OpenRelatedPart(id);
   if (part.IsNull()) return;
-  InStory = true;
-  {
-    TDocxStoryScope scope(*this);
-    const int32_t flatten = FlattenTables;
-    FlattenTables = 0;
-    std::vector<std::unique_ptr<TPar>> pars;
-    StoryList = &pars;
-    CurrentPart = &part;
-    Par = NewParagraph();
-    Par->Format = S.DefaultPar;
-    TField* container = D.NewField(rtHeaderFooter);
-    Par->AppendRecord(rcRangeStart, static_cast<int32_t>(container->Handle));
-    ReadStory(part, false);
-    DropOpenParagraph(pars);
-    // A second header or footer for the same slot of a section replaces nothing.
-    if (!pars.empty() && section.HeaderFooter[slot] == nullptr) {
-      Par = pars.back().get();
-      Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(container->Handle));
-      section.HeaderFooter[slot] = container;
-      for (auto& par : pars) StoryPars[stHeadersFooters].push_back(std::move(par));
-    } else {
-      DeleteFieldsIn(pars);
-      D.DeleteField(container);
-    }
-    FlattenTables = flatten;
+  TDocxStoryScope scope(*this);
+  CurrentPart = &part;
+  B.OpenStory(S.DefaultPar);
+  TField* container = B.OpenField(rtHeaderFooter);
+  ReadStory(part, false);
+  B.DropEmptyLastParagraph();
+  // One header or footer of a kind per section: a second one is dropped.
+  if (StoryIsEmpty(B) || section.HeaderFooter[slot] != nullptr) {
+    B.CloseStory(TDocBuilder::kDropStory);
+    return;
   }
-  InStory = false;
-}
-
-void TDocxReader::DeleteFieldsIn(const std::vector<std::unique_ptr<TPar>>& pars) {
-  for (const auto& par : pars) {
-    TStreamWalker walker(par->Stream);
-    TStreamItem item;
-    while (walker.Next(item)) {
-      if (item.Kind != TStreamItemKind::Record || item.Code != rcRangeStart) continue;
-      if (auto* field = static_cast<TField*>(
-              ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &D)))
-        D.DeleteField(field);
-    }
-  }
+  B.CloseField(*container, false);
+  section.HeaderFooter[slot] = container;
+  B.CloseStory(stHeadersFooters);
 }
 
 void TDocxReader::ReadNoteReference(const TXML& reference, int kind) {
   if (!MainPartCurrent() || InStory || S.Options.SecondaryStory) return;
-  const int32_t flatten = FlattenTables;
-  FlattenTables = 0;
-  TField* referenceField = D.NewField(rtNoteRef);
   std::string custom;
-  referenceField->Automatic = static_cast<uint8_t>(
-      !(reference.GetWAttr("customMarkFollows", custom) && DocxIsTrue(custom)));
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(referenceField->Handle));
-  if (referenceField->Automatic) {
+  const bool automatic = !(reference.GetWAttr("customMarkFollows", custom) && DocxIsTrue(custom));
+  TField* referenceField = B.OpenField(rtNoteRef);
+  referenceField->Automatic = static_cast<uint8_t>(automatic);
+  if (automatic) {
     AppendSpecial(ccNoteRef);
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(referenceField->Handle));
+    B.CloseField(*referenceField, false);
   }
-  TField* body = D.NewField(rtNoteText);
-  body->Reference = referenceField;
-  referenceField->NoteText = body;
-  body->Endnote = static_cast<uint8_t>(kind == 2);
-  InStory = true;
   {
     TDocxStoryScope scope(*this);
-    std::vector<std::unique_ptr<TPar>> pars;
-    StoryList = &pars;
     CurrentPart = kind == 1 ? FootnotesPart : EndnotesPart;
-    Par = NewParagraph();
-    Par->Format = S.DefaultPar;
-    Par->AppendRecord(rcRangeStart, static_cast<int32_t>(body->Handle));
+    B.OpenStory(S.DefaultPar);
+    TField* body = B.OpenField(rtNoteText);
+    body->Reference = referenceField;
+    body->Endnote = static_cast<uint8_t>(kind == 2);
+    referenceField->NoteText = body;
     const WideString id = reference.Attr("w:id");
-    const TXML& note = id.empty() ? XmlNull() : CurrentPart->FindChildByAttr(kind == 1 ? "w:footnote" : "w:endnote", "w:id", id);
+    const TXML& note =
+        id.empty() ? XmlNull() : CurrentPart->FindChildByAttr(kind == 1 ? "w:footnote" : "w:endnote", "w:id", id);
     ReadStory(note, false);
-    DropOpenParagraph(pars);
-    if (pars.empty()) {
-      Par = NewParagraph();
-      Par->Format = S.DefaultPar;
-      Par->AppendRecord(rcRangeStart, static_cast<int32_t>(body->Handle));
-      Par->AppendText(" ");
+    B.DropEmptyLastParagraph();
+    // A note without text holds a space.
+    if (StoryIsEmpty(B)) {
+      B.AppendText(" ");
       AppendSpecial(ccParMark);
-    } else {
-      Par = pars.back().get();
     }
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(body->Handle));
-    for (auto& par : pars) StoryPars[kind == 1 ? stFootnotes : stEndnotes].push_back(std::move(par));
+    B.CloseField(*body, false);
+    B.CloseStory(kind == 1 ? stFootnotes : stEndnotes);
   }
-  InStory = false;
-  if (!referenceField->Automatic) PendingMarkField = referenceField;
-  FlattenTables = flatten;
+  // The text or symbol that follows in the run is the custom mark.
+  if (!automatic) PendingMarkField = referenceField;
 }
 
 void TDocxReader::ReadTextBox(const TXML& content, TDocxStoryState& story) {
+  if (content.Count() == 0) return;
+  // The text box is read in place: its first paragraph ends the anchor paragraph, its other
+  // paragraphs follow, and the rest of the anchor paragraph continues in a new paragraph.
+  const TParFormat anchorFormat = B.Par().Format;
+  const int32_t inTable = anchorFormat[psInTable];
+  const int32_t first = B.ParCount() - 1;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) B.AppendRecord(static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
+  const bool inParagraph = InParagraph;
+  InParagraph = false;
   ++FlattenTables;
-  std::vector<std::unique_ptr<TPar>> pars;
-  {
-    TDocxStoryScope scope(*this);
-    StoryList = &pars;
-    Par = NewParagraph();
-    Par->Format = S.DefaultPar;
-    ReadStory(content, false);
-  }
-  // Back in the anchor paragraph, which holds the run with the text box.
-  DropOpenParagraph(pars);
-  if (!pars.empty()) {
-    TPar& anchor = *Par;
-    for (auto& par : pars) par->Format[psInTable] = anchor.Format[psInTable];
-    for (int slot = 0; slot < kCharSlotCount; ++slot)
-      anchor.AppendRecord(static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
-    TPar& first = *pars.front();
-    anchor.InsertStream(anchor.Stream.Size(), first.Stream.Data(), first.Stream.Size());
-    const TParFormat anchorFormat = anchor.Format;
-    anchor.Format = first.Format;
-    for (size_t i = 1; i < pars.size(); ++i) {
-      TPar* par = NewParagraph();
-      par->Format = pars[i]->Format;
-      par->AssignStream(pars[i]->Stream.Data(), pars[i]->Stream.Size());
-    }
-    // The rest of the anchor paragraph, which starts from the default attributes again.
-    Par = NewParagraph();
-    Par->Format = anchorFormat;
-    story.EmittedFormat = DefaultCharAttrs;
-    EmitRunAttrs(story);
-  }
+  ReadStory(content, false);
   --FlattenTables;
+  InParagraph = inParagraph;
+  for (int32_t i = std::max(first, 0); i < B.ParCount() - 1; ++i) B.ParAt(i)->Format[psInTable] = inTable;
+  B.Par().Format = anchorFormat;
+  story.EmittedFormat = DefaultCharAttrs;
+  EmitRunAttrs(story);
 }

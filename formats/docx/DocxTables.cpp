@@ -95,11 +95,11 @@ void TDocxReader::ReadTable(const TXML& element, TDocxStoryState& story) {
   }
   ReadTableProps(element.FindChild("w:tblPr"), *RowTemplate);
 
-  const int32_t first = CurrentParCount() - 1;
+  const int32_t first = B.ParCount() - 1;
   ReadChildren(element, story);
   if (story.TableDepth == 1) {
-    for (int32_t i = std::max(first, 0); i < CurrentParCount() - 1; ++i)
-      if (TPar* par = ParagraphAt(i)) par->Format[psInTable] = 1;
+    for (int32_t i = std::max(first, 0); i < B.ParCount() - 1; ++i)
+      if (TPar* par = B.ParAt(i)) par->Format[psInTable] = 1;
   }
 
   TableStyles.swap(outerStyles);
@@ -138,15 +138,9 @@ void TDocxReader::ReadRow(const TXML& element, TDocxStoryState& story) {
   TableStyles.resize(std::min(TableStyles.size(), styles));
 
   if (row->Row.CellCount > 0) {
-    Par->Format = DefaultParFormat;
-    Par->Format[psInTable] = 1;
-    TTableRow* tableRow = D.NewTableRow();
-    static_cast<TTableRowFormat&>(*tableRow) = row->Row;
-    tableRow->PrevRow = nullptr;
-    tableRow->NextRow = nullptr;
-    Par->AppendRecord(rcRowEnd, static_cast<int32_t>(tableRow->Handle));
-    Par = NewParagraph();
-    Par->Format = S.DefaultPar;
+    B.Par().Format = DefaultParFormat;
+    B.EndRow(row->Row);
+    B.StartParagraph(S.DefaultPar, false);
   }
   CurrentRow = nullptr;
   CnfStyle = savedCnf;
@@ -181,10 +175,10 @@ void TDocxReader::ReadCell(const TXML& element, TDocxStoryState& story) {
     cell.RightBoundary = static_cast<int32_t>(std::clamp<int64_t>(right, -2 * kMaxGridWidth, 2 * kMaxGridWidth));
   }
 
-  const int32_t before = CurrentParCount();
+  const int32_t before = B.ParCount();
   ReadChildren(element, story);
-  if (CurrentParCount() > before && CurrentRow != nullptr) {
-    TPar* last = ParagraphAt(CurrentParCount() - 2);
+  if (B.ParCount() > before && CurrentRow != nullptr) {
+    TPar* last = B.ParAt(B.ParCount() - 2);
     int32_t markOffset = -1;
     TStreamWalker walker(last->Stream);
     TStreamItem item;
