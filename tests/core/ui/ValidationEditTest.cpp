@@ -43,8 +43,9 @@ TEST_F(ValidationEdit, TypedTextSetsTheValue) {
   EXPECT_TRUE(edit.IsValid());
   EXPECT_EQ(changes, 7);
   // Nothing is refused while typing; an unreadable text keeps the last value.
+  QTest::keyClick(&edit, Qt::Key_Home);
   QTest::keyClicks(&edit, "x");
-  EXPECT_EQ(edit.text(), "2,54 cmx");
+  EXPECT_EQ(edit.text(), "x2,54 cm");
   EXPECT_FALSE(edit.IsValid());
   EXPECT_EQ(edit.Value(), 254);
 }
