@@ -1,7 +1,6 @@
 #include "core/ui/ControlHelpers.h"
 
 #include <QFontMetrics>
-#include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -10,12 +9,8 @@
 
 namespace {
 
-// A panel of the program's own: a plain widget or frame subclass that is not one of Qt's.
-bool IsProgramPanel(const QWidget* widget) {
-  const QMetaObject* meta = widget->metaObject();
-  const QMetaObject* base = meta->superClass();
-  return meta->className()[0] != 'Q' && (base == &QWidget::staticMetaObject || base == &QFrame::staticMetaObject);
-}
+// A panel: a control that holds controls of its own.
+bool IsPanel(const QWidget* widget) { return !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty(); }
 
 }  // namespace
 
@@ -44,6 +39,6 @@ void SetPanelFont(QWidget* panel, const QString& fontName) {
     QFont arial = (*child)->font();
     arial.setFamily(QStringLiteral("Arial"));
     (*child)->setFont(arial);
-    if (IsProgramPanel(*child)) SetPanelFont(*child, fontName);
+    if (IsPanel(*child)) SetPanelFont(*child, fontName);
   }
 }

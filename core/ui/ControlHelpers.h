@@ -13,6 +13,6 @@ void SetHintIfTextClipped(QLineEdit* edit);
 // from its cursor resources; a number without a cursor throws std::invalid_argument naming it.
 void SetControlCursor(QWidget* control, int cursorNumber);
 
-// The panel's font becomes fontName; its child controls get "Arial", except child panels of the
-// program's own, which are treated the same way (and so end with fontName).
+// The panel's font becomes fontName; its child controls get "Arial", except child panels (controls
+// that hold controls), which are treated the same way and so end with fontName.
 void SetPanelFont(QWidget* panel, const QString& fontName);
