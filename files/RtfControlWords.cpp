@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/ContentStream.h"
+#include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocOpening.h"
@@ -122,7 +123,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_ls: ApplyListNumber(n, pt); break;
     case rw_ilvl: setPar(psListLevel, Clamp(n, 0, 8)); break;
     case rw_intbl:
-      if (!TablesFlattened() && Par != nullptr) Par->Format[psInTable] = 1;
+      if (!TablesFlattened()) B.Par().Format[psInTable] = 1;
       break;
     case rw_pard:
       Tabs.Stops.clear();
@@ -148,27 +149,26 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
 
     // ---- characters and breaks
     case rw_tab:
-      if (!skipping) Par->AppendRecord(rcSpecialChar, ccTab);
+      if (!skipping) B.AppendSpecial(ccTab);
       break;
     case rw_emdash:
-      if (!skipping) Par->AppendRecord(rcSpecialChar, ccEmDash);
+      if (!skipping) B.AppendSpecial(ccEmDash);
       break;
     case rw_endash:
-      if (!skipping) Par->AppendRecord(rcSpecialChar, ccEnDash);
+      if (!skipping) B.AppendSpecial(ccEnDash);
       break;
     case rw_chftn:
-      if (!skipping) Par->AppendRecord(rcSpecialChar, ccNoteRef);
+      if (!skipping) B.AppendSpecial(ccNoteRef);
       break;
     case rw_line:
-      if (!skipping) Par->AppendRecord(rcSpecialChar, ccLineBreak);
+      if (!skipping) B.AppendSpecial(ccLineBreak);
       break;
     case rw_page:
     case rw_column:
       if (skipping || (Flags & rfInstruction)) break;
-      Par->AppendRecord(rcSpecialChar,
-                        InSecondaryStory() || Par->Format[psInTable] != 0 ? ccLineBreak
-                        : index == rw_page                               ? ccPageBreak
-                                                                         : ccColumnBreak);
+      B.AppendSpecial(InSecondaryStory() || B.Par().Format[psInTable] != 0 ? ccLineBreak
+                      : index == rw_page                                  ? ccPageBreak
+                                                                          : ccColumnBreak);
       break;
     case rw_bullet:
     case rw_lquote:
@@ -195,13 +195,13 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     // ---- document and reader state
     case rw_deflang:
       DefaultLanguage = LangIdToLcid(n);
-      Char[csLanguage] = DefaultLanguage;
+      B.Char()[csLanguage] = DefaultLanguage;
       AppendCharRecord(csLanguage, DefaultLanguage);
       break;
     case rw_deflangcoding: S.Doc.SetLanguageCoding(n); break;
     case rw_widowctrl:
       WidowControl = 1;
-      if (TPar* first = S.Doc.ParAt(0)) first->Format[psWidowControl] = 1;
+      D->ParAt(0)->Format[psWidowControl] = 1;
       break;
     case rw_vavuroruze: S.Doc.SetState(dlsVavuroRuze, true); break;
     case rw_dskparnr: S.CaretPar = n; break;

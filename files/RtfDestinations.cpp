@@ -65,7 +65,7 @@ void TRtfReader::ReadFontTable() {
       // face in the Western charset.
       int32_t font = info.FontIndex;
       if (FontCharsetOf(font) != 2) font = FontVariantOf(font, 0);
-      SetCharAttr(&Char, csFont, font, false);
+      SetCharAttr(&B.Char(), csFont, font, false);
     }
   }
   std::stable_sort(Fonts.begin(), Fonts.end(),
@@ -166,7 +166,6 @@ void TRtfReader::ReadInfoText(int index) {
   WideString text;
   ReadGroupTextW(text);
   if (More() && At() == '}') Advance(1);
-  if (D == nullptr) return;
   AnsiString value;
   WideToAnsiCP(text, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, value);
   TDocProperties& properties = D->Properties;
@@ -240,8 +239,8 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
       EnterDestination(ignorable);
       ReadColorTable();
       return true;
+    case rw_listoverridetable: EnterDestination(ignorable); ParseListGroup(); return true;
     case rw_info:
-    case rw_listoverridetable:
     case rw_shppict:
       EnterDestination(ignorable);
       ParseBody();
@@ -259,11 +258,9 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
     case rw_creatim: case rw_revtim: case rw_printim: {
       EnterDestination(ignorable);
       const TDateTime value = ReadDateGroup();
-      if (D != nullptr) {
-        if (index == rw_creatim) D->Properties.Created = value;
-        else if (index == rw_revtim) D->Properties.Revised = value;
-        else D->Properties.Printed = value;
-      }
+      if (index == rw_creatim) D->Properties.Created = value;
+      else if (index == rw_revtim) D->Properties.Revised = value;
+      else D->Properties.Printed = value;
       return true;
     }
     case rw_upr:

@@ -45,10 +45,10 @@ int32_t NoteNumbering(int index) {
 }  // namespace
 
 TSection* TRtfReader::CurrentSection() const {
-  return D != nullptr && D->SectionCount() > 0 ? D->SectionAt(D->SectionCount() - 1) : nullptr;
+  return D->SectionCount() > 0 ? D->SectionAt(D->SectionCount() - 1) : nullptr;
 }
 
-TSection* TRtfReader::FirstSection() const { return D != nullptr ? D->SectionAt(0) : nullptr; }
+TSection* TRtfReader::FirstSection() const { return D->SectionAt(0); }
 
 void TRtfReader::SetBorderTargets(TTableBorder* border) {
   BorderStyleTarget = border;
@@ -183,7 +183,6 @@ void TRtfReader::ApplyDocumentWord(int index) {
     default: break;
   }
 
-  if (D == nullptr) return;
   switch (index) {
     // ---- the document's options
     case rw_deftab: D->DefaultTabWidth = n < 1 ? 720 : n; return;
@@ -295,18 +294,17 @@ void TRtfReader::ApplyDocumentWord(int index) {
 // ---- ends of cells, rows and sections
 
 void TRtfReader::EndCell() {
-  if (FlattenTables || D == nullptr || CellsEnded >= kMaxTableCells) {
-    Par->AppendRecord(rcSpecialChar, ccParMark);
+  if (FlattenTables || CellsEnded >= kMaxTableCells) {
+    B.AppendSpecial(ccParMark);
     return;
   }
-  Par->Format[psInTable] = 1;
-  Par->AppendRecord(rcCellEnd, 0);
+  B.EndCell();
   ++CellsEnded;
 }
 
 void TRtfReader::EndRow() {
   // Text after the last cell end is a cell of its own: a row end stands alone in its paragraph.
-  if (Par->CharCount() > 0) {
+  if (B.Par().CharCount() > 0) {
     EndCell();
     StartNextParagraph();
   }
@@ -323,22 +321,16 @@ void TRtfReader::EndRow() {
     cell.RightBoundary = (left == kUndefined ? 0 : left) + 720;
     RowDef.Cells[RowDef.CellCount++] = cell;
   }
-  TTableRow* row = D->NewTableRow();
-  static_cast<TTableRowFormat&>(*row) = RowDef;
-  row->PrevRow = nullptr;
-  row->NextRow = nullptr;
-  Par->Format[psInTable] = 1;
-  Par->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+  B.EndRow(RowDef);
   CellsEnded = 0;
 }
 
 void TRtfReader::EndSection() {
   TSection* section = CurrentSection();
-  if (section == nullptr || SecondaryStory || StoryList != nullptr || Par->Format[psInTable] != 0) {
-    Par->AppendRecord(rcSpecialChar, ccParMark);
+  if (section == nullptr || SecondaryStory || B.InStory() || B.Par().Format[psInTable] != 0) {
+    B.AppendSpecial(ccParMark);
     return;
   }
-  Par->AppendRecord(rcSectionBreak, static_cast<int32_t>(section->Handle));
-  D->AddSection(-1, section);
+  B.EndSection();
   CurrentColumn = 0;
 }

@@ -43,57 +43,19 @@ int32_t LastCharOffset(const TPar& par, uint8_t& code) {
 
 }  // namespace
 
-bool TRtfReader::ParStartsWithField(const TPar& par, const TField& field) const {
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text) return false;
-    if (item.Kind != TStreamItemKind::Record) continue;
-    if (item.Code == rcRangeStart && static_cast<uint32_t>(item.Value) == field.Handle) return true;
-    if (CharCodeOfRecord(item.Code, item.Value) >= 0) return false;
-  }
-  return false;
-}
-
-void TRtfReader::PlaceEndRecord(TField& field, bool parStartCounts) {
-  // A range never ends before it starts: when its start stands in the current paragraph, so
-  // does its end.
-  const bool startsHere = FindObjectRecord(*Par, rcRangeStart, field.Handle) >= 0;
-  TPar* previous = PreviousParagraph();
-  if (Par->CharCount() > 0 || previous == nullptr || startsHere || (parStartCounts && ParStartsWithField(*Par, field)))
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field.Handle));
-  else
-    previous->AppendRecord(rcRangeEnd, static_cast<int32_t>(field.Handle));
-}
-
-void TRtfReader::FlushFieldRecords() {
-  while (!Waiting.empty()) {
-    TField* field = Waiting.back();
-    Waiting.pop_back();
-    Par->AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
-  }
-}
-
 // ---- fields
 
 void TRtfReader::ReadField() {
-  if ((Flags & (rfSkipText | rfInstruction)) || D == nullptr) {
-    if (D == nullptr && !(Flags & (rfSkipText | rfInstruction))) {
-      // Without a document only the result's text is kept.
-      PushState();
-      ParseBody();
-      PopState();
-    } else {
-      SkipRest();
-    }
+  if (Flags & (rfSkipText | rfInstruction)) {
+    SkipRest();
     return;
   }
   TField* savedField = CurrentField;
   const uint16_t savedToc = Flags & rfTocResult;
   CurrentField = nullptr;
-  const int32_t parCount = CurrentParCount();
-  const int32_t charCount = Par->CharCount();
-  TPar* startPar = Par;
+  const int32_t parCount = B.ParCount();
+  const int32_t charCount = B.Par().CharCount();
+  TPar* startPar = &B.Par();
 
   PushState();
   ParseBody();
@@ -102,27 +64,27 @@ void TRtfReader::ReadField() {
   TField* field = CurrentField;
   if (field != nullptr) {
     bool dropped = false;
-    if (CurrentParCount() == parCount && Par == startPar && Par->CharCount() == charCount) {
+    TPar& par = B.Par();
+    if (B.ParCount() == parCount && &par == startPar && par.CharCount() == charCount) {
       switch (field->Kind) {
         case fkSymbol: {
           AnsiString fontName;
           int32_t code = ParseSymbolInstruction(field->Text, fontName);
           if (code < 32) code = 32;
-          const int32_t font = Char[csFont];
+          const int32_t font = B.Char()[csFont];
           const int32_t symbolFont = fontName.empty() ? font : FontIndexOf(fontName, kUndefined);
-          if (symbolFont != font) Par->AppendRecord(csFont, symbolFont);
+          if (symbolFont != font) B.AppendRecord(csFont, symbolFont);
           if (code >= 256) {
-            Par->AppendRecord(rcWideChar, code & 0xFFFF);
+            B.AppendRecord(rcWideChar, code & 0xFFFF);
           } else {
             const char byte = static_cast<char>(code);
-            Par->AppendText(std::string_view(&byte, 1));
+            B.AppendText(std::string_view(&byte, 1));
           }
-          if (symbolFont != font) Par->AppendRecord(csFont, font);
+          if (symbolFont != font) B.AppendRecord(csFont, font);
           break;
         }
         case kFieldIncludePicture:
-          if (TDocPicture* placeholder = MakePlaceholderPicture())
-            Par->AppendRecord(rcPicture, static_cast<int32_t>(placeholder->Handle));
+          if (auto placeholder = MakePlaceholderPicture()) B.PlacePicture(std::move(placeholder));
           break;
         case kFieldPrivate:
           dropped = true;
@@ -130,12 +92,12 @@ void TRtfReader::ReadField() {
         case fkHyperlink: {
           // An empty link right after a picture is the picture's link: the field takes it in.
           uint8_t code = 0;
-          const int32_t last = LastCharOffset(*Par, code);
-          const int32_t start = FindObjectRecord(*Par, rcRangeStart, field->Handle);
+          const int32_t last = LastCharOffset(par, code);
+          const int32_t start = FindObjectRecord(par, rcRangeStart, field->Handle);
           bool enclosed = false;
           if (last >= 0 && start > last && (code == rcPicture || code == rcObject)) {
             bool otherLinkEnds = false;
-            TStreamWalker walker(Par->Stream);
+            TStreamWalker walker(par.Stream);
             TStreamItem item;
             while (walker.Next(item)) {
               if (item.Offset <= last || item.Kind != TStreamItemKind::Record || item.Code != rcRangeEnd) continue;
@@ -144,9 +106,9 @@ void TRtfReader::ReadField() {
               if (other != nullptr && other->Type == rtField && other->Kind == fkHyperlink) otherLinkEnds = true;
             }
             if (!otherLinkEnds) {
-              const int32_t value = RecordValueAt(Par->Stream.Data() + last);
-              Par->DeleteStream(last, kRecordSize);
-              Par->AppendRecord(code, value);
+              const int32_t value = RecordValueAt(par.Stream.Data() + last);
+              par.DeleteStream(last, kRecordSize);
+              par.AppendRecord(code, value);
               enclosed = true;
             }
           }
@@ -154,18 +116,12 @@ void TRtfReader::ReadField() {
           break;
         }
         default:
-          Par->AppendText("?");
+          B.AppendText("?");
           break;
       }
     }
-    Waiting.erase(std::remove(Waiting.begin(), Waiting.end(), field), Waiting.end());
-    if (dropped) {
-      const int32_t start = FindObjectRecord(*startPar, rcRangeStart, field->Handle);
-      if (start >= 0) startPar->DeleteStream(start, kRecordSize);
-      D->DeleteField(field);
-    } else {
-      PlaceEndRecord(*field, false);
-    }
+    if (dropped) B.DropField(*field, *startPar);
+    else B.CloseField(*field, false);
   }
   Flags = static_cast<uint16_t>((Flags & ~rfTocResult) | savedToc);
   CurrentField = savedField;
@@ -178,7 +134,7 @@ void TRtfReader::ReadFieldInstruction() {
   ReadGroupText(instruction);
   Flags = static_cast<uint16_t>((Flags & ~rfInstruction) | saved);
   if (More() && At() == '}') Advance(1);
-  if (D == nullptr || (Flags & rfSkipText)) return;
+  if (Flags & rfSkipText) return;
   CurrentField = CreateFieldFromInstruction(instruction, 255);
   if (CurrentField != nullptr && CurrentField->Kind == fkToc) Flags |= rfTocResult;
 }
@@ -202,7 +158,7 @@ TField* TRtfReader::CreateFieldFromInstruction(const AnsiString& instruction, in
 }
 
 TField* TRtfReader::MakeField(int type, AnsiString instruction) {
-  if (D == nullptr || type < 0 || type >= static_cast<int>(FieldKindNames.size())) return nullptr;
+  if (type < 0 || type >= static_cast<int>(FieldKindNames.size())) return nullptr;
   const std::string_view name = FieldKindNames[static_cast<size_t>(type)];
   if (name != "?") {
     size_t letters = 0;
@@ -224,11 +180,9 @@ TField* TRtfReader::MakeField(int type, AnsiString instruction) {
     const std::string_view english = EnglishFieldSwitch(std::string_view(instruction).substr(start, end - start));
     if (!english.empty()) instruction.replace(start, end - start, english);
   }
-  TField* field = D->NewField(rtField);
+  TField* field = B.OpenField(rtField);
   field->Kind = static_cast<uint8_t>(type);
   field->Text = instruction;
-  Waiting.push_back(field);
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
   return field;
 }
 
@@ -236,24 +190,22 @@ TField* TRtfReader::MakeField(int type, AnsiString instruction) {
 
 void TRtfReader::ReadBookmarkStart() {
   const AnsiString name = ReadDestinationText();
-  if (D == nullptr || name.empty() || (Flags & rfNoBookmarks) || D->FindBookmark(name) != nullptr) return;
+  if (name.empty() || (Flags & rfNoBookmarks) || D->FindBookmark(name) != nullptr) return;
   // A name met twice in one read (the first still waiting) is a duplicate too.
-  for (const TField* waiting : Waiting)
+  for (const TField* waiting : B.OpenFields())
     if (waiting->Type == rtBookmark && waiting->Text == name) return;
-  TField* bookmark = D->NewField(rtBookmark);
+  TField* bookmark = B.OpenField(rtBookmark);
   bookmark->Text = name;
-  Waiting.push_back(bookmark);
-  Par->AppendRecord(rcRangeStart, static_cast<int32_t>(bookmark->Handle));
 }
 
 void TRtfReader::ReadBookmarkEnd() {
   const AnsiString name = ReadDestinationText();
-  if (D == nullptr || (Flags & rfSkipText)) return;
-  for (auto it = Waiting.rbegin(); it != Waiting.rend(); ++it) {
+  if (Flags & rfSkipText) return;
+  const std::vector<TField*>& open = B.OpenFields();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
     TField* bookmark = *it;
     if (bookmark->Type != rtBookmark || bookmark->Text != name) continue;
-    Waiting.erase(std::next(it).base());
-    PlaceEndRecord(*bookmark, true);
+    B.CloseField(*bookmark, true);
     return;
   }
 }

@@ -25,12 +25,6 @@ TRtfOverrideLevel::TRtfOverrideLevel() {
   ClearParaFormat(Par);
 }
 
-TAutoList* TRtfReader::DocListOfNumber(int32_t number) const {
-  for (auto it = DocLists.rbegin(); it != DocLists.rend(); ++it)
-    if (std::find(it->Numbers.begin(), it->Numbers.end(), number) != it->Numbers.end()) return it->List;
-  return nullptr;
-}
-
 void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
   if (Flags & rfInOverride) {
     OverrideListNumber = std::max(number, 1);
@@ -41,25 +35,27 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
     (*target)[psList] = number;
     return;
   }
-  if (TAutoList* list = DocListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
+  if (TAutoList* list = B.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
+}
+
+void TRtfReader::ParseListGroup() {
+  // Text in the list tables (list names among it) is no document text, wherever the group
+  // stands: it goes to a paragraph of its own that is dropped.
+  PushState();
+  B.OpenStory(B.Par().Format);
+  ParseBody();
+  B.CloseStory(TDocBuilder::kDropStory);
+  PopStateQuietly();
 }
 
 void TRtfReader::ReadListTable() {
-  // Text in the table is no document text: it goes to a paragraph of its own that is dropped.
   S.ListTablePresent = true;
-  PushState();
-  TPar scratch(D);
-  scratch.Format = Par->Format;
-  TPar* kept = Par;
-  Par = &scratch;
-  ParseBody();
-  Par = kept;
-  PopStateQuietly();
+  ParseListGroup();
 }
 
 void TRtfReader::ReadList() {
   ListsRead.emplace_back();
-  ParseBody();
+  ParseListGroup();
 }
 
 bool TRtfReader::ApplyLevelWord(int index, TListLevel& level, TRtfOverrideLevel* override) {
@@ -161,22 +157,15 @@ void TRtfReader::ReadListOverride() {
   OverrideListId = 0;
   OverrideListNumber = 1;
   Flags = static_cast<uint16_t>((Flags | rfInOverride) & ~rfOverrideStart);
-  ParseBody();
+  ParseListGroup();
   Flags &= static_cast<uint16_t>(~rfInOverride);
   const bool hasStart = (Flags & rfOverrideStart) != 0;
   Flags &= static_cast<uint16_t>(~rfOverrideStart);
-  if (D == nullptr) return;
 
   const auto read = std::find_if(ListsRead.begin(), ListsRead.end(),
                                  [this](const TRtfListRead& list) { return list.Id == OverrideListId; });
   if (read == ListsRead.end()) return;
-  if (!hasStart) {
-    for (TRtfDocList& docList : DocLists) {
-      if (docList.Id != OverrideListId) continue;
-      docList.Numbers.push_back(OverrideListNumber);
-      return;
-    }
-  }
+  if (!hasStart && B.AddListNumber(OverrideListId, OverrideListNumber)) return;
   TAutoList* list = D->NewList();
   list->Assign(*read->List);
   for (int32_t i = 0; i < list->CountedLevels(); ++i) {
@@ -193,7 +182,7 @@ void TRtfReader::ReadListOverride() {
     for (int slot = 0; slot < kParSlotCount; ++slot)
       if (given.Par[slot] != kUndefined) level.ParFormat[slot] = given.Par[slot];
   }
-  DocLists.push_back(TRtfDocList{list, OverrideListId, {OverrideListNumber}});
+  B.AddListOverride(OverrideListId, OverrideListNumber, *list);
 }
 
 void TRtfReader::ReadOverrideLevel() {
@@ -209,7 +198,7 @@ void TRtfReader::ReadListPictures() {
 }
 
 void TRtfReader::ReadOldNumbering() {
-  TParFormat* target = (Flags & rfStyleSheet) ? StylePar : (Par != nullptr ? &Par->Format : nullptr);
+  TParFormat* target = (Flags & rfStyleSheet) ? StylePar : &B.Par().Format;
   TListLevel level;
   PnTextBefore.clear();
   PnTextAfter.clear();
@@ -241,11 +230,9 @@ void TRtfReader::ReadOldNumbering() {
       Advance(c == '\\' ? 2 : 1);
     }
   }
-  if ((PnTextBefore.empty() && PnTextAfter.empty()) || D == nullptr || target == nullptr) return;
-  if (Par != nullptr) {
-    level.ParFormat[psFirstIndent] = Par->Format[psFirstIndent];
-    level.ParFormat[psLeftIndent] = Par->Format[psLeftIndent];
-  }
+  if ((PnTextBefore.empty() && PnTextAfter.empty()) || target == nullptr) return;
+  level.ParFormat[psFirstIndent] = B.Par().Format[psFirstIndent];
+  level.ParFormat[psLeftIndent] = B.Par().Format[psLeftIndent];
   AnsiToWideCP(PnTextBefore + PnTextAfter, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, level.LevelText);
   TAutoList* list = D->NewList();
   list->Type = ltSingleLevel;
@@ -263,7 +250,7 @@ void TRtfReader::ReadOldNumbering() {
 }
 
 void TRtfReader::MergeOldStyleLists() {
-  if (D == nullptr || S.ListTablePresent || OldLists.empty()) return;
+  if (S.ListTablePresent || OldLists.empty()) return;
   auto find = [this](uint32_t handle) -> TRtfOldList* {
     TAutoList* list = D->ListOfHandle(handle);
     if (list == nullptr) return nullptr;

@@ -189,8 +189,8 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
       int32_t pixelsX = read.NaturalWidth;
       int32_t pixelsY = read.NaturalHeight;
       PictureServices().ReadDeclaredSize(image.Kind, bytes.data(), bytes.size(), pixelsX, pixelsY);
-      width = D != nullptr ? D->DevToTwips(pixelsX) : pixelsX * 15;
-      height = D != nullptr ? D->DevToTwips(pixelsY) : pixelsY * 15;
+      width = D->DevToTwips(pixelsX);
+      height = D->DevToTwips(pixelsY);
     }
     picture.Width = std::clamp(width, 0, 31680);
     picture.Height = std::clamp(height, 0, 31680);
@@ -212,15 +212,10 @@ void TRtfReader::ReadPictureGroup() {
     }
     return;
   }
-  if (D == nullptr) {
-    SkipRest();
-    return;
-  }
   auto picture = std::make_unique<TDocPicture>(D);
   if (!ReadPicture(*picture) || (Flags & rfSkipText)) return;
-  TDocObject* object = D->AddObject(std::move(picture));
-  if (Flags & rfListPictures) BulletPictures.push_back(static_cast<TDocPicture*>(object));
-  else Par->AppendRecord(rcPicture, static_cast<int32_t>(object->Handle));
+  if (Flags & rfListPictures) BulletPictures.push_back(static_cast<TDocPicture*>(B.AddObject(std::move(picture))));
+  else B.PlacePicture(std::move(picture));
 }
 
 void TRtfReader::ReadPictureProps(TDocObject*) {
@@ -229,8 +224,7 @@ void TRtfReader::ReadPictureProps(TDocObject*) {
   SkipRest();
 }
 
-TDocPicture* TRtfReader::MakePlaceholderPicture() {
-  if (D == nullptr) return nullptr;
+std::unique_ptr<TDocPicture> TRtfReader::MakePlaceholderPicture() {
   // The file is created exclusively in the private temporary folder.
   const std::string name = UniqueTempFileName(".png");
   if (name.empty()) return nullptr;
@@ -255,14 +249,10 @@ TDocPicture* TRtfReader::MakePlaceholderPicture() {
   }
   picture->Width = 1440;
   picture->Height = 1440;
-  return static_cast<TDocPicture*>(D->AddObject(std::move(picture)));
+  return picture;
 }
 
 void TRtfReader::ReadObject() {
-  if (D == nullptr) {
-    SkipRest();
-    return;
-  }
   TDocOLEObject* const savedObject = Object;
   const uint16_t savedFlag = Flags & rfInObject;
   auto object = std::make_unique<TDocOLEObject>(D);
@@ -328,6 +318,5 @@ void TRtfReader::ReadObject() {
   Object = savedObject;
   // An object that shows no picture cannot be shown at all.
   if (!object->Image || !object->Image->HasBackingFile() || (Flags & rfSkipText)) return;
-  TDocObject* added = D->AddObject(std::move(object));
-  Par->AppendRecord(rcObject, static_cast<int32_t>(added->Handle));
+  B.PlaceObject(std::move(object));
 }

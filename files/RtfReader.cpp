@@ -41,11 +41,11 @@ int32_t CountPlainChars(const uint8_t* data, int32_t maximum) {
 
 }  // namespace
 
-TRtfReader::TRtfReader(TLoadState& state) : S(state), D(state.Doc.Document()) {
+TRtfReader::TRtfReader(TLoadState& state)
+    : S(state), D(&state.Doc.Document()), B(*D, state.DefaultChar) {
   Stack.reserve(25);
   SecondaryStory = state.Options.SecondaryStory;
   StartRowDefinition();
-  Char = S.DefaultChar;
   DefaultLanguage = S.DefaultChar[csLanguage];
   // The built-in first entry: the default font, numbered so that no file entry sorts after it.
   TDocFontInfo first;
@@ -61,18 +61,10 @@ TRtfReader::~TRtfReader() = default;
 // ---- the end of the read
 
 void TRtfReader::FinishRead() {
-  if (D == nullptr) return;
-  for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
-    for (const auto& scratch : StoryPars[story]) {
-      TPar* par = D->AppendPar(story, scratch->Format);
-      if (par != nullptr) par->AssignStream(scratch->Stream.Data(), scratch->Stream.Size());
-    }
-    StoryPars[story].clear();
-  }
+  B.PlaceStories();
   MergeOldStyleLists();
   FixStyles();
-  // Range objects learn where their marks stand.
-  UpdateRangePositions(*D);
+  if (!B.Finish()) throw std::runtime_error("the RTF reader built a damaged paragraph");
 }
 
 // ---- the read window
@@ -121,15 +113,13 @@ void TRtfReader::Read() {
   first.Char = S.DefaultChar;
   first.Par = S.DefaultPar;
   Stack.push_back(first);
-  Par = S.Doc.ParAt(0);
-  if (Par == nullptr) Par = NewParagraph();
-  Par->Format = S.DefaultPar;
+  B.Par().Format = S.DefaultPar;
   // Endnotes stand at the end of the document unless a section says otherwise.
   if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
-  RegisterTabs(Par->Format);
-  FlushFieldRecords();
+  RegisterTabs(B.Par().Format);
+  B.EndOpenFields();
   FinishRead();
 }
 
@@ -194,9 +184,9 @@ void TRtfReader::ParseBody() {
         } else {
           if (!(Flags & rfSkipText)) {
             switch (next) {
-              case '-': Par->AppendRecord(rcSpecialChar, ccOptionalHyphen); break;
-              case '_': Par->AppendRecord(rcSpecialChar, ccNonBreakingHyphen); break;
-              case '~': Par->AppendRecord(rcSpecialChar, ccNonBreakingSpace); break;
+              case '-': B.AppendSpecial(ccOptionalHyphen); break;
+              case '_': B.AppendSpecial(ccNonBreakingHyphen); break;
+              case '~': B.AppendSpecial(ccNonBreakingSpace); break;
               case '\\': case '{': case '}': AppendPlainText(reinterpret_cast<const char*>(&next), 1); break;
               default: break;
             }
@@ -277,10 +267,10 @@ int TRtfReader::FindDestination(bool& ignorable) {
 }
 
 void TRtfReader::PushState() {
-  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0) RegisterTabs(Par->Format);
+  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0) RegisterTabs(B.Par().Format);
   TRtfGroupState state;
-  state.Char = Char;
-  state.Par = Par->Format;
+  state.Char = B.Char();
+  state.Par = B.Par().Format;
   state.UnicodeSkip = UnicodeSkip;
   state.SkipText = Flags & rfSkipText;
   Stack.push_back(state);
@@ -290,13 +280,8 @@ void TRtfReader::PopState() {
   if (Stack.empty()) return;
   const TRtfGroupState state = Stack.back();
   Stack.pop_back();
-  for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
-    if (state.Char[slot] != Char[slot]) {
-      Char[slot] = state.Char[slot];
-      AppendCharRecord(slot, Char[slot]);
-    }
-  }
-  Par->Format = state.Par;
+  B.RestoreChar(state.Char);
+  B.Par().Format = state.Par;
   UnicodeSkip = state.UnicodeSkip;
   Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
 }
@@ -305,8 +290,8 @@ void TRtfReader::PopStateQuietly() {
   if (Stack.empty()) return;
   const TRtfGroupState state = Stack.back();
   Stack.pop_back();
-  Char = state.Char;
-  Par->Format = state.Par;
+  B.Char() = state.Char;
+  B.Par().Format = state.Par;
   UnicodeSkip = state.UnicodeSkip;
   Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
 }
@@ -335,7 +320,7 @@ int TRtfReader::ScanWord() {
 
 void TRtfReader::ApplyWord(int index) {
   if (Flags & rfStyleSheet) ApplyControlWord(index, StyleChar, StylePar);
-  else ApplyControlWord(index, &Char, &Par->Format);
+  else ApplyControlWord(index, &B.Char(), &B.Par().Format);
 }
 
 int32_t TRtfReader::Param() const { return WordParam; }
@@ -355,14 +340,14 @@ bool TRtfReader::AppendSpecialChar(uint8_t byte) {
     case 160: kind = ccNonBreakingSpace; break;
     default: return false;
   }
-  Par->AppendRecord(rcSpecialChar, kind);
+  B.AppendSpecial(kind);
   return true;
 }
 
 void TRtfReader::AppendPlainText(const char* text, int32_t count) {
   if (count <= 0) return;
   if (const int32_t codePage = DoubleByteCodePage()) {
-    AppendDoubleByteText(codePage, text, count);
+    B.AppendMultiByteText(codePage, std::string_view(text, static_cast<size_t>(count)));
     return;
   }
   if (Flags & rfMacCharset) {
@@ -372,56 +357,16 @@ void TRtfReader::AppendPlainText(const char* text, int32_t count) {
     translated.erase(std::remove_if(translated.begin(), translated.end(),
                                     [](char c) { return static_cast<uint8_t>(c) < 32; }),
                      translated.end());
-    Par->AppendText(translated);
+    B.AppendText(translated);
     return;
   }
-  Par->AppendText(std::string_view(text, static_cast<size_t>(count)));
+  B.AppendText(std::string_view(text, static_cast<size_t>(count)));
 }
 
 int32_t TRtfReader::DoubleByteCodePage() const {
   if (Flags & (rfStyleSheet | rfMacCharset)) return 0;
-  const int32_t codePage = CharsetCodePage(FontCharsetOf(Char[csFont]));
+  const int32_t codePage = CharsetCodePage(FontCharsetOf(B.Char()[csFont]));
   return codePage != kCodePageUtf8 && IsMultiByteCodePage(codePage) ? codePage : 0;
-}
-
-void TRtfReader::AppendDoubleByteText(int32_t codePage, const char* text, int32_t count) {
-  std::string bytes;
-  // A lead byte held back from the text just before, when nothing came between.
-  if (PendingLeadPar == Par && Par->Stream.Size() == PendingLeadOffset) bytes.push_back(PendingLead);
-  PendingLeadPar = nullptr;
-  bytes.append(text, static_cast<size_t>(count));
-  size_t whole = 0;
-  while (whole < bytes.size()) {
-    if (!IsDbcsLeadByte(codePage, static_cast<uint8_t>(bytes[whole]))) ++whole;
-    else if (whole + 1 < bytes.size()) whole += 2;
-    else break;
-  }
-  const std::u16string wide = CodePageToWide(codePage, std::string_view(bytes.data(), whole));
-  std::string plain;
-  auto flush = [&] {
-    if (!plain.empty()) Par->AppendText(plain);
-    plain.clear();
-  };
-  for (const char16_t unit : wide) {
-    if (unit >= 32 && unit < 128) {
-      plain.push_back(static_cast<char>(unit));
-      continue;
-    }
-    flush();
-    if (unit < 32) {
-      AppendSpecialChar(static_cast<uint8_t>(unit));
-    } else {
-      const uint8_t kind = CharToSpecialCode(unit);
-      if (kind != 255) Par->AppendRecord(rcSpecialChar, kind);
-      else Par->AppendRecord(rcWideChar, unit);
-    }
-  }
-  flush();
-  if (whole < bytes.size()) {
-    PendingLead = bytes.back();
-    PendingLeadPar = Par;
-    PendingLeadOffset = Par->Stream.Size();
-  }
 }
 
 void TRtfReader::ReadEscapeRun() {
@@ -498,20 +443,18 @@ void TRtfReader::StoreUnicodeChar() {
   const char16_t ch = ReadUnicodeChar(fallback, codePage);
   if (Flags & rfSkipText) return;
   if (codePage == 0) {
-    const uint8_t kind = CharToSpecialCode(ch);
-    if (kind != 255) Par->AppendRecord(rcSpecialChar, kind);
-    else Par->AppendRecord(rcWideChar, ch);
+    B.AppendWide(ch);
     return;
   }
-  const int32_t font = Char[csFont];
+  const int32_t font = B.Char()[csFont];
   int32_t variant = font;
   if (!(Flags & rfStyleSheet) && FontCodePageOf(font) != codePage) variant = FontVariantOf(font, CodePageToCharset(codePage));
-  if (variant != font) Par->AppendRecord(csFont, variant);
+  if (variant != font) B.AppendRecord(csFont, variant);
   if (!AppendSpecialChar(fallback) && fallback > 31) {
     const char byte = static_cast<char>(fallback);
-    Par->AppendText(std::string_view(&byte, 1));
+    B.AppendText(std::string_view(&byte, 1));
   }
-  if (variant != font) Par->AppendRecord(csFont, font);
+  if (variant != font) B.AppendRecord(csFont, font);
 }
 
 // Where ReadGroupText puts what it reads: 8-bit text as it stands, or UTF-16 text.
@@ -629,16 +572,13 @@ AnsiString TRtfReader::ReadDestinationText() {
 
 // ---- formats
 
-void TRtfReader::AppendCharRecord(int slot, int32_t value) {
-  if (Par != nullptr) Par->AppendRecord(static_cast<uint8_t>(slot), value);
-}
+void TRtfReader::AppendCharRecord(int slot, int32_t value) { B.AppendRecord(static_cast<uint8_t>(slot), value); }
 
 void TRtfReader::SetCharAttr(TCharFormat* target, int slot, int32_t value, bool hyperlinkCheck) {
   if (target == nullptr || (*target)[slot] == value) return;
-  if (target == &Char) {
+  if (target == &B.Char()) {
     if (hyperlinkCheck && SuppressedByHyperlinkStyle(slot, value)) return;
-    Char[slot] = value;
-    AppendCharRecord(slot, value);
+    B.SetChar(slot, value);
   } else {
     (*target)[slot] = value;
   }
@@ -648,7 +588,7 @@ void TRtfReader::ResetCharFormat(TCharFormat* target) {
   if (target == nullptr) return;
   for (int slot = 0; slot < csLanguage; ++slot) SetCharAttr(target, slot, S.DefaultChar[slot], false);
   (*target)[csLanguage] = DefaultLanguage;
-  if (target == &Char) AppendCharRecord(csLanguage, DefaultLanguage);
+  if (target == &B.Char()) AppendCharRecord(csLanguage, DefaultLanguage);
 }
 
 void TRtfReader::RegisterTabs(TParFormat& format) {
@@ -658,22 +598,14 @@ void TRtfReader::RegisterTabs(TParFormat& format) {
   Tabs.Stops.clear();
 }
 
-TPar* TRtfReader::NewParagraph() {
-  if (StoryList != nullptr) {
-    StoryList->push_back(std::make_unique<TPar>(D));
-    return StoryList->back().get();
-  }
-  return S.Doc.AppendPar();
-}
-
 void TRtfReader::EndParagraph(TRtfParEnd kind) {
   if (Flags & rfInstruction) return;
   if (kind != TRtfParEnd::Sect && (Flags & rfSkipText)) return;
   switch (kind) {
-    case TRtfParEnd::Par: Par->AppendRecord(rcSpecialChar, ccParMark); break;
+    case TRtfParEnd::Par: B.AppendSpecial(ccParMark); break;
     case TRtfParEnd::Cell: EndCell(); break;
     case TRtfParEnd::Row:
-      if (FlattenTables || D == nullptr) return;
+      if (FlattenTables) return;
       EndRow();
       break;
     case TRtfParEnd::Sect: EndSection(); break;
@@ -682,12 +614,8 @@ void TRtfReader::EndParagraph(TRtfParEnd kind) {
 }
 
 void TRtfReader::StartNextParagraph() {
-  RegisterTabs(Par->Format);
-  TPar* previous = Par;
-  Par = NewParagraph();
-  Par->Format = previous->Format;
-  for (int slot = kCharSlotCount - 1; slot >= 0; --slot)
-    if (Char[slot] != S.DefaultChar[slot]) Par->AppendRecord(static_cast<uint8_t>(slot), Char[slot]);
+  RegisterTabs(B.Par().Format);
+  B.StartParagraph(B.Par().Format);
 }
 
 int32_t TRtfReader::ColorAt(int32_t index) const {
@@ -732,7 +660,7 @@ bool ReadRtfDocument(TLoadState& state) {
 
 // ---- reader state
 bool TRtfReader::TablesFlattened() const { return FlattenTables; }
-bool TRtfReader::InSecondaryStory() const { return SecondaryStory || StoryList != nullptr; }
+bool TRtfReader::InSecondaryStory() const { return SecondaryStory || B.InStory(); }
 
 // ---- the process-wide font table
 

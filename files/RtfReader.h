@@ -19,6 +19,7 @@
 #include "document/ParFormat.h"
 #include "document/AutoList.h"
 #include "document/TableRow.h"
+#include "files/DocBuilder.h"
 #include "files/RtfWords.h"
 
 class TDoc;
@@ -127,13 +128,6 @@ struct TRtfListRead {
   int32_t LevelsRead = 0;
 };
 
-// A document list made from the list table: its id and the list numbers ("\ls") that name it.
-struct TRtfDocList {
-  TAutoList* List = nullptr;
-  int32_t Id = 0;
-  std::vector<int32_t> Numbers;
-};
-
 class TRtfReader {
 public:
   explicit TRtfReader(TLoadState& state);
@@ -216,7 +210,6 @@ public:
   // else 0. Text in such a font is stored as UTF-16 characters: the paragraphs keep 8-bit text
   // only in single-byte code pages.
   int32_t DoubleByteCodePage() const;
-  void AppendDoubleByteText(int32_t codePage, const char* text, int32_t count);
   // Decodes the escape run at the read position and stores it (unless skipping text).
   void ReadEscapeRun();
   // "\u": the character as N taken modulo 65536; its 8-bit fallback is returned and the
@@ -243,7 +236,6 @@ public:
   // A new paragraph after the one just ended: it takes the ended paragraph's format and
   // restates the character format in force.
   void StartNextParagraph();
-  TPar* NewParagraph();
   int32_t ColorAt(int32_t index) const;
   int32_t FindFontEntry(int32_t number) const;
   int32_t LangIdToLcid(int32_t id) const;
@@ -293,6 +285,9 @@ public:
 
   // ---- lists (RtfLists.cpp)
 
+  // Reads the rest of a group of the list tables, keeping its text and formatting out of the
+  // document.
+  void ParseListGroup();
   void ReadListTable();
   void ReadList();
   void ReadListLevel();
@@ -306,8 +301,6 @@ public:
   // Old-style numbering makes one list per paragraph: lists of consecutive numbered paragraphs
   // become one list, equal bullet lists one (only when the file has no list table).
   void MergeOldStyleLists();
-  // The document list whose list numbers hold number, searched from the last; nullptr when none.
-  TAutoList* DocListOfNumber(int32_t number) const;
 
   // ---- fields and bookmarks (RtfFields.cpp)
 
@@ -317,21 +310,13 @@ public:
   TField* MakeField(int type, AnsiString instruction);
   void ReadBookmarkStart();
   void ReadBookmarkEnd();
-  // Ends every field still waiting for its end mark, the last one first.
-  void FlushFieldRecords();
-  bool ParStartsWithField(const TPar& par, const TField& field) const;
-  // Puts a field's end mark in the current paragraph, or in the one before when the current
-  // one has no characters yet.
-  void PlaceEndRecord(TField& field, bool parStartCounts);
 
   // ---- notes, headers, footers and shapes (RtfStories.cpp)
 
   void ReadNote();
   void ReadHeaderFooter(int kind);
   void ReadShapeInstance();
-  // The paragraph before the current one in the list being filled; nullptr when none.
-  TPar* PreviousParagraph() const;
-  int32_t CurrentParCount() const;
+  TParFormat StoryParFormat() const;
 
   // ---- pictures and objects (RtfPictures.cpp)
 
@@ -344,8 +329,7 @@ public:
   // "}" ended the data (and was consumed); with stopAtWord a backslash ends it too.
   bool ReadHexData(std::vector<uint8_t>& buffer, bool stopAtWord);
   // The placeholder of an INCLUDEPICTURE field whose result is empty.
-  TDocPicture* MakePlaceholderPicture();
-  void StoreObject(TDocObject& object);
+  std::unique_ptr<TDocPicture> MakePlaceholderPicture();
 
   // ---- the style sheet (RtfStyleSheet.cpp)
 
@@ -365,9 +349,11 @@ public:
   // ---- state
 
   TLoadState& S;
-  TDoc* D = nullptr;  // nullptr: the target takes paragraphs only
+  TDoc* D;
+  // The paragraph being filled, the character format in force, stories, waiting fields and
+  // the lists that list numbers name.
+  TDocBuilder B;
   std::vector<TRtfGroupState> Stack;
-  TCharFormat Char{};
   int32_t UnicodeSkip = 1;
   uint16_t Flags = 0;
   TRtfWord Word;
@@ -380,24 +366,15 @@ public:
   TCharFormat* StyleChar = nullptr;
   TParFormat* StylePar = nullptr;
   int Depth = 0;
-  TPar* Par = nullptr;
   std::vector<TDocFontInfo> Fonts;
   bool FontsSorted = false;
   std::vector<int32_t> Colors;
   TTabTable Tabs;
   uint8_t PendingTabKind = 0;
   uint8_t PendingTabLeader = 0;
-  // A lead byte of double-byte text whose trail byte comes in the next run.
-  char PendingLead = 0;
-  TPar* PendingLeadPar = nullptr;
-  int32_t PendingLeadOffset = 0;
   int32_t DefaultLanguage = 0;
   int32_t WidowControl = 0;
 
-  // Stories: paragraphs of notes, headers and footers are collected here while they are read
-  // and go behind the main text at the end.
-  std::vector<std::unique_ptr<TPar>> StoryPars[4];
-  std::vector<std::unique_ptr<TPar>>* StoryList = nullptr;  // nullptr: the main text
   bool FlattenTables = false;
   bool SecondaryStory = false;
   int32_t SectionCountAtStart = 1;
@@ -415,8 +392,7 @@ public:
 
   int32_t DateParts[6] = {};
 
-  // Fields and bookmarks waiting for their end mark, and the field whose instruction was read.
-  std::vector<TField*> Waiting;
+  // The field whose instruction was read.
   TField* CurrentField = nullptr;
 
   // Objects and pictures.
@@ -429,7 +405,6 @@ public:
 
   // Lists.
   std::vector<TRtfListRead> ListsRead;
-  std::vector<TRtfDocList> DocLists;
   TRtfOverrideLevel OverrideLevels[kListLevels];
   int32_t OverrideListId = 0;
   int32_t OverrideListNumber = 1;

@@ -87,20 +87,21 @@ void ResolveStyleLinks(TStyleList& list, const TCharFormat& defaults) {
 }
 
 int32_t TRtfReader::StyleIndexOfNumber(int32_t number) const {
-  return D != nullptr ? FindStyleByFileNumber(D->Styles(), number) : 0;
+  return FindStyleByFileNumber(D->Styles(), number);
 }
 
 bool TRtfReader::SuppressedByHyperlinkStyle(int slot, int32_t value) const {
-  if (!(Flags & rfTocResult) || Char[csCharStyle] == -1 || Char[csCharStyle] == kUndefined) return false;
+  const int32_t charStyle = B.Char()[csCharStyle];
+  if (!(Flags & rfTocResult) || charStyle == -1 || charStyle == kUndefined) return false;
   for (const TRtfCharStyle& style : CharStyles) {
-    if (style.Number != Char[csCharStyle]) continue;
+    if (style.Number != charStyle) continue;
     return style.Char[slot] == value && SameTextNoCase(style.Name, "Hyperlink");
   }
   return false;
 }
 
 void TRtfReader::ReadStyleSheet() {
-  if (D == nullptr || (Flags & rfStyleSheet)) {
+  if (Flags & rfStyleSheet) {
     SkipRest();
     return;
   }
@@ -108,10 +109,7 @@ void TRtfReader::ReadStyleSheet() {
   S.StyleOverrides = false;
   // Whatever the sheet holds as text is no document text.
   PushState();
-  TPar scratch(D);
-  scratch.Format = Par->Format;
-  TPar* kept = Par;
-  Par = &scratch;
+  B.OpenStory(B.Par().Format);
   TTabTable paragraphTabs = Tabs;
   Tabs.Stops.clear();
 
@@ -161,7 +159,7 @@ void TRtfReader::ReadStyleSheet() {
   D->Styles().Swap(list);
 
   Tabs = paragraphTabs;
-  Par = kept;
+  B.CloseStory(TDocBuilder::kDropStory);
   PopStateQuietly();
   StyleChar = nullptr;
   StylePar = nullptr;
@@ -285,7 +283,6 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
 }
 
 void TRtfReader::FixStyles() {
-  if (D == nullptr) return;
   // The note-reference character styles give the formats of note marks.
   for (const TRtfCharStyle& style : CharStyles) {
     if (SameTextNoCase(style.Name, "Footnote Reference")) D->NoteRefFormats[0] = style.Char;
@@ -322,7 +319,7 @@ void TRtfReader::FixStyles() {
     if (listSlot == kUndefined) {
       listSlot = 0;
     } else if (S.ListTablePresent) {
-      TAutoList* docList = DocListOfNumber(listSlot);
+      TAutoList* docList = B.ListOfNumber(listSlot);
       listSlot = docList != nullptr ? static_cast<int32_t>(docList->Handle) : 0;
     }
     int32_t& level = style.ParFormat[psListLevel];

@@ -8,9 +8,11 @@
 
 #include "core/Messages.h"
 #include "document/ContentStream.h"
+#include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "files/DocBuilder.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
 #include "platform/CodePage.h"
@@ -151,7 +153,8 @@ TPrefix BuildPrefix(TLoadState& state) {
   TPrefix prefix;
   const int32_t charset = doc.TextCharset() != 0 ? doc.TextCharset() : CodePageCharset(TextCodePage(state));
   TLoadTarget* templateDoc = state.Template;
-  const TPar* first = templateDoc != nullptr && templateDoc->ParCount() > 0 ? templateDoc->ParAt(0) : nullptr;
+  const TDoc* model = templateDoc != nullptr ? &templateDoc->Document() : nullptr;
+  const TPar* first = model != nullptr && model->StoryCount(stMain) > 0 ? model->ParAt(0) : nullptr;
   if (first != nullptr) {
     TCharFormat attrs = DefaultCharAttrs;
     first->CharAttrsAt(0, attrs);
@@ -176,23 +179,15 @@ TPrefix BuildPrefix(TLoadState& state) {
   return prefix;
 }
 
-// Builds the paragraphs: plain characters are gathered into runs, everything else is a record.
+// Builds the paragraphs: every paragraph starts with the prefix; plain bytes are gathered into
+// runs, decoded characters go to the builder one by one.
 class TTextSink {
 public:
-  TTextSink(TLoadState& state, const TPrefix& prefix) : FState(state), FPrefix(prefix) {
-    TLoadTarget& doc = state.Doc;
-    FPar = doc.ParCount() > 0 ? doc.ParAt(0) : doc.AppendPar();
+  TTextSink(TLoadState& state, const TPrefix& prefix)
+      : FState(state), FPrefix(prefix), FBuilder(state.Doc.Document(), DefaultCharAttrs) {
+    // The prefix records establish the format in force; only its font matters to the text.
+    FBuilder.Char()[csFont] = prefix.Font;
     StartParagraph();
-    // Characters above ASCII that the font's code page holds as one byte.
-    const int32_t codePage = FontCodePage(prefix.Font);
-    if (IsValidCodePage(codePage)) {
-      for (int b = 0x80; b < 0x100; ++b) {
-        const std::string byte(1, static_cast<char>(b));
-        const std::u16string wide = CodePageToWide(codePage, byte);
-        if (wide.size() == 1 && wide[0] != kReplacement && WideToCodePage(codePage, wide) == byte)
-          FBytesOfChars.emplace(wide[0], static_cast<uint8_t>(b));
-      }
-    }
   }
 
   // A byte of 8-bit text.
@@ -210,48 +205,41 @@ public:
       FRun += static_cast<char>(c);
       return;
     }
-    if (c <= 0xFFFF) {
-      const auto found = FBytesOfChars.find(static_cast<char16_t>(c));
-      if (found != FBytesOfChars.end()) {
-        FRun += static_cast<char>(found->second);
-        return;
-      }
-      return Wide(static_cast<char16_t>(c));
-    }
-    Wide(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-    Wide(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    Flush();
+    FBuilder.AppendChar(c);
   }
 
   void Break() {
-    Record(rcSpecialChar, ccParMark);
-    FPar = FState.Doc.AppendPar();
+    Special(ccParMark);
+    FBuilder.StartParagraph(FPrefix.Format, false);
     StartParagraph();
     FState.StepProgress();
   }
 
   void Flush() {
-    if (FRun.empty()) return;
-    FPar->AppendText(FRun);
+    FBuilder.AppendText(FRun);
     FRun.clear();
   }
 
-private:
-  void Special(uint8_t kind) { Record(rcSpecialChar, kind); }
-  void Wide(char16_t unit) { Record(rcWideChar, unit); }
-  void Record(uint8_t code, int32_t value) {
+  bool Finish() {
     Flush();
-    FPar->AppendRecord(code, value);
+    return FBuilder.Finish();
+  }
+
+private:
+  void Special(uint8_t kind) {
+    Flush();
+    FBuilder.AppendSpecial(kind);
   }
   void StartParagraph() {
-    FPar->Format = FPrefix.Format;
-    for (const auto& [code, value] : FPrefix.Records) FPar->AppendRecord(code, value);
+    FBuilder.Par().Format = FPrefix.Format;
+    for (const auto& [code, value] : FPrefix.Records) FBuilder.AppendRecord(code, value);
   }
 
   TLoadState& FState;
   const TPrefix& FPrefix;
-  TPar* FPar = nullptr;
+  TDocBuilder FBuilder;
   std::string FRun;
-  std::unordered_map<char16_t, uint8_t> FBytesOfChars;
 };
 
 bool ReadText(TLoadState& state) {
@@ -279,8 +267,7 @@ bool ReadText(TLoadState& state) {
       sink.Byte(static_cast<uint8_t>(c));
     }
   }
-  sink.Flush();
-  return true;
+  return sink.Finish();
 }
 
 }  // namespace

@@ -96,26 +96,26 @@ TEST(RtfControlWords, ParagraphFormat) {
   };
   for (const TCase& c : cases) {
     TRtfRun run(Rtf(std::string(c.Body) + " x"));
-    EXPECT_EQ(run.Doc.ParAt(0)->Format[c.Slot], c.Value) << c.Body;
+    EXPECT_EQ(run.Document.ParAt(0)->Format[c.Slot], c.Value) << c.Body;
   }
 }
 
 TEST(RtfControlWords, ParagraphFormatCarriesOverUntilPard) {
   TRtfRun run(Rtf("\\qc a\\par b\\par\\pard c"));
-  ASSERT_EQ(run.Doc.ParCount(), 3);
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psAlignment], paCentre);
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psAlignment], paCentre);
-  EXPECT_EQ(run.Doc.ParAt(2)->Format[psAlignment], paLeft);
+  ASSERT_EQ(run.Document.StoryCount(stMain), 3);
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psAlignment], paCentre);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psAlignment], paCentre);
+  EXPECT_EQ(run.Document.ParAt(2)->Format[psAlignment], paLeft);
   // A group's paragraph format ends with the group.
   TRtfRun grouped(Rtf("{\\qc a}b"));
-  EXPECT_EQ(grouped.Doc.ParAt(0)->Format[psAlignment], paLeft);
+  EXPECT_EQ(grouped.Document.ParAt(0)->Format[psAlignment], paLeft);
 }
 
 TEST(RtfControlWords, WidowControlDefault) {
   TRtfRun run(Rtf("\\widowctrl a\\par\\pard b"));
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psWidowControl], 1);
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psWidowControl], 1);
-  EXPECT_EQ(TRtfRun(Rtf("a\\par\\pard b")).Doc.ParAt(1)->Format[psWidowControl], 0);
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psWidowControl], 1);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psWidowControl], 1);
+  EXPECT_EQ(TRtfRun(Rtf("a\\par\\pard b")).Document.ParAt(1)->Format[psWidowControl], 0);
 }
 
 class RtfTabStops : public ::testing::Test {
@@ -129,7 +129,7 @@ protected:
 
   std::vector<TTabStop> StopsOf(const std::string& body, int par = 0) {
     TRtfRun run(Rtf(body));
-    const int32_t table = run.Doc.ParAt(par)->Format[psTabs];
+    const int32_t table = run.Document.ParAt(par)->Format[psTabs];
     const TTabTable* tabs = TabManager->GetTable(table);
     return tabs != nullptr ? tabs->Stops : std::vector<TTabStop>{};
   }

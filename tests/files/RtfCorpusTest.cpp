@@ -34,8 +34,8 @@ TEST(RtfCorpus, EveryFileLoadsWithWellFormedParagraphs) {
   for (const fs::path& file : files) {
     TRtfRun run(testsupport::ReadFileBytes(file), true);
     EXPECT_TRUE(run.Ok) << file;
-    for (int32_t i = 0; i < run.Doc.ParCount(); ++i) {
-      const TPar& par = *run.Doc.ParAt(i);
+    for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) {
+      const TPar& par = *run.Document.ParAt(i);
       EXPECT_TRUE(CheckStream(par.Stream.Data(), par.Stream.Size(), 0).Ok()) << file << " paragraph " << i;
     }
     // Every paragraph of every story holds only objects of this document, and every paragraph

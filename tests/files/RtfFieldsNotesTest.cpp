@@ -89,7 +89,7 @@ TEST(RtfFields, InstructionsAndResults) {
   for (const TCase& c : cases) {
     TRtfRun run(Rtf(c.Body));
     ASSERT_TRUE(run.Ok) << c.Body;
-    EXPECT_EQ(Marked(*run.Doc.ParAt(0)), c.Text) << c.Body;
+    EXPECT_EQ(Marked(*run.Document.ParAt(0)), c.Text) << c.Body;
     const std::vector<const TField*> fields = Fields(run.Document, rtField);
     if (*c.Instruction == 0) {
       EXPECT_TRUE(fields.empty()) << c.Body;
@@ -104,7 +104,7 @@ TEST(RtfFields, SymbolFieldWithEmptyResultShowsItsCharacter) {
   rtftest::TFontEnvironment fonts;
   TRtfRun run(Rtf("{\\fonttbl{\\f0 Arial;}}{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}"
                   "{\\field{\\*\\fldinst SYMBOL 8364}{\\fldrslt }}"));
-  const std::string par = rtftest::Render(*run.Doc.ParAt(0));
+  const std::string par = rtftest::Render(*run.Document.ParAt(0));
   const int32_t symbol = fonts.Font("Symbol", kUndefined);
   const int32_t arial = fonts.Font("Arial", 0);
   EXPECT_NE(par.find("[0:" + std::to_string(symbol) + "]\xB7[0:" + std::to_string(arial) + "]"), std::string::npos) << par;
@@ -116,12 +116,12 @@ TEST(RtfFields, LinkAroundAPictureThatComesFirst) {
   const std::string png = "89504e470d0a1a0a";
   TRtfRun run(Rtf("{\\pict\\pngblip\\picwgoal100\\pichgoal100 " + png + "}"
                   "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt }}b"));
-  EXPECT_EQ(Marked(*run.Doc.ParAt(0)), "<0P>0b");
+  EXPECT_EQ(Marked(*run.Document.ParAt(0)), "<0P>0b");
 }
 
 TEST(RtfFields, IncludePictureWithEmptyResultGetsAPlaceholder) {
   TRtfRun run(Rtf("{\\field{\\*\\fldinst INCLUDEPICTURE \"missing.png\"}{\\fldrslt }}"));
-  EXPECT_EQ(Marked(*run.Doc.ParAt(0)), "<0P>0");
+  EXPECT_EQ(Marked(*run.Document.ParAt(0)), "<0P>0");
   ASSERT_EQ(run.Document.ObjectCount(), 1);
   const TDocObject& placeholder = *run.Document.ObjectAt(0);
   EXPECT_EQ(placeholder.Width, 1440);

@@ -144,7 +144,7 @@ TEST(RtfGroupParser, TheSlidingWindowReadsWhatMemoryReads) {
   TRtfRun memory(rtf);
   TRtfRun file(rtf, true);
   ASSERT_TRUE(file.Ok);
-  EXPECT_GT(file.Doc.ParCount(), 1000);
+  EXPECT_GT(file.Document.StoryCount(stMain), 1000);
   EXPECT_EQ(file.Pars(), memory.Pars());
 }
 

@@ -53,15 +53,15 @@ TEST(RtfLists, ListTableAndOverrides) {
   EXPECT_EQ(bullets.Levels[0].NumberFormat, nfBullet);
   EXPECT_EQ(bullets.Levels[0].LevelText, std::u16string(u"\uF0B7"));
 
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psList], static_cast<int32_t>(first.Handle));
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psList], static_cast<int32_t>(first.Handle));
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psListLevel], 1);
-  EXPECT_EQ(run.Doc.ParAt(2)->Format[psList], static_cast<int32_t>(restarted.Handle));
-  EXPECT_EQ(run.Doc.ParAt(3)->Format[psList], static_cast<int32_t>(bullets.Handle));
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psList], static_cast<int32_t>(first.Handle));
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psList], static_cast<int32_t>(first.Handle));
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psListLevel], 1);
+  EXPECT_EQ(run.Document.ParAt(2)->Format[psList], static_cast<int32_t>(restarted.Handle));
+  EXPECT_EQ(run.Document.ParAt(3)->Format[psList], static_cast<int32_t>(bullets.Handle));
   // An unknown list number leaves the paragraph without a list.
-  EXPECT_EQ(run.Doc.ParAt(4)->Format[psList], run.State->DefaultPar[psList]);
+  EXPECT_EQ(run.Document.ParAt(4)->Format[psList], run.State->DefaultPar[psList]);
   // Text inside the list table is no document text.
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)), "one|");
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)), "one|");
 }
 
 TEST(RtfLists, OldStyleNumberingMakesAListPerParagraph) {
@@ -76,12 +76,12 @@ TEST(RtfLists, OldStyleNumberingMakesAListPerParagraph) {
   EXPECT_EQ(first.Levels[0].StartValue, 4);
   EXPECT_EQ(first.Levels[0].ParFormat[psFirstIndent], -360);
   EXPECT_EQ(first.Levels[0].ParFormat[psLeftIndent], 720);
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psList], static_cast<int32_t>(first.Handle));
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psList], static_cast<int32_t>(first.Handle));
   EXPECT_EQ(doc.ListAt(1)->Levels[2].LevelText, u"()");
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psListLevel], 2);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psListLevel], 2);
   // Without any text there is no list.
-  EXPECT_EQ(run.Doc.ParAt(2)->Format[psListLevel], 0);
-  EXPECT_EQ(run.Doc.ParAt(2)->Format[psList], run.State->DefaultPar[psList]);
+  EXPECT_EQ(run.Document.ParAt(2)->Format[psListLevel], 0);
+  EXPECT_EQ(run.Document.ParAt(2)->Format[psList], run.State->DefaultPar[psList]);
 }
 
 TEST(RtfLists, OldStyleNumberingOfConsecutiveParagraphsIsOneList) {
@@ -96,15 +96,15 @@ TEST(RtfLists, OldStyleNumberingOfConsecutiveParagraphsIsOneList) {
   // One list for the numbered run (with its second level), one for the equal bullets.
   ASSERT_EQ(doc.ListCount(), 2);
   const TAutoList& numbered = *doc.ListAt(0);
-  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(run.Doc.ParAt(i)->Format[psList], static_cast<int32_t>(numbered.Handle)) << i;
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(run.Document.ParAt(i)->Format[psList], static_cast<int32_t>(numbered.Handle)) << i;
   EXPECT_FALSE(numbered.IsSingleLevel());
   EXPECT_EQ(numbered.Levels[0].LevelText, std::u16string(u"\u0000.", 2));
   EXPECT_EQ(numbered.Levels[1].LevelText, std::u16string(u"(\u0001)", 3));
   // Levels no paragraph defined take the level above them.
   EXPECT_EQ(numbered.Levels[2].LevelText, std::u16string(u"(\u0002)", 3));
   const TAutoList& bullets = *doc.ListAt(1);
-  EXPECT_EQ(run.Doc.ParAt(7)->Format[psList], static_cast<int32_t>(bullets.Handle));
-  EXPECT_EQ(run.Doc.ParAt(8)->Format[psList], static_cast<int32_t>(bullets.Handle));
+  EXPECT_EQ(run.Document.ParAt(7)->Format[psList], static_cast<int32_t>(bullets.Handle));
+  EXPECT_EQ(run.Document.ParAt(8)->Format[psList], static_cast<int32_t>(bullets.Handle));
   EXPECT_EQ(bullets.Levels[0].NumberFormat, nfBullet);
 }
 
@@ -123,8 +123,26 @@ TEST(RtfLists, DamagedListTables) {
   EXPECT_EQ(list.Levels[8].NumberFormat, 3);
   EXPECT_EQ(list.Levels[8].StartValue, 2);
   // "\ls0" is read as list number 1.
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psList], static_cast<int32_t>(list.Handle));
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)), "ab");
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psList], static_cast<int32_t>(list.Handle));
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)), "ab");
+}
+
+// List groups outside their tables (a list, an override, an override table standing in the body)
+// are read as such, but their text and formatting never reach the document.
+TEST(RtfLists, ListGroupsOutsideTheirTablesKeepTheirTextOut) {
+  const std::string groups[] = {
+      "{\\list\\listid9{\\listlevel\\levelnfc0{\\leveltext\\'01x;}}{\\listname Heading List;}}",
+      "{\\*\\list\\listid9{\\listname Heading List;}\\b stray}",
+      "{\\listoverride\\listid9\\ls5 Heading List}",
+      "{\\*\\listoverridetable{\\listoverride\\listid9\\ls5}Heading List}",
+  };
+  for (const std::string& group : groups) {
+    SCOPED_TRACE(group);
+    TRtfRun run("{\\rtf1\\ansi before " + group + "after\\par}");
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "before after|");
+    EXPECT_EQ(run.Document.ParAt(0)->Format[psList], 0);
+  }
 }
 
 }  // namespace

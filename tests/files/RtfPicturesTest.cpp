@@ -46,7 +46,7 @@ TEST(RtfPictures, PngIsKeptAsRead) {
   TRtfRun run(Rtf("a{\\pict\\pngblip\\picw8\\pich4\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley2000\n" + kPngHex +
                   "\n}b"));
   ASSERT_TRUE(run.Ok);
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)).size(), 2u);
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)).size(), 2u);
   const std::vector<TDocObject*> objects = ObjectsInText(run.Document);
   ASSERT_EQ(objects.size(), 1u);
   const TDocObject& picture = *objects[0];
@@ -83,7 +83,7 @@ TEST(RtfPictures, JpegDataWinsOverTheMetafile) {
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0]->Image->Kind, pkJpeg);
   EXPECT_EQ(DataOf(*objects[0]), (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}));
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)).back(), 'x');
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)).back(), 'x');
 }
 
 TEST(RtfPictures, UnsupportedOrEmptyPicturesAreDropped) {
@@ -101,7 +101,7 @@ TEST(RtfPictures, RawBinaryPictureData) {
   const std::vector<TDocObject*> objects = ObjectsInText(run.Document);
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(DataOf(*objects[0]), (std::vector<uint8_t>{'a', '}', '{', 'b'}));
-  EXPECT_NE(rtftest::Chars(*run.Doc.ParAt(0)).find("after"), std::string::npos);
+  EXPECT_NE(rtftest::Chars(*run.Document.ParAt(0)).find("after"), std::string::npos);
 }
 
 TEST(RtfPictures, HexDataIsBoundedByThePictureBudget) {
@@ -113,7 +113,7 @@ TEST(RtfPictures, HexDataIsBoundedByThePictureBudget) {
   // The picture beyond the budget is dropped; the text after it and a small picture are read.
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(DataOf(*objects[0]), (std::vector<uint8_t>{1, 2}));
-  EXPECT_NE(rtftest::Chars(*run.Doc.ParAt(0)).find("after"), std::string::npos);
+  EXPECT_NE(rtftest::Chars(*run.Document.ParAt(0)).find("after"), std::string::npos);
 }
 
 TEST(RtfObjects, EmbeddedObjectWithItsPicture) {
@@ -128,11 +128,11 @@ TEST(RtfObjects, EmbeddedObjectWithItsPicture) {
   EXPECT_EQ(DataOf(object), kPngBytes);
   EXPECT_EQ(object.Width, 500);
   EXPECT_EQ(object.Height, 600);
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)).back(), 'z');
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)).back(), 'z');
   // Without a picture in its result an object cannot be shown and is dropped.
   TRtfRun bare(Rtf("{\\object\\objemb{\\*\\objdata 0102}{\\result text}}z"));
   EXPECT_TRUE(ObjectsInText(bare.Document).empty());
-  EXPECT_EQ(rtftest::Chars(*bare.Doc.ParAt(0)), "z");
+  EXPECT_EQ(rtftest::Chars(*bare.Document.ParAt(0)), "z");
 }
 
 TEST(RtfPictures, BulletPicturesOfLists) {
@@ -156,7 +156,7 @@ TEST(RtfHardening, EndsOfInput) {
     TRtfRun memory(text);
     TRtfRun file(text, true);
     EXPECT_TRUE(memory.Ok) << text;
-    EXPECT_EQ(rtftest::Chars(*memory.Doc.ParAt(0)).substr(0, 3), "abc") << text;
+    EXPECT_EQ(rtftest::Chars(*memory.Document.ParAt(0)).substr(0, 3), "abc") << text;
     EXPECT_EQ(memory.Text(), file.Text()) << text;
   }
 }

@@ -196,12 +196,12 @@ public:
 
   std::vector<std::string> Pars() const {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < Doc.ParCount(); ++i) out.push_back(Render(*Doc.ParAt(i)));
+    for (int32_t i = 0; i < Document.StoryCount(stMain); ++i) out.push_back(Render(*Document.ParAt(i)));
     return out;
   }
   std::string Text() const {
     std::string out;
-    for (int32_t i = 0; i < Doc.ParCount(); ++i) out += Chars(*Doc.ParAt(i));
+    for (int32_t i = 0; i < Document.StoryCount(stMain); ++i) out += Chars(*Document.ParAt(i));
     return out;
   }
 

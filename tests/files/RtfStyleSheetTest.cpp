@@ -49,12 +49,12 @@ TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
   EXPECT_EQ(styles[3]->BasedOn, 0);
   EXPECT_EQ(styles[4]->HotKey, 0x2000u | 0x4000u | 'K');
   // Paragraphs name their styles by index.
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psStyle], 2);
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psStyle], 1);
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psOutlineLevel], 0);
-  EXPECT_EQ(run.Doc.ParAt(2)->Format[psStyle], 0);
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psStyle], 2);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psStyle], 1);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psOutlineLevel], 0);
+  EXPECT_EQ(run.Document.ParAt(2)->Format[psStyle], 0);
   // Nothing of the sheet is text.
-  EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)), "custom|");
+  EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)), "custom|");
   // Without "\stloverrides" the styles are another program's.
   EXPECT_FALSE(run.State->StyleOverrides);
 }
@@ -70,8 +70,8 @@ TEST(RtfStyleSheet, NormalIsRedefinedInPlace) {
   // The redefined first style is based on nothing, so the loop through it is broken.
   EXPECT_EQ(styles[0]->BasedOn, -1);
   EXPECT_EQ(styles[1]->BasedOn, 0);
-  EXPECT_EQ(run.Doc.ParAt(0)->Format[psStyle], 0);
-  EXPECT_EQ(run.Doc.ParAt(1)->Format[psStyle], 1);
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psStyle], 0);
+  EXPECT_EQ(run.Document.ParAt(1)->Format[psStyle], 1);
 }
 
 TEST(RtfStyleSheet, BasedOnLoopsAreBrokenAndTogglesInvert) {
@@ -136,7 +136,7 @@ TEST(RtfStyleSheet, HyperlinkStyleInATableOfContentsWritesNoAttributes) {
   const std::string sheet = "{\\s0 Normal;}{\\*\\cs15\\ul\\cf2 Hyperlink;}{\\*\\cs16\\ul Other;}";
   TRtfRun run(Rtf(sheet, "{\\colortbl;\\red1\\green0\\blue0;\\red0\\green0\\blue255;}"
                          "{\\field{\\*\\fldinst TOC \\\\o}{\\fldrslt {\\cs15\\ul\\cf2 a}{\\cs16\\ul b}}}{\\cs15\\ul c}"));
-  const std::string par = rtftest::Render(*run.Doc.ParAt(0));
+  const std::string par = rtftest::Render(*run.Document.ParAt(0));
   // In the table of contents the link style's own underline is not restated; elsewhere it is.
   const size_t a = par.find('a');
   const size_t b = par.find('b');

@@ -48,7 +48,7 @@ std::string CellText(const TPar& par) {
 
 std::vector<std::string> CellTexts(const TRtfRun& run) {
   std::vector<std::string> out;
-  for (int32_t i = 0; i < run.Doc.ParCount(); ++i) out.push_back(CellText(*run.Doc.ParAt(i)));
+  for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) out.push_back(CellText(*run.Document.ParAt(i)));
   return out;
 }
 
@@ -61,8 +61,8 @@ TEST(RtfTables, RowsCellsAndTheirFormats) {
                   "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par"));
   ASSERT_TRUE(run.Ok);
   EXPECT_EQ(CellTexts(run), (Pars{"a^", "b^", "#", "after|", ""}));
-  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(run.Doc.ParAt(i)->Format[psInTable], 1) << i;
-  EXPECT_NE(run.Doc.ParAt(3)->Format[psInTable], 1);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(run.Document.ParAt(i)->Format[psInTable], 1) << i;
+  EXPECT_NE(run.Document.ParAt(3)->Format[psInTable], 1);
   const std::vector<const TTableRow*> rows = RowsInText(run.Document);
   ASSERT_EQ(rows.size(), 1u);
   const TTableRow& row = *rows[0];
@@ -127,11 +127,11 @@ TEST(RtfTables, AtMostSixtyThreeCells) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->CellCount, 63);
   // The 64th cell ends a paragraph instead.
-  EXPECT_EQ(CellText(*run.Doc.ParAt(62)), "c^");
-  EXPECT_EQ(CellText(*run.Doc.ParAt(63)), "c|");
-  EXPECT_EQ(CellText(*run.Doc.ParAt(64)), "#");
-  for (int32_t i = 0; i < run.Doc.ParCount(); ++i) {
-    const TPar& par = *run.Doc.ParAt(i);
+  EXPECT_EQ(CellText(*run.Document.ParAt(62)), "c^");
+  EXPECT_EQ(CellText(*run.Document.ParAt(63)), "c|");
+  EXPECT_EQ(CellText(*run.Document.ParAt(64)), "#");
+  for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) {
+    const TPar& par = *run.Document.ParAt(i);
     EXPECT_TRUE(CheckStream(par.Stream.Data(), par.Stream.Size(), 0).Ok()) << i;
   }
 }
@@ -164,7 +164,7 @@ TEST(RtfTables, ShapeTextFlattensTables) {
   ASSERT_TRUE(run.Ok);
   EXPECT_TRUE(RowsInText(run.Document).empty());
   EXPECT_EQ(CellTexts(run), (Pars{"ax|", "b"}));
-  EXPECT_NE(run.Doc.ParAt(1)->Format[psInTable], 1);
+  EXPECT_NE(run.Document.ParAt(1)->Format[psInTable], 1);
 }
 
 TEST(RtfSections, BreaksPageParametersAndBreakKinds) {
