@@ -180,7 +180,7 @@ void OdtReader::ReadParagraph(const TXML& element) {
     NumberedItem = false;
     return;
   }
-  ClearParaFormat(Par->Format);
+  ClearParaFormat(CurrentPar().Format);
   const bool heading = element.Name == "text:h";
   int32_t outline = heading ? 0 : 9;
   if (element.HasAttr("text:outline-level"))
@@ -194,26 +194,26 @@ void OdtReader::ReadParagraph(const TXML& element) {
   else if (const int32_t automatic = FindStyle(AutoParStyles, true, name); automatic >= 0) style = AutoParStyles[automatic];
   else if (documentStyles.Count() > 0) style = documentStyles[0];
   if (style != nullptr) {
-    Par->Format = style->ResolvedParFormat;
+    CurrentPar().Format = style->ResolvedParFormat;
     ParChar = style->ResolvedCharFormat;
   } else {
-    Par->Format = S.DefaultPar;
+    CurrentPar().Format = S.DefaultPar;
     ParChar = S.DefaultChar;
   }
-  FillUndefinedParSlots(Par->Format, DefaultParFormat);
+  FillUndefinedParSlots(CurrentPar().Format, DefaultParFormat);
   FillUndefinedCharSlots(ParChar, DefaultCharAttrs);
-  Par->Format[psOutlineLevel] = outline;
-  if (Par->Format[psList] == kUndefined) Par->Format[psList] = 0;
+  CurrentPar().Format[psOutlineLevel] = outline;
+  if (CurrentPar().Format[psList] == kUndefined) CurrentPar().Format[psList] = 0;
   static const TStyle kNoStyle(nullptr);
-  BindParagraphToList(Par->Format, style != nullptr ? *style : kNoStyle);
+  BindParagraphToList(CurrentPar().Format, style != nullptr ? *style : kNoStyle);
 
   LastWritten = DefaultCharAttrs;
   SpanChar = ParChar;
   EmitRunFormat();
 
   if (PendingContent.Size() > 0) {
-    Par->InsertStream(Par->Stream.Size(), PendingContent.Data(), PendingContent.Size());
-    if (Par->Format[psFirstIndent] != 0) AppendSpecial(ccTab);
+    CurrentPar().InsertStream(CurrentPar().Stream.Size(), PendingContent.Data(), PendingContent.Size());
+    if (CurrentPar().Format[psFirstIndent] != 0) AppendSpecial(ccTab);
     PendingContent.Clear();
   }
   if (style != nullptr) StartSectionForParagraph(*style);
@@ -223,7 +223,7 @@ void OdtReader::ReadParagraph(const TXML& element) {
   InParagraph = false;
 
   AppendSpecial(ccParMark);
-  Par = NewParagraph();
+  NewParagraph();
   ReadDeferred();
 }
 
@@ -330,9 +330,9 @@ void OdtReader::InsertText(const WideString& text) {
 }
 
 void OdtReader::ReadLineBreak() {
-  if (Par->Format[psAlignment] == paJustify && Par->Format[psTabs] == -1) {
+  if (CurrentPar().Format[psAlignment] == paJustify && CurrentPar().Format[psTabs] == -1) {
     bool hasTab = false;
-    for (int32_t i = 0; i < Par->CharCount(); ++i) hasTab = hasTab || Par->CharCodes.Data()[i] == ccTab;
+    for (int32_t i = 0; i < CurrentPar().CharCount(); ++i) hasTab = hasTab || CurrentPar().CharCodes.Data()[i] == ccTab;
     if (!hasTab) AppendSpecial(ccTab);
   }
   AppendSpecial(ccLineBreak);

@@ -81,9 +81,9 @@ TField* OdtReader::BeginField(int kind) {
 }
 
 void OdtReader::EndField(const TXML& element, TField& field) {
-  const int32_t before = Par->CharCount();
+  const int32_t before = CurrentPar().CharCount();
   ReadElements(element);
-  if (Par->CharCount() == before) InsertText(u" ");
+  if (CurrentPar().CharCount() == before) InsertText(u" ");
   AppendMark(rcRangeEnd, field);
 }
 
@@ -163,9 +163,9 @@ void OdtReader::ReadHyperlink(const TXML& element) {
   const TCharFormat savedParagraph = ParChar;
   const TCharFormat savedSpan = SpanChar;
   EmitRunFormat();
-  const int32_t before = Par->CharCount();
+  const int32_t before = CurrentPar().CharCount();
   ReadElements(element);
-  if (Par->CharCount() == before) InsertText(u" ");
+  if (CurrentPar().CharCount() == before) InsertText(u" ");
   ParChar = savedParagraph;
   SpanChar = savedSpan;
   EmitRunFormat();
@@ -191,7 +191,7 @@ void OdtReader::ReadBookmark(const TXML& element) {
       TField& bookmark = **it;
       OpenBookmarks.erase(std::next(it).base());
       TPar* previous = ParInList(ParCountInList() - 2);
-      if (Par->CharCount() == 0 && previous != nullptr && !ParStartsWithField(*Par, bookmark))
+      if (CurrentPar().CharCount() == 0 && previous != nullptr && !ParStartsWithField(CurrentPar(), bookmark))
         previous->AppendRecord(rcRangeEnd, static_cast<int32_t>(bookmark.Handle));
       else
         AppendMark(rcRangeEnd, bookmark);
@@ -205,13 +205,13 @@ void OdtReader::WriteNoteCitation(const TXML& note, bool automatic) {
     AppendSpecial(ccNoteRef);
     return;
   }
-  const int32_t before = Par->CharCount();
+  const int32_t before = CurrentPar().CharCount();
   ReadElements(note.FindChild("text:note-citation"));
-  if (Par->CharCount() == before) InsertText(u"?");
+  if (CurrentPar().CharCount() == before) InsertText(u"?");
 }
 
 void OdtReader::ReadNote(const TXML& element, int mode) {
-  if (Mode != 0 || Fragment || StoryList != nullptr) return;
+  if (Mode != 0 || Fragment || InStory()) return;
   const bool inParagraph = InParagraph;
   InParagraph = false;
   const TXML& citation = element.FindChild("text:note-citation");
@@ -230,8 +230,7 @@ void OdtReader::ReadNote(const TXML& element, int mode) {
   AppendMark(rcRangeEnd, *reference);
 
   Mode = mode;
-  TStoryScope scope;
-  BeginStory(scope);
+  OpenStory();
   TField* body = NewField(rtNoteText);
   body->Reference = reference;
   reference->NoteText = body;
@@ -245,8 +244,8 @@ void OdtReader::ReadNote(const TXML& element, int mode) {
   AppendMark(rcRangeEnd, *label);
   // What was written goes to the start of the note's first paragraph.
   PendingContent.Clear();
-  PendingContent.AppendMemory(Par->Stream);
-  Par->AssignStream(nullptr, 0);
+  PendingContent.AppendMemory(CurrentPar().Stream);
+  CurrentPar().DeleteStream(0, CurrentPar().Stream.Size());
 
   const TCharFormat paragraph = ParChar;
   const TCharFormat span = SpanChar;
@@ -263,20 +262,19 @@ void OdtReader::ReadNote(const TXML& element, int mode) {
   CurrentList = list;
   ListDepth = depth;
 
-  if (!scope.Pars.empty() && scope.Pars.back()->CharCount() == 0 && scope.Pars.back()->Stream.Size() == 0)
-    scope.Pars.pop_back();
-  if (scope.Pars.empty()) {
-    Par = NewParagraph();
-    Par->InsertStream(0, PendingContent.Data(), PendingContent.Size());
+  DropEmptyLastParagraph();
+  if (ParCountInList() == 1 && CurrentPar().CharCount() == 0) {
+    // The body made no paragraph: one with the note mark and a space.
+    TPar& only = CurrentPar();
+    only.DeleteStream(0, only.Stream.Size());
+    only.InsertStream(0, PendingContent.Data(), PendingContent.Size());
     InsertText(u" ");
     AppendSpecial(ccParMark);
   }
   PendingContent.Clear();
-  Par = scope.Pars.back().get();
   AppendMark(rcRangeEnd, *body);
   body->Endnote = mode == 2 ? 1 : 0;
-  EndStory(scope);
-  for (auto& par : scope.Pars) StoryPars[mode == 2 ? stEndnotes : stFootnotes].push_back(std::move(par));
+  CloseStory(mode == 2 ? stEndnotes : stFootnotes);
   Mode = 0;
   InParagraph = inParagraph;
 }

@@ -1,69 +1,42 @@
-// The OpenDocument reader's writes into the document: paragraphs, records, range objects and
-// the paragraph lists of stories. Every change the reader makes to paragraphs passes here.
+// The OpenDocument reader's writes into the document, all through the document builder:
+// paragraphs, records, range-object marks and the stories of notes, headers and footers.
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "files/LoadState.h"
+#include "files/DocBuilder.h"
 #include "formats/odt/OdtReader.h"
 
-TPar* OdtReader::NewParagraph() {
-  TPar* par;
-  if (StoryList != nullptr) {
-    StoryList->push_back(std::make_unique<TPar>(&D));
-    par = StoryList->back().get();
-  } else {
-    par = S.Doc.AppendPar();
-  }
-  par->Format = DefaultParFormat;
-  return par;
-}
+TPar& OdtReader::CurrentPar() const { return Builder->Par(); }
 
-void OdtReader::AppendRecord(uint8_t code, int32_t value) { Par->AppendRecord(code, value); }
+void OdtReader::NewParagraph() { Builder->StartParagraph(DefaultParFormat, false); }
 
-void OdtReader::AppendBytes(std::string_view bytes) {
-  if (!bytes.empty()) Par->AppendText(bytes);
-}
+void OdtReader::AppendRecord(uint8_t code, int32_t value) { Builder->AppendRecord(code, value); }
 
-void OdtReader::AppendSpecial(uint8_t kind) { Par->AppendRecord(rcSpecialChar, kind); }
+void OdtReader::AppendBytes(std::string_view bytes) { Builder->AppendText(bytes); }
+
+void OdtReader::AppendSpecial(uint8_t kind) { Builder->AppendSpecial(kind); }
 
 TField* OdtReader::NewField(uint8_t type) { return D.NewField(type); }
 
 void OdtReader::AppendMark(uint8_t code, const TField& field) {
-  Par->AppendRecord(code, static_cast<int32_t>(field.Handle));
+  if (code == rcRangeStart) Builder->MarkStart(field);
+  else Builder->MarkEnd(field);
 }
 
-int32_t OdtReader::ParCountInList() const {
-  return StoryList != nullptr ? static_cast<int32_t>(StoryList->size()) : S.Doc.ParCount();
-}
+int32_t OdtReader::ParCountInList() const { return Builder->ParCount(); }
 
-TPar* OdtReader::ParInList(int32_t index) const {
-  if (index < 0 || index >= ParCountInList()) return nullptr;
-  return StoryList != nullptr ? (*StoryList)[static_cast<size_t>(index)].get() : S.Doc.ParAt(index);
-}
+TPar* OdtReader::ParInList(int32_t index) const { return Builder->ParAt(index); }
 
-void OdtReader::DropLastParInList() {
-  if (StoryList != nullptr) {
-    if (!StoryList->empty()) StoryList->pop_back();
-  } else if (S.Doc.ParCount() > 1) {
-    S.Doc.DeleteLastPar();
-  }
-  Par = ParInList(ParCountInList() - 1);
-}
+void OdtReader::OpenStory() { Builder->OpenStory(DefaultParFormat); }
 
-void OdtReader::BeginStory(TStoryScope& scope) {
-  scope.SavedList = StoryList;
-  scope.SavedPar = Par;
-  StoryList = &scope.Pars;
-  Par = NewParagraph();
-}
+void OdtReader::CloseStory(int32_t story) { Builder->CloseStory(story); }
 
-void OdtReader::EndStory(TStoryScope& scope) {
-  StoryList = scope.SavedList;
-  Par = scope.SavedPar;
-}
+bool OdtReader::InStory() const { return Builder->InStory(); }
+
+void OdtReader::DropEmptyLastParagraph() { Builder->DropEmptyLastParagraph(); }
 
 bool OdtReader::ParEndsWithSectionBreak(const TPar& par) const {
   const int32_t count = par.CharCount();

@@ -17,6 +17,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "files/DocBuilder.h"
 #include "files/LoadFixups.h"
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
@@ -99,7 +100,7 @@ std::string OdtReader::Narrow(const WideString& text) {
 
 OdtReader::OdtReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
     : S(state), D(doc), Package(package), Content(&XmlNull()), StylesRoot(&XmlNull()), CommonTextStyles(&doc),
-      AutoParStyles(&doc), AutoTextStyles(&doc) {
+      AutoParStyles(&doc), AutoTextStyles(&doc), Builder(std::make_unique<TDocBuilder>(doc, DefaultCharAttrs)) {
   Fragment = state.Options.SecondaryStory || state.Dispatcher.InsertingContent();
 }
 
@@ -127,8 +128,6 @@ bool OdtReader::Read() {
   WalkerDepth = 0;
   TocLevel = 9;
 
-  Par = S.Doc.ParAt(S.Doc.ParCount() - 1);
-  if (Par == nullptr) Par = NewParagraph();
   ReadStyles();
   SpanChar = DefaultCharAttrs;
   ReadElements(Content->FindChild("office:body").FindChild("office:text"));
@@ -179,39 +178,30 @@ void OdtReader::ReadMeta(const TXML& meta) {
 }
 
 void OdtReader::Finish() {
-  // A document that ends with a section break: no empty paragraph and no empty section after it.
-  const int32_t count = S.Doc.ParCount();
-  if (count > 1 && S.Doc.ParAt(count - 1)->CharCount() == 0) {
-    TPar& previous = *S.Doc.ParAt(count - 2);
-    if (TSection* closed = previous.GetSectionBreak(); closed != nullptr && D.SectionCount() > 1) {
-      TSection* last = D.SectionAt(D.SectionCount() - 1);
-      if (last != closed) {
-        S.Doc.DeleteLastPar();
-        Par = &previous;
-        // The break becomes an ordinary paragraph end; the closed section is the last one.
-        TStreamWalker walker(previous.Stream);
-        TStreamItem item;
-        int32_t offset = -1;
-        while (walker.Next(item))
-          if (item.Kind == TStreamItemKind::Record && item.Code == rcSectionBreak) offset = item.Offset;
-        if (offset >= 0) {
-          previous.DeleteStream(offset, kRecordSize);
-          previous.InsertRecord(offset, rcSpecialChar, ccParMark);
-        }
-        D.DeleteSection(last);
-      }
-    }
-  }
-  for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
-    for (const auto& scratch : StoryPars[story]) {
-      TPar* par = D.AppendPar(story, scratch->Format);
-      if (par != nullptr) par->AssignStream(scratch->Stream.Data(), scratch->Stream.Size());
-    }
-    StoryPars[story].clear();
-  }
   ResolveOutlineLinks();
   if (ChapterFieldsMade) ResolveChapterFields();
-  UpdateRangePositions(D);
+  Builder->Finish();
+  // A document that ends with a section break: no empty paragraph and no empty section after it.
+  const int32_t count = D.StoryCount(stMain);
+  if (count > 1 && D.ParAt(count - 1)->CharCount() == 0 && D.SectionCount() > 1) {
+    TPar& previous = *D.ParAt(count - 2);
+    TSection* closed = previous.GetSectionBreak();
+    TSection* last = D.SectionAt(D.SectionCount() - 1);
+    if (closed != nullptr && last != closed && D.DeletePars(count - 1, 1)) {
+      // The break becomes an ordinary paragraph end; the closed section is the last one.
+      TStreamWalker walker(previous.Stream);
+      TStreamItem item;
+      int32_t offset = -1;
+      while (walker.Next(item))
+        if (item.Kind == TStreamItemKind::Record && item.Code == rcSectionBreak) offset = item.Offset;
+      if (offset >= 0) {
+        previous.DeleteStream(offset, kRecordSize);
+        previous.InsertRecord(offset, rcSpecialChar, ccParMark);
+      }
+      D.DeleteSection(last);
+      UpdateRangePositions(D);
+    }
+  }
 }
 
 // ---- the entry
@@ -242,12 +232,11 @@ TDocPicture* OdtReader::LoadPicture(const WideString& href) {
 }
 
 bool ReadOdtDocument(TLoadState& state) {
-  TDoc* doc = state.Doc.Document();
+  TDoc* doc = &state.Doc.Document();
   auto fail = [&] {
     ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
     return false;
   };
-  if (doc == nullptr) return fail();
   std::unique_ptr<TUnpackedZip> owned;
   TUnpackedZip* package = nullptr;
   if (state.Package) {

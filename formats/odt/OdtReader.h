@@ -25,6 +25,7 @@
 
 class TAutoList;
 class TDoc;
+class TDocBuilder;
 class TDocPicture;
 class TField;
 class TLoadState;
@@ -128,27 +129,23 @@ public:
   void ReadSettings(const TXML& root);
   void ReadMeta(const TXML& meta);
 
-  // ---- writing into the model (OdtModel.cpp): the one place that changes paragraphs
+  // ---- writing into the model (OdtModel.cpp): everything goes through the document builder
 
-  TPar* NewParagraph();
+  TPar& CurrentPar() const;
+  void NewParagraph();
   void AppendRecord(uint8_t code, int32_t value);
   void AppendBytes(std::string_view bytes);
   void AppendSpecial(uint8_t kind);
   TField* NewField(uint8_t type);
   void AppendMark(uint8_t code, const TField& field);
-  // The paragraph list being filled: the main text or a story's scratch list.
+  // The paragraph list being filled: the main text or the open story.
   int32_t ParCountInList() const;
   TPar* ParInList(int32_t index) const;
-  void DropLastParInList();
-  // Paragraphs a header, footer or note is read into, in place of the main text.
-  struct TStoryScope {
-    std::vector<std::unique_ptr<TPar>> Pars;
-    std::vector<std::unique_ptr<TPar>>* SavedList = nullptr;
-    TPar* SavedPar = nullptr;
-  };
-  void BeginStory(TStoryScope& scope);
-  void EndStory(TStoryScope& scope);
-  // Whether a paragraph's written content holds anything but its end.
+  // Stories: a header, footer or note is read into paragraphs of its own.
+  void OpenStory();
+  void CloseStory(int32_t story);
+  bool InStory() const;
+  void DropEmptyLastParagraph();
   bool ParEndsWithSectionBreak(const TPar& par) const;
   // Turns the final paragraph end of a paragraph into a break that closes the section.
   void EndParWithSectionBreak(TPar& par, TSection& section);
@@ -212,8 +209,6 @@ public:
   std::map<const TField*, int32_t> LinkTocLevel;
   std::vector<TField*> OpenBookmarks;
 
-  TPar* Par = nullptr;
-  std::vector<std::unique_ptr<TPar>>* StoryList = nullptr;
-  std::vector<std::unique_ptr<TPar>> StoryPars[4];
+  std::unique_ptr<TDocBuilder> Builder;
   bool Fragment = false;
 };

@@ -9,6 +9,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "files/DocBuilder.h"
 #include "files/LoadState.h"
 #include "formats/odt/OdtReader.h"
 
@@ -29,7 +30,7 @@ TSection* PreviousSection(TDoc& doc, const TSection& section) {
 }  // namespace
 
 void OdtReader::StartSectionForParagraph(const TStyle& style) {
-  if (Mode != 0 || Fragment || StoryList != nullptr) return;
+  if (Mode != 0 || Fragment || InStory()) return;
   const bool firstParagraph = ParCountInList() == 1;
   if (!MasterPending) {
     const auto master = MasterPageOf.find(&style);
@@ -55,7 +56,7 @@ void OdtReader::StartSectionForParagraph(const TStyle& style) {
       TSection* added = D.AddSection();
       SetStartKind(D, *added, sbNewPage);
       // A page break before the paragraph is what the new section does.
-      Par->Format[psPageBreakBefore] = 0;
+      CurrentPar().Format[psPageBreakBefore] = 0;
     }
   }
   TSection& last = *D.SectionAt(D.SectionCount() - 1);
@@ -128,15 +129,13 @@ void OdtReader::ReadHeaderFooter(const TXML& element, int slot, TSection& sectio
   if (element.IsNull()) {
     if (previous == nullptr || previous->HeaderFooter[slot] == nullptr) return;
     // An empty container, so that the previous section's header or footer does not carry on.
-    TStoryScope scope;
-    BeginStory(scope);
+    OpenStory();
     TField* container = NewField(rtHeaderFooter);
     AppendMark(rcRangeStart, *container);
     AppendSpecial(ccParMark);
     AppendMark(rcRangeEnd, *container);
     section.HeaderFooter[slot] = container;
-    EndStory(scope);
-    for (auto& par : scope.Pars) StoryPars[stHeadersFooters].push_back(std::move(par));
+    CloseStory(stHeadersFooters);
     return;
   }
   const bool inParagraph = InParagraph;
@@ -147,32 +146,24 @@ void OdtReader::ReadHeaderFooter(const TXML& element, int slot, TSection& sectio
   const int32_t depth = ListDepth;
   CurrentList = nullptr;
   ListDepth = -1;
-  TStoryScope scope;
-  BeginStory(scope);
+  OpenStory();
   TField* container = NewField(rtHeaderFooter);
   AppendMark(rcRangeStart, *container);
   ReadElements(element);
   ReadDeferred();
-  // The last paragraph is the empty one the last paragraph end opened; its marks go before it.
-  if (scope.Pars.size() > 1 && scope.Pars.back()->CharCount() == 0) {
-    TStreamWalker walker(scope.Pars.back()->Stream);
-    TStreamItem item;
-    TPar& before = *scope.Pars[scope.Pars.size() - 2];
-    while (walker.Next(item))
-      if (item.Kind == TStreamItemKind::Record && item.Code == rcRangeEnd) before.AppendRecord(rcRangeEnd, item.Value);
-    scope.Pars.pop_back();
-  }
-  const bool filled = !scope.Pars.empty() && (scope.Pars.size() > 1 || scope.Pars.back()->CharCount() > 0);
+  // The last paragraph is the empty one the last paragraph end opened.
+  DropEmptyLastParagraph();
+  const bool filled = ParCountInList() > 1 || CurrentPar().CharCount() > 0;
   if (filled) {
-    Par = scope.Pars.back().get();
-    if (Par->CharCount() == 0 || !IsParEndCharCode(Par->CharCodes.Data()[Par->CharCount() - 1])) AppendSpecial(ccParMark);
+    TPar& last = CurrentPar();
+    if (last.CharCount() == 0 || !IsParEndCharCode(last.CharCodes.Data()[last.CharCount() - 1]))
+      AppendSpecial(ccParMark);
     AppendMark(rcRangeEnd, *container);
     section.HeaderFooter[slot] = container;
-    for (auto& par : scope.Pars) StoryPars[stHeadersFooters].push_back(std::move(par));
+    CloseStory(stHeadersFooters);
   } else {
-    D.DeleteField(container);
+    CloseStory(TDocBuilder::kDropStory);  // the container goes with it
   }
-  EndStory(scope);
   CurrentList = list;
   ListDepth = depth;
   Mode = mode;
@@ -220,7 +211,7 @@ void OdtReader::ReadColumns(const TXML& properties, TSection& section) {
 }
 
 void OdtReader::ReadTextSection(const TXML& element) {
-  if (Mode != 0 || SectionOpen || Fragment || StoryList != nullptr) {
+  if (Mode != 0 || SectionOpen || Fragment || InStory()) {
     ReadElements(element);
     return;
   }
