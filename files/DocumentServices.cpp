@@ -9,7 +9,7 @@
 #include "document/Pagination.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 #include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {

@@ -34,7 +34,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/DocumentServices.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 #include "platform/Region.h"
 #include "platform/ui/QtCanvas.h"
 
