@@ -15,7 +15,7 @@
 #include "document/Section.h"
 #include "document/StyleManager.h"
 #include "files/LoadState.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReaderState.h"
 #include "formats/odt/OdtReader.h"
 
 namespace {

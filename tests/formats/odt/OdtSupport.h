@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/LoadFakes.h"
-#include "files/RtfReaderSupport.h"
+#include "files/rtf/RtfReaderSupport.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
