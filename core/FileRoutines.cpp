@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/CivilDays.h"
 #include "platform/PrivateTemp.h"
 #include "platform/Trash.h"
 
@@ -38,22 +39,14 @@ std::string Grouped(double value, int decimals, char decimalSeparator) {
   return text;
 }
 
-// Days since 30 December 1899 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468 + 25569;  // 25569 = 1970-01-01
-}
+// Days from 1 January 1970 back to the zero date, 30 December 1899.
+constexpr int64_t kUnixEpochDays = 25569;
 
 double LocalDateTime(std::time_t t, bool dosResolution) {
   std::tm local {};
   ::localtime_r(&t, &local);
   if (dosResolution) local.tm_sec -= local.tm_sec % 2;
-  const int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                     static_cast<unsigned>(local.tm_mday));
+  const int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + kUnixEpochDays;
   return static_cast<double>(days) + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }
 

@@ -1,5 +1,7 @@
 #include "core/KerningPairs.h"
 
+#include "platform/ByteOrder.h"
+
 TKerningManager* KerningManager = nullptr;
 
 TKerningPairs::TKerningPairs(const TFontFormat& format, int32_t height, const std::vector<TKernPair>& pairs)
@@ -27,10 +29,9 @@ TKerningPairs::TKerningPairs(const TFontFormat& format, int32_t height, const st
 TKernPair TKerningPairs::Pair(int32_t index) const {
   const uint8_t* r = Data() + static_cast<size_t>(index) * 8;
   TKernPair p;
-  p.First = static_cast<uint16_t>(r[0] | (r[1] << 8));
-  p.Second = static_cast<uint16_t>(r[2] | (r[3] << 8));
-  p.Amount = static_cast<int32_t>(static_cast<uint32_t>(r[4]) | (static_cast<uint32_t>(r[5]) << 8) |
-                                  (static_cast<uint32_t>(r[6]) << 16) | (static_cast<uint32_t>(r[7]) << 24));
+  p.First = ReadLE16(r);
+  p.Second = ReadLE16(r + 2);
+  p.Amount = static_cast<int32_t>(ReadLE32(r + 4));
   return p;
 }
 

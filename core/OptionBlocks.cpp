@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <zlib.h>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 const char kDigits[] = "0123456789abcdef";
@@ -37,7 +39,7 @@ void AppendUint32Hex(AnsiString& out, uint32_t v) {
 std::vector<uint32_t> Uint32s(const std::vector<uint8_t>& bytes) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
-    out.push_back(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (static_cast<uint32_t>(bytes[i + 3]) << 24));
+    out.push_back(ReadLE32(bytes.data() + i));
   return out;
 }
 
@@ -56,7 +58,7 @@ struct TReader {
   }
   bool Uint32(uint32_t& v) {
     if (Data.size() - Pos < 4 || Pos > Data.size()) return false;
-    v = Data[Pos] | (Data[Pos + 1] << 8) | (Data[Pos + 2] << 16) | (static_cast<uint32_t>(Data[Pos + 3]) << 24);
+    v = ReadLE32(Data.data() + Pos);
     Pos += 4;
     return true;
   }

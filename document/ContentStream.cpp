@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "platform/ByteOrder.h"
 
 bool IsSpecialCharKind(int32_t kind) {
   switch (kind) {
@@ -52,10 +53,7 @@ THandleKind HandleKindOfRecord(uint8_t code) {
 }
 
 int32_t RecordValueAt(const uint8_t* record) {
-  return static_cast<int32_t>(static_cast<uint32_t>(record[3]) |
-                              static_cast<uint32_t>(record[4]) << 8 |
-                              static_cast<uint32_t>(record[5]) << 16 |
-                              static_cast<uint32_t>(record[6]) << 24);
+  return static_cast<int32_t>(ReadLE32(record + 3));
 }
 
 namespace {

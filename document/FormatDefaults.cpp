@@ -1,10 +1,6 @@
 #include "document/FormatDefaults.h"
 
-#include <memory>
-#include <stdexcept>
-
 #include "core/FontManager.h"
-#include "core/Memory.h"
 
 namespace {
 
@@ -33,15 +29,6 @@ constexpr TCharFormat MakeBoldCharAttrs(int32_t language) {
   return f;
 }
 
-constexpr TParFormat MakeDefaultParFormat() {
-  TParFormat f{};
-  f[psLineSpacing] = 240;
-  f[psLineMultiple] = 1;
-  f[psOutlineLevel] = 9;
-  f[psTabs] = -1;
-  return f;
-}
-
 constexpr TParFormat MakeStyleParBase(int32_t widowControl) {
   TParFormat f = MakeDefaultParFormat();
   f[psFirstIndent] = kUndefined;
@@ -58,10 +45,6 @@ constexpr TParFormat MakeTableCellParFormat() {
   return f;
 }
 
-std::unique_ptr<TMemory> gLineScratch;
-std::unique_ptr<TMemory> gWriterOutput;
-std::unique_ptr<uint8_t[]> gDocLoadBuffer;
-
 }  // namespace
 
 TCharFormat DefaultCharAttrs = MakeDefaultCharAttrs(0);
@@ -71,7 +54,6 @@ TParFormat DefaultParFormat = MakeDefaultParFormat();
 TParFormat StyleParBase = MakeStyleParBase(0);
 TParFormat StyleParBaseWidow = MakeStyleParBase(1);
 TParFormat TableCellParFormat = MakeTableCellParFormat();
-TCharFormat ScratchCharFormat{};
 
 void InitDocumentModel(int32_t userLanguage) {
   const int32_t language = userLanguage & 0xFFFF;
@@ -82,41 +64,10 @@ void InitDocumentModel(int32_t userLanguage) {
   StyleParBase = MakeStyleParBase(0);
   StyleParBaseWidow = MakeStyleParBase(1);
   TableCellParFormat = MakeTableCellParFormat();
-  ScratchCharFormat = TCharFormat{};
   // The font manager is made before the document unit starts: paragraphs start in its serif
   // font ("Times New Roman"), not in whatever face happens to be font 0.
   if (FontManager && FontManager->SerifFont() >= 0) {
     DefaultCharAttrs[csFont] = FontManager->SerifFont();
     BoldCharAttrs[csFont] = FontManager->SerifFont();
   }
-
-  if (!gLineScratch) {
-    gLineScratch = std::make_unique<TMemory>();
-    gLineScratch->SetSize(512);
-  }
-  if (!gWriterOutput) gWriterOutput = std::make_unique<TMemory>();
-  if (!gDocLoadBuffer) {
-    gDocLoadBuffer = std::make_unique<uint8_t[]>(kDocLoadBufferSize);  // zero-filled
-  }
-}
-
-void DoneDocumentModel() {
-  gLineScratch.reset();
-  gWriterOutput.reset();
-  gDocLoadBuffer.reset();
-}
-
-TMemory& LineScratchMemory() {
-  if (!gLineScratch) throw std::logic_error("document model not initialised");
-  return *gLineScratch;
-}
-
-TMemory& WriterOutput() {
-  if (!gWriterOutput) throw std::logic_error("document model not initialised");
-  return *gWriterOutput;
-}
-
-uint8_t* DocLoadBuffer() {
-  if (!gDocLoadBuffer) throw std::logic_error("document model not initialised");
-  return gDocLoadBuffer.get();
 }

@@ -1,14 +1,12 @@
 #pragma once
-// The process-wide default format records and the document unit's shared buffers.
+// The process-wide default format records.
 //
 // The records hold their documented values from the start; InitDocumentModel puts in the
-// user's default language and creates the buffers, DoneDocumentModel frees them.
+// user's default language and the font manager's serif font.
 #include <cstdint>
 
 #include "document/CharFormat.h"
 #include "document/ParFormat.h"
-
-class TMemory;
 
 // The attribute state at the start of every paragraph; readers, writers and typing start here.
 extern TCharFormat DefaultCharAttrs;
@@ -19,27 +17,23 @@ extern TCharFormat StyleCharBase;
 extern TCharFormat BoldCharAttrs;
 // New paragraphs, readers, notes, headers and footers.
 extern TParFormat DefaultParFormat;
+// What DefaultParFormat holds: single line spacing, body-text outline level, no tab stops. The
+// RTF writer writes paragraph formats against it.
+constexpr TParFormat MakeDefaultParFormat() {
+  TParFormat f{};
+  f[psLineSpacing] = 240;
+  f[psLineMultiple] = 1;
+  f[psOutlineLevel] = 9;
+  f[psTabs] = -1;
+  return f;
+}
 // What style sheets are written against: the rich-text writer takes the first, the Word binary
 // writer the second (widow control on).
 extern TParFormat StyleParBase;
 extern TParFormat StyleParBaseWidow;
 // Paragraphs created inside table cells.
 extern TParFormat TableCellParFormat;
-// The line formatter's working attribute record.
-extern TCharFormat ScratchCharFormat;
-
-// The file reader's read window: 64 KB of data, up to 31 bytes carried over from the previous
-// window and a zero 32-bit word behind the data.
-inline constexpr int32_t kDocLoadBufferSize = 65571;
-inline constexpr int32_t kDocLoadBufferGuard = 65567;
 
 // Fills the records (the default language is the low 16 bits of the user's default locale; the
-// font is the font manager's serif font when the manager exists) and creates the shared
-// buffers. Calling it again refills the records and keeps the buffers.
+// font is the font manager's serif font when the manager exists); calling it again refills them.
 void InitDocumentModel(int32_t userLanguage);
-void DoneDocumentModel();
-
-// The shared buffers; valid between InitDocumentModel and DoneDocumentModel.
-TMemory& LineScratchMemory();  // 512 bytes, line formatting and painting
-TMemory& WriterOutput();       // the document writers' output
-uint8_t* DocLoadBuffer();      // kDocLoadBufferSize bytes

@@ -1,6 +1,7 @@
 #include "document/ParFormat.h"
 
 #include "core/Memory.h"
+#include "platform/ByteOrder.h"
 
 void ClearParaFormat(TParFormat& format) {
   for (int32_t& slot : format.Slots) slot = kUndefined;
@@ -42,9 +43,6 @@ void AppendParFormat(TMemory& target, const TParFormat& format) {
 
 void ReadParFormat(const uint8_t* bytes, TParFormat& format) {
   for (int i = 0; i < kParSlotCount; ++i) {
-    const uint8_t* p = bytes + 4 * i;
-    format[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                     static_cast<uint32_t>(p[2]) << 16 |
-                                     static_cast<uint32_t>(p[3]) << 24);
+    format[i] = static_cast<int32_t>(ReadLE32(bytes + 4 * i));
   }
 }

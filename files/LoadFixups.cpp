@@ -23,6 +23,7 @@
 #include "document/PictureServices.h"
 #include "document/TableRow.h"
 #include "files/LoadState.h"
+#include "platform/ByteOrder.h"
 
 TPictureDownloader::~TPictureDownloader() = default;
 
@@ -30,15 +31,8 @@ namespace {
 
 constexpr int kFieldIncludePicture = 67;
 
-int32_t BigEndian32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
-}
-
-int32_t LittleEndian32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[1]) << 8 | p[0]);
-}
+int32_t BigEndian32(const uint8_t* p) { return static_cast<int32_t>(ReadBE32(p)); }
+int32_t LittleEndian32(const uint8_t* p) { return static_cast<int32_t>(ReadLE32(p)); }
 
 // Removes a field's marks from the text and the field from the document.
 void DeleteFieldMarks(TDoc& doc, TField* field) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/FileService.h"
 
 namespace {
@@ -14,13 +15,6 @@ constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kNoStream = 0xFFFFFFFF;
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr int kHeaderDifatEntries = 109;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -64,23 +58,23 @@ bool TCompoundFile::BuildChain(const std::vector<uint32_t>& table, uint32_t star
 }
 
 bool TCompoundFile::ReadDifatAndFat(const uint8_t* header) {
-  const uint32_t fatSectors = Get32(header + 0x2C);
-  uint32_t difatSector = Get32(header + 0x44);
-  const uint32_t difatSectors = Get32(header + 0x48);
+  const uint32_t fatSectors = ReadLE32(header + 0x2C);
+  uint32_t difatSector = ReadLE32(header + 0x44);
+  const uint32_t difatSectors = ReadLE32(header + 0x48);
   if (fatSectors == 0 || fatSectors > FSectorCount || difatSectors > FSectorCount) return false;
 
   std::vector<uint32_t> fatSectorList;
   fatSectorList.reserve(fatSectors);
   for (int i = 0; i < kHeaderDifatEntries && fatSectorList.size() < fatSectors; ++i)
-    fatSectorList.push_back(Get32(header + 0x4C + 4 * i));
+    fatSectorList.push_back(ReadLE32(header + 0x4C + 4 * i));
 
   std::vector<uint8_t> sector(FSectorSize);
   const uint32_t perDifat = FSectorSize / 4 - 1;
   for (uint32_t n = 0; n < difatSectors && fatSectorList.size() < fatSectors; ++n) {
     if (!ReadSector(difatSector, sector.data())) return false;
     for (uint32_t i = 0; i < perDifat && fatSectorList.size() < fatSectors; ++i)
-      fatSectorList.push_back(Get32(sector.data() + 4 * i));
-    difatSector = Get32(sector.data() + 4 * perDifat);
+      fatSectorList.push_back(ReadLE32(sector.data() + 4 * i));
+    difatSector = ReadLE32(sector.data() + 4 * perDifat);
   }
   if (fatSectorList.size() < fatSectors) return false;
 
@@ -88,7 +82,7 @@ bool TCompoundFile::ReadDifatAndFat(const uint8_t* header) {
   FFat.assign(static_cast<size_t>(fatSectors) * perSector, kFreeSector);
   for (uint32_t n = 0; n < fatSectors; ++n) {
     if (!ReadSector(fatSectorList[n], sector.data())) return false;
-    for (uint32_t i = 0; i < perSector; ++i) FFat[n * perSector + i] = Get32(sector.data() + 4 * i);
+    for (uint32_t i = 0; i < perSector; ++i) FFat[n * perSector + i] = ReadLE32(sector.data() + 4 * i);
   }
   return true;
 }
@@ -104,17 +98,17 @@ bool TCompoundFile::ReadDirectory(uint32_t firstSector) {
     for (uint32_t i = 0; i < perSector; ++i) {
       const uint8_t* p = sector.data() + 128 * i;
       TEntry entry;
-      const uint16_t nameBytes = Get16(p + 64);
+      const uint16_t nameBytes = ReadLE16(p + 64);
       if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0)
-        for (int c = 0; c < nameBytes / 2 - 1; ++c) entry.Name += static_cast<char16_t>(Get16(p + 2 * c));
+        for (int c = 0; c < nameBytes / 2 - 1; ++c) entry.Name += static_cast<char16_t>(ReadLE16(p + 2 * c));
       entry.Type = p[66];
       auto link = [](uint32_t value) { return value == kNoStream || value > 0x7FFFFFFF ? -1 : static_cast<int32_t>(value); };
-      entry.Left = link(Get32(p + 68));
-      entry.Right = link(Get32(p + 72));
-      entry.Child = link(Get32(p + 76));
-      entry.Start = Get32(p + 116);
+      entry.Left = link(ReadLE32(p + 68));
+      entry.Right = link(ReadLE32(p + 72));
+      entry.Child = link(ReadLE32(p + 76));
+      entry.Start = ReadLE32(p + 116);
       // Version 3 files may leave garbage in the high half of the size.
-      entry.Size = FSectorSize == 512 ? Get32(p + 120) : Get64(p + 120);
+      entry.Size = FSectorSize == 512 ? ReadLE32(p + 120) : ReadLE64(p + 120);
       FEntries.push_back(std::move(entry));
     }
   }
@@ -131,7 +125,7 @@ bool TCompoundFile::ReadMiniFat(uint32_t firstSector, uint32_t count) {
   FMiniFat.reserve(chain.size() * perSector);
   for (uint32_t s : chain) {
     if (!ReadSector(s, sector.data())) return false;
-    for (uint32_t i = 0; i < perSector; ++i) FMiniFat.push_back(Get32(sector.data() + 4 * i));
+    for (uint32_t i = 0; i < perSector; ++i) FMiniFat.push_back(ReadLE32(sector.data() + 4 * i));
   }
   // The mini stream lives in the root entry's chain.
   return BuildChain(FFat, FEntries[0].Start, FFat.size(), FMiniStreamChain);
@@ -145,19 +139,19 @@ bool TCompoundFile::Open() {
   FFileSize = FFile.Size();
   uint8_t header[512];
   if (FFileSize < 512 || FFile.ReadAt(0, header, 512) != 512) return false;
-  if (!HasCompoundFileSignature(header, 512) || Get16(header + 0x1C) != 0xFFFE) return false;
-  const uint16_t sectorShift = Get16(header + 0x1E);
-  if ((sectorShift != 9 && sectorShift != 12) || Get16(header + 0x20) != 6) return false;
+  if (!HasCompoundFileSignature(header, 512) || ReadLE16(header + 0x1C) != 0xFFFE) return false;
+  const uint16_t sectorShift = ReadLE16(header + 0x1E);
+  if ((sectorShift != 9 && sectorShift != 12) || ReadLE16(header + 0x20) != 6) return false;
   FSectorSize = 1u << sectorShift;
   FSectorCount = FFileSize <= FSectorSize
                      ? 0
                      : static_cast<uint32_t>(std::min<int64_t>((FFileSize - FSectorSize + FSectorSize - 1) / FSectorSize,
                                                                kMaxRegularSector));
-  const uint32_t cutoff = Get32(header + 0x38);
+  const uint32_t cutoff = ReadLE32(header + 0x38);
   FMiniCutoff = cutoff == 0 ? 4096 : cutoff;
   if (!ReadDifatAndFat(header)) return false;
-  if (!ReadDirectory(Get32(header + 0x30))) return false;
-  if (!ReadMiniFat(Get32(header + 0x3C), Get32(header + 0x40))) return false;
+  if (!ReadDirectory(ReadLE32(header + 0x30))) return false;
+  if (!ReadMiniFat(ReadLE32(header + 0x3C), ReadLE32(header + 0x40))) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/FileService.h"
 
 namespace {
@@ -18,13 +19,6 @@ constexpr int64_t kEndRecordSize = 22;
 constexpr int64_t kMaxCommentSize = 65535;
 // More entries than any document package holds: a damaged or hostile directory.
 constexpr uint64_t kMaxEntries = 100000;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
 
 }  // namespace
 
@@ -43,28 +37,28 @@ bool TZipArchive::Open() {
   if (FFile.ReadAt(tailStart, tail.data(), tailSize) != tailSize) return false;
   int64_t end = -1;
   for (int64_t i = tailSize - kEndRecordSize; i >= 0; --i) {
-    if (Get32(&tail[i]) == kEndOfDirectory) {
+    if (ReadLE32(&tail[i]) == kEndOfDirectory) {
       end = i;
       break;
     }
   }
   if (end < 0) return false;
   const uint8_t* record = &tail[end];
-  uint64_t count = Get16(record + 10);
-  uint64_t size = Get32(record + 12);
-  uint64_t offset = Get32(record + 16);
+  uint64_t count = ReadLE16(record + 10);
+  uint64_t size = ReadLE32(record + 12);
+  uint64_t offset = ReadLE32(record + 16);
 
   // ZIP64: the real values are in a record that a locator right before the end record names.
   if ((count == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) && tailStart + end >= 20) {
     uint8_t locator[20];
-    if (FFile.ReadAt(tailStart + end - 20, locator, 20) == 20 && Get32(locator) == kZip64Locator) {
-      const uint64_t recordOffset = Get64(locator + 8);
+    if (FFile.ReadAt(tailStart + end - 20, locator, 20) == 20 && ReadLE32(locator) == kZip64Locator) {
+      const uint64_t recordOffset = ReadLE64(locator + 8);
       uint8_t zip64[56];
       if (recordOffset <= static_cast<uint64_t>(FFileSize) - 56 &&
-          FFile.ReadAt(static_cast<int64_t>(recordOffset), zip64, 56) == 56 && Get32(zip64) == kZip64EndOfDirectory) {
-        count = Get64(zip64 + 32);
-        size = Get64(zip64 + 40);
-        offset = Get64(zip64 + 48);
+          FFile.ReadAt(static_cast<int64_t>(recordOffset), zip64, 56) == 56 && ReadLE32(zip64) == kZip64EndOfDirectory) {
+        count = ReadLE64(zip64 + 32);
+        size = ReadLE64(zip64 + 40);
+        offset = ReadLE64(zip64 + 48);
       }
     }
   }
@@ -85,32 +79,32 @@ bool TZipArchive::ReadCentralDirectory(uint64_t offset, uint64_t size, uint64_t 
   for (uint64_t n = 0; n < count; ++n) {
     if (directory.size() - pos < 46) return false;
     const uint8_t* p = directory.data() + pos;
-    if (Get32(p) != kCentralHeader) return false;
+    if (ReadLE32(p) != kCentralHeader) return false;
     TEntry entry;
-    entry.Flags = Get16(p + 8);
-    entry.Method = Get16(p + 10);
-    entry.Crc = Get32(p + 16);
-    entry.CompressedSize = Get32(p + 20);
-    entry.Size = Get32(p + 24);
-    const size_t nameLength = Get16(p + 28);
-    const size_t extraLength = Get16(p + 30);
-    const size_t commentLength = Get16(p + 32);
-    entry.LocalHeaderOffset = Get32(p + 42);
+    entry.Flags = ReadLE16(p + 8);
+    entry.Method = ReadLE16(p + 10);
+    entry.Crc = ReadLE32(p + 16);
+    entry.CompressedSize = ReadLE32(p + 20);
+    entry.Size = ReadLE32(p + 24);
+    const size_t nameLength = ReadLE16(p + 28);
+    const size_t extraLength = ReadLE16(p + 30);
+    const size_t commentLength = ReadLE16(p + 32);
+    entry.LocalHeaderOffset = ReadLE32(p + 42);
     if (directory.size() - pos - 46 < nameLength + extraLength + commentLength) return false;
     entry.Name.assign(reinterpret_cast<const char*>(p + 46), nameLength);
 
     // ZIP64 extra field: the values that are all ones in the record follow in order.
     const uint8_t* extra = p + 46 + nameLength;
     for (size_t e = 0; e + 4 <= extraLength;) {
-      const uint16_t id = Get16(extra + e);
-      const uint16_t length = Get16(extra + e + 2);
+      const uint16_t id = ReadLE16(extra + e);
+      const uint16_t length = ReadLE16(extra + e + 2);
       if (e + 4 + length > extraLength) break;
       if (id == 0x0001) {
         const uint8_t* value = extra + e + 4;
         size_t left = length;
         auto take = [&](uint64_t& field) {
           if (field != 0xFFFFFFFF || left < 8) return;
-          field = Get64(value);
+          field = ReadLE64(value);
           value += 8;
           left -= 8;
         };
@@ -142,8 +136,8 @@ bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
   if (entry.LocalHeaderOffset > fileSize || fileSize - entry.LocalHeaderOffset < 30) return false;
   uint8_t local[30];
   if (FFile.ReadAt(static_cast<int64_t>(entry.LocalHeaderOffset), local, 30) != 30) return false;
-  if (Get32(local) != kLocalHeader) return false;
-  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + Get16(local + 26) + Get16(local + 28);
+  if (ReadLE32(local) != kLocalHeader) return false;
+  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
   if (dataOffset > fileSize || entry.CompressedSize > fileSize - dataOffset) return false;
 
   std::string compressed(static_cast<size_t>(entry.CompressedSize), '\0');

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ByteOrder.h"
+
 bool ReadU16(std::string_view data, size_t offset, uint16_t& value) {
   if (offset > data.size() || data.size() - offset < 2) return false;
-  value = static_cast<uint16_t>((static_cast<uint8_t>(data[offset]) << 8) |
-                                static_cast<uint8_t>(data[offset + 1]));
+  value = ReadBE16(reinterpret_cast<const uint8_t*>(data.data()) + offset);
   return true;
 }
 
 bool ReadU32(std::string_view data, size_t offset, uint32_t& value) {
-  uint16_t hi, lo;
-  if (!ReadU16(data, offset, hi) || !ReadU16(data, offset + 2, lo)) return false;
-  value = (static_cast<uint32_t>(hi) << 16) | lo;
+  if (offset > data.size() || data.size() - offset < 4) return false;
+  value = ReadBE32(reinterpret_cast<const uint8_t*>(data.data()) + offset);
   return true;
 }
 

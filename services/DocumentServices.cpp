@@ -30,6 +30,5 @@ TDocumentServices::~TDocumentServices() {
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
-  DoneDocumentModel();
   FreeGlobalManagers();
 }

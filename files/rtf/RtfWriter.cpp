@@ -22,14 +22,7 @@
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
 
-const TParFormat kRtfParDefaults = [] {
-  TParFormat f{};
-  f[psLineSpacing] = 240;
-  f[psLineMultiple] = 1;
-  f[psOutlineLevel] = 9;
-  f[psTabs] = -1;
-  return f;
-}();
+const TParFormat kRtfParDefaults = MakeDefaultParFormat();
 
 namespace {
 constexpr std::string_view kGenerator = "{\\*\\generator Quillora Word Processor 2.0.1.0;}";

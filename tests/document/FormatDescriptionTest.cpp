@@ -38,7 +38,6 @@ protected:
     ClearParaFormat(P);
   }
   void TearDown() override {
-    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);

@@ -212,11 +212,6 @@ TEST(FormatDefaults, RecordsHoldTheirDocumentedValues) {
   EXPECT_EQ(StyleParBaseWidow[psWidowControl], 1);
   EXPECT_EQ(StyleParBaseWidow[psTabs], -1);
 
-  EXPECT_EQ(LineScratchMemory().Size(), 512);
-  const uint8_t* window = DocLoadBuffer();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(window[kDocLoadBufferGuard + i], 0);
-  DoneDocumentModel();
-  EXPECT_THROW(DocLoadBuffer(), std::logic_error);
   InitDocumentModel(0x0409);
   EXPECT_EQ(DefaultCharAttrs[csLanguage], 0x0409);
 }

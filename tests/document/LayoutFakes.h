@@ -128,7 +128,6 @@ protected:
     Pars.clear();
     RegisterHyphenation(nullptr);
     RegisterLineFormatter(nullptr);
-    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);

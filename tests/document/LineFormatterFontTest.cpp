@@ -43,7 +43,6 @@ protected:
   void TearDown() override {
     Pars.clear();
     RegisterLineFormatter(nullptr);
-    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);
