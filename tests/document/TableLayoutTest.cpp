@@ -1,9 +1,9 @@
 // Table layout: spreading and scaling, splitting rows, header rows, vertical merges and heights.
 #include "PaginationFixture.h"
 
-#include "document/BoxPainter.h"
-#include "document/PaintContext.h"
-#include "document/TableLayout.h"
+#include "document/layout/TableLayout.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {

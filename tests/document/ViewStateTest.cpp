@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "DocumentFakes.h"
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "document/Caret.h"
 #include "document/Doc.h"
 #include "document/Section.h"
+#include "document/layout/Pagination.h"
 
 using namespace doctest;
 
@@ -27,6 +29,24 @@ public:
   TDoc* Active = nullptr;
 };
 
+// Real pages, but laying the whole document out again is only counted.
+class CountingLayout : public TPaginatedLayout {
+public:
+  CountingLayout(TDoc& doc, int* layOuts) : TPaginatedLayout(doc), FLayOuts(layOuts) {}
+  void LayOut() override { ++*FLayOuts; }
+
+private:
+  int* FLayOuts;
+};
+
+class CountingLayoutFactory : public TDocLayoutFactory {
+public:
+  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc& doc) override {
+    return std::make_unique<CountingLayout>(doc, &LayOuts);
+  }
+  int LayOuts = 0;
+};
+
 class ViewStateTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
@@ -39,8 +59,10 @@ protected:
 
   SyncHost Host;
   TestViewFactory Views;
-  FakeLayoutFactory Layouts;
+  CountingLayoutFactory Layouts;
   ScopedDocServices Services{&Host, &Views, &Layouts};
+  docfakes::FakeLineFormatter Formatter;
+  docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
 };
 
