@@ -8,7 +8,9 @@
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "document/Caret.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "document/Section.h"
 #include "document/layout/Pagination.h"
 
@@ -29,11 +31,14 @@ public:
   TDoc* Active = nullptr;
 };
 
-// Real pages, but laying the whole document out again is only counted.
+// The paginated layout, counting how often the whole document is laid out again.
 class CountingLayout : public TPaginatedLayout {
 public:
   CountingLayout(TDoc& doc, int* layOuts) : TPaginatedLayout(doc), FLayOuts(layOuts) {}
-  void LayOut() override { ++*FLayOuts; }
+  void LayOut() override {
+    ++*FLayOuts;
+    TPaginatedLayout::LayOut();
+  }
 
 private:
   int* FLayOuts;
@@ -61,7 +66,10 @@ protected:
   TestViewFactory Views;
   CountingLayoutFactory Layouts;
   ScopedDocServices Services{&Host, &Views, &Layouts};
-  docfakes::FakeLineFormatter Formatter;
+  // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
+  struct TallLines : docfakes::FakeLineFormatter {
+    void FinishLine(TLine& line) override { line.Height = 5000; }
+  } Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
 };
@@ -209,8 +217,10 @@ TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
 }
 
 TEST_F(ViewStateTest, PreviewFromADraftViewShowsPagesAndReturns) {
-  // Laying out again locates the caret, which makes the first page: it is as large as the
-  // extent, so that the old origin can be scrolled back to.
+  // Laying out again locates the caret, which makes the first page: its line makes it as large
+  // as the extent, so that the old origin can be scrolled back to.
+  Doc->ParAt(0)->AppendText("text");
+  Doc->ParAt(0)->AppendRecord(rcSpecialChar, ccParMark);
   TPageParams& page = Doc->SectionAt(0)->Page;
   page.Width = 2000 * 15;
   page.Height = 5000 * 15;
