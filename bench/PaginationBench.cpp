@@ -1,7 +1,7 @@
 // Pagination speed with the real fonts: laying out a whole document, repaginating after an edit
 // near its start (which must not depend on the document's length: only the pages from the edit
-// and a few after it are rebuilt), balancing a long continuous multi-column section and flowing
-// a damaged table.
+// and a few after it are rebuilt), balancing a long continuous multi-column section, flowing
+// a damaged table and a table that runs over many pages.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -148,5 +148,38 @@ void BM_PaginateATableRunWithoutItsRowEnd(benchmark::State& state) {
   state.counters["pages"] = doc.PageCount();
 }
 BENCHMARK(BM_PaginateATableRunWithoutItsRowEnd)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// One long table of rows that each take about a fifth of a page: a table box per page goes on
+// from the box before, so pagination grows with the pages, not with their square.
+void BM_PaginateALongTable(benchmark::State& state) {
+  EnsureServices();
+  TDoc doc(true);
+  std::string text;
+  for (int32_t k = 0; k < 4; ++k) text += kWords;
+  const int32_t rows = static_cast<int32_t>(state.range(0)) * 5;
+  for (int32_t r = 0; r < rows; ++r) {
+    TTableRow* row = doc.NewTableRow();
+    row->CellCount = 2;
+    row->Cells[0].RightBoundary = 4320;
+    row->Cells[1].RightBoundary = 8640;
+    row->HeaderRow = r == 0;
+    for (int32_t c = 0; c < 2; ++c) {
+      TPar* cell = doc.AppendPar(stMain, TableCellParFormat);
+      cell->AppendText(text);
+      cell->AppendRecord(rcCellEnd, 0);
+    }
+    doc.AppendPar(stMain, TableCellParFormat)->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+  }
+  AddPar(doc, "After the table", DefaultParFormat);
+  for (auto _ : state) {
+    doc.ReformatAllParagraphs();
+    doc.Paginate(0, TDoc::kPaginateAll);
+  }
+  state.counters["pages"] = doc.PageCount();
+  state.counters["us_per_page"] = benchmark::Counter(static_cast<double>(doc.PageCount()),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PaginateALongTable)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

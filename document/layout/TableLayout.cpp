@@ -346,6 +346,156 @@ void EqualiseRowHeight(const std::vector<TCellBox*>& boxes, TTableBox* table, in
 
 // ---- the table block ----------------------------------------------------------------------------
 
+namespace {
+
+// The box whose header rows a continued table box repeats: the box it goes on from, which took
+// them from the box where the table started (or is that box). Remembered box to box, so that
+// the cost does not grow with the pages before.
+const TTableBox* HeaderSource(const std::vector<TCellBox*>& previous, const TTableBox& table) {
+  const TBox* parent = previous.empty() ? nullptr : previous.front()->Parent;
+  if (parent == nullptr || !parent->IsTableBox()) return nullptr;
+  const auto* source = static_cast<const TTableBox*>(parent);
+  return source->FirstPar == table.FirstPar ? source : nullptr;
+}
+
+// The cell boxes of a row in a table box: new boxes for the cells that start here (fresh), the
+// box above for a vertically merged cell that goes on within the box, filler boxes for merged
+// cells, each placed at its column and at the top the row starts from.
+struct TRowCells {
+  std::vector<TCellBox*> Current;  // every cell box of the row, left to right
+  std::vector<TCellBox*> Fresh;    // the boxes made for it here
+};
+TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int32_t index,
+                       const std::vector<TCellBox*>& previous, bool firstInBox, const TTableBox* startBox, bool draft) {
+  TRowCells made;
+  std::vector<TCellBox*>& current = made.Current;
+  TTableRow* row = rows.Rows[static_cast<size_t>(index)];
+  const TDocRange& rowRange = rows.Ranges[static_cast<size_t>(index)];
+  const int32_t rowNumber = row->RowNumber;
+  int32_t p = rowRange.Start.Par;
+  for (int32_t i = 0; i < row->UsedCells() && p < rowRange.End.Par; ++i) {
+    TTableCell& cell = row->Cells[i];
+    const TDocRange cellRange = doc.GetCellRange(p);
+    TCellBox* above = nullptr;
+    if (cell.Merged && !cell.MergeStart) {
+      for (TCellBox* candidate : previous)
+        if (candidate->Cell && CellBoundariesMatch(candidate->Cell->RightBoundary, cell.RightBoundary)) above = candidate;
+      if (above) doc.ParAt(p)->MergeTop = doc.ParAt(above->CellRange.Start.Par);
+    }
+    if (above && above->Parent == table) {
+      AddFillerCellBox(doc, table, p, i, row, rowRange);
+      p = cellRange.End.Par + 1;
+      current.push_back(above);
+      continue;
+    }
+    auto* cellBox = static_cast<TCellBox*>(table->NewChild(bfCell | bfStoryRegion, table->Story));
+    if (above) {
+      cellBox->CellIndex = above->CellIndex;
+      cellBox->CellRange = above->CellRange;
+      cellBox->Cell = above->Cell;
+      cellBox->MergeEnd = above->MergeEnd;
+      cellBox->Row = above->Row;
+      cellBox->RowRange = above->RowRange;
+      AddFillerCellBox(doc, table, p, i, row, rowRange);
+    } else {
+      cellBox->CellIndex = i;
+      cellBox->CellRange = cellRange;
+      cellBox->Cell = &cell;
+      cellBox->Row = row;
+      cellBox->RowRange = rowRange;
+      if (cell.MergeStart)
+        cellBox->MergeEnd = rowNumber + MergeContinuations(rows, index, cell.RightBoundary);
+      else
+        cellBox->MergeEnd = rowNumber;
+    }
+    p = cellRange.End.Par + 1;
+    cellBox->Rect.Left = current.empty() ? table->Insets.Left + row->LeftEdge : current.back()->Rect.Right;
+    cellBox->Rect.Right = table->Insets.Left + cell.RightBoundary;
+    int32_t top = 0;
+    if (!firstInBox) {
+      for (const TCellBox* prev : previous)
+        if (prev->Parent == table && (!prev->Cell || !prev->Cell->Merged || prev->MergeEnd < rowNumber))
+          top = prev->Rect.Bottom;
+    } else if (table->StartsHere || !startBox || startBox->HeaderRowCount == 0) {
+      top = !draft || table->StartsHere ? cell.Borders[1].SharedSpace / 2 : 0;
+    } else {
+      table->HeaderRowCount = startBox->HeaderRowCount;
+      table->HeaderBottom = startBox->HeaderBottom;
+      table->HeaderEndPar = startBox->HeaderEndPar;
+      top = table->HeaderBottom;
+    }
+    cellBox->Rect.Top = cellBox->Rect.Bottom = top;
+    current.push_back(cellBox);
+    made.Fresh.push_back(cellBox);
+  }
+  return made;
+}
+
+// The row-end box, to the right of the last cell, at the top of the row's own cells; nullptr
+// when the row's end is placed already. topFrom is the cell whose height the mark takes.
+TCellBox* MakeRowEndBox(TDoc& doc, TTableBox* table, TTableRow* row, const TDocRange& rowRange,
+                        const std::vector<TCellBox*>& current, TCellBox*& topFrom) {
+  topFrom = nullptr;
+  const int32_t rowEndPar = rowRange.End.Par;
+  if (ParPlaced(doc, rowEndPar) || current.empty()) return nullptr;
+  auto* rowEnd = static_cast<TCellBox*>(table->NewChild(bfCell | bfRowEnd | bfStoryRegion, table->Story));
+  rowEnd->CellIndex = -1;
+  MakeDocRange(rowEndPar, 0, rowEndPar, 1, rowEnd->CellRange);
+  rowEnd->Row = row;
+  rowEnd->RowRange = rowRange;
+  const TCellBox* last = current.back();
+  rowEnd->Rect.Left = rowEnd->Rect.Right = last->Rect.Right;
+  rowEnd->Insets = {};
+  rowEnd->Insets.Left = (last->Cell ? last->Cell->Borders[2].SharedSpace / 2 : 0) + 20;
+  for (auto it = current.rbegin(); it != current.rend() && !topFrom; ++it)
+    if ((*it)->Row == row) topFrom = *it;
+  if (!topFrom) {
+    // Every cell continues a merge: the mark stands beside the row-end mark of the row above
+    // instead of on top of it.
+    for (TCellBox* cell : current)
+      if (!topFrom || cell->Rect.Top > topFrom->Rect.Top) topFrom = cell;
+    const TBox* before = nullptr;
+    for (auto it = table->Children.rbegin(); it != table->Children.rend() && !before; ++it)
+      if (it->get() != rowEnd && ((*it)->Flags & bfRowEnd)) before = it->get();
+    if (before && before->Rect.Top == topFrom->Rect.Top) rowEnd->Rect.Left = rowEnd->Rect.Right = before->Rect.Right;
+  }
+  rowEnd->Rect.Top = rowEnd->Rect.Bottom = topFrom->Rect.Top;
+  return rowEnd;
+}
+
+// Insets and content of the cells made for a row: a cell that went on from the box before
+// starts after its last line there. False when a cell filled the box (the row does not fit).
+bool LayoutNewCells(const std::vector<TCellBox*>& fresh, const std::vector<TCellBox*>& previous) {
+  for (TCellBox* cellBox : fresh) {
+    const TTableCell& cell = *cellBox->Cell;
+    int32_t margins[4];
+    for (int side = 0; side < 4; ++side)
+      margins[side] = cell.Margins[side] != kUndefined ? cell.Margins[side] : cellBox->Row->CellMargins[side];
+    cellBox->Insets.Left = std::max(0, margins[0] - cell.Borders[0].OwnSpace / 2);
+    cellBox->Insets.Top = margins[1] + cell.Borders[1].SharedSpace / 2;
+    cellBox->Insets.Right = std::max(0, margins[2] - cell.Borders[2].OwnSpace / 2);
+    cellBox->Insets.Bottom = margins[3] + cell.Borders[3].SharedSpace / 2;
+    if (!cellBox->IsEmpty()) continue;
+    TDocRange rest = cellBox->CellRange;
+    const TCellBox* before = nullptr;
+    for (const TCellBox* prev : previous)
+      if (prev != cellBox && prev->CellRange.Start.Par == cellBox->CellRange.Start.Par) before = prev;
+    if (before) {
+      const TLine* last = LastLineOf(before);
+      if (!last) continue;
+      if (LineEndsItsParagraph(*last))
+        MakeDocPos(last->Par->Index + 1, 0, rest.Start);
+      else
+        MakeDocPos(last->Par->Index, last->FirstChar + last->CharCount, rest.Start);
+    }
+    if (ComparePositions(rest.Start, rest.End) >= 0) continue;
+    if (LayoutBox(cellBox, rest) & lrFull) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LayoutTableBlock(TFlowState& flow) {
   TBox* box = flow.Box;
   TDoc& doc = *box->Doc;
@@ -382,20 +532,7 @@ bool LayoutTableBlock(TFlowState& flow) {
           lastRow = cell->Row;
         }
       const int32_t lastIndex = RowIndexOf(rows, lastRow);
-      if (firstInBox && previous.front()->Parent) {
-        // The table box where the table started carries the header rows.
-        for (int32_t i = 0; i < doc.PageCount() && !startBox; ++i) {
-          std::vector<TBox*> stack{doc.PageAt(i)};
-          while (!stack.empty() && !startBox) {
-            TBox* b = stack.back();
-            stack.pop_back();
-            if (b->IsTableBox() && static_cast<TTableBox*>(b)->FirstPar == table->FirstPar &&
-                static_cast<TTableBox*>(b)->StartsHere)
-              startBox = static_cast<TTableBox*>(b);
-            for (auto& child : b->Children) stack.push_back(child.get());
-          }
-        }
-      }
+      if (firstInBox) startBox = HeaderSource(previous, *table);
       if (CellsComplete(previous, true)) {
         index = lastIndex + 1;
         int32_t number = n + 1;
@@ -458,126 +595,12 @@ bool LayoutTableBlock(TFlowState& flow) {
     TTableRow* row = rows.Rows[static_cast<size_t>(index)];
     const TDocRange& rowRange = rows.Ranges[static_cast<size_t>(index)];
     row->RowRange = rowRange;
-    const int32_t rowNumber = row->RowNumber;
     flow.Marks.Mark(ftTableRow, flow.Result);
-    current.clear();
-    std::vector<TCellBox*> fresh;  // cells made for this row in this box
-    int32_t p = rowRange.Start.Par;
-    for (int32_t i = 0; i < row->UsedCells() && p < rowRange.End.Par; ++i) {
-      TTableCell& cell = row->Cells[i];
-      const TDocRange cellRange = doc.GetCellRange(p);
-      TCellBox* above = nullptr;
-      if (cell.Merged && !cell.MergeStart) {
-        for (TCellBox* candidate : previous)
-          if (candidate->Cell && CellBoundariesMatch(candidate->Cell->RightBoundary, cell.RightBoundary)) above = candidate;
-        if (above) doc.ParAt(p)->MergeTop = doc.ParAt(above->CellRange.Start.Par);
-      }
-      if (above && above->Parent == table) {
-        AddFillerCellBox(doc, table, p, i, row, rowRange);
-        p = cellRange.End.Par + 1;
-        current.push_back(above);
-        continue;
-      }
-      auto* cellBox = static_cast<TCellBox*>(table->NewChild(bfCell | bfStoryRegion, table->Story));
-      if (above) {
-        cellBox->CellIndex = above->CellIndex;
-        cellBox->CellRange = above->CellRange;
-        cellBox->Cell = above->Cell;
-        cellBox->MergeEnd = above->MergeEnd;
-        cellBox->Row = above->Row;
-        cellBox->RowRange = above->RowRange;
-        AddFillerCellBox(doc, table, p, i, row, rowRange);
-      } else {
-        cellBox->CellIndex = i;
-        cellBox->CellRange = cellRange;
-        cellBox->Cell = &cell;
-        cellBox->Row = row;
-        cellBox->RowRange = rowRange;
-        if (cell.MergeStart)
-          cellBox->MergeEnd = rowNumber + MergeContinuations(rows, index, cell.RightBoundary);
-        else
-          cellBox->MergeEnd = rowNumber;
-      }
-      p = cellRange.End.Par + 1;
-      cellBox->Rect.Left = current.empty() ? table->Insets.Left + row->LeftEdge : current.back()->Rect.Right;
-      cellBox->Rect.Right = table->Insets.Left + cell.RightBoundary;
-      int32_t top = 0;
-      if (!firstInBox) {
-        for (const TCellBox* prev : previous)
-          if (prev->Parent == table && (!prev->Cell || !prev->Cell->Merged || prev->MergeEnd < rowNumber))
-            top = prev->Rect.Bottom;
-      } else if (table->StartsHere || !startBox || startBox->HeaderRowCount == 0) {
-        top = !draft || table->StartsHere ? cell.Borders[1].SharedSpace / 2 : 0;
-      } else {
-        table->HeaderRowCount = startBox->HeaderRowCount;
-        table->HeaderBottom = startBox->HeaderBottom;
-        table->HeaderEndPar = startBox->HeaderEndPar;
-        top = table->HeaderBottom;
-      }
-      cellBox->Rect.Top = cellBox->Rect.Bottom = top;
-      current.push_back(cellBox);
-      fresh.push_back(cellBox);
-    }
-
-    // The row-end box, to the right of the last cell.
-    TCellBox* rowEnd = nullptr;
+    TRowCells cells = MakeRowCells(doc, table, rows, index, previous, firstInBox, startBox, draft);
+    current = std::move(cells.Current);
     TCellBox* rowEndTopFrom = nullptr;
-    const int32_t rowEndPar = rowRange.End.Par;
-    if (!ParPlaced(doc, rowEndPar) && !current.empty()) {
-      rowEnd = static_cast<TCellBox*>(table->NewChild(bfCell | bfRowEnd | bfStoryRegion, table->Story));
-      rowEnd->CellIndex = -1;
-      MakeDocRange(rowEndPar, 0, rowEndPar, 1, rowEnd->CellRange);
-      rowEnd->Row = row;
-      rowEnd->RowRange = rowRange;
-      const TCellBox* last = current.back();
-      rowEnd->Rect.Left = rowEnd->Rect.Right = last->Rect.Right;
-      rowEnd->Insets = {};
-      rowEnd->Insets.Left = (last->Cell ? last->Cell->Borders[2].SharedSpace / 2 : 0) + 20;
-      for (auto it = current.rbegin(); it != current.rend() && !rowEndTopFrom; ++it)
-        if ((*it)->Row == row) rowEndTopFrom = *it;
-      if (!rowEndTopFrom) {
-        // Every cell continues a merge: the mark stands beside the row-end mark of the row above
-        // instead of on top of it.
-        for (TCellBox* cell : current)
-          if (!rowEndTopFrom || cell->Rect.Top > rowEndTopFrom->Rect.Top) rowEndTopFrom = cell;
-        const TBox* before = nullptr;
-        for (auto it = table->Children.rbegin(); it != table->Children.rend() && !before; ++it)
-          if (it->get() != rowEnd && ((*it)->Flags & bfRowEnd)) before = it->get();
-        if (before && before->Rect.Top == rowEndTopFrom->Rect.Top)
-          rowEnd->Rect.Left = rowEnd->Rect.Right = before->Rect.Right;
-      }
-      rowEnd->Rect.Top = rowEnd->Rect.Bottom = rowEndTopFrom->Rect.Top;
-    }
-
-    // Insets and content of the new cells.
-    for (TCellBox* cellBox : fresh) {
-      const TTableCell& cell = *cellBox->Cell;
-      int32_t margins[4];
-      for (int side = 0; side < 4; ++side)
-        margins[side] = cell.Margins[side] != kUndefined ? cell.Margins[side] : cellBox->Row->CellMargins[side];
-      cellBox->Insets.Left = std::max(0, margins[0] - cell.Borders[0].OwnSpace / 2);
-      cellBox->Insets.Top = margins[1] + cell.Borders[1].SharedSpace / 2;
-      cellBox->Insets.Right = std::max(0, margins[2] - cell.Borders[2].OwnSpace / 2);
-      cellBox->Insets.Bottom = margins[3] + cell.Borders[3].SharedSpace / 2;
-      if (!cellBox->IsEmpty()) continue;
-      TDocRange rest = cellBox->CellRange;
-      const TCellBox* before = nullptr;
-      for (const TCellBox* prev : previous)
-        if (prev != cellBox && prev->CellRange.Start.Par == cellBox->CellRange.Start.Par) before = prev;
-      if (before) {
-        const TLine* last = LastLineOf(before);
-        if (!last) continue;
-        if (LineEndsItsParagraph(*last))
-          MakeDocPos(last->Par->Index + 1, 0, rest.Start);
-        else
-          MakeDocPos(last->Par->Index, last->FirstChar + last->CharCount, rest.Start);
-      }
-      if (ComparePositions(rest.Start, rest.End) >= 0) continue;
-      if (LayoutBox(cellBox, rest) & lrFull) {
-        moved = true;
-        break;
-      }
-    }
+    TCellBox* rowEnd = MakeRowEndBox(doc, table, row, rowRange, current, rowEndTopFrom);
+    if (!LayoutNewCells(cells.Fresh, previous)) moved = true;
 
     // A row that must not split moves whole.
     if (!moved && (row->CantSplit || draft) && (rowCounter > 0 || !atTop) && !CellsComplete(current, false)) {
