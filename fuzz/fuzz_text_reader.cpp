@@ -3,26 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/Doc.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
-#include "files/LoadState.h"
+#include "LoadFuzzer.h"
 #include "files/text/TextReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatPlainText;
-  options.FileName = "fuzz.txt";
-  TLoadState state(target, options, services);
-  state.Format = kFormatPlainText;
-  state.StartMemoryWindow(data, static_cast<int32_t>(size));
-  TextReader(state);
+  TFuzzLoad load(data, size, kFormatPlainText, "fuzz.txt");
+  TextReader(*load.State);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ParText.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -17,30 +18,13 @@
 
 namespace {
 
-// Plain characters as they are, a paragraph mark as "|", other records as [code:value].
-std::string Render(const TPar& par) {
-  std::string out;
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text)
-      out.append(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
-    else if (item.Code == rcSpecialChar && item.Value == ccParMark)
-      out += "|";
-    else
-      out += "[" + std::to_string(item.Code) + ":" + std::to_string(item.Value) + "]";
-  }
-  EXPECT_FALSE(walker.Damaged());
-  return out;
-}
-
 class DocBuilderTest : public ::testing::Test {
 protected:
   std::vector<std::string> Story(int32_t story) const {
     int32_t start = 0;
     for (int32_t before = stMain; before < story; ++before) start += FDoc.StoryCount(before);
     std::vector<std::string> out;
-    for (int32_t i = start; i < start + FDoc.StoryCount(story); ++i) out.push_back(Render(*FDoc.ParAt(i)));
+    for (int32_t i = start; i < start + FDoc.StoryCount(story); ++i) out.push_back(ParText(*FDoc.ParAt(i)));
     return out;
   }
   static std::string Mark(uint8_t code, const TField& field) {
@@ -131,7 +115,7 @@ TEST_F(DocBuilderTest, AnEmptyLastStoryParagraphGivesItsEndMarksToTheOneBefore) 
   FBuilder.EndOpenFields();
   FBuilder.DropEmptyLastParagraph();
   EXPECT_EQ(FBuilder.StoryPars().size(), 1u);
-  EXPECT_EQ(Render(FBuilder.Par()), Mark(rcRangeStart, *field) + "h|" + Mark(rcRangeEnd, *field));
+  EXPECT_EQ(ParText(FBuilder.Par()), Mark(rcRangeStart, *field) + "h|" + Mark(rcRangeEnd, *field));
   FBuilder.CloseStory(stHeadersFooters);
   ASSERT_TRUE(FBuilder.Finish());
 }

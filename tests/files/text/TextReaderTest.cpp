@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../LoadFakes.h"
+#include "../ParText.h"
 #include "document/ContentStream.h"
 #include "document/FormatDefaults.h"
 #include "files/DocOpening.h"
@@ -14,27 +15,9 @@ using namespace loadfakes;
 
 namespace {
 
-// A paragraph as text: plain characters as they are, records as [code:value]; a paragraph
-// mark as "|".
-std::string Render(const TPar& par) {
-  std::string out;
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text) {
-      out.append(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
-    } else if (item.Kind == TStreamItemKind::Record) {
-      if (item.Code == rcSpecialChar && item.Value == ccParMark) out += "|";
-      else out += "[" + std::to_string(item.Code) + ":" + std::to_string(item.Value) + "]";
-    }
-  }
-  EXPECT_FALSE(walker.Damaged());
-  return out;
-}
-
 std::vector<std::string> RenderAll(const TFakeDoc& doc) {
   std::vector<std::string> pars;
-  for (int32_t i = 0; i < doc.ParCount(); ++i) pars.push_back(Render(*doc.ParAt(i)));
+  for (int32_t i = 0; i < doc.ParCount(); ++i) pars.push_back(ParText(*doc.ParAt(i)));
   return pars;
 }
 
