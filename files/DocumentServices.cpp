@@ -20,9 +20,11 @@ TDocumentServices::TDocumentServices() {
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);
