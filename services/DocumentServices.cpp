@@ -1,4 +1,4 @@
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 #include "core/CharClasses.h"
 #include "core/GlobalObjects.h"
@@ -10,6 +10,7 @@
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
+#include "formats/docx/DocxReader.h"
 #include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
@@ -21,9 +22,11 @@ TDocumentServices::TDocumentServices() {
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
+  RegisterDocReader(kFormatDocx, ReadDocxDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
