@@ -261,6 +261,7 @@ bool ReadOdtDocument(TLoadState& state) {
     reader.Finish();
   } catch (const std::exception&) {
     // What was read stays; the passes that link it are left undone.
+    ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
   }
   return true;
 }

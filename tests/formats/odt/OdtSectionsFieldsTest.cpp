@@ -15,8 +15,8 @@ namespace {
 
 std::string PageLayout() {
   return "<style:page-layout style:name='pm1'><style:page-layout-properties fo:page-width='8.5in'"
-         " fo:page-height='11in' fo:margin-top='0.7874in' fo:margin-bottom='1in' fo:margin-left='1in'"
-         " fo:margin-right='1in' style:print-orientation='landscape' style:num-format='i'>"
+         " fo:page-height='11in' fo:margin-top='0.7874in' fo:margin-bottom='1in' fo:margin-left='1.25in'"
+         " fo:margin-right='1.25in' style:print-orientation='landscape' style:num-format='i'>"
          "<style:columns fo:column-count='2' fo:column-gap='0.5in'><style:column style:rel-width='5000*'"
          " fo:start-indent='0in' fo:end-indent='0.25in'/><style:column style:rel-width='5000*'"
          " fo:start-indent='0.25in' fo:end-indent='0in'/><style:column-sep style:style='solid'/></style:columns>"
@@ -32,7 +32,8 @@ TEST(OdtSections, MasterPagesGiveTheSectionsTheirPages) {
                        "<style:header><text:p>head</text:p></style:header>"
                        "<style:header-left><text:p>even head</text:p></style:header-left></style:master-page>"
                        "<style:master-page style:name='Small' style:page-layout-name='pm2'/>";
-  parts.Styles = "<style:style style:name='ToSmall' style:family='paragraph' style:master-page-name='Small'/>";
+  parts.Styles = "<style:style style:name='Standard' style:family='paragraph'/>"
+                 "<style:style style:name='ToSmall' style:family='paragraph' style:master-page-name='Small'/>";
   parts.Body = "<text:p>first</text:p><text:p text:style-name='ToSmall'>second</text:p>";
   TOdtRun run(Package(parts));
   ASSERT_TRUE(run.Ok);
@@ -54,12 +55,14 @@ TEST(OdtSections, MasterPagesGiveTheSectionsTheirPages) {
   EXPECT_EQ(first.Format.LineBetween, 1);
   const TSection& second = *doc.SectionAt(1);
   EXPECT_EQ(second.Page.Width, 7200);
-  // The even header of the first section does not carry on: an empty container stands in.
+  // The headers of the first section do not carry on: empty containers stand in; no footer was
+  // there to stop.
   ASSERT_NE(second.HeaderFooter[hfEvenHeader], nullptr);
-  EXPECT_EQ(second.HeaderFooter[hfOddHeader], nullptr);
+  ASSERT_NE(second.HeaderFooter[hfOddHeader], nullptr);
+  EXPECT_EQ(second.HeaderFooter[hfOddFooter], nullptr);
   EXPECT_EQ(first.Format.BreakKind, sbNewPage);
-  EXPECT_EQ(run.Texts(stHeadersFooters), (std::vector<std::string>{"head|", "even head|", "|"}));
-  EXPECT_EQ(run.Texts(), (std::vector<std::string>{"first|", "second|"}));
+  EXPECT_EQ(run.Texts(stHeadersFooters), (std::vector<std::string>{"head|", "even head|", "|", "|"}));
+  EXPECT_EQ(run.Texts(), (std::vector<std::string>{"first", "second|"}));
   EXPECT_EQ(doc.ParAt(0)->GetSectionBreak(), &first);
 }
 
@@ -72,7 +75,8 @@ TEST(OdtSections, TextSectionsAreContinuousAndTheLastOneEndsTheDocument) {
   TOdtRun run(Package(parts));
   ASSERT_TRUE(run.Ok);
   TDoc& doc = run.Document;
-  EXPECT_EQ(run.Texts(), (std::vector<std::string>{"before|", "in one|", "in two|"}));
+  // The paragraph before the section ends with the break that closes the first section.
+  EXPECT_EQ(run.Texts(), (std::vector<std::string>{"before", "in one|", "in two|"}));
   ASSERT_EQ(doc.SectionCount(), 2);
   EXPECT_EQ(doc.SectionAt(0)->Format.BreakKind, sbContinuous);
   EXPECT_EQ(doc.SectionAt(1)->Format.ColumnCount, 3);
