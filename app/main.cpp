@@ -7,6 +7,7 @@
 #include "core/Resources.h"
 #include "core/ui/Forms.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "pictures/PictureFormatServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // Document pictures decode and paint through the picture readers.
+  RegisterPictureServices(&PictureFormatServices());
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
   window.show();
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
+  RegisterPictureServices(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   return exitCode;

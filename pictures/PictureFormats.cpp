@@ -6,7 +6,11 @@
 
 #include "pictures/GifImage.h"
 #include "pictures/JpegImage.h"
+#include "pictures/PcdImage.h"
+#include "pictures/PcxImage.h"
 #include "pictures/PngImage.h"
+#include "pictures/TargaImage.h"
+#include "pictures/TiffImage.h"
 
 namespace {
 
@@ -18,7 +22,8 @@ struct TRegisteredFormat {
 // Filled in the order the classes were registered at start-up.
 const TRegisteredFormat kFormats[] = {
     {"bmp", pfkBmp}, {"dib", pfkBmp}, {"png", pfkPng}, {"jpg", pfkJpeg}, {"jpeg", pfkJpeg},
-    {"jpe", pfkJpeg}, {"gif", pfkGif},
+    {"jpe", pfkJpeg}, {"gif", pfkGif}, {"tif", pfkTiff}, {"tiff", pfkTiff}, {"pcd", pfkPhotoCd},
+    {"pcx", pfkPcx}, {"tga", pfkTarga},
 };
 
 }  // namespace
@@ -29,6 +34,10 @@ std::unique_ptr<TBitmap> CreatePictureOfKind(int32_t kind) {
     case pfkJpeg: return std::make_unique<TJpegImage>();
     case pfkGif: return std::make_unique<TGifImage>();
     case pfkPng: return std::make_unique<TPNGImage>();
+    case pfkTiff: return std::make_unique<TTiffImage>();
+    case pfkPhotoCd: return std::make_unique<TPCDImage>();
+    case pfkPcx: return std::make_unique<TPCXImage>();
+    case pfkTarga: return std::make_unique<TTargaImage>();
     default: return nullptr;
   }
 }
