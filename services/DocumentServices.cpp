@@ -11,6 +11,7 @@
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
@@ -22,9 +23,11 @@ TDocumentServices::TDocumentServices() {
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
+  RegisterDocReader(kFormatOdt, ReadOdtDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);

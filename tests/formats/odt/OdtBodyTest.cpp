@@ -5,6 +5,7 @@
 #include "core/FontManager.h"
 #include "document/DocFlags.h"
 #include "document/FormatDefaults.h"
+#include "document/DocObject.h"
 #include "document/StyleList.h"
 
 using odttest::Package;
@@ -83,6 +84,34 @@ TEST(OdtBody, TextBoxParagraphsFollowTheirAnchorAndTablesFlatten) {
   ASSERT_TRUE(run.Ok);
   EXPECT_EQ(run.Texts(), (std::vector<std::string>{"anchor end|", "box one|", "box two|", "c1|", "c2|", "c3|",
                                                    "note after|"}));
+}
+
+// The head of a PNG file of the given pixel size (enough for its picture to be made and sized).
+std::string PngHead(uint32_t width, uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += std::string("\0\0\0\x0dIHDR", 8);
+  for (const uint32_t value : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(value >> shift & 0xFF);
+  png += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+  return png;
+}
+
+TEST(OdtBody, FramePicturesAreScaledToTheFrame) {
+  TOdtParts parts;
+  parts.Body = "<text:p>a<draw:frame svg:width='2in' svg:height='0.5in'>"
+               "<draw:image xlink:href='Pictures/p.png'/></draw:frame>"
+               "<draw:frame svg:width='1in' svg:height='1in'><draw:image xlink:href='/etc/passwd'/></draw:frame>"
+               "<draw:frame><draw:image xlink:href='Pictures/p.png'/></draw:frame></text:p>";
+  parts.Entries = {{"Pictures/p.png", PngHead(96, 96)}};
+  TOdtRun run(Package(parts));
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Document.ObjectCount(), 1);  // only the frame with a size and a package entry
+  const TDocObject& picture = *run.Document.ObjectAt(0);
+  EXPECT_EQ(picture.Width, 1440);
+  EXPECT_EQ(picture.HScale, 200);
+  EXPECT_EQ(picture.VScale, 50);
+  EXPECT_NE(run.Pars()[0].find("a" + Record(rcPicture, static_cast<int>(picture.Handle)) + "|"), std::string::npos)
+      << run.Pars()[0];
 }
 
 TEST(OdtBody, JustifiedLineBreakGetsATabFirst) {
