@@ -99,20 +99,8 @@ TiffBuilder Basic(uint32_t width, uint32_t height, uint32_t photometric, uint32_
   return b;
 }
 
-TTiffImage Load(const Bytes& file) {
-  TTiffImage image;
-  image.LoadFromStream(Span(file));
-  return image;
-}
-
-std::string Refusal(const Bytes& file) {
-  try {
-    Load(file);
-  } catch (const EPictureAbort& abort) {
-    return abort.what();
-  }
-  return "accepted";
-}
+TTiffImage Load(const Bytes& file) { return LoadPicture<TTiffImage>(file); }
+std::string Refusal(const Bytes& file) { return RefusalOf<TTiffImage>(file); }
 
 Bytes DecodeRows(uint32_t compression, const Bytes& data, int rows, size_t rowBytes, int32_t width,
                  uint32_t t4Options = 0) {
