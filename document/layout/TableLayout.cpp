@@ -1,17 +1,17 @@
-#include "document/TableLayout.h"
+#include "document/layout/TableLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FlowLayout.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
 
 namespace {
 

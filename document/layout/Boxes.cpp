@@ -1,4 +1,4 @@
-#include "document/Boxes.h"
+#include "document/layout/Boxes.h"
 
 #include <algorithm>
 
@@ -556,4 +556,10 @@ void TPage::DropLastLayoutState() {
 
 void TPage::DropLayoutState(int32_t depth) {
   if (depth >= 0 && depth < LayoutStateDepth()) FStates.erase(FStates.begin() + depth);
+}
+
+void TDoc::SetCurrentTableBox(TTableBox* box) {
+  if (FCurrentTableBox) FCurrentTableBox->IsCurrent = false;
+  FCurrentTableBox = box;
+  if (box) box->IsCurrent = true;
 }

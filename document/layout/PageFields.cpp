@@ -1,4 +1,4 @@
-#include "document/PageFields.h"
+#include "document/layout/PageFields.h"
 
 #include <algorithm>
 #include <string>
@@ -63,7 +63,7 @@ bool UpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex) {
       const int32_t at = par->CharIndexAtOffset(to);
       if (!par->DeleteStream(from, to - from)) continue;
       par->InsertStream(from, reinterpret_cast<const uint8_t*>(number.data()), static_cast<int32_t>(number.size()));
-      par->FormatLines(false, 0);
+      par->InvalidateLines();
       changed = true;
       // Range objects behind the result keep their place in the text.
       const int32_t delta = static_cast<int32_t>(number.size()) - static_cast<int32_t>(current.size());

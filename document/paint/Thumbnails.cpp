@@ -1,4 +1,4 @@
-#include "document/Thumbnails.h"
+#include "document/paint/Thumbnails.h"
 
 #include <algorithm>
 #include <vector>

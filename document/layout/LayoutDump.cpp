@@ -1,13 +1,13 @@
-#include "document/LayoutDump.h"
+#include "document/layout/LayoutDump.h"
 
 #include <sstream>
 
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/layout/Boxes.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "document/FlowLayout.h"
+#include "document/layout/FlowLayout.h"
 
 #include <algorithm>
 
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -10,6 +9,8 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ParLines.h"
 
 namespace {
 
@@ -428,10 +429,10 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
     if (before != par->SpaceBefore || after != par->SpaceAfter || !(par->Flags & pfLinesValid)) {
       par->SpaceBefore = before;
       par->SpaceAfter = after;
-      par->FormatLines(true, flow->ContentWidth(p));
+      FormatLines(*par, flow->ContentWidth(p));
     }
   } else if (!(par->Flags & pfLinesValid)) {
-    par->FormatLines(true, flow->ContentWidth(p));
+    FormatLines(*par, flow->ContentWidth(p));
   }
   if (par->LineCount() == 0) {
     // Nothing to place (no formatter): the paragraph counts as passed.
@@ -452,7 +453,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
       if (line.Width != width || line.HasFittedObject) rebuild = i;
     }
     if (rebuild >= 0) {
-      par->BuildLines(rebuild, width);
+      BuildLines(*par, rebuild, width);
       first = FindLineAt(*par, range.Start.Char);
     }
   }

@@ -1,4 +1,4 @@
-#include "document/BoxPainter.h"
+#include "document/paint/BoxPainter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,25 +10,27 @@
 #include "core/FontManager.h"
 #include "core/Options.h"
 #include "core/Types.h"
-#include "document/Boxes.h"
 #include "document/CharFormat.h"
 #include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Field.h"
-#include "document/FlowLayout.h"
-#include "document/HeaderFooterLayout.h"
 #include "document/Line.h"
-#include "document/LinePainter.h"
-#include "document/PageFields.h"
-#include "document/PaintContext.h"
-#include "document/PaintGeometry.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
 #include "document/Section.h"
-#include "document/TableHandles.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
+#include "document/layout/HeaderFooterLayout.h"
+#include "document/layout/PageFields.h"
+#include "document/layout/ParLines.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
+#include "document/paint/PaintGeometry.h"
+#include "document/paint/TableHandles.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"
@@ -38,10 +40,6 @@ namespace {
 constexpr TColor kSilver = RgbColor(192, 192, 192);
 constexpr TColor kGrey = RgbColor(128, 128, 128);
 constexpr int32_t kMixedBorder = static_cast<int32_t>(0x80000000u);
-
-TBoxRect ToView(const TDoc& doc, const TBoxRect& r) {
-  return {doc.TwipsToDevX(r.Left), doc.TwipsToDevY(r.Top), doc.TwipsToDevX(r.Right), doc.TwipsToDevY(r.Bottom)};
-}
 
 
 // The first main-text, footnote or endnote paragraph of a box is dimmed while another story is
@@ -91,8 +89,8 @@ TTableBox* HeaderRowOrigin(TDoc& doc, const TTableBox& table) {
       if (TTableBox* found = self(self, *child)) return found;
     return nullptr;
   };
-  for (const auto& page : doc.Pages)
-    if (TTableBox* found = find(find, *page)) return found;
+  for (int32_t i = 0; i < doc.PageCount(); ++i)
+    if (TTableBox* found = find(find, *doc.PageAt(i))) return found;
   return nullptr;
 }
 
@@ -612,48 +610,6 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
 }
 
 }  // namespace
-
-void CalcViewRects(TBox& box) {
-  TDoc& doc = *box.Doc;
-  if (!box.Parent) {
-    // A page keeps the place, and the part of it shown, that the page arrangement gave it.
-    const int32_t left = box.ViewRect.Left, top = box.ViewRect.Top;
-    const TPage* page = box.Page == &box ? box.Page : nullptr;
-    const int32_t height = page && page->ViewTrimmed ? page->TrimmedHeight : doc.TwipsToDevY(box.Rect.Height());
-    box.ViewRect = {left, top, left + doc.TwipsToDevX(box.Rect.Width()), top + height};
-  } else {
-    box.ViewRect = ToView(doc, box.Rect);
-    if (box.Parent == box.Page && box.Page->ViewTrimmed) {
-      box.ViewRect.Top -= box.Page->TrimmedTop;
-      box.ViewRect.Bottom -= box.Page->TrimmedTop;
-    }
-  }
-  if (box.Parent) {
-    box.ViewRect.Right = std::min(box.ViewRect.Right, box.ViewRect.Left + std::max(0, box.Parent->ViewRect.Width()));
-    box.ViewRect.Right = std::min(box.ViewRect.Right, box.Parent->ViewRect.Width());
-    box.ViewRect.Bottom = std::min(box.ViewRect.Bottom, box.Parent->ViewRect.Height());
-    box.ViewRect.Right = std::max(box.ViewRect.Right, box.ViewRect.Left);
-    box.ViewRect.Bottom = std::max(box.ViewRect.Bottom, box.ViewRect.Top);
-  }
-  box.ViewInsets = ToView(doc, box.Insets);
-  if (box.IsCellBox() && box.IsOrdinaryCell()) {
-    TCellBox& cell = static_cast<TCellBox&>(box);
-    if (cell.Cell) {
-      for (int side = 0; side < 4; ++side) {
-        TTableBorder& border = cell.Cell->Borders[side];
-        const int32_t own = border.OwnSpace;
-        const int32_t view = side == 0 || side == 2 ? doc.TwipsToDevX(own) : doc.TwipsToDevY(own);
-        border.OwnSpaceView = own == 0 ? 0 : std::max(1, view);
-      }
-    }
-  }
-  for (auto& child : box.Children) CalcViewRects(*child);
-  if (box.IsTableBox()) {
-    TTableBox& table = static_cast<TTableBox&>(box);
-    table.ViewCellBounds = ToView(doc, table.CellBounds);
-    CalcTableHandleRects(table);
-  }
-}
 
 void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
   if (!box.Doc) return;

@@ -5,17 +5,13 @@
 // relative to the box); the page painter draws them last, over the page's content.
 #include <cstdint>
 
+#include "document/layout/ViewGeometry.h"
+
 class TPage;
 class TTableBox;
 struct TPaintContext;
 
-inline constexpr int32_t kMoveHandleSize = 15;
-inline constexpr int32_t kResizeHandleSize = 8;
 
-// The move handle where the table starts in the box and the resize handle where it ends, both
-// kept on the page; empty rectangles otherwise. Needs the view rects of the box and its
-// ancestors.
-void CalcTableHandleRects(TTableBox& table);
 
 // The table box whose handles a page shows: the document's current table box when it lies on
 // the page, else the box of the same table on it; nullptr when none.

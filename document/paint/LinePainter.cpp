@@ -1,4 +1,4 @@
-#include "document/LinePainter.h"
+#include "document/paint/LinePainter.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,12 +17,14 @@
 #include "document/Handles.h"
 #include "document/LayoutHost.h"
 #include "document/Line.h"
-#include "document/PaintContext.h"
-#include "document/PaintGeometry.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "document/PictureServices.h"
 #include "document/Section.h"
+#include "document/layout/ParLines.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/paint/PaintContext.h"
+#include "document/paint/PaintGeometry.h"
 #include "platform/Canvas.h"
 #include "platform/CaseMap.h"
 #include "platform/CodePage.h"
@@ -313,7 +315,7 @@ void TLinePainter::Paint() {
     const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + L.ViewHeight() + 5};
     if (!C.UpdateRegion->Intersects(area)) return;
   }
-  L.ComputeScreenWidths();
+  ComputeScreenWidths(L);
   if (!C.Canvas) return;
   FLabelPar = (P.Flags & pfListLabel) != 0;
   FInactive = !C.Printing && C.LineHost().IsParInactive(P);
@@ -759,7 +761,7 @@ void TLinePainter::DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline,
   if (count == 0) return;
   std::vector<uint32_t> glyphs(count);
   std::vector<TPoint> positions(count);
-  L.ComputeScreenWidths();
+  ComputeScreenWidths(L);
   int32_t at = x;
   for (size_t i = 0; i < count; ++i) {
     glyphs[i] = wide.empty() ? font.Font->GlyphOfByte(static_cast<uint8_t>(bytes[i])) : font.Font->GlyphOfChar(wide[i]);
@@ -1260,25 +1262,4 @@ void PaintLine(TLine& line, TPaintContext& context, const TLinePlacement& placem
   if (!line.Par) return;
   TLinePainter painter(line, context, placement);
   painter.Paint();
-}
-
-int32_t LineCharViewX(TLine& line, int32_t n, int32_t zoom) { return ApplyZoomPercent(line.CharX(n), zoom); }
-
-int32_t LineBaselineOffset(const TLine& line, int32_t zoom, int32_t raisePoints) {
-  if (!line.Par) return 0;
-  const TLayoutHost& host = LayoutHostOf(*line.Par);
-  const TParFormat& format = line.Par->Format;
-  const int32_t value = format[psLineSpacing];
-  const int32_t multiple = format[psLineMultiple];
-  const int32_t raiseTwips = raisePoints == kUndefined ? 0 : raisePoints * 20;
-  if (multiple == 0 && value < 0 && value != kUndefined) {
-    const int32_t exact = host.TwipsToDev(-value);
-    return ApplyZoomPercent(line.SpaceBefore(), zoom) + ApplyZoomPercent(exact * 8 / 10, zoom) -
-           ApplyZoomPercent(host.TwipsToDev(raiseTwips), zoom);
-  }
-  const int64_t units = static_cast<int64_t>(line.SpaceBefore()) * 8 + line.FineAscent - host.TwipsToDev(raiseTwips * 8);
-  int32_t offset = static_cast<int32_t>(units * zoom / 800);
-  if (multiple == 1 && value < 240 && value != kUndefined)
-    offset -= ApplyZoomPercent(static_cast<int32_t>(static_cast<int64_t>(line.TextAscent) * (240 - value) / 240), zoom);
-  return offset;
 }

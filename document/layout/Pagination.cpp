@@ -1,24 +1,26 @@
 // TDoc: pagination and page arrangement.
-#include "document/Pagination.h"
+#include "document/layout/Pagination.h"
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "core/Options.h"
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
-#include "document/FlowLayout.h"
-#include "document/HeaderFooterLayout.h"
 #include "document/Line.h"
-#include "document/PageFields.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/TableLayout.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
+#include "document/layout/HeaderFooterLayout.h"
+#include "document/layout/PageFields.h"
+#include "document/layout/ParLines.h"
+#include "document/layout/TableLayout.h"
 
 namespace {
 
@@ -537,6 +539,7 @@ int32_t ShownPageHeight(TDoc& doc, TPage& page, bool draft, bool hideWhiteSpace,
 }
 
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
+  TPaginatedLayout& layout = PaginatedLayoutOf(doc);
   doc.UpdateSectionBounds();
   from = std::clamp(from, 0, doc.PageCount());
   doc.FreePagesFrom(from);
@@ -558,7 +561,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
       page.PendingFootnotes.Assign(previous->PendingFootnotes);
       page.PendingEndnotes.Assign(previous->PendingEndnotes);
     }
-    doc.Pages.push_back(std::move(owned));
+    layout.Pages.push_back(std::move(owned));
     page.Section = NextPageSection(doc, before, previous);
     if (!page.Section) break;
     const TPageParams& params = page.Section->Page;
@@ -587,7 +590,8 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
     const int32_t placedAfter = after ? after->FirstChar + after->CharCount : -1;
     if (after == before && placedAfter == placedBefore && page.IsEmpty()) {
       if (++idlePages >= 3) {
-        while (doc.PageCount() > 0 && doc.PageAt(doc.PageCount() - 1)->IsEmpty() && idlePages-- > 0) doc.Pages.pop_back();
+        while (doc.PageCount() > 0 && doc.PageAt(doc.PageCount() - 1)->IsEmpty() && idlePages-- > 0)
+          layout.Pages.pop_back();
         break;
       }
     } else {
@@ -635,17 +639,6 @@ void RefreshCellRanges(TDoc& doc, int32_t index) {
 }  // namespace
 
 // ---- pages --------------------------------------------------------------------------------------
-
-TPage* TDoc::PageAt(int32_t index) const {
-  return index >= 0 && index < PageCount() ? Pages[static_cast<size_t>(index)].get() : nullptr;
-}
-
-void TDoc::FreePagesFrom(int32_t index) {
-  index = std::clamp(index, 0, PageCount());
-  // Later pages go first: nothing on an earlier page refers to a later one.
-  while (PageCount() > index) Pages.pop_back();
-  SetFlag(dfLayoutComplete, false);
-}
 
 void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const {
   left = page.Left;
@@ -719,19 +712,19 @@ void TDoc::InvalidatePages() {
 }
 
 void TDoc::ReformatAllParagraphs() {
-  for (auto& par : FPars) par->FormatLines(false, 0);
+  for (auto& par : FPars) par->InvalidateLines();
 }
 
 void TDoc::ReformatAllPars() {
   for (auto& par : FPars) {
     try {
-      par->FormatLines(false, 0);
+      par->InvalidateLines();
     } catch (...) {
     }
   }
   while (PageCount() > 0) {
     try {
-      Pages.pop_back();
+      Layout().FreePagesFrom(PageCount() - 1);
     } catch (...) {
     }
   }
@@ -770,7 +763,7 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
     const int32_t width = box->ContentWidth(index);
     // The new lines are built in place of the old ones: their slots in the boxes hold on.
     for (auto& line : *par->Lines) line->Box = nullptr;
-    par->FormatLines(true, width);
+    FormatLines(*par, width);
     bool same = par->LineCount() == static_cast<int32_t>(saved.size());
     for (int32_t i = 0; same && i < par->LineCount(); ++i) {
       const TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
@@ -799,7 +792,7 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
     }
     return from;
   }
-  par->FormatLines(false, 0);
+  par->InvalidateLines();
   return from;
 }
 
@@ -995,30 +988,67 @@ void TDoc::GetDraftLineArea(int32_t& offset, int32_t& width) {
 
 namespace {
 
-class TPaginatedLayout final : public TDocLayout {
-public:
-  explicit TPaginatedLayout(TDoc& doc) : FDoc(doc) {}
-  int32_t PageCount() const override { return FDoc.PageCount(); }
-  TSection* PageSection(int32_t page) const override {
-    const TPage* p = FDoc.PageAt(page);
-    return p ? p->GetSection() : nullptr;
-  }
-  bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const override {
-    const TPage* p = FDoc.PageAt(page);
-    if (!p) return false;
-    const TLine* line = p->FirstLine(0x07);
-    return line && line->Par && line->Par->Index >= firstPar && line->Par->Index <= lastPar;
-  }
-  void LayOut() override {
-    FDoc.ReformatAllParagraphs();
-    FDoc.InvalidatePages();
-    FDoc.Paginate(0, FDoc.LastVisiblePage() + 5);
-  }
-  void ArrangePages() override { FDoc.ArrangePages(); }
+}  // namespace
 
-private:
-  TDoc& FDoc;
-};
+TPaginatedLayout::TPaginatedLayout(TDoc& doc) : FDoc(doc) {}
+
+TPaginatedLayout::~TPaginatedLayout() { TPaginatedLayout::FreePagesFrom(0); }
+
+TPage* TPaginatedLayout::PageAt(int32_t index) const {
+  return index >= 0 && index < PageCount() ? Pages[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void TPaginatedLayout::FreePagesFrom(int32_t index) {
+  index = std::clamp(index, 0, PageCount());
+  // Later pages go first: nothing on an earlier page refers to a later one.
+  while (PageCount() > index) Pages.pop_back();
+}
+
+TSection* TPaginatedLayout::PageSection(int32_t page) const {
+  const TPage* p = PageAt(page);
+  return p ? p->GetSection() : nullptr;
+}
+
+bool TPaginatedLayout::PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const {
+  const TPage* p = PageAt(page);
+  if (!p) return false;
+  const TLine* line = p->FirstLine(0x07);
+  return line && line->Par && line->Par->Index >= firstPar && line->Par->Index <= lastPar;
+}
+
+void TPaginatedLayout::LayOut() {
+  FDoc.ReformatAllParagraphs();
+  FDoc.InvalidatePages();
+  FDoc.Paginate(0, FDoc.LastVisiblePage() + 5);
+}
+
+void TPaginatedLayout::ArrangePages() { FDoc.ArrangePages(); }
+
+void TPaginatedLayout::LineFreed(TLine& line) { UnplaceLine(line); }
+
+bool TPaginatedLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
+  const TBox* box = line.Box;
+  if (!box) return false;
+  for (int32_t i = line.IndexInBox + 1; i < box->LineCount(); ++i)
+    if (const TLine* next = box->LineAt(i)) {
+      top = next->Top;
+      return true;
+    }
+  return false;
+}
+
+bool TPaginatedLayout::BoxInSingleColumnSection(const TBox* box) const {
+  const TBox* column = box ? const_cast<TBox*>(box)->NearestColumn() : nullptr;
+  return !column || column->ColumnIndex < 0;
+}
+
+TPaginatedLayout& PaginatedLayoutOf(TDoc& doc) {
+  auto* layout = dynamic_cast<TPaginatedLayout*>(&doc.Layout());
+  if (!layout) throw std::logic_error("the document has no paginated layout: no layout factory is registered");
+  return *layout;
+}
+
+namespace {
 
 class TPaginatedLayoutFactory final : public TDocLayoutFactory {
 public:

@@ -8,6 +8,8 @@
 // every zoom. Painting leaves nothing behind but the line's screen widths.
 #include <cstdint>
 
+#include "document/layout/ViewGeometry.h"
+
 class TLine;
 struct TPaintContext;
 
@@ -21,12 +23,3 @@ struct TLinePlacement {
 };
 
 void PaintLine(TLine& line, TPaintContext& context, const TLinePlacement& placement);
-
-// The distance (view units at the zoom) from the line's top to its baseline for text raised by
-// raisePoints (slot 20): space before and the line's fine ascent, less the raise, with the rules
-// of exact and reduced multiple spacing.
-int32_t LineBaselineOffset(const TLine& line, int32_t zoom, int32_t raisePoints);
-
-// The view x of the boundary before character n of the line (the line's screen positions at the
-// zoom), relative to the box content.
-int32_t LineCharViewX(TLine& line, int32_t n, int32_t zoom);

@@ -1,24 +1,24 @@
-#include "document/DocPainter.h"
+#include "document/paint/DocPainter.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/GlobalObjects.h"
 #include "core/Options.h"
-#include "document/BoxPainter.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/Line.h"
-#include "document/PaintContext.h"
 #include "document/Par.h"
 #include "document/Positions.h"
 #include "document/Section.h"
 #include "document/Services.h"
 #include "document/StyleList.h"
+#include "document/layout/Boxes.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"

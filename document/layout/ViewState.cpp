@@ -7,13 +7,12 @@
 #include "core/LayoutUnits.h"
 #include "core/Options.h"
 #include "core/SystemRoutines.h"
-#include "document/BoxPainter.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/LinePainter.h"
 #include "document/DocHost.h"
+#include "document/Line.h"
 #include "document/Par.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
 
 namespace {
 
@@ -193,14 +192,17 @@ void TDoc::SetPreviewMode(bool on) {
 void TDoc::RelayoutAll() {
   EditedHeaderFooter = nullptr;
   EditedHeaderFooterPage = -1;
-  for (auto& par : FPars) par->FormatLines(false, 0);
+  for (auto& par : FPars) par->InvalidateLines();
   SetFlag(dfFullPagination, true);
   FLayout->LayOut();
   // The caret's line and page went with the old layout.
   TDocPos caret = Caret;
   LocatePosition(caret, false);
   PushFlagOn(dfNoRepaint);
-  DocHost().MoveCaretAfterRelayout(*this, caret);
+  if (!DocHost().MoveCaretAfterRelayout(*this, caret)) {
+    Caret = caret;
+    if (CalcCaretPoint() && Flag(dfWindowReady)) PlaceCaret();
+  }
   PopFlag();
   Repaint();
 }

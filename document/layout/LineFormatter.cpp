@@ -1,4 +1,4 @@
-#include "document/LineFormatter.h"
+#include "document/layout/LineFormatter.h"
 
 #include <algorithm>
 #include <array>

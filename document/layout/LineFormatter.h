@@ -13,7 +13,7 @@
 // The formatter's state is process-wide: formatting and painting are never re-entered.
 #include <cstdint>
 
-#include "document/Line.h"
+#include "document/layout/ParLines.h"
 
 struct TCharFormat;
 struct TParFormat;

@@ -1,4 +1,4 @@
-#include "document/PaintGeometry.h"
+#include "document/paint/PaintGeometry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "core/Drawing.h"
 #include "core/Options.h"
 #include "core/Types.h"
-#include "document/PaintContext.h"
+#include "document/paint/PaintContext.h"
 #include "platform/Canvas.h"
 
 namespace {

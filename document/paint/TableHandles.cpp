@@ -1,15 +1,15 @@
-#include "document/TableHandles.h"
+#include "document/paint/TableHandles.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/Options.h"
 #include "core/Types.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
-#include "document/PaintContext.h"
-#include "document/PaintGeometry.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/paint/PaintContext.h"
+#include "document/paint/PaintGeometry.h"
 #include "platform/Canvas.h"
 
 namespace {
@@ -154,37 +154,6 @@ void THandlePainter::PaintColumnBand(const TRect& rect) {
 }
 
 }  // namespace
-
-void CalcTableHandleRects(TTableBox& table) {
-  table.MoveHandle = {};
-  table.ResizeHandle = {};
-  if (!table.StartsHere && !table.EndsHere) return;
-  const TDoc* doc = table.Doc;
-  const TPage* page = table.Page;
-  int32_t ox = 0, oy = 0;
-  table.OffsetToRoot(ox, oy);
-  const TBoxRect& bounds = table.ViewCellBounds;
-  if (table.StartsHere) {
-    // Outside the table's corner, but never off the page; where no white space shows above the
-    // text, not above the text area either.
-    int32_t left = bounds.Left - kMoveHandleSize, top = bounds.Top - kMoveHandleSize;
-    int32_t minTop = 0;
-    if (page && doc && (Options().View.HideWhiteSpace || doc->ViewMode() != vmPageLayout))
-      minTop = std::max(0, page->ViewInsets.Top - (page->ViewTrimmed ? page->TrimmedTop : 0));
-    if (ox + left < 0) left = -ox;
-    if (oy + top < minTop) top = minTop - oy;
-    table.MoveHandle = {left, top, left + kMoveHandleSize, top + kMoveHandleSize};
-  }
-  if (table.EndsHere) {
-    int32_t left = bounds.Right, top = bounds.Bottom;
-    if (page) {
-      if (ox + left + kResizeHandleSize > page->ViewRect.Width()) left = page->ViewRect.Width() - kResizeHandleSize - ox;
-      if (oy + top + kResizeHandleSize > page->ViewRect.Height())
-        top = page->ViewRect.Height() - kResizeHandleSize - oy;
-    }
-    table.ResizeHandle = {left, top, left + kResizeHandleSize, top + kResizeHandleSize};
-  }
-}
 
 TTableBox* HandleTableOnPage(TPage& page) {
   TDoc* doc = page.Doc;

@@ -1,16 +1,16 @@
-#include "document/HeaderFooterLayout.h"
+#include "document/layout/HeaderFooterLayout.h"
 
 #include <algorithm>
 
-#include "document/BoxPainter.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/Field.h"
-#include "document/FlowLayout.h"
 #include "document/Line.h"
-#include "document/PageFields.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
+#include "document/layout/PageFields.h"
+#include "document/layout/ViewGeometry.h"
 
 namespace {
 

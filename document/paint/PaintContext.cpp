@@ -1,4 +1,4 @@
-#include "document/PaintContext.h"
+#include "document/paint/PaintContext.h"
 
 #include "core/Colors.h"
 #include "core/Options.h"

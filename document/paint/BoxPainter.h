@@ -5,14 +5,11 @@
 // page fields show the page's own values.
 #include <cstdint>
 
+#include "document/layout/ViewGeometry.h"
+
 class TBox;
 class TDoc;
 struct TPaintContext;
-
-// Converts the tree's twips geometry to view units at the document's zoom: every box's view
-// rectangle (clipped to its parent's view size) and insets, a table box's cell bounds and
-// handles, and the view space of every cell border.
-void CalcViewRects(TBox& box);
 
 // Paints the box with its view origin at (x, y). With the context's fragment only the lines
 // near its ranges are painted and the bands to copy to the window are added to the context's
