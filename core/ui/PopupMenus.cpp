@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "core/FormRules.h"
+#include "core/MenuChars.h"
 #include "core/ui/Forms.h"
 
 namespace {
@@ -47,6 +49,49 @@ void TPopupMenu::Popup(int x, int y) {
   const TWindowOrigin origin = PopupMenuOrigin(ActiveScreenRect(), ActiveWorkArea(), x, y, size.width(),
                                                size.height(), hasComponent ? &componentTop : nullptr);
   popup(QPoint(origin.Left, origin.Top));
+}
+
+void TPopupMenu::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!plain || text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()) {
+    QMenu::keyPressEvent(event);
+    return;
+  }
+  const QList<QAction*> all = actions();
+  std::vector<TMenuCharItem> items;
+  std::vector<QAction*> shown;
+  for (QAction* action : all) {
+    if (!action->isVisible()) continue;
+    const QString caption = action->isSeparator() ? QStringLiteral("-") : action->text().section(QLatin1Char('\t'), 0, 0);
+    items.push_back({WideString(reinterpret_cast<const char16_t*>(caption.utf16()), static_cast<size_t>(caption.size())),
+                     action->isEnabled()});
+    shown.push_back(action);
+  }
+  int highlighted = -1;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (shown[i] == activeAction()) highlighted = static_cast<int>(i);
+  const TMenuCharResult result = ProcessMenuChar(items, text.at(0).unicode(), highlighted,
+                                                 [](char16_t ch) { return QChar(ch).toLower().unicode(); });
+  switch (result.Action) {
+    case TMenuCharAction::Execute: {
+      // As if the item were highlighted and Enter pressed: Qt runs it (or opens its submenu).
+      QAction* action = shown[static_cast<size_t>(result.Index)];
+      setActiveAction(action);
+      QKeyEvent enter(QEvent::KeyPress, action->menu() ? Qt::Key_Right : Qt::Key_Return, Qt::NoModifier);
+      QMenu::keyPressEvent(&enter);
+      break;
+    }
+    case TMenuCharAction::Select:
+      setActiveAction(shown[static_cast<size_t>(result.Index)]);
+      break;
+    case TMenuCharAction::Close:
+      close();
+      break;
+    case TMenuCharAction::None:
+      break;
+  }
+  event->accept();
 }
 
 QWidget* LastPopupComponent() { return gLastPopupComponent; }

@@ -21,6 +21,10 @@ public:
   void DoPopup();
   // Opens the menu at (x, y), desktop coordinates.
   void Popup(int x, int y);
+
+protected:
+  // A typed character runs or highlights the item whose "&" letter, else first letter, it is.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The control the last pop-up menu that closed was opened for; item handlers read it.

@@ -82,4 +82,32 @@ TEST(PopupMenus, AMenuBelowTheScreenOpensUpwardAboveItsControl) {
   EXPECT_EQ(menu.PopupComponent, nullptr);
 }
 
+TEST(PopupMenus, TypedCharactersRunItemsByAcceleratorOrFirstLetter) {
+  TPopupMenu menu;
+  QAction* open = menu.addAction(QStringLiteral("&Open"));
+  QAction* report = menu.addAction(QStringLiteral("report.rtf\tCtrl+1"));
+  QAction* review = menu.addAction(QStringLiteral("review.rtf"));
+  QAction* gone = menu.addAction(QStringLiteral("gone.rtf"));
+  gone->setEnabled(false);
+  QAction* chosen = nullptr;
+  QObject::connect(&menu, &QMenu::triggered, [&chosen](QAction* action) { chosen = action; });
+
+  menu.popup(QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(&menu, Qt::Key_R, Qt::NoModifier);  // two items start with "r": highlight
+  EXPECT_EQ(menu.activeAction(), report);
+  QTest::keyClick(&menu, Qt::Key_R, Qt::NoModifier);
+  EXPECT_EQ(menu.activeAction(), review);
+  EXPECT_EQ(chosen, nullptr);
+  QTest::keyClick(&menu, Qt::Key_O, Qt::NoModifier);  // one: run it
+  EXPECT_EQ(chosen, open);
+  EXPECT_FALSE(menu.isVisible());
+
+  menu.popup(QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(&menu, Qt::Key_G, Qt::NoModifier);  // a disabled item closes the menu
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(chosen, open);
+}
+
 }  // namespace
