@@ -9,6 +9,7 @@
 #include "core/ui/Forms.h"
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/StatusBarIcons.h"
 #include "pictures/PictureFormatServices.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // The status-bar pictures are freed with the process-wide objects.
+  RegisterStatusBarIconsStep();
   // File and colour dialogs are Qt's own; every tooltip shows in the program's hint window.
   TQtCommonDialogs commonDialogs;
   SetCommonDialogProvider(&commonDialogs);
