@@ -96,6 +96,7 @@ TEST_F(HotKeyFilterTest, KeysReachTheManagerBeforeTheWidget) {
   QTest::keyClick(&Window, Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(TakeLog(), "6000");
   // A key without a binding is typed; Enter and Delete stay with the control.
+  Window.Keys.clear();
   QTest::keyClick(&Window, Qt::Key_A);
   QTest::keyClick(&Window, Qt::Key_Return);
   QTest::keyClick(&Window, Qt::Key_Delete);
