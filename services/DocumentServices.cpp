@@ -13,10 +13,10 @@
 #include "formats/docx/DocxReader.h"
 #include "pictures/PictureFormatServices.h"
 
-TDocumentServices::TDocumentServices() {
+TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
   BuildCharClasses(false);
-  InitDocumentModel(0x0409);
+  InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
