@@ -20,6 +20,7 @@
 #include "core/ui/Forms.h"
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/StatusBarIcons.h"
 #include "platform/Locale.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
@@ -161,6 +162,8 @@ bool Startup(const std::vector<std::string>& args) {
   // The process-wide option store keeps the host it first met, so the host lives as long.
   static TShellOptionsHost optionsHost;
   SetOptionsHost(&optionsHost);
+  // The status-bar pictures are freed with the process-wide objects.
+  RegisterStatusBarIconsStep();
   shell.Documents.emplace(static_cast<int32_t>(UserDefaultLcid()));
   SetMessagePresenter(&shell.MessagePresenter);
   SetSystemSounds(&shell.SystemSounds);
