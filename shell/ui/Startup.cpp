@@ -1,6 +1,7 @@
 #include "shell/ui/Startup.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <memory>
 #include <optional>
@@ -21,11 +22,13 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
+#include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/MainForm.h"
@@ -131,7 +134,7 @@ struct TShell {
     InitializeCoreLibrary();
     ParseCommandLine(args);
   }
-  std::optional<TDocumentServices> Documents;
+  std::optional<TDocumentServices> DocumentServices;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
   TQtCommonDialogs CommonDialogs;
@@ -144,6 +147,10 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TShellMessageShell> MessageShell;
+  // The documents this run opens itself (what no running instance took).
+  std::vector<std::string> Documents;
+  std::unique_ptr<TInstanceServer> InstanceServer;
+  std::unique_ptr<QSocketNotifier> InstanceNotifier;
 };
 
 std::unique_ptr<TShell> gShell;
@@ -159,12 +166,22 @@ bool Startup(const std::vector<std::string>& args) {
   if (gShell) throw std::logic_error("the shell is started already");
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
+  // A start that only names documents gives them to the running instance and ends.
+  const std::optional<std::filesystem::path> instanceFolder = InstanceFolder();
+  shell.Documents = CommandLine().Files();
+  if (instanceFolder) {
+    int mode = CommandLine().StartMode();
+    if (mode == 2 && (HasSwitch(swPrintTo) || HasSwitch(swNoPrintDialog))) mode = 0;
+    THandOffResult handOff = PassToRunningInstance(shell.Documents, mode, *instanceFolder);
+    if (handOff.Ended) return false;
+    shell.Documents = std::move(handOff.Remaining);
+  }
   // The process-wide option store keeps the host it first met, so the host lives as long.
   static TShellOptionsHost optionsHost;
   SetOptionsHost(&optionsHost);
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
-  shell.Documents.emplace(static_cast<int32_t>(UserDefaultLcid()));
+  shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   SetMessagePresenter(&shell.MessagePresenter);
   SetSystemSounds(&shell.SystemSounds);
   SetCommonDialogProvider(&shell.CommonDialogs);
@@ -197,6 +214,10 @@ bool Startup(const std::vector<std::string>& args) {
   SetMessageShell(shell.MessageShell.get());
   form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
   form.SetPrintMode(HasSwitch(swPrintTo));
+  // The customised main menu and whether menus show key texts.
+  storage.OpenKey("Internal\\Menus");
+  Options().Internal.ShowHotKeys = storage.ReadBool("ShowHotKeys", true);
+  Options().Internal.MainMenu = storage.ReadBinary("Internal\\Menus\\MainMenu2");
   form.SetShowHotKeys(Options().Internal.ShowHotKeys);
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
@@ -212,6 +233,18 @@ bool Startup(const std::vector<std::string>& args) {
   form.PostAfterStartUp();
   form.UpdateCommandStates();
   HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+
+  // Other instances hand their documents over from now on.
+  if (instanceFolder) {
+    shell.InstanceServer = std::make_unique<TInstanceServer>(*instanceFolder);
+    if (shell.InstanceServer->Listening()) {
+      shell.InstanceNotifier = std::make_unique<QSocketNotifier>(shell.InstanceServer->Fd(), QSocketNotifier::Read);
+      QObject::connect(shell.InstanceNotifier.get(), &QSocketNotifier::activated, &form, [&shell, &form] {
+        shell.InstanceServer->ServeOne(
+            [&form](const TInstanceRequest& request) { return form.HandleInstanceRequest(request.Code, request.Path); });
+      });
+    }
+  }
   return true;
 }
 
@@ -220,6 +253,9 @@ int RunMessageLoop() { return QApplication::exec(); }
 void Shutdown() {
   if (!gShell) return;
   TShell& shell = *gShell;
+  shell.InstanceNotifier.reset();
+  shell.InstanceServer.reset();
+  if (shell.Form) shell.Form->SetEnding(true);
   HotKeyManager().UnregisterGlobalHotKeys();
   if (shell.Form) {
     OptionsHolder().SaveSettings();
@@ -239,7 +275,7 @@ void Shutdown() {
   SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
-  shell.Documents.reset();
+  shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
   gShell.reset();
 }
@@ -250,3 +286,5 @@ TMainForm& MainForm() {
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }

@@ -19,3 +19,5 @@ void Shutdown();
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
+// The documents of the command line that no running instance took.
+const std::vector<std::string>& StartupDocuments();

@@ -9,7 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QEventLoop>
 #include <QPainter>
+#include <QProcess>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdlib>
@@ -44,6 +47,8 @@ protected:
     setenv("HOME", home.Path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    std::filesystem::create_directories(home / "run");
+    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     app = std::make_unique<QApplication>(gArgc, gArgv);
   }
   void TearDown() override {
@@ -234,4 +239,47 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
+// Runs the program as a second process with the same folders; -1 when it does not end in time.
+int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
+  QProcess child;
+  child.setWorkingDirectory(QString::fromStdString(folder.string()));
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QEventLoop loop;
+  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  child.start(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/app/quillora"), args);
+  if (!child.waitForStarted(10000)) return -2;
+  loop.exec();  // the first instance answers while the child runs
+  if (child.state() != QProcess::NotRunning) {
+    child.kill();
+    child.waitForFinished();
+    return -1;
+  }
+  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -3;
+}
+
+TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  int documents = 0;
+  form.OpenDocumentCount = [&] { return documents; };
+  // No -sd: a child that made its own window would not end.
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "a.rtf"}, home.Path()), 0);
+  EXPECT_EQ(opened, std::vector<std::string>{(home / "a.rtf").string()});
+
+  // With 100 documents open, or with the first one printing, the second runs on its own.
+  documents = 100;
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "-sd", "b.rtf"}, home.Path()), 0);
+  documents = 0;
+  form.SetPrintMode(true);
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "-sd", "c.rtf"}, home.Path()), 0);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
 }  // namespace
+
