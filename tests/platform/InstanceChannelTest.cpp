@@ -95,7 +95,8 @@ TEST(InstanceChannel, APeerOfAnotherUserGetsNoAnswer) {
     const int fd = RawConnect(server.SocketPath());
     if (fd < 0) _exit(4);
     const std::string frame = EncodeInstanceFrame({2, "/tmp/a.rtf"});
-    if (write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) _exit(5);
+    // The server may have closed already: a refused write is no answer either.
+    if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) _exit(0);
     char reply[4];
     _exit(read(fd, reply, sizeof reply) == 4 ? 1 : 0);
   }
