@@ -119,12 +119,14 @@ public:
 // Opens bytes as "/doc.docx" through LoadDocument with the DOCX reader registered.
 class TDocxRun {
 public:
-  explicit TDocxRun(const std::string& bytes, const std::string& name = "/doc.docx") {
+  explicit TDocxRun(const std::string& bytes, const std::string& name = "/doc.docx",
+                    TPictureDownloader* downloader = nullptr) {
     FSaved = DocReaderOf(kFormatDocx);
     RegisterDocReader(kFormatDocx, ReadDocxDocument);
     Files.AddFile(name, bytes);
     Services.Files = &Files;
     Services.Ui = &Ui;
+    Services.Downloader = downloader;
     Options.FileName = name;
     Ok = LoadDocument(Doc, Options, Services);
   }
