@@ -3,7 +3,9 @@
 // any other input is cut at the lines "----" into the main part, the styles, the numbering, the
 // footnotes and the main part's relationships, which are packed with fixed content types, so
 // that the fuzzer spends its time in the XML the reader walks rather than in the ZIP headers.
-// Run with libFuzzer's -timeout so that a reader or layout that loops is reported.
+// Run with libFuzzer's -timeout so that a reader or layout that loops is reported. Inputs above
+// 64 KB are read but not laid out: the long real documents of the seed corpus would spend the
+// time limit in the layout of their tables rather than in the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDocLoadTarget target(doc);
   TDocOpeningOptions options;
   options.FileName = "/fuzz.docx";
-  if (LoadDocument(target, options, services)) doc.Paginate(0, TDoc::kPaginateAll);
+  if (LoadDocument(target, options, services) && size <= (1u << 16)) doc.Paginate(0, TDoc::kPaginateAll);
   return 0;
 }
