@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchServices.h"
 #include "core/DataLocations.h"
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
@@ -16,17 +17,8 @@
 #include "files/SaveDispatcher.h"
 #include "files/SavingOptions.h"
 #include "formats/zip/ZipFile.h"
-#include "services/DocumentServices.h"
 
 namespace {
-
-void EnsureServices() {
-  static const TDocumentServices* services = [] {
-    setenv("FONTCONFIG_FILE", QUILLORA_SOURCE_DIR "/fonts.conf", 0);
-    return new TDocumentServices;
-  }();
-  (void)services;
-}
 
 constexpr const char* kNamespaces =
     " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
