@@ -16,6 +16,7 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "files/SavingOptions.h"
+#include "formats/xml/Xml.h"
 #include "formats/zip/ZipFile.h"
 
 namespace {
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kNamespaces =
     " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+// Chapters for about 500 pages at the default page and fonts.
+constexpr int kChapters = 710;
 
 const char kWords[] =
     "Packages hold parts, parts hold elements, and the reader walks them into paragraphs, runs and "
@@ -102,6 +106,7 @@ struct TFiles {
   std::filesystem::path Docx;
   std::filesystem::path Rtf;
   int32_t Paragraphs = 0;
+  int32_t Pages = 0;
 };
 
 bool Load(const std::filesystem::path& file, TDoc& doc) {
@@ -133,11 +138,13 @@ const TFiles& Files() {
                            "content-types\"><Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
                                overrides + "</Types>",
                            "[Content_Types].xml") &&
-              zip.AddBytes(DocumentPart(500), "word/document.xml") && zip.AddBytes(StylesPart(), "word/styles.xml") &&
+              zip.AddBytes(DocumentPart(kChapters), "word/document.xml") && zip.AddBytes(StylesPart(), "word/styles.xml") &&
               zip.AddBytes(NumberingPart(), "word/numbering.xml") && zip.Finish();
     TDoc doc(true);
     ok = ok && Load(made.Docx, doc);
     made.Paragraphs = doc.StoryCount(stMain);
+    doc.Paginate(0, TDoc::kPaginateAll);
+    made.Pages = doc.PageCount();
     TSaveServices saveServices;
     TDocSavingOptions options;
     options.Flags = sfCopy;
@@ -159,6 +166,7 @@ void BM_LoadGeneratedDocx(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["paragraphs"] = files.Paragraphs;
+  state.counters["pages"] = files.Pages;
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Docx));
 }
 BENCHMARK(BM_LoadGeneratedDocx)->Unit(benchmark::kMillisecond);
@@ -173,5 +181,17 @@ void BM_LoadSameDocumentAsRtf(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Rtf));
 }
 BENCHMARK(BM_LoadSameDocumentAsRtf)->Unit(benchmark::kMillisecond);
+
+// The part of the DOCX load that is the XML element tree of the main part alone.
+void BM_ParseDocumentPart(benchmark::State& state) {
+  EnsureServices();
+  const std::string part = DocumentPart(kChapters);
+  for (auto _ : state) {
+    TXmlRun run;
+    benchmark::DoNotOptimize(LoadXmlBuffer(run, part, "word/document.xml").Count());
+  }
+  state.counters["bytes"] = static_cast<double>(part.size());
+}
+BENCHMARK(BM_ParseDocumentPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
