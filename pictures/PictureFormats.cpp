@@ -23,7 +23,7 @@ struct TRegisteredFormat {
 const TRegisteredFormat kFormats[] = {
     {"bmp", pfkBmp}, {"dib", pfkBmp}, {"png", pfkPng}, {"jpg", pfkJpeg}, {"jpeg", pfkJpeg},
     {"jpe", pfkJpeg}, {"gif", pfkGif}, {"tif", pfkTiff}, {"tiff", pfkTiff}, {"pcd", pfkPhotoCd},
-    {"pcx", pfkPcx}, {"tga", pfkTarga},
+    {"pcx", pfkPcx}, {"tga", pfkTarga}, {"wmf", pfkWindowsMetafile}, {"emf", pfkEnhancedMetafile},
 };
 
 }  // namespace
@@ -42,12 +42,17 @@ std::unique_ptr<TBitmap> CreatePictureOfKind(int32_t kind) {
   }
 }
 
-std::unique_ptr<TBitmap> CreatePictureOfExtension(std::string_view extension) {
+int32_t PictureKindOfExtension(std::string_view extension) {
   std::string lower(extension);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const TRegisteredFormat& format : kFormats)
-    if (lower == format.Extension) return CreatePictureOfKind(format.Kind);
-  return nullptr;
+    if (lower == format.Extension) return format.Kind;
+  return -1;
+}
+
+std::unique_ptr<TBitmap> CreatePictureOfExtension(std::string_view extension) {
+  const int32_t kind = PictureKindOfExtension(extension);
+  return kind < 0 ? nullptr : CreatePictureOfKind(kind);
 }
 
 std::unique_ptr<TBitmap> LoadPictureOfKind(int32_t kind, std::span<const uint8_t> data) {

@@ -60,6 +60,44 @@ inline Bytes MakePng(const Bytes& header, const Bytes& rows,
 
 inline std::span<const uint8_t> Span(const Bytes& b) { return {b.data(), b.size()}; }
 
+// Reads a file with a picture class; raises what the reader raises.
+template <typename Image>
+Image LoadPicture(const Bytes& file) {
+  Image image;
+  image.LoadFromStream(Span(file));
+  return image;
+}
+
+// The reason a picture class refuses a file; "accepted" when it reads it.
+template <typename Image>
+std::string RefusalOf(const Bytes& file) {
+  try {
+    LoadPicture<Image>(file);
+  } catch (const EPictureAbort& abort) {
+    return abort.what();
+  }
+  return "accepted";
+}
+
+// A bitmap written by a picture class's writer.
+template <typename Image>
+Bytes SavePicture(const TBitmap& bitmap) {
+  Image writer;
+  static_cast<TBitmap&>(writer) = bitmap;
+  Bytes out;
+  writer.SaveToStream(out);
+  return out;
+}
+
+// Where two bitmaps first show different colours ("" when they have the same size and colours).
+inline std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return "the sizes differ";
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x)
+      if (a.PixelColor(x, y) != b.PixelColor(x, y)) return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return "";
+}
+
 // A bitmap with pixels from a deterministic generator.
 inline TBitmap RandomBitmap(int32_t width, int32_t height, int32_t bits, uint32_t seed) {
   TBitmap bitmap;

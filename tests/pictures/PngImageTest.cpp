@@ -11,20 +11,8 @@ using namespace picturetests;
 
 namespace {
 
-TPNGImage Load(const Bytes& png) {
-  TPNGImage image;
-  image.LoadFromStream(Span(png));
-  return image;
-}
-
-std::string Refusal(const Bytes& png) {
-  try {
-    Load(png);
-  } catch (const EPictureAbort& abort) {
-    return abort.what();
-  }
-  return "accepted";
-}
+TPNGImage Load(const Bytes& png) { return LoadPicture<TPNGImage>(png); }
+std::string Refusal(const Bytes& png) { return RefusalOf<TPNGImage>(png); }
 
 // The raw bytes of the one IDAT chunk of a PNG this program wrote, inflated.
 Bytes InflatedImageData(const Bytes& png) {
@@ -144,6 +132,8 @@ TEST(PngImage, SplitImageDataAndWrongChecksumsAreAccepted) {
   Chunk(png, "IHDR", Header(3, 2, 8, 0), true);
   Chunk(png, "tEXt", {'a', 0, 'b'});
   Chunk(png, "IDAT", Bytes(data.begin(), data.begin() + 5));
+  // Registered chunks between the two parts make the chunk list grow meanwhile.
+  for (int k = 0; k < 40; ++k) Chunk(png, "tRNS", {1});
   Chunk(png, "IDAT", Bytes(data.begin() + 5, data.end()), true);
   Chunk(png, "IEND", {});
   const TPNGImage image = Load(png);
@@ -190,14 +180,10 @@ TEST(PngImage, DamagedOrForbiddenFilesAreRefused) {
 TEST(PngImage, WrittenPicturesReadBackPixelForPixel) {
   for (const int bits : {1, 4, 8, 24}) {
     const TBitmap source = RandomBitmap(37, 11, bits, 99u + bits);
-    TPNGImage writer;
-    static_cast<TBitmap&>(writer) = source;
-    Bytes png;
-    writer.SaveToStream(png);
+    const Bytes png = SavePicture<TPNGImage>(source);
     const TPNGImage image = Load(png);
     ASSERT_EQ(image.PixelBits(), bits);
-    for (int y = 0; y < 11; ++y)
-      for (int x = 0; x < 37; ++x) ASSERT_EQ(image.PixelColor(x, y), source.PixelColor(x, y)) << bits;
+    EXPECT_EQ(FirstDifference(image, source), "") << bits;
     EXPECT_EQ(png[25], bits == 24 ? 2 : 3) << "colour type";
   }
 }

@@ -4,7 +4,6 @@
 // reviewed list of its folder with the rule that makes it differ.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -31,16 +30,8 @@ struct Expectation {
   const char* Rule;
 };
 
-class PictureOracle : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (!qGuiApp) new QGuiApplication(argc, argv);
-  }
-};
+// Qt's image readers run under the application object of tests/core/ui/TestApplication.cpp.
+class PictureOracle : public ::testing::Test {};
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
   const std::string text = testsupport::ReadFileBytes(file);

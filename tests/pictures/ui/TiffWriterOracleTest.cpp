@@ -2,7 +2,6 @@
 // and by tiffinfo -D, which decodes every strip.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -17,16 +16,8 @@ using namespace picturetests;
 
 namespace {
 
-class TiffWriterOracle : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (!qGuiApp) new QGuiApplication(argc, argv);
-  }
-};
+// Qt's image readers run under the application object of tests/core/ui/TestApplication.cpp.
+class TiffWriterOracle : public ::testing::Test {};
 
 // Runs a command; answers its exit status and what it printed.
 int RunCommand(const std::string& command, std::string& output) {
