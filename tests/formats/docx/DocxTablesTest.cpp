@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "DocxTestSupport.h"
+#include "document/ContentStream.h"
+#include "document/DocObject.h"
+#include "document/Handles.h"
 #include "document/TableRow.h"
 #include "formats/docx/DocxPictures.h"
+#include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
 using docxtest::TPackage;
@@ -202,6 +206,60 @@ TEST(DocxPictureSizes, VmlStyles) {
     EXPECT_EQ(width, c.width) << c.style;
     EXPECT_EQ(height, c.height) << c.style;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Drawing(const std::string& id, int64_t cx, int64_t cy) {
+  return "<w:r><w:drawing><wp:inline><wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) +
+         "\"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
+         "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+}
+
+// The pictures of the main text, in order.
+std::vector<const TDocPicture*> Pictures(const TDocxRun& run) {
+  std::vector<const TDocPicture*> out;
+  for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) {
+    TStreamWalker walker(run.Document.ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture)
+        out.push_back(static_cast<const TDocPicture*>(
+            ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Picture, &run.Document)));
+  }
+  return out;
+}
+
+TEST_F(DocxTables, PicturesAreLoadedAndScaledToTheirExtent) {
+  const std::string png = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png" / "basn6a08.png");
+  TPackage package;
+  package.Body("<w:p>" + Drawing("rA", 914400, 914400) + Drawing("rB", 1, 1) + Drawing("rUp", 91440000, 0) +
+               Drawing("rMissing", 1, 1) +
+               "<w:r><w:pict><v:shape style=\"width:72pt;height:1in\"><v:imagedata r:id=\"rA\"/></v:shape></w:pict></w:r>"
+               "</w:p>");
+  package.Raw["word/media/image1.png"] = png;
+  package.Raw["media/outside.png"] = png;
+  package.Relationship("word/document.xml", "rA", "media/image1.png");
+  package.Relationship("word/document.xml", "rB", "./media/image1.png");
+  // A target that climbs out of the part's folder names an entry of the package like any other.
+  package.Relationship("word/document.xml", "rUp", "../media/outside.png");
+  package.Relationship("word/document.xml", "rMissing", "media/none.png");
+  TDocxRun run(package.Build());
+  ASSERT_TRUE(run.Ok);
+  const auto pictures = Pictures(run);
+  ASSERT_EQ(pictures.size(), 4u);
+  for (const TDocPicture* picture : pictures) ASSERT_NE(picture, nullptr);
+  const int32_t width = pictures[0]->Width;
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(pictures[0]->HScale, DocxPictureScale(914400, width));
+  EXPECT_EQ(pictures[1]->HScale, 1);
+  EXPECT_EQ(pictures[2]->HScale, 1000);
+  EXPECT_EQ(pictures[2]->VScale, 100);  // a height of 0 leaves the scale
+  // The VML picture: 72pt and 1in are both an inch.
+  EXPECT_EQ(pictures[3]->HScale, DocxPictureScale(914400, width));
+  EXPECT_EQ(pictures[3]->VScale, DocxPictureScale(914400, pictures[3]->Height));
 }
 
 }  // namespace

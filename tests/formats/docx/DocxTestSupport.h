@@ -13,6 +13,8 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "formats/docx/DocxReader.h"
+#include "document/PictureServices.h"
+#include "pictures/PictureFormatServices.h"
 #include "platform/FakeFileService.h"
 #include "support/ZipBuilder.h"
 
@@ -123,6 +125,7 @@ public:
                     TPictureDownloader* downloader = nullptr) {
     FSaved = DocReaderOf(kFormatDocx);
     RegisterDocReader(kFormatDocx, ReadDocxDocument);
+    RegisterPictureServices(&PictureFormatServices());
     Files.AddFile(name, bytes);
     Services.Files = &Files;
     Services.Ui = &Ui;
@@ -130,7 +133,10 @@ public:
     Options.FileName = name;
     Ok = LoadDocument(Doc, Options, Services);
   }
-  ~TDocxRun() { RegisterDocReader(kFormatDocx, FSaved); }
+  ~TDocxRun() {
+    RegisterPictureServices(nullptr);
+    RegisterDocReader(kFormatDocx, FSaved);
+  }
   TDocxRun(const TDocxRun&) = delete;
   TDocxRun& operator=(const TDocxRun&) = delete;
 
