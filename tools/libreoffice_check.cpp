@@ -6,6 +6,9 @@
 // DOCX: LibreOffice converts every corpus package to text and our reader must find the same
 // main text. With QUILLORA_REWRITE_FIXTURES=1 LibreOffice's texts replace the fixtures of
 // tests/data/docx-text that the DOCX corpus test compares with.
+//
+// OpenDocument: the same for every corpus .odt and the fixtures of tests/data/odt-text (made
+// from each content.xml by tools/odt_text_fixtures.py where LibreOffice is not installed).
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -24,6 +27,7 @@
 #include "rtf/RtfReadBack.h"
 #include "SaveSupport.h"
 #include "files/DocLoadTarget.h"
+#include "OdtSupport.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -127,6 +131,40 @@ TEST(DocxLibreOffice, OurMainTextIsLibreOfficesText) {
     docxtest::TDocxRun run(testsupport::ReadFileBytes(package));
     ASSERT_TRUE(run.Ok) << package;
     EXPECT_EQ(run.MainPlainText(), rtftest::NormalizeWhiteSpace(seen)) << package.filename();
+  }
+}
+
+// Live mode of the OpenDocument fixtures: LibreOffice's text of every corpus .odt against our main
+// text; with QUILLORA_REWRITE_FIXTURES=1 LibreOffice's text is written into tests/data/odt-text
+// instead (the fixtures the corpus test compares with).
+TEST(OdtLibreOffice, OurMainTextIsLibreOfficesText) {
+  TFontEnvironment fonts;
+  testsupport::TempDir dir;
+  const fs::path converted = dir / "converted";
+  std::vector<fs::path> packages;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "odt"))
+    if (entry.path().extension() == ".odt") packages.push_back(entry.path());
+  std::sort(packages.begin(), packages.end());
+  ASSERT_GE(packages.size(), 40u);
+  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                                   converted.string()};
+  for (const fs::path& package : packages) args.push_back(package.string());
+  ASSERT_EQ(RunProgram(args), 0) << "soffice could not be run";
+  const char* rewrite = std::getenv("QUILLORA_REWRITE_FIXTURES");
+  const fs::path fixtures = testsupport::SourceDir() / "tests" / "data" / "odt-text";
+  for (const fs::path& package : packages) {
+    const fs::path txt = converted / (package.stem().string() + ".txt");
+    if (!fs::exists(txt)) continue;  // LibreOffice refused it (the encrypted package)
+    std::string seen = testsupport::ReadFileBytes(txt);
+    if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
+    if (rewrite != nullptr && std::string(rewrite) == "1") {
+      testsupport::WriteFileBytes(fixtures / txt.filename(), seen);
+      continue;
+    }
+    odttest::TOdtRun run(testsupport::ReadFileBytes(package), "/" + package.filename().string());
+    ASSERT_TRUE(run.Ok) << package;
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(run.PlainText()), rtftest::NormalizeWhiteSpace(seen)) << package.filename();
   }
 }
 
