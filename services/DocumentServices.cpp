@@ -14,10 +14,10 @@
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 
-TDocumentServices::TDocumentServices() {
+TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
   BuildCharClasses(false);
-  InitDocumentModel(0x0409);
+  InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
