@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/Doc.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
+#include "LoadFuzzer.h"
 #include "services/DocumentServices.h"
 #include "files/LoadFixups.h"
 #include "files/LoadState.h"
@@ -25,18 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "fuzz.rtf";
-  TLoadState state(target, options, services);
-  state.Format = kFormatRtf;
-  state.StartMemoryWindow(data, static_cast<int32_t>(size));
+  TFuzzLoad load(data, size, kFormatRtf, "fuzz.rtf");
+  TLoadState& state = *load.State;
+  TDoc& doc = load.Doc;
   // The post-load fix-ups and the layout read what the reader built: they run on every input it
   // accepts.
   if (ReadRtfDocument(state)) {
