@@ -7,6 +7,7 @@
 #include "core/Resources.h"
 #include "core/ui/Forms.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "files/DocumentServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // The managers, the document model and its services (the font table's faces among them), the
+  // layout and the readers, for the program's whole run.
+  const TDocumentServices documentServices;
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));

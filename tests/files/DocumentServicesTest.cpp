@@ -1,0 +1,63 @@
+// The document services of the developer tools and benchmarks, as they start up for real: the
+// installed fonts, the reader, the layout and the writers work together without any test fake.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "RtfReaderSupport.h"
+#include "document/Doc.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/DocumentServices.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "platform/FakeFileService.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plain text a corpus file saves as, with the services of a real start-up.
+std::string SavedPlainText(const fs::path& file) {
+  TDoc doc(true);
+  TSilentLoadUi ui;
+  TLoadServices loadServices;
+  loadServices.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions opening;
+  opening.FileName = file;
+  if (!LoadDocument(target, opening, loadServices)) return "#unread";
+  TFakeFileService files;
+  TSaveServices saveServices;
+  saveServices.Files = &files;
+  TDocSavingOptions saving;
+  saving.Format = kFormatPlainText;
+  saving.Flags = sfCopy;
+  saving.FileName = "/out.txt";
+  saving.Range = MainTextRange(doc);
+  if (WriteDocument(doc, saving, saveServices) != srSaved) return "#unsaved";
+  return files.Find("/out.txt")->Data;
+}
+
+std::string ExpectedText(const std::string& stem) {
+  std::string text = testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "rtf-text" / (stem + ".txt"));
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return rtftest::NormalizeWhiteSpace(text);
+}
+
+// 8-bit text in fonts of Central European and Cyrillic charsets reads in their code pages, and a
+// last paragraph without a mark keeps its last letter: the plain text equals the one another word
+// processor extracts from the same files.
+TEST(DocumentServices, PlainTextOfFilesInOtherCharsetsMatchesTheOtherProgram) {
+  const TDocumentServices services;
+  for (const char* stem : {"testFontAfterBufferedText", "testRTFWindowsCodepage1250", "testRTFWordPadCzechCharacters",
+                           "testRTFUmlautSpaces2"}) {
+    SCOPED_TRACE(stem);
+    const std::string text = SavedPlainText(testsupport::CorpusDir() / "rtf" / (std::string(stem) + ".rtf"));
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(text), ExpectedText(stem));
+  }
+}
+
+}  // namespace
