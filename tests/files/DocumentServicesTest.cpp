@@ -6,6 +6,9 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
+#include "core/FontManager.h"
+#include "document/CharFormat.h"
+#include "document/Par.h"
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -57,6 +60,45 @@ TEST(DocumentServices, PlainTextOfFilesInOtherCharsetsMatchesTheOtherProgram) {
     SCOPED_TRACE(stem);
     const std::string text = SavedPlainText(testsupport::CorpusDir() / "rtf" / (std::string(stem) + ".rtf"));
     EXPECT_EQ(rtftest::NormalizeWhiteSpace(text), ExpectedText(stem));
+  }
+}
+
+// Fonts that are not installed take a face of the kind the font table gives (\\froman serif,
+// \\fswiss sans serif, \\fmodern fixed pitch), in every charset and at every size; the names
+// other programs often write for the metric-compatible faces find those.
+TEST(DocumentServices, FontsNotInstalledTakeAFaceOfTheirKind) {
+  const TDocumentServices services;
+  struct Case {
+    const char* entry;
+    const char* face;
+  };
+  const Case cases[] = {
+      {"\\froman Quillora Serif Test", "Liberation Serif"},
+      {"\\froman\\fcharset238 Quillora Serif Test", "Liberation Serif"},
+      {"\\fswiss\\fcharset204 Quillora Sans Test", "Liberation Sans"},
+      {"\\fmodern Quillora Fixed Test", "Liberation Mono"},
+      {"\\fnil\\fprq1 Quillora Pitch Test", "Liberation Mono"},
+      {"\\fswiss Helvetica", "Helvetica"},
+      {"\\fswiss\\fcharset238 Arial CE", "Liberation Sans"},
+      {"\\froman\\fcharset238 Times New Roman CE", "Liberation Serif"},
+      {"\\froman Times", "Times"},
+      {"\\fmodern Courier", "Courier"},
+      {"\\fswiss\\fcharset238 Calibri CE", "Carlito"},
+  };
+  std::string table, body;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    table += "{\\f" + std::to_string(i) + cases[i].entry + ";}";
+    body += "\\f" + std::to_string(i) + " x\\par ";
+  }
+  rtftest::TRtfRun run("{\\rtf1\\ansi{\\fonttbl" + table + "}" + body + "}");
+  ASSERT_TRUE(run.Ok);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].entry);
+    TCharFormat attrs;
+    run.Document.ParAt(static_cast<int32_t>(i))->CharAttrsAt(0, attrs);
+    TFontFormat format;
+    format.Font = attrs[csFont];
+    for (int32_t height : {-16, -21, -16}) EXPECT_EQ(FontManager->SelectFont(format, height).Font().FaceName(), cases[i].face);
   }
 }
 
