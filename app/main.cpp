@@ -7,7 +7,7 @@
 #include "core/Resources.h"
 #include "core/ui/Forms.h"
 #include "core/ui/QtMessagePresenter.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
   // The managers, the document model and its services (the font table's faces among them), the
-  // layout and the readers, for the program's whole run.
+  // layout, the picture readers and the document readers, for the program's whole run.
   const TDocumentServices documentServices;
 
   QMainWindow window;

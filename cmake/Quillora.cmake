@@ -26,11 +26,16 @@ endfunction()
 
 set(QUILLORA_TEST_SHARDS 4 CACHE STRING "Processes each test executable is split into under ctest")
 
-# quillora_tests(<folder> DEPS <targets>...)
-# One test executable per subsystem: every .cpp file in tests/<folder>/.
+# quillora_tests(<folder> [SUBFOLDERS <names>...] DEPS <targets>...)
+# One test executable per subsystem: every .cpp file in tests/<folder>/ and in the subfolders
+# named (those of the formats a subsystem reads and writes).
 function(quillora_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(subfolder ${ARG_SUBFOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${subfolder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()
@@ -39,6 +44,8 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
+  # Screenshots that tests take for a person to look at go to the build folder.
+  target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
   # Tests run in a few shards per executable rather than one process per test: starting a
   # sanitized process costs more than most tests, and running many tests in one process also
   # shows state that leaks from one test into the next.
@@ -52,4 +59,54 @@ function(quillora_tests folder)
     set_tests_properties(${target}.${shard} PROPERTIES
                          ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+endfunction()
+
+# quillora_layering_check(<target> FORBID <targets>... [INCLUDES_FORBID <prefixes>...])
+# Keeps a library below the ones built on it. At configure time it fails when the target links
+# (directly or through its dependencies) one of the forbidden targets, or when one of its
+# sources includes a header under a forbidden prefix ("document/layout/"). At build time a small
+# program links every object of the target without the forbidden libraries, so a call that
+# reaches up fails to link.
+function(quillora_layering_check target)
+  cmake_parse_arguments(ARG "" "" "FORBID;INCLUDES_FORBID" ${ARGN})
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current IN_LIST ARG_FORBID)
+      message(FATAL_ERROR "${target} must not depend on ${current}: it lies above it")
+    endif()
+    get_target_property(links ${current} LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  file(GLOB headers ${folder}/*.h)
+  foreach(source IN LISTS sources headers)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${folder}/${source})
+    endif()
+    if(NOT EXISTS ${source})
+      continue()
+    endif()
+    file(STRINGS ${source} includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      foreach(prefix IN LISTS ARG_INCLUDES_FORBID)
+        string(FIND "${line}" "\"${prefix}" at)
+        if(at GREATER -1)
+          message(FATAL_ERROR "${source} (${target}) must not include ${line}: it lies above it")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+
+  add_executable(${target}_layering_check ${PROJECT_SOURCE_DIR}/cmake/LayeringCheck.cpp)
+  target_link_libraries(${target}_layering_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
 endfunction()

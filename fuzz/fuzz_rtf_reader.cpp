@@ -10,10 +10,10 @@
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 #include "files/LoadFixups.h"
 #include "files/LoadState.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The project's font configuration, so that layout measures with the same faces as the tests.

@@ -12,13 +12,13 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/FormatDefaults.h"
-#include "document/LayoutDump.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/layout/LayoutDump.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 namespace {
 
