@@ -5,8 +5,11 @@
 
 #include "core/MessageServices.h"
 #include "core/Resources.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/ui/Forms.h"
+#include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/StatusBarIcons.h"
 #include "services/DocumentServices.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +20,16 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // The status-bar pictures are freed with the process-wide objects.
+  RegisterStatusBarIconsStep();
   // The managers, the document model and its services (the font table's faces among them), the
   // layout, the picture readers and the document readers, for the program's whole run.
   const TDocumentServices documentServices;
+  // File and colour dialogs are Qt's own; every tooltip shows in the program's hint window.
+  TQtCommonDialogs commonDialogs;
+  SetCommonDialogProvider(&commonDialogs);
+  THintFilter hints;
+  app.installEventFilter(&hints);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));
@@ -33,6 +43,7 @@ int main(int argc, char** argv) {
   window.show();
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
+  SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   return exitCode;
