@@ -14,6 +14,7 @@
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
@@ -29,9 +30,11 @@ TDocumentServices::TDocumentServices() {
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
+  RegisterDocReader(kFormatOdt, ReadOdtDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
