@@ -17,13 +17,13 @@
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 
-TDocumentServices::TDocumentServices() {
+TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
   // Character sets of the font table: 8-bit text reads in its font's code page.
   FFontFaces = std::make_unique<TFontTableFaces>(*FontManager);
   RegisterFontFaces(FFontFaces.get());
   BuildCharClasses(false);
-  InitDocumentModel(0x0409);
+  InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());

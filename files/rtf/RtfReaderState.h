@@ -299,7 +299,6 @@ public:
   void ReadField();
   void ReadFieldInstruction();
   TField* CreateFieldFromInstruction(const AnsiString& instruction, int type);
-  TField* MakeField(int type, AnsiString instruction);
   void ReadBookmarkStart();
   void ReadBookmarkEnd();
 
