@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -286,6 +287,8 @@ void TMainForm::BuildStatusBar() {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(kind));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setToolTip(QString::fromLatin1(StatusPanelHint(kind)));
+    panel->installEventFilter(this);
     FPanelWidths[kind] = kPanelWidths[kind];
     panel->setMinimumWidth(FPanelWidths[kind]);
     panel->hide();
@@ -361,6 +364,26 @@ void TMainForm::SetProgress(int64_t done) {
 void TMainForm::EndProgress(bool fill) {
   if (fill) FProgress->setValue(49);
   SetStatusMode(0);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int kind = 0; kind < kStatusPanelCount; ++kind)
+      if (watched == FPanels[kind]) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        StatusPanelDoubleClicked(kind, mouse->position().x() < FPanels[kind]->width() / 2);
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
+  const TPanelAction action = StatusPanelDoubleClick(kind, StatusValues ? StatusValues() : TStatusValues(), leftHalf);
+  if (action.Command == 203600)
+    FDispatcher.ExecuteCommandWithData(203600, TCommandData(action.GoToTarget));
+  else if (action.Command != 0)
+    FDispatcher.ExecuteCommand(action.Command);
 }
 
 // ---------------------------------------------------------------------------- other instances

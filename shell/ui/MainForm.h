@@ -13,6 +13,7 @@
 #include "core/MenuData.h"
 #include "core/Types.h"
 #include "files/DocOpening.h"
+#include "shell/StatusPanels.h"
 
 class QLabel;
 class QMdiArea;
@@ -62,6 +63,9 @@ public:
   void SetStatusPanelText(int kind, const QString& text);
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
   QProgressBar& ProgressBar() { return *FProgress; }
+  // What the panels show for the active document; their double clicks run from these values.
+  std::function<TStatusValues()> StatusValues;
+  void StatusPanelDoubleClicked(int kind, bool leftHalf);
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;
@@ -88,6 +92,7 @@ public:
   bool StartUpDone() const { return FStartUpDone; }
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

@@ -239,6 +239,33 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
+class TRecordingExecutor : public ICommandRangeExecutor {
+public:
+  std::vector<int32_t> Ran;
+  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+};
+
+TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.SetStatusPanels(0x1FFF);
+  form.resize(1400, 500);
+  TRecordingExecutor edit, file;
+  CommandDispatcher().RegisterExecutor(3000, 5999, &edit);
+  CommandDispatcher().RegisterExecutor(100, 2999, &file);
+  TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+  CommandManager().PushCommandDoc(doc);
+  QTest::mouseDClick(form.StatusPanel(3), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(9), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(11), Qt::LeftButton);  // writing time: nothing
+  CommandManager().PopCommandDoc();
+  EXPECT_EQ(edit.Ran, std::vector<int32_t>{3720});
+  EXPECT_EQ(file.Ran, std::vector<int32_t>{600});
+  EXPECT_EQ(form.StatusPanel(3)->toolTip(), QStringLiteral("Insert/Overwrite mode (double click to toggle)"));
+  CommandDispatcher().UnregisterExecutor(&edit);
+  CommandDispatcher().UnregisterExecutor(&file);
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
