@@ -13,6 +13,7 @@
 #include "core/MenuData.h"
 #include "core/Types.h"
 #include "files/DocOpening.h"
+#include "shell/MenuUpdate.h"
 #include "shell/StatusPanels.h"
 
 class QLabel;
@@ -56,6 +57,8 @@ public:
   // Runs the item's command; recent-document items go to the recent handler.
   void CommandClick(QAction& action);
   std::function<void(int index)> OnRecentClick;
+  // Where the favourite links are; their items open the links' targets with OpenPath.
+  std::filesystem::path FavoritesFolder;
 
   // ---- status bar
   // Bit n shows panel n.
@@ -101,6 +104,7 @@ private:
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
                         const std::vector<bool>& checked);
   void AfterStartUp();
+  QAction* MakeGeneratedAction(QMenu& menu, const TMenuNode& node, int32_t placeholder, int32_t marker);
 
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
@@ -121,5 +125,6 @@ private:
   bool FStartUpDone = false;
   std::vector<AnsiString> FRecent, FWindows;
   int FActiveWindow = -1;
-  bool FRecentStale = true, FWindowsStale = true;
+  bool FFavoritesStale = true, FRecentStale = true, FWindowsStale = true;
+  std::vector<TFavoriteLink> FFavorites;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/CommandLine.h"
+#include "core/DataLocations.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -125,6 +126,7 @@ public:
   void UpdateCommandStates() override {
     if (FForm) FForm->UpdateCommandStates();
   }
+  std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   TMainForm* FForm = nullptr;
 };
 
@@ -223,6 +225,7 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("DOCBAR");
   form.GetPopupMenu("STATBAR");
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
   form.OnAfterStartUp = [&form] {
     EndStartingUp();

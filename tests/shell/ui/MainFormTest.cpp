@@ -266,6 +266,37 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   CommandDispatcher().UnregisterExecutor(&file);
 }
 
+TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  const std::filesystem::path document = home / "Letter & Notes.rtf";
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{document, "Work"});
+  form.UpdateCommandStates();
+  QAction* favorites = form.FindMenuAction(1245);
+  ASSERT_NE(favorites, nullptr);
+  QAction* folder = nullptr;
+  for (QAction* action : favorites->menu()->actions())
+    if (action->data().toInt() == 1000001000) folder = action;
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text(), QStringLiteral("Work"));
+  ASSERT_EQ(folder->menu()->actions().size(), 1);
+  QAction* link = folder->menu()->actions().front();
+  EXPECT_EQ(link->text(), QStringLiteral("Letter && Notes.rtf"));
+  link->trigger();
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+  // A second refresh replaces the items instead of adding to them.
+  CommandManager().Flags |= 0x20;
+  form.UpdateCommandStates();
+  int folders = 0;
+  for (QAction* action : favorites->menu()->actions()) folders += action->data().toInt() == 1000001000;
+  EXPECT_EQ(folders, 1);
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
