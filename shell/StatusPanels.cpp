@@ -113,3 +113,9 @@ TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& v, bool leftH
     default: return {};
   }
 }
+
+const char* StatusBarMenuName(int kind, bool inPrintPreview) {
+  if (kind == 6) return inPrintPreview ? nullptr : "STATBAR_SPLCHCK";
+  if (kind == 11 || kind == 12) return "STATBAR_WRITINGDATA";
+  return "STATBAR";
+}

@@ -38,4 +38,8 @@ struct TPanelAction {
 };
 TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& values, bool leftHalf);
 
+// The context menu layout of a panel kind: the spellcheck panel's (none in print preview), the
+// writing panels', else the status bar's own.
+const char* StatusBarMenuName(int kind, bool inPrintPreview);
+
 AnsiString GroupThousands(int64_t value, const AnsiString& separator);

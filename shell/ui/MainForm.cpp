@@ -325,6 +325,14 @@ void TMainForm::BuildStatusBar() {
   FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(FFiller, 1);
   FFiller->hide();
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& point) {
+    int kind = -1;
+    for (QWidget* child = bar->childAt(point); child && kind < 0; child = child->parentWidget())
+      for (int k = 0; k < kStatusPanelCount; ++k)
+        if (child == FPanels[k]) kind = k;
+    if (QMenu* menu = StatusBarMenu(kind)) menu->popup(bar->mapToGlobal(point));
+  });
   FProgress = new QProgressBar(bar);
   FProgress->setObjectName(QStringLiteral("Progress"));
   FProgress->setFixedSize(153, 11);
@@ -402,6 +410,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* TMainForm::StatusBarMenu(int kind) {
+  TCommandManager& manager = CommandManager();
+  if (!manager.StateSource().ActiveDoc()) return nullptr;
+  const bool preview = manager.StateSource().InPrintPreview(*manager.StateSource().ActiveDoc());
+  const char* name = StatusBarMenuName(kind, preview);
+  return name ? GetPopupMenu(name) : nullptr;
 }
 
 void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {

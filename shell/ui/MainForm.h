@@ -69,6 +69,8 @@ public:
   // What the panels show for the active document; their double clicks run from these values.
   std::function<TStatusValues()> StatusValues;
   void StatusPanelDoubleClicked(int kind, bool leftHalf);
+  // The context menu of a panel (-1: outside the panels); none without an active document.
+  QMenu* StatusBarMenu(int kind);
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;

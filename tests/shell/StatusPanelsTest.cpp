@@ -90,4 +90,13 @@ TEST(StatusPanels, DoubleClicksRunTheirCommands) {
   EXPECT_EQ(StatusPanelDoubleClick(0, v, false).GoToTarget, 0);
 }
 
+TEST(StatusPanels, ContextMenusByPanel) {
+  EXPECT_STREQ(StatusBarMenuName(6, false), "STATBAR_SPLCHCK");
+  EXPECT_EQ(StatusBarMenuName(6, true), nullptr);
+  EXPECT_STREQ(StatusBarMenuName(11, false), "STATBAR_WRITINGDATA");
+  EXPECT_STREQ(StatusBarMenuName(12, true), "STATBAR_WRITINGDATA");
+  EXPECT_STREQ(StatusBarMenuName(3, false), "STATBAR");
+  EXPECT_STREQ(StatusBarMenuName(-1, false), "STATBAR");
+}
+
 }  // namespace

@@ -297,6 +297,28 @@ TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
   EXPECT_EQ(folders, 1);
 }
 
+class TActiveDocSource : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
+};
+
+TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
+  TActiveDocSource source;
+  CommandManager().SetStateSource(&source);
+  QMenu* spelling = form.StatusBarMenu(6);
+  QMenu* writing = form.StatusBarMenu(12);
+  QMenu* plain = form.StatusBarMenu(-1);
+  CommandManager().SetStateSource(nullptr);
+  ASSERT_TRUE(spelling && writing && plain);
+  EXPECT_EQ(TagsOf(*writing), (std::vector<int32_t>{1400, 1401}));
+  EXPECT_EQ(TagsOf(*plain), (std::vector<int32_t>{6140}));
+  EXPECT_EQ(TagsOf(*spelling).front(), 828);
+  EXPECT_EQ(form.StatusBarMenu(11), nullptr);
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
