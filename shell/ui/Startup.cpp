@@ -31,6 +31,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ProgramRestart.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/MainForm.h"
 
@@ -281,6 +282,8 @@ void Shutdown() {
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
   gShell.reset();
+  // A restart queued during the session starts once everything is saved and freed.
+  RunProgramAtExit();
 }
 
 TMainForm& MainForm() {
