@@ -33,6 +33,7 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ProgramRestart.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 
 namespace {
@@ -128,7 +129,9 @@ public:
     if (FForm) FForm->UpdateCommandStates();
   }
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
+  void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   TMainForm* FForm = nullptr;
+  TShellHyperlinkServices Hyperlinks;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -228,6 +231,9 @@ bool Startup(const std::vector<std::string>& args) {
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
+    return form.OpenPath && form.OpenPath(file.string());
+  };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();

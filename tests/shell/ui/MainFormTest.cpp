@@ -319,6 +319,22 @@ TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
   EXPECT_EQ(form.StatusBarMenu(11), nullptr);
 }
 
+TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  const std::filesystem::path document = home / "target.rtf";
+  testsupport::WriteFileBytes(document, "{\\rtf1 x}");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommandWithText(202500, document.string());
+  Options().LoadSave.OpenHLinksInPlace = false;
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
