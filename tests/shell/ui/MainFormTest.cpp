@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
@@ -337,6 +340,25 @@ TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
   CommandDispatcher().ExecuteCommandWithText(202500, document.string());
   Options().LoadSave.OpenHLinksInPlace = false;
   EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
+TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/docs/a.rtf")), QUrl(QStringLiteral("https://example.com/b.rtf")),
+                QUrl::fromLocalFile(QStringLiteral("/docs/c d.rtf"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/docs/a.rtf", "/docs/c d.rtf"}));  // local files only
 }
 
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
