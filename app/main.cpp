@@ -5,8 +5,11 @@
 
 #include "core/MessageServices.h"
 #include "core/Resources.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/ui/Forms.h"
+#include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/StatusBarIcons.h"
 #include "pictures/PictureFormatServices.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +20,13 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // The status-bar pictures are freed with the process-wide objects.
+  RegisterStatusBarIconsStep();
+  // File and colour dialogs are Qt's own; every tooltip shows in the program's hint window.
+  TQtCommonDialogs commonDialogs;
+  SetCommonDialogProvider(&commonDialogs);
+  THintFilter hints;
+  app.installEventFilter(&hints);
   // Document pictures decode and paint through the picture readers.
   RegisterPictureServices(&PictureFormatServices());
 
@@ -33,6 +43,7 @@ int main(int argc, char** argv) {
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
   RegisterPictureServices(nullptr);
+  SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   return exitCode;

@@ -1,5 +1,7 @@
 #include "files/SaveDispatcher.h"
 
+#include "files/EncryptedDocument.h"
+
 #include <exception>
 #include <map>
 #include <memory>
@@ -54,14 +56,14 @@ uint8_t RunWriter(TSaveContext& context) {
     case kFormatRtf:
     case kFormatOdt:
     case kFormatWrite: return WriteRtf(context);
+    case kFormatEncrypted: return WriteEncryptedDocument(context);
     case kFormatWordBinary:
-    case kFormatDocx:
-    case kFormatEncrypted: return RunRegistered(options.Format, context);
+    case kFormatDocx: return RunRegistered(options.Format, context);
     default: return WritePlainText(context, (options.Flags & sfUnicode) != 0);
   }
 }
 
-void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) {
+void ShowSaveProgressOf(TSaveContext& context, const fs::path& fileName) {
   TLoadUi* ui = context.Services.Ui;
   if (ui == nullptr || context.Situation(ssBatchConversion)) return;
   std::string_view text = kMsgSavingDocument;
@@ -148,7 +150,7 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   fileContext.EndnotesInRange = context.EndnotesInRange;
   fileContext.Ranges = context.Ranges;
   if (!context.Situation(ssSafeCopy) && !context.Flag(sfCopy)) doc.Properties.Revised = Now();
-  ShowSaveProgress(fileContext, fileName);
+  ShowSaveProgressOf(fileContext, fileName);
   uint8_t result = RunWriter(fileContext);
   if (result == srSaved) {
     try {
@@ -200,6 +202,8 @@ private:
 };
 
 }  // namespace
+
+void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) { ShowSaveProgressOf(context, fileName); }
 
 void RegisterDocWriter(int32_t format, TDocWriter writer) { Writers()[format] = writer; }
 

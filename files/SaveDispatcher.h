@@ -4,6 +4,7 @@
 // marks what the range uses, runs the writer of the format and, for the document's own file,
 // puts the saved file in place and resets the modified state.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "files/SavingOptions.h"
@@ -15,6 +16,9 @@ class TSaveContext;
 // failed. On failure or cancel the file being saved is untouched and the document stays
 // modified.
 uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveServices& services);
+
+// Starts the status bar's progress of a save (nothing in a batch conversion or without one).
+void ShowSaveProgress(TSaveContext& context, const std::filesystem::path& fileName);
 
 // Writers of the formats that later subsystems provide (Word binary, DOCX, the encrypted
 // document, the web page). A writer answers 0 or 2; an unregistered one makes the save fail.

@@ -67,10 +67,23 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
       continue;
     entry.MountPoint = Unescape(fields[4]);
     if (entry.MountPoint.empty() || entry.MountPoint[0] != '/') continue;
+    // After the optional fields, " - " leads the file system type and the source.
+    const size_t separator = line.find(" - ", p > 0 ? p - 1 : 0);
+    if (separator != std::string_view::npos) {
+      std::string_view rest = line.substr(separator + 3);
+      const size_t blank = rest.find(' ');
+      entry.FileSystemType = std::string(rest.substr(0, blank));
+      if (blank != std::string_view::npos) {
+        rest = rest.substr(blank + 1);
+        entry.Source = Unescape(rest.substr(0, rest.find(' ')));
+      }
+    }
     mounts.push_back(std::move(entry));
   }
   return mounts;
 }
+
+std::vector<TMountEntry> ReadMountTable(const fs::path& mountInfoFile) { return ParseMountInfo(ReadAll(mountInfoFile)); }
 
 const TMountEntry* FindMountOf(const std::vector<TMountEntry>& mounts, const std::string& path) {
   if (path.empty() || path[0] != '/') return nullptr;
@@ -88,7 +101,7 @@ std::string MountRootOf(const fs::path& path, const fs::path& mountInfoFile) {
   std::error_code ec;
   fs::path absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) absolute = path.lexically_normal();
-  const auto mounts = ParseMountInfo(ReadAll(mountInfoFile));
+  const auto mounts = ReadMountTable(mountInfoFile);
   const TMountEntry* m = FindMountOf(mounts, absolute.string());
   return m ? m->MountPoint : "/";
 }
@@ -114,7 +127,7 @@ bool IsOnRemovableMedia(const fs::path& path, const fs::path& mountInfoFile, con
   std::error_code ec;
   fs::path absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) absolute = path.lexically_normal();
-  const auto mounts = ParseMountInfo(ReadAll(mountInfoFile));
+  const auto mounts = ReadMountTable(mountInfoFile);
   const TMountEntry* m = FindMountOf(mounts, absolute.string());
   return m && m->Major != 0 && IsRemovableBlockDevice(m->Major, m->Minor, sysRoot);
 }

@@ -11,10 +11,15 @@ struct TMountEntry {
   std::string MountPoint;  // unescaped, absolute
   uint32_t Major = 0;
   uint32_t Minor = 0;
+  std::string FileSystemType;  // "ext4", "vfat", "nfs" ...; empty when the line has none
+  std::string Source;          // the device or remote share, unescaped
 };
 
 // Parses mountinfo text; lines that cannot be read are skipped.
 std::vector<TMountEntry> ParseMountInfo(std::string_view text);
+
+// The running system's mount table (empty when it cannot be read).
+std::vector<TMountEntry> ReadMountTable(const std::filesystem::path& mountInfoFile = "/proc/self/mountinfo");
 
 // The mount that holds an absolute path: the entry with the longest mount point that is the
 // path itself or one of its folders (later entries win over earlier ones at the same point).

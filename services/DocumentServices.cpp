@@ -21,11 +21,13 @@ TDocumentServices::TDocumentServices() {
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatDocx, nullptr);
+  RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);

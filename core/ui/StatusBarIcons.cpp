@@ -4,20 +4,13 @@
 #include <string>
 
 #include "core/GlobalObjects.h"
-#include "core/Resources.h"
+#include "core/ui/ResourceImages.h"
 
 namespace {
 
 TStatusBarIcons* gIcons = nullptr;
 
-std::unique_ptr<QImage> LoadPng(const std::string& name) {
-  const auto data = FindResourceData("PNG", name);
-  if (!data) throw std::runtime_error("The picture resource \"" + name + "\" is missing");
-  auto image = std::make_unique<QImage>();
-  if (!image->loadFromData(data->Data, static_cast<int>(data->Size), "PNG"))
-    throw std::runtime_error("The picture resource \"" + name + "\" cannot be read");
-  return image;
-}
+std::unique_ptr<QImage> LoadPng(const std::string& name) { return std::make_unique<QImage>(PngResource(name)); }
 
 }  // namespace
 
@@ -43,16 +36,4 @@ void RegisterStatusBarIconsStep() {
     delete gIcons;
     gIcons = nullptr;
   });
-}
-
-QImage TransparentByBottomLeft(const QImage& image) {
-  if (image.isNull()) return image;
-  QImage result = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = result.pixel(0, result.height() - 1);
-  for (int y = 0; y < result.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-    for (int x = 0; x < result.width(); ++x)
-      if (line[x] == key) line[x] = 0;
-  }
-  return result;
 }

@@ -25,6 +25,3 @@ private:
 // before they are made.
 TStatusBarIcons& StatusBarIcons();
 void RegisterStatusBarIconsStep();
-
-// The picture with its bottom-left pixel's colour made transparent.
-QImage TransparentByBottomLeft(const QImage& image);

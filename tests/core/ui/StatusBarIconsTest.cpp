@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/GlobalObjects.h"
+#include "core/ui/ResourceImages.h"
 
 namespace {
 
