@@ -67,10 +67,7 @@ std::string Folded(const std::string& text) {
   return out;
 }
 
-struct TFileStat {
-  std::time_t Modified = 0;
-  int64_t Allocated = 0;  // the space the file takes on disk
-};
+}  // namespace
 
 bool StatFile(const fs::path& path, TFileStat& out) {
   struct stat st {};
@@ -80,15 +77,7 @@ bool StatFile(const fs::path& path, TFileStat& out) {
   return true;
 }
 
-struct TBackupFile {
-  fs::path Path;
-  std::string Stamped;  // the file name, folded
-  std::string Group;    // the document's file name, folded
-  TFileStat Stat;
-};
 
-// Every backup of the tree: regular files whose names carry the exact stamp. Links are not
-// followed and anything else is left alone.
 std::vector<TBackupFile> ListBackups(const fs::path& folder) {
   std::vector<TBackupFile> backups;
   std::error_code ec;
@@ -105,7 +94,7 @@ std::vector<TBackupFile> ListBackups(const fs::path& folder) {
   return backups;
 }
 
-int64_t FolderSize(const fs::path& folder) {
+int64_t BackupFolderSize(const fs::path& folder) {
   int64_t size = 0;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
@@ -129,7 +118,6 @@ void RemoveEmptySubfolders(const fs::path& folder) {
   for (const fs::path& sub : folders) ::rmdir(sub.c_str());  // fails, harmlessly, unless empty
 }
 
-// Copies source over target keeping its last-write time; the target is no link.
 bool CopyKeepingTime(const fs::path& source, const fs::path& target) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
@@ -169,8 +157,6 @@ bool CopyKeepingTime(const fs::path& source, const fs::path& target) {
   if (!ok && out >= 0) ::unlink(target.c_str());
   return ok;
 }
-
-}  // namespace
 
 int32_t BackupCountLimit(int32_t index) { return kCountLimits[std::clamp(index, 0, 9)]; }
 
@@ -250,7 +236,7 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
 
   // The size limit, with room for the new backup.
   int64_t limitBytes = int64_t(settings.MaxAmountMegabytes) * kMegabyte;
-  int64_t used = FolderSize(folder);
+  int64_t used = BackupFolderSize(folder);
   if (used > limitBytes - source.Allocated) {
     const int answer = ShowOptionalMessage(std::string(kMsgFolderFull), mtConfirmation, kOptMsgBackupFolderFull);
     if (answer == mrYes) {

@@ -12,6 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+struct TFileStat {
+  std::time_t Modified = 0;
+  int64_t Allocated = 0;  // the space the file takes on disk (st_blocks)
+};
+// False for anything but a regular file (links are not followed).
+bool StatFile(const std::filesystem::path& path, TFileStat& out);
 
 // The backup settings of the LoadSave section.
 struct TBackupSettings {
@@ -34,6 +42,23 @@ std::filesystem::path BackupFileName(const std::filesystem::path& origName, std:
 // The document's file name of a backup: the stamp removed. A name without the exact stamp
 // before its extension is no backup: empty.
 std::filesystem::path StripBackupStamp(const std::filesystem::path& backup);
+
+struct TBackupFile {
+  std::filesystem::path Path;
+  std::string Stamped;  // the file name, folded
+  std::string Group;    // the document's file name, folded
+  TFileStat Stat;
+};
+// Every backup of the tree, grouped by document, oldest first: regular files whose names carry
+// the exact stamp. Links are not followed and anything else is left alone.
+std::vector<TBackupFile> ListBackups(const std::filesystem::path& folder);
+// The space the regular files of the tree take on disk.
+int64_t BackupFolderSize(const std::filesystem::path& folder);
+// Removes the empty folders below folder (never folder itself), deepest first.
+void RemoveEmptySubfolders(const std::filesystem::path& folder);
+// Copies source over target keeping its last-write time; the target is created 0600 and is no
+// link. A failed copy leaves no target.
+bool CopyKeepingTime(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Why the backup folder is refused: "/", the home folder, a mount point, or not absolute. Empty
 // when it may be used.

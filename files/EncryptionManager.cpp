@@ -177,3 +177,32 @@ void WipeSecret(std::string& secret) {
   explicit_bzero(secret.data(), secret.size());
   secret.clear();
 }
+
+namespace {
+
+// UTF-16 units of the UTF-8 sequence starting with lead (a lead of four bytes needs two).
+int Utf16Units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+int PasswordLength(const std::string& password) {
+  int length = 0;
+  for (unsigned char byte : password)
+    if (!IsContinuation(byte)) length += Utf16Units(byte);
+  return length;
+}
+
+void LimitPasswordLength(std::string& password) {
+  int length = 0;
+  for (size_t at = 0; at < password.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(password[at]);
+    if (IsContinuation(byte)) continue;
+    length += Utf16Units(byte);
+    if (length > kMaxPasswordChars) {
+      explicit_bzero(password.data() + at, password.size() - at);
+      password.resize(at);
+      return;
+    }
+  }
+}

@@ -65,3 +65,10 @@ TEncryptionManager& EncryptionManager();
 
 // Wipes a password (or any secret) where the compiler cannot drop the write.
 void WipeSecret(std::string& secret);
+
+// Password boxes take at most this many characters. Passwords are UTF-8 bytes to the cipher;
+// their length is counted in UTF-16 units, as the edit boxes count it.
+inline constexpr int kMaxPasswordChars = 64;
+int PasswordLength(const std::string& password);
+// Cuts a password to kMaxPasswordChars characters, never inside a character.
+void LimitPasswordLength(std::string& password);

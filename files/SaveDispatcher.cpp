@@ -207,6 +207,20 @@ void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) { ShowSav
 
 void RegisterDocWriter(int32_t format, TDocWriter writer) { Writers()[format] = writer; }
 
+bool HasDocWriter(int32_t format) {
+  switch (format) {
+    case kFormatRtf:
+    case kFormatEncrypted:
+    case kFormatPlainText: return true;
+    case kFormatWordBinary:
+    case kFormatDocx: {
+      const auto it = Writers().find(format);
+      return it != Writers().end() && it->second != nullptr;
+    }
+    default: return false;  // read-only formats and unknown ids
+  }
+}
+
 uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveServices& services) {
   if (options.ToMemory && options.Memory == nullptr) return srFailed;
   if (options.Range.Start.Par < 0 || options.Range.End.Par >= doc.ParCount() ||
@@ -318,7 +332,7 @@ std::string ListFormattingLoss(TDoc& doc, const TDocRange* range, int32_t format
 }
 
 bool CheckSaveFormat(TDoc& doc, const TDocRange* range, int32_t format, const TSaveServices& /*services*/) {
-  if (format == kFormatOdt || format == kFormatWrite) {
+  if (!HasDocWriter(format)) {
     ShowInfoMsg(FormatMessage(kMsgCannotSaveFormat, DocFormatDisplayName(format)));
     return true;
   }

@@ -25,8 +25,10 @@ void ShowSaveProgress(TSaveContext& context, const std::filesystem::path& fileNa
 using TDocWriter = uint8_t (*)(TSaveContext& context);
 inline constexpr int32_t kHtmlWriter = 100;
 void RegisterDocWriter(int32_t format, TDocWriter writer);
+// A format can be saved when it has a writer: built in, or registered.
+bool HasDocWriter(int32_t format);
 
-// True when the user must pick another format: the format cannot be saved, or the user
+// True when the user must pick another format: the format has no writer, or the user
 // answered No to the warning about formatting it cannot keep. range nullptr: the whole
 // document (the warning is then shown once per document).
 bool CheckSaveFormat(TDoc& doc, const TDocRange* range, int32_t format, const TSaveServices& services);
