@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/FileDialogs.h"
+#include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -235,19 +236,6 @@ uint8_t WriteCopy(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, cons
   return result;
 }
 
-// inner lies inside outer (or is it), compared by whole components after resolving links.
-bool IsInsideFolder(const fs::path& outer, const fs::path& inner) {
-  std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(outer, ec);
-  const fs::path path = fs::weakly_canonical(inner, ec);
-  auto o = folder.begin(), i = path.begin();
-  for (; o != folder.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == path.end() || *o != *i) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
@@ -280,7 +268,7 @@ uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& c
   request.FileName = folder / WithFormatExtension(doc.FileName.filename(), request.Format);
   for (;;) {
     if (!AskName(doc, state, commands, request, true)) return srCancelled;
-    if (!IsInsideFolder(folder, request.FileName)) {
+    if (!IsPathInFolder(folder.string(), request.FileName.string())) {
       ShowInfoMsg(FormatMessage(kMsgTemplatesFolder, folder.string()));
       continue;
     }
