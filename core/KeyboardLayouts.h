@@ -57,6 +57,6 @@ private:
   TKeyboardSystem& System();
 };
 
-// The process-wide keyboard layouts, made empty with the other global objects; its owner loads it
-// before use.
+// The process-wide keyboard layouts, made empty with the other global objects; their owner loads
+// them before use.
 extern TKeyboardLayouts* KeyboardLayouts;
