@@ -28,6 +28,7 @@
 #include "files/EncryptionManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
@@ -161,6 +162,27 @@ TEST_F(MainWindowTest, HotKeyTextsFollowShowHotKeys) {
   form.UpdateCommandStates();
   for (int32_t tag : {100, 120, 3840, 3360, 360})
     EXPECT_FALSE(form.FindMenuAction(tag)->text().contains(QLatin1Char('\t'))) << tag;
+}
+
+TEST_F(MainWindowTest, KeyTextsFollowChangedHotKeys) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  QMenu* docBar = form.GetPopupMenu("DOCBAR");
+  auto closeText = [&] {
+    for (QAction* action : docBar->actions())
+      if (action->data().toInt() == 140) return action->text();
+    return QString();
+  };
+  ASSERT_TRUE(closeText().contains(QLatin1Char('\t')));
+  HotKeyManager().SetKeysOfCommand(140, {});
+  HotKeyManager().SetKeysOfCommand(100, {});
+  form.RebuildMenus();
+  EXPECT_EQ(closeText(), QStringLiteral("&Close"));
+  EXPECT_EQ(form.FindMenuAction(100)->text(), QStringLiteral("&New Document"));
+  HotKeyManager().DeleteOverride(140);
+  HotKeyManager().DeleteOverride(100);
+  form.RebuildMenus();
+  EXPECT_TRUE(closeText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
