@@ -70,4 +70,46 @@ void InitDocumentModel(int32_t userLanguage) {
     DefaultCharAttrs[csFont] = FontManager->SerifFont();
     BoldCharAttrs[csFont] = FontManager->SerifFont();
   }
+<<<<<<< HEAD
+=======
+
+  if (!gLineScratch) {
+    gLineScratch = std::make_unique<TMemory>();
+    gLineScratch->SetSize(512);
+  }
+  if (!gWriterOutput) gWriterOutput = std::make_unique<TMemory>();
+  if (!gDocLoadBuffer) {
+    gDocLoadBuffer = std::make_unique<uint8_t[]>(kDocLoadBufferSize);  // zero-filled
+  }
+}
+
+void DoneDocumentModel() {
+  // The records go back to their built-in values, so a later start begins as the first did.
+  DefaultCharAttrs = MakeDefaultCharAttrs(0);
+  StyleCharBase = MakeStyleCharBase();
+  BoldCharAttrs = MakeBoldCharAttrs(0);
+  DefaultParFormat = MakeDefaultParFormat();
+  StyleParBase = MakeStyleParBase(0);
+  StyleParBaseWidow = MakeStyleParBase(1);
+  TableCellParFormat = MakeTableCellParFormat();
+  ScratchCharFormat = TCharFormat{};
+  gLineScratch.reset();
+  gWriterOutput.reset();
+  gDocLoadBuffer.reset();
+}
+
+TMemory& LineScratchMemory() {
+  if (!gLineScratch) throw std::logic_error("document model not initialised");
+  return *gLineScratch;
+}
+
+TMemory& WriterOutput() {
+  if (!gWriterOutput) throw std::logic_error("document model not initialised");
+  return *gWriterOutput;
+}
+
+uint8_t* DocLoadBuffer() {
+  if (!gDocLoadBuffer) throw std::logic_error("document model not initialised");
+  return gDocLoadBuffer.get();
+>>>>>>> main
 }

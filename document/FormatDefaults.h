@@ -2,7 +2,12 @@
 // The process-wide default format records.
 //
 // The records hold their documented values from the start; InitDocumentModel puts in the
+<<<<<<< HEAD
 // user's default language and the font manager's serif font.
+=======
+// user's default language and creates the buffers, DoneDocumentModel frees them and puts the
+// records back to their documented values.
+>>>>>>> main
 #include <cstdint>
 
 #include "document/CharFormat.h"

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <system_error>
 
 #include "core/DataLocations.h"
@@ -85,7 +86,7 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
   }
   state.File = files.OpenReadWrite(state.FileName).File;
   state.ChangedSinceLast = false;
-  state.UndoIndex = doc.LastDoneIndex;
+  state.UndoIndex = doc.Edit.LastDoneIndex;
   return true;
 }
 
@@ -98,4 +99,23 @@ void DiscardSafeCopy(TSafeCopyState& state) {
   state.FileName.clear();
   state.UndoIndex = kNoSafeCopyUndoIndex;
   state.ChangedSinceLast = true;
+}
+
+std::vector<fs::path> FindSafeCopies(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    struct stat st {};
+    if (path.extension() != ".qad" || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A copy another instance holds open belongs to that instance.
+    if (SystemFileService().OpenReadWrite(path).Status == TFileOpenStatus::InUse) continue;
+    if (st.st_size == 0) {
+      ::unlink(path.c_str());
+      continue;
+    }
+    found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/SavingOptions.h"
 
@@ -40,3 +41,7 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const std::filesystem::path&
                   const std::string& scrambledPassword, const TSaveServices& services);
 // The document was saved or closed: its Safe Copy goes.
 void DiscardSafeCopy(TSafeCopyState& state);
+
+// The Safe Copies an earlier run left in folder, by name: copies a running instance holds are
+// left alone, empty ones are deleted.
+std::vector<std::filesystem::path> FindSafeCopies(const std::filesystem::path& folder);

@@ -70,11 +70,14 @@ public:
   virtual int32_t ZoomMode(TDoc&) { return 0; }
   virtual bool HasWritingStatistics(TDoc&) { return false; }
   virtual bool IsVavuroRuzeDoc(TDoc&) { return false; }
+  virtual bool SelectionLanguageMixed(TDoc&) { return false; }
 
   // ---- applied to the command document (the seams of the zoom and font commands)
   virtual void SetZoomMode(TDoc&, int32_t /*mode*/) {}
   virtual void ChangeZoom(TDoc&, int32_t /*percent*/) {}
   virtual void SetZoomAround(TDoc&, int32_t /*percent*/, int32_t /*x*/, int32_t /*y*/) {}
+  // The options' print-preview zoom, which print preview keeps.
+  virtual void SetPreviewZoom(int32_t /*percent*/, int32_t /*mode*/) {}
   virtual void ApplyStyleByName(TDoc&, const AnsiString& /*name*/) {}
   virtual void SetOutlineLevel(TDoc&, int32_t /*level*/) {}
   // 212100-212500: the slot (0 font, 1 size, 15 colour, 6 underline, 7 underline colour) and
@@ -83,6 +86,11 @@ public:
 
   // ---- the program
   virtual bool AnyDocNeedsSaving() { return false; }
+  // The dispatcher keeps writing statistics, or an open document (the Vavuro Ruze's included)
+  // has some.
+  virtual bool AnyWritingStatistics() { return false; }
+  // The browse object of the document windows' browse buttons (4 = page).
+  virtual int32_t BrowseObjectKind() { return 0; }
   virtual int32_t OpenDocCount() { return 0; }
   virtual bool MainWindowEnabled() { return true; }
   virtual bool DocumentProjectOpen() { return false; }

@@ -464,7 +464,7 @@ void TRtfWriter::InfoGroup() {
                              C.Options.FileName.empty() && C.Services.Host->IsVavuroRuzeFile(Doc.FileName);
   if (C.Situation(ssSafeCopy) && C.Situation(ssVavuroRuze)) Word(rw_vavuroruze);
   if (C.Situation(ssSafeCopy) || vavuroOwnFile || (C.Services.Settings.SaveCaretPos && !C.Flag(sfCopy))) {
-    const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.HeaderFooterSavedCaret : Doc.Caret;
+    const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.Edit.HeaderFooterSavedCaret : Doc.Edit.Caret;
     if (caret.Par > 0) WordN(rw_dskparnr, caret.Par);
     if (caret.Char > 0) WordN(rw_dskcharnr, caret.Char);
   }
@@ -615,7 +615,7 @@ void TRtfWriter::SectionProps(const TSection& section, bool first) {
   if (page.FooterDistance != 720) WordN(rw_footery, page.FooterDistance);
   if (first && page.DiffOddEven) Word(rw_facingp);
   if (page.DiffFirstPage) Word(rw_titlepg);
-  if (page.SuppressEndnotes) Word(rw_endnhere);
+  if (!page.SuppressEndnotes) Word(rw_endnhere);
   switch (section.PageNumberFormat) {
     case pnDecimal: Word(rw_pgndec); break;
     case pnUpperLetters: Word(rw_pgnucltr); break;

@@ -13,6 +13,8 @@
 #include "core/MenuData.h"
 #include "core/Types.h"
 #include "files/DocOpening.h"
+#include "shell/MenuUpdate.h"
+#include "shell/StatusPanels.h"
 
 class QLabel;
 class QMdiArea;
@@ -39,6 +41,10 @@ public:
   // Click handlers and captions with key texts for every item of the menu tree.
   void WireMenu(QMenu& menu);
   void WireMainMenu();
+  // After the hot keys changed: every menu is wired again, so its key texts follow.
+  void RebuildMenus();
+  // After the user customised the main menu: built again from the layout, without merging.
+  void ReloadMainMenu(std::vector<uint8_t>& storedLayout) { BuildMainMenu(storedLayout); }
   void UpdateMenu(QMenu& menu, bool mainMenu);
   // Refreshes menus, lists and the status bar now.
   void UpdateCommandStates();
@@ -55,6 +61,8 @@ public:
   // Runs the item's command; recent-document items go to the recent handler.
   void CommandClick(QAction& action);
   std::function<void(int index)> OnRecentClick;
+  // Where the favourite links are; their items open the links' targets with OpenPath.
+  std::filesystem::path FavoritesFolder;
 
   // ---- status bar
   // Bit n shows panel n.
@@ -62,6 +70,11 @@ public:
   void SetStatusPanelText(int kind, const QString& text);
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
   QProgressBar& ProgressBar() { return *FProgress; }
+  // What the panels show for the active document; their double clicks run from these values.
+  std::function<TStatusValues()> StatusValues;
+  void StatusPanelDoubleClicked(int kind, bool leftHalf);
+  // The context menu of a panel (-1: outside the panels); none without an active document.
+  QMenu* StatusBarMenu(int kind);
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;
@@ -88,6 +101,7 @@ public:
   bool StartUpDone() const { return FStartUpDone; }
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -96,6 +110,7 @@ private:
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
                         const std::vector<bool>& checked);
   void AfterStartUp();
+  QAction* MakeGeneratedAction(QMenu& menu, const TMenuNode& node, int32_t placeholder, int32_t marker);
 
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
@@ -116,5 +131,6 @@ private:
   bool FStartUpDone = false;
   std::vector<AnsiString> FRecent, FWindows;
   int FActiveWindow = -1;
-  bool FRecentStale = true, FWindowsStale = true;
+  bool FFavoritesStale = true, FRecentStale = true, FWindowsStale = true;
+  std::vector<TFavoriteLink> FFavorites;
 };

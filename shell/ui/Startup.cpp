@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "core/CommandLine.h"
+#include "core/DataLocations.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -22,6 +24,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "document/DocHost.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "services/DocumentServices.h"
@@ -30,7 +33,9 @@
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ProgramRestart.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 
 namespace {
@@ -84,12 +89,26 @@ private:
   TMainForm& FForm;
 };
 
-// The option store's host: the hot-key tables are saved with the options.
+// The option store's host: it places the main window and saves the hot-key tables with the
+// options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
+    if (!Form) return;
+    if (cx > 0 && cy > 0) Form->resize(cx, cy);
+    if (x != kUndefined && y != kUndefined) Form->move(x, y);
+    Form->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  }
+  std::optional<std::array<int32_t, 5>> MainWindowPlacement() const override {
+    // A run that prints keeps the placement of the run before it.
+    if (!Form || HasSwitch(swPrintTo)) return std::nullopt;
+    const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
+    return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
+  }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   }
+  TMainForm* Form = nullptr;
 };
 
 // What key bindings do outside the hot-key manager; the editing subsystems answer for the
@@ -125,7 +144,11 @@ public:
   void UpdateCommandStates() override {
     if (FForm) FForm->UpdateCommandStates();
   }
+  std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
+  void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
+  void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
   TMainForm* FForm = nullptr;
+  TShellHyperlinkServices Hyperlinks;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -154,6 +177,8 @@ struct TShell {
 };
 
 std::unique_ptr<TShell> gShell;
+// The process-wide option store keeps the host it first met, so the host lives as long.
+TShellOptionsHost gOptionsHost;
 
 TShell& Shell() {
   if (!gShell) throw std::logic_error("the shell is not started");
@@ -176,9 +201,7 @@ bool Startup(const std::vector<std::string>& args) {
     if (handOff.Ended) return false;
     shell.Documents = std::move(handOff.Remaining);
   }
-  // The process-wide option store keeps the host it first met, so the host lives as long.
-  static TShellOptionsHost optionsHost;
-  SetOptionsHost(&optionsHost);
+  SetOptionsHost(&gOptionsHost);
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
@@ -199,9 +222,8 @@ bool Startup(const std::vector<std::string>& args) {
   HotKeyManager().SetHost(shell.KeyHost.get());
   qApp->installEventFilter(shell.KeyFilter.get());
 
-  // The options, then the key tables stored with them.
+  // The key tables stored with the options.
   TOptionsHolder& holder = OptionsHolder();
-  holder.LoadSettings();
   TSettingsStorage& storage = holder.GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
@@ -222,8 +244,15 @@ bool Startup(const std::vector<std::string>& args) {
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
   form.GetPopupMenu("STATBAR");
+  // All options; the main window takes its place from them.
+  gOptionsHost.Form = &form;
+  holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
+    return form.OpenPath && form.OpenPath(file.string());
+  };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();
@@ -261,6 +290,7 @@ void Shutdown() {
     OptionsHolder().SaveSettings();
     shell.Form->hide();
   }
+  gOptionsHost.Form = nullptr;
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);
@@ -278,6 +308,8 @@ void Shutdown() {
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
   gShell.reset();
+  // A restart queued during the session starts once everything is saved and freed.
+  RunProgramAtExit();
 }
 
 TMainForm& MainForm() {

@@ -92,4 +92,18 @@ TEST_F(SafeCopies, AnEncryptedDocumentGetsAnEncryptedCopyAndNoneWithoutAPassword
   DiscardSafeCopy(State);
 }
 
+TEST_F(SafeCopies, LeftOverCopiesAreFoundButNotThoseOfARunningInstanceNorEmptyOnes) {
+  ASSERT_TRUE(SaveSafeCopy(Doc, State, Folder.Path(), "", Services));  // held: this instance lives
+  testsupport::WriteFileBytes(Folder / "Qul1-0.qad", "{\\rtf1 left over}");
+  testsupport::WriteFileBytes(Folder / "Qul1-1.qad", "");
+  testsupport::WriteFileBytes(Folder / "notes.txt", "not a Safe Copy");
+  EXPECT_EQ(FindSafeCopies(Folder.Path()), std::vector<fs::path>{Folder / "Qul1-0.qad"});
+  EXPECT_FALSE(fs::exists(Folder / "Qul1-1.qad")) << "an empty copy is deleted";
+  EXPECT_TRUE(fs::exists(State.FileName)) << "a living instance's copy is left alone";
+  EXPECT_TRUE(fs::exists(Folder / "notes.txt"));
+  // Once this document is saved its copy goes, and a later start finds only the left-over one.
+  DiscardSafeCopy(State);
+  EXPECT_EQ(FindSafeCopies(Folder.Path()), std::vector<fs::path>{Folder / "Qul1-0.qad"});
+}
+
 }  // namespace

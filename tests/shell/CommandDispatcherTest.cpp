@@ -13,7 +13,11 @@ TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
 // A document whose answers the tests set, recording what the commands apply.
 class TDocEnvironment : public ICommandEnvironment {
 public:
-  bool Selection = false, RowEndsOnly = false;
+  bool Selection = false, RowEndsOnly = false, MixedLanguage = false;
+  int32_t View = 0, Browse = 0;
+  bool SelectionLanguageMixed(TDoc&) override { return MixedLanguage; }
+  int32_t ViewMode(TDoc&) override { return View; }
+  int32_t BrowseObjectKind() override { return Browse; }
   int32_t Zoom = 100, Mode = 3;
   std::vector<std::string> Log;
   std::filesystem::path Favorites;
@@ -39,6 +43,11 @@ public:
     Log.push_back("slot " + std::to_string(slot) + " " + std::to_string(value) + " " + name);
   }
   std::filesystem::path FavoritesFolder() override { return Favorites; }
+  bool Preview = false;
+  bool InPrintPreview(TDoc&) override { return Preview; }
+  void SetPreviewZoom(int32_t percent, int32_t mode) override {
+    Log.push_back("preview " + std::to_string(percent) + " " + std::to_string(mode));
+  }
 };
 
 class TRecordingExecutor : public ICommandRangeExecutor {
@@ -77,6 +86,11 @@ TEST_F(CommandDispatcherTest, ZoomRecordsAreClampedToTheRange) {
   environment.Log.clear();
   dispatcher.ExecuteCommandWithData(206100, TZoomRecord{900, 2});
   EXPECT_EQ(environment.Log, std::vector<std::string>{"mode 2"});
+  // Print preview keeps its own zoom in the options too.
+  environment.Preview = true;
+  environment.Log.clear();
+  dispatcher.ExecuteCommandWithData(206100, TZoomRecord{5, 0});
+  EXPECT_EQ(environment.Log, (std::vector<std::string>{"zoom 10", "preview 10 0"}));
 }
 
 TEST_F(CommandDispatcherTest, ZoomStepsStopAtTheEndsAndDoNothingThere) {
@@ -138,6 +152,21 @@ TEST_F(CommandDispatcherTest, CopyAndCutNeedMoreThanRowEndMarks) {
   EXPECT_TRUE(dispatcher.IsCommandEnabled(9600));
   EXPECT_FALSE(dispatcher.IsCommandEnabled(212100));
   EXPECT_TRUE(dispatcher.IsCommandEnabled(202500));
+}
+
+TEST_F(CommandDispatcherTest, SelectionLanguageAndBrowsingByPageInDraftViews) {
+  environment.Selection = true;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(864));
+  environment.MixedLanguage = true;
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(864));
+  environment.Browse = 4;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(4226));
+  environment.View = 1;
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(4225));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(4226));
+  environment.Browse = 3;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(4226));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(1401));
 }
 
 TEST_F(CommandDispatcherTest, WithoutADocumentOnlyTheDocumentFreeCommandsAreEnabled) {

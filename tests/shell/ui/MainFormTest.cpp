@@ -5,11 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
@@ -18,10 +22,15 @@
 #include <cstdlib>
 
 #include "core/Options.h"
+#include "core/OptionsHost.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "core/ui/DlgButtons.h"
+#include "files/EncryptionManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 
@@ -56,8 +65,18 @@ protected:
     app.reset();
   }
 
+  // Starts the program; the paths it is asked to open are collected in opened.
+  void StartRecordingOpens() {
+    ASSERT_TRUE(Startup({"-dls", "-dss"}));
+    MainForm().OpenPath = [this](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    };
+  }
+
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
+  std::vector<std::string> opened;
 };
 
 TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
@@ -145,6 +164,27 @@ TEST_F(MainWindowTest, HotKeyTextsFollowShowHotKeys) {
     EXPECT_FALSE(form.FindMenuAction(tag)->text().contains(QLatin1Char('\t'))) << tag;
 }
 
+TEST_F(MainWindowTest, KeyTextsFollowChangedHotKeys) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  QMenu* docBar = form.GetPopupMenu("DOCBAR");
+  auto closeText = [&] {
+    for (QAction* action : docBar->actions())
+      if (action->data().toInt() == 140) return action->text();
+    return QString();
+  };
+  ASSERT_TRUE(closeText().contains(QLatin1Char('\t')));
+  HotKeyManager().SetKeysOfCommand(140, {});
+  HotKeyManager().SetKeysOfCommand(100, {});
+  form.RebuildMenus();
+  EXPECT_EQ(closeText(), QStringLiteral("&Close"));
+  EXPECT_EQ(form.FindMenuAction(100)->text(), QStringLiteral("&New Document"));
+  HotKeyManager().DeleteOverride(140);
+  HotKeyManager().DeleteOverride(100);
+  form.RebuildMenus();
+  EXPECT_TRUE(closeText().contains(QLatin1Char('\t')));
+}
+
 TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
   TMainForm& form = MainForm();
@@ -168,13 +208,8 @@ TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
 }
 
 TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
@@ -239,6 +274,124 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
+class TRecordingExecutor : public ICommandRangeExecutor {
+public:
+  std::vector<int32_t> Ran;
+  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+};
+
+TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.SetStatusPanels(0x1FFF);
+  form.resize(1400, 500);
+  TRecordingExecutor edit, file;
+  CommandDispatcher().RegisterExecutor(3000, 5999, &edit);
+  CommandDispatcher().RegisterExecutor(100, 2999, &file);
+  TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+  CommandManager().PushCommandDoc(doc);
+  QTest::mouseDClick(form.StatusPanel(3), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(9), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(11), Qt::LeftButton);  // writing time: nothing
+  CommandManager().PopCommandDoc();
+  EXPECT_EQ(edit.Ran, std::vector<int32_t>{3720});
+  EXPECT_EQ(file.Ran, std::vector<int32_t>{600});
+  EXPECT_EQ(form.StatusPanel(3)->toolTip(), QStringLiteral("Insert/Overwrite mode (double click to toggle)"));
+  CommandDispatcher().UnregisterExecutor(&edit);
+  CommandDispatcher().UnregisterExecutor(&file);
+}
+
+TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  const std::filesystem::path document = home / "Letter & Notes.rtf";
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{document, "Work"});
+  form.UpdateCommandStates();
+  QAction* favorites = form.FindMenuAction(1245);
+  ASSERT_NE(favorites, nullptr);
+  QAction* folder = nullptr;
+  for (QAction* action : favorites->menu()->actions())
+    if (action->data().toInt() == 1000001000) folder = action;
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text(), QStringLiteral("Work"));
+  ASSERT_EQ(folder->menu()->actions().size(), 1);
+  QAction* link = folder->menu()->actions().front();
+  EXPECT_EQ(link->text(), QStringLiteral("Letter && Notes.rtf"));
+  link->trigger();
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+  // A second refresh replaces the items instead of adding to them.
+  CommandManager().Flags |= 0x20;
+  form.UpdateCommandStates();
+  int folders = 0;
+  for (QAction* action : favorites->menu()->actions()) folders += action->data().toInt() == 1000001000;
+  EXPECT_EQ(folders, 1);
+}
+
+class TActiveDocSource : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
+};
+
+TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
+  TActiveDocSource source;
+  CommandManager().SetStateSource(&source);
+  QMenu* spelling = form.StatusBarMenu(6);
+  QMenu* writing = form.StatusBarMenu(12);
+  QMenu* plain = form.StatusBarMenu(-1);
+  CommandManager().SetStateSource(nullptr);
+  ASSERT_TRUE(spelling && writing && plain);
+  EXPECT_EQ(TagsOf(*writing), (std::vector<int32_t>{1400, 1401}));
+  EXPECT_EQ(TagsOf(*plain), (std::vector<int32_t>{6140}));
+  EXPECT_EQ(TagsOf(*spelling).front(), 828);
+  EXPECT_EQ(form.StatusBarMenu(11), nullptr);
+}
+
+TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  const std::filesystem::path document = home / "target.rtf";
+  testsupport::WriteFileBytes(document, "{\\rtf1 x}");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommandWithText(202500, document.string());
+  Options().LoadSave.OpenHLinksInPlace = false;
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
+TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/docs/a.rtf")), QUrl(QStringLiteral("https://example.com/b.rtf")),
+                QUrl::fromLocalFile(QStringLiteral("/docs/c d.rtf"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/docs/a.rtf", "/docs/c d.rtf"}));  // local files only
+}
+
+TEST_F(MainWindowTest, TheOptionStorePlacesTheMainWindowAndKeepsItsPlace) {
+  ASSERT_TRUE(Startup({"-dls"}));  // saves at the end
+  OptionsHost().PlaceMainWindow(40, 50, 700, 480, 0);
+  EXPECT_EQ(MainForm().size(), QSize(700, 480));
+  EXPECT_FALSE(MainForm().isMaximized());
+  const std::optional<std::array<int32_t, 5>> placement = OptionsHost().MainWindowPlacement();
+  ASSERT_TRUE(placement);
+  EXPECT_EQ((*placement)[2], 700);
+  EXPECT_EQ((*placement)[3], 480);
+  EXPECT_EQ((*placement)[4], 0);
+  OptionsHost().PlaceMainWindow(kUndefined, kUndefined, 0, 0, 2);
+  EXPECT_TRUE(MainForm().isMaximized());
+  EXPECT_EQ((*OptionsHost().MainWindowPlacement())[4], 2);
+  // Once the window is gone the host answers nothing, so the loaded place is kept.
+  Shutdown();
+  EXPECT_FALSE(OptionsHost().MainWindowPlacement());
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
@@ -259,13 +412,8 @@ int RunSecondInstance(const QStringList& args, const std::filesystem::path& fold
 }
 
 TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
   // No -sd: a child that made its own window would not end.
@@ -283,3 +431,26 @@ TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(MainWindowTest, TheLoaderAsksForAPasswordThroughTheMainWindow) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TEncPswdForOpeningForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = true;
+    QTest::keyClicks(dialog->PasswordEdt, "typed secret");
+    dialog->DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TLoadUi& ui = form;
+  std::string password;
+  EXPECT_TRUE(ui.AskPasswordForOpening(password));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(password, "typed secret");
+  WipeSecret(RememberedOpenPassword);
+}
+
+}  // namespace
