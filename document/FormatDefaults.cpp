@@ -70,17 +70,6 @@ void InitDocumentModel(int32_t userLanguage) {
     DefaultCharAttrs[csFont] = FontManager->SerifFont();
     BoldCharAttrs[csFont] = FontManager->SerifFont();
   }
-<<<<<<< HEAD
-=======
-
-  if (!gLineScratch) {
-    gLineScratch = std::make_unique<TMemory>();
-    gLineScratch->SetSize(512);
-  }
-  if (!gWriterOutput) gWriterOutput = std::make_unique<TMemory>();
-  if (!gDocLoadBuffer) {
-    gDocLoadBuffer = std::make_unique<uint8_t[]>(kDocLoadBufferSize);  // zero-filled
-  }
 }
 
 void DoneDocumentModel() {
@@ -92,24 +81,4 @@ void DoneDocumentModel() {
   StyleParBase = MakeStyleParBase(0);
   StyleParBaseWidow = MakeStyleParBase(1);
   TableCellParFormat = MakeTableCellParFormat();
-  ScratchCharFormat = TCharFormat{};
-  gLineScratch.reset();
-  gWriterOutput.reset();
-  gDocLoadBuffer.reset();
-}
-
-TMemory& LineScratchMemory() {
-  if (!gLineScratch) throw std::logic_error("document model not initialised");
-  return *gLineScratch;
-}
-
-TMemory& WriterOutput() {
-  if (!gWriterOutput) throw std::logic_error("document model not initialised");
-  return *gWriterOutput;
-}
-
-uint8_t* DocLoadBuffer() {
-  if (!gDocLoadBuffer) throw std::logic_error("document model not initialised");
-  return gDocLoadBuffer.get();
->>>>>>> main
 }

@@ -2,12 +2,8 @@
 // The process-wide default format records.
 //
 // The records hold their documented values from the start; InitDocumentModel puts in the
-<<<<<<< HEAD
-// user's default language and the font manager's serif font.
-=======
-// user's default language and creates the buffers, DoneDocumentModel frees them and puts the
-// records back to their documented values.
->>>>>>> main
+// user's default language and the font manager's serif font; DoneDocumentModel puts them back
+// to their documented values.
 #include <cstdint>
 
 #include "document/CharFormat.h"
@@ -42,3 +38,4 @@ extern TParFormat TableCellParFormat;
 // Fills the records (the default language is the low 16 bits of the user's default locale; the
 // font is the font manager's serif font when the manager exists); calling it again refills them.
 void InitDocumentModel(int32_t userLanguage);
+void DoneDocumentModel();

@@ -41,6 +41,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
+  DoneDocumentModel();
   RegisterFontFaces(nullptr);
   FFontFaces.reset();
   FreeGlobalManagers();

@@ -38,6 +38,7 @@ protected:
     ClearParaFormat(P);
   }
   void TearDown() override {
+    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);

@@ -212,6 +212,8 @@ TEST(FormatDefaults, RecordsHoldTheirDocumentedValues) {
   EXPECT_EQ(StyleParBaseWidow[psWidowControl], 1);
   EXPECT_EQ(StyleParBaseWidow[psTabs], -1);
 
+  DoneDocumentModel();
+  EXPECT_EQ(DefaultCharAttrs[csLanguage], 0);  // back to the built-in records
   InitDocumentModel(0x0409);
   EXPECT_EQ(DefaultCharAttrs[csLanguage], 0x0409);
 }

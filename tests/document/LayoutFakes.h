@@ -128,6 +128,7 @@ protected:
     Pars.clear();
     RegisterHyphenation(nullptr);
     RegisterLineFormatter(nullptr);
+    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);

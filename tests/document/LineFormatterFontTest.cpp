@@ -43,6 +43,7 @@ protected:
   void TearDown() override {
     Pars.clear();
     RegisterLineFormatter(nullptr);
+    DoneDocumentModel();
     FreeGlobalManagers();
     SetProcessFontSystem(nullptr);
     TServiceBitmap::SetLargestScreenSize(1920, 1080);
