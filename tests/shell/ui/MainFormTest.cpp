@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
 
 TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
   StartRecordingOpens();
-  TMainForm& form = MainForm();
+  MainForm();  // the window must stand for the command to open a document in
   const std::filesystem::path document = home / "target.rtf";
   testsupport::WriteFileBytes(document, "{\\rtf1 x}");
   Options().LoadSave.OpenHLinksInPlace = true;
