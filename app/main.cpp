@@ -3,11 +3,19 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "core/MessageServices.h"
 #include "core/Resources.h"
+#include "core/ui/Forms.h"
+#include "core/ui/QtMessagePresenter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillora Word Processor"));
+  // Messages show as dialogs from here on.
+  TQtMessagePresenter messagePresenter;
+  TQtSystemSounds systemSounds;
+  SetMessagePresenter(&messagePresenter);
+  SetSystemSounds(&systemSounds);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));
@@ -17,6 +25,11 @@ int main(int argc, char** argv) {
     QString text = QString::fromUtf8(reinterpret_cast<const char*>(tips->Data), static_cast<int>(tips->Size));
     window.statusBar()->showMessage(text.section(QLatin1Char('\n'), 0, 0).remove(QStringLiteral("^b")).remove(QStringLiteral("^d")));
   }
+  SetMainFormWidget(&window);
   window.show();
-  return app.exec();
+  const int exitCode = app.exec();
+  SetMainFormWidget(nullptr);
+  SetSystemSounds(nullptr);
+  SetMessagePresenter(nullptr);
+  return exitCode;
 }

@@ -89,4 +89,5 @@ AnsiString TwipsToMeasurementText(int32_t twips) {
 
 int32_t PercentOf(int32_t value, int32_t percent) { return Scale(value, percent, 100); }
 
-int32_t ScaleToScreenDpi(int32_t pixels) { return Scale(pixels, ScreenLogPixelsY, 96); }
+int32_t ScaleToScreenDpi(int32_t pixels) { return ScaleToScreenDpi(pixels, ScreenLogPixelsY); }
+int32_t ScaleToScreenDpi(int32_t pixels, int32_t dpi) { return Scale(pixels, dpi, 96); }

@@ -50,3 +50,5 @@ int32_t PercentOf(int32_t value, int32_t percent);
 extern int32_t ScreenLogPixelsY;
 // A size designed for 96 dots per inch, on the screen.
 int32_t ScaleToScreenDpi(int32_t pixels);
+// The same for a screen of dpi dots per inch (rounded as MulDiv rounds).
+int32_t ScaleToScreenDpi(int32_t pixels, int32_t dpi);

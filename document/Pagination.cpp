@@ -50,11 +50,29 @@ TSection* SectionEndingAt(const TLine* line) {
   return line->Par->GetSectionBreak();
 }
 
+// True for a paragraph that gives no line to place: one without characters (not even a mark),
+// one formatted without a line, or part of a table row without cells.
+bool HoldsNothingToPlace(const TDoc& doc, int32_t p) {
+  const TPar* par = doc.ParAt(p);
+  if (!par || par->LineCount() > 0) return false;
+  if (par->CharCount() == 0 || (par->Flags & pfLinesValid)) return true;
+  const TTableRow* row = par->Format[psInTable] ? doc.GetTableRow(p) : nullptr;
+  return row && row->UsedCells() == 0;
+}
+
+// The main text is complete when the last of its paragraphs that has lines has its last line
+// placed; a main text without any has nothing to wait for.
 bool MainTextComplete(TDoc& doc) {
-  const TPar* last = doc.ParAt(doc.StoryEnd(stMain));
-  if (!last || !(last->Flags & pfLinesValid) || last->LineCount() == 0) return false;
-  const TLine& line = *last->Lines->back();
-  return line.Box != nullptr && EndsItsParagraph(line);
+  for (int32_t p = doc.StoryEnd(stMain); p >= doc.StoryStart(stMain); --p) {
+    const TPar* par = doc.ParAt(p);
+    if (!par) return false;
+    if (par->LineCount() > 0) {
+      const TLine& line = *par->Lines->back();
+      return (par->Flags & pfLinesValid) && line.Box != nullptr && EndsItsParagraph(line);
+    }
+    if (!HoldsNothingToPlace(doc, p)) return false;
+  }
+  return true;
 }
 
 // The paragraph that comes next after the line.
@@ -525,7 +543,8 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   int32_t idlePages = 0;
   while (true) {
     TPage* previous = doc.PageCount() > 0 ? doc.PageAt(doc.PageCount() - 1) : nullptr;
-    if (MainTextComplete(doc) && !(previous && previous->NotesPending())) {
+    // A document always has a page, with its headers and footers, however little it holds.
+    if (previous && MainTextComplete(doc) && !previous->NotesPending()) {
       doc.SetFlag(dfLayoutComplete, true);
       doc.SetFlag(dfFullPagination, false);
       break;
@@ -557,7 +576,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
     }
     while (LayoutSectionBlocks(doc, page)) {
     }
-    if (!LastSectionBlock(page)) {
+    if (!LastSectionBlock(page) && !(page.Index == 0 && MainTextComplete(doc))) {
       page.FreeChildren();
       page.HeaderBox = page.FooterBox = nullptr;
       page.HeaderPar = page.FooterPar = -1;

@@ -363,6 +363,7 @@ bool LayoutTableBlock(TFlowState& flow) {
   bool ended = false;
   bool firstInBox = true;
   const TTableBox* startBox = nullptr;  // the table box where the table started (for header rows)
+  int32_t laidIndex = -1;  // the row laid out last in this box
   while (!rows.Rows.empty()) {
     if (firstInBox)
       FindContinuedCells(doc, table, previous);
@@ -429,6 +430,10 @@ bool LayoutTableBlock(TFlowState& flow) {
         index = std::max(0, lastIndex);
         continuing = true;
       }
+    } else if (!firstInBox) {
+      // The row before has no cells to go on from: the next row follows it.
+      index = laidIndex + 1;
+      rows.Rows[static_cast<size_t>(index)]->RowNumber = rows.Rows[static_cast<size_t>(laidIndex)]->RowNumber + 1;
     } else {
       MakeDocPos(rows.Table.Start.Par, 0, flow.Range.Start);
       flow.CheckKeepChain();
@@ -600,6 +605,7 @@ bool LayoutTableBlock(TFlowState& flow) {
       break;
     }
     firstInBox = false;
+    laidIndex = index;
     if (!CellsComplete(current, true)) break;
     if (index == static_cast<int32_t>(rows.Rows.size()) - 1) {
       ended = true;
@@ -611,6 +617,18 @@ bool LayoutTableBlock(TFlowState& flow) {
 
   EqualiseRowHeight(moved ? previous : current, table, rowCounter);
 
+  if (table->IsEmpty() && ended && !moved) {
+    // Every row left had no cells: nothing of the table takes room, and the flow goes on after it.
+    flow.Result = flow.Marks.RollBack(ftTableBlock, flow.Result);
+    if (!flow.Marks.Has(ftKeepChain)) flow.Chain.Active = false;
+    MakeDocPos(rows.Table.End.Par + 1, 0, flow.Range.Start);
+    if (ComparePositions(flow.Range.Start, flow.Range.End) >= 0)
+      flow.Result = (flow.Result & ~lrInside) | lrDone;
+    else
+      flow.Result |= lrInside;
+    flow.CommitPassedChain();
+    return true;
+  }
   if (table->IsEmpty()) {
     flow.Result = flow.Marks.RollBack(ftTableBlock, flow.Result);
     if (!(flow.Result & lrInside)) flow.Result |= lrFull;

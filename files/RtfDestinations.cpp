@@ -240,8 +240,8 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
       EnterDestination(ignorable);
       ReadColorTable();
       return true;
+    case rw_listoverridetable: EnterDestination(ignorable); ParseListGroup(); return true;
     case rw_info:
-    case rw_listoverridetable:
     case rw_shppict:
       EnterDestination(ignorable);
       ParseBody();

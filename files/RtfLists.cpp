@@ -44,9 +44,9 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
   if (TAutoList* list = DocListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
 }
 
-void TRtfReader::ReadListTable() {
-  // Text in the table is no document text: it goes to a paragraph of its own that is dropped.
-  S.ListTablePresent = true;
+void TRtfReader::ParseListGroup() {
+  // Text in the list tables (list names among it) is no document text, wherever the group
+  // stands: it goes to a paragraph of its own that is dropped.
   PushState();
   TPar scratch(D);
   scratch.Format = Par->Format;
@@ -57,9 +57,14 @@ void TRtfReader::ReadListTable() {
   PopStateQuietly();
 }
 
+void TRtfReader::ReadListTable() {
+  S.ListTablePresent = true;
+  ParseListGroup();
+}
+
 void TRtfReader::ReadList() {
   ListsRead.emplace_back();
-  ParseBody();
+  ParseListGroup();
 }
 
 bool TRtfReader::ApplyLevelWord(int index, TListLevel& level, TRtfOverrideLevel* override) {
@@ -161,7 +166,7 @@ void TRtfReader::ReadListOverride() {
   OverrideListId = 0;
   OverrideListNumber = 1;
   Flags = static_cast<uint16_t>((Flags | rfInOverride) & ~rfOverrideStart);
-  ParseBody();
+  ParseListGroup();
   Flags &= static_cast<uint16_t>(~rfInOverride);
   const bool hasStart = (Flags & rfOverrideStart) != 0;
   Flags &= static_cast<uint16_t>(~rfOverrideStart);

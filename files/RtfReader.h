@@ -293,6 +293,9 @@ public:
 
   // ---- lists (RtfLists.cpp)
 
+  // Reads the rest of a group of the list tables, keeping its text and formatting out of the
+  // document.
+  void ParseListGroup();
   void ReadListTable();
   void ReadList();
   void ReadListLevel();

@@ -128,6 +128,15 @@ void WriteListNumber(TSaveContext& context, TPar& par, bool unicode) {
   for (char16_t unit : text) PutUtf8(context.Out, unit);
 }
 
+// True when the paragraph's last character is a paragraph end (mark, section break, end of cell
+// or row) or a column or line break.
+bool EndsInLineBreak(const TPar& par) {
+  const int32_t count = par.CharCount();
+  if (count == 0) return false;
+  const uint8_t code = par.CharCodes.Data()[count - 1];
+  return code >= ccParMark && code <= ccLineBreak;
+}
+
 }  // namespace
 
 uint8_t WritePlainText(TSaveContext& context, bool unicode) {
@@ -137,9 +146,12 @@ uint8_t WritePlainText(TSaveContext& context, bool unicode) {
     TDocRange range = context.Options.Range;
     if (range.Start.Par < 0 || range.End.Par >= doc.ParCount() || range.Start.Par > range.End.Par) return 2;
     context.ProgressDone = 0;
+    // A file does not end with a line break: a final paragraph end or break is left out, but a
+    // paragraph without one keeps its last character.
     bool endDropped = false;
     TPar& lastPar = *doc.ParAt(range.End.Par);
-    if (!context.ToMemory() && range.End.Char == lastPar.CharCount() && range.End.Char > 0) {
+    if (!context.ToMemory() && range.End.Char == lastPar.CharCount() && range.End.Char > 0 &&
+        EndsInLineBreak(lastPar)) {
       --range.End.Char;
       endDropped = true;
     }

@@ -16,6 +16,8 @@ constexpr uint32_t kZip64EndOfDirectory = 0x06064B50;
 constexpr uint32_t kZip64Locator = 0x07064B50;
 constexpr int64_t kEndRecordSize = 22;
 constexpr int64_t kMaxCommentSize = 65535;
+// More entries than any document package holds: a damaged or hostile directory.
+constexpr uint64_t kMaxEntries = 100000;
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Get32(const uint8_t* p) {
@@ -73,7 +75,7 @@ bool TZipArchive::ReadCentralDirectory(uint64_t offset, uint64_t size, uint64_t 
   const uint64_t fileSize = static_cast<uint64_t>(FFileSize);
   if (offset > fileSize || size > fileSize - offset) return false;
   // Each entry takes at least 46 bytes, which bounds the count a damaged record can claim.
-  if (count > size / 46) return false;
+  if (count > size / 46 || count > kMaxEntries) return false;
   std::vector<uint8_t> directory(static_cast<size_t>(size));
   if (FFile.ReadAt(static_cast<int64_t>(offset), directory.data(), static_cast<int64_t>(size)) !=
       static_cast<int64_t>(size))

@@ -122,5 +122,43 @@ TEST_F(HeaderFooterBoxTest, HeaderAndFooterBoxesStandAtTheirDistances) {
   }
 }
 
+// A main text that has nothing to place (an empty paragraph without a mark, a row without cells)
+// still makes one page, with its header and footer, however it is paginated.
+TEST_F(HeaderFooterBoxTest, AMainTextWithNothingToPlaceHasOnePageWithItsHeaderAndFooter) {
+  enum Main { kEmptyParagraph, kRowWithoutCells, kRowWithoutCellsAndEmptyParagraph };
+  enum Run { kAll, kFirstPageThenTheRest, kAllTwice };
+  for (Main main : {kEmptyParagraph, kRowWithoutCells, kRowWithoutCellsAndEmptyParagraph})
+    for (Run run : {kAll, kFirstPageThenTheRest, kAllTwice})
+      for (bool texts : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "main " << main << " run " << run << " texts " << texts);
+        FreshDoc();
+        TSection* section = Doc->SectionAt(0);
+        TField* header = texts ? Text(section, hfOddHeader, 1, 'h') : nullptr;
+        TField* footer = texts ? Text(section, hfOddFooter, 1, 'f') : nullptr;
+        if (main != kEmptyParagraph) {
+          TTableRow* row = Doc->NewTableRow();
+          TPar* end = Doc->ParAt(0);
+          end->Format = TableCellParFormat;
+          end->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+          if (main == kRowWithoutCellsAndEmptyParagraph) Doc->AppendPar(stMain, DefaultParFormat);
+        }
+        if (run == kFirstPageThenTheRest) {
+          Doc->Paginate(0, 0);
+          ASSERT_EQ(Doc->PageCount(), 1);
+          Doc->PaginateRest();
+        } else {
+          PaginateAll();
+          if (run == kAllTwice) PaginateAll();
+        }
+        EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+        ASSERT_EQ(Doc->PageCount(), 1);
+        const TPage& page = *Doc->PageAt(0);
+        EXPECT_EQ(page.HeaderContainer, header);
+        EXPECT_EQ(page.FooterContainer, footer);
+        EXPECT_EQ(page.HeaderBox != nullptr, texts);
+        EXPECT_EQ(page.FooterBox != nullptr, texts);
+      }
+}
+
 }  // namespace
 }  // namespace pagination

@@ -1,6 +1,8 @@
 // Table layout: spreading and scaling, splitting rows, header rows, vertical merges and heights.
 #include "PaginationFixture.h"
 
+#include <algorithm>
+
 #include "document/BoxPainter.h"
 #include "document/PaintContext.h"
 #include "document/TableLayout.h"
@@ -666,6 +668,49 @@ TEST_F(TableLayoutTest, ALongRunOfTableParagraphsWithoutARowFlowsOverManyPages) 
       ASSERT_EQ(PageOfLine(run[static_cast<size_t>(i)], 0), c.runStart + 1 + (i - firstPageRun) / 10) << "paragraph " << i;
     EXPECT_EQ(Doc->PageCount(), c.pages);
     EXPECT_EQ(PageOfLine(after, 0), c.pages - 1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDoc();
+    check(c);
+  }
+}
+
+// Rows without cells (row ends with no cell before them) hold nothing to place: the flow passes
+// over them, alone, in runs and between rows that have cells, in time that grows with the run.
+TEST_F(TableLayoutTest, RowsWithoutCellsArePassedOver) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> cells;  // per row: 0 for a row without cells, else two cells
+    size_t tables;               // table boxes on the page
+  };
+  const Case cases[] = {
+      {"one row without cells", {0}, 0},
+      {"two rows without cells", {0, 0}, 0},
+      {"a long run of them", std::vector<int32_t>(2000, 0), 0},
+      {"between rows with cells", {2, 0, 0, 2}, 1},
+      {"after a row with cells", {2, 0}, 1},
+      {"before a row with cells", {0, 2}, 1},
+  };
+  auto check = [this](const Case& c) {
+    TPar* before = Lines(1);
+    std::vector<TTableRow*> rows;
+    for (int32_t cells : c.cells)
+      rows.push_back(cells == 0 ? Row({}, {}) : Row({{"a"}, {"b"}}, {1200, 2400}));
+    TPar* after = Lines(1);
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    ASSERT_EQ(Doc->PageCount(), 1);
+    EXPECT_EQ(PageOfLine(before, 0), 0);
+    EXPECT_EQ(PageOfLine(after, 0), 0);
+    // The text after the rows stands right below the text and cells before it.
+    const std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
+    ASSERT_EQ(tables.size(), c.tables);
+    int32_t cellLines = 0;
+    for (int32_t p = 0; p < Doc->ParCount(); ++p)
+      if (Doc->ParAt(p)->Format[psInTable] && !Doc->IsRowEndPar(p)) cellLines += PageOfLine(Doc->ParAt(p), 0) == 0;
+    EXPECT_EQ(cellLines, 2 * static_cast<int32_t>(std::count(c.cells.begin(), c.cells.end(), 2)));
+    for (TTableBox* table : tables) EXPECT_TRUE(table->StartsHere && table->EndsHere);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -127,4 +127,22 @@ TEST(RtfLists, DamagedListTables) {
   EXPECT_EQ(rtftest::Chars(*run.Doc.ParAt(0)), "ab");
 }
 
+// List groups outside their tables (a list, an override, an override table standing in the body)
+// are read as such, but their text and formatting never reach the document.
+TEST(RtfLists, ListGroupsOutsideTheirTablesKeepTheirTextOut) {
+  const std::string groups[] = {
+      "{\\list\\listid9{\\listlevel\\levelnfc0{\\leveltext\\'01x;}}{\\listname Heading List;}}",
+      "{\\*\\list\\listid9{\\listname Heading List;}\\b stray}",
+      "{\\listoverride\\listid9\\ls5 Heading List}",
+      "{\\*\\listoverridetable{\\listoverride\\listid9\\ls5}Heading List}",
+  };
+  for (const std::string& group : groups) {
+    SCOPED_TRACE(group);
+    TRtfRun run("{\\rtf1\\ansi before " + group + "after\\par}");
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "before after|");
+    EXPECT_EQ(run.Doc.ParAt(0)->Format[psList], 0);
+  }
+}
+
 }  // namespace

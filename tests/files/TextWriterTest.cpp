@@ -50,6 +50,36 @@ TEST(TextWriter, ThreeLettersGiveExactlyThreeBytes) {
   EXPECT_EQ(WriteToMemory(doc, kFormatPlainText), "abc\n");
 }
 
+// Only a final line break is left out of a file: a last paragraph without a mark (as a
+// windowless document read from a file keeps it) ends in its last character, also a UTF-16 one.
+TEST(TextWriter, ALastParagraphWithoutAMarkKeepsItsLastCharacter) {
+  struct Case {
+    const char* name;
+    uint8_t flags;
+    int32_t wideChar;  // appended to "abc" as a UTF-16 character, 0 for none
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"8-bit", 0, 0, "abc"},
+      {"8-bit, a final UTF-16 character", 0, 0x010D, "abc\xc4\x8d"},
+      {"UTF-16", sfUnicode, 0, std::string("a\0b\0c\0", 6)},
+      {"UTF-16, a final UTF-16 character", sfUnicode, 0x010D, std::string("a\0b\0c\0\x0d\x01", 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDoc doc(true);
+    TPar& par = *doc.ParAt(0);
+    par.AppendText("abc");
+    if (c.wideChar) par.AppendRecord(rcWideChar, c.wideChar);
+    EXPECT_EQ(SaveText(doc, c.flags), c.expected);
+  }
+  // Two paragraphs, the last without a mark: only the first one's mark is a line break.
+  TDoc doc(true);
+  SetMainText(doc, {"ab"});
+  doc.AppendPar(stMain, DefaultParFormat)->AppendText("cd");
+  EXPECT_EQ(SaveText(doc), "ab\ncd");
+}
+
 TEST(TextWriter, EightBitTextIsUtf8WithLineFeeds) {
   TDoc doc(true);
   SetMainText(doc, {"caf\xe9", ""});

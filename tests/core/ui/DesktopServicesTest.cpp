@@ -20,10 +20,7 @@ TEST(DesktopServices, OnlyWebAndMailUrlsReachTheDesktop) {
 }
 
 TEST(DesktopServices, WorkAreaOfThePrimaryScreen) {
-  int argc = 1;
-  char name[] = "tests";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  ASSERT_NE(qGuiApp, nullptr);
   TQtDesktopState desktop;
   TScreenRect rect;
   ASSERT_TRUE(desktop.WorkArea(rect));

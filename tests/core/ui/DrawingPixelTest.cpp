@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
-#include <cstdlib>
 #include <set>
 
 #include "core/Drawing.h"
@@ -12,13 +10,6 @@ namespace {
 
 class DrawingPixelTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (!qGuiApp) new QGuiApplication(argc, argv);
-  }
   DrawingPixelTest() : Image(64, 32, QImage::Format_RGB32) { Image.fill(Qt::white); }
 
   std::set<std::pair<int, int>> Inked() const {

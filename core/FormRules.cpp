@@ -1,0 +1,35 @@
+#include "core/FormRules.h"
+
+#include <algorithm>
+
+#include "core/DlgButtonRow.h"
+#include "core/Messages.h"
+
+int32_t FormHelpTopic(int32_t helpTopic, int32_t activePageIndex) {
+  if (helpTopic == 0) return 0;
+  return helpTopic + std::max(activePageIndex, 0);
+}
+
+bool CloseQueryClicksCancel(int modalResult, uint8_t lastClickedKind) {
+  return modalResult == mrCancel && lastClickedKind != dbkCancel;
+}
+
+TWindowOrigin CenteredOnScreen(const TScreenRect& screen, int32_t width, int32_t height) {
+  return {screen.Left + (screen.Width - width) / 2, screen.Top + (screen.Height - height) / 2};
+}
+
+TWindowOrigin FloatingWindowOrigin(const TScreenRect& screen, int32_t savedLeft, int32_t savedTop, int32_t width,
+                                   int32_t height) {
+  // The far clamps count from the screen's origin, so a screen that does not start at 0 keeps
+  // the window on it.
+  return {std::min(std::max(screen.Left, savedLeft), screen.Left + screen.Width - width),
+          std::min(std::max(screen.Top, savedTop), screen.Top + screen.Height - height)};
+}
+
+int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comboWidth, int32_t droppedWidth,
+                      int32_t hintWidth) {
+  const int32_t left = comboLeft + droppedWidth;
+  const bool pastRightEdge = left + hintWidth > screen.Left + screen.Width;
+  const bool inRightHalf = comboLeft + comboWidth / 2 > screen.Left + screen.Width / 2;
+  return pastRightEdge && inRightHalf ? comboLeft - hintWidth : left;
+}

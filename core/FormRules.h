@@ -1,0 +1,31 @@
+#pragma once
+// The rules that every form of the program shares, apart from any widget: which help topic F1
+// opens, when closing a dialog runs its Cancel button, and where windows are placed on the
+// screen that holds the main window.
+#include <cstdint>
+
+#include "core/SystemRoutines.h"
+
+// F1 opens helpTopic plus the index of the active page of the form's first page control
+// (0 without one); 0 (no topic) means F1 does nothing.
+int32_t FormHelpTopic(int32_t helpTopic, int32_t activePageIndex);
+
+// A dialog closed with mrCancel (close box, Escape) runs its Cancel button's click first, unless
+// that button's own click is what closed it.
+bool CloseQueryClicksCancel(int modalResult, uint8_t lastClickedKind);
+
+struct TWindowOrigin {
+  int32_t Left = 0;
+  int32_t Top = 0;
+};
+
+// A window of the given size centred on the screen (divisions truncate toward zero).
+TWindowOrigin CenteredOnScreen(const TScreenRect& screen, int32_t width, int32_t height);
+// A floating tool window's first place from its stored position, pulled onto the screen: never
+// left of or above the screen's origin, never beyond its right or bottom edge.
+TWindowOrigin FloatingWindowOrigin(const TScreenRect& screen, int32_t savedLeft, int32_t savedTop, int32_t width,
+                                   int32_t height);
+// The left edge of a combo box's preview hint: right of the dropped list, or left of the combo
+// box when the hint would leave the screen and the combo box lies in the screen's right half.
+int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comboWidth, int32_t droppedWidth,
+                      int32_t hintWidth);

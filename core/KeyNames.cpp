@@ -1,0 +1,76 @@
+#include "core/KeyNames.h"
+
+namespace {
+
+// The character the US layout gives the punctuation keys (virtual keys 0xBA-0xC0, 0xDB-0xDE).
+char UsLayoutCharacter(uint8_t key) {
+  switch (key) {
+    case 0xBA: return ';';
+    case 0xBB: return '=';
+    case 0xBC: return ',';
+    case 0xBD: return '-';
+    case 0xBE: return '.';
+    case 0xBF: return '/';
+    case 0xC0: return '`';
+    case 0xDB: return '[';
+    case 0xDC: return '\\';
+    case 0xDD: return ']';
+    case 0xDE: return '\'';
+    case 0xE2: return '\\';
+    case 0x6E: return '.';  // keypad decimal point
+    default: return 0;
+  }
+}
+
+AnsiString KeyName(uint8_t key) {
+  switch (key) {
+    case 8: return "BkSp";
+    case 9: return "Tab";
+    case 12: return "5 (NumPad)";
+    case 13: return "Enter";
+    case 19: return "Pause";
+    case 27: return "Esc";
+    case 32: return "Space";
+    case 33: return "PgUp";
+    case 34: return "PgDn";
+    case 35: return "End";
+    case 36: return "Home";
+    case 37: return "Left";
+    case 38: return "Up";
+    case 39: return "Right";
+    case 40: return "Down";
+    case 45: return "Ins";
+    case 46: return "Del";
+    case 106: return "*";
+    case 107: return "+";
+    case 109: return "-";
+    case 111: return "/";
+    default: break;
+  }
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return AnsiString(1, static_cast<char>(key));
+  if (key >= 96 && key <= 105) return AnsiString(1, static_cast<char>('0' + key - 96));
+  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  const char character = UsLayoutCharacter(key);
+  return character ? AnsiString(1, character) : AnsiString();
+}
+
+}  // namespace
+
+uint16_t MakeShortCut(uint32_t key, uint8_t shift) {
+  if (key > 255) return 0;
+  uint16_t value = static_cast<uint16_t>(key);
+  if (shift & 1) value |= kShortcutShift;
+  if (shift & 4) value |= kShortcutCtrl;
+  if (shift & 2) value |= kShortcutAlt;
+  return value;
+}
+
+AnsiString KeyCodeToText(uint16_t shortcut) {
+  const auto key = static_cast<uint8_t>(shortcut & 0xFF);
+  AnsiString text = KeyName(key);
+  if (!text.empty() && key >= 0x60 && key <= 0x6F) text += " (NumPad)";
+  if (shortcut & kShortcutAlt) text = "Alt+" + text;
+  if (shortcut & kShortcutShift) text = "Shift+" + text;
+  if (shortcut & kShortcutCtrl) text = "Ctrl+" + text;
+  return text;
+}

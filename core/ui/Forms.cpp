@@ -1,0 +1,162 @@
+#include "core/ui/Forms.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "core/Messages.h"
+#include "core/UiKitServices.h"
+#include "core/ui/DlgButtons.h"
+
+namespace {
+
+QPointer<QWidget> gMainForm;
+
+}  // namespace
+
+void SetMainFormWidget(QWidget* mainForm) { gMainForm = mainForm; }
+QWidget* MainFormWidget() { return gMainForm; }
+
+TScreenRect ActiveScreenRect() {
+  QScreen* screen = gMainForm ? gMainForm->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->geometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+// ---- TFormEx ----
+
+TFormEx::TFormEx(QWidget* parent) : QDialog(parent) {}
+
+void TFormEx::SetModalResult(int result) {
+  FModalResult = result;
+  if (result == mrNone || FInCloseQuery || FCheckQueued) return;
+  // As a modal loop would: the result is looked at when the current event has been handled.
+  FCheckQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FCheckQueued = false;
+        if (FModalResult != mrNone && isVisible()) CloseModal();
+      },
+      Qt::QueuedConnection);
+}
+
+int TFormEx::ShowModal() {
+  FModalResult = mrNone;
+  exec();
+  return FModalResult;
+}
+
+void TFormEx::Release() { deleteLater(); }
+
+void TFormEx::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    if (Position == TFormPosition::poScreenCenter) {
+      const TWindowOrigin origin = CenteredOnScreen(ActiveScreenRect(), width(), height());
+      move(origin.Left, origin.Top);
+    }
+    Position = TFormPosition::poDesigned;
+    if (ShowNoActivate) {
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+  }
+  QDialog::setVisible(visible);
+}
+
+void TFormEx::accept() {
+  FModalResult = mrOk;
+  CloseModal();
+}
+
+void TFormEx::reject() {
+  FModalResult = mrCancel;
+  CloseModal();
+}
+
+void TFormEx::CloseModal() {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) {
+    FModalResult = mrNone;
+    return;
+  }
+  QDialog::done(FModalResult);
+}
+
+void TFormEx::FormCloseQuery(bool& canClose) {
+  TDlgButton* cancel = FModalResult == mrCancel ? CancelButton() : nullptr;
+  if (!cancel || !CloseQueryClicksCancel(FModalResult, cancel->Row()->LastClickedKind)) return;
+  FInCloseQuery = true;
+  cancel->Click();
+  FInCloseQuery = false;
+  if (FModalResult == mrNone) canClose = false;
+}
+
+TDlgButton* TFormEx::CancelButton() const {
+  const QList<TDlgButtons*> rows = findChildren<TDlgButtons*>(Qt::FindDirectChildrenOnly);
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    if ((*row)->Buttons[dbkCancel]) return (*row)->Buttons[dbkCancel];
+  return nullptr;
+}
+
+void TFormEx::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F1) {
+    ShowHelp();
+    return;
+  }
+  // Escape is the Cancel button's key: it clicks Cancel, whose handler may keep the form open.
+  TDlgButton* cancel = event->key() == Qt::Key_Escape ? CancelButton() : nullptr;
+  if (cancel && event->modifiers() == Qt::NoModifier && cancel->isEnabled()) {
+    cancel->Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormEx::ShowHelp() {
+  const QList<QTabWidget*> pages = findChildren<QTabWidget*>(Qt::FindDirectChildrenOnly);
+  const int32_t topic = FormHelpTopic(FHelpTopic, pages.isEmpty() ? 0 : pages.first()->currentIndex());
+  if (topic != 0) UiKitServices().ShowHelp(topic);
+}
+
+// ---- TStdDlgForm ----
+
+TStdDlgForm::TStdDlgForm(QWidget* parent, int clientWidth, int clientHeight)
+    : TFormEx(parent), FDlgButtons(new TDlgButtons(this)) {
+  resize(clientWidth, clientHeight);
+  FDlgButtons->OnClick = [this](QObject* sender) { DlgButtonsClick(sender); };
+  FDlgButtons->ScaleAndCreate(logicalDpiY());
+}
+
+void TStdDlgForm::DlgButtonsClick(QObject* sender) {
+  if (!qobject_cast<TDlgButton*>(sender)) SetModalResult(mrOk);
+}
+
+// ---- TFloatingNonModalForm ----
+
+TFloatingNonModalForm::TFloatingNonModalForm(QWidget* parent) : TFormEx(parent) {
+  setWindowFlag(Qt::Tool);
+  setModal(false);
+}
+
+void TFloatingNonModalForm::ShowFloating() {
+  if (isVisible()) return;
+  if (ShowCount == 0) {
+    TWindowOrigin origin;
+    if (SavedLeft != kUndefined) {
+      origin = FloatingWindowOrigin(ActiveScreenRect(), SavedLeft, SavedTop, width(), height());
+    } else if (!UiKitServices().PlaceAtBottom(width(), height(), AboveStatusBar, origin)) {
+      origin = CenteredOnScreen(ActiveScreenRect(), width(), height());
+    }
+    move(origin.Left, origin.Top);
+  }
+  show();
+  raise();
+  activateWindow();
+  ++ShowCount;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Shows the message facility's dialogs (core/Messages.h) as Qt message boxes: the requested
+// answer buttons in order, the default and Escape buttons, and the "Do not ask again" box. Texts
+// are shown exactly as typed, never as markup: they may hold file names and document text.
+#include "core/MessageServices.h"
+
+class TQtMessagePresenter : public IMessagePresenter {
+public:
+  TMessageAnswer ShowMessageDialog(const TMessageRequest& request) override;
+  void ShowPlainMessage(const std::string& title, const std::string& text) override;
+};
+
+// The system sounds of message boxes: the desktop's beep. The desktop has no sound schemes to
+// consult.
+class TQtSystemSounds : public ISystemSounds {
+public:
+  bool SchemeHasSound(const std::string& eventName) override;
+  void MessageBeep(int iconType) override;
+};

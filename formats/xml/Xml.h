@@ -1,0 +1,146 @@
+#pragma once
+// The XML element tree of the package formats (DOCX, OpenDocument, EPUB). A reader loads a part
+// into a tree of TXML elements and walks it with name lookups; a writer builds a tree with the
+// add operations and writes it out behind a header line.
+//
+// The attributes of every element of a run live in the run's two parallel lists (TXmlRun), and
+// an element holds only the index range of its own: FirstAttr..LastAttr. The attributes of one
+// element are always added one after another, with none of another element in between.
+//
+// Lookups never fail: a missing element gives XmlNull(), which answers every lookup with itself,
+// so lookups chain and callers test for absence with IsNull().
+//
+// Names carry the prefixes the readers and writers use ("w:p", "text:span", "office:body"): an
+// element or attribute in a namespace the program knows gets its usual prefix whatever prefix
+// the file declared; names in other namespaces keep the file's prefix.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Types.h"
+
+class TXML;
+
+// One reader's or writer's XML work: the attribute lists shared by all its trees, the switches
+// that shape reading and writing, and the trees it loaded or made (freed with the run).
+class TXmlRun {
+public:
+  TXmlRun();
+  ~TXmlRun();
+  TXmlRun(const TXmlRun&) = delete;
+  TXmlRun& operator=(const TXmlRun&) = delete;
+
+  std::vector<std::string> XmlAttrNames;
+  std::vector<WideString> XmlAttrValues;
+
+  // Writer: a CR LF before every element and before the end tag of an element with children.
+  bool XmlLineBreaks = false;
+  // Writer: xml:space="preserve" on an element whose text begins or ends with a space.
+  bool XmlMarkPreserveSpace = false;
+  // Reader: every run of character data becomes a child "content:qrw" holding that run, so text
+  // and child elements keep their order.
+  bool XmlMixedContent = false;
+  // Reader: spaces are trimmed by fixed OpenDocument element names instead of xml:space.
+  bool XmlOdfSpaces = false;
+
+  // A new empty tree owned by the run.
+  TXML& AddTree(std::string name);
+  // Takes a loaded tree into the run's list.
+  TXML& Keep(std::unique_ptr<TXML> root);
+  int TreeCount() const { return static_cast<int>(FTrees.size()); }
+
+private:
+  std::vector<std::unique_ptr<TXML>> FTrees;
+};
+
+class TXML {
+public:
+  explicit TXML(TXmlRun* run, std::string name = {});
+  ~TXML();
+  TXML(const TXML&) = delete;
+  TXML& operator=(const TXML&) = delete;
+
+  std::string Name;
+  WideString Text;
+  int32_t FirstAttr = -1;
+  int32_t LastAttr = -1;
+  bool PreserveSpace = false;
+  std::string FileName;              // roots: the file read from or to be written to
+  const TXML* Related = nullptr;     // another tree (a part's relationships); not owned
+  bool IsComment = false;            // written as a private-value comment
+
+  bool IsNull() const;
+  TXmlRun* Run() const { return FRun; }
+
+  int Count() const { return static_cast<int>(FChildren.size()); }
+  const TXML& Child(int index) const { return *FChildren[index]; }
+  TXML& Child(int index) { return *FChildren[index]; }
+  const std::vector<std::unique_ptr<TXML>>& Children() const { return FChildren; }
+
+  // A new child with that name, no attributes and empty text, appended last.
+  TXML& AddChild(std::string name);
+  TXML& AddWChild(std::string_view name);
+  // Takes a finished element as the last child.
+  TXML& Adopt(std::unique_ptr<TXML> child);
+
+  // Appends an attribute; an 8-bit value is widened through the user's ANSI code page.
+  void AddAttr(std::string_view name, std::string_view value);
+  void AddWAttr(std::string_view name, std::string_view value);
+  void AddAttrWide(std::string_view name, WideString value);
+
+  int AttrCount() const { return FirstAttr < 0 ? 0 : LastAttr - FirstAttr + 1; }
+  const std::string& AttrName(int index) const;
+  const WideString& AttrValue(int index) const;
+
+  // The first attribute of exactly that name: true and value set, or false and value unchanged.
+  bool GetAttr(std::string_view name, WideString& value) const;
+  // "w:"+name narrowed to 8-bit: true and value set, or false and value emptied.
+  bool GetWAttr(std::string_view name, std::string& value) const;
+  // The attribute's value as UTF-16, empty when absent.
+  WideString Attr(std::string_view name) const;
+  bool HasAttr(std::string_view name) const;
+
+  // The first child of that name (with that attribute value), else XmlNull().
+  const TXML& FindChild(std::string_view name) const;
+  const TXML& FindChildByAttr(std::string_view name, std::string_view attrName, const WideString& attrValue) const;
+
+private:
+  friend class TXmlRun;
+  TXmlRun* FRun;
+  std::vector<std::unique_ptr<TXML>> FChildren;
+};
+
+// The shared empty element every failed lookup returns.
+const TXML& XmlNull();
+
+// Limits on a part, so a hostile file cannot exhaust memory or the stack.
+inline constexpr int64_t kXmlMaxPartSize = 64 * 1024 * 1024;
+inline constexpr int kXmlMaxDepth = 1000;
+inline constexpr int kXmlMaxAttributes = 1024;
+inline constexpr size_t kXmlMaxTextLength = 8 * 1024 * 1024;
+inline constexpr int64_t kXmlMaxElements = 4 * 1024 * 1024;
+
+// Why a load gave what it gave.
+enum class TXmlLoadStatus : uint8_t {
+  Ok,
+  Empty,      // no element (or no file)
+  Malformed,  // read up to a fault: the tree holds what came before it, closed where it stood
+  Refused,    // a document type declaration, or a part over the size limit: nothing is read
+  TooDeep,    // nesting or element count over the limits: read up to there
+};
+
+// Parses a part held in memory (UTF-8, UTF-16 with a byte-order mark, or the encoding its
+// declaration names). Returns the root, kept in the run with fileName set, or XmlNull().
+const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileName = {},
+                          TXmlLoadStatus* status = nullptr);
+// Reads a file whole and parses it; XmlNull() when it does not exist or is not readable.
+const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXmlLoadStatus* status = nullptr);
+
+// The header, then the tree as UTF-8. Surrogate pairs become one four-byte character, a lone
+// surrogate U+FFFD; control characters other than TAB, LF and CR are dropped.
+std::string XmlToText(const TXML& root, std::string_view header);
+// Writes XmlToText to root.FileName (missing folders made). False when it cannot be written.
+bool SaveXmlFile(const TXML& root, std::string_view header);

@@ -1,0 +1,296 @@
+// Reading a part into a TXML tree. expat tokenises (it checks well-formedness, decodes every
+// encoding a part may use and reports the namespace of each name); the handlers below build the
+// tree. A part with a document type declaration is refused before anything in it is read, so no
+// entity is ever declared, expanded or fetched.
+#include <expat.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "formats/xml/Xml.h"
+#include "formats/xml/XmlNamespaces.h"
+
+namespace {
+
+constexpr char kNamespaceSeparator = '\x01';
+
+// Appends UTF-8 as UTF-16, dropping control characters (TAB, LF and CR included): they never
+// reach element text or attribute values. Characters above U+FFFF become surrogate pairs.
+void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit) {
+  const auto* p = reinterpret_cast<const uint8_t*>(data);
+  const auto* end = p + length;
+  while (p < end && out.size() < limit) {
+    uint32_t code = *p;
+    int extra = 0;
+    if (code < 0x80) {
+      extra = 0;
+    } else if ((code & 0xE0) == 0xC0) {
+      code &= 0x1F;
+      extra = 1;
+    } else if ((code & 0xF0) == 0xE0) {
+      code &= 0x0F;
+      extra = 2;
+    } else if ((code & 0xF8) == 0xF0) {
+      code &= 0x07;
+      extra = 3;
+    } else {
+      ++p;  // expat hands over valid UTF-8 only; be safe all the same
+      continue;
+    }
+    if (end - p <= extra) break;
+    for (int i = 1; i <= extra; ++i) code = code << 6 | (p[i] & 0x3F);
+    p += extra + 1;
+    if (code < 0x20) continue;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(code));
+    }
+  }
+}
+
+void TrimSpaces(WideString& text) {
+  const size_t first = text.find_first_not_of(u' ');
+  if (first == WideString::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(text.find_last_not_of(u' ') + 1);
+  text.erase(0, first);
+}
+
+// Under the OpenDocument spacing rule, the elements whose text keeps its spaces.
+bool KeepsOdfSpaces(const std::string& name) {
+  if (name == "text:p" || name == "text:h" || name == "text:a" || name == "text:span" || name == "text:bookmark" ||
+      name == "number:text")
+    return true;
+  if (name.starts_with("text:bookmark-s") || name.starts_with("text:bookmark-e")) return true;
+  return name.size() >= 14 && name.starts_with("text:ref-poin");
+}
+
+class TTreeBuilder {
+public:
+  TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
+
+  std::unique_ptr<TXML> Root;
+  TXmlLoadStatus Status = TXmlLoadStatus::Ok;
+  bool UnboundPrefix = false;
+
+  void Parse(std::string_view data) {
+    FParser = FNamespaces ? XML_ParserCreateNS(nullptr, kNamespaceSeparator) : XML_ParserCreate(nullptr);
+    if (FParser == nullptr) {
+      Status = TXmlLoadStatus::Refused;
+      return;
+    }
+    if (FNamespaces) XML_SetReturnNSTriplet(FParser, 1);
+    XML_SetUserData(FParser, this);
+    XML_SetElementHandler(FParser, &TTreeBuilder::OnStart, &TTreeBuilder::OnEnd);
+    XML_SetCharacterDataHandler(FParser, &TTreeBuilder::OnText);
+    XML_SetCommentHandler(FParser, &TTreeBuilder::OnComment);
+    XML_SetProcessingInstructionHandler(FParser, &TTreeBuilder::OnInstruction);
+    XML_SetStartDoctypeDeclHandler(FParser, &TTreeBuilder::OnDoctype);
+    XML_SetEntityDeclHandler(FParser, &TTreeBuilder::OnEntityDecl);
+    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+    const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), XML_TRUE);
+    if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) {
+      if (XML_GetErrorCode(FParser) == XML_ERROR_UNBOUND_PREFIX) UnboundPrefix = true;
+      Status = TXmlLoadStatus::Malformed;
+    }
+    FlushText();
+    XML_ParserFree(FParser);
+    FParser = nullptr;
+    FStack.clear();
+  }
+
+private:
+  static TTreeBuilder& Self(void* data) { return *static_cast<TTreeBuilder*>(data); }
+
+  void Stop(TXmlLoadStatus status) {
+    if (Status == TXmlLoadStatus::Ok) Status = status;
+    XML_StopParser(FParser, XML_FALSE);
+  }
+
+  std::string NameOf(const char* raw) const {
+    if (!FNamespaces) return raw;
+    const char* first = std::strchr(raw, kNamespaceSeparator);
+    if (first == nullptr) return raw;  // no namespace
+    const std::string_view uri(raw, static_cast<size_t>(first - raw));
+    const char* localStart = first + 1;
+    const char* second = std::strchr(localStart, kNamespaceSeparator);
+    const std::string_view local =
+        second == nullptr ? std::string_view(localStart) : std::string_view(localStart, second - localStart);
+    std::string_view prefix;
+    if (const char* known = KnownNamespacePrefix(uri)) {
+      prefix = known;
+    } else if (second != nullptr) {
+      prefix = second + 1;
+    }
+    std::string name;
+    if (!prefix.empty()) {
+      name.reserve(prefix.size() + 1 + local.size());
+      name += prefix;
+      name += ':';
+    }
+    name += local;
+    return name;
+  }
+
+  static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    TTreeBuilder& self = Self(data);
+    if (self.Status != TXmlLoadStatus::Ok) return;
+    self.FlushText();
+    if (static_cast<int>(self.FStack.size()) >= kXmlMaxDepth || self.FElements >= kXmlMaxElements) {
+      self.Stop(TXmlLoadStatus::TooDeep);
+      return;
+    }
+    ++self.FElements;
+    TXML* parent = self.FStack.empty() ? nullptr : self.FStack.back();
+    if (parent == nullptr && self.Root) {
+      self.Stop(TXmlLoadStatus::Malformed);  // expat never reports a second root; be sure
+      return;
+    }
+    auto element = std::make_unique<TXML>(&self.FRun, self.NameOf(name));
+    element->PreserveSpace = parent != nullptr && parent->PreserveSpace;
+    int count = 0;
+    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
+      if (++count > kXmlMaxAttributes) break;
+      std::string attrName = self.NameOf(a[0]);
+      WideString value;
+      AppendUtf8(value, a[1], std::strlen(a[1]), kXmlMaxTextLength);
+      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element->PreserveSpace = value != u"default";
+      element->AddAttrWide(attrName, std::move(value));
+    }
+    TXML* raw = element.get();
+    if (parent != nullptr)
+      parent->Adopt(std::move(element));
+    else
+      self.Root = std::move(element);
+    self.FStack.push_back(raw);
+  }
+
+  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+    TTreeBuilder& self = Self(data);
+    self.FlushText();
+    if (!self.FStack.empty()) self.FStack.pop_back();
+  }
+
+  static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+    TTreeBuilder& self = Self(data);
+    if (self.Status != TXmlLoadStatus::Ok || self.FStack.empty() || length <= 0) return;
+    self.FHasText = true;
+    if (self.FText.size() < kXmlMaxTextLength * 4) self.FText.append(text, static_cast<size_t>(length));
+  }
+
+  // A private value written as "<!-- qrw:name=value -->" becomes the element "qrw:name" with the
+  // text "value"; other comments are dropped.
+  static void XMLCALL OnComment(void* data, const XML_Char* body) {
+    TTreeBuilder& self = Self(data);
+    if (self.Status != TXmlLoadStatus::Ok) return;
+    self.FlushText();
+    if (self.FStack.empty()) return;
+    const std::string_view text(body);
+    if (text.size() < 6 || text.substr(1, 4) != "qrw:") return;
+    const std::string_view inner = text.substr(1, text.size() - 2);
+    const size_t equals = inner.find('=');
+    if (equals == std::string_view::npos) return;
+    TXML& child = self.FStack.back()->AddChild(std::string(inner.substr(0, equals)));
+    const std::string_view value = inner.substr(equals + 1);
+    AppendUtf8(child.Text, value.data(), value.size(), kXmlMaxTextLength);
+  }
+
+  static void XMLCALL OnInstruction(void* data, const XML_Char*, const XML_Char*) { Self(data).FlushText(); }
+
+  static void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    Self(data).Stop(TXmlLoadStatus::Refused);
+  }
+
+  static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                   const XML_Char*, const XML_Char*, const XML_Char*) {
+    Self(data).Stop(TXmlLoadStatus::Refused);
+  }
+
+  // One run of character data, ended by the next tag, comment or instruction.
+  void FlushText() {
+    if (!FHasText || FStack.empty()) {
+      FText.clear();
+      FHasText = false;
+      return;
+    }
+    TXML& element = *FStack.back();
+    const bool trim = FRun.XmlOdfSpaces ? !KeepsOdfSpaces(element.Name) : !element.PreserveSpace;
+    WideString* target = &element.Text;
+    if (FRun.XmlMixedContent) {
+      if (FElements >= kXmlMaxElements) {
+        FText.clear();
+        FHasText = false;
+        return;
+      }
+      ++FElements;
+      target = &element.AddChild("content:qrw").Text;
+    }
+    AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength);
+    if (trim) TrimSpaces(*target);
+    FText.clear();
+    FHasText = false;
+  }
+
+  TXmlRun& FRun;
+  bool FNamespaces;
+  XML_Parser FParser = nullptr;
+  std::vector<TXML*> FStack;
+  std::string FText;
+  bool FHasText = false;
+  int64_t FElements = 0;
+};
+
+}  // namespace
+
+const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileName, TXmlLoadStatus* status) {
+  TXmlLoadStatus result = TXmlLoadStatus::Empty;
+  const TXML* root = &XmlNull();
+  if (static_cast<int64_t>(data.size()) > kXmlMaxPartSize) {
+    result = TXmlLoadStatus::Refused;
+  } else if (!data.empty()) {
+    const size_t attributesBefore = run.XmlAttrNames.size();
+    auto builder = std::make_unique<TTreeBuilder>(run, true);
+    builder->Parse(data);
+    if (builder->UnboundPrefix) {
+      // Prefixes used without a declaration: read the names as they stand.
+      run.XmlAttrNames.resize(attributesBefore);
+      run.XmlAttrValues.resize(attributesBefore);
+      builder = std::make_unique<TTreeBuilder>(run, false);
+      builder->Parse(data);
+    }
+    result = builder->Status;
+    if (result == TXmlLoadStatus::Refused) {
+      run.XmlAttrNames.resize(attributesBefore);
+      run.XmlAttrValues.resize(attributesBefore);
+    } else if (builder->Root) {
+      builder->Root->FileName = std::move(fileName);
+      root = &run.Keep(std::move(builder->Root));
+    } else if (result == TXmlLoadStatus::Ok) {
+      result = TXmlLoadStatus::Empty;
+    }
+  }
+  if (status != nullptr) *status = result;
+  return *root;
+}
+
+const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXmlLoadStatus* status) {
+  if (status != nullptr) *status = TXmlLoadStatus::Empty;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return XmlNull();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return XmlNull();
+  if (size > kXmlMaxPartSize) {
+    if (status != nullptr) *status = TXmlLoadStatus::Refused;
+    return XmlNull();
+  }
+  std::string data(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(data.data(), size)) return XmlNull();
+  return LoadXmlBuffer(run, data, fileName.string(), status);
+}

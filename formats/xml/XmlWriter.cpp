@@ -1,0 +1,129 @@
+// Writing a TXML tree as UTF-8 XML: text before children, no indentation, private values as
+// comments.
+#include <cstdio>
+#include <system_error>
+
+#include "formats/xml/Xml.h"
+
+namespace {
+
+void AppendCode(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+enum class TEscape { Text, Attribute, Comment };
+
+// UTF-16 to UTF-8 with the escapes of the place the text goes to. A surrogate pair becomes one
+// character, a lone half U+FFFD; control characters other than TAB, LF and CR are dropped (XML
+// cannot hold them), and those three are written as references where a reader would change them.
+void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    } else if (code == 0xFFFE || code == 0xFFFF) {
+      code = 0xFFFD;  // not characters XML allows
+    }
+    if (code < 0x20 && code != 9 && code != 10 && code != 13) continue;
+    if (place == TEscape::Comment) {
+      if (code < 0x20) continue;
+      // "--" may not stand in a comment: keep hyphens apart.
+      if (code == '-' && !out.empty() && out.back() == '-') out += ' ';
+      AppendCode(out, code);
+      continue;
+    }
+    switch (code) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"':
+        out += place == TEscape::Attribute ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += place == TEscape::Attribute ? "&apos;" : "'";
+        break;
+      case 9:
+        out += place == TEscape::Attribute ? "&#9;" : "\t";
+        break;
+      case 10:
+        out += place == TEscape::Attribute ? "&#10;" : "\n";
+        break;
+      case 13: out += "&#13;"; break;
+      default: AppendCode(out, code);
+    }
+  }
+}
+
+void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
+  if (run.XmlLineBreaks) out += "\r\n";
+  if (element.IsComment) {
+    out += "<!-- ";
+    WriteEscaped(out, WideString(element.Name.begin(), element.Name.end()), TEscape::Comment);
+    out += '=';
+    WriteEscaped(out, element.Text, TEscape::Comment);
+    out += " -->";
+    return;
+  }
+  out += '<';
+  out += element.Name;
+  for (int i = 0; i < element.AttrCount(); ++i) {
+    if (element.FirstAttr + i >= static_cast<int>(run.XmlAttrNames.size())) break;
+    out += ' ';
+    out += element.AttrName(i);
+    out += "=\"";
+    WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
+    out += '"';
+  }
+  if (run.XmlMarkPreserveSpace && !element.Text.empty() &&
+      (element.Text.front() == u' ' || element.Text.back() == u' '))
+    out += " xml:space=\"preserve\"";
+  if (element.Text.empty() && element.Count() == 0) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  WriteEscaped(out, element.Text, TEscape::Text);
+  for (const auto& child : element.Children()) WriteElement(out, *child, run);
+  if (run.XmlLineBreaks && element.Count() > 0) out += "\r\n";
+  out += "</";
+  out += element.Name;
+  out += '>';
+}
+
+}  // namespace
+
+std::string XmlToText(const TXML& root, std::string_view header) {
+  std::string out(header);
+  if (root.Run() != nullptr) WriteElement(out, root, *root.Run());
+  return out;
+}
+
+bool SaveXmlFile(const TXML& root, std::string_view header) {
+  if (root.FileName.empty()) return false;
+  const std::filesystem::path target(root.FileName);
+  std::error_code error;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return false;
+  const std::string text = XmlToText(root, header);
+  std::FILE* file = std::fopen(target.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The command manager: texts, categories and checked states of the numbered commands, the paste
+// command that applies, the document commands act on, and separator tidying in menus.
+//
+// Running commands and their enabled test belong to the executors; the manager reaches them
+// through ICommandExecutor. What the checked states read of the command document and the main
+// window comes through ICommandStateSource. Both have built-in answers (nothing runs, no
+// document, every window mode off) until the shell registers the real ones.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Resources.h"
+#include "core/Types.h"
+
+class TDoc;
+
+// Numbers with a meaning of their own.
+inline constexpr int32_t kCommandMoreButtons = 2000000000;
+inline constexpr int32_t kCommandEmptyListPlaceholder = 1000002000;
+
+class ICommandExecutor {
+public:
+  virtual ~ICommandExecutor() = default;
+  virtual void ExecuteCommand(int32_t command) = 0;
+  // Parameterised commands: a font name for 212100, a size in half-points for 212200.
+  virtual void ExecuteCommandWithText(int32_t command, const AnsiString& text) = 0;
+  virtual void ExecuteCommandWithNumber(int32_t command, int32_t value) = 0;
+  virtual bool IsCommandEnabled(int32_t command) = 0;
+};
+
+// What the checked states need of the command document and of the main window.
+class ICommandStateSource {
+public:
+  virtual ~ICommandStateSource() = default;
+
+  // The active document, or none.
+  virtual TDoc* ActiveDoc() { return nullptr; }
+
+  // ---- the command document
+  virtual bool InPrintPreview(TDoc&) { return false; }
+  virtual bool AutoHyphenation(TDoc&) { return false; }
+  virtual int32_t ZoomMode(TDoc&) { return 0; }
+  virtual int32_t ZoomPercent(TDoc&) { return 100; }
+  virtual int32_t ViewMode(TDoc&) { return 0; }
+  virtual bool EditingHeaderFooter(TDoc&) { return false; }
+  // The edited header or footer belongs to an earlier section than the edited page's.
+  virtual bool EditingInheritedHeaderFooter(TDoc&) { return false; }
+  virtual bool HidesDocumentText(TDoc&) { return false; }
+  virtual bool HasSelection(TDoc&) { return false; }
+  // The caret paragraph is a table row-end mark alone.
+  virtual bool CaretOnRowEndAlone(TDoc&) { return false; }
+  // The current attributes of the selection: 23 character and 20 paragraph slots, undefined
+  // where they differ across it.
+  virtual void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots);
+  virtual bool IsBulletLevel(TDoc&, int32_t /*list*/, int32_t /*level*/) { return false; }
+  virtual bool IsMultiLevelList(TDoc&, int32_t /*list*/) { return false; }
+
+  // ---- the main window
+  virtual int32_t MouseMode() { return 0; }
+  virtual bool FullScreen() { return false; }
+  // In Format Brush mode: the brush's loaded formats for the toolbar's format commands.
+  virtual bool ReadFormatBrush(int32_t /*command*/, int32_t* /*charSlots*/, int32_t* /*parSlots*/) { return false; }
+  virtual bool VavuroRuzeCollects() { return false; }
+  virtual bool VavuroRuzeShown() { return false; }
+  // Toolbar 0 Standard, 1 Formatting, 2 Extended.
+  virtual bool ToolbarVisible(int32_t /*toolbar*/) { return false; }
+  // The toolbar options "LargeButtons", "DropDownMenus", "ComboBoxHints", "DblCtrl".
+  virtual bool ToolbarOption(const char* /*name*/) { return false; }
+  // The program runs from a removable drive, keeping its data beside it.
+  virtual bool PortableMode() { return false; }
+};
+
+// One item of a menu level as separator tidying sees it.
+struct TMenuEntry {
+  AnsiString Caption;
+  int32_t Tag = 0;
+  bool Visible = true;
+};
+
+class TCommandManager {
+public:
+  TCommandManager();
+  ~TCommandManager();
+  TCommandManager(const TCommandManager&) = delete;
+  TCommandManager& operator=(const TCommandManager&) = delete;
+
+  void SetExecutor(ICommandExecutor* executor) { FExecutor = executor; }
+  void SetStateSource(ICommandStateSource* source) { FStateSource = source; }
+  ICommandExecutor& Executor();
+  ICommandStateSource& StateSource();
+
+  // The key text of a command's first hot key, for hints ("" when it has none). The hot-key
+  // manager registers itself here.
+  using THotKeyTextOfCommand = AnsiString (*)(int32_t command);
+  void SetHotKeyTextOfCommand(THotKeyTextOfCommand function) { FHotKeyTextOfCommand = function; }
+
+  AnsiString GetCommandHint(int32_t command, bool withHotKey, bool emptyIfNone, bool withCategory);
+  AnsiString GetMenuCaption(int32_t command, bool keepAccelerators);
+  // Kind 0 font (param = name), 1 size (half-points), 2 font colour, 3 highlight colour.
+  AnsiString GetParamCommandCaption(int32_t kind, const AnsiString& fontName, int32_t param);
+
+  // Appends (hint, command) for each command of the category rows whose bit is set in
+  // categories and that the list does not hold yet.
+  void AddCategoryCommands(std::vector<std::pair<AnsiString, int32_t>>& list, uint16_t categories);
+  static int CategoryCount();
+  AnsiString CategoryName(int row);
+
+  // 0 checked, 1 not checked, 2 mixed.
+  int GetCommandState(int32_t command);
+  bool IsCommandChecked(int32_t command) { return GetCommandState(command) == 0; }
+  int32_t GetPasteCommand();
+
+  // The document commands act on: the last pushed one, else the active document.
+  TDoc* CommandDoc();
+  void PushCommandDoc(TDoc* doc);
+  void PopCommandDoc();
+
+  // Set by the paste enable test: the clipboard holds data / the first byte of its table
+  // selection kind (255 when none).
+  bool ClipboardHasData = false;
+  uint8_t TableSelectionKind = 255;
+  // Bit 0 clipboard state stale, bit 5 favourites stale, bit 6 recent documents stale, bit 7
+  // window list stale; the executors use further bits.
+  uint32_t Flags = 225;
+
+  // Commands new since the version that ran last: none is.
+  std::vector<int32_t> CheckNewCommands(int32_t lastRunVersion) const;
+
+private:
+  void LoadCommandTexts();
+  AnsiString BaseText(const TResourceData& table, int32_t command);
+  void LoadCategories();
+
+  ICommandExecutor* FExecutor = nullptr;
+  ICommandStateSource* FStateSource = nullptr;
+  THotKeyTextOfCommand FHotKeyTextOfCommand = nullptr;
+  bool FTextsLoaded = false;
+  TResourceData FHints{nullptr, 0}, FCaptions{nullptr, 0};
+  std::vector<std::pair<AnsiString, std::vector<int32_t>>> FCategories;
+  std::vector<TDoc*> FCommandDocStack;
+};
+
+// The process-wide manager.
+TCommandManager& CommandManager();
+
+// False for the six hidden placeholders of dynamic lists (favourites, recent documents, windows).
+bool IsOrdinaryMenuTag(int32_t tag);
+// Commands that stand for a list or a dynamic text rather than one action.
+bool IsListCommand(int32_t command);
+// The underline style an underline command applies (43 for any other number).
+int32_t UnderlineStyleOfCommand(int32_t command);
+// Removes the needless separators ("-") of one menu level.
+void RemoveRedundantSeparators(std::vector<TMenuEntry>& items);

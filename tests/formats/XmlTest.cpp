@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "formats/xml/Xml.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct TTextCase {
+  const char* Xml;
+  const char16_t* Text;
+};
+
+// Element text as read with the default switches.
+TEST(XmlReader, DecodesTextOfTheRoot) {
+  const TTextCase cases[] = {
+      {"<a>1 &lt; 2 &amp;&#65;&#x42;&#9;</a>", u"1 < 2 &AB"},
+      // An undefined entity is a fault: the text before it stays.
+      {"<a>1 &lt; 2 &amp;&#65;&#x42;&bogus;&#9;</a>", u"1 < 2 &AB"},
+      {"<a>  spaced  </a>", u"spaced"},
+      {"<a xml:space='preserve'>  spaced  </a>", u"  spaced  "},
+      {"<a>tab\there\r\nnext</a>", u"tabherenext"},
+      {"<a>\xF0\x9F\x98\x80</a>", u"\U0001F600"},  // four-byte UTF-8 stays one character
+      {"<a><![CDATA[x < y & z]]></a>", u"x < y & z"},
+      {"<a>x<b/>y</a>", u"xy"},
+      {"<a>1<b>2</c>3</a>", u"1"},  // read up to the mismatched tag
+  };
+  for (const TTextCase& c : cases) {
+    TXmlRun run;
+    const TXML& root = LoadXmlBuffer(run, c.Xml);
+    EXPECT_EQ(root.Name, "a") << c.Xml;
+    EXPECT_EQ(root.Text, c.Text) << c.Xml;
+  }
+}
+
+TEST(XmlReader, KeepsAttributesInOrderWithBothQuotes) {
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(run, "<a x='1' y=\"2\" z='&quot;q&apos;'/>");
+  ASSERT_EQ(root.AttrCount(), 3);
+  EXPECT_EQ(root.AttrName(0), "x");
+  EXPECT_EQ(root.Attr("x"), u"1");
+  EXPECT_EQ(root.Attr("y"), u"2");
+  EXPECT_EQ(root.Attr("z"), u"\"q'");
+  WideString value = u"kept";
+  EXPECT_FALSE(root.GetAttr("missing", value));
+  EXPECT_EQ(value, u"kept");
+}
+
+TEST(XmlReader, ReadsAUtf16Part) {
+  const std::u16string source = u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a b=\"\u00E9\">\u20AC</a>";
+  std::string bytes;
+  for (const char16_t c : source) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(run, bytes);
+  EXPECT_EQ(root.Name, "a");
+  EXPECT_EQ(root.Attr("b"), u"\u00E9");
+  EXPECT_EQ(root.Text, u"\u20AC");
+}
+
+TEST(XmlReader, MixedContentKeepsTextAndElementsInOrder) {
+  TXmlRun run;
+  run.XmlMixedContent = true;
+  const TXML& root = LoadXmlBuffer(run, "<a>x<b/>y</a>");
+  ASSERT_EQ(root.Count(), 3);
+  EXPECT_EQ(root.Child(0).Name, "content:qrw");
+  EXPECT_EQ(root.Child(0).Text, u"x");
+  EXPECT_EQ(root.Child(1).Name, "b");
+  EXPECT_EQ(root.Child(2).Text, u"y");
+  EXPECT_TRUE(root.Text.empty());
+
+  // White space between elements makes empty text nodes.
+  const TXML& spaced = LoadXmlBuffer(run, "<a>\n  <b/>\n</a>");
+  ASSERT_EQ(spaced.Count(), 3);
+  EXPECT_EQ(spaced.Child(0).Name, "content:qrw");
+  EXPECT_TRUE(spaced.Child(0).Text.empty());
+}
+
+TEST(XmlReader, OdfSpacesTrimByElementName) {
+  TXmlRun run;
+  run.XmlOdfSpaces = true;
+  const TXML& root = LoadXmlBuffer(
+      run,
+      "<r xmlns:text='urn:oasis:names:tc:opendocument:xmlns:text:1.0'>"
+      "<text:span> a </text:span><text:note-body> a </text:note-body>"
+      "<text:note-body xml:space='preserve'> a </text:note-body><text:bookmark-start> a </text:bookmark-start>"
+      "<text:ref-point> a </text:ref-point></r>");
+  ASSERT_EQ(root.Count(), 5);
+  EXPECT_EQ(root.Child(0).Text, u" a ");
+  EXPECT_EQ(root.Child(1).Text, u"a");
+  EXPECT_EQ(root.Child(2).Text, u"a");  // xml:space changes nothing in this mode
+  EXPECT_EQ(root.Child(3).Text, u" a ");
+  EXPECT_EQ(root.Child(4).Text, u" a ");
+}
+
+TEST(XmlReader, PrivateValueCommentsBecomeElements) {
+  TXmlRun run;
+  const TXML& root =
+      LoadXmlBuffer(run, "<!-- qrw:top=1 --><a><!-- qrw:caretPosPar=12 --><!--qrw:x=1--><!-- x=1 --><!-- qrw:noequals --></a>");
+  ASSERT_EQ(root.Count(), 1);
+  EXPECT_EQ(root.Child(0).Name, "qrw:caretPosPar");
+  EXPECT_EQ(root.Child(0).Text, u"12");
+}
+
+TEST(XmlReader, NamesTakeTheProgramsPrefixOfKnownNamespaces) {
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(
+      run,
+      "<ns0:document xmlns:ns0='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+      "xmlns:zz='urn:example'><ns0:body ns0:val='1' zz:other='2'/><plain/></ns0:document>");
+  EXPECT_EQ(root.Name, "w:document");
+  EXPECT_EQ(root.FindChild("w:body").Attr("w:val"), u"1");
+  EXPECT_EQ(root.FindChild("w:body").Attr("zz:other"), u"2");
+  EXPECT_FALSE(root.FindChild("plain").IsNull());
+
+  // A default namespace gets the prefix too; the relationships namespace is read without one.
+  const TXML& byDefault = LoadXmlBuffer(run, "<document xmlns='http://schemas.openxmlformats.org/wordprocessingml/2006/main'/>");
+  EXPECT_EQ(byDefault.Name, "w:document");
+  const TXML& rels = LoadXmlBuffer(
+      run, "<Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'><Relationship Id='r'/></Relationships>");
+  EXPECT_EQ(rels.Name, "Relationships");
+  EXPECT_EQ(rels.FindChild("Relationship").Attr("Id"), u"r");
+
+  // Prefixes that were never declared are read as they stand.
+  const TXML& undeclared = LoadXmlBuffer(run, "<w:p w:x='1'><w:r/></w:p>");
+  EXPECT_EQ(undeclared.Name, "w:p");
+  EXPECT_EQ(undeclared.Attr("w:x"), u"1");
+  EXPECT_EQ(undeclared.Count(), 1);
+}
+
+TEST(XmlReader, NamespaceMendHoldsOnTheCorpusReference) {
+  // The corpus package names the WordprocessingML namespace "ns0"; the reference part is built
+  // here the same way.
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(
+      run,
+      "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+      "<ns0:document xmlns:ns0='http://schemas.openxmlformats.org/wordprocessingml/2006/main'>"
+      "<ns0:body><ns0:p><ns0:r><ns0:t>ref</ns0:t></ns0:r></ns0:p></ns0:body></ns0:document>");
+  EXPECT_EQ(root.FindChild("w:body").FindChild("w:p").FindChild("w:r").FindChild("w:t").Text, u"ref");
+}
+
+TEST(XmlReader, HostilePartsAreRefusedOrCut) {
+  struct TCase {
+    std::string Xml;
+    TXmlLoadStatus Status;
+    bool HasRoot;
+  };
+  std::string laughs = "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'>";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY lol" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) laughs += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+    laughs += "'>";
+  }
+  laughs += "]><lolz>&lol9;</lolz>";
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  const TCase cases[] = {
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>", TXmlLoadStatus::Refused, false},
+      {"<!DOCTYPE a SYSTEM 'http://example.invalid/a.dtd'><a/>", TXmlLoadStatus::Refused, false},
+      {laughs, TXmlLoadStatus::Refused, false},
+      {deep, TXmlLoadStatus::TooDeep, true},
+      {"<a><b>text", TXmlLoadStatus::Malformed, true},
+      {"not xml at all", TXmlLoadStatus::Malformed, false},
+      {"", TXmlLoadStatus::Empty, false},
+  };
+  for (const TCase& c : cases) {
+    TXmlRun run;
+    TXmlLoadStatus status = TXmlLoadStatus::Ok;
+    const TXML& root = LoadXmlBuffer(run, c.Xml, {}, &status);
+    EXPECT_EQ(status, c.Status) << c.Xml.substr(0, 60);
+    EXPECT_EQ(!root.IsNull(), c.HasRoot) << c.Xml.substr(0, 60);
+  }
+
+  // The deep part is cut at the limit, every level closed where it stood.
+  TXmlRun run;
+  const TXML* node = &LoadXmlBuffer(run, deep);
+  int depth = 1;
+  while (node->Count() > 0) {
+    node = &node->Child(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, kXmlMaxDepth);
+}
+
+TEST(XmlReader, UnclosedElementsKeepWhatWasRead) {
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(run, "<a><b>one</b><c x='1'>two");
+  ASSERT_EQ(root.Count(), 2);
+  EXPECT_EQ(root.Child(0).Text, u"one");
+  EXPECT_EQ(root.Child(1).Attr("x"), u"1");
+  EXPECT_EQ(root.Child(1).Text, u"two");
+}
+
+TEST(XmlTree, LookupsChainThroughXmlNull) {
+  TXmlRun run;
+  TXML& root = run.AddTree("root");
+  root.AddChild("b").AddAttrWide("k", u"2");
+  root.AddChild("b").AddAttrWide("k", u"3");
+  EXPECT_TRUE(root.FindChild("none").FindChild("deeper").IsNull());
+  EXPECT_EQ(&XmlNull().FindChild("x"), &XmlNull());
+  EXPECT_EQ(XmlNull().Related, &XmlNull());
+  EXPECT_EQ(&root.FindChildByAttr("b", "k", u"3"), &root.Child(1));
+  EXPECT_TRUE(root.FindChildByAttr("b", "k", u"4").IsNull());
+  std::string value = "old";
+  EXPECT_FALSE(root.GetWAttr("missing", value));
+  EXPECT_TRUE(value.empty());
+  root.AddWAttr("val", "x");
+  EXPECT_TRUE(root.GetWAttr("val", value));
+  EXPECT_EQ(value, "x");
+  EXPECT_EQ(root.FirstAttr, root.LastAttr);
+}
+
+TEST(XmlWriter, WritesElementsTextAndEscapes) {
+  TXmlRun run;
+  TXML& root = run.AddTree("a");
+  root.AddAttrWide("q", u"\"'<&>\t");
+  root.Text = u"x\"'<&>";
+  root.AddChild("empty");
+  TXML& comment = root.AddChild("qrw:caretPosPar");
+  comment.Text = u"12";
+  comment.IsComment = true;
+  EXPECT_EQ(XmlToText(root, "<?xml version=\"1.0\"?>"),
+            "<?xml version=\"1.0\"?><a q=\"&quot;&apos;&lt;&amp;&gt;&#9;\">x\"'&lt;&amp;&gt;<empty/>"
+            "<!-- qrw:caretPosPar=12 --></a>");
+
+  run.XmlLineBreaks = true;
+  EXPECT_EQ(XmlToText(root.Child(0), "H"), "H\r\n<empty/>");
+  run.XmlLineBreaks = false;
+  run.XmlMarkPreserveSpace = true;
+  root.Child(0).Text = u" s";
+  EXPECT_EQ(XmlToText(root.Child(0), ""), "<empty xml:space=\"preserve\"> s</empty>");
+}
+
+TEST(XmlWriter, EncodesSurrogatesAndDropsControlCharacters) {
+  TXmlRun run;
+  TXML& root = run.AddTree("a");
+  root.Text = WideString(u"\U0001F600") + u'\xD800' + u"x" + u'\x01' + u'\x1F' + u"y";
+  EXPECT_EQ(XmlToText(root, ""), "<a>\xF0\x9F\x98\x80\xEF\xBF\xBDxy</a>");
+}
+
+// Random trees survive writing and reading: surrogate pairs kept, control characters dropped.
+TEST(XmlWriter, RandomTreesSurviveARoundTrip) {
+  std::mt19937 random(42);
+  auto randomText = [&](int length) {
+    WideString text;
+    for (int i = 0; i < length; ++i) {
+      switch (random() % 6) {
+        case 0: text += static_cast<char16_t>(random() % 0x20); break;
+        case 1: text += u"<&>\"'"[random() % 5]; break;
+        case 2: {
+          const uint32_t code = 0x10000 + random() % 0xFFFFF;
+          text += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+          text += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+          break;
+        }
+        case 3: text += static_cast<char16_t>(0x80 + random() % 0xD700); break;
+        default: text += static_cast<char16_t>('a' + random() % 26);
+      }
+    }
+    return text;
+  };
+  auto expected = [](const WideString& text) {
+    WideString result;
+    for (const char16_t c : text)
+      if (c >= 0x20) result += c;
+    return result;
+  };
+  testsupport::TempDir folder;
+  for (int round = 0; round < 20; ++round) {
+    TXmlRun run;
+    TXML& root = run.AddTree("root");
+    std::vector<TXML*> nodes{&root};
+    for (int i = 0; i < 30; ++i) {
+      TXML& node = nodes[random() % nodes.size()]->AddChild("n" + std::to_string(i));
+      node.AddAttrWide("v", randomText(8));
+      node.Text = u"t" + randomText(12) + u"t";  // no trimming at the ends
+      nodes.push_back(&node);
+    }
+    const std::string text = XmlToText(root, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    TXmlRun back;
+    back.XmlOdfSpaces = true;  // keeps spaces only in named elements: plain elements trim
+    TXmlLoadStatus status;
+    const TXML& read = LoadXmlBuffer(back, text, {}, &status);
+    ASSERT_EQ(status, TXmlLoadStatus::Ok) << text;
+    std::vector<const TXML*> original{&root}, copy{&read};
+    for (size_t i = 0; i < original.size(); ++i) {
+      ASSERT_EQ(original[i]->Name, copy[i]->Name);
+      ASSERT_EQ(original[i]->Count(), copy[i]->Count());
+      if (i > 0) {
+        EXPECT_EQ(expected(original[i]->Attr("v")), copy[i]->Attr("v"));
+        EXPECT_EQ(expected(original[i]->Text), copy[i]->Text);
+      }
+      for (int c = 0; c < original[i]->Count(); ++c) {
+        original.push_back(&original[i]->Child(c));
+        copy.push_back(&copy[i]->Child(c));
+      }
+    }
+    if (round < 3) {
+      root.FileName = (folder / ("round" + std::to_string(round) + ".xml")).string();
+      ASSERT_TRUE(SaveXmlFile(root, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+      const std::string command = "xmllint --noout '" + root.FileName + "' 2>/dev/null";
+      if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(command.c_str()), 0);
+      }
+      TXmlRun again;
+      EXPECT_EQ(LoadXmlFile(again, root.FileName).Name, "root");
+    }
+  }
+}
+
+TEST(XmlReader, MissingFileGivesXmlNull) {
+  TXmlRun run;
+  EXPECT_TRUE(LoadXmlFile(run, "/nonexistent/part.xml").IsNull());
+  EXPECT_EQ(run.TreeCount(), 0);
+}
+
+}  // namespace
