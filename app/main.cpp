@@ -7,6 +7,7 @@
 #include "core/Resources.h"
 #include "core/ui/Forms.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "language/LanguageServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  TLanguageServices languageServices;
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));

@@ -1,9 +1,15 @@
 #include "language/AutoSpell.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/Field.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "language/SpellMarks.h"
+#include "language/SpellcheckManager.h"
 
 namespace {
 
@@ -54,4 +60,126 @@ void RestartOpenDocuments() {
 
 void RepaintActiveDocument() {
   if (TDoc* doc = ActiveSpellingDocument()) RepaintSpellMarks(*doc);
+}
+
+namespace {
+
+constexpr uint32_t kPendingWordExpiry = 4999;
+constexpr int32_t kSkippedParagraphs = 1024;
+
+// Word-end characters of typing.
+bool IsWordEndCharacter(uint8_t c) {
+  return (c >= 2 && c <= 15) || c == 17 || (c >= 19 && c <= 21) || (c >= 32 && c <= 37) || (c >= 40 && c <= 47) ||
+         (c >= 58 && c <= 64) || (c >= 91 && c <= 95) || (c >= 123 && c <= 126) || c == 128 || c == 130 ||
+         c == 132 || c == 133 || c == 147 || c == 148 || c == 153 || c == 169 || c == 171 || c == 174 || c == 187;
+}
+
+// The first character of the line that holds a character (the paragraph's start without lines).
+int32_t LineStart(const TPar& par, int32_t index) {
+  if (!par.Lines || !(par.Flags & pfLinesValid)) return 0;
+  const int32_t line = par.FindLine(index, 0, false);
+  if (line < 0 || line >= static_cast<int32_t>(par.Lines->size())) return 0;
+  return (*par.Lines)[line]->FirstChar;
+}
+
+}  // namespace
+
+uint32_t SpellTickCount() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+void TrackTypedWord(TDoc& doc, bool repaint) {
+  if (!(SpellFlags() & sfAsYouType)) return;
+  TWordSpan span;
+  int32_t language = 0;
+  {
+    const bool typing = doc.TypingAtCaret;
+    doc.TypingAtCaret = true;
+    SpellcheckManager().GetWordAt(doc, doc.Caret, span, language);
+    doc.TypingAtCaret = typing;
+  }
+  doc.HasPendingTypedWord = span.Length > 0;
+  if (!doc.HasPendingTypedWord) return;
+  doc.PendingTypedWordPar = span.Par;
+  doc.PendingTypedWordStart = span.Start;
+  doc.PendingTypedWordLength = span.Length;
+  if (repaint && doc.Window()) doc.Window()->Repaint();
+  doc.PendingTypedWordTime = SpellTickCount();
+}
+
+void CheckTypedWord(TDoc& doc, bool repaint) {
+  if (!doc.HasPendingTypedWord) return;
+  TPar* par = doc.ParAt(doc.PendingTypedWordPar);
+  if (par && !doc.IsParInactive(doc.PendingTypedWordPar)) {
+    const int32_t start = doc.PendingTypedWordStart;
+    TDocRange range{};
+    range.Start = TDocPos{doc.PendingTypedWordPar, LineStart(*par, std::max(0, start - 1)), 0, 0};
+    range.End = TDocPos{doc.PendingTypedWordPar, start + doc.PendingTypedWordLength, 0, 0};
+    doc.HasPendingTypedWord = false;
+    doc.CheckingTypedWord = true;
+    SpellcheckManager().RunSpellcheck(doc, 2, &range);
+    doc.CheckingTypedWord = false;
+  }
+  doc.HasPendingTypedWord = false;
+  if (repaint && doc.Window()) doc.Window()->Repaint();
+  RestartAutoSpellcheck(doc);
+}
+
+bool AfterTypedCharacter(TDoc& doc, uint8_t ch) {
+  if (!IsWordEndCharacter(ch)) {
+    doc.TypingAtCaret = true;
+    TrackTypedWord(doc, true);
+    doc.TypingAtCaret = false;
+    return false;
+  }
+  if (!(SpellFlags() & sfAsYouType) || !doc.HasPendingTypedWord) return false;
+  // The word before the typed character.
+  const TDocPos caret = doc.Caret;
+  doc.Caret.Char = std::max(0, caret.Char - 1);
+  TrackTypedWord(doc, false);
+  CheckTypedWord(doc, false);
+  doc.Caret = caret;
+  TPar* par = doc.ParAt(caret.Par);
+  const TSpellMarks* marks = par ? FindParSpellMarks(*par) : nullptr;
+  if (!marks || par->SpellGeneration != SpellcheckManager().Generation) return false;
+  for (int32_t i = marks->Count - 1; i >= 0; --i) {
+    const TSpellMarkRecord record = marks->At(i);
+    if (record.End == caret.Char - 1) return record.Colour == kMisspeltColour;
+  }
+  return false;
+}
+
+void BackgroundSpellStep(TDoc& doc, uint32_t nowMs) {
+  if (doc.BackgroundSpelling != 5) return;
+  TSpellcheckManager& manager = SpellcheckManager();
+  if (doc.HasPendingTypedWord && nowMs - doc.PendingTypedWordTime > kPendingWordExpiry) CheckTypedWord(doc, true);
+  const int32_t lastPar = doc.EditedHeaderFooter ? doc.EditedHeaderFooter->End.Par : doc.StoryEnd(stEndnotes);
+  if (doc.BackgroundSpellChar == 0 && !doc.EditedHeaderFooter) {
+    int32_t skipped = 0;
+    while (doc.BackgroundSpellPar <= lastPar && skipped <= kSkippedParagraphs) {
+      TPar* par = doc.ParAt(doc.BackgroundSpellPar);
+      if (!par || (doc.HasPendingTypedWord && doc.PendingTypedWordPar == doc.BackgroundSpellPar) ||
+          !par->IsSpellChecked(0, std::max(0, par->CharCount() - 1)))
+        break;
+      if (const TSpellMarks* marks = FindParSpellMarks(*par)) {
+        doc.SpellHasMisspellings |= marks->HasMisspellingMark;
+        doc.SpellHasUncheckedLanguage |= marks->HasUncheckedLanguageMark;
+      }
+      ++doc.BackgroundSpellPar;
+      ++skipped;
+    }
+  }
+  const TPar* last = doc.ParAt(lastPar);
+  const int32_t lastChar = last ? std::max(0, last->CharCount() - 1) : 0;
+  auto atEnd = [&] {
+    return doc.BackgroundSpellPar > lastPar ||
+           (doc.BackgroundSpellPar == lastPar && doc.BackgroundSpellChar >= lastChar);
+  };
+  if (!atEnd()) manager.RunSpellcheck(doc, 1, nullptr);
+  if (atEnd() && !doc.HasPendingTypedWord) {
+    doc.BackgroundSpelling = doc.SpellHasMisspellings ? 4 : doc.SpellHasUncheckedLanguage ? 3 : 2;
+    if (doc.SpellMarksRepaintPending) RepaintSpellMarks(doc);
+  }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "document/Positions.h"
 #include "language/Spellchecker.h"
 #include "language/WordSpan.h"
 
@@ -50,6 +51,12 @@ public:
   TSpellchecker* FindSpellchecker(int32_t language, bool init);
   void InvalidateResults();
   void ResetAll();
+  // The word to check at a position and its language (length 0: none). WordBoundaries.cpp.
+  void GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& span, int32_t& language);
+  // Walks a range word by word (SpellcheckRun.cpp). Mode 1 a background slice from the
+  // document's background position, 2 the given range, 3 the next misspelling from the caret,
+  // 4 the next word in a language without a spellchecker.
+  void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range);
 
   // The shared lexicon of a path, or nullptr.
   TSpellcheckLexicon* FindSharedLexicon(const std::string& fileName) const;

@@ -9,6 +9,7 @@
 #include "language/WordList.h"
 #include "language/WordSpan.h"
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ AnsiString ParagraphText(const TPar& par) {
 int32_t LanguageAt(const TPar& par, int32_t charIndex) {
   TCharFormat state;
   par.CharAttrsAt(charIndex, state);
+  // Text without a language id is in the user's language.
   const int32_t language = state[csLanguage];
-  return language > 0 ? language : 1024;
+  return language > 0 ? language : static_cast<int32_t>(UserDefaultLcid());
 }
 
 void SetSpellingDocument(TDoc* doc) { gSpellingDocument = doc; }

@@ -20,7 +20,7 @@ AnsiString NormalizeSpellingWord(const AnsiString& word, int32_t language, bool 
 AnsiString NormalizeQuotes(const AnsiString& text, int32_t language);
 // One byte per character position: the character codes of the paragraph.
 AnsiString ParagraphText(const TPar& par);
-// The language of the text at a character (1024 when none is set).
+// The language of the text at a character (the user's when none is set; 1024 is no language).
 int32_t LanguageAt(const TPar& par, int32_t charIndex);
 
 // The document whose words are being checked (Zidad Uvud collects only its pending word).
