@@ -26,11 +26,16 @@ endfunction()
 
 set(QUILLORA_TEST_SHARDS 4 CACHE STRING "Processes each test executable is split into under ctest")
 
-# quillora_tests(<folder> DEPS <targets>...)
-# One test executable per subsystem: every .cpp file in tests/<folder>/.
+# quillora_tests(<folder> [SUBFOLDERS <names>...] DEPS <targets>...)
+# One test executable per subsystem: every .cpp file in tests/<folder>/ and in the subfolders
+# named (those of the formats a subsystem reads and writes).
 function(quillora_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(subfolder ${ARG_SUBFOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${subfolder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

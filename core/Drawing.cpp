@@ -200,6 +200,20 @@ void DrawUnderlineSample(TCanvas& canvas, const TRect& rect, int32_t style, bool
 
 // ---------------------------------------------------------------------------------------------
 
+void DrawCenteredText(TCanvas& canvas, const TRect& rect, const TPlatformFont& font, const std::u32string& text,
+                      TColor color) {
+  if (rect.IsEmpty()) return;
+  int32_t width = 0;
+  for (char32_t ch : text) width += font.CharWidth(ch);
+  TCanvasClipSaver saver(canvas);
+  TRegion clip(rect);
+  TRegion current;
+  if (canvas.GetClipRegion(current)) clip.Intersect(current);
+  canvas.SetClipRegion(&clip);
+  const int32_t top = rect.Top + (rect.Height() - font.Metrics().Height) / 2;
+  DrawText(canvas, font, text, rect.Left + (rect.Width() - width) / 2, top + font.Metrics().Ascent, color);
+}
+
 TColor AdaptColorToBackground(TColor color, TColor background) {
   const bool dark = RedOf(background) + GreenOf(background) + BlueOf(background) < 384;
   // Worked out blue, green, red; D is how far the colour is from white.

@@ -5,6 +5,7 @@
 // adaptation of a text colour to a coloured page background. Each leaves the canvas's clip as
 // it found it.
 #include <cstdint>
+#include <string>
 
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
@@ -62,6 +63,10 @@ void DrawDottedVLine(TCanvas& canvas, int32_t x, int32_t y1, int32_t y2, TColor 
 // "(None)" and "Words only", drawn with font (nothing when font is nullptr).
 void DrawUnderlineSample(TCanvas& canvas, const TRect& rect, int32_t style, bool centered, TColor color,
                          const TPlatformFont* font);
+
+// Draws one line of text centred in Rect and clipped to it.
+void DrawCenteredText(TCanvas& canvas, const TRect& rect, const TPlatformFont& font, const std::u32string& text,
+                      TColor color);
 
 // ---- colours
 

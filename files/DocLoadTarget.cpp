@@ -40,20 +40,8 @@ void TDocLoadTarget::SetFileName(const std::filesystem::path& fileName) { FDoc.F
 void TDocLoadTarget::SetFormat(int32_t format) { FDoc.FormatId = format; }
 void TDocLoadTarget::SetFileSize(int64_t size) { FDoc.FileSize = size; }
 
-int32_t TDocLoadTarget::ParCount() const { return FDoc.StoryCount(stMain); }
-
-TPar* TDocLoadTarget::ParAt(int32_t index) const {
-  return index >= 0 && index < ParCount() ? FDoc.ParAt(index) : nullptr;
-}
-
-TPar* TDocLoadTarget::AppendPar() { return FDoc.AppendPar(stMain, DefaultParFormat); }
-
-void TDocLoadTarget::DeleteLastPar() { FDoc.DeletePars(ParCount() - 1, 1); }
-
 void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
-  auto* source = dynamic_cast<TDocLoadTarget*>(&templateDoc);
-  if (source == nullptr) return;
-  TDoc& from = source->Doc();
+  const TDoc& from = templateDoc.Document();
   if (from.SectionCount() > 0 && FDoc.SectionCount() > 0) FDoc.SectionAt(0)->Assign(*from.SectionAt(0));
   FDoc.ZoomMode = from.ZoomMode;
   FDoc.ZoomPercent = from.ZoomPercent;

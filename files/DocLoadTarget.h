@@ -16,8 +16,6 @@ public:
   explicit TDocLoadTarget(TDoc& doc);
   ~TDocLoadTarget() override;
 
-  TDoc& Doc() const { return FDoc; }
-
   bool HasState(TDocLoadState state) const override;
   void SetState(TDocLoadState state, bool on) override;
   void SetFile(std::unique_ptr<TOpenFile> file) override;
@@ -31,14 +29,10 @@ public:
   int32_t TextCharset() const override { return Charset; }
   int32_t LanguageCoding() const override { return Coding; }
   void SetLanguageCoding(int32_t value) override { Coding = value; }
-  int32_t ParCount() const override;
-  TPar* ParAt(int32_t index) const override;
-  TPar* AppendPar() override;
-  void DeleteLastPar() override;
   void AdoptTemplate(TLoadTarget& templateDoc) override;
   void FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) override;
   void AdoptSafeCopy(const std::filesystem::path& path) override;
-  TDoc* Document() const override { return &FDoc; }
+  TDoc& Document() const override { return FDoc; }
 
   // Kept here until the document keeps them.
   uint32_t States = 0;  // TDocLoadState bits other than windowless and temporary copy

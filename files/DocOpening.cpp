@@ -9,7 +9,7 @@
 #include "files/LoadMessages.h"
 #include "files/LoadState.h"
 #include "files/LoadFinish.h"
-#include "files/TextReader.h"
+#include "files/text/TextReader.h"
 #include "platform/FileService.h"
 
 namespace fs = std::filesystem;

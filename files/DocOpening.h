@@ -60,7 +60,8 @@ enum TDocLoadState : uint32_t {
   dlsVavuroRuze = 1u << 12,
 };
 
-// The document as the loader and the readers fill it. The document object implements it.
+// The document object as the loader sees it: its file, states, format and password. Readers
+// reach the document itself only through the builder made on Document().
 class TLoadTarget {
 public:
   virtual ~TLoadTarget();
@@ -83,13 +84,6 @@ public:
   virtual int32_t LanguageCoding() const = 0;
   virtual void SetLanguageCoding(int32_t value) = 0;
 
-  // Paragraphs of the main text as the readers append them. A new document holds one empty
-  // paragraph.
-  virtual int32_t ParCount() const = 0;
-  virtual TPar* ParAt(int32_t index) const = 0;
-  virtual TPar* AppendPar() = 0;
-  virtual void DeleteLastPar() = 0;
-
   // A template's style list, first section, zoom mode and zoom percent become the document's.
   virtual void AdoptTemplate(TLoadTarget& templateDoc) = 0;
   // The rest of a successful load that the document and the readers' fix-ups own: sections,
@@ -99,9 +93,9 @@ public:
   // becomes the document's Safe Copy; the document keeps no file of its own, is restored from
   // a Safe Copy and modified.
   virtual void AdoptSafeCopy(const std::filesystem::path& path) = 0;
-  // The document object behind the target, for readers that build sections, tables, fields,
-  // lists and pictures; nullptr for targets that only take paragraphs.
-  virtual TDoc* Document() const { return nullptr; }
+  // The document the readers build (through TDocBuilder) and the loader finishes. A new
+  // document holds one empty paragraph.
+  virtual TDoc& Document() const = 0;
 };
 
 // The status bar's progress and the password dialog, as the shell offers them. Messages and

@@ -9,7 +9,8 @@
 #include "document/Pagination.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
+#include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
   CreateGlobalManagers();
@@ -17,11 +18,13 @@ TDocumentServices::TDocumentServices() {
   InitDocumentModel(0x0409);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatRtf, nullptr);
+  RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

@@ -1,7 +1,7 @@
 #pragma once
 // What a program needs to read, lay out and paint documents without the application around
 // it: the global managers, character classes, the document model, line formatting, paginated
-// layout and the RTF reader. The developer tools and benchmarks hold one for their run; it is
+// layout, the picture readers and the RTF reader. The developer tools and benchmarks hold one for their run; it is
 // undone in reverse order when it goes.
 class TDocumentServices {
 public:

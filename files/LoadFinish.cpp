@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/ContentStream.h"
+#include "document/Doc.h"
 #include "document/Par.h"
 #include "files/LoadState.h"
 #include "platform/FileService.h"
@@ -28,11 +29,12 @@ int32_t LastRecordOffset(const TPar& par, uint8_t code) {
 // The paragraphs' part of the end of a load: no empty paragraph after a final break, a closed
 // last paragraph, and no final paragraph end when content is inserted.
 void CloseParagraphs(TLoadState& state) {
-  TLoadTarget& doc = state.Doc;
-  int32_t count = doc.ParCount();
+  TLoadTarget& target = state.Doc;
+  TDoc& doc = target.Document();
+  int32_t count = doc.StoryCount(stMain);
   if (count == 0) return;
   if (count > 1 && doc.ParAt(count - 1)->CharCount() == 0 && LastCharCode(*doc.ParAt(count - 2)) != ccSectionBreak) {
-    doc.DeleteLastPar();
+    doc.DeletePars(count - 1, 1);
     --count;
   }
   if (state.Format != kFormatWordBinary) state.Options.ParCount = count;
@@ -40,9 +42,9 @@ void CloseParagraphs(TLoadState& state) {
   TPar& last = *doc.ParAt(count - 1);
   const int lastCode = LastCharCode(last);
   const bool closed = lastCode == ccParMark || lastCode == ccRowEnd ||
-                      (lastCode == ccCellEnd && doc.HasState(dlsContentMayEndInCell));
+                      (lastCode == ccCellEnd && target.HasState(dlsContentMayEndInCell));
   if (!closed) {
-    if (doc.HasState(dlsHasWindow)) {
+    if (target.HasState(dlsHasWindow)) {
       if (lastCode == ccSectionBreak) {
         const int32_t offset = LastRecordOffset(last, rcSectionBreak);
         if (offset >= 0) last.DeleteStream(offset, kRecordSize);
@@ -103,9 +105,10 @@ void FinishLoad(TLoadState& state) {
   TCaretPos caret;
   if (state.Services.Settings.SaveCaretPos || doc.HasState(dlsVavuroRuze)) {
     // The main text only; the document may widen the range to its notes.
-    const int32_t lastPar = doc.ParCount() - 1;
+    const TDoc& model = doc.Document();
+    const int32_t lastPar = model.StoryCount(stMain) - 1;
     caret = ClampRestoredCaret(state.CaretPar, 0, lastPar, 1);
-    const TPar* par = doc.ParAt(caret.Par);
+    const TPar* par = lastPar >= 0 ? model.ParAt(caret.Par) : nullptr;
     caret = ClampRestoredCaret(caret.Par, state.CaretChar, lastPar, par != nullptr ? par->CharCount() : 0);
   }
   if (doc.HasState(dlsRestoringSafeCopy) && state.ProtectedFormat != kUndefined) doc.SetFormat(state.ProtectedFormat);

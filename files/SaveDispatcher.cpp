@@ -14,10 +14,10 @@
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "files/LoadMessages.h"
-#include "files/RtfWriter.h"
+#include "files/rtf/RtfWriter.h"
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
-#include "files/TextWriter.h"
+#include "files/text/TextWriter.h"
 #include "platform/FileService.h"
 
 namespace fs = std::filesystem;

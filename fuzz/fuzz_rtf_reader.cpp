@@ -13,7 +13,7 @@
 #include "files/DocumentServices.h"
 #include "files/LoadFixups.h"
 #include "files/LoadState.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The project's font configuration, so that layout measures with the same faces as the tests.

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "LoadFakes.h"
-#include "RtfReaderSupport.h"
-#include "RtfReadBack.h"
+#include "rtf/RtfReaderSupport.h"
+#include "rtf/RtfReadBack.h"
 #include "SaveSupport.h"
 #include "files/DocLoadTarget.h"
 #include "support/TestSupport.h"

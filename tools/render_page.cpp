@@ -2,17 +2,22 @@
 // document window uses (box tree, line painter, Qt canvas over a raster image).
 //
 //   render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out page.png] [--check]
+//               [--check-pictures]
 //
 // Without a file a built-in sample is rendered: paragraphs in mixed fonts, a table with
 // borders, a header with the page number and a footnote. With --check the written PNG is read
 // back and compared with what the layout says is there (size, page background, a table border,
-// the note separator, header text); the exit code tells whether they agree.
+// the note separator, header text); the exit code tells whether they agree. With
+// --check-pictures every picture painted on the page must show in the PNG as its decoded pixels
+// scaled to its rectangle (ScalePicture), and at least one picture must be painted.
 // Run it with QT_QPA_PLATFORM=offscreen and FONTCONFIG_FILE pointing at the project's fonts.conf.
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,10 +30,12 @@
 #include "document/PaintContext.h"
 #include "document/Pagination.h"
 #include "document/DocHost.h"
+#include "document/PictureServices.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/DocumentServices.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
+#include "platform/Region.h"
 #include "platform/ui/QtCanvas.h"
 
 namespace {
@@ -76,6 +83,70 @@ TBox* FindBox(TBox& box, Test test) {
   for (auto& child : box.Children)
     if (TBox* found = FindBox(*child, test)) return found;
   return nullptr;
+}
+
+// Passes everything on to the page canvas and keeps a copy of every picture drawn.
+class TPictureRecordingCanvas final : public TCanvas {
+public:
+  explicit TPictureRecordingCanvas(TCanvas& inner) : FInner(inner) {}
+  struct TDrawn {
+    TRect Dest;
+    TDecodedPicture Picture;
+  };
+  std::vector<TDrawn> Drawn;
+
+  void SetClipRegion(const TRegion* region) override { FInner.SetClipRegion(region); }
+  bool GetClipRegion(TRegion& region) const override { return FInner.GetClipRegion(region); }
+  void FillRect(const TRect& rect, TColor color, TRasterOp op = TRasterOp::Copy) override {
+    FInner.FillRect(rect, color, op);
+  }
+  void SetPixel(int32_t x, int32_t y, TColor color) override { FInner.SetPixel(x, y, color); }
+  void Polyline(const TPoint* points, int32_t count, const TPen& pen) override { FInner.Polyline(points, count, pen); }
+  void DrawGlyphRun(const TGlyphRun& run) override { FInner.DrawGlyphRun(run); }
+  void DrawImage(const TRect& dest, const TImageView& image) override {
+    TDrawn drawn{dest, TDecodedPicture(image.Width, image.Height)};
+    for (int32_t y = 0; y < image.Height; ++y)
+      std::memcpy(drawn.Picture.Pixels.data() + static_cast<size_t>(y) * image.Width * 4,
+                  image.Pixels + static_cast<size_t>(y) * image.Stride, static_cast<size_t>(image.Width) * 4);
+    Drawn.push_back(std::move(drawn));
+    FInner.DrawImage(dest, image);
+  }
+  bool SupportsRasterOps() const override { return FInner.SupportsRasterOps(); }
+
+private:
+  TCanvas& FInner;
+};
+
+// Each drawn picture's rectangle in the page image must hold the picture as ScalePicture sizes
+// it: the mean difference of the channels stays small (the two scalers may pick neighbouring
+// source pixels at a few edges).
+bool CheckPictures(const QImage& page, const std::vector<TPictureRecordingCanvas::TDrawn>& drawn) {
+  if (drawn.empty()) {
+    std::fprintf(stderr, "check: no picture was painted\n");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [dest, picture] : drawn) {
+    const std::unique_ptr<TDecodedPicture> scaled = ScalePicture(picture, dest.Width(), dest.Height());
+    if (!scaled) continue;
+    int64_t difference = 0, count = 0;
+    for (int32_t y = std::max(0, dest.Top); y < std::min(page.height(), dest.Bottom); ++y) {
+      for (int32_t x = std::max(0, dest.Left); x < std::min(page.width(), dest.Right); ++x) {
+        const uint8_t* p = scaled->Pixels.data() + (static_cast<size_t>(y - dest.Top) * scaled->Width + (x - dest.Left)) * 4;
+        const QRgb shown = page.pixel(x, y);
+        difference += std::abs(qBlue(shown) - p[0]) + std::abs(qGreen(shown) - p[1]) + std::abs(qRed(shown) - p[2]);
+        ++count;
+      }
+    }
+    const double mean = count ? static_cast<double>(difference) / (3.0 * count) : 255.0;
+    std::printf("picture %dx%d at (%d,%d) %dx%d: mean channel difference %.2f\n", picture.Width, picture.Height,
+                dest.Left, dest.Top, dest.Width(), dest.Height(), mean);
+    if (mean > 6.0) {
+      std::fprintf(stderr, "check: the picture at (%d,%d) does not show its pixels\n", dest.Left, dest.Top);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 bool IsDark(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 96; }
@@ -143,17 +214,18 @@ bool CheckImage(const std::string& file, TDoc& doc, TPage& page, const TPaintCon
 int main(int argc, char** argv) {
   std::string input, out = "page.png";
   int32_t pageIndex = 0, zoom = 100;
-  bool check = false;
+  bool check = false, checkPictures = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--page" && i + 1 < argc) pageIndex = std::atoi(argv[++i]);
     else if (arg == "--zoom" && i + 1 < argc) zoom = std::atoi(argv[++i]);
     else if (arg == "--out" && i + 1 < argc) out = argv[++i];
     else if (arg == "--check") check = true;
+    else if (arg == "--check-pictures") checkPictures = true;
     else if (arg == "--sample") input.clear();
     else if (!arg.empty() && arg[0] != '-') input = arg;
     else {
-      std::fprintf(stderr, "usage: render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out file.png] [--check]\n");
+      std::fprintf(stderr, "usage: render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out file.png] [--check] [--check-pictures]\n");
       return 2;
     }
   }
@@ -194,11 +266,14 @@ int main(int argc, char** argv) {
     context.Zoom = doc.ZoomPercent;
     const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc);
     context.Host = host.get();
+    std::vector<TPictureRecordingCanvas::TDrawn> pictures;
     {
-      TQtCanvas canvas(&image);
+      TQtCanvas qtCanvas(&image);
+      TPictureRecordingCanvas canvas(qtCanvas);
       context.Canvas = &canvas;
       canvas.FillRect({0, 0, image.width(), image.height()}, context.PageBackground);
       PaintBox(*page, context, 0, 0);
+      pictures = std::move(canvas.Drawn);
     }
     if (!image.save(QString::fromStdString(out), "PNG")) {
       std::fprintf(stderr, "render_page: cannot write %s\n", out.c_str());
@@ -207,6 +282,7 @@ int main(int argc, char** argv) {
     std::printf("%s: page %d of %d, %dx%d at %d%%\n", out.c_str(), static_cast<int>(pageIndex + 1),
                 static_cast<int>(doc.PageCount()), image.width(), image.height(), static_cast<int>(doc.ZoomPercent));
     if (check && !CheckImage(out, doc, *page, context)) result = 1;
+    if (checkPictures && !CheckPictures(image, pictures)) result = 1;
   }
   return result;
 }

@@ -37,10 +37,14 @@ void TDlgButtons::ScaleAndCreate(int32_t dpi) {
 void TDlgButtons::CreateButtons() {
   for (TDlgButton*& button : Buttons) {
     if (!button) continue;
-    // A button may be rebuilt from inside its own click: it goes once the click is over.
-    button->hide();
-    button->setParent(nullptr);
-    button->deleteLater();
+    if (FClickDepth == 0) {
+      delete button;
+    } else {
+      // Rebuilt from inside a click: the button goes once the click is over.
+      button->hide();
+      button->setParent(nullptr);
+      button->deleteLater();
+    }
     button = nullptr;
   }
   for (const TDlgButtonPlace& place :
@@ -54,5 +58,7 @@ void TDlgButtons::CreateButtons() {
 
 void TDlgButtons::ButtonClick(TDlgButton* button) {
   LastClickedKind = button->Kind();
+  ++FClickDepth;
   if (OnClick) OnClick(button);
+  --FClickDepth;
 }

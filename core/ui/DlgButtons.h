@@ -59,4 +59,5 @@ public:
 
 private:
   QWidget* FForm;
+  int FClickDepth = 0;
 };

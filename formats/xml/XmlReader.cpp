@@ -15,8 +15,10 @@ namespace {
 constexpr char kNamespaceSeparator = '\x01';
 
 // Appends UTF-8 as UTF-16, dropping control characters (TAB, LF and CR included): they never
-// reach element text or attribute values. Characters above U+FFFF become surrogate pairs.
-void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit) {
+// reach element text or attribute values. Under the OpenDocument spacing rule TAB, LF and CR in
+// text are white space like a blank, so words on two lines of a part stay two words. Characters
+// above U+FFFF become surrogate pairs.
+void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit, bool whiteSpaceAsBlank = false) {
   const auto* p = reinterpret_cast<const uint8_t*>(data);
   const auto* end = p + length;
   while (p < end && out.size() < limit) {
@@ -40,6 +42,7 @@ void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit) 
     if (end - p <= extra) break;
     for (int i = 1; i <= extra; ++i) code = code << 6 | (p[i] & 0x3F);
     p += extra + 1;
+    if (whiteSpaceAsBlank && (code == 9 || code == 10 || code == 13)) code = ' ';
     if (code < 0x20) continue;
     if (code >= 0x10000) {
       code -= 0x10000;
@@ -230,7 +233,7 @@ private:
       ++FElements;
       target = &element.AddChild("content:qrw").Text;
     }
-    AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength);
+    AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
     if (trim) TrimSpaces(*target);
     FText.clear();
     FHasText = false;

@@ -69,17 +69,7 @@ struct TCase {
 };
 
 TEST(FormatDetection, SignatureTable) {
-  std::string binary(3000, '\0');
-  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37 + 11);
   const TCase cases[] = {
-      {"rtf", "{\\rtf1\\ansi hello}", kFormatRtf},
-      {"RTF upper case", "{\\RTF1 hello}", kFormatRtf},
-      {"rTf mixed case", "{\\rTf1}", kFormatRtf},
-      {"six-byte rtf", "{\\rtf1", kFormatRtf},
-      {"five-byte rtf", "{\\rtf", kFormatPlainText},
-      {"rtf after a UTF-8 mark", "\xEF\xBB\xBF{\\rtf1 x}", kFormatRtf},
-      {"rtf after white space", "\r\n \t{\\rtf1 x}", kFormatRtf},
-      {"text before rtf", "x{\\rtf1 x}", kFormatPlainText},
       {"write 128", WriteFile(128), kFormatWrite},
       {"write 256, second magic", WriteFile(256, 0xBE32), kFormatWrite},
       {"write 129", WriteFile(129), kFormatPlainText},
@@ -105,8 +95,6 @@ TEST(FormatDetection, SignatureTable) {
       {"compound file without WordDocument", Storage(u"Workbook", 0xA5EC, 193), kFormatPlainText},
       {"compound file signature only", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
        kFormatPlainText},
-      {"binary data", binary, kFormatPlainText},
-      {"empty", "", kFormatPlainText},
   };
   for (const TCase& c : cases) {
     TDetection detection(c.Bytes);
@@ -135,33 +123,6 @@ TEST(FormatDetection, MemoryBuffersAreNeverWriteOrEncrypted) {
     detection.Options.BufferSize = static_cast<int32_t>(bytes.size());
     detection.State->StartMemoryWindow(bytes.data(), static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(DetectFormat(*detection.State), kFormatPlainText);
-  }
-  TDetection rtf("");
-  const std::string text = "{\\rtf1}";
-  rtf.Options.BufferSize = static_cast<int32_t>(text.size());
-  rtf.State->StartMemoryWindow(text.data(), static_cast<int32_t>(text.size()));
-  EXPECT_TRUE(CheckFormat(kFormatRtf, *rtf.State));
-}
-
-TEST(FormatDetection, LooksBinary) {
-  struct TBinaryCase {
-    std::string Bytes;
-    bool Binary;
-  } cases[] = {
-      {"plain text\r\n\ttab", false},
-      {std::string("a\x01z"), true},
-      {std::string("a\x08z"), true},
-      {std::string("a\x0e\x0f\x10\x1fz"), false},  // 14 to 16 and 31 do not count
-      {std::string("a\x11z"), true},
-      {std::string("a\x1ez"), true},
-      {std::string("a\0z", 3), true},
-      {std::string("\xFF\xFEh\0i\0", 6), false},  // UTF-16 with its mark
-      {std::string("\xFE\xFF\0h\0i", 6), false},
-      {std::string("h\0i\0", 4), true},  // without a mark it is binary
-  };
-  for (const TBinaryCase& c : cases) {
-    TDetection detection(c.Bytes);
-    EXPECT_EQ(LooksBinary(*detection.State), c.Binary) << c.Bytes;
   }
 }
 

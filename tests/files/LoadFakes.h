@@ -11,6 +11,8 @@
 #include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
@@ -19,7 +21,7 @@ namespace loadfakes {
 
 class TFakeDoc : public TLoadTarget {
 public:
-  TFakeDoc() { Pars.push_back(std::make_unique<TPar>(nullptr)); }
+  TFakeDoc() = default;
 
   bool HasState(TDocLoadState state) const override { return (States & state) != 0; }
   void SetState(TDocLoadState state, bool on) override { States = on ? States | state : States & ~state; }
@@ -34,15 +36,11 @@ public:
   int32_t TextCharset() const override { return Charset; }
   int32_t LanguageCoding() const override { return Coding; }
   void SetLanguageCoding(int32_t value) override { Coding = value; }
-  int32_t ParCount() const override { return static_cast<int32_t>(Pars.size()); }
-  TPar* ParAt(int32_t index) const override {
-    return index >= 0 && index < ParCount() ? Pars[static_cast<size_t>(index)].get() : nullptr;
-  }
-  TPar* AppendPar() override {
-    Pars.push_back(std::make_unique<TPar>(nullptr));
-    return Pars.back().get();
-  }
-  void DeleteLastPar() override { Pars.pop_back(); }
+  TDoc& Document() const override { return *Model; }
+  // The main text of the document.
+  int32_t ParCount() const { return Model->StoryCount(stMain); }
+  TPar* ParAt(int32_t index) const { return index >= 0 && index < ParCount() ? Model->ParAt(index) : nullptr; }
+  TPar* AppendPar() { return Model->AppendPar(stMain, DefaultParFormat); }
   void AdoptTemplate(TLoadTarget&) override { ++TemplatesAdopted; }
   void FinishLoad(TLoadState&, int32_t caretPar, int32_t caretChar) override {
     Finished = true;
@@ -62,7 +60,7 @@ public:
   std::string Password;
   int32_t Charset = 0;
   int32_t Coding = 0;
-  std::vector<std::unique_ptr<TPar>> Pars;
+  std::unique_ptr<TDoc> Model = std::make_unique<TDoc>(true);
   int TemplatesAdopted = 0;
   bool Finished = false;
   int32_t CaretPar = -1;

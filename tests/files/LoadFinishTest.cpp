@@ -5,6 +5,7 @@
 
 #include "LoadFakes.h"
 #include "document/ContentStream.h"
+#include "files/DocBuilder.h"
 #include "files/DocOpening.h"
 #include "files/LoadFinish.h"
 #include "files/LoadState.h"
@@ -27,13 +28,14 @@ struct TScript {
 TScript Script;
 
 bool ScriptedReader(TLoadState& state) {
-  TLoadTarget& doc = state.Doc;
+  TDocBuilder builder(state.Doc.Document(), DefaultCharAttrs);
   for (size_t i = 0; i < Script.Pars.size(); ++i) {
-    TPar* par = i == 0 ? doc.ParAt(0) : doc.AppendPar();
-    par->AppendText(Script.Pars[i].first);
+    if (i > 0) builder.StartParagraph(DefaultParFormat);
+    builder.AppendText(Script.Pars[i].first);
     const int end = Script.Pars[i].second;
-    if (end == ccSectionBreak) par->AppendRecord(rcSectionBreak, 0);
-    else if (end != 0) par->AppendRecord(rcSpecialChar, end);
+    // The section-break record carries no live section: the finishing steps only look at codes.
+    if (end == ccSectionBreak) builder.AppendRecord(rcSectionBreak, 0);
+    else if (end != 0) builder.AppendSpecial(static_cast<uint8_t>(end));
   }
   state.CaretPar = Script.CaretPar;
   state.CaretChar = Script.CaretChar;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RtfReaderSupport.h"
+#include "rtf/RtfReaderSupport.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"

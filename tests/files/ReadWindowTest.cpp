@@ -6,7 +6,7 @@
 
 #include "DetectionSupport.h"
 #include "files/LoadState.h"
-#include "files/RtfLexer.h"
+#include "files/rtf/RtfLexer.h"
 
 using loadfakes::TDetection;
 

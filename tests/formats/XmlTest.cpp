@@ -97,6 +97,11 @@ TEST(XmlReader, OdfSpacesTrimByElementName) {
   EXPECT_EQ(root.Child(2).Text, u"a");  // xml:space changes nothing in this mode
   EXPECT_EQ(root.Child(3).Text, u" a ");
   EXPECT_EQ(root.Child(4).Text, u" a ");
+
+  // Line ends and tabs in a paragraph's text are white space there, so words stay apart.
+  const TXML& lines = LoadXmlBuffer(
+      run, "<text:p xmlns:text='urn:oasis:names:tc:opendocument:xmlns:text:1.0'>one\ntwo\tthree</text:p>");
+  EXPECT_EQ(lines.Text, u"one two three");
 }
 
 TEST(XmlReader, PrivateValueCommentsBecomeElements) {
@@ -285,7 +290,6 @@ TEST(XmlWriter, RandomTreesSurviveARoundTrip) {
     }
     const std::string text = XmlToText(root, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     TXmlRun back;
-    back.XmlOdfSpaces = true;  // keeps spaces only in named elements: plain elements trim
     TXmlLoadStatus status;
     const TXML& read = LoadXmlBuffer(back, text, {}, &status);
     ASSERT_EQ(status, TXmlLoadStatus::Ok) << text;

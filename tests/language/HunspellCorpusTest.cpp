@@ -14,7 +14,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
-#include "files/RtfReader.h"
+#include "files/rtf/RtfReader.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "language/SpellMarks.h"

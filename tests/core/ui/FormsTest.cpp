@@ -183,6 +183,21 @@ TEST_F(Forms, SenderOtherThanARowButtonClosesWithOk) {
   EXPECT_EQ(dialog.result(), mrOk);
 }
 
+TEST_F(Forms, RowRebuiltFromInsideAClick) {
+  TSampleDialog dialog;
+  dialog.show();
+  TDlgButton* old = dialog.DlgButtons()->Buttons[dbkOK];
+  dialog.DlgButtons()->OnClick = [&](QObject*) {
+    dialog.DlgButtons()->CreateButtons();  // the clicked button is still running
+    dialog.SetModalResult(mrNone);
+  };
+  QTest::mouseClick(old, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.DlgButtons()->Buttons[dbkOK], nullptr);
+  EXPECT_EQ(dialog.findChildren<TDlgButton*>().size(), 2);
+}
+
 TEST_F(Forms, ShowModalReturnsTheResultOfTheClickedButton) {
   TSampleDialog dialog;
   dialog.Edit->setText("5");

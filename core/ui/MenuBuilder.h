@@ -1,0 +1,14 @@
+#pragma once
+// Qt menus from the neutral item tree: each action carries its command number in data(), the key
+// text stands after a tab in its text (keys belong to the hot-key manager, so no action gets a
+// shortcut of its own), "-" becomes a separator.
+#include <functional>
+#include <vector>
+
+#include "core/MenuData.h"
+
+class QMenu;
+
+// keyText answers the text of a command's first key, "" for none; it may be empty.
+void AppendMenuNodes(QMenu& menu, const std::vector<TMenuNode>& items,
+                     const std::function<AnsiString(int32_t command)>& keyText);

@@ -1,0 +1,173 @@
+#include "files/text/TextWriter.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/Types.h"
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/SaveContext.h"
+#include "files/SaveOutput.h"
+
+namespace {
+
+void PutUtf8(TSaveOutput& out, uint32_t code) {
+  char bytes[4];
+  int count = 0;
+  if (code < 0x80) {
+    bytes[count++] = static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes[count++] = static_cast<char>(0xC0 | (code >> 6));
+    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    bytes[count++] = static_cast<char>(0xE0 | (code >> 12));
+    bytes[count++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes[count++] = static_cast<char>(0xF0 | (code >> 18));
+    bytes[count++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  out.PutBytes(bytes, count);
+}
+
+// What a character code below 32 becomes in 8-bit text.
+void PutCode8(TSaveOutput& out, uint8_t code, bool singleLine) {
+  switch (code) {
+    case ccParMark:
+    case ccSectionBreak:
+    case ccCellEnd:
+    case ccRowEnd:
+    case ccColumnBreak:
+    case ccLineBreak: out.PutByte(singleLine ? ' ' : '\n'); break;
+    case ccPageBreak: out.PutByte(singleLine ? ' ' : '\f'); break;
+    case ccTab: out.PutByte(singleLine ? ' ' : '\t'); break;
+    case ccPicture:
+    case ccObject:
+    case ccNonBreakingSpace:
+    case ccEnSpace:
+    case ccEmSpace:
+    case ccQuarterEmSpace: out.PutByte(' '); break;
+    case ccNonBreakingHyphen: out.PutByte('-'); break;
+    case ccEmDash:
+      if (singleLine)
+        out.PutByte('-');
+      else
+        PutUtf8(out, 0x2014);
+      break;
+    case ccEnDash:
+      if (singleLine)
+        out.PutByte('-');
+      else
+        PutUtf8(out, 0x2013);
+      break;
+    case ccOptionalHyphen:
+      if (singleLine) out.PutByte('-');
+      break;
+    default: break;  // note reference marks and what is no character
+  }
+}
+
+void PutText16(TSaveOutput& out, std::u16string_view text) {
+  for (char16_t unit : text) out.PutWord(unit);
+}
+
+// The characters from..to (exclusive) of a paragraph.
+void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unicode, bool singleLine) {
+  par.BuildUnicodeText();
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes.Data();
+  for (int32_t i = from; i < to; ++i) {
+    const char16_t unit = chars[i];
+    // A character code below 32 stands for a record; a UTF-16 character (code 18) carries its
+    // own unit, which may itself be below 32.
+    const bool record = codes[i] < 32 && codes[i] != ccWideChar;
+    if (unicode) {
+      if (record)
+        PutText16(out, CharCodeWideForm(codes[i], singleLine));
+      else
+        out.PutWord(unit);
+      continue;
+    }
+    if (record) {
+      PutCode8(out, codes[i], singleLine);
+      continue;
+    }
+    uint32_t code = unit;
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < to && chars[i + 1] >= 0xDC00 && chars[i + 1] < 0xE000) {
+      code = 0x10000 + ((unit - 0xD800u) << 10) + (chars[i + 1] - 0xDC00u);
+      ++i;
+    } else if (unit >= 0xD800 && unit < 0xE000) {
+      code = 0xFFFD;
+    }
+    PutUtf8(out, code);
+  }
+}
+
+void WriteListNumber(TSaveContext& context, TPar& par, bool unicode) {
+  const int32_t handle = par.Format[psList];
+  const TAutoList* list = handle != 0 ? context.Doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
+  if (list == nullptr || list->Level(par.Format[psListLevel]).NumberFormat == nfNone) return;
+  WideString text;
+  if (IsBulletFormat(list->Level(par.Format[psListLevel]).NumberFormat)) {
+    text = u"*";
+  } else {
+    text = par.GetListNumberText();
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+    if (text.empty()) return;
+  }
+  text += u' ';
+  if (unicode) {
+    PutText16(context.Out, text);
+    return;
+  }
+  for (char16_t unit : text) PutUtf8(context.Out, unit);
+}
+
+// True when the paragraph's last character is a paragraph end (mark, section break, end of cell
+// or row) or a column or line break.
+bool EndsInLineBreak(const TPar& par) {
+  const int32_t count = par.CharCount();
+  if (count == 0) return false;
+  const uint8_t code = par.CharCodes.Data()[count - 1];
+  return code >= ccParMark && code <= ccLineBreak;
+}
+
+}  // namespace
+
+uint8_t WritePlainText(TSaveContext& context, bool unicode) {
+  try {
+    TDoc& doc = context.Doc;
+    const bool singleLine = context.Flag(sfSingleLine);
+    TDocRange range = context.Options.Range;
+    if (range.Start.Par < 0 || range.End.Par >= doc.ParCount() || range.Start.Par > range.End.Par) return 2;
+    context.ProgressDone = 0;
+    // A file does not end with a line break: a final paragraph end or break is left out, but a
+    // paragraph without one keeps its last character.
+    bool endDropped = false;
+    TPar& lastPar = *doc.ParAt(range.End.Par);
+    if (!context.ToMemory() && range.End.Char == lastPar.CharCount() && range.End.Char > 0 &&
+        EndsInLineBreak(lastPar)) {
+      --range.End.Char;
+      endDropped = true;
+    }
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
+      TPar& par = *doc.ParAt(p);
+      const int32_t count = par.CharCount();
+      const int32_t from = p == range.Start.Par ? std::clamp(range.Start.Char, 0, count) : 0;
+      const int32_t to = p == range.End.Par ? std::clamp(range.End.Char, from, count) : count;
+      const bool wholeTail = to == count || (p == range.End.Par && endDropped && to == count - 1);
+      if (!context.ToMemory() && from == 0 && wholeTail) WriteListNumber(context, par, unicode);
+      WriteChars(context.Out, par, from, to, unicode, singleLine);
+      context.ReportProgress();
+    }
+    context.Out.Flush();
+    return 0;
+  } catch (const std::exception&) {
+    return 2;
+  }
+}

@@ -1,0 +1,352 @@
+#include "formats/zip/ZipFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "core/Messages.h"
+
+namespace {
+
+constexpr size_t kChunk = 16384;
+constexpr uint16_t kFlagMaximumCompression = 0x0002;
+constexpr uint16_t kFlagUtf8Names = 0x0800;
+constexpr uint64_t kMaxArchiveSize = 0xFFFFFFFFull;
+
+void Put16(std::string& out, uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+void Put32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// The MS-DOS time (low half) and date (high half) of a moment in local time.
+uint32_t DosDateTime(time_t moment) {
+  std::tm local{};
+  if (localtime_r(&moment, &local) == nullptr || local.tm_year < 80) return (1 << 5 | 1) << 16;  // 1980-01-01
+  const uint32_t time = static_cast<uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  const uint32_t date = static_cast<uint32_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  return date << 16 | time;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string Format(std::string_view pattern, const std::string& value) {
+  std::string text(pattern);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+}  // namespace
+
+uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length) {
+  const auto* bytes = static_cast<const Bytef*>(buffer);
+  uLong sum = crc;
+  while (length > 0) {
+    const uInt piece = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+    sum = crc32(sum, bytes, piece);
+    bytes += piece;
+    length -= piece;
+  }
+  return static_cast<uint32_t>(sum);
+}
+
+// Where an entry's bytes come from: chunks until the end, and the time to store.
+class TZipFile::TSource {
+public:
+  virtual ~TSource() = default;
+  // Bytes read into buffer; 0 at the end, -1 on failure.
+  virtual int64_t Read(char* buffer, size_t count) = 0;
+  // True when everything the source promised was delivered.
+  virtual bool Complete() const = 0;
+  uint32_t DateTime = 0;
+};
+
+TZipFile::TZipFile() = default;
+TZipFile::~TZipFile() { Abandon(); }
+
+void TZipFile::Abandon() {
+  if (FFile >= 0) {
+    ::close(FFile);
+    FFile = -1;
+  }
+  if (!FTempName.empty()) {
+    ::unlink(FTempName.c_str());
+    FTempName.clear();
+  }
+}
+
+bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
+  Abandon();
+  Count = 0;
+  Failed = false;
+  FOffset = 0;
+  FNames.clear();
+  FDirectory.clear();
+  FFileName = fileName;
+  const std::filesystem::path folder = fileName.has_parent_path() ? fileName.parent_path() : ".";
+  std::string pattern = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+  FFile = ::mkstemp(pattern.data());
+  if (FFile < 0) return false;
+  FTempName = pattern;
+  ::fchmod(FFile, 0644);
+  return true;
+}
+
+bool TZipFile::WriteAll(const void* data, size_t length) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (length > 0) {
+    const ssize_t written = ::write(FFile, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+    FOffset += static_cast<uint64_t>(written);
+  }
+  return FOffset <= kMaxArchiveSize;
+}
+
+bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t length) {
+  return ::pwrite(FFile, data, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
+}
+
+std::string TZipFile::FreeName(std::string_view entryName) const {
+  auto used = [&](std::string_view name) {
+    return std::any_of(FNames.begin(), FNames.end(), [&](const std::string& n) { return SameNameNoCase(n, name); });
+  };
+  if (!used(entryName)) return std::string(entryName);
+  const size_t slash = entryName.find_last_of('/');
+  size_t dot = entryName.find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) dot = entryName.size();
+  const std::string_view stem = entryName.substr(0, dot);
+  const std::string_view extension = entryName.substr(dot);
+  for (int n = 2;; ++n) {
+    std::string candidate = std::string(stem) + " (" + std::to_string(n) + ")" + std::string(extension);
+    if (!used(candidate)) return candidate;
+  }
+}
+
+bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
+  if (FFile < 0) return false;
+  const std::string name = FreeName(requestedName);
+  if (name.empty() || name.size() > kZipMaxNameLength || Count >= kZipMaxEntries) {
+    Failed = true;
+    return false;
+  }
+  const uint64_t headerOffset = FOffset;
+  const bool deflated = !Store;
+  const uint16_t flags = static_cast<uint16_t>(kFlagUtf8Names | (deflated ? kFlagMaximumCompression : 0));
+  std::string header;
+  Put32(header, 0x04034B50);
+  Put16(header, 20);
+  Put16(header, flags);
+  Put16(header, deflated ? 8 : 0);
+  Put32(header, source.DateTime);
+  Put32(header, 0);  // CRC and sizes: patched after the data
+  Put32(header, 0);
+  Put32(header, 0);
+  Put16(header, static_cast<uint16_t>(name.size()));
+  Put16(header, 0);
+  header += name;
+  bool ok = WriteAll(header.data(), header.size());
+
+  z_stream stream{};
+  if (ok && deflated) ok = deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  const bool streamOpen = ok && deflated;
+  uint32_t crc = 0;
+  uint64_t size = 0;
+  uint64_t packed = 0;
+  char input[kChunk];
+  char output[kChunk];
+  auto drain = [&](int flush) {
+    int status = Z_OK;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(output);
+      stream.avail_out = kChunk;
+      status = deflate(&stream, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      const size_t made = kChunk - stream.avail_out;
+      if (made > 0 && !WriteAll(output, made)) return false;
+      packed += made;
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    return true;
+  };
+  while (ok) {
+    const int64_t got = source.Read(input, kChunk);
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    crc = Crc32Update(crc, input, static_cast<size_t>(got));
+    size += static_cast<uint64_t>(got);
+    if (size > kMaxArchiveSize) ok = false;
+    else if (deflated) {
+      stream.next_in = reinterpret_cast<Bytef*>(input);
+      stream.avail_in = static_cast<uInt>(got);
+      ok = drain(Z_NO_FLUSH);
+    } else {
+      ok = WriteAll(input, static_cast<size_t>(got));
+      packed += static_cast<uint64_t>(got);
+    }
+  }
+  if (ok) ok = source.Complete();
+  if (ok && deflated) ok = drain(Z_FINISH);
+  if (streamOpen) deflateEnd(&stream);
+  if (ok) ok = headerOffset <= kMaxArchiveSize && packed <= kMaxArchiveSize;
+
+  if (ok) {
+    std::string sizes;
+    Put32(sizes, crc);
+    Put32(sizes, static_cast<uint32_t>(packed));
+    Put32(sizes, static_cast<uint32_t>(size));
+    ok = WriteAt(headerOffset + 14, sizes.data(), sizes.size());
+    Put32(FDirectory, 0x02014B50);
+    Put16(FDirectory, 20);
+    Put16(FDirectory, 20);
+    Put16(FDirectory, flags);
+    Put16(FDirectory, deflated ? 8 : 0);
+    Put32(FDirectory, source.DateTime);
+    FDirectory += sizes;
+    Put16(FDirectory, static_cast<uint16_t>(name.size()));
+    Put16(FDirectory, 0);
+    Put16(FDirectory, 0);
+    Put16(FDirectory, 0);
+    Put16(FDirectory, 0);
+    Put32(FDirectory, 0x20);  // archive attribute
+    Put32(FDirectory, static_cast<uint32_t>(headerOffset));
+    FDirectory += name;
+  }
+  if (!ok) {
+    Failed = true;
+    return false;
+  }
+  ++Count;
+  FNames.push_back(name);
+  return true;
+}
+
+namespace {
+
+class TFileReader final : public TZipFile::TSource {
+public:
+  TFileReader(int fd, uint64_t size) : FFile(fd), FSize(size) {}
+  int64_t Read(char* buffer, size_t count) override {
+    // Never past the size the file had when it was opened: a growing file cannot keep us here.
+    count = static_cast<size_t>(std::min<uint64_t>(count, FSize - FDone));
+    if (count == 0) return 0;
+    ssize_t got;
+    do got = ::read(FFile, buffer, count);
+    while (got < 0 && errno == EINTR);
+    if (got > 0) FDone += static_cast<uint64_t>(got);
+    return got;
+  }
+  bool Complete() const override { return FDone == FSize; }  // a file that shrank fails
+
+private:
+  int FFile;
+  uint64_t FSize;
+  uint64_t FDone = 0;
+};
+
+class TMemoryReader final : public TZipFile::TSource {
+public:
+  explicit TMemoryReader(std::string_view data) : FData(data) {}
+  int64_t Read(char* buffer, size_t count) override {
+    count = std::min(count, FData.size() - FDone);
+    std::memcpy(buffer, FData.data() + FDone, count);
+    FDone += count;
+    return static_cast<int64_t>(count);
+  }
+  bool Complete() const override { return FDone == FData.size(); }
+
+private:
+  std::string_view FData;
+  size_t FDone = 0;
+};
+
+}  // namespace
+
+bool TZipFile::AddFile(const std::filesystem::path& source, std::string_view entryName) {
+  const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    ShowErrorMsg(Format("Cannot open file \"%s\".", source.string()));
+    Failed = true;
+    return false;
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  TFileReader reader(fd, static_cast<uint64_t>(info.st_size));
+  reader.DateTime = DosDateTime(info.st_mtime);
+  const bool ok = AddEntry(reader, entryName);
+  ::close(fd);
+  return ok;
+}
+
+bool TZipFile::AddBytes(std::string_view data, std::string_view entryName) {
+  TMemoryReader reader(data);
+  reader.DateTime = DosDateTime(std::time(nullptr));
+  return AddEntry(reader, entryName);
+}
+
+bool TZipFile::Finish() {
+  if (FFile < 0) return false;
+  bool ok = !Failed;
+  const uint64_t directoryOffset = FOffset;
+  if (ok) ok = WriteAll(FDirectory.data(), FDirectory.size());
+  std::string end;
+  Put32(end, 0x06054B50);
+  Put16(end, 0);
+  Put16(end, 0);
+  Put16(end, static_cast<uint16_t>(Count));
+  Put16(end, static_cast<uint16_t>(Count));
+  Put32(end, static_cast<uint32_t>(FDirectory.size()));
+  Put32(end, static_cast<uint32_t>(directoryOffset));
+  Put16(end, 0);
+  if (ok) ok = WriteAll(end.data(), end.size());
+  if (ok) ok = ::fsync(FFile) == 0;
+  if (::close(FFile) != 0) ok = false;
+  FFile = -1;
+  if (ok) ok = ::rename(FTempName.c_str(), FFileName.c_str()) == 0;
+  if (ok) FTempName.clear();
+  Abandon();
+  return ok;
+}
+
+bool ZipFolder(const std::filesystem::path& folder, const std::filesystem::path& zipFileName, std::string_view mimeType) {
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error) && !it->is_symlink(error)) files.push_back(it->path());
+  }
+  if (error) return false;
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    const std::string x = a.generic_string();
+    const std::string y = b.generic_string();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](char p, char q) { return LowerAscii(p) < LowerAscii(q); });
+  });
+  TZipFile zip;
+  if (!zip.CreateArchive(zipFileName)) return false;
+  if (!mimeType.empty()) {
+    zip.Store = true;
+    const bool ok = zip.AddBytes(mimeType, "mimetype");
+    zip.Store = false;
+    if (!ok) return false;
+  }
+  for (const auto& file : files) {
+    const std::string entry = file.lexically_relative(folder).generic_string();
+    if (!zip.AddFile(file, entry)) return false;
+  }
+  return zip.Finish();
+}

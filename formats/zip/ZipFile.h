@@ -1,0 +1,73 @@
+#pragma once
+// Writing ZIP archives: TZipFile adds entries one by one from files on disk (raw deflate or
+// stored), ZipFolder packs a folder tree. The archive is built in a temporary file created
+// exclusively beside the target and renamed over it only when complete, so a failure leaves
+// any older file of that name as it was and no partial archive behind.
+//
+// Only the single-disk 32-bit form is written: entry names up to 475 bytes, at most 65,535
+// entries and 4 GiB are accepted and anything beyond is refused rather than written damaged.
+// Names are stored as UTF-8 (flag bit 11).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <zlib.h>
+
+inline constexpr size_t kZipMaxNameLength = 475;
+inline constexpr int kZipMaxEntries = 65535;
+
+// The CRC-32 of ZIP and zlib continued over the buffer (crc 0 to start).
+uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length);
+
+class TZipFile {
+public:
+  TZipFile();
+  ~TZipFile();
+  TZipFile(const TZipFile&) = delete;
+  TZipFile& operator=(const TZipFile&) = delete;
+
+  bool Store = false;   // entries added while set are stored instead of deflated
+  bool Failed = false;  // some entry of this archive failed
+  int32_t Count = 0;
+
+  // Starts a new archive that will replace fileName. False when it cannot be created.
+  bool CreateArchive(const std::filesystem::path& fileName);
+  // Adds one entry from a file ("/" between folders in the name). A name used before (without
+  // regard to case) becomes "name (2).ext", "name (3).ext" ... False on failure, with the
+  // reason shown.
+  bool AddFile(const std::filesystem::path& source, std::string_view entryName);
+  // Adds one entry from memory, under the same rules.
+  bool AddBytes(std::string_view data, std::string_view entryName);
+  // Writes the central directory and puts the archive in place. False when anything failed;
+  // the archive is then discarded.
+  bool Finish();
+  // Drops an unfinished archive.
+  void Abandon();
+
+  // The names used so far.
+  const std::vector<std::string>& Names() const { return FNames; }
+
+  // Where an entry's bytes come from.
+  class TSource;
+
+private:
+  bool AddEntry(TSource& source, std::string_view entryName);
+  std::string FreeName(std::string_view entryName) const;
+  bool WriteAll(const void* data, size_t length);
+  bool WriteAt(uint64_t offset, const void* data, size_t length);
+
+  std::filesystem::path FFileName;
+  std::filesystem::path FTempName;
+  int FFile = -1;
+  uint64_t FOffset = 0;
+  std::vector<std::string> FNames;
+  std::string FDirectory;
+};
+
+// Packs every file below folder (subfolders included, sorted by path) into a new archive
+// zipFileName; a non-empty mimeType is written first as the stored entry "mimetype", as EPUB
+// and OpenDocument require. True on success; on failure no archive is left.
+bool ZipFolder(const std::filesystem::path& folder, const std::filesystem::path& zipFileName,
+               std::string_view mimeType = {});

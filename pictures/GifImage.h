@@ -1,0 +1,15 @@
+#pragma once
+// GIF pictures through giflib: the first frame, drawn on a white logical screen (transparent
+// pixels stay white; the frame is clipped to the screen), into a 24-bit bitmap.
+#include <cstdint>
+#include <span>
+
+#include "pictures/Bitmap.h"
+
+class TGifImage : public TBitmap {
+public:
+  void LoadFromStream(std::span<const uint8_t> stream) override;
+};
+
+// The logical screen size, read without decoding.
+bool ReadGifDeclaredSize(std::span<const uint8_t> stream, int32_t& width, int32_t& height);

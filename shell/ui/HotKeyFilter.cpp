@@ -1,0 +1,93 @@
+#include "shell/ui/HotKeyFilter.h"
+
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+#include "platform/ui/KeyEvents.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+
+namespace {
+
+const char* const kRoutesHotKeys = "RoutesHotKeys";
+
+bool RoutesHotKeys(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (widget->property(kRoutesHotKeys).toBool()) return true;
+  return false;
+}
+
+uint32_t KeyCode(const TKeyStroke& stroke) { return stroke.Shift | (uint32_t(stroke.VirtualKey) << 8); }
+
+}  // namespace
+
+THotKeyFilter::THotKeyFilter(THotKeyManager& manager, QObject* parent) : QObject(parent), FManager(manager) {}
+
+void THotKeyFilter::SetRoutesHotKeys(QWidget& widget, bool routes) { widget.setProperty(kRoutesHotKeys, routes); }
+
+void THotKeyFilter::RegisterGlobalKey(int32_t id, uint32_t key) { FGlobalKeys[id] = key; }
+
+void THotKeyFilter::UnregisterGlobalKey(int32_t id) { FGlobalKeys.erase(id); }
+
+bool THotKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;  // the window sees the event before its focus widget
+  auto& keyEvent = static_cast<QKeyEvent&>(*event);
+  // An event its receiver ignored goes on to the receiver's parents: it was handled already.
+  if (event == FLastEvent && FLastReceiver && widget->isAncestorOf(FLastReceiver) && type == FLastType && keyEvent.key() == FLastKey)
+    return false;
+  FLastEvent = event;
+  FLastReceiver = widget;
+  FLastType = type;
+  FLastKey = keyEvent.key();
+  if (type == QEvent::ShortcutOverride) {
+    // No shortcut of a widget may take a key that a binding uses here.
+    const TKeyStroke stroke = KeyStrokeOfEvent(keyEvent);
+    if (RoutesHotKeys(widget) && stroke.VirtualKey && FManager.CommandOfKey(KeyCode(stroke)) > 0) keyEvent.accept();
+    return false;
+  }
+  return type == QEvent::KeyPress ? KeyPress(*widget, keyEvent) : KeyRelease(*widget, keyEvent);
+}
+
+bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
+  TrackKeyEvent(event);
+  const TKeyStroke stroke = KeyStrokeOfEvent(event);
+  FLoneAlt = stroke.VirtualKey == kVkMenu && !event.isAutoRepeat() ? true : (FLoneAlt && event.isAutoRepeat());
+  if (stroke.VirtualKey == 0) return false;
+  // A held modifier repeats on some desktops; it is one press here.
+  if (event.isAutoRepeat() && stroke.VirtualKey >= kVkShift && stroke.VirtualKey <= kVkMenu) return false;
+
+  if (stroke.VirtualKey == kVkEscape && stroke.Shift == 0 && FManager.EscHotKeyRegistered()) {
+    FEscPressed = true;
+    return true;
+  }
+  for (const auto& [id, key] : FGlobalKeys) {
+    if (key == KeyCode(stroke) && id != 50) {
+      CommandManager().Executor().ExecuteCommand(id);
+      return true;
+    }
+  }
+  if (!RoutesHotKeys(&widget)) return false;
+  const int result = (stroke.Shift & 2) ? FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn())
+                                        : FManager.KeyDown(stroke.Shift, stroke.VirtualKey);
+  return result != 0;
+}
+
+bool THotKeyFilter::KeyRelease(QWidget& widget, QKeyEvent& event) {
+  if (event.isAutoRepeat()) return false;
+  TrackKeyEvent(event);
+  const TKeyStroke stroke = KeyStrokeOfEvent(event);
+  const bool loneAlt = FLoneAlt && stroke.VirtualKey == kVkMenu;
+  FLoneAlt = false;
+  if (!RoutesHotKeys(&widget)) return false;
+  if (stroke.VirtualKey == kVkMenu || (stroke.Shift & 2)) {
+    if (FManager.SysKeyUp(stroke.VirtualKey)) return true;
+  } else {
+    FManager.KeyUp(stroke.Shift, stroke.VirtualKey);
+  }
+  // Alt pressed and released alone would take the focus to the menu bar.
+  return loneAlt;
+}

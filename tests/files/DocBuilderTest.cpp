@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "files/DocBuilder.h"
+
+namespace {
+
+// Plain characters as they are, a paragraph mark as "|", other records as [code:value].
+std::string Render(const TPar& par) {
+  std::string out;
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text)
+      out.append(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
+    else if (item.Code == rcSpecialChar && item.Value == ccParMark)
+      out += "|";
+    else
+      out += "[" + std::to_string(item.Code) + ":" + std::to_string(item.Value) + "]";
+  }
+  EXPECT_FALSE(walker.Damaged());
+  return out;
+}
+
+class DocBuilderTest : public ::testing::Test {
+protected:
+  std::vector<std::string> Story(int32_t story) const {
+    int32_t start = 0;
+    for (int32_t before = stMain; before < story; ++before) start += FDoc.StoryCount(before);
+    std::vector<std::string> out;
+    for (int32_t i = start; i < start + FDoc.StoryCount(story); ++i) out.push_back(Render(*FDoc.ParAt(i)));
+    return out;
+  }
+  static std::string Mark(uint8_t code, const TField& field) {
+    return "[" + std::to_string(code) + ":" + std::to_string(field.Handle) + "]";
+  }
+
+  TDoc FDoc{true};
+  TDocBuilder FBuilder{FDoc, DefaultCharAttrs};
+};
+
+TEST_F(DocBuilderTest, NewParagraphsRestateTheCharacterFormatInForce) {
+  FBuilder.SetChar(csBold, 1);
+  FBuilder.SetChar(csBold, 1);  // no second record
+  FBuilder.AppendText("a");
+  FBuilder.AppendSpecial(ccParMark);
+  TParFormat centred = DefaultParFormat;
+  centred[psAlignment] = paCentre;
+  FBuilder.StartParagraph(centred);
+  FBuilder.AppendText("b");
+  FBuilder.RestoreChar(DefaultCharAttrs);
+  FBuilder.AppendText("c");
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{"[2:1]a|", "[2:1]b[2:0]c"}));
+  EXPECT_EQ(FDoc.ParAt(1)->Format[psAlignment], paCentre);
+}
+
+TEST_F(DocBuilderTest, StoriesGoBehindTheMainTextAndDroppedOnesTakeTheirFields) {
+  FBuilder.AppendText("main");
+  FBuilder.OpenStory(DefaultParFormat);
+  FBuilder.AppendText("note");
+  TField* inNote = FBuilder.OpenField(rtBookmark);
+  FBuilder.AppendText("x");
+  EXPECT_EQ(FBuilder.ParCount(), 1);
+  FBuilder.CloseStory(stFootnotes);  // the bookmark still waiting ends in the note
+
+  FBuilder.OpenStory(DefaultParFormat);
+  TField* dropped = FBuilder.OpenField(rtBookmark);
+  dropped->Text = "gone";
+  FBuilder.AppendText("scratch");
+  FBuilder.CloseStory(TDocBuilder::kDropStory);
+
+  FBuilder.AppendText(" text");  // back in the main paragraph
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{"main text"}));
+  EXPECT_EQ(Story(stFootnotes),
+            (std::vector<std::string>{"note" + Mark(rcRangeStart, *inNote) + "x" + Mark(rcRangeEnd, *inNote)}));
+  EXPECT_EQ(FDoc.FindBookmark("gone"), nullptr);
+  ASSERT_EQ(FDoc.FieldCount(), 1);
+  EXPECT_EQ(inNote->Start.Par, 1);  // positions follow the marks
+  EXPECT_EQ(inNote->Start.Char, 4);
+}
+
+TEST_F(DocBuilderTest, AFieldClosedAtAnEmptyParagraphEndsInTheOneBefore) {
+  TField* before = FBuilder.OpenField(rtBookmark);
+  FBuilder.AppendText("a");
+  FBuilder.AppendSpecial(ccParMark);
+  FBuilder.StartParagraph(DefaultParFormat);
+  FBuilder.CloseField(*before, false);
+  // A field that starts in the empty paragraph ends there: a range never ends before it starts.
+  TField* here = FBuilder.OpenField(rtBookmark);
+  FBuilder.CloseField(*here, false);
+  EXPECT_TRUE(FBuilder.OpenFields().empty());
+  FBuilder.AppendText("b");
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{Mark(rcRangeStart, *before) + "a|" + Mark(rcRangeEnd, *before),
+                                                     Mark(rcRangeStart, *here) + Mark(rcRangeEnd, *here) + "b"}));
+}
+
+TEST_F(DocBuilderTest, FieldsWaitingOutsideAStoryStayOpenInIt) {
+  TField* outer = FBuilder.OpenField(rtBookmark);
+  FBuilder.OpenStory(DefaultParFormat);
+  TField* inner = FBuilder.OpenField(rtBookmark);
+  FBuilder.EndOpenFields();
+  EXPECT_EQ(FBuilder.OpenFields(), (std::vector<TField*>{outer}));
+  FBuilder.CloseStory(stEndnotes);
+  FBuilder.EndOpenFields();
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{Mark(rcRangeStart, *outer) + Mark(rcRangeEnd, *outer)}));
+  EXPECT_EQ(Story(stEndnotes), (std::vector<std::string>{Mark(rcRangeStart, *inner) + Mark(rcRangeEnd, *inner)}));
+}
+
+TEST_F(DocBuilderTest, AnEmptyLastStoryParagraphGivesItsEndMarksToTheOneBefore) {
+  FBuilder.OpenStory(DefaultParFormat);
+  TField* field = FBuilder.OpenField(rtBookmark);
+  FBuilder.AppendText("h");
+  FBuilder.AppendSpecial(ccParMark);
+  FBuilder.StartParagraph(DefaultParFormat);
+  FBuilder.EndOpenFields();
+  FBuilder.DropEmptyLastParagraph();
+  EXPECT_EQ(FBuilder.StoryPars().size(), 1u);
+  EXPECT_EQ(Render(FBuilder.Par()), Mark(rcRangeStart, *field) + "h|" + Mark(rcRangeEnd, *field));
+  FBuilder.CloseStory(stHeadersFooters);
+  ASSERT_TRUE(FBuilder.Finish());
+}
+
+TEST_F(DocBuilderTest, TextBecomesBytesOrUtf16Records) {
+  // Multi-byte text: a lead byte at the end waits for its trail byte.
+  FBuilder.AppendMultiByteText(932, "A\x82");
+  FBuilder.AppendMultiByteText(932, "\xA0\tB");
+  // Decoded characters: one byte where the code page of the font has it (1252 here).
+  FBuilder.AppendChar(U'\u00E9');
+  FBuilder.AppendChar(U'\u0416');
+  FBuilder.AppendChar(U'\U0001F600');
+  FBuilder.AppendWide(u'\u2014');
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{"A[24:12354][23:9]B\xE9[24:1046][24:55357][24:56832][23:14]"}));
+}
+
+TEST_F(DocBuilderTest, ListNumbersNameTheLastListGivenThem) {
+  TAutoList* first = FDoc.NewList();
+  TAutoList* second = FDoc.NewList();
+  EXPECT_FALSE(FBuilder.AddListNumber(7, 2));
+  FBuilder.AddListOverride(7, 1, *first);
+  EXPECT_TRUE(FBuilder.AddListNumber(7, 2));
+  FBuilder.AddListOverride(8, 2, *second);
+  EXPECT_EQ(FBuilder.ListOfNumber(1), first);
+  EXPECT_EQ(FBuilder.ListOfNumber(2), second);
+  EXPECT_EQ(FBuilder.ListOfNumber(3), nullptr);
+}
+
+TEST_F(DocBuilderTest, RowsSectionsAndPicturesAreRegisteredWithTheirRecords) {
+  FBuilder.AppendText("cell");
+  FBuilder.EndCell();
+  FBuilder.StartParagraph(FBuilder.Par().Format);
+  TTableRowFormat format;
+  format.CellCount = 1;
+  TTableRow* row = FBuilder.EndRow(format);
+  FBuilder.StartParagraph(DefaultParFormat);
+  TDocPicture* picture = FBuilder.PlacePicture(std::make_unique<TDocPicture>(&FDoc));
+  TSection* section = FDoc.SectionAt(0);
+  FBuilder.EndSection();
+  ASSERT_TRUE(FBuilder.Finish());
+  EXPECT_EQ(FDoc.SectionCount(), 2);
+  EXPECT_EQ(Story(stMain), (std::vector<std::string>{"cell[26:0]", "[27:" + std::to_string(row->Handle) + "]",
+                                                     "[28:" + std::to_string(picture->Handle) + "][25:" +
+                                                         std::to_string(section->Handle) + "]"}));
+  EXPECT_EQ(FDoc.ParAt(1)->Format[psInTable], 1);
+}
+
+TEST_F(DocBuilderTest, FinishReportsAStreamWithADeadHandle) {
+  FBuilder.AppendText("a");
+  FBuilder.AppendRecord(rcPicture, 123456);
+  EXPECT_FALSE(FBuilder.Finish());
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Round trips: RTF read, written and read again gives an equal document, for every file of the
+// corpus and for random documents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "../LoadFakes.h"
+#include "RtfReaderSupport.h"
+#include "RtfReadBack.h"
+#include "../SaveSupport.h"
+#include "document/AutoList.h"
+#include "document/DocCompare.h"
+#include "document/StyleList.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "support/TestSupport.h"
+
+using namespace savetest;
+using rtftest::TFontEnvironment;
+using rtftest::ReadInto;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written to memory and to a file (raw 8-bit text) and read back, the document is the same.
+void ExpectRoundTrip(TDoc& doc, const std::string& what) {
+  TDocCompareOptions compare;
+  compare.Properties = true;
+  const std::string escaped = WriteToMemory(doc);
+  ASSERT_NE(escaped, "#failed") << what;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, escaped)) << what;
+  EXPECT_EQ(CompareDocs(doc, again, compare), "") << what << "\n" << escaped;
+
+  TFakeFileService files;
+  TSaveServices services;
+  services.Files = &files;
+  TDocSavingOptions options;
+  options.Flags = sfCopy;
+  options.FileName = "/raw.rtf";
+  options.Range = MainTextRange(doc);
+  ASSERT_EQ(WriteDocument(doc, options, services), srSaved) << what;
+  const std::string raw = files.Find("/raw.rtf")->Data;
+  TDoc third(true);
+  ASSERT_TRUE(ReadInto(third, raw)) << what;
+  EXPECT_EQ(CompareDocs(doc, third, compare), "") << what << " (raw)\n" << raw;
+}
+
+std::vector<fs::path> CorpusFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "rtf"))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
+  TFontEnvironment fonts;
+  loadfakes::TMessages messages;
+  const std::vector<fs::path> files = CorpusFiles();
+  ASSERT_FALSE(files.empty());
+  int read = 0;
+  for (const fs::path& file : files) {
+    TDoc doc(true);
+    if (!ReadInto(doc, testsupport::ReadFileBytes(file))) continue;  // refused files have nothing to write
+    ++read;
+    ExpectRoundTrip(doc, file.filename().string());
+  }
+  EXPECT_GE(read, 40);
+}
+
+TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
+  TFontEnvironment fonts;
+  loadfakes::TMessages messages;
+  const int32_t faces[] = {fonts.Font("Times New Roman", 0), fonts.Font("Arial", 0), fonts.Font("Courier New", 0)};
+  const int32_t colors[] = {0x0000FF, 0x00FF00, 0x123456, static_cast<int32_t>(kAutoColor)};
+  const uint8_t specials[] = {ccTab, ccLineBreak, ccNonBreakingSpace, ccNonBreakingHyphen, ccEmDash,
+                              ccEnDash, ccOptionalHyphen, ccEnSpace, ccEmSpace, ccQuarterEmSpace, ccPageBreak,
+                              ccColumnBreak};
+  std::mt19937 random(20261214);
+  int withLists = 0;
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 60; ++round) {
+    TDoc doc(true);
+    const int pars = 1 + pick(5);
+    std::vector<std::string> empty(static_cast<size_t>(pars));
+    SetMainText(doc, empty);
+    const int styleCount = pick(4);
+    for (int i = 0; i < styleCount; ++i) {
+      TStyle* style = doc.Styles().AddNew();
+      style->Name = i == 0 ? "Normal" : "Style " + std::to_string(i);
+      style->DisplayName = style->Name;
+      if (i > 0) {
+        style->BasedOn = pick(i);
+        style->NextStyle = pick(2) ? pick(styleCount) : -1;
+        if (pick(2)) style->CharFormat[csBold] = pick(2);
+        if (pick(2)) style->CharFormat[csSize] = 16 + 2 * pick(10);
+        if (pick(2)) style->ParFormat[psLeftIndent] = 360 * pick(3);
+        if (pick(3) == 0) style->HotKey = 0x4000 | static_cast<uint32_t>('A' + pick(26));
+      }
+    }
+    std::vector<TAutoList*> lists;
+    for (int n = pick(3); n > 0; --n) {
+      TAutoList* list = doc.NewList();
+      list->Type = pick(2) ? ltSingleLevel : ltMultiLevel;
+      for (int level = 0; level < list->CountedLevels(); ++level) {
+        TListLevel& entry = list->Levels[level];
+        entry.NumberFormat = pick(3) == 0 ? nfBullet : pick(5);
+        entry.StartValue = 1 + pick(3);
+        entry.LevelText = entry.NumberFormat == nfBullet ? WideString(u"\u2022") : WideString(1, static_cast<char16_t>(level)) + u".";
+        entry.Follow = static_cast<uint8_t>(pick(3));
+        entry.Alignment = pick(3);
+        entry.ParFormat[psLeftIndent] = 360 * (level + 1);
+        entry.ParFormat[psFirstIndent] = -360;
+      }
+      lists.push_back(list);
+    }
+    for (int p = 0; p < pars; ++p) {
+      TPar& par = *doc.ParAt(p);
+      if (!lists.empty() && pick(2)) {
+        TAutoList* list = lists[static_cast<size_t>(pick(static_cast<int>(lists.size())))];
+        par.Format[psList] = static_cast<int32_t>(list->Handle);
+        par.Format[psListLevel] = list->IsSingleLevel() ? 0 : pick(3);
+      }
+      par.DeleteStream(0, par.Stream.Size());
+      TParFormat& format = par.Format;
+      if (styleCount > 0) format[psStyle] = pick(styleCount);
+      format[psFirstIndent] = pick(3) == 0 ? -360 : 0;
+      format[psLeftIndent] = pick(2) * 720;
+      format[psRightIndent] = pick(2) * 360;
+      format[psAlignment] = pick(4);
+      format[psKeepNext] = pick(4) == 0;
+      format[psKeepTogether] = pick(4) == 0;
+      format[psPageBreakBefore] = pick(6) == 0;
+      format[psSpaceBefore] = pick(3) * 120;
+      format[psSpaceAfter] = pick(3) == 0 ? -20 : pick(3) * 120;
+      if (pick(3) == 0) {
+        format[psLineSpacing] = 360;
+        format[psLineMultiple] = pick(2);
+      }
+      const int pieces = pick(8);
+      for (int k = 0; k < pieces; ++k) {
+        switch (pick(6)) {
+          case 0: {
+            std::string text;
+            // En dash, em dash and no-break space are special characters in the model, never
+            // plain bytes.
+            for (int n = 1 + pick(12); n > 0; --n) {
+              const int byte = 32 + pick(224);
+              if (byte != 150 && byte != 151 && byte != 160) text.push_back(static_cast<char>(byte));
+            }
+            par.AppendText(text);
+            break;
+          }
+          case 1: par.AppendRecord(static_cast<uint8_t>(csBold + pick(3)), pick(2)); break;
+          case 2: par.AppendRecord(csSize, 16 + 2 * pick(10)); break;
+          case 3: par.AppendRecord(csFont, faces[pick(3)]); break;
+          case 4: par.AppendRecord(pick(2) ? csColor : csHighlight, colors[pick(4)]); break;
+          default:
+            if (pick(2))
+              par.AppendRecord(rcSpecialChar, specials[pick(static_cast<int>(sizeof specials))]);
+            else
+              par.AppendRecord(rcWideChar, 0x100 + pick(0xD700));
+            break;
+        }
+      }
+      par.AppendRecord(rcSpecialChar, ccParMark);
+    }
+    if (pick(2)) {
+      doc.Properties.Title = "Report " + std::to_string(round);
+      doc.Properties.Keywords = "caf\xe9 {braces} \\";
+      doc.Properties.Author = pick(2) ? "Ann" : "";
+    }
+    ExpectRoundTrip(doc, "round " + std::to_string(round));
+    if (HasFailure()) break;
+    if (Has(WriteToMemory(doc), "\\listtable")) ++withLists;
+  }
+  EXPECT_GE(withLists, 20);  // the rounds do exercise list tables
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Table rows, pictures and the metafile that wraps a bitmap.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "RtfReaderSupport.h"
+#include "../SaveSupport.h"
+#include "document/DocObject.h"
+#include "document/PictureServices.h"
+#include "document/TableRow.h"
+#include "files/WmfWriter.h"
+#include "core/DataLocations.h"
+#include "support/TestSupport.h"
+
+using namespace savetest;
+using rtftest::TFontEnvironment;
+
+namespace {
+
+// A table of one row of two cells ("a" and "b") before the paragraph "after".
+TTableRow* MakeTable(TDoc& doc) {
+  SetMainText(doc, {"", "", "", "after"});
+  TTableRow* row = doc.NewTableRow();
+  row->CellCount = 2;
+  row->Cells[0].RightBoundary = 1000;
+  row->Cells[1].RightBoundary = 2000;
+  for (TTableBorder& border : row->Cells[0].Borders) border.Color = static_cast<int32_t>(kAutoColor);
+  for (TTableBorder& border : row->Cells[1].Borders) {
+    border.Style = 1;
+    border.Width = 10;
+    border.Color = 0x0000FF;
+  }
+  const char* texts[2] = {"a", "b"};
+  for (int i = 0; i < 3; ++i) {
+    TPar& par = *doc.ParAt(i);
+    par.DeleteStream(0, par.Stream.Size());
+    par.Format[psInTable] = 1;
+    if (i < 2) {
+      par.AppendText(texts[i]);
+      par.AppendRecord(rcCellEnd, 0);
+    } else {
+      par.AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
+    }
+  }
+  return row;
+}
+
+TEST(RtfWriterTables, ARowIsDefinedBeforeItsFirstParagraph) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  MakeTable(doc);
+  const std::string rtf = WriteToMemory(doc);
+  // A colour used only by a border is in the colour table.
+  EXPECT_TRUE(Has(rtf, "{\\colortbl;\\red255\\green0\\blue0;}")) << rtf;
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\trleft0\\trpaddfb3\\trpaddb0\\trpaddfl3\\trpaddl108\\trpaddfr3"
+                       "\\trpaddr108\\trpaddft3\\trpaddt0\\clbrdrt\\brdrs\\brdrw0\\clbrdrl\\brdrs\\brdrw0"
+                       "\\clbrdrb\\brdrs\\brdrw0\\clbrdrr\\brdrs\\brdrw0\\cellx1000"
+                       "\\clbrdrt\\brdrs\\brdrw10\\brdrcf1\\clbrdrl\\brdrs\\brdrw10\\brdrcf1"))
+      << rtf;
+  EXPECT_TRUE(Has(rtf, "\\cellx2000\\intbl a\\cell\r\nb\\cell\r\n\\row\r\n\\pard after\\par")) << rtf;
+}
+
+TEST(RtfWriterTables, ARangeEndingInACellClosesTheRowUnlessAskedNotTo) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  MakeTable(doc);
+  TMemory memory;
+  TDocSavingOptions options = MemoryOptions(doc, memory);
+  MakeDocRange(0, 0, 1, 2, options.Range);  // a, b and the end of b's cell
+  ASSERT_EQ(WriteDocument(doc, options, TSaveServices{}), srSaved);
+  std::string rtf(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
+  EXPECT_TRUE(Has(rtf, "b\\cell\\row\\pard\\par\r\n}")) << rtf;
+  options.Flags = sfOpenLastRow;
+  memory.Clear();
+  ASSERT_EQ(WriteDocument(doc, options, TSaveServices{}), srSaved);
+  rtf.assign(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
+  EXPECT_TRUE(Has(rtf, "b\\cell\r\n}")) << rtf;
+  EXPECT_FALSE(Has(rtf, "\\row"));
+  // A range that starts in the second cell defines only that cell, shifted to the row's edge.
+  options.Flags = 0;
+  MakeDocRange(1, 0, 1, 2, options.Range);
+  memory.Clear();
+  ASSERT_EQ(WriteDocument(doc, options, TSaveServices{}), srSaved);
+  rtf.assign(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
+  EXPECT_TRUE(Has(rtf, "\\cellx1000\\intbl b\\cell")) << rtf;
+  EXPECT_FALSE(Has(rtf, "\\cellx2000"));
+}
+
+TEST(WmfWriter, ABitmapBecomesOneStretchDibRecord) {
+  TDecodedPicture picture(2, 1);
+  const uint8_t pixels[8] = {1, 2, 3, 255, 4, 5, 6, 255};
+  std::memcpy(picture.Pixels.data(), pixels, sizeof pixels);
+  std::vector<uint8_t> wmf;
+  ASSERT_TRUE(BitmapToWindowsMetafile(picture, wmf));
+  const auto word = [&](size_t at) { return wmf[at] | (wmf[at + 1] << 8); };
+  const auto dword = [&](size_t at) { return static_cast<uint32_t>(word(at) | (word(at + 2) << 16)); };
+  EXPECT_EQ(word(0), 1);
+  EXPECT_EQ(word(2), 9);
+  EXPECT_EQ(word(4), 0x0300);
+  EXPECT_EQ(dword(6) * 2, wmf.size());  // the size in words covers the whole metafile
+  EXPECT_EQ(word(18 + 4), 0x0103);      // SetMapMode
+  EXPECT_EQ(word(18 + 6), 8);           // anisotropic
+  EXPECT_EQ(word(26 + 4), 0x020B);      // SetWindowOrg
+  EXPECT_EQ(word(36 + 4), 0x020C);      // SetWindowExt: height, width
+  EXPECT_EQ(word(36 + 6), 1);
+  EXPECT_EQ(word(36 + 8), 2);
+  const size_t dib = 46;
+  EXPECT_EQ(word(dib + 4), 0x0F43);
+  EXPECT_EQ(dword(dib + 6), 0x00CC0020u);
+  EXPECT_EQ(dword(dib + 28), 40u);  // BITMAPINFOHEADER
+  EXPECT_EQ(word(dib + 42), 24);    // bits per pixel
+  // One row of two pixels, BGR, padded to four bytes.
+  const std::vector<uint8_t> row(wmf.begin() + dib + 68, wmf.begin() + dib + 76);
+  EXPECT_EQ(row, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0}));
+  EXPECT_EQ(word(wmf.size() - 2), 0);  // the end record
+  EXPECT_EQ(dword(wmf.size() - 6), 3u);
+  EXPECT_FALSE(BitmapToWindowsMetafile(TDecodedPicture(0, 0), wmf));
+  EXPECT_FALSE(BitmapToWindowsMetafile(TDecodedPicture(40000, 1), wmf));
+}
+
+// Decodes any data as a 2 x 1 picture.
+class TTwoPixelPictures final : public TPictureServices {
+public:
+  bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
+  std::unique_ptr<TDecodedPicture> Decode(TPictureKind, const uint8_t*, size_t) const override {
+    return std::make_unique<TDecodedPicture>(2, 1);
+  }
+  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t, int32_t) const override {
+    return nullptr;
+  }
+  bool EncodePng(const TDecodedPicture&, std::vector<uint8_t>&) const override { return false; }
+  void DrawPlaceholderCaption(TCanvas&, const TRect&, const AnsiString&, int32_t) const override {}
+};
+
+class RtfWriterPictures : public ::testing::Test {
+protected:
+  RtfWriterPictures() : Doc(true) {
+    setenv("TMPDIR", Dir.Path().c_str(), 1);
+    SetMainText(Doc, {""});
+    TDocPicture* picture = Doc.NewPicture();
+    picture->Image->Kind = pkPng;
+    const uint8_t data[3] = {0x89, 'P', 0x0A};
+    EXPECT_TRUE(picture->Image->StoreData({}, data, sizeof data));
+    picture->Width = 1440;
+    picture->Height = 720;
+    picture->HScale = 50;
+    TPar& par = *Doc.ParAt(0);
+    par.DeleteStream(0, par.Stream.Size());
+    par.AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+    par.AppendRecord(rcSpecialChar, ccParMark);
+  }
+  ~RtfWriterPictures() override {
+    RegisterPictureServices(nullptr);
+    CleanUpTempFiles();
+    unsetenv("TMPDIR");
+  }
+  testsupport::TempDir Dir;
+  TFontEnvironment Fonts;
+  TDoc Doc;
+};
+
+TEST_F(RtfWriterPictures, CompactPicturesKeepTheirData) {
+  EXPECT_TRUE(Has(WriteToMemory(Doc), "{\\pict\\pngblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\picscalex50 "
+                                       "89500a}"));
+}
+
+TEST_F(RtfWriterPictures, OtherwiseABitmapIsWrappedInAWindowsMetafile) {
+  TSaveServices services;
+  services.Settings.SuperCompactSave = false;
+  // Without a decoder the stored picture goes as it is.
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\pngblip\\picw2540"));
+  TTwoPixelPictures pictures;
+  RegisterPictureServices(&pictures);
+  std::vector<uint8_t> wmf;
+  ASSERT_TRUE(BitmapToWindowsMetafile(TDecodedPicture(2, 1), wmf));
+  std::string hex;
+  char pair[3];
+  for (uint8_t byte : wmf) {
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    hex += pair;
+  }
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services),
+                  "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\picscalex50 " + hex + "}"));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "formats/zip/UnpackedZip.h"
+#include "formats/zip/ZipFile.h"
+#include "platform/FakeFileService.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+uint16_t Get16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+
+std::vector<std::string> NamesIn(const fs::path& archive) {
+  TFakeFileService service;
+  service.AddFile("/zip", testsupport::ReadFileBytes(archive));
+  TFileOpenResult opened = service.OpenReadOnly("/zip");
+  TUnpackedZip zip(*opened.File);
+  std::vector<std::string> names;
+  for (int i = 0; i < zip.Count(); ++i) names.push_back(zip.Name(i));
+  return names;
+}
+
+TEST(ZipFile, Crc32MatchesZlib) {
+  const std::string data = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(Crc32Update(0, data.data(), data.size()), 0x414FA339u);
+  EXPECT_EQ(Crc32Update(Crc32Update(0, data.data(), 10), data.data() + 10, data.size() - 10), 0x414FA339u);
+}
+
+TEST(ZipFile, DuplicateNamesGetNumbers) {
+  TempDir dir;
+  testsupport::WriteFileBytes(dir / "a.txt", "alpha");
+  TZipFile zip;
+  ASSERT_TRUE(zip.CreateArchive(dir / "out.zip"));
+  for (const char* name : {"a.txt", "a.txt", "A.TXT", "word/media/image1.png", "word/media/image1.png", "noext", "noext",
+                           "dir.v2/file", "dir.v2/file"})
+    ASSERT_TRUE(zip.AddFile(dir / "a.txt", name));
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{"a.txt", "a (2).txt", "A (3).TXT", "word/media/image1.png",
+                                                   "word/media/image1 (2).png", "noext", "noext (2)", "dir.v2/file",
+                                                   "dir.v2/file (2)"}));
+  ASSERT_TRUE(zip.Finish());
+  EXPECT_EQ(NamesIn(dir / "out.zip").size(), 9u);
+  if (HaveTool("unzip")) {
+    EXPECT_NE(RunCommand("unzip -t '" + (dir / "out.zip").string() + "' 2>&1").find("No errors detected"),
+              std::string::npos);
+  }
+}
+
+TEST(ZipFile, ZipFolderWritesTheMimeTypeFirstAndStored) {
+  TempDir dir;
+  fs::create_directories(dir / "pack" / "META-INF");
+  testsupport::WriteFileBytes(dir / "pack" / "content.xml", std::string(5000, 'c'));
+  testsupport::WriteFileBytes(dir / "pack" / "META-INF" / "container.xml", "<container/>");
+  testsupport::WriteFileBytes(dir / "pack" / "empty.txt", "");
+  const fs::path archive = dir / "book.epub";
+  ASSERT_TRUE(ZipFolder(dir / "pack", archive, "application/epub+zip"));
+  const std::string bytes = testsupport::ReadFileBytes(archive);
+  // The first local header: "mimetype", stored, its CRC and sizes in place.
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(Get16(bytes, 8), 0);                         // method stored
+  EXPECT_EQ(Get16(bytes, 6) & 0xF7FF, 0);                // no flags but UTF-8 names
+  EXPECT_EQ(Get16(bytes, 6) & 0x0800, 0x0800);
+  EXPECT_EQ(bytes.substr(38, 20), "application/epub+zip");
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>("application/epub+zip"), 20));
+  EXPECT_EQ(static_cast<uint32_t>(Get16(bytes, 14) | Get16(bytes, 16) << 16), crc);
+  // The empty file is written but not listed by the reader; the rest read back.
+  EXPECT_EQ(NamesIn(archive), (std::vector<std::string>{"content.xml", "META-INF/container.xml", "mimetype"}));
+  if (HaveTool("unzip")) {
+    const std::string listing = RunCommand("unzip -Z '" + archive.string() + "' 2>&1");
+    const size_t first = listing.find("mimetype");
+    ASSERT_NE(first, std::string::npos) << listing;
+    EXPECT_LT(first, listing.find("content.xml"));
+    EXPECT_NE(listing.find("stor"), std::string::npos) << listing;
+    EXPECT_NE(RunCommand("unzip -t '" + archive.string() + "' 2>&1").find("No errors detected"), std::string::npos);
+  }
+}
+
+TEST(ZipFile, AFailureKeepsTheOldFileAndLeavesNothingBehind) {
+  TScriptedMessagePresenter messages;  // the missing source is reported
+  SetMessagePresenter(&messages);
+  TempDir dir;
+  const fs::path archive = dir / "doc.zip";
+  testsupport::WriteFileBytes(archive, "old archive");
+  TZipFile zip;
+  ASSERT_TRUE(zip.CreateArchive(archive));
+  ASSERT_TRUE(zip.AddBytes("fine", "fine.txt"));
+  EXPECT_FALSE(zip.AddFile(dir / "missing.txt", "missing.txt"));
+  EXPECT_TRUE(zip.Failed);
+  EXPECT_FALSE(zip.Finish());
+  EXPECT_EQ(testsupport::ReadFileBytes(archive), "old archive");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1);  // no temporary file left
+  SetMessagePresenter(nullptr);
+  ResetMessageFacility();
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "Cannot open file \"" + (dir / "missing.txt").string() + "\".");
+}
+
+TEST(ZipFile, RefusesNamesTheFormatCannotHold) {
+  TempDir dir;
+  TZipFile zip;
+  ASSERT_TRUE(zip.CreateArchive(dir / "out.zip"));
+  EXPECT_TRUE(zip.AddBytes("x", std::string(kZipMaxNameLength, 'n')));
+  EXPECT_FALSE(zip.AddBytes("x", std::string(kZipMaxNameLength + 1, 'n')));
+  EXPECT_FALSE(zip.Finish());
+  EXPECT_FALSE(fs::exists(dir / "out.zip"));
+}
+
+TEST(ZipFile, RoundTripsDeflatedAndStoredEntries) {
+  TempDir dir;
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + (i * 7919) % 26);
+  TZipFile zip;
+  ASSERT_TRUE(zip.CreateArchive(dir / "out.zip"));
+  ASSERT_TRUE(zip.AddBytes(big, "big.txt"));
+  zip.Store = true;
+  ASSERT_TRUE(zip.AddBytes("stored", "s.txt"));
+  ASSERT_TRUE(zip.AddBytes("\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9.txt"));
+  ASSERT_TRUE(zip.Finish());
+  TFakeFileService service;
+  service.AddFile("/zip", testsupport::ReadFileBytes(dir / "out.zip"));
+  TFileOpenResult opened = service.OpenReadOnly("/zip");
+  TUnpackedZip back(*opened.File);
+  std::string out;
+  ASSERT_TRUE(back.ReadEntry("big.txt", out));
+  EXPECT_EQ(out, big);
+  ASSERT_TRUE(back.ReadEntry("s.txt", out));
+  EXPECT_EQ(out, "stored");
+  EXPECT_TRUE(back.Has("\xC3\xA9t\xC3\xA9.txt"));
+}
+
+}  // namespace
