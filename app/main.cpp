@@ -8,6 +8,8 @@
 #include "core/ui/Forms.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "language/LanguageServices.h"
+#include "language/Thesaurus.h"
+#include "language/ui/ThesaurusDialog.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
   TLanguageServices languageServices;
+  RegisterThesaurusWindow(&ShowThesaurusDialog);
 
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quillora Word Processor"));
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
   window.show();
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
+  RegisterThesaurusWindow(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   return exitCode;

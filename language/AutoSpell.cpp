@@ -8,7 +8,10 @@
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "core/CharClasses.h"
+#include "core/LangCompare.h"
 #include "language/SpellMarks.h"
+#include "language/SpellingText.h"
 #include "language/SpellcheckManager.h"
 
 namespace {
@@ -181,5 +184,106 @@ void BackgroundSpellStep(TDoc& doc, uint32_t nowMs) {
   if (atEnd() && !doc.HasPendingTypedWord) {
     doc.BackgroundSpelling = doc.SpellHasMisspellings ? 4 : doc.SpellHasUncheckedLanguage ? 3 : 2;
     if (doc.SpellMarksRepaintPending) RepaintSpellMarks(doc);
+  }
+}
+
+void TSpellcheckManager::CheckWordAtCaret() {
+  TMisspeltWordAtCaretPos& record = MisspeltWordAtCaret;
+  record.Misspelt = false;
+  record.Doubled = false;
+  record.NoSpellchecker = false;
+  record.Spellchecker = nullptr;
+  record.Suggestions.clear();
+  record.Span = TWordSpan{};
+  TDoc* doc = ActiveSpellingDocument();
+  if (!doc) return;
+  TWordSpan span;
+  int32_t language = 0;
+  GetWordAt(*doc, doc->Caret, span, language);
+  if (span.Length <= 0) {
+    // The word just before the delimiters at the caret.
+    TDocPos back = doc->Caret;
+    const TPar* par = doc->ParAt(back.Par);
+    const AnsiString text = par ? ParagraphText(*par) : AnsiString();
+    int32_t passed = 0;
+    while (back.Char > 0 && back.Char <= static_cast<int32_t>(text.size()) &&
+           IsDelimiterChar[static_cast<uint8_t>(text[back.Char - 1])]) {
+      --back.Char;
+      ++passed;
+    }
+    if (passed > 0) GetWordAt(*doc, back, span, language);
+  }
+  record.Span = span;
+  if (span.Length <= 0 || span.Address) {
+    record.Span.Length = 0;
+    return;
+  }
+  TPar* par = doc->ParAt(span.Par);
+  const AnsiString text = ParagraphText(*par);
+  record.Word = text.substr(span.Start, span.Length);
+  record.Language = language;
+  record.RangeStartPar = record.RangeEndPar = span.Par;
+  record.RangeStartChar = span.Start;
+  record.RangeEndChar = span.End();
+  if (doc->BackgroundSpelling == 1) {
+    RestartAutoSpellcheck(*doc);
+    RepaintSpellMarks(*doc);
+  }
+  record.NoSpellchecker = !HasSpellchecker(language);
+  record.Spellchecker = record.NoSpellchecker ? nullptr : FindSpellchecker(language, true);
+  if (!record.Spellchecker) {
+    record.NoSpellchecker = true;
+    return;
+  }
+  TSpellchecker& s = *record.Spellchecker;
+  SetSpellingDocument(doc);
+  const AnsiString word = NormalizeQuotes(record.Word, language);
+  record.Misspelt = s.CheckSpelling(word, &span, language, &record.Suggestions, true) == crMisspelt &&
+                    s.CheckInContext(*doc, span, word, &record.Suggestions, language) == crMisspelt;
+  if (record.Misspelt || !(SpellFlags() & sfReportDoubled)) return;
+  int32_t blanks = span.Start;
+  while (blanks > 0 && text[blanks - 1] == ' ') --blanks;
+  if (blanks == span.Start) return;
+  TWordSpan previous;
+  int32_t previousLanguage = 0;
+  GetWordAt(*doc, TDocPos{span.Par, blanks, 0, 0}, previous, previousLanguage);
+  if (previous.Length != span.Length || previous.End() != blanks) return;
+  const AnsiString first = text.substr(previous.Start, previous.Length);
+  if (!first.empty() && std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+  if (!LangSameText(first, record.Word)) return;
+  const AnsiString pair = text.substr(previous.Start, span.End() - previous.Start);
+  TWordSpan both = previous;
+  both.Length = span.End() - previous.Start;
+  if (s.CheckWord(pair, nullptr, language, nullptr) == crMisspelt &&
+      s.CheckInContext(*doc, both, pair, nullptr, language) == crMisspelt) {
+    record.Misspelt = true;
+    record.Doubled = true;
+    record.PairText = pair;
+  }
+}
+
+bool TSpellcheckManager::IdleCheck() {
+  TDoc* doc = ActiveSpellingDocument();
+  if (!doc) return false;
+  CheckTypedWord(*doc, true);
+  switch (doc->BackgroundSpelling) {
+    case 4:
+      RunSpellcheck(*doc, 3, nullptr);
+      CheckWordAtCaret();
+      return MisspeltWordAtCaret.Misspelt;
+    case 5:
+      if (!doc->SpellHasMisspellings) return false;
+      RunSpellcheck(*doc, 3, nullptr);
+      CheckWordAtCaret();
+      return MisspeltWordAtCaret.Misspelt;
+    case 3:
+      RunSpellcheck(*doc, 4, nullptr);
+      CheckWordAtCaret();
+      return MisspeltWordAtCaret.NoSpellchecker;
+    case 1:
+      RestartAutoSpellcheck(*doc);
+      return false;
+    default:
+      return false;
   }
 }

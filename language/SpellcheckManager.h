@@ -57,6 +57,11 @@ public:
   // document's background position, 2 the given range, 3 the next misspelling from the caret,
   // 4 the next word in a language without a spellchecker.
   void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range);
+  // The word at the active document's caret for the spelling pop-up menu (AutoSpell.cpp).
+  void CheckWordAtCaret();
+  // Goes to the next spelling problem of the active document; true when the caret is on one
+  // (the caller opens the spelling pop-up menu there).
+  bool IdleCheck();
 
   // The shared lexicon of a path, or nullptr.
   TSpellcheckLexicon* FindSharedLexicon(const std::string& fileName) const;

@@ -168,3 +168,48 @@ TEST_F(AutoSpellTest, PaintingStartsNoChecksWhileAMessageIsOpen) {
   LanguageTools().CheckSpelling(*Doc, *par, 0, par->CharCount());
   EXPECT_EQ(Marks(*par).size(), 1u);
 }
+
+TEST_F(AutoSpellTest, TheNextMisspellingIsFoundFromTheCaretAndWrapsAround) {
+  TPar* first = Par("the teh house");
+  TPar* second = Par("a big cta sat");
+  SetActiveSpellingDocument(Doc.get());
+  RestartAutoSpellcheck(*Doc);
+  RunBackground();
+  ASSERT_EQ(Doc->BackgroundSpelling, 4);
+  // From the second paragraph: "cta" first, then around to "teh".
+  Doc->Caret = TDocPos{second->Index, 0, 0, 0};
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(Doc->Caret.Par, second->Index);
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "cta");
+  const TSuggestions& suggestions = SpellcheckManager().MisspeltWordAtCaret.Suggestions;
+  EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "cat"), suggestions.end());
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(Doc->Caret.Par, first->Index);
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "teh");
+  SetActiveSpellingDocument(nullptr);
+}
+
+TEST_F(AutoSpellTest, ADoubledWordAtTheCaretIsReportedAsAPair) {
+  TPar* par = Par("the the house");
+  SetActiveSpellingDocument(Doc.get());
+  Doc->Caret = TDocPos{par->Index, 6, 0, 0};
+  SpellcheckManager().CheckWordAtCaret();
+  const TMisspeltWordAtCaretPos& record = SpellcheckManager().MisspeltWordAtCaret;
+  EXPECT_TRUE(record.Misspelt);
+  EXPECT_TRUE(record.Doubled);
+  EXPECT_EQ(record.PairText, "the the");
+  // A document seen for the first time starts its background pass.
+  EXPECT_EQ(Doc->BackgroundSpelling, 5);
+  SetActiveSpellingDocument(nullptr);
+}
+
+TEST_F(AutoSpellTest, SearchingTextWithoutWordsEnds) {
+  Par("... --- !!!");
+  Par("");
+  SetActiveSpellingDocument(Doc.get());
+  Doc->BackgroundSpelling = 4;
+  EXPECT_FALSE(SpellcheckManager().IdleCheck());
+  Doc->BackgroundSpelling = 3;
+  EXPECT_FALSE(SpellcheckManager().IdleCheck());
+  SetActiveSpellingDocument(nullptr);
+}
