@@ -10,6 +10,7 @@
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
+#include "pictures/PictureFormatServices.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // Document pictures decode and paint through the picture readers.
+  RegisterPictureServices(&PictureFormatServices());
   TLanguageServices languageServices;
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
   window.show();
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
+  RegisterPictureServices(nullptr);
   RegisterThesaurusWindow(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);

@@ -14,7 +14,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 namespace {
 

@@ -44,6 +44,8 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
+  # Screenshots that tests take for a person to look at go to the build folder.
+  target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
   # Tests run in a few shards per executable rather than one process per test: starting a
   # sanitized process costs more than most tests, and running many tests in one process also
   # shows state that leaks from one test into the next.

@@ -10,7 +10,7 @@
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 #include "files/LoadFixups.h"
 #include "files/LoadState.h"
 #include "files/rtf/RtfReader.h"

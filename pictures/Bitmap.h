@@ -63,6 +63,9 @@ public:
   uint32_t PixelColor(int32_t x, int32_t y) const;
 
   std::vector<TPaletteEntry> Palette;
+  // A transparent bitmap shows its pixels of TransparentColor (0xRRGGBB) as the background.
+  bool Transparent = false;
+  uint32_t TransparentColor = 0;
 
   // Turns a palette bitmap into 24 bits through its palette; nothing for a 24-bit one.
   void ConvertTo24Bits();

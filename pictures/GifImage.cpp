@@ -72,6 +72,8 @@ void TGifImage::LoadFromStream(std::span<const uint8_t> stream) {
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : file->SColorMap;
     if (!map) AbortPicture("GIF: the frame has no colour map");
     if (frame.Width <= 0 || frame.Height <= 0) AbortPicture("GIF: the frame has no pixels");
+    // Every row of an interlaced frame may have to be read to reach the visible ones.
+    if (static_cast<int64_t>(frame.Width) * frame.Height > kMaxPicturePixels) AbortPicture("GIF: the frame is too large");
     TBitmap bitmap;
     bitmap.SetFormat(screenWidth, screenHeight, 24);
     for (int32_t y = 0; y < screenHeight; ++y) std::memset(bitmap.Row(y), 0xFF, static_cast<size_t>(screenWidth) * 3);

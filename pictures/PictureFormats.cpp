@@ -6,7 +6,11 @@
 
 #include "pictures/GifImage.h"
 #include "pictures/JpegImage.h"
+#include "pictures/PcdImage.h"
+#include "pictures/PcxImage.h"
 #include "pictures/PngImage.h"
+#include "pictures/TargaImage.h"
+#include "pictures/TiffImage.h"
 
 namespace {
 
@@ -18,7 +22,8 @@ struct TRegisteredFormat {
 // Filled in the order the classes were registered at start-up.
 const TRegisteredFormat kFormats[] = {
     {"bmp", pfkBmp}, {"dib", pfkBmp}, {"png", pfkPng}, {"jpg", pfkJpeg}, {"jpeg", pfkJpeg},
-    {"jpe", pfkJpeg}, {"gif", pfkGif},
+    {"jpe", pfkJpeg}, {"gif", pfkGif}, {"tif", pfkTiff}, {"tiff", pfkTiff}, {"pcd", pfkPhotoCd},
+    {"pcx", pfkPcx}, {"tga", pfkTarga}, {"wmf", pfkWindowsMetafile}, {"emf", pfkEnhancedMetafile},
 };
 
 }  // namespace
@@ -29,16 +34,25 @@ std::unique_ptr<TBitmap> CreatePictureOfKind(int32_t kind) {
     case pfkJpeg: return std::make_unique<TJpegImage>();
     case pfkGif: return std::make_unique<TGifImage>();
     case pfkPng: return std::make_unique<TPNGImage>();
+    case pfkTiff: return std::make_unique<TTiffImage>();
+    case pfkPhotoCd: return std::make_unique<TPCDImage>();
+    case pfkPcx: return std::make_unique<TPCXImage>();
+    case pfkTarga: return std::make_unique<TTargaImage>();
     default: return nullptr;
   }
 }
 
-std::unique_ptr<TBitmap> CreatePictureOfExtension(std::string_view extension) {
+int32_t PictureKindOfExtension(std::string_view extension) {
   std::string lower(extension);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   for (const TRegisteredFormat& format : kFormats)
-    if (lower == format.Extension) return CreatePictureOfKind(format.Kind);
-  return nullptr;
+    if (lower == format.Extension) return format.Kind;
+  return -1;
+}
+
+std::unique_ptr<TBitmap> CreatePictureOfExtension(std::string_view extension) {
+  const int32_t kind = PictureKindOfExtension(extension);
+  return kind < 0 ? nullptr : CreatePictureOfKind(kind);
 }
 
 std::unique_ptr<TBitmap> LoadPictureOfKind(int32_t kind, std::span<const uint8_t> data) {

@@ -22,6 +22,9 @@ enum TPictureFileKind : int32_t {
   pfkTarga = 9,
 };
 
+// The picture kind of a file extension (without the dot, any case); -1 for one no picture class
+// is registered for.
+int32_t PictureKindOfExtension(std::string_view extension);
 // A new, empty picture of the class registered for an extension (without the dot, any case);
 // nullptr for an extension no bitmap class reads.
 std::unique_ptr<TBitmap> CreatePictureOfExtension(std::string_view extension);

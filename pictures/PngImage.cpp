@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -287,7 +288,7 @@ TChunkList ReadChunks(std::span<const uint8_t> stream) {
   if (stream.size() < 8 || std::memcmp(stream.data(), kSignature, 8) != 0) AbortPicture("no PNG signature");
   in.Skip(8, "the PNG signature");
   TChunkList list;
-  TChunk* idat = nullptr;
+  size_t idat = SIZE_MAX;  // an index: the list grows while it is read
   while (in.Remaining() >= 8) {
     const uint32_t length = in.U32("a PNG chunk");
     const uint8_t* type = in.Take(4, "a PNG chunk");
@@ -296,13 +297,13 @@ TChunkList ReadChunks(std::span<const uint8_t> stream) {
       in.Skip(length, "a PNG chunk");
     } else {
       const uint8_t* data = in.Take(length, "a PNG chunk");
-      if (std::memcmp(type, "IDAT", 4) == 0 && idat) {
-        idat->Data.insert(idat->Data.end(), data, data + length);
+      if (std::memcmp(type, "IDAT", 4) == 0 && idat != SIZE_MAX) {
+        list.Chunks[idat].Data.insert(list.Chunks[idat].Data.end(), data, data + length);
       } else {
         TChunk& chunk = list.Chunks.emplace_back();
         std::memcpy(chunk.ChunkType, type, 4);
         chunk.Data.assign(data, data + length);
-        if (chunk.Is("IDAT")) idat = &chunk;
+        if (chunk.Is("IDAT")) idat = list.Chunks.size() - 1;
       }
     }
     in.Skip(std::min<size_t>(4, in.Remaining()), "a PNG chunk");  // the CRC is not compared

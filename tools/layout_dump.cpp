@@ -18,7 +18,7 @@
 #include "document/TableRow.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 namespace {
 

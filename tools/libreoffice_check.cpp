@@ -2,6 +2,10 @@
 // not part of ctest or CI): every corpus RTF is read, written by our RTF writer, and the written file is converted to text by LibreOffice (soffice --headless
 // --convert-to txt). The text LibreOffice finds in our file must be the text of our document.
 // White space is normalised as in the reader's comparison with LibreOffice.
+//
+// DOCX: LibreOffice converts every corpus package to text and our reader must find the same
+// main text. With QUILLORA_REWRITE_FIXTURES=1 LibreOffice's texts replace the fixtures of
+// tests/data/docx-text that the DOCX corpus test compares with.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DocxTestSupport.h"
 #include "LoadFakes.h"
 #include "rtf/RtfReaderSupport.h"
 #include "rtf/RtfReadBack.h"
@@ -89,6 +94,39 @@ TEST(RtfLibreOffice, OurRtfShowsOurTextInLibreOffice) {
     std::string seen = testsupport::ReadFileBytes(txt);
     if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
     EXPECT_EQ(rtftest::NormalizeWhiteSpace(seen), text) << name;
+  }
+}
+
+TEST(DocxLibreOffice, OurMainTextIsLibreOfficesText) {
+  TFontEnvironment fonts;
+  testsupport::TempDir dir;
+  const fs::path converted = dir / "converted";
+  std::vector<fs::path> packages;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "docx")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".docx" || extension == ".dotx") packages.push_back(entry.path());
+  }
+  std::sort(packages.begin(), packages.end());
+  ASSERT_GE(packages.size(), 100u);
+  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                                   converted.string()};
+  for (const fs::path& package : packages) args.push_back(package.string());
+  ASSERT_EQ(RunProgram(args), 0) << "soffice could not be run";
+  const char* rewrite = std::getenv("QUILLORA_REWRITE_FIXTURES");
+  const fs::path fixtures = testsupport::SourceDir() / "tests" / "data" / "docx-text";
+  for (const fs::path& package : packages) {
+    const fs::path txt = converted / (package.stem().string() + ".txt");
+    if (!fs::exists(txt)) continue;  // LibreOffice refused it (an encrypted package)
+    std::string seen = testsupport::ReadFileBytes(txt);
+    if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
+    if (rewrite != nullptr && std::string(rewrite) == "1") {
+      testsupport::WriteFileBytes(fixtures / txt.filename(), seen);
+      continue;
+    }
+    docxtest::TDocxRun run(testsupport::ReadFileBytes(package));
+    ASSERT_TRUE(run.Ok) << package;
+    EXPECT_EQ(run.MainPlainText(), rtftest::NormalizeWhiteSpace(seen)) << package.filename();
   }
 }
 

@@ -33,7 +33,7 @@
 #include "document/PictureServices.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 #include "files/rtf/RtfReader.h"
 #include "platform/Region.h"
 #include "platform/ui/QtCanvas.h"

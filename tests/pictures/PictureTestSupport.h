@@ -60,6 +60,25 @@ inline Bytes MakePng(const Bytes& header, const Bytes& rows,
 
 inline std::span<const uint8_t> Span(const Bytes& b) { return {b.data(), b.size()}; }
 
+// Reads a file with a picture class; raises what the reader raises.
+template <typename Image>
+Image LoadPicture(const Bytes& file) {
+  Image image;
+  image.LoadFromStream(Span(file));
+  return image;
+}
+
+// The reason a picture class refuses a file; "accepted" when it reads it.
+template <typename Image>
+std::string RefusalOf(const Bytes& file) {
+  try {
+    LoadPicture<Image>(file);
+  } catch (const EPictureAbort& abort) {
+    return abort.what();
+  }
+  return "accepted";
+}
+
 // A bitmap with pixels from a deterministic generator.
 inline TBitmap RandomBitmap(int32_t width, int32_t height, int32_t bits, uint32_t seed) {
   TBitmap bitmap;

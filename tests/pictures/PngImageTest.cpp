@@ -11,20 +11,8 @@ using namespace picturetests;
 
 namespace {
 
-TPNGImage Load(const Bytes& png) {
-  TPNGImage image;
-  image.LoadFromStream(Span(png));
-  return image;
-}
-
-std::string Refusal(const Bytes& png) {
-  try {
-    Load(png);
-  } catch (const EPictureAbort& abort) {
-    return abort.what();
-  }
-  return "accepted";
-}
+TPNGImage Load(const Bytes& png) { return LoadPicture<TPNGImage>(png); }
+std::string Refusal(const Bytes& png) { return RefusalOf<TPNGImage>(png); }
 
 // The raw bytes of the one IDAT chunk of a PNG this program wrote, inflated.
 Bytes InflatedImageData(const Bytes& png) {
@@ -144,6 +132,8 @@ TEST(PngImage, SplitImageDataAndWrongChecksumsAreAccepted) {
   Chunk(png, "IHDR", Header(3, 2, 8, 0), true);
   Chunk(png, "tEXt", {'a', 0, 'b'});
   Chunk(png, "IDAT", Bytes(data.begin(), data.begin() + 5));
+  // Registered chunks between the two parts make the chunk list grow meanwhile.
+  for (int k = 0; k < 40; ++k) Chunk(png, "tRNS", {1});
   Chunk(png, "IDAT", Bytes(data.begin() + 5, data.end()), true);
   Chunk(png, "IEND", {});
   const TPNGImage image = Load(png);

@@ -9,12 +9,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 
 #include "core/Messages.h"
+#include "core/ui/MessageDlgForm.h"
 
 namespace {
 
@@ -32,11 +36,8 @@ public:
 // What the box showed, read while it was up.
 struct TSeenBox {
   QString Title;
-  QString Text;
-  Qt::TextFormat Format = Qt::AutoText;
   QStringList Buttons;  // left to right
   QString Default;
-  QString Escape;
   QString CheckBox;
   QString LabelShows;  // the text label's own text and format
   Qt::TextFormat LabelFormat = Qt::AutoText;
@@ -55,22 +56,33 @@ protected:
     ResetMessageFacility();
   }
 
-  // Runs action on the message box once it is up, after reading what it shows.
-  void WhenShown(std::function<void(QMessageBox&)> action) {
+  // Runs action on the message dialog once it is up, after reading what it shows.
+  void WhenShown(std::function<void(TMessageDlgForm&)> action) {
+    QTimer::singleShot(0, [this, action] {
+      auto* form = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      Seen = {};
+      Seen.Title = form->windowTitle();
+      QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+      std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+      for (QPushButton* button : buttons) {
+        Seen.Buttons << button->text();
+        if (button->isDefault()) Seen.Default = button->text();
+      }
+      if (form->DontAskCheckBox()) Seen.CheckBox = form->DontAskCheckBox()->text();
+      Seen.LabelShows = form->TextLabel()->text();
+      Seen.LabelFormat = form->TextLabel()->textFormat();
+      action(*form);
+    });
+  }
+
+  // The same for the plain box of the shut-down.
+  void WhenBoxShown(std::function<void(QMessageBox&)> action) {
     QTimer::singleShot(0, [this, action] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       Seen = {};
       Seen.Title = box->windowTitle();
-      Seen.Text = box->text();
-      Seen.Format = box->textFormat();
-      QList<QAbstractButton*> buttons = box->buttons();
-      std::sort(buttons.begin(), buttons.end(),
-                [](QAbstractButton* a, QAbstractButton* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
-      for (QAbstractButton* button : buttons) Seen.Buttons << button->text();
-      if (box->defaultButton()) Seen.Default = box->defaultButton()->text();
-      if (box->escapeButton()) Seen.Escape = box->escapeButton()->text();
-      if (box->checkBox()) Seen.CheckBox = box->checkBox()->text();
       if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         Seen.LabelShows = label->text();
         Seen.LabelFormat = label->textFormat();
@@ -79,8 +91,8 @@ protected:
     });
   }
 
-  static QAbstractButton* Button(QMessageBox& box, const QString& text) {
-    for (QAbstractButton* button : box.buttons())
+  static QPushButton* Button(TMessageDlgForm& form, const QString& text) {
+    for (QPushButton* button : form.findChildren<QPushButton*>())
       if (button->text() == text) return button;
     return nullptr;
   }
@@ -92,42 +104,42 @@ protected:
 
 TEST_F(QtMessagePresenter, QuestionShowsItsButtonsInOrderAndRecordsATickedAnswer) {
   MessageDlgInfo.OptionalMsgIndex = 12;
-  WhenShown([](QMessageBox& box) {
-    box.show();
-    box.checkBox()->setChecked(true);
-    QTest::mouseClick(Button(box, "&No"), Qt::LeftButton);
+  WhenShown([](TMessageDlgForm& form) {
+    form.DontAskCheckBox()->setChecked(true);
+    QTest::mouseClick(Button(form, "&No"), Qt::LeftButton);
   });
   EXPECT_EQ(ShowMessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel), mrNo);
   EXPECT_EQ(Seen.Title, "Confirm");
   EXPECT_EQ(Seen.Buttons, (QStringList{"&Yes", "&No", "Cancel"}));
   EXPECT_EQ(Seen.Default, "&Yes");
-  EXPECT_EQ(Seen.Escape, "Cancel");
   EXPECT_EQ(Seen.CheckBox, "Do not a&sk again");
   EXPECT_EQ(options.Answers[12], 0x81);
+  // The next time the answer is given without a window.
+  EXPECT_EQ(ShowMessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel), mrNo);
 }
 
 TEST_F(QtMessagePresenter, EscapeAnswersWithTheCancelRoleButtonAndStoresNothing) {
   MessageDlgInfo.OptionalMsgIndex = 12;
-  WhenShown([](QMessageBox& box) {
-    box.checkBox()->setChecked(true);
-    QTest::keyClick(&box, Qt::Key_Escape);
+  WhenShown([](TMessageDlgForm& form) {
+    form.DontAskCheckBox()->setChecked(true);
+    QTest::keyClick(&form, Qt::Key_Escape);
   });
   EXPECT_EQ(ShowMessageDlg("Save the changes?", mtConfirmation, mbYesNo), mrNo);
-  EXPECT_EQ(Seen.Escape, "&No");
   EXPECT_EQ(options.Answers.count(12), 0u);
 
   // The close box is no answer: the facility counts it as Cancel, else No, else OK.
-  WhenShown([](QMessageBox& box) { box.close(); });
+  WhenShown([](TMessageDlgForm& form) { form.close(); });
   EXPECT_EQ(ShowMessageDlg("Overwrite?", mtConfirmation, mbYesNoCancel), mrCancel);
-  WhenShown([](QMessageBox& box) { box.close(); });
+  WhenShown([](TMessageDlgForm& form) { form.close(); });
+  EXPECT_EQ(ShowMessageDlg("Overwrite?", mtConfirmation, mbYesNo), mrNo);
+  WhenShown([](TMessageDlgForm& form) { form.close(); });
   EXPECT_EQ(ShowMessageDlg("Done.", mtInformation, mbOK), mrOk);
 }
 
 TEST_F(QtMessagePresenter, TextShowsAsTypedNeverAsMarkup) {
-  WhenShown([](QMessageBox& box) { QTest::mouseClick(Button(box, "OK"), Qt::LeftButton); });
+  WhenShown([](TMessageDlgForm& form) { QTest::mouseClick(Button(form, "OK"), Qt::LeftButton); });
   EXPECT_EQ(ShowErrorMsg("Cannot open <b>a.rtf</b> & \"b&c.rtf\"."), mrOk);
   EXPECT_EQ(Seen.Title, "Error");
-  EXPECT_EQ(Seen.Format, Qt::PlainText);
   EXPECT_EQ(Seen.LabelFormat, Qt::PlainText);
   EXPECT_EQ(Seen.LabelShows, "Cannot open <b>a.rtf</b> & \"b&c.rtf\".");
   EXPECT_EQ(Seen.Buttons, QStringList{"OK"});
@@ -138,7 +150,7 @@ TEST_F(QtMessagePresenter, CustomCaptionAndLastButton) {
   MessageDlgInfo.Caption = "Quillora";
   MessageDlgInfo.LastButton = mbkNo;
   MessageDlgInfo.DefaultButton = mbkNo;
-  WhenShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+  WhenShown([](TMessageDlgForm& form) { QTest::keyClick(&form, Qt::Key_Return); });
   EXPECT_EQ(ShowMessageDlg("Open the linked file?", mtWarning, mbYesNo | mbYesToAll), mrNo);
   EXPECT_EQ(Seen.Title, "Quillora");
   EXPECT_EQ(Seen.Buttons, (QStringList{"&Yes", "Yes to &All", "&No"}));
@@ -146,7 +158,7 @@ TEST_F(QtMessagePresenter, CustomCaptionAndLastButton) {
 }
 
 TEST_F(QtMessagePresenter, PlainMessageWhileShuttingDown) {
-  WhenShown([](QMessageBox& box) { box.accept(); });
+  WhenBoxShown([](QMessageBox& box) { box.accept(); });
   presenter.ShowPlainMessage("Quillora Word Processor", "<i>closing</i>");
   EXPECT_EQ(Seen.Title, "Quillora Word Processor");
   EXPECT_EQ(Seen.LabelShows, "<i>closing</i>");
@@ -155,11 +167,54 @@ TEST_F(QtMessagePresenter, PlainMessageWhileShuttingDown) {
 
 TEST_F(QtMessagePresenter, NothingGoesToTheErrorStream) {
   testing::internal::CaptureStderr();
-  WhenShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  WhenShown([](TMessageDlgForm& form) { QTest::keyClick(&form, Qt::Key_Escape); });
   ShowWarningMsg("The specified number is invalid.");
   // (The offscreen platform may note what it cannot do; the message itself is not there.)
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("number is invalid"), std::string::npos);
   EXPECT_EQ(Seen.LabelShows, "The specified number is invalid.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageDlgForm, TheBoxRevealsTheExplanationAndTheFormGrows) {
+  TMessageRequest request;
+  request.Caption = "Confirm";
+  request.Text = "Do you want to save the changes to \"Report.rtf\"?";
+  request.DlgType = mtConfirmation;
+  request.ButtonKinds = {mbkYes, mbkNo, mbkCancel};
+  request.DefaultKind = mbkYes;
+  request.CancelKind = mbkCancel;
+  request.ShowDontAsk = true;
+  request.DontAskText = "Do not a&sk again";
+  TMessageDlgForm form(request);
+  form.show();
+  ASSERT_NE(form.Explanation(), nullptr);
+  EXPECT_FALSE(form.Explanation()->isVisible());
+  const int before = form.height();
+  form.DontAskCheckBox()->setChecked(true);
+  EXPECT_TRUE(form.Explanation()->isVisible());
+  EXPECT_GT(form.height(), before + 40);
+  const QString explanation = form.Explanation()->toPlainText();
+  EXPECT_TRUE(explanation.contains("(Yes or No)")) << explanation.toStdString();
+  EXPECT_FALSE(explanation.contains("^b"));
+  // The caution is bold and red, built from runs rather than read as markup.
+  QTextCursor cursor = form.Explanation()->document()->find("Caution!");
+  ASSERT_FALSE(cursor.isNull());
+  EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
+  form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/message-dialog.png"));
+  form.DontAskCheckBox()->setChecked(false);
+  EXPECT_EQ(form.height(), before);
+
+  // An OK-only message names its box differently and has no explanation.
+  request.ButtonKinds = {mbkOK};
+  request.DefaultKind = request.CancelKind = mbkOK;
+  request.DontAskText = "Do not &show this message again";
+  TMessageDlgForm okOnly(request);
+  EXPECT_EQ(okOnly.Explanation(), nullptr);
+  EXPECT_GE(okOnly.Layout().CheckBox.Width, 180);
 }
 
 }  // namespace

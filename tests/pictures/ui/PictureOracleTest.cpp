@@ -4,7 +4,6 @@
 // reviewed list of its folder with the rule that makes it differ.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -31,16 +30,8 @@ struct Expectation {
   const char* Rule;
 };
 
-class PictureOracle : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    if (!qGuiApp) new QGuiApplication(argc, argv);
-  }
-};
+// Qt's image readers run under the application object of tests/core/ui/TestApplication.cpp.
+class PictureOracle : public ::testing::Test {};
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
   const std::string text = testsupport::ReadFileBytes(file);
@@ -103,18 +94,80 @@ Rule PngRule(const std::vector<uint8_t>& png) {
   };
 }
 
-// Reads the oracle picture: Qt's reader, or the twin.
+// What the TIFF rules need of the last directory: bits, samples, photometric interpretation.
+struct TiffFacts {
+  uint32_t Bits = 1, Samples = 1, Photometric = 2;
+};
+
+TiffFacts ReadTiffFacts(const std::vector<uint8_t>& f) {
+  TiffFacts facts;
+  if (f.size() < 8) return facts;
+  const bool big = f[0] == 'M';
+  auto u16 = [&](size_t at) { return at + 2 <= f.size() ? (big ? f[at] << 8 | f[at + 1] : f[at] | f[at + 1] << 8) : 0; };
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > f.size()) return 0;
+    return big ? uint32_t(f[at]) << 24 | f[at + 1] << 16 | f[at + 2] << 8 | f[at + 3]
+               : uint32_t(f[at]) | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24;
+  };
+  uint32_t ifd = u32(4);
+  for (int guard = 0; guard < 1000 && ifd && ifd + 2 <= f.size(); ++guard) {
+    const uint32_t count = u16(ifd);
+    for (uint32_t k = 0; k < count; ++k) {
+      const size_t e = ifd + 2 + k * 12;
+      const uint32_t tag = u16(e), type = u16(e + 2), n = u32(e + 4);
+      const uint32_t value = type == 3 ? u16(e + 8) : u32(e + 8);
+      if (tag == 258) facts.Bits = n * 2 <= 4 ? value : u16(u32(e + 8));
+      if (tag == 277) facts.Samples = value;
+      if (tag == 262) facts.Photometric = value;
+    }
+    const uint32_t next = u32(ifd + 2 + count * 12);
+    if (next == ifd) break;
+    ifd = next;
+  }
+  return facts;
+}
+
+// TIFF: 4-bit grey is scaled by 16, not 17.
+Rule TiffRule(const std::vector<uint8_t>& tiff) {
+  const TiffFacts facts = ReadTiffFacts(tiff);
+  const bool grey4 = facts.Bits == 4 && facts.Samples == 1 && facts.Photometric <= 1;
+  return [grey4](const QRgba64& p) {
+    auto c = [&](int v) { return grey4 ? v / 17 * 16 : v; };
+    return uint32_t(c(p.red() >> 8)) << 16 | uint32_t(c(p.green() >> 8)) << 8 | uint32_t(c(p.blue() >> 8));
+  };
+}
+
+// Targa: palettes keep 6 bits of each component; 5-bit components are multiplied by 8.
+Rule TargaRule(const std::vector<uint8_t>& tga) {
+  const int type = tga.size() > 2 ? tga[2] : 0, mapBits = tga.size() > 7 ? tga[7] : 0;
+  const int depth = tga.size() > 16 ? tga[16] : 0;
+  const bool mapped = depth == 8;
+  const bool fiveBits = depth == 16 || (mapped && (mapBits == 15 || mapBits == 16) && type != 3 && type != 11);
+  const bool greyRamp = mapped && (type == 3 || type == 11);
+  return [=](const QRgba64& p) {
+    auto c = [&](int v) {
+      if (fiveBits) return v >> 3 << 3;
+      if (greyRamp) return v * 63 / 255 * 4;
+      if (mapped) return v >> 2 << 2;
+      return v;
+    };
+    return uint32_t(c(p.red() >> 8)) << 16 | uint32_t(c(p.green() >> 8)) << 8 | uint32_t(c(p.blue() >> 8));
+  };
+}
+
+// Reads the oracle picture: the twin when there is one (made where Qt's reader cannot be
+// trusted), else Qt's reader.
 std::optional<QImage> ReadOracle(const fs::path& file, const std::string& folder, bool lastPage) {
-  QImageReader reader(QString::fromStdString(file.string()));
-  reader.setAutoTransform(false);
-  if (lastPage && reader.imageCount() > 1) reader.jumpToImage(reader.imageCount() - 1);
-  QImage image = reader.read();
-  if (!image.isNull()) return image;
   const fs::path twin = testsupport::SourceDir() / "tests/data/pictures" / folder / (file.filename().string() + ".png");
   if (fs::exists(twin)) {
     QImage made(QString::fromStdString(twin.string()));
     if (!made.isNull()) return made;
   }
+  QImageReader reader(QString::fromStdString(file.string()));
+  reader.setAutoTransform(false);
+  if (lastPage && reader.imageCount() > 1) reader.jumpToImage(reader.imageCount() - 1);
+  QImage image = reader.read();
+  if (!image.isNull()) return image;
   return std::nullopt;
 }
 
@@ -230,4 +283,126 @@ TEST_F(PictureOracle, GifFirstFramesMatchQtOnWhite) {
       {"no_palette.gif", {Expectation::Refused, "no colour map"}},
   };
   ExpectReviewed(CompareFolder("gif", 0, false, [](const std::vector<uint8_t>&) { return OverWhiteColour(); }), reviewed);
+}
+
+TEST_F(PictureOracle, TiffLastPagesMatchQt) {
+  // Each with the rule of the TIFF reader that refuses it or makes it differ.
+  const std::map<std::string, Expectation> reviewed = {
+      {"10ct_32bit_128.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"12bit.cropped.rgb.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"12bit.cropped.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"16bit.r.tif", {Expectation::Differs, "FillOrder applies to the CCITT decoders only"}},
+      {"BigTIFF.tif", {Expectation::Refused, "BigTIFF is refused"}},
+      {"BigTIFFMotorola.tif", {Expectation::Refused, "BigTIFF is refused"}},
+      {"cmyk-3c-16b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"cmyk-3c-32b-float.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"cmyk-4c-8b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"cramps-tile.tif", {Expectation::Refused, "a tiled image without TileOffsets fails"}},
+      {"extra_bits_gray_8b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-minisblack-02.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-minisblack-10.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-minisblack-12.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-minisblack-24.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-minisblack-32.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-palette-16.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-02.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-04.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-10.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-12.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-14.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-contig-24.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-planar-02.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-planar-04.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-planar-14.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-rgb-planar-16.tif", {Expectation::Refused, "separate planes only for 8-bit RGB"}},
+      {"flower-rgb-planar-32.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"flower-separated-planar-08.tif", {Expectation::Refused, "separate planes only for 8-bit RGB"}},
+      {"flower-separated-planar-16.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"gradient-1c-32b-float.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"gradient-1c-32b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"gradient-1c-64b-float.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"gradient-1c-64b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"gradient-3c-32b-float.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"gradient-3c-32b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"gradient-3c-64b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"hopper2I.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"hopper_bigtiff.tif", {Expectation::Refused, "BigTIFF is refused"}},
+      {"hopper_lzma.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"hpredict-1c-12b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"hpredict.tiff", {Expectation::Differs, "a fourth RGB sample is skipped (associated alpha not undone)"}},
+      {"hpredict_packbits.tiff", {Expectation::Differs, "a fourth RGB sample is skipped (associated alpha not undone)"}},
+      {"image-tiff-fax4.tiff", {Expectation::Differs, "CCITT rows are white-is-one whatever the photometric interpretation"}},
+      {"int16_zstd.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"issue_69_packbits.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"lab-green.tif", {Expectation::Differs, "CIELab converted without white-point scaling"}},
+      {"lab.tif", {Expectation::Differs, "CIELab converted without white-point scaling"}},
+      {"ladoga.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"minisblack-1c-3b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"minisblack-1c-5b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"minisblack-1c-7b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"miniswhite-1c-12b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"off_luv24.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"off_luv32.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"old-style-jpeg-compression.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"pil168.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"quad-jpeg.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"quad-lzw-compat.tiff", {Expectation::Refused, "only most-significant-bit-first LZW is decoded"}},
+      {"quad-tile.jpg.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"random-fp16-pred2.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"random-fp16-pred3.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"rdf.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"rgb32f_color.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"separate_planar_extra_samples.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"seq-1c-12b-47c39b31.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"seq-1c-12b-miniswhite-47c39b31.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"seq-1c-16b-deflate-68f373a0.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"seq-1c-64f-afa8560e.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"seq-1c-8b-deflate-20f3db0c.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"seq-3c-10b-planar-c82e8ab6.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"seq-3c-14b-planar-4dde706b.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"seq-3c-16b-bigtiff-1b40ca6e.tiff", {Expectation::Refused, "BigTIFF is refused"}},
+      {"seq-3c-64f-9fff098a.tiff", {Expectation::Refused, "floating-point samples are refused"}},
+      {"seq-3c-i8-d7550ce4.tiff", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"seq-4c-8b-rgba-unassoc-50969cda.tiff", {Expectation::Differs, "a fourth RGB sample is skipped; Qt keeps no colour under alpha 0"}},
+      {"single-black-fp16.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"subsubifds.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"testTIFF_multipage.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"tiff_16bit_RGB.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"tiff_adobe_deflate.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"tiff_strip_cmyk_jpeg.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"tiff_strip_planar_16bit_RGB.tiff", {Expectation::Refused, "separate planes only for 8-bit RGB"}},
+      {"tiff_tiled_planar_16bit_RGBa.tiff", {Expectation::Refused, "tiles with separate planes are refused"}},
+      {"tiled-jpeg-rgb-u8.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"tiled-jpeg-ycbcr.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"white-fp16-pred3.tiff", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+      {"ycbcr-cat.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"ycbcr_lzw_bt709.tif", {Expectation::Refused, "a sample layout outside the conversion table is refused"}},
+      {"zackthecat.tif", {Expectation::Refused, "compressions other than none, CCITT, LZW and PackBits are refused"}},
+  };
+  ExpectReviewed(CompareFolder("tiff", 0, true, TiffRule), reviewed);
+}
+
+TEST_F(PictureOracle, TargaFilesMatchTheirTwins) {
+  const std::map<std::string, Expectation> reviewed = {
+      // Depth 16 is read as 5-5-5 colour: grey with alpha comes out as colours.
+      {"200x32_la_bl_raw.tga", {Expectation::Differs, "16-bit pixels are 5-5-5 colour"}},
+      {"200x32_la_bl_rle.tga", {Expectation::Differs, "16-bit pixels are 5-5-5 colour"}},
+      {"200x32_la_tl_rle.tga", {Expectation::Differs, "16-bit pixels are 5-5-5 colour"}},
+      {"la.tga", {Expectation::Differs, "16-bit pixels are 5-5-5 colour"}},
+      // Every row starts with a new packet: runs written across rows lose their pixels, and the
+      // data then ends before the last row.
+      {"cross_scan_line.tga", {Expectation::Differs, "every row starts with a new packet"}},
+      {"bottom_left.tga", {Expectation::Refused, "every row starts with a new packet"}},
+      {"top_left.tga", {Expectation::Refused, "every row starts with a new packet"}},
+      {"top_right.tga", {Expectation::Refused, "every row starts with a new packet"}},
+  };
+  ExpectReviewed(CompareFolder("tga", 0, false, TargaRule), reviewed);
+}
+
+TEST_F(PictureOracle, PcxFilesMatchTheirTwins) {
+  const std::map<std::string, Expectation> reviewed = {
+      // A monochrome file shows the first two colours of its header palette (here white, black).
+      {"pil184.pcx", {Expectation::Differs, "monochrome through the header palette"}},
+  };
+  ExpectReviewed(CompareFolder("pcx", 0, false, [](const std::vector<uint8_t>&) { return PlainColour(); }), reviewed);
 }

@@ -1,4 +1,4 @@
-#include "files/DocumentServices.h"
+#include "services/DocumentServices.h"
 
 #include "core/CharClasses.h"
 #include "core/GlobalObjects.h"
@@ -10,6 +10,7 @@
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
+#include "formats/docx/DocxReader.h"
 #include "pictures/PictureFormatServices.h"
 
 TDocumentServices::TDocumentServices() {
@@ -20,9 +21,11 @@ TDocumentServices::TDocumentServices() {
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  RegisterDocReader(kFormatDocx, ReadDocxDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);

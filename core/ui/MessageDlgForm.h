@@ -1,0 +1,50 @@
+#pragma once
+// The one window that shows every message of the message facility: icon, text, a row of answer
+// buttons and, for optional messages, a "Do not ask again" box that reveals an explanation of what
+// ticking it means. Texts are plain text: they hold file names and document text.
+#include <QPointer>
+
+#include <map>
+
+#include "core/MessageDlgLayout.h"
+#include "core/MessageServices.h"
+#include "core/Messages.h"
+#include "core/ui/Forms.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+class TMessageDlgForm : public TFormEx {
+  Q_OBJECT
+public:
+  explicit TMessageDlgForm(const TMessageRequest& request, QWidget* parent = nullptr);
+
+  // How the dialog was answered; valid after it closed.
+  const TMessageAnswer& Answer() const { return FAnswer; }
+
+  const TMessageDlgLayout& Layout() const { return FLayout; }
+  QCheckBox* DontAskCheckBox() const { return FDontAsk; }
+  QTextEdit* Explanation() const { return FExplanation; }
+  QPushButton* ButtonOfKind(uint8_t kind) const;
+  QLabel* TextLabel() const { return FText; }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void ToggleExplanation(bool shown);
+  void RecordAnswer(uint8_t kind, bool byEscape);
+
+  TMessageAnswer FAnswer;
+  TMessageDlgLayout FLayout;
+  uint8_t FCancelKind = kNoIndex;
+  int32_t FHeightWithoutExplanation = 0;
+  QLabel* FText = nullptr;
+  QCheckBox* FDontAsk = nullptr;
+  QTextEdit* FExplanation = nullptr;
+  QFrame* FExplanationFrame = nullptr;
+  std::map<uint8_t, QPushButton*> FButtons;
+};

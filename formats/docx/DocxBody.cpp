@@ -1,0 +1,426 @@
+// The DOCX reader's walk over a story: paragraphs with their formats and ends, runs with their
+// character formats, text and special characters, symbols, complex and simple fields,
+// hyperlinks, page-number fields and bookmarks.
+#include <algorithm>
+
+#include "core/BuiltinNames.h"
+#include "core/CharClasses.h"
+#include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "core/NumberWords.h"
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "files/LoadState.h"
+#include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxXml.h"
+
+using namespace docx;
+
+namespace {
+
+bool IsSet(int32_t value) { return value != kUndefined; }
+
+// On/off slots of the character format.
+bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
+
+bool IsFieldLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || c >= 'a'; }
+
+// Sets SpecialCharsApart while text is converted.
+class TSpecialCharsApart {
+public:
+  TSpecialCharsApart() : FSaved(SpecialCharsApart) { SpecialCharsApart = true; }
+  ~TSpecialCharsApart() { SpecialCharsApart = FSaved; }
+  TSpecialCharsApart(const TSpecialCharsApart&) = delete;
+  TSpecialCharsApart& operator=(const TSpecialCharsApart&) = delete;
+
+private:
+  bool FSaved;
+};
+
+}  // namespace
+
+// ---- helpers
+
+bool TDocxReader::MainPartCurrent() const { return CurrentPart == MainPart; }
+
+void TDocxReader::AppendSpecial(uint8_t kind) { B.Par().AppendRecord(rcSpecialChar, kind); }
+
+// ---- the walk
+
+void TDocxReader::ReadChildren(const TXML& element, TDocxStoryState& story) {
+  for (const auto& child : element.Children()) ReadBodyElement(*child, story);
+}
+
+void TDocxReader::ReadBodyElement(const TXML& element, TDocxStoryState& story) {
+  switch (DocxElementIndex(element.Name)) {
+    case deP: ReadParagraph(element, story); return;
+    case deR: ReadRun(element, story); return;
+    case deT: ReadText(element.Text, story); return;
+    case deFldSimple: ReadSimpleField(element, story); return;
+    case deHyperlink: ReadHyperlink(element, story); return;
+    case deBookmarkStart: ReadBookmarkStart(element); return;
+    case deBookmarkEnd: ReadBookmarkEnd(element); return;
+    case deSectPr:
+      // Only the body's own last section properties; those of paragraphs are read at their end.
+      if (MainPartCurrent() && !InStory && !InParagraph && story.TableDepth == 0) ReadSectionProps(element);
+      return;
+    case deTbl: ReadTable(element, story); return;
+    case deTr: ReadRow(element, story); return;
+    case deTc: ReadCell(element, story); return;
+    // Pictures are read as children of runs; property elements hold no content.
+    case deDrawing: case dePict: case deObject: case dePPr: case deRPr: case deTrPr: return;
+    default: break;
+  }
+  if (element.Name == "mc:AlternateContent") {
+    // One of the alternatives only: the fallback, which every reader understands.
+    ReadChildren(element.FindChild("mc:Fallback"), story);
+    return;
+  }
+  ReadChildren(element, story);
+}
+
+void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
+  if (InParagraph) return;
+  InParagraph = true;
+  const TXML& pPr = element.FindChild("w:pPr");
+  TParFormat& format = B.Par().Format;
+  ClearParaFormat(format);
+  ReadParaProps(format, pPr, true);
+
+  const TStyleList& styles = D.Styles();
+  const int32_t styleIndex = styles.IsValidIndex(format[psStyle]) ? format[psStyle] : 0;
+  const TStyle* style = styles.At(styleIndex);
+  if (style != nullptr) {
+    MergeParaFormat(format, style->ResolvedParFormat);
+    if (const TListLevel* level = ListLevelOf(style->ParFormat)) MergeParaFormat(format, level->ParFormat);
+  }
+  const AnsiString savedCnf = CnfStyle;
+  if (story.TableDepth == 1) {
+    MergeCnfStyle(pPr);
+    const std::vector<const TXML*> conditional = ConditionalFormats();
+    for (auto it = conditional.rbegin(); it != conditional.rend(); ++it) {
+      TParFormat extra;
+      ClearParaFormat(extra);
+      ReadParaProps(extra, (*it)->FindChild("w:pPr"), true);
+      MergeParaFormat(format, extra);
+    }
+  }
+  MergeParaFormat(format, S.DefaultPar);
+  DropClearedTabs(format);
+  format[psStyle] = styleIndex;
+  if (!IsSet(format[psList])) format[psList] = 0;
+  if (!IsSet(format[psListLevel])) format[psListLevel] = 0;
+  if (!IsSet(format[psInTable])) format[psInTable] = 0;
+
+  story.ParagraphBaseFormat = style != nullptr ? style->ResolvedCharFormat : S.DefaultChar;
+  FillUndefinedCharSlots(story.ParagraphBaseFormat, S.DefaultChar);
+  story.EmittedFormat = DefaultCharAttrs;
+  story.RunFormat = story.ParagraphBaseFormat;
+  EmitRunAttrs(story);
+
+  ReadChildren(element, story);
+
+  ClearCharFormat(story.RunFormat);
+  if (story.TableDepth == 1) ApplyConditionalRunProps(story.RunFormat, story);
+  ReadRunProps(story.RunFormat, pPr.FindChild("w:rPr"));
+  EmitRunAttrs(story);
+
+  const TXML& sectPr = pPr.FindChild("w:sectPr");
+  if (!sectPr.IsNull() && MainPartCurrent() && !InStory && !S.Options.SecondaryStory && story.TableDepth == 0 &&
+      D.SectionCount() > 0) {
+    ReadSectionProps(sectPr);
+    B.Par().AppendRecord(rcSectionBreak, static_cast<int32_t>(D.SectionAt(D.SectionCount() - 1)->Handle));
+    D.AddSection();
+  } else {
+    AppendSpecial(ccParMark);
+  }
+  B.StartParagraph(S.DefaultPar, false);
+  CnfStyle = savedCnf;
+  InParagraph = false;
+}
+
+void TDocxReader::ApplyConditionalRunProps(TCharFormat& format, const TDocxStoryState& story) {
+  if (story.TableDepth != 1) return;
+  const std::vector<const TXML*> conditional = ConditionalFormats();
+  for (auto it = conditional.rbegin(); it != conditional.rend(); ++it) ReadRunProps(format, (*it)->FindChild("w:rPr"));
+}
+
+// ---- runs
+
+void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
+  TCharFormat& run = story.RunFormat;
+  const int32_t charStyle = run[csCharStyle];
+  const TDocxSideStyle* style =
+      charStyle >= 0 && charStyle < static_cast<int32_t>(CharStyles.size()) ? &CharStyles[static_cast<size_t>(charStyle)] : nullptr;
+  const bool hyperlinkInToc = style != nullptr && style->Name == "Hyperlink" && InsideTocField();
+  for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
+    if (!IsSet(run[slot]) && slot != csCharStyle && style != nullptr && IsSet(style->Char[slot]) &&
+        !(hyperlinkInToc && (slot == csUnderline || slot == csColor))) {
+      run[slot] = IsToggleSlot(slot) ? (style->Char[slot] != 0 ? 1 : 0) : style->Char[slot];
+    }
+    if (!IsSet(run[slot])) run[slot] = story.ParagraphBaseFormat[slot];
+    // The character style is the reader's own list, not the document's: it is applied above
+    // as direct formatting and never stored.
+    if (slot == csCharStyle || !IsSet(run[slot]) || run[slot] == story.EmittedFormat[slot]) continue;
+    B.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
+    story.EmittedFormat[slot] = run[slot];
+  }
+}
+
+void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
+  story.RunFormat = story.ParagraphBaseFormat;
+  ApplyConditionalRunProps(story.RunFormat, story);
+  EmitRunAttrs(story);
+  for (const auto& child : element.Children()) {
+    const TXML& item = *child;
+    switch (DocxElementIndex(item.Name)) {
+      case deRPr:
+        ClearCharFormat(story.RunFormat);
+        ApplyConditionalRunProps(story.RunFormat, story);
+        ReadRunProps(story.RunFormat, item);
+        EmitRunAttrs(story);
+        break;
+      case deT: ReadText(item.Text, story); break;
+      case deTab: case dePtab: AppendSpecial(ccTab); break;
+      case deBr: {
+        const int value = DocxValueIndex(WAttr(item, "type"));
+        uint8_t kind = value == dvColumn ? ccColumnBreak : value == dvPage ? ccPageBreak : ccLineBreak;
+        if (!MainPartCurrent() || InStory || S.Options.SecondaryStory || story.TableDepth > 0) kind = ccLineBreak;
+        AppendSpecial(kind);
+        break;
+      }
+      case deNoBreakHyphen: AppendSpecial(ccNonBreakingHyphen); break;
+      case deSoftHyphen: AppendSpecial(ccOptionalHyphen); break;
+      case deFootnoteRef: case deEndnoteRef: AppendSpecial(ccNoteRef); break;
+      case deFootnoteReference: ReadNoteReference(item, 1); break;
+      case deEndnoteReference: ReadNoteReference(item, 2); break;
+      case deSym: ReadSymbol(item, story); break;
+      case deFldChar: ReadFieldChar(item, story); break;
+      case deInstrText:
+        if (story.IgnoredFieldDepth == 0 && InInstruction(story)) FieldInstr[story.FieldDepth - 1] += AnsiText(item.Text);
+        break;
+      case dePgNum: {
+        TField* field = B.OpenField(rtField);
+        field->Kind = fkPage;
+        field->Text = "PAGE";
+        B.AppendText("1");
+        B.CloseField(*field, false);
+        break;
+      }
+      case deDrawing: ReadDrawing(item); break;
+      case dePict: case deObject:
+        if (TDocPicture* picture = ReadVmlPicture(item)) AppendPicture(*picture);
+        break;
+      default: {
+        if (item.Name == "mc:AlternateContent") {
+          const TXML& content = item.FindChild("mc:Fallback").FindChild("w:pict").FindChild("v:shape")
+                                    .FindChild("v:textbox").FindChild("w:txbxContent");
+          if (!content.IsNull()) {
+            ReadTextBox(content, story);
+            break;
+          }
+        }
+        ReadBodyElement(item, story);
+        break;
+      }
+    }
+  }
+}
+
+void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
+  if (text.empty()) return;
+  std::string bytes(text.size(), '\0');
+  std::vector<int> runEnds;
+  std::vector<int> codePages;
+  {
+    TSpecialCharsApart apart;
+    WideToAnsiRuns(text.data(), bytes.data(), static_cast<int>(text.size()), runEnds, codePages);
+  }
+  const int32_t font = story.RunFormat[csFont];
+  int start = 0;
+  for (size_t run = 0; run < runEnds.size(); ++run) {
+    const int end = std::clamp(runEnds[run], start, static_cast<int>(text.size()));
+    if (codePages[run] == kUndefined) {
+      for (int i = start; i < end; ++i) {
+        const uint8_t kind = CharToSpecialCode(text[static_cast<size_t>(i)]);
+        if (kind == 255) B.Par().AppendRecord(rcWideChar, text[static_cast<size_t>(i)]);
+        else if (IsSpecialCharKind(kind)) AppendSpecial(kind);
+      }
+    } else {
+      if (IsSet(font)) {
+        story.RunFormat[csFont] = FontVariantOf(font, CodePageToCharset(codePages[run]));
+        EmitRunAttrs(story);
+      }
+      // Control characters are no text: a tab is a tab character, the others are dropped.
+      int from = start;
+      for (int i = start; i <= end; ++i) {
+        if (i < end && static_cast<uint8_t>(bytes[static_cast<size_t>(i)]) >= 32) continue;
+        if (i > from) B.Par().AppendText(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(i - from)));
+        if (i < end && text[static_cast<size_t>(i)] == u'\t') AppendSpecial(ccTab);
+        from = i + 1;
+      }
+    }
+    start = end;
+  }
+  story.RunFormat[csFont] = font;
+  EndPendingMark();
+}
+
+int32_t TDocxReader::FontVariantOf(int32_t font, int32_t charset) const {
+  int32_t variant = -1;
+  if (FontManager != nullptr) {
+    if (font >= 0 && font < FontManager->FontCount())
+      variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  } else if (S.Services.FontCharsetVariant != nullptr) {
+    variant = S.Services.FontCharsetVariant(font, charset);
+  }
+  return variant < 0 ? font : variant;
+}
+
+void TDocxReader::EndPendingMark() {
+  if (PendingMarkField == nullptr) return;
+  B.CloseField(*PendingMarkField, false);
+  PendingMarkField = nullptr;
+}
+
+void TDocxReader::ReadSymbol(const TXML& element, TDocxStoryState& story) {
+  const AnsiString font = WAttr(element, "font");
+  if (!font.empty() && FontManager != nullptr) B.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
+  const int32_t code = HexToInt(WAttr(element, "char"));
+  if (code != kUndefined) B.Par().AppendRecord(rcWideChar, code & 0xFFFF);
+  if (!font.empty() && FontManager != nullptr && IsSet(story.EmittedFormat[csFont]))
+    B.Par().AppendRecord(csFont, story.EmittedFormat[csFont]);
+  EndPendingMark();
+}
+
+// ---- fields
+
+bool TDocxReader::InsideTocField() const {
+  return std::any_of(ComplexFields.begin(), ComplexFields.end(),
+                     [](const TField* field) { return field != nullptr && field->Kind == fkToc; });
+}
+
+bool TDocxReader::InInstruction(const TDocxStoryState& story) const {
+  for (int32_t depth = 1; depth <= story.FieldDepth; ++depth)
+    if (InInstr[depth]) return true;
+  return false;
+}
+
+TField* TDocxReader::CreateField(const AnsiString& instruction, int kind) {
+  AnsiString text;
+  for (const char c : instruction)
+    if (static_cast<uint8_t>(c) >= 32) text.push_back(c);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == AnsiString::npos) return nullptr;
+  text.erase(0, first);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (kind == 255) {
+    kind = FieldKindFromName(std::string_view(text).substr(0, text.find(' ')));
+    if (kind < 0) return nullptr;
+  }
+  if (kind < 0 || kind >= static_cast<int>(FieldKindNames.size())) return nullptr;
+  // The keyword in its canonical spelling.
+  const std::string_view name = FieldKindNames[static_cast<size_t>(kind)];
+  if (name != "?") {
+    size_t letters = 0;
+    while (letters < text.size() && IsFieldLetter(static_cast<uint8_t>(text[letters]))) ++letters;
+    text.replace(0, letters, name);
+  }
+  TField* field = B.OpenField(rtField);
+  field->Kind = static_cast<uint8_t>(kind);
+  field->Text = text;
+  return field;
+}
+
+void TDocxReader::EndField(TField& field, bool parStartCounts) {
+  const int32_t start = FindObjectRecord(B.Par(), rcRangeStart, field.Handle);
+  if (start >= 0 && B.Par().CharIndexAtOffset(start) == B.Par().CharCount()) B.AppendText(" ");
+  B.CloseField(field, parStartCounts);
+}
+
+void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
+  const int type = DocxValueIndex(WAttr(element, "fldCharType"));
+  if (type == dvBegin) {
+    // Fields nested deeper than the instruction slots are read as their result text.
+    if (story.FieldDepth >= kDocxMaxFieldDepth) {
+      ++story.IgnoredFieldDepth;
+      return;
+    }
+    ComplexFields.push_back(nullptr);
+    FieldInstr[story.FieldDepth].clear();
+    ++story.FieldDepth;
+    InInstr[story.FieldDepth] = true;
+  } else if (type == dvSeparate) {
+    if (story.IgnoredFieldDepth > 0 || story.FieldDepth == 0) return;
+    InInstr[story.FieldDepth] = false;
+    if (!InInstruction(story) && !ComplexFields.empty() && ComplexFields.back() == nullptr)
+      ComplexFields.back() = CreateField(FieldInstr[story.FieldDepth - 1], 255);
+  } else if (type == dvEnd) {
+    if (story.IgnoredFieldDepth > 0) {
+      --story.IgnoredFieldDepth;
+      return;
+    }
+    if (story.FieldDepth == 0) return;
+    InInstr[story.FieldDepth] = false;
+    TField* field = ComplexFields.empty() ? nullptr : ComplexFields.back();
+    if (!ComplexFields.empty()) ComplexFields.pop_back();
+    if (field != nullptr && !InInstruction(story)) EndField(*field, false);
+    --story.FieldDepth;
+  }
+}
+
+void TDocxReader::ReadSimpleField(const TXML& element, TDocxStoryState& story) {
+  TField* field = CreateField(AnsiAttr(element, "w:instr"), 255);
+  ReadChildren(element, story);
+  if (field != nullptr) EndField(*field, false);
+}
+
+void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
+  std::string target;
+  bool external = false;
+  WideString id;
+  element.GetAttr("r:id", id);
+  if (!RelationshipTarget(id, target, external)) target.clear();
+  AnsiString ansiTarget;
+  {
+    WideString wide;
+    Utf8ToWide(target, wide);
+    ansiTarget = AnsiText(wide);
+  }
+  TField* field = B.OpenField(rtField);
+  field->Kind = fkHyperlink;
+  field->Text = BuildHyperlinkInstruction(ansiTarget, WAttr(element, "anchor"), WAttr(element, "tooltip"));
+  ReadChildren(element, story);
+  EndField(*field, false);
+}
+
+// ---- bookmarks
+
+void TDocxReader::ReadBookmarkStart(const TXML& element) {
+  if (InStory) return;
+  const AnsiString name = WAttr(element, "name");
+  if (name.empty() || D.FindBookmark(name) != nullptr) return;
+  for (const auto& open : OpenBookmarks)
+    if (open.first->Text == name) return;
+  TField* bookmark = B.OpenField(rtBookmark);
+  bookmark->Text = name;
+  OpenBookmarks.emplace_back(bookmark, WInt(element, "id", 0));
+}
+
+void TDocxReader::ReadBookmarkEnd(const TXML& element) {
+  if (InStory || !HasWAttr(element, "id")) return;
+  const int32_t id = WInt(element, "id", 0);
+  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) {
+    if (it->second != id) continue;
+    TField* bookmark = it->first;
+    OpenBookmarks.erase(std::next(it).base());
+    B.CloseField(*bookmark, true);
+    return;
+  }
+}

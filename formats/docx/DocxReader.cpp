@@ -1,0 +1,230 @@
+// The DOCX reader's entry: part access, the order of work, the settings, theme and properties
+// parts, and the walk over a story's elements.
+#include "formats/docx/DocxReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/DateTime.h"
+#include "core/Messages.h"
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "document/StyleManager.h"
+#include "document/FormatDefaults.h"
+#include "files/LoadMessages.h"
+#include "files/LoadState.h"
+#include "formats/zip/UnpackedZip.h"
+#include "formats/docx/DocxPartNames.h"
+#include "formats/docx/DocxXml.h"
+
+using namespace docx;
+
+bool ReadDocxDocument(TLoadState& state) {
+  const auto fail = [&state] {
+    ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
+    return false;
+  };
+  if (!state.Package) return fail();
+  try {
+    TUnpackedZip package(*state.Package);
+    TDocxReader reader(state, state.Doc.Document(), package);
+    if (!reader.Read()) return fail();
+    return true;
+  } catch (const ELoadCancelled&) {
+    throw;
+  } catch (const std::exception&) {
+    return fail();
+  }
+}
+
+TDocxReader::TDocxReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
+    : S(state), D(doc), B(doc, DefaultCharAttrs), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
+      ContentTypes(&XmlNull()), MainPart(&XmlNull()), FootnotesPart(&XmlNull()), EndnotesPart(&XmlNull()),
+      StylesRoot(&XmlNull()) {}
+
+TDocxReader::~TDocxReader() = default;
+
+// ---- parts
+
+const TXML& TDocxReader::LoadPart(const std::string& entry) {
+  // A part that many sections name (a header) is parsed once.
+  const auto loaded = LoadedParts.find(entry);
+  if (loaded != LoadedParts.end()) return *loaded->second;
+  const TXML& root = ParsePart(entry);
+  LoadedParts[entry] = &root;
+  return root;
+}
+
+const TXML& TDocxReader::ParsePart(const std::string& entry) {
+  const TXML& root = Package.LoadXmlPart(*Xml, entry);
+  if (root.IsNull()) return root;
+  Relationships[&root] = &Package.LoadXmlPart(*Xml, DocxRelationshipsEntry(entry));
+  return root;
+}
+
+const TXML& TDocxReader::OpenPartByType(std::string_view prefix, std::string_view suffix) {
+  const std::string type = std::string(prefix.empty() ? kDocxTypePrefix : prefix) + std::string(suffix);
+  WideString wideType;
+  Utf8ToWide(type, wideType);
+  const TXML& override = ContentTypes->FindChildByAttr("Override", "ContentType", wideType);
+  std::string entry;
+  if (override.IsNull() || !DocxResolvePartName(Utf8Attr(override, "PartName"), entry)) return XmlNull();
+  return LoadPart(entry);
+}
+
+bool TDocxReader::RelationshipTarget(const WideString& id, std::string& target, bool& external) const {
+  if (id.empty()) return false;
+  const TXML& relationship = RelationshipsOf(*CurrentPart).FindChildByAttr("Relationship", "Id", id);
+  if (relationship.IsNull() || !relationship.HasAttr("Target")) return false;
+  target = Utf8Attr(relationship, "Target");
+  external = Utf8Attr(relationship, "TargetMode") == "External";
+  return true;
+}
+
+const TXML& TDocxReader::RelationshipsOf(const TXML& part) const {
+  const auto it = Relationships.find(&part);
+  return it != Relationships.end() ? *it->second : XmlNull();
+}
+
+const TXML& TDocxReader::OpenRelatedPart(const WideString& id) {
+  std::string target;
+  bool external = false;
+  std::string entry;
+  if (!RelationshipTarget(id, target, external) || external ||
+      !DocxResolveTarget(CurrentPart->FileName, target, entry))
+    return XmlNull();
+  return LoadPart(entry);
+}
+
+// ---- the order of work
+
+bool TDocxReader::Read() {
+  ContentTypes = &LoadPart("[Content_Types].xml");
+  if (ContentTypes->Count() == 0) return false;
+  MainPart = &OpenPartByType({}, docx_type::DocumentMain);
+  if (MainPart->IsNull()) MainPart = &OpenPartByType({}, docx_type::TemplateMain);
+  if (MainPart->IsNull()) MainPart = &LoadPart("word/document.xml");
+  if (MainPart->Count() == 0) return false;
+  FootnotesPart = &OpenPartByType({}, docx_type::Footnotes);
+  EndnotesPart = &OpenPartByType({}, docx_type::Endnotes);
+
+  ReadSettings();
+  ReadDocProperties();
+  ReadNumbering();
+  ReadStyles();
+
+  CurrentPart = MainPart;
+  B.Par().Format = S.DefaultPar;
+  ReadStory(MainPart->FindChild("w:body"), S.ProgressShown);
+
+  for (int32_t i = 0; i < D.Styles().Count(); ++i) DropClearedTabs(D.Styles()[i]->ParFormat);
+
+  // Whatever is still open ends where the text ends.
+  EndPendingMark();
+  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) B.CloseField(*it->first, true);
+  OpenBookmarks.clear();
+  B.EndOpenFields();
+  if (!B.Finish()) return false;
+  return true;
+}
+
+// ---- settings and theme
+
+void TDocxReader::ReadSettings() {
+  TSection* first = D.SectionAt(0);
+  if (first != nullptr) {
+    FootnoteOptions = first->Footnotes;
+    EndnoteOptions = first->Endnotes;
+  }
+  const TXML& settings = OpenPartByType({}, docx_type::Settings);
+  for (const auto& child : settings.Children()) {
+    const TXML& element = *child;
+    switch (DocxElementIndex(element.Name)) {
+      case deAutoHyphenation: D.AutoHyphenation = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
+      case deDefaultTabStop: D.DefaultTabWidth = std::clamp(DocxToInt(Val(element), 720), 15, 31680); break;
+      case deDoNotHyphenateCaps: D.HyphenateCaps = static_cast<uint8_t>(ReadOnOff(element) == 0); break;
+      case deEndnotePr: ReadNoteProps(EndnoteOptions, element); break;
+      case deFootnotePr: ReadNoteProps(FootnoteOptions, element); break;
+      case deEvenAndOddHeaders:
+        if (first != nullptr) first->Page.DiffOddEven = static_cast<uint8_t>(ReadOnOff(element) != 0);
+        break;
+      case deHyphenationZone: D.HyphenationZone = DocxToInt(Val(element), 360); break;
+      case deMirrorMargins:
+        if (first != nullptr) first->Page.MirrorMargins = static_cast<uint8_t>(ReadOnOff(element) != 0);
+        break;
+      case deZoom: {
+        switch (DocxValueIndex(Val(element))) {
+          case dvBestFit: D.ZoomMode = zmPageWidth; break;
+          case dvTextFit: D.ZoomMode = zmTextWidth; break;
+          case dvFullPage: D.ZoomMode = zmWholePage; break;
+          default: D.ZoomMode = zmFixed; break;
+        }
+        if (HasWAttr(element, "percent")) D.ZoomPercent = WInt(element, "percent", 100);
+        break;
+      }
+      default: break;
+    }
+  }
+  const TXML& theme = OpenPartByType({}, docx_type::Theme);
+  const TXML& fonts = theme.FindChild("a:themeElements").FindChild("a:fontScheme");
+  MinorFont = AnsiAttr(fonts.FindChild("a:minorFont").FindChild("a:latin"), "typeface");
+  MajorFont = AnsiAttr(fonts.FindChild("a:majorFont").FindChild("a:latin"), "typeface");
+}
+
+// ---- properties
+
+void TDocxReader::ReadDocProperties() {
+  const TXML& core = OpenPartByType(kDocxPackageTypePrefix, docx_type::CoreProperties);
+  TDocProperties& properties = D.Properties;
+  for (const auto& child : core.Children()) {
+    const TXML& element = *child;
+    const std::string_view name = element.Name;
+    const AnsiString text = AnsiText(element.Text);
+    if (name == "dc:title") properties.Title = text;
+    else if (name == "dc:subject") properties.Subject = text;
+    else if (name == "dc:creator") properties.Author = text;
+    else if (name == "cp:lastModifiedBy") properties.LastSavedBy = text;
+    else if (name == "cp:keywords") properties.Keywords = text;
+    else if (name == "dc:description") properties.Comments = text;
+    else if (name == "dcterms:created" || name == "dcterms:modified" || name == "cp:lastPrinted") {
+      TDateTime value = 0;
+      if (!Iso8601ToDateTime(text, value)) continue;
+      if (name == "dcterms:created") properties.Created = value;
+      else if (name == "dcterms:modified") properties.Revised = value;
+      else properties.Printed = value;
+    }
+  }
+  const TXML& extended = OpenPartByType({}, docx_type::ExtendedProperties);
+  for (const auto& child : extended.Children()) {
+    const TXML& element = *child;
+    if (element.Name == docx_private::CaretPosPar) S.CaretPar = DocxToInt(AnsiText(element.Text), 0);
+    else if (element.Name == docx_private::CaretPosChar) S.CaretChar = DocxToInt(AnsiText(element.Text), 0);
+  }
+}
+
+// ---- stories
+
+void TDocxReader::ReadStory(const TXML& root, bool progress) {
+  if (root.Count() == 0) return;
+  // Complex fields of the enclosing text stay open around the story; the story's own end in it.
+  std::vector<TField*> outerFields;
+  outerFields.swap(ComplexFields);
+  std::vector<AnsiString> outerInstr(std::begin(FieldInstr), std::end(FieldInstr));
+  std::vector<bool> outerInInstr(std::begin(InInstr), std::end(InInstr));
+  TDocxStoryState story;
+  if (progress) S.Ui.StartProgress(root.Count(), std::string());
+  for (int i = 0; i < root.Count(); ++i) {
+    ReadBodyElement(root.Child(i), story);
+    if (progress) S.Ui.SetProgress(i + 1);
+  }
+  for (auto it = ComplexFields.rbegin(); it != ComplexFields.rend(); ++it)
+    if (*it != nullptr) B.CloseField(**it, false);
+  ComplexFields.swap(outerFields);
+  std::copy(outerInstr.begin(), outerInstr.end(), std::begin(FieldInstr));
+  std::copy(outerInInstr.begin(), outerInInstr.end(), std::begin(InInstr));
+}

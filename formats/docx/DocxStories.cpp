@@ -1,0 +1,233 @@
+// The DOCX reader's sections and the content outside the main flow: headers and footers (parts
+// of their own), footnotes and endnotes (the notes parts) and text boxes (spliced into the text).
+#include <algorithm>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FormatDefaults.h"
+#include "files/DocBuilder.h"
+#include "document/Par.h"
+#include "files/LoadState.h"
+#include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxXml.h"
+
+using namespace docx;
+
+namespace {
+
+// An on/off attribute: true for "on", "1" and "true"; fallback when absent.
+bool OnOffAttr(const TXML& element, std::string_view name, bool fallback) {
+  std::string value;
+  return element.GetWAttr(name, value) ? DocxIsTrue(value) : fallback;
+}
+
+int32_t AbsoluteAttr(const TXML& element, std::string_view name, int32_t current, int32_t fallback) {
+  if (!HasWAttr(element, name)) return current;
+  const int32_t value = WInt(element, name, fallback);
+  return value == INT32_MIN ? fallback : std::abs(value);
+}
+
+}  // namespace
+
+// ---- sections
+
+void TDocxReader::ReadSectionProps(const TXML& sectPr) {
+  if (D.SectionCount() == 0) return;
+  TSection& section = *D.SectionAt(D.SectionCount() - 1);
+  section.Footnotes = FootnoteOptions;
+  section.Endnotes = EndnoteOptions;
+  TSectFormat& format = section.Format;
+  TPageParams& page = section.Page;
+  int32_t columnsRead = 0;
+  for (const auto& child : sectPr.Children()) {
+    const TXML& element = *child;
+    switch (DocxElementIndex(element.Name)) {
+      case deCols: {
+        format.EqualWidths = OnOffAttr(element, "equalWidth", format.EqualWidths != 0) ? 1 : 0;
+        if (HasWAttr(element, "num")) format.ColumnCount = std::clamp(WInt(element, "num", 1), 1, kMaxColumns);
+        format.LineBetween = OnOffAttr(element, "sep", format.LineBetween != 0) ? 1 : 0;
+        if (HasWAttr(element, "space")) format.Spacing = std::clamp(WInt(element, "space", 720), 0, 31680);
+        if (format.EqualWidths != 0) break;
+        for (const auto& item : element.Children()) {
+          // The column table holds 64 columns: further ones are ignored.
+          if (columnsRead >= kMaxColumns) break;
+          if (item->Name != "w:col" || !HasWAttr(*item, "w")) continue;
+          const int32_t width = WInt(*item, "w", 0);
+          if (width <= 0) continue;
+          TColumnRecord& column = format.Columns[columnsRead++];
+          column.Width = std::min(width, 31680);
+          if (HasWAttr(*item, "space")) column.SpaceAfter = std::clamp(WInt(*item, "space", 720), 0, 31680);
+        }
+        break;
+      }
+      case deFootnotePr: ReadNoteProps(section.Footnotes, element); break;
+      case deEndnotePr: ReadNoteProps(section.Endnotes, element); break;
+      case deHeaderReference:
+      case deFooterReference: {
+        std::string type;
+        WideString id;
+        if (!element.GetWAttr("type", type) || !element.GetAttr("r:id", id)) break;
+        const bool header = DocxElementIndex(element.Name) == deHeaderReference;
+        const int value = DocxValueIndex(type);
+        const int slot = value == dvEven ? (header ? hfEvenHeader : hfEvenFooter)
+                         : value == dvFirst ? (header ? hfFirstHeader : hfFirstFooter)
+                                            : (header ? hfOddHeader : hfOddFooter);
+        ReadHeaderFooter(slot, id);
+        break;
+      }
+      case deNoEndnote: page.SuppressEndnotes = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
+      case dePgMar:
+        page.Bottom = AbsoluteAttr(element, "bottom", page.Bottom, 1440);
+        page.Top = AbsoluteAttr(element, "top", page.Top, 1440);
+        if (HasWAttr(element, "footer")) page.FooterDistance = WInt(element, "footer", 720);
+        if (HasWAttr(element, "header")) page.HeaderDistance = WInt(element, "header", 720);
+        if (HasWAttr(element, "left")) page.Left = WInt(element, "left", 1800);
+        if (HasWAttr(element, "right")) page.Right = WInt(element, "right", 1800);
+        break;
+      case dePgNumType: {
+        if (HasWAttr(element, "start")) section.PageNumberRestart = WInt(element, "start", -1);
+        std::string fmt;
+        if (element.GetWAttr("fmt", fmt)) {
+          const int value = DocxValueIndex(fmt);
+          section.PageNumberFormat = value == dvLowerLetter   ? pnLowerLetters
+                                     : value == dvLowerRoman  ? pnLowerRoman
+                                     : value == dvUpperLetter ? pnUpperLetters
+                                     : value == dvUpperRoman  ? pnUpperRoman
+                                                              : pnDecimal;
+        }
+        break;
+      }
+      case dePgSz:
+        if (HasWAttr(element, "h")) page.Height = WInt(element, "h", 15840);
+        if (WAttr(element, "orient") == "landscape") page.Landscape = 1;
+        if (HasWAttr(element, "w")) page.Width = WInt(element, "w", 12240);
+        break;
+      case deTitlePg: page.DiffFirstPage = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
+      case deType:
+        if (D.SectionCount() >= 2) {
+          const int value = DocxValueIndex(Val(element));
+          D.SectionAt(D.SectionCount() - 2)->Format.BreakKind = value == dvContinuous ? sbContinuous
+                                                                : value == dvEvenPage ? sbEvenPage
+                                                                : value == dvOddPage  ? sbOddPage
+                                                                                      : sbNewPage;
+        }
+        break;
+      default: break;
+    }
+  }
+  if (format.EqualWidths == 0) format.ColumnCount = std::max(1, columnsRead);
+  ValidatePageParams(page);
+}
+
+// ---- stories read aside
+
+// What reading a story inside the text gives back: the current part and the paragraph state.
+struct TDocxStoryScope {
+  explicit TDocxStoryScope(TDocxReader& reader)
+      : R(reader), Part(reader.CurrentPart), InParagraph(reader.InParagraph), InStory(reader.InStory),
+        FlattenTables(reader.FlattenTables) {
+    R.InParagraph = false;
+    R.InStory = true;
+    R.FlattenTables = 0;
+  }
+  ~TDocxStoryScope() {
+    R.CurrentPart = Part;
+    R.InParagraph = InParagraph;
+    R.InStory = InStory;
+    R.FlattenTables = FlattenTables;
+  }
+  TDocxStoryScope(const TDocxStoryScope&) = delete;
+  TDocxStoryScope& operator=(const TDocxStoryScope&) = delete;
+
+  TDocxReader& R;
+  const TXML* Part;
+  bool InParagraph;
+  bool InStory;
+  int32_t FlattenTables;
+};
+
+namespace {
+
+// The open story holds nothing but its first, empty paragraph.
+bool StoryIsEmpty(const TDocBuilder& builder) {
+  return builder.ParCount() == 0 || (builder.ParCount() == 1 && builder.Par().CharCount() == 0);
+}
+
+}  // namespace
+
+void TDocxReader::ReadHeaderFooter(int slot, const WideString& id) {
+  if (!MainPartCurrent() || InStory || S.Options.SecondaryStory || D.SectionCount() == 0) return;
+  TSection& section = *D.SectionAt(D.SectionCount() - 1);
+  const TXML& part = OpenRelatedPart(id);
+  if (part.IsNull()) return;
+  TDocxStoryScope scope(*this);
+  CurrentPart = &part;
+  B.OpenStory(S.DefaultPar);
+  TField* container = B.OpenField(rtHeaderFooter);
+  ReadStory(part, false);
+  B.DropEmptyLastParagraph();
+  // One header or footer of a kind per section: a second one is dropped.
+  if (StoryIsEmpty(B) || section.HeaderFooter[slot] != nullptr) {
+    B.CloseStory(TDocBuilder::kDropStory);
+    return;
+  }
+  B.CloseField(*container, false);
+  section.HeaderFooter[slot] = container;
+  B.CloseStory(stHeadersFooters);
+}
+
+void TDocxReader::ReadNoteReference(const TXML& reference, int kind) {
+  if (!MainPartCurrent() || InStory || S.Options.SecondaryStory) return;
+  std::string custom;
+  const bool automatic = !(reference.GetWAttr("customMarkFollows", custom) && DocxIsTrue(custom));
+  TField* referenceField = B.OpenField(rtNoteRef);
+  referenceField->Automatic = static_cast<uint8_t>(automatic);
+  if (automatic) {
+    AppendSpecial(ccNoteRef);
+    B.CloseField(*referenceField, false);
+  }
+  {
+    TDocxStoryScope scope(*this);
+    CurrentPart = kind == 1 ? FootnotesPart : EndnotesPart;
+    B.OpenStory(S.DefaultPar);
+    TField* body = B.OpenField(rtNoteText);
+    body->Reference = referenceField;
+    body->Endnote = static_cast<uint8_t>(kind == 2);
+    referenceField->NoteText = body;
+    const WideString id = reference.Attr("w:id");
+    const TXML& note =
+        id.empty() ? XmlNull() : CurrentPart->FindChildByAttr(kind == 1 ? "w:footnote" : "w:endnote", "w:id", id);
+    ReadStory(note, false);
+    B.DropEmptyLastParagraph();
+    // A note without text holds a space.
+    if (StoryIsEmpty(B)) {
+      B.AppendText(" ");
+      AppendSpecial(ccParMark);
+    }
+    B.CloseField(*body, false);
+    B.CloseStory(kind == 1 ? stFootnotes : stEndnotes);
+  }
+  // The text or symbol that follows in the run is the custom mark.
+  if (!automatic) PendingMarkField = referenceField;
+}
+
+void TDocxReader::ReadTextBox(const TXML& content, TDocxStoryState& story) {
+  if (content.Count() == 0) return;
+  // The text box is read in place: its first paragraph ends the anchor paragraph, its other
+  // paragraphs follow, and the rest of the anchor paragraph continues in a new paragraph.
+  const TParFormat anchorFormat = B.Par().Format;
+  const int32_t inTable = anchorFormat[psInTable];
+  const int32_t first = B.ParCount() - 1;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) B.AppendRecord(static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
+  const bool inParagraph = InParagraph;
+  InParagraph = false;
+  ++FlattenTables;
+  ReadStory(content, false);
+  --FlattenTables;
+  InParagraph = inParagraph;
+  for (int32_t i = std::max(first, 0); i < B.ParCount() - 1; ++i) B.ParAt(i)->Format[psInTable] = inTable;
+  B.Par().Format = anchorFormat;
+  story.EmittedFormat = DefaultCharAttrs;
+  EmitRunAttrs(story);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Picture files made into document pictures: the kind detected or taken from the name, loaded
+// (with every other kind tried when that fails), bitmaps converted to PNG and reduced to a
+// palette when they have at most 256 colours.
+#include <cstdint>
+#include <span>
+#include <string>
+
+class TDoc;
+class TDocPicture;
+
+// Flags of CreatePictureFromFile.
+enum : uint32_t {
+  cpfSilent = 1,     // no message on failure
+  cpfReference = 2,  // a PNG or JPEG picture stays a reference to its file: not decoded
+};
+// The picture kinds that ask for detection by content.
+constexpr int32_t kDetectPictureKind = 10;
+constexpr int32_t kDetectPictureKindToo = 11;
+
+// The kind by the first bytes (PNG signature, "GIF", "JFIF" or "Exif" at bytes 6 to 9), else by
+// the file's extension; -1 when neither says.
+int32_t DetectPictureFileKind(std::span<const uint8_t> data, const std::string& fileName);
+
+// A new picture of the file, registered with the document; nullptr (after "Cannot open file" or
+// "Error opening picture", unless silent) when it cannot be loaded.
+TDocPicture* CreatePictureFromFile(TDoc& doc, const std::string& fileName, int32_t kind, uint32_t flags);

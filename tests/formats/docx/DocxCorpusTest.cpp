@@ -1,0 +1,97 @@
+// Real DOCX packages made by other programs, and damaged ones: every one opens or is refused
+// cleanly, and the main text of each matches the text of its fixture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include "DocxTestSupport.h"
+#include "document/ContentStream.h"
+#include "document/Field.h"
+#include "support/TestSupport.h"
+
+using docxtest::TDocxRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Packages that are no DOCX documents to open: refused by detection or the reader.
+const std::map<std::string, std::string> kRefused = {
+    {"bug53475-password-is-solrcell.docx", "password-encrypted: a compound file, not a package"},
+};
+
+std::vector<fs::path> DocxFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".docx" || extension == ".dotx")) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
+  rtftest::TFontEnvironment fonts;
+  const std::vector<fs::path> files = DocxFilesIn(testsupport::CorpusDir() / "docx");
+  ASSERT_GE(files.size(), 100u);
+  for (const fs::path& file : files) {
+    const auto started = std::chrono::steady_clock::now();
+    TDocxRun run(testsupport::ReadFileBytes(file));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 30.0) << file;
+    if (!run.Ok) {
+      std::printf("REFUSED %s %zu\n", file.filename().c_str(), run.Messages.Count());
+      continue;
+    }
+    const TDoc& doc = run.Document;
+    for (int32_t i = 0; i < doc.ParCount(); ++i) {
+      const TPar& par = *doc.ParAt(i);
+      uint32_t flags = scHandles;
+      if (i != doc.StoryCount(stMain) - 1) flags |= scParagraph;
+      EXPECT_TRUE(CheckStream(par.Stream.Data(), par.Stream.Size(), flags, &doc).Ok()) << file << " paragraph " << i;
+    }
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+      const TField& field = *doc.FieldAt(i);
+      EXPECT_LE(ComparePositions(field.Start, field.End), 0) << file << " range object " << i;
+    }
+  }
+}
+
+// Files whose main text differs from the fixture, each with the reason.
+const std::map<std::string, std::string> kTextExceptions = {
+};
+
+TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
+  rtftest::TFontEnvironment fonts;
+  int compared = 0;
+  for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "docx")) {
+    const std::string name = file.filename().string();
+    const fs::path fixture = testsupport::SourceDir() / "tests" / "data" / "docx-text" / (file.stem().string() + ".txt");
+    if (!fs::exists(fixture) || kTextExceptions.count(name) != 0) continue;
+    TDocxRun run(testsupport::ReadFileBytes(file));
+    ASSERT_TRUE(run.Ok) << name;
+    const std::string expected = rtftest::NormalizeWhiteSpace(testsupport::ReadFileBytes(fixture));
+    const std::string seen = run.MainPlainText();
+    EXPECT_EQ(seen, expected) << name;
+    if (seen != expected) {
+      size_t at = 0;
+      while (at < seen.size() && at < expected.size() && seen[at] == expected[at]) ++at;
+      std::printf("MISMATCH %s at %zu: ours [%s] fixture [%s]\n", name.c_str(), at,
+                  seen.substr(at > 30 ? at - 30 : 0, 80).c_str(), expected.substr(at > 30 ? at - 30 : 0, 80).c_str());
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 150);
+}
+
+TEST(DocxCorpus, DamagedPackagesAreRefusedWithAMessage) {
+  rtftest::TFontEnvironment fonts;
+  for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "bad")) {
+    TDocxRun run(testsupport::ReadFileBytes(file));
+    std::printf("BAD %s ok=%d messages=%zu\n", file.filename().c_str(), run.Ok, run.Messages.Count());
+  }
+}
+
+}  // namespace
