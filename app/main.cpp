@@ -5,7 +5,9 @@
 
 #include "core/MessageServices.h"
 #include "core/Resources.h"
+#include "core/ui/CommonDialogs.h"
 #include "core/ui/Forms.h"
+#include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   TQtSystemSounds systemSounds;
   SetMessagePresenter(&messagePresenter);
   SetSystemSounds(&systemSounds);
+  // File and colour dialogs are Qt's own; every tooltip shows in the program's hint window.
+  TQtCommonDialogs commonDialogs;
+  SetCommonDialogProvider(&commonDialogs);
+  THintFilter hints;
+  app.installEventFilter(&hints);
   // Document pictures decode and paint through the picture readers.
   RegisterPictureServices(&PictureFormatServices());
   TLanguageServices languageServices;
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
   const int exitCode = app.exec();
   SetMainFormWidget(nullptr);
   RegisterPictureServices(nullptr);
+  SetCommonDialogProvider(nullptr);
   RegisterThesaurusWindow(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);

@@ -33,3 +33,31 @@ int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comb
   const bool inRightHalf = comboLeft + comboWidth / 2 > screen.Left + screen.Width / 2;
   return pastRightEdge && inRightHalf ? comboLeft - hintWidth : left;
 }
+
+TWindowOrigin PopupMenuOrigin(const TScreenRect& screen, const TScreenRect& workArea, int32_t x, int32_t y,
+                              int32_t width, int32_t height, const int32_t* componentTop) {
+  TWindowOrigin origin{std::min(x, workArea.Left + workArea.Width - width), y};
+  if (componentTop && *componentTop - screen.Top > height) {
+    const int32_t bottom = y + height;
+    if (bottom > screen.Top + screen.Height || bottom > workArea.Top + workArea.Height)
+      origin.Top = *componentTop - height;
+  }
+  return origin;
+}
+
+TEdges HintRectOnScreen(const TScreenRect& screen, TEdges rect) {
+  rect.Bottom += 4;
+  const int32_t screenBottom = screen.Top + screen.Height;
+  if (rect.Bottom > screenBottom) {
+    rect.Top -= rect.Bottom - screenBottom;
+    rect.Bottom = screenBottom - 2;
+  }
+  const int32_t screenRight = screen.Left + screen.Width;
+  if (rect.Right > screenRight - 2) {
+    rect.Left -= rect.Right - screenRight;
+    rect.Right = screenRight - 2;
+  }
+  if (rect.Left < screen.Left) rect.Left = screen.Left;
+  rect.Bottom = std::max(rect.Bottom, screen.Top);
+  return rect;
+}

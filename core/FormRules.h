@@ -29,3 +29,17 @@ TWindowOrigin FloatingWindowOrigin(const TScreenRect& screen, int32_t savedLeft,
 // box when the hint would leave the screen and the combo box lies in the screen's right half.
 int32_t ComboHintLeft(const TScreenRect& screen, int32_t comboLeft, int32_t comboWidth, int32_t droppedWidth,
                       int32_t hintWidth);
+
+// Where a pop-up menu of the given size opens for the point (x, y): never beyond the right edge
+// of the work area; below a control (componentTop, its top on the screen) it opens upward,
+// ending at the control, when it would reach below the screen or the work area and there is
+// room for it above the control. Screen and work area are in desktop coordinates.
+TWindowOrigin PopupMenuOrigin(const TScreenRect& screen, const TScreenRect& workArea, int32_t x, int32_t y,
+                              int32_t width, int32_t height, const int32_t* componentTop);
+
+struct TEdges {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+// A hint rectangle kept on the screen: 4 pixels taller, moved up off the bottom edge, left to
+// end 2 pixels before the right edge, never left of the screen.
+TEdges HintRectOnScreen(const TScreenRect& screen, TEdges rect);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/CaretBitmap.h"
 #include "core/Colors.h"
 #include "core/DataLocations.h"
 #include "core/FontManager.h"
@@ -103,8 +104,7 @@ const TStep kSteps[] = {
     {"ServiceBitmap", CreateServiceBitmap, [] { Release(ServiceBitmap); }},
     {"ServiceDC", [] { ServiceDC = ServiceBitmap->Canvas(); }, [] { ServiceDC = nullptr; }},
     {"UserCharset", CreateUserCodePage, [] { UserCharset = 0; UserAnsiCodePage = 1252; }},
-    // The caret bitmap: the user-interface kit.
-    {"CaretBitmap", nullptr, nullptr},
+    {"CaretBitmap", [] { CaretBitmap = new TCaretBitmap; }, [] { Release(CaretBitmap); }},
     {"LineLayoutBuffers 3-5", [] { CreateBuffers(3, 3); }, [] { FreeBuffers(3, 3); }},
     {"FontManager", CreateFontManager, [] { Release(FontManager); }},
     {"ColorManager", CreateColorManager, FreeColorManager},

@@ -72,3 +72,24 @@ int FindPredefinedEnvelope(int32_t width, int32_t height) {
 int32_t GetPaperSizeCode(int32_t width, int32_t height) {
   return PredefinedPages[FindPredefinedPage(width, height)].PaperCode;
 }
+
+std::string GetPredefinedPageName(int index, bool landscape) {
+  if (index < 0 || index >= static_cast<int>(PredefinedPages.size())) return {};
+  std::string name(PredefinedPages[static_cast<size_t>(index)].Name);
+  if (landscape) {
+    size_t marks[4];
+    size_t found = 0;
+    for (size_t i = 0; i < name.size() && found < 4; ++i)
+      if (name[i] == '^') marks[found++] = i;
+    if (found == 4) {
+      const std::string first = name.substr(marks[0], marks[1] - marks[0] + 1);
+      const std::string second = name.substr(marks[2], marks[3] - marks[2] + 1);
+      name = name.substr(0, marks[0]) + second + name.substr(marks[1] + 1, marks[2] - marks[1] - 1) + first +
+             name.substr(marks[3] + 1);
+    }
+  }
+  std::string shown;
+  for (char ch : name)
+    if (ch != '^') shown += ch;
+  return shown;
+}

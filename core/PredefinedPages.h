@@ -2,6 +2,7 @@
 // The predefined page and envelope sizes, in twips, with the printer paper-size numbers.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct TPredefinedPageInfo {
@@ -23,3 +24,7 @@ int FindPredefinedPage(int32_t width, int32_t height);
 int FindPredefinedEnvelope(int32_t width, int32_t height);
 // The paper code of the entry FindPredefinedPage finds (0 for the custom size).
 int32_t GetPaperSizeCode(int32_t width, int32_t height);
+
+// An entry's name as menus and lists show it: without the "^" marks, the two marked numbers
+// swapped for landscape ("A4 Sheet, 297 x 210 mm"). Empty for an index outside the table.
+std::string GetPredefinedPageName(int index, bool landscape);

@@ -5,15 +5,14 @@
 
 #include "core/LangCompare.h"
 #include "document/AutoList.h"
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/FormatTable.h"
-#include "document/LayoutHost.h"
 #include "document/Handles.h"
+#include "document/LayoutHost.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -87,8 +86,6 @@ TDoc::TDoc(bool windowless) {
 }
 
 TDoc::~TDoc() {
-  // Pages may outlive the document; the box must not call back then.
-  SetCurrentTableBox(nullptr);
   CloseFile();
   if (TempCopyFile || !TempCopyName.empty()) {
     TempCopyFile.reset();
@@ -107,8 +104,9 @@ TDoc::~TDoc() {
 }
 
 void TDoc::FreeContent() {
-  // In the order of ownership: what refers to other objects goes before what it refers to.
-  Pages.clear();
+  // In the order of ownership: what refers to other objects goes before what it refers to. The
+  // pages go first; a current table box on them forgets itself as it goes.
+  if (FLayout) FLayout->FreePagesFrom(0);
   FTableIndex.clear();
   for (auto& row : FTableRows) ObjectHandles().Release(row->Handle);
   FTableRows.clear();
@@ -450,12 +448,17 @@ void TDoc::MarkSearchStart() {
   SearchStart.SetRange(Caret.Par, Caret.Char, Caret.Par, Caret.Char);
 }
 
-void TDoc::SetCurrentTableBox(TTableBox* box) {
-  if (FCurrentTableBox) FCurrentTableBox->IsCurrent = false;
-  FCurrentTableBox = box;
-  if (box) box->IsCurrent = true;
-}
-
 void TDoc::TableBoxFreed(const TTableBox* box) {
   if (FCurrentTableBox == box) FCurrentTableBox = nullptr;
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+int32_t TDoc::PageCount() const { return FLayout ? FLayout->PageCount() : 0; }
+
+TPage* TDoc::PageAt(int32_t index) const { return FLayout ? FLayout->PageAt(index) : nullptr; }
+
+void TDoc::FreePagesFrom(int32_t index) {
+  if (FLayout) FLayout->FreePagesFrom(index);
+  SetFlag(dfLayoutComplete, false);
 }

@@ -364,11 +364,10 @@ public:
   void SaveZoom();
   void RestoreZoom();
 
-  // ---- pages (Pagination.cpp)
+  // ---- pages (layout/Pagination.cpp)
 
-  // The pages built so far, in order; page i has index i.
-  std::vector<std::unique_ptr<TPage>> Pages;
-  int32_t PageCount() const { return static_cast<int32_t>(Pages.size()); }
+  // The pages built so far, in order; page i has index i. They belong to the document's layout.
+  int32_t PageCount() const;
   TPage* PageAt(int32_t index) const;
   // Frees the pages from index on and clears pagination complete.
   void FreePagesFrom(int32_t index);
@@ -377,7 +376,7 @@ public:
   int32_t DraftOffset = 0;
   int32_t DraftWidth = 0;
 
-  // ---- view state, scrolling, painting and the caret (ViewState.cpp, DocPainter.cpp)
+  // ---- view state, scrolling, painting and the caret (layout/ViewState.cpp, paint/DocPainter.cpp)
 
   // The vertical distance the partner of a side-by-side pair keeps from this document.
   int32_t SyncScrollOffset = 0;

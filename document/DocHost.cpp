@@ -9,6 +9,7 @@
 #include "document/Caret.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Line.h"
 #include "document/Par.h"
 
 namespace {
@@ -115,6 +116,23 @@ TDocWindowFactory::~TDocWindowFactory() = default;
 TDocHost::~TDocHost() = default;
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
+
+TPage* TDocLayout::PageAt(int32_t) const { return nullptr; }
+
+void TDocLayout::FreePagesFrom(int32_t) {}
+
+void TDocLayout::LineFreed(TLine&) {}
+
+bool TDocLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
+  const TPar* par = line.Par;
+  if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
+  const TLine& next = *(*par->Lines)[static_cast<size_t>(line.Index + 1)];
+  if (next.Box != line.Box) return false;
+  top = next.Top;
+  return true;
+}
+
+bool TDocLayout::BoxInSingleColumnSection(const TBox*) const { return true; }
 TDocLayoutFactory::~TDocLayoutFactory() = default;
 
 void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
@@ -187,7 +205,4 @@ void TDocHost::SelectActiveDocPalette() {
   if (ColorManager) ColorManager->UseSchemePalette();
 }
 
-void TDocHost::MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos) {
-  doc.Caret = pos;
-  if (doc.CalcCaretPoint() && doc.Flag(dfWindowReady)) doc.PlaceCaret();
-}
+bool TDocHost::MoveCaretAfterRelayout(TDoc&, const TDocPos&) { return false; }

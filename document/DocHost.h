@@ -15,7 +15,10 @@
 #include "core/Types.h"
 #include "platform/Geometry.h"
 
+class TBox;
 class TDoc;
+class TLine;
+class TPage;
 class TSection;
 class TServiceBitmap;
 struct TCaretShape;
@@ -197,9 +200,9 @@ public:
   // active.
   virtual void SelectActiveDocPalette();
   // The caret moves to a position located again after the whole document was laid out anew
-  // (the editing side's caret move: attributes, shape, scrolling). Built-in: the caret takes the
-  // position, its point is computed again and the window's caret placed there.
-  virtual void MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos);
+  // (the editing side's caret move: attributes, shape, scrolling); false when the host leaves it
+  // to the view, which then only places the caret. Built-in: false.
+  virtual bool MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos);
 };
 void RegisterDocHost(TDocHost* host);
 TDocHost& DocHost();
@@ -209,6 +212,10 @@ class TDocLayout {
 public:
   virtual ~TDocLayout();
   virtual int32_t PageCount() const = 0;
+  // The page of that index; nullptr outside the pages. Built-in: nullptr.
+  virtual TPage* PageAt(int32_t page) const;
+  // Frees the pages from index on. Built-in: nothing.
+  virtual void FreePagesFrom(int32_t page);
   // The section whose page parameters a page has.
   virtual TSection* PageSection(int32_t page) const = 0;
   // The page's box tree shows text of a paragraph within first..last.
@@ -220,6 +227,12 @@ public:
   // The left edge of an arranged page in zoomed device units of the document's view; false
   // when the page has no place yet.
   virtual bool PageLeft(int32_t page, int32_t& x) const;
+
+  // What line formatting asks about the boxes that hold a document's lines (see TLayoutHost).
+  // Built-in: the line is in no box (nothing to clear; no line follows; one column).
+  virtual void LineFreed(TLine& line);
+  virtual bool NextLineTopInBox(const TLine& line, int32_t& top) const;
+  virtual bool BoxInSingleColumnSection(const TBox* box) const;
 };
 
 // The sentence queries of the editing operations, as naming a document needs them.

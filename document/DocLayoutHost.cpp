@@ -1,9 +1,9 @@
 // TDoc: the answers it gives line formatting about itself.
 #include <algorithm>
 
-#include "document/Boxes.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FormatTable.h"
@@ -112,23 +112,12 @@ public:
     return true;
   }
 
-  bool BoxInSingleColumnSection(const TBox* box) const override {
-    const TBox* column = box ? const_cast<TBox*>(box)->NearestColumn() : nullptr;
-    return !column || column->ColumnIndex < 0;
-  }
-
+  // The boxes belong to the document's layout.
+  bool BoxInSingleColumnSection(const TBox* box) const override { return FDoc.Layout().BoxInSingleColumnSection(box); }
   bool NextLineTopInBox(const TLine& line, int32_t& top) const override {
-    const TBox* box = line.Box;
-    if (!box) return false;
-    for (int32_t i = line.IndexInBox + 1; i < box->LineCount(); ++i)
-      if (const TLine* next = box->LineAt(i)) {
-        top = next->Top;
-        return true;
-      }
-    return false;
+    return FDoc.Layout().NextLineTopInBox(line, top);
   }
-
-  void LineFreed(TLine& line) override { UnplaceLine(line); }
+  void LineFreed(TLine& line) override { FDoc.Layout().LineFreed(line); }
 
 private:
   TDocObject* Object(uint8_t code, uint32_t handle) const {

@@ -7,16 +7,10 @@
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/LayoutHost.h"
-#include "document/LineFormatter.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
 
 namespace {
-
-TLineFormatter* gLineFormatter = nullptr;
-
-// The formatter that finishes and re-measures lines: the registered one, else the built-in.
-TLineFormatter& ActiveFormatter() { return gLineFormatter ? *gLineFormatter : TextLineFormatter(); }
 
 // value x zoom / 100 by the document's rounding (halves up).
 int32_t ApplyZoom(int32_t value, int32_t zoom) {
@@ -48,63 +42,6 @@ uint8_t TLine::CodeAt(int32_t i) const {
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }
-
-void TLine::Finish() { ActiveFormatter().FinishLine(*this); }
-
-void TLine::ComputeScreenWidths() {
-  if (Par) ActiveFormatter().ComputeScreenWidths(*this);
-}
-
-int32_t TLine::CharX(int32_t n) {
-  ComputeScreenWidths();
-  const int32_t zoom = Par ? std::max(LayoutHostOf(*Par).ZoomPercent(), 1) : 100;
-  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(ScreenWidths.size()));
-  int64_t total = 0;
-  for (int32_t i = 0; i < n; ++i) total += ScreenWidths[static_cast<size_t>(i)];
-  if (zoom == 100) return Left + static_cast<int32_t>(total);
-  const int64_t scaled = total * 100;
-  return Left + static_cast<int32_t>(scaled / zoom + (scaled % zoom >= 50 ? 1 : 0));
-}
-
-int32_t TLine::CharIndexAtX(int32_t x) {
-  for (int32_t n = 0; n < CharCount; ++n) {
-    const int32_t at = CharX(n);
-    if (at < x) continue;
-    if (n == 0) return 0;
-    const int32_t before = CharX(n - 1);
-    return x - before < at - x ? n - 1 : n;
-  }
-  return IsLastLine() && CharCount > 0 ? CharCount - 1 : CharCount;
-}
-
-void TLine::GetColumnBlockChars(int32_t& first, int32_t& last) {
-  first = last = 0;
-  if (!Par) return;
-  TLayoutHost& host = LayoutHostOf(*Par);
-  int32_t a = 0, b = 0;
-  if (!host.ColumnBlockRange(a, b)) return;
-  if (a > b) std::swap(a, b);  // a block dragged leftwards
-  if (a == b) return;
-  const int32_t zoom = host.ZoomPercent();
-  std::vector<int32_t> edge(static_cast<size_t>(CharCount) + 1);
-  for (int32_t i = 0; i <= CharCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoom(CharX(i), zoom);
-  int32_t count = CharCount;
-  if (IsLastLine() && count > 0) --count;  // never the paragraph mark
-  // The first character whose left edge is at or after A, by the nearer edge inside a character.
-  int32_t f = 0;
-  while (f < count && edge[static_cast<size_t>(f)] < a) ++f;
-  if (f > 0 && f <= count && a - edge[static_cast<size_t>(f - 1)] < edge[static_cast<size_t>(f)] - a) --f;
-  // The characters go on while their left edge is at or before B, again by the nearer edge.
-  int32_t l = f;
-  while (l < count && edge[static_cast<size_t>(l)] <= b) ++l;
-  if (l > f && edge[static_cast<size_t>(l - 1)] <= b && l - 1 < count) {
-    const int32_t left = edge[static_cast<size_t>(l - 1)];
-    const int32_t right = edge[static_cast<size_t>(l)];
-    if (b - left < right - b) --l;  // B lies nearer the left edge of the last one taken
-  }
-  first = f;
-  last = std::max(f, l);
-}
 
 int32_t TLine::SpaceBefore() const {
   if (!Par) return 0;
@@ -241,11 +178,3 @@ void TLine::CollectNoteRanges(bool endnotes, TCompoundFragment& fragment) const 
     at += kRecordSize;
   }
 }
-
-TLineFormatter::~TLineFormatter() = default;
-
-void TLineFormatter::ComputeScreenWidths(TLine&) {}
-
-void RegisterLineFormatter(TLineFormatter* formatter) { gLineFormatter = formatter; }
-
-TLineFormatter* LineFormatter() { return gLineFormatter; }

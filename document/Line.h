@@ -1,11 +1,11 @@
 #pragma once
-// TLine: one formatted line of a paragraph, and the line formatter as paragraphs call it.
+// TLine: one formatted line of a paragraph, as a paragraph keeps it.
 //
 // The lines of a paragraph cover its stream without gaps: each starts where the previous one
 // ended (stream offset StreamStart + StreamLength, character FirstChar + CharCount). Lengths
 // are in layout units (eighths of an unzoomed device unit, core/LayoutUnits.h) while a line is
-// measured; finished heights and the painting positions are device units. The measuring itself
-// belongs to the line formatter (LineFormatter.h), which registers itself here.
+// measured; finished heights and the painting positions are device units. Building and
+// measuring lines belongs to layout (document/layout/ParLines.h); the model only keeps them.
 #include <cstdint>
 #include <vector>
 
@@ -54,18 +54,6 @@ public:
 
   static constexpr int32_t kNoScreenKey = static_cast<int32_t>(0x80000000u);
 
-  // Aligns the line and computes its final metrics and Height (the registered formatter).
-  void Finish();
-  // The unzoomed x of the boundary before character n of the line (ScreenWidths made current).
-  int32_t CharX(int32_t n);
-  // The character boundary nearest to an unzoomed x.
-  int32_t CharIndexAtX(int32_t x);
-  // The characters First .. Last - 1 covered by the window's column-block range (view x);
-  // both 0 when the range is empty.
-  void GetColumnBlockChars(int32_t& first, int32_t& last);
-  // Makes ScreenWidths current for the document's zoom.
-  void ComputeScreenWidths();
-
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top
   bool HasListLabel() const;
@@ -104,29 +92,3 @@ struct TPaginatedLineInfo {
   int32_t Height;
   int32_t CharCount;
 };
-
-// The part of a paragraph's stream still to be formatted.
-struct TStreamInput {
-  const uint8_t* Pos;
-  int32_t Left;
-};
-
-// The line formatter: measures lines and finishes them.
-class TLineFormatter {
-public:
-  virtual ~TLineFormatter();
-  // Before the lines of a paragraph are built: builds the working tab table for the paragraph,
-  // converts the state's size (and positive kerning) to layout units and selects its font.
-  virtual void BeginParagraph(TPar& par, const TCharFormat& state) = 0;
-  // Measures one line from input and advances input by the line's StreamLength; Left is 0
-  // after the paragraph's last line. Must consume at least one byte while Left > 0.
-  virtual void MeasureLine(TLine& line, TStreamInput& input) = 0;
-  // Aligns the line and computes its final metrics.
-  virtual void FinishLine(TLine& line) = 0;
-  // Makes ScreenWidths of a line current for its document's zoom. Built-in: nothing.
-  virtual void ComputeScreenWidths(TLine& line);
-};
-
-void RegisterLineFormatter(TLineFormatter* formatter);
-// The registered formatter, or nullptr.
-TLineFormatter* LineFormatter();

@@ -27,19 +27,6 @@ bool IsSymbolField(const TField* field) {
   return field && field->Type == rtField && field->Kind == fkSymbol;
 }
 
-// a * b / c rounded half up (towards +infinity at exact halves), in 64 bits.
-int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
-  const int64_t num = static_cast<int64_t>(a) * b * 2 + c;
-  const int64_t den = static_cast<int64_t>(c) * 2;
-  int64_t q = num / den;
-  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;  // floor
-  return static_cast<int32_t>(q);
-}
-
-// Scratch paragraphs measure as a screen of 96 pixels per inch: 1440 twips are 96 pixels, and
-// layout units are eighths of a pixel.
-int32_t DefaultTwipsToLayoutUnits(int32_t twips) { return MulDivRound(twips, 8 * 96, 1440); }
-
 // Exchanges the 8 bytes before p with the 8 bytes at p.
 void SwapRecords(uint8_t* data, int32_t p) {
   uint8_t temp[kRecordSize];
@@ -331,55 +318,9 @@ void TPar::BuildUnicodeText() {
 
 // --- Lines -----------------------------------------------------------------------------------
 
-void TPar::FormatLines(bool build, int32_t widthTwips) {
+void TPar::InvalidateLines() {
   if (Lines) Lines->clear();
-  if (!build) {
-    Flags &= static_cast<uint8_t>(~(pfLinesValid | pfNormalized));
-    return;
-  }
-  NormalizeRuns();
-  int32_t rightIndent = Format[psRightIndent];
-  const int32_t viewMode = Owner ? Owner->ViewMode() : 0;
-  if (rightIndent < 0 && (viewMode == 1 || viewMode == 2)) rightIndent = 0;
-  const int32_t width = widthTwips - rightIndent;
-  BuildLines(0, Owner ? Owner->TwipsToLayoutUnits(width) : DefaultTwipsToLayoutUnits(width));
-  Flags |= pfLinesValid;
-}
-
-void TPar::BuildLines(int32_t firstLine, int32_t lineWidth) {
-  TLineFormatter* formatter = LineFormatter();
-  if (!formatter) return;
-  if (!Lines) Lines = std::make_unique<TLineList>();
-  const int32_t count = LineCount();
-  if (firstLine < 0) firstLine = 0;
-  if (firstLine > count) firstLine = count;
-
-  int32_t offset = 0;
-  if (firstLine < count)
-    offset = (*Lines)[firstLine]->StreamStart;
-  else if (count > 0)
-    offset = Lines->back()->StreamStart + Lines->back()->StreamLength;
-  if (offset < 0 || offset > Stream.Size()) {  // lines that no longer fit the stream
-    offset = 0;
-    firstLine = 0;
-  }
-  TCharFormat state;
-  AttrsAtOffset(offset, state);
-  formatter->BeginParagraph(*this, state);
-
-  Lines->resize(static_cast<size_t>(firstLine));
-  TStreamInput input{Stream.Data() + offset, Stream.Size() - offset};
-  while (input.Left > 0) {
-    auto line = std::make_unique<TLine>(this);
-    line->Width = lineWidth;
-    line->Index = LineCount();
-    TLine& added = *line;
-    Lines->push_back(std::move(line));
-    const int32_t before = input.Left;
-    formatter->MeasureLine(added, input);
-    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
-  }
-  for (int32_t i = LineCount() - 1; i >= firstLine; --i) formatter->FinishLine(*(*Lines)[i]);
+  Flags &= static_cast<uint8_t>(~(pfLinesValid | pfNormalized));
 }
 
 int32_t TPar::CharToOffset(int32_t charIndex) const {

@@ -87,12 +87,12 @@ public:
   // The attribute state in force at a character (the defaults changed by every attribute
   // record before it).
   void CharAttrsAt(int32_t charIndex, TCharFormat& state) const;
+  // The attribute state in force at a byte offset.
+  void AttrsAtOffset(int32_t offset, TCharFormat& state) const;
 
-  // Empties the line list. With build: normalises, builds the lines for the width (twips) less
-  // the right indent, and marks them valid. Without: clears pfLinesValid and pfNormalized.
-  void FormatLines(bool build, int32_t widthTwips);
-  // Rebuilds the lines from firstLine to the end for a width in layout units.
-  void BuildLines(int32_t firstLine, int32_t lineWidth);
+  // Empties the line list and clears pfLinesValid and pfNormalized: the lines are built again
+  // by layout (FormatLines in document/layout/ParLines.h).
+  void InvalidateLines();
   void NormalizeRuns();
   void BuildUnicodeText();
   // Byte offset of a character (clamped to the paragraph): it points at the character itself,
@@ -120,8 +120,6 @@ public:
 
 private:
   void StreamChanged() { Flags &= static_cast<uint8_t>(~pfNormalized); }
-  // The attribute state in force at a byte offset.
-  void AttrsAtOffset(int32_t offset, TCharFormat& state) const;
 };
 
 // A paragraph's layout kept while it is changed for a moment (painting or writing a modified

@@ -1,5 +1,6 @@
 #include "pictures/PictureFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>

@@ -417,9 +417,6 @@ void Decode2D(TBitInput& in, int32_t width, const std::vector<int32_t>& referenc
         AddChange(changes, a1, width);
         a0 = a1;
         white = !white;
-        if (a0 == start && start == 0 && a1 == 0 && changes.size() > 1 && changes[changes.size() - 2] == 0) {
-          // two changes at 0 cancel out
-        }
       }
     }
   }

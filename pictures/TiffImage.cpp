@@ -80,7 +80,6 @@ TTIFFVars ReadDirectory(const TDirectoryReader& reader, uint32_t offset) {
   TTIFFVars v;
   const std::span<const uint8_t> data = reader.Data;
   const uint16_t count = reader.U16(data.data() + offset);
-  bool bitsSet = false;
   for (uint32_t k = 0; k < count; ++k) {
     const uint8_t* entry = data.data() + offset + 2 + k * 12;
     const uint16_t tag = reader.U16(entry);
@@ -113,7 +112,6 @@ TTIFFVars ReadDirectory(const TDirectoryReader& reader, uint32_t offset) {
         for (uint32_t bits : values)
           if (bits != values[0]) AbortPicture("the TIFF BitsPerSample values differ");
         if (!values.empty()) v.BitsPerSample = values[0];
-        bitsSet = true;
         break;
       }
       case 273: v.StripOffsets = reader.Values(entry); v.HasStripOffsets = true; break;
@@ -133,7 +131,6 @@ TTIFFVars ReadDirectory(const TDirectoryReader& reader, uint32_t offset) {
       default: break;  // kept by the original only for showing, or not known
     }
   }
-  (void)bitsSet;
   return v;
 }
 
@@ -406,8 +403,7 @@ void TTiffImage::LoadFromStream(std::span<const uint8_t> stream) {
     if (next == 0 || next == offset) break;
     offset = next;
   }
-  const TTIFFVars vars = ReadDirectory(reader, offset);
-  TTIFFVars v = vars;
+  TTIFFVars v = ReadDirectory(reader, offset);
   if (v.ImageWidth <= 0 || v.ImageLength <= 0) AbortPicture("the TIFF image has no pixels");
   CheckPictureSize(v.ImageWidth, v.ImageLength);
   if (v.Compression != 1 && v.Compression != 2 && v.Compression != 3 && v.Compression != 4 && v.Compression != 5 &&

@@ -67,6 +67,17 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
       continue;
     entry.MountPoint = Unescape(fields[4]);
     if (entry.MountPoint.empty() || entry.MountPoint[0] != '/') continue;
+    // After the optional fields, " - " leads the file system type and the source.
+    const size_t separator = line.find(" - ", p > 0 ? p - 1 : 0);
+    if (separator != std::string_view::npos) {
+      std::string_view rest = line.substr(separator + 3);
+      const size_t blank = rest.find(' ');
+      entry.FileSystemType = std::string(rest.substr(0, blank));
+      if (blank != std::string_view::npos) {
+        rest = rest.substr(blank + 1);
+        entry.Source = Unescape(rest.substr(0, rest.find(' ')));
+      }
+    }
     mounts.push_back(std::move(entry));
   }
   return mounts;

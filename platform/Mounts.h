@@ -11,6 +11,8 @@ struct TMountEntry {
   std::string MountPoint;  // unescaped, absolute
   uint32_t Major = 0;
   uint32_t Minor = 0;
+  std::string FileSystemType;  // "ext4", "vfat", "nfs" ...; empty when the line has none
+  std::string Source;          // the device or remote share, unescaped
 };
 
 // Parses mountinfo text; lines that cannot be read are skipped.

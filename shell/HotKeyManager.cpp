@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/HotKeyServices.h"
 #include "core/KeyNames.h"
 #include "core/Options.h"
 #include "core/Resources.h"
@@ -145,12 +146,7 @@ bool THotKeyManager::IsChordPrefix(uint32_t key) const {
   return false;
 }
 
-AnsiString THotKeyManager::HotKeyToText(uint32_t key) {
-  const AnsiString first = KeyCodeToText(MakeShortCut((key >> 8) & 0xFF, key & 0xFF));
-  const uint32_t second = (key >> 16) & 0xFF;
-  if (second == 0) return first;
-  return first + ", " + KeyCodeToText(static_cast<uint16_t>(second));
-}
+AnsiString THotKeyManager::HotKeyToText(uint32_t key) { return HotKeyCodeToText(key); }
 
 AnsiString THotKeyManager::FirstKeyText(int32_t command) const {
   const std::vector<uint32_t> keys = GetKeysOfCommand(command);
@@ -495,7 +491,26 @@ THotKeyManager& HotKeyManager() {
   return manager;
 }
 
+namespace {
+
+// The user-interface kit's view of the manager.
+class TManagerHotKeyServices : public THotKeyServices {
+public:
+  AnsiString HotKeyToText(uint32_t key) override { return THotKeyManager::HotKeyToText(key); }
+  bool IsSpecialTable(uint32_t key) override { return HotKeyManager().IsChordPrefix(key); }
+  int CNKeyDown(uint8_t shift, uint8_t virtualKey) override { return HotKeyManager().KeyDown(shift, virtualKey); }
+  int CNKeyUp(uint8_t shift, uint8_t virtualKey) override { return HotKeyManager().KeyUp(shift, virtualKey); }
+  int WMSysKeyDown(uint8_t shift, uint8_t virtualKey, bool numLockOn) override {
+    return HotKeyManager().SysKeyDown(shift, virtualKey, numLockOn);
+  }
+  int WMSysChar(uint8_t shift, uint8_t virtualKey) override { return HotKeyManager().SysChar(shift, virtualKey); }
+};
+
+}  // namespace
+
 void RegisterHotKeyTexts() {
+  static TManagerHotKeyServices services;
+  SetHotKeyServices(&services);
   CommandManager().SetHotKeyTextOfCommand([](int32_t command) { return HotKeyManager().FirstKeyText(command); });
   RegisterHotKeyText([](uint32_t key) { return THotKeyManager::HotKeyToText(key); });
 }

@@ -152,5 +152,6 @@ private:
 // The process-wide manager.
 THotKeyManager& HotKeyManager();
 
-// Gives the command manager's hints and the style descriptions the key texts of this manager.
+// Gives the command manager's hints, the style descriptions and the user-interface kit (key
+// texts, two-stroke prefixes, routed key strokes) this manager.
 void RegisterHotKeyTexts();

@@ -22,15 +22,15 @@
 #include <sstream>
 #include <string>
 
-#include "document/BoxPainter.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
-#include "document/DocPainter.h"
-#include "document/LineFormatter.h"
-#include "document/PaintContext.h"
-#include "document/Pagination.h"
 #include "document/DocHost.h"
 #include "document/PictureServices.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/LineFormatter.h"
+#include "document/layout/Pagination.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"

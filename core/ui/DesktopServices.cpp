@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/ui/KeyEvents.h"
+
 namespace {
 
 // Virtual-key codes of the keys whose state Qt can tell.
@@ -62,7 +64,7 @@ bool TQtDesktopState::IsKeyDown(int virtualKey) {
     case kVkShift: case kVkLeftShift: case kVkRightShift: return keys & Qt::ShiftModifier;
     case kVkControl: case kVkLeftControl: case kVkRightControl: return keys & Qt::ControlModifier;
     case kVkMenu: case kVkLeftMenu: case kVkRightMenu: return keys & Qt::AltModifier;
-    default: return false;  // Qt tells the state of no other key
+    default: return virtualKey >= 0 && virtualKey < 256 && IsTrackedKeyDown(static_cast<uint8_t>(virtualKey));
   }
 }
 

@@ -210,3 +210,29 @@ TEST(DrawingTest, AdaptColorToBackground) {
     EXPECT_EQ(AdaptColorToBackground(c.Color, c.Background), c.Expected)
         << std::hex << c.Color << " on " << c.Background;
 }
+
+TEST(DrawingTest, CenteredTextIsClippedToItsRectangleAndRestoresTheClip) {
+  TFakeFontSystem system;
+  system.AddFace("Fake Sans", kAnsiCharset, 500);
+  TFontRequest request;
+  request.Height = -10;
+  const auto font = system.CreateFont(request);
+  TRecordingCanvas canvas;
+  const TRegion outer({0, 0, 60, 100});
+  canvas.SetClipRegion(&outer);
+  DrawCenteredText(canvas, {10, 20, 100, 40}, *font, U"Picture", RgbColor(0, 0, 0));
+  ASSERT_EQ(canvas.Ops().size(), 1u);
+  const TOp& text = canvas.Ops()[0];
+  ASSERT_EQ(text.Glyphs.size(), 7u);
+  EXPECT_EQ(text.Points[0].X, 10 + (90 - 35) / 2);
+  EXPECT_EQ(text.Points[0].Y, 25 + 8);
+  ASSERT_TRUE(text.Clip.has_value());
+  EXPECT_TRUE(text.Clip->SameAs(TRegion({10, 20, 60, 40})));  // the rectangle within the clip
+  TRegion after;
+  ASSERT_TRUE(canvas.GetClipRegion(after));
+  EXPECT_TRUE(after.SameAs(outer));
+  // An empty rectangle draws nothing.
+  TRecordingCanvas empty;
+  DrawCenteredText(empty, {10, 20, 10, 40}, *font, U"Picture", 0);
+  EXPECT_TRUE(empty.Ops().empty());
+}

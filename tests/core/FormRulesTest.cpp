@@ -60,4 +60,53 @@ TEST(FormRules, ComboHintGoesLeftOnlyNearTheRightEdge) {
   EXPECT_EQ(ComboHintLeft(kSecondScreen, 2000, 150, 1100, 250), 3100);
 }
 
+// Two monitors beside the primary one: one right of it, one below it; each has a 40-pixel panel
+// at its bottom. Everything is in desktop coordinates.
+const TScreenRect kRightScreen{1920, 0, 1920, 1080}, kRightWorkArea{1920, 0, 1920, 1040};
+const TScreenRect kLowerScreen{0, 1080, 1920, 1080}, kLowerWorkArea{0, 1080, 1920, 1040};
+
+TEST(FormRules, PopupMenusStayOnTheirScreenInDesktopCoordinates) {
+  // Near the right edge of the right monitor the menu ends at the work area's right edge.
+  EXPECT_EQ(PopupMenuOrigin(kRightScreen, kRightWorkArea, 3800, 100, 200, 300, nullptr).Left, 3640);
+  EXPECT_EQ(PopupMenuOrigin(kRightScreen, kRightWorkArea, 2000, 100, 200, 300, nullptr).Left, 2000);
+
+  // A status-bar menu on the lower monitor opens upward, ending at the status bar ...
+  const int32_t statusBarTop = 2090;
+  TWindowOrigin origin = PopupMenuOrigin(kLowerScreen, kLowerWorkArea, 50, 2110, 200, 300, &statusBarTop);
+  EXPECT_EQ(origin.Left, 50);
+  EXPECT_EQ(origin.Top, statusBarTop - 300);
+  // ... but one taller than the room above the status bar opens downward.
+  EXPECT_EQ(PopupMenuOrigin(kLowerScreen, kLowerWorkArea, 50, 2110, 200, 1020, &statusBarTop).Top, 2110);
+  // A menu that fits below its control on the lower monitor stays where it was asked.
+  const int32_t buttonTop = 1180;
+  EXPECT_EQ(PopupMenuOrigin(kLowerScreen, kLowerWorkArea, 50, 1200, 200, 300, &buttonTop).Top, 1200);
+  // Reaching into the panel counts as not fitting.
+  const int32_t lowButton = 1700;
+  EXPECT_EQ(PopupMenuOrigin(kLowerScreen, kLowerWorkArea, 50, 1830, 200, 300, &lowButton).Top, 1400);
+  // Without a control the menu is never turned upward.
+  EXPECT_EQ(PopupMenuOrigin(kLowerScreen, kLowerWorkArea, 50, 2110, 200, 300, nullptr).Top, 2110);
+}
+
+TEST(FormRules, HintsAreClampedToTheirScreen) {
+  // Past the right edge of the right monitor: moved left to end 2 pixels before it.
+  TEdges rect = HintRectOnScreen(kRightScreen, {3700, 500, 3900, 540});
+  EXPECT_EQ(rect.Left, 3640);
+  EXPECT_EQ(rect.Right, 3838);
+  EXPECT_EQ(rect.Top, 500);
+  EXPECT_EQ(rect.Bottom, 544);
+  // Past the bottom of the lower monitor: moved up.
+  rect = HintRectOnScreen(kLowerScreen, {100, 2150, 300, 2170});
+  EXPECT_EQ(rect.Top, 2136);
+  EXPECT_EQ(rect.Bottom, 2158);
+  EXPECT_EQ(rect.Left, 100);
+  // Left of the right monitor's left edge: pulled onto it.
+  rect = HintRectOnScreen(kRightScreen, {1900, 100, 2000, 120});
+  EXPECT_EQ(rect.Left, 1920);
+  // A hint well inside its screen only grows by 4.
+  rect = HintRectOnScreen(kLowerScreen, {100, 1500, 300, 1520});
+  EXPECT_EQ(rect.Top, 1500);
+  EXPECT_EQ(rect.Bottom, 1524);
+  EXPECT_EQ(rect.Right, 300);
+}
+
 }  // namespace

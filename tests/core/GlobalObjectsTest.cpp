@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/CaretBitmap.h"
 #include "core/Colors.h"
 #include "core/KeyboardLayouts.h"
 #include "core/LangManager.h"
@@ -50,6 +51,8 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     for (TMemory* buffer : LineLayoutBuffers) ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(&ScratchMemory(), LineLayoutBuffers[0]);
     ASSERT_NE(LayoutManager, nullptr);
+    ASSERT_NE(CaretBitmap, nullptr);
+    CaretBitmap->SetShape(2, 18);
     EXPECT_TRUE(LayoutManager->Layouts.empty());  // loaded by its owner before use
     if (round == 1) LangManager().AddToHistory(1031);  // made on first use, freed with the set
 
@@ -70,6 +73,7 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     EXPECT_EQ(ColorManager, nullptr);
     EXPECT_EQ(TabManager, nullptr);
     EXPECT_EQ(LayoutManager, nullptr);
+    EXPECT_EQ(CaretBitmap, nullptr);
     EXPECT_EQ(WavePoints, nullptr);
     EXPECT_EQ(LinePaintBuffer, nullptr);
     for (TMemory* buffer : LineLayoutBuffers) EXPECT_EQ(buffer, nullptr);

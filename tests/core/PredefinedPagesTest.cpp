@@ -74,4 +74,16 @@ TEST(PredefinedPages, EverySizeFindsItselfOrAnEarlierEqualEntry) {
   }
 }
 
+TEST(PredefinedPages, NamesAsMenusShowThem) {
+  EXPECT_EQ(GetPredefinedPageName(9, false), "A4 Sheet, 210 x 297 mm");
+  EXPECT_EQ(GetPredefinedPageName(9, true), "A4 Sheet, 297 x 210 mm");
+  // Parts of different lengths change places whole.
+  EXPECT_EQ(GetPredefinedPageName(0, true), "US Letter, 11 x 8 1/2 in");
+  EXPECT_EQ(GetPredefinedPageName(13, true), "#9 Envelope, 8 7/8 x 3 7/8 in");
+  for (int i = 0; i <= kCustomPage; ++i)
+    EXPECT_EQ(GetPredefinedPageName(i, true).find('^'), std::string::npos) << i;
+  EXPECT_EQ(GetPredefinedPageName(-1, false), "");
+  EXPECT_EQ(GetPredefinedPageName(kCustomPage + 1, true), "");
+}
+
 }  // namespace

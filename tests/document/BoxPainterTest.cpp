@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "PagePaintFixture.h"
-#include "document/BoxPainter.h"
-#include "document/DocPainter.h"
-#include "document/PaintContext.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 

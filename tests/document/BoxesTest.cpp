@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/Line.h"
+#include "document/layout/Boxes.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "core/Memory.h"
 #include "document/ContentStream.h"
-#include "document/PaintContext.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "document/paint/PaintContext.h"
 
 namespace docfakes {
 
@@ -110,6 +110,7 @@ inline std::string Bytes(const TMemory& m) {
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
+#include "document/layout/ParLines.h"
 
 namespace docfakes {
 

@@ -13,10 +13,10 @@
 #include "core/Colors.h"
 #include "core/GlobalObjects.h"
 #include "core/SystemRoutines.h"
-#include "document/BoxPainter.h"
-#include "document/DocPainter.h"
-#include "document/LineFormatter.h"
-#include "document/PaintContext.h"
+#include "document/layout/LineFormatter.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"
@@ -149,7 +149,7 @@ TEST_F(DocumentViewTest, APaintLeftThroughAnErrorPutsPaletteFlagsClipAndCaretBac
   const int32_t depth = Doc->FlagStackDepth();
   // The header's text is laid out again when its page is painted; its lines must be measured.
   Doc->PrintPreview = 1;
-  Doc->ParAt(header->Start.Par)->FormatLines(false, 0);
+  Doc->ParAt(header->Start.Par)->InvalidateLines();
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);
   EXPECT_THROW(Doc->Paint(), std::runtime_error);

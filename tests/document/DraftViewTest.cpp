@@ -9,9 +9,9 @@
 
 #include "PagePaintFixture.h"
 #include "core/Options.h"
-#include "document/BoxPainter.h"
-#include "document/DocPainter.h"
-#include "document/PaintContext.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {

@@ -12,9 +12,9 @@
 
 #include "PaginationFixture.h"
 #include "core/GlobalObjects.h"
-#include "document/BoxPainter.h"
 #include "document/CompoundFragment.h"
-#include "document/PaintContext.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 #include "platform/ServiceBitmap.h"
@@ -347,7 +347,7 @@ protected:
     label.Flags |= pfListLabel;
     label.Format = DefaultParFormat;
     label.AppendText(std::string(static_cast<size_t>(labelChars), '9'));
-    label.FormatLines(true, 30000);
+    FormatLines(label, 30000);
     return par;
   }
   // Places the caret, scrolls so that its area just fits at the window's left edge, and brings

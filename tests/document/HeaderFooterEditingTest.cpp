@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "PagePaintFixture.h"
-#include "document/BoxPainter.h"
-#include "document/HeaderFooterLayout.h"
-#include "document/PaintContext.h"
+#include "document/layout/HeaderFooterLayout.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {
@@ -266,7 +266,7 @@ TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   const doctest::ScopedDocHost registered(&host);
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);
-  for (int32_t p = Doc->StoryStart(stMain); p <= Doc->StoryEnd(stMain); ++p) Doc->ParAt(p)->FormatLines(false, 0);
+  for (int32_t p = Doc->StoryStart(stMain); p <= Doc->StoryEnd(stMain); ++p) Doc->ParAt(p)->InvalidateLines();
   Doc->Paginate(0, TDoc::kPaginateAll);
   RegisterLineFormatter(&TextLineFormatter());
   ASSERT_EQ(host.Failures.size(), 1u);

@@ -1,7 +1,7 @@
 // The layout dump of a small fixed document matches its checked-in expectation.
 #include "PaginationFixture.h"
 
-#include "document/LayoutDump.h"
+#include "document/layout/LayoutDump.h"
 #include "support/TestSupport.h"
 
 namespace pagination {

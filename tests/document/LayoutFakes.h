@@ -19,10 +19,10 @@
 #include "document/FormatTable.h"
 #include "document/LayoutHost.h"
 #include "document/Line.h"
-#include "document/LineFormatter.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
 #include "document/Services.h"
+#include "document/layout/LineFormatter.h"
 #include "platform/ServiceBitmap.h"
 #include "support/FixedAdvanceFonts.h"
 

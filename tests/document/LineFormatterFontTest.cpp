@@ -74,7 +74,7 @@ const char kText[] =
 
 TEST_F(RealFontLayoutTest, AFixedParagraphBreaksAtTheSameCharacters) {
   TPar& par = MakePar(Stream().Text(kText).ParMark(), Serif);
-  par.FormatLines(true, 4320);  // three inches
+  FormatLines(par, 4320);  // three inches
   std::vector<int32_t> starts;
   for (int32_t i = 0; i < par.LineCount(); ++i) {
     starts.push_back(LineOf(par, i).FirstChar);
@@ -105,10 +105,10 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
     for (int i = 0; i < length; ++i) text += letters[random() % letters.size()];
     body.Text(text).ParMark();
     TPar& par = MakePar(body, Serif);
-    par.FormatLines(true, 2000 + static_cast<int32_t>(random() % 8000));
+    FormatLines(par, 2000 + static_cast<int32_t>(random() % 8000));
     for (int32_t i = 0; i < par.LineCount(); ++i) {
       TLine& line = *(*par.Lines)[static_cast<size_t>(i)];
-      line.ComputeScreenWidths();
+      ComputeScreenWidths(line);
       ASSERT_EQ(static_cast<int32_t>(line.ScreenWidths.size()), line.CharCount);
       const int64_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), int64_t{0});
       const int64_t layout = line.X.back() - line.X.front();

@@ -27,7 +27,7 @@ protected:
   std::vector<std::string> Break(const Stream& body, int32_t widthTwips, TParFormat* format = nullptr) {
     TPar& par = MakePar(body);
     if (format) par.Format = *format;
-    par.FormatLines(true, widthTwips);
+    FormatLines(par, widthTwips);
     Last = &par;
     return LineTexts(par);
   }
@@ -307,7 +307,7 @@ TEST_F(LineFormatterTest, HeightsFollowTheFontAndTheLineSpacing) {
   par.Format = format;
   par.SpaceBefore = 150;  // 10 pixels
   par.SpaceAfter = 300;   // 20 pixels
-  par.FormatLines(true, CharsWide(6));
+  FormatLines(par, CharsWide(6));
   ASSERT_EQ(par.LineCount(), 2);
   EXPECT_EQ(LineOf(par, 0).Height, 26);
   EXPECT_EQ(LineOf(par, 1).Height, 36);
@@ -524,7 +524,7 @@ TEST_F(HyphenationTest, ManualHyphenationRecordsTheOverflowingWord) {
   TPar& par = MakePar(Stream().Text("aaa hyphenation").ParMark());
   Doc.ManualPar = par.Index;
   Doc.ManualLine = 0;
-  par.FormatLines(true, CharsWide(12));
+  FormatLines(par, CharsWide(12));
   EXPECT_EQ(LineTexts(par), (Lines{"aaa ", "hyphenation¶"}));
   ASSERT_EQ(Doc.ManualWords.size(), 1u);
   EXPECT_EQ(Doc.ManualWords[0].WordStart, 4);
@@ -589,13 +589,13 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
 TEST_F(LineFormatterTest, ScreenWidthsAtZoom100AreTheLayoutWidthsInPixels) {
   Break(Stream().Text("ab").Special(ccTab).Text("c d").ParMark(), CharsWide(20));
   TLine& line = *(*Last->Lines)[0];
-  line.ComputeScreenWidths();
+  ComputeScreenWidths(line);
   EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, line.ScreenWidths[6]}));
   EXPECT_EQ(line.ScreenKey, (100 << 16) | 100);
-  EXPECT_EQ(line.CharX(3), 48);
-  EXPECT_EQ(line.CharIndexAtX(51), 3);
-  EXPECT_EQ(line.CharIndexAtX(53), 4);
-  EXPECT_EQ(line.CharIndexAtX(1000), 6);  // never behind the paragraph mark
+  EXPECT_EQ(LineCharX(line, 3), 48);
+  EXPECT_EQ(LineCharIndexAtX(line, 51), 3);
+  EXPECT_EQ(LineCharIndexAtX(line, 53), 4);
+  EXPECT_EQ(LineCharIndexAtX(line, 1000), 6);  // never behind the paragraph mark
 }
 
 TEST_F(LineFormatterTest, JustifiedWidthsAtTheZoomKeepTheirProportions) {
@@ -606,9 +606,9 @@ TEST_F(LineFormatterTest, JustifiedWidthsAtTheZoomKeepTheirProportions) {
   TLine& line = *(*Last->Lines)[0];
   ASSERT_EQ(LineText(line), "aa bb cc dd ");
   Doc.Zoom = Doc.Scale = 200;
-  line.ComputeScreenWidths();
+  ComputeScreenWidths(line);
   EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
-  EXPECT_EQ(line.CharX(12), 134);  // 1068 / 8, rounded
+  EXPECT_EQ(LineCharX(line, 12), 134);  // 1068 / 8, rounded
 }
 
 TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
@@ -617,7 +617,7 @@ TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
   FontManager->FontsChanged();
   Break(Stream().Text("abcdefghijklmnop").ParMark(), CharsWide(40));
   TLine& line = *(*Last->Lines)[0];
-  line.ComputeScreenWidths();
+  ComputeScreenWidths(line);
   const int32_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), 0);
   const int32_t layout = line.X.back() - line.X.front();
   EXPECT_LE(std::abs(total * 8 - layout), 8);

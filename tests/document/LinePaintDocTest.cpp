@@ -9,10 +9,10 @@
 
 #include "PaginationFixture.h"
 #include "core/Options.h"
-#include "document/DocPainter.h"
-#include "document/LinePainter.h"
-#include "document/PaintContext.h"
 #include "document/StyleList.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 

@@ -12,9 +12,9 @@
 #include "core/Drawing.h"
 #include "core/TabTables.h"
 #include "document/CharFormat.h"
-#include "document/LinePainter.h"
-#include "document/PaintContext.h"
-#include "document/PaintGeometry.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
+#include "document/paint/PaintGeometry.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
 
@@ -31,7 +31,7 @@ protected:
   // Formats a paragraph 40 characters wide and paints its first line at (x, y).
   TLine& Format(const Stream& body, int32_t chars = 40) {
     TPar& par = MakePar(body);
-    par.FormatLines(true, CharsWide(chars));
+    FormatLines(par, CharsWide(chars));
     return *(*par.Lines)[0];
   }
   void Paint(TLine& line, int32_t x = 0, int32_t y = 0) {
@@ -48,7 +48,7 @@ protected:
     label->PictureBulletScaleX = scaleX;
     label->PictureBulletScaleY = scaleY;
     EXPECT_TRUE(label->AssignStream(text.Data(), text.Size()));
-    label->FormatLines(true, 30000);
+    FormatLines(*label, 30000);
     par.ListLabel = std::move(label);
     return *par.ListLabel;
   }
@@ -254,7 +254,7 @@ TEST_F(LinePainterTest, BarTabsAreInvertedOnScreenAndSolidOnPaper) {
   format[psTabs] = TabManager->FindOrAdd(table);
   TPar& par = MakePar(Stream().Text("abc").ParMark());
   par.Format = format;
-  par.FormatLines(true, CharsWide(40));
+  FormatLines(par, CharsWide(40));
   TLine& line = *(*par.Lines)[0];
   Paint(line, 5, 0);
   std::vector<TOp> fills = OpsOf(TKind::FillRect);
@@ -585,7 +585,7 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     par.Format[psLineSpacing] = c.spacing;
     par.Format[psLineMultiple] = c.multiple;
     TPar& labelPar = AttachLabel(par, Stream().Text("1."));
-    par.FormatLines(true, CharsWide(40));
+    FormatLines(par, CharsWide(40));
     TLine& line = *(*par.Lines)[0];
     ASSERT_TRUE(line.HasListLabel()) << c.name;
     const TLine& labelLine = *(*labelPar.Lines)[0];
@@ -624,7 +624,7 @@ TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
   TPar& par = MakePar(Stream().Rec(csSize, 48).Text("x").ParMark());
   par.Format[psKeepNext] = 1;  // a format the label borrows for the paint
   TPar& labelPar = AttachLabel(par, Stream().Text("1."));
-  par.FormatLines(true, CharsWide(40));
+  FormatLines(par, CharsWide(40));
   TLine& line = *(*par.Lines)[0];
   ASSERT_TRUE(line.HasListLabel());
   line.Top = 75;
@@ -664,7 +664,7 @@ TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
     par.Format[psLeftIndent] = c.left;
     par.Format[psFirstIndent] = c.first;
     if (c.label) AttachLabel(par, Stream().Text(c.label));
-    par.FormatLines(true, CharsWide(40));
+    FormatLines(par, CharsWide(40));
     TLine& line = *(*par.Lines)[0];
     // Where the leftmost thing on the line starts, relative to the box content.
     int32_t start = LineCharViewX(line, 0, Context.Zoom);
@@ -709,7 +709,7 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
                             .Text("cd").Rec(csColor, static_cast<int32_t>(kAutoColor)).Text("e").ParMark());
     par.Format[psLineSpacing] = c.spacing;
     par.Format[psLineMultiple] = c.multiple;
-    par.FormatLines(true, CharsWide(40));
+    FormatLines(par, CharsWide(40));
     TLine& line = *(*par.Lines)[0];
     Canvas.ClearOps();
     Paint(line, 0, 0);
@@ -796,7 +796,7 @@ TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
   for (const Case c : {Case{100, 100, 32, 32}, Case{50, 25, 16, 8}}) {
     TPar& par = MakePar(Stream().Text("x").ParMark());
     TPar& label = AttachLabel(par, Stream().Rec(rcPicture, 3).Text(" "), c.scaleX, c.scaleY);
-    par.FormatLines(true, CharsWide(40));
+    FormatLines(par, CharsWide(40));
     TLine& line = *(*par.Lines)[0];
     host.Rects.clear();
     Paint(line, 0, 0);

@@ -19,7 +19,7 @@ class LineQueriesTest : public LayoutTest {
 protected:
   TPar& Formatted(const Stream& body, int32_t chars) {
     TPar& par = MakePar(body);
-    par.FormatLines(true, CharsWide(chars));
+    FormatLines(par, CharsWide(chars));
     return par;
   }
   TLine& Line(TPar& par, int32_t i) { return *(*par.Lines)[static_cast<size_t>(i)]; }
@@ -94,14 +94,14 @@ TEST_F(LineQueriesTest, ColumnBlocksTakeTheCharactersOfTheirRangeByTheNearerEdge
     Doc.BlockLeft = c.A;
     Doc.BlockRight = c.B;
     int32_t first = -1, last = -1;
-    line.GetColumnBlockChars(first, last);
+    GetColumnBlockChars(line, first, last);
     EXPECT_EQ(first, c.First) << c.Zoom << ": " << c.A << ".." << c.B;
     EXPECT_EQ(last, c.Last) << c.Zoom << ": " << c.A << ".." << c.B;
   }
   Doc.Zoom = Doc.Scale = 100;
   Doc.Block = false;
   int32_t first = -1, last = -1;
-  line.GetColumnBlockChars(first, last);
+  GetColumnBlockChars(line, first, last);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 0);
 }

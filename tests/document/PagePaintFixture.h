@@ -2,8 +2,8 @@
 // Paginated documents whose pages are painted on a recording canvas, each page at (0, 0) at the
 // document's zoom.
 #include "PaginationFixture.h"
-#include "document/BoxPainter.h"
-#include "document/PaintContext.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {

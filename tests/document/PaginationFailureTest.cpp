@@ -1,7 +1,7 @@
 // Pagination runs as a sensitive operation: an error while it runs goes to the emergency path.
 #include "PaginationFixture.h"
 #include "document/Line.h"
-#include "document/LineFormatter.h"
+#include "document/layout/LineFormatter.h"
 
 #include <stdexcept>
 

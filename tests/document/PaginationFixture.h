@@ -11,14 +11,14 @@
 
 #include "DocTestSupport.h"
 #include "LayoutFakes.h"
-#include "document/Boxes.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Field.h"
-#include "document/FlowLayout.h"
-#include "document/Pagination.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
+#include "document/layout/Pagination.h"
 
 namespace pagination {
 
@@ -32,11 +32,11 @@ protected:
     TPar* probe = Doc->ParAt(0);
     probe->AppendText("x");
     probe->AppendRecord(rcSpecialChar, ccParMark);
-    probe->FormatLines(true, 8640);
+    FormatLines(*probe, 8640);
     ASSERT_EQ(probe->LineCount(), 1);
     LineTwips = Doc->DevToTwips((*probe->Lines)[0]->Height);
     ASSERT_GT(LineTwips, 0);
-    probe->FormatLines(false, 0);
+    probe->InvalidateLines();
     probe->DeleteStream(0, probe->Stream.Size());
     SetPage(Doc->SectionAt(0), 10, 20);
   }

@@ -170,7 +170,7 @@ TEST_F(PaginationTest, AnEditOnALaterPageKeepsTheEarlierPages) {
   ASSERT_EQ(Doc->PageCount(), 5);
   TPage* first = Doc->PageAt(0);
   TPage* second = Doc->PageAt(1);
-  pars[6]->FormatLines(false, 0);
+  pars[6]->InvalidateLines();
   const int32_t from = Doc->RelayoutParagraph(pars[6]->Index);
   EXPECT_EQ(from, 2);  // one before the paragraph's page
   Doc->RepaginateFrom(from);

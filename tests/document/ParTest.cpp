@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "DocumentFakes.h"
 #include "core/Memory.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
@@ -11,7 +13,6 @@
 #include "document/Handles.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "DocumentFakes.h"
 
 using namespace docfakes;
 
@@ -444,7 +445,7 @@ TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").Rec(csBold, 1).Text("gh").Special(ccLineBreak).Text("ij").ParMark());
   par.Format[psRightIndent] = 150;
-  par.FormatLines(true, 1650);
+  FormatLines(par, 1650);
   ASSERT_EQ(par.LineCount(), 4);
   EXPECT_NE(par.Flags & pfLinesValid, 0);
   EXPECT_NE(par.Flags & pfNormalized, 0);
@@ -466,7 +467,7 @@ TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   EXPECT_TRUE((*par.Lines)[2]->EndsWithBreak());
   EXPECT_FALSE((*par.Lines)[1]->EndsWithBreak());
 
-  par.FormatLines(false, 0);
+  par.InvalidateLines();
   EXPECT_EQ(par.LineCount(), 0);
   EXPECT_EQ(par.Flags & (pfLinesValid | pfNormalized), 0);
 }
@@ -481,24 +482,24 @@ TEST_F(LinesTest, NegativeRightIndentCountsAsZeroInDraftViews) {
     TPar par(&FOwner);
     Fill(par, Stream().Text("a").ParMark());
     par.Format[psRightIndent] = c.rightIndent;
-    par.FormatLines(true, 1500);
+    FormatLines(par, 1500);
     ASSERT_EQ(par.LineCount(), 1);
     EXPECT_EQ((*par.Lines)[0]->Width, c.width) << c.view << " " << c.rightIndent;
   }
   TPar scratch(nullptr);  // no document: a 96 dpi screen
   Fill(scratch, Stream().Text("a").ParMark());
-  scratch.FormatLines(true, 1441);
+  FormatLines(scratch, 1441);
   EXPECT_EQ((*scratch.Lines)[0]->Width, 769);  // 1441 * 8 / 15 = 768.53
 }
 
 TEST_F(LinesTest, BuildLinesFromALaterLineKeepsTheEarlierOnesAndStartsFromTheirState) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcd").Rec(csBold, 1).Text("efghij").ParMark());
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   ASSERT_EQ(par.LineCount(), 3);
   TLine* first = (*par.Lines)[0].get();
   FFormatter.CharsPerLine = 2;
-  par.BuildLines(1, 77);
+  BuildLines(par, 1, 77);
   ASSERT_EQ(par.LineCount(), 5);
   EXPECT_EQ((*par.Lines)[0].get(), first);
   EXPECT_EQ((*par.Lines)[1]->FirstChar, 4);
@@ -513,7 +514,7 @@ TEST_F(LinesTest, FindLine) {
   TPar par(&FOwner);
   // Lines: "abcd" | "efgh" (wrapped) | "i" <line break> | "jk" <mark>: characters 0, 4, 8, 10.
   Fill(par, Stream().Text("abcdefghi").Special(ccLineBreak).Text("jk").ParMark());
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   ASSERT_EQ(par.LineCount(), 4);
   struct Case {
     int32_t ch, lowest;
@@ -536,7 +537,7 @@ TEST_F(LinesTest, IsPlacedNeedsValidLinesAndAPlacedLastLine) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").ParMark());
   EXPECT_FALSE(par.IsPlaced());
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   EXPECT_FALSE(par.IsPlaced());
   TBox* box = reinterpret_cast<TBox*>(&par);  // an address, never read
   par.Lines->back()->Box = box;
@@ -545,11 +546,19 @@ TEST_F(LinesTest, IsPlacedNeedsValidLinesAndAPlacedLastLine) {
   EXPECT_FALSE(par.IsPlaced());
 }
 
-TEST(Par, WithoutALineFormatterNoLinesAreBuilt) {
+// Laying a paragraph out without a registered line formatter is an error that names it, never a
+// paragraph whose empty line list counts as valid.
+TEST(Par, WithoutALineFormatterLayoutFailsNamingIt) {
   TPar par(nullptr);
   Fill(par, Stream().Text("a").ParMark());
-  par.FormatLines(true, 1000);
+  try {
+    FormatLines(par, 1000);
+    FAIL() << "lines were built without a line formatter";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("line formatter"), std::string::npos) << error.what();
+  }
   EXPECT_EQ(par.LineCount(), 0);
+  EXPECT_FALSE(par.Flags & pfLinesValid);
 }
 
 // A formatter that consumes nothing must not hang paragraph formatting.
@@ -560,14 +569,14 @@ TEST(Par, AStallingLineFormatterEndsTheBuild) {
   ScopedLineFormatter scoped(&stalling);
   TPar par(nullptr);
   Fill(par, Stream().Text("abc").ParMark());
-  par.FormatLines(true, 1000);
+  FormatLines(par, 1000);
   EXPECT_EQ(par.LineCount(), 1);
 }
 
 TEST_F(LinesTest, SaveAndRestoreParLayoutPutsEverythingBack) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").ParMark());
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   par.BuildUnicodeText();
   par.Flags |= pfSpellingValid;
   TLine* line0 = (*par.Lines)[0].get();
@@ -581,7 +590,7 @@ TEST_F(LinesTest, SaveAndRestoreParLayoutPutsEverythingBack) {
 
   // A modified copy is formatted and its UTF-16 text built...
   par.InsertRecord(0, rcWideChar, 0x416);
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   par.BuildUnicodeText();
   par.Flags |= pfSpellingValid;
   EXPECT_EQ(par.UnicodeChars()[0], u'\u0416');
@@ -666,7 +675,7 @@ TEST_F(LinesTest, RenumberNoteMarksFromALineTakesTheMarkerBeforeIt) {
   // "abcd" then the reference opens line 1.
   Fill(par, Stream().Text("abcd").Rec(rcRangeStart, ref.H()).Special(ccNoteRef).Rec(rcRangeEnd, ref.H()).ParMark());
   FFormatter.CharsPerLine = 4;
-  par.FormatLines(true, 1500);
+  FormatLines(par, 1500);
   ASSERT_EQ(par.LineCount(), 2);
   int32_t footnote = 3, endnote = 1;
   par.RenumberNoteMarks(1, footnote, endnote);

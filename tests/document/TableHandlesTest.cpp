@@ -10,9 +10,9 @@
 #include "PaginationFixture.h"
 #include "core/Drawing.h"
 #include "core/Options.h"
-#include "document/BoxPainter.h"
-#include "document/PaintContext.h"
-#include "document/TableHandles.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
+#include "document/paint/TableHandles.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "document/BoxPainter.h"
-#include "document/PaintContext.h"
-#include "document/TableLayout.h"
+#include "document/layout/TableLayout.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "DocumentFakes.h"
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "document/Caret.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "document/Section.h"
+#include "document/layout/Pagination.h"
 
 using namespace doctest;
 
@@ -27,6 +31,27 @@ public:
   TDoc* Active = nullptr;
 };
 
+// The paginated layout, counting how often the whole document is laid out again.
+class CountingLayout : public TPaginatedLayout {
+public:
+  CountingLayout(TDoc& doc, int* layOuts) : TPaginatedLayout(doc), FLayOuts(layOuts) {}
+  void LayOut() override {
+    ++*FLayOuts;
+    TPaginatedLayout::LayOut();
+  }
+
+private:
+  int* FLayOuts;
+};
+
+class CountingLayoutFactory : public TDocLayoutFactory {
+public:
+  std::unique_ptr<TDocLayout> CreateDocLayout(TDoc& doc) override {
+    return std::make_unique<CountingLayout>(doc, &LayOuts);
+  }
+  int LayOuts = 0;
+};
+
 class ViewStateTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
@@ -39,8 +64,13 @@ protected:
 
   SyncHost Host;
   TestViewFactory Views;
-  FakeLayoutFactory Layouts;
+  CountingLayoutFactory Layouts;
   ScopedDocServices Services{&Host, &Views, &Layouts};
+  // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
+  struct TallLines : docfakes::FakeLineFormatter {
+    void FinishLine(TLine& line) override { line.Height = 5000; }
+  } Formatter;
+  docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
 };
 
@@ -187,8 +217,10 @@ TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
 }
 
 TEST_F(ViewStateTest, PreviewFromADraftViewShowsPagesAndReturns) {
-  // Laying out again locates the caret, which makes the first page: it is as large as the
-  // extent, so that the old origin can be scrolled back to.
+  // Laying out again locates the caret, which makes the first page: its line makes it as large
+  // as the extent, so that the old origin can be scrolled back to.
+  Doc->ParAt(0)->AppendText("text");
+  Doc->ParAt(0)->AppendRecord(rcSpecialChar, ccParMark);
   TPageParams& page = Doc->SectionAt(0)->Page;
   page.Width = 2000 * 15;
   page.Height = 5000 * 15;

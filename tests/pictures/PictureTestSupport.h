@@ -79,6 +79,25 @@ std::string RefusalOf(const Bytes& file) {
   return "accepted";
 }
 
+// A bitmap written by a picture class's writer.
+template <typename Image>
+Bytes SavePicture(const TBitmap& bitmap) {
+  Image writer;
+  static_cast<TBitmap&>(writer) = bitmap;
+  Bytes out;
+  writer.SaveToStream(out);
+  return out;
+}
+
+// Where two bitmaps first show different colours ("" when they have the same size and colours).
+inline std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return "the sizes differ";
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x)
+      if (a.PixelColor(x, y) != b.PixelColor(x, y)) return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return "";
+}
+
 // A bitmap with pixels from a deterministic generator.
 inline TBitmap RandomBitmap(int32_t width, int32_t height, int32_t bits, uint32_t seed) {
   TBitmap bitmap;

@@ -180,14 +180,10 @@ TEST(PngImage, DamagedOrForbiddenFilesAreRefused) {
 TEST(PngImage, WrittenPicturesReadBackPixelForPixel) {
   for (const int bits : {1, 4, 8, 24}) {
     const TBitmap source = RandomBitmap(37, 11, bits, 99u + bits);
-    TPNGImage writer;
-    static_cast<TBitmap&>(writer) = source;
-    Bytes png;
-    writer.SaveToStream(png);
+    const Bytes png = SavePicture<TPNGImage>(source);
     const TPNGImage image = Load(png);
     ASSERT_EQ(image.PixelBits(), bits);
-    for (int y = 0; y < 11; ++y)
-      for (int x = 0; x < 37; ++x) ASSERT_EQ(image.PixelColor(x, y), source.PixelColor(x, y)) << bits;
+    EXPECT_EQ(FirstDifference(image, source), "") << bits;
     EXPECT_EQ(png[25], bits == 24 ? 2 : 3) << "colour type";
   }
 }

@@ -368,15 +368,8 @@ TEST(TiffWriter, OneWhitePixelIsWrittenByteForByte) {
 TEST(TiffWriter, BitmapsComeBackPixelForPixel) {
   for (const auto& [width, height, bits] : std::vector<std::tuple<int, int, int>>{
            {1, 1, 24}, {17, 5, 24}, {64, 64, 8}, {33, 7, 1}, {5, 40, 4}}) {
-    TBitmap source = RandomBitmap(width, height, bits, static_cast<uint32_t>(width * 7 + bits));
-    TTiffImage writer;
-    static_cast<TBitmap&>(writer) = source;
-    Bytes file;
-    writer.SaveToStream(file);
-    const TTiffImage read = Load(file);
-    ASSERT_EQ(read.Width(), width);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) ASSERT_EQ(read.PixelColor(x, y), source.PixelColor(x, y)) << width << "x" << height;
+    const TBitmap source = RandomBitmap(width, height, bits, static_cast<uint32_t>(width * 7 + bits));
+    EXPECT_EQ(FirstDifference(Load(SavePicture<TTiffImage>(source)), source), "") << width << "x" << height;
   }
   // A solid picture large enough to fill the string table: the writer clears it after code 4093
   // and the reader, which refuses a full table, reads it back.

@@ -24,6 +24,12 @@ TEST(Mounts, ParsesMountInfoAndFindsTheLongestMountPoint) {
   EXPECT_EQ(mounts[1].MountPoint, "/media/u/MY STICK");
   EXPECT_EQ(mounts[1].Major, 8u);
   EXPECT_EQ(mounts[1].Minor, 17u);
+  EXPECT_EQ(mounts[0].FileSystemType, "ext4");
+  EXPECT_EQ(mounts[0].Source, "/dev/sda2");
+  EXPECT_EQ(mounts[1].FileSystemType, "vfat");
+  EXPECT_EQ(mounts[2].FileSystemType, "nfs");
+  EXPECT_EQ(mounts[2].Source, "server:/x");
+  EXPECT_EQ(ParseMountInfo("40 22 8:1 / /a rw shared:3 -").at(0).FileSystemType, "");
   struct Case {
     const char* path;
     const char* mount;

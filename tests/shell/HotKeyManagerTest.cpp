@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/HotKeyServices.h"
 #include "core/IniFile.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
@@ -324,6 +325,22 @@ TEST(HotKeyOverrides, SaveAndReloadWithBothBackEnds) {
     storage->OpenKey("");
     EXPECT_EQ(storage->ReadLongString("HotKeyOverridesEx", "absent"), "00000000");
   }
+}
+
+TEST_F(HotKeyManagerTest, TheUserInterfaceKitReachesTheRegisteredManager) {
+  RegisterHotKeyTexts();
+  THotKeyServices& services = HotKeyServices();
+  EXPECT_TRUE(services.IsSpecialTable(Key(kCtrl, 'K')));
+  EXPECT_FALSE(services.IsSpecialTable(Key(kCtrl, 'C')));
+  EXPECT_EQ(services.HotKeyToText(Key(kCtrl, 'K', 'B')), "Ctrl+K, B");
+  HotKeyManager().SetHost(&Host);
+  Host.Doc = kSomeDoc;
+  EXPECT_EQ(services.CNKeyDown(kCtrl, 'C'), 1);
+  EXPECT_EQ(Host.TakeLog(), "command 3340");
+  EXPECT_EQ(services.CNKeyDown(0, 'Q'), 0);
+  EXPECT_EQ(services.CNKeyUp(kCtrl, 'C'), 0);
+  HotKeyManager().SetHost(nullptr);
+  SetHotKeyServices(nullptr);
 }
 
 }  // namespace

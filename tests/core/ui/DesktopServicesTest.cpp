@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "platform/ui/KeyEvents.h"
 
 namespace {
 
@@ -28,6 +31,21 @@ TEST(DesktopServices, WorkAreaOfThePrimaryScreen) {
   EXPECT_GT(rect.Height, 0);
   EXPECT_FALSE(desktop.IsKeyDown(0x41));
   EXPECT_EQ(desktop.ShiftState(), 0);
+}
+
+TEST(DesktopServices, KeysAreDownAsTheTrackedKeyEventsTell) {
+  TQtDesktopState desktop;
+  TrackKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier));
+  TrackKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+  EXPECT_TRUE(desktop.IsKeyDown(0x76));
+  EXPECT_TRUE(desktop.IsKeyDown('B'));
+  TrackKeyEvent(QKeyEvent(QEvent::KeyRelease, Qt::Key_F7, Qt::NoModifier));
+  EXPECT_FALSE(desktop.IsKeyDown(0x76));
+  EXPECT_TRUE(desktop.IsKeyDown('B'));
+  TrackKeyEvent(QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
+  EXPECT_FALSE(desktop.IsKeyDown('B'));
+  EXPECT_FALSE(desktop.IsKeyDown(-1));
+  EXPECT_FALSE(desktop.IsKeyDown(300));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "document/PictureServices.h"
 #include "document/TableRow.h"
 #include "files/WmfWriter.h"
+#include "pictures/PictureFormatServices.h"
+#include "pictures/PngImage.h"
 #include "core/DataLocations.h"
 #include "support/TestSupport.h"
 
@@ -120,6 +122,17 @@ TEST(WmfWriter, ABitmapBecomesOneStretchDibRecord) {
 }
 
 // Decodes any data as a 2 x 1 picture.
+// Bytes as the writer puts them into a picture group: two lower-case hex digits each.
+std::string HexOf(const std::vector<uint8_t>& bytes) {
+  std::string hex;
+  char pair[3];
+  for (uint8_t byte : bytes) {
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    hex += pair;
+  }
+  return hex;
+}
+
 class TTwoPixelPictures final : public TPictureServices {
 public:
   bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
@@ -174,12 +187,27 @@ TEST_F(RtfWriterPictures, OtherwiseABitmapIsWrappedInAWindowsMetafile) {
   RegisterPictureServices(&pictures);
   std::vector<uint8_t> wmf;
   ASSERT_TRUE(BitmapToWindowsMetafile(TDecodedPicture(2, 1), wmf));
-  std::string hex;
-  char pair[3];
-  for (uint8_t byte : wmf) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
-    hex += pair;
-  }
+  const std::string hex = HexOf(wmf);
+  EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services),
+                  "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\picscalex50 " + hex + "}"));
+}
+
+TEST_F(RtfWriterPictures, TheRegisteredReadersWrapARealPngInAWindowsMetafile) {
+  TPNGImage png;
+  png.SetFormat(2, 1, 24);
+  png.SetPixel(0, 0, 0x102030);
+  png.SetPixel(1, 0, 0xFFFFFF);
+  std::vector<uint8_t> data;
+  png.SaveToStream(data);
+  ASSERT_TRUE(Doc.ObjectAt(0)->Image->StoreData({}, data.data(), data.size()));
+  TSaveServices services;
+  services.Settings.SuperCompactSave = false;
+  RegisterPictureServices(&PictureFormatServices());
+  TDecodedPicture pixels;
+  png.ToDecoded(pixels);
+  std::vector<uint8_t> wmf;
+  ASSERT_TRUE(BitmapToWindowsMetafile(pixels, wmf));
+  const std::string hex = HexOf(wmf);
   EXPECT_TRUE(Has(WriteToMemory(Doc, kFormatRtf, 0, services),
                   "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\\picscalex50 " + hex + "}"));
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The program's hint window and the application-wide hints: every control's tooltip shows in a
+// THintWindow below the cursor, at most half the screen wide, kept on the screen that holds the
+// main window, its text shown as plain text and broken where a word has no room to wrap.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/HintLayout.h"
+#include "core/Types.h"
+
+class THintWindow : public QWidget {
+  Q_OBJECT
+public:
+  explicit THintWindow(QWidget* parent = nullptr);
+
+  // The rectangle (from 0, 0) the text needs within maxWidth; breaks the text when a word is
+  // wider than maxWidth.
+  TEdges CalcHintRect(int32_t maxWidth, WideString& text);
+  // Shows the text in the rectangle (desktop coordinates), kept on the screen, without
+  // taking the focus.
+  void ActivateHint(TEdges rect, const WideString& text);
+  const WideString& Text() const { return FText; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  WideString FText;
+};
+
+// Shows the tooltips of all widgets through a THintWindow: install it on the application.
+// Keys, clicks, the wheel and leaving the widget end a hint, as does the hide time-out.
+class THintFilter : public QObject {
+public:
+  explicit THintFilter(QObject* parent = nullptr);
+  ~THintFilter() override;
+
+  THintWindow* Hint() const { return FHint; }
+  void HideHint();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  bool ShowHint(QWidget& widget, const QPoint& globalPos);
+
+  QPointer<THintWindow> FHint;
+  QPointer<QWidget> FControl;
+  QTimer FHideTimer;
+};

@@ -1,0 +1,565 @@
+#include "document/layout/Boxes.h"
+
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+
+namespace {
+
+uint32_t gNextSerial = 0;
+
+bool StoryInSet(uint8_t story, TStorySet stories) {
+  return story == kAnyStory || stories == 0 || (story < 8 && (stories & (1u << story)) != 0);
+}
+
+}  // namespace
+
+bool FragmentHasRanges(const TCompoundFragment& fragment) {
+  for (int32_t i = 0; i < fragment.Count(); ++i)
+    if (ComparePositions(fragment.GetRange(i)->Start, fragment.GetRange(i)->End) < 0) return true;
+  return false;
+}
+
+void UnplaceLine(TLine& line) {
+  TBox* box = line.Box;
+  line.Box = nullptr;
+  if (!box || !box->Lines) return;
+  auto& lines = *box->Lines;
+  if (line.IndexInBox >= 0 && line.IndexInBox < static_cast<int32_t>(lines.size()) &&
+      lines[static_cast<size_t>(line.IndexInBox)] == &line)
+    lines[static_cast<size_t>(line.IndexInBox)] = nullptr;
+}
+
+// ---- TBox ---------------------------------------------------------------------------------------
+
+TBox::TBox(TBox* parent) : Serial(++gNextSerial) {
+  Parent = parent;
+  if (parent) {
+    Doc = parent->Doc;
+    Page = parent->Page;
+  }
+}
+
+TBox::~TBox() {
+  if (Lines)
+    for (TLine* line : *Lines)
+      if (line && line->Box == this) line->Box = nullptr;
+}
+
+TTableBox::~TTableBox() {
+  if (IsCurrent && Doc) Doc->TableBoxFreed(this);
+}
+
+TBox* TBox::Child(int32_t i) const {
+  return i >= 0 && i < ChildCount() ? Children[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int32_t TBox::IndexOfChild(const TBox* child) const {
+  for (int32_t i = 0; i < ChildCount(); ++i)
+    if (Children[static_cast<size_t>(i)].get() == child) return i;
+  return -1;
+}
+
+TLine* TBox::LineAt(int32_t i) const {
+  return i >= 0 && i < LineCount() ? (*Lines)[static_cast<size_t>(i)] : nullptr;
+}
+
+bool TBox::IsHeaderFooterBox() const { return Page && (this == Page->HeaderBox || this == Page->FooterBox); }
+
+TBox* TBox::AddChild(std::unique_ptr<TBox> child) { return InsertChild(ChildCount(), std::move(child)); }
+
+TBox* TBox::InsertChild(int32_t index, std::unique_ptr<TBox> child) {
+  TBox* result = child.get();
+  result->Parent = this;
+  result->Page = Page;
+  result->Doc = Doc;
+  index = std::clamp(index, 0, ChildCount());
+  Children.insert(Children.begin() + index, std::move(child));
+  return result;
+}
+
+TBox* TBox::NewChild(uint16_t flags, uint8_t story) {
+  std::unique_ptr<TBox> box;
+  if (flags & bfCell)
+    box = std::make_unique<TCellBox>(this);
+  else if (flags & bfTable)
+    box = std::make_unique<TTableBox>(this);
+  else
+    box = std::make_unique<TBox>(this);
+  box->Flags = flags;
+  box->Story = story;
+  box->Rect.Right = Width();
+  box->Insets.Left = Insets.Left;
+  box->Insets.Right = Insets.Right;
+  if (flags & bfFlow) box->Lines = std::make_unique<std::vector<TLine*>>();
+  // New boxes stand below what the parent holds so far.
+  const TBox* last = LastChild();
+  box->Rect.Top = box->Rect.Bottom = last ? last->Rect.Bottom : Insets.Top;
+  return AddChild(std::move(box));
+}
+
+void TBox::FreeChildren() { Children.clear(); }
+
+void TBox::RemoveChild(TBox* child) {
+  const int32_t i = IndexOfChild(child);
+  if (i >= 0) Children.erase(Children.begin() + i);
+}
+
+void TBox::Offset(int32_t dx, int32_t dy) {
+  Rect.Left += dx;
+  Rect.Right += dx;
+  Rect.Top += dy;
+  Rect.Bottom += dy;
+}
+
+// ---- walks --------------------------------------------------------------------------------------
+
+bool TBox::IsEmpty() const {
+  if (Lines)
+    for (const TLine* line : *Lines)
+      if (line) return false;
+  for (const auto& child : Children)
+    if (!child->IsEmpty()) return false;
+  return true;
+}
+
+TBox* TBox::NearestColumn() {
+  for (TBox* box = this; box; box = box->Parent)
+    if (box->Flags & bfColumn) return box;
+  return nullptr;
+}
+
+TBox* TBox::EnclosingColumnBox() {
+  for (TBox* box = this; box; box = box->Parent) {
+    if (box->Flags & bfColumn) return box;
+    if ((box->Flags & (bfStoryRegion | bfTable | bfCell)) == bfStoryRegion && !box->NearestColumn()) return box;
+  }
+  return nullptr;
+}
+
+TBox* TBox::EnclosingCell() {
+  for (TBox* box = this; box; box = box->Parent)
+    if (box->Flags & bfCell) return box;
+  return nullptr;
+}
+
+TBox* TBox::EnclosingTable() {
+  for (TBox* box = this; box; box = box->Parent)
+    if (box->Flags & bfTable) return box;
+  return nullptr;
+}
+
+bool TBox::IsDescendantOf(const TBox* ancestor) const {
+  for (const TBox* box = Parent; box; box = box->Parent)
+    if (box == ancestor) return true;
+  return false;
+}
+
+TLine* TBox::FirstLine(TStorySet stories) const {
+  if ((Flags & bfFlow) && Lines && StoryInSet(Story, stories))
+    for (TLine* line : *Lines)
+      if (line) return line;
+  for (const auto& child : Children)
+    if (TLine* line = child->FirstLine(stories)) return line;
+  return nullptr;
+}
+
+TLine* TBox::LastLine(TStorySet stories) const {
+  for (auto it = Children.rbegin(); it != Children.rend(); ++it)
+    if (TLine* line = (*it)->LastLine(stories)) return line;
+  if ((Flags & bfFlow) && Lines && StoryInSet(Story, stories))
+    for (auto it = Lines->rbegin(); it != Lines->rend(); ++it)
+      if (*it) return *it;
+  return nullptr;
+}
+
+namespace {
+
+void CollectInto(const TBox& box, TStorySet stories, std::vector<TLine*>& out) {
+  if ((box.Flags & bfFlow) && box.Lines && StoryInSet(box.Story, stories))
+    for (TLine* line : *box.Lines)
+      if (line) out.push_back(line);
+  for (const auto& child : box.Children) CollectInto(*child, stories, out);
+}
+
+int32_t CountInto(const TBox& box, TStorySet stories) {
+  int32_t count = 0;
+  const bool selected = box.Story == kAnyStory || (box.Story < 8 && (stories & (1u << box.Story)) != 0);
+  if ((box.Flags & bfFlow) && box.Lines && selected)
+    for (const TLine* line : *box.Lines)
+      if (line) ++count;
+  for (const auto& child : box.Children) count += CountInto(*child, stories);
+  return count;
+}
+
+// Depth-first: counts the lines before target; true when found.
+bool OrdinalInto(const TBox& box, const TLine& target, bool headers, int32_t& count) {
+  const bool walk = box.Story == kAnyStory || (box.Story == stHeadersFooters) == headers;
+  if (walk && (box.Flags & bfFlow) && box.Lines) {
+    for (const TLine* line : *box.Lines) {
+      if (line == &target) return true;
+      if (line) ++count;
+    }
+  }
+  for (const auto& child : box.Children) {
+    if (child->Story != kAnyStory && (child->Story == stHeadersFooters) != headers) continue;
+    if (OrdinalInto(*child, target, headers, count)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<TLine*> TBox::CollectLines(TStorySet stories) const {
+  std::vector<TLine*> lines;
+  CollectInto(*this, stories, lines);
+  return lines;
+}
+
+int32_t TBox::CountLines(TStorySet stories) const { return CountInto(*this, stories); }
+
+int32_t BoxTreeOrdinal(const TBox& tree, const TLine& line) {
+  const bool headers = line.Box && line.Box->Story == stHeadersFooters;
+  int32_t count = 0;
+  OrdinalInto(tree, line, headers, count);
+  return count;
+}
+
+bool TBox::IsAtColumnTop() const {
+  if (!IsEmpty()) return false;
+  TBox* self = const_cast<TBox*>(this);
+  TBox* column = self->EnclosingColumnBox();
+  if (column && (column->Flags & bfColumn) && column->Parent && column->Parent->Parent) {
+    const TBox* block = column->Parent;
+    for (const auto& sibling : block->Parent->Children) {
+      if (sibling.get() == block) break;
+      if (sibling->Flags & bfSectionBlock) return false;
+    }
+  }
+  for (const TBox* box = this; box && box != column; box = box->Parent) {
+    const TBox* parent = box->Parent;
+    if (!parent) break;
+    if (box->Flags & bfCell) {
+      for (const auto& sibling : parent->Children)
+        if (sibling.get() != box && (sibling->Flags & bfCell) && sibling->Rect.Top < box->Rect.Top) return false;
+    } else if (parent->ChildCount() != 1) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- geometry -----------------------------------------------------------------------------------
+
+void TBox::StackTop() {
+  int32_t y = Insets.Top;
+  for (auto& child : Children) {
+    const int32_t h = child->Height();
+    child->Rect.Top = y;
+    child->Rect.Bottom = y + h;
+    y += h;
+  }
+}
+
+void TBox::StackBottom() {
+  int32_t y = Height() - Insets.Bottom;
+  for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
+    const int32_t h = (*it)->Height();
+    (*it)->Rect.Bottom = y;
+    (*it)->Rect.Top = y - h;
+    y -= h;
+  }
+}
+
+void TBox::StackCentre() {
+  int32_t total = 0;
+  for (auto& child : Children) total += child->Height();
+  const int32_t free = Height() - Insets.Top - Insets.Bottom - total;
+  int32_t y = Insets.Top + free / 2;
+  for (auto& child : Children) {
+    const int32_t h = child->Height();
+    child->Rect.Top = y;
+    child->Rect.Bottom = y + h;
+    y += h;
+  }
+}
+
+int32_t TBox::ContentWidth(int32_t par) const {
+  if (Doc && Doc->ViewMode() != vmPageLayout && !Doc->IsTablePar(par)) {
+    if (Doc->ViewMode() == vmDraft2) {
+      int32_t offset = 0, width = 0;
+      Doc->GetDraftLineArea(offset, width);
+      return width;
+    }
+    const TSection* section = Doc->PageSectionOfPar(par);
+    if (section) return section->Page.Width - section->Page.Left - section->Page.Right;
+  }
+  return Width() - Insets.Left - Insets.Right;
+}
+
+TBox* TBox::StoryBox(uint8_t story) {
+  TBox* column = EnclosingColumnBox();
+  if (!column) column = this;
+  for (auto& child : column->Children)
+    if ((child->Flags & bfStoryRegion) && !(child->Flags & (bfTable | bfCell)) && child->Story == story)
+      return child.get();
+  TBox* region = column->NewChild(bfStoryRegion, story);
+  region->Insets.Left = column->Insets.Left;
+  region->Insets.Right = column->Insets.Right;
+  return region;
+}
+
+void TBox::OffsetToAncestor(int32_t& x, int32_t& y, const TBox* ancestor) const {
+  for (const TBox* box = this; box && box != ancestor; box = box->Parent) {
+    x += box->ViewRect.Left;
+    y += box->ViewRect.Top;
+  }
+}
+
+void TBox::OffsetToRoot(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, Page); }
+
+void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nullptr); }
+
+// ---- growing ------------------------------------------------------------------------------------
+
+bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
+  granted = 0;
+  if (!child) return false;
+  TDoc* doc = child->Doc;
+  if (doc && doc->Flag(dfBoxLayout)) force = true;
+  int32_t grant = amount;
+  if (static_cast<int64_t>(child->Height()) + amount > child->HeightLimit) {
+    if (!force) return false;
+    grant = std::max(0, child->HeightLimit - child->Height());
+    if (grant <= 0) return false;
+  }
+  if (!parent) return false;
+
+  int64_t content = 0;
+  if (parent->Flags & bfTable) {
+    content = child->Rect.Bottom;
+    if (child->IsOrdinaryCell() && doc && doc->ViewMode() == vmPageLayout) {
+      const auto* cell = static_cast<const TCellBox*>(child);
+      if (cell->Cell) content += cell->Cell->Borders[3].SharedSpace / 2;
+    }
+  } else if ((parent->Flags & (bfColumn | bfStoryRegion)) || !parent->Parent) {
+    for (const auto& c : parent->Children) content += c->Height();
+  } else {
+    content = child->Height();
+  }
+  int64_t need = grant + content + parent->Rect.Top + parent->Insets.Top + parent->Insets.Bottom - parent->Rect.Bottom;
+  if (parent->IsOrdinaryCell()) {
+    const auto* cell = static_cast<const TCellBox*>(parent);
+    if (cell->Row && cell->Row->RowHeight != 0) {
+      const bool empty = cell->IsEmpty();
+      if (cell->Row->RowHeight > 0) {
+        if (empty) need = std::max<int64_t>(need, cell->Row->RowHeight - cell->Height());
+      } else {
+        need = empty ? -static_cast<int64_t>(cell->Row->RowHeight) - cell->Height() : 0;
+      }
+    }
+  }
+  int32_t got = 0;
+  if (need > 0) {
+    const int32_t ask = static_cast<int32_t>(std::min<int64_t>(need, kNoHeightLimit));
+    const bool ok = parent->Parent && GrowBox(parent->Parent, parent, ask, force, got);
+    if (!ok) {
+      if (!force) return false;
+      got = 0;
+    }
+  }
+  const int64_t shortfall = std::max<int64_t>(0, need - got);
+  grant = static_cast<int32_t>(std::max<int64_t>(0, grant - shortfall));
+  child->Rect.Bottom += grant;
+  granted = grant;
+  return force || grant == amount;
+}
+
+// ---- hit testing --------------------------------------------------------------------------------
+
+namespace {
+
+struct THit {
+  TBox* Box = nullptr;
+  int32_t ContainingDepth = -1;  // depth of the deepest box on its chain that contains the point
+  int32_t Sum = 0;
+  bool Inside = false;
+};
+
+int32_t Distance(int32_t v, int32_t low, int32_t high) {
+  if (v < low) return low - v;
+  if (v >= high) return v - high + 1;
+  return 0;
+}
+
+void HitWalk(TBox& box, int32_t x, int32_t y, int32_t depth, int32_t containingDepth, TStorySet stories,
+             bool anyBox, THit& best) {
+  if (box.Flags & bfFiller) return;
+  if (stories != 0 && box.Story != kAnyStory && !(box.Story < 8 && (stories & (1u << box.Story)))) return;
+  const int32_t w = box.ViewRect.Width();
+  const int32_t h = box.ViewRect.Height();
+  box.HitDistanceX = Distance(x, 0, w);
+  box.HitDistanceY = Distance(y, 0, h);
+  box.HitDepth = depth;
+  const bool inside = box.HitDistanceX == 0 && box.HitDistanceY == 0;
+  if (inside) containingDepth = depth;
+  const bool holdsLines = (box.Flags & bfFlow) && box.LineCount() > 0;
+  if (holdsLines || anyBox) {
+    const int32_t sum = box.HitDistanceX + box.HitDistanceY;
+    bool take = !best.Box || inside || containingDepth > best.ContainingDepth ||
+                (containingDepth == best.ContainingDepth && sum <= best.Sum);
+    if (best.Inside && !inside && containingDepth <= best.ContainingDepth) take = false;
+    if (take) {
+      best.Box = &box;
+      best.ContainingDepth = containingDepth;
+      best.Sum = sum;
+      best.Inside = inside;
+    }
+  }
+  for (auto& child : box.Children)
+    HitWalk(*child, x - child->ViewRect.Left, y - child->ViewRect.Top, depth + 1, containingDepth, stories, anyBox,
+            best);
+}
+
+}  // namespace
+
+TBox* BoxAtPoint(TPage& page, int32_t x, int32_t y, TStorySet stories, bool anyBox) {
+  THit best;
+  for (auto& child : page.Children)
+    HitWalk(*child, x - child->ViewRect.Left, y - child->ViewRect.Top, 1, 0, stories, anyBox, best);
+  return best.Box;
+}
+
+// ---- table and cell boxes -----------------------------------------------------------------------
+
+void TTableBox::UpdateCellBounds() {
+  bool any = false;
+  TBoxRect bounds;
+  for (const auto& child : Children) {
+    if (!child->IsOrdinaryCell()) continue;
+    if (!any) {
+      bounds = child->Rect;
+      any = true;
+      continue;
+    }
+    bounds.Left = std::min(bounds.Left, child->Rect.Left);
+    bounds.Top = std::min(bounds.Top, child->Rect.Top);
+    bounds.Right = std::max(bounds.Right, child->Rect.Right);
+    bounds.Bottom = std::max(bounds.Bottom, child->Rect.Bottom);
+  }
+  CellBounds = bounds;
+}
+
+void TCellBox::GetBoundaries(int32_t& left, int32_t& right) const {
+  if ((Flags & bfRowEnd) || !Row || CellIndex < 0 || CellIndex >= Row->UsedCells()) {
+    left = right = kNoCellExtent;
+    return;
+  }
+  left = Row->CellLeft(CellIndex);
+  right = Row->Cells[CellIndex].RightBoundary;
+}
+
+void TCellBox::AlignContent() {
+  if (Children.empty()) return;
+  switch (Cell ? Cell->VerticalAlignment : 0) {
+    case 1: StackCentre(); break;
+    case 2: StackBottom(); break;
+    default: StackTop(); break;
+  }
+}
+
+// ---- pages --------------------------------------------------------------------------------------
+
+TPage::TPage(TDoc* doc, int32_t index) : Index(index) {
+  Doc = doc;
+  Page = this;
+  PendingFootnotes.SetCount(0);
+  PendingEndnotes.SetCount(0);
+}
+
+TPage::~TPage() {
+  FStates.clear();
+  // The boxes go first, while the page's own fields are still whole.
+  FreeChildren();
+}
+
+TSection* TPage::GetSection() const {
+  const TLine* line = FirstLine(0x07);
+  if (line && line->Par && Doc) return Doc->SectionOfPar(line->Par->Index);
+  return Section;
+}
+
+bool TPage::NotesPending() const { return FragmentHasRanges(PendingFootnotes) || FragmentHasRanges(PendingEndnotes); }
+
+void TPage::PushLayoutState() {
+  auto state = std::make_unique<TSavedState>();
+  std::vector<TBox*> stack{this};
+  while (!stack.empty()) {
+    TBox* box = stack.back();
+    stack.pop_back();
+    state->Boxes.push_back({box, box->Serial, box->LineCount(), box->Rect, box->Insets, box->FillHeight});
+    for (auto& child : box->Children) stack.push_back(child.get());
+  }
+  std::sort(state->Boxes.begin(), state->Boxes.end(),
+            [](const TSavedBox& a, const TSavedBox& b) { return a.Box < b.Box; });
+  state->NextFootnote = NextFootnote;
+  state->NextEndnote = NextEndnote;
+  state->Footnotes.Assign(PendingFootnotes);
+  state->Endnotes.Assign(PendingEndnotes);
+  FStates.push_back(std::move(state));
+}
+
+void TPage::RestoreLayoutState() {
+  if (FStates.empty()) return;
+  const TSavedState& state = *FStates.back();
+  auto find = [&state](const TBox* box) -> const TSavedBox* {
+    auto it = std::lower_bound(state.Boxes.begin(), state.Boxes.end(), box,
+                               [](const TSavedBox& a, const TBox* b) { return a.Box < b; });
+    return it != state.Boxes.end() && it->Box == box && it->Serial == box->Serial ? &*it : nullptr;
+  };
+  std::vector<TBox*> stack{this};
+  while (!stack.empty()) {
+    TBox* box = stack.back();
+    stack.pop_back();
+    const TSavedBox* saved = find(box);
+    if (!saved) continue;
+    if (box->Lines && box->LineCount() > saved->LineCount) {
+      for (int32_t i = saved->LineCount; i < box->LineCount(); ++i)
+        if (TLine* line = (*box->Lines)[static_cast<size_t>(i)]; line && line->Box == box) line->Box = nullptr;
+      box->Lines->resize(static_cast<size_t>(saved->LineCount));
+    }
+    box->Rect = saved->Rect;
+    box->Insets = saved->Insets;
+    box->FillHeight = saved->FillHeight;
+    auto& children = box->Children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&find](const std::unique_ptr<TBox>& child) { return !find(child.get()); }),
+                   children.end());
+    for (auto& child : children) stack.push_back(child.get());
+  }
+  if (HeaderBox && IndexOfChild(HeaderBox) < 0) HeaderBox = nullptr;
+  if (FooterBox && IndexOfChild(FooterBox) < 0) FooterBox = nullptr;
+  NextFootnote = state.NextFootnote;
+  NextEndnote = state.NextEndnote;
+  PendingFootnotes.Assign(state.Footnotes);
+  PendingEndnotes.Assign(state.Endnotes);
+}
+
+void TPage::DropLastLayoutState() {
+  if (!FStates.empty()) FStates.pop_back();
+}
+
+void TPage::DropLayoutState(int32_t depth) {
+  if (depth >= 0 && depth < LayoutStateDepth()) FStates.erase(FStates.begin() + depth);
+}
+
+void TDoc::SetCurrentTableBox(TTableBox* box) {
+  if (FCurrentTableBox) FCurrentTableBox->IsCurrent = false;
+  FCurrentTableBox = box;
+  if (box) box->IsCurrent = true;
+}

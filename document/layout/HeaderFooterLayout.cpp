@@ -1,0 +1,86 @@
+#include "document/layout/HeaderFooterLayout.h"
+
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/Services.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/FlowLayout.h"
+#include "document/layout/PageFields.h"
+#include "document/layout/ViewGeometry.h"
+
+namespace {
+
+// The range of a header or footer container, its markers found again first.
+TDocRange ContainerRange(TDoc& doc, const TField& container) {
+  FieldIndex().RefreshRange(doc, container.Start.Par, container.End.Par);
+  return {container.Start, container.End};
+}
+
+}  // namespace
+
+void ClearEditedHeaderFooterLines(TPage& page) {
+  const TDoc* doc = page.Doc;
+  if (!doc || !doc->EditedHeaderFooter) return;
+  const int32_t par = doc->EditedHeaderFooter->Start.Par;
+  if (page.HeaderBox && page.HeaderPar == par) page.HeaderBox->FreeChildren();
+  if (page.FooterBox && page.FooterPar == par) page.FooterBox->FreeChildren();
+}
+
+bool RelayoutEditedHeaderFooter(TPage& page, int32_t par) {
+  if (!page.Doc) return false;
+  TDoc& doc = *page.Doc;
+  const bool header = page.HeaderBox && page.HeaderContainer && page.HeaderPar == par;
+  const bool footer = !header && page.FooterBox && page.FooterContainer && page.FooterPar == par;
+  if (!header && !footer) return false;
+  TBox* box = header ? page.HeaderBox : page.FooterBox;
+  const TField& container = header ? *page.HeaderContainer : *page.FooterContainer;
+  box->FreeChildren();
+  UpdatePageFields(doc, ContainerRange(doc, container), page.Index);
+  // The page number written may have moved the container's end.
+  TDocRange range{container.Start, container.End};
+  LayoutBox(box, range);
+  if (header)
+    box->StackTop();
+  else
+    box->StackBottom();
+  CalcViewRects(page);
+  return true;
+}
+
+TKeptParLayouts::TKeptParLayouts() = default;
+
+TKeptParLayouts::~TKeptParLayouts() {
+  try {
+    PutBack();
+  } catch (...) {
+  }
+}
+
+void TKeptParLayouts::Keep(TDoc& doc, int32_t first, int32_t last) {
+  PutBack();
+  first = std::max(first, 0);
+  last = std::min(last, doc.ParCount() - 1);
+  if (first > last) return;
+  FDoc = &doc;
+  FFirst = first;
+  for (int32_t i = first; i <= last; ++i) {
+    auto layout = std::make_unique<TParLayout>();
+    SaveParLayout(*doc.ParAt(i), *layout);
+    FLayouts.push_back(std::move(layout));
+  }
+}
+
+void TKeptParLayouts::PutBack() {
+  if (!FDoc) return;
+  TDoc& doc = *FDoc;
+  FDoc = nullptr;
+  const int32_t count = static_cast<int32_t>(FLayouts.size());
+  for (int32_t i = 0; i < count; ++i)
+    if (TPar* par = doc.ParAt(FFirst + i)) RestoreParLayout(*par, *FLayouts[static_cast<size_t>(i)]);
+  FLayouts.clear();
+  FieldIndex().RefreshRange(doc, FFirst, FFirst + count - 1);
+}

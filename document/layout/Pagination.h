@@ -1,0 +1,41 @@
+#pragma once
+// The paginated layout of a document: the pages that pagination builds, in order, with their
+// box trees. The composition root registers its factory (RegisterDocLayoutFactory), so that
+// every document paginates through TDoc::Paginate and answers page queries from its box trees.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/DocHost.h"
+
+class TDoc;
+class TPage;
+
+class TPaginatedLayout : public TDocLayout {
+public:
+  explicit TPaginatedLayout(TDoc& doc);
+  ~TPaginatedLayout() override;
+
+  // The pages built so far, in order; page i has index i.
+  std::vector<std::unique_ptr<TPage>> Pages;
+
+  int32_t PageCount() const override { return static_cast<int32_t>(Pages.size()); }
+  TPage* PageAt(int32_t index) const override;
+  void FreePagesFrom(int32_t index) override;
+  TSection* PageSection(int32_t page) const override;
+  bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const override;
+  void LayOut() override;
+  void ArrangePages() override;
+  void LineFreed(TLine& line) override;
+  bool NextLineTopInBox(const TLine& line, int32_t& top) const override;
+  bool BoxInSingleColumnSection(const TBox* box) const override;
+
+private:
+  TDoc& FDoc;
+};
+
+// The document's paginated layout; throws std::logic_error when the document was made without
+// the paginated layout factory registered.
+TPaginatedLayout& PaginatedLayoutOf(TDoc& doc);
+
+TDocLayoutFactory& PaginatedLayoutFactory();

@@ -1,0 +1,150 @@
+#include "document/layout/ParLines.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "document/LayoutHost.h"
+#include "document/Par.h"
+#include "document/ParOwner.h"
+
+namespace {
+
+TLineFormatter* gLineFormatter = nullptr;
+
+// a * b / c rounded half up (towards +infinity at exact halves), in 64 bits.
+int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
+  const int64_t num = static_cast<int64_t>(a) * b * 2 + c;
+  const int64_t den = static_cast<int64_t>(c) * 2;
+  int64_t q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;  // floor
+  return static_cast<int32_t>(q);
+}
+
+// Scratch paragraphs measure as a screen of 96 pixels per inch: 1440 twips are 96 pixels, and
+// layout units are eighths of a pixel.
+int32_t DefaultTwipsToLayoutUnits(int32_t twips) { return MulDivRound(twips, 8 * 96, 1440); }
+
+// value x zoom / 100 by the document's rounding (halves up).
+int32_t ApplyZoom(int32_t value, int32_t zoom) {
+  if (zoom == 100) return value;
+  const int64_t product = static_cast<int64_t>(value) * zoom;
+  return static_cast<int32_t>(product / 100 + (product % 100 >= 50 ? 1 : 0));
+}
+
+}  // namespace
+
+TLineFormatter::~TLineFormatter() = default;
+
+void TLineFormatter::ComputeScreenWidths(TLine&) {}
+
+void RegisterLineFormatter(TLineFormatter* formatter) { gLineFormatter = formatter; }
+
+TLineFormatter& LineFormatter() {
+  if (!gLineFormatter) throw std::logic_error("no line formatter is registered");
+  return *gLineFormatter;
+}
+
+void FormatLines(TPar& par, int32_t widthTwips) {
+  if (par.Lines) par.Lines->clear();
+  par.NormalizeRuns();
+  int32_t rightIndent = par.Format[psRightIndent];
+  const int32_t viewMode = par.Owner ? par.Owner->ViewMode() : 0;
+  if (rightIndent < 0 && (viewMode == 1 || viewMode == 2)) rightIndent = 0;
+  const int32_t width = widthTwips - rightIndent;
+  BuildLines(par, 0, par.Owner ? par.Owner->TwipsToLayoutUnits(width) : DefaultTwipsToLayoutUnits(width));
+  par.Flags |= pfLinesValid;
+}
+
+void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
+  TLineFormatter& formatter = LineFormatter();
+  if (!par.Lines) par.Lines = std::make_unique<TLineList>();
+  TLineList& lines = *par.Lines;
+  const int32_t count = par.LineCount();
+  if (firstLine < 0) firstLine = 0;
+  if (firstLine > count) firstLine = count;
+
+  int32_t offset = 0;
+  if (firstLine < count)
+    offset = lines[static_cast<size_t>(firstLine)]->StreamStart;
+  else if (count > 0)
+    offset = lines.back()->StreamStart + lines.back()->StreamLength;
+  if (offset < 0 || offset > par.Stream.Size()) {  // lines that no longer fit the stream
+    offset = 0;
+    firstLine = 0;
+  }
+  TCharFormat state;
+  par.AttrsAtOffset(offset, state);
+  formatter.BeginParagraph(par, state);
+
+  lines.resize(static_cast<size_t>(firstLine));
+  TStreamInput input{par.Stream.Data() + offset, par.Stream.Size() - offset};
+  while (input.Left > 0) {
+    auto line = std::make_unique<TLine>(&par);
+    line->Width = lineWidth;
+    line->Index = par.LineCount();
+    TLine& added = *line;
+    lines.push_back(std::move(line));
+    const int32_t before = input.Left;
+    formatter.MeasureLine(added, input);
+    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
+  }
+  for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
+}
+
+void ComputeScreenWidths(TLine& line) {
+  if (line.Par) LineFormatter().ComputeScreenWidths(line);
+}
+
+int32_t LineCharX(TLine& line, int32_t n) {
+  ComputeScreenWidths(line);
+  const int32_t zoom = line.Par ? std::max(LayoutHostOf(*line.Par).ZoomPercent(), 1) : 100;
+  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(line.ScreenWidths.size()));
+  int64_t total = 0;
+  for (int32_t i = 0; i < n; ++i) total += line.ScreenWidths[static_cast<size_t>(i)];
+  if (zoom == 100) return line.Left + static_cast<int32_t>(total);
+  const int64_t scaled = total * 100;
+  return line.Left + static_cast<int32_t>(scaled / zoom + (scaled % zoom >= 50 ? 1 : 0));
+}
+
+int32_t LineCharIndexAtX(TLine& line, int32_t x) {
+  for (int32_t n = 0; n < line.CharCount; ++n) {
+    const int32_t at = LineCharX(line, n);
+    if (at < x) continue;
+    if (n == 0) return 0;
+    const int32_t before = LineCharX(line, n - 1);
+    return x - before < at - x ? n - 1 : n;
+  }
+  return line.IsLastLine() && line.CharCount > 0 ? line.CharCount - 1 : line.CharCount;
+}
+
+void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last) {
+  first = last = 0;
+  if (!line.Par) return;
+  TLayoutHost& host = LayoutHostOf(*line.Par);
+  int32_t a = 0, b = 0;
+  if (!host.ColumnBlockRange(a, b)) return;
+  if (a > b) std::swap(a, b);  // a block dragged leftwards
+  if (a == b) return;
+  const int32_t zoom = host.ZoomPercent();
+  const int32_t charCount = line.CharCount;
+  std::vector<int32_t> edge(static_cast<size_t>(charCount) + 1);
+  for (int32_t i = 0; i <= charCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoom(LineCharX(line, i), zoom);
+  int32_t count = charCount;
+  if (line.IsLastLine() && count > 0) --count;  // never the paragraph mark
+  // The first character whose left edge is at or after A, by the nearer edge inside a character.
+  int32_t f = 0;
+  while (f < count && edge[static_cast<size_t>(f)] < a) ++f;
+  if (f > 0 && f <= count && a - edge[static_cast<size_t>(f - 1)] < edge[static_cast<size_t>(f)] - a) --f;
+  // The characters go on while their left edge is at or before B, again by the nearer edge.
+  int32_t l = f;
+  while (l < count && edge[static_cast<size_t>(l)] <= b) ++l;
+  if (l > f && edge[static_cast<size_t>(l - 1)] <= b && l - 1 < count) {
+    const int32_t left = edge[static_cast<size_t>(l - 1)];
+    const int32_t right = edge[static_cast<size_t>(l)];
+    if (b - left < right - b) --l;  // B lies nearer the left edge of the last one taken
+  }
+  first = f;
+  last = std::max(f, l);
+}

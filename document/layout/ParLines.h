@@ -1,0 +1,55 @@
+#pragma once
+// Building and measuring the lines of a paragraph with the registered line formatter.
+//
+// The paragraph keeps its lines (TPar::Lines); layout builds them: it breaks the stream into
+// lines through the line formatter that the composition root registers, and measures a line's
+// characters at the view's zoom when a caret or painting needs their places. A paragraph laid
+// out without a registered formatter is an error that says so, never a paragraph without lines.
+#include <cstdint>
+
+#include "document/Line.h"
+
+class TPar;
+struct TCharFormat;
+
+// The part of a paragraph's stream still to be formatted.
+struct TStreamInput {
+  const uint8_t* Pos;
+  int32_t Left;
+};
+
+// The line formatter: measures lines and finishes them.
+class TLineFormatter {
+public:
+  virtual ~TLineFormatter();
+  // Before the lines of a paragraph are built: builds the working tab table for the paragraph,
+  // converts the state's size (and positive kerning) to layout units and selects its font.
+  virtual void BeginParagraph(TPar& par, const TCharFormat& state) = 0;
+  // Measures one line from input and advances input by the line's StreamLength; Left is 0
+  // after the paragraph's last line. Must consume at least one byte while Left > 0.
+  virtual void MeasureLine(TLine& line, TStreamInput& input) = 0;
+  // Aligns the line and computes its final metrics.
+  virtual void FinishLine(TLine& line) = 0;
+  // Makes ScreenWidths of a line current for its document's zoom. Built-in: nothing.
+  virtual void ComputeScreenWidths(TLine& line);
+};
+
+void RegisterLineFormatter(TLineFormatter* formatter);
+// The registered formatter; throws std::logic_error naming it when none is registered.
+TLineFormatter& LineFormatter();
+
+// Empties the paragraph's line list, normalises the stream, builds the lines for the width
+// (twips) less the right indent, and marks them valid.
+void FormatLines(TPar& par, int32_t widthTwips);
+// Rebuilds the lines from firstLine to the end for a width in layout units.
+void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth);
+
+// Makes the line's ScreenWidths current for its document's zoom.
+void ComputeScreenWidths(TLine& line);
+// The unzoomed x of the boundary before character n of the line (ScreenWidths made current).
+int32_t LineCharX(TLine& line, int32_t n);
+// The character boundary nearest to an unzoomed x.
+int32_t LineCharIndexAtX(TLine& line, int32_t x);
+// The characters first .. last - 1 covered by the window's column-block range (view x);
+// both 0 when the range is empty.
+void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last);

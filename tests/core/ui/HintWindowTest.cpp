@@ -1,0 +1,90 @@
+#include "core/ui/HintWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "core/ui/Forms.h"
+
+namespace {
+
+WideString Wide(const QString& text) {
+  return WideString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+TEST(HintWindow, ALongPathBreaksIntoLinesWithinTheWidth) {
+  THintWindow hint;
+  const int32_t maxWidth = 200;
+  // Word wrapping breaks a path at its separators ...
+  QString path = QStringLiteral("/home/somebody/Documents");
+  while (path.size() < 300) path += QStringLiteral("/letters");
+  path.truncate(300);
+  WideString text = Wide(path);
+  EXPECT_LE(hint.CalcHintRect(maxWidth, text).Right - 6, maxWidth);
+
+  // ... a name without any is broken by blanks put in, each piece within the width.
+  QString name;
+  while (name.size() < 300) name += QStringLiteral("Quarterly2024Report");
+  name.truncate(300);
+  text = Wide(name);
+  EXPECT_LE(hint.CalcHintRect(maxWidth, text).Right - 6, maxWidth);
+  EXPECT_GT(text.size(), 300u);
+  const QFontMetrics metrics(hint.font());
+  const QString broken = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  EXPECT_EQ(QString(broken).remove(QLatin1Char(' ')), name);
+  for (const QString& piece : broken.split(QLatin1Char(' ')))
+    EXPECT_LE(metrics.horizontalAdvance(piece), maxWidth) << piece.toStdString();
+}
+
+TEST(HintWindow, AGlyphWiderThanTheWidthEnds) {
+  THintWindow hint;
+  WideString text = u"WMW";
+  const TEdges rect = hint.CalcHintRect(2, text);
+  EXPECT_EQ(text, u"W M W");
+  EXPECT_GT(rect.Right, 2);
+}
+
+TEST(HintWindow, TooltipsShowInTheHintWindowAsPlainTextAndKeysEndThem) {
+  THintFilter filter;
+  qApp->installEventFilter(&filter);
+  QPushButton button(QStringLiteral("Save"));
+  button.setToolTip(QStringLiteral("<b>Save</b> the document & close"));
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  const QPoint local(5, 5);
+  QHelpEvent help(QEvent::ToolTip, local, button.mapToGlobal(local));
+  QApplication::sendEvent(&button, &help);
+  ASSERT_NE(filter.Hint(), nullptr);
+  THintWindow& hint = *filter.Hint();
+  EXPECT_TRUE(hint.isVisible());
+  EXPECT_EQ(hint.Text(), u"<b>Save</b> the document & close");
+  EXPECT_EQ(hint.x(), button.mapToGlobal(local).x());
+  EXPECT_EQ(hint.y(), button.mapToGlobal(local).y() + 19);
+  const TScreenRect screen = ActiveScreenRect();
+  EXPECT_LE(hint.geometry().right() + 1, screen.Left + screen.Width - 2);
+  hint.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/hint-window.png"));
+
+  QTest::keyClick(&button, Qt::Key_A);
+  EXPECT_FALSE(hint.isVisible());
+  // A widget without a tooltip shows none.
+  button.setToolTip(QString());
+  QApplication::sendEvent(&button, &help);
+  EXPECT_FALSE(hint.isVisible());
+  qApp->removeEventFilter(&filter);
+}
+
+TEST(HintWindow, AHintAtTheScreensCornerStaysOnIt) {
+  THintWindow hint;
+  const TScreenRect screen = ActiveScreenRect();
+  const int32_t right = screen.Left + screen.Width, bottom = screen.Top + screen.Height;
+  hint.ActivateHint({right - 50, bottom - 10, right + 150, bottom + 10}, u"Near the corner");
+  EXPECT_EQ(hint.geometry().right() + 1, right - 2);
+  EXPECT_LE(hint.geometry().bottom() + 1, bottom);
+}
+
+}  // namespace
