@@ -2,7 +2,7 @@
 
 #include "core/MessageServices.h"
 #include "document/Doc.h"
-#include "document/PaintContext.h"
+#include "document/paint/PaintContext.h"
 #include "document/Par.h"
 #include "document/Services.h"
 #include "language/SpellMarks.h"

@@ -53,10 +53,11 @@ public:
   void ResetAll();
   // The word to check at a position and its language (length 0: none). WordBoundaries.cpp.
   void GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& span, int32_t& language);
-  // Walks a range word by word (SpellcheckRun.cpp). Mode 1 a background slice from the
-  // document's background position, 2 the given range, 3 the next misspelling from the caret,
-  // 4 the next word in a language without a spellchecker.
-  void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range);
+  // Walks a range word by word (SpellcheckRun.cpp). Mode 0 the interactive check with the
+  // spellcheck dialog (quiet: a one-word check, without questions or report), 1 a background
+  // slice from the document's background position, 2 the given range, 3 the next misspelling
+  // from the caret, 4 the next word in a language without a spellchecker.
+  void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet = false);
   // The word at the active document's caret for the spelling pop-up menu (AutoSpell.cpp).
   void CheckWordAtCaret();
   // Goes to the next spelling problem of the active document; true when the caret is on one

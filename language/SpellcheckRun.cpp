@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CharClasses.h"
+#include "core/Messages.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/NumberWords.h"
@@ -13,9 +14,13 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "language/AutocorrectRules.h"
+#include "language/SpellcheckDialog.h"
 #include "language/SpellMarks.h"
+#include "language/SpellcheckLexicon.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
+#include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -36,13 +41,20 @@ int32_t ParEnd(const TPar& par) { return std::max(0, par.CharCount() - 1); }
 
 class TSpellcheckRun {
 public:
-  TSpellcheckRun(TSpellcheckManager& manager, TDoc& doc, int mode) : M(manager), Doc(doc), Mode(mode) {}
+  TSpellcheckRun(TSpellcheckManager& manager, TDoc& doc, int mode, bool quiet)
+      : M(manager), Doc(doc), Mode(mode), Quiet(quiet) {}
 
   void Run(const TDocRange* range);
 
 private:
+  void RunInteractive();
   void CheckRange(TDocPos from, const TDocPos& to);
-  bool WordStep(TDocPos& pos, const TDocPos& to);
+  bool WordStep(TDocPos& pos);
+  // Types text over a range of one paragraph; the position and the range end follow.
+  void ReplaceWith(const TDocRange& range, const AnsiString& text, TDocPos& pos);
+  TSpellcheckAnswer AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
+                            const TSuggestions& suggestions, AnsiString& replacement);
+  void ReportMissingSpellchecker(int32_t language);
   void Select(const TWordSpan& first, int32_t end);
   bool IsEnumerationWord(const TPar& par, const TWordSpan& span) const;
   void Widen(TDocRange& range) const;
@@ -51,6 +63,9 @@ private:
   TSpellcheckManager& M;
   TDoc& Doc;
   const int Mode;
+  const bool Quiet;  // a one-word check: no questions, no report
+  TDocPos RangeEnd{};  // end of the range being checked; replacements move it
+  int32_t Changes = 0;
   TDocPos Stories{};  // end of the text stories
   TDocPos StoriesStart{};
   bool Stopped = false;
@@ -108,7 +123,7 @@ void TSpellcheckRun::ExtendChecked(const TDocPos& from, const TDocPos& to) {
   }
 }
 
-bool TSpellcheckRun::WordStep(TDocPos& pos, const TDocPos& to) {
+bool TSpellcheckRun::WordStep(TDocPos& pos) {
   TPar* par = Doc.ParAt(pos.Par);
   if (!par) return false;
   auto nextChar = [&] {
@@ -150,6 +165,8 @@ bool TSpellcheckRun::WordStep(TDocPos& pos, const TDocPos& to) {
       if (language != kNoLanguage) LanguageReported = true;
     } else if (Mode == 4 && language != kNoLanguage) {
       Select(span, span.End());
+    } else if (Mode == 0 && language != kNoLanguage) {
+      ReportMissingSpellchecker(language);
     }
     return true;
   }
@@ -164,8 +181,17 @@ bool TSpellcheckRun::WordStep(TDocPos& pos, const TDocPos& to) {
 
   SetSpellingDocument(&Doc);
   const AnsiString text = NormalizeQuotes(word, language);
-  uint8_t result = spellchecker->CheckSpelling(text, &span, language, nullptr, !Doc.CheckingTypedWord);
-  if (result == crMisspelt) result = spellchecker->CheckInContext(Doc, span, text, nullptr, language);
+  TSuggestions suggestions;
+  TSuggestions* wanted = Mode == 0 ? &suggestions : nullptr;
+  uint8_t result = spellchecker->CheckSpelling(text, Mode == 0 ? nullptr : &span, language, wanted,
+                                               Mode == 0 || !Doc.CheckingTypedWord);
+  if (result == crMisspelt) result = spellchecker->CheckInContext(Doc, span, text, wanted, language);
+  const TDocRange wordRange{TDocPos{span.Par, span.Start, 0, 0}, TDocPos{span.Par, span.End(), 0, 0}};
+  if (Mode == 0 && result == crChangeAll && !suggestions.empty()) {
+    ReplaceWith(wordRange, suggestions[0], pos);
+    Previous = TWordSpan{};
+    return true;
+  }
   if (result != crCorrect) {
     if (Mode == 3) {
       if (!(Doc.Caret.Par == span.Par && Doc.Caret.Char == span.End())) Select(span, span.End());
@@ -175,6 +201,20 @@ bool TSpellcheckRun::WordStep(TDocPos& pos, const TDocPos& to) {
       Previous = span;
       PreviousText = text;
       return true;
+    } else if (Mode == 0) {
+      Doc.Selection.SetRange(span.Par, span.Start, span.Par, span.End());
+      AnsiString replacement;
+      switch (AskUser(*spellchecker, language, text, false, suggestions, replacement)) {
+        case TSpellcheckAnswer::Cancel:
+          Stopped = true;
+          return true;
+        case TSpellcheckAnswer::Change:
+          ReplaceWith(wordRange, replacement, pos);
+          Previous = TWordSpan{};
+          return true;
+        case TSpellcheckAnswer::Leave:
+          break;
+      }
     }
   }
   // Doubled words.
@@ -189,28 +229,144 @@ bool TSpellcheckRun::WordStep(TDocPos& pos, const TDocPos& to) {
       both.Length = span.End() - Previous.Start;
       uint8_t doubled = spellchecker->CheckWord(pair, nullptr, language, nullptr);
       if (doubled == crMisspelt) doubled = spellchecker->CheckInContext(Doc, both, pair, nullptr, language);
+      if (doubled == crChangeAll && Mode != 0) doubled = crMisspelt;
       if (doubled != crCorrect) {
+        const TDocRange pairRange{TDocPos{span.Par, Previous.Start, 0, 0}, TDocPos{span.Par, span.End(), 0, 0}};
         if (Mode == 3) {
           Select(Previous, span.End());
         } else if (Mode == 1 || Mode == 2) {
           AddSpellMark(*par, Previous.Start, span.End(), kMisspeltColour);
           ++Marks;
+        } else if (Mode == 0 && doubled == crChangeAll) {
+          TSuggestions pairSuggestions;
+          spellchecker->CheckWord(pair, nullptr, language, &pairSuggestions);
+          if (!pairSuggestions.empty()) ReplaceWith(pairRange, pairSuggestions[0], pos);
+          Previous = TWordSpan{};
+          return true;
+        } else if (Mode == 0) {
+          Doc.Selection.SetRange(span.Par, Previous.Start, span.Par, span.End());
+          AnsiString replacement;
+          switch (AskUser(*spellchecker, language, pair, true, {text}, replacement)) {
+            case TSpellcheckAnswer::Cancel:
+              Stopped = true;
+              return true;
+            case TSpellcheckAnswer::Change:
+              ReplaceWith(pairRange, replacement, pos);
+              Previous = TWordSpan{};
+              return true;
+            case TSpellcheckAnswer::Leave:
+              break;
+          }
         }
       }
     }
   }
   Previous = span;
   PreviousText = text;
-  (void)to;
   return true;
+}
+
+void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text, TDocPos& pos) {
+  SpellingEdits().Replace(Doc, range, text, Changes > 0);
+  ++Changes;
+  const int32_t delta = static_cast<int32_t>(text.size()) - (range.End.Char - range.Start.Char);
+  pos = TDocPos{range.Start.Par, range.Start.Char + static_cast<int32_t>(text.size()), 0, 0};
+  if (RangeEnd.Par == range.Start.Par && RangeEnd.Char >= range.End.Char) RangeEnd.Char += delta;
+  if (Stories.Par == range.Start.Par) Stories.Char += delta;
+}
+
+TSpellcheckAnswer TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word,
+                                          bool doubled, const TSuggestions& suggestions, AnsiString& replacement) {
+  TSpellcheckQuestion question;
+  question.Spellchecker = &spellchecker;
+  question.Language = language;
+  question.Word = word;
+  question.Doubled = doubled;
+  question.Suggestions = suggestions;
+  question.Proposed = suggestions.empty() ? AnsiString() : suggestions[0];
+  question.Quiet = Quiet;
+  replacement = question.Proposed;
+  return SpellcheckDialog().Ask(question, replacement);
+}
+
+void TSpellcheckRun::ReportMissingSpellchecker(int32_t language) {
+  std::vector<int32_t>& reported = ReportedLanguages();
+  if (std::find(reported.begin(), reported.end(), language) != reported.end()) return;
+  std::u16string name;
+  if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) name = u"?";
+  ShowWarningMsg("No spellchecker is installed for language " + WideToCodePage(kCodePageUtf8, name) + ".");
+  reported.push_back(language);
+}
+
+void TSpellcheckRun::RunInteractive() {
+  const TDocPos caret = Doc.Caret;
+  const bool inHeaderFooter = Doc.EditedHeaderFooter != nullptr;
+  const bool selection = Doc.HasSelection();
+  TDocRange range{};
+  if (selection) Doc.Selection.GetBounds(range);
+  else range = TDocRange{caret, Stories};
+  Widen(range);
+  Doc.PushFlagOn(dfBusy);
+  ReportedLanguages().clear();
+  CheckRange(range.Start, range.End);
+  if (!Stopped && !selection && Less(StoriesStart, range.Start)) CheckRange(StoriesStart, range.Start);
+  if (!Stopped && selection && !Quiet && (Less(StoriesStart, range.Start) || Less(RangeEnd, Stories))) {
+    const char* text = inHeaderFooter
+                           ? "Quillora has finished checking the current selection. Would you like to spellcheck the "
+                             "remainder of this header/footer?"
+                           : "Quillora has finished checking the current selection. Would you like to spellcheck the "
+                             "remainder of this document?";
+    if (ShowOptionalMessage(text, mtConfirmation, inHeaderFooter ? 29 : 14) == mrYes) {
+      const TDocPos selectionEnd = RangeEnd;
+      CheckRange(selectionEnd, Stories);
+      if (!Stopped) CheckRange(StoriesStart, range.Start);
+    }
+  }
+  const int32_t headers = Doc.StoryCount(stHeadersFooters);
+  if (!Stopped && !Quiet && headers > 0) {
+    const char* text = inHeaderFooter
+                           ? "Quillora has finished checking the active header/footer. Would you like to spellcheck "
+                             "the other headers/footers of this document now?"
+                           : "Quillora has finished checking the body of this document. Would you like to spellcheck "
+                             "its headers and footers now?";
+    if (ShowOptionalMessage(text, mtConfirmation, inHeaderFooter ? 31 : 30) == mrYes) {
+      // Without a window to step through them, the header/footer story is checked as a whole.
+      const int32_t first = Doc.StoryStart(stHeadersFooters);
+      const TPar* last = Doc.ParAt(Doc.StoryEnd(stHeadersFooters));
+      CheckRange(TDocPos{first, 0, 0, 0}, TDocPos{Doc.StoryEnd(stHeadersFooters), last ? ParEnd(*last) : 0, 0, 0});
+    }
+  }
+  Doc.PopFlag();
+  for (const auto& spellchecker : M.Spellcheckers) {
+    spellchecker->ChangeAllList->Words.Clear();
+    spellchecker->ChangeAllList->Replacements.clear();
+  }
+  if (Stopped || Quiet) return;
+  if (WordsSeen > 0 && NoLanguageWords == WordsSeen) {
+    ShowInfoMsg(
+        "No specific language coding could be found for any fragment of this document.\rPlease specify which "
+        "language you wish Quillora to use.");
+    return;  // the language chooser belongs to the dialogs
+  }
+  Doc.Caret = caret;
+  Doc.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
+  const std::string caution =
+      NoLanguageWords > 0
+          ? "\r\rCaution! All text fragments with no specific language coding have been skipped over by the "
+            "spellchecker.\rIf you wish Quillora to check over such uncoded fragments of text, please select them "
+            "first, then apply the appropriate language coding to them.\rLaunch spellchecking again."
+          : "";
+  ShowOptionalMessage("Spellchecking complete.\r" + std::to_string(Changes) + " change(s) made." + caution,
+                      mtInformation, 48);
 }
 
 void TSpellcheckRun::CheckRange(TDocPos from, const TDocPos& to) {
   TDocPos pos = from;
+  RangeEnd = to;
   Previous = TWordSpan{};
-  while (!Stopped && Less(pos, to)) {
+  while (!Stopped && Less(pos, RangeEnd)) {
     const TDocPos before = pos;
-    if (!WordStep(pos, to)) break;
+    if (!WordStep(pos)) break;
     if (!Less(before, pos)) {  // never stand still
       TPar* par = Doc.ParAt(pos.Par);
       if (!par || pos.Char >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
@@ -232,6 +388,11 @@ void TSpellcheckRun::Run(const TDocRange* given) {
   const TPar* last = Doc.ParAt(lastPar);
   StoriesStart = TDocPos{firstPar, 0, 0, 0};
   Stories = TDocPos{lastPar, last ? ParEnd(*last) : 0, 0, 0};
+  if (Mode == 0) {
+    RunInteractive();
+    Doc.SpellRunActive = false;
+    return;
+  }
   do {
     TDocRange range{};
     if (Mode == 1) {
@@ -293,7 +454,7 @@ void TSpellcheckRun::Run(const TDocRange* given) {
 
 }  // namespace
 
-void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const TDocRange* range) {
+void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet) {
   if (mode == 2 && !range) return;
-  TSpellcheckRun(*this, doc, mode).Run(range);
+  TSpellcheckRun(*this, doc, mode, quiet).Run(range);
 }

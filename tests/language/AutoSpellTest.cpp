@@ -4,7 +4,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/PaintContext.h"
+#include "document/paint/PaintContext.h"
 #include "document/Par.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
