@@ -52,8 +52,10 @@ private:
   bool WordStep(TDocPos& pos);
   // Types text over a range of one paragraph; the position and the range end follow.
   void ReplaceWith(const TDocRange& range, const AnsiString& text, TDocPos& pos);
-  TSpellcheckAnswer AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
-                            const TSuggestions& suggestions, AnsiString& replacement);
+  // Selects the finding and shows the dialog; true when the step ends there (the word was
+  // changed or the run cancelled), false when the word is left.
+  bool AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
+               const TSuggestions& suggestions, const TDocRange& range, TDocPos& pos);
   void ReportMissingSpellchecker(int32_t language);
   void Select(const TWordSpan& first, int32_t end);
   bool IsEnumerationWord(const TPar& par, const TWordSpan& span) const;
@@ -202,19 +204,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
       PreviousText = text;
       return true;
     } else if (Mode == 0) {
-      Doc.Selection.SetRange(span.Par, span.Start, span.Par, span.End());
-      AnsiString replacement;
-      switch (AskUser(*spellchecker, language, text, false, suggestions, replacement)) {
-        case TSpellcheckAnswer::Cancel:
-          Stopped = true;
-          return true;
-        case TSpellcheckAnswer::Change:
-          ReplaceWith(wordRange, replacement, pos);
-          Previous = TWordSpan{};
-          return true;
-        case TSpellcheckAnswer::Leave:
-          break;
-      }
+      if (AskUser(*spellchecker, language, text, false, suggestions, wordRange, pos)) return true;
     }
   }
   // Doubled words.
@@ -244,19 +234,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
           Previous = TWordSpan{};
           return true;
         } else if (Mode == 0) {
-          Doc.Selection.SetRange(span.Par, Previous.Start, span.Par, span.End());
-          AnsiString replacement;
-          switch (AskUser(*spellchecker, language, pair, true, {text}, replacement)) {
-            case TSpellcheckAnswer::Cancel:
-              Stopped = true;
-              return true;
-            case TSpellcheckAnswer::Change:
-              ReplaceWith(pairRange, replacement, pos);
-              Previous = TWordSpan{};
-              return true;
-            case TSpellcheckAnswer::Leave:
-              break;
-          }
+          if (AskUser(*spellchecker, language, pair, true, {text}, pairRange, pos)) return true;
         }
       }
     }
@@ -275,8 +253,9 @@ void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text,
   if (Stories.Par == range.Start.Par) Stories.Char += delta;
 }
 
-TSpellcheckAnswer TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word,
-                                          bool doubled, const TSuggestions& suggestions, AnsiString& replacement) {
+bool TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
+                             const TSuggestions& suggestions, const TDocRange& range, TDocPos& pos) {
+  Doc.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
   TSpellcheckQuestion question;
   question.Spellchecker = &spellchecker;
   question.Language = language;
@@ -285,8 +264,19 @@ TSpellcheckAnswer TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t l
   question.Suggestions = suggestions;
   question.Proposed = suggestions.empty() ? AnsiString() : suggestions[0];
   question.Quiet = Quiet;
-  replacement = question.Proposed;
-  return SpellcheckDialog().Ask(question, replacement);
+  AnsiString replacement = question.Proposed;
+  switch (SpellcheckDialog().Ask(question, replacement)) {
+    case TSpellcheckAnswer::Cancel:
+      Stopped = true;
+      return true;
+    case TSpellcheckAnswer::Change:
+      ReplaceWith(range, replacement, pos);
+      Previous = TWordSpan{};
+      return true;
+    case TSpellcheckAnswer::Leave:
+      break;
+  }
+  return false;
 }
 
 void TSpellcheckRun::ReportMissingSpellchecker(int32_t language) {

@@ -15,26 +15,11 @@ using namespace languagetest;
 
 namespace {
 
-class AutoSpellTest : public SpellcheckTest {
+class AutoSpellTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
-    SpellcheckTest::SetUp();
+    DocSpellcheckTest::SetUp();
     Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat"});
-    Doc = std::make_unique<TDoc>(true);
-    AddSpellingDocument(Doc.get());
-  }
-  void TearDown() override {
-    RemoveSpellingDocument(Doc.get());
-    Doc.reset();
-    SpellcheckTest::TearDown();
-  }
-  // A paragraph of text in a language.
-  TPar* Par(const std::string& text, int32_t language = 1033) {
-    TPar* par = Doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, language);
-    if (!text.empty()) par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-    return par;
   }
   // Types characters at the caret as the document window does.
   bool Type(const std::string& text) {
@@ -58,9 +43,6 @@ protected:
   void RunBackground() {
     for (int step = 0; step < 10000 && Doc->BackgroundSpelling == 5; ++step) BackgroundSpellStep(*Doc, 0);
   }
-
-  TLanguageServices Services;
-  std::unique_ptr<TDoc> Doc;
 };
 
 }  // namespace

@@ -45,12 +45,11 @@ public:
   std::vector<bool> Joins;
 };
 
-class InteractiveRunTest : public SpellcheckTest {
+class InteractiveRunTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
-    SpellcheckTest::SetUp();
+    DocSpellcheckTest::SetUp();
     Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat", "header", "text"});
-    Doc = std::make_unique<TDoc>(true);
     RegisterSpellcheckDialog(&Dialog);
     RegisterSpellingEdits(&Edits);
     SetMessagePresenter(&Messages);
@@ -59,20 +58,10 @@ protected:
     SetMessagePresenter(nullptr);
     RegisterSpellingEdits(nullptr);
     RegisterSpellcheckDialog(nullptr);
-    Doc.reset();
-    SpellcheckTest::TearDown();
-  }
-  TPar* Par(const std::string& text, int32_t story = stMain) {
-    TPar* par = Doc->AppendPar(story, DefaultParFormat);
-    par->AppendRecord(csLanguage, 1033);
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-    return par;
+    DocSpellcheckTest::TearDown();
   }
   std::string Text(const TPar& par) { return ParagraphText(par).substr(0, par.CharCount() - 1); }
 
-  TLanguageServices Services;
-  std::unique_ptr<TDoc> Doc;
   TScriptedDialog Dialog;
   TRecordingEdits Edits;
   TScriptedMessagePresenter Messages;
@@ -83,7 +72,7 @@ protected:
 TEST_F(InteractiveRunTest, AMidBodyStartChecksToTheEndThenFromTheStartThenAsksAboutHeaders) {
   Par("teh house is red");
   TPar* second = Par("a big cta sat");
-  Par("hedaer text", stHeadersFooters);
+  Par("hedaer text", 1033, stHeadersFooters);
   Doc->Caret = TDocPos{second->Index, 0, 0, 0};
   Messages.Click(mbkYes);  // check the headers and footers
   Messages.Click(mbkOK);   // the report

@@ -9,6 +9,13 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "document/CharFormat.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "language/AutoSpell.h"
+#include "language/LanguageServices.h"
 #include "language/LexiconCoding.h"
 #include "language/SpellcheckManager.h"
 #include "language/WordList.h"
@@ -78,6 +85,33 @@ protected:
 
   testsupport::TempDir Dir;
   int32_t FSavedFlags = 0;
+};
+
+// The same with the language tools registered and a windowless document in the list of open
+// documents.
+class DocSpellcheckTest : public SpellcheckTest {
+protected:
+  void SetUp() override {
+    SpellcheckTest::SetUp();
+    Doc = std::make_unique<TDoc>(true);
+    AddSpellingDocument(Doc.get());
+  }
+  void TearDown() override {
+    RemoveSpellingDocument(Doc.get());
+    Doc.reset();
+    SpellcheckTest::TearDown();
+  }
+  // A paragraph of text in a language.
+  TPar* Par(const std::string& text, int32_t language = 1033, int32_t story = stMain) {
+    TPar* par = Doc->AppendPar(story, DefaultParFormat);
+    par->AppendRecord(csLanguage, language);
+    if (!text.empty()) par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    return par;
+  }
+
+  TLanguageServices Services;
+  std::unique_ptr<TDoc> Doc;
 };
 
 }  // namespace languagetest

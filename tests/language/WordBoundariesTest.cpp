@@ -14,27 +14,13 @@ using namespace languagetest;
 
 namespace {
 
-class WordBoundariesTest : public SpellcheckTest {
+class WordBoundariesTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
-    SpellcheckTest::SetUp();
+    DocSpellcheckTest::SetUp();
     Package("en", 1033, {"the", "house", "well", "known", "well-known", "cat", "like", "end", "then", "book",
                          "books", "red", "quickly", "dog"});
     Package("fr", 1036, {"homme", "le", "la", "maison"});
-    Doc = std::make_unique<TDoc>(true);
-    AddSpellingDocument(Doc.get());
-  }
-  void TearDown() override {
-    RemoveSpellingDocument(Doc.get());
-    Doc.reset();
-    SpellcheckTest::TearDown();
-  }
-  TPar* Par(const std::string& text, int32_t language = 1033) {
-    TPar* par = Doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, language);
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-    return par;
   }
   // The word at a character as text ("" for none).
   std::string WordAt(const std::string& text, int32_t at, int32_t language = 1033) {
@@ -44,9 +30,6 @@ protected:
     SpellcheckManager().GetWordAt(*Doc, TDocPos{par->Index, at, 0, 0}, span, lang);
     return span.Length > 0 ? text.substr(span.Start, span.Length) : std::string();
   }
-
-  TLanguageServices Services;
-  std::unique_ptr<TDoc> Doc;
 };
 
 }  // namespace

@@ -13,19 +13,11 @@ using namespace languagetest;
 
 namespace {
 
-class WordIndexTest : public SpellcheckTest {
+class WordIndexTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
-    SpellcheckTest::SetUp();
+    DocSpellcheckTest::SetUp();
     Package("en", 1033, {"it", "costs", "dollars", "not", "big", "red", "cat", "the", "house", "Paris"});
-    Doc = std::make_unique<TDoc>(true);
-  }
-  TPar* Par(const std::string& text, int32_t language = 1033) {
-    TPar* par = Doc->AppendPar(stMain, DefaultParFormat);
-    par->AppendRecord(csLanguage, language);
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-    return par;
   }
   // The entries as "key" or "key*" for a numeral, phrases in brackets.
   std::vector<std::string> Entries(TPar& par) {
@@ -38,9 +30,6 @@ protected:
     }
     return out;
   }
-
-  TLanguageServices Services;
-  std::unique_ptr<TDoc> Doc;
 };
 
 bool Has(const std::vector<std::string>& entries, const std::string& entry) {
