@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchServices.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
@@ -14,19 +15,8 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
-#include "services/DocumentServices.h"
 
 namespace {
-
-// The fonts are the program's own; the services last for the whole run and are never undone, so
-// that no static's destruction order matters at exit.
-void EnsureServices() {
-  static const TDocumentServices* services = [] {
-    setenv("FONTCONFIG_FILE", QUILLORA_SOURCE_DIR "/fonts.conf", 0);
-    return new TDocumentServices;
-  }();
-  (void)services;
-}
 
 const char kWords[] =
     "Lines flow into pages: section blocks, columns, story regions and flow boxes hold the lines of "

@@ -55,6 +55,11 @@ constexpr TCharRange kCharPages[] = {
 void UnitsToBytes(int codePage, const char16_t* text, char* dst, int len) {
   if (len <= 0) return;
   if (!IsMultiByteCodePage(codePage)) {
+    // ASCII is the same in every single-byte page: most text needs no converter at all.
+    if (std::all_of(text, text + len, [](char16_t c) { return c < 0x80; })) {
+      std::transform(text, text + len, dst, [](char16_t c) { return static_cast<char>(c); });
+      return;
+    }
     const std::string bytes = WideToCodePage(codePage, std::u16string_view(text, static_cast<size_t>(len)));
     if (bytes.size() == static_cast<size_t>(len)) {
       std::copy(bytes.begin(), bytes.end(), dst);
@@ -94,6 +99,7 @@ int CodePageToCharset(int codePage) {
 }
 
 int CodePageForChar(char16_t ch, int defaultCodePage) {
+  if (ch < 0x80) return 1252;  // the table's first range, without the search
   if (ch == 0x0096 || ch == 0x0097 || ch == 0x00A0) return SpecialCharsApart ? defaultCodePage : 1252;
   const auto* end = std::end(kCharPages);
   const auto* it = std::upper_bound(std::begin(kCharPages), end, ch,

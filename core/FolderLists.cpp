@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/DataLocations.h"
@@ -82,9 +80,7 @@ TFolderListEnvironment SystemFolderListEnvironment() {
   TFolderListEnvironment environment;
   environment.MountRootOf = [](const std::string& path) { return MountRootOf(path); };
   environment.FileSystemTypeOf = [](const std::string& mountPoint) {
-    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<TMountEntry> mounts = ParseMountInfo(text);
+    const std::vector<TMountEntry> mounts = ReadMountTable();
     const TMountEntry* mount = FindMountOf(mounts, mountPoint);
     return mount ? mount->FileSystemType : std::string();
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/BuiltinNames.h"
 #include "core/CharClasses.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
@@ -253,6 +254,45 @@ void TDocBuilder::CloseStory(int32_t story) {
 }
 
 // ---- range objects
+
+TField* TDocBuilder::OpenFieldFromInstruction(const AnsiString& source, int kind) {
+  const auto isLetter = [](uint8_t c) { return (c >= 'A' && c <= 'Z') || c >= 'a'; };
+  AnsiString instruction;
+  instruction.reserve(source.size());
+  for (const char c : source)
+    if (static_cast<uint8_t>(c) >= 32) instruction.push_back(c);
+  while (!instruction.empty() && static_cast<uint8_t>(instruction.back()) <= 32) instruction.pop_back();
+  size_t first = 0;
+  while (first < instruction.size() && static_cast<uint8_t>(instruction[first]) <= 32) ++first;
+  instruction.erase(0, first);
+  if (instruction.empty()) return nullptr;
+  if (kind == 255) kind = FieldKindFromName(std::string_view(instruction).substr(0, instruction.find(' ')));
+  if (kind < 0 || kind >= static_cast<int>(FieldKindNames.size())) return nullptr;
+  const std::string_view name = FieldKindNames[static_cast<size_t>(kind)];
+  if (name != "?") {
+    size_t letters = 0;
+    while (letters < instruction.size() && isLetter(static_cast<uint8_t>(instruction[letters]))) ++letters;
+    instruction.replace(0, letters, name);
+  }
+  // Only the word after "\*" is a switch word: arguments (addresses, names, text) stay as written.
+  bool quoted = false;
+  for (size_t i = 0; i < instruction.size(); ++i) {
+    const char c = instruction[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c != '\\' || i + 1 >= instruction.size() || instruction[i + 1] != '*') continue;
+    size_t start = i + 2;
+    while (start < instruction.size() && instruction[start] == ' ') ++start;
+    size_t end = start;
+    while (end < instruction.size() && isLetter(static_cast<uint8_t>(instruction[end]))) ++end;
+    if (end == start) continue;
+    const std::string_view english = EnglishFieldSwitch(std::string_view(instruction).substr(start, end - start));
+    if (!english.empty()) instruction.replace(start, end - start, english);
+  }
+  TField* field = OpenField(rtField);
+  field->Kind = static_cast<uint8_t>(kind);
+  field->Text = instruction;
+  return field;
+}
 
 TField* TDocBuilder::OpenField(uint8_t type) {
   TField* field = FDoc.NewField(type);

@@ -119,6 +119,11 @@ public:
   // for CloseField.
   TField* OpenField(uint8_t type);
   const std::vector<TField*>& OpenFields() const { return FWaiting; }
+  // A field of a kind (255: the kind its first word names) made from an instruction: control
+  // characters and the blanks around it go, the keyword takes its canonical spelling and
+  // format-switch words Word writes in the user's language become the English ones. It opens
+  // like OpenField; nullptr (and nothing written) for an empty instruction or an unknown kind.
+  TField* OpenFieldFromInstruction(const AnsiString& instruction, int kind);
   // Puts the end mark of a waiting field into the paragraph being filled, or into the one
   // before when the current one has no characters yet (unless the field starts in the current
   // one, or parStartCounts and the current one starts with it).

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/DataLocations.h"
+#include "core/FontManager.h"
 #include "core/Messages.h"
 #include "document/FormatDefaults.h"
 #include "files/FormatDetection.h"
@@ -154,6 +155,12 @@ bool PrepareFile(TLoadState& state) {
 }
 
 }  // namespace
+
+int32_t FontManagerCharsetVariant(int32_t font, int32_t charset) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return font;
+  const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  return variant < 0 ? font : variant;
+}
 
 void RegisterDocReader(int32_t format, TDocReader reader) {
   if (format >= 0 && format <= kFormatPlainText) Readers()[format] = reader;

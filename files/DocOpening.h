@@ -168,6 +168,10 @@ struct TLoadSettings {
   bool DownloadWebPictures = true;  // LoadSave "DnldImgsFromWeb": linked web pictures are fetched
 };
 
+// The font manager's entry for the face of a font in another charset, made when needed; the
+// font itself while there is no font manager or the font is not in its table.
+int32_t FontManagerCharsetVariant(int32_t font, int32_t charset);
+
 struct TLoadServices {
   TFileService* Files = nullptr;     // nullptr: the system file service
   TLoadUi* Ui = nullptr;             // required
@@ -177,7 +181,7 @@ struct TLoadServices {
   TLoadSettings Settings;
   // The same face as a font in another charset (the font manager's charset variant);
   // nullptr: fonts keep their charset.
-  int32_t (*FontCharsetVariant)(int32_t font, int32_t charset) = nullptr;
+  int32_t (*FontCharsetVariant)(int32_t font, int32_t charset) = FontManagerCharsetVariant;
   // The password typed for the last encrypted document of this run (scrambled); the loader
   // updates it.
   std::string* RunPassword = nullptr;

@@ -62,46 +62,6 @@ bool DeclaredSize(TPictureKind kind, const std::vector<uint8_t>& data, int32_t& 
   return PictureServices().ReadDeclaredSize(kind, data.data(), data.size(), width, height);
 }
 
-// A picture made from a file of a known kind; nullptr for anything else.
-TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size < 8 || size > static_cast<uint64_t>(std::min(kMaxLinkedPictureBytes, PictureMemory().Limit))) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> data(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return nullptr;
-  TPictureKind kind;
-  bool windowsMetafile = false;
-  if (std::memcmp(data.data(), "\x89PNG", 4) == 0) {
-    kind = pkPng;
-  } else if (data[0] == 0xFF && data[1] == 0xD8) {
-    kind = pkJpeg;
-  } else if (data.size() >= 44 && LittleEndian32(data.data()) == 1 && std::memcmp(data.data() + 40, " EMF", 4) == 0) {
-    kind = pkMetafile;
-  } else if (LittleEndian32(data.data()) == static_cast<int32_t>(0x9AC6CDD7)) {
-    kind = pkMetafile;
-    windowsMetafile = true;
-  } else {
-    return nullptr;
-  }
-  auto picture = std::make_unique<TDocPicture>(&doc);
-  picture->Image->Kind = kind;
-  picture->Image->WindowsMetafile = windowsMetafile;
-  if (!picture->Image->StoreData({}, data.data(), data.size())) return nullptr;
-  int32_t width = 0;
-  int32_t height = 0;
-  if (kind == pkMetafile && !windowsMetafile) {
-    // The frame, hundredths of a millimetre.
-    width = (LittleEndian32(data.data() + 32) - LittleEndian32(data.data() + 24)) * 1440 / 2540;
-    height = (LittleEndian32(data.data() + 36) - LittleEndian32(data.data() + 28)) * 1440 / 2540;
-  } else if (DeclaredSize(kind, data, width, height)) {
-    width = doc.DevToTwips(std::min(width, 20000));
-    height = doc.DevToTwips(std::min(height, 20000));
-  }
-  picture->Width = width > 0 ? std::min(width, 31680) : 1440;
-  picture->Height = height > 0 ? std::min(height, 31680) : 1440;
-  return static_cast<TDocPicture*>(doc.AddObject(std::move(picture)));
-}
 
 bool IsWhitePixelPng(const std::vector<uint8_t>& data);
 
@@ -174,6 +134,46 @@ std::filesystem::path Fetch(TLoadState& state, TDownloads& downloads, const Ansi
 }
 
 }  // namespace
+
+TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size < 8 || size > static_cast<uint64_t>(std::min(kMaxLinkedPictureBytes, PictureMemory().Limit))) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return nullptr;
+  TPictureKind kind;
+  bool windowsMetafile = false;
+  if (std::memcmp(data.data(), "\x89PNG", 4) == 0) {
+    kind = pkPng;
+  } else if (data[0] == 0xFF && data[1] == 0xD8) {
+    kind = pkJpeg;
+  } else if (data.size() >= 44 && LittleEndian32(data.data()) == 1 && std::memcmp(data.data() + 40, " EMF", 4) == 0) {
+    kind = pkMetafile;
+  } else if (LittleEndian32(data.data()) == static_cast<int32_t>(0x9AC6CDD7)) {
+    kind = pkMetafile;
+    windowsMetafile = true;
+  } else {
+    return nullptr;
+  }
+  auto picture = std::make_unique<TDocPicture>(&doc);
+  picture->Image->Kind = kind;
+  picture->Image->WindowsMetafile = windowsMetafile;
+  if (!picture->Image->StoreData({}, data.data(), data.size())) return nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (kind == pkMetafile && !windowsMetafile) {
+    // The frame, hundredths of a millimetre.
+    width = (LittleEndian32(data.data() + 32) - LittleEndian32(data.data() + 24)) * 1440 / 2540;
+    height = (LittleEndian32(data.data() + 36) - LittleEndian32(data.data() + 28)) * 1440 / 2540;
+  } else if (DeclaredSize(kind, data, width, height)) {
+    width = doc.DevToTwips(std::min(width, 20000));
+    height = doc.DevToTwips(std::min(height, 20000));
+  }
+  picture->Width = width > 0 ? std::min(width, 31680) : 1440;
+  picture->Height = height > 0 ? std::min(height, 31680) : 1440;
+  return static_cast<TDocPicture*>(doc.AddObject(std::move(picture)));
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/FontManager.h"
 #include "core/Messages.h"
 #include "core/Types.h"
 #include "files/LoadMessages.h"
@@ -136,6 +137,17 @@ void TLoadState::Refill() {
 
 void TLoadState::DecryptNewBytes(int32_t from) {
   if (from < Limit) Services.Cipher->Decrypt(Buffer + from, Limit - from);
+}
+
+int32_t TLoadState::FontVariantOf(int32_t font, int32_t charset) const {
+  int32_t variant = -1;
+  if (FontManager != nullptr) {
+    if (font >= 0 && font < FontManager->FontCount())
+      variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  } else if (Services.FontCharsetVariant != nullptr) {
+    variant = Services.FontCharsetVariant(font, charset);
+  }
+  return variant < 0 ? font : variant;
 }
 
 void TLoadState::StepProgress() {

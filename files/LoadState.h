@@ -77,6 +77,10 @@ public:
   bool FromFile() const { return FFile != nullptr; }
   TOpenFile* SourceFile() const { return FFile; }
 
+  // The same face as a font in another charset (the font manager's, else the services'); the
+  // font itself when there is none.
+  int32_t FontVariantOf(int32_t font, int32_t charset) const;
+
   // --- Progress ---
   bool ProgressShown = false;
   void StepProgress();

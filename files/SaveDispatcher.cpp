@@ -1,5 +1,7 @@
 #include "files/SaveDispatcher.h"
 
+#include "files/EncryptedDocument.h"
+
 #include <exception>
 #include <map>
 #include <memory>
@@ -54,14 +56,14 @@ uint8_t RunWriter(TSaveContext& context) {
     case kFormatRtf:
     case kFormatOdt:
     case kFormatWrite: return WriteRtf(context);
+    case kFormatEncrypted: return WriteEncryptedDocument(context);
     case kFormatWordBinary:
-    case kFormatDocx:
-    case kFormatEncrypted: return RunRegistered(options.Format, context);
+    case kFormatDocx: return RunRegistered(options.Format, context);
     default: return WritePlainText(context, (options.Flags & sfUnicode) != 0);
   }
 }
 
-void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) {
+void ShowSaveProgressOf(TSaveContext& context, const fs::path& fileName) {
   TLoadUi* ui = context.Services.Ui;
   if (ui == nullptr || context.Situation(ssBatchConversion)) return;
   std::string_view text = kMsgSavingDocument;
@@ -148,7 +150,7 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   fileContext.EndnotesInRange = context.EndnotesInRange;
   fileContext.Ranges = context.Ranges;
   if (!context.Situation(ssSafeCopy) && !context.Flag(sfCopy)) doc.Properties.Revised = Now();
-  ShowSaveProgress(fileContext, fileName);
+  ShowSaveProgressOf(fileContext, fileName);
   uint8_t result = RunWriter(fileContext);
   if (result == srSaved) {
     try {
@@ -201,7 +203,23 @@ private:
 
 }  // namespace
 
+void ShowSaveProgress(TSaveContext& context, const fs::path& fileName) { ShowSaveProgressOf(context, fileName); }
+
 void RegisterDocWriter(int32_t format, TDocWriter writer) { Writers()[format] = writer; }
+
+bool HasDocWriter(int32_t format) {
+  switch (format) {
+    case kFormatRtf:
+    case kFormatEncrypted:
+    case kFormatPlainText: return true;
+    case kFormatWordBinary:
+    case kFormatDocx: {
+      const auto it = Writers().find(format);
+      return it != Writers().end() && it->second != nullptr;
+    }
+    default: return false;  // read-only formats and unknown ids
+  }
+}
 
 uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveServices& services) {
   if (options.ToMemory && options.Memory == nullptr) return srFailed;
@@ -314,7 +332,7 @@ std::string ListFormattingLoss(TDoc& doc, const TDocRange* range, int32_t format
 }
 
 bool CheckSaveFormat(TDoc& doc, const TDocRange* range, int32_t format, const TSaveServices& /*services*/) {
-  if (format == kFormatOdt || format == kFormatWrite) {
+  if (!HasDocWriter(format)) {
     ShowInfoMsg(FormatMessage(kMsgCannotSaveFormat, DocFormatDisplayName(format)));
     return true;
   }

@@ -4,6 +4,7 @@
 // marks what the range uses, runs the writer of the format and, for the document's own file,
 // puts the saved file in place and resets the modified state.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "files/SavingOptions.h"
@@ -16,13 +17,18 @@ class TSaveContext;
 // modified.
 uint8_t WriteDocument(TDoc& doc, const TDocSavingOptions& options, const TSaveServices& services);
 
+// Starts the status bar's progress of a save (nothing in a batch conversion or without one).
+void ShowSaveProgress(TSaveContext& context, const std::filesystem::path& fileName);
+
 // Writers of the formats that later subsystems provide (Word binary, DOCX, the encrypted
 // document, the web page). A writer answers 0 or 2; an unregistered one makes the save fail.
 using TDocWriter = uint8_t (*)(TSaveContext& context);
 inline constexpr int32_t kHtmlWriter = 100;
 void RegisterDocWriter(int32_t format, TDocWriter writer);
+// A format can be saved when it has a writer: built in, or registered.
+bool HasDocWriter(int32_t format);
 
-// True when the user must pick another format: the format cannot be saved, or the user
+// True when the user must pick another format: the format has no writer, or the user
 // answered No to the warning about formatting it cannot keep. range nullptr: the whole
 // document (the warning is then shown once per document).
 bool CheckSaveFormat(TDoc& doc, const TDocRange* range, int32_t format, const TSaveServices& services);

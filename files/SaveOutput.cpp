@@ -1,5 +1,6 @@
 #include "files/SaveOutput.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Messages.h"
@@ -50,7 +51,22 @@ void TSaveOutput::EnsureRoom(int32_t count) {
   if (static_cast<size_t>(count) > FBuffer.size()) FBuffer.resize(static_cast<size_t>(count + (count & 1)));
 }
 
+void TSaveOutput::SetTransform(int64_t from, TTransform transform) {
+  FTransform = std::move(transform);
+  FTransformed = from;
+}
+
+uint8_t* TSaveOutput::MemoryBytes() const { return FMemory ? FMemory->Data() + FMemoryStart : nullptr; }
+
 void TSaveOutput::Flush() {
+  if (FTransform) {
+    // The bytes at hand start at offset 0 (memory) or where the file stands (the buffer).
+    const int64_t first = FMemory ? 0 : FWritten;
+    uint8_t* bytes = FMemory ? MemoryBytes() : FBuffer.data();
+    const int64_t from = std::max(FTransformed, first), end = Produced();
+    if (from < end) FTransform(bytes + (from - first), static_cast<size_t>(end - from));
+    FTransformed = std::max(FTransformed, end);
+  }
   if (FTarget == nullptr || FUsed == 0) return;
   int32_t done = 0;
   while (done < FUsed) {

@@ -4,6 +4,7 @@
 // Retry or Cancel; Cancel raises ESaveCancelled, which the writers catch like any error.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,17 @@ public:
   int64_t Written() const { return FWritten; }
   int64_t Produced() const;
 
+  // From the byte at offset from (counted from this output's start) on, every byte passes
+  // through transform in order, once, before it leaves the buffer; for memory, when Flush is
+  // called. The encrypted format encrypts its body this way.
+  using TTransform = std::function<void(uint8_t* data, size_t count)>;
+  void SetTransform(int64_t from, TTransform transform);
+
+  // The file being written; nullptr for memory.
+  TSaveTarget* Target() const { return FTarget; }
+  // The bytes appended to memory so far.
+  uint8_t* MemoryBytes() const;
+
 private:
   TMemory* FMemory = nullptr;
   int32_t FMemoryStart = 0;
@@ -56,4 +68,6 @@ private:
   std::vector<uint8_t> FBuffer;
   int32_t FUsed = 0;
   int64_t FWritten = 0;
+  TTransform FTransform;
+  int64_t FTransformed = 0;  // bytes before this offset went through the transform or skip it
 };

@@ -36,6 +36,8 @@ struct TDocSavingOptions {
   // afterwards; otherwise a copy elsewhere (Safe Copies, backups, Save Copy As), which the
   // document does not keep.
   std::filesystem::path FileName;
+  // The document's password, scrambled (EncryptionManager), for the encrypted format.
+  std::string Password;
 };
 
 // Results of saves and writers.

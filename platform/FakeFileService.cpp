@@ -85,8 +85,19 @@ public:
       FLastError = ENOSPC;
     }
     file->Data.append(static_cast<const char*>(data), static_cast<size_t>(allowed));
+    if (faults.CorruptByteAt >= FWritten && faults.CorruptByteAt < FWritten + allowed)
+      file->Data[static_cast<size_t>(faults.CorruptByteAt)] ^= 0x01;
     FWritten += allowed;
     return allowed;
+  }
+
+  int64_t ReadBack(int64_t offset, void* data, int64_t count) override {
+    const TFakeFileService::TFile* file = FService.Find(FTemp);
+    if (file == nullptr || FDone || offset < 0) return -1;
+    if (offset >= static_cast<int64_t>(file->Data.size())) return 0;
+    const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(file->Data.size()) - offset);
+    std::memcpy(data, file->Data.data() + offset, static_cast<size_t>(n));
+    return n;
   }
 
   TFileOpenResult Commit() override {

@@ -31,6 +31,7 @@ public:
     int Failures = -1;
     bool FailCommit = false;
     bool FailCreate = false;
+    int64_t CorruptByteAt = -1;  // the byte written at this offset arrives changed (a bad disk)
   };
   TWriteFaults WriteFaults;
 

@@ -205,6 +205,22 @@ public:
     return done;
   }
 
+  int64_t ReadBack(int64_t offset, void* data, int64_t count) override {
+    auto* p = static_cast<char*>(data);
+    int64_t done = 0;
+    while (done < count && FHandle >= 0) {
+      const ssize_t n = ::pread(FHandle, p + done, static_cast<size_t>(count - done), offset + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        FLastError = errno;
+        return -1;
+      }
+      if (n == 0) break;
+      done += n;
+    }
+    return FHandle >= 0 ? done : -1;
+  }
+
   TFileOpenResult Commit() override {
     TFileOpenResult result;
     if (FHandle < 0) {

@@ -65,6 +65,9 @@ public:
   // Appends bytes; answers how many were written (fewer than count on failure: LastError tells
   // why, and a later call continues behind them).
   virtual int64_t Write(const void* data, int64_t count) = 0;
+  // Reads back what was written, before it is put in place (a writer checks its own file);
+  // answers the bytes read, -1 on failure.
+  virtual int64_t ReadBack(int64_t offset, void* data, int64_t count) = 0;
   // Flushes the temporary file to disk, renames it over the target and flushes the folder. The
   // answer holds the saved file, open for reading and writing with the same lock that the
   // temporary file carried from its creation, so no other program gets in between. On failure

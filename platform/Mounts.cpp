@@ -83,6 +83,8 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view text) {
   return mounts;
 }
 
+std::vector<TMountEntry> ReadMountTable(const fs::path& mountInfoFile) { return ParseMountInfo(ReadAll(mountInfoFile)); }
+
 const TMountEntry* FindMountOf(const std::vector<TMountEntry>& mounts, const std::string& path) {
   if (path.empty() || path[0] != '/') return nullptr;
   const TMountEntry* best = nullptr;
@@ -99,7 +101,7 @@ std::string MountRootOf(const fs::path& path, const fs::path& mountInfoFile) {
   std::error_code ec;
   fs::path absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) absolute = path.lexically_normal();
-  const auto mounts = ParseMountInfo(ReadAll(mountInfoFile));
+  const auto mounts = ReadMountTable(mountInfoFile);
   const TMountEntry* m = FindMountOf(mounts, absolute.string());
   return m ? m->MountPoint : "/";
 }
@@ -125,7 +127,7 @@ bool IsOnRemovableMedia(const fs::path& path, const fs::path& mountInfoFile, con
   std::error_code ec;
   fs::path absolute = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) absolute = path.lexically_normal();
-  const auto mounts = ParseMountInfo(ReadAll(mountInfoFile));
+  const auto mounts = ReadMountTable(mountInfoFile);
   const TMountEntry* m = FindMountOf(mounts, absolute.string());
   return m && m->Major != 0 && IsRemovableBlockDevice(m->Major, m->Minor, sysRoot);
 }

@@ -18,6 +18,9 @@ struct TMountEntry {
 // Parses mountinfo text; lines that cannot be read are skipped.
 std::vector<TMountEntry> ParseMountInfo(std::string_view text);
 
+// The running system's mount table (empty when it cannot be read).
+std::vector<TMountEntry> ReadMountTable(const std::filesystem::path& mountInfoFile = "/proc/self/mountinfo");
+
 // The mount that holds an absolute path: the entry with the longest mount point that is the
 // path itself or one of its folders (later entries win over earlier ones at the same point).
 // Nothing when the table is empty or the path is relative.

@@ -11,21 +11,26 @@
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 
-TDocumentServices::TDocumentServices() {
+TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
   BuildCharClasses(false);
-  InitDocumentModel(0x0409);
+  InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
+  RegisterDocReader(kFormatOdt, ReadOdtDocument);
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
+  RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
   RegisterDocLayoutFactory(nullptr);

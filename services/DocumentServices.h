@@ -3,9 +3,13 @@
 // it: the global managers, character classes, the document model, line formatting, paginated
 // layout, the picture readers and the document readers (RTF, DOCX). The developer tools and
 // benchmarks hold one for their run; it is undone in reverse order when it goes.
+#include <cstdint>
+
 class TDocumentServices {
 public:
-  TDocumentServices();
+  // userLanguage: the language new documents and the format defaults take (the tools use
+  // English (US) so that their output is the same on every machine).
+  explicit TDocumentServices(int32_t userLanguage = 0x0409);
   ~TDocumentServices();
   TDocumentServices(const TDocumentServices&) = delete;
   TDocumentServices& operator=(const TDocumentServices&) = delete;

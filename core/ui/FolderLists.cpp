@@ -1,13 +1,8 @@
 #include "core/ui/FolderLists.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
-
-#include <fstream>
-#include <iterator>
 
 #include "core/ui/ResourceImages.h"
 
@@ -52,9 +47,7 @@ TDriveComboBox::TDriveComboBox(TDriveKinds kinds, QWidget* parent) : QComboBox(p
 }
 
 void TDriveComboBox::BuildDriveList() {
-  std::ifstream in("/proc/self/mountinfo", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  BuildDriveList(::BuildDriveList(ParseMountInfo(text), FKinds,
+  BuildDriveList(::BuildDriveList(ReadMountTable(), FKinds,
                                   [](const TMountEntry& mount) { return IsRemovableBlockDevice(mount.Major, mount.Minor); }));
 }
 

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "core/CodePages.h"
 #include "core/RichMessage.h"
 
 namespace {
@@ -72,12 +73,11 @@ TMessageDlgForm::TMessageDlgForm(const TMessageRequest& request, QWidget* parent
   TMessageDlgMeasures measures;
   const QFontMetrics metrics(font());
   // The 224 characters 32 to 255 of the Windows Latin code page.
-  static const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  QString sample;
-  for (int code = 32; code <= 255; ++code) sample += QChar(code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code);
+  std::string latin;
+  for (int code = 32; code <= 255; ++code) latin += static_cast<char>(code);
+  WideString wide;
+  AnsiToWideCP(latin, 1252, wide);
+  const QString sample = QString::fromStdU16String(wide);
   measures.AverageCharWidth = metrics.horizontalAdvance(sample) / 224;
   measures.CharHeight = metrics.height();
   const QString text = PlainText(request.Text);

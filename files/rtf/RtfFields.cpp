@@ -21,8 +21,6 @@ namespace {
 constexpr int kFieldIncludePicture = 67;
 constexpr int kFieldPrivate = 77;
 
-bool IsFieldLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || c >= 'a'; }
-
 // The byte offset of the last character item of a paragraph, -1 when it has none; code is the
 // record code of that character (0 for text).
 int32_t LastCharOffset(const TPar& par, uint8_t& code) {
@@ -140,50 +138,7 @@ void TRtfReader::ReadFieldInstruction() {
 }
 
 TField* TRtfReader::CreateFieldFromInstruction(const AnsiString& instruction, int type) {
-  AnsiString text;
-  text.reserve(instruction.size());
-  for (const char c : instruction)
-    if (static_cast<uint8_t>(c) >= 32) text.push_back(c);
-  while (!text.empty() && static_cast<uint8_t>(text.back()) <= 32) text.pop_back();
-  size_t first = 0;
-  while (first < text.size() && static_cast<uint8_t>(text[first]) <= 32) ++first;
-  text.erase(0, first);
-  if (text.empty()) return nullptr;
-  if (type == 255) {
-    const size_t blank = text.find(' ');
-    type = FieldKindFromName(std::string_view(text).substr(0, blank));
-    if (type < 0) return nullptr;
-  }
-  return MakeField(type, text);
-}
-
-TField* TRtfReader::MakeField(int type, AnsiString instruction) {
-  if (type < 0 || type >= static_cast<int>(FieldKindNames.size())) return nullptr;
-  const std::string_view name = FieldKindNames[static_cast<size_t>(type)];
-  if (name != "?") {
-    size_t letters = 0;
-    while (letters < instruction.size() && IsFieldLetter(static_cast<uint8_t>(instruction[letters]))) ++letters;
-    instruction.replace(0, letters, name);
-  }
-  // Format-switch words that Word writes in the user's language become the English words. Only
-  // the word after "\*" is a switch word: arguments (addresses, names, text) stay as written.
-  bool quoted = false;
-  for (size_t i = 0; i < instruction.size(); ++i) {
-    const char c = instruction[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted || c != '\\' || i + 1 >= instruction.size() || instruction[i + 1] != '*') continue;
-    size_t start = i + 2;
-    while (start < instruction.size() && instruction[start] == ' ') ++start;
-    size_t end = start;
-    while (end < instruction.size() && IsFieldLetter(static_cast<uint8_t>(instruction[end]))) ++end;
-    if (end == start) continue;
-    const std::string_view english = EnglishFieldSwitch(std::string_view(instruction).substr(start, end - start));
-    if (!english.empty()) instruction.replace(start, end - start, english);
-  }
-  TField* field = B.OpenField(rtField);
-  field->Kind = static_cast<uint8_t>(type);
-  field->Text = instruction;
-  return field;
+  return B.OpenFieldFromInstruction(instruction, type);
 }
 
 // ---- bookmarks

@@ -674,16 +674,7 @@ int32_t TRtfReader::FontCharsetOf(int32_t font) const {
   return FontManager != nullptr ? FontManager->CharsetOf(font) : FontFaces().CharSet(font);
 }
 
-int32_t TRtfReader::FontVariantOf(int32_t font, int32_t charset) {
-  int32_t variant = -1;
-  if (FontManager != nullptr) {
-    if (font >= 0 && font < FontManager->FontCount())
-      variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
-  } else if (S.Services.FontCharsetVariant != nullptr) {
-    variant = S.Services.FontCharsetVariant(font, charset);
-  }
-  return variant < 0 ? font : variant;
-}
+int32_t TRtfReader::FontVariantOf(int32_t font, int32_t charset) { return S.FontVariantOf(font, charset); }
 
 int32_t TRtfReader::FontCodePageOf(int32_t font) const {
   const int32_t charset = FontCharsetOf(font);

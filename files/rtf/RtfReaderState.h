@@ -298,7 +298,6 @@ public:
   void ReadField();
   void ReadFieldInstruction();
   TField* CreateFieldFromInstruction(const AnsiString& instruction, int type);
-  TField* MakeField(int type, AnsiString instruction);
   void ReadBookmarkStart();
   void ReadBookmarkEnd();
 

@@ -29,8 +29,6 @@ bool IsSet(int32_t value) { return value != kUndefined; }
 // On/off slots of the character format.
 bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
 
-bool IsFieldLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || c >= 'a'; }
-
 // Sets SpecialCharsApart while text is converted.
 class TSpecialCharsApart {
 public:
@@ -254,7 +252,7 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
       }
     } else {
       if (IsSet(font)) {
-        story.RunFormat[csFont] = FontVariantOf(font, CodePageToCharset(codePages[run]));
+        story.RunFormat[csFont] = S.FontVariantOf(font, CodePageToCharset(codePages[run]));
         EmitRunAttrs(story);
       }
       // Control characters are no text: a tab is a tab character, the others are dropped.
@@ -270,17 +268,6 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
   }
   story.RunFormat[csFont] = font;
   EndPendingMark();
-}
-
-int32_t TDocxReader::FontVariantOf(int32_t font, int32_t charset) const {
-  int32_t variant = -1;
-  if (FontManager != nullptr) {
-    if (font >= 0 && font < FontManager->FontCount())
-      variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
-  } else if (S.Services.FontCharsetVariant != nullptr) {
-    variant = S.Services.FontCharsetVariant(font, charset);
-  }
-  return variant < 0 ? font : variant;
 }
 
 void TDocxReader::EndPendingMark() {
@@ -312,32 +299,6 @@ bool TDocxReader::InInstruction(const TDocxStoryState& story) const {
   return false;
 }
 
-TField* TDocxReader::CreateField(const AnsiString& instruction, int kind) {
-  AnsiString text;
-  for (const char c : instruction)
-    if (static_cast<uint8_t>(c) >= 32) text.push_back(c);
-  const size_t first = text.find_first_not_of(' ');
-  if (first == AnsiString::npos) return nullptr;
-  text.erase(0, first);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (kind == 255) {
-    kind = FieldKindFromName(std::string_view(text).substr(0, text.find(' ')));
-    if (kind < 0) return nullptr;
-  }
-  if (kind < 0 || kind >= static_cast<int>(FieldKindNames.size())) return nullptr;
-  // The keyword in its canonical spelling.
-  const std::string_view name = FieldKindNames[static_cast<size_t>(kind)];
-  if (name != "?") {
-    size_t letters = 0;
-    while (letters < text.size() && IsFieldLetter(static_cast<uint8_t>(text[letters]))) ++letters;
-    text.replace(0, letters, name);
-  }
-  TField* field = B.OpenField(rtField);
-  field->Kind = static_cast<uint8_t>(kind);
-  field->Text = text;
-  return field;
-}
-
 void TDocxReader::EndField(TField& field, bool parStartCounts) {
   const int32_t start = FindObjectRecord(B.Par(), rcRangeStart, field.Handle);
   if (start >= 0 && B.Par().CharIndexAtOffset(start) == B.Par().CharCount()) B.AppendText(" ");
@@ -360,7 +321,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
     if (story.IgnoredFieldDepth > 0 || story.FieldDepth == 0) return;
     InInstr[story.FieldDepth] = false;
     if (!InInstruction(story) && !ComplexFields.empty() && ComplexFields.back() == nullptr)
-      ComplexFields.back() = CreateField(FieldInstr[story.FieldDepth - 1], 255);
+      ComplexFields.back() = B.OpenFieldFromInstruction(FieldInstr[story.FieldDepth - 1], 255);
   } else if (type == dvEnd) {
     if (story.IgnoredFieldDepth > 0) {
       --story.IgnoredFieldDepth;
@@ -376,7 +337,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
 }
 
 void TDocxReader::ReadSimpleField(const TXML& element, TDocxStoryState& story) {
-  TField* field = CreateField(AnsiAttr(element, "w:instr"), 255);
+  TField* field = B.OpenFieldFromInstruction(AnsiAttr(element, "w:instr"), 255);
   ReadChildren(element, story);
   if (field != nullptr) EndField(*field, false);
 }

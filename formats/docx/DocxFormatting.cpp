@@ -26,7 +26,7 @@ int32_t FontIndexOf(const AnsiString& name) {
 
 int32_t TDocxReader::ReadOnOff(const TXML& element) const {
   std::string value;
-  const bool on = !element.GetWAttr("val", value) || DocxIsTrue(value);
+  const bool on = !GetWAttr(element, "val", value) || DocxIsTrue(value);
   if (!on) return 0;
   return InStyleRunProps ? 129 : 1;
 }
@@ -89,16 +89,16 @@ void TDocxReader::ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeL
       case dePageBreakBefore: format[psPageBreakBefore] = ReadOnOff(element); break;
       case deSpacing: {
         std::string flag;
-        if (element.GetWAttr("beforeAutospacing", flag) && DocxIsTrue(flag)) format[psSpaceBefore] = -20;
+        if (GetWAttr(element, "beforeAutospacing", flag) && DocxIsTrue(flag)) format[psSpaceBefore] = -20;
         else if (HasWAttr(element, "before")) format[psSpaceBefore] = WInt(element, "before", 0);
-        if (element.GetWAttr("afterAutospacing", flag) && DocxIsTrue(flag)) format[psSpaceAfter] = -20;
+        if (GetWAttr(element, "afterAutospacing", flag) && DocxIsTrue(flag)) format[psSpaceAfter] = -20;
         else if (HasWAttr(element, "after")) format[psSpaceAfter] = WInt(element, "after", 0);
         if (HasWAttr(element, "line")) {
           const int32_t line = WInt(element, "line", 0);
           format[psLineSpacing] = line == 0 ? 240 : line;
         }
         std::string rule;
-        if (element.GetWAttr("lineRule", rule) && rule != "auto") {
+        if (GetWAttr(element, "lineRule", rule) && rule != "auto") {
           format[psLineMultiple] = 0;
           if (rule == "exact" && IsSet(format[psLineSpacing])) format[psLineSpacing] = -format[psLineSpacing];
         } else {
@@ -218,7 +218,7 @@ void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
         if (!ascii.empty()) format[csFont] = FontIndexOf(ascii);
         if (EastAsiaFont.empty()) EastAsiaFont = WAttr(element, "eastAsia");
         std::string theme;
-        if (element.GetWAttr("asciiTheme", theme)) {
+        if (GetWAttr(element, "asciiTheme", theme)) {
           const AnsiString& name = theme == "minorHAnsi" ? MinorFont : theme == "majorHAnsi" ? MajorFont : AnsiString();
           if (!name.empty()) format[csFont] = FontIndexOf(name);
         }
@@ -236,7 +236,7 @@ void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
         format[csUnderline] = DocxCodeOfName(DocxUnderlineTypes, kDocxUnderlineTypeCount, Val(element),
                                              format[csUnderline]);
         std::string color;
-        if (element.GetWAttr("color", color)) format[csUnderlineColor] = static_cast<int32_t>(DocxParseColor(color));
+        if (GetWAttr(element, "color", color)) format[csUnderlineColor] = static_cast<int32_t>(DocxParseColor(color));
         break;
       }
       case deVertAlign:

@@ -17,6 +17,7 @@
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxXml.h"
 #include "formats/zip/UnpackedZip.h"
+#include "pictures/PictureFiles.h"
 
 using namespace docx;
 
@@ -155,8 +156,14 @@ void TDocxReader::AppendPicture(TDocPicture& picture) {
 }
 
 TDocPicture* TDocxReader::LoadPictureFile(const std::filesystem::path& file) {
-  // The picture import of the document is not there yet: the file is not kept.
-  std::error_code error;
-  std::filesystem::remove(file, error);
-  return nullptr;
+  // The file just extracted becomes the picture's backing file instead of being copied.
+  const bool adopt = PictureMemory().AdoptFiles;
+  PictureMemory().AdoptFiles = true;
+  TDocPicture* picture = CreatePictureFromFile(D, file.string(), kDetectPictureKind, cpfSilent);
+  PictureMemory().AdoptFiles = adopt;
+  if (picture == nullptr || picture->Image->BackingFile() != file) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+  }
+  return picture;
 }

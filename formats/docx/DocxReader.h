@@ -149,11 +149,8 @@ public:
   bool InsideTocField() const;
   bool InInstruction(const TDocxStoryState& story) const;
   void AppendSpecial(uint8_t kind);
-  // The same face as a font in another charset; the font itself when there is none.
-  int32_t FontVariantOf(int32_t font, int32_t charset) const;
   // The end of a custom note mark after its text.
   void EndPendingMark();
-  TField* CreateField(const AnsiString& instruction, int kind);
   // A space between a field's marks when its result is empty, then its end mark.
   void EndField(TField& field, bool parStartCounts);
 

@@ -19,7 +19,7 @@ namespace {
 // An on/off attribute: true for "on", "1" and "true"; fallback when absent.
 bool OnOffAttr(const TXML& element, std::string_view name, bool fallback) {
   std::string value;
-  return element.GetWAttr(name, value) ? DocxIsTrue(value) : fallback;
+  return GetWAttr(element, name, value) ? DocxIsTrue(value) : fallback;
 }
 
 int32_t AbsoluteAttr(const TXML& element, std::string_view name, int32_t current, int32_t fallback) {
@@ -67,7 +67,7 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
       case deFooterReference: {
         std::string type;
         WideString id;
-        if (!element.GetWAttr("type", type) || !element.GetAttr("r:id", id)) break;
+        if (!GetWAttr(element, "type", type) || !element.GetAttr("r:id", id)) break;
         const bool header = DocxElementIndex(element.Name) == deHeaderReference;
         const int value = DocxValueIndex(type);
         const int slot = value == dvEven ? (header ? hfEvenHeader : hfEvenFooter)
@@ -88,7 +88,7 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
       case dePgNumType: {
         if (HasWAttr(element, "start")) section.PageNumberRestart = WInt(element, "start", -1);
         std::string fmt;
-        if (element.GetWAttr("fmt", fmt)) {
+        if (GetWAttr(element, "fmt", fmt)) {
           const int value = DocxValueIndex(fmt);
           section.PageNumberFormat = value == dvLowerLetter   ? pnLowerLetters
                                      : value == dvLowerRoman  ? pnLowerRoman
@@ -180,7 +180,7 @@ void TDocxReader::ReadHeaderFooter(int slot, const WideString& id) {
 void TDocxReader::ReadNoteReference(const TXML& reference, int kind) {
   if (!MainPartCurrent() || InStory || S.Options.SecondaryStory) return;
   std::string custom;
-  const bool automatic = !(reference.GetWAttr("customMarkFollows", custom) && DocxIsTrue(custom));
+  const bool automatic = !(GetWAttr(reference, "customMarkFollows", custom) && DocxIsTrue(custom));
   TField* referenceField = B.OpenField(rtNoteRef);
   referenceField->Automatic = static_cast<uint8_t>(automatic);
   if (automatic) {

@@ -130,7 +130,7 @@ void TDocxReader::ReadStyles() {
     }
     if (index != deStyle) continue;
     std::string type;
-    const bool typed = element.GetWAttr("type", type);
+    const bool typed = GetWAttr(element, "type", type);
     const AnsiString id = WAttr(element, "styleId");
     TCharFormat charFormat;
     ClearCharFormat(charFormat);

@@ -28,12 +28,12 @@ void ReadBorder(const TXML& element, TTableBorder& border) {
   if (HasWAttr(element, "sz"))
     border.Width = static_cast<int32_t>(std::clamp<int64_t>(int64_t{WInt(element, "sz", 4)} * 20 / 8, 0, 640));
   std::string color;
-  if (element.GetWAttr("color", color)) border.Color = static_cast<int32_t>(DocxParseColor(color));
+  if (GetWAttr(element, "color", color)) border.Color = static_cast<int32_t>(DocxParseColor(color));
 }
 
 void ReadTableWidth(const TXML& element, int32_t& value) {
   std::string type;
-  if (!element.GetWAttr("type", type)) return;
+  if (!GetWAttr(element, "type", type)) return;
   if (type == "dxa") value = std::clamp(WInt(element, "w", value), -kMaxGridWidth, kMaxGridWidth);
   else if (type == "nil") value = 0;
 }
@@ -42,8 +42,8 @@ void ReadShading(const TXML& element, int32_t& color) {
   if (element.IsNull()) return;
   std::string value;
   if (Val(element) == "solid") {
-    if (element.GetWAttr("color", value)) color = static_cast<int32_t>(DocxParseColor(value));
-  } else if (element.GetWAttr("fill", value)) {
+    if (GetWAttr(element, "color", value)) color = static_cast<int32_t>(DocxParseColor(value));
+  } else if (GetWAttr(element, "fill", value)) {
     color = static_cast<int32_t>(DocxParseColor(value));
   }
 }
@@ -205,9 +205,9 @@ void TDocxReader::ReadTableProps(const TXML& element, TDocxRowState& row) {
   ReadTableWidth(margins.FindChild("w:top"), row.Row.CellMargins[1]);
   ReadTableWidth(margins.FindChild("w:bottom"), row.Row.CellMargins[3]);
   std::string alignment;
-  const bool aligned = element.FindChild("w:jc").GetWAttr("val", alignment);
+  const bool aligned = GetWAttr(element.FindChild("w:jc"), "val", alignment);
   std::string position;
-  if (element.FindChild("w:tblpPr").GetWAttr("tblpXSpec", position)) alignment = position;
+  if (GetWAttr(element.FindChild("w:tblpPr"), "tblpXSpec", position)) alignment = position;
   if (aligned || !position.empty()) {
     if (alignment == "center") row.Row.Alignment = 1;
     else if (alignment == "right") row.Row.Alignment = 2;
@@ -216,7 +216,7 @@ void TDocxReader::ReadTableProps(const TXML& element, TDocxRowState& row) {
   if (row.Row.Alignment == 0) ReadTableWidth(element.FindChild("w:tblInd"), row.Indent);
   const TXML& width = element.FindChild("w:tblW");
   std::string type;
-  if (width.GetWAttr("type", type)) row.Row.PreferredWidth = type == "pct" ? std::max(0, WInt(width, "w", 0)) : 0;
+  if (GetWAttr(width, "type", type)) row.Row.PreferredWidth = type == "pct" ? std::max(0, WInt(width, "w", 0)) : 0;
   ReadShading(element.FindChild("w:shd"), row.Row.Background);
 }
 
@@ -281,7 +281,7 @@ void TDocxReader::ReadCellProps(const TXML& element, TTableCell& cell, int32_t& 
 
 void TDocxReader::MergeCnfStyle(const TXML& element) {
   std::string bits;
-  if (!element.FindChild("w:cnfStyle").GetWAttr("val", bits)) return;
+  if (!GetWAttr(element.FindChild("w:cnfStyle"), "val", bits)) return;
   if (CnfStyle.empty()) {
     CnfStyle = bits;
     return;

@@ -10,17 +10,49 @@
 
 namespace docx {
 
+// The value of the attribute "w:"+name, nullptr when absent. The reader asks for attributes by
+// the hundred thousand, so this neither builds the prefixed name nor copies the value.
+inline const WideString* FindWAttr(const TXML& element, std::string_view name) {
+  const int count = element.AttrCount();
+  for (int i = 0; i < count; ++i) {
+    const std::string& full = element.AttrName(i);
+    if (full.size() == name.size() + 2 && full[0] == 'w' && full[1] == ':' && full.compare(2, name.size(), name) == 0)
+      return &element.AttrValue(i);
+  }
+  return nullptr;
+}
+
+// UTF-16 to the user's code page; plain ASCII is copied without a conversion.
+inline void Narrow(const WideString& text, AnsiString& out) {
+  out.clear();
+  for (const char16_t c : text) {
+    if (c >= 128) {
+      WideToAnsiCP(text, 0, out);
+      return;
+    }
+    out.push_back(static_cast<char>(c));
+  }
+}
+
+// "w:"+name narrowed to 8-bit: true and value set, or false and value emptied.
+inline bool GetWAttr(const TXML& element, std::string_view name, AnsiString& value) {
+  const WideString* found = FindWAttr(element, name);
+  if (found == nullptr) {
+    value.clear();
+    return false;
+  }
+  Narrow(*found, value);
+  return true;
+}
+
 // The "w:" attribute name as 8-bit text; empty when absent.
 inline AnsiString WAttr(const TXML& element, std::string_view name) {
-  std::string value;
-  element.GetWAttr(name, value);
+  AnsiString value;
+  GetWAttr(element, name, value);
   return value;
 }
 
-inline bool HasWAttr(const TXML& element, std::string_view name) {
-  std::string value;
-  return element.GetWAttr(name, value);
-}
+inline bool HasWAttr(const TXML& element, std::string_view name) { return FindWAttr(element, name) != nullptr; }
 
 // "w:val" as 8-bit text; empty when absent.
 inline AnsiString Val(const TXML& element) { return WAttr(element, "val"); }
@@ -44,13 +76,13 @@ inline AnsiString AnsiAttr(const TXML& element, std::string_view name) {
   WideString value;
   if (!element.GetAttr(name, value)) return {};
   AnsiString text;
-  WideToAnsiCP(value, 0, text);
+  Narrow(value, text);
   return text;
 }
 
 inline AnsiString AnsiText(const WideString& text) {
   AnsiString result;
-  WideToAnsiCP(text, 0, result);
+  Narrow(text, result);
   return result;
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
-#include "core/FontManager.h"
 #include "core/TabTables.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
@@ -306,12 +305,8 @@ void OdtReader::InsertText(const WideString& text) {
       }
     } else {
       int32_t variant = font;
-      const int32_t charset = CodePageToCharset(codePages[run]);
-      if (S.Services.FontCharsetVariant != nullptr) {
-        variant = S.Services.FontCharsetVariant(font, charset);
-      } else if (FontManager != nullptr && font >= 0 && font < FontManager->FontCount()) {
-        variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
-      }
+      if (S.Services.FontCharsetVariant != nullptr)
+        variant = S.Services.FontCharsetVariant(font, CodePageToCharset(codePages[run]));
       if (variant < 0) variant = font;
       if (variant != font) AppendRecord(csFont, variant);
       // Plain bytes between the soft hyphens, which become optional hyphens.

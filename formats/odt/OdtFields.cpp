@@ -323,7 +323,10 @@ void OdtReader::ResolveOutlineLinks() {
 void OdtReader::ResolveChapterFields() {
   TStyleList& styles = D.Styles();
   std::vector<int32_t> uses(static_cast<size_t>(styles.Count()), 0);
-  for (int32_t i = 0; i <= D.StoryEnd(stMain); ++i) {
+  // The open paragraph after the last paragraph end is none of the document's.
+  const int32_t last = D.StoryEnd(stMain);
+  for (int32_t i = 0; i <= last; ++i) {
+    if (i == last && D.ParAt(i)->CharCount() == 0) break;
     const int32_t style = D.ParAt(i)->Format[psStyle];
     if (styles.IsValidIndex(style)) ++uses[static_cast<size_t>(style)];
   }

@@ -206,26 +206,15 @@ void OdtReader::Finish() {
 
 // ---- the entry
 
-namespace {
-
-TPictureFileLoader& PictureLoader() {
-  static TPictureFileLoader loader = nullptr;
-  return loader;
-}
-
-}  // namespace
-
-void RegisterOdtPictureLoader(TPictureFileLoader loader) { PictureLoader() = loader; }
-
 TDocPicture* OdtReader::LoadPicture(const WideString& href) {
-  if (PictureLoader() == nullptr || href.empty() || href[0] == u'/' || href.find(u"://") != WideString::npos)
-    return nullptr;
+  // Only pictures inside the package: never a path or an address outside it.
+  if (href.empty() || href[0] == u'/' || href.find(u"://") != WideString::npos) return nullptr;
   std::string entry;
   WideToUtf8(href, entry);
   if (entry.starts_with("./")) entry.erase(0, 2);
   const std::filesystem::path file = Package.ExtractToTempFile(entry);
   if (file.empty()) return nullptr;
-  TDocPicture* picture = PictureLoader()(D, file);
+  TDocPicture* picture = PictureFromFile(D, file);
   std::error_code error;
   std::filesystem::remove(file, error);
   return picture;
@@ -261,6 +250,7 @@ bool ReadOdtDocument(TLoadState& state) {
     reader.Finish();
   } catch (const std::exception&) {
     // What was read stays; the passes that link it are left undone.
+    ShowErrorMsg(FormatMessage(kMsgErrorOpeningDocument, state.Options.FileName.string()));
   }
   return true;
 }

@@ -38,11 +38,6 @@ struct TListLevel;
 // error is shown); after any later error the document opens with what was read.
 bool ReadOdtDocument(TLoadState& state);
 
-// The loader of a picture file into a document (the picture formats provide it at start-up).
-// Without one, pictures of OpenDocument files are left out.
-using TPictureFileLoader = TDocPicture* (*)(TDoc& doc, const std::filesystem::path& file);
-void RegisterOdtPictureLoader(TPictureFileLoader loader);
-
 // Units of OdtReader::ParseMeasure.
 enum TOdtUnit : int { ouNone = 0, ouPoint = 1, ouInch = 2, ouCentimetre = 3, ouPercent = 4, ouMillimetre = 5,
                       ouPica = 6, ouPixel = 7 };

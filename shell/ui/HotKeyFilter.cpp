@@ -11,6 +11,7 @@
 namespace {
 
 const char* const kRoutesHotKeys = "RoutesHotKeys";
+constexpr uint8_t kVkReturn = 13, kVkDelete = 46;
 
 bool RoutesHotKeys(const QWidget* widget) {
   for (; widget; widget = widget->parentWidget())
@@ -71,9 +72,10 @@ bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
     }
   }
   if (!RoutesHotKeys(&widget)) return false;
-  const int result = (stroke.Shift & 2) ? FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn())
-                                        : FManager.KeyDown(stroke.Shift, stroke.VirtualKey);
-  return result != 0;
+  if (stroke.Shift & 2) return FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn()) != 0;
+  // Enter and Delete stay with the control (a list in a panel opens or deletes its item).
+  if (stroke.VirtualKey == kVkReturn || stroke.VirtualKey == kVkDelete) return false;
+  return FManager.KeyDown(stroke.Shift, stroke.VirtualKey) != 0;
 }
 
 bool THotKeyFilter::KeyRelease(QWidget& widget, QKeyEvent& event) {

@@ -66,17 +66,18 @@ TEST(MenuData, PlaceholdersTakeTheirResourcesItemsOnly) {
   EXPECT_TRUE(result.FreedInlineItems);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].Caption, "Paste Options");
-  ASSERT_EQ(items[1].Items.size(), 5u);
+  ASSERT_EQ(items[1].Items.size(), 6u);
   EXPECT_EQ(items[1].Items[0].Tag, 3380);
   EXPECT_EQ(items[1].Items[4].Tag, 3384);
+  EXPECT_EQ(items[1].Items[5].Tag, 3400);
 }
 
 TEST(MenuData, EmptyListPlaceholderAndCustomising) {
   const std::string bytes = TMenuBytes().Item("a", 5).Item("", 1000002000).Item("?", 1300).Item("x", 3370).Bytes;
   std::vector<TMenuNode> items;
   ASSERT_TRUE(Build(bytes, items).Ok);
-  EXPECT_EQ(Outline(items), "a;?;Paste Options[Paste As &Environment;Paste As New Rows;Paste As New Columns;"
-                            "Paste Cells;Paste As Cell Contents;];");
+  EXPECT_EQ(Outline(items), "a;?;Paste Options[Paste As &Environment;Paste As New &Rows;Paste As New Colu&mns;"
+                            "Paste &Cells;Paste As Cell Co&ntents;Paste &Special...;];");
 
   TMenuBuildContext customising;
   customising.Customising = true;
@@ -104,10 +105,16 @@ TEST(MenuData, DamagedDescriptionsBuildNothing) {
       {"10,000-deep nesting", deep, 16 * 7 + 6},
       {"sub-items of a missing placeholder menu", TMenuBytes().Item("t", 6030).Bytes, 0},
   };
+  // The resources without the toolbar submenu.
+  TMenuBuildContext withoutToolbars;
+  withoutToolbars.FindMenuResource = [](std::string_view name) -> std::optional<TResourceData> {
+    if (name == "TLBAR") return std::nullopt;
+    return FindResourceData("_MENU", name);
+  };
   for (const auto& c : cases) {
     std::vector<TMenuNode> items(1);
     items[0].Caption = "kept";
-    const TMenuParseResult result = Build(c.bytes, items);
+    const TMenuParseResult result = Build(c.bytes, items, withoutToolbars);
     EXPECT_FALSE(result.Ok) << c.name;
     EXPECT_EQ(result.ErrorOffset, c.offset) << c.name;
     EXPECT_EQ(Outline(items), "kept;") << c.name;

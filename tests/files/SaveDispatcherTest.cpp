@@ -227,4 +227,22 @@ TEST(SaveFormatCheck, PlainTextListsWhatIsLostAndWarnsOncePerDocument) {
   EXPECT_TRUE(messages.Shown("This version of Quillora does not support saving documents in the \"%s\""));
 }
 
+TEST(SaveFormatCheck, AFormatWithoutAWriterIsSteeredToAnother) {
+  TMessages messages;
+  TDoc doc(true);
+  SetMainText(doc, {"text"});
+  TSaveServices services;
+  for (const int32_t format : {int32_t{kFormatOdt}, int32_t{kFormatWrite}, int32_t{kFormatDocx}, int32_t{42}}) {
+    EXPECT_FALSE(HasDocWriter(format)) << format;
+    EXPECT_TRUE(CheckSaveFormat(doc, nullptr, format, services)) << format;
+  }
+  EXPECT_EQ(messages.Count(), 4u);
+  for (const int32_t format : {int32_t{kFormatRtf}, int32_t{kFormatEncrypted}, int32_t{kFormatPlainText}}) EXPECT_TRUE(HasDocWriter(format));
+  RegisterDocWriter(kFormatDocx, [](TSaveContext&) -> uint8_t { return srSaved; });
+  EXPECT_TRUE(HasDocWriter(kFormatDocx));
+  EXPECT_FALSE(CheckSaveFormat(doc, nullptr, kFormatDocx, services));
+  RegisterDocWriter(kFormatDocx, nullptr);
+  EXPECT_FALSE(HasDocWriter(kFormatDocx));
+}
+
 }  // namespace

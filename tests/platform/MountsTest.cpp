@@ -30,6 +30,10 @@ TEST(Mounts, ParsesMountInfoAndFindsTheLongestMountPoint) {
   EXPECT_EQ(mounts[2].FileSystemType, "nfs");
   EXPECT_EQ(mounts[2].Source, "server:/x");
   EXPECT_EQ(ParseMountInfo("40 22 8:1 / /a rw shared:3 -").at(0).FileSystemType, "");
+  TempDir dir;
+  WriteFileBytes(dir / "mountinfo", kMountInfo);
+  EXPECT_EQ(ReadMountTable(dir / "mountinfo").size(), 4u);
+  EXPECT_TRUE(ReadMountTable(dir / "missing").empty());
   struct Case {
     const char* path;
     const char* mount;

@@ -109,7 +109,9 @@ TEST_F(DocxBody, ComplexFields) {
     EXPECT_EQ(run.Text(), c.text) << c.body;
     const auto fields = FieldsOfType(run.Document, rtField);
     ASSERT_EQ(static_cast<int>(fields.size()), c.fields) << c.body;
-    if (c.fields > 0) EXPECT_EQ(fields[0]->Text, c.instruction);
+    if (c.fields > 0) {
+      EXPECT_EQ(fields[0]->Text, c.instruction);
+    }
   }
 }
 

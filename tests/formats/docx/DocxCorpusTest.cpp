@@ -10,6 +10,7 @@
 #include "DocxTestSupport.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
+#include "files/LoadFixups.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
@@ -20,6 +21,9 @@ namespace {
 // Packages that are no DOCX documents to open: refused by detection or the reader.
 const std::map<std::string, std::string> kRefused = {
     {"bug53475-password-is-solrcell.docx", "password-encrypted: a compound file, not a package"},
+    {"protected_agile.docx", "password-encrypted: a compound file, not a package"},
+    {"protected_upper_case.docx", "password-encrypted: a compound file, not a package"},
+    {"testWORD_protected_passtika.docx", "password-encrypted: a compound file, not a package"},
 };
 
 std::vector<fs::path> DocxFilesIn(const fs::path& folder) {
@@ -41,10 +45,12 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
     TDocxRun run(testsupport::ReadFileBytes(file));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 30.0) << file;
-    if (!run.Ok) {
-      std::printf("REFUSED %s %zu\n", file.filename().c_str(), run.Messages.Count());
+    if (kRefused.count(file.filename().string()) != 0) {
+      EXPECT_FALSE(run.Ok) << file;
+      EXPECT_GE(run.Messages.Count(), 1u) << file;
       continue;
     }
+    ASSERT_TRUE(run.Ok) << file;
     const TDoc& doc = run.Document;
     for (int32_t i = 0; i < doc.ParCount(); ++i) {
       const TPar& par = *doc.ParAt(i);
@@ -86,11 +92,57 @@ TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
   EXPECT_GE(compared, 150);
 }
 
+// Damaged files that still hold a sound package, each with the reason it opens.
+const std::map<std::string, std::string> kSoundDamaged = {
+    {"51921-Word-Crash067.docx", "a sound package that made another program crash"},
+    {"clusterfuzz-testcase-minimized-POIXWPFFuzzer-6733884933668864.docx",
+     "only the theme part is damaged (its checksum fails); the theme is optional and the main text reads whole"},
+};
+
 TEST(DocxCorpus, DamagedPackagesAreRefusedWithAMessage) {
   rtftest::TFontEnvironment fonts;
+  int refused = 0;
   for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "bad")) {
+    const std::string name = file.filename().string();
     TDocxRun run(testsupport::ReadFileBytes(file));
-    std::printf("BAD %s ok=%d messages=%zu\n", file.filename().c_str(), run.Ok, run.Messages.Count());
+    if (kSoundDamaged.count(name) != 0) {
+      EXPECT_TRUE(run.Ok) << name;
+      continue;
+    }
+    EXPECT_FALSE(run.Ok) << name;
+    EXPECT_GE(run.Messages.Count(), 1u) << name;
+    ++refused;
+  }
+  EXPECT_GE(refused, 12);
+}
+
+// Counts every fetch a load asks for.
+class TCountingDownloader final : public TPictureDownloader {
+public:
+  bool Download(const std::string&, const std::filesystem::path&, int64_t, int32_t, uint32_t, uint32_t&) override {
+    ++Count;
+    return false;
+  }
+  int Count = 0;
+};
+
+TEST(DocxCorpus, AnExternalEntityIsNeverFetched) {
+  rtftest::TFontEnvironment fonts;
+  TCountingDownloader downloader;
+  TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "bad" / "ExternalEntityInText.docx"), "/doc.docx",
+               &downloader);
+  EXPECT_FALSE(run.Ok);
+  EXPECT_GE(run.Messages.Count(), 1u);
+  EXPECT_EQ(downloader.Count, 0);
+  // No file besides the package was made or opened.
+  EXPECT_EQ(run.Files.FileNames(), std::vector<std::filesystem::path>{"/doc.docx"});
+}
+
+TEST(DocxCorpus, MacroEnabledDocumentsAreNoDocx) {
+  rtftest::TFontEnvironment fonts;
+  for (const char* name : {"45690.docm", "SimpleMacro.docm"}) {
+    TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "docx" / name));
+    EXPECT_NE(run.Document.FormatId, kFormatDocx) << name;
   }
 }
 

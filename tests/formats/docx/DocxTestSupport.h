@@ -13,6 +13,8 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "formats/docx/DocxReader.h"
+#include "document/PictureServices.h"
+#include "pictures/PictureFormatServices.h"
 #include "platform/FakeFileService.h"
 #include "support/ZipBuilder.h"
 
@@ -119,16 +121,22 @@ public:
 // Opens bytes as "/doc.docx" through LoadDocument with the DOCX reader registered.
 class TDocxRun {
 public:
-  explicit TDocxRun(const std::string& bytes, const std::string& name = "/doc.docx") {
+  explicit TDocxRun(const std::string& bytes, const std::string& name = "/doc.docx",
+                    TPictureDownloader* downloader = nullptr) {
     FSaved = DocReaderOf(kFormatDocx);
     RegisterDocReader(kFormatDocx, ReadDocxDocument);
+    RegisterPictureServices(&PictureFormatServices());
     Files.AddFile(name, bytes);
     Services.Files = &Files;
     Services.Ui = &Ui;
+    Services.Downloader = downloader;
     Options.FileName = name;
     Ok = LoadDocument(Doc, Options, Services);
   }
-  ~TDocxRun() { RegisterDocReader(kFormatDocx, FSaved); }
+  ~TDocxRun() {
+    RegisterPictureServices(nullptr);
+    RegisterDocReader(kFormatDocx, FSaved);
+  }
   TDocxRun(const TDocxRun&) = delete;
   TDocxRun& operator=(const TDocxRun&) = delete;
 

@@ -41,6 +41,7 @@ struct TOdtParts {
   std::string Meta;             // inside office:meta
   std::string Settings;         // the whole settings.xml
   std::string FontFaces;        // content.xml's office:font-face-decls
+  std::vector<std::pair<std::string, std::string>> Entries;  // more entries: name, bytes
 };
 
 inline std::string Package(const TOdtParts& parts) {
@@ -59,6 +60,7 @@ inline std::string Package(const TOdtParts& parts) {
     zip.Add("meta.xml", std::string("<office:document-meta") + kNamespaces + "><office:meta>" + parts.Meta +
                             "</office:meta></office:document-meta>");
   if (!parts.Settings.empty()) zip.Add("settings.xml", parts.Settings);
+  for (const auto& [name, bytes] : parts.Entries) zip.Add(name, bytes);
   return zip.Build();
 }
 

@@ -48,9 +48,13 @@ public:
 class TTypingWidget : public QWidget {
 public:
   QString Typed;
+  QList<int> Keys;
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override { Typed += event->text(); }
+  void keyPressEvent(QKeyEvent* event) override {
+    Typed += event->text();
+    Keys << event->key();
+  }
 };
 
 class HotKeyFilterTest : public ::testing::Test {
@@ -91,9 +95,12 @@ TEST_F(HotKeyFilterTest, KeysReachTheManagerBeforeTheWidget) {
   // Ctrl+Shift+8 arrives as an asterisk: it is still the 8 key.
   QTest::keyClick(&Window, Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(TakeLog(), "6000");
-  // A key without a binding is typed.
+  // A key without a binding is typed; Enter and Delete stay with the control.
+  Window.Keys.clear();
   QTest::keyClick(&Window, Qt::Key_A);
-  EXPECT_EQ(Window.Typed, "a");
+  QTest::keyClick(&Window, Qt::Key_Return);
+  QTest::keyClick(&Window, Qt::Key_Delete);
+  EXPECT_EQ(Window.Keys, (QList<int>{Qt::Key_A, Qt::Key_Return, Qt::Key_Delete}));
   EXPECT_EQ(TakeLog(), "");
 }
 

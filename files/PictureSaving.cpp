@@ -1,0 +1,149 @@
+#include "files/PictureSaving.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <system_error>
+
+#include "core/Messages.h"
+#include "document/DocObject.h"
+#include "files/LoadMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMsgCannotCreateFile = "Cannot create file \"%s\".";
+constexpr std::string_view kMsgConversionMissing =
+    "Quillora cannot convert this picture to the \"%s\" format yet. Please choose the format the picture is stored "
+    "in.";
+constexpr std::string_view kDefaultTemplate = "Picture%s.%s";
+
+// "%s" takes the next value, "%%" is one "%", anything else stays as it is.
+std::string FillTemplate(const std::string& pattern, const std::string& first, const std::string& second) {
+  std::string out;
+  int used = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      out += '%';
+      ++i;
+    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && used < 2) {
+      out += used++ == 0 ? first : second;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
+// Writes data to a new file (never through a link); false when it cannot be created or written.
+bool WriteNewFile(const fs::path& fileName, const std::vector<uint8_t>& data) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(fileName.c_str());
+  return ok;
+}
+
+const char* KindName(int32_t kind) {
+  static const char* const kNames[] = {"BMP", "EMF", "WMF", "JPEG", "GIF", "PNG", "TIFF"};
+  return kind >= 0 && kind <= pskTiff ? kNames[kind] : "";
+}
+
+}  // namespace
+
+std::string PictureFileExtension(int32_t kind) {
+  static const char* const kExtensions[] = {"bmp", "emf", "wmf", "jpg", "gif", "png", "tif"};
+  return kind >= 0 && kind <= pskTiff ? kExtensions[kind] : "";
+}
+
+std::string ProposedPictureName(const TPictureNaming& naming, const std::string& extension) {
+  std::string number = std::to_string(naming.Index);
+  if (static_cast<int32_t>(number.size()) < naming.Digits) number.insert(0, naming.Digits - number.size(), '0');
+  return FillTemplate(naming.Template, number, extension);
+}
+
+void LearnPictureNaming(TPictureNaming& naming, const fs::path& chosen, bool singlePicture) {
+  const std::string stem = chosen.stem().string();
+  size_t digitsAt = stem.size();
+  while (digitsAt > 0 && stem[digitsAt - 1] >= '0' && stem[digitsAt - 1] <= '9') --digitsAt;
+  const std::string digits = stem.substr(digitsAt);
+  if (!digits.empty() && digits.size() <= 10) {
+    const unsigned long long number = std::stoull(digits);
+    if (number >= 1 && number <= INT32_MAX) {
+      naming.Template = Escaped(stem.substr(0, digitsAt)) + "%s.%s";
+      naming.Index = static_cast<int32_t>(number);
+      naming.Digits = static_cast<int32_t>(digits.size());
+      return;
+    }
+  }
+  if (singlePicture) {
+    naming.Template = std::string(kDefaultTemplate);
+    return;
+  }
+  naming.Index = 1;
+  naming.Template = stem.empty() ? std::string(kDefaultTemplate) : Escaped(stem) + "%s.%s";
+}
+
+void AdvancePictureIndex(TPictureNaming& naming) { naming.Index = naming.Index >= INT32_MAX ? 1 : naming.Index + 1; }
+
+bool SavePictureFile(const TDocPicture& picture, const fs::path& fileName, int32_t kind) {
+  const TDocObjectImage* image = picture.Image.get();
+  const bool stored = image != nullptr && ((kind == pskPng && image->Kind == pkPng) ||
+                                           (kind == pskJpeg && image->Kind == pkJpeg) ||
+                                           (kind == pskEmf && image->Kind == pkMetafile && !image->WindowsMetafile) ||
+                                           (kind == pskWmf && image->Kind == pkMetafile && image->WindowsMetafile));
+  if (!stored) {
+    ShowInfoMsg(FormatMessage(kMsgConversionMissing, KindName(kind)));
+    return false;
+  }
+  std::vector<uint8_t> data;
+  if (!image->ReadData(data) || !WriteNewFile(fileName, data)) {
+    ShowErrorMsg(FormatMessage(kMsgCannotCreateFile, fileName.string()));
+    return false;
+  }
+  return true;
+}
+
+int32_t SavePictures(const std::vector<const TDocPicture*>& pictures, IPictureSaveDialog& dialog, TPictureNaming& naming,
+                     const fs::path& folder, int32_t& kind) {
+  if (pictures.empty()) return 0;
+  fs::path chosen = folder / ProposedPictureName(naming, PictureFileExtension(kind));
+  if (!dialog.Run(chosen, kind)) return 0;
+  LearnPictureNaming(naming, chosen, pictures.size() == 1);
+  AdvancePictureIndex(naming);
+  int32_t saved = SavePictureFile(*pictures[0], chosen, kind) ? 1 : 0;
+  const fs::path target = chosen.parent_path();
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    fs::path next;
+    std::error_code ec;
+    // Names already taken are skipped; a full circle of the index ends the search.
+    for (int64_t tries = 0; tries <= INT32_MAX; ++tries) {
+      next = target / ProposedPictureName(naming, PictureFileExtension(kind));
+      AdvancePictureIndex(naming);
+      if (fs::symlink_status(next, ec).type() == fs::file_type::not_found) break;
+    }
+    if (SavePictureFile(*pictures[i], next, kind)) ++saved;
+  }
+  return saved;
+}

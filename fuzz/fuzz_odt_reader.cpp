@@ -1,0 +1,44 @@
+// The OpenDocument reader over arbitrary parts: the input, cut at its first zero byte, is
+// content.xml and the rest styles.xml of a package that is opened through the loading pipeline;
+// the fix-ups and the layout then run over what was read (run with libFuzzer's -timeout).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "document/Doc.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "platform/FakeFileService.h"
+#include "services/DocumentServices.h"
+#include "tests/support/ZipBuilder.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("FONTCONFIG_FILE", QUILLORA_FONTS_CONF, 0);
+  static TDocumentServices services;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t cut = input.find('\0');
+  testsupport::TZipBuilder zip;
+  zip.Add("mimetype", "application/vnd.oasis.opendocument.text", false);
+  zip.Add("content.xml", std::string(input.substr(0, cut)));
+  if (cut != std::string_view::npos) zip.Add("styles.xml", std::string(input.substr(cut + 1)));
+  TFakeFileService files;
+  files.AddFile("/fuzz.odt", zip.Build());
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Files = &files;
+  services.Ui = &ui;
+  TDoc doc(true);
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = "/fuzz.odt";
+  options.Format = kFormatOdt;
+  if (LoadDocument(target, options, services)) doc.Paginate(0, TDoc::kPaginateAll);
+  return 0;
+}

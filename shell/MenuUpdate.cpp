@@ -1,0 +1,214 @@
+#include "shell/MenuUpdate.h"
+
+#include <cctype>
+
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+
+namespace {
+
+bool In(int32_t tag, int32_t first, int32_t last) { return tag >= first && tag <= last; }
+
+bool ChecksEverywhere(int32_t tag) {
+  static constexpr int32_t kSingles[] = {290, 825, 828, 875, 3485, 3486, 4534, 4535, 6130, 6131, 6250, 6270,
+                                         6280, 6400, 6500, 7000, 7200, 7300, 7340};
+  for (int32_t single : kSingles)
+    if (tag == single) return true;
+  return In(tag, 700, 706) || In(tag, 6040, 6042) || In(tag, 6120, 6125) || In(tag, 6170, 6190) ||
+         In(tag, 6520, 6528) || In(tag, 6560, 6564) || In(tag, 9320, 9322);
+}
+
+bool ChecksInMainMenuOnly(int32_t tag) {
+  static constexpr int32_t kTags[] = {6000, 6020, 6060, 6065, 6080, 6081, 6100, 6140, 8100, 8101, 8102, 8110, 16100};
+  for (int32_t t : kTags)
+    if (tag == t) return true;
+  return false;
+}
+
+AnsiString WithKey(const AnsiString& caption, int32_t tag, bool showHotKeys, const TKeyTextOfCommand& keyText) {
+  if (!showHotKeys || !keyText) return caption;
+  const AnsiString key = keyText(tag);
+  return key.empty() ? caption : caption + "\t" + key;
+}
+
+}  // namespace
+
+AnsiString DoubleAmpersands(const AnsiString& text) {
+  AnsiString out;
+  for (char c : text) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
+AnsiString WiredCaption(const AnsiString& caption, int32_t tag, bool showHotKeys, const TKeyTextOfCommand& keyText) {
+  const AnsiString base = caption.substr(0, caption.find('\t'));
+  if (In(tag, 90105, 90113)) return base;
+  return WithKey(base, tag, showHotKeys, keyText);
+}
+
+TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dispatcher, IMenuStateSource& source,
+                             bool showHotKeys, const TKeyTextOfCommand& keyText) {
+  TCommandManager& manager = CommandManager();
+  TMenuItemState state;
+  state.Enabled = dispatcher.IsCommandEnabled(tag);
+  if (ChecksEverywhere(tag)) {
+    state.Checked = manager.IsCommandChecked(tag);
+  } else if (ChecksInMainMenuOnly(tag)) {
+    state.Checked = mainMenu && manager.IsCommandChecked(tag);
+  } else if (tag == 349 || tag == 350 || tag == 150315 || tag == 150320) {
+    state.Visible = !source.PictureHistoryEmpty();
+  } else if (tag == 660) {
+    state.Caption = source.PortableMode() ? "Install to PC..." : "Install to Removable Drive...";
+  } else if (tag == 880 || tag == 150330) {
+    state.Visible = dispatcher.IsCommandEnabled(880);
+  } else if (In(tag, 1000, 1099)) {
+    state.Default = !mainMenu && tag == 1000 + source.DefaultDocFormat();
+  } else if (tag == 1250 || tag == 1251 || tag == 1300 || tag == 1301 || tag == 90300 || tag == 90301) {
+    state.Visible = false;
+  } else if (tag == 3360) {
+    const int32_t paste = manager.GetPasteCommand();
+    state.Caption = WithKey(manager.GetMenuCaption(paste, true), paste, showHotKeys, keyText);
+  } else if (In(tag, 3381, 3384)) {
+    state.Visible = state.Enabled;
+    state.Default = state.Enabled && manager.GetPasteCommand() == tag;
+  } else if (tag == 3720) {
+    state.Checked = source.InsertMode();
+  } else if (tag == 3840 || tag == 3860) {
+    const bool undo = tag == 3840;
+    const AnsiString name = undo ? source.UndoName() : source.RedoName();
+    const AnsiString caption = state.Enabled ? AnsiString(undo ? "&Undo " : "&Redo ") + DoubleAmpersands(name)
+                                             : AnsiString(undo ? "No operation to undo" : "No operation to redo");
+    state.Caption = WithKey(caption, tag, showHotKeys, keyText);
+  } else if (tag == 4510 || tag == 4511) {
+    state.Visible = source.HasBookmarks();
+  } else if (tag == 4900 || tag == 4930 || In(tag, 5055, 5061)) {
+    state.Visible = false;  // no field or note is selected
+  } else if (tag == 5200) {
+    state.Default = true;
+  } else if (tag == 6220 || tag == 150325) {
+    state.Visible = !(manager.Flags & 0x400);
+  } else if (tag == 9361) {
+    state.Visible = state.Enabled;
+  } else if (In(tag, 15050, 15057)) {
+    state.Visible = state.Enabled;
+  } else if (In(tag, 15650, 15653)) {
+    state.Checked = false;
+  } else if (tag == 16150) {
+    static const char* const kCaptions[] = {"Delete Cells...", "Delete Columns", "Delete Rows", "Delete Table"};
+    const int32_t kind = source.TableSelectionType();
+    state.Caption = kCaptions[kind >= 0 && kind <= 3 ? kind : 0];
+  } else if (tag == 90400) {
+    AnsiString caption = "View Side by Side With ...";
+    if (source.SideBySide())
+      caption = "Close Side by Side";
+    else if (const AnsiString other = source.OtherDocumentName(); !other.empty())
+      caption = "View Side by Side With \"" + DoubleAmpersands(other) + "\"";
+    state.Caption = WithKey(caption, tag, showHotKeys, keyText);
+  } else if (tag == 150205) {
+    state.Visible = dispatcher.IsCommandEnabled(15050);
+  } else if (tag == 150215) {
+    state.Visible = dispatcher.IsCommandEnabled(9340) || dispatcher.IsCommandEnabled(9341);
+  } else if (tag == 150310 || tag == 150311) {
+    state.Visible = dispatcher.IsCommandEnabled(15650);
+  }
+  return state;
+}
+
+std::vector<TMenuNode> RecentDocumentItems(const std::vector<AnsiString>& fittedPaths) {
+  std::vector<TMenuNode> items;
+  auto add = [&](const AnsiString& caption, int32_t tag) { items.push_back(TMenuNode{caption, tag, true, {}}); };
+  if (!fittedPaths.empty()) {
+    add("-", 0);
+    for (size_t i = 0; i < fittedPaths.size(); ++i) add(DoubleAmpersands(fittedPaths[i]), -static_cast<int32_t>(i));
+    add("-", 0);
+    add("Remove Obsolete", 340);
+    add("Remove All", 343);
+    add("-", 0);
+  }
+  add("", 1301);
+  return items;
+}
+
+std::vector<TWindowListItem> WindowListItems(const std::vector<AnsiString>& captions, int activeIndex) {
+  std::vector<TWindowListItem> items;
+  auto add = [&](const AnsiString& caption, int32_t tag, bool checked) {
+    items.push_back(TWindowListItem{TMenuNode{caption, tag, true, {}}, checked});
+  };
+  if (!captions.empty()) {
+    add("-", 0, false);
+    for (size_t i = 0; i < captions.size() && i < 9; ++i)
+      add("&" + std::to_string(i + 1) + " " + DoubleAmpersands(captions[i]), 90105 + static_cast<int32_t>(i),
+          static_cast<int>(i) == activeIndex);
+    if (captions.size() > 9) add("Other...", 90100, activeIndex >= 9);
+  }
+  add("-", 0, false);
+  add("", 90301, false);
+  return items;
+}
+
+char AccessLetter(const AnsiString& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+void FixMenuAccelerator(std::vector<AnsiString>& captions, size_t index) {
+  if (index >= captions.size()) return;
+  auto usedByOther = [&](char letter) {
+    for (size_t i = 0; i < captions.size(); ++i)
+      if (i != index && AccessLetter(captions[i]) == letter) return true;
+    return false;
+  };
+  AnsiString& caption = captions[index];
+  const char letter = AccessLetter(caption);
+  if (letter == 0 || !usedByOther(letter)) return;
+  // The caption without its single "&", then the first free letter gets it.
+  AnsiString plain;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+    plain += caption[i];
+    if (caption[i] == '&' && i + 1 < caption.size()) plain += caption[++i];
+  }
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == '&') {
+      ++i;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(plain[i]);
+    if (!std::isalnum(c) || usedByOther(static_cast<char>(std::toupper(c)))) continue;
+    caption = plain.substr(0, i) + "&" + plain.substr(i);
+    return;
+  }
+}
+
+namespace {
+
+void SerializeLevel(const std::vector<TMenuNode>& items, std::vector<uint8_t>& out) {
+  for (const TMenuNode& item : items) {
+    const bool list = IsListCommand(item.Tag) || item.Tag == kCommandEmptyListPlaceholder;
+    AnsiString caption = list ? AnsiString("?") : item.Caption.substr(0, item.Caption.find('\t'));
+    if (caption.size() > 253) caption.resize(253);
+    out.push_back(static_cast<uint8_t>(caption.size()));
+    out.insert(out.end(), caption.begin(), caption.end());
+    const auto tag = static_cast<uint32_t>(item.Tag);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(tag >> shift));
+    if (!item.Items.empty() && !list) {
+      out.push_back(254);
+      SerializeLevel(item.Items, out);
+      out.push_back(255);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> SerializeMenu(const std::vector<TMenuNode>& items) {
+  std::vector<uint8_t> out;
+  SerializeLevel(items, out);
+  return out;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// How menu items follow the commands: the captions a menu is wired with, each item's enabled,
+// checked, visible and default state and its computed caption before the menu shows, the
+// generated items of the recent-documents and window lists, unique access letters of the
+// top-level items, and the stored form of a customised menu.
+//
+// Qt-free: the main window applies the answers to its QActions.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/MenuData.h"
+#include "core/Types.h"
+
+class TCommandDispatcher;
+
+// What the update rules read beyond the enabled test.
+class IMenuStateSource {
+public:
+  virtual ~IMenuStateSource() = default;
+  // The names of the last done and the next undone operation ("" when none).
+  virtual AnsiString UndoName() { return {}; }
+  virtual AnsiString RedoName() { return {}; }
+  // 0 cells, 1 columns, 2 rows, 3 whole table; -1 without a command document.
+  virtual int32_t TableSelectionType() { return -1; }
+  virtual bool InsertMode() { return true; }
+  virtual bool SideBySide() { return false; }
+  // With exactly two open documents, the other one's file name.
+  virtual AnsiString OtherDocumentName() { return {}; }
+  virtual bool PortableMode() { return false; }
+  // "DefDocFmt": the default format of new documents.
+  virtual int32_t DefaultDocFormat() { return 0; }
+  // Later subsystems: bookmarks, picture history, ignored words, selected objects.
+  virtual bool PictureHistoryEmpty() { return true; }
+  virtual bool HasBookmarks() { return false; }
+};
+
+struct TMenuItemState {
+  bool Enabled = true;
+  std::optional<bool> Checked;   // unset: the item is no check item
+  bool Visible = true;
+  bool Default = false;
+  std::optional<AnsiString> Caption;  // a computed caption, key text included
+};
+
+// keyText: the command's key text ("" for none), asked only when hot keys are shown.
+using TKeyTextOfCommand = std::function<AnsiString(int32_t command)>;
+
+// The caption an item is wired with: cut before the first tab, then the key text after a tab
+// when showHotKeys (not for the numbered window items 90105-90113).
+AnsiString WiredCaption(const AnsiString& caption, int32_t tag, bool showHotKeys, const TKeyTextOfCommand& keyText);
+
+// The state of an item with a non-zero Tag; mainMenu tells the main menu from context menus.
+TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dispatcher, IMenuStateSource& source,
+                             bool showHotKeys, const TKeyTextOfCommand& keyText);
+
+// The items of the recent-documents list after placeholder 1300: separator, one item per
+// document (Tag minus the index, "&" doubled), separator, Remove Obsolete 340, Remove All 343,
+// separator, the marker 1301. Nothing but the marker for an empty list.
+std::vector<TMenuNode> RecentDocumentItems(const std::vector<AnsiString>& fittedPaths);
+// The window list after placeholder 90300: items 1-9 ("&n caption", Tags 90105-90113) and
+// "Other..." (90100) beyond nine; checked marks the active one (index into captions).
+struct TWindowListItem {
+  TMenuNode Node;
+  bool Checked = false;
+};
+std::vector<TWindowListItem> WindowListItems(const std::vector<AnsiString>& captions, int activeIndex);
+
+AnsiString DoubleAmpersands(const AnsiString& text);
+// The access letter of a caption (the character after a single "&"), 0 when none.
+char AccessLetter(const AnsiString& caption);
+// Makes the access letter of captions[index] unique among its siblings: it moves to the first
+// letter of the caption that no sibling uses. Nothing when it is already unique or no letter is
+// free.
+void FixMenuAccelerator(std::vector<AnsiString>& captions, size_t index);
+
+// The stored form of a menu: captions up to the first tab, "?" for list commands and the
+// empty-list mark, sub-items between 254 and 255 (none for list commands).
+std::vector<uint8_t> SerializeMenu(const std::vector<TMenuNode>& items);

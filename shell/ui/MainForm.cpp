@@ -1,0 +1,417 @@
+#include "shell/ui/MainForm.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Messages.h"
+#include "core/ui/MenuBuilder.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "shell/MenuUpdate.h"
+
+namespace {
+
+// Panel widths at 96 dpi, by kind.
+constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
+constexpr int kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
+
+QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
+
+int32_t TagOf(const QAction& action) { return action.data().toInt(); }
+
+AnsiString KeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
+
+template <typename Visit>
+void ForEachAction(QMenu& menu, const Visit& visit) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* submenu = action->menu()) ForEachAction(*submenu, visit);
+    visit(*action);
+  }
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuStates)
+    : FDispatcher(dispatcher), FMenuStates(menuStates) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Quillora Word Processor"));
+  resize(592, 434);
+  FMdiArea = new QMdiArea(this);
+  FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
+  setCentralWidget(FMdiArea);
+  setAcceptDrops(true);
+  BuildStatusBar();
+}
+
+TMainForm::~TMainForm() = default;
+
+// ---------------------------------------------------------------------------- menus
+
+void TMainForm::BuildMainMenu(std::vector<uint8_t>& storedLayout) {
+  menuBar()->clear();
+  FTopMenus.clear();
+  std::vector<TMenuNode> items;
+  TMenuBuildContext context;
+  bool built = false;
+  if (!storedLayout.empty()) {
+    const TMenuParseResult result = BuildMenuFromData(storedLayout.data(), storedLayout.size(), items, context);
+    if (result.Ok) {
+      built = true;
+      if (result.FreedInlineItems) storedLayout = SerializeMenu(items);
+    } else {
+      items.clear();
+      storedLayout.clear();  // reported once: the default layout is used from now on
+      ShowErrorMsg("The customised main menu is damaged and has been replaced by the default menu.");
+    }
+  }
+  if (!built && !LoadMenuResource("MAIN", items, context).Ok)
+    throw std::logic_error("the main menu layout \"MAIN\" is missing from the resources");
+  for (const TMenuNode& node : items) {
+    QMenu* menu = menuBar()->addMenu(ToQt(node.Caption));
+    menu->menuAction()->setData(node.Tag);
+    AppendMenuNodes(*menu, node.Items, {});
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu, true); });
+    FTopMenus.push_back(menu);
+  }
+  FRecentStale = FWindowsStale = true;
+  WireMainMenu();
+}
+
+void TMainForm::WireMainMenu() {
+  for (QMenu* menu : FTopMenus) WireMenu(*menu);
+}
+
+void TMainForm::WireMenu(QMenu& menu) {
+  ForEachAction(menu, [this](QAction& action) {
+    const int32_t tag = TagOf(action);
+    if (tag == 0 || action.isSeparator()) return;
+    if (!IsOrdinaryMenuTag(tag)) action.setVisible(false);
+    if (action.menu()) return;
+    action.setText(ToQt(WiredCaption(FromQt(action.text()), tag, FShowHotKeys, KeyText)));
+    if (!action.property("Wired").toBool()) {
+      action.setProperty("Wired", true);
+      connect(&action, &QAction::triggered, this, [this, &action] { CommandClick(action); });
+    }
+  });
+}
+
+void TMainForm::CommandClick(QAction& action) {
+  const int32_t tag = TagOf(action);
+  if (tag <= 0 && action.property("Recent").toBool()) {
+    if (OnRecentClick) OnRecentClick(-tag);
+    return;
+  }
+  // Items of a context menu tell their command where they came from.
+  QObject* owner = action.parent();
+  while (owner && std::find(FTopMenus.begin(), FTopMenus.end(), owner) == FTopMenus.end()) owner = owner->parent();
+  const bool popup = owner == nullptr;
+  TCommandManager& manager = CommandManager();
+  if (popup) manager.Flags |= 0x100;
+  FDispatcher.ExecuteCommand(tag);
+  manager.Flags &= ~0x100u;
+}
+
+void TMainForm::UpdateMenu(QMenu& menu, bool mainMenu) {
+  ForEachAction(menu, [&](QAction& action) {
+    const int32_t tag = TagOf(action);
+    if (tag == 0 || action.isSeparator() || action.property("Recent").toBool()) return;
+    if (action.property("Generated").toBool()) return;
+    const TMenuItemState state = MenuItemState(tag, mainMenu, FDispatcher, FMenuStates, FShowHotKeys, KeyText);
+    action.setEnabled(state.Enabled);
+    if (state.Checked) {
+      action.setCheckable(true);
+      action.setChecked(*state.Checked);
+    }
+    action.setVisible(state.Visible);
+    if (state.Caption) action.setText(ToQt(*state.Caption));
+    QFont font = action.font();
+    if (font.bold() != state.Default) {
+      font.setBold(state.Default);
+      action.setFont(font);
+    }
+  });
+}
+
+void TMainForm::UpdateCommandStates() {
+  FCommandStatesInvalid = false;
+  for (QMenu* menu : FTopMenus) UpdateMenu(*menu, true);
+  // Top-level access letters are made unique from the last menu to the second.
+  std::vector<AnsiString> captions;
+  for (QMenu* menu : FTopMenus) captions.push_back(FromQt(menu->menuAction()->text()));
+  for (size_t i = captions.size(); i-- > 1;) FixMenuAccelerator(captions, i);
+  for (size_t i = 0; i < captions.size(); ++i) FTopMenus[i]->menuAction()->setText(ToQt(captions[i]));
+  TCommandManager& manager = CommandManager();
+  if (FRecentStale || (manager.Flags & 0x40)) {
+    ReplaceGenerated(kRecentPlaceholder, kRecentMarker, RecentDocumentItems(FRecent), {});
+    FRecentStale = false;
+    manager.Flags &= ~0x40u;
+  }
+  if (FWindowsStale || (manager.Flags & 0x80)) {
+    std::vector<TMenuNode> nodes;
+    std::vector<bool> checked;
+    for (TWindowListItem& item : WindowListItems(FWindows, FActiveWindow)) {
+      nodes.push_back(std::move(item.Node));
+      checked.push_back(item.Checked);
+    }
+    ReplaceGenerated(kWindowPlaceholder, kWindowMarker, nodes, checked);
+    FWindowsStale = false;
+    manager.Flags &= ~0x80u;
+  }
+}
+
+void TMainForm::SetRecentDocuments(std::vector<AnsiString> paths) {
+  FRecent = std::move(paths);
+  FRecentStale = true;
+}
+
+void TMainForm::SetOpenWindows(std::vector<AnsiString> captions, int activeIndex) {
+  FWindows = std::move(captions);
+  FActiveWindow = activeIndex;
+  FWindowsStale = true;
+}
+
+QAction* TMainForm::FindMenuAction(int32_t tag) const {
+  QAction* found = nullptr;
+  for (QMenu* menu : FTopMenus) {
+    if (TagOf(*menu->menuAction()) == tag) return menu->menuAction();
+    ForEachAction(*menu, [&](QAction& action) {
+      if (!found && TagOf(action) == tag && !action.isSeparator()) found = &action;
+    });
+  }
+  return found;
+}
+
+void TMainForm::ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
+                                 const std::vector<bool>& checked) {
+  for (QMenu* top : FTopMenus) {
+    std::vector<std::pair<QMenu*, QAction*>> places;
+    ForEachAction(*top, [&](QAction& action) {
+      if (TagOf(action) == placeholder && !action.isSeparator()) {
+        for (QObject* parent = action.parent(); parent; parent = parent->parent())
+          if (auto* menu = qobject_cast<QMenu*>(parent); menu && menu->actions().contains(&action)) {
+            places.emplace_back(menu, &action);
+            break;
+          }
+      }
+    });
+    for (auto [menu, holder] : places) {
+      // Free what the last rebuild put between the placeholder and its marker.
+      QList<QAction*> actions = menu->actions();
+      const qsizetype start = actions.indexOf(holder);
+      for (qsizetype i = start + 1; i < actions.size(); ++i) {
+        QAction* generated = actions[i];
+        if (!generated->property("Generated").toBool()) break;
+        const bool end = TagOf(*generated) == marker;
+        menu->removeAction(generated);
+        generated->deleteLater();
+        if (end) break;
+      }
+      QAction* before = nullptr;
+      actions = menu->actions();
+      if (start + 1 < actions.size()) before = actions[start + 1];
+      for (size_t i = 0; i < nodes.size(); ++i) {
+        const TMenuNode& node = nodes[i];
+        auto* action = new QAction(node.Caption == "-" ? QString() : ToQt(node.Caption), menu);
+        action->setSeparator(node.Caption == "-");
+        action->setData(node.Tag);
+        action->setProperty("Generated", true);
+        if (node.Tag == marker) action->setVisible(false);
+        if (placeholder == kRecentPlaceholder && node.Tag <= 0 && node.Caption != "-") action->setProperty("Recent", true);
+        if (i < checked.size() && checked[i]) {
+          action->setCheckable(true);
+          action->setChecked(true);
+        }
+        if (node.Caption != "-" && node.Tag != marker)
+          connect(action, &QAction::triggered, this, [this, action] { CommandClick(*action); });
+        menu->insertAction(before, action);
+      }
+      // Surplus separators: none may start, end or double up among the visible items.
+      QAction* last = nullptr;
+      bool previousSeparator = true;
+      for (QAction* action : menu->actions()) {
+        if (!action->isVisible() && !action->isSeparator()) continue;
+        if (action->isSeparator()) {
+          action->setVisible(!previousSeparator);
+          if (!previousSeparator) last = action;
+          previousSeparator = true;
+        } else if (action->isVisible()) {
+          previousSeparator = false;
+          last = action;
+        }
+      }
+      if (last && last->isSeparator()) last->setVisible(false);
+    }
+  }
+}
+
+QMenu* TMainForm::GetPopupMenu(const char* name) {
+  for (auto& [held, menu] : FPopupMenus)
+    if (held == name) return menu;
+  std::vector<TMenuNode> items;
+  if (!LoadMenuResource(name, items, {}).Ok)
+    throw std::logic_error(std::string("the menu layout \"") + name + "\" is missing from the resources");
+  auto* menu = new QMenu(this);
+  AppendMenuNodes(*menu, items, {});
+  WireMenu(*menu);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu, false); });
+  FPopupMenus.emplace_back(name, menu);
+  return menu;
+}
+
+// ---------------------------------------------------------------------------- status bar
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  FMessage = new QLabel(bar);
+  FMessage->setObjectName(QStringLiteral("StatusMessage"));
+  bar->addWidget(FMessage, 1);
+  FMessage->hide();
+  for (int kind = 0; kind < kStatusPanelCount; ++kind) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(kind));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FPanelWidths[kind] = kPanelWidths[kind];
+    panel->setMinimumWidth(FPanelWidths[kind]);
+    panel->hide();
+    bar->addWidget(panel);
+    FPanels[kind] = panel;
+  }
+  FFiller = new QLabel(bar);
+  FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bar->addWidget(FFiller, 1);
+  FFiller->hide();
+  FProgress = new QProgressBar(bar);
+  FProgress->setObjectName(QStringLiteral("Progress"));
+  FProgress->setFixedSize(153, 11);
+  FProgress->setTextVisible(false);
+  FProgress->setRange(0, 49);
+  bar->addPermanentWidget(FProgress);
+  FProgress->hide();
+}
+
+void TMainForm::SetStatusPanels(uint32_t mask) {
+  FPanelMask = mask;
+  if (FStatusMode != 0) return;
+  for (int kind = 0; kind < kStatusPanelCount; ++kind) FPanels[kind]->setVisible(mask & (1u << kind));
+  FFiller->setVisible(mask & ((1u << kStatusPanelCount) - 1));
+}
+
+void TMainForm::SetStatusPanelText(int kind, const QString& text) {
+  if (kind < 0 || kind >= kStatusPanelCount) return;
+  QLabel* panel = FPanels[kind];
+  // Text panels start with a blank; a panel keeps the widest width its text needed.
+  const QString shown = text.isEmpty() || kind == 4 || kind == 6 ? text : QLatin1Char(' ') + text;
+  panel->setText(shown);
+  const int needed = panel->fontMetrics().horizontalAdvance(shown) + 8;
+  if (needed > FPanelWidths[kind]) {
+    FPanelWidths[kind] = needed;
+    panel->setMinimumWidth(needed);
+  }
+}
+
+void TMainForm::SetStatusMode(int mode) {
+  FStatusMode = mode;
+  const bool panels = mode == 0;
+  FMessage->setVisible(!panels);
+  FProgress->setVisible(mode == 1);
+  if (panels) {
+    SetStatusPanels(FPanelMask);
+  } else {
+    for (QLabel* panel : FPanels) panel->hide();
+    FFiller->hide();
+  }
+}
+
+void TMainForm::SetStatusText(const std::string& text) { FMessage->setText(QString::fromStdString(text)); }
+
+bool TMainForm::AskPasswordForOpening(std::string&) { return false; }
+
+std::string TMainForm::ShortenPath(const std::filesystem::path& path) {
+  const QString text = QString::fromStdString(path.string());
+  return fontMetrics().elidedText(text, Qt::ElideMiddle, 350).toStdString();
+}
+
+void TMainForm::StartProgress(int64_t total, const std::string& text) {
+  FProgressTotal = std::max<int64_t>(total, 1);
+  SetStatusMode(1);
+  SetStatusText(text);
+  FProgress->setValue(0);
+}
+
+void TMainForm::SetProgress(int64_t done) {
+  FProgress->setValue(static_cast<int>(std::clamp<int64_t>(done * 49 / FProgressTotal, 0, 49)));
+}
+
+void TMainForm::EndProgress(bool fill) {
+  if (fill) FProgress->setValue(49);
+  SetStatusMode(0);
+}
+
+// ---------------------------------------------------------------------------- other instances
+
+int TMainForm::HandleInstanceRequest(int code, const std::string& path) {
+  if (FEnding || FPrintMode) return 0;
+  switch (code) {
+    case 0:
+      if (isMinimized()) showNormal();
+      raise();
+      activateWindow();
+      return 1;
+    case 1: {
+      const int open = OpenDocumentCount ? OpenDocumentCount() : 0;
+      return isEnabled() && open < 100 ? 1 : 0;
+    }
+    case 2:
+    case 3: {
+      if (path.empty() || path.size() > 4096) return 0;
+      const bool opened = OpenPath && OpenPath(path);
+      if (opened && code == 3) {
+        FDispatcher.ExecuteCommand(280);
+        FDispatcher.ExecuteCommand(140);
+      }
+      raise();
+      return opened ? 1 : 0;
+    }
+    case 4: return isMinimized() ? 1 : 0;
+    case 5:
+      showMinimized();
+      return 1;
+    case 6: return FDontLoadAndSave ? 1 : 0;
+    default: return 0;
+  }
+}
+
+void TMainForm::PostAfterStartUp() {
+  QMetaObject::invokeMethod(this, [this] { AfterStartUp(); }, Qt::QueuedConnection);
+}
+
+void TMainForm::AfterStartUp() {
+  FStartUpDone = true;
+  if (OnAfterStartUp) OnAfterStartUp();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && OpenPath) OpenPath(url.toLocalFile().toStdString());
+  event->acceptProposedAction();
+}

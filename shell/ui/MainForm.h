@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the document area (an MDI area), the main menu built from its layout, the
+// status bar with its thirteen panels and the progress bar, requests of other instances and
+// dropped files. Menus run their commands through the dispatcher and take their states from it
+// when they open and when the command states are refreshed.
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/MenuData.h"
+#include "core/Types.h"
+#include "files/DocOpening.h"
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class TCommandDispatcher;
+class IMenuStateSource;
+
+inline constexpr int kStatusPanelCount = 13;
+
+class TMainForm : public QMainWindow, public TLoadUi {
+public:
+  TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuStates);
+  ~TMainForm() override;
+
+  QMdiArea& MdiArea() { return *FMdiArea; }
+
+  // ---- menus
+  // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
+  // reported once and dropped; a layout whose placeholders carried items of their own is
+  // stored again without them.
+  void BuildMainMenu(std::vector<uint8_t>& storedLayout);
+  void SetShowHotKeys(bool show) { FShowHotKeys = show; }
+  // Click handlers and captions with key texts for every item of the menu tree.
+  void WireMenu(QMenu& menu);
+  void WireMainMenu();
+  void UpdateMenu(QMenu& menu, bool mainMenu);
+  // Refreshes menus, lists and the status bar now.
+  void UpdateCommandStates();
+  void InvalidateCommandStates() { FCommandStatesInvalid = true; }
+  bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
+  // The generated lists after their placeholders: recent documents (paths fitted already) and
+  // open windows (captions, the active one's index).
+  void SetRecentDocuments(std::vector<AnsiString> paths);
+  void SetOpenWindows(std::vector<AnsiString> captions, int activeIndex);
+  // A context menu from its layout, built and wired on first use.
+  QMenu* GetPopupMenu(const char* name);
+  // The action of a Tag in the main menu, nullptr when none.
+  QAction* FindMenuAction(int32_t tag) const;
+  // Runs the item's command; recent-document items go to the recent handler.
+  void CommandClick(QAction& action);
+  std::function<void(int index)> OnRecentClick;
+
+  // ---- status bar
+  // Bit n shows panel n.
+  void SetStatusPanels(uint32_t mask);
+  void SetStatusPanelText(int kind, const QString& text);
+  QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
+  QProgressBar& ProgressBar() { return *FProgress; }
+
+  // ---- TLoadUi: the status bar's progress
+  bool AskPasswordForOpening(std::string& password) override;
+  std::string ShortenPath(const std::filesystem::path& path) override;
+  void StartProgress(int64_t total, const std::string& text) override;
+  void SetProgress(int64_t done) override;
+  void EndProgress(bool fill) override;
+  int StatusMode() const override { return FStatusMode; }
+  void SetStatusMode(int mode) override;
+  void SetStatusText(const std::string& text) override;
+
+  // ---- other instances and the desktop
+  // Opens a path handed over (requests 2 and 3, drops); the document dispatcher answers.
+  std::function<bool(const std::string& path)> OpenPath;
+  std::function<int()> OpenDocumentCount;
+  // Requests 0-6 of another instance; 0 while ending, in print mode, and for other codes.
+  int HandleInstanceRequest(int code, const std::string& path);
+  void SetPrintMode(bool printMode) { FPrintMode = printMode; }
+  void SetEnding(bool ending) { FEnding = ending; }
+  void SetSettingsSwitches(bool dontLoad, bool dontSave) { FDontLoadAndSave = dontLoad && dontSave; }
+  // The work after start-up runs from the event loop, after what is queued before it.
+  void PostAfterStartUp();
+  std::function<void()> OnAfterStartUp;
+  bool StartUpDone() const { return FStartUpDone; }
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  void BuildStatusBar();
+  void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
+                        const std::vector<bool>& checked);
+  void AfterStartUp();
+
+  TCommandDispatcher& FDispatcher;
+  IMenuStateSource& FMenuStates;
+  QMdiArea* FMdiArea = nullptr;
+  std::vector<QMenu*> FTopMenus;
+  std::vector<std::pair<std::string, QMenu*>> FPopupMenus;
+  std::array<QLabel*, kStatusPanelCount> FPanels{};
+  std::array<int, kStatusPanelCount> FPanelWidths{};
+  QLabel* FFiller = nullptr;
+  QLabel* FMessage = nullptr;
+  QProgressBar* FProgress = nullptr;
+  uint32_t FPanelMask = 0;
+  int FStatusMode = 0;
+  int64_t FProgressTotal = 0;
+  bool FShowHotKeys = true;
+  bool FCommandStatesInvalid = true;
+  bool FPrintMode = false, FEnding = false, FDontLoadAndSave = false;
+  bool FStartUpDone = false;
+  std::vector<AnsiString> FRecent, FWindows;
+  int FActiveWindow = -1;
+  bool FRecentStale = true, FWindowsStale = true;
+};

@@ -1,0 +1,298 @@
+#include "shell/ui/Startup.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "core/CommandLine.h"
+#include "core/GlobalObjects.h"
+#include "core/MessageServices.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/OptionsHolder.h"
+#include "core/OptionsHost.h"
+#include "core/SettingsStorage.h"
+#include "core/SystemRoutines.h"
+#include "core/ui/CommonDialogs.h"
+#include "core/ui/DesktopServices.h"
+#include "core/ui/Forms.h"
+#include "core/ui/HintWindow.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "core/ui/StatusBarIcons.h"
+#include "language/LanguageServices.h"
+#include "language/Thesaurus.h"
+#include "language/ui/ThesaurusDialog.h"
+#include "platform/InstanceChannel.h"
+#include "platform/Locale.h"
+#include "services/DocumentServices.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "shell/InstanceHandOff.h"
+#include "shell/MenuUpdate.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/MainForm.h"
+
+namespace {
+
+// The commands whose keys work in every window of the program.
+const std::vector<int32_t> kGlobalHotKeyCommands = {845};
+
+// The option store's answers for the message facility: the optional-message answers live in
+// "OptMsgs".
+class TShellMessageOptions final : public IMessageOptions {
+public:
+  bool OptionStoreExists() override { return true; }
+  bool SpellcheckAsYouType() override { return FSpellAsYouType; }
+  void SetSpellcheckAsYouType(bool on) override { FSpellAsYouType = on; }
+  void SetSpellcheckSuspended(bool) override {}
+  uint8_t OptionalMsgAnswer(uint8_t index) override {
+    const std::vector<uint8_t>& answers = Options().Internal.OptMsgs;
+    return index < answers.size() ? answers[index] : 0;
+  }
+  void SetOptionalMsgAnswer(uint8_t index, uint8_t answer) override {
+    std::vector<uint8_t>& answers = Options().Internal.OptMsgs;
+    if (answers.size() <= index) answers.resize(index + 1u, 0);
+    answers[index] = answer;
+  }
+
+private:
+  bool FSpellAsYouType = false;
+};
+
+// The main window as the message facility sees it.
+class TShellMessageShell final : public IMessageShell {
+public:
+  explicit TShellMessageShell(TMainForm& form) : FForm(form) {}
+  bool Terminating() override { return QApplication::closingDown(); }
+  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
+  void BringLastPopupToFront() override {
+    if (QWidget* popup = QApplication::activeModalWidget()) popup->raise();
+  }
+  bool OwnerWindowVisible() override { return FForm.isVisible(); }
+  void HideOwnerWindow() override {}
+  void PlayEventSound(int) override {}
+  bool MainFormExists() override { return true; }
+  void SetStatusPanelText(int item, const std::string& text) override {
+    FForm.SetStatusPanelText(item, QString::fromStdString(text));
+  }
+  void InvalidateCommandStates() override { FForm.InvalidateCommandStates(); }
+  void NoteMessageShownDuringEdit() override {}
+  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
+
+private:
+  TMainForm& FForm;
+};
+
+// The option store's host: the hot-key tables are saved with the options.
+class TShellOptionsHost final : public IOptionsHost {
+public:
+  void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
+    if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+  }
+};
+
+// What key bindings do outside the hot-key manager; the editing subsystems answer for the
+// document window later.
+class TShellHotKeyHost final : public IHotKeyHost {
+public:
+  explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
+  bool IsDocWindowLive(TDoc&) override { return false; }
+  int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
+  void ApplyStyle(TDoc&, int32_t) override {}
+  void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
+  bool ApplyFormatPaletteKey(uint32_t) override { return false; }
+  bool FormatPaletteUsesKey(uint32_t) override { return false; }
+  void InsertCharByCode(TDoc&, const AnsiString&) override {}
+  void SetToolColor(bool, int32_t) override {}
+  void ToolbarKeyDown(uint8_t, uint8_t) override {}
+  void ToolbarKeyUp(uint8_t, uint8_t) override {}
+  void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
+  void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
+  bool IsAltGrDown() override { return false; }
+
+private:
+  THotKeyFilter& FFilter;
+};
+
+// The command environment and menu states of a program without documents yet: every answer is
+// the built-in "none"; the document dispatcher answers for documents when it comes.
+class TShellCommandEnvironment final : public ICommandEnvironment, public IMenuStateSource {
+public:
+  void InvalidateCommandStates() override {
+    if (FForm) FForm->InvalidateCommandStates();
+  }
+  void UpdateCommandStates() override {
+    if (FForm) FForm->UpdateCommandStates();
+  }
+  TMainForm* FForm = nullptr;
+};
+
+// Everything Startup makes, in its order; members are freed in the reverse order.
+struct TShell {
+  explicit TShell(const std::vector<std::string>& args) {
+    InitializeCoreLibrary();
+    ParseCommandLine(args);
+  }
+  std::optional<TDocumentServices> DocumentServices;
+  std::optional<TLanguageServices> LanguageServices;
+  TQtMessagePresenter MessagePresenter;
+  TQtSystemSounds SystemSounds;
+  TQtCommonDialogs CommonDialogs;
+  TQtDesktopState DesktopState;
+  THintFilter Hints;
+  TShellMessageOptions MessageOptions;
+  TCommandDispatcher Dispatcher;
+  TShellCommandEnvironment Environment;
+  std::unique_ptr<THotKeyFilter> KeyFilter;
+  std::unique_ptr<TShellHotKeyHost> KeyHost;
+  std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TShellMessageShell> MessageShell;
+  // The documents this run opens itself (what no running instance took).
+  std::vector<std::string> Documents;
+  std::unique_ptr<TInstanceServer> InstanceServer;
+  std::unique_ptr<QSocketNotifier> InstanceNotifier;
+};
+
+std::unique_ptr<TShell> gShell;
+
+TShell& Shell() {
+  if (!gShell) throw std::logic_error("the shell is not started");
+  return *gShell;
+}
+
+}  // namespace
+
+bool Startup(const std::vector<std::string>& args) {
+  if (gShell) throw std::logic_error("the shell is started already");
+  gShell = std::make_unique<TShell>(args);
+  TShell& shell = *gShell;
+  // A start that only names documents gives them to the running instance and ends.
+  const std::optional<std::filesystem::path> instanceFolder = InstanceFolder();
+  shell.Documents = CommandLine().Files();
+  if (instanceFolder) {
+    int mode = CommandLine().StartMode();
+    if (mode == 2 && (HasSwitch(swPrintTo) || HasSwitch(swNoPrintDialog))) mode = 0;
+    THandOffResult handOff = PassToRunningInstance(shell.Documents, mode, *instanceFolder);
+    if (handOff.Ended) return false;
+    shell.Documents = std::move(handOff.Remaining);
+  }
+  // The process-wide option store keeps the host it first met, so the host lives as long.
+  static TShellOptionsHost optionsHost;
+  SetOptionsHost(&optionsHost);
+  // The status-bar pictures are freed with the process-wide objects.
+  RegisterStatusBarIconsStep();
+  shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
+  shell.LanguageServices.emplace();
+  RegisterThesaurusWindow(&ShowThesaurusDialog);
+  SetMessagePresenter(&shell.MessagePresenter);
+  SetSystemSounds(&shell.SystemSounds);
+  SetCommonDialogProvider(&shell.CommonDialogs);
+  SetDesktopState(&shell.DesktopState);
+  qApp->installEventFilter(&shell.Hints);
+  SetMessageOptions(&shell.MessageOptions);
+
+  // Commands run through the dispatcher; keys through the hot-key manager.
+  TCommandManager& commands = CommandManager();
+  commands.SetExecutor(&shell.Dispatcher);
+  shell.Dispatcher.SetEnvironment(&shell.Environment);
+  RegisterHotKeyTexts();
+  shell.KeyFilter = std::make_unique<THotKeyFilter>(HotKeyManager());
+  shell.KeyHost = std::make_unique<TShellHotKeyHost>(*shell.KeyFilter);
+  HotKeyManager().SetHost(shell.KeyHost.get());
+  qApp->installEventFilter(shell.KeyFilter.get());
+
+  // The options, then the key tables stored with them.
+  TOptionsHolder& holder = OptionsHolder();
+  holder.LoadSettings();
+  TSettingsStorage& storage = holder.GetStorage();
+  storage.OpenKey("General");
+  HotKeyManager().LoadFromSettings(storage);
+
+  shell.Form = std::make_unique<TMainForm>(shell.Dispatcher, shell.Environment);
+  TMainForm& form = *shell.Form;
+  shell.Environment.FForm = &form;
+  SetMainFormWidget(&form);
+  shell.MessageShell = std::make_unique<TShellMessageShell>(form);
+  SetMessageShell(shell.MessageShell.get());
+  form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
+  form.SetPrintMode(HasSwitch(swPrintTo));
+  // The customised main menu and whether menus show key texts.
+  storage.OpenKey("Internal\\Menus");
+  Options().Internal.ShowHotKeys = storage.ReadBool("ShowHotKeys", true);
+  Options().Internal.MainMenu = storage.ReadBinary("Internal\\Menus\\MainMenu2");
+  form.SetShowHotKeys(Options().Internal.ShowHotKeys);
+  form.BuildMainMenu(Options().Internal.MainMenu);
+  form.GetPopupMenu("DOCBAR");
+  form.GetPopupMenu("STATBAR");
+  form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  form.OnAfterStartUp = [&form] {
+    EndStartingUp();
+    if (HasSwitch(swShutDown)) form.close();
+  };
+  form.UpdateCommandStates();
+  if (!HasSwitch(swPrintTo)) form.show();
+  form.PostAfterStartUp();
+  form.UpdateCommandStates();
+  HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+
+  // Other instances hand their documents over from now on.
+  if (instanceFolder) {
+    shell.InstanceServer = std::make_unique<TInstanceServer>(*instanceFolder);
+    if (shell.InstanceServer->Listening()) {
+      shell.InstanceNotifier = std::make_unique<QSocketNotifier>(shell.InstanceServer->Fd(), QSocketNotifier::Read);
+      QObject::connect(shell.InstanceNotifier.get(), &QSocketNotifier::activated, &form, [&shell, &form] {
+        shell.InstanceServer->ServeOne(
+            [&form](const TInstanceRequest& request) { return form.HandleInstanceRequest(request.Code, request.Path); });
+      });
+    }
+  }
+  return true;
+}
+
+int RunMessageLoop() { return QApplication::exec(); }
+
+void Shutdown() {
+  if (!gShell) return;
+  TShell& shell = *gShell;
+  shell.InstanceNotifier.reset();
+  shell.InstanceServer.reset();
+  if (shell.Form) shell.Form->SetEnding(true);
+  HotKeyManager().UnregisterGlobalHotKeys();
+  if (shell.Form) {
+    OptionsHolder().SaveSettings();
+    shell.Form->hide();
+  }
+  SetMessageShell(nullptr);
+  shell.MessageShell.reset();
+  SetMainFormWidget(nullptr);
+  shell.Environment.FForm = nullptr;
+  shell.Form.reset();
+  HotKeyManager().SetHost(nullptr);
+  shell.KeyHost.reset();
+  shell.KeyFilter.reset();
+  CommandManager().SetExecutor(nullptr);
+  SetMessageOptions(nullptr);
+  SetDesktopState(nullptr);
+  SetCommonDialogProvider(nullptr);
+  SetSystemSounds(nullptr);
+  SetMessagePresenter(nullptr);
+  RegisterThesaurusWindow(nullptr);
+  shell.LanguageServices.reset();
+  shell.DocumentServices.reset();
+  SetOptionsHost(nullptr);
+  gShell.reset();
+}
+
+TMainForm& MainForm() {
+  if (!Shell().Form) throw std::logic_error("the main window is not made");
+  return *Shell().Form;
+}
+
+TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }

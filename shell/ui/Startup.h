@@ -1,0 +1,23 @@
+#pragma once
+// The program's composition root: Startup makes the process-wide objects in their start-up
+// order, builds the main window and shows it; Shutdown saves the options and frees everything in
+// the reverse order. Tests make and free a fresh set the same way. The QApplication is made
+// before Startup and outlives Shutdown.
+#include <string>
+#include <vector>
+
+class TCommandDispatcher;
+class TMainForm;
+
+// False when this run ends here (its documents went to a running instance); Shutdown is still
+// called.
+bool Startup(const std::vector<std::string>& args);
+// The message loop until the main window closes; the exit code.
+int RunMessageLoop();
+void Shutdown();
+
+// Valid between Startup and Shutdown.
+TMainForm& MainForm();
+TCommandDispatcher& CommandDispatcher();
+// The documents of the command line that no running instance took.
+const std::vector<std::string>& StartupDocuments();

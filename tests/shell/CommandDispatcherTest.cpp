@@ -1,0 +1,182 @@
+#include "shell/CommandDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+
+// A document whose answers the tests set, recording what the commands apply.
+class TDocEnvironment : public ICommandEnvironment {
+public:
+  bool Selection = false, RowEndsOnly = false;
+  int32_t Zoom = 100, Mode = 3;
+  std::vector<std::string> Log;
+  std::filesystem::path Favorites;
+
+  bool HasSelection(TDoc&) override { return Selection; }
+  bool SelectionOnRowEndsOnly(TDoc&) override { return RowEndsOnly; }
+  bool AtRowEndMark(TDoc&) override { return RowEndsOnly; }
+  int32_t ZoomPercent(TDoc&) override { return Zoom; }
+  int32_t ZoomMode(TDoc&) override { return Mode; }
+  void SetZoomMode(TDoc&, int32_t mode) override {
+    Mode = mode;
+    Log.push_back("mode " + std::to_string(mode));
+  }
+  void ChangeZoom(TDoc&, int32_t percent) override {
+    Zoom = percent;
+    Log.push_back("zoom " + std::to_string(percent));
+  }
+  void SetZoomAround(TDoc&, int32_t percent, int32_t x, int32_t y) override {
+    Zoom = percent;
+    Log.push_back("zoom " + std::to_string(percent) + " at " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void ApplyFontSlot(TDoc&, int32_t slot, int32_t value, const AnsiString& name) override {
+    Log.push_back("slot " + std::to_string(slot) + " " + std::to_string(value) + " " + name);
+  }
+  std::filesystem::path FavoritesFolder() override { return Favorites; }
+};
+
+class TRecordingExecutor : public ICommandRangeExecutor {
+public:
+  std::vector<int32_t> Ran;
+  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+};
+
+class CommandDispatcherTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dispatcher.SetEnvironment(&environment);
+    dispatcher.SetClock([this] { return now; });
+    dispatcher.MarkUserAction();
+    CommandManager().PushCommandDoc(kDoc);
+  }
+  void TearDown() override { CommandManager().PopCommandDoc(); }
+
+  TDocEnvironment environment;
+  TCommandDispatcher dispatcher;
+  uint32_t now = 1000;
+};
+
+TEST_F(CommandDispatcherTest, ZoomRecordsAreClampedToTheRange) {
+  struct Case {
+    int16_t percent;
+    int32_t expected;
+  };
+  for (const Case& c : {Case{5, 10}, Case{900, 500}, Case{10, 10}, Case{500, 500}, Case{137, 137}}) {
+    environment.Log.clear();
+    dispatcher.ExecuteCommandWithData(206100, TZoomRecord{c.percent, 0});
+    ASSERT_EQ(environment.Log.size(), 1u) << c.percent;
+    EXPECT_EQ(environment.Log[0], "zoom " + std::to_string(c.expected)) << c.percent;
+  }
+  // A mode applies the mode and leaves the percent alone.
+  environment.Log.clear();
+  dispatcher.ExecuteCommandWithData(206100, TZoomRecord{900, 2});
+  EXPECT_EQ(environment.Log, std::vector<std::string>{"mode 2"});
+}
+
+TEST_F(CommandDispatcherTest, ZoomStepsStopAtTheEndsAndDoNothingThere) {
+  environment.Zoom = 495;
+  dispatcher.ExecuteCommandWithData(206200, TZoomStepRecord{1, 40, 50, 10});
+  EXPECT_EQ(environment.Log, (std::vector<std::string>{"mode 0", "zoom 500 at 40,50"}));
+  environment.Log.clear();
+  dispatcher.ExecuteCommandWithData(206200, TZoomStepRecord{1, 0, 0, 10});
+  EXPECT_TRUE(environment.Log.empty());
+  environment.Zoom = 15;
+  dispatcher.ExecuteCommandWithData(206200, TZoomStepRecord{0, 0, 0, 10});
+  EXPECT_EQ(environment.Zoom, 10);
+  environment.Log.clear();
+  dispatcher.ExecuteCommandWithData(206200, TZoomStepRecord{0, 0, 0, 10});
+  EXPECT_TRUE(environment.Log.empty());
+}
+
+TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndStampsTheTime) {
+  TRecordingExecutor executor;
+  dispatcher.RegisterExecutor(3000, 5999, &executor);
+  now = 5000;
+  EXPECT_TRUE(dispatcher.UserIdleFor(4000));
+  EXPECT_FALSE(dispatcher.UserIdleFor(4001));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(18000));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(99999));
+  dispatcher.ExecuteCommand(18000);
+  EXPECT_TRUE(executor.Ran.empty());
+  EXPECT_FALSE(dispatcher.UserIdleFor(1));
+  now += 300;
+  EXPECT_TRUE(dispatcher.UserIdleFor(300));
+  EXPECT_FALSE(dispatcher.UserIdleFor(301));
+}
+
+TEST_F(CommandDispatcherTest, ExecutorsRunTheirOwnRangeOnlyWhenEnabled) {
+  TRecordingExecutor edit, file;
+  dispatcher.RegisterExecutor(3000, 5999, &edit);
+  dispatcher.RegisterExecutor(100, 2999, &file);
+  environment.Selection = true;
+  dispatcher.ExecuteCommand(3340);  // Copy, with a selection
+  dispatcher.ExecuteCommand(100);
+  dispatcher.ExecuteCommand(180);  // Save: the document needs no saving
+  EXPECT_EQ(edit.Ran, std::vector<int32_t>{3340});
+  EXPECT_EQ(file.Ran, std::vector<int32_t>{100});
+  dispatcher.UnregisterExecutor(&edit);
+  dispatcher.ExecuteCommand(3340);
+  EXPECT_EQ(edit.Ran.size(), 1u);
+}
+
+TEST_F(CommandDispatcherTest, CopyAndCutNeedMoreThanRowEndMarks) {
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(3340));  // no selection
+  environment.Selection = true;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(3340));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(3420));
+  environment.RowEndsOnly = true;
+  for (int32_t command : {3340, 3345, 3420, 5250, 3360}) EXPECT_FALSE(dispatcher.IsCommandEnabled(command)) << command;
+  // Font and paragraph commands refuse a caret on a row-end mark too, but not New style.
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(12000));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(9000));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9600));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(212100));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(202500));
+}
+
+TEST_F(CommandDispatcherTest, WithoutADocumentOnlyTheDocumentFreeCommandsAreEnabled) {
+  CommandManager().PopCommandDoc();
+  struct Case {
+    int32_t command;
+    bool enabled;
+  };
+  for (const Case& c : {Case{100, true}, Case{120, true}, Case{140, false}, Case{180, false}, Case{3340, false},
+                        Case{3840, false}, Case{6030, true}, Case{7000, true}, Case{8100, false}, Case{12600, true},
+                        Case{12000, false}, Case{16119, true}, Case{90105, false}, Case{100000, true},
+                        Case{101210, false}, Case{203600, false}, Case{206100, false}, Case{200600, true}})
+    EXPECT_EQ(dispatcher.IsCommandEnabled(c.command), c.enabled) << c.command;
+  CommandManager().PushCommandDoc(kDoc);
+}
+
+TEST_F(CommandDispatcherTest, FontCommandsSetTheirSlot) {
+  dispatcher.ExecuteCommandWithText(212100, "Arial");
+  dispatcher.ExecuteCommandWithNumber(212200, 24);
+  dispatcher.ExecuteCommandWithNumber(212500, -1);
+  EXPECT_EQ(environment.Log, (std::vector<std::string>{"slot 0 0 Arial", "slot 1 24 ", "slot 7 -1 "}));
+}
+
+TEST_F(CommandDispatcherTest, AddToFavoritesMakesALinkInASafeSubfolderOnly) {
+  testsupport::TempDir temp;
+  environment.Favorites = temp.Path() / "Favorites";
+  const std::filesystem::path doc = temp.Path() / "letter.rtf";
+  CommandManager().Flags &= ~0x20u;
+  dispatcher.ExecuteCommandWithData(200600, TAddToFavoritesOptions{doc, "Work"});
+  const std::filesystem::path link = environment.Favorites / "Work" / "letter.rtf.lnk";
+  ASSERT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), doc);
+  EXPECT_TRUE(CommandManager().Flags & 0x20);
+  for (const char* bad : {"../out", "a/b", "..", "x..y"}) {
+    dispatcher.ExecuteCommandWithData(200600, TAddToFavoritesOptions{doc, bad});
+    EXPECT_FALSE(IsSafeFavoritesSubFolder(bad)) << bad;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
+  EXPECT_TRUE(IsSafeFavoritesSubFolder(""));
+}
+
+}  // namespace

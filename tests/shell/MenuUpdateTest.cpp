@@ -1,0 +1,154 @@
+#include "shell/MenuUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+
+namespace {
+
+TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+
+class TUndoEnvironment : public ICommandEnvironment {
+public:
+  bool Undo = false;
+  bool CanUndo(TDoc&) override { return Undo; }
+};
+
+class TStates : public IMenuStateSource {
+public:
+  AnsiString Undo;
+  int32_t TableKind = -1;
+  AnsiString UndoName() override { return Undo; }
+  int32_t TableSelectionType() override { return TableKind; }
+};
+
+AnsiString KeyOf(int32_t command) { return command == 3840 ? "Ctrl+Z" : command == 100 ? "Ctrl+N" : ""; }
+
+class MenuUpdateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dispatcher.SetEnvironment(&environment);
+    CommandManager().PushCommandDoc(kDoc);
+  }
+  void TearDown() override { CommandManager().PopCommandDoc(); }
+  TUndoEnvironment environment;
+  TCommandDispatcher dispatcher;
+  TStates states;
+};
+
+TEST_F(MenuUpdateTest, UndoCaptionNamesTheOperationWithAmpersandsDoubled) {
+  environment.Undo = true;
+  states.Undo = "Cut & Paste";
+  TMenuItemState state = MenuItemState(3840, true, dispatcher, states, true, KeyOf);
+  EXPECT_TRUE(state.Enabled);
+  EXPECT_EQ(state.Caption.value_or(""), "&Undo Cut && Paste\tCtrl+Z");
+  environment.Undo = false;
+  state = MenuItemState(3840, true, dispatcher, states, true, KeyOf);
+  EXPECT_FALSE(state.Enabled);
+  EXPECT_EQ(state.Caption.value_or(""), "No operation to undo\tCtrl+Z");
+  // With hot keys hidden there is no key text, also after computed captions.
+  state = MenuItemState(3840, true, dispatcher, states, false, KeyOf);
+  EXPECT_EQ(state.Caption.value_or(""), "No operation to undo");
+  EXPECT_EQ(MenuItemState(3860, true, dispatcher, states, false, KeyOf).Caption.value_or(""), "No operation to redo");
+}
+
+TEST_F(MenuUpdateTest, WiredCaptionsCarryTheKeyTextUnlessHidden) {
+  EXPECT_EQ(WiredCaption("&New Document\told", 100, true, KeyOf), "&New Document\tCtrl+N");
+  EXPECT_EQ(WiredCaption("&New Document\told", 100, false, KeyOf), "&New Document");
+  EXPECT_EQ(WiredCaption("&1 letter.rtf", 90105, true, [](int32_t) { return AnsiString("Ctrl+1"); }), "&1 letter.rtf");
+}
+
+TEST_F(MenuUpdateTest, DeleteCellsCaptionFollowsTheTableSelection) {
+  const char* const expected[] = {"Delete Cells...", "Delete Columns", "Delete Rows", "Delete Table"};
+  for (int kind = -1; kind <= 3; ++kind) {
+    states.TableKind = kind;
+    EXPECT_EQ(MenuItemState(16150, true, dispatcher, states, false, KeyOf).Caption.value_or(""),
+              expected[kind < 0 ? 0 : kind])
+        << kind;
+  }
+}
+
+TEST_F(MenuUpdateTest, PlaceholdersAreHiddenAndViewChecksOnlyInTheMainMenu) {
+  for (int32_t tag : {1250, 1251, 1300, 1301, 90300, 90301})
+    EXPECT_FALSE(MenuItemState(tag, true, dispatcher, states, true, KeyOf).Visible) << tag;
+  EXPECT_EQ(MenuItemState(16100, false, dispatcher, states, true, KeyOf).Checked, std::optional<bool>(false));
+}
+
+TEST(WindowList, TenWindowsShowNineItemsAndOtherCheckedForTheTenth) {
+  std::vector<AnsiString> captions;
+  for (int i = 1; i <= 10; ++i) captions.push_back("Doc " + std::to_string(i) + " R&D");
+  const std::vector<TWindowListItem> items = WindowListItems(captions, 9);
+  ASSERT_EQ(items.size(), 13u);  // separator, nine, Other..., separator, marker
+  EXPECT_EQ(items[1].Node.Caption, "&1 Doc 1 R&&D");
+  EXPECT_EQ(items[9].Node.Tag, 90113);
+  EXPECT_EQ(items[10].Node.Caption, "Other...");
+  EXPECT_EQ(items[10].Node.Tag, 90100);
+  EXPECT_TRUE(items[10].Checked);
+  for (int i = 1; i <= 9; ++i) EXPECT_FALSE(items[i].Checked);
+  EXPECT_EQ(items.back().Node.Tag, 90301);
+  // The active one among the first nine is checked itself.
+  EXPECT_TRUE(WindowListItems(captions, 2)[3].Checked);
+  EXPECT_FALSE(WindowListItems(captions, 2)[10].Checked);
+}
+
+TEST(RecentList, ItemsCountDownFromZeroAndEndInTheRemoveCommands) {
+  const std::vector<TMenuNode> items = RecentDocumentItems({"/a/b&c.rtf", "/d.rtf"});
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[1].Caption, "/a/b&&c.rtf");
+  EXPECT_EQ(items[1].Tag, 0);
+  EXPECT_EQ(items[2].Tag, -1);
+  EXPECT_EQ(items[4].Tag, 340);
+  EXPECT_EQ(items[5].Tag, 343);
+  EXPECT_EQ(items.back().Tag, 1301);
+  EXPECT_EQ(RecentDocumentItems({}).size(), 1u);
+}
+
+TEST(MenuAccelerators, ADuplicateLetterMovesToTheFirstFreeOne) {
+  std::vector<AnsiString> captions = {"&File", "&Edit", "&Format", "T&able"};
+  FixMenuAccelerator(captions, 2);
+  EXPECT_EQ(captions[2], "F&ormat");
+  FixMenuAccelerator(captions, 3);  // unique already
+  EXPECT_EQ(captions[3], "T&able");
+  std::vector<AnsiString> literal = {"&Save", "&S && P"};
+  FixMenuAccelerator(literal, 1);
+  EXPECT_EQ(literal[1], "S && &P");
+  EXPECT_EQ(AccessLetter("a && &b"), 'B');
+  EXPECT_EQ(AccessLetter("a && b"), 0);
+}
+
+// Writes one record of the stored form.
+void Record(std::vector<uint8_t>& out, const std::string& caption, int32_t tag) {
+  out.push_back(static_cast<uint8_t>(caption.size()));
+  out.insert(out.end(), caption.begin(), caption.end());
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(tag) >> shift));
+}
+
+TEST(SerializeMenu, PlaceholderChildrenAreNotWrittenAndKeyTextsAreCut) {
+  // "Edit" holds Paste Options (3370) with an inline child of its own.
+  std::vector<uint8_t> stored;
+  Record(stored, "&Edit", 0);
+  stored.push_back(254);
+  Record(stored, "&Copy\tCtrl+C", 3340);
+  Record(stored, "Paste Options", 3370);
+  stored.push_back(254);
+  Record(stored, "Stale", 3381);
+  stored.push_back(255);
+  stored.push_back(255);
+  std::vector<TMenuNode> items;
+  const TMenuParseResult result = BuildMenuFromData(stored.data(), stored.size(), items, {});
+  ASSERT_TRUE(result.Ok);
+  EXPECT_TRUE(result.FreedInlineItems);
+  const std::vector<uint8_t> rewritten = SerializeMenu(items);
+  std::vector<uint8_t> expected;
+  Record(expected, "&Edit", 0);
+  expected.push_back(254);
+  Record(expected, "&Copy", 3340);
+  Record(expected, "?", 3370);
+  expected.push_back(255);
+  EXPECT_EQ(rewritten, expected);
+  std::vector<TMenuNode> again;
+  EXPECT_FALSE(BuildMenuFromData(rewritten.data(), rewritten.size(), again, {}).FreedInlineItems);
+}
+
+}  // namespace

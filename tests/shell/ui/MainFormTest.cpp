@@ -1,0 +1,285 @@
+#include "shell/ui/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QEventLoop>
+#include <QPainter>
+#include <QProcess>
+#include <QTimer>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "core/Options.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/MenuUpdate.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+int gArgc = 1;
+char gName[] = "tests";
+char* gArgv[] = {gName, nullptr};
+
+std::vector<int32_t> TagsOf(const QMenu& menu) {
+  std::vector<int32_t> tags;
+  for (const QAction* action : menu.actions()) tags.push_back(action->isSeparator() ? -1 : action->data().toInt());
+  return tags;
+}
+
+QMenu* TopMenu(QMainWindow& window, int index) { return window.menuBar()->actions().at(index)->menu(); }
+
+// The program started as a user starts it, with its folders in a temporary home.
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    std::filesystem::create_directories(home / "run");
+    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    app = std::make_unique<QApplication>(gArgc, gArgv);
+  }
+  void TearDown() override {
+    Shutdown();
+    app.reset();
+  }
+
+  testsupport::TempDir home;
+  std::unique_ptr<QApplication> app;
+};
+
+TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.centralWidget(), &form.MdiArea());
+
+  // Nine top-level menus, in "MAIN"'s order.
+  const QList<QAction*> tops = form.menuBar()->actions();
+  ASSERT_EQ(tops.size(), 9);
+  QStringList captions;
+  for (QAction* top : tops) captions << top->text();
+  EXPECT_EQ(captions.join(QLatin1Char('|')), QStringLiteral("&File|&Edit|&View|&Insert|F&ormat|T&able|&Tools|&Window|&Help"));
+
+  // The File menu's order, with the commands in data().
+  const std::vector<int32_t> file = {0, 120, 0, 1245, 1310, 140, 160, -1, 180, 200, 0, -1, 240, 260, 125, 290, 280, 0, -1, 360};
+  EXPECT_EQ(TagsOf(*TopMenu(form, 0)), file);
+  // The recent-documents placeholder is hidden; the window list's too.
+  QAction* recent = form.FindMenuAction(1300);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_FALSE(recent->isVisible());
+  ASSERT_NE(form.FindMenuAction(90300), nullptr);
+  EXPECT_FALSE(form.FindMenuAction(90300)->isVisible());
+  // Placeholder submenus come from their own layouts.
+  ASSERT_NE(form.FindMenuAction(3380), nullptr);
+  ASSERT_NE(form.FindMenuAction(6040), nullptr);
+
+  // Without a document: New is enabled, Save and Copy are not; Undo says there is nothing.
+  form.UpdateCommandStates();
+  EXPECT_TRUE(form.FindMenuAction(100)->isEnabled());
+  EXPECT_FALSE(form.FindMenuAction(180)->isEnabled());
+  EXPECT_FALSE(form.FindMenuAction(3340)->isEnabled());
+  EXPECT_TRUE(form.FindMenuAction(3840)->text().startsWith(QStringLiteral("No operation to undo")));
+  EXPECT_EQ(form.FindMenuAction(16150)->text(), QStringLiteral("Delete Cells..."));
+
+  // Status panels and the progress bar.
+  form.SetStatusPanels(0x1FFF);
+  form.SetStatusPanelText(0, QStringLiteral("Page 1/1   Sec 1/1"));
+  form.SetStatusPanelText(3, QStringLiteral("Ins"));
+  form.SetStatusPanelText(9, QStringLiteral("Words: 1,234"));
+  EXPECT_EQ(form.StatusPanel(3)->text(), QStringLiteral(" Ins"));
+  EXPECT_TRUE(form.StatusPanel(12)->isVisible());
+  EXPECT_GE(form.StatusPanel(0)->minimumWidth(), 50);
+  form.StartProgress(100, "Loading letter.rtf");
+  form.SetProgress(50);
+  EXPECT_TRUE(form.ProgressBar().isVisible());
+  EXPECT_EQ(form.ProgressBar().value(), 24);
+  EXPECT_FALSE(form.StatusPanel(0)->isVisible());
+  form.EndProgress(true);
+  EXPECT_FALSE(form.ProgressBar().isVisible());
+  EXPECT_TRUE(form.StatusPanel(0)->isVisible());
+
+  form.resize(900, 600);
+  QTest::qWait(50);
+  TopMenu(form, 0)->popup(form.mapToGlobal(QPoint(4, form.menuBar()->height())));
+  QTest::qWait(50);
+  QImage shot = form.grab().toImage();
+  QPainter painter(&shot);
+  painter.drawPixmap(TopMenu(form, 0)->mapTo(&form, QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0)) +
+                         TopMenu(form, 0)->pos(),
+                     TopMenu(form, 0)->grab());
+  painter.end();
+  EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/main-window.png")));
+  TopMenu(form, 0)->hide();
+}
+
+TEST_F(MainWindowTest, TheAfterStartUpWorkRunsFromTheEventLoop) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  EXPECT_FALSE(MainForm().StartUpDone());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(MainForm().StartUpDone());
+}
+
+TEST_F(MainWindowTest, HotKeyTextsFollowShowHotKeys) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.SetShowHotKeys(true);
+  form.WireMainMenu();
+  EXPECT_TRUE(form.FindMenuAction(100)->text().contains(QLatin1Char('\t')));
+  form.SetShowHotKeys(false);
+  form.WireMainMenu();
+  form.UpdateCommandStates();
+  for (int32_t tag : {100, 120, 3840, 3360, 360})
+    EXPECT_FALSE(form.FindMenuAction(tag)->text().contains(QLatin1Char('\t'))) << tag;
+}
+
+TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<AnsiString> captions;
+  for (int i = 1; i <= 10; ++i) captions.push_back("Document " + std::to_string(i));
+  form.SetOpenWindows(captions, 9);
+  form.UpdateCommandStates();
+  QAction* other = form.FindMenuAction(90100);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->isChecked());
+  EXPECT_EQ(form.FindMenuAction(90105)->text(), QStringLiteral("&1 Document 1"));
+  EXPECT_FALSE(form.FindMenuAction(90105)->isChecked());
+  // A rebuild replaces the generated items instead of adding to them.
+  form.SetOpenWindows({"Only"}, 0);
+  form.UpdateCommandStates();
+  EXPECT_EQ(form.FindMenuAction(90100), nullptr);
+  EXPECT_TRUE(form.FindMenuAction(90105)->isChecked());
+  int count = 0;
+  for (QAction* action : TopMenu(form, 7)->actions()) count += action->data().toInt() == 90105;
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  int documents = 0;
+  form.OpenDocumentCount = [&] { return documents; };
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
+  documents = 100;
+  EXPECT_EQ(form.HandleInstanceRequest(1, {}), 0);
+  EXPECT_EQ(form.HandleInstanceRequest(2, "/tmp/a.rtf"), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"/tmp/a.rtf"});
+  EXPECT_EQ(form.HandleInstanceRequest(4, {}), 0);
+  EXPECT_EQ(form.HandleInstanceRequest(6, {}), 1);  // -dls and -dss
+  EXPECT_EQ(form.HandleInstanceRequest(7, {}), 0);
+  EXPECT_EQ(form.HandleInstanceRequest(0, {}), 1);
+  form.SetPrintMode(true);
+  for (int code = 0; code <= 6; ++code) EXPECT_EQ(form.HandleInstanceRequest(code, "/tmp/b.rtf"), 0) << code;
+  form.SetPrintMode(false);
+  form.SetEnding(true);
+  EXPECT_EQ(form.HandleInstanceRequest(2, "/tmp/c.rtf"), 0);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  TCommandDispatcher dispatcher;
+  IMenuStateSource states;
+  {
+    TMainForm form(dispatcher, states);
+    std::vector<uint8_t> stored = {5, 'F', 'i', 'l', 'e', 0, 0, 0, 0, 254, 9, 'x'};  // cut short
+    form.BuildMainMenu(stored);
+    EXPECT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(form.menuBar()->actions().size(), 9);
+    form.BuildMainMenu(stored);
+    EXPECT_EQ(presenter.Shown.size(), 1u);
+  }
+  SetMessagePresenter(nullptr);
+}
+
+TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThem) {
+  TCommandDispatcher dispatcher;
+  IMenuStateSource states;
+  TMainForm form(dispatcher, states);
+  std::vector<uint8_t> stored;
+  auto record = [&](const std::string& caption, int32_t tag) {
+    stored.push_back(static_cast<uint8_t>(caption.size()));
+    stored.insert(stored.end(), caption.begin(), caption.end());
+    for (int shift = 0; shift < 32; shift += 8) stored.push_back(static_cast<uint8_t>(static_cast<uint32_t>(tag) >> shift));
+  };
+  record("&Mine", 0);
+  stored.push_back(254);
+  record("Toolbars", 6030);
+  stored.push_back(254);
+  record("Old", 6040);
+  stored.push_back(255);
+  record("E&xit", 360);
+  stored.push_back(255);
+  const std::vector<uint8_t> before = stored;
+  form.BuildMainMenu(stored);
+  EXPECT_NE(stored, before);
+  EXPECT_LT(stored.size(), before.size());
+  ASSERT_EQ(form.menuBar()->actions().size(), 1);
+  // The toolbar submenu comes from its own layout.
+  EXPECT_NE(form.FindMenuAction(6250), nullptr);
+}
+
+// Runs the program as a second process with the same folders; -1 when it does not end in time.
+int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
+  QProcess child;
+  child.setWorkingDirectory(QString::fromStdString(folder.string()));
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QEventLoop loop;
+  QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  child.start(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/app/quillora"), args);
+  if (!child.waitForStarted(10000)) return -2;
+  loop.exec();  // the first instance answers while the child runs
+  if (child.state() != QProcess::NotRunning) {
+    child.kill();
+    child.waitForFinished();
+    return -1;
+  }
+  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -3;
+}
+
+TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  int documents = 0;
+  form.OpenDocumentCount = [&] { return documents; };
+  // No -sd: a child that made its own window would not end.
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "a.rtf"}, home.Path()), 0);
+  EXPECT_EQ(opened, std::vector<std::string>{(home / "a.rtf").string()});
+
+  // With 100 documents open, or with the first one printing, the second runs on its own.
+  documents = 100;
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "-sd", "b.rtf"}, home.Path()), 0);
+  documents = 0;
+  form.SetPrintMode(true);
+  EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "-sd", "c.rtf"}, home.Path()), 0);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+}  // namespace
+
