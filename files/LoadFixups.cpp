@@ -135,7 +135,8 @@ std::filesystem::path Fetch(TLoadState& state, TDownloads& downloads, const Ansi
 
 }  // namespace
 
-TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path) {
+// A picture made from a file of a known kind; nullptr for anything else.
+static TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error || size < 8 || size > static_cast<uint64_t>(std::min(kMaxLinkedPictureBytes, PictureMemory().Limit))) return nullptr;

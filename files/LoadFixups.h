@@ -29,11 +29,6 @@ inline constexpr int32_t kLinkedPictureTimeout = 30;
 // The picture a linked picture shows until it is fetched: a PNG of one white pixel.
 const uint8_t* PlaceholderPng(size_t& size);
 
-// A picture of the document made from a file of a known kind (PNG, JPEG, enhanced or Windows
-// metafile, told by its bytes), sized by what the file declares; nullptr for anything else.
-class TDocPicture;
-TDocPicture* PictureFromFile(TDoc& doc, const std::filesystem::path& path);
-
 // Runs the fix-ups in their order on a document a reader has just filled.
 void RunLoadFixups(TDoc& doc, TLoadState& state);
 

@@ -112,6 +112,7 @@ public:
     const auto old = FService.FFiles.find(FTarget);
     if (old != FService.FFiles.end()) {
       entry.mapped()->ReadOnly = old->second->ReadOnly;
+      entry.mapped()->Removable = old->second->Removable;  // the same medium
       FService.FFiles.erase(old);
     }
     entry.mapped()->ModifiedNs = ++FService.FClock;

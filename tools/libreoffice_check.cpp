@@ -6,6 +6,9 @@
 // DOCX: LibreOffice converts every corpus package to text and our reader must find the same
 // main text. With QUILLORA_REWRITE_FIXTURES=1 LibreOffice's texts replace the fixtures of
 // tests/data/docx-text that the DOCX corpus test compares with.
+//
+// OpenDocument: the same for every corpus .odt and the fixtures of tests/data/odt-text (made
+// from each content.xml by tools/odt_text_fixtures.py where LibreOffice is not installed).
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "rtf/RtfReadBack.h"
 #include "SaveSupport.h"
 #include "files/DocLoadTarget.h"
+#include "OdtSupport.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -97,37 +102,56 @@ TEST(RtfLibreOffice, OurRtfShowsOurTextInLibreOffice) {
   }
 }
 
-TEST(DocxLibreOffice, OurMainTextIsLibreOfficesText) {
-  TFontEnvironment fonts;
+// Converts every corpus file of the folder with one of the extensions by LibreOffice and hands
+// each text LibreOffice wrote to check with the file; with QUILLORA_REWRITE_FIXTURES=1 the texts
+// are written into tests/data/<fixtures> instead. Files LibreOffice refused (encrypted packages)
+// are passed over.
+void CompareWithLibreOffice(const std::string& folder, const std::vector<std::string>& extensions,
+                            size_t minimumCount, const std::string& fixtures,
+                            const std::function<void(const fs::path&, const std::string&)>& check) {
   testsupport::TempDir dir;
   const fs::path converted = dir / "converted";
-  std::vector<fs::path> packages;
-  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "docx")) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / folder)) {
     const std::string extension = entry.path().extension().string();
-    if (extension == ".docx" || extension == ".dotx") packages.push_back(entry.path());
+    if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) files.push_back(entry.path());
   }
-  std::sort(packages.begin(), packages.end());
-  ASSERT_GE(packages.size(), 100u);
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), minimumCount);
   std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
                                    "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
                                    converted.string()};
-  for (const fs::path& package : packages) args.push_back(package.string());
+  for (const fs::path& file : files) args.push_back(file.string());
   ASSERT_EQ(RunProgram(args), 0) << "soffice could not be run";
   const char* rewrite = std::getenv("QUILLORA_REWRITE_FIXTURES");
-  const fs::path fixtures = testsupport::SourceDir() / "tests" / "data" / "docx-text";
-  for (const fs::path& package : packages) {
-    const fs::path txt = converted / (package.stem().string() + ".txt");
-    if (!fs::exists(txt)) continue;  // LibreOffice refused it (an encrypted package)
+  const fs::path fixtureFolder = testsupport::SourceDir() / "tests" / "data" / fixtures;
+  for (const fs::path& file : files) {
+    const fs::path txt = converted / (file.stem().string() + ".txt");
+    if (!fs::exists(txt)) continue;
     std::string seen = testsupport::ReadFileBytes(txt);
     if (seen.compare(0, 3, "\xEF\xBB\xBF") == 0) seen.erase(0, 3);
-    if (rewrite != nullptr && std::string(rewrite) == "1") {
-      testsupport::WriteFileBytes(fixtures / txt.filename(), seen);
-      continue;
-    }
+    if (rewrite != nullptr && std::string(rewrite) == "1") testsupport::WriteFileBytes(fixtureFolder / txt.filename(), seen);
+    else check(file, seen);
+  }
+}
+
+TEST(DocxLibreOffice, OurMainTextIsLibreOfficesText) {
+  TFontEnvironment fonts;
+  CompareWithLibreOffice("docx", {".docx", ".dotx"}, 100, "docx-text", [](const fs::path& package, const std::string& seen) {
     docxtest::TDocxRun run(testsupport::ReadFileBytes(package));
     ASSERT_TRUE(run.Ok) << package;
     EXPECT_EQ(run.MainPlainText(), rtftest::NormalizeWhiteSpace(seen)) << package.filename();
-  }
+  });
+}
+
+// The live mode of the OpenDocument fixtures (tests/data/odt-text).
+TEST(OdtLibreOffice, OurMainTextIsLibreOfficesText) {
+  TFontEnvironment fonts;
+  CompareWithLibreOffice("odt", {".odt"}, 40, "odt-text", [](const fs::path& package, const std::string& seen) {
+    odttest::TOdtRun run(testsupport::ReadFileBytes(package), "/" + package.filename().string());
+    ASSERT_TRUE(run.Ok) << package;
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(run.PlainText()), rtftest::NormalizeWhiteSpace(seen)) << package.filename();
+  });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Developer tool: renders one page of a document as a PNG through the painting code the
 // document window uses (box tree, line painter, Qt canvas over a raster image).
 //
-//   render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out page.png] [--check]
+//   render_page [file | --sample] [--page N] [--zoom PERCENT] [--out page.png] [--check]
 //               [--check-pictures]
 //
 // Without a file a built-in sample is rendered: paragraphs in mixed fonts, a table with
@@ -62,17 +62,22 @@ const char kSample[] = R"({\rtf1\ansi\ansicpg1252\deff0
 \pard\plain\f2\fs20 Courier New after the table.\par
 })";
 
-bool LoadRtf(TDoc& doc, const std::string& bytes, const std::string& name) {
+// The sample is RTF in memory; a file is opened as the program opens it, its format detected.
+bool LoadInput(TDoc& doc, const std::string& bytes, const std::string& file) {
   TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
   TDocLoadTarget target(doc);
   TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = name;
-  options.Buffer = bytes.data();
-  options.BufferSize = static_cast<int32_t>(bytes.size());
+  if (file.empty()) {
+    options.Source = kSourceMemory;
+    options.Format = kFormatRtf;
+    options.FileName = "sample.rtf";
+    options.Buffer = bytes.data();
+    options.BufferSize = static_cast<int32_t>(bytes.size());
+  } else {
+    options.FileName = file;
+  }
   return LoadDocument(target, options, services);
 }
 
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
     else if (arg == "--sample") input.clear();
     else if (!arg.empty() && arg[0] != '-') input = arg;
     else {
-      std::fprintf(stderr, "usage: render_page [file.rtf | --sample] [--page N] [--zoom PERCENT] [--out file.png] [--check] [--check-pictures]\n");
+      std::fprintf(stderr, "usage: render_page [file | --sample] [--page N] [--zoom PERCENT] [--out file.png] [--check] [--check-pictures]\n");
       return 2;
     }
   }
@@ -245,7 +250,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (!LoadRtf(doc, bytes, input.empty() ? "sample.rtf" : input)) {
+    if (!LoadInput(doc, bytes, input)) {
       std::fprintf(stderr, "render_page: the document cannot be read\n");
       return 1;
     }

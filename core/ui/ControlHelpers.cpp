@@ -1,5 +1,7 @@
 #include "core/ui/ControlHelpers.h"
 
+#include <string.h>
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QWidget>
@@ -41,4 +43,13 @@ void SetPanelFont(QWidget* panel, const QString& fontName) {
     (*child)->setFont(arial);
     if (IsPanel(*child)) SetPanelFont(*child, fontName);
   }
+}
+
+void TakeSecretText(const QLineEdit* edit, std::string& target) {
+  QString text = edit->text();
+  QByteArray bytes = text.toUtf8();
+  explicit_bzero(target.data(), target.size());
+  target.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  bytes.fill('\0');
+  text.fill(QChar(0));
 }

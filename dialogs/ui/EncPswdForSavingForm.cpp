@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/ui/ControlHelpers.h"
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
 
@@ -32,16 +33,6 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* caption, int top) {
   label->setBuddy(edit);
   label->setGeometry(12, top + 3, 136, 18);
   return edit;
-}
-
-// Copies the edit's text into a model string; the QString copy is overwritten before it goes.
-void TakeText(QLineEdit* edit, std::string& target) {
-  QString text = edit->text();
-  QByteArray bytes = text.toUtf8();
-  WipeSecret(target);
-  target.assign(bytes.constData(), bytes.size());
-  bytes.fill('\0');
-  text.fill(QChar(0));
 }
 
 }  // namespace
@@ -95,8 +86,8 @@ void TEncPswdForSavingForm::ClearEdits() {
 void TEncPswdForSavingForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (!button || button->Kind() != dbkOK) return;
-  TakeText(PasswordEdt, FModel.Password);
-  TakeText(RetypePasswordEdt, FModel.Retyped);
+  TakeSecretText(PasswordEdt, FModel.Password);
+  TakeSecretText(RetypePasswordEdt, FModel.Retyped);
   if (FModel.Ok(Password)) {
     ClearEdits();
     return;

@@ -177,8 +177,8 @@ void TDocxReader::ReadCell(const TXML& element, TDocxStoryState& story) {
 
   const int32_t before = B.ParCount();
   ReadChildren(element, story);
-  if (B.ParCount() > before && CurrentRow != nullptr) {
-    TPar* last = B.ParAt(B.ParCount() - 2);
+  TPar* last = B.ParCount() > before ? B.ParAt(B.ParCount() - 2) : nullptr;
+  if (last != nullptr && CurrentRow != nullptr) {
     int32_t markOffset = -1;
     TStreamWalker walker(last->Stream);
     TStreamItem item;

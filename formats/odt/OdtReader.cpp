@@ -12,6 +12,7 @@
 #include "document/ContentStream.h"
 #include "document/DeviceUnits.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/DocFlags.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
@@ -23,6 +24,7 @@
 #include "files/LoadState.h"
 #include "formats/ZipArchive.h"
 #include "formats/zip/UnpackedZip.h"
+#include "pictures/PictureFiles.h"
 
 // ---- values
 
@@ -214,9 +216,16 @@ TDocPicture* OdtReader::LoadPicture(const WideString& href) {
   if (entry.starts_with("./")) entry.erase(0, 2);
   const std::filesystem::path file = Package.ExtractToTempFile(entry);
   if (file.empty()) return nullptr;
-  TDocPicture* picture = PictureFromFile(D, file);
-  std::error_code error;
-  std::filesystem::remove(file, error);
+  // The file just extracted becomes the picture's backing file instead of being copied; the
+  // picture routine reports a file it cannot load.
+  const bool adopt = PictureMemory().AdoptFiles;
+  PictureMemory().AdoptFiles = true;
+  TDocPicture* picture = CreatePictureFromFile(D, file.string(), kDetectPictureKind, 0);
+  PictureMemory().AdoptFiles = adopt;
+  if (picture == nullptr || picture->Image == nullptr || picture->Image->BackingFile() != file) {
+    std::error_code error;
+    std::filesystem::remove(file, error);
+  }
   return picture;
 }
 

@@ -108,20 +108,18 @@ void OdtReader::ApplyMasterPage(const WideString& name, TSection& section) {
   }
   page.TextWidth = page.Width - page.Left - page.Right;
   ReadColumns(properties, section);
-  const TXML& header = layout.FindChild("style:header-style").FindChild("style:header-footer-properties");
-  if (header.HasAttr("fo:margin-bottom")) {
-    const int32_t margin = LengthToTwips(header.Attr("fo:margin-bottom"));
-    const int32_t height = header.HasAttr("fo:min-height") ? LengthToTwips(header.Attr("fo:min-height")) : margin;
-    page.HeaderDistance = page.Top;
-    page.Top += std::max(margin, height);
-  }
-  const TXML& footer = layout.FindChild("style:footer-style").FindChild("style:header-footer-properties");
-  if (footer.HasAttr("fo:margin-top")) {
-    const int32_t margin = LengthToTwips(footer.Attr("fo:margin-top"));
-    const int32_t height = footer.HasAttr("fo:min-height") ? LengthToTwips(footer.Attr("fo:min-height")) : margin;
-    page.FooterDistance = page.Bottom;
-    page.Bottom += std::max(margin, height);
-  }
+  // A header or footer takes its margin (or its minimum height) from the page's margin, which
+  // becomes its distance from the edge.
+  auto band = [&](const char* style, const char* marginName, int32_t& margin, int32_t& distance) {
+    const TXML& properties = layout.FindChild(style).FindChild("style:header-footer-properties");
+    if (!properties.HasAttr(marginName)) return;
+    const int32_t gap = LengthToTwips(properties.Attr(marginName));
+    const int32_t height = properties.HasAttr("fo:min-height") ? LengthToTwips(properties.Attr("fo:min-height")) : gap;
+    distance = margin;
+    margin += std::max(gap, height);
+  };
+  band("style:header-style", "fo:margin-bottom", page.Top, page.HeaderDistance);
+  band("style:footer-style", "fo:margin-top", page.Bottom, page.FooterDistance);
 }
 
 void OdtReader::ReadHeaderFooter(const TXML& element, int slot, TSection& section, TSection* previous) {

@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/ui/ControlHelpers.h"
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
 
@@ -41,18 +42,8 @@ TEncPswdForOpeningForm::~TEncPswdForOpeningForm() {
   WipeSecret(Password);
 }
 
-// Copies the box into the model; the Qt copies are overwritten before they go.
-void TEncPswdForOpeningForm::TakeTypedText() {
-  QString text = PasswordEdt->text();
-  QByteArray bytes = text.toUtf8();
-  WipeSecret(FModel.Password);
-  FModel.Password.assign(bytes.constData(), bytes.size());
-  bytes.fill('\0');
-  text.fill(QChar(0));
-}
-
 void TEncPswdForOpeningForm::MemChkBxClick() {
-  TakeTypedText();
+  TakeSecretText(PasswordEdt, FModel.Password);
   FModel.SetTryAll(MemChkBx->isChecked());
   if (TDlgButton* cancel = DlgButtons()->Buttons[dbkCancel]) cancel->setText("Close");
 }
@@ -60,7 +51,7 @@ void TEncPswdForOpeningForm::MemChkBxClick() {
 void TEncPswdForOpeningForm::DlgButtonsClick(QObject* sender) {
   auto* button = qobject_cast<TDlgButton*>(sender);
   if (!button) return;
-  TakeTypedText();
+  TakeSecretText(PasswordEdt, FModel.Password);
   if (button->Kind() == dbkCancel) {
     FModel.Cancel();
   } else if (button->Kind() == dbkOK && !FModel.Ok(Password)) {

@@ -24,7 +24,6 @@ protected:
   void DlgButtonsClick(QObject* sender) override;
 
 private:
-  void TakeTypedText();
   void MemChkBxClick();
 
   TEncPswdForOpening FModel;

@@ -22,6 +22,7 @@
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ui/EncPswdForOpeningForm.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ void TMainForm::SetStatusMode(int mode) {
 
 void TMainForm::SetStatusText(const std::string& text) { FMessage->setText(QString::fromStdString(text)); }
 
-bool TMainForm::AskPasswordForOpening(std::string&) { return false; }
+bool TMainForm::AskPasswordForOpening(std::string& password) { return ::AskPasswordForOpening(password); }
 
 std::string TMainForm::ShortenPath(const std::filesystem::path& path) {
   const QString text = QString::fromStdString(path.string());

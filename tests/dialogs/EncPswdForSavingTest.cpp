@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ScriptedMessagePresenter.h"
 #include "files/EncryptionManager.h"
+#include "support/MessageScript.h"
 
 namespace {
 
 class EncPswdForSaving : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ResetMessageFacility();
-    SetMessagePresenter(&Presenter);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    ResetMessageFacility();
-  }
   std::string LastMessage() const { return Presenter.Shown.empty() ? "" : Presenter.Shown.back().Text; }
   std::string Remembered() { return EncryptionManager().UnscrambleString(RememberedScrambled); }
 
-  TScriptedMessagePresenter Presenter;
+  testsupport::TMessageScript Messages;
+  TScriptedMessagePresenter& Presenter = Messages.Presenter;
   int32_t Reuse = 0;
   std::string RememberedScrambled;
 };

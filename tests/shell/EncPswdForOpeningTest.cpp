@@ -2,25 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ScriptedMessagePresenter.h"
 #include "files/EncryptionManager.h"
+#include "support/MessageScript.h"
 
 namespace {
 
 class EncPswdForOpening : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessageFacility();
-    SetMessagePresenter(&Presenter);
     RememberedScrambled = EncryptionManager().ScrambleString("earlier password");
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    ResetMessageFacility();
   }
   std::string Remembered() { return EncryptionManager().UnscrambleString(RememberedScrambled); }
 
-  TScriptedMessagePresenter Presenter;
+  testsupport::TMessageScript Messages;
+  TScriptedMessagePresenter& Presenter = Messages.Presenter;
   int32_t Reuse = 2;
   std::string RememberedScrambled;
 };

@@ -9,22 +9,14 @@
 #include <QTimer>
 
 #include "core/Options.h"
-#include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
+#include "support/MessageScript.h"
 
 namespace {
 
 class EncPswdForSavingForm : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ResetMessageFacility();
-    SetMessagePresenter(&Presenter);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    ResetMessageFacility();
-  }
   static void Click(TStdDlgForm& form, uint8_t kind) {
     QTest::mouseClick(form.DlgButtons()->Buttons[kind], Qt::LeftButton);
     QApplication::processEvents();
@@ -34,7 +26,8 @@ protected:
     QTest::keyClicks(edit, text);
   }
 
-  TScriptedMessagePresenter Presenter;
+  testsupport::TMessageScript Messages;
+  TScriptedMessagePresenter& Presenter = Messages.Presenter;
   int32_t Reuse = 0;
   std::string Remembered;
 };

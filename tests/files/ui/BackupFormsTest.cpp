@@ -15,8 +15,8 @@
 
 #include <fstream>
 
-#include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
+#include "support/MessageScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -31,17 +31,11 @@ void Put(const fs::path& path) {
 class BackupForms : public ::testing::Test {
 protected:
   BackupForms() {
-    ResetMessageFacility();
-    SetMessagePresenter(&Presenter);
     Settings.Folder = Folder;
     Settings.MaxFilesIndex = 8;  // 50
     for (const char* name : {"Report 24-03-15 1001.rtf", "Report 24-03-15 1002.rtf", "report 24-03-16 0800.rtf"})
       Put(Folder / "Report.rtf" / name);
     Put(Folder / "Notes.txt" / "Notes 24-03-15 1001.txt");
-  }
-  ~BackupForms() override {
-    SetMessagePresenter(nullptr);
-    ResetMessageFacility();
   }
   static void Click(TStdDlgForm& form, uint8_t kind) {
     QTest::mouseClick(form.DlgButtons()->Buttons[kind], Qt::LeftButton);
@@ -52,7 +46,8 @@ protected:
     emit list->activated(index);
   }
 
-  TScriptedMessagePresenter Presenter;
+  testsupport::TMessageScript Messages;
+  TScriptedMessagePresenter& Presenter = Messages.Presenter;
   testsupport::TempDir Dir;
   fs::path Folder = Dir / "Backup";
   TBackupSettings Settings;

@@ -183,7 +183,8 @@ TEST_F(DocxFormatting, StylesResolveTheirChainsAndDuplicates) {
       "<w:style w:type=\"paragraph\" w:styleId=\"Dup\"><w:name w:val=\"Second\"/><w:basedOn w:val=\"Base\"/>"
       "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
       "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Table Grid\"/></w:style>"
-      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong Text\"/><w:rPr><w:i/></w:rPr></w:style>";
+      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong Text\"/><w:rPr><w:i/></w:rPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Code\"><w:name w:val=\"Code\"/><w:rPr><w:noProof/></w:rPr></w:style>";
   TDocxRun run(TPackage()
                    .Styles(styles)
                    .Body(P("x", "<w:pStyle w:val=\"Dup\"/>") +
@@ -191,7 +192,8 @@ TEST_F(DocxFormatting, StylesResolveTheirChainsAndDuplicates) {
                    .Build());
   ASSERT_TRUE(run.Ok);
   const TStyleList& list = run.Document.Styles();
-  ASSERT_EQ(list.Count(), 4);  // no table or character style
+  ASSERT_EQ(list.Count(), 5);  // no table or character style
+  EXPECT_NE(list[4]->CharFormat[csLanguage], 1024);  // "noProof" in a style changes nothing
   EXPECT_EQ(list[1]->Name, "Base");
   EXPECT_EQ(list[1]->BasedOn, -1);  // based on itself: no base
   // A style's "b" without a value is stored as the toggle value and resolved to on.

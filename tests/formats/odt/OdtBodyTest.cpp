@@ -86,15 +86,10 @@ TEST(OdtBody, TextBoxParagraphsFollowTheirAnchorAndTablesFlatten) {
                                                    "note after|"}));
 }
 
-// The head of a PNG file of the given pixel size (enough for its picture to be made and sized).
-std::string PngHead(uint32_t width, uint32_t height) {
-  std::string png = "\x89PNG\r\n\x1a\n";
-  png += std::string("\0\0\0\x0dIHDR", 8);
-  for (const uint32_t value : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(value >> shift & 0xFF);
-  png += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
-  return png;
-}
+// A grey PNG picture of 96 by 96 pixels: one inch at 96 pixels an inch.
+const std::string kInchPng(
+    "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x60\x00\x00\x00\x60\x08\x00\x00\x00\x00\xC7\xF3\x28\xE4\x00\x00\x00\x3B\x49\x44\x41\x54\x78\xDA\xED\xCD\x31\x0D\x00\x00\x0C\x03\xA0\x4A\xAF\xF4\xAA\xD8\xB1\x04\x0C\x90\x1E\x8B\x40\x20\x10\x08\x04\x02\x81\x40\x20\x10\x08\x04\x02\x81\x40\x20\x10\x08\x04\x02\x81\x40\x20\x10\x08\x04\x02\x81\x40\x20\xF8\x1A\x0C\x54\x1D\x01\x0F\x0B\xD4\x42\xF1\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+    116);
 
 TEST(OdtBody, FramePicturesAreScaledToTheFrame) {
   TOdtParts parts;
@@ -102,7 +97,7 @@ TEST(OdtBody, FramePicturesAreScaledToTheFrame) {
                "<draw:image xlink:href='Pictures/p.png'/></draw:frame>"
                "<draw:frame svg:width='1in' svg:height='1in'><draw:image xlink:href='/etc/passwd'/></draw:frame>"
                "<draw:frame><draw:image xlink:href='Pictures/p.png'/></draw:frame></text:p>";
-  parts.Entries = {{"Pictures/p.png", PngHead(96, 96)}};
+  parts.Entries = {{"Pictures/p.png", kInchPng}};
   TOdtRun run(Package(parts));
   ASSERT_TRUE(run.Ok);
   ASSERT_EQ(run.Document.ObjectCount(), 1);  // only the frame with a size and a package entry

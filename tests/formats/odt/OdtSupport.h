@@ -9,6 +9,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/PictureServices.h"
+#include "pictures/PictureFormatServices.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "formats/odt/OdtReader.h"
@@ -64,11 +66,17 @@ inline std::string Package(const TOdtParts& parts) {
   return zip.Build();
 }
 
-// The ODT reader serves format 3 while the object lives.
+// The ODT reader serves format 3, and the picture formats decode pictures, while the object lives.
 class TOdtReaderRegistered {
 public:
-  TOdtReaderRegistered() : FSaved(DocReaderOf(kFormatOdt)) { RegisterDocReader(kFormatOdt, ReadOdtDocument); }
-  ~TOdtReaderRegistered() { RegisterDocReader(kFormatOdt, FSaved); }
+  TOdtReaderRegistered() : FSaved(DocReaderOf(kFormatOdt)) {
+    RegisterDocReader(kFormatOdt, ReadOdtDocument);
+    RegisterPictureServices(&PictureFormatServices());
+  }
+  ~TOdtReaderRegistered() {
+    RegisterPictureServices(nullptr);
+    RegisterDocReader(kFormatOdt, FSaved);
+  }
   TOdtReaderRegistered(const TOdtReaderRegistered&) = delete;
   TOdtReaderRegistered& operator=(const TOdtReaderRegistered&) = delete;
 

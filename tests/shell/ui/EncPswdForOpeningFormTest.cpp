@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "core/Options.h"
-#include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
+#include "support/MessageScript.h"
 
 namespace {
 
@@ -22,13 +22,7 @@ char* gArgv[] = {gName, nullptr};
 class EncPswdForOpeningForm : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetMessageFacility();
-    SetMessagePresenter(&Presenter);
     Remembered = EncryptionManager().ScrambleString("earlier password");
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    ResetMessageFacility();
   }
   static void Click(TStdDlgForm& form, uint8_t kind) {
     QTest::mouseClick(form.DlgButtons()->Buttons[kind], Qt::LeftButton);
@@ -37,7 +31,8 @@ protected:
   std::string RememberedText() { return EncryptionManager().UnscrambleString(Remembered); }
 
   QApplication App{gArgc, gArgv};
-  TScriptedMessagePresenter Presenter;
+  testsupport::TMessageScript Messages;
+  TScriptedMessagePresenter& Presenter = Messages.Presenter;
   int32_t Reuse = 0;
   std::string Remembered;
 };

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,9 +20,12 @@
 
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "core/ui/DlgButtons.h"
+#include "files/EncryptionManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 
@@ -283,3 +287,26 @@ TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(MainWindowTest, TheLoaderAsksForAPasswordThroughTheMainWindow) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TEncPswdForOpeningForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = true;
+    QTest::keyClicks(dialog->PasswordEdt, "typed secret");
+    dialog->DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TLoadUi& ui = form;
+  std::string password;
+  EXPECT_TRUE(ui.AskPasswordForOpening(password));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(password, "typed secret");
+  WipeSecret(RememberedOpenPassword);
+}
+
+}  // namespace

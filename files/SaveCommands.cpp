@@ -1,0 +1,252 @@
+#include "files/SaveCommands.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "core/FileDialogs.h"
+#include "core/Messages.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "files/EncryptionManager.h"
+#include "files/LoadMessages.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "platform/FileService.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMsgUsedByAnother = "File \"%s\" is used by another program.";
+constexpr std::string_view kMsgOpenedReadOnly = "Document \"%s\" was opened as read-only.";
+constexpr std::string_view kMsgOverwriteOpen =
+    "You cannot overwrite open documents. A document with same name (\"%s\") is already open from the same folder. "
+    "You can either save the present document to a different name, or retain the same name for this second document "
+    "by saving it to a different folder.";
+constexpr int32_t kSavableFormats[] = {kFormatRtf, kFormatWordBinary, kFormatDocx, kFormatEncrypted, kFormatPlainText};
+
+const char* FormatExtension(int32_t format) {
+  switch (format) {
+    case kFormatRtf: return "rtf";
+    case kFormatWordBinary: return "doc";
+    case kFormatDocx: return "docx";
+    case kFormatOdt: return "odt";
+    case kFormatEncrypted: return "cod";
+    case kFormatWrite: return "wri";
+    default: return "txt";
+  }
+}
+
+TFileService& Files(const TSaveCommands& commands) {
+  return commands.Services.Files != nullptr ? *commands.Services.Files : SystemFileService();
+}
+
+void CheckProviders(const TSaveCommands& commands) {
+  if (commands.Dialog == nullptr) throw std::logic_error("the save commands have no save dialog (TSaveCommands::Dialog)");
+  if (commands.Host == nullptr) throw std::logic_error("the save commands have no host (TSaveCommands::Host)");
+}
+
+// Asks for a password and keeps it scrambled in password; false when cancelled.
+bool AskPassword(TSaveCommands& commands, std::string& password) {
+  std::string typed;
+  if (!commands.Host->AskPasswordForSaving(typed)) return false;
+  WipeSecret(password);
+  password = EncryptionManager().ScrambleString(typed);
+  WipeSecret(typed);
+  return true;
+}
+
+// Runs the dialog until it gives a name that may be written; false when cancelled.
+bool AskName(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, TSaveDialogRequest& request, bool copy) {
+  for (;;) {
+    if (!commands.Dialog->Run(request)) return false;
+    const fs::path& name = request.FileName;
+    if (commands.Host->IsOpenElsewhere(doc, name)) {
+      ShowWarningMsg(FormatMessage(kMsgOverwriteOpen, name.string()));
+      continue;
+    }
+    if (!copy && name == doc.FileName && doc.Flag(dfTemporaryCopy)) {
+      ShowWarningMsg(FormatMessage(kMsgUsedByAnother, name.string()));
+      continue;
+    }
+    if (!copy && name == doc.FileName && state.OpenedReadOnly) {
+      ShowInfoMsg(FormatMessage(kMsgOpenedReadOnly, name.string()));
+      continue;
+    }
+    return true;
+  }
+}
+
+TDocSavingOptions WholeDocument(TDoc& doc, int32_t format, const std::string& password) {
+  TDocSavingOptions options;
+  options.Range = MainTextRange(doc);
+  options.Format = format;
+  options.Password = password;
+  return options;
+}
+
+// Save As once more with the dialog proposing the default format.
+uint8_t SaveInDefaultFormat(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, const fs::path& fileName) {
+  state.FormatChangeRequested = true;
+  const uint8_t result = SaveDocumentAs(doc, state, commands, WithFormatExtension(fileName, commands.DefaultFormat), true);
+  state.FormatChangeRequested = false;
+  if (result == srCancelled) doc.SetFlag(dfFormatLossWarned, false);
+  return result;
+}
+
+}  // namespace
+
+TSaveCommandHost::~TSaveCommandHost() = default;
+
+fs::path WithFormatExtension(const fs::path& fileName, int32_t format) {
+  fs::path out = fileName;
+  out.replace_extension(FormatExtension(format));
+  return out;
+}
+
+bool TCommonSaveDocDialog::Run(TSaveDialogRequest& request) {
+  TSaveDialog dialog;
+  dialog.Title = request.Title;
+  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+  int32_t index = 1;
+  for (size_t i = 0; i < std::size(kSavableFormats); ++i) {
+    const int32_t format = kSavableFormats[i];
+    if (!HasDocWriter(format)) continue;
+    const std::string extension = FormatExtension(format);
+    dialog.Filter += std::string(DocFormatDisplayName(format)) + " (*." + extension + ")|*." + extension + "|";
+    if (format == request.Format) dialog.FilterIndex = index;
+    ++index;
+  }
+  dialog.DefaultExt = FormatExtension(request.Format);
+  dialog.SetInitialDir(request.FileName.parent_path());
+  dialog.FileName = request.FileName.filename();
+  if (!dialog.Execute()) return false;
+  request.FileName = dialog.FileName;
+  index = 1;
+  for (const int32_t format : kSavableFormats) {
+    if (!HasDocWriter(format)) continue;
+    if (index++ == dialog.FilterIndex) request.Format = format;
+  }
+  return true;
+}
+
+uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  CheckProviders(commands);
+  const fs::path name = doc.FileName;
+  if (doc.Flag(dfTemporaryCopy)) {
+    // Worked on as a copy because another program held the file: has it let go?
+    TFileOpenResult real = Files(commands).OpenReadOnly(name);
+    if (real.Status != TFileOpenStatus::Ok) {
+      ShowWarningMsg(FormatMessage(real.Status == TFileOpenStatus::InUse ? kMsgUsedByAnother : kMsgCannotOpenFile,
+                                   name.string()));
+      return SaveDocumentAs(doc, state, commands, name, true);
+    }
+    real.File.reset();
+    const int answer =
+        ShowOptionalMessage(FormatMessage(kMsgEditedByAnother, name.string()), mtConfirmation, kOptMsgEditedByAnother);
+    if (answer == mrYes) return SaveDocumentAs(doc, state, commands, name, false);
+    if (answer == mrNo) return SaveDocumentAs(doc, state, commands, name, true);
+    return srCancelled;
+  }
+  if (state.OpenedReadOnly) {
+    ShowInfoMsg(FormatMessage(kMsgOpenedReadOnly, name.string()));
+    return SaveDocumentAs(doc, state, commands, name, true);
+  }
+  if (doc.Flag(dfNewDocument) || state.RestoredFromSafeCopy || name.empty() ||
+      commands.Host->IsInTemporaryFolder(name)) {
+    const fs::path proposed =
+        commands.Host->IsInTemporaryFolder(name) ? commands.Host->DocumentsFolder() / name.filename() : name;
+    const uint8_t result = SaveDocumentAs(doc, state, commands, proposed, true);
+    if (result == srCancelled) doc.SetFlag(dfFormatLossWarned, false);
+    return result;
+  }
+  if (CheckSaveFormat(doc, nullptr, doc.FormatId, commands.Services)) return SaveInDefaultFormat(doc, state, commands, name);
+  if (!doc.File) return SaveDocumentAs(doc, state, commands, name, false);
+  if (!commands.Host->BackupDocument(doc, name)) return srCancelled;
+  const uint8_t result = WriteDocument(doc, WholeDocument(doc, doc.FormatId, state.Password), commands.Services);
+  if (result == srSaved) commands.Host->DiscardSafeCopy(doc);
+  return result;
+}
+
+uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, const fs::path& fileName,
+                       bool askUser) {
+  CheckProviders(commands);
+  int32_t format = doc.FormatId;
+  fs::path target = fileName;
+  if (askUser) {
+    TSaveDialogRequest request;
+    request.Title = "Save Document As";
+    request.Format = state.FormatChangeRequested || !HasDocWriter(format) ? commands.DefaultFormat : format;
+    request.FileName = request.Format == format ? fileName : WithFormatExtension(fileName, request.Format);
+    if (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty())
+      request.FileName = commands.Host->DocumentsFolder() / request.FileName;
+    if (!AskName(doc, state, commands, request, false)) return srCancelled;
+    format = request.Format;
+    target = request.FileName;
+  }
+  if (CheckSaveFormat(doc, nullptr, format, commands.Services)) return SaveInDefaultFormat(doc, state, commands, target);
+  if (!(commands.Services.Situation & ssBatchConversion) && Files(commands).IdentityOf(target) &&
+      !commands.Host->BackupDocument(doc, target))
+    return srCancelled;
+  // A document that already was encrypted is asked again: Save As may be meant to change it.
+  if (format == kFormatEncrypted && askUser && !(doc.Flag(dfNewDocument) && doc.FormatId == kFormatEncrypted) &&
+      !AskPassword(commands, state.Password))
+    return srCancelled;
+  if (format == kFormatEncrypted && state.Password.empty() && !AskPassword(commands, state.Password))
+    return srCancelled;
+
+  const fs::path oldName = doc.FileName;
+  doc.FileName = target;
+  const uint8_t result = WriteDocument(doc, WholeDocument(doc, format, state.Password), commands.Services);
+  if (result != srSaved) {
+    doc.FileName = oldName;
+    return result;
+  }
+  state.OpenedReadOnly = false;
+  state.RestoredFromSafeCopy = false;
+  doc.SetFlag(dfTemporaryCopy, false);
+  // A removable medium may be taken out at any time: no file stays open on it.
+  if (Files(commands).IsOnRemovableMedia(target)) doc.CloseFile();
+  commands.Host->DiscardSafeCopy(doc);
+  return srSaved;
+}
+
+uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  CheckProviders(commands);
+  TSaveDialogRequest request;
+  request.Title = "Save Copy As...";
+  request.Format = HasDocWriter(doc.FormatId) ? doc.FormatId : commands.DefaultFormat;
+  request.FileName = commands.Host->DocumentsFolder() / WithFormatExtension(doc.FileName.filename(), request.Format);
+  for (;;) {
+    if (!AskName(doc, state, commands, request, true)) return srCancelled;
+    if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  // A password chosen for a copy is used for that copy only.
+  std::string password = state.Password;
+  if (request.Format == kFormatEncrypted && !AskPassword(commands, password)) return srCancelled;
+  TDocSavingOptions options = WholeDocument(doc, request.Format, password);
+  options.FileName = request.FileName;
+  options.OrigFileName = doc.FileName;
+  options.Flags = sfCopy;
+  const uint8_t result = WriteDocument(doc, options, commands.Services);
+  WipeSecret(options.Password);
+  WipeSecret(password);
+  if (result == srSaved && commands.Services.Host != nullptr) {
+    commands.Services.Host->AddRecentFile(request.FileName);
+    commands.Services.Host->InvalidateCommandStates();
+  }
+  return result;
+}
+
+int32_t SaveAllDocuments(const std::vector<TOpenDocument>& documents, TSaveCommands& commands) {
+  int32_t saved = 0;
+  for (const TOpenDocument& open : documents) {
+    if (!open.Doc->NeedsSaving()) continue;
+    const uint8_t result = SaveDocument(*open.Doc, *open.State, commands);
+    if (result == srCancelled) break;
+    if (result == srSaved) ++saved;
+  }
+  return saved;
+}

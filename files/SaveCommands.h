@@ -1,0 +1,86 @@
+#pragma once
+// The save commands of a document: Save, Save As, Save Copy As and Save All. They choose names
+// and formats through the save dialog, refuse names they may not overwrite, ask for the password
+// of an encrypted document, back up a file before it is overwritten and hand the writing to
+// WriteDocument. Results: 0 saved, 1 cancelled, 2 failed.
+//
+// What these commands remember of a document beyond TDoc (how it was opened, its password) is
+// kept in TDocSaveState beside it.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "files/SavingOptions.h"
+
+class TDoc;
+
+struct TDocSaveState {
+  bool OpenedReadOnly = false;
+  bool RestoredFromSafeCopy = false;
+  bool FormatChangeRequested = false;  // the save dialog proposes the default format
+  std::string Password;                // scrambled (EncryptionManager); empty: none yet
+};
+
+struct TSaveDialogRequest {
+  AnsiString Title;
+  std::filesystem::path FileName;  // proposed; the choice on return
+  int32_t Format = 0;              // proposed; the choice on return
+};
+
+// The save dialog: the desktop's through the common dialogs, a scripted one in tests.
+class ISaveDocDialog {
+public:
+  virtual ~ISaveDocDialog() = default;
+  virtual bool Run(TSaveDialogRequest& request) = 0;
+};
+
+// The built-in save dialog: a file dialog (core/FileDialogs.h) with one filter per format that
+// can be saved.
+class TCommonSaveDocDialog final : public ISaveDocDialog {
+public:
+  bool Run(TSaveDialogRequest& request) override;
+};
+
+// What the save commands need of the program around them.
+class TSaveCommandHost {
+public:
+  virtual ~TSaveCommandHost();
+  // Another open document has this file.
+  virtual bool IsOpenElsewhere(const TDoc& doc, const std::filesystem::path& fileName) = 0;
+  // The password a document is to be encrypted under (UTF-8); false when cancelled.
+  virtual bool AskPasswordForSaving(std::string& password) = 0;
+  // Backs up a file about to be overwritten; false when the save must stop.
+  virtual bool BackupDocument(TDoc& doc, const std::filesystem::path& fileName) = 0;
+  // The document was saved to its own file: its Safe Copy, if any, goes.
+  virtual void DiscardSafeCopy(TDoc& doc) = 0;
+  // Files here are only worked on (the temporary folder): saving them asks for a real name.
+  virtual bool IsInTemporaryFolder(const std::filesystem::path& fileName) = 0;
+  // Where a document that has no folder of its own is proposed.
+  virtual std::filesystem::path DocumentsFolder() = 0;
+};
+
+struct TSaveCommands {
+  ISaveDocDialog* Dialog = nullptr;  // required
+  TSaveCommandHost* Host = nullptr;  // required
+  TSaveServices Services;
+  int32_t DefaultFormat = 0;         // DefDocTemplates "DefDocFmt"
+};
+
+uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+// askUser false: under fileName in the document's own format, without a dialog.
+uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, const std::filesystem::path& fileName,
+                       bool askUser);
+// A copy under a new name; the document keeps its own file, name and format.
+uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+
+struct TOpenDocument {
+  TDoc* Doc = nullptr;
+  TDocSaveState* State = nullptr;
+};
+// Saves every document that needs it, in order, until one is cancelled. The number saved.
+int32_t SaveAllDocuments(const std::vector<TOpenDocument>& documents, TSaveCommands& commands);
+
+// The file name with the extension of a format (".rtf", ".doc", ...).
+std::filesystem::path WithFormatExtension(const std::filesystem::path& fileName, int32_t format);

@@ -1,0 +1,322 @@
+// The save commands over a fake file service, with a scripted save dialog and a recording host.
+#include "files/SaveCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "LoadFakes.h"
+#include "SaveSupport.h"
+#include "document/DocFlags.h"
+#include "core/FileDialogs.h"
+#include "files/EncryptionManager.h"
+#include "platform/FakeFileService.h"
+
+using namespace savetest;
+using loadfakes::TMessages;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers each dialog with the next scripted name and format; records what it was offered.
+class TScriptedSaveDialog : public ISaveDocDialog {
+public:
+  struct TAnswer {
+    fs::path FileName;  // empty: cancel
+    int32_t Format = kFormatRtf;
+  };
+  std::deque<TAnswer> Answers;
+  std::vector<TSaveDialogRequest> Offered;
+
+  bool Run(TSaveDialogRequest& request) override {
+    Offered.push_back(request);
+    if (Answers.empty() || Answers.front().FileName.empty()) {
+      if (!Answers.empty()) Answers.pop_front();
+      return false;
+    }
+    request.FileName = Answers.front().FileName;
+    request.Format = Answers.front().Format;
+    Answers.pop_front();
+    return true;
+  }
+};
+
+class TRecordingHost : public TSaveCommandHost {
+public:
+  std::vector<fs::path> OpenElsewhere;
+  std::vector<fs::path> Backups;
+  bool BackupRefused = false;
+  std::deque<std::string> Passwords;
+  int PasswordQuestions = 0;
+  int SafeCopiesDiscarded = 0;
+
+  bool IsOpenElsewhere(const TDoc&, const fs::path& fileName) override {
+    return std::find(OpenElsewhere.begin(), OpenElsewhere.end(), fileName) != OpenElsewhere.end();
+  }
+  bool AskPasswordForSaving(std::string& password) override {
+    ++PasswordQuestions;
+    if (Passwords.empty()) return false;
+    password = Passwords.front();
+    Passwords.pop_front();
+    return true;
+  }
+  bool BackupDocument(TDoc&, const fs::path& fileName) override {
+    Backups.push_back(fileName);
+    return !BackupRefused;
+  }
+  void DiscardSafeCopy(TDoc&) override { ++SafeCopiesDiscarded; }
+  bool IsInTemporaryFolder(const fs::path& fileName) override { return fileName.parent_path() == "/tmp/q"; }
+  fs::path DocumentsFolder() override { return "/home/u/Documents"; }
+};
+
+constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
+
+class SaveCommands : public ::testing::Test {
+protected:
+  SaveCommands() {
+    SetMainText(Doc, {"saved text"});
+    Files.AddFile("/d/a.rtf", kOriginal);
+    Doc.FileName = "/d/a.rtf";
+    Doc.File = Files.OpenReadWrite("/d/a.rtf").File;
+    Doc.FormatId = kFormatRtf;
+    Doc.Modified = 1;
+    Commands.Dialog = &Dialog;
+    Commands.Host = &Host;
+    Commands.Services.Files = &Files;
+  }
+  const std::string& Data(const fs::path& name) {
+    static const std::string kNone = "#none";
+    const TFakeFileService::TFile* file = Files.Find(name);
+    return file ? file->Data : kNone;
+  }
+
+  TMessages Messages;
+  TFakeFileService Files;
+  TDoc Doc{true};
+  TDocSaveState State;
+  TScriptedSaveDialog Dialog;
+  TRecordingHost Host;
+  TSaveCommands Commands;
+};
+
+TEST_F(SaveCommands, SaveInPlaceBacksUpFirstAndDropsTheSafeCopy) {
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_TRUE(Has(Data("/d/a.rtf"), "saved text"));
+  EXPECT_EQ(Host.Backups, std::vector<fs::path>{"/d/a.rtf"});
+  EXPECT_EQ(Host.SafeCopiesDiscarded, 1);
+  EXPECT_TRUE(Dialog.Offered.empty());
+  ASSERT_NE(Doc.File, nullptr);
+  EXPECT_EQ(Doc.Modified, 0);
+
+  // A refused backup stops the save and leaves the file as it was.
+  Files.AddFile("/d/b.rtf", kOriginal);
+  Doc.FileName = "/d/b.rtf";
+  Doc.File = Files.OpenReadWrite("/d/b.rtf").File;
+  Doc.Modified = 1;
+  Host.BackupRefused = true;
+  EXPECT_EQ(SaveDocument(Doc, State, Commands), srCancelled);
+  EXPECT_EQ(Data("/d/b.rtf"), kOriginal);
+  EXPECT_EQ(Doc.Modified, 1);
+}
+
+TEST_F(SaveCommands, ReadOnlyGoesThroughSaveAsWhichRefusesItsOwnName) {
+  State.OpenedReadOnly = true;
+  Dialog.Answers = {{"/d/a.rtf"}, {"/d/other.rtf"}};
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  ASSERT_EQ(Messages.Count(), 2u);
+  EXPECT_EQ(Messages[0].Text, "Document \"/d/a.rtf\" was opened as read-only.");
+  EXPECT_EQ(Messages[1].Text, "Document \"/d/a.rtf\" was opened as read-only.") << "its own name is refused";
+  EXPECT_EQ(Dialog.Offered.size(), 2u);
+  EXPECT_EQ(Dialog.Offered[0].Title, "Save Document As");
+  EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+  EXPECT_TRUE(Has(Data("/d/other.rtf"), "saved text"));
+  EXPECT_EQ(Doc.FileName, "/d/other.rtf");
+  EXPECT_FALSE(State.OpenedReadOnly);
+  EXPECT_TRUE(Host.Backups.empty()) << "nothing was there to back up";
+}
+
+TEST_F(SaveCommands, ANameOfAnotherOpenDocumentIsRefusedAndCancelKeepsEverything) {
+  Host.OpenElsewhere = {"/d/open.rtf"};
+  Dialog.Answers = {{"/d/open.rtf"}, {}};
+  EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+  ASSERT_EQ(Messages.Count(), 1u);
+  EXPECT_TRUE(Messages.Shown("You cannot overwrite open documents. A document with same name (\"%s\")"));
+  EXPECT_EQ(Doc.FileName, "/d/a.rtf");
+  EXPECT_EQ(Files.Find("/d/open.rtf"), nullptr);
+}
+
+TEST_F(SaveCommands, TemporaryCopyAsksWhetherToOverwriteTheOtherApplicationsChanges) {
+  // The document works on a copy; the other program has let go of the file meanwhile.
+  Files.AddFile("/tmp/q/copy.rtf", kOriginal);
+  Doc.File = Files.OpenReadWrite("/tmp/q/copy.rtf").File;
+  Doc.SetFlag(dfTemporaryCopy, true);
+  Messages.Presenter.Click(mbkYes);
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_TRUE(Messages.Shown("Document \"%s\" has been edited by another application."));
+  EXPECT_TRUE(Dialog.Offered.empty()) << "Yes saves under its own name";
+  EXPECT_TRUE(Has(Data("/d/a.rtf"), "saved text"));
+  EXPECT_FALSE(Doc.Flag(dfTemporaryCopy));
+
+  // Still held by the other program: the warning, then the dialog.
+  Doc.SetFlag(dfTemporaryCopy, true);
+  Doc.Modified = 1;
+  Files.Find("/d/a.rtf")->InUse = true;
+  Doc.File.reset();
+  Dialog.Answers = {{}};
+  EXPECT_EQ(SaveDocument(Doc, State, Commands), srCancelled);
+  EXPECT_TRUE(Messages.Shown("File \"%s\" is used by another program."));
+  EXPECT_EQ(Dialog.Offered.size(), 1u);
+}
+
+TEST_F(SaveCommands, ANewDocumentIsAskedForANameInTheDocumentsFolder) {
+  Doc.FileName = "Document1.rtf";
+  Doc.File.reset();
+  Doc.SetFlag(dfNewDocument, true);
+  Dialog.Answers = {{"/home/u/Documents/Letter.rtf"}};
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_EQ(Dialog.Offered[0].FileName, "/home/u/Documents/Document1.rtf");
+  EXPECT_FALSE(Doc.Flag(dfNewDocument));
+  EXPECT_NE(Doc.File, nullptr);
+
+  // A file in the temporary folder is proposed under the documents folder.
+  Doc.FileName = "/tmp/q/attachment.rtf";
+  Doc.Modified = 1;
+  Dialog.Answers = {{}};
+  Doc.SetFlag(dfFormatLossWarned, true);
+  EXPECT_EQ(SaveDocument(Doc, State, Commands), srCancelled);
+  EXPECT_EQ(Dialog.Offered[1].FileName, "/home/u/Documents/attachment.rtf");
+  EXPECT_FALSE(Doc.Flag(dfFormatLossWarned));
+}
+
+TEST_F(SaveCommands, AFormatWithoutAWriterIsSteeredToTheDefaultFormat) {
+  Files.AddFile("/d/a.docx", kOriginal);
+  Doc.FileName = "/d/a.docx";
+  Doc.File = Files.OpenReadWrite("/d/a.docx").File;
+  Doc.FormatId = kFormatDocx;
+  Dialog.Answers = {{"/d/a.rtf", kFormatRtf}};
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_TRUE(Messages.Shown("This version of Quillora does not support saving documents in the \"%s\""));
+  ASSERT_EQ(Dialog.Offered.size(), 1u);
+  EXPECT_EQ(Dialog.Offered[0].FileName, "/d/a.rtf");
+  EXPECT_EQ(Dialog.Offered[0].Format, kFormatRtf);
+  EXPECT_EQ(Data("/d/a.docx"), kOriginal);
+  EXPECT_EQ(Doc.FormatId, kFormatRtf);
+  EXPECT_EQ(Host.Backups, std::vector<fs::path>{"/d/a.rtf"}) << "the file about to be overwritten";
+}
+
+TEST_F(SaveCommands, ARemovableMediumKeepsNoOpenFile) {
+  Files.AddFile("/media/stick/a.rtf", "old").Removable = true;
+  Dialog.Answers = {{"/media/stick/a.rtf"}};
+  ASSERT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srSaved);
+  EXPECT_EQ(Doc.FileName, "/media/stick/a.rtf");
+  EXPECT_EQ(Doc.File, nullptr);
+  EXPECT_TRUE(Has(Data("/media/stick/a.rtf"), "saved text"));
+  EXPECT_EQ(Files.OpenHandles(), 0);
+}
+
+TEST_F(SaveCommands, EncryptedSaveAsAsksThePasswordAndCancelSavesNothing) {
+  Dialog.Answers = {{"/d/secret.cod", kFormatEncrypted}, {"/d/secret.cod", kFormatEncrypted}};
+  EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+  EXPECT_EQ(Host.PasswordQuestions, 1);
+  EXPECT_EQ(Files.Find("/d/secret.cod"), nullptr);
+  Host.Passwords = {"correct horse"};
+  ASSERT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srSaved);
+  EXPECT_EQ(EncryptionManager().UnscrambleString(State.Password), "correct horse");
+  EXPECT_EQ(Data("/d/secret.cod").substr(0, 10), std::string(reinterpret_cast<const char*>(kEncryptedSignature), 10));
+  EXPECT_EQ(Doc.FormatId, kFormatEncrypted);
+}
+
+TEST_F(SaveCommands, SaveCopyAsLeavesTheDocumentItsOwnFileAndPassword) {
+  State.Password = EncryptionManager().ScrambleString("document password");
+  Host.Passwords = {"copy password"};
+  Dialog.Answers = {{"/d/copy.cod", kFormatEncrypted}};
+  ASSERT_EQ(SaveDocumentCopyAs(Doc, State, Commands), srSaved);
+  EXPECT_EQ(Dialog.Offered[0].Title, "Save Copy As...");
+  EXPECT_EQ(Dialog.Offered[0].FileName, "/home/u/Documents/a.rtf");
+  EXPECT_EQ(Doc.FileName, "/d/a.rtf");
+  EXPECT_EQ(Doc.FormatId, kFormatRtf);
+  EXPECT_EQ(Doc.Modified, 1);
+  EXPECT_EQ(EncryptionManager().UnscrambleString(State.Password), "document password");
+  EXPECT_EQ(Data("/d/copy.cod").substr(0, 10), std::string(reinterpret_cast<const char*>(kEncryptedSignature), 10));
+  EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+}
+
+TEST_F(SaveCommands, SaveAllSavesOnlyTheDocumentsThatNeedIt) {
+  TDoc unchanged(true);
+  SetMainText(unchanged, {"unchanged"});
+  Files.AddFile("/d/u.rtf", kOriginal);
+  unchanged.FileName = "/d/u.rtf";
+  unchanged.File = Files.OpenReadWrite("/d/u.rtf").File;
+  unchanged.Modified = 0;
+  TDocSaveState unchangedState;
+  EXPECT_EQ(SaveAllDocuments({{&unchanged, &unchangedState}, {&Doc, &State}}, Commands), 1);
+  EXPECT_EQ(Data("/d/u.rtf"), kOriginal);
+  EXPECT_TRUE(Has(Data("/d/a.rtf"), "saved text"));
+  EXPECT_EQ(Host.Backups, std::vector<fs::path>{"/d/a.rtf"});
+}
+
+TEST_F(SaveCommands, AMissingProviderIsAnErrorThatNamesIt) {
+  Commands.Dialog = nullptr;
+  EXPECT_THROW(
+      {
+        try {
+          SaveDocument(Doc, State, Commands);
+        } catch (const std::logic_error& error) {
+          EXPECT_TRUE(Has(error.what(), "save dialog"));
+          throw;
+        }
+      },
+      std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the file dialog asked for and answers with a file and a filter.
+class TScriptedCommonDialogs : public ICommonDialogProvider {
+public:
+  TFileDialogRequest Request;
+  fs::path Answer;
+  int32_t AnswerFilter = 1;
+  bool RunFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) override {
+    Request = request;
+    answer.StoredSize = request.StoredSize;
+    if (Answer.empty()) return false;
+    answer.Files = {Answer};
+    answer.FilterIndex = AnswerFilter;
+    return true;
+  }
+  bool RunColorDialog(uint32_t&, std::array<uint32_t, 16>&) override { return false; }
+};
+
+TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
+  TMessages messages;
+  TScriptedCommonDialogs dialogs;
+  SetCommonDialogProvider(&dialogs);
+  TCommonSaveDocDialog dialog;
+  TSaveDialogRequest request;
+  request.Title = "Save Document As";
+  request.FileName = "/d/Letter.txt";
+  request.Format = kFormatPlainText;
+  dialogs.Answer = "/e/Letter.cod";
+  dialogs.AnswerFilter = 2;
+  ASSERT_TRUE(dialog.Run(request));
+  std::vector<std::string> patterns;
+  for (const TDialogFilter& filter : dialogs.Request.Filters) patterns.push_back(filter.Patterns.at(0));
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.rtf", "*.cod", "*.txt"})) << "no writer for DOC and DOCX here";
+  EXPECT_EQ(dialogs.Request.FilterIndex, 3);
+  EXPECT_EQ(dialogs.Request.Title, "Save Document As");
+  EXPECT_EQ(dialogs.Request.InitialDir, "/d");
+  EXPECT_EQ(dialogs.Request.FileName, "Letter.txt");
+  EXPECT_TRUE(dialogs.Request.Save);
+  EXPECT_EQ(request.FileName, "/e/Letter.cod");
+  EXPECT_EQ(request.Format, kFormatEncrypted);
+
+  dialogs.Answer.clear();
+  EXPECT_FALSE(dialog.Run(request));
+  SetCommonDialogProvider(nullptr);
+}
+
+}  // namespace
