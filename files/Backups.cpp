@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/DataLocations.h"
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "files/LoadMessages.h"
 #include "platform/Mounts.h"
 
@@ -282,4 +284,26 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
   result.Made = true;
   result.Backup = target;
   return result;
+}
+
+TBackupSettings BackupSettingsOf(const TLoadSaveOptions& options) {
+  TBackupSettings settings;
+  settings.CreateBackup = options.CreateBackup;
+  settings.Folder = options.BackupFolder.empty() ? fs::path(GetDataFolder(4)) / "Backup" : fs::path(options.BackupFolder);
+  settings.MaxFilesIndex = options.Backup_MaxFiles;
+  settings.SeparateFolders = options.Backup_SepFolders;
+  settings.MinDiffIndex = options.Backup_MinDiff;
+  settings.MaxAmountMegabytes = options.Backup_MaxAmount;
+  return settings;
+}
+
+void StoreBackupSettings(const TBackupSettings& settings, TLoadSaveOptions& options) {
+  options.CreateBackup = settings.CreateBackup;
+  // The default folder stays stored as the default, so it follows the documents folder.
+  const fs::path standard = fs::path(GetDataFolder(4)) / "Backup";
+  if (!(options.BackupFolder.empty() && settings.Folder == standard)) options.BackupFolder = settings.Folder.string();
+  options.Backup_MaxFiles = settings.MaxFilesIndex;
+  options.Backup_SepFolders = settings.SeparateFolders;
+  options.Backup_MinDiff = settings.MinDiffIndex;
+  options.Backup_MaxAmount = settings.MaxAmountMegabytes;
 }

@@ -31,6 +31,12 @@ struct TBackupSettings {
   int32_t MaxAmountMegabytes = 100;
 };
 
+struct TLoadSaveOptions;
+// The backup settings of the option store; an empty folder means the user's documents folder of
+// the program + "Backup".
+TBackupSettings BackupSettingsOf(const TLoadSaveOptions& options);
+void StoreBackupSettings(const TBackupSettings& settings, TLoadSaveOptions& options);
+
 // -1 for unlimited.
 int32_t BackupCountLimit(int32_t index);
 int32_t BackupIntervalMinutes(int32_t index);

@@ -1,6 +1,9 @@
 #include "shell/MenuUpdate.h"
 
+#include <algorithm>
 #include <cctype>
+#include <strings.h>
+#include <system_error>
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -145,6 +148,74 @@ std::vector<TWindowListItem> WindowListItems(const std::vector<AnsiString>& capt
   }
   add("-", 0, false);
   add("", 90301, false);
+  return items;
+}
+
+std::vector<TFavoriteLink> FindFavoriteLinks(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<TFavoriteLink> links;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const fs::path path = it->path();
+    std::string relative = path.lexically_relative(folder).generic_string();
+    const fs::file_status status = it->symlink_status(error);
+    if (fs::is_directory(status)) {
+      if (fs::is_empty(path, error)) links.push_back({relative + "/", {}});
+    } else if (path.extension() == ".lnk") {
+      fs::path target = fs::is_symlink(status) ? fs::read_symlink(path, error) : fs::path();
+      if (target.empty()) target = path.stem();  // not a link we wrote: named after itself
+      links.push_back({relative, target});
+    }
+  }
+  std::sort(links.begin(), links.end(), [](const TFavoriteLink& a, const TFavoriteLink& b) { return a.RelativePath < b.RelativePath; });
+  return links;
+}
+
+namespace {
+
+void SortFavoriteLevel(std::vector<TMenuNode>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const TMenuNode& a, const TMenuNode& b) {
+    const bool aFolder = a.Tag == 1000001000, bFolder = b.Tag == 1000001000;
+    if (aFolder != bFolder) return aFolder;
+    return strcasecmp(a.Caption.c_str(), b.Caption.c_str()) < 0;
+  });
+  for (TMenuNode& item : items)
+    if (!item.Items.empty()) SortFavoriteLevel(item.Items);
+}
+
+}  // namespace
+
+std::vector<TMenuNode> FavoriteItems(const std::vector<TFavoriteLink>& links) {
+  std::vector<TMenuNode> items;
+  if (!links.empty()) {
+    std::vector<TMenuNode> tree;
+    for (size_t index = 0; index < links.size(); ++index) {
+      const std::string& path = links[index].RelativePath;
+      std::vector<TMenuNode>* level = &tree;
+      size_t start = 0;
+      for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
+        const AnsiString name = DoubleAmpersands(path.substr(start, slash - start));
+        start = slash + 1;
+        auto folder = std::find_if(level->begin(), level->end(),
+                                   [&](const TMenuNode& node) { return node.Tag == 1000001000 && node.Caption == name; });
+        if (folder == level->end()) {
+          level->push_back(TMenuNode{name, 1000001000, true, {}});
+          folder = level->end() - 1;
+        }
+        level = &folder->Items;
+      }
+      if (start == path.size())
+        level->push_back(TMenuNode{"(Empty)", 0, false, {}});
+      else
+        level->push_back(TMenuNode{DoubleAmpersands(links[index].Target.filename().string()), -static_cast<int32_t>(index), true, {}});
+    }
+    SortFavoriteLevel(tree);
+    items.push_back(TMenuNode{"-", 0, true, {}});
+    for (TMenuNode& node : tree) items.push_back(std::move(node));
+    items.push_back(TMenuNode{"-", 0, true, {}});
+  }
+  items.push_back(TMenuNode{"", 1251, true, {}});
   return items;
 }
 

@@ -6,6 +6,8 @@
 //
 // Qt-free: the main window applies the answers to its QActions.
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,6 +68,19 @@ struct TWindowListItem {
   bool Checked = false;
 };
 std::vector<TWindowListItem> WindowListItems(const std::vector<AnsiString>& captions, int activeIndex);
+
+// The favourite links under the Favorites folder and its subfolders: every ".lnk" link (its
+// path relative to the folder) and every empty subfolder (relative path ending in "/").
+struct TFavoriteLink {
+  std::string RelativePath;
+  std::filesystem::path Target;  // what the link points at; empty for an empty folder
+};
+std::vector<TFavoriteLink> FindFavoriteLinks(const std::filesystem::path& folder);
+// The items after placeholder 1250: a separator, the links in folder submenus (Tag 1000001000;
+// "(Empty)" disabled for an empty folder; a document's item is captioned by its target's file
+// name, Tag minus the link's index), each level with folders first and then by caption without
+// case, a separator and the marker 1251. Nothing but the marker without links.
+std::vector<TMenuNode> FavoriteItems(const std::vector<TFavoriteLink>& links);
 
 AnsiString DoubleAmpersands(const AnsiString& text);
 // The access letter of a caption (the character after a single "&"), 0 when none.

@@ -195,6 +195,13 @@ bool EditBackupOptions(TBackupSettings& settings, const TBackupFormHost& host) {
   return true;
 }
 
+bool EditBackupOptions(TLoadSaveOptions& options, const TBackupFormHost& host) {
+  TBackupSettings settings = BackupSettingsOf(options);
+  if (!EditBackupOptions(settings, host)) return false;
+  StoreBackupSettings(settings, options);
+  return true;
+}
+
 // ---- TDelBackupFilesForm ----
 
 TDelBackupFilesForm::TDelBackupFilesForm(const fs::path& folder, QWidget* parent)

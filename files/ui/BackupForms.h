@@ -97,5 +97,7 @@ private:
 // Shows "Backup Files" on a copy of the settings; copies them back on OK (and after a folder
 // change, which cannot be undone). True when the settings were copied back.
 bool EditBackupOptions(TBackupSettings& settings, const TBackupFormHost& host);
+// The same on the LoadSave settings of the option store's record.
+bool EditBackupOptions(TLoadSaveOptions& options, const TBackupFormHost& host);
 // Action 0 ignore, 1 copy, 2 move; false when cancelled.
 bool AskSysFolderChange(int32_t& action, bool& overwrite);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,7 +29,7 @@ namespace {
 
 // Panel widths at 96 dpi, by kind.
 constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
-constexpr int kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
+constexpr int kFavoritesPlaceholder = 1250, kFavoritesMarker = 1251, kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
 
 QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
 AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
@@ -89,7 +90,7 @@ void TMainForm::BuildMainMenu(std::vector<uint8_t>& storedLayout) {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(*menu, true); });
     FTopMenus.push_back(menu);
   }
-  FRecentStale = FWindowsStale = true;
+  FFavoritesStale = FRecentStale = FWindowsStale = true;
   WireMainMenu();
 }
 
@@ -117,6 +118,11 @@ void TMainForm::CommandClick(QAction& action) {
     if (OnRecentClick) OnRecentClick(-tag);
     return;
   }
+  if (tag <= 0 && action.property("Favorite").toBool()) {
+    const size_t index = static_cast<size_t>(-static_cast<int64_t>(tag));
+    if (index < FFavorites.size() && OpenPath) OpenPath(FFavorites[index].Target.string());
+    return;
+  }
   // Items of a context menu tell their command where they came from.
   QObject* owner = action.parent();
   while (owner && std::find(FTopMenus.begin(), FTopMenus.end(), owner) == FTopMenus.end()) owner = owner->parent();
@@ -130,7 +136,8 @@ void TMainForm::CommandClick(QAction& action) {
 void TMainForm::UpdateMenu(QMenu& menu, bool mainMenu) {
   ForEachAction(menu, [&](QAction& action) {
     const int32_t tag = TagOf(action);
-    if (tag == 0 || action.isSeparator() || action.property("Recent").toBool()) return;
+    if (tag == 0 || action.isSeparator() || action.property("Recent").toBool() || action.property("Favorite").toBool())
+      return;
     if (action.property("Generated").toBool()) return;
     const TMenuItemState state = MenuItemState(tag, mainMenu, FDispatcher, FMenuStates, FShowHotKeys, KeyText);
     action.setEnabled(state.Enabled);
@@ -157,6 +164,12 @@ void TMainForm::UpdateCommandStates() {
   for (size_t i = captions.size(); i-- > 1;) FixMenuAccelerator(captions, i);
   for (size_t i = 0; i < captions.size(); ++i) FTopMenus[i]->menuAction()->setText(ToQt(captions[i]));
   TCommandManager& manager = CommandManager();
+  if (FFavoritesStale || (manager.Flags & 0x20)) {
+    FFavorites = FavoritesFolder.empty() ? std::vector<TFavoriteLink>() : FindFavoriteLinks(FavoritesFolder);
+    ReplaceGenerated(kFavoritesPlaceholder, kFavoritesMarker, FavoriteItems(FFavorites), {});
+    FFavoritesStale = false;
+    manager.Flags &= ~0x20u;
+  }
   if (FRecentStale || (manager.Flags & 0x40)) {
     ReplaceGenerated(kRecentPlaceholder, kRecentMarker, RecentDocumentItems(FRecent), {});
     FRecentStale = false;
@@ -226,19 +239,11 @@ void TMainForm::ReplaceGenerated(int32_t placeholder, int32_t marker, const std:
       actions = menu->actions();
       if (start + 1 < actions.size()) before = actions[start + 1];
       for (size_t i = 0; i < nodes.size(); ++i) {
-        const TMenuNode& node = nodes[i];
-        auto* action = new QAction(node.Caption == "-" ? QString() : ToQt(node.Caption), menu);
-        action->setSeparator(node.Caption == "-");
-        action->setData(node.Tag);
-        action->setProperty("Generated", true);
-        if (node.Tag == marker) action->setVisible(false);
-        if (placeholder == kRecentPlaceholder && node.Tag <= 0 && node.Caption != "-") action->setProperty("Recent", true);
+        QAction* action = MakeGeneratedAction(*menu, nodes[i], placeholder, marker);
         if (i < checked.size() && checked[i]) {
           action->setCheckable(true);
           action->setChecked(true);
         }
-        if (node.Caption != "-" && node.Tag != marker)
-          connect(action, &QAction::triggered, this, [this, action] { CommandClick(*action); });
         menu->insertAction(before, action);
       }
       // Surplus separators: none may start, end or double up among the visible items.
@@ -258,6 +263,28 @@ void TMainForm::ReplaceGenerated(int32_t placeholder, int32_t marker, const std:
       if (last && last->isSeparator()) last->setVisible(false);
     }
   }
+}
+
+QAction* TMainForm::MakeGeneratedAction(QMenu& menu, const TMenuNode& node, int32_t placeholder, int32_t marker) {
+  QAction* action;
+  if (!node.Items.empty()) {
+    auto* submenu = new QMenu(ToQt(node.Caption), &menu);
+    for (const TMenuNode& child : node.Items) submenu->addAction(MakeGeneratedAction(*submenu, child, placeholder, marker));
+    action = submenu->menuAction();
+  } else {
+    action = new QAction(node.Caption == "-" ? QString() : ToQt(node.Caption), &menu);
+    action->setSeparator(node.Caption == "-");
+  }
+  action->setData(node.Tag);
+  action->setEnabled(node.Enabled);
+  action->setProperty("Generated", true);
+  if (node.Tag == marker) action->setVisible(false);
+  const bool listItem = node.Tag <= 0 && node.Caption != "-" && node.Enabled && node.Items.empty();
+  if (listItem && placeholder == kRecentPlaceholder) action->setProperty("Recent", true);
+  if (listItem && placeholder == kFavoritesPlaceholder) action->setProperty("Favorite", true);
+  if (node.Caption != "-" && node.Tag != marker && node.Items.empty() && node.Enabled)
+    connect(action, &QAction::triggered, this, [this, action] { CommandClick(*action); });
+  return action;
 }
 
 QMenu* TMainForm::GetPopupMenu(const char* name) {
@@ -287,6 +314,8 @@ void TMainForm::BuildStatusBar() {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(kind));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setToolTip(QString::fromLatin1(StatusPanelHint(kind)));
+    panel->installEventFilter(this);
     FPanelWidths[kind] = kPanelWidths[kind];
     panel->setMinimumWidth(FPanelWidths[kind]);
     panel->hide();
@@ -297,6 +326,14 @@ void TMainForm::BuildStatusBar() {
   FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(FFiller, 1);
   FFiller->hide();
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& point) {
+    int kind = -1;
+    for (QWidget* child = bar->childAt(point); child && kind < 0; child = child->parentWidget())
+      for (int k = 0; k < kStatusPanelCount; ++k)
+        if (child == FPanels[k]) kind = k;
+    if (QMenu* menu = StatusBarMenu(kind)) menu->popup(bar->mapToGlobal(point));
+  });
   FProgress = new QProgressBar(bar);
   FProgress->setObjectName(QStringLiteral("Progress"));
   FProgress->setFixedSize(153, 11);
@@ -362,6 +399,34 @@ void TMainForm::SetProgress(int64_t done) {
 void TMainForm::EndProgress(bool fill) {
   if (fill) FProgress->setValue(49);
   SetStatusMode(0);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int kind = 0; kind < kStatusPanelCount; ++kind)
+      if (watched == FPanels[kind]) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        StatusPanelDoubleClicked(kind, mouse->position().x() < FPanels[kind]->width() / 2);
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* TMainForm::StatusBarMenu(int kind) {
+  TCommandManager& manager = CommandManager();
+  if (!manager.StateSource().ActiveDoc()) return nullptr;
+  const bool preview = manager.StateSource().InPrintPreview(*manager.StateSource().ActiveDoc());
+  const char* name = StatusBarMenuName(kind, preview);
+  return name ? GetPopupMenu(name) : nullptr;
+}
+
+void TMainForm::StatusPanelDoubleClicked(int kind, bool leftHalf) {
+  const TPanelAction action = StatusPanelDoubleClick(kind, StatusValues ? StatusValues() : TStatusValues(), leftHalf);
+  if (action.Command == 203600)
+    FDispatcher.ExecuteCommandWithData(203600, TCommandData(action.GoToTarget));
+  else if (action.Command != 0)
+    FDispatcher.ExecuteCommand(action.Command);
 }
 
 // ---------------------------------------------------------------------------- other instances

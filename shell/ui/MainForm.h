@@ -13,6 +13,8 @@
 #include "core/MenuData.h"
 #include "core/Types.h"
 #include "files/DocOpening.h"
+#include "shell/MenuUpdate.h"
+#include "shell/StatusPanels.h"
 
 class QLabel;
 class QMdiArea;
@@ -55,6 +57,8 @@ public:
   // Runs the item's command; recent-document items go to the recent handler.
   void CommandClick(QAction& action);
   std::function<void(int index)> OnRecentClick;
+  // Where the favourite links are; their items open the links' targets with OpenPath.
+  std::filesystem::path FavoritesFolder;
 
   // ---- status bar
   // Bit n shows panel n.
@@ -62,6 +66,11 @@ public:
   void SetStatusPanelText(int kind, const QString& text);
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
   QProgressBar& ProgressBar() { return *FProgress; }
+  // What the panels show for the active document; their double clicks run from these values.
+  std::function<TStatusValues()> StatusValues;
+  void StatusPanelDoubleClicked(int kind, bool leftHalf);
+  // The context menu of a panel (-1: outside the panels); none without an active document.
+  QMenu* StatusBarMenu(int kind);
 
   // ---- TLoadUi: the status bar's progress
   bool AskPasswordForOpening(std::string& password) override;
@@ -88,6 +97,7 @@ public:
   bool StartUpDone() const { return FStartUpDone; }
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -96,6 +106,7 @@ private:
   void ReplaceGenerated(int32_t placeholder, int32_t marker, const std::vector<TMenuNode>& nodes,
                         const std::vector<bool>& checked);
   void AfterStartUp();
+  QAction* MakeGeneratedAction(QMenu& menu, const TMenuNode& node, int32_t placeholder, int32_t marker);
 
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
@@ -116,5 +127,6 @@ private:
   bool FStartUpDone = false;
   std::vector<AnsiString> FRecent, FWindows;
   int FActiveWindow = -1;
-  bool FRecentStale = true, FWindowsStale = true;
+  bool FFavoritesStale = true, FRecentStale = true, FWindowsStale = true;
+  std::vector<TFavoriteLink> FFavorites;
 };

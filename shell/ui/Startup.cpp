@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/CommandLine.h"
+#include "core/DataLocations.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -33,7 +34,9 @@
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
+#include "shell/ProgramRestart.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 
 namespace {
@@ -128,7 +131,10 @@ public:
   void UpdateCommandStates() override {
     if (FForm) FForm->UpdateCommandStates();
   }
+  std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
+  void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   TMainForm* FForm = nullptr;
+  TShellHyperlinkServices Hyperlinks;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -229,7 +235,11 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("DOCBAR");
   form.GetPopupMenu("STATBAR");
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
+    return form.OpenPath && form.OpenPath(file.string());
+  };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();
@@ -286,6 +296,8 @@ void Shutdown() {
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
   gShell.reset();
+  // A restart queued during the session starts once everything is saved and freed.
+  RunProgramAtExit();
 }
 
 TMainForm& MainForm() {

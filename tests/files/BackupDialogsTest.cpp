@@ -7,6 +7,8 @@
 #include <set>
 
 #include "LoadFakes.h"
+#include "core/DataLocations.h"
+#include "core/Options.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -165,6 +167,33 @@ TEST_F(BackupDialogs, DeletionListsEachDocumentOnceAndDeletesOnlyTheChosen) {
   all.SelectAll();
   EXPECT_TRUE(all.Delete());
   EXPECT_EQ(Tree(Folder), (std::set<std::string>{"Report.rtf/", "Report.rtf/Report.rtf", "mine/", "mine/keep 24-03-15.txt"}));
+}
+
+TEST(BackupSettings, TakenFromAndStoredInTheLoadSaveRecord) {
+  TLoadSaveOptions options;
+  options.Backup_MaxFiles = 2;
+  options.Backup_MinDiff = 16;
+  options.Backup_MaxAmount = 7;
+  options.Backup_SepFolders = false;
+  options.CreateBackup = false;
+  TBackupSettings settings = BackupSettingsOf(options);
+  EXPECT_EQ(settings.Folder, fs::path(GetDataFolder(4)) / "Backup") << "empty means the default folder";
+  EXPECT_EQ(settings.MaxFilesIndex, 2);
+  EXPECT_EQ(settings.MinDiffIndex, 16);
+  EXPECT_EQ(settings.MaxAmountMegabytes, 7);
+  EXPECT_FALSE(settings.SeparateFolders);
+  EXPECT_FALSE(settings.CreateBackup);
+
+  settings.MaxAmountMegabytes = 120;
+  StoreBackupSettings(settings, options);
+  EXPECT_EQ(options.Backup_MaxAmount, 120);
+  EXPECT_TRUE(options.BackupFolder.empty()) << "the default stays the default";
+  settings.Folder = "/srv/backups";
+  settings.CreateBackup = true;
+  StoreBackupSettings(settings, options);
+  EXPECT_EQ(options.BackupFolder, "/srv/backups");
+  EXPECT_TRUE(options.CreateBackup);
+  EXPECT_EQ(BackupSettingsOf(options).Folder, "/srv/backups");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -149,6 +150,38 @@ TEST(SerializeMenu, PlaceholderChildrenAreNotWrittenAndKeyTextsAreCut) {
   EXPECT_EQ(rewritten, expected);
   std::vector<TMenuNode> again;
   EXPECT_FALSE(BuildMenuFromData(rewritten.data(), rewritten.size(), again, {}).FreedInlineItems);
+}
+
+std::string Outline(const std::vector<TMenuNode>& items) {
+  std::string text;
+  for (const TMenuNode& item : items) {
+    text += item.Caption + (item.Enabled ? "" : "(off)") + ":" + std::to_string(item.Tag);
+    if (!item.Items.empty()) text += "[" + Outline(item.Items) + "]";
+    text += ";";
+  }
+  return text;
+}
+
+TEST(Favorites, LinksInFolderSubmenusFoldersFirstThenByCaption) {
+  testsupport::TempDir favorites;
+  namespace fs = std::filesystem;
+  fs::create_directories(favorites / "Work/Old");
+  fs::create_directories(favorites / "Empty");
+  fs::create_symlink("/docs/zeta.rtf", favorites / "zeta.rtf.lnk");
+  fs::create_symlink("/docs/Alpha & Co.rtf", favorites / "Alpha & Co.rtf.lnk");
+  fs::create_symlink("/docs/report.rtf", favorites / "Work/report.rtf.lnk");
+  testsupport::WriteFileBytes(favorites / "notes.txt", "not a link");
+  const std::vector<TFavoriteLink> links = FindFavoriteLinks(favorites.Path());
+  ASSERT_EQ(links.size(), 5u);
+  const std::vector<TMenuNode> items = FavoriteItems(links);
+  // Links sorted by path: "Alpha...", "Empty/", "Work/Old/", "Work/report...", "zeta..." (0..4).
+  EXPECT_EQ(Outline(items),
+            "-:0;Empty:1000001000[(Empty)(off):0;];Work:1000001000[Old:1000001000[(Empty)(off):0;];report.rtf:-3;];"
+            "Alpha && Co.rtf:0;zeta.rtf:-4;-:0;:1251;");
+  EXPECT_EQ(links[3].Target, fs::path("/docs/report.rtf"));
+  // An empty Favorites folder gives nothing but the marker.
+  testsupport::TempDir none;
+  EXPECT_EQ(Outline(FavoriteItems(FindFavoriteLinks(none.Path()))), ":1251;");
 }
 
 }  // namespace

@@ -243,6 +243,102 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
+class TRecordingExecutor : public ICommandRangeExecutor {
+public:
+  std::vector<int32_t> Ran;
+  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+};
+
+TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.SetStatusPanels(0x1FFF);
+  form.resize(1400, 500);
+  TRecordingExecutor edit, file;
+  CommandDispatcher().RegisterExecutor(3000, 5999, &edit);
+  CommandDispatcher().RegisterExecutor(100, 2999, &file);
+  TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+  CommandManager().PushCommandDoc(doc);
+  QTest::mouseDClick(form.StatusPanel(3), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(9), Qt::LeftButton);
+  QTest::mouseDClick(form.StatusPanel(11), Qt::LeftButton);  // writing time: nothing
+  CommandManager().PopCommandDoc();
+  EXPECT_EQ(edit.Ran, std::vector<int32_t>{3720});
+  EXPECT_EQ(file.Ran, std::vector<int32_t>{600});
+  EXPECT_EQ(form.StatusPanel(3)->toolTip(), QStringLiteral("Insert/Overwrite mode (double click to toggle)"));
+  CommandDispatcher().UnregisterExecutor(&edit);
+  CommandDispatcher().UnregisterExecutor(&file);
+}
+
+TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  const std::filesystem::path document = home / "Letter & Notes.rtf";
+  CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{document, "Work"});
+  form.UpdateCommandStates();
+  QAction* favorites = form.FindMenuAction(1245);
+  ASSERT_NE(favorites, nullptr);
+  QAction* folder = nullptr;
+  for (QAction* action : favorites->menu()->actions())
+    if (action->data().toInt() == 1000001000) folder = action;
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text(), QStringLiteral("Work"));
+  ASSERT_EQ(folder->menu()->actions().size(), 1);
+  QAction* link = folder->menu()->actions().front();
+  EXPECT_EQ(link->text(), QStringLiteral("Letter && Notes.rtf"));
+  link->trigger();
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+  // A second refresh replaces the items instead of adding to them.
+  CommandManager().Flags |= 0x20;
+  form.UpdateCommandStates();
+  int folders = 0;
+  for (QAction* action : favorites->menu()->actions()) folders += action->data().toInt() == 1000001000;
+  EXPECT_EQ(folders, 1);
+}
+
+class TActiveDocSource : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
+};
+
+TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
+  TActiveDocSource source;
+  CommandManager().SetStateSource(&source);
+  QMenu* spelling = form.StatusBarMenu(6);
+  QMenu* writing = form.StatusBarMenu(12);
+  QMenu* plain = form.StatusBarMenu(-1);
+  CommandManager().SetStateSource(nullptr);
+  ASSERT_TRUE(spelling && writing && plain);
+  EXPECT_EQ(TagsOf(*writing), (std::vector<int32_t>{1400, 1401}));
+  EXPECT_EQ(TagsOf(*plain), (std::vector<int32_t>{6140}));
+  EXPECT_EQ(TagsOf(*spelling).front(), 828);
+  EXPECT_EQ(form.StatusBarMenu(11), nullptr);
+}
+
+TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  std::vector<std::string> opened;
+  form.OpenPath = [&](const std::string& path) {
+    opened.push_back(path);
+    return true;
+  };
+  const std::filesystem::path document = home / "target.rtf";
+  testsupport::WriteFileBytes(document, "{\\rtf1 x}");
+  Options().LoadSave.OpenHLinksInPlace = true;
+  CommandDispatcher().ExecuteCommandWithText(202500, document.string());
+  Options().LoadSave.OpenHLinksInPlace = false;
+  EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;

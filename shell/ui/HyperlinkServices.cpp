@@ -1,0 +1,66 @@
+#include "shell/ui/HyperlinkServices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/BuiltinNames.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/ui/DesktopServices.h"
+#include "pictures/PictureFormats.h"
+
+namespace {
+
+std::string LowerExtension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+bool TShellHyperlinkServices::ActivateOpenDocument(const std::filesystem::path&) {
+  return false;  // the document dispatcher answers once it holds documents
+}
+
+bool TShellHyperlinkServices::OpenHyperlinksInPlace() { return Options().LoadSave.OpenHLinksInPlace; }
+
+bool TShellHyperlinkServices::IsDocumentFileName(const std::filesystem::path& file) {
+  static constexpr const char* kDocuments[] = {"rtf", "doc", "docx", "odt", "cod", "wri", "txt", "qdpr"};
+  const std::string extension = LowerExtension(file);
+  return std::any_of(std::begin(kDocuments), std::end(kDocuments), [&](const char* known) { return extension == known; });
+}
+
+int TShellHyperlinkServices::PictureFormatFromFileName(const std::filesystem::path& file) {
+  const int32_t kind = PictureKindOfExtension(LowerExtension(file));
+  return kind < 0 ? 255 : kind;
+}
+
+bool TShellHyperlinkServices::IsPictureFileName(const std::filesystem::path& file) {
+  const std::string extension = LowerExtension(file);
+  return PictureKindOfExtension(extension) >= 0 ||
+         std::find(PictureFileExtensions.begin(), PictureFileExtensions.end(), extension) != PictureFileExtensions.end();
+}
+
+void TShellHyperlinkServices::OpenPath(const std::filesystem::path& file) {
+  if (OpenInProgram) OpenInProgram(file);
+}
+
+bool TShellHyperlinkServices::ConfirmOpenFile(const AnsiString& message) {
+  MessageDlgInfo.DefaultButton = mbkNo;
+  return ShowMessageDlg(message, mtConfirmation, mbYesNo) == mrYes;
+}
+
+void TShellHyperlinkServices::ShowError(const AnsiString& message) { ShowErrorMsg(message); }
+
+void TShellHyperlinkServices::SetClipboardText(const AnsiString& text) {
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+}
+
+bool TShellHyperlinkServices::OpenUrl(const AnsiString& url) { return OpenUrlOnDesktop(url); }
+
+bool TShellHyperlinkServices::OpenFile(const std::filesystem::path& file) { return OpenFileOnDesktop(file); }
