@@ -292,3 +292,15 @@ std::string FitPathToWidth(const std::string& fileName, const std::function<int(
   if (shortened) last = "..." + last;
   return root + joined();
 }
+
+bool IsPathInFolder(const std::string& folder, const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path outer = std::filesystem::weakly_canonical(folder, ec);
+  const std::filesystem::path inner = std::filesystem::weakly_canonical(path, ec);
+  auto o = outer.begin(), i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *o != *i) return false;
+  }
+  return true;
+}

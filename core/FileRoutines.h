@@ -15,6 +15,9 @@ int64_t ClusterSizeOf(const std::string& folder);
 // The size rounded up to whole allocation units; -1 when the file cannot be examined.
 int64_t GetAllocatedFileSize(const std::string& fileName);
 bool FilesEqual(const std::string& fileName1, const std::string& fileName2);
+// path is folder or lies below it: both resolved (links, "..") and compared by whole components,
+// so "/a/bc" does not lie in "/a/b".
+bool IsPathInFolder(const std::string& folder, const std::string& path);
 
 // "1 000 bytes", "64 KB", "2 MB", "16.00 MB": blanks group the digits; decimalSeparator is the
 // user locale's.

@@ -37,16 +37,6 @@ fs::path Resolved(const fs::path& path) {
   return ec ? path.lexically_normal() : real;
 }
 
-// inner lies inside outer, compared by whole components.
-bool Contains(const fs::path& outer, const fs::path& inner) {
-  auto o = outer.begin(), i = inner.begin();
-  for (; o != outer.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == inner.end() || *o != *i) return false;
-  }
-  return true;
-}
-
 // Copies the regular files of from's tree into to's; links and other kinds are left alone.
 void CopyTree(const fs::path& from, const fs::path& to, bool overwrite, bool move) {
   std::error_code ec;
@@ -141,7 +131,8 @@ std::string TBackupOptionsEdit::RefuseNewFolder(const fs::path& picked, int32_t 
     return std::string(kMsgDriveRoot);
   }
   const fs::path current = Resolved(Settings.Folder);
-  if (action != 0 && (Contains(current, real) || Contains(real, current))) return std::string(kMsgNested);
+  if (action != 0 && (IsPathInFolder(current.string(), real.string()) || IsPathInFolder(real.string(), current.string())))
+    return std::string(kMsgNested);
   return {};
 }
 

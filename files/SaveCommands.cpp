@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/FileDialogs.h"
+#include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -23,6 +24,9 @@ constexpr std::string_view kMsgOverwriteOpen =
     "You cannot overwrite open documents. A document with same name (\"%s\") is already open from the same folder. "
     "You can either save the present document to a different name, or retain the same name for this second document "
     "by saving it to a different folder.";
+constexpr std::string_view kMsgCannotCreateFolder = "Cannot create folder \"%s\".";
+constexpr std::string_view kMsgTemplatesFolder =
+    "Document templates should be stored under this folder (or any of its subfolders):\r\r%s";
 constexpr int32_t kSavableFormats[] = {kFormatRtf, kFormatWordBinary, kFormatDocx, kFormatEncrypted, kFormatPlainText};
 
 const char* FormatExtension(int32_t format) {
@@ -211,19 +215,11 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
   return srSaved;
 }
 
-uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
-  CheckProviders(commands);
-  TSaveDialogRequest request;
-  request.Title = "Save Copy As...";
-  request.Format = HasDocWriter(doc.FormatId) ? doc.FormatId : commands.DefaultFormat;
-  request.FileName = commands.Host->DocumentsFolder() / WithFormatExtension(doc.FileName.filename(), request.Format);
-  for (;;) {
-    if (!AskName(doc, state, commands, request, true)) return srCancelled;
-    if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;
-    request.Format = commands.DefaultFormat;
-    request.FileName = WithFormatExtension(request.FileName, request.Format);
-  }
-  // A password chosen for a copy is used for that copy only.
+namespace {
+
+// Writes a copy under the request's name and format; a password chosen for it is used for that
+// copy only.
+uint8_t WriteCopy(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, const TSaveDialogRequest& request) {
   std::string password = state.Password;
   if (request.Format == kFormatEncrypted && !AskPassword(commands, password)) return srCancelled;
   TDocSavingOptions options = WholeDocument(doc, request.Format, password);
@@ -238,6 +234,50 @@ uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& comma
     commands.Services.Host->InvalidateCommandStates();
   }
   return result;
+}
+
+}  // namespace
+
+uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  CheckProviders(commands);
+  TSaveDialogRequest request;
+  request.Title = "Save Copy As...";
+  request.Format = HasDocWriter(doc.FormatId) ? doc.FormatId : commands.DefaultFormat;
+  request.FileName = commands.Host->DocumentsFolder() / WithFormatExtension(doc.FileName.filename(), request.Format);
+  for (;;) {
+    if (!AskName(doc, state, commands, request, true)) return srCancelled;
+    if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  return WriteCopy(doc, state, commands, request);
+}
+
+uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  CheckProviders(commands);
+  const fs::path folder = commands.Host->TemplatesFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    ShowErrorMsg(FormatMessage(kMsgCannotCreateFolder, folder.string()));
+    return srFailed;
+  }
+  TSaveDialogRequest request;
+  request.Title = "Save Document As Template...";
+  request.Format = commands.DefaultFormat;
+  request.FileName = folder / WithFormatExtension(doc.FileName.filename(), request.Format);
+  for (;;) {
+    if (!AskName(doc, state, commands, request, true)) return srCancelled;
+    if (!IsPathInFolder(folder.string(), request.FileName.string())) {
+      ShowInfoMsg(FormatMessage(kMsgTemplatesFolder, folder.string()));
+      continue;
+    }
+    if (request.FileName == doc.FileName) return SaveDocument(doc, state, commands);
+    if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  return WriteCopy(doc, state, commands, request);
 }
 
 int32_t SaveAllDocuments(const std::vector<TOpenDocument>& documents, TSaveCommands& commands) {

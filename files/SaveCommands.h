@@ -59,6 +59,8 @@ public:
   virtual bool IsInTemporaryFolder(const std::filesystem::path& fileName) = 0;
   // Where a document that has no folder of its own is proposed.
   virtual std::filesystem::path DocumentsFolder() = 0;
+  // Where document templates are kept.
+  virtual std::filesystem::path TemplatesFolder() = 0;
 };
 
 struct TSaveCommands {
@@ -74,6 +76,9 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
                        bool askUser);
 // A copy under a new name; the document keeps its own file, name and format.
 uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+// A copy in the templates folder (or one of its subfolders), in the default format unless the
+// user picks another.
+uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
 
 struct TOpenDocument {
   TDoc* Doc = nullptr;

@@ -167,3 +167,17 @@ TEST(FileRoutines, FitPathToWidthShortensTheMiddleFirst) {
 }
 
 }  // namespace
+
+TEST(PathInFolder, WholeComponentsAfterResolving) {
+  struct TCase {
+    const char* Folder;
+    const char* Path;
+    bool Inside;
+  };
+  const TCase cases[] = {
+      {"/a/b", "/a/b", true},          {"/a/b", "/a/b/c/d.rtf", true}, {"/a/b/", "/a/b/c", true},
+      {"/a/b", "/a/bc", false},        {"/a/b", "/a", false},          {"/a/b", "/a/b/../c", false},
+      {"/a/b", "/a/c/../b/x", true},   {"/", "/anything", true},
+  };
+  for (const TCase& test : cases) EXPECT_EQ(IsPathInFolder(test.Folder, test.Path), test.Inside) << test.Folder << " " << test.Path;
+}

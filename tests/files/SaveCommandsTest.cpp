@@ -11,6 +11,7 @@
 #include "core/FileDialogs.h"
 #include "files/EncryptionManager.h"
 #include "platform/FakeFileService.h"
+#include "support/TestSupport.h"
 
 using namespace savetest;
 using loadfakes::TMessages;
@@ -68,6 +69,8 @@ public:
   void DiscardSafeCopy(TDoc&) override { ++SafeCopiesDiscarded; }
   bool IsInTemporaryFolder(const fs::path& fileName) override { return fileName.parent_path() == "/tmp/q"; }
   fs::path DocumentsFolder() override { return "/home/u/Documents"; }
+  fs::path TemplatesFolder() override { return Templates; }
+  fs::path Templates = "/nonexistent-folder";
 };
 
 constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
@@ -240,6 +243,33 @@ TEST_F(SaveCommands, SaveCopyAsLeavesTheDocumentItsOwnFileAndPassword) {
   EXPECT_EQ(EncryptionManager().UnscrambleString(State.Password), "document password");
   EXPECT_EQ(Data("/d/copy.cod").substr(0, 10), std::string(reinterpret_cast<const char*>(kEncryptedSignature), 10));
   EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+}
+
+TEST_F(SaveCommands, TemplatesGoUnderTheTemplatesFolderOnly) {
+  testsupport::TempDir real;
+  Host.Templates = real / "Templates";
+  Dialog.Answers = {{"/d/elsewhere.rtf"}, {real / "Templates" / ".." / "Templates2" / "x.rtf"},
+                    {real / "Templates" / "Letters" / "Letter.rtf"}};
+  ASSERT_EQ(SaveDocumentAsTemplate(Doc, State, Commands), srSaved);
+  EXPECT_TRUE(fs::is_directory(real / "Templates")) << "made when missing";
+  EXPECT_EQ(Dialog.Offered[0].Title, "Save Document As Template...");
+  EXPECT_EQ(Dialog.Offered[0].FileName, real / "Templates" / "a.rtf");
+  ASSERT_EQ(Messages.Count(), 2u);
+  EXPECT_EQ(Messages[0].Text, "Document templates should be stored under this folder (or any of its subfolders):\r\r" +
+                                  (real / "Templates").string());
+  EXPECT_EQ(Messages[1].Text, Messages[0].Text) << "a neighbour whose name starts alike is outside too";
+  EXPECT_TRUE(Has(Data(real / "Templates" / "Letters" / "Letter.rtf"), "saved text"));
+  EXPECT_EQ(Doc.FileName, "/d/a.rtf") << "the document keeps its own file";
+  EXPECT_EQ(Doc.Modified, 1);
+}
+
+TEST_F(SaveCommands, ATemplatesFolderThatCannotBeMadeFails) {
+  testsupport::TempDir real;
+  testsupport::WriteFileBytes(real / "file", "x");
+  Host.Templates = real / "file" / "Templates";
+  EXPECT_EQ(SaveDocumentAsTemplate(Doc, State, Commands), srFailed);
+  EXPECT_TRUE(Messages.Shown("Cannot create folder \"%s\"."));
+  EXPECT_TRUE(Dialog.Offered.empty());
 }
 
 TEST_F(SaveCommands, SaveAllSavesOnlyTheDocumentsThatNeedIt) {
