@@ -77,7 +77,6 @@ TDoc::TDoc(bool windowless) {
   }
   UpdateDeviceMetrics();
 
-  ResetSearchStart();
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFitColumns, true);
   SetFlag(dfFieldIndexStale, true);
@@ -128,7 +127,6 @@ void TDoc::FreeContent() {
   FSortedSections.clear();
   for (auto& section : FSections) ObjectHandles().Release(section->Handle);
   FSections.clear();
-  ParIndexList.clear();
   FFlagStack.clear();
 }
 
@@ -147,8 +145,8 @@ void TDoc::InitNew() {
   }
   FLayout->LayOut();
   FStyles->Assign(DefaultStyleSheet());
-  MakeDocPos(0, 0, Caret);
-  Selection.Clear();
+  MakeDocPos(0, 0, Edit.Caret);
+  Edit.Selection.Clear();
   for (int code : {dfInitialized, dfWindowReady, dfInputLanguageChanged, dfNewDocPrepared, dfNewDocument,
                    dfNewDocument2})
     SetFlag(code, true);
@@ -434,18 +432,6 @@ bool TDoc::IsNumberedListLevel(uint32_t list, int32_t level) const {
 int32_t TDoc::ListLevelFollow(uint32_t list, int32_t level) const {
   const TAutoList* definition = ListOfHandle(list);
   return definition ? definition->Level(level).Follow : 0;
-}
-
-// ---- search -----------------------------------------------------------------------------------
-
-void TDoc::ResetSearchStart() {
-  SearchStart.Clear();
-  SearchStart.FirstRange()->Start.Par = kUndefined;
-}
-
-void TDoc::MarkSearchStart() {
-  if (SearchStart.FirstRange()->Start.Par != kUndefined) return;
-  SearchStart.SetRange(Caret.Par, Caret.Char, Caret.Par, Caret.Char);
 }
 
 void TDoc::TableBoxFreed(const TTableBox* box) {

@@ -1,8 +1,9 @@
 #pragma once
 // TDoc: one document in memory. It owns the paragraphs of its four stories (kept one after
 // another in one list), its sections, table rows, pictures and objects, range objects (fields,
-// bookmarks, notes, header/footer containers), list definitions and style sheet, and holds the
-// selection, caret, view state and numbered state flags.
+// bookmarks, notes, header/footer containers), list definitions and style sheet, and holds its
+// numbered state flags. The editing state (EditState.h) stands beside the model; the view state
+// that is still kept here goes to the document's view.
 //
 // A document either has a window (through the TDocWindow interface) or is windowless: the
 // clipboard, templates, previews and conversions build windowless documents with the same
@@ -25,10 +26,10 @@
 #include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
 #include "document/DocFlags.h"
+#include "document/EditState.h"
 #include "document/ParFormat.h"
 #include "document/ParOwner.h"
 #include "document/Positions.h"
-#include "document/PostActions.h"
 #include "platform/Region.h"
 
 class TAutoList;
@@ -235,7 +236,6 @@ public:
   // Header/footer editing state.
   TField* EditedHeaderFooter = nullptr;
   int32_t EditedHeaderFooterPage = -1;
-  TDocPos HeaderFooterSavedCaret;
   bool IsEditingHeaderFooter() const { return EditedHeaderFooter != nullptr; }
 
   // ---- tables
@@ -511,27 +511,11 @@ public:
   uint32_t LastEditTick = 0;
   int32_t TypedChars = 0;
 
-  // ---- caret, selection and formats
 
-  TDocPos Caret;
-  int32_t CaretPage = 0;
-  TCompoundFragment Selection;
-  TCompoundFragment SelectionBase;   // the kept base of a multi-range selection
-  std::vector<int32_t> ParIndexList;
-  TCompoundFragment FindSelection;
-  TCompoundFragment SearchStart;
-  bool HasSelection() const { return !Selection.IsEmpty(); }
-  // Forgets the remembered search start.
-  void ResetSearchStart();
-  // Remembers the caret as the search start when none is remembered.
-  void MarkSearchStart();
+  // ---- editing
 
-  TParFormat CurrentParFormat{};
-  TCharFormat CurrentCharAttrs{};
-  TCharFormat PositionAttrs{};
-  TCharFormat TypingAttrs{};
-  TCharFormat DeletionStartAttrs{};
-  TCharFormat DeletionEndAttrs{};
+  // The editing state kept beside the model (EditState.h).
+  TEditState Edit;
 
   // ---- document options
 
@@ -548,14 +532,6 @@ public:
   int32_t NoteRefOptions[2] = {1, 1};
   int32_t FieldStatistics[3] = {1, 1, 1};
 
-  // ---- undo state (the history itself belongs to the editing operations)
-
-  int32_t LastDoneIndex = -1;
-  int32_t SaveIndex = -1;
-  int32_t SafeCopyIndex = kUndefined;
-  int32_t BackupIndex = kUndefined;
-  TPostActions PostActions;
-  TPostActions NestedPostActions;
 
 private:
   void FreeContent();

@@ -97,11 +97,11 @@ public:
     return text ? text->Reference : nullptr;
   }
 
-  const TCompoundFragment* Selection() const override { return &FDoc.Selection; }
+  const TCompoundFragment* Selection() const override { return &FDoc.Edit.Selection; }
 
   bool SelectedObject(int32_t& parIndex, int32_t& charIndex) const override {
-    if (FDoc.Selection.Count() != 1) return false;
-    const TDocRange& range = *FDoc.Selection.GetRange(0);
+    if (FDoc.Edit.Selection.Count() != 1) return false;
+    const TDocRange& range = *FDoc.Edit.Selection.GetRange(0);
     if (range.Start.Par != range.End.Par || range.End.Char != range.Start.Char + 1) return false;
     const TPar* par = FDoc.ParAt(range.Start.Par);
     if (!par || range.Start.Char < 0 || range.Start.Char >= par->CharCount()) return false;

@@ -167,12 +167,12 @@ std::vector<TSection*> TDoc::SectionsInFragment(const TCompoundFragment& fragmen
 }
 
 void TDoc::GetSelSectFormat(TSectFormat& format) const {
-  if (!HasSelection()) {
-    const TSection* section = SectionOfPar(Caret.Par);
+  if (!Edit.HasSelection()) {
+    const TSection* section = SectionOfPar(Edit.Caret.Par);
     format = section ? section->Format : TSectFormat{};
     return;
   }
-  const std::vector<TSection*> sections = SectionsInFragment(Selection);
+  const std::vector<TSection*> sections = SectionsInFragment(Edit.Selection);
   if (sections.empty()) {
     format = TSectFormat{};
     return;
@@ -199,7 +199,7 @@ void TDoc::ExtendRangeToSections(const TDocRange& range, TDocRange& out) const {
 }
 
 void TDoc::GetCaretPageParams(TPageParams& page) const {
-  const TSection* section = PageSectionOfPar(Caret.Par);
+  const TSection* section = PageSectionOfPar(Edit.Caret.Par);
   page = section ? section->Page : TPageParams{};
 }
 
@@ -218,7 +218,7 @@ void TDoc::GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& de
     choices.emplace_back(kTexts[code], code);
   };
   const bool severalSections = SectionCount() > 1;
-  const bool selection = HasSelection();
+  const bool selection = Edit.HasSelection();
   auto touchesNotes = [this](const TDocRange& r) {
     for (int32_t p = r.Start.Par; p <= r.End.Par; ++p) {
       const int32_t story = StoryOfPar(p);
@@ -227,13 +227,13 @@ void TDoc::GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& de
     return false;
   };
   bool notes = false;
-  for (int32_t k = 0; k < Selection.Count(); ++k) notes = notes || touchesNotes(*Selection.GetRange(k));
+  for (int32_t k = 0; k < Edit.Selection.Count(); ++k) notes = notes || touchesNotes(*Edit.Selection.GetRange(k));
 
   if (selection) {
     if (IsEditingHeaderFooter()) {
       add(atThisSection);
     } else {
-      const TDocRange& range = *Selection.GetRange(0);
+      const TDocRange& range = *Edit.Selection.GetRange(0);
       auto selectedTextRule = [&] {
         const TPar* last = ParAt(StoryEnd(stMain));
         const bool wholeMain = range.Start.Par == 0 && range.Start.Char == 0 &&
@@ -251,7 +251,7 @@ void TDoc::GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& de
           selectedTextRule();
         }
       };
-      if (Selection.Count() > 1) {
+      if (Edit.Selection.Count() > 1) {
         if (mode == 1 || mode == 2) {
           if (!notes) {
             if (severalSections) add(atSelectedSections);
@@ -267,8 +267,8 @@ void TDoc::GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& de
     if (severalSections) add(atThisSection);
     add(atWholeDocument);
     const TPar* last = ParAt(StoryEnd(stMain));
-    const bool atStart = Caret.Par == 0 && Caret.Char == 0;
-    const bool atEnd = Caret.Par == StoryEnd(stMain) && last && Caret.Char >= last->CharCount() - 1;
+    const bool atStart = Edit.Caret.Par == 0 && Edit.Caret.Char == 0;
+    const bool atEnd = Edit.Caret.Par == StoryEnd(stMain) && last && Edit.Caret.Char >= last->CharCount() - 1;
     if (!IsEditingHeaderFooter() && !atStart && !atEnd) add(atThisPointForward);
   }
   if (!choices.empty() && (defaultChoice == 255 || (defaultChoice == 0 && (selection || severalSections))))

@@ -171,7 +171,7 @@ TDocRange TDoc::GetTableRows(int32_t index, std::vector<TTableRow*>& rows) {
 }
 
 TDocRange TDoc::GetSelectedTableRows(std::vector<TTableRow*>& rows) {
-  const int32_t par = HasSelection() ? Selection.FirstRange()->Start.Par : Caret.Par;
+  const int32_t par = Edit.HasSelection() ? Edit.Selection.FirstRange()->Start.Par : Edit.Caret.Par;
   return GetTableRows(par, rows);
 }
 

@@ -84,9 +84,9 @@ void TDoc::ClampScrollOrigin(int32_t& x, int32_t& y) const {
   // Fitting the text width keeps the caret page's text at the window's left edge.
   int32_t pageLeft = 0;
   const TSection* section = nullptr;
-  if (FViewMode == vmPageLayout && ZoomMode == zmTextWidth && CaretPage >= 0 &&
-      CaretPage < FLayout->PageCount() && FLayout->PageLeft(CaretPage, pageLeft) &&
-      (section = SectionOfPage(CaretPage)) != nullptr)
+  if (FViewMode == vmPageLayout && ZoomMode == zmTextWidth && Edit.CaretPage >= 0 &&
+      Edit.CaretPage < FLayout->PageCount() && FLayout->PageLeft(Edit.CaretPage, pageLeft) &&
+      (section = SectionOfPage(Edit.CaretPage)) != nullptr)
     x = pageLeft + section->Page.ZoomLeft - 20;
   else
     x = std::clamp(x, 0, std::max(0, Extent.Width - w));

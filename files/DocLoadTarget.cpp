@@ -50,7 +50,7 @@ void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
 void TDocLoadTarget::FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) {
   RunLoadFixups(FDoc, state);
   FDoc.UpdateSectionBounds();
-  FDoc.Caret = TDocPos{caretPar, caretChar, 0, 0};
+  FDoc.Edit.Caret = TDocPos{caretPar, caretChar, 0, 0};
 }
 
 void TDocLoadTarget::AdoptSafeCopy(const std::filesystem::path& path) {

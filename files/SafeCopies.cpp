@@ -86,7 +86,7 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
   }
   state.File = files.OpenReadWrite(state.FileName).File;
   state.ChangedSinceLast = false;
-  state.UndoIndex = doc.LastDoneIndex;
+  state.UndoIndex = doc.Edit.LastDoneIndex;
   return true;
 }
 

@@ -134,7 +134,7 @@ void AfterFileSaved(TSaveContext& context, const fs::path& fileName) {
   if (!vavuroRuze || ownVavuroFile) {
     doc.Modified = 0;
     if (!context.Services.Settings.UndoAfterSave && host != nullptr) host->DiscardUndoHistory(doc);
-    doc.SaveIndex = doc.LastDoneIndex;
+    doc.Edit.SaveIndex = doc.Edit.LastDoneIndex;
   }
 }
 

@@ -105,10 +105,12 @@ void TCommandDispatcher::RunParameterised(int32_t command, const TCommandData& d
       return;
     case 206100:
       if (const auto* zoom = std::get_if<TZoomRecord>(&data); zoom && doc) {
+        const int32_t percent = std::clamp<int32_t>(zoom->Percent, kMinZoom, kMaxZoom);
         if (zoom->Mode != 0)
           environment.SetZoomMode(*doc, zoom->Mode);
         else
-          environment.ChangeZoom(*doc, std::clamp<int32_t>(zoom->Percent, kMinZoom, kMaxZoom));
+          environment.ChangeZoom(*doc, percent);
+        if (environment.InPrintPreview(*doc)) environment.SetPreviewZoom(percent, zoom->Mode);
         environment.UpdateCommandStates();
       }
       return;

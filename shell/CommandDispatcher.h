@@ -75,6 +75,8 @@ public:
   virtual void SetZoomMode(TDoc&, int32_t /*mode*/) {}
   virtual void ChangeZoom(TDoc&, int32_t /*percent*/) {}
   virtual void SetZoomAround(TDoc&, int32_t /*percent*/, int32_t /*x*/, int32_t /*y*/) {}
+  // The options' print-preview zoom, which print preview keeps.
+  virtual void SetPreviewZoom(int32_t /*percent*/, int32_t /*mode*/) {}
   virtual void ApplyStyleByName(TDoc&, const AnsiString& /*name*/) {}
   virtual void SetOutlineLevel(TDoc&, int32_t /*level*/) {}
   // 212100-212500: the slot (0 font, 1 size, 15 colour, 6 underline, 7 underline colour) and

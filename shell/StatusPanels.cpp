@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Vocabulary.h"
+
 namespace {
 
 constexpr const char* kHints[13] = {"Caret position",
@@ -16,20 +18,6 @@ constexpr const char* kHints[13] = {"Caret position",
                                     "",
                                     "Document file size",
                                     "Writing time (Hours:Minutes:Seconds)",
-                                    "Writing speed"};
-
-constexpr const char* kNames[13] = {"Caret position (page and section)",
-                                    "Caret position (line and column)",
-                                    "Modified",
-                                    "Insert/Overwrite mode",
-                                    "Status icons",
-                                    "Current language",
-                                    "Spellcheck status",
-                                    "Characters without spaces",
-                                    "Characters with spaces",
-                                    "Words",
-                                    "File size",
-                                    "Writing time",
                                     "Writing speed"};
 
 constexpr const char* kSpellHints[6] = {
@@ -77,7 +65,7 @@ AnsiString StatusPanelText(int kind, const TStatusValues& v) {
       return v.PageLayout ? Printf("At %s  Line %d  Col %d", v.VerticalPosition.c_str(), v.Line, v.Column)
                           : Printf("Line %d   Col %d", v.Line, v.Column);
     case 2: return v.Modified && !v.IsVavuroRuzeDoc ? "Modified" : "";
-    case 3: return v.InsertMode ? "Ins" : "Ovr";
+    case 3: return AnsiString(InsertModeNames[v.InsertMode ? 0 : 1]);
     case 5: return v.Language;
     case 7: return "Chars: " + GroupThousands(v.CharsWithoutSpaces, v.ThousandsSeparator);
     case 8: return "Chars: " + GroupThousands(v.CharsWithSpaces, v.ThousandsSeparator);
@@ -96,7 +84,6 @@ AnsiString StatusPanelText(int kind, const TStatusValues& v) {
 }
 
 const char* StatusPanelHint(int kind) { return kind >= 0 && kind < 13 ? kHints[kind] : ""; }
-const char* StatusPanelName(int kind) { return kind >= 0 && kind < 13 ? kNames[kind] : ""; }
 const char* SpellcheckStateHint(int state) { return state >= 0 && state < 6 ? kSpellHints[state] : ""; }
 
 TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& v, bool leftHalf) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the thirteen panels of the status bar show for the active document, their hints, the
-// names the status-bar customisation lists, and the hints of the spellcheck states.
+// What the thirteen panels of the status bar show for the active document, their hints and
+// double clicks and context menus, and the hints of the spellcheck states. (The panels' names
+// for the customisation are StatusBarItemNames.)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +28,6 @@ struct TStatusValues {
 AnsiString StatusPanelText(int kind, const TStatusValues& values);
 // "" for panels without a hint (9).
 const char* StatusPanelHint(int kind);
-const char* StatusPanelName(int kind);
 // States 0-5 of automatic spellchecking.
 const char* SpellcheckStateHint(int state);
 // What a double click on a panel runs: a command, or Go To (203600) with a target kind (0 page,

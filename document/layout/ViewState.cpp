@@ -196,11 +196,11 @@ void TDoc::RelayoutAll() {
   SetFlag(dfFullPagination, true);
   FLayout->LayOut();
   // The caret's line and page went with the old layout.
-  TDocPos caret = Caret;
+  TDocPos caret = Edit.Caret;
   LocatePosition(caret, false);
   PushFlagOn(dfNoRepaint);
   if (!DocHost().MoveCaretAfterRelayout(*this, caret)) {
-    Caret = caret;
+    Edit.Caret = caret;
     if (CalcCaretPoint() && Flag(dfWindowReady)) PlaceCaret();
   }
   PopFlag();
@@ -216,11 +216,11 @@ void TDoc::Repaint() {
 // ---- the caret ----------------------------------------------------------------------------------
 
 void TDoc::UpdateCaretShape() {
-  TCharFormat attrs = TypingAttrs;
+  TCharFormat attrs = Edit.TypingAttrs;
   // While the post-edit work runs, the caret shows the attributes of the text it stands at,
   // unless typing has set attributes of its own.
-  if (HasSelection() || (Flag(dfCaretFollowsSelection) && !Flag(dfKeepCurrentAttrs))) {
-    const TDocRange* range = Selection.GetRange(0);
+  if (Edit.HasSelection() || (Flag(dfCaretFollowsSelection) && !Flag(dfKeepCurrentAttrs))) {
+    const TDocRange* range = Edit.Selection.GetRange(0);
     const TPar* par = range ? ParAt(range->Start.Par) : nullptr;
     if (par) par->CharAttrsAt(range->Start.Char, attrs);
   }
@@ -306,8 +306,8 @@ void TDoc::ScrollCaretIntoView(int32_t mode) {
 }
 
 int32_t TDoc::ListLabelWidthAtCaret() const {
-  const TPar* par = ParAt(Caret.Par);
-  if (Caret.Char != 0 || !par || par->LineCount() == 0 || !(*par->Lines)[0]->HasListLabel()) return 0;
+  const TPar* par = ParAt(Edit.Caret.Par);
+  if (Edit.Caret.Char != 0 || !par || par->LineCount() == 0 || !(*par->Lines)[0]->HasListLabel()) return 0;
   const TPar* label = par->ListLabel.get();
   if (!label || label->LineCount() == 0) return 0;
   const TLine& line = *(*label->Lines)[0];
@@ -317,18 +317,18 @@ int32_t TDoc::ListLabelWidthAtCaret() const {
 }
 
 TLine* TDoc::CaretLine() const {
-  const TPar* par = ParAt(Caret.Par);
+  const TPar* par = ParAt(Edit.Caret.Par);
   if (!par || par->LineCount() == 0) return nullptr;
   // The caret's own line: at a wrap the same character ends one line and starts the next, and
   // locating the caret chose between them. A line index that no longer holds the character
   // (the lines changed since) is looked up again.
-  int32_t index = Caret.Line;
+  int32_t index = Edit.Caret.Line;
   if (index >= 0 && index < par->LineCount()) {
     const TLine& line = *(*par->Lines)[static_cast<size_t>(index)];
-    if (Caret.Char >= line.FirstChar && Caret.Char <= line.FirstChar + line.CharCount)
+    if (Edit.Caret.Char >= line.FirstChar && Edit.Caret.Char <= line.FirstChar + line.CharCount)
       return (*par->Lines)[static_cast<size_t>(index)].get();
   }
-  index = par->FindLine(Caret.Char, 0, false);
+  index = par->FindLine(Edit.Caret.Char, 0, false);
   if (index < 0 || index >= par->LineCount()) return nullptr;
   return (*par->Lines)[static_cast<size_t>(index)].get();
 }
@@ -344,7 +344,7 @@ bool TDoc::CalcCaretPoint() {
   line.Box->PointToDoc(ox, oy);
   ox += line.Box->ViewInsets.Left;
   oy += line.Box->ViewInsets.Top + TwipsToDevY(line.Top);
-  CaretX = ox + LineCharViewX(line, Caret.Char - line.FirstChar, ZoomPercent) - CaretShape.XOffset;
+  CaretX = ox + LineCharViewX(line, Edit.Caret.Char - line.FirstChar, ZoomPercent) - CaretShape.XOffset;
   const int32_t baseline = oy + LineBaselineOffset(line, ZoomPercent, 0);
   const int32_t raise = CaretAttrs[csRaise] == kUndefined ? 0 : CaretAttrs[csRaise];
   CaretY = CaretTopFromBaseline(baseline, CaretMetrics, CaretAttrs[csVertPos], CaretAttrs[csSmallCaps] == 1,

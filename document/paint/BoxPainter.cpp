@@ -619,13 +619,13 @@ void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
 
 bool IsInSelectedCell(const TBox& box) {
   const TDoc* doc = box.Doc;
-  if (!doc || !doc->HasSelection() || doc->Flag(dfNoSelectionHighlight)) return false;
+  if (!doc || !doc->Edit.HasSelection() || doc->Flag(dfNoSelectionHighlight)) return false;
   const TBox* at = &box;
   while (at && !at->IsCellBox()) at = at->Parent;
   if (!at) return false;
   const TCellBox& cell = static_cast<const TCellBox&>(*at);
-  for (int32_t i = 0; i < doc->Selection.Count(); ++i) {
-    const TDocRange* range = doc->Selection.GetRange(i);
+  for (int32_t i = 0; i < doc->Edit.Selection.Count(); ++i) {
+    const TDocRange* range = doc->Edit.Selection.GetRange(i);
     if (range && ComparePositions(range->Start, cell.CellRange.End) <= 0 &&
         ComparePositions(cell.CellRange.End, range->End) <= 0)
       return true;

@@ -38,12 +38,12 @@ public:
   void SelectionSpans(const TLine& line, std::vector<TCharSpan>& spans) const override {
     if (!line.Par) return;
     const TPar& par = *line.Par;
-    if (!FDoc.HasSelection() || !FDoc.ParAt(par.Index) || FDoc.ParAt(par.Index) != &par) return;
+    if (!FDoc.Edit.HasSelection() || !FDoc.ParAt(par.Index) || FDoc.ParAt(par.Index) != &par) return;
     if (!SelectionShowsIn(FDoc, line.Box, par.Index)) return;
     int32_t firstRange = 0, lastRange = -1;
     if (!line.GetSelectionRanges(firstRange, lastRange)) return;
     for (int32_t i = firstRange; i <= lastRange; ++i) {
-      const TDocRange* range = FDoc.Selection.GetRange(i);
+      const TDocRange* range = FDoc.Edit.Selection.GetRange(i);
       if (!range || range->Start.Par > par.Index || range->End.Par < par.Index) continue;
       const int32_t first = range->Start.Par == par.Index ? range->Start.Char : 0;
       const int32_t last = range->End.Par == par.Index ? range->End.Char : par.CharCount();

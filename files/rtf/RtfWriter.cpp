@@ -471,7 +471,7 @@ void TRtfWriter::InfoGroup() {
                              C.Options.FileName.empty() && C.Services.Host->IsVavuroRuzeFile(Doc.FileName);
   if (C.Situation(ssSafeCopy) && C.Situation(ssVavuroRuze)) Word(rw_vavuroruze);
   if (C.Situation(ssSafeCopy) || vavuroOwnFile || (C.Services.Settings.SaveCaretPos && !C.Flag(sfCopy))) {
-    const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.HeaderFooterSavedCaret : Doc.Caret;
+    const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.Edit.HeaderFooterSavedCaret : Doc.Edit.Caret;
     if (caret.Par > 0) WordN(rw_dskparnr, caret.Par);
     if (caret.Char > 0) WordN(rw_dskcharnr, caret.Char);
   }

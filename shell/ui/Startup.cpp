@@ -23,6 +23,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "document/DocHost.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -133,6 +134,7 @@ public:
   }
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
+  void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
   TMainForm* FForm = nullptr;
   TShellHyperlinkServices Hyperlinks;
 };

@@ -490,9 +490,9 @@ TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
   Lines(3);
   PaginateAll();
   TPage& page = *Doc->PageAt(0);
-  Doc->Caret = {0, 5, 0, 0};
-  Doc->TypingAttrs = DefaultCharAttrs;
-  Doc->TypingAttrs[csFont] = FixedFont;
+  Doc->Edit.Caret = {0, 5, 0, 0};
+  Doc->Edit.TypingAttrs = DefaultCharAttrs;
+  Doc->Edit.TypingAttrs[csFont] = FixedFont;
   Doc->UpdateCaretShape();
   ASSERT_TRUE(Doc->CalcCaretPoint());
   // 12-point Fixed: ascent 12, descent 3; the fifth character's left edge is 40 pixels into the
@@ -501,7 +501,7 @@ TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
   EXPECT_EQ(Doc->CaretX, page.ViewRect.Left + 48 + 40 - 1);
   EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48);
   // Superscript typing raises it by the full font's ascent.
-  Doc->TypingAttrs[csVertPos] = 1;
+  Doc->Edit.TypingAttrs[csVertPos] = 1;
   Doc->UpdateCaretShape();
   ASSERT_TRUE(Doc->CalcCaretPoint());
   EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48 + 12 - Doc->CaretMetrics.Ascent * 100 / 65);

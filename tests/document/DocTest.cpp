@@ -44,9 +44,9 @@ TEST_F(DocTest, NewWindowlessDocumentHoldsOneEmptyParagraphAndOneSection) {
   EXPECT_EQ(doc.SectionCount(), 1);
   EXPECT_EQ(doc.ZoomPercent, 100);
   EXPECT_EQ(doc.DefaultTabWidth, 720);
-  EXPECT_EQ(doc.LastDoneIndex, -1);
-  EXPECT_EQ(doc.SaveIndex, -1);
-  EXPECT_EQ(doc.SafeCopyIndex, kUndefined);
+  EXPECT_EQ(doc.Edit.LastDoneIndex, -1);
+  EXPECT_EQ(doc.Edit.SaveIndex, -1);
+  EXPECT_EQ(doc.Edit.SafeCopyIndex, kUndefined);
   EXPECT_EQ(doc.Window(), nullptr);
   EXPECT_EQ(Views.Alive, 0);
   for (int code : {dfWindowless, dfNoViewWork, dfSectionBoundsStale, dfFitColumns, dfFieldIndexStale, dfHeadingsChanged})
@@ -55,7 +55,7 @@ TEST_F(DocTest, NewWindowlessDocumentHoldsOneEmptyParagraphAndOneSection) {
   EXPECT_FALSE(doc.Flag(dfOwnWindow));
   EXPECT_EQ(doc.NoteRefFormats[0][csBold], kUndefined);
   EXPECT_EQ(doc.NoteRefOptions[1], 1);
-  EXPECT_EQ(doc.SearchStart.FirstRange()->Start.Par, kUndefined);
+  EXPECT_EQ(doc.Edit.SearchStart.FirstRange()->Start.Par, kUndefined);
   EXPECT_EQ(doc.HyphenationZone, 360);
   EXPECT_EQ(doc.FieldStatistics[2], 1);
   EXPECT_EQ(doc.DefaultAttrs, DefaultCharAttrs);
@@ -273,9 +273,9 @@ TEST_F(SectionsTest, BoundsComeFromTheSectionBreaks) {
 
   std::vector<TSection*> sections = Doc.SectionsInRange(TDocRange{{0, 0}, {2, 0}});
   EXPECT_EQ(sections, (std::vector<TSection*>{S0, S1}));
-  Doc.Selection.SetRange(0, 0, 0, 1);
-  Doc.Selection.Insert(1, TDocRange{{3, 0}, {3, 1}});
-  sections = Doc.SectionsInFragment(Doc.Selection);
+  Doc.Edit.Selection.SetRange(0, 0, 0, 1);
+  Doc.Edit.Selection.Insert(1, TDocRange{{3, 0}, {3, 1}});
+  sections = Doc.SectionsInFragment(Doc.Edit.Selection);
   EXPECT_EQ(sections, (std::vector<TSection*>{S0, S2}));
 }
 
@@ -285,7 +285,7 @@ TEST_F(SectionsTest, ContinuousBreaksJoinPageSections) {
   S1->Page.Width = 12240;
   EXPECT_EQ(Doc.PageSectionOfPar(2), S0);
   EXPECT_EQ(Doc.PageSectionOfPar(3), S2);
-  Doc.Caret = TDocPos{1, 0};
+  Doc.Edit.Caret = TDocPos{1, 0};
   TPageParams page;
   Doc.GetCaretPageParams(page);
   EXPECT_EQ(page.Width, 15840);
@@ -334,11 +334,11 @@ TEST_F(SectionsTest, ColumnWidthsAreFittedOnFirstLookup) {
 TEST_F(SectionsTest, SelectedSectionFormatShowsWhatDiffers) {
   S1->Format.ColumnCount = 2;
   S1->Format.LineBetween = 1;
-  Doc.Caret = TDocPos{1, 0};
+  Doc.Edit.Caret = TDocPos{1, 0};
   TSectFormat format;
   Doc.GetSelSectFormat(format);
   EXPECT_EQ(format.ColumnCount, 2);
-  Doc.Selection.SetRange(0, 0, 2, 0);
+  Doc.Edit.Selection.SetRange(0, 0, 2, 0);
   Doc.GetSelSectFormat(format);
   EXPECT_EQ(format.ColumnCount, kUndefined);
   EXPECT_EQ(format.LineBetween, kUndefined);
@@ -379,23 +379,23 @@ TEST_F(DocTest, ApplyToChoicesFollowSelectionAndSections) {
     return result;
   };
   int32_t def = 255;
-  doc.Caret = TDocPos{0, 2};
+  doc.Edit.Caret = TDocPos{0, 2};
   EXPECT_EQ(codes(0, def), (std::vector<int32_t>{atWholeDocument, atThisPointForward}));
   EXPECT_EQ(def, atWholeDocument);
   TApplyToChoices named;
   doc.GetApplyToChoices(0, named, def);
   EXPECT_EQ(named[1].first, "This point forward");
 
-  doc.Caret = TDocPos{0, 0};
+  doc.Edit.Caret = TDocPos{0, 0};
   EXPECT_EQ(codes(0, def), (std::vector<int32_t>{atWholeDocument}));
-  doc.Caret = TDocPos{1, 6};  // before the last paragraph mark: the very end
+  doc.Edit.Caret = TDocPos{1, 6};  // before the last paragraph mark: the very end
   EXPECT_EQ(codes(0, def), (std::vector<int32_t>{atWholeDocument}));
 
-  doc.Selection.SetRange(0, 1, 0, 3);
+  doc.Edit.Selection.SetRange(0, 1, 0, 3);
   def = 0;
   EXPECT_EQ(codes(1, def), (std::vector<int32_t>{atSelectedText, atWholeDocument}));
   EXPECT_EQ(def, atSelectedText);
-  doc.Selection.SetRange(0, 0, 1, 7);  // the whole main text
+  doc.Edit.Selection.SetRange(0, 0, 1, 7);  // the whole main text
   EXPECT_EQ(codes(1, def), (std::vector<int32_t>{atWholeDocument}));
 
   // Two sections: the first paragraph ends the first one.
@@ -404,16 +404,16 @@ TEST_F(DocTest, ApplyToChoicesFollowSelectionAndSections) {
   par->DeleteStream(par->Stream.Size() - kRecordSize, kRecordSize);
   par->AppendRecord(rcSectionBreak, static_cast<int32_t>(doc.SectionAt(0)->Handle));
   (void)second;
-  doc.Selection.Clear();
-  doc.Caret = TDocPos{1, 2};
+  doc.Edit.Selection.Clear();
+  doc.Edit.Caret = TDocPos{1, 2};
   def = 0;
   EXPECT_EQ(codes(1, def), (std::vector<int32_t>{atThisSection, atWholeDocument, atThisPointForward}));
   EXPECT_EQ(def, atThisSection);
-  doc.Selection.SetRange(1, 1, 1, 3);
+  doc.Edit.Selection.SetRange(1, 1, 1, 3);
   EXPECT_EQ(codes(1, def), (std::vector<int32_t>{atSelectedText, atThisSection, atWholeDocument}));
-  doc.Selection.SetRange(0, 1, 1, 3);
+  doc.Edit.Selection.SetRange(0, 1, 1, 3);
   EXPECT_EQ(codes(2, def), (std::vector<int32_t>{atSelectedSections, atSelectedText, atWholeDocument}));
-  doc.Selection.Insert(1, TDocRange{{1, 4}, {1, 5}});
+  doc.Edit.Selection.Insert(1, TDocRange{{1, 4}, {1, 5}});
   EXPECT_EQ(codes(1, def), (std::vector<int32_t>{atSelectedSections, atSelectedText, atWholeDocument}));
   EXPECT_EQ(codes(0, def), (std::vector<int32_t>{atWholeDocument}));  // page mode: single ranges only
   TField* container = doc.NewField(rtHeaderFooter);
@@ -536,7 +536,7 @@ TEST_F(DocTest, ScrollOriginStaysInsideTheExtent) {
   section->Page.ZoomLeft = 120;
   Layouts.Pages = {{section, 0, 0, -1}, {section, 1, 1, 350}};
   doc.ZoomMode = zmTextWidth;
-  doc.CaretPage = 1;
+  doc.Edit.CaretPage = 1;
   x = 0;
   doc.ClampScrollOrigin(x, y);
   EXPECT_EQ(x, 350 + 120 - 20);
@@ -549,7 +549,7 @@ TEST_F(DocTest, ScrollOriginStaysInsideTheExtent) {
       {1, zmTextWidth, vmDraft1},
   };
   for (const Case& c : unchanged) {
-    doc.CaretPage = c.caretPage;
+    doc.Edit.CaretPage = c.caretPage;
     doc.ZoomMode = c.zoomMode;
     doc.SetViewMode(c.viewMode);
     x = 900;
@@ -634,13 +634,13 @@ TEST_F(DocTest, LongPausesCountAsOneSecond) {
 
 TEST_F(DocTest, SearchStartIsRememberedOnce) {
   TDoc doc(true);
-  doc.Caret = TDocPos{0, 3};
-  doc.MarkSearchStart();
-  doc.Caret = TDocPos{0, 9};
-  doc.MarkSearchStart();
-  EXPECT_EQ(doc.SearchStart.FirstRange()->Start.Char, 3);
-  doc.ResetSearchStart();
-  EXPECT_EQ(doc.SearchStart.FirstRange()->Start.Par, kUndefined);
+  doc.Edit.Caret = TDocPos{0, 3};
+  doc.Edit.MarkSearchStart();
+  doc.Edit.Caret = TDocPos{0, 9};
+  doc.Edit.MarkSearchStart();
+  EXPECT_EQ(doc.Edit.SearchStart.FirstRange()->Start.Char, 3);
+  doc.Edit.ResetSearchStart();
+  EXPECT_EQ(doc.Edit.SearchStart.FirstRange()->Start.Par, kUndefined);
 }
 
 // ---- registries of owned objects
@@ -762,11 +762,11 @@ TEST(DocLayoutAnswers, LineFormattingAsksTheDocument) {
   TPar* par = doc.ParAt(0);
   par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
   par->AppendRecord(rcSpecialChar, ccParMark);
-  doc.Selection.SetRange(0, 0, 0, 1);
+  doc.Edit.Selection.SetRange(0, 0, 0, 1);
   int32_t p = -1, c = -1;
   EXPECT_TRUE(host.SelectedObject(p, c));
   EXPECT_EQ(p, 0);
-  doc.Selection.SetRange(0, 0, 0, 2);
+  doc.Edit.Selection.SetRange(0, 0, 0, 2);
   EXPECT_FALSE(host.SelectedObject(p, c));
 
   TSection* section = doc.SectionAt(0);

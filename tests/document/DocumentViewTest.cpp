@@ -210,7 +210,7 @@ TEST_F(DocumentViewTest, ASelectionInAHeaderShowsOnlyWhereTheHeaderIsEdited) {
       {"main text, highlighting suppressed", inBody, -1, true, {false, false, false}},
   };
   for (const Case& c : cases) {
-    Doc->Selection.SetRange(c.range.Start.Par, c.range.Start.Char, c.range.End.Par, c.range.End.Char);
+    Doc->Edit.Selection.SetRange(c.range.Start.Par, c.range.Start.Char, c.range.End.Par, c.range.End.Char);
     Doc->EditedHeaderFooter = c.editedPage >= 0 ? header : nullptr;
     Doc->EditedHeaderFooterPage = c.editedPage;
     Doc->SetFlag(dfNoSelectionHighlight, c.suppressed);
@@ -239,7 +239,7 @@ TEST_F(DocumentViewTest, ASelectedCellInAHeaderIsHighlightedOnlyWhereTheHeaderIs
   cell->Rect = {0, 0, 1500, 1500};
   cell->CellRange = {{header->Start.Par, 0, 0, 0}, {header->Start.Par, 4, 0, 0}};
   Host = MakeDocLinePaintHost(*Doc);
-  Doc->Selection.SetRange(header->Start.Par, 0, header->Start.Par, 4);
+  Doc->Edit.Selection.SetRange(header->Start.Par, 0, header->Start.Par, 4);
   struct Case {
     const char* name;
     int32_t par;
@@ -257,7 +257,7 @@ TEST_F(DocumentViewTest, ASelectedCellInAHeaderIsHighlightedOnlyWhereTheHeaderIs
   };
   for (const Case& c : cases) {
     cell->CellRange = {{c.par, 0, 0, 0}, {c.par, 4, 0, 0}};
-    Doc->Selection.SetRange(c.par, 0, c.par, 4);
+    Doc->Edit.Selection.SetRange(c.par, 0, c.par, 4);
     Doc->EditedHeaderFooter = c.editedPage >= 0 ? header : nullptr;
     Doc->EditedHeaderFooterPage = c.editedPage;
     Doc->SetFlag(dfNoSelectionHighlight, c.suppressed);
@@ -352,8 +352,8 @@ TEST_F(DocumentViewTest, TheCaretStandsOnItsOwnLine) {
   PaginateAll();
   ASSERT_EQ(wrapped->LineCount(), 3);
   ASSERT_EQ(broken->LineCount(), 2);
-  Doc->TypingAttrs = DefaultCharAttrs;
-  Doc->TypingAttrs[csFont] = FixedFont;
+  Doc->Edit.TypingAttrs = DefaultCharAttrs;
+  Doc->Edit.TypingAttrs[csFont] = FixedFont;
   Doc->UpdateCaretShape();
   const TPage& page = *Doc->PageAt(0);
   const int32_t h = LineOf(wrapped, 0).Height;
@@ -380,7 +380,7 @@ TEST_F(DocumentViewTest, TheCaretStandsOnItsOwnLine) {
     TDocPos pos{c.par->Index, c.ch, 0, c.lowest};
     Doc->LocatePosition(pos, c.preferPrevious);
     ASSERT_EQ(pos.Line, c.line) << c.name;
-    Doc->Caret = pos;
+    Doc->Edit.Caret = pos;
     ASSERT_TRUE(Doc->CalcCaretPoint()) << c.name;
     if (c.x >= 0) {
       EXPECT_EQ(Doc->CaretX, page.ViewRect.Left + c.x - Doc->CaretShape.XOffset) << c.name;
@@ -388,7 +388,7 @@ TEST_F(DocumentViewTest, TheCaretStandsOnItsOwnLine) {
     EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + c.y) << c.name;
   }
   // A line index the lines no longer match is looked up again.
-  Doc->Caret = {wrapped->Index, 45, 0, 0};
+  Doc->Edit.Caret = {wrapped->Index, 45, 0, 0};
   ASSERT_TRUE(Doc->CalcCaretPoint());
   EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48 + 2 * h);
 }
@@ -399,12 +399,12 @@ TEST_F(DocumentViewTest, ScrollingKeepsTheCaretLinesAscentInView) {
   TPar* par = Lines(160);
   PaginateAll();
   ASSERT_EQ(Doc->PageCount(), 4);
-  Doc->TypingAttrs = DefaultCharAttrs;
-  Doc->TypingAttrs[csFont] = FixedFont;
+  Doc->Edit.TypingAttrs = DefaultCharAttrs;
+  Doc->Edit.TypingAttrs[csFont] = FixedFont;
   Doc->UpdateCaretShape();
   TDocPos pos{par->Index, 80 * 15 + 2, 0, 0};  // line 15, on the second page
   Doc->LocatePosition(pos, false);
-  Doc->Caret = pos;
+  Doc->Edit.Caret = pos;
   ASSERT_TRUE(Doc->CalcCaretPoint());
   TLine& line = LineOf(par, pos.Line);
   TRect area;
@@ -434,17 +434,17 @@ TEST_F(DocumentViewTest, ALayoutAnewLocatesTheCaretAgain) {
   Lines(10);
   TPar* last = Lines(10);
   PaginateAll();
-  Doc->Caret = {last->Index, 45, 0, 0};
-  Doc->LocatePosition(Doc->Caret, false);
-  ASSERT_EQ(Doc->Caret.Page, 1);
+  Doc->Edit.Caret = {last->Index, 45, 0, 0};
+  Doc->LocatePosition(Doc->Edit.Caret, false);
+  ASSERT_EQ(Doc->Edit.Caret.Page, 1);
   ASSERT_TRUE(Doc->CalcCaretPoint());
   const int32_t before = Doc->CaretY;
   // Pages twice as tall: everything fits on the first one.
   SetPage(Doc->SectionAt(0), 30, 20);
   Doc->RelayoutAll();
-  EXPECT_EQ(Doc->Caret.Page, 0);
-  EXPECT_EQ(Doc->Caret.Line, 2);
-  EXPECT_EQ(Doc->Caret.Char, 45);
+  EXPECT_EQ(Doc->Edit.Caret.Page, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Line, 2);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 45);
   const int32_t after = Doc->CaretY;
   ASSERT_TRUE(Doc->CalcCaretPoint());
   EXPECT_EQ(after, Doc->CaretY);
@@ -460,10 +460,10 @@ TEST_F(DocumentViewTest, PostEditWorkGivesTheCaretTheAttributesOfItsText) {
   par->AppendText("large text");
   par->AppendRecord(rcSpecialChar, ccParMark);
   PaginateAll();
-  Doc->TypingAttrs = DefaultCharAttrs;
-  Doc->TypingAttrs[csFont] = FixedFont;
-  Doc->TypingAttrs[csSize] = 24;
-  Doc->Selection.SetRange(par->Index, 3, par->Index, 3);  // a caret
+  Doc->Edit.TypingAttrs = DefaultCharAttrs;
+  Doc->Edit.TypingAttrs[csFont] = FixedFont;
+  Doc->Edit.TypingAttrs[csSize] = 24;
+  Doc->Edit.Selection.SetRange(par->Index, 3, par->Index, 3);  // a caret
   struct Case {
     const char* name;
     bool postEdit, keepAttrs;

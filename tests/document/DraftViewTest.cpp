@@ -575,9 +575,9 @@ TEST_F(DraftViewTest, TheCaretStandsOnItsLineInAShortenedPage) {
     Doc->SetViewMode(c.mode);
     PaginateAll();
     const TPage& page = *Doc->PageAt(0);
-    Doc->Caret = {0, 5, 0, 0};
-    Doc->TypingAttrs = DefaultCharAttrs;
-    Doc->TypingAttrs[csFont] = FixedFont;
+    Doc->Edit.Caret = {0, 5, 0, 0};
+    Doc->Edit.TypingAttrs = DefaultCharAttrs;
+    Doc->Edit.TypingAttrs[csFont] = FixedFont;
     Doc->UpdateCaretShape();
     ASSERT_TRUE(Doc->CalcCaretPoint()) << c.name;
     EXPECT_EQ(Doc->CaretX - page.ViewRect.Left, c.x) << c.name;

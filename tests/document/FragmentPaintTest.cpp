@@ -353,9 +353,9 @@ protected:
   // Places the caret, scrolls so that its area just fits at the window's left edge, and brings
   // the caret into view; answers the origin it scrolled to.
   int32_t ScrollFor(const TPar* par, int32_t ch) {
-    Doc->Caret = {par->Index, ch, 0, 0};
-    Doc->TypingAttrs = DefaultCharAttrs;
-    Doc->TypingAttrs[csFont] = FixedFont;
+    Doc->Edit.Caret = {par->Index, ch, 0, 0};
+    Doc->Edit.TypingAttrs = DefaultCharAttrs;
+    Doc->Edit.TypingAttrs[csFont] = FixedFont;
     Doc->UpdateCaretShape();
     EXPECT_TRUE(Doc->CalcCaretPoint());
     TRect area;
@@ -394,7 +394,7 @@ TEST_F(ListLabelScrollTest, TheCaretAtAListParagraphsStartBringsTheLabelIntoView
   EXPECT_LE(Doc->ScrollX, Doc->CaretX + 1 - 40);
   // At 200 % zoom the label is twice as wide.
   Doc->ZoomPercent = 200;
-  Doc->Caret = {narrow->Index, 0, 0, 0};
+  Doc->Edit.Caret = {narrow->Index, 0, 0, 0};
   EXPECT_EQ(Doc->ListLabelWidthAtCaret(), 80);
   Doc->ZoomPercent = 100;
 }

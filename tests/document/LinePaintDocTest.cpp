@@ -129,9 +129,9 @@ TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
       {"a caret among ranges", {range(a, 1, a, 2), range(b, 3, b, 3), range(b, 5, c, 1)}, {0, 2, 2}, {0, 2, 2}},
   };
   for (const Case& test : cases) {
-    Doc->Selection.SetRange(test.ranges[0].Start.Par, test.ranges[0].Start.Char, test.ranges[0].End.Par,
+    Doc->Edit.Selection.SetRange(test.ranges[0].Start.Par, test.ranges[0].Start.Char, test.ranges[0].End.Par,
                             test.ranges[0].End.Char);
-    for (size_t i = 1; i < test.ranges.size(); ++i) Doc->Selection.Insert(static_cast<int32_t>(i), test.ranges[i]);
+    for (size_t i = 1; i < test.ranges.size(); ++i) Doc->Edit.Selection.Insert(static_cast<int32_t>(i), test.ranges[i]);
     for (int32_t p = 0; p < 3; ++p) {
       const TLine& line = *(*pars[p]->Lines)[0];
       int32_t first = 0, last = 0;
@@ -142,8 +142,8 @@ TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
     }
   }
   // Painted, the second line of many ranges highlights exactly its four selected letters.
-  Doc->Selection.SetRange(many[0].Start.Par, many[0].Start.Char, many[0].End.Par, many[0].End.Char);
-  for (size_t i = 1; i < many.size(); ++i) Doc->Selection.Insert(static_cast<int32_t>(i), many[i]);
+  Doc->Edit.Selection.SetRange(many[0].Start.Par, many[0].Start.Char, many[0].End.Par, many[0].End.Char);
+  for (size_t i = 1; i < many.size(); ++i) Doc->Edit.Selection.Insert(static_cast<int32_t>(i), many[i]);
   const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*Doc);
   TRecordingCanvas canvas;
   TRegion selected;

@@ -120,9 +120,9 @@ TEST_F(PageArrangementTest, PagesNotMadeYetHaveEstimatedRectangles) {
 // placed there.
 TEST_F(PageArrangementTest, TheCaretFollowsItsPageToItsNewPlace) {
   PaginateAll();
-  Doc->Caret = {0, 0, 0, 0};
-  Doc->TypingAttrs = DefaultCharAttrs;
-  Doc->TypingAttrs[csFont] = FixedFont;
+  Doc->Edit.Caret = {0, 0, 0, 0};
+  Doc->Edit.TypingAttrs = DefaultCharAttrs;
+  Doc->Edit.TypingAttrs[csFont] = FixedFont;
   Doc->UpdateCaretShape();
   struct Case {
     const char* name;

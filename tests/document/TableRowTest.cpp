@@ -166,7 +166,7 @@ TEST_F(TablesTest, TheIndexCachesTablesUntilParagraphsChange) {
   EXPECT_EQ(Doc.TableIndexSize(), 1);
   Doc.GetTableRange(2);
   EXPECT_EQ(Doc.TableIndexSize(), 1);  // found in the index
-  Doc.Caret = TDocPos{3, 0};
+  Doc.Edit.Caret = TDocPos{3, 0};
   rows.clear();
   Doc.GetSelectedTableRows(rows);
   EXPECT_EQ(rows.size(), 2u);

@@ -51,7 +51,7 @@ TEST(DocLoadTarget, PlainTextIntoAWindowlessDocument) {
   EXPECT_EQ(Text(*doc.ParAt(2)), "third");  // a windowless document leaves it open ...
   EXPECT_EQ(options.ParCount, 2);           // ... and counts it out
   EXPECT_EQ(doc.ParAt(2)->Index, 2);
-  EXPECT_EQ(doc.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
 
   doc.CloseFile();
   EXPECT_EQ(files.OpenHandles(), 0);

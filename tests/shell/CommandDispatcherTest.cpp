@@ -39,6 +39,11 @@ public:
     Log.push_back("slot " + std::to_string(slot) + " " + std::to_string(value) + " " + name);
   }
   std::filesystem::path FavoritesFolder() override { return Favorites; }
+  bool Preview = false;
+  bool InPrintPreview(TDoc&) override { return Preview; }
+  void SetPreviewZoom(int32_t percent, int32_t mode) override {
+    Log.push_back("preview " + std::to_string(percent) + " " + std::to_string(mode));
+  }
 };
 
 class TRecordingExecutor : public ICommandRangeExecutor {
@@ -77,6 +82,11 @@ TEST_F(CommandDispatcherTest, ZoomRecordsAreClampedToTheRange) {
   environment.Log.clear();
   dispatcher.ExecuteCommandWithData(206100, TZoomRecord{900, 2});
   EXPECT_EQ(environment.Log, std::vector<std::string>{"mode 2"});
+  // Print preview keeps its own zoom in the options too.
+  environment.Preview = true;
+  environment.Log.clear();
+  dispatcher.ExecuteCommandWithData(206100, TZoomRecord{5, 0});
+  EXPECT_EQ(environment.Log, (std::vector<std::string>{"zoom 10", "preview 10 0"}));
 }
 
 TEST_F(CommandDispatcherTest, ZoomStepsStopAtTheEndsAndDoNothingThere) {

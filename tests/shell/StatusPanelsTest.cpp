@@ -57,10 +57,9 @@ TEST(StatusPanels, GroupsOfThreeDigits) {
   EXPECT_EQ(GroupThousands(INT64_MIN, ","), "-9,223,372,036,854,775,808");
 }
 
-TEST(StatusPanels, HintsAndNames) {
+TEST(StatusPanels, Hints) {
   EXPECT_STREQ(StatusPanelHint(3), "Insert/Overwrite mode (double click to toggle)");
   EXPECT_STREQ(StatusPanelHint(9), "");
-  EXPECT_STREQ(StatusPanelName(12), "Writing speed");
   EXPECT_STREQ(SpellcheckStateHint(2), "Automatic spellchecking: operation complete. No misspelling to report.");
   EXPECT_STREQ(SpellcheckStateHint(6), "");
 }

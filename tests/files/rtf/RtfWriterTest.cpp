@@ -187,7 +187,7 @@ TEST_F(RtfWriter, ARangeEndingInsideTheFirstSectionWritesNoSectionProperties) {
 
 TEST_F(RtfWriter, TheCaretIsKeptWhenTheSettingAsksAndNotInCopies) {
   SetMainText(Doc, {"one", "two"});
-  MakeDocPos(1, 2, Doc.Caret);
+  MakeDocPos(1, 2, Doc.Edit.Caret);
   TSaveServices services;
   EXPECT_FALSE(Has(WriteToMemory(Doc, kFormatRtf, 0, services), "\\dskparnr"));
   services.Settings.SaveCaretPos = true;

@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
@@ -60,8 +63,18 @@ protected:
     app.reset();
   }
 
+  // Starts the program; the paths it is asked to open are collected in opened.
+  void StartRecordingOpens() {
+    ASSERT_TRUE(Startup({"-dls", "-dss"}));
+    MainForm().OpenPath = [this](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    };
+  }
+
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
+  std::vector<std::string> opened;
 };
 
 TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
@@ -172,13 +185,8 @@ TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
 }
 
 TEST_F(MainWindowTest, InstanceRequestsAreAnsweredByTheirCodes) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
   EXPECT_EQ(form.HandleInstanceRequest(1, {}), 1);
@@ -271,13 +279,8 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
 }
 
 TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   const std::filesystem::path document = home / "Letter & Notes.rtf";
   CommandDispatcher().ExecuteCommandWithData(200600, TAddToFavoritesOptions{document, "Work"});
   form.UpdateCommandStates();
@@ -324,19 +327,28 @@ TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
 }
 
 TEST_F(MainWindowTest, HyperlinksToDocumentsOpenInTheProgramWhenAsked) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   const std::filesystem::path document = home / "target.rtf";
   testsupport::WriteFileBytes(document, "{\\rtf1 x}");
   Options().LoadSave.OpenHLinksInPlace = true;
   CommandDispatcher().ExecuteCommandWithText(202500, document.string());
   Options().LoadSave.OpenHLinksInPlace = false;
   EXPECT_EQ(opened, std::vector<std::string>{document.string()});
+}
+
+TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {
+  StartRecordingOpens();
+  TMainForm& form = MainForm();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/docs/a.rtf")), QUrl(QStringLiteral("https://example.com/b.rtf")),
+                QUrl::fromLocalFile(QStringLiteral("/docs/c d.rtf"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/docs/a.rtf", "/docs/c d.rtf"}));  // local files only
 }
 
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
@@ -359,13 +371,8 @@ int RunSecondInstance(const QStringList& args, const std::filesystem::path& fold
 }
 
 TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  StartRecordingOpens();
   TMainForm& form = MainForm();
-  std::vector<std::string> opened;
-  form.OpenPath = [&](const std::string& path) {
-    opened.push_back(path);
-    return true;
-  };
   int documents = 0;
   form.OpenDocumentCount = [&] { return documents; };
   // No -sd: a child that made its own window would not end.

@@ -1,0 +1,13 @@
+#include "document/EditState.h"
+
+TEditState::TEditState() { ResetSearchStart(); }
+
+void TEditState::ResetSearchStart() {
+  SearchStart.Clear();
+  SearchStart.FirstRange()->Start.Par = kUndefined;
+}
+
+void TEditState::MarkSearchStart() {
+  if (SearchStart.FirstRange()->Start.Par != kUndefined) return;
+  SearchStart.SetRange(Caret.Par, Caret.Char, Caret.Par, Caret.Char);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// TEditState: where the user is in a document and what editing keeps between commands: the
+// caret position, the selection, the marks of find, the attributes typing takes, the undo
+// indexes and the post-edit work. The model (TDoc) knows nothing of it; editing, the window and
+// painting read and change it beside the document.
+#include <cstdint>
+#include <vector>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/CompoundFragment.h"
+#include "document/ParFormat.h"
+#include "document/Positions.h"
+#include "document/PostActions.h"
+
+class TEditState {
+public:
+  TEditState();
+
+  // ---- caret and selection
+
+  TDocPos Caret;
+  int32_t CaretPage = 0;
+  // The caret kept while a header or footer is edited.
+  TDocPos HeaderFooterSavedCaret;
+  TCompoundFragment Selection;
+  TCompoundFragment SelectionBase;   // the kept base of a multi-range selection
+  bool HasSelection() const { return !Selection.IsEmpty(); }
+
+  // ---- find
+
+  TCompoundFragment FindSelection;
+  TCompoundFragment SearchStart;
+  // Forgets the remembered search start.
+  void ResetSearchStart();
+  // Remembers the caret as the search start when none is remembered.
+  void MarkSearchStart();
+
+  // ---- typing attributes
+
+  TParFormat CurrentParFormat{};
+  TCharFormat CurrentCharAttrs{};
+  TCharFormat PositionAttrs{};
+  TCharFormat TypingAttrs{};
+  TCharFormat DeletionStartAttrs{};
+  TCharFormat DeletionEndAttrs{};
+
+  // ---- undo state (the history itself belongs to the editing operations)
+
+  int32_t LastDoneIndex = -1;
+  int32_t SaveIndex = -1;
+  int32_t SafeCopyIndex = kUndefined;
+  int32_t BackupIndex = kUndefined;
+  TPostActions PostActions;
+  TPostActions NestedPostActions;
+};
