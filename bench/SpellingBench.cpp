@@ -91,17 +91,17 @@ void TypingKeystroke(benchmark::State& state) {
   AddSpellingDocument(doc.get());
   const std::string typed = "quietly recieved ";
   size_t next = 0;
-  doc->Caret = TDocPos{par->Index, par->CharCount() - 1, 0, 0};
+  doc->Edit.Caret = TDocPos{par->Index, par->CharCount() - 1, 0, 0};
   for (auto _ : state) {
     const uint8_t c = static_cast<uint8_t>(typed[next++ % typed.size()]);
-    par->InsertStream(par->CharToOffset(doc->Caret.Char), &c, 1);
-    ++doc->Caret.Char;
+    par->InsertStream(par->CharToOffset(doc->Edit.Caret.Char), &c, 1);
+    ++doc->Edit.Caret.Char;
     AfterTypedCharacter(*doc, c);
-    LanguageTools().CheckSpelling(*doc, *par, std::max(0, doc->Caret.Char - 40), par->CharCount());
+    LanguageTools().CheckSpelling(*doc, *par, std::max(0, doc->Edit.Caret.Char - 40), par->CharCount());
     if (par->CharCount() > 400) {  // keep the line short, as a line is
       state.PauseTiming();
       par->DeleteStream(par->CharToOffset(35), par->CharToOffset(par->CharCount() - 1) - par->CharToOffset(35));
-      doc->Caret.Char = 35;
+      doc->Edit.Caret.Char = 35;
       SpellcheckManager().InvalidateResults();
       state.ResumeTiming();
     }

@@ -100,7 +100,7 @@ void TrackTypedWord(TDoc& doc, bool repaint) {
   {
     const bool typing = doc.TypingAtCaret;
     doc.TypingAtCaret = true;
-    SpellcheckManager().GetWordAt(doc, doc.Caret, span, language);
+    SpellcheckManager().GetWordAt(doc, doc.Edit.Caret, span, language);
     doc.TypingAtCaret = typing;
   }
   doc.HasPendingTypedWord = span.Length > 0;
@@ -139,11 +139,11 @@ bool AfterTypedCharacter(TDoc& doc, uint8_t ch) {
   }
   if (!(SpellFlags() & sfAsYouType) || !doc.HasPendingTypedWord) return false;
   // The word before the typed character.
-  const TDocPos caret = doc.Caret;
-  doc.Caret.Char = std::max(0, caret.Char - 1);
+  const TDocPos caret = doc.Edit.Caret;
+  doc.Edit.Caret.Char = std::max(0, caret.Char - 1);
   TrackTypedWord(doc, false);
   CheckTypedWord(doc, false);
-  doc.Caret = caret;
+  doc.Edit.Caret = caret;
   TPar* par = doc.ParAt(caret.Par);
   const TSpellMarks* marks = par ? FindParSpellMarks(*par) : nullptr;
   if (!marks || par->SpellGeneration != SpellcheckManager().Generation) return false;
@@ -199,10 +199,10 @@ void TSpellcheckManager::CheckWordAtCaret() {
   if (!doc) return;
   TWordSpan span;
   int32_t language = 0;
-  GetWordAt(*doc, doc->Caret, span, language);
+  GetWordAt(*doc, doc->Edit.Caret, span, language);
   if (span.Length <= 0) {
     // The word just before the delimiters at the caret.
-    TDocPos back = doc->Caret;
+    TDocPos back = doc->Edit.Caret;
     const TPar* par = doc->ParAt(back.Par);
     const AnsiString text = par ? ParagraphText(*par) : AnsiString();
     int32_t passed = 0;

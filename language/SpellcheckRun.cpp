@@ -109,8 +109,8 @@ bool TSpellcheckRun::IsEnumerationWord(const TPar& par, const TWordSpan& span) c
 }
 
 void TSpellcheckRun::Select(const TWordSpan& first, int32_t end) {
-  Doc.Selection.SetRange(first.Par, first.Start, first.Par, end);
-  Doc.Caret = TDocPos{first.Par, end, 0, 0};
+  Doc.Edit.Selection.SetRange(first.Par, first.Start, first.Par, end);
+  Doc.Edit.Caret = TDocPos{first.Par, end, 0, 0};
   Stopped = true;
   Found = true;
 }
@@ -177,8 +177,8 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   if (word.empty() || IsEnumerationWord(*par, span)) return true;
   const bool pending = Doc.HasPendingTypedWord && Doc.PendingTypedWordPar == span.Par &&
                        Doc.PendingTypedWordStart == span.Start && Doc.PendingTypedWordLength == span.Length;
-  const bool atCaret = Doc.TypingAtCaret && Doc.Caret.Par == span.Par && Doc.Caret.Char >= span.Start &&
-                       Doc.Caret.Char <= span.End();
+  const bool atCaret = Doc.TypingAtCaret && Doc.Edit.Caret.Par == span.Par && Doc.Edit.Caret.Char >= span.Start &&
+                       Doc.Edit.Caret.Char <= span.End();
   if (AutocorrectRules().IsOrdinal(language, word) || pending || atCaret) return true;
 
   SetSpellingDocument(&Doc);
@@ -196,7 +196,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   }
   if (result != crCorrect) {
     if (Mode == 3) {
-      if (!(Doc.Caret.Par == span.Par && Doc.Caret.Char == span.End())) Select(span, span.End());
+      if (!(Doc.Edit.Caret.Par == span.Par && Doc.Edit.Caret.Char == span.End())) Select(span, span.End());
     } else if (Mode == 1 || Mode == 2) {
       AddSpellMark(*par, span.Start, span.End(), kMisspeltColour);
       ++Marks;
@@ -255,7 +255,7 @@ void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text,
 
 bool TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
                              const TSuggestions& suggestions, const TDocRange& range, TDocPos& pos) {
-  Doc.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+  Doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
   TSpellcheckQuestion question;
   question.Spellchecker = &spellchecker;
   question.Language = language;
@@ -289,11 +289,11 @@ void TSpellcheckRun::ReportMissingSpellchecker(int32_t language) {
 }
 
 void TSpellcheckRun::RunInteractive() {
-  const TDocPos caret = Doc.Caret;
+  const TDocPos caret = Doc.Edit.Caret;
   const bool inHeaderFooter = Doc.EditedHeaderFooter != nullptr;
-  const bool selection = Doc.HasSelection();
+  const bool selection = Doc.Edit.HasSelection();
   TDocRange range{};
-  if (selection) Doc.Selection.GetBounds(range);
+  if (selection) Doc.Edit.Selection.GetBounds(range);
   else range = TDocRange{caret, Stories};
   Widen(range);
   Doc.PushFlagOn(dfBusy);
@@ -338,8 +338,8 @@ void TSpellcheckRun::RunInteractive() {
         "language you wish Quillora to use.");
     return;  // the language chooser belongs to the dialogs
   }
-  Doc.Caret = caret;
-  Doc.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
+  Doc.Edit.Caret = caret;
+  Doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
   const std::string caution =
       NoLanguageWords > 0
           ? "\r\rCaution! All text fragments with no specific language coding have been skipped over by the "
@@ -408,11 +408,11 @@ void TSpellcheckRun::Run(const TDocRange* given) {
       range = *given;
     } else {
       // Modes 3 and 4: from just after the caret to the end, then from the start.
-      TDocPos start = Doc.Caret;
+      TDocPos start = Doc.Edit.Caret;
       if (const TPar* par = Doc.ParAt(start.Par)) start.Char = std::min(start.Char + 1, ParEnd(*par));
       range.Start = TDocPos{start.Par, std::max(0, start.Char - 1), 0, 0};
       range.End = Stories;
-      Doc.Selection.SetRange(Doc.Caret.Par, Doc.Caret.Char, Doc.Caret.Par, Doc.Caret.Char);
+      Doc.Edit.Selection.SetRange(Doc.Edit.Caret.Par, Doc.Edit.Caret.Char, Doc.Edit.Caret.Par, Doc.Edit.Caret.Char);
     }
     if (Mode != 3 && Mode != 4) Widen(range);
     if (Mode == 1) {

@@ -25,10 +25,10 @@ protected:
   bool Type(const std::string& text) {
     bool misspelt = false;
     for (char c : text) {
-      TPar* par = Doc->ParAt(Doc->Caret.Par);
+      TPar* par = Doc->ParAt(Doc->Edit.Caret.Par);
       const uint8_t byte = static_cast<uint8_t>(c);
-      EXPECT_TRUE(par->InsertStream(par->CharToOffset(Doc->Caret.Char), &byte, 1));
-      ++Doc->Caret.Char;
+      EXPECT_TRUE(par->InsertStream(par->CharToOffset(Doc->Edit.Caret.Char), &byte, 1));
+      ++Doc->Edit.Caret.Char;
       misspelt = AfterTypedCharacter(*Doc, byte);
     }
     return misspelt;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(AutoSpellTest, AWordIsMarkedWhenItsEndIsTypedAndNeverWhilePending) {
   TPar* par = Par("");
-  Doc->Caret = TDocPos{par->Index, 0, 0, 0};
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
   EXPECT_FALSE(Type("teh"));
   ASSERT_TRUE(Doc->HasPendingTypedWord);
   EXPECT_EQ(Doc->PendingTypedWordLength, 3);
@@ -159,14 +159,14 @@ TEST_F(AutoSpellTest, TheNextMisspellingIsFoundFromTheCaretAndWrapsAround) {
   RunBackground();
   ASSERT_EQ(Doc->BackgroundSpelling, 4);
   // From the second paragraph: "cta" first, then around to "teh".
-  Doc->Caret = TDocPos{second->Index, 0, 0, 0};
+  Doc->Edit.Caret = TDocPos{second->Index, 0, 0, 0};
   ASSERT_TRUE(SpellcheckManager().IdleCheck());
-  EXPECT_EQ(Doc->Caret.Par, second->Index);
+  EXPECT_EQ(Doc->Edit.Caret.Par, second->Index);
   EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "cta");
   const TSuggestions& suggestions = SpellcheckManager().MisspeltWordAtCaret.Suggestions;
   EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "cat"), suggestions.end());
   ASSERT_TRUE(SpellcheckManager().IdleCheck());
-  EXPECT_EQ(Doc->Caret.Par, first->Index);
+  EXPECT_EQ(Doc->Edit.Caret.Par, first->Index);
   EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "teh");
   SetActiveSpellingDocument(nullptr);
 }
@@ -174,7 +174,7 @@ TEST_F(AutoSpellTest, TheNextMisspellingIsFoundFromTheCaretAndWrapsAround) {
 TEST_F(AutoSpellTest, ADoubledWordAtTheCaretIsReportedAsAPair) {
   TPar* par = Par("the the house");
   SetActiveSpellingDocument(Doc.get());
-  Doc->Caret = TDocPos{par->Index, 6, 0, 0};
+  Doc->Edit.Caret = TDocPos{par->Index, 6, 0, 0};
   SpellcheckManager().CheckWordAtCaret();
   const TMisspeltWordAtCaretPos& record = SpellcheckManager().MisspeltWordAtCaret;
   EXPECT_TRUE(record.Misspelt);

@@ -73,7 +73,7 @@ TEST_F(InteractiveRunTest, AMidBodyStartChecksToTheEndThenFromTheStartThenAsksAb
   Par("teh house is red");
   TPar* second = Par("a big cta sat");
   Par("hedaer text", 1033, stHeadersFooters);
-  Doc->Caret = TDocPos{second->Index, 0, 0, 0};
+  Doc->Edit.Caret = TDocPos{second->Index, 0, 0, 0};
   Messages.Click(mbkYes);  // check the headers and footers
   Messages.Click(mbkOK);   // the report
   SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
@@ -86,8 +86,8 @@ TEST_F(InteractiveRunTest, AMidBodyStartChecksToTheEndThenFromTheStartThenAsksAb
   EXPECT_NE(Messages.Shown[0].Text.find("headers and footers"), std::string::npos);
   EXPECT_EQ(Messages.Shown[1].Text, "Spellchecking complete.\r0 change(s) made.");
   // The caret is back where the run began.
-  EXPECT_EQ(Doc->Caret.Par, second->Index);
-  EXPECT_EQ(Doc->Caret.Char, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Par, second->Index);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
 }
 
 TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
@@ -97,7 +97,7 @@ TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
   ASSERT_NE(s, nullptr);
   s->ChangeAllList->Words.Add("teh", 0);
   s->ChangeAllList->Replacements.push_back("the");
-  Doc->Caret = TDocPos{first->Index, 0, 0, 0};
+  Doc->Edit.Caret = TDocPos{first->Index, 0, 0, 0};
   // "teh" needs no dialog; the doubled "is is" is offered as the single word; "cta" is changed.
   Dialog.Answers = {{TSpellcheckAnswer::Change, ""}, {TSpellcheckAnswer::Change, "cat"}};
   Messages.Click(mbkOK);
@@ -118,7 +118,7 @@ TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
 
 TEST_F(InteractiveRunTest, CancelStopsWithoutQuestionsOrReport) {
   Par("teh cta");
-  Doc->Caret = TDocPos{0, 0, 0, 0};
+  Doc->Edit.Caret = TDocPos{0, 0, 0, 0};
   Dialog.Answers = {{TSpellcheckAnswer::Cancel, ""}};
   SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
   EXPECT_EQ(Dialog.Asked.size(), 1u);
