@@ -112,7 +112,7 @@ const TStep kSteps[] = {
     // The style manager: the style subsystem.
     {"StyleManager", nullptr, nullptr},
     {"TabManager", [] { TabManager = new TTabManager; }, [] { Release(TabManager); }},
-    {"LayoutManager", [] { LayoutManager = new TLayoutManager; }, [] { Release(LayoutManager); }},
+    {"KeyboardLayouts", [] { KeyboardLayouts = new TKeyboardLayouts; }, [] { Release(KeyboardLayouts); }},
     {"LineLayoutBuffers 6", [] { CreateBuffers(6, 1); }, [] { FreeBuffers(6, 1); }},
     // The two lists of line layout: the line formatter.
     {"LineLayoutLists", nullptr, nullptr},

@@ -5,7 +5,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "platform/Locale.h"
 
-TLayoutManager* LayoutManager = nullptr;
+TKeyboardLayouts* KeyboardLayouts = nullptr;
 
 namespace {
 
@@ -20,10 +20,10 @@ uint32_t HandleOf(int systemIndex, uint16_t langId) {
 
 }  // namespace
 
-TLayoutManager::TLayoutManager(TKeyboardSystem* system) : FSystem(system) {}
-TLayoutManager::~TLayoutManager() = default;
+TKeyboardLayouts::TKeyboardLayouts(TKeyboardSystem* system) : FSystem(system) {}
+TKeyboardLayouts::~TKeyboardLayouts() = default;
 
-TKeyboardSystem& TLayoutManager::System() {
+TKeyboardSystem& TKeyboardLayouts::System() {
   if (FSystem) return *FSystem;
   if (!FOwnSystem) {
     std::vector<TXkbLayoutName> names = ReadKeyboardConfiguration("/etc/default/keyboard");
@@ -33,13 +33,13 @@ TKeyboardSystem& TLayoutManager::System() {
   return *FOwnSystem;
 }
 
-void TLayoutManager::LoadLayouts() {
+void TKeyboardLayouts::LoadLayouts() {
   TKeyboardSystem& system = System();
   Layouts.clear();
   const int count = system.LayoutCount();
   const int active = system.ActiveLayout();
   for (int i = 0; i < count; ++i) {
-    TLayout layout;
+    TKeyboardLayout layout;
     uint16_t langId = XkbLayoutLangId(system.LayoutName(i));
     if (langId == 0) langId = static_cast<uint16_t>(UserDefaultLcid());
     layout.SystemIndex = i;
@@ -51,7 +51,7 @@ void TLayoutManager::LoadLayouts() {
     for (int byte = 0; byte < 256; ++byte) {
       const char raw = static_cast<char>(byte);
       const std::u16string wide = CodePageToWide(layout.CodePage, std::string_view(&raw, 1));
-      TLayoutKey key;
+      TKeyboardLayoutKey key;
       const bool typed = wide.size() == 1 && wide[0] != 0xFFFD && system.KeyForChar(i, wide[0], key);
       layout.KeyTable[byte] = typed ? static_cast<uint16_t>(key.KeyCode | (key.Shift ? kKeyShift : 0)) : kNoKey;
     }
@@ -61,17 +61,17 @@ void TLayoutManager::LoadLayouts() {
     if (i == active) ActiveIndex = i;
 }
 
-int TLayoutManager::IndexOfLang(uint32_t langId) const {
+int TKeyboardLayouts::IndexOfLang(uint32_t langId) const {
   for (int i = static_cast<int>(Layouts.size()) - 1; i >= 0; --i)
     if ((Layouts[i].Hkl & 0xFFFF) == langId) return i;
   return ActiveIndex;
 }
 
-uint8_t TLayoutManager::TranslateChar(uint8_t ch, const TLayout& from, const TLayout& to) const {
+uint8_t TKeyboardLayouts::TranslateChar(uint8_t ch, const TKeyboardLayout& from, const TKeyboardLayout& to) const {
   const uint16_t entry = from.KeyTable[ch];
   if (entry == kNoKey) return ch;
-  const TLayoutKey key{static_cast<uint8_t>(entry & 0xFF), (entry & kKeyShift) != 0};
-  TKeyboardSystem& system = const_cast<TLayoutManager*>(this)->System();
+  const TKeyboardLayoutKey key{static_cast<uint8_t>(entry & 0xFF), (entry & kKeyShift) != 0};
+  TKeyboardSystem& system = const_cast<TKeyboardLayouts*>(this)->System();
   const char32_t produced = system.CharForKey(to.SystemIndex, key);
   if (produced == 0 || produced > 0xFFFF) return ch;
   bool missing = false;
@@ -81,12 +81,12 @@ uint8_t TLayoutManager::TranslateChar(uint8_t ch, const TLayout& from, const TLa
   return result < 32 ? 32 : result;
 }
 
-uint32_t TLayoutManager::GetActiveLayout() const {
-  TKeyboardSystem& system = const_cast<TLayoutManager*>(this)->System();
+uint32_t TKeyboardLayouts::GetActiveLayout() const {
+  TKeyboardSystem& system = const_cast<TKeyboardLayouts*>(this)->System();
   const int active = system.ActiveLayout();
-  for (const TLayout& layout : Layouts)
+  for (const TKeyboardLayout& layout : Layouts)
     if (layout.SystemIndex == active) return layout.Hkl;
   return Layouts.empty() ? 0 : Layouts.front().Hkl;
 }
 
-bool TLayoutManager::ActivateLayout(const TLayout& layout) { return System().ActivateLayout(layout.SystemIndex); }
+bool TKeyboardLayouts::ActivateLayout(const TKeyboardLayout& layout) { return System().ActivateLayout(layout.SystemIndex); }

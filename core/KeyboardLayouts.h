@@ -13,7 +13,7 @@
 
 class TKeyboardSystem;
 
-struct TLayout {
+struct TKeyboardLayout {
   uint32_t Hkl = 0;  // the low 16 bits are the layout's language id
   AnsiString Name;   // the language's display name
   // Per byte 0-255: the key code in the low byte, 0x100 when Shift is held; 0xFFFF: no key.
@@ -26,16 +26,16 @@ struct TLayout {
 inline constexpr uint16_t kNoKey = 0xFFFF;
 inline constexpr uint16_t kKeyShift = 0x100;
 
-class TLayoutManager {
+class TKeyboardLayouts {
 public:
   // system: where layouts come from; nullptr means xkbcommon with the layouts of the system's
   // keyboard configuration (US English when it names none), made when first loaded.
-  explicit TLayoutManager(TKeyboardSystem* system = nullptr);
-  ~TLayoutManager();
-  TLayoutManager(const TLayoutManager&) = delete;
-  TLayoutManager& operator=(const TLayoutManager&) = delete;
+  explicit TKeyboardLayouts(TKeyboardSystem* system = nullptr);
+  ~TKeyboardLayouts();
+  TKeyboardLayouts(const TKeyboardLayouts&) = delete;
+  TKeyboardLayouts& operator=(const TKeyboardLayouts&) = delete;
 
-  std::vector<TLayout> Layouts;
+  std::vector<TKeyboardLayout> Layouts;
   int ActiveIndex = 0;
 
   // Rebuilds Layouts in the system's order; ActiveIndex becomes the last layout whose handle is
@@ -45,11 +45,11 @@ public:
   int IndexOfLang(uint32_t langId) const;
   // The character that the key typing ch in from types in to; ch when from has no key for it or
   // to's key gives nothing (or nothing its code page holds); a control character becomes a blank.
-  uint8_t TranslateChar(uint8_t ch, const TLayout& from, const TLayout& to) const;
+  uint8_t TranslateChar(uint8_t ch, const TKeyboardLayout& from, const TKeyboardLayout& to) const;
   // The handle of the layout active now.
   uint32_t GetActiveLayout() const;
   // Asks the desktop to make a layout active; false where it does not allow that.
-  bool ActivateLayout(const TLayout& layout);
+  bool ActivateLayout(const TKeyboardLayout& layout);
 
 private:
   TKeyboardSystem* FSystem;
@@ -57,6 +57,6 @@ private:
   TKeyboardSystem& System();
 };
 
-// The process-wide layout manager, made empty with the other global objects; its owner loads it
-// before use.
-extern TLayoutManager* LayoutManager;
+// The process-wide keyboard layouts, made empty with the other global objects; their owner loads
+// them before use.
+extern TKeyboardLayouts* KeyboardLayouts;

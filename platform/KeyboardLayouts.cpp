@@ -91,7 +91,7 @@ public:
   TXkbLayoutName LayoutName(int layout) override { return Valid(layout) ? FLayouts[layout].Name : TXkbLayoutName{}; }
   int ActiveLayout() override { return 0; }
 
-  bool KeyForChar(int layout, char32_t ch, TLayoutKey& key) override {
+  bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) override {
     if (!Valid(layout) || ch == 0) return false;
     for (bool shift : {false, true})
       for (const auto& [where, produced] : FLayouts[layout].Chars)
@@ -102,7 +102,7 @@ public:
     return false;
   }
 
-  char32_t CharForKey(int layout, TLayoutKey key) override {
+  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override {
     if (!Valid(layout)) return 0;
     const auto found = FLayouts[layout].Chars.find({key.KeyCode, key.Shift});
     return found == FLayouts[layout].Chars.end() ? 0 : found->second;

@@ -28,7 +28,7 @@ std::vector<TXkbLayoutName> ReadKeyboardConfiguration(const std::filesystem::pat
 std::vector<TXkbLayoutName> ParseLayoutLists(const std::string& layouts, const std::string& variants);
 
 // A key of a layout: the XKB key code and whether Shift is held.
-struct TLayoutKey {
+struct TKeyboardLayoutKey {
   uint8_t KeyCode = 0;
   bool Shift = false;
 };
@@ -41,9 +41,9 @@ public:
   // The layout that is active now; 0 when nothing tells.
   virtual int ActiveLayout() = 0;
   // The first key (by key code, unshifted before shifted) that gives ch; false when none does.
-  virtual bool KeyForChar(int layout, char32_t ch, TLayoutKey& key) = 0;
+  virtual bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) = 0;
   // The character the key gives; 0 when it gives none.
-  virtual char32_t CharForKey(int layout, TLayoutKey key) = 0;
+  virtual char32_t CharForKey(int layout, TKeyboardLayoutKey key) = 0;
   virtual bool ActivateLayout(int layout) = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "shell/Uninstall.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "core/DataLocations.h"
+#include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "shell/FileAssociations.h"
 
@@ -26,10 +26,9 @@ void RemoveFolder(const std::string& text) {
   if (!fs::is_directory(status)) return;
   const TProgramLocation& location = ProgramLocation();
   if (location.PortableMode) {
-    const fs::path root = fs::canonical(location.ProgramFolder, error);
-    const fs::path canonical = fs::canonical(folder, error);
-    if (error || canonical == root) return;
-    if (std::mismatch(root.begin(), root.end(), canonical.begin(), canonical.end()).first != root.end()) return;
+    const fs::path root = fs::weakly_canonical(location.ProgramFolder, error);
+    if (error || fs::weakly_canonical(folder, error) == root || !IsPathInFolder(location.ProgramFolder, folder.string()))
+      return;
   }
   fs::remove_all(folder, error);  // remove_all does not follow links inside the tree
 }

@@ -98,6 +98,11 @@ void TMainForm::WireMainMenu() {
   for (QMenu* menu : FTopMenus) WireMenu(*menu);
 }
 
+void TMainForm::RebuildMenus() {
+  WireMainMenu();
+  for (auto& [name, menu] : FPopupMenus) WireMenu(*menu);
+}
+
 void TMainForm::WireMenu(QMenu& menu) {
   ForEachAction(menu, [this](QAction& action) {
     const int32_t tag = TagOf(action);

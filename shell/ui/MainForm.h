@@ -41,6 +41,10 @@ public:
   // Click handlers and captions with key texts for every item of the menu tree.
   void WireMenu(QMenu& menu);
   void WireMainMenu();
+  // After the hot keys changed: every menu is wired again, so its key texts follow.
+  void RebuildMenus();
+  // After the user customised the main menu: built again from the layout, without merging.
+  void ReloadMainMenu(std::vector<uint8_t>& storedLayout) { BuildMainMenu(storedLayout); }
   void UpdateMenu(QMenu& menu, bool mainMenu);
   // Refreshes menus, lists and the status bar now.
   void UpdateCommandStates();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -91,12 +92,26 @@ private:
   TMainForm& FForm;
 };
 
-// The option store's host: the hot-key tables are saved with the options.
+// The option store's host: it places the main window and saves the hot-key tables with the
+// options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
+    if (!Form) return;
+    if (cx > 0 && cy > 0) Form->resize(cx, cy);
+    if (x != kUndefined && y != kUndefined) Form->move(x, y);
+    Form->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  }
+  std::optional<std::array<int32_t, 5>> MainWindowPlacement() const override {
+    // A run that prints keeps the placement of the run before it.
+    if (!Form || HasSwitch(swPrintTo)) return std::nullopt;
+    const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
+    return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
+  }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   }
+  TMainForm* Form = nullptr;
 };
 
 // What key bindings do outside the hot-key manager; the editing subsystems answer for the
@@ -166,6 +181,8 @@ struct TShell {
 };
 
 std::unique_ptr<TShell> gShell;
+// The process-wide option store keeps the host it first met, so the host lives as long.
+TShellOptionsHost gOptionsHost;
 
 TShell& Shell() {
   if (!gShell) throw std::logic_error("the shell is not started");
@@ -188,9 +205,7 @@ bool Startup(const std::vector<std::string>& args) {
     if (handOff.Ended) return false;
     shell.Documents = std::move(handOff.Remaining);
   }
-  // The process-wide option store keeps the host it first met, so the host lives as long.
-  static TShellOptionsHost optionsHost;
-  SetOptionsHost(&optionsHost);
+  SetOptionsHost(&gOptionsHost);
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
@@ -213,9 +228,8 @@ bool Startup(const std::vector<std::string>& args) {
   HotKeyManager().SetHost(shell.KeyHost.get());
   qApp->installEventFilter(shell.KeyFilter.get());
 
-  // The options, then the key tables stored with them.
+  // The key tables stored with the options.
   TOptionsHolder& holder = OptionsHolder();
-  holder.LoadSettings();
   TSettingsStorage& storage = holder.GetStorage();
   storage.OpenKey("General");
   HotKeyManager().LoadFromSettings(storage);
@@ -236,6 +250,9 @@ bool Startup(const std::vector<std::string>& args) {
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
   form.GetPopupMenu("STATBAR");
+  // All options; the main window takes its place from them.
+  gOptionsHost.Form = &form;
+  holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
@@ -279,6 +296,7 @@ void Shutdown() {
     OptionsHolder().SaveSettings();
     shell.Form->hide();
   }
+  gOptionsHost.Form = nullptr;
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);

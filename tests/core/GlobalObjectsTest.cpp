@@ -36,7 +36,7 @@ TEST(GlobalObjects, FreedInExactlyTheReverseOrderOfCreation) {
   auto at = [&](const char* name) { return std::find(steps.begin(), steps.end(), name) - steps.begin(); };
   EXPECT_LT(at("ServiceBitmap"), at("FontManager"));
   EXPECT_LT(at("FontManager"), at("ColorManager"));
-  EXPECT_LT(at("TabManager"), at("LayoutManager"));
+  EXPECT_LT(at("TabManager"), at("KeyboardLayouts"));
 }
 
 TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
@@ -50,10 +50,10 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     ASSERT_NE(LinePaintBuffer, nullptr);
     for (TMemory* buffer : LineLayoutBuffers) ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(&ScratchMemory(), LineLayoutBuffers[0]);
-    ASSERT_NE(LayoutManager, nullptr);
+    ASSERT_NE(KeyboardLayouts, nullptr);
     ASSERT_NE(CaretBitmap, nullptr);
     CaretBitmap->SetShape(2, 18);
-    EXPECT_TRUE(LayoutManager->Layouts.empty());  // loaded by its owner before use
+    EXPECT_TRUE(KeyboardLayouts->Layouts.empty());  // loaded by its owner before use
     if (round == 1) LangManager().AddToHistory(1031);  // made on first use, freed with the set
 
     // Use them, so that freeing has something to free.
@@ -72,7 +72,7 @@ TEST(GlobalObjects, ObjectsLiveExactlyBetweenCreateAndFree) {
     EXPECT_FALSE(GlobalManagersExist());
     EXPECT_EQ(ColorManager, nullptr);
     EXPECT_EQ(TabManager, nullptr);
-    EXPECT_EQ(LayoutManager, nullptr);
+    EXPECT_EQ(KeyboardLayouts, nullptr);
     EXPECT_EQ(CaretBitmap, nullptr);
     EXPECT_EQ(WavePoints, nullptr);
     EXPECT_EQ(LinePaintBuffer, nullptr);

@@ -11,7 +11,7 @@ namespace {
 class LayoutManagerTest : public testing::Test {
 protected:
   std::unique_ptr<TKeyboardSystem> System = CreateXkbKeyboardSystem({{"us", ""}, {"ru", ""}});
-  TLayoutManager Manager{System.get()};
+  TKeyboardLayouts Manager{System.get()};
 
   void SetUp() override { Manager.LoadLayouts(); }
   void TearDown() override { FreeLangManager(); }
@@ -45,8 +45,8 @@ TEST_F(LayoutManagerTest, TextTypedWithTheWrongLayout) {
 }
 
 TEST_F(LayoutManagerTest, UntypableCharactersStayAndControlsBecomeBlanks) {
-  const TLayout& us = Manager.Layouts[0];
-  const TLayout& ru = Manager.Layouts[1];
+  const TKeyboardLayout& us = Manager.Layouts[0];
+  const TKeyboardLayout& ru = Manager.Layouts[1];
   EXPECT_EQ(us.KeyTable[0xA9], kNoKey);  // no key types the copyright sign
   EXPECT_EQ(Manager.TranslateChar(0xA9, us, ru), 0xA9);
   EXPECT_NE(us.KeyTable['\t'], kNoKey);
@@ -61,17 +61,17 @@ public:
   int LayoutCount() override { return 3; }
   TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
   int ActiveLayout() override { return 1; }
-  bool KeyForChar(int, char32_t ch, TLayoutKey& key) override {
+  bool KeyForChar(int, char32_t ch, TKeyboardLayoutKey& key) override {
     key = {static_cast<uint8_t>(ch), false};
     return ch >= 'a' && ch <= 'z';
   }
-  char32_t CharForKey(int layout, TLayoutKey key) override { return layout == 1 ? key.KeyCode - 32 : key.KeyCode; }
+  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override { return layout == 1 ? key.KeyCode - 32 : key.KeyCode; }
   bool ActivateLayout(int) override { return true; }
 };
 
-TEST(LayoutManager, ActiveIndexAndLastLayoutOfALanguage) {
+TEST(KeyboardLayouts, ActiveIndexAndLastLayoutOfALanguage) {
   FakeKeyboard keyboard;
-  TLayoutManager manager(&keyboard);
+  TKeyboardLayouts manager(&keyboard);
   manager.LoadLayouts();
   EXPECT_EQ(manager.ActiveIndex, 1);
   EXPECT_EQ(manager.IndexOfLang(1033), 2);  // the last of two

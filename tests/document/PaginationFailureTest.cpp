@@ -47,6 +47,37 @@ TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
   EXPECT_EQ(PageOfLine(Doc->ParAt(0), 2), 0);
 }
 
+// A document laid out without the providers the composition root registers fails with an error
+// that names the missing one, never with pages that hold nothing.
+TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
+  struct Case {
+    const char* name;
+    bool layoutFactory, lineFormatter;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"no layout factory", false, true, "layout factory"},
+      {"no line formatter", true, false, "line formatter"},
+  };
+  for (const Case& c : cases) {
+    FailingHost host;
+    const doctest::ScopedDocHost registered(&host);
+    RegisterDocLayoutFactory(c.layoutFactory ? &PaginatedLayoutFactory() : nullptr);
+    RegisterLineFormatter(c.lineFormatter ? &TextLineFormatter() : nullptr);
+    FreshDoc();
+    Lines(3);
+    PaginateAll();
+    ASSERT_EQ(host.Failures.size(), 1u) << c.name;
+    EXPECT_NE(host.Failures[0].find(c.missing), std::string::npos) << c.name << ": " << host.Failures[0];
+    EXPECT_FALSE(Doc->Flag(dfLayoutComplete)) << c.name;
+    EXPECT_EQ(host.Sensitive, 0) << c.name;
+    Doc.reset();
+  }
+  RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  RegisterLineFormatter(&TextLineFormatter());
+  FreshDoc();
+}
+
 // Formats as the text fake does, but fails while a given scoped flag is on.
 class FailingWhileFlagged : public TLineFormatter {
 public:

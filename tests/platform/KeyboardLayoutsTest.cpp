@@ -39,11 +39,11 @@ TEST(KeyboardLayouts, SameKeyInTwoLayouts) {
     char32_t Us, Ru;
   } cases[] = {{U'g', U'п'}, {U'G', U'П'}, {U'f', U'а'}, {U'`', U'ё'}, {U'1', U'1'}, {U'@', U'"'}};
   for (const auto& c : cases) {
-    TLayoutKey key;
+    TKeyboardLayoutKey key;
     ASSERT_TRUE(system->KeyForChar(0, c.Us, key)) << char(c.Us);
     EXPECT_EQ(system->CharForKey(1, key), c.Ru) << char(c.Us);
   }
-  TLayoutKey key;
+  TKeyboardLayoutKey key;
   EXPECT_FALSE(system->KeyForChar(0, U'п', key));
   EXPECT_FALSE(system->KeyForChar(5, U'a', key));
   EXPECT_EQ(system->CharForKey(7, key), 0u);

@@ -22,11 +22,13 @@
 #include <cstdlib>
 
 #include "core/Options.h"
+#include "core/OptionsHost.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
@@ -160,6 +162,27 @@ TEST_F(MainWindowTest, HotKeyTextsFollowShowHotKeys) {
   form.UpdateCommandStates();
   for (int32_t tag : {100, 120, 3840, 3360, 360})
     EXPECT_FALSE(form.FindMenuAction(tag)->text().contains(QLatin1Char('\t'))) << tag;
+}
+
+TEST_F(MainWindowTest, KeyTextsFollowChangedHotKeys) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  QMenu* docBar = form.GetPopupMenu("DOCBAR");
+  auto closeText = [&] {
+    for (QAction* action : docBar->actions())
+      if (action->data().toInt() == 140) return action->text();
+    return QString();
+  };
+  ASSERT_TRUE(closeText().contains(QLatin1Char('\t')));
+  HotKeyManager().SetKeysOfCommand(140, {});
+  HotKeyManager().SetKeysOfCommand(100, {});
+  form.RebuildMenus();
+  EXPECT_EQ(closeText(), QStringLiteral("&Close"));
+  EXPECT_EQ(form.FindMenuAction(100)->text(), QStringLiteral("&New Document"));
+  HotKeyManager().DeleteOverride(140);
+  HotKeyManager().DeleteOverride(100);
+  form.RebuildMenus();
+  EXPECT_TRUE(closeText().contains(QLatin1Char('\t')));
 }
 
 TEST_F(MainWindowTest, TheWindowListChecksOtherForTheTenthDocument) {
@@ -349,6 +372,24 @@ TEST_F(MainWindowTest, DroppedFilesGoToOpenPath) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
   EXPECT_EQ(opened, (std::vector<std::string>{"/docs/a.rtf", "/docs/c d.rtf"}));  // local files only
+}
+
+TEST_F(MainWindowTest, TheOptionStorePlacesTheMainWindowAndKeepsItsPlace) {
+  ASSERT_TRUE(Startup({"-dls"}));  // saves at the end
+  OptionsHost().PlaceMainWindow(40, 50, 700, 480, 0);
+  EXPECT_EQ(MainForm().size(), QSize(700, 480));
+  EXPECT_FALSE(MainForm().isMaximized());
+  const std::optional<std::array<int32_t, 5>> placement = OptionsHost().MainWindowPlacement();
+  ASSERT_TRUE(placement);
+  EXPECT_EQ((*placement)[2], 700);
+  EXPECT_EQ((*placement)[3], 480);
+  EXPECT_EQ((*placement)[4], 0);
+  OptionsHost().PlaceMainWindow(kUndefined, kUndefined, 0, 0, 2);
+  EXPECT_TRUE(MainForm().isMaximized());
+  EXPECT_EQ((*OptionsHost().MainWindowPlacement())[4], 2);
+  // Once the window is gone the host answers nothing, so the loaded place is kept.
+  Shutdown();
+  EXPECT_FALSE(OptionsHost().MainWindowPlacement());
 }
 
 // Runs the program as a second process with the same folders; -1 when it does not end in time.
