@@ -248,6 +248,7 @@ int32_t TFontManager::GetCharsetVariant(int32_t fontNumber, int32_t charset) {
   copy->FontNumber = head.FontNumber;
   copy->Name = head.Name;
   copy->Charset = copy->EffectiveCharset = charset;
+  copy->PitchAndFamily = head.PitchAndFamily;
   FTable.push_back(std::move(copy));
   return static_cast<int32_t>(FTable.size() - 1);
 }
@@ -324,6 +325,13 @@ std::string TFontManager::FontName(int32_t index) const {
   return e.Bound && e.FamilyIndex >= 0 ? FFamilies[e.FamilyIndex].Name : e.Name;
 }
 
+void TFontManager::NoteFaceKind(int32_t index, uint8_t pitchAndFamily) {
+  if (index < 0 || index >= FontCount() || pitchAndFamily == 0) return;
+  const int32_t number = FTable[index]->FontNumber;
+  for (auto& entry : FTable)
+    if (entry->FontNumber == number && entry->PitchAndFamily == 0) entry->PitchAndFamily = pitchAndFamily;
+}
+
 bool TFontManager::SameFace(int32_t font1, int32_t font2) const {
   if (font1 == font2) return true;
   if (font1 < 0 || font2 < 0 || font1 >= FontCount() || font2 >= FontCount()) return false;
@@ -343,6 +351,7 @@ TFontRequest TFontManager::BuildLogFont(const TFontFormat& format) const {
   request.Weight = format.Bold * 300 + 400;
   request.Italic = format.Italic != 0;
   request.Charset = static_cast<uint8_t>(entry.EffectiveCharset & 0xFF);
+  request.PitchAndFamily = entry.PitchAndFamily;
   request.FaceName = entry.Bound && entry.FamilyIndex >= 0 ? FFamilies[entry.FamilyIndex].Name
                                                            : CutTo31(GetSubstituteFont(entry.Name, false));
   return request;
@@ -357,7 +366,10 @@ std::unique_ptr<TSharedFont> TFontManager::CreateSharedFont(const TFontFormat& f
   const TRegFont& entry = *FTable[format.Font];
   const bool bound = entry.Bound && entry.FamilyIndex >= 0;
   const uint8_t familyCharset = bound ? FFamilies[entry.FamilyIndex].Charset : 0;
-  const bool resolved = bound || !GetSubstituteFont(entry.Name, true).empty();
+  // A name the font system has already given a face for (a learned alias) is resolved too, so
+  // that every size of it takes the same face.
+  const bool resolved = bound || !GetSubstituteFont(entry.Name, true).empty() ||
+                        std::find(FAliasNames.begin(), FAliasNames.end(), entry.Name) != FAliasNames.end();
   TFontRequest request = BuildLogFont(format);
   if (bound && IsFarEastBoundCharset(familyCharset)) request.Charset = kDefaultCharset;
   // The font's handle is not offered to the encryption entropy pool: it would leak memory

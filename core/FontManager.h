@@ -55,6 +55,9 @@ struct TRegFont {
   std::string Name;  // as asked for; may name a font that is not installed
   int32_t Charset = kUndefined;  // kUndefined: no charset was given
   int32_t EffectiveCharset = kUndefined;
+  // The pitch and kind of face a document gave for the name (kFamilySwiss ...), 0 when none:
+  // when the name is not installed, a face of that kind stands in.
+  uint8_t PitchAndFamily = 0;
   // The character codes the face covers, built by line painting on first need.
   std::unique_ptr<std::vector<char16_t>> CoveredChars;
 };
@@ -113,6 +116,9 @@ public:
   // Index of the entry with this font number and charset, adding a charset variant when needed;
   // -1 when no entry has the number.
   int32_t GetCharsetVariant(int32_t fontNumber, int32_t charset);
+  // Records the pitch and kind of face a document gives for the entry's name on every entry of
+  // its font number that has none yet.
+  void NoteFaceKind(int32_t index, uint8_t pitchAndFamily);
   int32_t IndexOfFamily(const std::string& name) const;
   int32_t IndexOfFont(const std::string& name) const;
   std::string GetSubstituteFont(const std::string& name, bool strict) const;

@@ -264,7 +264,8 @@ std::string CompareSections(const TSection& a, const TSection& b) {
   const TPageParams& pb = b.Page;
   if (pa.Width != pb.Width || pa.Height != pb.Height || pa.Landscape != pb.Landscape || pa.Left != pb.Left ||
       pa.Right != pb.Right || pa.Top != pb.Top || pa.Bottom != pb.Bottom || pa.HeaderDistance != pb.HeaderDistance ||
-      pa.FooterDistance != pb.FooterDistance || pa.DiffFirstPage != pb.DiffFirstPage)
+      pa.FooterDistance != pb.FooterDistance || pa.DiffFirstPage != pb.DiffFirstPage ||
+      pa.SuppressEndnotes != pb.SuppressEndnotes)
     return "page parameters differ";
   if (a.Format.BreakKind != b.Format.BreakKind)
     return "break kind " + std::to_string(a.Format.BreakKind) + " vs " + std::to_string(b.Format.BreakKind);

@@ -101,6 +101,15 @@ void InitDocumentModel(int32_t userLanguage) {
 }
 
 void DoneDocumentModel() {
+  // The records go back to their built-in values, so a later start begins as the first did.
+  DefaultCharAttrs = MakeDefaultCharAttrs(0);
+  StyleCharBase = MakeStyleCharBase();
+  BoldCharAttrs = MakeBoldCharAttrs(0);
+  DefaultParFormat = MakeDefaultParFormat();
+  StyleParBase = MakeStyleParBase(0);
+  StyleParBaseWidow = MakeStyleParBase(1);
+  TableCellParFormat = MakeTableCellParFormat();
+  ScratchCharFormat = TCharFormat{};
   gLineScratch.reset();
   gWriterOutput.reset();
   gDocLoadBuffer.reset();

@@ -2,7 +2,8 @@
 // The process-wide default format records and the document unit's shared buffers.
 //
 // The records hold their documented values from the start; InitDocumentModel puts in the
-// user's default language and creates the buffers, DoneDocumentModel frees them.
+// user's default language and creates the buffers, DoneDocumentModel frees them and puts the
+// records back to their documented values.
 #include <cstdint>
 
 #include "document/CharFormat.h"

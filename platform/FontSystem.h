@@ -47,6 +47,9 @@ struct TFontRequest {
   int32_t Weight = 400;
   bool Italic = false;
   uint8_t Charset = kDefaultCharset;
+  // The pitch and kind of face wanted (lfPitchAndFamily): when the name is not installed, a face
+  // of that kind stands in (serif, sans serif, fixed pitch); 0 for no preference.
+  uint8_t PitchAndFamily = 0;
 };
 
 // The text metrics of a created font, in pixels.
@@ -123,7 +126,7 @@ public:
   // The installed outline families, one entry per family, sorted by nothing in particular.
   virtual std::vector<TFontFamilyInfo> EnumerateFamilies() = 0;
   // Never fails: a face that is not installed, or whose file cannot be read, gives a fallback
-  // face (and FaceName() tells which).
+  // face of the kind asked for (and FaceName() tells which).
   virtual std::unique_ptr<TPlatformFont> CreateFont(const TFontRequest& request) = 0;
   // The font files of the installed faces.
   virtual std::vector<std::filesystem::path> InstalledFontFiles() = 0;

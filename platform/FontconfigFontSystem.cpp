@@ -129,6 +129,15 @@ const char* CharsetLanguage(uint8_t charset) {
   }
 }
 
+// The generic fontconfig family for a pitch-and-family byte: fixed pitch and the modern kind are
+// "monospace", the roman kind "serif", everything else (swiss, script, decorative, no
+// preference) "sans-serif".
+const char* GenericFamilyOf(uint8_t pitchAndFamily) {
+  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kFamilyModern) return "monospace";
+  if ((pitchAndFamily & 0xF0) == kFamilyRoman) return "serif";
+  return "sans-serif";
+}
+
 // Common Windows face names: each one that the fontconfig configuration binds firmly to an
 // installed face (the metric-compatible stand-ins of fonts.conf) is listed as a family of its
 // own, so documents that name it find it installed.
@@ -585,7 +594,7 @@ private:
   }
   const TFamily* FindFirmAlias(const std::string& name) const;
   const TFamily* FindFamilyWithCharset(const std::string& name, uint8_t charset) const;
-  const TFamily* FallbackFamily() const;
+  const TFamily* FallbackFamily(const char* generic) const;
   std::shared_ptr<TOpenFace> Open(const TFaceInfo& face);
   std::unique_ptr<TPlatformFont> MakeFont(const TFamily& family, const std::string& faceName,
                                           const TFontRequest& request);
@@ -746,12 +755,13 @@ const TFamily* TFontconfigFontSystem::FindFamilyWithCharset(const std::string& n
   return found;
 }
 
-// The face that stands in for a name nothing knows: the configuration's sans-serif face.
-const TFamily* TFontconfigFontSystem::FallbackFamily() const {
-  if (const TFamily* f = FindFirmAlias("sans-serif")) return f;
+// The face that stands in for a name nothing knows: the configuration's face of the generic
+// family ("serif", "sans-serif", "monospace").
+const TFamily* TFontconfigFontSystem::FallbackFamily(const char* generic) const {
+  if (const TFamily* f = FindFirmAlias(generic)) return f;
   if (FConfig) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
     FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -821,12 +831,14 @@ std::unique_ptr<TPlatformFont> TFontconfigFontSystem::CreateFont(const TFontRequ
   if (family && !family->Symbol && request.Charset != kDefaultCharset &&
       request.Charset != kSymbolCharset && !family->Charsets.count(request.Charset))
     if (const TFamily* other = FindFamilyWithCharset(request.FaceName, request.Charset)) family = other;
+  // A name nothing knows takes a face of the kind the request asks for, in its charset.
+  const char* generic = GenericFamilyOf(request.PitchAndFamily);
   if (!family && request.Charset != kDefaultCharset && request.Charset != kAnsiCharset)
-    family = FindFamilyWithCharset(std::string(), request.Charset);
+    family = FindFamilyWithCharset(generic, request.Charset);
 
   std::vector<const TFamily*> candidates;
   if (family) candidates.push_back(family);
-  if (const TFamily* fallback = FallbackFamily()) candidates.push_back(fallback);
+  if (const TFamily* fallback = FallbackFamily(generic)) candidates.push_back(fallback);
   for (const TFamily& f : FFamilies) candidates.push_back(&f);
   for (const TFamily* candidate : candidates)
     if (auto font = MakeFont(*candidate, candidate->Name, request)) return font;

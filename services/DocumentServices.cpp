@@ -1,10 +1,13 @@
 #include "services/DocumentServices.h"
 
 #include "core/CharClasses.h"
+#include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/DocHost.h"
+#include "document/FontTableFaces.h"
 #include "document/FormatDefaults.h"
 #include "document/Line.h"
+#include "document/Services.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
 #include "files/DocFormats.h"
@@ -16,6 +19,9 @@
 
 TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
+  // Character sets of the font table: 8-bit text reads in its font's code page.
+  FFontFaces = std::make_unique<TFontTableFaces>(*FontManager);
+  RegisterFontFaces(FFontFaces.get());
   BuildCharClasses(false);
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
@@ -36,5 +42,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();
+  RegisterFontFaces(nullptr);
+  FFontFaces.reset();
   FreeGlobalManagers();
 }

@@ -202,7 +202,7 @@ bool TCommandDispatcher::FileTest(int32_t command, TDoc* doc) {
     case 816: return doc && environment.MisspelledAtCaret(*doc);
     case 828: return environment.SpellAsYouType();
     case 845: return doc && !environment.InPrintPreview(*doc);
-    case 864: return doc && environment.HasSelection(*doc);
+    case 864: return doc && environment.HasSelection(*doc) && !environment.SelectionLanguageMixed(*doc);
     case 880: return doc && environment.ThesaurusAvailable(*doc);
     case 810:
     case 811: return false;
@@ -210,7 +210,7 @@ bool TCommandDispatcher::FileTest(int32_t command, TDoc* doc) {
     case 1314:
     case 1315: return environment.DocumentProjectOpen();
     case 1400: return doc && environment.HasWritingStatistics(*doc);
-    case 1401: return doc && environment.HasWritingStatistics(*doc);
+    case 1401: return environment.AnyWritingStatistics();
     default: return doc != nullptr;
   }
 }
@@ -247,7 +247,7 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 3860:
     case 3900: return environment.CanRedo(*doc);
     case 4225:
-    case 4226: return true;
+    case 4226: return !(environment.ViewMode(*doc) != 0 && environment.BrowseObjectKind() == 4);
     case 4510:
     case 4511: return !environment.EditingHeaderFooter(*doc) && environment.HasBookmarks(*doc);
     case 4530:

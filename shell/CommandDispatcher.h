@@ -70,6 +70,7 @@ public:
   virtual int32_t ZoomMode(TDoc&) { return 0; }
   virtual bool HasWritingStatistics(TDoc&) { return false; }
   virtual bool IsVavuroRuzeDoc(TDoc&) { return false; }
+  virtual bool SelectionLanguageMixed(TDoc&) { return false; }
 
   // ---- applied to the command document (the seams of the zoom and font commands)
   virtual void SetZoomMode(TDoc&, int32_t /*mode*/) {}
@@ -85,6 +86,11 @@ public:
 
   // ---- the program
   virtual bool AnyDocNeedsSaving() { return false; }
+  // The dispatcher keeps writing statistics, or an open document (the Vavuro Ruze's included)
+  // has some.
+  virtual bool AnyWritingStatistics() { return false; }
+  // The browse object of the document windows' browse buttons (4 = page).
+  virtual int32_t BrowseObjectKind() { return 0; }
   virtual int32_t OpenDocCount() { return 0; }
   virtual bool MainWindowEnabled() { return true; }
   virtual bool DocumentProjectOpen() { return false; }

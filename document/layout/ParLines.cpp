@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "document/DeviceUnits.h"
 #include "document/LayoutHost.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
@@ -25,13 +26,6 @@ int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
 // Scratch paragraphs measure as a screen of 96 pixels per inch: 1440 twips are 96 pixels, and
 // layout units are eighths of a pixel.
 int32_t DefaultTwipsToLayoutUnits(int32_t twips) { return MulDivRound(twips, 8 * 96, 1440); }
-
-// value x zoom / 100 by the document's rounding (halves up).
-int32_t ApplyZoom(int32_t value, int32_t zoom) {
-  if (zoom == 100) return value;
-  const int64_t product = static_cast<int64_t>(value) * zoom;
-  return static_cast<int32_t>(product / 100 + (product % 100 >= 50 ? 1 : 0));
-}
 
 }  // namespace
 
@@ -130,7 +124,7 @@ void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last) {
   const int32_t zoom = host.ZoomPercent();
   const int32_t charCount = line.CharCount;
   std::vector<int32_t> edge(static_cast<size_t>(charCount) + 1);
-  for (int32_t i = 0; i <= charCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoom(LineCharX(line, i), zoom);
+  for (int32_t i = 0; i <= charCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoomPercent(LineCharX(line, i), zoom);
   int32_t count = charCount;
   if (line.IsLastLine() && count > 0) --count;  // never the paragraph mark
   // The first character whose left edge is at or after A, by the nearer edge inside a character.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CodePages.h"
+#include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -21,6 +22,25 @@ void TrimName(AnsiString& name) {
     if (c > 13 && c != ' ' && c != ';') break;
     name.pop_back();
   }
+}
+
+// The kind of face a family word of a font entry gives (\froman, \fswiss ...), and its pitch
+// (\fprq: 1 fixed, 2 variable), in the bits of a pitch-and-family byte.
+void NoteFaceKind(int index, int32_t param, uint8_t& pitchAndFamily) {
+  uint8_t kind = 0;
+  switch (index) {
+    case rw_froman: kind = kFamilyRoman; break;
+    case rw_fswiss: kind = kFamilySwiss; break;
+    case rw_fmodern: kind = kFamilyModern; break;
+    case rw_fscript: kind = kFamilyScript; break;
+    case rw_fdecor: kind = kFamilyDecorative; break;
+    case rw_fprq:
+      if (param == kFixedPitch || param == kVariablePitch)
+        pitchAndFamily = static_cast<uint8_t>((pitchAndFamily & 0xF0) | param);
+      return;
+    default: return;
+  }
+  pitchAndFamily = static_cast<uint8_t>((pitchAndFamily & 3) | kind);
 }
 
 }  // namespace
@@ -58,6 +78,7 @@ void TRtfReader::ReadFontTable() {
     if (info.Name.empty()) continue;
     const int32_t charset = info.Charset != kUndefined ? info.Charset : defaultCharset;
     info.FontIndex = FontIndexOf(info.Name, charset);
+    if (FontManager != nullptr) FontManager->NoteFaceKind(info.FontIndex, info.PitchAndFamily);
     Fonts.push_back(info);
     if (first) {
       first = false;
@@ -93,6 +114,7 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
         const int index = ScanWord();
         if (index == rw_f) info.Number = Param();
         else if (index == rw_fcharset) info.Charset = Param() == 77 ? 0 : Param();
+        else NoteFaceKind(index, Param(), info.PitchAndFamily);
         continue;
       }
       // An escape: the rest of the name up to ";".

@@ -275,6 +275,9 @@ void TRtfReader::ApplyDocumentWord(int index) {
       const TNoteOptions footnotes = section->Footnotes;
       const TNoteOptions endnotes = section->Endnotes;
       section->InitDefaults();
+      // Endnotes stand at the end of the document unless the section says "\endnhere", as in
+      // the first section.
+      page.SuppressEndnotes = 1;
       page.MirrorMargins = mirror;
       page.DiffOddEven = facing;
       section->Footnotes = footnotes;

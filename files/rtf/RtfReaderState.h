@@ -65,6 +65,7 @@ struct TDocFontInfo {
   int32_t FontIndex = 0;   // in the process-wide font table
   AnsiString Name;
   int32_t Charset = kUndefined;  // not given
+  uint8_t PitchAndFamily = 0;    // the kind (\froman, \fswiss ...) and pitch (\fprq) given, 0 none
 };
 
 // How the paragraph-ending words end the current paragraph.

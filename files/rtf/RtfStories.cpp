@@ -135,6 +135,11 @@ void TRtfReader::ReadHeaderFooter(int kind) {
   if (empty || section->HeaderFooter[kind] != nullptr) {
     B.CloseStory(TDocBuilder::kDropStory);
   } else {
+    // A table row that ends the text keeps its table: the container closes in a paragraph of
+    // its own after it.
+    const TPar& end = B.Par();
+    const int32_t endChars = end.CharCount();
+    if (end.Format[psInTable] && endChars > 0 && end.CharCodes.Data()[endChars - 1] == ccRowEnd) StartNextParagraph();
     TPar& last = B.Par();
     last.Format[psInTable] = 0;
     const int32_t chars = last.CharCount();

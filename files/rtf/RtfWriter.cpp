@@ -622,7 +622,7 @@ void TRtfWriter::SectionProps(const TSection& section, bool first) {
   if (page.FooterDistance != 720) WordN(rw_footery, page.FooterDistance);
   if (first && page.DiffOddEven) Word(rw_facingp);
   if (page.DiffFirstPage) Word(rw_titlepg);
-  if (page.SuppressEndnotes) Word(rw_endnhere);
+  if (!page.SuppressEndnotes) Word(rw_endnhere);
   switch (section.PageNumberFormat) {
     case pnDecimal: Word(rw_pgndec); break;
     case pnUpperLetters: Word(rw_pgnucltr); break;

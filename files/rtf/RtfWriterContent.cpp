@@ -2,6 +2,7 @@
 // characters, fields, bookmarks, note references and table rows.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/TabTables.h"
 #include "document/AutoList.h"
@@ -116,6 +117,19 @@ int32_t CellOfPar(const TDoc& doc, int32_t index) {
     if (par.CharCount() > 0 && par.CharCodes.Data()[par.CharCount() - 1] == ccCellEnd) ++cell;
   }
   return cell;
+}
+
+// The cells a row has by its paragraphs, from its first paragraph on: each one that ends in a
+// cell end, up to the row end or the end of the run of table paragraphs.
+int32_t CellEndsOfRow(const TDoc& doc, int32_t first) {
+  const int32_t storyEnd = doc.StoryEnd(doc.StoryOfPar(first));
+  int32_t cells = 0;
+  for (int32_t p = first; p <= storyEnd && InTable(doc, p); ++p) {
+    const TPar& par = *doc.ParAt(p);
+    if (RowEndValue(par) != 0) break;
+    if (par.CharCount() > 0 && par.CharCodes.Data()[par.CharCount() - 1] == ccCellEnd) ++cells;
+  }
+  return cells;
 }
 
 bool IsDateKind(uint8_t kind) {
@@ -715,7 +729,21 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
   if (!ListNumberMode && C.TableStructureKept && par->Format[psInTable]) {
     const int32_t rowEnd = RowEndPar(Doc, index);
     const TTableRow* row = rowEnd >= 0 ? TableRowFromHandle(static_cast<uint32_t>(RowEndValue(*Doc.ParAt(rowEnd)))) : nullptr;
-    if (row != nullptr && (index == range.Start.Par || RowStartPar(Doc, index) == index)) RowDefinition(index, *row);
+    if (index == range.Start.Par || RowStartPar(Doc, index) == index) {
+      if (row != nullptr) {
+        RowDefinition(index, *row);
+      } else {
+        // A row whose record is gone, or whose cells stand apart from its end, is still
+        // written as a row: defined by the cells it has, each of the default width.
+        const auto standIn = std::make_unique<TTableRow>();
+        standIn->CellCount = std::min(CellEndsOfRow(Doc, index), kMaxTableCells);
+        for (int32_t c = 0; c < standIn->CellCount; ++c) {
+          standIn->Cells[c].RightBoundary = (c + 1) * 720;
+          for (TTableBorder& border : standIn->Cells[c].Borders) border.Style = kNoBorder;
+        }
+        RowDefinition(index, *standIn);
+      }
+    }
   }
   const bool numbered = par->Format[psList] != 0 && Doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList])) != nullptr;
   if (from == 0 && numbered) ListText(*par);

@@ -171,10 +171,10 @@ TEST_F(FontSystemTest, TwelvePointFacesMatchTheirFiles) {
 TEST_F(FontSystemTest, EnumerationListsEachFamilyOnceWithTheConfiguredStandIns) {
   const auto families = System->EnumerateFamilies();
   for (const char* name : {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Arial", "Times New Roman",
-                           "Courier New", "Symbol", "Calibri", "Cambria"})
+                           "Courier New", "Symbol", "Calibri", "Cambria", "Helvetica", "Times", "Courier"})
     EXPECT_NE(FindFamily(families, name), nullptr) << name;
   // Nothing the configuration does not bind firmly becomes a family.
-  EXPECT_EQ(FindFamily(families, "Helvetica"), nullptr);
+  EXPECT_EQ(FindFamily(families, "Verdana"), nullptr);
   std::map<std::string, int> count;
   for (const auto& f : families) {
     EXPECT_FALSE(f.Name.empty());

@@ -13,7 +13,11 @@ TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
 // A document whose answers the tests set, recording what the commands apply.
 class TDocEnvironment : public ICommandEnvironment {
 public:
-  bool Selection = false, RowEndsOnly = false;
+  bool Selection = false, RowEndsOnly = false, MixedLanguage = false;
+  int32_t View = 0, Browse = 0;
+  bool SelectionLanguageMixed(TDoc&) override { return MixedLanguage; }
+  int32_t ViewMode(TDoc&) override { return View; }
+  int32_t BrowseObjectKind() override { return Browse; }
   int32_t Zoom = 100, Mode = 3;
   std::vector<std::string> Log;
   std::filesystem::path Favorites;
@@ -148,6 +152,21 @@ TEST_F(CommandDispatcherTest, CopyAndCutNeedMoreThanRowEndMarks) {
   EXPECT_TRUE(dispatcher.IsCommandEnabled(9600));
   EXPECT_FALSE(dispatcher.IsCommandEnabled(212100));
   EXPECT_TRUE(dispatcher.IsCommandEnabled(202500));
+}
+
+TEST_F(CommandDispatcherTest, SelectionLanguageAndBrowsingByPageInDraftViews) {
+  environment.Selection = true;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(864));
+  environment.MixedLanguage = true;
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(864));
+  environment.Browse = 4;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(4226));
+  environment.View = 1;
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(4225));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(4226));
+  environment.Browse = 3;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(4226));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(1401));
 }
 
 TEST_F(CommandDispatcherTest, WithoutADocumentOnlyTheDocumentFreeCommandsAreEnabled) {

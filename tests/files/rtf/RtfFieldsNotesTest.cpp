@@ -222,4 +222,31 @@ TEST(RtfHeadersFooters, ContainersGoToTheSection) {
   EXPECT_EQ(Fields(doc, rtHeaderFooter).size(), 2u);
 }
 
+// A footer that ends with a table row keeps the row in its table (rows of cells side by side),
+// however the row's definition stands and whatever section words its cells hold; the container
+// closes in an empty paragraph after the table.
+TEST(RtfHeadersFooters, ATableRowThatEndsAFooterStaysARow) {
+  const char* footers[] = {
+      "{\\footer\\trowd\\cellx1000\\cellx2000\\intbl left\\cell right\\cell\\row}",
+      "{\\footer\\trowd\\cellx1000\\cellx2000\\intbl left\\cell right\\sectd\\endnhere\\cell{\\trowd\\cellx1000\\cellx2000\\row}}",
+      "{\\footer{\\trowd\\cellx1000\\cellx2000\\pard\\intbl left\\cell right\\cell\\row\\par}}",
+  };
+  for (const char* footer : footers) {
+    SCOPED_TRACE(footer);
+    TRtfRun run(Rtf(std::string(footer) + "body"));
+    ASSERT_TRUE(run.Ok);
+    TDoc& doc = run.Document;
+    ASSERT_NE(doc.SectionAt(0)->HeaderFooter[hfOddFooter], nullptr);
+    const int32_t first = doc.StoryStart(stHeadersFooters);
+    ASSERT_EQ(doc.StoryCount(stHeadersFooters), 4);
+    for (int32_t p = first; p < first + 3; ++p) EXPECT_TRUE(doc.IsTablePar(p)) << p;
+    ASSERT_TRUE(doc.IsRowEndPar(first + 2));
+    const TTableRow* row = doc.GetTableRow(first + 2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->CellCount, 2);
+    EXPECT_FALSE(doc.IsTablePar(first + 3));
+    EXPECT_EQ(rtftest::Chars(*doc.ParAt(first + 3)), "|");
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../SaveSupport.h"
 #include "document/AutoList.h"
 #include "document/DocCompare.h"
+#include "document/Section.h"
 #include "document/StyleList.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -68,6 +69,31 @@ TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
     ExpectRoundTrip(doc, file.filename().string());
   }
   EXPECT_GE(read, 40);
+}
+
+// Whether a section keeps its endnotes at its end or hands them on to the end of the document
+// survives writing and reading, in the first section and in a later one.
+TEST(RtfRoundTrip, EndnotesHereKeepsItsMeaning) {
+  TFontEnvironment fonts;
+  for (uint8_t first : {0, 1})
+    for (uint8_t second : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "sections " << int(first) << ", " << int(second));
+      TDoc doc(true);
+      SetMainText(doc, {"one", "two"});
+      TSection* ended = doc.SectionAt(0);
+      TSection* next = doc.AddSection(-1, ended);
+      TPar& par = *doc.ParAt(0);
+      par.DeleteStream(par.Stream.Size() - kRecordSize, kRecordSize);
+      par.AppendRecord(rcSectionBreak, static_cast<int32_t>(ended->Handle));
+      ended->Page.SuppressEndnotes = first;
+      next->Page.SuppressEndnotes = second;
+      ExpectRoundTrip(doc, "endnotes");
+      TDoc again(true);
+      ASSERT_TRUE(ReadInto(again, WriteToMemory(doc)));
+      ASSERT_EQ(again.SectionCount(), 2);
+      EXPECT_EQ(again.SectionAt(0)->Page.SuppressEndnotes, first);
+      EXPECT_EQ(again.SectionAt(1)->Page.SuppressEndnotes, second);
+    }
 }
 
 TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {

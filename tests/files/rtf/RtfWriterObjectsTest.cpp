@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "RtfReaderSupport.h"
+#include "RtfReadBack.h"
 #include "../SaveSupport.h"
 #include "document/DocObject.h"
 #include "document/PictureServices.h"
@@ -87,6 +88,46 @@ TEST(RtfWriterTables, ARangeEndingInACellClosesTheRowUnlessAskedNotTo) {
   rtf.assign(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
   EXPECT_TRUE(Has(rtf, "\\cellx1000\\intbl b\\cell")) << rtf;
   EXPECT_FALSE(Has(rtf, "\\cellx2000"));
+}
+
+// A row without a usable record (its record gone, or its cells apart from its end) is still
+// written as a row: a definition of the cells it has before its first cell, each of the default
+// width. Read back, the document has the same paragraphs.
+TEST(RtfWriterTables, ARowWithoutItsRecordIsDefinedByItsCells) {
+  TFontEnvironment fonts;
+  enum Damage { kRecordGone, kParagraphOutsideTheTable, kNoRowEnd };
+  for (Damage damage : {kRecordGone, kParagraphOutsideTheTable, kNoRowEnd}) {
+    SCOPED_TRACE(damage);
+    TDoc doc(true);
+    TTableRow* row = MakeTable(doc);
+    if (damage == kRecordGone) doc.DeleteTableRow(row);
+    if (damage == kParagraphOutsideTheTable) {
+      // The second cell holds a paragraph that is not marked as in the table before its end.
+      TPar* loose = doc.InsertPar(1, stMain, DefaultParFormat);
+      loose->AppendText("loose");
+      loose->AppendRecord(rcSpecialChar, ccParMark);
+    }
+    if (damage == kNoRowEnd) {
+      TPar& end = *doc.ParAt(2);
+      end.DeleteStream(0, end.Stream.Size());
+      end.Format[psInTable] = 0;
+      end.AppendText("x");
+      end.AppendRecord(rcSpecialChar, ccParMark);
+    }
+    const std::string rtf = WriteToMemory(doc);
+    const std::string body = rtf.substr(rtf.rfind("\\pard\\plain"));
+    const size_t firstCell = body.find("a\\cell");
+    ASSERT_NE(firstCell, std::string::npos) << body;
+    const size_t definition = body.rfind("\\trowd", firstCell);
+    ASSERT_NE(definition, std::string::npos) << body;
+    EXPECT_NE(body.find("\\cellx720", definition), std::string::npos) << body;
+    EXPECT_LT(body.find("\\cellx720", definition), firstCell) << body;
+    TDoc again(true);
+    ASSERT_TRUE(rtftest::ReadInto(again, rtf));
+    ASSERT_EQ(again.ParCount(), doc.ParCount()) << body;
+    for (int32_t p = 0; p < doc.ParCount(); ++p)
+      EXPECT_EQ(rtftest::Chars(*again.ParAt(p)), rtftest::Chars(*doc.ParAt(p))) << p << "\n" << body;
+  }
 }
 
 TEST(WmfWriter, ABitmapBecomesOneStretchDibRecord) {

@@ -1,0 +1,106 @@
+// The document services of the program, the developer tools and the benchmarks, as they start up
+// for real: the installed fonts, the reader, the layout and the writers work together without any
+// test fake.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/FontManager.h"
+#include "document/CharFormat.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "files/rtf/RtfReaderSupport.h"
+#include "platform/FakeFileService.h"
+#include "services/DocumentServices.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plain text a corpus file saves as, with the services of a real start-up.
+std::string SavedPlainText(const fs::path& file) {
+  TDoc doc(true);
+  TSilentLoadUi ui;
+  TLoadServices loadServices;
+  loadServices.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions opening;
+  opening.FileName = file;
+  if (!LoadDocument(target, opening, loadServices)) return "#unread";
+  TFakeFileService files;
+  TSaveServices saveServices;
+  saveServices.Files = &files;
+  TDocSavingOptions saving;
+  saving.Format = kFormatPlainText;
+  saving.Flags = sfCopy;
+  saving.FileName = "/out.txt";
+  saving.Range = MainTextRange(doc);
+  if (WriteDocument(doc, saving, saveServices) != srSaved) return "#unsaved";
+  return files.Find("/out.txt")->Data;
+}
+
+std::string ExpectedText(const std::string& stem) {
+  std::string text = testsupport::ReadFileBytes(testsupport::SourceDir() / "tests" / "data" / "rtf-text" / (stem + ".txt"));
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return rtftest::NormalizeWhiteSpace(text);
+}
+
+// 8-bit text in fonts of Central European and Cyrillic charsets reads in their code pages, and a
+// last paragraph without a mark keeps its last letter: the plain text equals the one another word
+// processor extracts from the same files.
+TEST(DocumentServices, PlainTextOfFilesInOtherCharsetsMatchesTheOtherProgram) {
+  const TDocumentServices services;
+  for (const char* stem : {"testFontAfterBufferedText", "testRTFWindowsCodepage1250", "testRTFWordPadCzechCharacters",
+                           "testRTFUmlautSpaces2"}) {
+    SCOPED_TRACE(stem);
+    const std::string text = SavedPlainText(testsupport::CorpusDir() / "rtf" / (std::string(stem) + ".rtf"));
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(text), ExpectedText(stem));
+  }
+}
+
+// Fonts that are not installed take a face of the kind the font table gives (\\froman serif,
+// \\fswiss sans serif, \\fmodern fixed pitch), in every charset and at every size; the names
+// other programs often write for the metric-compatible faces find those.
+TEST(DocumentServices, FontsNotInstalledTakeAFaceOfTheirKind) {
+  const TDocumentServices services;
+  struct Case {
+    const char* entry;
+    const char* face;
+  };
+  const Case cases[] = {
+      {"\\froman Quillora Serif Test", "Liberation Serif"},
+      {"\\froman\\fcharset238 Quillora Serif Test", "Liberation Serif"},
+      {"\\fswiss\\fcharset204 Quillora Sans Test", "Liberation Sans"},
+      {"\\fmodern Quillora Fixed Test", "Liberation Mono"},
+      {"\\fnil\\fprq1 Quillora Pitch Test", "Liberation Mono"},
+      {"\\fswiss Helvetica", "Helvetica"},
+      {"\\fswiss\\fcharset238 Arial CE", "Liberation Sans"},
+      {"\\froman\\fcharset238 Times New Roman CE", "Liberation Serif"},
+      {"\\froman Times", "Times"},
+      {"\\fmodern Courier", "Courier"},
+      {"\\fswiss\\fcharset238 Calibri CE", "Carlito"},
+  };
+  std::string table, body;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    table += "{\\f" + std::to_string(i) + cases[i].entry + ";}";
+    body += "\\f" + std::to_string(i) + " x\\par ";
+  }
+  rtftest::TRtfRun run("{\\rtf1\\ansi{\\fonttbl" + table + "}" + body + "}");
+  ASSERT_TRUE(run.Ok);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].entry);
+    TCharFormat attrs;
+    run.Document.ParAt(static_cast<int32_t>(i))->CharAttrsAt(0, attrs);
+    TFontFormat format;
+    format.Font = attrs[csFont];
+    for (int32_t height : {-16, -21, -16}) EXPECT_EQ(FontManager->SelectFont(format, height).Font().FaceName(), cases[i].face);
+  }
+}
+
+}  // namespace
