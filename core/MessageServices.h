@@ -74,6 +74,11 @@ public:
   virtual void MessageBeep(int iconType) = 0;
 };
 
+// Told when a message dialog opens (true) and closes (false): painting starts no spelling
+// checks meanwhile. nullptr: nobody is told.
+using TMessageDialogListener = void (*)(bool open);
+void SetMessageDialogListener(TMessageDialogListener listener);
+
 // nullptr restores the default.
 void SetMessagePresenter(IMessagePresenter* presenter);
 void SetMessageShell(IMessageShell* shell);

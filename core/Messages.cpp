@@ -84,6 +84,7 @@ TNoShell gNoShell;
 TMemoryOptions gMemoryOptions;
 TNoSounds gNoSounds;
 IMessagePresenter* gPresenter = &gConsolePresenter;
+TMessageDialogListener gDialogListener = nullptr;
 IMessageShell* gShell = &gNoShell;
 IMessageOptions* gOptions = &gMemoryOptions;
 ISystemSounds* gSounds = &gNoSounds;
@@ -125,7 +126,20 @@ int ExecuteMessageDlg() {
   uint8_t stored = 0;
   if (StoredAnswer(info.OptionalMsgIndex, stored)) return MsgButtonResult(stored);
   const TMessageRequest request = BuildRequest(info);
-  const TMessageAnswer answer = gPresenter->ShowMessageDialog(request);
+  // The listener hears the close also when the dialog fails.
+  struct TOpenDialog {
+    TOpenDialog() {
+      if (gDialogListener) gDialogListener(true);
+    }
+    ~TOpenDialog() {
+      if (gDialogListener) gDialogListener(false);
+    }
+  };
+  TMessageAnswer answer;
+  {
+    TOpenDialog open;
+    answer = gPresenter->ShowMessageDialog(request);
+  }
   const bool clicked = answer.ButtonKind >= 0 && answer.ButtonKind < kMsgButtonKinds;
   const auto kind = static_cast<uint8_t>(clicked ? answer.ButtonKind : mbkCancel);
   int result = clicked ? MsgButtonResult(kind) : mrCancel;
@@ -287,6 +301,7 @@ void ResetMessageFacility() {
 }
 
 void SetMessagePresenter(IMessagePresenter* presenter) { gPresenter = presenter ? presenter : &gConsolePresenter; }
+void SetMessageDialogListener(TMessageDialogListener listener) { gDialogListener = listener; }
 void SetMessageShell(IMessageShell* shell) { gShell = shell ? shell : &gNoShell; }
 void SetMessageOptions(IMessageOptions* options) { gOptions = options ? options : &gMemoryOptions; }
 void SetSystemSounds(ISystemSounds* sounds) { gSounds = sounds ? sounds : &gNoSounds; }

@@ -388,9 +388,25 @@ public:
   int32_t PreviewSavedScrollY = 0;
   // The window's region to repaint (view coordinates of the window); none: the text area.
   std::optional<TRegion> UpdateRegion;
-  // Background spell checking, kept by the language tools: 0 until the first check starts,
-  // 1 while one runs, 2 to 4 finished. No misspellings are drawn while it is 0.
-  uint8_t BackgroundSpelling = 0;
+  // Background spell checking, kept by the language tools: 1 not started or suspended, 2
+  // finished without findings, 3 finished with text in a language without a spellchecker, 4
+  // finished with misspellings, 5 running. No misspellings are drawn while it is 1.
+  uint8_t BackgroundSpelling = 1;
+  // The rest of the spelling state, kept by the language tools.
+  bool SpellHasMisspellings = false;
+  bool SpellHasUncheckedLanguage = false;
+  int32_t BackgroundSpellPar = 0;   // where the background pass goes on
+  int32_t BackgroundSpellChar = 0;
+  bool HasPendingTypedWord = false;
+  int32_t PendingTypedWordPar = 0;  // the word being typed: paragraph, start, length
+  int32_t PendingTypedWordStart = 0;
+  int32_t PendingTypedWordLength = 0;
+  uint32_t PendingTypedWordTime = 0;  // milliseconds of the system tick count
+  bool CheckingTypedWord = false;
+  bool TypingAtCaret = false;      // the word holding the caret is never marked
+  bool SpellMarksRepaintPending = false;
+  bool SpellRunActive = false;
+  bool NoAutoSpell = false;        // documents opened only for conversion
   // The caret: its geometry in view units, its shape and the metrics of its font.
   int32_t CaretX = 0;
   int32_t CaretY = 0;

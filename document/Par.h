@@ -62,6 +62,8 @@ public:
   int32_t PictureBulletScaleX = 100;
   int32_t PictureBulletScaleY = 100;
   std::unique_ptr<TLangMarks> LangMarks[3];  // overused words and sentence marks
+  // The words and phrases of the paragraph for word counting; valid while pfSpellingValid is set.
+  std::unique_ptr<TLangMarks> WordIndex;
 
   int32_t CharCount() const { return CharCodes.Size(); }
   int32_t LineCount() const;

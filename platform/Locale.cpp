@@ -284,7 +284,14 @@ bool GetLocaleInfoText(uint32_t lcid, uint32_t lcType, std::u16string& out) {
 }
 
 char16_t UserDecimalSeparator() {
+  // Layout asks for every paragraph, and asking ICU opens a number formatter each time: the
+  // answer is kept per thread and asked again only when the user's locale changes.
+  thread_local uint32_t cachedLcid = 0;
+  thread_local char16_t cached = u'.';
+  const uint32_t lcid = UserDefaultLcid();
+  if (lcid == cachedLcid && cachedLcid != 0) return cached;
   std::u16string sep;
-  if (GetLocaleInfoText(kLocaleUserDefault, kLocaleSDecimal, sep) && sep.size() == 1) return sep[0];
-  return u'.';
+  cached = GetLocaleInfoText(kLocaleUserDefault, kLocaleSDecimal, sep) && sep.size() == 1 ? sep[0] : u'.';
+  cachedLcid = lcid;
+  return cached;
 }

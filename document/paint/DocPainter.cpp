@@ -64,7 +64,7 @@ public:
 
   void SpellingMarks(const TLine& line, std::vector<TSpellMark>& marks) const override {
     // Nothing shows before the document's first background check has started.
-    if (!line.Par || FDoc.BackgroundSpelling == 0) return;
+    if (!line.Par || FDoc.BackgroundSpelling == 1) return;
     const int32_t flags = Options().SpellFlags2;
     const TLanguageTools& tools = LanguageTools();
     if (!(flags & kUnderlineMisspellings) || !((flags & kSpellAsYouType) || tools.MarkingState())) return;

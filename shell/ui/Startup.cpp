@@ -25,6 +25,9 @@
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
 #include "document/DocHost.h"
+#include "language/LanguageServices.h"
+#include "language/Thesaurus.h"
+#include "language/ui/ThesaurusDialog.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "services/DocumentServices.h"
@@ -158,6 +161,7 @@ struct TShell {
     ParseCommandLine(args);
   }
   std::optional<TDocumentServices> DocumentServices;
+  std::optional<TLanguageServices> LanguageServices;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
   TQtCommonDialogs CommonDialogs;
@@ -205,6 +209,8 @@ bool Startup(const std::vector<std::string>& args) {
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
+  shell.LanguageServices.emplace();
+  RegisterThesaurusWindow(&ShowThesaurusDialog);
   SetMessagePresenter(&shell.MessagePresenter);
   SetSystemSounds(&shell.SystemSounds);
   SetCommonDialogProvider(&shell.CommonDialogs);
@@ -305,6 +311,8 @@ void Shutdown() {
   SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
+  RegisterThesaurusWindow(nullptr);
+  shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
   gShell.reset();

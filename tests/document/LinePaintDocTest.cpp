@@ -207,11 +207,11 @@ TEST_F(LineSpellingTest, MisspellingsShowOnlyWhenTheSpellcheckOptionsAndTheBackg
   };
   const Case cases[] = {
       {0x180, false, 2, true},   // underline misspellings, spelling as you type
-      {0x100, true, 1, true},    // the checker's marking state stands in for spelling as you type
+      {0x100, true, 5, true},    // the checker's marking state stands in for spelling as you type
       {0x1F0, false, 3, true},   // the stored default
       {0x100, false, 2, false},  // neither as you type nor marking
       {0x080, true, 2, false},   // misspellings not underlined
-      {0x180, true, 0, false},   // no background check has started yet
+      {0x180, true, 1, false},   // no background check has started yet
   };
   for (const Case& c : cases) {
     Options().SpellFlags2 = c.flags;

@@ -106,6 +106,12 @@ TEST_F(LocaleValues, NamesSeparatorsAndDesignators) {
   EXPECT_EQ(UserDecimalSeparator(), u'.');
   SetUserDefaultLcid(1031);
   EXPECT_EQ(UserDecimalSeparator(), u',');
+  // The separator is kept between calls, and follows each change of the locale.
+  EXPECT_EQ(UserDecimalSeparator(), u',');
+  SetUserDefaultLcid(1033);
+  EXPECT_EQ(UserDecimalSeparator(), u'.');
+  SetUserDefaultLcid(1031);
+  EXPECT_EQ(UserDecimalSeparator(), u',');
 }
 
 TEST(DatePictures, IcuPatternsBecomeWindowsPictures) {

@@ -1,0 +1,51 @@
+#include "language/AutocorrectRules.h"
+
+#include "core/LangCase.h"
+
+namespace {
+
+class TBuiltInAutocorrectRules final : public TAutocorrectRules {
+public:
+  std::vector<AnsiString> ExceptionWords(int32_t) const override { return {}; }
+  std::vector<std::pair<AnsiString, AnsiString>> ReplacementPairs(int32_t) const override { return {}; }
+  bool AcceptsUnaccentedCapitals(int32_t) const override { return false; }
+  bool SmartQuotes(int32_t, char&, char&) const override { return false; }
+  bool IsOrdinal(int32_t language, const AnsiString& word) const override {
+    if ((language & 0x3FF) != 9) return false;
+    size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+    if (digits == 0) return false;
+    const AnsiString ending = LangLowerCase(word.substr(digits));
+    return ending == "st" || ending == "nd" || ending == "rd" || ending == "th";
+  }
+  AnsiString ApplyLigatures(int32_t, const AnsiString& word) const override { return word; }
+};
+
+const TAutocorrectRules* gRules = nullptr;
+
+}  // namespace
+
+TAutocorrectRules::~TAutocorrectRules() = default;
+
+void RegisterAutocorrectRules(const TAutocorrectRules* rules) { gRules = rules; }
+
+const TAutocorrectRules& AutocorrectRules() {
+  static const TBuiltInAutocorrectRules builtIn;
+  return gRules ? *gRules : builtIn;
+}
+
+bool ExpandLigatures(AnsiString& word) {
+  AnsiString out;
+  bool changed = false;
+  for (char c : word) {
+    switch (static_cast<uint8_t>(c)) {
+      case 0x8C: out += "OE"; changed = true; break;
+      case 0x9C: out += "oe"; changed = true; break;
+      case 0xC6: out += "AE"; changed = true; break;
+      case 0xE6: out += "ae"; changed = true; break;
+      default: out += c;
+    }
+  }
+  if (changed) word = out;
+  return changed;
+}

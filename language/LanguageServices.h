@@ -1,0 +1,11 @@
+#pragma once
+// The language tools as the document model and the message facility see them: registered by
+// the program's composition root (and by tests) for as long as the object lives. Going frees
+// the spellcheck manager and puts the built-in answers back.
+class TLanguageServices {
+public:
+  TLanguageServices();
+  ~TLanguageServices();
+  TLanguageServices(const TLanguageServices&) = delete;
+  TLanguageServices& operator=(const TLanguageServices&) = delete;
+};

@@ -1,0 +1,41 @@
+#include "language/PriorityWords.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Resources.h"
+
+std::vector<AnsiString> SplitTxtLines(std::string_view text) {
+  std::vector<AnsiString> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void DecodeFrontCodedLines(std::vector<AnsiString>& lines) {
+  for (size_t i = 1; i < lines.size(); ++i) {
+    AnsiString& line = lines[i];
+    if (line.empty()) continue;
+    const uint8_t code = static_cast<uint8_t>(line[0]);
+    if (code < 0x0E || code > 0x1F) continue;
+    const size_t shared = std::min<size_t>(code - 13, lines[i - 1].size());
+    line = lines[i - 1].substr(0, shared) + line.substr(1);
+  }
+}
+
+std::vector<AnsiString> LoadPriorityWords(int32_t primaryLanguage) {
+  const auto data = FindResourceData("TXT", "PRIORITYWORDS_" + std::to_string(primaryLanguage));
+  if (!data) return {};
+  std::vector<AnsiString> lines =
+      SplitTxtLines(std::string_view(reinterpret_cast<const char*>(data->Data), data->Size));
+  DecodeFrontCodedLines(lines);
+  lines.erase(std::remove(lines.begin(), lines.end(), AnsiString()), lines.end());
+  return lines;
+}

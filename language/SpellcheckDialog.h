@@ -1,0 +1,45 @@
+#pragma once
+// What an interactive spellcheck run asks of the user interface and of the editing layer. The
+// spellcheck dialog and the edit dispatcher register themselves at start-up; until then the
+// built-in answers stand in: the dialog leaves every word, and a replacement is written into
+// the paragraph directly, without an undo step.
+#include <cstdint>
+
+#include "core/Types.h"
+#include "document/Positions.h"
+#include "language/Spellchecker.h"
+
+class TDoc;
+
+// One finding shown by the spellcheck dialog.
+struct TSpellcheckQuestion {
+  TSpellchecker* Spellchecker = nullptr;
+  int32_t Language = 0;
+  AnsiString Word;          // or the doubled pair
+  bool Doubled = false;
+  TSuggestions Suggestions;  // for a doubled pair only the single word
+  AnsiString Proposed;      // the proposed replacement
+  bool Quiet = false;       // a one-word check: Ignore is disabled
+};
+
+enum class TSpellcheckAnswer : uint8_t { Change, Leave, Cancel };
+
+class TSpellcheckDialog {
+public:
+  virtual ~TSpellcheckDialog();
+  // Change answers the replacement in the language's code page.
+  virtual TSpellcheckAnswer Ask(const TSpellcheckQuestion& question, AnsiString& replacement) = 0;
+};
+
+class TSpellingEdits {
+public:
+  virtual ~TSpellingEdits();
+  // Types text over the range of one paragraph as text input; joinPrevious makes the change
+  // one undo step with the change before it.
+  virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) = 0;
+};
+
+void RegisterSpellcheckDialog(TSpellcheckDialog* dialog);
+TSpellcheckDialog& SpellcheckDialog();
+void RegisterSpellingEdits(TSpellingEdits* edits);
+TSpellingEdits& SpellingEdits();

@@ -1,0 +1,108 @@
+#pragma once
+// TSpellcheckManager: the one process-wide owner of the installed spellcheckers. It finds them
+// in the Spellcheck folders at first use, answers which spellchecker serves a language, keeps
+// the generation counter that makes every cached spelling result stale at once, and shares
+// lexicon files between spellcheckers. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "document/Positions.h"
+#include "language/Spellchecker.h"
+#include "language/WordSpan.h"
+
+class TDoc;
+class TSpellcheckLexicon;
+
+// CheckFlags bits.
+enum TCheckFlag : uint8_t {
+  cfDialogAsked = 0x01,      // the spellcheck dialog asks the caret command to go on
+  cfWildcard = 0x02,         // lexicon lookups make the wildcard probe
+  cfMessageOpen = 0x04,      // a message dialog is open: painting starts no checks
+  cfLigatures = 0x08,        // the checked word had ligatures expanded
+};
+
+// The word at the caret, for the spelling pop-up menu.
+struct TMisspeltWordAtCaretPos {
+  TWordSpan Span;
+  int32_t RangeStartPar = 0, RangeStartChar = 0, RangeEndPar = 0, RangeEndChar = 0;
+  TSpellchecker* Spellchecker = nullptr;
+  AnsiString Word;
+  AnsiString PairText;
+  int32_t Language = 0;
+  bool Misspelt = false;
+  bool Doubled = false;
+  bool NoSpellchecker = false;
+  TSuggestions Suggestions;
+};
+
+class TSpellcheckManager {
+public:
+  // Folders searched for settings files (with their subfolders), in order.
+  explicit TSpellcheckManager(std::vector<std::string> folders);
+  ~TSpellcheckManager();
+  TSpellcheckManager(const TSpellcheckManager&) = delete;
+  TSpellcheckManager& operator=(const TSpellcheckManager&) = delete;
+
+  void LoadSpellcheckers();
+  bool HasSpellchecker(int32_t language);
+  TSpellchecker* FindSpellchecker(int32_t language, bool init);
+  void InvalidateResults();
+  void ResetAll();
+  // The word to check at a position and its language (length 0: none). WordBoundaries.cpp.
+  void GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& span, int32_t& language);
+  // Walks a range word by word (SpellcheckRun.cpp). Mode 0 the interactive check with the
+  // spellcheck dialog (quiet: a one-word check, without questions or report), 1 a background
+  // slice from the document's background position, 2 the given range, 3 the next misspelling
+  // from the caret, 4 the next word in a language without a spellchecker.
+  void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet = false);
+  // The word at the active document's caret for the spelling pop-up menu (AutoSpell.cpp).
+  void CheckWordAtCaret();
+  // Goes to the next spelling problem of the active document; true when the caret is on one
+  // (the caller opens the spelling pop-up menu there).
+  bool IdleCheck();
+
+  // The shared lexicon of a path, or nullptr.
+  TSpellcheckLexicon* FindSharedLexicon(const std::string& fileName) const;
+  void AddSharedLexicon(TSpellcheckLexicon* lexicon);
+  // Removes and frees it.
+  void DropSharedLexicon(TSpellcheckLexicon* lexicon);
+
+  uint32_t Generation = 1;
+  std::vector<std::unique_ptr<TSpellchecker>> Spellcheckers;
+  TSpellchecker* FixedSpellchecker = nullptr;
+  std::vector<std::unique_ptr<TSpellcheckLexicon>> SharedLexicons;
+  uint8_t CheckFlags = 0;
+  TMisspeltWordAtCaretPos MisspeltWordAtCaret;
+
+private:
+  bool LoadSettingsOf(TSpellchecker& spellchecker);
+  TSpellchecker* Ready(TSpellchecker* spellchecker, bool init);
+  TSpellchecker* ExactPass(int32_t language, bool init);
+  void Drop(TSpellchecker* spellchecker);
+  std::vector<std::string> FFolders;
+};
+
+// The manager, made (and its spellcheckers listed) on first call.
+TSpellcheckManager& SpellcheckManager();
+// Frees the manager and the scratch lists (at exit, and between tests).
+void FreeSpellcheckGlobals();
+// The folders the next manager searches: the user's Spellcheck folder (data folder kind 5)
+// and the read-only system one by default.
+void SetSpellcheckFolders(const std::vector<std::string>& folders);
+// The system folder of the program's own lexicons: <program folder>/../share/quillora/Spellcheck/.
+std::string SystemSpellcheckFolder();
+// The folder whose hunspell dictionaries get settings files synthesised for them.
+void SetHunspellDictionaryFolder(const std::string& folder);
+const std::string& HunspellDictionaryFolder();
+
+TSuggestions& QuickSuggestions();
+std::vector<int32_t>& MissingLanguages();
+std::vector<int32_t>& OfferedLanguages();
+std::vector<int32_t>& ReportedLanguages();
+
+// The spelling options (Flags2) as the checks see them.
+int32_t SpellFlags();
+void SetSpellFlags(int32_t flags);

@@ -1,0 +1,264 @@
+#include "language/WordIndex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include "core/CharClasses.h"
+#include "document/CharFormat.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "language/AutocorrectRules.h"
+#include "language/SpellcheckManager.h"
+#include "language/SpellingText.h"
+#include "platform/Locale.h"
+
+namespace {
+
+constexpr int32_t kNoLanguage = 1024;
+constexpr int32_t kMaxPhraseWords = 33;
+
+bool IsPhraseBreak(char c) { return c == '"' || c == '(' || c == ')' || c == '[' || c == ']'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNumberText(const AnsiString& text) {
+  return !text.empty() && IsDigit(text[0]) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == ',' || c == '.' || c == '/' || c == ':'; });
+}
+
+struct TSentenceWord {
+  AnsiString Key;
+  int32_t Start = 0;
+  int32_t End = 0;
+  bool Numeral = false;
+};
+
+struct TEntry {
+  AnsiString Key;
+  TWordRecord Record;
+  int32_t Sentence = 0;
+};
+
+// Ends of the paragraph's sentences (exclusive character indexes): after ".", "!" or "?" and
+// the blanks that follow, and at the paragraph's end.
+std::vector<int32_t> SentenceEnds(const AnsiString& text) {
+  std::vector<int32_t> ends;
+  const int32_t count = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < count; ++i) {
+    if (text[i] != '.' && text[i] != '!' && text[i] != '?') continue;
+    int32_t end = i + 1;
+    while (end < count && (text[end] == '.' || text[end] == '!' || text[end] == '?')) ++end;
+    if (end < count && text[end] != ' ') continue;
+    while (end < count && text[end] == ' ') ++end;
+    ends.push_back(end);
+    i = end - 1;
+  }
+  if (ends.empty() || ends.back() < count) ends.push_back(count);
+  return ends;
+}
+
+bool InHyperlinkText(const TDoc& doc, int32_t par, int32_t index) {
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    const TField* field = doc.FieldAt(i);
+    if (!field || field->Type != rtField || field->Kind != fkHyperlink) continue;
+    const bool after = field->Start.Par < par || (field->Start.Par == par && field->Start.Char <= index);
+    const bool before = field->End.Par > par || (field->End.Par == par && field->End.Char > index);
+    if (after && before) return true;
+  }
+  return false;
+}
+
+class TIndexBuilder {
+public:
+  TIndexBuilder(TDoc& doc, TPar& par, int32_t parIndex) : Doc(doc), Par(par), ParIndex(parIndex) {
+    const int32_t language = doc.DefaultAttrs[csLanguage];
+    Language = language > 0 ? language : static_cast<int32_t>(UserDefaultLcid());
+  }
+
+  void Build(std::vector<TEntry>& entries);
+
+private:
+  void EndWord();
+  void StorePendingSeparator() {
+    if (Separators.size() >= Words.size()) return;
+    AnsiString separator;
+    for (char c : Separator)
+      if (!(c == ' ' && !separator.empty() && separator.back() == ' ')) separator += c;
+    if (separator.empty()) separator = " ";
+    Separators.push_back(separator);
+    Separator.clear();
+  }
+  void FinishSentence(std::vector<TEntry>& entries);
+
+  TDoc& Doc;
+  TPar& Par;
+  int32_t ParIndex;
+  int32_t Language;
+  AnsiString Word;
+  int32_t WordStart = 0;
+  int32_t Position = 0;
+  AnsiString Separator;
+  std::vector<TSentenceWord> Words;
+  std::vector<AnsiString> Separators;  // Separators[k]: between word k and word k + 1
+  int32_t SentenceNumber = 0;
+};
+
+void TIndexBuilder::EndWord() {
+  if (Word.empty()) return;
+  AnsiString word = Word;
+  int32_t start = WordStart;
+  int32_t end = WordStart + static_cast<int32_t>(Word.size());
+  Word.clear();
+  if (InHyperlinkText(Doc, ParIndex, start) || Language == kNoLanguage) return;
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(Language, true);
+  while (!word.empty() && word[0] == '\'' &&
+         !(spellchecker && spellchecker->CheckSpelling(word, nullptr, Language, nullptr, true) == crCorrect)) {
+    word.erase(0, 1);
+    ++start;
+    if (!spellchecker) break;
+  }
+  if (word.find('\'') != AnsiString::npos) {
+    if (word.back() == '\'') {
+      word.pop_back();
+      --end;
+    } else {
+      const AnsiString normal = NormalizeSpellingWord(word, Language, true);
+      end += static_cast<int32_t>(normal.size()) - static_cast<int32_t>(word.size());
+      word = normal;
+    }
+  }
+  if (word.empty() || word == "&") return;
+  const bool numeral = IsNumberText(word) || AutocorrectRules().IsOrdinal(Language, word);
+  Words.push_back({GetPreferredFormForLang(Doc, word, Language), start, end, numeral});
+}
+
+void TIndexBuilder::FinishSentence(std::vector<TEntry>& entries) {
+  EndWord();
+  if (!Words.empty()) {
+    StorePendingSeparator();
+    for (const TSentenceWord& w : Words)
+      entries.push_back({w.Key, {ParIndex, w.Start, w.End, static_cast<uint8_t>(w.Numeral), 0, 0, 0}, SentenceNumber});
+    auto before = [&](size_t j) -> const AnsiString& { return Separators[j - 1]; };
+    for (size_t i = 0; i + 1 < Words.size(); ++i) {
+      if (Words[i].Key.empty() || (i > 0 && before(i)[0] == '-')) continue;
+      AnsiString phrase = Words[i].Key;
+      bool numeral = Words[i].Numeral;
+      for (size_t j = i + 1; j < Words.size() && j <= i + kMaxPhraseWords - 1; ++j) {
+        const AnsiString& separator = before(j);
+        if (std::any_of(separator.begin(), separator.end(), IsPhraseBreak)) break;
+        if (Words[j].Key.empty()) continue;
+        phrase += separator + Words[j].Key;
+        numeral = numeral || Words[j].Numeral;
+        const bool hyphenAfter = j < Separators.size() && !Separators[j].empty() && Separators[j][0] == '-';
+        if (!hyphenAfter)
+          entries.push_back({phrase, {ParIndex, Words[i].Start, Words[j].End, static_cast<uint8_t>(numeral), 1, 0, 0},
+                             SentenceNumber});
+      }
+    }
+  }
+  ++SentenceNumber;
+  Words.clear();
+  Separators.clear();
+  Separator.clear();
+}
+
+void TIndexBuilder::Build(std::vector<TEntry>& entries) {
+  const AnsiString text = ParagraphText(Par);
+  if (Par.CharCount() <= 1) return;
+  const std::vector<int32_t> ends = SentenceEnds(text);
+  size_t sentence = 0;
+  bool symbolFont = false;
+  TStreamWalker walker(Par.Stream);
+  TStreamItem item;
+  auto afterPosition = [&] {
+    ++Position;
+    while (sentence < ends.size() && Position >= ends[sentence]) {
+      FinishSentence(entries);
+      ++sentence;
+    }
+  };
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const auto* bytes = reinterpret_cast<const char*>(Par.Stream.Data()) + item.Offset;
+      for (int32_t k = 0; k < item.Length; ++k) {
+        uint8_t c = static_cast<uint8_t>(bytes[k]);
+        if (symbolFont) {
+          EndWord();
+          Separator += ' ';
+        } else {
+          if (IsSpellingApostrophe(c, Language)) c = '\'';
+          else if (c == 132 || c == 147 || c == 148 || c == 171 || c == 187) c = '"';
+          const bool delimiter = IsDelimiterChar[c] || (c == '\'' && IsElisionLanguage(Language));
+          const bool joinsNumber = delimiter && !Word.empty() && IsDigit(Word.back()) &&
+                                   (c == ',' || c == '.' || c == '/' || c == ':') && k + 1 < item.Length &&
+                                   IsDigit(bytes[k + 1]);
+          if (delimiter && !joinsNumber) {
+            EndWord();
+            if (c != '#' && c != '$' && c != 128) Separator += static_cast<char>(c);
+          } else {
+            StorePendingSeparator();
+            if (Word.empty()) WordStart = Position;
+            Word += static_cast<char>(c);
+          }
+        }
+        afterPosition();
+      }
+    } else if (item.Kind == TStreamItemKind::Record) {
+      if (item.Code == csFont) {
+        symbolFont = FontFaces().CharSet(item.Value) == 2;
+      } else if (item.Code == csLanguage) {
+        Language = item.Value > 0 ? item.Value : static_cast<int32_t>(UserDefaultLcid());
+      } else if (item.Code >= rcSpecialChar && item.Code <= rcObject) {
+        EndWord();
+        const int32_t kind = item.Value & 0xFF;
+        Separator += item.Code == rcSpecialChar && kind >= 13 && kind <= 16 ? '-' : ' ';
+        afterPosition();
+      }
+    }
+  }
+  if (!Words.empty() || !Word.empty()) FinishSentence(entries);
+}
+
+}  // namespace
+
+TWordRecord TWordIndex::Record(int32_t index) const {
+  TWordRecord record;
+  Records.Read(&record, index * 16, 16);
+  return record;
+}
+
+AnsiString GetPreferredFormForLang(TDoc&, const AnsiString& word, int32_t language) {
+  if (word.empty()) return {};
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(language, true);
+  return spellchecker ? spellchecker->GetPreferredForm(word) : word;
+}
+
+TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
+  if (!par.WordIndex) par.WordIndex = std::make_unique<TWordIndex>();
+  auto& index = static_cast<TWordIndex&>(*par.WordIndex);
+  if (!(par.Flags & pfSpellingValid)) {
+    std::vector<TEntry> entries;
+    TIndexBuilder(doc, par, parIndex).Build(entries);
+    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+      return a.Sentence != b.Sentence ? a.Sentence < b.Sentence : a.Record.Start < b.Record.Start;
+    });
+    index.Entries.clear();
+    index.Sentences.clear();
+    index.EntriesSorted.Clear();
+    index.Records.Clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      index.Entries.push_back(entries[i].Key);
+      index.Sentences.push_back(entries[i].Sentence);
+      index.EntriesSorted.Items.push_back({entries[i].Key, static_cast<int32_t>(i)});
+      index.Records.Append(&entries[i].Record, 16);
+    }
+    index.EntriesSorted.Sort();
+    par.Flags |= pfSpellingValid;
+  }
+  for (int32_t i = 0; i < index.Count(); ++i) std::memcpy(index.Records.Data() + i * 16, &parIndex, 4);
+  return index;
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "document/CharFormat.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocTestSupport.h"
+#include "document/paint/PaintContext.h"
+#include "document/Par.h"
+#include "language/AutoSpell.h"
+#include "language/LanguageServices.h"
+#include "language/SpellMarks.h"
+#include "LanguageFixture.h"
+
+using namespace languagetest;
+
+namespace {
+
+class AutoSpellTest : public DocSpellcheckTest {
+protected:
+  void SetUp() override {
+    DocSpellcheckTest::SetUp();
+    Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat"});
+  }
+  // Types characters at the caret as the document window does.
+  bool Type(const std::string& text) {
+    bool misspelt = false;
+    for (char c : text) {
+      TPar* par = Doc->ParAt(Doc->Edit.Caret.Par);
+      const uint8_t byte = static_cast<uint8_t>(c);
+      EXPECT_TRUE(par->InsertStream(par->CharToOffset(Doc->Edit.Caret.Char), &byte, 1));
+      ++Doc->Edit.Caret.Char;
+      misspelt = AfterTypedCharacter(*Doc, byte);
+    }
+    return misspelt;
+  }
+  std::vector<TSpellMarkRecord> Marks(const TPar& par) {
+    std::vector<TSpellMarkRecord> out;
+    const TSpellMarks* marks = FindParSpellMarks(par);
+    if (marks && par.SpellGeneration == SpellcheckManager().Generation)
+      for (int32_t i = 0; i < marks->Count; ++i) out.push_back(marks->At(i));
+    return out;
+  }
+  void RunBackground() {
+    for (int step = 0; step < 10000 && Doc->BackgroundSpelling == 5; ++step) BackgroundSpellStep(*Doc, 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(AutoSpellTest, AWordIsMarkedWhenItsEndIsTypedAndNeverWhilePending) {
+  TPar* par = Par("");
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  EXPECT_FALSE(Type("teh"));
+  ASSERT_TRUE(Doc->HasPendingTypedWord);
+  EXPECT_EQ(Doc->PendingTypedWordLength, 3);
+  // A check of the line while the word is pending leaves it alone.
+  LanguageTools().CheckSpelling(*Doc, *par, 0, par->CharCount());
+  EXPECT_TRUE(Marks(*par).empty());
+  // The space ends the word: marked at once, and the misspelling sound is due.
+  EXPECT_TRUE(Type(" "));
+  const std::vector<TSpellMarkRecord> marks = Marks(*par);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].Start, 0);
+  EXPECT_EQ(marks[0].End, 3);
+  EXPECT_EQ(marks[0].Colour, kMisspeltColour);
+  // A correct word adds nothing and removes nothing.
+  EXPECT_FALSE(Type("house "));
+  EXPECT_EQ(Marks(*par).size(), 1u);
+  // The painter sees the red mark.
+  std::vector<TSpellMark> painted;
+  LanguageTools().Misspellings(*par, painted);
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].Last, 3);
+}
+
+TEST_F(AutoSpellTest, AMarkForARangeIsAddedOnceAndKeepsItsFirstColour) {
+  TPar* par = Par("abc def");
+  AddSpellMark(*par, 0, 3, kUncheckedLanguageColour);
+  AddSpellMark(*par, 0, 3, kMisspeltColour);
+  AddSpellMark(*par, 4, 7, kMisspeltColour);
+  const std::vector<TSpellMarkRecord> marks = Marks(*par);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0].Colour, kUncheckedLanguageColour);
+  EXPECT_TRUE(FindParSpellMarks(*par)->HasUncheckedLanguageMark);
+  EXPECT_TRUE(FindParSpellMarks(*par)->HasMisspellingMark);
+  // Dark-blue marks are never painted.
+  std::vector<TSpellMark> painted;
+  LanguageTools().Misspellings(*par, painted);
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].First, 4);
+}
+
+TEST_F(AutoSpellTest, AGenerationBumpStalesEveryCacheAndRestartsAllButStateOne) {
+  TPar* par = Par("the teh");
+  TDoc idle(true);
+  AddSpellingDocument(&idle);
+  RestartAutoSpellcheck(*Doc);
+  RunBackground();
+  EXPECT_EQ(Doc->BackgroundSpelling, 4);
+  EXPECT_TRUE(par->IsSpellChecked(0, 7));
+  EXPECT_EQ(idle.BackgroundSpelling, 1);
+  SpellcheckManager().InvalidateResults();
+  EXPECT_FALSE(par->IsSpellChecked(0, 7));
+  EXPECT_TRUE(Marks(*par).empty());
+  EXPECT_EQ(Doc->BackgroundSpelling, 5);
+  EXPECT_EQ(idle.BackgroundSpelling, 1);
+  RemoveSpellingDocument(&idle);
+}
+
+TEST_F(AutoSpellTest, TheBackgroundPassEndsInTheStateOfWhatItFound) {
+  struct Case {
+    std::vector<std::pair<std::string, int32_t>> pars;
+    uint8_t state;
+    size_t marks;
+  };
+  const Case cases[] = {
+      {{{"the house is red", 1033}}, 2, 0},
+      {{{"the house is red", 1033}, {"a big cta sat", 1033}}, 4, 1},
+      {{{"teh hosue", 1024}, {"qwzx", 1024}}, 3, 0},   // no language: never checked
+      {{{"the house", 1033}, {"das Haus", 1031}}, 3, 0},  // no German spellchecker: dark blue only
+      {{{"the the house", 1033}}, 4, 1},                  // a doubled word: one mark over both
+      {{{"1 1 house", 1033}}, 2, 0},                      // equal numbers are no doubled word
+  };
+  for (const Case& c : cases) {
+    RemoveSpellingDocument(Doc.get());
+    Doc = std::make_unique<TDoc>(true);
+    AddSpellingDocument(Doc.get());
+    std::vector<TPar*> pars;
+    for (const auto& [text, language] : c.pars) pars.push_back(Par(text, language));
+    RestartAutoSpellcheck(*Doc);
+    RunBackground();
+    EXPECT_EQ(Doc->BackgroundSpelling, c.state) << c.pars[0].first;
+    size_t red = 0;
+    for (TPar* par : pars)
+      for (const TSpellMarkRecord& mark : Marks(*par)) red += mark.Colour == kMisspeltColour;
+    EXPECT_EQ(red, c.marks) << c.pars[0].first;
+    if (c.pars[0].second == 1024) {
+      EXPECT_TRUE(FindParSpellMarks(*pars[0])->HasUncheckedLanguageMark);
+    }
+  }
+}
+
+TEST_F(AutoSpellTest, PaintingStartsNoChecksWhileAMessageIsOpen) {
+  TPar* par = Par("teh house");
+  SpellcheckManager().CheckFlags |= cfMessageOpen;
+  EXPECT_TRUE(LanguageTools().MarkingState());
+  LanguageTools().CheckSpelling(*Doc, *par, 0, par->CharCount());
+  EXPECT_FALSE(par->IsSpellChecked(0, 1));
+  SpellcheckManager().CheckFlags &= ~cfMessageOpen;
+  LanguageTools().CheckSpelling(*Doc, *par, 0, par->CharCount());
+  EXPECT_EQ(Marks(*par).size(), 1u);
+}
+
+TEST_F(AutoSpellTest, TheNextMisspellingIsFoundFromTheCaretAndWrapsAround) {
+  TPar* first = Par("the teh house");
+  TPar* second = Par("a big cta sat");
+  SetActiveSpellingDocument(Doc.get());
+  RestartAutoSpellcheck(*Doc);
+  RunBackground();
+  ASSERT_EQ(Doc->BackgroundSpelling, 4);
+  // From the second paragraph: "cta" first, then around to "teh".
+  Doc->Edit.Caret = TDocPos{second->Index, 0, 0, 0};
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(Doc->Edit.Caret.Par, second->Index);
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "cta");
+  const TSuggestions& suggestions = SpellcheckManager().MisspeltWordAtCaret.Suggestions;
+  EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "cat"), suggestions.end());
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(Doc->Edit.Caret.Par, first->Index);
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "teh");
+  SetActiveSpellingDocument(nullptr);
+}
+
+TEST_F(AutoSpellTest, ADoubledWordAtTheCaretIsReportedAsAPair) {
+  TPar* par = Par("the the house");
+  SetActiveSpellingDocument(Doc.get());
+  Doc->Edit.Caret = TDocPos{par->Index, 6, 0, 0};
+  SpellcheckManager().CheckWordAtCaret();
+  const TMisspeltWordAtCaretPos& record = SpellcheckManager().MisspeltWordAtCaret;
+  EXPECT_TRUE(record.Misspelt);
+  EXPECT_TRUE(record.Doubled);
+  EXPECT_EQ(record.PairText, "the the");
+  // A document seen for the first time starts its background pass.
+  EXPECT_EQ(Doc->BackgroundSpelling, 5);
+  SetActiveSpellingDocument(nullptr);
+}
+
+TEST_F(AutoSpellTest, SearchingTextWithoutWordsEnds) {
+  Par("... --- !!!");
+  Par("");
+  SetActiveSpellingDocument(Doc.get());
+  Doc->BackgroundSpelling = 4;
+  EXPECT_FALSE(SpellcheckManager().IdleCheck());
+  Doc->BackgroundSpelling = 3;
+  EXPECT_FALSE(SpellcheckManager().IdleCheck());
+  SetActiveSpellingDocument(nullptr);
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "document/CharFormat.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "language/AutoSpell.h"
+#include "language/LanguageServices.h"
+#include "language/SpellcheckDialog.h"
+#include "language/SpellcheckLexicon.h"
+#include "language/SpellingText.h"
+#include "LanguageFixture.h"
+
+using namespace languagetest;
+
+namespace {
+
+// Answers the dialog from a script (Leave when it runs out) and records what it was asked.
+class TScriptedDialog final : public TSpellcheckDialog {
+public:
+  TSpellcheckAnswer Ask(const TSpellcheckQuestion& question, AnsiString& replacement) override {
+    Asked.push_back(question);
+    if (Answers.empty()) return TSpellcheckAnswer::Leave;
+    const auto [answer, text] = Answers.front();
+    Answers.erase(Answers.begin());
+    if (!text.empty()) replacement = text;
+    return answer;
+  }
+  std::vector<TSpellcheckQuestion> Asked;
+  std::vector<std::pair<TSpellcheckAnswer, AnsiString>> Answers;
+};
+
+// The built-in direct edits, recording whether each change joins the undo step before it.
+class TRecordingEdits final : public TSpellingEdits {
+public:
+  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) override {
+    Joins.push_back(joinPrevious);
+    RegisterSpellingEdits(nullptr);
+    SpellingEdits().Replace(doc, range, text, joinPrevious);
+    RegisterSpellingEdits(this);
+  }
+  std::vector<bool> Joins;
+};
+
+class InteractiveRunTest : public DocSpellcheckTest {
+protected:
+  void SetUp() override {
+    DocSpellcheckTest::SetUp();
+    Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat", "header", "text"});
+    RegisterSpellcheckDialog(&Dialog);
+    RegisterSpellingEdits(&Edits);
+    SetMessagePresenter(&Messages);
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    RegisterSpellingEdits(nullptr);
+    RegisterSpellcheckDialog(nullptr);
+    DocSpellcheckTest::TearDown();
+  }
+  std::string Text(const TPar& par) { return ParagraphText(par).substr(0, par.CharCount() - 1); }
+
+  TScriptedDialog Dialog;
+  TRecordingEdits Edits;
+  TScriptedMessagePresenter Messages;
+};
+
+}  // namespace
+
+TEST_F(InteractiveRunTest, AMidBodyStartChecksToTheEndThenFromTheStartThenAsksAboutHeaders) {
+  Par("teh house is red");
+  TPar* second = Par("a big cta sat");
+  Par("hedaer text", 1033, stHeadersFooters);
+  Doc->Edit.Caret = TDocPos{second->Index, 0, 0, 0};
+  Messages.Click(mbkYes);  // check the headers and footers
+  Messages.Click(mbkOK);   // the report
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  ASSERT_EQ(Dialog.Asked.size(), 3u);
+  EXPECT_EQ(Dialog.Asked[0].Word, "cta");
+  EXPECT_EQ(Dialog.Asked[0].Proposed, "cat");
+  EXPECT_EQ(Dialog.Asked[1].Word, "teh");
+  EXPECT_EQ(Dialog.Asked[2].Word, "hedaer");
+  ASSERT_EQ(Messages.Shown.size(), 2u);
+  EXPECT_NE(Messages.Shown[0].Text.find("headers and footers"), std::string::npos);
+  EXPECT_EQ(Messages.Shown[1].Text, "Spellchecking complete.\r0 change(s) made.");
+  // The caret is back where the run began.
+  EXPECT_EQ(Doc->Edit.Caret.Par, second->Index);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+}
+
+TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
+  TPar* first = Par("teh house is is red");
+  TPar* second = Par("a big cta sat 1 1");
+  TSpellchecker* s = SpellcheckManager().FindSpellchecker(1033, true);
+  ASSERT_NE(s, nullptr);
+  s->ChangeAllList->Words.Add("teh", 0);
+  s->ChangeAllList->Replacements.push_back("the");
+  Doc->Edit.Caret = TDocPos{first->Index, 0, 0, 0};
+  // "teh" needs no dialog; the doubled "is is" is offered as the single word; "cta" is changed.
+  Dialog.Answers = {{TSpellcheckAnswer::Change, ""}, {TSpellcheckAnswer::Change, "cat"}};
+  Messages.Click(mbkOK);
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  ASSERT_EQ(Dialog.Asked.size(), 2u);
+  EXPECT_TRUE(Dialog.Asked[0].Doubled);
+  EXPECT_EQ(Dialog.Asked[0].Word, "is is");
+  EXPECT_EQ(Dialog.Asked[0].Suggestions, (TSuggestions{"is"}));
+  EXPECT_EQ(Dialog.Asked[1].Word, "cta");
+  EXPECT_EQ(Text(*first), "the house is red");
+  EXPECT_EQ(Text(*second), "a big cat sat 1 1");  // equal numbers are no doubled word
+  // Every change after the first joins the one before: one undo takes the run back.
+  EXPECT_EQ(Edits.Joins, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(Messages.Shown.back().Text, "Spellchecking complete.\r3 change(s) made.");
+  // Change All lasts for one run.
+  EXPECT_EQ(s->ChangeAllList->Words.Count(), 0);
+}
+
+TEST_F(InteractiveRunTest, CancelStopsWithoutQuestionsOrReport) {
+  Par("teh cta");
+  Doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  Dialog.Answers = {{TSpellcheckAnswer::Cancel, ""}};
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  EXPECT_EQ(Dialog.Asked.size(), 1u);
+  EXPECT_TRUE(Messages.Shown.empty());
+}

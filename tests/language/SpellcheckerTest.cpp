@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/LangCase.h"
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "language/SpellcheckLexicon.h"
+#include "language/Spellchecker.h"
+#include "language/ZidadUvudCache.h"
+#include "LanguageFixture.h"
+
+using namespace languagetest;
+
+namespace {
+
+class SpellcheckerTest : public SpellcheckTest {
+protected:
+  void SetUp() override {
+    SpellcheckTest::SetUp();
+    SetMessagePresenter(&Messages);
+  }
+  void TearDown() override {
+    SpellcheckTest::TearDown();
+    SetMessagePresenter(nullptr);
+  }
+  uint8_t Check(TSpellchecker* s, const std::string& word, TSuggestions* suggestions = nullptr) {
+    return s->CheckSpelling(word, nullptr, s->Language, suggestions, false);
+  }
+  TScriptedMessagePresenter Messages;
+};
+
+}  // namespace
+
+TEST_F(SpellcheckerTest, CaseRuleOfTheExactProbe) {
+  Package("names", 1033, {"Paris", "london", "NASA", "house"});
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* word;
+    uint8_t result;
+  };
+  const Case cases[] = {
+      {"Paris", crCorrect}, {"PARIS", crCorrect}, {"paris", crMisspelt}, {"pArIs", crMisspelt},
+      {"london", crCorrect}, {"London", crCorrect}, {"LONDON", crCorrect}, {"lOnDoN", crMisspelt},
+      {"NASA", crCorrect},   {"Nasa", crMisspelt},  {"nasa", crMisspelt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Check(s, c.word), c.result) << c.word;
+  // Without the case rule any case is accepted.
+  Options().SpellFlags2 &= ~sfCaseRule;
+  EXPECT_EQ(Check(s, "paris"), crCorrect);
+}
+
+TEST_F(SpellcheckerTest, LanguageRulesAroundTheProbe) {
+  Package("en", 1033, {"John", "book", "books", "the", "McDonald", "irregardless", "it"});
+  Write("user.tlx", "# my words\r\n\r\n-irregardless\r\n");
+  Write("en.qsc", SettingsText(1033, {"en.zlx"}, {"user.tlx"}));
+  Package("de", 2055, {"Stra\xDF" "e"});
+  TSpellchecker* en = Checker(1033);
+  TSpellchecker* ch = Checker(2055);
+  ASSERT_NE(en, nullptr);
+  ASSERT_NE(ch, nullptr);
+  struct Case {
+    TSpellchecker* checker;
+    const char* word;
+    uint8_t result;
+  };
+  const Case cases[] = {
+      {en, "MMXXV", crCorrect},   {en, "MMDI", crMisspelt},      {en, "mmxxv", crMisspelt},
+      {en, "1.5-2", crCorrect},   {en, "1,5", crMisspelt},       {en, "&", crCorrect},
+      {en, "John's", crCorrect},  {en, "JOHN'S", crCorrect},     {en, "John'S", crMisspelt},
+      {en, "it't", crMisspelt},   {en, "McDONALD", crCorrect},   {en, "irregardless", crMisspelt},
+      {ch, "Strasse", crCorrect}, {ch, "Strassen", crMisspelt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Check(c.checker, c.word), c.result) << c.word;
+  TSuggestions suggestions;
+  EXPECT_EQ(Check(en, "John'S", &suggestions), crMisspelt);
+  ASSERT_FALSE(suggestions.empty());
+  EXPECT_EQ(suggestions[0], "John's");
+  EXPECT_EQ(Check(en, "irregardless", &suggestions), crMisspelt);
+  for (const AnsiString& s : suggestions) EXPECT_NE(LangLowerCase(s), "irregardless");
+  // Ignore All lasts until the program ends.
+  EXPECT_EQ(Check(en, "zzyzx"), crMisspelt);
+  en->IgnoreAllList->AddWord("zzyzx");
+  EXPECT_EQ(Check(en, "zzyzx"), crCorrect);
+}
+
+TEST_F(SpellcheckerTest, SuggestionsFromTheCandidateSteps) {
+  Package("en", 1033,
+          {"the", "etc.", "basically", "copies", "phone", "blue", "car", "cat", "ness", "inflammatory", "end",
+           "then", "hello", "world", "walked", "cot", "cut", "coat"});
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    const char* word;
+    const char* expected;  // among the suggestions
+    const char* never;     // never among them
+  };
+  const Case cases[] = {
+      {"Teh", "The", nullptr},       {"TEH", "THE", nullptr},
+      {"ect.", "etc.", nullptr},     {"basicly", "basically", nullptr},
+      {"copys", "copies", nullptr},  {"Fone", "Phone", nullptr},
+      {"bluecar", "blue car", nullptr}, {"catness", nullptr, "cat ness"},
+      {"end.Then", "end. Then", nullptr}, {"Hello!world", "Hello! World", nullptr},
+      {"wlaked", "walked", nullptr}, {"cxt", "cot", "coat"},
+      {"antiinflammatory", "anti-inflammatory", nullptr},
+  };
+  for (const Case& c : cases) {
+    TSuggestions suggestions;
+    EXPECT_EQ(Check(s, c.word, &suggestions), crMisspelt) << c.word;
+    EXPECT_LE(suggestions.size(), 6u) << c.word;
+    if (c.expected) {
+      EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), c.expected), suggestions.end()) << c.word;
+    }
+    if (c.never) {
+      EXPECT_EQ(std::find(suggestions.begin(), suggestions.end(), c.never), suggestions.end()) << c.word;
+    }
+  }
+}
+
+TEST_F(SpellcheckerTest, SettingsLexiconsAndTheRetainQuestion) {
+  Package("en", 1033, {"house"});
+  Write("en.qsc", SettingsText(1033, {"en.zlx", "../outside.zlx", "missing.zlx"}, {"mine.tlx"}));
+  // Lexicons load from the last: "missing.zlx" is dropped, "outside.zlx" kept for a later attempt.
+  Messages.Click(mbkNo);
+  Messages.Click(mbkYes);
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  // The names are cut to file names inside the folder; the missing user dictionary is made.
+  ASSERT_EQ(s->FixedLexicons.size(), 2u);
+  EXPECT_EQ(s->FixedLexicons[0].FileName, Folder() + "en.zlx");
+  EXPECT_EQ(s->FixedLexicons[1].FileName, Folder() + "outside.zlx");
+  EXPECT_TRUE(std::filesystem::exists(Dir / "mine.tlx"));
+  EXPECT_TRUE(s->SettingsModified);
+  ASSERT_EQ(Messages.Shown.size(), 2u);
+  EXPECT_EQ(s->FixedLexicons[1].Lexicon, nullptr);
+  EXPECT_NE(Messages.Shown[0].Text.find("Error loading spellcheck dictionary"), std::string::npos);
+}
+
+TEST_F(SpellcheckerTest, SharedLexiconsAndUserDictionariesAreWrittenBackClean) {
+  Package("en", 1033, {"house"}, {"common.tlx"});
+  Package("gb", 2057, {"colour"}, {"common.tlx"});
+  Write("common.tlx", "; comment\r\n\r\nzebra\r\nalpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi\r\n");
+  TSpellchecker* us = Checker(1033);
+  TSpellchecker* gb = Checker(2057);
+  ASSERT_TRUE(us && gb);
+  EXPECT_EQ(us->EditableLexicons[0].Lexicon, gb->EditableLexicons[0].Lexicon);
+  EXPECT_EQ(us->EditableLexicons[0].Lexicon->RefCount, 2);
+  EXPECT_EQ(us->MaxPhraseSpaces, 11);
+  us->Unload();
+  EXPECT_NE(testsupport::ReadFileBytes(Dir / "common.tlx").find("; comment"), std::string::npos);
+  gb->Unload();
+  EXPECT_EQ(testsupport::ReadFileBytes(Dir / "common.tlx"),
+            "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi\r\nzebra\r\n");
+}
+
+TEST_F(SpellcheckerTest, OwnLexiconPairsReplaceTheListedLexicons) {
+  Write("english.zlx", MakeLexiconBytes({"house"}, 1033));
+  Write("us.zlx", MakeLexiconBytes({"color"}, 1033));
+  Write("other.zlx", MakeLexiconBytes({"other"}, 1033));
+  Write("en.qsc", SettingsText(1033, {"other.zlx"}));
+  Write("gb.qsc", SettingsText(2057, {"other.zlx"}));
+  TSpellchecker* us = Checker(1033);
+  TSpellchecker* gb = Checker(2057);
+  ASSERT_TRUE(us && gb);
+  ASSERT_EQ(us->FixedLexicons.size(), 2u);
+  EXPECT_EQ(us->FixedLexicons[1].FileName, Folder() + "us.zlx");
+  // Without uk.zlx the list from the file stays.
+  ASSERT_EQ(gb->FixedLexicons.size(), 1u);
+  EXPECT_EQ(gb->FixedLexicons[0].FileName, Folder() + "other.zlx");
+}
+
+TEST_F(SpellcheckerTest, ZidadUvudCacheRoundTripsAndDamagedCachesNeverHang) {
+  TWordList words(TWordCompare::LocaleIgnoreCase, 1033), phrases(TWordCompare::LocaleIgnoreCase, 1033);
+  words.Add("house", 3);
+  words.Add("zebra", 1);
+  phrases.Add("in the house", 2);
+  const std::string good = EncodeZidadUvudCache(words, phrases);
+  TWordList readWords, readPhrases;
+  ASSERT_TRUE(DecodeZidadUvudCache(good, readWords, readPhrases));
+  ASSERT_EQ(readWords.Count(), 2);
+  EXPECT_EQ(readWords.Items[0].Value, 3);
+  EXPECT_EQ(readPhrases[0], "in the house");
+
+  std::string truncated = good.substr(0, good.size() - 3);
+  std::string oversized = good;
+  oversized[7] = '\x7F';  // words text size beyond the cap
+  std::string countMismatch = EncodeZidadUvudCache(words, phrases);
+  countMismatch[8] = 4;  // one count for two words
+  const std::string cases[] = {truncated, oversized, countMismatch, good.substr(0, 20)};
+  for (const std::string& bytes : cases) {
+    EXPECT_FALSE(DecodeZidadUvudCache(bytes, readWords, readPhrases));
+    EXPECT_EQ(readWords.Count(), 0);
+  }
+  // A spellchecker whose cache fails to load still finishes waiting, and its lists are empty.
+  for (const std::string& bytes : {truncated, countMismatch, good}) {
+    Package("en", 1033, {"house"});
+    Write("en.cache", bytes);
+    FreeSpellcheckGlobals();
+    SetSpellcheckFolders({Folder()});
+    TSpellchecker* s = Checker(1033);
+    ASSERT_NE(s, nullptr);
+    s->WaitForZidadUvudLoad();
+    EXPECT_FALSE(s->ZidadUvudLoading());
+    EXPECT_EQ(s->ZidadUvudWords.Count(), bytes == good ? 2 : 0);
+  }
+}
+
+TEST_F(SpellcheckerTest, TheCacheIsWrittenOnlyWithBothListsFilled) {
+  Package("en", 1033, {"house"});
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  s->CountZidadUvudWord("house");
+  s->CountZidadUvudWord("it");  // two characters: never counted
+  EXPECT_EQ(s->ZidadUvudWords.Count(), 1);
+  s->SaveSpellcheckerSettings();
+  EXPECT_FALSE(std::filesystem::exists(Dir / "en.cache"));
+  s->CountZidadUvudPhrase("the house");
+  s->SaveSpellcheckerSettings();
+  EXPECT_TRUE(std::filesystem::exists(Dir / "en.cache"));
+}
+
+TEST_F(SpellcheckerTest, HunspellPackagesAndTheirSafeguards) {
+  if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is missing";
+  Write("en_US.qsc", SettingsText(1033, {"/usr/share/hunspell/en_US.dic"}, {"mine.tlx"}, true));
+  Write("mine.tlx", "qwertyx\r\n");
+  SetHunspellDictionaryFolder("/usr/share/hunspell/");
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->UsesHunspell);
+  EXPECT_NE(s->HunspellHandle, 0);
+  EXPECT_EQ(Check(s, "walked"), crCorrect);
+  EXPECT_EQ(Check(s, "qwertyx"), crCorrect);  // the user dictionary still counts
+  TSuggestions suggestions;
+  EXPECT_EQ(Check(s, "wlaked", &suggestions), crMisspelt);
+  EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "walked"), suggestions.end());
+  // Accented words pass in the dictionary's encoding.
+  if (std::filesystem::exists("/usr/share/hunspell/de_DE.dic")) {
+    Write("de_DE.qsc", SettingsText(1031, {"de_DE.dic"}, {}, true));
+    FreeSpellcheckGlobals();
+    SetSpellcheckFolders({Folder()});
+    TSpellchecker* de = Checker(1031);
+    ASSERT_NE(de, nullptr);
+    EXPECT_EQ(Check(de, "Stra\xDF" "e"), crCorrect);
+    EXPECT_EQ(Check(de, "Strazze"), crMisspelt);
+    testsupport::WriteFileBytes(Dir / "de_DE.qsc", "");
+    std::filesystem::remove(Dir / "de_DE.qsc");
+  }
+
+  // Two fixed lexicons, or a missing dictionary, cannot be initialised.
+  Write("two.qsc", SettingsText(2057, {"a.dic", "b.dic"}, {}, true));
+  Write("gone.qsc", SettingsText(1036, {"nothing.dic"}, {}, true));
+  Messages.Click(mbkOK);
+  Messages.Click(mbkOK);
+  FreeSpellcheckGlobals();
+  SetSpellcheckFolders({Folder()});
+  EXPECT_EQ(Checker(2057), nullptr);
+  EXPECT_EQ(Checker(1036), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(Dir / "two._sc"));
+}
