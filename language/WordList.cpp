@@ -8,8 +8,15 @@
 #include "platform/Collation.h"
 
 int LanguageCodePage(uint32_t language) {
-  const int codePage = LocaleCodePage(language);
-  return codePage > 0 && IsValidCodePage(codePage) ? codePage : 1252;
+  // Asked for every comparison: the locale tables are consulted once per language.
+  thread_local uint32_t lastLanguage = 0xFFFFFFFF;
+  thread_local int lastCodePage = 1252;
+  if (language != lastLanguage) {
+    const int codePage = LocaleCodePage(language);
+    lastCodePage = codePage > 0 && IsValidCodePage(codePage) ? codePage : 1252;
+    lastLanguage = language;
+  }
+  return lastCodePage;
 }
 
 int CompareLanguageText(uint32_t language, std::string_view a, std::string_view b, bool ignoreCase) {
