@@ -49,10 +49,10 @@ std::set<std::string> HunspellListed(const std::string& text, const std::filesys
 }  // namespace
 
 TEST_F(SpellcheckTest, BackgroundPassWithHunspellMarksWhatHunspellReports) {
-  if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic") || access("/usr/bin/hunspell", X_OK) != 0)
-    GTEST_SKIP() << "hunspell and hunspell-en-us are needed";
+  ASSERT_TRUE(std::filesystem::exists("/usr/share/hunspell/en_US.dic") && access("/usr/bin/hunspell", X_OK) == 0)
+      << "hunspell and hunspell-en-us come with scripts/setup";
   const std::filesystem::path file = testsupport::CorpusDir() / "rtf" / "testRTFTIKA_2899.rtf";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "corpus file missing";
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
   Write("en_US.qsc", SettingsText(1033, {"en_US.dic"}, {}, true));
   SetHunspellDictionaryFolder("/usr/share/hunspell/");
   TLanguageServices services;

@@ -221,7 +221,7 @@ TEST_F(SpellcheckerTest, TheCacheIsWrittenOnlyWithBothListsFilled) {
 }
 
 TEST_F(SpellcheckerTest, HunspellPackagesAndTheirSafeguards) {
-  if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is missing";
+  ASSERT_TRUE(std::filesystem::exists("/usr/share/hunspell/en_US.dic")) << "hunspell-en-us comes with scripts/setup";
   Write("en_US.qsc", SettingsText(1033, {"/usr/share/hunspell/en_US.dic"}, {"mine.tlx"}, true));
   Write("mine.tlx", "qwertyx\r\n");
   SetHunspellDictionaryFolder("/usr/share/hunspell/");

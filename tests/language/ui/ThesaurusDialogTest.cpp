@@ -12,7 +12,7 @@
 
 TEST(ThesaurusDialog, ShowsMeaningsAndTakesTheChosenSynonym) {
   const TThesaurus* thesaurus = EnglishThesaurus();
-  if (!thesaurus) GTEST_SKIP() << "mythes-en-us is not installed";
+  ASSERT_NE(thesaurus, nullptr) << "mythes-en-us comes with scripts/setup";
   TThesaurusDialog dialog(*thesaurus, "happy");
   dialog.show();
   ASSERT_GT(dialog.Meanings->count(), 0);
@@ -34,7 +34,7 @@ TEST(ThesaurusDialog, ShowsMeaningsAndTakesTheChosenSynonym) {
 
 TEST(Thesaurus, LooksUpInLowerCaseToo) {
   const TThesaurus* thesaurus = EnglishThesaurus();
-  if (!thesaurus) GTEST_SKIP() << "mythes-en-us is not installed";
+  ASSERT_NE(thesaurus, nullptr) << "mythes-en-us comes with scripts/setup";
   EXPECT_FALSE(thesaurus->Lookup("House").empty());
   EXPECT_TRUE(thesaurus->Lookup("qwzxv").empty());
 }
