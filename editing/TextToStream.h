@@ -62,5 +62,5 @@ struct TTextStream {
 // the trailing attribute records (the typing attributes are the document's; the position
 // attributes give the trailing records). A section-break escape (12, 0, kind in 8-bit text;
 // U+000C, U+0000, kind in UTF-16) creates its section, copied from the section at the position;
-// the caller hands the old headers and footers over (see TakeOverHeaders).
+// the caller hands the old section's headers and footers to the first of them.
 void BuildTextStream(TDoc& doc, std::string_view text, const TDocPos& pos, uint16_t flags, TTextStream& out);

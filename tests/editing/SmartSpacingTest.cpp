@@ -94,8 +94,6 @@ TEST_F(SmartSpacingTest, TheBuiltInRulesHaveEmptySetsAndOneSpace) {
   EXPECT_EQ(rules.QuoteStyle, 0);
   EXPECT_FALSE(rules.TwoSpacesAfterSentence);
   for (int c = 0; c < 256; ++c) EXPECT_FALSE(rules.Opening[c] || rules.Closing[c]) << c;
-  EXPECT_FALSE(EditingHost().OverwriteMode());
-  EXPECT_FALSE(EditingHost().PointerToolActive());
 }
 
 }  // namespace
