@@ -273,7 +273,18 @@ void DeleteRange(TDoc& doc, const TCompoundFragment* fragment, const TDocPos& st
 void DeleteAction(TDoc& doc, const TCompoundFragment* fragment, const TDocPos& start, const TDocPos& end,
                   uint16_t flags) {
   TScopedFlag action(doc, dfDeleteAction);
+  // A single range over the whole story leaves one paragraph reset to the default style.
+  TDocRange only{start, end};
+  if (fragment && fragment->Count() == 1) only = *fragment->GetRange(0);
+  const int32_t story = doc.StoryOfPar(only.Start.Par);
+  const TPar* last = doc.ParAt(doc.StoryEnd(story));
+  const bool wholeStory = (!fragment || fragment->Count() == 1) && only.Start.Par == doc.StoryStart(story) &&
+                          only.Start.Char == 0 && last && only.End.Par >= doc.StoryEnd(story) &&
+                          (only.End.Par > doc.StoryEnd(story) || only.End.Char >= last->CharCount() - 1);
+  const bool wasReset = doc.Flag(dfResetAfterDelete);
+  if (wholeStory) doc.SetFlag(dfResetAfterDelete, true);
   DeleteRange(doc, fragment, start, end, flags);
+  doc.SetFlag(dfResetAfterDelete, wasReset);
 }
 
 void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const TDocPos& sourceStart,
