@@ -142,13 +142,13 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
   const std::vector<TField*> links = AddressLinksTouching(doc, start, end);
   std::vector<TField*> notes;
   std::vector<TField*> containers;
-  if (story == stMain && !(Flags & idKeepNoteTexts) && doc.FieldCount() > 0) {
-    RefreshFieldPositions(doc);
-    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
-      TField* field = doc.FieldAt(i);
-      if (field->Type == rtNoteRef && field->NoteText && PosInRange(field->Start, range) &&
-          ComparePositions(field->End, end) <= 0)
-        notes.push_back(field->NoteText);
+  if (story == stMain && !(Flags & idKeepNoteTexts)) {
+    // Note references with both marks in the range take their texts with them.
+    const std::vector<TSavedFieldMark> marks = RangeMarksIn(doc, start, end);
+    for (const TSavedFieldMark& mark : marks) {
+      if (!mark.EndMark || mark.Field->Type != rtNoteRef || !mark.Field->NoteText) continue;
+      for (const TSavedFieldMark& other : marks)
+        if (other.Field == mark.Field && !other.EndMark) notes.push_back(mark.Field->NoteText);
     }
   }
   // Sections whose break goes: their headers and footers move on or go with them.
@@ -193,8 +193,9 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
     caret = GetPostActions(doc).Caret;
   }
   // Note texts and header/footer texts whose marks went.
-  {
+  if (!notes.empty() || !containers.empty()) {
     TScopedFlag own(doc, dfDeletionBracketed, false);
+    doc.SetFlag(dfFieldIndexStale, true);
     RefreshFieldPositions(doc);
     auto stillThere = [&](TField* field) {
       for (int32_t i = 0; i < doc.FieldCount(); ++i)
@@ -219,7 +220,7 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
     }
     GetPostActions(doc).Caret = caret;
   }
-  RetargetAddressLinks(doc, links);
+  RetargetAddressLinks(doc, links, start.Par);
   doc.Edit.DeletionStartAttrs = deletionStart;
   doc.Edit.DeletionEndAttrs = deletionEnd;
   if (crossesTable) TableToNormalize = std::max(start.Par, 0);

@@ -1,5 +1,6 @@
 #include "editing/FieldMarks.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -48,22 +49,10 @@ void RefreshFieldPositions(TDoc& doc) {
   doc.SetFlag(dfFieldIndexStale, false);
 }
 
-bool FieldMarksOpen(TDoc& doc) {
-  auto it = OpenBrackets().find(&doc);
-  return it != OpenBrackets().end() && !it->second.empty();
-}
-
-void SaveFieldMarks(TDoc& doc, const TDocPos& start, const TDocPos& endIn, TFieldMarkMode mode) {
-  std::vector<TFieldMarkCollection>& brackets = OpenBrackets()[&doc];
-  brackets.emplace_back();
-  if (doc.FieldCount() == 0) return;
-  TDocPos end = endIn;
-  const TPar* endPar = doc.ParAt(end.Par);
-  if (endPar && end.Char >= endPar->CharCount() && end.Par + 1 < doc.ParCount()) MakeDocPos(end.Par + 1, 0, end);
-
-  // The marks between start and end, in text order.
+std::vector<TSavedFieldMark> RangeMarksIn(TDoc& doc, const TDocPos& start, const TDocPos& end) {
   std::vector<TSavedFieldMark> marks;
-  for (int32_t p = start.Par; p <= end.Par && p < doc.ParCount(); ++p) {
+  if (doc.FieldCount() == 0) return marks;
+  for (int32_t p = std::max(start.Par, 0); p <= end.Par && p < doc.ParCount(); ++p) {
     const TPar* par = doc.ParAt(p);
     TStreamWalker walker(par->Stream);
     TStreamItem item;
@@ -82,16 +71,35 @@ void SaveFieldMarks(TDoc& doc, const TDocPos& start, const TDocPos& endIn, TFiel
       if ((p == start.Par && chars < start.Char) || (p == end.Par && chars > end.Char)) continue;
       TField* field = FieldOfHandle(doc, item.Value);
       if (!field) continue;
-      const bool endMark = item.Code == rcRangeEnd;
-      bool startCollected = false;
-      for (const TSavedFieldMark& m : marks) startCollected |= m.Field == field && !m.EndMark;
-      if (!Collects(doc, *field, endMark, mode, startCollected)) continue;
       TSavedFieldMark mark;
       mark.Field = field;
-      mark.EndMark = endMark;
+      mark.EndMark = item.Code == rcRangeEnd;
       MakeDocPos(p, chars, mark.Pos);
       marks.push_back(mark);
     }
+  }
+  return marks;
+}
+
+bool FieldMarksOpen(TDoc& doc) {
+  auto it = OpenBrackets().find(&doc);
+  return it != OpenBrackets().end() && !it->second.empty();
+}
+
+void SaveFieldMarks(TDoc& doc, const TDocPos& start, const TDocPos& endIn, TFieldMarkMode mode) {
+  std::vector<TFieldMarkCollection>& brackets = OpenBrackets()[&doc];
+  brackets.emplace_back();
+  if (doc.FieldCount() == 0) return;
+  TDocPos end = endIn;
+  const TPar* endPar = doc.ParAt(end.Par);
+  if (endPar && end.Char >= endPar->CharCount() && end.Par + 1 < doc.ParCount()) MakeDocPos(end.Par + 1, 0, end);
+
+  // The marks between start and end that this bracket takes out.
+  std::vector<TSavedFieldMark> marks;
+  for (const TSavedFieldMark& mark : RangeMarksIn(doc, start, end)) {
+    bool startCollected = false;
+    for (const TSavedFieldMark& m : marks) startCollected |= m.Field == mark.Field && !m.EndMark;
+    if (Collects(doc, *mark.Field, mark.EndMark, mode, startCollected)) marks.push_back(mark);
   }
 
   // Pairs: a field wholly inside goes with the range, a note reference goes with its text.

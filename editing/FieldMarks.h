@@ -41,5 +41,8 @@ void InsDelFieldMark(TDoc& doc, TField* field, const TDocPos& pos, int32_t place
 // mark before those at end.
 void InsertFieldMarks(TDoc& doc, TField* field, const TDocPos& start, const TDocPos& end);
 
+// The marks of range objects that stand between two positions (both included), in text order.
+std::vector<TSavedFieldMark> RangeMarksIn(TDoc& doc, const TDocPos& start, const TDocPos& end);
+
 // Brings the positions of the range objects up to date after content changed.
 void RefreshFieldPositions(TDoc& doc);

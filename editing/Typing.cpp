@@ -48,25 +48,42 @@ bool StandsBeforeParEnd(TDoc& doc, const TDocPos& pos) {
   return !par || pos.Char >= par->CharCount() - 1;
 }
 
-// The text a hyperlink shows and the address it names ("target#bookmark").
-struct THyperlinkState {
-  TField* Field = nullptr;
-  AnsiString Address;
-};
-
 AnsiString HyperlinkAddress(const TField& field) {
   AnsiString target, bookmark, tooltip;
   ParseHyperlinkInstruction(field.Text, target, bookmark, tooltip);
   return bookmark.empty() ? target : target + "#" + bookmark;
 }
 
-AnsiString FieldDisplayText(TDoc& doc, const TField& field) {
+// The hyperlinks whose two marks stand in the paragraphs first..last, with where they stand.
+struct TLinkSpan {
+  TField* Field = nullptr;
+  TDocPos Start, End;
+};
+std::vector<TLinkSpan> LinksIn(TDoc& doc, int32_t first, int32_t last) {
+  std::vector<TLinkSpan> links;
+  if (doc.FieldCount() == 0 || first < 0 || last >= doc.ParCount()) return links;
+  TDocPos from, to;
+  MakeDocPos(first, 0, from);
+  MakeDocPos(last, doc.ParAt(last)->CharCount(), to);
+  for (const TSavedFieldMark& mark : RangeMarksIn(doc, from, to)) {
+    if (mark.Field->Type != rtField || mark.Field->Kind != fkHyperlink) continue;
+    if (!mark.EndMark) {
+      links.push_back({mark.Field, mark.Pos, mark.Pos});
+      continue;
+    }
+    for (TLinkSpan& link : links)
+      if (link.Field == mark.Field) link.End = mark.Pos;
+  }
+  return links;
+}
+
+AnsiString SpanText(TDoc& doc, const TDocPos& start, const TDocPos& end) {
   AnsiString text;
-  for (int32_t p = field.Start.Par; p <= field.End.Par && p < doc.ParCount(); ++p) {
+  for (int32_t p = start.Par; p <= end.Par && p < doc.ParCount(); ++p) {
     const TPar* par = doc.ParAt(p);
-    const int32_t from = p == field.Start.Par ? field.Start.Char : 0;
-    const int32_t to = p == field.End.Par ? field.End.Char : par->CharCount();
-    for (int32_t i = std::max(from, 0); i < std::min(to, par->CharCount()); ++i) {
+    const int32_t from = p == start.Par ? start.Char : 0;
+    const int32_t to = std::min(p == end.Par ? end.Char : par->CharCount(), par->CharCount());
+    for (int32_t i = std::max(from, 0); i < to; ++i) {
       const uint8_t code = par->CharCodes.Data()[i];
       if (code >= 32) text += static_cast<char>(code);
     }
@@ -74,48 +91,35 @@ AnsiString FieldDisplayText(TDoc& doc, const TField& field) {
   return text;
 }
 
-// The hyperlinks touching the range whose displayed text is their address.
-std::vector<THyperlinkState> CollectAddressLinks(TDoc& doc, const TDocPos& start, const TDocPos& end) {
-  std::vector<THyperlinkState> links;
-  if (doc.FieldCount() == 0) return links;
-  RefreshFieldPositions(doc);
-  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
-    TField* field = doc.FieldAt(i);
-    if (field->Type != rtField || field->Kind != fkHyperlink) continue;
-    if (ComparePositions(field->End, start) < 0 || ComparePositions(field->Start, end) > 0) continue;
-    const AnsiString address = HyperlinkAddress(*field);
-    if (!address.empty() && FieldDisplayText(doc, *field) == address) links.push_back({field, address});
-  }
-  return links;
-}
-
 }  // namespace
 
 // ---- retargeting and note order (shared with deletion)
 
-void RetargetAddressLinks(TDoc& doc, const std::vector<TField*>& links) {
+void RetargetAddressLinks(TDoc& doc, const std::vector<TField*>& links, int32_t par) {
   if (links.empty()) return;
-  RefreshFieldPositions(doc);
-  for (TField* field : links) {
-    bool present = false;
-    for (int32_t i = 0; i < doc.FieldCount() && !present; ++i) present = doc.FieldAt(i) == field;
-    if (!present) continue;
-    const AnsiString text = FieldDisplayText(doc, *field);
-    const AnsiString oldAddress = HyperlinkAddress(*field);
-    if (text == oldAddress) continue;
+  for (const TLinkSpan& span : LinksIn(doc, par, par)) {
+    if (std::find(links.begin(), links.end(), span.Field) == links.end()) continue;
+    TField& field = *span.Field;
+    const AnsiString text = SpanText(doc, span.Start, span.End);
+    const AnsiString oldAddress = HyperlinkAddress(field);
+    if (text == oldAddress || text.empty()) continue;
     AnsiString target, bookmark, tooltip;
-    ParseHyperlinkInstruction(field->Text, target, bookmark, tooltip);
+    ParseHyperlinkInstruction(field.Text, target, bookmark, tooltip);
     const size_t hash = text.find('#');
     const AnsiString newTarget = hash == AnsiString::npos ? text : text.substr(0, hash);
     const AnsiString newBookmark = hash == AnsiString::npos ? AnsiString() : text.substr(hash + 1);
     if (tooltip == oldAddress) tooltip = text;
-    ChangeFieldProperties(doc, *field, 'X', BuildHyperlinkInstruction(newTarget, newBookmark, tooltip));
+    ChangeFieldProperties(doc, field, field.Kind, BuildHyperlinkInstruction(newTarget, newBookmark, tooltip));
   }
 }
 
 std::vector<TField*> AddressLinksTouching(TDoc& doc, const TDocPos& start, const TDocPos& end) {
   std::vector<TField*> fields;
-  for (const THyperlinkState& link : CollectAddressLinks(doc, start, end)) fields.push_back(link.Field);
+  for (const TLinkSpan& link : LinksIn(doc, start.Par, end.Par)) {
+    if (ComparePositions(link.End, start) < 0 || ComparePositions(link.Start, end) > 0) continue;
+    const AnsiString address = HyperlinkAddress(*link.Field);
+    if (!address.empty() && SpanText(doc, link.Start, link.End) == address) fields.push_back(link.Field);
+  }
   return fields;
 }
 
@@ -316,7 +320,7 @@ void InsertStream(TDoc& doc, const uint8_t* stream, int32_t size, const TDocPos&
   }
   if (flags & idSelectInserted) GetPostActions(doc).Selection.SetRange(first.Par, first.Char, caret.Par, caret.Char);
   GetPostActions(doc).Caret = caret;
-  RetargetAddressLinks(doc, links);
+  RetargetAddressLinks(doc, links, start.Par);
   SortNotesByAnchor(doc);
 }
 

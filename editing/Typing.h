@@ -48,9 +48,10 @@ struct TSpacingResult {
 TSpacingResult FixSpacingAt(TDoc& doc, const TDocPos& pos);
 
 // The hyperlinks touching the range whose displayed text is their address; after an edit,
-// RetargetAddressLinks gives those whose text changed their text as the new address.
+// RetargetAddressLinks gives those (now in the paragraph) whose text changed their text as the
+// new address.
 std::vector<TField*> AddressLinksTouching(TDoc& doc, const TDocPos& start, const TDocPos& end);
-void RetargetAddressLinks(TDoc& doc, const std::vector<TField*>& links);
+void RetargetAddressLinks(TDoc& doc, const std::vector<TField*>& links, int32_t par);
 
 // Puts the note texts of each note story in the order of their reference marks.
 void SortNotesByAnchor(TDoc& doc);
