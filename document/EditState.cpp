@@ -1,5 +1,7 @@
 #include "document/EditState.h"
 
+TUndoRecords::~TUndoRecords() = default;
+
 TEditState::TEditState() { ResetSearchStart(); }
 
 void TEditState::ResetSearchStart() {

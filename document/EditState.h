@@ -4,6 +4,7 @@
 // indexes and the post-edit work. The model (TDoc) knows nothing of it; editing, the window and
 // painting read and change it beside the document.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Types.h"
@@ -12,6 +13,13 @@
 #include "document/ParFormat.h"
 #include "document/Positions.h"
 #include "document/PostActions.h"
+
+// The undo history and the operations being recorded belong to the editing operations; they
+// keep them with the document behind this base, so that they go when the document goes.
+class TUndoRecords {
+public:
+  virtual ~TUndoRecords();
+};
 
 class TEditState {
 public:
@@ -53,4 +61,5 @@ public:
   int32_t BackupIndex = kUndefined;
   TPostActions PostActions;
   TPostActions NestedPostActions;
+  std::unique_ptr<TUndoRecords> UndoRecords;
 };
