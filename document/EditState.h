@@ -21,9 +21,20 @@ public:
   virtual ~TUndoRecords();
 };
 
+// What the editing subsystem keeps of a document beyond this state (the selection anchor,
+// the undo history, remembered table ranges ...). The model only owns it; editing creates it on
+// first use and knows its type.
+class TEditingExtension {
+public:
+  virtual ~TEditingExtension();
+};
+
 class TEditState {
 public:
   TEditState();
+  ~TEditState();
+  TEditState(const TEditState&) = delete;
+  TEditState& operator=(const TEditState&) = delete;
 
   // ---- caret and selection
 
@@ -62,4 +73,8 @@ public:
   TPostActions PostActions;
   TPostActions NestedPostActions;
   std::unique_ptr<TUndoRecords> UndoRecords;
+
+  // ---- the editing subsystem's own state (editing/EditingState.h)
+
+  std::unique_ptr<TEditingExtension> Extension;
 };

@@ -10,6 +10,7 @@
 #include "document/Services.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
@@ -27,6 +28,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  StartEditingServices();
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
@@ -44,6 +46,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
+  StopEditingServices();
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();
