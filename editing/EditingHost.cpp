@@ -3,7 +3,6 @@
 namespace {
 
 TEditingHost* gHost = nullptr;
-const TEditingLanguage* gLanguage = nullptr;
 
 }  // namespace
 
@@ -21,14 +20,4 @@ void RegisterEditingHost(TEditingHost* host) { gHost = host; }
 TEditingHost& EditingHost() {
   static TEditingHost builtIn;
   return gHost ? *gHost : builtIn;
-}
-
-TEditingLanguage::~TEditingLanguage() = default;
-bool TEditingLanguage::IsAbbreviation(int32_t, std::string_view) const { return false; }
-
-void RegisterEditingLanguage(const TEditingLanguage* language) { gLanguage = language; }
-
-const TEditingLanguage& EditingLanguage() {
-  static const TEditingLanguage builtIn;
-  return gLanguage ? *gLanguage : builtIn;
 }

@@ -1,13 +1,12 @@
 #pragma once
-// What editing asks of the subsystems above it: the application shell (progress, the main
-// window, the pointer tool, event sounds) and the language tools (abbreviation lists).
+// What editing asks of the application shell: its progress bar, the main window's refresh, the
+// pointer tool and event sounds.
 //
-// The providers register their implementations at start-up; until then the built-in answers of
-// the base classes stand in: they do nothing, no pointer tool is active and no word is an
-// abbreviation. Registered objects are not owned and must outlive their registration;
-// registering nullptr puts the built-in answers back.
+// The shell registers its implementation at start-up; until then the built-in answers of the
+// base class stand in: they do nothing and no pointer tool is active. The registered object is
+// not owned and must outlive its registration; registering nullptr puts the built-in answers
+// back.
 #include <cstdint>
-#include <string_view>
 
 #include "core/Types.h"
 #include "document/CharFormat.h"
@@ -33,13 +32,3 @@ public:
 };
 void RegisterEditingHost(TEditingHost* host);
 TEditingHost& EditingHost();
-
-class TEditingLanguage {
-public:
-  virtual ~TEditingLanguage();
-  // The word (its 8-bit text, final period included) is in the abbreviation list of the
-  // AutoCorrect rule set of the language.
-  virtual bool IsAbbreviation(int32_t language, std::string_view word) const;
-};
-void RegisterEditingLanguage(const TEditingLanguage* language);
-const TEditingLanguage& EditingLanguage();
