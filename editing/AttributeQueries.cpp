@@ -320,15 +320,13 @@ int32_t LineHeightForSpacing(const TDoc& doc, int32_t naturalHeight, int32_t tex
   }
 }
 
-TCompoundFragment SelectionFragment(const TDoc& doc) {
-  TCompoundFragment fragment;
+void SelectionFragment(const TDoc& doc, TCompoundFragment& fragment) {
   if (doc.Edit.HasSelection()) {
     fragment.Assign(doc.Edit.Selection);
   } else {
     const int32_t par = doc.Edit.Caret.Par;
     fragment.SetRange(par, 0, par, 0);
   }
-  return fragment;
 }
 
 void GetWholeRange(const TDoc& doc, TDocRange& range) { StoryRange(doc, 0, doc.ParCount() - 1, range); }

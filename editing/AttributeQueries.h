@@ -53,7 +53,7 @@ int32_t LineHeightForSpacing(const TDoc& doc, int32_t naturalHeight, int32_t tex
 
 // A copy of the selection; without a selection one empty range at the start of the caret's
 // paragraph.
-TCompoundFragment SelectionFragment(const TDoc& doc);
+void SelectionFragment(const TDoc& doc, TCompoundFragment& fragment);
 
 // The ranges of the stories, each from its first paragraph's start to its last paragraph's end.
 void GetWholeRange(const TDoc& doc, TDocRange& range);

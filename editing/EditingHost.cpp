@@ -7,7 +7,6 @@
 namespace {
 
 TEditingHost* gHost = nullptr;
-const TEditingLanguage* gLanguage = nullptr;
 
 }  // namespace
 
@@ -45,14 +44,4 @@ std::string FormatProgressText(const char* pattern, const char* name) {
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, name);
   return text;
-}
-
-TEditingLanguage::~TEditingLanguage() = default;
-bool TEditingLanguage::IsAbbreviation(int32_t, std::string_view) const { return false; }
-
-void RegisterEditingLanguage(const TEditingLanguage* language) { gLanguage = language; }
-
-const TEditingLanguage& EditingLanguage() {
-  static const TEditingLanguage builtIn;
-  return gLanguage ? *gLanguage : builtIn;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // What editing asks of the program above it: the main window's status-bar progress, its
 // refreshes, its editing state (overwrite mode, the pointer tool) and the command manager's
-// state bits, activating a document, event sounds, the automatic spell checking of the
-// language tools and their abbreviation lists.
+// state bits, activating a document, event sounds and the automatic spell checking of the
+// language tools.
 //
 // The providers register their implementations at start-up; until then the built-in answers
 // stand in (described with each call): they do nothing, insert mode is on, no pointer tool is
-// active and no word is an abbreviation, so that windowless documents, tools and tests work on
+// active, so that windowless documents, tools and tests work on
 // their own. Registered objects are not owned and must outlive their registration; registering
 // nullptr puts the built-in answers back.
 #include <cstdint>
@@ -75,13 +75,3 @@ TEditingHost& EditingHost();
 
 // printf-style "%s" replaced by the text (the progress messages of undo and redo).
 std::string FormatProgressText(const char* pattern, const char* name);
-
-class TEditingLanguage {
-public:
-  virtual ~TEditingLanguage();
-  // The word (its 8-bit text, final period included) is in the abbreviation list of the
-  // AutoCorrect rule set of the language.
-  virtual bool IsAbbreviation(int32_t language, std::string_view word) const;
-};
-void RegisterEditingLanguage(const TEditingLanguage* language);
-const TEditingLanguage& EditingLanguage();

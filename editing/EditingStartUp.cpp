@@ -73,13 +73,13 @@ const TEditingCaretMoves gCaretMoves;
 
 }  // namespace
 
-void StartEditingServices() {
+void StartEditing() {
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
 }
 
-void StopEditingServices() {
+void StopEditing() {
   RegisterCaretMoves(nullptr);
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);

@@ -3,5 +3,5 @@
 // formatting, the first sentence that names a new document, and the caret move after the whole
 // document was laid out anew. The program and the tools make the start-up call once, after the
 // document model is started; the stop call puts the model's built-in answers back.
-void StartEditingServices();
-void StopEditingServices();
+void StartEditing();
+void StopEditing();

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
@@ -342,7 +343,8 @@ void SplitAtCells(TDoc& doc, TCompoundFragment& fragment) {
   fragment.Normalize();
 }
 
-TCompoundFragment InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TDocRange& bound) {
+void InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TDocRange& bound,
+                    TCompoundFragment& result) {
   std::vector<TDocRange> gaps;
   TDocPos from = bound.Start;
   for (int32_t k = 0; k < fragment.Count(); ++k) {
@@ -358,10 +360,9 @@ TCompoundFragment InvertFragment(const TDoc& doc, const TCompoundFragment& fragm
     else
       ++k;
   }
-  TCompoundFragment result;
   result.SetCount(0);
+  result.ColumnBlock = 0;
   for (const TDocRange& gap : gaps) result.Insert(result.Count(), gap);
-  return result;
 }
 
 bool IsCellSelection(TDoc& doc, const TCompoundFragment& fragment) {

@@ -46,7 +46,8 @@ void ExtendSelectionToCells(TDoc& doc);
 void NormalizeFragment(TDoc& doc, TCompoundFragment& fragment);
 void SplitAtCells(TDoc& doc, TCompoundFragment& fragment);
 // The gaps of the fragment within the bound, tidied like OrderRange.
-TCompoundFragment InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TDocRange& bound);
+void InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TDocRange& bound,
+                    TCompoundFragment& gaps);
 
 // Every range covers whole cells of one table.
 bool IsCellSelection(TDoc& doc, const TCompoundFragment& fragment);

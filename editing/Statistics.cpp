@@ -7,6 +7,7 @@
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"

@@ -16,7 +16,7 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Services.h"
-#include "editing/EditingHost.h"
+#include "editing/EditingServices.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -488,8 +488,10 @@ bool IsSentenceStart(TDoc& doc, const TDocPos& pos) {
     abbreviation.pop_back();
   if (IsLetterPeriodAbbreviation(abbreviation)) return false;
   const bool followsBlank = word.Pos.Char == 0 || IsBlankChar[text.At(word.Pos.Char - 1)];
-  if (followsBlank && EditingLanguage().IsAbbreviation(LanguageAt(*text.Par, word.Pos.Char), abbreviation))
-    return false;
+  if (followsBlank) {
+    const std::vector<AnsiString>& known = AutoCorrectRules().RulesFor(LanguageAt(*text.Par, word.Pos.Char)).Abbreviations;
+    if (std::binary_search(known.begin(), known.end(), abbreviation)) return false;
+  }
   return true;
 }
 

@@ -28,7 +28,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
-  StartEditingServices();
+  StartEditing();
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
@@ -46,7 +46,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
-  StopEditingServices();
+  StopEditing();
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

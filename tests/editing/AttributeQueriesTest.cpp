@@ -232,7 +232,8 @@ TEST_F(AttributeQueriesTest, StoryRanges) {
   GetCaretStoryRange(*Doc, range);
   EXPECT_EQ(range.Start.Par, 2);
   EXPECT_EQ(range.End.Par, 2);
-  const TCompoundFragment fragment = SelectionFragment(*Doc);
+  TCompoundFragment fragment;
+  SelectionFragment(*Doc, fragment);
   EXPECT_TRUE(fragment.IsEmpty());
   EXPECT_EQ(fragment.GetRange(0)->Start.Par, 2);
   EXPECT_EQ(fragment.GetRange(0)->Start.Char, 0);

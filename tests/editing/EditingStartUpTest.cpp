@@ -25,10 +25,10 @@ using editingtest::EditingTest;
 
 class EditingStartUpTest : public EditingTest {};
 
-class ScopedEditingServices {
+class ScopedEditing {
 public:
-  ScopedEditingServices() { StartEditingServices(); }
-  ~ScopedEditingServices() { StopEditingServices(); }
+  ScopedEditing() { StartEditing(); }
+  ~ScopedEditing() { StopEditing(); }
 };
 
 TEST_F(EditingStartUpTest, WordQueriesAnswerAddressesAndFilePathsAfterTheStartUpCall) {
@@ -42,7 +42,7 @@ TEST_F(EditingStartUpTest, WordQueriesAnswerAddressesAndFilePathsAfterTheStartUp
   WordQueries().WordAt(addresses, 10, start, count);
   EXPECT_EQ(count, 7);  // "example" alone
   {
-    ScopedEditingServices services;
+    ScopedEditing services;
     EXPECT_TRUE(WordQueries().IsLinkTextAt(paths, 7));
     EXPECT_FALSE(WordQueries().IsLinkTextAt(paths, 1));
     EXPECT_TRUE(WordQueries().IsLinkTextAt(addresses, 6));
@@ -61,7 +61,7 @@ TEST_F(EditingStartUpTest, WordQueriesAnswerAddressesAndFilePathsAfterTheStartUp
 TEST_F(EditingStartUpTest, ANewDocumentIsNamedAfterItsFirstSentence) {
   MakeDoc({"See e.g. this one. And more text.", "Second paragraph."});
   EXPECT_EQ(Doc->SuggestName("Doc1.rtf", true), "See e.g");
-  ScopedEditingServices services;
+  ScopedEditing services;
   EXPECT_EQ(Doc->SuggestName("Doc1.rtf", true), "See e.g. this one");
   EXPECT_EQ(Doc->SuggestName("/docs/Doc1.rtf", false), "See e.g. this one.rtf");
 }
@@ -71,7 +71,7 @@ TEST_F(EditingStartUpTest, RelayingOutMovesTheCaretThroughEditing) {
   Doc->Edit.Caret = Pos(0, 2);
   Doc->RelayoutAll();
   EXPECT_EQ(Doc->Edit.Extension, nullptr);  // the view only placed the caret
-  ScopedEditingServices services;
+  ScopedEditing services;
   Doc->RelayoutAll();
   EXPECT_NE(Doc->Edit.Extension, nullptr);
   EXPECT_EQ(Doc->Edit.Caret.Char, 2);

@@ -98,7 +98,8 @@ TEST_F(SelectionTest, InvertingTwoRangesGivesUpToThreeGaps) {
   TCompoundFragment fragment;
   fragment.SetRange(1, 2, 1, 5);
   fragment.Insert(1, TDocRange{Pos(3, 0), Pos(3, 4)});
-  TCompoundFragment gaps = InvertFragment(*Doc, fragment, bound);
+  TCompoundFragment gaps;
+  InvertFragment(*Doc, fragment, bound, gaps);
   ASSERT_EQ(gaps.Count(), 3);
   EXPECT_TRUE(SamePosition(gaps.GetRange(0)->End, Pos(1, 2)));
   // An end at a paragraph's start goes back to the end of the paragraph before.
@@ -108,11 +109,11 @@ TEST_F(SelectionTest, InvertingTwoRangesGivesUpToThreeGaps) {
   EXPECT_TRUE(SamePosition(gaps.GetRange(2)->End, Pos(4, 12)));
   // A range at the bound's start leaves no gap before it.
   fragment.GetRange(0)->Start = Pos(0, 0);
-  gaps = InvertFragment(*Doc, fragment, bound);
+  InvertFragment(*Doc, fragment, bound, gaps);
   EXPECT_EQ(gaps.Count(), 2);
   // Covering the whole bound leaves one empty gap.
   fragment.SetRange(0, 0, 4, 12);
-  gaps = InvertFragment(*Doc, fragment, bound);
+  InvertFragment(*Doc, fragment, bound, gaps);
   ASSERT_EQ(gaps.Count(), 1);
   EXPECT_TRUE(IsEmptyRange(*gaps.GetRange(0)));
 }

@@ -5,7 +5,7 @@
 
 #include "EditingTestSupport.h"
 #include "core/Options.h"
-#include "editing/EditingHost.h"
+#include "editing/EditingServices.h"
 #include "editing/TextQueries.h"
 
 namespace {
@@ -159,16 +159,18 @@ TEST_F(TextQueriesTest, SentenceStarts) {
 }
 
 TEST_F(TextQueriesTest, AbbreviationListsComeFromTheLanguageTools) {
-  class Abbreviations : public TEditingLanguage {
+  class Abbreviations : public TAutoCorrectRules {
   public:
-    bool IsAbbreviation(int32_t, std::string_view word) const override { return word == "approx."; }
+    Abbreviations() { Rules.Abbreviations = {"approx.", "etc."}; }
+    const TAutoCorrectRuleSet& RulesFor(int32_t) const override { return Rules; }
+    TAutoCorrectRuleSet Rules;
   } abbreviations;
   MakeDoc({""});
   SetPar(0, "It is approx. ten", kEnglish);
   EXPECT_TRUE(IsSentenceStart(*Doc, Pos(0, 14)));
-  RegisterEditingLanguage(&abbreviations);
+  RegisterAutoCorrectRules(&abbreviations);
   EXPECT_FALSE(IsSentenceStart(*Doc, Pos(0, 14)));
-  RegisterEditingLanguage(nullptr);
+  RegisterAutoCorrectRules(nullptr);
 }
 
 TEST_F(TextQueriesTest, SentenceRanges) {
@@ -196,7 +198,9 @@ TEST_F(TextQueriesTest, AddressesLeaveTrailingPunctuationOut) {
     TDocSpan span;
     GetAddressAt(*Doc, Pos(c.par, c.at), span);
     EXPECT_EQ(span.Count, c.count) << c.par << ":" << c.at;
-    if (c.count) EXPECT_EQ(span.Pos.Char, c.start) << c.par << ":" << c.at;
+    if (c.count) {
+      EXPECT_EQ(span.Pos.Char, c.start) << c.par << ":" << c.at;
+    }
   }
 }
 
