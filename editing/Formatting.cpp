@@ -474,7 +474,8 @@ void FormatStyleList(TDoc& doc, const TCompoundFragment& fragment, const TDocRan
 }
 
 void UpdateStyleFromSelection(TDoc& doc, int32_t styleIndex) {
-  const TCompoundFragment selection = SelectionFragment(doc);
+  TCompoundFragment selection;
+  SelectionFragment(doc, selection);
   TParFormat common;
   GetCommonParFormat(doc, selection, common);
   if (styleIndex < 0) styleIndex = common[psStyle];

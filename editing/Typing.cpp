@@ -248,6 +248,7 @@ void InsertStreamAtSelection(TDoc& doc, const TMemory& stream, int32_t breaks, u
   }
   TDocPos caret = doc.Edit.Caret;
   if (doc.IsRowEndPar(caret.Par) && caret.Par + 1 < doc.ParCount()) MakeDocPos(caret.Par + 1, 0, caret);
+  UpdateTypingAttrs(doc, caret, false);
   InsertStream(doc, stream.Data(), stream.Size(), caret, breaks, doc.StoryOfPar(caret.Par), flags);
   const TDocPos after = GetPostActions(doc).Caret;
   if (EditingHost().OverwriteMode() && doc.Flag(dfCharCodeEntry) && !doc.Flag(dfNotTypedInput) &&
