@@ -31,11 +31,19 @@ bool AnySet(const int32_t* slots, int count) {
 }
 
 // The fragment (or the range) as ordered, merged ranges; a caret stays one empty range.
-void RangesOf(const TCompoundFragment& fragment, const TDocRange* range, TCompoundFragment& ranges) {
+// Positions outside their paragraphs are brought to the paragraph's end.
+void RangesOf(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, TCompoundFragment& ranges) {
   if (range)
     ranges.SetRange(range->Start.Par, range->Start.Char, range->End.Par, range->End.Char);
   else
     ranges.Assign(fragment);
+  for (int32_t r = 0; r < ranges.Count(); ++r) {
+    TDocRange& current = *ranges.GetRange(r);
+    for (TDocPos* pos : {&current.Start, &current.End}) {
+      pos->Par = std::clamp(pos->Par, 0, doc.ParCount() - 1);
+      pos->Char = std::clamp(pos->Char, 0, doc.ParAt(pos->Par)->CharCount());
+    }
+  }
   ranges.Normalize();
 }
 
@@ -112,7 +120,7 @@ void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& se
 void FormatParagraphs(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, const TParFormat& format) {
   if (!AnySet(format.Slots, kParSlotCount)) return;
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   for (int32_t r = 0; r < ranges.Count(); ++r) {
     const TDocRange& current = *ranges.GetRange(r);
     auto record = std::make_unique<TFormatParsOperation>(doc);
@@ -157,7 +165,7 @@ void FormatFont(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* r
   if (!AnySet(attrs.Slots, kCharSlotCount)) return;
   ApplyExclusiveAttrs(attrs);
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   // A caret strictly inside a word formats the word; in an empty paragraph, its mark.
   if (ranges.IsEmpty() && Options().Edit.FmtWithoutSel) {
     const TDocPos caret = ranges.GetRange(0)->Start;
@@ -197,7 +205,7 @@ void ChangeCharAttrBy(TDoc& doc, const TCompoundFragment& fragment, const TDocRa
   TCharFormat request;
   ClearCharFormat(request);
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   if (ranges.IsEmpty()) {
     TCharFormat current;
     GetCharAttrsAt(doc, ranges.GetRange(0)->Start, current);
@@ -324,7 +332,7 @@ void ApplyStyle(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* r
   const TStyle* style = doc.Styles().At(styleIndex);
   if (!style) return;
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   TParFormat parFormat;
   ClearParaFormat(parFormat);
   parFormat[psStyle] = styleIndex;
@@ -365,7 +373,7 @@ void ApplyStyle(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* r
 
 void ResetToStyle(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int flag) {
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   for (int32_t r = 0; r < ranges.Count(); ++r) {
     const TDocRange& current = *ranges.GetRange(r);
     int32_t runStart = current.Start.Par;
@@ -420,7 +428,7 @@ void ApplyFormatBrush(TDoc& doc, const TCharFormat& attrs, const TParFormat& for
 void ChangeParagraphBy(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t step, int mode) {
   if (mode < 0 || mode > 5) return;
   TCompoundFragment ranges;
-  RangesOf(fragment, range, ranges);
+  RangesOf(doc, fragment, range, ranges);
   for (int32_t r = 0; r < ranges.Count(); ++r) {
     const TDocRange& current = *ranges.GetRange(r);
     for (int32_t p = current.Start.Par; p <= current.End.Par && p < doc.ParCount(); ++p) {
