@@ -30,6 +30,7 @@
 #include "language/ui/ThesaurusDialog.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
+#include "platform/ui/ServiceBitmapCanvas.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -40,6 +41,8 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocFormServices.h"
+#include "window/ui/DocFormPlacement.h"
 
 namespace {
 
@@ -154,6 +157,16 @@ public:
   TShellHyperlinkServices Hyperlinks;
 };
 
+// The command manager as document windows see it.
+class TShellWindowServices final : public TWindowShell {
+public:
+  bool CommandManagerBusy() const override { return false; }
+  void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
+  void DocWindowActivated(TDoc&) override {}
+  bool FullScreen() const override { return false; }
+  int32_t MouseMode() const override { return 0; }
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -170,6 +183,8 @@ struct TShell {
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
+  TDocFormFactory DocWindows;
+  TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
@@ -193,6 +208,8 @@ TShell& Shell() {
 
 bool Startup(const std::vector<std::string>& args) {
   if (gShell) throw std::logic_error("the shell is started already");
+  // The off-screen bitmap is made for the largest screen and painted through Qt.
+  RegisterServiceBitmapCanvas();
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
   // A start that only names documents gives them to the running instance and ends.
@@ -210,6 +227,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterStatusBarIconsStep();
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
+  RegisterDocWindowFactory(&shell.DocWindows);
+  RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
   SetMessagePresenter(&shell.MessagePresenter);
   SetSystemSounds(&shell.SystemSounds);
@@ -312,6 +331,8 @@ void Shutdown() {
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   RegisterThesaurusWindow(nullptr);
+  RegisterWindowShell(nullptr);
+  RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);
