@@ -136,6 +136,10 @@ void TDocForm::ShowCaret(bool visible) {
   FHost->ShowCaret(visible);
 }
 
+void TDocForm::InvertRect(const TRect& rect) {
+  if (FHost) FHost->InvertSurface(rect);
+}
+
 // ---- geometry -----------------------------------------------------------------------------------
 
 TRect TDocForm::GetTextAreaRect(const TRect& client) const {
@@ -188,13 +192,16 @@ void TDocForm::Resized() {
     if (FDoc->ViewMode() == vmDraft2) {
       // The paragraphs wrap to the new width.
       TScopedFlag noRepaint(*FDoc, dfNoRepaint);
-      FDoc->SetFlag(dfDraftAreaChanged, true);
       FDoc->SetFlag(dfDraftAreaCached, false);
-      FDoc->ReformatAllParagraphs();
-      FDoc->FreePagesFrom(0);
-      TDocPos caret = FDoc->Edit.Caret;
-      FDoc->LocatePosition(caret, false);
-      FDoc->Edit.Caret = caret;
+      int32_t offset = 0, width = 0;
+      FDoc->GetDraftLineArea(offset, width);
+      if (FDoc->Flag(dfDraftAreaChanged)) {
+        FDoc->ReformatAllParagraphs();
+        FDoc->FreePagesFrom(0);
+        TDocPos caret = FDoc->Edit.Caret;
+        FDoc->LocatePosition(caret, false);
+        FDoc->Edit.Caret = caret;
+      }
     } else {
       FDoc->ChangeZoom(FDoc->ZoomPercent);
     }

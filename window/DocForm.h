@@ -101,6 +101,8 @@ public:
   IDocFormHost& Host() const { return *FHost; }
   // False once the window is being destroyed, the program ends or the document has left it.
   bool IsLive() const;
+  // The widget went away first (its area freed it): the form stays with the document, blind.
+  void HostGone() { FHost = nullptr; }
 
   // ---- TDocWindow
   int32_t ClientWidth() const override;
@@ -123,6 +125,8 @@ public:
   void DestroyCaret() override;
   void PlaceCaret(int32_t x, int32_t y) override;
   void ShowCaret(bool visible) override;
+  void InvertRect(const TRect& rect) override;
+  void CancelMouseMode() override { CancelMode(); }
 
   // ---- geometry
   // The view options the bars follow (the document's set: preview documents have their own).

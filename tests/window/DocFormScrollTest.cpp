@@ -70,6 +70,16 @@ TEST_F(ScrollTest, CancelModeStopsTheTimerAndReleasesTheMouse) {
   EXPECT_EQ(Host().Stopped.back(), 3);
 }
 
+TEST_F(ScrollTest, LayingTheDocumentOutAgainEndsTheMouseMode) {
+  const TRect area = Form().TextArea();
+  Host().Capture = true;
+  Form().CheckAutoScroll({area.Left + 40, area.Bottom + 5}, mkLButton);
+  ASSERT_TRUE(Form().AutoScrollRunning());
+  Doc->RelayoutAll();
+  EXPECT_FALSE(Form().AutoScrollRunning());
+  EXPECT_FALSE(Host().Capture);
+}
+
 TEST(NextCascadePoint, MovesByAFrameAndComesBackNearTheEdge) {
   // The first child stands at the origin; each next one a step further.
   TPoint point = NextCascadePoint({40, 40}, 1, 30, 1000, 800);
@@ -80,6 +90,26 @@ TEST(NextCascadePoint, MovesByAFrameAndComesBackNearTheEdge) {
   // Within 200 pixels of the area's edge it starts again.
   EXPECT_EQ(NextCascadePoint({560, 100}, 6, 30, 790, 800), (TPoint{0, 0}));
   EXPECT_EQ(NextCascadePoint({100, 370}, 6, 30, 1000, 600), (TPoint{0, 0}));
+}
+
+class ResizeTest : public DocFormTest {};
+
+// In the draft view wrapped to the window the lines follow the window's width.
+TEST_F(ResizeTest, ANarrowerWindowWrapsTheDraftViewAgain) {
+  TPar* par = Lines(2);
+  Doc->SetViewMode(vmDraft2);
+  Show();
+  Host().Client = {0, 0, 600, 300};
+  Form().Resized();
+  Doc->EnsureParagraphLaidOut(par->Index);
+  const int32_t wide = par->LineCount();
+  Host().Client = {0, 0, 160, 300};
+  Form().Resized();
+  Doc->EnsureParagraphLaidOut(par->Index);
+  EXPECT_GT(par->LineCount(), wide);
+  // The text area follows the client, and the window was repainted.
+  EXPECT_EQ(Form().TextArea().Right, 160 - Host().Bars.VerBar.Width());
+  EXPECT_FALSE(Host().Invalidated.empty());
 }
 
 class PageHintTest : public DocFormTest {};

@@ -1,6 +1,8 @@
 #include "window/ui/DocFormPlacement.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QMimeDatabase>
 #include <QMdiArea>
 #include <QStyle>
 
@@ -42,6 +44,17 @@ TBarOptions DocBarOptions(const TDoc& doc, bool fullScreen) {
   return bars;
 }
 
+void LoadFileIcon(TDoc& doc) {
+  TDocFormWidget* widget = DocFormWidgetOf(doc);
+  if (!widget) return;
+  // The type follows the name alone: a file that was deleted keeps the icon of its extension.
+  const std::string name = doc.FileName.empty() ? std::string("document.rtf") : doc.FileName.filename().string();
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
+  QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+  if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+  widget->setWindowIcon(icon);
+}
+
 void AddDocFormToArea(QMdiArea& area, TDoc& doc, bool maximise) {
   TDocFormWidget* widget = DocFormWidgetOf(doc);
   if (!widget) return;
@@ -58,6 +71,7 @@ void AddDocFormToArea(QMdiArea& area, TDoc& doc, bool maximise) {
   area.setProperty(kCascadeY, point.Y);
   widget->setGeometry(point.X + 6, point.Y + 6, std::max(100, size.width() - 12 - point.X - 6),
                       std::max(100, size.height() - 12 - point.Y - 6));
+  LoadFileIcon(doc);
   doc.SetFlag(dfWindowReady, true);
   if (maximise)
     widget->showMaximized();

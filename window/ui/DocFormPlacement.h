@@ -22,6 +22,9 @@ TDocFormWidget* DocFormWidgetOf(const TDoc& doc);
 // The bar options of a document: the preview set in print preview, the normal set otherwise,
 // with the full-screen layout bits.
 TBarOptions DocBarOptions(const TDoc& doc, bool fullScreen);
+// The small icon of the document's file type (by its name's extension; a document without a
+// name counts as ".rtf").
+void LoadFileIcon(TDoc& doc);
 // The document's window enters the area, placed at the area's cascade point (or maximised),
 // shown and given the focus; the document is ready for its window from then on.
 void AddDocFormToArea(QMdiArea& area, TDoc& doc, bool maximise);

@@ -1,5 +1,7 @@
 #include "window/ui/DocFormWidget.h"
 
+#include "window/DocFormServices.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -9,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPainter>
 #include <QScreen>
@@ -33,6 +36,15 @@
 namespace {
 
 bool gCaretBlinking = true;
+std::function<QMenu*(const char*)> gPopupMenus;
+
+// A control whose context menu is one of the main window's pop-up menus.
+void UsePopupMenu(QWidget& control, const char* name) {
+  control.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&control, &QWidget::customContextMenuRequested, &control, [&control, name](const QPoint& point) {
+    if (QMenu* menu = gPopupMenus ? gPopupMenus(name) : nullptr) menu->popup(control.mapToGlobal(point));
+  });
+}
 constexpr int32_t kAutoScrollTimer = 3;
 // The code page typed characters are taken in; characters it lacks go in by their code.
 constexpr int kWindowCodePage = 1252;
@@ -188,6 +200,12 @@ protected:
   void mouseReleaseEvent(QMouseEvent*) override {
     if (TDocForm* form = FOwner.FForm) form->CancelMode();
   }
+  bool event(QEvent* event) override {
+    // The mouse taken away from the window ends its mouse modes.
+    if (event->type() == QEvent::UngrabMouse)
+      if (TDocForm* form = FOwner.FForm) form->CancelMode();
+    return QWidget::event(event);
+  }
   void wheelEvent(QWheelEvent* event) override {
     if (FOwner.FVerBar) QCoreApplication::sendEvent(FOwner.FVerBar, event);
   }
@@ -258,6 +276,15 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
       button->setIconSize(QSize(10, 10));
     }
   }
+  UsePopupMenu(*FRuler, "RULER");
+  UsePopupMenu(*FVerRuler, "VERRULER");
+  UsePopupMenu(*FHorBar, "HSCRLBAR");
+  UsePopupMenu(*FVerBar, "VSCRLBAR");
+  // The buttons run their commands through the command manager.
+  for (QToolButton* button : {FViewButtons[0], FViewButtons[1], FViewButtons[2], FNavButtons[0], FNavButtons[1], FNavButtons[2]})
+    connect(button, &QToolButton::clicked, this, [button] {
+      Guarded([button] { WindowShell().ExecuteCommand(button->property("Command").toInt()); });
+    });
   FAutoScrollTimer = new QTimer(this);
   connect(FAutoScrollTimer, &QTimer::timeout, this, [this] {
     Guarded([this] {
@@ -268,11 +295,16 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
   connect(FBlinkTimer, &QTimer::timeout, this, [this] { BlinkCaret(); });
 }
 
-TDocFormWidget::~TDocFormWidget() { delete FPageHint; }
+TDocFormWidget::~TDocFormWidget() {
+  if (FForm) FForm->HostGone();
+  delete FPageHint;
+}
 
 QWidget& TDocFormWidget::Surface() { return *FSurfaceWidget; }
 
 void TDocFormWidget::SetCaretBlinking(bool on) { gCaretBlinking = on; }
+
+void TDocFormWidget::SetPopupMenuSource(std::function<QMenu*(const char*)> source) { gPopupMenus = std::move(source); }
 
 // ---- geometry -----------------------------------------------------------------------------------
 

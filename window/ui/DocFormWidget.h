@@ -16,6 +16,7 @@
 #include "window/DocForm.h"
 
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolButton;
 class TScrollBar95;
@@ -37,6 +38,9 @@ public:
   bool CaretVisibleNow() const;
   // Paints what the document marked, at once.
   void FlushPaint();
+  // The context menus of the rulers and bars ("RULER", "VERRULER", "HSCRLBAR", "VSCRLBAR"),
+  // built once by the main window and shared by every document window.
+  static void SetPopupMenuSource(std::function<QMenu*(const char* name)> source);
   // The user asked to close the window (the close question and closing belong to the document
   // dispatcher). Without a handler the window stays.
   std::function<void(TDocForm& form)> OnCloseRequested;

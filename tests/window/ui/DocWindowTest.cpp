@@ -94,6 +94,8 @@ TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   EXPECT_LT(area.Right, widget.Surface().width());
   // The pages were painted onto the surface: text shows.
   EXPECT_GT(InkPixels(), 200);
+  // The rulers and bars take their context menus from the main window's menu store.
+  for (const char* name : {"RULER", "VERRULER", "HSCRLBAR", "VSCRLBAR"}) EXPECT_NE(MainForm().GetPopupMenu(name), nullptr) << name;
   const QString shot = QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window.png");
   EXPECT_TRUE(MainForm().grab().save(shot));
 }
