@@ -20,13 +20,13 @@ const char kText[] =
     "Every key a person types goes through the dispatcher as one operation, and the post-edit work "
     "lays out only the lines it changed. ";
 
-// About one page per eight paragraphs of six lines.
+// About two pages per 25 paragraphs of six lines.
 void BuildPages(TDoc& doc, int32_t pages) {
   std::string text;
   for (int i = 0; i < 4; ++i) text += kText;
   TPar* first = doc.ParAt(0);
   first->DeleteStream(0, first->Stream.Size());
-  for (int32_t p = 0; p < pages * 8; ++p) {
+  for (int32_t p = 0; p < pages * 25 / 2; ++p) {
     TPar* par = p == 0 ? first : doc.AppendPar(stMain, DefaultParFormat);
     par->AppendText(text);
     par->AppendRecord(rcSpecialChar, ccParMark);
@@ -74,6 +74,7 @@ BENCHMARK(BM_TypeAndDeleteKeys)
     ->Args({50, 1000})
     ->Args({400, 10000})
     ->Args({5000, 1000})
+    ->Args({2000, 300})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -257,6 +257,34 @@ TEST_F(TypingActionsTest, DeletingASectionBreakMovesItsHeadersOn) {
   ExpectUndoAllRestores(*doc, before);
 }
 
+TEST_F(TypingActionsTest, DeletingAFootnoteMarkTakesItsTextAndOneUndoBringsBoth) {
+  auto doc = MakeDoc({"ab"});
+  TField* ref = doc->NewField(rtNoteRef);
+  TField* text = doc->NewField(rtNoteText);
+  ref->NoteText = text;
+  ref->Automatic = 1;
+  text->Reference = ref;
+  TPar* main = doc->ParAt(0);
+  main->InsertRecord(main->CharToOffset(1), rcRangeEnd, static_cast<int32_t>(ref->Handle));
+  main->InsertRecord(main->CharToOffset(1), rcSpecialChar, ccNoteRef);
+  main->InsertRecord(main->CharToOffset(1), rcRangeStart, static_cast<int32_t>(ref->Handle));
+  TPar* note = doc->AppendPar(stFootnotes, DefaultParFormat);
+  note->AppendRecord(rcRangeStart, static_cast<int32_t>(text->Handle));
+  note->AppendText("note");
+  note->AppendRecord(rcRangeEnd, static_cast<int32_t>(text->Handle));
+  note->AppendRecord(rcSpecialChar, ccParMark);
+  doc->SetFlag(dfFieldIndexStale, true);
+  ASSERT_EQ(ParText(*doc, 0), "a<17>b<2>");
+  const std::string before = SerializeModel(*doc);
+  Delete(*doc, 0, 1, 0, 2);
+  EXPECT_EQ(ParText(*doc, 0), "ab<2>");
+  for (int32_t p = doc->StoryStart(stFootnotes); p < doc->StoryStart(stFootnotes) + doc->StoryCount(stFootnotes); ++p)
+    EXPECT_EQ(ParText(*doc, p).find("note"), std::string::npos);
+  Undo(*doc);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
 TEST_F(TypingActionsTest, AMoveOntoItselfDoesNothing) {
   auto doc = MakeDoc({"move me"});
   TMoveOrCopyRangeArgs args;
