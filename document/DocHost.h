@@ -69,14 +69,14 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
-  // Inverts the caret's rectangle (client coordinates) on the window, or for a slanted shape
-  // combines its bitmap there.
-  virtual void InvertCaret(const TRect& rect, const TCaretShape& shape);
   // Inverts a rectangle of the surface (client coordinates): drawn twice it erases itself.
   virtual void InvertRect(const TRect& rect);
   // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
   // rebuilt.
   virtual void CancelMouseMode();
+  // Inverts the caret's rectangle (client coordinates) on the window, or for a slanted shape
+  // combines its bitmap there.
+  virtual void InvertCaret(const TRect& rect, const TCaretShape& shape);
 };
 
 // Makes the window of a document that has one. Built-in: a view with a fixed client area of
