@@ -4,8 +4,11 @@
 // entity is ever declared, expanded or fetched.
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "formats/xml/Xml.h"
 #include "formats/xml/XmlNamespaces.h"
@@ -22,6 +25,15 @@ void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit, 
   const auto* p = reinterpret_cast<const uint8_t*>(data);
   const auto* end = p + length;
   while (p < end && out.size() < limit) {
+    // Printable ASCII, the bulk of most parts, is copied a run at a time.
+    const auto* plain = p;
+    const size_t room = limit - out.size();
+    while (plain < end && static_cast<size_t>(plain - p) < room && *plain >= 0x20 && *plain < 0x80) ++plain;
+    if (plain != p) {
+      out.append(p, plain);
+      p = plain;
+      continue;
+    }
     uint32_t code = *p;
     int extra = 0;
     if (code < 0x80) {
@@ -77,7 +89,7 @@ class TTreeBuilder {
 public:
   TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
 
-  std::unique_ptr<TXML> Root;
+  TXML* Root = nullptr;
   TXmlLoadStatus Status = TXmlLoadStatus::Ok;
   bool UnboundPrefix = false;
 
@@ -104,7 +116,8 @@ public:
     FlushText();
     XML_ParserFree(FParser);
     FParser = nullptr;
-    FStack.clear();
+    // A part that stopped early keeps what was read, each open element closed where it stands.
+    while (!FStack.empty()) CloseElement();
   }
 
 private:
@@ -115,7 +128,15 @@ private:
     XML_StopParser(FParser, XML_FALSE);
   }
 
-  std::string NameOf(const char* raw) const {
+  // Names repeat throughout a part: each raw name expat reports is mapped once.
+  const std::string& NameOf(const char* raw) {
+    const std::string_view key(raw);
+    auto found = FNames.find(key);
+    if (found == FNames.end()) found = FNames.emplace(std::string(key), MapName(raw)).first;
+    return found->second;
+  }
+
+  std::string MapName(const char* raw) const {
     if (!FNamespaces) return raw;
     const char* first = std::strchr(raw, kNamespaceSeparator);
     if (first == nullptr) return raw;  // no namespace
@@ -149,34 +170,33 @@ private:
       return;
     }
     ++self.FElements;
-    TXML* parent = self.FStack.empty() ? nullptr : self.FStack.back();
+    TXML* parent = self.FStack.empty() ? nullptr : self.FStack.back().Element;
     if (parent == nullptr && self.Root) {
       self.Stop(TXmlLoadStatus::Malformed);  // expat never reports a second root; be sure
       return;
     }
-    auto element = std::make_unique<TXML>(&self.FRun, self.NameOf(name));
-    element->PreserveSpace = parent != nullptr && parent->PreserveSpace;
+    TXML& element = self.FRun.NewElement(self.NameOf(name));
+    element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
     int count = 0;
     for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
       if (++count > kXmlMaxAttributes) break;
-      std::string attrName = self.NameOf(a[0]);
+      const std::string& attrName = self.NameOf(a[0]);
       WideString value;
       AppendUtf8(value, a[1], std::strlen(a[1]), kXmlMaxTextLength);
-      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element->PreserveSpace = value != u"default";
-      element->AddAttrWide(attrName, std::move(value));
+      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != u"default";
+      element.AddAttrWide(attrName, std::move(value));
     }
-    TXML* raw = element.get();
     if (parent != nullptr)
-      parent->Adopt(std::move(element));
+      self.FChildren.push_back(&element);
     else
-      self.Root = std::move(element);
-    self.FStack.push_back(raw);
+      self.Root = &element;
+    self.FStack.push_back(TOpenElement{&element, self.FChildren.size()});
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
     TTreeBuilder& self = Self(data);
     self.FlushText();
-    if (!self.FStack.empty()) self.FStack.pop_back();
+    if (!self.FStack.empty()) self.CloseElement();
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -198,7 +218,8 @@ private:
     const std::string_view inner = text.substr(1, text.size() - 2);
     const size_t equals = inner.find('=');
     if (equals == std::string_view::npos) return;
-    TXML& child = self.FStack.back()->AddChild(std::string(inner.substr(0, equals)));
+    TXML& child = self.FRun.NewElement(std::string(inner.substr(0, equals)));
+    self.FChildren.push_back(&child);
     const std::string_view value = inner.substr(equals + 1);
     AppendUtf8(child.Text, value.data(), value.size(), kXmlMaxTextLength);
   }
@@ -221,7 +242,7 @@ private:
       FHasText = false;
       return;
     }
-    TXML& element = *FStack.back();
+    TXML& element = *FStack.back().Element;
     const bool trim = FRun.XmlOdfSpaces ? !KeepsOdfSpaces(element.Name) : !element.PreserveSpace;
     WideString* target = &element.Text;
     if (FRun.XmlMixedContent) {
@@ -231,7 +252,9 @@ private:
         return;
       }
       ++FElements;
-      target = &element.AddChild("content:qrw").Text;
+      TXML& piece = FRun.NewElement("content:qrw");
+      FChildren.push_back(&piece);
+      target = &piece.Text;
     }
     AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
     if (trim) TrimSpaces(*target);
@@ -239,10 +262,35 @@ private:
     FHasText = false;
   }
 
+  // An element being read, and where its children begin in FChildren.
+  struct TOpenElement {
+    TXML* Element;
+    size_t FirstChild;
+  };
+
+  // The innermost open element ends: its children move from FChildren into a list of the run.
+  void CloseElement() {
+    const TOpenElement open = FStack.back();
+    FStack.pop_back();
+    const size_t count = FChildren.size() - open.FirstChild;
+    TXML** list = FRun.NewChildList(count);
+    std::copy(FChildren.begin() + static_cast<std::ptrdiff_t>(open.FirstChild), FChildren.end(), list);
+    open.Element->SetChildren(list, static_cast<int>(count));
+    FChildren.resize(open.FirstChild);
+  }
+
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   TXmlRun& FRun;
   bool FNamespaces;
   XML_Parser FParser = nullptr;
-  std::vector<TXML*> FStack;
+  std::vector<TOpenElement> FStack;
+  // The children of every open element, innermost last.
+  std::vector<TXML*> FChildren;
+  std::unordered_map<std::string, std::string, TNameHash, std::equal_to<>> FNames;
   std::string FText;
   bool FHasText = false;
   int64_t FElements = 0;
@@ -272,7 +320,7 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
       run.XmlAttrValues.resize(attributesBefore);
     } else if (builder->Root) {
       builder->Root->FileName = std::move(fileName);
-      root = &run.Keep(std::move(builder->Root));
+      root = &run.Keep(*builder->Root);
     } else if (result == TXmlLoadStatus::Ok) {
       result = TXmlLoadStatus::Empty;
     }
