@@ -1,6 +1,6 @@
-// Reading a part into a TXML tree. expat tokenises (it checks well-formedness, decodes every
-// encoding a part may use and reports the namespace of each name); the handlers below build the
-// tree. A part with a document type declaration is refused before anything in it is read, so no
+// Reading a part into a TXML tree. expat tokenises (it checks well-formedness and decodes every
+// encoding a part may use); the handlers below resolve each name's namespace from the
+// declarations in scope and build the tree. A part with a document type declaration is refused before anything in it is read, so no
 // entity is ever declared, expanded or fetched.
 #include <expat.h>
 
@@ -14,8 +14,6 @@
 #include "formats/xml/XmlNamespaces.h"
 
 namespace {
-
-constexpr char kNamespaceSeparator = '\x01';
 
 // Appends UTF-8 as UTF-16, dropping control characters (TAB, LF and CR included): they never
 // reach element text or attribute values. Under the OpenDocument spacing rule TAB, LF and CR in
@@ -94,12 +92,11 @@ public:
   bool UnboundPrefix = false;
 
   void Parse(std::string_view data) {
-    FParser = FNamespaces ? XML_ParserCreateNS(nullptr, kNamespaceSeparator) : XML_ParserCreate(nullptr);
+    FParser = XML_ParserCreate(nullptr);
     if (FParser == nullptr) {
       Status = TXmlLoadStatus::Refused;
       return;
     }
-    if (FNamespaces) XML_SetReturnNSTriplet(FParser, 1);
     XML_SetUserData(FParser, this);
     XML_SetElementHandler(FParser, &TTreeBuilder::OnStart, &TTreeBuilder::OnEnd);
     XML_SetCharacterDataHandler(FParser, &TTreeBuilder::OnText);
@@ -109,10 +106,7 @@ public:
     XML_SetEntityDeclHandler(FParser, &TTreeBuilder::OnEntityDecl);
     XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
     const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), XML_TRUE);
-    if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) {
-      if (XML_GetErrorCode(FParser) == XML_ERROR_UNBOUND_PREFIX) UnboundPrefix = true;
-      Status = TXmlLoadStatus::Malformed;
-    }
+    if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) Status = TXmlLoadStatus::Malformed;
     FlushText();
     XML_ParserFree(FParser);
     FParser = nullptr;
@@ -128,37 +122,78 @@ private:
     XML_StopParser(FParser, XML_FALSE);
   }
 
-  // Names repeat throughout a part: each raw name expat reports is mapped once.
-  const std::string& NameOf(const char* raw) {
+  // Names repeat throughout a part: each name is mapped once while the same prefixes are bound.
+  const std::string& NameOf(const char* raw, bool element) {
+    auto& names = element ? FElementNames : FAttributeNames;
     const std::string_view key(raw);
-    auto found = FNames.find(key);
-    if (found == FNames.end()) found = FNames.emplace(std::string(key), MapName(raw)).first;
+    auto found = names.find(key);
+    if (found == names.end()) found = names.emplace(std::string(key), MapName(key, element)).first;
     return found->second;
   }
 
-  std::string MapName(const char* raw) const {
-    if (!FNamespaces) return raw;
-    const char* first = std::strchr(raw, kNamespaceSeparator);
-    if (first == nullptr) return raw;  // no namespace
-    const std::string_view uri(raw, static_cast<size_t>(first - raw));
-    const char* localStart = first + 1;
-    const char* second = std::strchr(localStart, kNamespaceSeparator);
-    const std::string_view local =
-        second == nullptr ? std::string_view(localStart) : std::string_view(localStart, second - localStart);
-    std::string_view prefix;
-    if (const char* known = KnownNamespacePrefix(uri)) {
-      prefix = known;
-    } else if (second != nullptr) {
-      prefix = second + 1;
+  // "prefix:local" as the program names it: a known namespace gives its usual prefix, another
+  // keeps the file's; an element without a prefix is in the default namespace, an attribute in
+  // none. A prefix bound nowhere sets UnboundPrefix and stops the parse.
+  std::string MapName(std::string_view raw, bool element) {
+    if (!FNamespaces) return std::string(raw);
+    const size_t colon = raw.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+    if (colon == std::string_view::npos && !element) return std::string(raw);
+    const std::string* uri = BoundUri(prefix);
+    if (uri == nullptr) {
+      if (prefix.empty()) return std::string(raw);  // no default namespace
+      if (prefix == "xml") return std::string(raw);
+      UnboundPrefix = true;
+      Stop(TXmlLoadStatus::Malformed);
+      return std::string(raw);
     }
+    if (uri->empty()) return std::string(local);  // the default namespace undeclared
+    std::string_view mapped = prefix;
+    if (const char* known = KnownNamespacePrefix(*uri)) mapped = known;
     std::string name;
-    if (!prefix.empty()) {
-      name.reserve(prefix.size() + 1 + local.size());
-      name += prefix;
+    if (!mapped.empty()) {
+      name.reserve(mapped.size() + 1 + local.size());
+      name += mapped;
       name += ':';
     }
     name += local;
     return name;
+  }
+
+  const std::string* BoundUri(std::string_view prefix) const {
+    for (auto it = FBindings.rbegin(); it != FBindings.rend(); ++it)
+      if (it->Prefix == prefix) return &it->Uri;
+    return nullptr;
+  }
+
+  // The namespace declarations among an element's attributes take effect for the element itself.
+  static bool IsDeclaration(const char* name) {
+    return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':');
+  }
+
+  void Declare(const XML_Char** attributes) {
+    bool declared = false;
+    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
+      if (!IsDeclaration(a[0])) continue;
+      FBindings.push_back(TBinding{a[0][5] == ':' ? std::string(a[0] + 6) : std::string(), a[1], FStack.size()});
+      declared = true;
+    }
+    if (declared) ForgetNames();
+  }
+
+  void Undeclare() {
+    bool undeclared = false;
+    while (!FBindings.empty() && FBindings.back().Depth >= FStack.size()) {
+      FBindings.pop_back();
+      undeclared = true;
+    }
+    if (undeclared) ForgetNames();
+  }
+
+  void ForgetNames() {
+    FElementNames.clear();
+    FAttributeNames.clear();
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -175,12 +210,14 @@ private:
       self.Stop(TXmlLoadStatus::Malformed);  // expat never reports a second root; be sure
       return;
     }
-    TXML& element = self.FRun.NewElement(self.NameOf(name));
+    if (self.FNamespaces) self.Declare(attributes);
+    TXML& element = self.FRun.NewElement(self.NameOf(name, true));
     element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
     int count = 0;
     for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
+      if (self.FNamespaces && IsDeclaration(a[0])) continue;
       if (++count > kXmlMaxAttributes) break;
-      const std::string& attrName = self.NameOf(a[0]);
+      const std::string& attrName = self.NameOf(a[0], false);
       WideString value;
       AppendUtf8(value, a[1], std::strlen(a[1]), kXmlMaxTextLength);
       if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != u"default";
@@ -197,6 +234,7 @@ private:
     TTreeBuilder& self = Self(data);
     self.FlushText();
     if (!self.FStack.empty()) self.CloseElement();
+    if (self.FNamespaces) self.Undeclare();
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -290,7 +328,15 @@ private:
   std::vector<TOpenElement> FStack;
   // The children of every open element, innermost last.
   std::vector<TXML*> FChildren;
-  std::unordered_map<std::string, std::string, TNameHash, std::equal_to<>> FNames;
+  using TNameMap = std::unordered_map<std::string, std::string, TNameHash, std::equal_to<>>;
+  TNameMap FElementNames;
+  TNameMap FAttributeNames;
+  struct TBinding {
+    std::string Prefix;
+    std::string Uri;
+    size_t Depth;  // of the element that declared it
+  };
+  std::vector<TBinding> FBindings;
   std::string FText;
   bool FHasText = false;
   int64_t FElements = 0;
@@ -305,6 +351,10 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
     result = TXmlLoadStatus::Refused;
   } else if (!data.empty()) {
     const size_t attributesBefore = run.XmlAttrNames.size();
+    // Room for about one attribute per 32 bytes of markup, so the lists rarely move while growing
+    // (reserved room is not touched until used).
+    run.XmlAttrNames.reserve(attributesBefore + data.size() / 32);
+    run.XmlAttrValues.reserve(attributesBefore + data.size() / 32);
     auto builder = std::make_unique<TTreeBuilder>(run, true);
     builder->Parse(data);
     if (builder->UnboundPrefix) {
