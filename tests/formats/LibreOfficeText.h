@@ -32,33 +32,26 @@ inline bool IsLabelPart(std::string_view part) {
 // Courier New lists), numbers, Roman numerals or letters joined by periods ("2", "2.1", "3.2.a"),
 // or each closed by ".", ")", "]" or ":" ("1.", "a)", "(iv)", "1.2.", "[3]").
 inline bool IsListLabel(std::string_view token) {
+  if (token.empty()) return false;
   if (token == "o") return true;
   // One character: any that is no ASCII letter or digit.
-  const auto first = static_cast<uint8_t>(token.empty() ? 0 : token[0]);
+  const auto first = static_cast<uint8_t>(token[0]);
   const size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
   if (token.size() == length) {
     const char c = token[0];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return true;
   }
-  // Numbers joined by periods.
-  bool dotted = true;
+  // Numbers, Roman numerals or letters joined by periods ("2.1", "3.2.a"), or a number alone.
+  bool joined = true;
   size_t start = 0;
-  for (size_t i = 0; i <= token.size(); ++i) {
-    if (i < token.size() && token[i] != '.') continue;
-    const std::string_view part = token.substr(start, i - start);
-    if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) dotted = false;
-    start = i + 1;
-  }
-  if (dotted) return true;
-  // Parts joined by periods ("3.2.1.a").
-  bool joined = token.find('.') != std::string_view::npos;
-  start = 0;
   for (size_t i = 0; i <= token.size() && joined; ++i) {
     if (i < token.size() && token[i] != '.') continue;
     joined = IsLabelPart(token.substr(start, i - start));
     start = i + 1;
   }
-  if (joined) return true;
+  if (joined && (token.find('.') != std::string_view::npos ||
+                 token.find_first_not_of("0123456789") == std::string_view::npos))
+    return true;
   // Closed parts.
   std::string_view rest = token;
   if (rest.front() == '(' || rest.front() == '[') rest.remove_prefix(1);
