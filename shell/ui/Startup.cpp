@@ -24,6 +24,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "document/Doc.h"
 #include "document/DocHost.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
@@ -33,10 +34,16 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/DispatcherStartUp.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocProjects.h"
+#include "shell/FileCommandExecutor.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ProgramRestart.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/DocArea.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
@@ -111,7 +118,22 @@ public:
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   }
+  // What the next run reopens: the open project, else the saved documents.
+  TReloadDocuments OpenDocuments() const override {
+    TReloadDocuments reload;
+    if (!Documents) return reload;
+    if (Documents->Project && Documents->DocCount() > 0) reload.ProjectFile = Documents->Project->FileName;
+    for (const auto& entry : Documents->Docs()) {
+      const TDoc& doc = *entry->Doc;
+      if (doc.Flag(dfNewDocument) || doc.FileName.empty() || entry->OpenedAsCopy) continue;
+      if (entry->Save.RestoredFromSafeCopy && !std::filesystem::exists(doc.FileName)) continue;
+      reload.Files.push_back(doc.FileName.string());
+    }
+    if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
+    return reload;
+  }
   TMainForm* Form = nullptr;
+  const TDocDispatcher* Documents = nullptr;
 };
 
 // What key bindings do outside the hot-key manager; the editing subsystems answer for the
@@ -119,7 +141,7 @@ public:
 class TShellHotKeyHost final : public IHotKeyHost {
 public:
   explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
-  bool IsDocWindowLive(TDoc&) override { return false; }
+  bool IsDocWindowLive(TDoc& doc) override { return Area != nullptr && Area->IsLive(doc); }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
   void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
@@ -132,6 +154,8 @@ public:
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
   bool IsAltGrDown() override { return false; }
+
+  const TMdiDocArea* Area = nullptr;
 
 private:
   THotKeyFilter& FFilter;
@@ -150,8 +174,25 @@ public:
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
+  bool NeedsSaving(TDoc& doc) override { return doc.NeedsSaving(); }
+  bool AnyDocNeedsSaving() override {
+    if (!Documents) return false;
+    for (const auto& entry : Documents->Docs())
+      if (entry->Doc->NeedsSaving()) return true;
+    return false;
+  }
+  int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
+  bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
   TMainForm* FForm = nullptr;
+  const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
+};
+
+// The active document, for the command states.
+class TShellStateSource final : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
+  const TDocDispatcher* Documents = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -174,6 +215,12 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TShellMessageShell> MessageShell;
+  TShellStateSource StateSource;
+  TCommonSaveDocDialog SaveDialog;
+  std::unique_ptr<TMdiDocArea> DocArea;
+  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
+  std::unique_ptr<TDocDispatcher> Docs;
+  std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -250,12 +297,39 @@ bool Startup(const std::vector<std::string>& args) {
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
   form.GetPopupMenu("STATBAR");
+  // The document dispatcher, with the main window's document area.
+  shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
+  shell.DispatcherHost = std::make_unique<TShellDispatcherHost>(form, shell.Dispatcher);
+  shell.Docs = std::make_unique<TDocDispatcher>(*shell.DispatcherHost, *shell.DocArea);
+  TDocDispatcher& documents = *shell.Docs;
+  SetDocDispatcherInstance(&documents);
+  shell.DispatcherHost->Dispatcher = &documents;
+  shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
+  shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
+    if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
+  };
+  shell.KeyHost->Area = shell.DocArea.get();
+  shell.StateSource.Documents = &documents;
+  commands.SetStateSource(&shell.StateSource);
+  shell.Environment.Documents = &documents;
+  gOptionsHost.Documents = &documents;
+  shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
+  shell.FileCommands->Register(shell.Dispatcher);
   // All options; the main window takes its place from them.
   gOptionsHost.Form = &form;
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
-  form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
+  form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
+  form.OnRecentClick = [&documents](int index) {
+    const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
+    if (index >= 0 && index < static_cast<int>(recent.size())) documents.OpenPath(recent[index]);
+  };
+  if (Options().LoadSave.ReloadDocs) {
+    documents.DocsToReload = Options().LoadSave.DocsToReload;
+    documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
+  }
   shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
   };
@@ -263,10 +337,25 @@ bool Startup(const std::vector<std::string>& args) {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();
   };
-  form.UpdateCommandStates();
-  if (!HasSwitch(swPrintTo)) form.show();
+  // When the window shows: never while printing; before the documents load when there is
+  // something to restore or open, else once the new document stands.
+  bool showAfterLoading = false;
+  if (HasSwitch(swPrintTo)) {
+    form.setWindowState(Qt::WindowMinimized);
+  } else if (FindSafeCopies(documents) || !documents.DocsToReload.empty() || CommandLine().StartMode() != 0) {
+    form.UpdateCommandStates();
+    form.show();
+  } else {
+    showAfterLoading = true;
+  }
+  if (HasSwitch(swFullScreen)) shell.Dispatcher.ExecuteCommand(7000);
+  RestoreAtStartUp(documents, shell.Documents);
   form.PostAfterStartUp();
   form.UpdateCommandStates();
+  if (showAfterLoading) {
+    form.show();
+    form.UpdateCommandStates();
+  }
   HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
 
   // Other instances hand their documents over from now on.
@@ -297,6 +386,18 @@ void Shutdown() {
     shell.Form->hide();
   }
   gOptionsHost.Form = nullptr;
+  gOptionsHost.Documents = nullptr;
+  // The documents go first, with their windows.
+  if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.FileCommands.reset();
+  CommandManager().SetStateSource(nullptr);
+  shell.StateSource.Documents = nullptr;
+  shell.Environment.Documents = nullptr;
+  if (shell.KeyHost) shell.KeyHost->Area = nullptr;
+  SetDocDispatcherInstance(nullptr);
+  shell.Docs.reset();
+  shell.DispatcherHost.reset();
+  shell.DocArea.reset();
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);
