@@ -12,6 +12,7 @@
 #include "core/OptionsHolder.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "platform/FileService.h"
@@ -354,6 +355,15 @@ void TDocDispatcher::AddToRecent(const std::string& path) {
 
 bool TDocDispatcher::NewDocumentQuietly() {
   return NewDocument(*this, std::string(), Options().General.Templates.DefDocFmt, false);
+}
+
+void TDocDispatcher::UpdateDocWindows() {
+  for (const auto& entry : FDocs)
+    if (TDocWindow* window = entry->Doc->Window()) window->Repaint();
+}
+
+void TDocDispatcher::RelayoutAllDocs() {
+  for (const auto& entry : FDocs) entry->Doc->RelayoutAll();
 }
 
 // ---------------------------------------------------------------------------- sensitive operations

@@ -121,6 +121,11 @@ public:
   void UpdateCaptions();
   std::string CaptionOf(const TOpenDoc& entry) const;
 
+  // Every document window painted again (the colour scheme changed).
+  void UpdateDocWindows();
+  // Every document laid out again (the installed fonts changed).
+  void RelayoutAllDocs();
+
   // ---- sensitive operations (the emergency path closes their document)
   void EnterSensitiveOperation(TDoc& doc);
   void LeaveSensitiveOperation();

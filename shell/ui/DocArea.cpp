@@ -35,24 +35,23 @@ TDoc* TMdiDocArea::DocOf(const QMdiSubWindow* window) const {
 }
 
 void TMdiDocArea::AddDocWindow(TDoc& doc, bool maximise) {
-  QWidget* widget = WidgetOf ? WidgetOf(doc) : nullptr;
-  if (widget == nullptr) {
+  FAdding = true;
+  QMdiSubWindow* window = PlaceWindow ? PlaceWindow(FArea, doc, maximise) : nullptr;
+  if (window == nullptr) {
     auto* placeholder = new QLabel;
     placeholder->setObjectName(QStringLiteral("DocPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     placeholder->setAutoFillBackground(true);
-    widget = placeholder;
+    window = FArea.addSubWindow(placeholder);
+    window->setObjectName(QStringLiteral("DocWindow"));
+    if (maximise)
+      window->showMaximized();
+    else
+      window->show();
   }
-  FAdding = true;
-  QMdiSubWindow* window = FArea.addSubWindow(widget);
-  window->setObjectName(QStringLiteral("DocWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->installEventFilter(this);
   FWindows.emplace_back(&doc, window);
-  if (maximise)
-    window->showMaximized();
-  else
-    window->show();
   FAdding = false;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The main window's document area: each open document's window stands in a sub-window of the
-// MDI area. The window subsystem hands over the widget of a document's window (WidgetOf); until
-// it does, or for a document without one, a placeholder stands in. The sub-window owns the
-// widget from then on and frees it when the document leaves, so the window subsystem keeps its
-// widget through a QPointer.
+// MDI area. The window subsystem puts a document's window into the area (PlaceWindow); for a
+// document without such a window a placeholder sub-window stands in. The area frees the
+// sub-window when the document leaves, before the document itself goes, so the window
+// subsystem must let its sub-window be freed first.
 #include <QObject>
 #include <QPointer>
 
@@ -21,15 +21,16 @@ public:
   explicit TMdiDocArea(QMdiArea& area);
   ~TMdiDocArea() override;
 
-  // The widget of a document's window; nullptr: the placeholder.
-  std::function<QWidget*(TDoc& doc)> WidgetOf;
+  // Puts the document's window into the area, shown (maximised when asked), and returns its
+  // sub-window; nullptr when the document has no window of that kind.
+  std::function<QMdiSubWindow*(QMdiArea& area, TDoc& doc, bool maximise)> PlaceWindow;
   // The user (or the area) activated a document's sub-window; nullptr when none is active.
   std::function<void(TDoc* doc)> OnActivated;
   // The user asked to close a document's sub-window; the dispatcher decides.
   std::function<void(TDoc& doc)> OnCloseRequested;
 
   QMdiSubWindow* SubWindowOf(const TDoc& doc) const;
-  // The placeholder of a document that has no window widget.
+  // The placeholder of a document that has no window of its own.
   static bool IsPlaceholder(const QWidget* widget);
 
   void AddDocWindow(TDoc& doc, bool maximise) override;

@@ -8,8 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/Colors.h"
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
+#include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -38,10 +40,14 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/ShellDocHost.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ProgramRestart.h"
+#include "shell/FileAssociations.h"
+#include "shell/Uninstall.h"
+#include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/HotKeyFilter.h"
@@ -118,6 +124,11 @@ public:
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   }
+  // The option store's colour scheme is the one the colour manager paints with.
+  void ApplyColorScheme(const TColorOptions& colors) override {
+    Scheme.LoadFromText(colors.Colors2);
+    if (ColorManager) ColorManager->SchemeChanged();
+  }
   // What the next run reopens: the open project, else the saved documents.
   TReloadDocuments OpenDocuments() const override {
     TReloadDocuments reload;
@@ -134,6 +145,7 @@ public:
   }
   TMainForm* Form = nullptr;
   const TDocDispatcher* Documents = nullptr;
+  TColorScheme Scheme;
 };
 
 // What key bindings do outside the hot-key manager; the editing subsystems answer for the
@@ -221,6 +233,7 @@ struct TShell {
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
+  std::unique_ptr<TShellDocHost> DocHost;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -242,9 +255,30 @@ bool Startup(const std::vector<std::string>& args) {
   if (gShell) throw std::logic_error("the shell is started already");
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
-  // A start that only names documents gives them to the running instance and ends.
   const std::optional<std::filesystem::path> instanceFolder = InstanceFolder();
   shell.Documents = CommandLine().Files();
+  SetMessagePresenter(&shell.MessagePresenter);
+  SetSystemSounds(&shell.SystemSounds);
+  SetCommonDialogProvider(&shell.CommonDialogs);
+  SetDesktopState(&shell.DesktopState);
+  qApp->installEventFilter(&shell.Hints);
+  SetMessageOptions(&shell.MessageOptions);
+
+  // Runs that only register the file types or remove the program's traces end here (not in
+  // portable mode, which registers nothing).
+  if (!ProgramLocation().PortableMode && (HasSwitch(swAssociate) || HasSwitch(swUninstall))) {
+    TQtHelperRunner helpers;
+    TFileAssociations associations = TFileAssociations::ForCurrentUser(helpers);
+    if (HasSwitch(swAssociate)) {
+      associations.AssociateFileTypes(GetSwitchValue(swAssociate, ""));
+    } else {
+      QGuiApplication::setApplicationDisplayName(QStringLiteral("Uninstall Quillora"));
+      const bool anotherRuns = instanceFolder && !RunningInstances(*instanceFolder).empty();
+      UninstallProgram(associations, anotherRuns);
+    }
+    return false;
+  }
+  // A start that only names documents gives them to the running instance and ends.
   if (instanceFolder) {
     int mode = CommandLine().StartMode();
     if (mode == 2 && (HasSwitch(swPrintTo) || HasSwitch(swNoPrintDialog))) mode = 0;
@@ -255,15 +289,10 @@ bool Startup(const std::vector<std::string>& args) {
   SetOptionsHost(&gOptionsHost);
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
+  SetCurrentColorScheme(&gOptionsHost.Scheme);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
   RegisterThesaurusWindow(&ShowThesaurusDialog);
-  SetMessagePresenter(&shell.MessagePresenter);
-  SetSystemSounds(&shell.SystemSounds);
-  SetCommonDialogProvider(&shell.CommonDialogs);
-  SetDesktopState(&shell.DesktopState);
-  qApp->installEventFilter(&shell.Hints);
-  SetMessageOptions(&shell.MessageOptions);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -315,6 +344,12 @@ bool Startup(const std::vector<std::string>& args) {
   gOptionsHost.Documents = &documents;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  // Documents ask the dispatcher and the option store.
+  shell.DocHost = std::make_unique<TShellDocHost>(documents);
+  RegisterDocHost(shell.DocHost.get());
+  // Scheme and font changes reach every document.
+  if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
+  if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
   // All options; the main window takes its place from them.
   gOptionsHost.Form = &form;
   holder.LoadSettings();
@@ -395,7 +430,11 @@ void Shutdown() {
   shell.Environment.Documents = nullptr;
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
   SetDocDispatcherInstance(nullptr);
+  if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
+  if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   shell.Docs.reset();
+  RegisterDocHost(nullptr);
+  shell.DocHost.reset();
   shell.DispatcherHost.reset();
   shell.DocArea.reset();
   SetMessageShell(nullptr);
@@ -415,10 +454,15 @@ void Shutdown() {
   RegisterThesaurusWindow(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
+  SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();
+}
+
+void RunExitActions() {
   // A restart queued during the session starts once everything is saved and freed.
   RunProgramAtExit();
+  CleanUpTempFiles();
 }
 
 TMainForm& MainForm() {
