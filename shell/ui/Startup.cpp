@@ -33,6 +33,8 @@
 #include "language/ui/ThesaurusDialog.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/ServiceBitmapCanvas.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -53,6 +55,10 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
 
@@ -153,19 +159,24 @@ public:
 class TShellHotKeyHost final : public IHotKeyHost {
 public:
   explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
-  bool IsDocWindowLive(TDoc& doc) override { return Area != nullptr && Area->IsLive(doc); }
+  bool IsDocWindowLive(TDoc& doc) override {
+    if (const auto* form = dynamic_cast<const TDocForm*>(doc.Window())) return form->IsLive();
+    return Area != nullptr && Area->IsLive(doc);
+  }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
   void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
   bool ApplyFormatPaletteKey(uint32_t) override { return false; }
   bool FormatPaletteUsesKey(uint32_t) override { return false; }
-  void InsertCharByCode(TDoc&, const AnsiString&) override {}
+  void InsertCharByCode(TDoc& doc, const AnsiString& code) override {
+    if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
+  }
   void SetToolColor(bool, int32_t) override {}
   void ToolbarKeyDown(uint8_t, uint8_t) override {}
   void ToolbarKeyUp(uint8_t, uint8_t) override {}
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
-  bool IsAltGrDown() override { return false; }
+  bool IsAltGrDown() override { return ::IsAltGrDown(); }
 
   const TMdiDocArea* Area = nullptr;
 
@@ -207,6 +218,19 @@ public:
   const TDocDispatcher* Documents = nullptr;
 };
 
+// The command manager as document windows see it.
+class TShellWindowServices final : public TWindowShell {
+public:
+  bool CommandManagerBusy() const override { return false; }
+  void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
+  void DocWindowActivated(TDoc& doc) override {
+    if (Documents) Documents->SetActiveDoc(&doc);
+  }
+  bool FullScreen() const override { return false; }
+  int32_t MouseMode() const override { return 0; }
+  TDocDispatcher* Documents = nullptr;
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -223,6 +247,8 @@ struct TShell {
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
+  TDocFormFactory DocWindows;
+  TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
@@ -253,6 +279,8 @@ TShell& Shell() {
 
 bool Startup(const std::vector<std::string>& args) {
   if (gShell) throw std::logic_error("the shell is started already");
+  // The off-screen bitmap is made for the largest screen and painted through Qt.
+  RegisterServiceBitmapCanvas();
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
   const std::optional<std::filesystem::path> instanceFolder = InstanceFolder();
@@ -292,6 +320,8 @@ bool Startup(const std::vector<std::string>& args) {
   SetCurrentColorScheme(&gOptionsHost.Scheme);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
+  RegisterDocWindowFactory(&shell.DocWindows);
+  RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
@@ -325,6 +355,7 @@ bool Startup(const std::vector<std::string>& args) {
   form.SetShowHotKeys(Options().Internal.ShowHotKeys);
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
+  TDocFormWidget::SetPopupMenuSource([&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
   // The document dispatcher, with the main window's document area.
   shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
@@ -337,6 +368,13 @@ bool Startup(const std::vector<std::string>& args) {
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
     if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
   };
+  // Document windows enter the area as the window subsystem places them.
+  shell.DocArea->PlaceWindow = [](QMdiArea& area, TDoc& doc, bool maximise) -> QMdiSubWindow* {
+    if (DocFormWidgetOf(doc) == nullptr) return nullptr;
+    AddDocFormToArea(area, doc, maximise);
+    return DocFormWidgetOf(doc);
+  };
+  shell.WindowServices.Documents = &documents;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
@@ -429,6 +467,7 @@ void Shutdown() {
   shell.StateSource.Documents = nullptr;
   shell.Environment.Documents = nullptr;
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
+  shell.WindowServices.Documents = nullptr;
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
@@ -440,6 +479,7 @@ void Shutdown() {
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);
+  TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
   shell.Form.reset();
   HotKeyManager().SetHost(nullptr);
@@ -452,6 +492,8 @@ void Shutdown() {
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   RegisterThesaurusWindow(nullptr);
+  RegisterWindowShell(nullptr);
+  RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetCurrentColorScheme(nullptr);
