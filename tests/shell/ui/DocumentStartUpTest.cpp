@@ -16,6 +16,8 @@
 #include "shell/ui/DocArea.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +72,8 @@ TEST_F(DocumentStartUpTest, CommandLineDocumentsOpenInOrderFromTheLaunchFolder) 
   QMdiSubWindow* active = MainForm().MdiArea().activeSubWindow();
   ASSERT_NE(active, nullptr);
   EXPECT_EQ(active->windowTitle().toStdString(), "b.rtf");
-  EXPECT_TRUE(TMdiDocArea::IsPlaceholder(active->widget()));
+  // The document's own window stands there.
+  EXPECT_EQ(active, DocFormWidgetOf(*documents.Docs()[1]->Doc));
   EXPECT_TRUE(MainForm().isVisible());
   QApplication::processEvents();
   const QPixmap shot = MainForm().grab();
