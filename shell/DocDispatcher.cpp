@@ -209,6 +209,24 @@ bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, u
   return true;
 }
 
+void TDocDispatcher::DropFiles(const std::vector<std::string>& files, int mode) {
+  if (mode == 0) {
+    for (const std::string& file : files) {
+      if (!CanOpenMoreDocs()) break;
+      OpenPath(file);
+    }
+    return;
+  }
+  if (FDocs.empty() && !NewDocumentQuietly()) return;
+  TDoc* doc = FActiveDoc != nullptr ? FActiveDoc : FDocs.back()->Doc.get();
+  for (const std::string& file : files) {
+    if (mode == 1)
+      FHost.InsertFileAtSelection(*doc, file);
+    else
+      FHost.InsertHyperlinkToFile(*doc, file);
+  }
+}
+
 std::unique_ptr<TOpenDoc> TDocDispatcher::MakeOpenDoc() const {
   auto entry = std::make_unique<TOpenDoc>();
   entry->Doc = std::make_unique<TDoc>(false);

@@ -101,6 +101,9 @@ public:
   // only activated).
   bool OpenPath(const std::string& path);
   bool OpenDocumentFile(const std::filesystem::path& path, int32_t formatId, uint32_t mode);
+  // Dropped files: mode 0 opens them (until the limit), 1 inserts their contents into the
+  // active document, 2 inserts hyperlinks to them (a new document is made when none is open).
+  void DropFiles(const std::vector<std::string>& files, int mode);
   // Removes and frees a document without questions.
   void CloseDocument(TDoc& doc);
   // A new document from the default template, without event sounds; it becomes the newest.

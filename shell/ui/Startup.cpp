@@ -395,6 +395,7 @@ bool Startup(const std::vector<std::string>& args) {
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
+  form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
   form.OnRecentClick = [&documents](int index) {
     const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
     if (index >= 0 && index < static_cast<int>(recent.size())) documents.OpenPath(recent[index]);

@@ -140,4 +140,33 @@ TEST_F(DocDispatcherTest, ClosingTheActiveDocumentActivatesAnotherAndTheLastClea
   EXPECT_EQ(placement.Removed, 2);
 }
 
+TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {
+  const fs::path picture = Write("Holiday.JPG", "not decoded here");
+  ASSERT_TRUE(dispatcher.OpenPath(picture.string()));
+  ASSERT_EQ(dispatcher.DocCount(), 1);
+  const TDoc& doc = *dispatcher.Docs()[0]->Doc;
+  EXPECT_EQ(host.Inserted, std::vector<fs::path>{picture});
+  EXPECT_EQ(doc.FileName.filename(), "Holiday.rtf");
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_EQ(placement.Captions[dispatcher.Docs()[0]->Doc.get()], "Holiday.rtf");
+  // A second one of the same name keeps the new document's own name.
+  ASSERT_TRUE(dispatcher.OpenPath(picture.string()));
+  EXPECT_NE(dispatcher.Docs()[1]->Doc->FileName.filename(), "Holiday.rtf");
+}
+
+TEST_F(DocDispatcherTest, DroppedFilesOpenOrGoIntoTheActiveDocument) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 A\\par}"), b = Write("b.rtf", "{\\rtf1 B\\par}");
+  dispatcher.DropFiles({a.string(), b.string()}, 0);
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  dispatcher.DropFiles({a.string(), b.string()}, 1);
+  EXPECT_EQ(host.Inserted, (std::vector<fs::path>{a, b}));
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  // Inserting with nothing open makes a new document first.
+  while (dispatcher.DocCount() > 0) dispatcher.CloseDocument(*dispatcher.Docs().back()->Doc);
+  host.Inserted.clear();
+  dispatcher.DropFiles({a.string()}, 1);
+  EXPECT_EQ(dispatcher.DocCount(), 1);
+  EXPECT_EQ(host.Inserted, std::vector<fs::path>{a});
+}
+
 }  // namespace

@@ -107,4 +107,18 @@ TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   EXPECT_TRUE(dispatcher.Docs()[0]->Doc->Flag(dfNewDocument));
 }
 
+TEST_F(SafeCopyCrashTest, TheFolderIsPrivateAndLinksAreNoCopies) {
+  const fs::path folder = SafeCopyFolder();
+  fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+  EXPECT_EQ(SafeCopyFolder(), folder);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  // A ".qad" that is a link, or no regular file, is passed by and left alone.
+  const fs::path target = Write("elsewhere.rtf", "{\\rtf1 not a Safe Copy\\par}");
+  fs::create_symlink(target, folder / "Qul9-0.qad");
+  fs::create_directory(folder / "Qul9-1.qad");
+  EXPECT_FALSE(FindSafeCopies(dispatcher));
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(folder / "Qul9-0.qad"));
+}
+
 }  // namespace

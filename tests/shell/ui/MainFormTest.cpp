@@ -72,6 +72,7 @@ protected:
       opened.push_back(path);
       return true;
     };
+    MainForm().DropFiles = nullptr;  // drops go to OpenPath one by one
   }
 
   testsupport::TempDir home;
