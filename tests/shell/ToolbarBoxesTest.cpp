@@ -6,13 +6,24 @@ namespace {
 
 constexpr const char* kInvalid = "The specified number is invalid.";
 
+struct TEntryCase {
+  const char16_t* text;
+  TBoxEntry::TAction action;
+  int32_t value;
+  const char* warning;
+};
+
+void Check(const TEntryCase& c, const TBoxEntry& entry) {
+  SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+  EXPECT_EQ(entry.Action, c.action);
+  if (c.action == TBoxEntry::Run) {
+    EXPECT_EQ(entry.Value, c.value);
+  }
+  EXPECT_EQ(entry.Warning, c.warning);
+}
+
 TEST(ToolbarBoxes, ZoomBoxText) {
-  const struct {
-    const char16_t* text;
-    TBoxEntry::TAction action;
-    int32_t value;
-    const char* warning;
-  } cases[] = {
+  const TEntryCase cases[] = {
       {u"150 %", TBoxEntry::Run, 150, ""},
       {u"150", TBoxEntry::Run, 150, ""},
       {u"75%% ", TBoxEntry::Run, 75, ""},
@@ -28,38 +39,17 @@ TEST(ToolbarBoxes, ZoomBoxText) {
       {u"", TBoxEntry::Warn, 0, kInvalid},
       {u"99999999999", TBoxEntry::Warn, 0, kInvalid},
   };
-  for (const auto& c : cases) {
-    const TBoxEntry entry = ZoomBoxEntry(c.text);
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-    EXPECT_EQ(entry.Action, c.action);
-    if (c.action == TBoxEntry::Run) {
-      EXPECT_EQ(entry.Value, c.value);
-    }
-    EXPECT_EQ(entry.Warning, c.warning);
-  }
+  for (const auto& c : cases) Check(c, ZoomBoxEntry(c.text));
 }
 
 TEST(ToolbarBoxes, SizeBoxText) {
   const char* const kRange = "The number must be between 1 and 1000.";
-  const struct {
-    const char16_t* text;
-    TBoxEntry::TAction action;
-    int32_t value;
-    const char* warning;
-  } cases[] = {
+  const TEntryCase cases[] = {
       {u"10.3", TBoxEntry::Run, 21, ""},  {u"10.5", TBoxEntry::Run, 21, ""},  {u"12", TBoxEntry::Run, 24, ""},
       {u"1000", TBoxEntry::Run, 2000, ""}, {u"1", TBoxEntry::Run, 2, ""},     {u"0.5", TBoxEntry::Warn, 0, kRange},
       {u"1000.5", TBoxEntry::Warn, 0, kRange}, {u"-3", TBoxEntry::Warn, 0, kRange}, {u"abc", TBoxEntry::Warn, 0, kInvalid},
   };
-  for (const auto& c : cases) {
-    const TBoxEntry entry = SizeBoxEntry(c.text, false, false, u'.');
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-    EXPECT_EQ(entry.Action, c.action);
-    if (c.action == TBoxEntry::Run) {
-      EXPECT_EQ(entry.Value, c.value);
-    }
-    EXPECT_EQ(entry.Warning, c.warning);
-  }
+  for (const auto& c : cases) Check(c, SizeBoxEntry(c.text, false, false, u'.'));
   // The locale's decimal comma.
   EXPECT_EQ(SizeBoxEntry(u"10,3", false, false, u',').Value, 21);
   // An empty text: the Format Brush drops its size; a mixed size stays; else it is no number.
