@@ -211,6 +211,8 @@ private:
   void NavigationKey(uint8_t key, uint8_t shift);
   void TakeGoalColumn();
   void EscapeKey();
+  // Within 200 device units of the right end of a left-aligned or justified line.
+  bool CaretNearLineEnd() const;
   void StopAutoScroll();
 
   TDoc* FDoc;

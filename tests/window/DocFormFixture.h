@@ -108,6 +108,9 @@ public:
     }
     doc.Edit.Caret = pos;
     doc.Edit.Caret.Page = 0;
+    // The caret's place follows, as the editing side's move computes it.
+    doc.LocatePosition(doc.Edit.Caret, false);
+    doc.CalcCaretPoint();
     if (mode == 0) {
       const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
       const TDocPos& a = forward ? Anchor : pos;
