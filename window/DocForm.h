@@ -85,6 +85,8 @@ public:
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
   // The width of a line of the hint font, in pixels.
   virtual int32_t HintTextWidth(const WideString& text) const = 0;
+  // The width of the screen the window is on.
+  virtual int32_t ScreenWidth() const = 0;
   virtual void Activate() = 0;
   // The form goes away: the widget forgets it and closes.
   virtual void FormDestroyed() = 0;

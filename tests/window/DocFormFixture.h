@@ -46,10 +46,12 @@ public:
   void ReleaseCapture() override { Capture = false; }
   void ShowPageHint(const WideString& text, const TRect&) override { Hints.push_back(text); }
   int32_t HintTextWidth(const WideString& text) const override { return static_cast<int32_t>(text.size()) * 6; }
+  int32_t ScreenWidth() const override { return Screen; }
   void Activate() override { ++Activations; }
   void FormDestroyed() override { ++Destroyed; }
 
   TRect Client{0, 0, 400, 300};
+  int32_t Screen = 1920;
   bool Focused = true;
   TBarLayout Bars;
   int32_t MaxX = 0, MaxY = 0;

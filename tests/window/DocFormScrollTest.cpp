@@ -159,6 +159,11 @@ TEST_F(PageHintTest, NamesThePageAndTheHeadingsAboveIt) {
   ASSERT_FALSE(Host().Hints.empty());
   EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Section");
   Form().ThumbReleased();
+  // On a narrow screen (2/5 of 200, less 6: 74 pixels, 12 characters) long lines are shortened.
+  Host().Screen = 200;
+  Form().ThumbTracked((top + bottom) / 2 - Form().TextArea().Height() / 2);
+  EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Sect\u2026");
+  Form().ThumbReleased();
   EXPECT_TRUE(Host().Hints.back().empty());
 }
 

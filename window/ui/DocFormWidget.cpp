@@ -567,6 +567,11 @@ int32_t TDocFormWidget::HintTextWidth(const WideString& text) const {
   return QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(text));
 }
 
+int32_t TDocFormWidget::ScreenWidth() const {
+  const QScreen* screen = FSurfaceWidget->screen();
+  return screen ? screen->geometry().width() : 1920;
+}
+
 void TDocFormWidget::Activate() {
   if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
   FSurfaceWidget->setFocus(Qt::OtherFocusReason);
