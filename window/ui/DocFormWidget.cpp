@@ -285,6 +285,14 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
     connect(button, &QToolButton::clicked, this, [button] {
       Guarded([button] { WindowShell().ExecuteCommand(button->property("Command").toInt()); });
     });
+  // Activation inside the document area makes the document the active one.
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if (!(now & Qt::WindowActive) || (before & Qt::WindowActive) || !FForm) return;
+    Guarded([this] {
+      if (FForm) FForm->MdiActivated();
+    });
+    FSurfaceWidget->setFocus(Qt::ActiveWindowFocusReason);
+  });
   FAutoScrollTimer = new QTimer(this);
   connect(FAutoScrollTimer, &QTimer::timeout, this, [this] {
     Guarded([this] {
@@ -601,5 +609,4 @@ void TDocFormWidget::closeEvent(QCloseEvent* event) {
 void TDocFormWidget::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow() && FForm) FForm->CancelMode();
-  if (event->type() == QEvent::WindowStateChange && FForm && isActiveWindow()) FForm->MdiActivated();
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
@@ -38,15 +39,18 @@ protected:
     MainForm().resize(780, 560);
   }
   void TearDown() override {
-    Doc.reset();
+    Docs.clear();
     Shutdown();
   }
 
   // A copy of the corpus file opened into a new window of the document area.
   void Open(const std::string& corpusName) {
-    const std::filesystem::path copy = home / std::filesystem::path(corpusName).filename();
+    // Each window its own copy: an open document keeps its file locked.
+    const std::filesystem::path copy =
+        home / (std::to_string(Docs.size()) + "-" + std::filesystem::path(corpusName).filename().string());
     std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
-    Doc = std::make_unique<TDoc>(false);
+    Docs.push_back(std::make_unique<TDoc>(false));
+    Doc = Docs.back().get();
     TSilentLoadUi ui;
     TLoadServices services;
     services.Ui = &ui;
@@ -73,7 +77,8 @@ protected:
   }
 
   testsupport::TempDir home;
-  std::unique_ptr<TDoc> Doc;
+  std::vector<std::unique_ptr<TDoc>> Docs;
+  TDoc* Doc = nullptr;  // the last opened
 };
 
 }  // namespace

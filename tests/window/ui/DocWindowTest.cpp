@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -62,6 +63,30 @@ TEST_F(DocWindowTest, ResizingArrangesTheBarsAgainAndRepaints) {
   widget.resize(20, 20);
   EXPECT_GE(widget.width(), 100);
   EXPECT_GE(widget.height(), 100);
+}
+
+TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
+  std::vector<QPoint> places;
+  for (int i = 0; i < 5; ++i) {
+    Open("rtf/heading.rtf");
+    places.push_back(Widget().geometry().topLeft());
+  }
+  const QStyle* style = Widget().style();
+  const int step = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Widget()) +
+                   style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Widget());
+  EXPECT_EQ(places[0], QPoint(6, 6));
+  EXPECT_EQ(places[1], QPoint(6 + step, 6 + step));
+  // The fifth is four steps from the first, unless that comes within 200 pixels of the edge.
+  const QSize area = MainForm().MdiArea().viewport()->size();
+  if (4 * step + 200 < std::min(area.width(), area.height()))
+    EXPECT_EQ(places[4], QPoint(6 + 4 * step, 6 + 4 * step));
+  else
+    EXPECT_EQ(places[4].x() - 6 < 4 * step, true);
+  // Activating an earlier window gives its surface the focus.
+  TDocFormWidget& first = *DocFormWidgetOf(*Docs[0]);
+  MainForm().MdiArea().setActiveSubWindow(&first);
+  QApplication::processEvents();
+  EXPECT_TRUE(first.Surface().hasFocus());
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
