@@ -127,7 +127,7 @@ public:
   void DestroyCaret() override;
   void PlaceCaret(int32_t x, int32_t y) override;
   void ShowCaret(bool visible) override;
-  void InvertRect(const TRect& rect) override;
+  void InvertCaret(const TRect& rect, const TCaretShape& shape) override;
   void CancelMouseMode() override { CancelMode(); }
 
   // ---- geometry

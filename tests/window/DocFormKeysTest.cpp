@@ -227,15 +227,31 @@ TEST_F(KeysTest, EscSchedulesTheCaret) {
   EXPECT_TRUE(Host().CaretVisible);
 }
 
-TEST_F(KeysTest, NoEditingProviderIsAnErrorThatNamesIt) {
+TEST_F(KeysTest, WithoutTheTypingActionTypingIsAnErrorThatNamesIt) {
   RegisterWindowEditing(nullptr);
   try {
     Type('A', 'a');
-    FAIL() << "typing without editing operations went through";
+    FAIL() << "typing without the typing action went through";
   } catch (const std::logic_error& error) {
-    EXPECT_NE(std::string(error.what()).find("editing operations"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("action 13"), std::string::npos);
   }
   RegisterWindowEditing(&Editing);
+}
+
+// The editing side's caret moves reach the window's surface: the caret inverted twice leaves it
+// as it was.
+TEST_F(KeysTest, TheSlantedCaretInvertsItsBitsOnTheSurface) {
+  TCaretShape shape;
+  shape.Width = 3;
+  shape.Height = 2;
+  shape.Slanted = true;
+  shape.Bits = {0, 1, 1, 1, 1, 0};
+  Form().InvertCaret({10, 20, 13, 22}, shape);
+  EXPECT_EQ(Host().Inverted, (std::vector<TRect>{{11, 20, 13, 21}, {10, 21, 12, 22}}));
+  Host().Inverted.clear();
+  shape.Slanted = false;
+  Form().InvertCaret({10, 20, 11, 40}, shape);
+  EXPECT_EQ(Host().Inverted, (std::vector<TRect>{{10, 20, 11, 40}}));
 }
 
 }  // namespace

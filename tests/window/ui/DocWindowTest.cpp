@@ -89,6 +89,28 @@ TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
   EXPECT_TRUE(first.Surface().hasFocus());
 }
 
+// The navigation keys move the caret through the editing side's key moves.
+TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&surface, Qt::Key_Right);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 3);
+  QTest::keyClick(&surface, Qt::Key_End);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 9);  // "Heading 1", before its mark
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_Home);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+  QTest::keyClick(&surface, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(Doc->Edit.HasSelection());
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FALSE(Doc->Edit.HasSelection());
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+}
+
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
