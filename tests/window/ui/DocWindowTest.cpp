@@ -111,6 +111,28 @@ TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
   EXPECT_EQ(Doc->Edit.Caret.Char, 0);
 }
 
+// The program's own open path: the dispatcher loads the document and its window enters the area
+// from the window factory; the navigation keys move the caret in it.
+TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
+  const std::filesystem::path copy = home / "opened.rtf";
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+  TDoc& doc = *widget->Form()->Document();
+  EXPECT_EQ(doc.FileName, copy);
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(doc.Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_PageDown);
+  EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
