@@ -19,6 +19,7 @@
 
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -131,6 +132,58 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   QTest::keyClick(&surface, Qt::Key_PageDown);
   EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
+// Typing in the program: text typed into an opened document goes in through the edit
+// dispatcher, the navigation keys move on, and Ctrl+S writes the file, which reads back as the
+// original with the typed text where the caret was.
+TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
+  const std::filesystem::path copy = home / "typed.rtf";
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("Hello world"));
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 11);
+  EXPECT_NE(doc.Modified, 0);
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+    QTest::keyClick(&surface, key);
+  QTest::keyClick(&surface, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
+
+  // What the file holds: the original's paragraphs, the first with the typed text at its start.
+  const auto load = [](TDoc& target, const std::filesystem::path& path) {
+    TSilentLoadUi ui;
+    TLoadServices services;
+    services.Ui = &ui;
+    TDocLoadTarget loadTarget(target);
+    TDocOpeningOptions options;
+    options.FileName = path.string();
+    return LoadDocument(loadTarget, options, services);
+  };
+  const auto parText = [](TDoc& from, int32_t index) {
+    TPar& par = *from.ParAt(index);
+    par.BuildUnicodeText();
+    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount()));
+  };
+  TDoc original(true);
+  ASSERT_TRUE(load(original, testsupport::CorpusDir() / "rtf/heading.rtf"));
+  // The program holds its open file locked: the saved bytes are read from a copy.
+  const std::filesystem::path savedCopy = home / "typed-saved.rtf";
+  std::filesystem::copy_file(copy, savedCopy);
+  TDoc saved(true);
+  ASSERT_TRUE(load(saved, savedCopy));
+  ASSERT_EQ(saved.ParCount(), original.ParCount());
+  EXPECT_EQ(parText(saved, 0), u"Hello world" + parText(original, 0));
+  for (int32_t index = 1; index < original.ParCount(); ++index) EXPECT_EQ(parText(saved, index), parText(original, index));
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
