@@ -152,12 +152,13 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
   EXPECT_EQ(doc.Edit.Caret.Par, 0);
   EXPECT_EQ(doc.Edit.Caret.Char, 11);
   EXPECT_NE(doc.Modified, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
     QTest::keyClick(&surface, key);
   QTest::keyClick(&surface, Qt::Key_S, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(doc.Modified, 0);
-  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
 
   // What the file holds: the original's paragraphs, the first with the typed text at its start.
   const auto load = [](TDoc& target, const std::filesystem::path& path) {
