@@ -112,16 +112,22 @@ TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
   EXPECT_EQ(Doc->Edit.Caret.Char, 0);
 }
 
+// Opens a copy of heading.rtf at the path through the program's open path and gives its window.
+void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(form.OpenPath && form.OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
+  widget = dynamic_cast<TDocFormWidget*>(form.MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+}
+
 // The program's own open path: the dispatcher loads the document and its window enters the area
 // from the window factory; the navigation keys move the caret in it.
 TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   const std::filesystem::path copy = home / "opened.rtf";
-  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
-  QApplication::processEvents();
-  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
-  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
-  ASSERT_NE(widget, nullptr);
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
   TDoc& doc = *widget->Form()->Document();
   EXPECT_EQ(doc.FileName, copy);
   QWidget& surface = widget->Surface();
@@ -139,12 +145,8 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
 // original with the typed text where the caret was.
 TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
   const std::filesystem::path copy = home / "typed.rtf";
-  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
-  QApplication::processEvents();
-  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
-  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
-  ASSERT_NE(widget, nullptr);
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
   TDoc& doc = *widget->Form()->Document();
   QWidget& surface = widget->Surface();
   surface.setFocus();
