@@ -179,6 +179,8 @@ void TDocWindow::CreateCaret(const TCaretShape&) {}
 void TDocWindow::DestroyCaret() {}
 void TDocWindow::PlaceCaret(int32_t, int32_t) {}
 void TDocWindow::ShowCaret(bool) {}
+bool TDocWindow::IsTrackingMouse() const { return false; }
+bool TDocWindow::IsDraggingInWindow() const { return false; }
 
 void TFixedDocView::CreateCaret(const TCaretShape& shape) {
   CaretCreated = true;

@@ -66,6 +66,12 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
+
+  // The window is in one of its mouse-tracking states (selecting, dragging, a ruler's marker
+  // being moved); callers refuse or postpone work meanwhile. Built-in: false.
+  virtual bool IsTrackingMouse() const;
+  // The same, apart from the states that only follow the mouse outside a drag. Built-in: false.
+  virtual bool IsDraggingInWindow() const;
 };
 
 // Makes the window of a document that has one. Built-in: a view with a fixed client area of

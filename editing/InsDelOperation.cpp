@@ -367,6 +367,9 @@ void TInsDelOperation::Insert() {
     TPar& par = *doc.ParAt(Start.Par);
     const TCharMap map(par);
     const int32_t s = std::clamp(Start.Char, 0, map.Count());
+    // What follows the insertion keeps its attributes, whatever the content leaves in force.
+    TCharFormat following{};
+    par.CharAttrsAt(s, following);
     // Behind the run of range markers that stands at the position.
     int32_t offset = map.AfterPrevious(s);
     int32_t markers = 0;
@@ -412,6 +415,7 @@ void TInsDelOperation::Insert() {
       lastPar = at;
       End = TDocPos{at, lastChars, 0, 0};
     }
+    RestoreAttrsAt(*doc.ParAt(End.Par), End.Char, following);
   }
   const bool breaksAdded = Breaks == 0 && HasBreakKinds(Content.Data(), Content.Size());
   Content.Clear();

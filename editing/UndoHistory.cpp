@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "editing/EditingHost.h"
+#include "editing/EditingState.h"
 
 namespace {
 
@@ -83,8 +84,9 @@ TUndoHistory::~TUndoHistory() {
 }
 
 TUndoHistory& UndoHistory(TDoc& doc) {
-  if (!doc.Edit.UndoRecords) doc.Edit.UndoRecords = std::make_unique<TUndoHistory>();
-  return static_cast<TUndoHistory&>(*doc.Edit.UndoRecords);
+  TEditingState& state = EditingStateOf(doc);
+  if (!state.History) state.History = std::make_unique<TUndoHistory>();
+  return *state.History;
 }
 
 void BeginOperation(TDoc& doc, TOperation* operation) {
@@ -132,8 +134,9 @@ TPostActions& GetPostActions(TDoc& doc) {
 bool CanUndo(const TDoc& doc) { return doc.Edit.LastDoneIndex >= 0; }
 
 bool CanRedo(const TDoc& doc) {
-  const auto* history = static_cast<const TUndoHistory*>(doc.Edit.UndoRecords.get());
-  return history && doc.Edit.LastDoneIndex < static_cast<int32_t>(history->Operations.size()) - 1;
+  const auto* state = static_cast<const TEditingState*>(doc.Edit.Extension.get());
+  return state && state->History &&
+         doc.Edit.LastDoneIndex < static_cast<int32_t>(state->History->Operations.size()) - 1;
 }
 
 uint32_t GetLastOperationSerial(TDoc& doc) {

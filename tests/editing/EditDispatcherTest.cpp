@@ -24,10 +24,12 @@ class DispatcherTest : public testing::Test {
 protected:
   void SetUp() override { RegisterDocHost(&Host); }
   void TearDown() override { RegisterDocHost(nullptr); }
+  const TDocumentServices Services;
   CountingHost Host;
 };
 
 TEST(EditActionTable, KindsAndHoldViewAreThoseOfTheTable) {
+  const TDocumentServices services;
   struct Case {
     int action;
     uint8_t kind;
@@ -203,6 +205,40 @@ TEST_F(DispatcherTest, ALinkedMoveBetweenTwoDocumentsUndoesInBoth) {
   Redo(*target);
   EXPECT_EQ(ParText(*source, 0), "move text<2>");
   RegisterEditingHost(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TrackingView : public TFixedDocView {
+public:
+  bool IsTrackingMouse() const override { return Tracking; }
+  bool Tracking = false;
+};
+
+TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
+  const TDocumentServices services;
+  auto windowless = MakeDoc({"x"}, true);
+  EXPECT_FALSE(IsTrackingMouse(*windowless));
+  auto doc = MakeDoc({"x"});
+  EXPECT_FALSE(IsTrackingMouse(*doc)) << "the built-in window tracks nothing";
+  TrackingView view;
+  view.Tracking = true;
+  EXPECT_TRUE(view.IsTrackingMouse());
+  EXPECT_FALSE(view.IsDraggingInWindow());
+}
+
+TEST(EditActionTableDeathTest, AnActionWithoutARoutineAssertsInDebugBuilds) {
+  const TDocumentServices services;
+  auto doc = MakeDoc({"x"});
+  TInsertTableArgs args;
+  const std::string before = SerializeModel(*doc);
+  if (!EditAction(TInsertTableArgs::Action)->Routine) {
+    EXPECT_DEBUG_DEATH(ExecuteCommand(*doc, args), "without a routine");
+    EXPECT_EQ(SerializeModel(*doc), before);
+    EXPECT_FALSE(CanUndo(*doc));
+  }
 }
 
 }  // namespace

@@ -28,15 +28,11 @@
 
 namespace edittest {
 
-// The managers, readers and layout every test of this executable works with.
-inline void EnsureServices() {
-  static TDocumentServices services;
-  (void)services;
-}
+// Every test holds the managers, readers and layout for its own run (a TDocumentServices made
+// before its documents): other tests of this executable make and free the managers themselves.
 
 // A document with the fake window (or windowless) holding one main-text paragraph per text.
 inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool windowless = false) {
-  EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
   doc->InitNew();
   TPar* first = doc->ParAt(doc->StoryStart(stMain));
@@ -50,7 +46,6 @@ inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool
 }
 
 inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool windowless = false) {
-  EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
   TSilentLoadUi ui;
   TLoadServices services;

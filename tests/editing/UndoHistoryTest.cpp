@@ -43,6 +43,7 @@ int StepsAfter(const std::string& keys, bool group) {
 }
 
 TEST(UndoHistory, TypingRunsUndoInTheStepsOfGroupUndo) {
+  const TDocumentServices services;
   struct Case {
     const char* keys;
     int grouped;
@@ -60,6 +61,7 @@ TEST(UndoHistory, TypingRunsUndoInTheStepsOfGroupUndo) {
 }
 
 TEST(UndoHistory, UndoAndRedoRestoreTheTypedText) {
+  const TDocumentServices services;
   auto doc = MakeDoc({"xy"});
   TTyping typing;
   typing.Keys(*doc, "ab cd");
@@ -78,6 +80,7 @@ TEST(UndoHistory, UndoAndRedoRestoreTheTypedText) {
 }
 
 TEST(UndoHistory, ALinkedOperationGoesWithTheOneBeforeIt) {
+  const TDocumentServices services;
   auto doc = MakeDoc({"", ""});
   TTyping typing;
   typing.Key(*doc, 'a');
@@ -91,6 +94,7 @@ TEST(UndoHistory, ALinkedOperationGoesWithTheOneBeforeIt) {
 }
 
 TEST(UndoHistory, MarksFollowSavesUndoAndNewEdits) {
+  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   typing.Keys(*doc, "a b");
@@ -112,6 +116,7 @@ TEST(UndoHistory, MarksFollowSavesUndoAndNewEdits) {
 }
 
 TEST(UndoHistory, DiscardingTheUndoHistoryRebasesTheMarks) {
+  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   typing.Keys(*doc, "a b c d");  // four steps
@@ -135,6 +140,7 @@ TEST(UndoHistory, DiscardingTheUndoHistoryRebasesTheMarks) {
 }
 
 TEST(UndoHistory, SerialsIdentifyTheStateOfTheText) {
+  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   EXPECT_EQ(GetLastOperationSerial(*doc), 0u);
@@ -147,6 +153,7 @@ TEST(UndoHistory, SerialsIdentifyTheStateOfTheText) {
 }
 
 TEST(UndoHistory, OperationNamesAreTheTable) {
+  const TDocumentServices services;
   EXPECT_STREQ(OperationName(0), "operation");
   EXPECT_STREQ(OperationName(15), "text input");
   EXPECT_STREQ(OperationName(21), "Drag & Drop");
