@@ -33,6 +33,9 @@ public:
   virtual int32_t ClientHeight() const = 0;
   // Dots per inch of the screen the window is on.
   virtual int32_t ScreenResolution() const = 0;
+  // Screen pixels per client pixel (the device pixel ratio, a whole number): the off-screen
+  // bitmap is made at it. Built-in: 1.
+  virtual int32_t PixelRatio() const { return 1; }
   // Places rulers and scroll bars for the view mode, so that the client size is final.
   virtual void ArrangeBars() = 0;
   // The scrollable extent and page steps in view units. Built-in answers: nothing.
@@ -66,6 +69,11 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
+  // Inverts a rectangle of the surface (client coordinates): drawn twice it erases itself.
+  virtual void InvertRect(const TRect& rect);
+  // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
+  // rebuilt.
+  virtual void CancelMouseMode();
 
   // The window is in one of its mouse-tracking states (selecting, dragging, a ruler's marker
   // being moved); callers refuse or postpone work meanwhile. Built-in: false.

@@ -190,6 +190,8 @@ void TDoc::SetPreviewMode(bool on) {
 }
 
 void TDoc::RelayoutAll() {
+  // Whatever the mouse was doing worked on the old layout.
+  if (FWindow) FWindow->CancelMouseMode();
   EditedHeaderFooter = nullptr;
   EditedHeaderFooterPage = -1;
   for (auto& par : FPars) par->InvalidateLines();
