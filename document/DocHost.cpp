@@ -102,6 +102,7 @@ public:
 
 TDocWindowFactory* gWindowFactory = nullptr;
 const TSentenceQueries* gSentenceQueries = nullptr;
+const TCaretMoves* gCaretMoves = nullptr;
 TDocHost* gHost = nullptr;
 TDocLayoutFactory* gLayoutFactory = nullptr;
 
@@ -158,6 +159,12 @@ const TSentenceQueries& SentenceQueries() {
   return gSentenceQueries ? *gSentenceQueries : builtIn;
 }
 
+TCaretMoves::~TCaretMoves() = default;
+
+void RegisterCaretMoves(const TCaretMoves* moves) { gCaretMoves = moves; }
+
+const TCaretMoves* CaretMoves() { return gCaretMoves; }
+
 void RegisterDocLayoutFactory(TDocLayoutFactory* factory) { gLayoutFactory = factory; }
 
 TDocLayoutFactory& DocLayoutFactory() {
@@ -181,6 +188,7 @@ void TDocWindow::CreateCaret(const TCaretShape&) {}
 void TDocWindow::DestroyCaret() {}
 void TDocWindow::PlaceCaret(int32_t, int32_t) {}
 void TDocWindow::ShowCaret(bool) {}
+void TDocWindow::InvertCaret(const TRect&, const TCaretShape&) {}
 bool TDocWindow::IsTrackingMouse() const { return false; }
 bool TDocWindow::IsDraggingInWindow() const { return false; }
 
@@ -209,4 +217,3 @@ void TDocHost::SelectActiveDocPalette() {
   if (ColorManager) ColorManager->UseSchemePalette();
 }
 
-bool TDocHost::MoveCaretAfterRelayout(TDoc&, const TDocPos&) { return false; }

@@ -1,21 +1,22 @@
 #include "editing/EditingHost.h"
 
-#include <cstring>
-
 #include "document/Doc.h"
 
 namespace {
 
-TEditingHost gBuiltinHost;
 TEditingHost* gHost = nullptr;
 
 }  // namespace
 
 TEditingHost::~TEditingHost() = default;
+void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
+void TEditingHost::StepProgress(int32_t) {}
+void TEditingHost::EndProgress() {}
 bool TEditingHost::ShowingProgress() const { return false; }
-void TEditingHost::StartProgress(int32_t, const std::string&) {}
-void TEditingHost::SetProgress(int32_t) {}
-void TEditingHost::EndProgress(bool) {}
+void TEditingHost::UpdateMainWindow() {}
+TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
+void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
+void TEditingHost::PlayEventSound(int32_t) {}
 void TEditingHost::ActivateDocument(TDoc& doc) { doc.ActivateWindow(); }
 void TEditingHost::RestartSpellChecking(TDoc&) {}
 void TEditingHost::RefreshStyleControls() {}
@@ -24,7 +25,10 @@ void TEditingHost::RebuildDocumentMap(TDoc&) {}
 
 void RegisterEditingHost(TEditingHost* host) { gHost = host; }
 
-TEditingHost& EditingHost() { return gHost ? *gHost : gBuiltinHost; }
+TEditingHost& EditingHost() {
+  static TEditingHost builtIn;
+  return gHost ? *gHost : builtIn;
+}
 
 std::string FormatProgressText(const char* pattern, const char* name) {
   std::string text = pattern;

@@ -1,34 +1,50 @@
 #pragma once
-// What the editing operations ask of the program above them: the main window's status-bar
-// progress, activating a document, the automatic spell checking of the language tools.
+// What editing asks of the application shell: its progress bar, the main window's refresh, the
+// pointer tool, event sounds, activating a document and the automatic spell checking of the
+// language tools.
 //
-// The main window registers its implementation at start-up; until then the built-in answers
-// stand in (described with each call), so that windowless documents, tools and tests work on
-// their own. Registering nullptr puts them back.
+// The shell registers its implementation at start-up; until then the built-in answers of the
+// base class stand in: they do nothing (a document is activated through its own window) and no
+// pointer tool is active. The registered object is not owned and must outlive its registration;
+// registering nullptr puts the built-in answers back.
 #include <cstdint>
 #include <string>
 
+#include "core/Types.h"
+#include "document/CharFormat.h"
+
 class TDoc;
+
+// The main window's pointer tools that change what typing applies.
+enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
 
 class TEditingHost {
 public:
   virtual ~TEditingHost();
+  // The main window's progress bar: shown with a text and a number of steps, moved to a step,
+  // ended.
+  virtual void ShowProgress(const AnsiString& text, int32_t steps);
+  virtual void StepProgress(int32_t step);
+  virtual void EndProgress();
   // The main window already shows a progress (undo and redo then show none). Built-in: false.
   virtual bool ShowingProgress() const;
-  // A 50-step progress with its text, whose last step is total. Built-in: nothing.
-  virtual void StartProgress(int32_t total, const std::string& text);
-  virtual void SetProgress(int32_t done);
-  virtual void EndProgress(bool fill);
+  // The main window refreshes what it shows of the active document (after a selection change).
+  virtual void UpdateMainWindow();
+  virtual TPointerTool PointerTool() const;
+  // The character attributes the format brush picked up; every slot undefined when none.
+  virtual void BrushCharAttrs(TCharFormat& attrs) const;
+  // Plays the sound of a program event (the number of its sound scheme entry).
+  virtual void PlayEventSound(int32_t event);
   // After a linked undo or redo: makes the document the active one. Built-in: the document's
   // window is brought to the front.
   virtual void ActivateDocument(TDoc& doc);
   // Restarts automatic spell checking of the document after a change. Built-in: nothing.
   virtual void RestartSpellChecking(TDoc& doc);
-  // The main window refreshes its style, font and list controls or its section display at
-  // the next idle pass. Built-in: nothing.
+  // The main window refreshes its style, font and list controls or its section display at the
+  // next idle pass.
   virtual void RefreshStyleControls();
   virtual void RefreshSectionDisplay();
-  // The document map is rebuilt at the next idle pass. Built-in: nothing.
+  // The document map is rebuilt at the next idle pass.
   virtual void RebuildDocumentMap(TDoc& doc);
 };
 void RegisterEditingHost(TEditingHost* host);

@@ -10,6 +10,7 @@
 #include "document/Services.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
@@ -26,6 +27,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  StartEditing();
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
@@ -39,6 +41,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
+  StopEditing();
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

@@ -201,7 +201,9 @@ void TDoc::RelayoutAll() {
   TDocPos caret = Edit.Caret;
   LocatePosition(caret, false);
   PushFlagOn(dfNoRepaint);
-  if (!DocHost().MoveCaretAfterRelayout(*this, caret)) {
+  if (const TCaretMoves* moves = CaretMoves()) {
+    moves->SetCaretPos(*this, caret);
+  } else {
     Edit.Caret = caret;
     if (CalcCaretPoint() && Flag(dfWindowReady)) PlaceCaret();
   }

@@ -8,7 +8,7 @@
 #include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "tests/document/DocTestSupport.h"
-#include "tests/editing/EditingTestSupport.h"
+#include "tests/editing/UndoTestSupport.h"
 
 namespace {
 
@@ -141,8 +141,8 @@ TEST_F(DispatcherTest, TheWindowsHeldCaretUpdatesSurviveACommand) {
 
 class RecordingEditingHost : public TEditingHost {
 public:
-  void StartProgress(int32_t total, const std::string& text) override { Log.push_back(text + " " + std::to_string(total)); }
-  void SetProgress(int32_t done) override { Last = done; }
+  void ShowProgress(const AnsiString& text, int32_t steps) override { Log.push_back(text + " " + std::to_string(steps)); }
+  void StepProgress(int32_t done) override { Last = done; }
   void ActivateDocument(TDoc& doc) override { Activated.push_back(&doc); }
   std::vector<std::string> Log;
   int32_t Last = 0;

@@ -6,7 +6,7 @@
 #include "core/Memory.h"
 #include "document/CharFormat.h"
 #include "editing/InsDelOperation.h"
-#include "tests/editing/EditingTestSupport.h"
+#include "tests/editing/UndoTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/Options.h"
 #include "editing/Operation.h"
-#include "tests/editing/EditingTestSupport.h"
+#include "tests/editing/UndoTestSupport.h"
 
 namespace {
 

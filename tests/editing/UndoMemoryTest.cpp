@@ -2,7 +2,7 @@
 // short document and in a long one.
 #include <gtest/gtest.h>
 
-#include "tests/editing/EditingTestSupport.h"
+#include "tests/editing/UndoTestSupport.h"
 
 namespace {
 
