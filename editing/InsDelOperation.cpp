@@ -231,6 +231,8 @@ void TInsDelOperation::Delete() {
   TBytes stored;
   TPar& first = *doc.ParAt(Start.Par);
   MarkRepaginateFrom(doc, Start.Par);
+  bool multi = true;           // paragraphs were joined or removed
+  bool breaksRemoved = false;  // a column or page break left a paragraph
 
   if (End.Par == storyEnd) {
     // Every paragraph from the start on, whole, with its format.
@@ -293,27 +295,16 @@ void TInsDelOperation::Delete() {
     SplitZone(last.Stream, lastCharEnd, zoneEnd, 0, keptAfter, stored);
     head.insert(head.end(), keptAfter.begin(), keptAfter.end());
     Append(head, last.Stream, zoneEnd, last.Stream.Size());
-    const bool breaksRemoved = End.Par == Start.Par && HasBreakKinds(stored.data(), static_cast<int32_t>(stored.size()));
+    breaksRemoved = End.Par == Start.Par && HasBreakKinds(stored.data(), static_cast<int32_t>(stored.size()));
     if (End.Par != Start.Par) first.Format = last.Format;
     Assign(first, head);
     if (End.Par != Start.Par) doc.DeletePars(Start.Par + 1, End.Par - Start.Par);
     RestoreAttrsAt(first, s, endAttrs);
-    Content.AssignBuffer(stored.data(), static_cast<int32_t>(stored.size()));
-    State = isStored;
-    // What the content carries leaves the document's lists.
-    ForEachRecord(Content.Data(), Content.Size(), TStreamWalker::wmStoredContent, [this](uint8_t code, uint32_t value) {
-      if (code == rcSectionBreak) {
-        if (auto section = Doc.DetachSection(SectionFromHandle(value))) FSections.push_back(std::move(section));
-      } else if (code == rcRangeStart) {
-        Doc.KeepFieldForUndo(FieldFromHandle(value));
-      }
-    });
-    End = Start;
-    AfterChange(Start.Par, Start.Par, End.Par != Start.Par || Breaks > 0, sectionsBefore, breaksRemoved);
-    return;
+    multi = End.Par != Start.Par;
   }
   Content.AssignBuffer(stored.data(), static_cast<int32_t>(stored.size()));
   State = isStored;
+  // What the content carries leaves the document's lists.
   ForEachRecord(Content.Data(), Content.Size(), TStreamWalker::wmStoredContent, [this](uint8_t code, uint32_t value) {
     if (code == rcSectionBreak) {
       if (auto section = Doc.DetachSection(SectionFromHandle(value))) FSections.push_back(std::move(section));
@@ -322,7 +313,7 @@ void TInsDelOperation::Delete() {
     }
   });
   End = Start;
-  AfterChange(Start.Par, Start.Par, true, sectionsBefore, false);
+  AfterChange(Start.Par, Start.Par, multi, sectionsBefore, breaksRemoved);
 }
 
 void TInsDelOperation::Insert() {

@@ -207,40 +207,35 @@ void Redo(TDoc& doc) {
   });
 }
 
-void UndoAll(TDoc& doc) {
+namespace {
+
+// Undoes every done operation, or redoes every undone one, without the merge tests.
+void ReplayAll(TDoc& doc, bool undo) {
   TUndoHistory& history = UndoHistory(doc);
   Sensitive(doc, history, [&] {
-    history.Undoing = true;
+    history.Undoing = undo;
     history.Replaying = true;
     bool scroll = true;
-    int32_t undone = 0;
-    while (doc.Edit.LastDoneIndex >= 0) {
-      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex);
-      operation.Undo();
+    int32_t replayed = 0;
+    while (undo ? doc.Edit.LastDoneIndex >= 0 : doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + (undo ? 0 : 1));
+      if (undo)
+        operation.Undo();
+      else
+        operation.Redo();
       scroll = operation.ScrollOnReplay == 1;
-      --doc.Edit.LastDoneIndex;
-      ++undone;
+      doc.Edit.LastDoneIndex += undo ? -1 : 1;
+      ++replayed;
     }
-    FinishReplay(doc, history, undone, false, scroll, true);
+    FinishReplay(doc, history, replayed, false, scroll, true);
   });
 }
 
-void RedoAll(TDoc& doc) {
-  TUndoHistory& history = UndoHistory(doc);
-  Sensitive(doc, history, [&] {
-    history.Replaying = true;
-    bool scroll = true;
-    int32_t redone = 0;
-    while (doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
-      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + 1);
-      operation.Redo();
-      scroll = operation.ScrollOnReplay == 1;
-      ++doc.Edit.LastDoneIndex;
-      ++redone;
-    }
-    FinishReplay(doc, history, redone, false, scroll, true);
-  });
-}
+}  // namespace
+
+void UndoAll(TDoc& doc) { ReplayAll(doc, true); }
+
+void RedoAll(TDoc& doc) { ReplayAll(doc, false); }
 
 void DiscardUndoHistory(TDoc& doc) {
   TUndoHistory& history = UndoHistory(doc);
