@@ -1,5 +1,7 @@
 #include "editing/EditingHost.h"
 
+#include <cstring>
+
 #include "document/Doc.h"
 
 namespace {
@@ -9,19 +11,26 @@ TEditingHost* gHost = nullptr;
 }  // namespace
 
 TEditingHost::~TEditingHost() = default;
+bool TEditingHost::ShowingProgress() const { return false; }
+void TEditingHost::StartProgress(int32_t, const std::string&) {}
+void TEditingHost::SetProgress(int32_t) {}
+void TEditingHost::EndProgress(bool) {}
 void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
 void TEditingHost::StepProgress(int32_t) {}
 void TEditingHost::EndProgress() {}
-bool TEditingHost::ShowingProgress() const { return false; }
-void TEditingHost::UpdateMainWindow() {}
-TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
-void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
-void TEditingHost::PlayEventSound(int32_t) {}
 void TEditingHost::ActivateDocument(TDoc& doc) { doc.ActivateWindow(); }
 void TEditingHost::RestartSpellChecking(TDoc&) {}
 void TEditingHost::RefreshStyleControls() {}
 void TEditingHost::RefreshSectionDisplay() {}
 void TEditingHost::RebuildDocumentMap(TDoc&) {}
+void TEditingHost::UpdateMainWindow() {}
+TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
+void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
+void TEditingHost::PlayEventSound(int32_t) {}
+bool TEditingHost::OverwriteMode() const { return false; }
+void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
+void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
+void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
 
 void RegisterEditingHost(TEditingHost* host) { gHost = host; }
 

@@ -302,16 +302,7 @@ void TInsDelOperation::Delete() {
     RestoreAttrsAt(first, s, endAttrs);
     multi = End.Par != Start.Par;
   }
-  Content.AssignBuffer(stored.data(), static_cast<int32_t>(stored.size()));
-  State = isStored;
-  // What the content carries leaves the document's lists.
-  ForEachRecord(Content.Data(), Content.Size(), TStreamWalker::wmStoredContent, [this](uint8_t code, uint32_t value) {
-    if (code == rcSectionBreak) {
-      if (auto section = Doc.DetachSection(SectionFromHandle(value))) FSections.push_back(std::move(section));
-    } else if (code == rcRangeStart) {
-      Doc.KeepFieldForUndo(FieldFromHandle(value));
-    }
-  });
+  KeepStoredContent(stored.data(), static_cast<int32_t>(stored.size()));
   End = Start;
   AfterChange(Start.Par, Start.Par, multi, sectionsBefore, breaksRemoved);
 }
@@ -412,6 +403,20 @@ void TInsDelOperation::Insert() {
   Content.Clear();
   State = isInDocument;
   AfterChange(Start.Par, lastPar, Breaks > 0, sectionsBefore, breaksAdded);
+}
+
+// The deleted content becomes the record's; the sections and fields it carries leave the
+// document's lists until it goes back in.
+void TInsDelOperation::KeepStoredContent(const uint8_t* data, int32_t size) {
+  Content.AssignBuffer(data, size);
+  State = isStored;
+  ForEachRecord(Content.Data(), Content.Size(), TStreamWalker::wmStoredContent, [this](uint8_t code, uint32_t value) {
+    if (code == rcSectionBreak) {
+      if (auto section = Doc.DetachSection(SectionFromHandle(value))) FSections.push_back(std::move(section));
+    } else if (code == rcRangeStart) {
+      Doc.KeepFieldForUndo(FieldFromHandle(value));
+    }
+  });
 }
 
 void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi, int32_t sectionsBefore,

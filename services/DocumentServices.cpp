@@ -13,6 +13,7 @@
 #include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
+#include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
@@ -33,9 +34,13 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  FRichText = std::make_unique<TFilesRichTextMemory>();
+  RegisterRichTextMemory(FRichText.get());
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterRichTextMemory(nullptr);
+  FRichText.reset();
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
