@@ -8,7 +8,7 @@
 #include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "tests/document/DocTestSupport.h"
-#include "tests/editing/UndoTestSupport.h"
+#include "tests/editing/EditingTestSupport.h"
 
 namespace {
 
@@ -24,12 +24,10 @@ class DispatcherTest : public testing::Test {
 protected:
   void SetUp() override { RegisterDocHost(&Host); }
   void TearDown() override { RegisterDocHost(nullptr); }
-  const TDocumentServices Services;
   CountingHost Host;
 };
 
 TEST(EditActionTable, KindsAndHoldViewAreThoseOfTheTable) {
-  const TDocumentServices services;
   struct Case {
     int action;
     uint8_t kind;
@@ -218,7 +216,6 @@ public:
 };
 
 TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
-  const TDocumentServices services;
   auto windowless = MakeDoc({"x"}, true);
   EXPECT_FALSE(IsTrackingMouse(*windowless));
   auto doc = MakeDoc({"x"});
@@ -230,7 +227,6 @@ TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
 }
 
 TEST(EditActionTableDeathTest, AnActionWithoutARoutineAssertsInDebugBuilds) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"x"});
   TInsertTableArgs args;
   const std::string before = SerializeModel(*doc);

@@ -6,7 +6,7 @@
 #include "core/Memory.h"
 #include "document/CharFormat.h"
 #include "editing/InsDelOperation.h"
-#include "tests/editing/UndoTestSupport.h"
+#include "tests/editing/EditingTestSupport.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ TDocRange Range(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
 }
 
 TEST(InsDelOperation, DeletingAcrossParagraphsKeepsTheirFormatsForUndo) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"first paragraph", "second", "third one", "last"});
   doc->ParAt(1)->Format[psAlignment] = paCentre;
   doc->ParAt(2)->Format[psLeftIndent] = 0x1D1E1F;  // format bytes that look like separators
@@ -51,7 +50,6 @@ TEST(InsDelOperation, DeletingAcrossParagraphsKeepsTheirFormatsForUndo) {
 }
 
 TEST(InsDelOperation, DeletingWithinAParagraphGivesTheRestItsOwnAttributes) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"plain bold plain"});
   TPar& par = *doc->ParAt(0);
   par.InsertRecord(par.CharToOffset(6), csBold, 1);
@@ -71,7 +69,6 @@ TEST(InsDelOperation, DeletingWithinAParagraphGivesTheRestItsOwnAttributes) {
 }
 
 TEST(InsDelOperation, InsertingStoredContentMakesParagraphsWithTheirFormats) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"head tail"});
   const std::string before = SerializeModel(*doc);
   TMemory content;
@@ -103,7 +100,6 @@ TEST(InsDelOperation, InsertingStoredContentMakesParagraphsWithTheirFormats) {
 }
 
 TEST(InsDelOperation, DamagedContentIsRefusedWhole) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"text"});
   auto other = MakeDoc({"other"});
   TField* foreign = other->NewField(rtBookmark);
@@ -130,7 +126,6 @@ TEST(InsDelOperation, DamagedContentIsRefusedWhole) {
 }
 
 TEST(InsDelOperation, RangeObjectsAndSectionsLeaveWithTheirContentAndComeBack) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"one", "two", "three", "four"});
   // A bookmark over "wo" and a section break ending paragraph 1.
   TField* bookmark = doc->NewField(rtBookmark);
@@ -163,7 +158,6 @@ TEST(InsDelOperation, RangeObjectsAndSectionsLeaveWithTheirContentAndComeBack) {
 }
 
 TEST(InsDelOperation, DeletingTheStoryEndStoresWholeParagraphs) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"main"});
   TParFormat format = doc->ParAt(0)->Format;
   for (const char* text : {"note one", "note two"}) {
@@ -182,7 +176,6 @@ TEST(InsDelOperation, DeletingTheStoryEndStoresWholeParagraphs) {
 }
 
 TEST(InsDelOperation, RetainedMarkersStayWhereTheyStood) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"abcdef"});
   TField* a = doc->NewField(rtBookmark);
   TField* b = doc->NewField(rtBookmark);

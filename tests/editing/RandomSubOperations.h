@@ -14,7 +14,7 @@
 #include "editing/InsDelOperation.h"
 #include "editing/SectionOperations.h"
 #include "editing/TextOperations.h"
-#include "tests/editing/UndoTestSupport.h"
+#include "tests/editing/EditingTestSupport.h"
 
 namespace edittest {
 

@@ -4,7 +4,7 @@
 
 #include "core/Options.h"
 #include "editing/Operation.h"
-#include "tests/editing/UndoTestSupport.h"
+#include "tests/editing/EditingTestSupport.h"
 
 namespace {
 
@@ -43,7 +43,6 @@ int StepsAfter(const std::string& keys, bool group) {
 }
 
 TEST(UndoHistory, TypingRunsUndoInTheStepsOfGroupUndo) {
-  const TDocumentServices services;
   struct Case {
     const char* keys;
     int grouped;
@@ -61,7 +60,6 @@ TEST(UndoHistory, TypingRunsUndoInTheStepsOfGroupUndo) {
 }
 
 TEST(UndoHistory, UndoAndRedoRestoreTheTypedText) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"xy"});
   TTyping typing;
   typing.Keys(*doc, "ab cd");
@@ -80,7 +78,6 @@ TEST(UndoHistory, UndoAndRedoRestoreTheTypedText) {
 }
 
 TEST(UndoHistory, ALinkedOperationGoesWithTheOneBeforeIt) {
-  const TDocumentServices services;
   auto doc = MakeDoc({"", ""});
   TTyping typing;
   typing.Key(*doc, 'a');
@@ -94,7 +91,6 @@ TEST(UndoHistory, ALinkedOperationGoesWithTheOneBeforeIt) {
 }
 
 TEST(UndoHistory, MarksFollowSavesUndoAndNewEdits) {
-  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   typing.Keys(*doc, "a b");
@@ -116,7 +112,6 @@ TEST(UndoHistory, MarksFollowSavesUndoAndNewEdits) {
 }
 
 TEST(UndoHistory, DiscardingTheUndoHistoryRebasesTheMarks) {
-  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   typing.Keys(*doc, "a b c d");  // four steps
@@ -140,7 +135,6 @@ TEST(UndoHistory, DiscardingTheUndoHistoryRebasesTheMarks) {
 }
 
 TEST(UndoHistory, SerialsIdentifyTheStateOfTheText) {
-  const TDocumentServices services;
   auto doc = MakeDoc({""});
   TTyping typing;
   EXPECT_EQ(GetLastOperationSerial(*doc), 0u);
@@ -153,7 +147,6 @@ TEST(UndoHistory, SerialsIdentifyTheStateOfTheText) {
 }
 
 TEST(UndoHistory, OperationNamesAreTheTable) {
-  const TDocumentServices services;
   EXPECT_STREQ(OperationName(0), "operation");
   EXPECT_STREQ(OperationName(15), "text input");
   EXPECT_STREQ(OperationName(21), "Drag & Drop");

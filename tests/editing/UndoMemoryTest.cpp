@@ -2,7 +2,7 @@
 // short document and in a long one.
 #include <gtest/gtest.h>
 
-#include "tests/editing/UndoTestSupport.h"
+#include "tests/editing/EditingTestSupport.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::unique_ptr<TDoc> PagesDoc(int pages) {
 }
 
 TEST(UndoMemory, TheHistoryOfTheSameTypingWeighsTheSameInShortAndLongDocuments) {
-  const TDocumentServices services;
+  edittest::EnsureServices();
   int64_t used[2] = {};
   int i = 0;
   for (int pages : {50, 5000}) {

@@ -44,7 +44,7 @@ bool RecordRandomOperation(TDoc& doc, TRandomSubOperations& random, int kind) {
 }
 
 TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
-  const TDocumentServices services;
+  edittest::EnsureServices();
   const uint32_t base = BaseSeed();
   uint32_t index = 0;
   for (const std::filesystem::path& file : CorpusFiles()) {
@@ -69,7 +69,7 @@ TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
 
 // Applying any sub-operation twice leaves the document as it was.
 TEST(UndoProperty, EachClassAppliedTwiceChangesNothing) {
-  const TDocumentServices services;
+  edittest::EnsureServices();
   const uint32_t base = BaseSeed();
   for (const char* name : {"bookmark.rtf", "footnote.rtf", "table_simple.rtf", "image.rtf", "list_complex.rtf",
                            "testRTFHyperlinkAndStyles.rtf"}) {
@@ -90,7 +90,7 @@ TEST(UndoProperty, EachClassAppliedTwiceChangesNothing) {
 
 // A recorded sort replays its exchanges: undone and redone three times it gives the same order.
 TEST(UndoProperty, ARecordedSortGivesTheSameOrderEveryTime) {
-  const TDocumentServices services;
+  edittest::EnsureServices();
   auto doc = MakeDoc({"pear", "apple", "fig", "apple", "Banana", "cherry", "apples", "date"});
   const std::string unsorted = MainText(*doc);
   TSortParsOperation sort(*doc, 0, 7, 0);
@@ -111,7 +111,7 @@ TEST(UndoProperty, ARecordedSortGivesTheSameOrderEveryTime) {
 
 // A paragraph mark becomes an end-of-cell mark and back.
 TEST(UndoProperty, AMarkExchangeTogglesBetweenParagraphAndCellEnd) {
-  const TDocumentServices services;
+  edittest::EnsureServices();
   auto doc = MakeDoc({"cell"});
   TFastReplaceTextOperation2 exchange(*doc, 0, 4, ccCellEnd);
   exchange.Undo();
