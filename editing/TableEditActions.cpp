@@ -3,6 +3,7 @@
 #include "document/Doc.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingServices.h"
+#include "editing/Operation.h"
 #include "editing/TableFormats.h"
 #include "editing/TableInsertDelete.h"
 #include "editing/TableRestructure.h"
@@ -49,7 +50,14 @@ void RegisterTableEditActions() {
       [](TDoc& doc, TInsertColumnsRightArgs&) { InsertColumns(doc, false, nullptr, false); });
   RegisterEditAction<TInsertCellsArgs>([](TDoc& doc, TInsertCellsArgs& a) { InsertCells(doc, a.Kind); });
   RegisterEditAction<TMergeCellsArgs>([](TDoc& doc, TMergeCellsArgs&) { MergeCells(doc); });
-  RegisterEditAction<TSplitCellsArgs>([](TDoc& doc, TSplitCellsArgs& a) { SplitCells(doc, a.Columns, a.Rows); });
+  RegisterEditAction<TSplitCellsArgs>(
+      [](TDoc& doc, TSplitCellsArgs& a) { SplitCells(doc, a.Columns, a.Rows); },
+      // A split that changed the table is followed by evening out its rows, undone with it.
+      [](TDoc& doc, TSplitCellsArgs&) {
+        TDistributeRowsArgs rows;
+        ExecuteLinkedCommand(doc, okFormatTable, rows);
+      });
+  RegisterEditAction<TDistributeRowsArgs>([](TDoc& doc, TDistributeRowsArgs&) { DistributeRows(doc); });
   RegisterEditAction<TSplitTableArgs>([](TDoc& doc, TSplitTableArgs&) { SplitTable(doc); });
   RegisterEditAction<TDistributeColumnsArgs>([](TDoc& doc, TDistributeColumnsArgs&) { DistributeColumns(doc); });
   RegisterEditAction<TAlignJoinedTableArgs>([](TDoc& doc, TAlignJoinedTableArgs& a) { AlignJoinedTable(doc, a.Par); });

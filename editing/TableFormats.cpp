@@ -4,18 +4,27 @@
 #include <cstring>
 #include <memory>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/ParFormat.h"
+#include "core/Memory.h"
+#include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
+#include "editing/RecordedChanges.h"
+#include "editing/Typing.h"
 #include "editing/EditFlags.h"
 #include "editing/Formatting.h"
+#include "editing/InsDelOperation.h"
 #include "editing/TableQueries.h"
 #include "editing/TextOperations.h"
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 
 namespace {
+
+constexpr int32_t kMaxTableExtent = 31680;
 
 bool SameBorder(const TTableBorder& a, const TTableBorder& b) {
   return a.Width == b.Width && a.Style == b.Style && a.Color == b.Color;
@@ -120,11 +129,13 @@ void FormatRows(TDoc& doc, TRowFormatRecord record) {
   std::vector<int32_t> columns;
   for (const TColumnBoundary& boundary : doc.GetColumnBoundaries(record.TablePar, nullptr, true))
     columns.push_back(boundary.Position);
+  // Files hold edges and boundaries within 22 inches: a table that would grow past that
+  // keeps its last cells at the limit.
   for (TTableRowFormat& format : record.Formats) {
-    format.LeftEdge = MatchCellBoundary(format.LeftEdge, columns);
+    format.LeftEdge = std::clamp(MatchCellBoundary(format.LeftEdge, columns), -kMaxTableExtent, kMaxTableExtent);
     for (int32_t c = 0; c < format.CellCount && c < kMaxTableCells; ++c)
       if (format.Cells[c].RightBoundary != kUndefined)
-        format.Cells[c].RightBoundary = MatchCellBoundary(format.Cells[c].RightBoundary, columns);
+        format.Cells[c].RightBoundary = std::clamp(MatchCellBoundary(format.Cells[c].RightBoundary, columns), 0, kMaxTableExtent);
   }
   // 3. Nothing to change.
   bool same = true;
@@ -162,12 +173,58 @@ void FormatRow(TDoc& doc, TTableRow* row, int32_t tablePar, const TTableRowForma
   FormatRows(doc, std::move(record));
 }
 
+void InsertTableParagraphs(TDoc& doc, const TMemory& content, const TDocPos& at, int32_t breaks) {
+  UpdateTypingAttrs(doc, at, true);
+  InsertStream(doc, content.Data(), content.Size(), at, breaks, doc.StoryOfPar(at.Par), idTrailingAttrs);
+}
+
+int32_t InsertRowsBelow(TDoc& doc, int32_t first, int32_t end, const TMemory& content, int32_t breaks) {
+  const int32_t story = doc.StoryOfPar(end);
+  TDocPos at;
+  if (end < doc.StoryEnd(story)) {
+    MakeDocPos(end + 1, 0, at);
+    InsertTableParagraphs(doc, content, at, breaks);
+    return end + 1;
+  }
+  MakeDocPos(first, 0, at);
+  InsertTableParagraphs(doc, content, at, breaks);
+  const int32_t count = end - first + 1;
+  MoveParagraphs(doc, first + breaks, count, first, story, story);
+  return first + count;
+}
+
 void DeleteWholePars(TDoc& doc, int32_t first, int32_t last) {
   TScopedFlag table(doc, dfTableWork);
+  const int32_t story = doc.StoryOfPar(first);
   TDocPos start, end;
-  MakeDocPos(first, 0, start);
-  MakeDocPos(last + 1, 0, end);
-  DeleteRange(doc, nullptr, start, end, idExactEnd);
+  if (last < doc.StoryEnd(story)) {
+    MakeDocPos(first, 0, start);
+    MakeDocPos(last + 1, 0, end);
+    DeleteRange(doc, nullptr, start, end, idExactEnd);
+    return;
+  }
+  // Paragraphs that end their story go whole; the story keeps at least one paragraph, an empty
+  // one outside the table when nothing else would stay.
+  if (first == doc.StoryStart(story)) {
+    TParFormat format = doc.ParAt(first)->Format;
+    format[psInTable] = 0;
+    TMemory content;
+    AppendControlRecord(content, rcSpecialChar, ccParMark);
+    content.AppendByte(kPieceEnd);
+    content.AppendByte(kPieceFormat);
+    AppendParFormat(content, format);
+    MakeDocPos(first, 0, start);
+    InsertTableParagraphs(doc, content, start, 1);
+    ++first;
+    ++last;
+  }
+  TDocRange range;
+  MakeDocRange(first, 0, last + 1, 0, range);
+  auto record = TInsDelOperation::ForDeletion(doc, range);
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+  MakeDocPos(first - 1, 0, start);
+  GetPostActions(doc).Caret = start;
 }
 
 bool NormalizeTable(TDoc& doc, int32_t par) {

@@ -31,5 +31,15 @@ void FormatRow(TDoc& doc, TTableRow* row, int32_t tablePar, const TTableRowForma
 // The clean-up of the table holding (or ending just before) the paragraph. True when rows
 // were deleted. Does nothing while a clean-up of the document is already running.
 bool NormalizeTable(TDoc& doc, int32_t par);
+// Inserts stored content of whole paragraphs in front of the paragraph at its start; that
+// paragraph keeps its own attributes (no trailing attribute records go in).
+class TMemory;
+struct TDocPos;
+void InsertTableParagraphs(TDoc& doc, const TMemory& content, const TDocPos& at, int32_t breaks);
+// Inserts rows (stored content of breaks paragraphs) below the row whose paragraphs run from
+// first to end. A row that ends its story has no paragraph after it to insert in front of: the
+// rows go in above it and the row then moves in front of them. Answers the new rows' first
+// paragraph.
+int32_t InsertRowsBelow(TDoc& doc, int32_t first, int32_t end, const TMemory& content, int32_t breaks);
 // Deletes the paragraphs first to last (whole) as one recorded deletion.
 void DeleteWholePars(TDoc& doc, int32_t first, int32_t last);

@@ -22,6 +22,7 @@
 #include "editing/TableQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
+#include "editing/Operation.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -60,15 +61,9 @@ void AppendEmptyCell(TMemory& out, const TCharFormat& attrs, const TParFormat& f
   AppendPieceEnd(out, format);
 }
 
-void AppendRowEnd(TMemory& out, const TCharFormat* attrs, TTableRow* row, const TParFormat& format) {
-  if (attrs) AppendAttrs(out, *attrs);
+void AppendRowEnd(TMemory& out, TTableRow* row, const TParFormat& format) {
   AppendControlRecord(out, rcRowEnd, static_cast<int32_t>(row->Handle));
   AppendPieceEnd(out, format);
-}
-
-void InsertContent(TDoc& doc, const TMemory& content, const TDocPos& at, int32_t breaks) {
-  UpdateTypingAttrs(doc, at, true);
-  InsertStream(doc, content.Data(), content.Size(), at, breaks, doc.StoryOfPar(at.Par), 0);
 }
 
 void ClearMergeFlags(TTableRowFormat& format) {
@@ -135,9 +130,8 @@ void AppendRowAfter(TDoc& doc, const TTableMap& map, int32_t row, int32_t cell) 
   ClearMergeFlags(*fresh);
   TMemory content;
   for (int32_t c = 0; c < last.Row->UsedCells(); ++c) AppendEmptyCell(content, attrs, format);
-  AppendRowEnd(content, nullptr, fresh, doc.ParAt(last.End)->Format);
-  const TDocPos at = PosOf(last.End + 1, 0);
-  InsertContent(doc, content, at, fresh->UsedCells() + 1);
+  AppendRowEnd(content, fresh, doc.ParAt(last.End)->Format);
+  const TDocPos at = PosOf(InsertRowsBelow(doc, last.First, last.End, content, fresh->UsedCells() + 1), 0);
   GetPostActions(doc).Caret = at;
   GetPostActions(doc).Selection.Clear();
 }
@@ -221,11 +215,14 @@ void InsertRowAtPoint(TDoc& doc, const TTableInsertPoint& point) {
     AppendEmptyCell(content, AttrsAt(doc, first, 0), doc.ParAt(first)->Format);
   }
   fresh->CellCount = source.CellCount();
-  const TCharFormat endAttrs = AttrsAt(doc, source.End, 0);
-  AppendRowEnd(content, &endAttrs, fresh, doc.ParAt(source.End)->Format);
-  const int32_t before = point.Row ? map.Rows[static_cast<size_t>(RowIndexOf(map, point.Row))].First : map.Range.End.Par + 1;
-  const TDocPos at = PosOf(before, 0);
-  InsertContent(doc, content, at, source.CellCount() + 1);
+  AppendRowEnd(content, fresh, doc.ParAt(source.End)->Format);
+  TDocPos at;
+  if (point.Row) {
+    at = PosOf(map.Rows[static_cast<size_t>(RowIndexOf(map, point.Row))].First, 0);
+    InsertTableParagraphs(doc, content, at, source.CellCount() + 1);
+  } else {
+    at = PosOf(InsertRowsBelow(doc, map.Rows.back().First, map.Rows.back().End, content, source.CellCount() + 1), 0);
+  }
   GetPostActions(doc).Caret = at;
   GetPostActions(doc).Selection.Clear();
 }
@@ -292,7 +289,7 @@ void InsertColumnAtPoint(TDoc& doc, const TTableInsertPoint& point) {
   for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) {
     TMemory content;
     AppendEmptyCell(content, AttrsAt(doc, it->second, 0), doc.ParAt(it->second)->Format);
-    InsertContent(doc, content, PosOf(it->first, 0), 1);
+    InsertTableParagraphs(doc, content, PosOf(it->first, 0), 1);
   }
   FormatRows(doc, std::move(record));
   if (!inserts.empty()) GetPostActions(doc).Caret = PosOf(inserts.front().first, 0);
@@ -346,9 +343,9 @@ void InsertTable(TDoc& doc, int32_t rows, int32_t columns) {
     static_cast<TTableRowFormat&>(*fresh) = row;
     ClearMergeFlags(*fresh);
     for (int32_t c = 0; c < columns; ++c) AppendEmptyCell(content, attrs, cellFormat);
-    AppendRowEnd(content, nullptr, fresh, TableCellParFormat);
+    AppendRowEnd(content, fresh, TableCellParFormat);
   }
-  InsertContent(doc, content, pos, (columns + 1) * rows);
+  InsertTableParagraphs(doc, content, pos, (columns + 1) * rows);
   // 6. The caret in the first cell.
   GetPostActions(doc).Caret = pos;
   GetPostActions(doc).Selection.Clear();
@@ -514,7 +511,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* fragment, bool
       format.Cells[at + k].RightBoundary = boundary + (k + 1) * width;
     }
     format.CellCount = cells + n;
-    InsertContent(doc, content, PosOf(target, 0), n);
+    InsertTableParagraphs(doc, content, PosOf(target, 0), n);
     record.Rows.insert(record.Rows.begin(), r.Row);
     record.Formats.insert(record.Formats.begin(), format);
   }
@@ -524,16 +521,113 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* fragment, bool
   return true;
 }
 
+namespace {
+
+// Undoes what the running operation recorded after its first count sub-operations.
+void RevertOperationTo(TDoc& doc, size_t count) {
+  TOperation* operation = UndoHistory(doc).Current;
+  if (!operation) return;
+  while (operation->SubOperations.size() > count) {
+    operation->SubOperations.back()->Undo();
+    operation->SubOperations.pop_back();
+  }
+}
+
+// The marks of the shift-down of cells, per cell of a row: 0 untouched, 1 selected (still to
+// shift), 2 empty (the end of a chain), 3 took the content above it, 4 could not shift.
+using TCellMarks = std::map<std::pair<const TTableRow*, int32_t>, int32_t>;
+
+int32_t MarkOf(const TCellMarks& marks, const TTableRow* row, int32_t cell) {
+  const auto it = marks.find({row, cell});
+  return it == marks.end() ? 0 : it->second;
+}
+
+// Shifts the cells of one selected cell's column down by one cell. False when a row that has
+// no cell in the column cannot take one more.
+bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t originCell, TCellMarks& marks,
+                   std::map<TTableRow*, TTableRowFormat>& formats, std::map<TTableRow*, TTableRowFormat>& originals) {
+  TTableMap map(doc, tableStart);
+  const int32_t row = RowIndexOf(map, originRow);
+  if (row < 0) return true;
+  const int32_t left = map.Left(row, originCell);
+  const int32_t right = map.Right(row, originCell);
+  // The chain: one cell a row below, down to the first empty one.
+  std::vector<std::pair<int32_t, int32_t>> chain{{row, originCell}};
+  for (int32_t r = row + 1; r < map.RowCount(); ++r) {
+    const TTableMapRow& current = map.Rows[static_cast<size_t>(r)];
+    int32_t found = -1;
+    for (int32_t c = 0; c < current.CellCount() && found < 0; ++c) {
+      if (map.IsCovered(r, c)) continue;
+      const int32_t l = map.Left(r, c), rt = map.Right(r, c);
+      if (CellBoundariesMatch(l, left) || CellBoundariesMatch(rt, right) || (l < right && rt > left)) found = c;
+    }
+    if (found < 0) {
+      // A cell at the row's end takes the place.
+      const int32_t cells = current.CellCount();
+      if (cells == 0 || current.Row->UsedCells() >= kMaxTableCells) {
+        marks[{originRow, originCell}] = 4;
+        return false;
+      }
+      TTableRowFormat& format = formats.try_emplace(current.Row, EffectiveRowFormat(map, r)).first->second;
+      const int32_t width = format.Cells[cells - 1].RightBoundary - (cells > 1 ? format.Cells[cells - 2].RightBoundary : format.LeftEdge);
+      format.Cells[cells] = format.Cells[cells - 1];
+      format.Cells[cells].RightBoundary += width;
+      format.CellCount = cells + 1;
+      // The row record takes the cell at once, so that the next map sees it; the change is
+      // recorded with the others at the end of the command.
+      originals.try_emplace(current.Row, *current.Row);
+      static_cast<TTableRowFormat&>(*current.Row) = format;
+      const int32_t last = current.CellLast[static_cast<size_t>(cells - 1)];
+      TMemory content;
+      AppendEmptyCell(content, AttrsAt(doc, last, 0), doc.ParAt(last)->Format);
+      InsertTableParagraphs(doc, content, PosOf(current.End, 0), 1);
+      marks[{current.Row, cells}] = 2;
+      return ShiftCellDown(doc, tableStart, originRow, originCell, marks, formats, originals);
+    }
+    chain.emplace_back(r, found);
+    if (MarkOf(marks, current.Row, found) == 2) break;
+  }
+  if (chain.size() < 2 || MarkOf(marks, map.Rows[static_cast<size_t>(chain.back().first)].Row, chain.back().second) != 2)
+    return true;
+  // Bottom up: each cell takes the format and the content of the cell above it.
+  std::vector<int32_t> before;
+  for (const auto& [r, c] : chain) before.push_back(MarkOf(marks, map.Rows[static_cast<size_t>(r)].Row, c));
+  for (size_t k = chain.size() - 1; k >= 1; --k) {
+    TTableMap now(doc, tableStart);
+    const auto [lowerRow, lowerCell] = chain[k];
+    const auto [upperRow, upperCell] = chain[k - 1];
+    TTableRow* lowerRecord = now.Rows[static_cast<size_t>(lowerRow)].Row;
+    TTableRow* upperRecord = now.Rows[static_cast<size_t>(upperRow)].Row;
+    TTableRowFormat& lowerFormat = formats.try_emplace(lowerRecord, EffectiveRowFormat(now, lowerRow)).first->second;
+    const TTableRowFormat& upperFormat = formats.try_emplace(upperRecord, EffectiveRowFormat(now, upperRow)).first->second;
+    const int32_t keep = lowerFormat.Cells[lowerCell].RightBoundary;
+    lowerFormat.Cells[lowerCell] = upperFormat.Cells[upperCell];
+    lowerFormat.Cells[lowerCell].RightBoundary = keep;
+    const int32_t uf = now.Rows[static_cast<size_t>(upperRow)].CellFirst[static_cast<size_t>(upperCell)];
+    const int32_t ul = now.Rows[static_cast<size_t>(upperRow)].CellLast[static_cast<size_t>(upperCell)];
+    const int32_t lf = now.Rows[static_cast<size_t>(lowerRow)].CellFirst[static_cast<size_t>(lowerCell)];
+    const int32_t ll = now.Rows[static_cast<size_t>(lowerRow)].CellLast[static_cast<size_t>(lowerCell)];
+    // The lower cell's content goes, the upper one's moves down behind a new empty paragraph.
+    TMemory content;
+    AppendEmptyCell(content, AttrsAt(doc, uf, 0), doc.ParAt(uf)->Format);
+    InsertTableParagraphs(doc, content, PosOf(uf, 0), 1);
+    const int32_t count = ul - uf + 1;
+    const int32_t story = doc.StoryOfPar(uf);
+    MoveParagraphs(doc, uf + 1, count, lf + 1 - count, story, story);
+    DeleteWholePars(doc, lf + 1, ll + 1);
+    marks[{lowerRecord, lowerCell}] = before[k] == 1 ? 1 : 3;
+    marks[{upperRecord, upperCell}] = 2;
+  }
+  return true;
+}
+
+}  // namespace
+
 void InsertCells(TDoc& doc, int32_t kind) {
   const int32_t par = CommandPar(doc);
   TTableMap map(doc, par);
   if (!map.Valid()) return;
   const TTableSelKind selKind = GetTableSelType(doc);
-  if (kind == 1 && selKind != tsColumns && selKind != tsRows && selKind != tsTable) {
-    // Shifting cells down needs a column chain per cell; not offered here.
-    return;
-  }
-  // Kind 0: the cells of each row get as many new cells at their left.
   TCompoundFragment split;
   if (doc.Edit.HasSelection()) {
     SplitFragmentByRows(doc, doc.Edit.Selection, split);
@@ -541,6 +635,82 @@ void InsertCells(TDoc& doc, int32_t kind) {
     const TDocRange cell = doc.GetCellRange(par);
     split.SetRange(cell.Start.Par, cell.Start.Char, cell.End.Par, cell.End.Char);
   }
+  if (kind == 1 && selKind != tsColumns && selKind != tsRows && selKind != tsTable) {
+    // Kind 1: the selected cells shift down, as many rows as the selection touches.
+    TScopedFlag deleting(doc, dfDeleting);
+    TOperation* operation = UndoHistory(doc).Current;
+    const size_t recordedBefore = operation ? operation->SubOperations.size() : 0;
+    const int32_t tableStart = map.Range.Start.Par;
+    SplitFragmentByCells(doc, split);
+    std::vector<std::pair<TTableRow*, int32_t>> selected;
+    std::set<int32_t> rows;
+    for (int32_t k = 0; k < split.Count(); ++k) {
+      const int32_t row = map.RowOf(split.GetRange(k)->Start.Par);
+      const int32_t cell = map.CellOf(row, split.GetRange(k)->Start.Par);
+      if (cell < 0 || map.IsCovered(row, cell)) continue;
+      selected.emplace_back(map.Rows[static_cast<size_t>(row)].Row, cell);
+      rows.insert(row);
+    }
+    if (selected.empty()) return;
+    TTableRow* firstRow = map.Rows[static_cast<size_t>(*rows.begin())].Row;
+    TCellMarks marks;
+    for (const auto& cell : selected) marks[cell] = 1;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      TTableMap now(doc, tableStart);
+      TTableInsertPoint point;
+      point.Kind = tiRow;
+      point.TablePar = tableStart;
+      point.TemplateRow = now.Rows.back().Row;
+      InsertRowAtPoint(doc, point);
+      TTableMap added(doc, tableStart);
+      for (int32_t c = 0; c < added.Rows.back().CellCount(); ++c) marks[{added.Rows.back().Row, c}] = 2;
+    }
+    std::map<TTableRow*, TTableRowFormat> formats;
+    std::map<TTableRow*, TTableRowFormat> originals;  // records changed before being recorded
+    for (size_t pass = 0; pass < rows.size(); ++pass) {
+      // The marked cells from the top.
+      TTableMap now(doc, tableStart);
+      std::vector<std::pair<TTableRow*, int32_t>> pending;
+      for (int32_t r = 0; r < now.RowCount(); ++r)
+        for (int32_t c = 0; c < now.Rows[static_cast<size_t>(r)].CellCount(); ++c)
+          if (MarkOf(marks, now.Rows[static_cast<size_t>(r)].Row, c) == 1) pending.emplace_back(now.Rows[static_cast<size_t>(r)].Row, c);
+      for (const auto& [rowRecord, cell] : pending) {
+        if (MarkOf(marks, rowRecord, cell) != 1) continue;
+        if (!ShiftCellDown(doc, tableStart, rowRecord, cell, marks, formats, originals)) {
+          // A row would pass the column limit: nothing of the command stays.
+          for (const auto& [record, format] : originals) static_cast<TTableRowFormat&>(*record) = format;
+          RevertOperationTo(doc, recordedBefore);
+          ShowColumnLimitMessage();
+          return;
+        }
+      }
+    }
+    // The row records changed directly while the chains were built are recorded now.
+    TRowFormatRecord record;
+    record.TablePar = tableStart;
+    for (auto& [row, format] : formats) {
+      const auto it = originals.find(row);
+      if (it != originals.end()) static_cast<TTableRowFormat&>(*row) = it->second;
+      record.Rows.push_back(row);
+      record.Formats.push_back(format);
+    }
+    FormatRows(doc, std::move(record));
+    NormalizeTable(doc, tableStart);
+    // The new empty cells are selected.
+    TTableMap after(doc, tableStart);
+    TPostActions& post = GetPostActions(doc);
+    post.Selection.SetCount(0);
+    const int32_t from = RowIndexOf(after, firstRow);
+    for (int32_t r = std::max(from, 0); r < after.RowCount(); ++r)
+      for (int32_t c = 0; c < after.Rows[static_cast<size_t>(r)].CellCount(); ++c)
+        if (MarkOf(marks, after.Rows[static_cast<size_t>(r)].Row, c) == 2 && r < from + static_cast<int32_t>(rows.size()))
+          post.Selection.Insert(post.Selection.Count(), after.CellRange(r, c));
+    if (post.Selection.Count() == 0) post.Selection.Clear();
+    post.Caret = post.Selection.GetRange(0)->Start;
+    return;
+  }
+  // Kind 0 (and whole rows or columns): the cells of each row get as many new cells at their
+  // left.
   std::map<int32_t, TCompoundFragment> groups;
   for (int32_t k = 0; k < split.Count(); ++k) {
     const TDocRange& range = *split.GetRange(k);
@@ -663,7 +833,7 @@ void DeleteCells(TDoc& doc, int32_t kind) {
           const int32_t bottomLast = bottomRow.CellLast[static_cast<size_t>(bottom.second)];
           TMemory content;
           AppendEmptyCell(content, AttrsAt(doc, bottomLast, std::max(LengthOf(doc, bottomLast) - 1, 0)), doc.ParAt(bottomLast)->Format);
-          InsertContent(doc, content, PosOf(bottomLast + 1, 0), 1);
+          InsertTableParagraphs(doc, content, PosOf(bottomLast + 1, 0), 1);
           // Each cell's content moves up in front of the content of the cell above.
           for (size_t k = chain.size() - 1; k >= 1; --k) {
             TTableMap step(doc, tableStart);

@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/layout/Boxes.h"
 #include "editing/Selection.h"
 
 namespace {
@@ -544,6 +545,54 @@ TMergeBlock CanMergeCells(TDoc& doc) {
   block.FirstRow = pairs.begin()->first;
   block.LastRow = pairs.rbegin()->first;
   return block;
+}
+
+namespace {
+
+void CollectTableBoxes(TBox& box, int32_t firstPar, std::vector<TTableBox*>& found) {
+  for (const auto& child : box.Children) {
+    if (child->IsTableBox()) {
+      auto* table = static_cast<TTableBox*>(child.get());
+      if (table->FirstPar == firstPar) found.push_back(table);
+      continue;
+    }
+    if (!child->IsCellBox()) CollectTableBoxes(*child, firstPar, found);
+  }
+}
+
+}  // namespace
+
+std::vector<TRowHeight> GetRowHeights(TDoc& doc, int32_t tablePar, const std::vector<TTableRow*>& rows) {
+  std::vector<TRowHeight> heights(rows.size());
+  TTableMap map(doc, tablePar);
+  if (!map.Valid()) return heights;
+  doc.EnsureParagraphLaidOut(std::min(map.Range.End.Par + 1, doc.ParCount() - 1));
+  std::vector<TTableBox*> boxes;
+  for (int32_t page = 0; page < doc.PageCount(); ++page)
+    if (TPage* p = doc.PageAt(page)) CollectTableBoxes(*p, map.Range.Start.Par, boxes);
+  for (TTableBox* box : boxes) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      int32_t height = 0, content = 0;
+      bool seen = false;
+      for (const auto& child : box->Children) {
+        if (!child->IsCellBox()) continue;
+        const auto* cell = static_cast<const TCellBox*>(child.get());
+        if (cell->Row != rows[i] || !cell->IsOrdinaryCell()) continue;
+        const bool firstOfOnly = boxes.size() == 1 && child.get() == box->Children.front().get();
+        if (cell->Cell && cell->Cell->Merged && !firstOfOnly) continue;
+        int32_t sum = 0;
+        for (const auto& inner : cell->Children) sum += inner->Height();
+        height = std::max(height, cell->Height());
+        content = std::max(content, sum);
+        seen = true;
+      }
+      if (!seen) continue;
+      heights[i].Height += height;
+      heights[i].ContentHeight += content;
+      ++heights[i].Parts;
+    }
+  }
+  return heights;
 }
 
 void ShowColumnLimitMessage() { ShowMessageDlg(kColumnLimitMessage, mtWarning, mbOK); }

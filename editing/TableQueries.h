@@ -106,6 +106,16 @@ bool IsInMergedCell(TDoc& doc, int32_t par);
 // first paragraph when no merge start is found above; other paragraphs: themselves.
 int32_t GetMergeTopPar(TDoc& doc, int32_t par);
 TMergeBlock CanMergeCells(TDoc& doc);
+// The laid-out height of a row over every page it spans: the box and content heights summed
+// over its parts.
+struct TRowHeight {
+  int32_t Height = 0;
+  int32_t ContentHeight = 0;
+  int32_t Parts = 0;
+};
+// One record per row of the list; the table is laid out first. Rows not laid out (a document
+// without pages) have no parts.
+std::vector<TRowHeight> GetRowHeights(TDoc& doc, int32_t tablePar, const std::vector<TTableRow*>& rows);
 // False, after the column-limit message, when a row of the table already has 63 cells.
 bool CheckColumnLimit(TDoc& doc, int32_t tablePar);
 // The message of the column limit.

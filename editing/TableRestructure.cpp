@@ -63,9 +63,7 @@ void InsertEmptyCells(TDoc& doc, int32_t cellFirst, int32_t count, int32_t at) {
     content.AppendByte(kPieceFormat);
     AppendParFormat(content, format);
   }
-  const TDocPos pos = PosOf(at, 0);
-  UpdateTypingAttrs(doc, pos, true);
-  InsertStream(doc, content.Data(), content.Size(), pos, count, doc.StoryOfPar(at), 0);
+  InsertTableParagraphs(doc, content, PosOf(at, 0), count);
 }
 
 // The sizes of the parts paragraphs are shared out in: part j of n gets at least one.
@@ -148,9 +146,7 @@ void InsertCoveredRows(TDoc& doc, int32_t tablePar, TTableRow* above, int32_t bo
     content.AppendByte(kPieceFormat);
     AppendParFormat(content, doc.ParAt(r.End)->Format);
   }
-  const TDocPos pos = PosOf(r.End + 1, 0);
-  UpdateTypingAttrs(doc, pos, true);
-  InsertStream(doc, content.Data(), content.Size(), pos, count * (r.CellCount() + 1), doc.StoryOfPar(pos.Par), 0);
+  InsertRowsBelow(doc, r.First, r.End, content, count * (r.CellCount() + 1));
   for (int32_t c = 0; c < r.CellCount(); ++c) {
     if (CellBoundariesMatch(aboveFormat.Cells[c].RightBoundary, boundary) || aboveFormat.Cells[c].Merged) continue;
     aboveFormat.Cells[c].Merged = aboveFormat.Cells[c].MergeStart = 1;
@@ -444,8 +440,7 @@ void SplitTable(TDoc& doc) {
   content.AppendByte(kPieceFormat);
   AppendParFormat(content, outside);
   const TDocPos pos = PosOf(first, 0);
-  UpdateTypingAttrs(doc, pos, true);
-  InsertStream(doc, content.Data(), content.Size(), pos, 1, doc.StoryOfPar(first), 0);
+  InsertTableParagraphs(doc, content, pos, 1);
   GetPostActions(doc).Caret = pos;
   GetPostActions(doc).Selection.Clear();
 }
@@ -521,4 +516,49 @@ bool DistributeColumns(TDoc& doc) {
   }
   FormatRows(doc, std::move(record));
   return NormalizeTable(doc, map.Range.Start.Par);
+}
+
+void DistributeRows(TDoc& doc) {
+  const int32_t par = doc.Edit.HasSelection() ? doc.Edit.Selection.GetRange(0)->Start.Par : doc.Edit.Caret.Par;
+  TTableMap map(doc, par);
+  if (!map.Valid()) return;
+  std::vector<TTableRow*> rows;
+  auto add = [&](int32_t row) {
+    if (row >= 0 && std::find(rows.begin(), rows.end(), map.Rows[static_cast<size_t>(row)].Row) == rows.end())
+      rows.push_back(map.Rows[static_cast<size_t>(row)].Row);
+  };
+  if (doc.Edit.HasSelection()) {
+    TCompoundFragment split;
+    SplitFragmentByRows(doc, doc.Edit.Selection, split);
+    const TCompoundFragment& ranges = split.Count() == 0 || split.IsEmpty() ? doc.Edit.Selection : split;
+    for (int32_t k = 0; k < ranges.Count(); ++k) add(map.RowOf(ranges.GetRange(k)->Start.Par));
+  } else {
+    for (int32_t row = 0; row < map.RowCount(); ++row) add(row);
+  }
+  if (rows.empty()) return;
+  const std::vector<TRowHeight> heights = GetRowHeights(doc, map.Range.Start.Par, rows);
+  double average = 0;
+  double content = 0;
+  bool measured = false;
+  for (const TRowHeight& height : heights) {
+    if (height.Parts == 0) continue;
+    measured = true;
+    average += static_cast<double>(height.Height) / height.Parts;
+    content = std::max(content, static_cast<double>(height.ContentHeight) / height.Parts);
+  }
+  if (!measured) return;
+  average /= static_cast<double>(heights.size());
+  const int32_t height = static_cast<int32_t>(std::max(RoundHalfEven(average), RoundHalfEven(content)));
+  TTableMap now(doc, map.Range.Start.Par);
+  TRowFormatRecord record;
+  record.TablePar = map.Range.Start.Par;
+  for (TTableRow* row : rows) {
+    const int32_t index = RowIndexOf(now, row);
+    if (index < 0) continue;
+    TTableRowFormat format = EffectiveRowFormat(now, index);
+    format.RowHeight = row->RowHeight < 0 ? -height : height;
+    record.Rows.push_back(row);
+    record.Formats.push_back(format);
+  }
+  FormatRows(doc, std::move(record));
 }

@@ -15,5 +15,8 @@ void SplitCells(TDoc& doc, int32_t columns, int32_t rows);
 void SplitTable(TDoc& doc);
 // Edit action 74: the rows from par on take the cell boundaries of the row above them.
 void AlignJoinedTable(TDoc& doc, int32_t par);
+// Edit action 66: the rows of the selection (or of the caret's table) get one height, as
+// measured by layout.
+void DistributeRows(TDoc& doc);
 // Edit action 67; true when the clean-up deleted rows.
 bool DistributeColumns(TDoc& doc);

@@ -25,6 +25,19 @@ bool NormalizeTableInOperation(TDoc& doc, int32_t par) {
   return deleted;
 }
 
+template <class Args>
+void ExpectRefused(TableTest&, TDoc& doc, Args& args, testsupport::TMessageScript& messages) {
+  const std::string before = SerializeModel(doc);
+  const size_t shown = messages.Presenter.Shown.size();
+  const bool couldUndo = CanUndo(doc);
+  ExecuteCommand(doc, args);
+  EXPECT_TRUE(SerializeModel(doc) == before) << FirstDifference(before, SerializeModel(doc));
+  ASSERT_EQ(messages.Presenter.Shown.size(), shown + 1);
+  EXPECT_EQ(messages.Presenter.Shown.back().Text,
+            "This operation would exceed the maximum number of columns in a table row.");
+  EXPECT_EQ(CanUndo(doc), couldUndo);
+}
+
 TEST_F(TableInsertDeleteTest, InsertTableInMidParagraphSplitsIt) {
   auto doc = MakeDoc({"abcdef"});
   GiveAttrs(*doc, 0);
@@ -161,6 +174,45 @@ TEST_F(TableInsertDeleteTest, InsertCellsShiftingRight) {
             "[@1000][r1c0@2000][r1c1@3000]\n");
 }
 
+TEST_F(TableInsertDeleteTest, InsertCellsShiftingDown) {
+  auto doc = TableDoc(3, 2);
+  Caret(*doc, CellPar(2, 0, 0), 1);
+  TInsertCellsArgs args;
+  args.Kind = 1;
+  RunAndCheckUndo(*doc, args);
+  EXPECT_EQ(TableShape(*doc, 1),
+            "[@1000][r0c1@2000]\n"
+            "[r0c0@1000][r1c1@2000]\n"
+            "[r1c0@1000][r2c1@2000]\n"
+            "[r2c0@1000][@2000]\n");
+  // Two cells of a column: the column moves down by two.
+  auto two = TableDoc(3, 2);
+  SelectCells(*two, {CellPar(2, 0, 1), CellPar(2, 1, 1)});
+  RunAndCheckUndo(*two, args);
+  EXPECT_EQ(TableShape(*two, 1),
+            "[r0c0@1000][@2000]\n"
+            "[r1c0@1000][@2000]\n"
+            "[r2c0@1000][r0c1@2000]\n"
+            "[@1000][r1c1@2000]\n"
+            "[@1000][r2c1@2000]\n");
+  EXPECT_EQ(two->Edit.Selection.Count(), 2);
+}
+
+TEST_F(TableInsertDeleteTest, ShiftingDownIntoAFullRowUndoesWhatWasDone) {
+  // Row 1 starts right of row 0's second cell and already has 63 cells: the column of that
+  // cell has no cell in row 1, and row 1 cannot take one more.
+  auto doc = MakeDoc({"before"});
+  AppendRow(*doc, {1000, 2000}, {"a", "b"});
+  std::vector<int32_t> bounds;
+  for (int32_t c = 0; c < kMaxTableCells; ++c) bounds.push_back(3000 + 20 * (c + 1));
+  AppendRow(*doc, bounds, {})->LeftEdge = 3000;
+  AppendPlain(*doc, "after");
+  Caret(*doc, 2, 0);
+  TInsertCellsArgs args;
+  args.Kind = 1;
+  ExpectRefused(*this, *doc, args, Messages);
+}
+
 TEST_F(TableInsertDeleteTest, ShiftCellsUpInMidColumn) {
   auto doc = TableDoc(3, 2);
   Caret(*doc, CellPar(2, 1, 0), 1);
@@ -221,19 +273,6 @@ std::unique_ptr<TDoc> FullTable() {
   AppendRow(*doc, bounds, {});
   AppendPlain(*doc, "after");
   return doc;
-}
-
-template <class Args>
-void ExpectRefused(TableTest&, TDoc& doc, Args& args, testsupport::TMessageScript& messages) {
-  const std::string before = SerializeModel(doc);
-  const size_t shown = messages.Presenter.Shown.size();
-  const bool couldUndo = CanUndo(doc);
-  ExecuteCommand(doc, args);
-  EXPECT_TRUE(SerializeModel(doc) == before) << FirstDifference(before, SerializeModel(doc));
-  ASSERT_EQ(messages.Presenter.Shown.size(), shown + 1);
-  EXPECT_EQ(messages.Presenter.Shown.back().Text,
-            "This operation would exceed the maximum number of columns in a table row.");
-  EXPECT_EQ(CanUndo(doc), couldUndo);
 }
 
 TEST_F(TableInsertDeleteTest, TheColumnLimitRefusesWithoutChange) {

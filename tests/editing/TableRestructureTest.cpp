@@ -223,4 +223,46 @@ TEST_F(TableRestructureTest, DistributingColumns) {
   EXPECT_EQ(TableShape(*plain, 1), "[a@1500][b@3000]\n");
 }
 
+TEST_F(TableRestructureTest, DistributingRowsGivesEveryRowOneHeight) {
+  auto doc = TableDoc(3, 2);
+  // Row 1 is taller: its first cell holds three lines.
+  TPar* tall = doc->ParAt(CellPar(2, 1, 0));
+  const int32_t end = tall->CharToOffset(tall->CharCount() - 1);
+  tall->InsertRecord(end, rcSpecialChar, ccLineBreak);
+  tall->InsertRecord(end, rcSpecialChar, ccLineBreak);
+  doc->ClearTableIndex();
+  TTableMap map(*doc, 1);
+  map.Rows[2].Row->RowHeight = -200;
+  // The document was laid out before its table was built.
+  doc->InvalidatePages();
+  Caret(*doc, CellPar(2, 0, 0), 0);
+  const std::vector<TRowHeight> before = GetRowHeights(*doc, 1, {map.Rows[0].Row, map.Rows[1].Row, map.Rows[2].Row});
+  ASSERT_EQ(before[1].Parts, 1);
+  EXPECT_GT(before[1].Height, before[0].Height);
+  TDistributeRowsArgs args;
+  RunAndCheckUndo(*doc, args);
+  const int32_t height = map.Rows[0].Row->RowHeight;
+  EXPECT_GT(height, before[0].Height);
+  EXPECT_EQ(map.Rows[1].Row->RowHeight, height);
+  // An exact height stays exact.
+  EXPECT_EQ(map.Rows[2].Row->RowHeight, -height);
+}
+
+TEST_F(TableRestructureTest, SplitCellsAndTheRowsEvenedOutUndoInOneStep) {
+  auto doc = TableDoc(2, 2);
+  doc->InvalidatePages();
+  const std::string before = SerializeModel(*doc);
+  SelectCells(*doc, {CellPar(2, 0, 0)});
+  TSplitCellsArgs args;
+  args.Columns = 1;
+  args.Rows = 2;
+  ExecuteCommand(*doc, args);
+  TTableMap map(*doc, 1);
+  ASSERT_EQ(map.RowCount(), 3);
+  EXPECT_NE(map.Rows[0].Row->RowHeight, 0);
+  Undo(*doc);
+  EXPECT_TRUE(SerializeModel(*doc) == before) << FirstDifference(before, SerializeModel(*doc));
+  EXPECT_FALSE(CanUndo(*doc));
+}
+
 }  // namespace
