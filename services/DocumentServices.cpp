@@ -11,6 +11,7 @@
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
 #include "files/DocFormats.h"
+#include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
@@ -45,4 +46,26 @@ TDocumentServices::~TDocumentServices() {
   RegisterFontFaces(nullptr);
   FFontFaces.reset();
   FreeGlobalManagers();
+}
+
+namespace {
+
+// The input of a tool is only read: it is opened read-only from the start.
+class TReadOnlyInput final : public TLoadDispatcher {
+public:
+  bool OpenReadOnly() const override { return true; }
+};
+
+}  // namespace
+
+bool ReadDocumentFile(TDoc& doc, const std::filesystem::path& file) {
+  TSilentLoadUi ui;
+  TReadOnlyInput dispatcher;
+  TLoadServices services;
+  services.Ui = &ui;
+  services.Dispatcher = &dispatcher;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = file;
+  return LoadDocument(target, options, services);
 }

@@ -5,8 +5,10 @@
 // The program, the developer tools and the benchmarks hold one for their run; it is undone in
 // reverse order when it goes.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
+class TDoc;
 class TFontTableFaces;
 
 class TDocumentServices {
@@ -21,3 +23,8 @@ public:
 private:
   std::unique_ptr<TFontTableFaces> FFontFaces;
 };
+
+// Reads a document file as the developer tools and the benchmarks read their input: read-only
+// with a shared lock (two runs on one file both read it), the format detected, no question
+// asked. False when it cannot be read.
+bool ReadDocumentFile(TDoc& doc, const std::filesystem::path& file);

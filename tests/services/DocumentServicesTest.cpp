@@ -16,6 +16,7 @@
 #include "files/SaveDispatcher.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "platform/FakeFileService.h"
+#include "platform/FileService.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
@@ -104,3 +105,28 @@ TEST(DocumentServices, FontsNotInstalledTakeAFaceOfTheirKind) {
 }
 
 }  // namespace
+
+// The developer tools read their input read-only with a shared lock: while another run reads
+// the file (holding its shared lock) a second and a third read both succeed, where a read for
+// writing is kept out; the documents keep no file open.
+TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
+  const TDocumentServices services;
+  const testsupport::TempDir folder;
+  const fs::path file = folder / "shared.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi shared text\\par}");
+  TFileOpenResult otherRun = SystemFileService().OpenReadOnly(file);
+  ASSERT_EQ(otherRun.Status, TFileOpenStatus::Ok);
+  EXPECT_EQ(SystemFileService().OpenReadWrite(file).Status, TFileOpenStatus::InUse);
+
+  TDoc first(true);
+  TDoc second(true);
+  ASSERT_TRUE(ReadDocumentFile(first, file));
+  ASSERT_TRUE(ReadDocumentFile(second, file));
+  for (TDoc* doc : {&first, &second}) {
+    const TPar& par = *doc->ParAt(0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(par.CharCodes.Data()), 11), "shared text");
+  }
+  otherRun.File.reset();
+  // Neither read left a lock behind: the file can be opened for writing again.
+  EXPECT_EQ(SystemFileService().OpenReadWrite(file).Status, TFileOpenStatus::Ok);
+}
