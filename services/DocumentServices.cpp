@@ -50,10 +50,12 @@ TDocumentServices::~TDocumentServices() {
 
 namespace {
 
-// The input of a tool is only read: it is opened read-only from the start.
+// The input of a tool is only read: it is opened read-only from the start, and a file that a
+// program holds for writing is read from a copy without asking.
 class TReadOnlyInput final : public TLoadDispatcher {
 public:
   bool OpenReadOnly() const override { return true; }
+  bool CopyLockedWithoutAsking() const override { return true; }
 };
 
 }  // namespace

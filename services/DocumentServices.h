@@ -25,6 +25,6 @@ private:
 };
 
 // Reads a document file as the developer tools and the benchmarks read their input: read-only
-// with a shared lock (two runs on one file both read it), the format detected, no question
-// asked. False when it cannot be read.
+// with a shared lock (two runs on one file both read it), from a copy when a program holds the
+// file for writing, the format detected, no question asked. False when it cannot be read.
 bool ReadDocumentFile(TDoc& doc, const std::filesystem::path& file);

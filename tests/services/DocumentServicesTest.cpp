@@ -107,8 +107,8 @@ TEST(DocumentServices, FontsNotInstalledTakeAFaceOfTheirKind) {
 }  // namespace
 
 // The developer tools read their input read-only with a shared lock: while another run reads
-// the file (holding its shared lock) a second and a third read both succeed, where a read for
-// writing is kept out; the documents keep no file open.
+// the file (holding its shared lock) two more reads both succeed, where an open for writing is
+// kept out; the documents keep no lock. A file held for writing is read from a copy.
 TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   const TDocumentServices services;
   const testsupport::TempDir folder;
@@ -128,5 +128,11 @@ TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   }
   otherRun.File.reset();
   // Neither read left a lock behind: the file can be opened for writing again.
-  EXPECT_EQ(SystemFileService().OpenReadWrite(file).Status, TFileOpenStatus::Ok);
+  TFileOpenResult program = SystemFileService().OpenReadWrite(file);
+  ASSERT_EQ(program.Status, TFileOpenStatus::Ok);
+
+  // While a program holds it for writing, a tool reads it from a copy without asking.
+  TDoc third(true);
+  ASSERT_TRUE(ReadDocumentFile(third, file));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes.Data()), 11), "shared text");
 }
