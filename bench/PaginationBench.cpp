@@ -2,7 +2,7 @@
 // (which must not depend on the document's length nor on where the edit is: only the pages from
 // the edit and a few after it are rebuilt), the first edit of a freshly paginated document,
 // laying out the rest after an edit, balancing a long continuous multi-column section, flowing a
-// damaged table and a table that runs over many pages.
+// damaged table and a table that runs over many pages, hyphenating a very long word.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -250,5 +250,23 @@ void BM_PaginateALongTable(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaginateALongTable)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One paragraph of one very long word in a document that hyphenates automatically: every line
+// ends in a forced break after a hyphenation search, which looks at the word once, not once a
+// line, so the cost grows with the word's length and not with its square.
+void BM_HyphenateAVeryLongWord(benchmark::State& state) {
+  EnsureServices();
+  TDoc doc(true);
+  doc.AutoHyphenation = 1;
+  TPar* par = doc.ParAt(0);
+  par->AppendText(std::string(static_cast<size_t>(state.range(0)), 'a'));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  for (auto _ : state) {
+    doc.ReformatAllParagraphs();
+    doc.Paginate(0, TDoc::kPaginateAll);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HyphenateAVeryLongWord)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
