@@ -1156,6 +1156,8 @@ void TTextLineFormatter::FinishLine(TLine& line) {
   if (FPar != &par) Prepare(par);
   if (line.X.empty()) line.X.assign(static_cast<size_t>(line.CharCount) + 1, 0);
   Align(line);
+  // The positions are final: a long document keeps them for every line it holds.
+  line.X.shrink_to_fit();
   line.FineAscent = line.Ascent;
   line.Ascent = EighthsToUnitsZoom(line.Ascent, &FMode);
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);
