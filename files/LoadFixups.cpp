@@ -309,7 +309,6 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
     DeleteFieldMarks(doc, field);
     marksMoved = true;
   }
-  // The readers left every range's position right; only changed streams move them.
   if (marksMoved) UpdateRangePositions(doc);
 }
 
@@ -403,6 +402,10 @@ void FixTables(TDoc& doc) {
 
 void RunLoadFixups(TDoc& doc, TLoadState& state) {
   FixListLevels(doc);
+  // The readers leave every range's position right: they are counted again only when the end
+  // of the load moved paragraphs or marks (and by the picture links when they move marks).
+  if (state.RangePositionsMoved) UpdateRangePositions(doc);
+  state.RangePositionsMoved = false;
   ResolveLinkedPictures(doc, state);
   if (doc.TableRowCount() > 0) FixTables(doc);
 }
