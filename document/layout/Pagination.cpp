@@ -540,6 +540,7 @@ int32_t ShownPageHeight(TDoc& doc, TPage& page, bool draft, bool hideWhiteSpace,
 
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   TPaginatedLayout& layout = PaginatedLayoutOf(doc);
+  const TTableRowsOfRun tables(doc);
   doc.UpdateSectionBounds();
   from = std::clamp(from, 0, doc.PageCount());
   doc.FreePagesFrom(from);
