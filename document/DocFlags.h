@@ -49,6 +49,7 @@ enum TDocFlag : uint8_t {
   dfTemporaryCopy = 67,
   dfPainted = 69,
   dfBusy = 72,
+  dfStoredAttrs = 84,        // attribute queries answer the stored attributes, unadjusted at range ends
   dfFieldIndexStale = 86,
   dfFieldListUnsorted = 87,
   dfHeaderFooterPageFields = 88,
@@ -60,10 +61,13 @@ enum TDocFlag : uint8_t {
   dfExporting = 104,
   dfHeadingsChanged = 119,
   dfHeaderFooterBoxesOnly = 116,  // painting while a header or footer is edited skips the other stories
+  dfFieldStatistics = 117,   // statistics for document-information fields: no paragraphs, lines or sentences
+  dfQuickWordCount = 118,    // statistics count words and characters only
   dfFindMoving = 120,
   dfFreeWindowWithDoc = 122,
   dfListParBreak = 123,
   dfNoSelectionHighlight = 124,
+  dfKeepHyperlinkState = 131,  // selection changes keep the remembered hyperlink and table ranges
   dfTableGridlines = 139,
   dfDraftAreaCached = 142,
 };

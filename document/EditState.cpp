@@ -1,6 +1,10 @@
 #include "document/EditState.h"
 
+TEditingExtension::~TEditingExtension() = default;
+
 TEditState::TEditState() { ResetSearchStart(); }
+
+TEditState::~TEditState() = default;
 
 void TEditState::ResetSearchStart() {
   SearchStart.Clear();

@@ -8,6 +8,7 @@
 // owned and must outlive their registration.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -21,9 +22,13 @@ struct TAutoCorrectRuleSet {
   int32_t QuoteStyle = 0;
   // Two spaces are kept after a sentence end.
   bool TwoSpacesAfterSentence = false;
+  // The language's abbreviations, each with its final period, sorted: a period that ends one
+  // does not end a sentence.
+  std::vector<AnsiString> Abbreviations;
 };
 
-// The language tools' AutoCorrect rules. Built-in: empty sets, quote style 0, one space.
+// The language tools' AutoCorrect rules. Built-in: empty sets, quote style 0, one space, no
+// abbreviations.
 class TAutoCorrectRules {
 public:
   virtual ~TAutoCorrectRules();

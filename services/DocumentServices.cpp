@@ -10,6 +10,7 @@
 #include "document/Services.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -27,6 +28,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  StartEditing();
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
@@ -40,6 +42,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
+  StopEditing();
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

@@ -190,6 +190,8 @@ void TDoc::SetPreviewMode(bool on) {
 }
 
 void TDoc::RelayoutAll() {
+  // Whatever the mouse was doing worked on the old layout.
+  if (FWindow) FWindow->CancelMouseMode();
   EditedHeaderFooter = nullptr;
   EditedHeaderFooterPage = -1;
   for (auto& par : FPars) par->InvalidateLines();
@@ -199,7 +201,9 @@ void TDoc::RelayoutAll() {
   TDocPos caret = Edit.Caret;
   LocatePosition(caret, false);
   PushFlagOn(dfNoRepaint);
-  if (!DocHost().MoveCaretAfterRelayout(*this, caret)) {
+  if (const TCaretMoves* moves = CaretMoves()) {
+    moves->SetCaretPos(*this, caret);
+  } else {
     Edit.Caret = caret;
     if (CalcCaretPoint() && Flag(dfWindowReady)) PlaceCaret();
   }

@@ -111,9 +111,11 @@ void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor se
   const bool light = (s[0] + s[1] + s[2]) / 3 >= 128;
   const TRect whole{0, 0, bitmap.Width(), bitmap.Height()};
   const TRect clip = IntersectRects(bitmap.Clip, whole);
+  const int32_t scale = bitmap.Scale();
   for (const TRect& r : region.Rects()) {
-    const TRect area = IntersectRects(r, clip);
+    TRect area = IntersectRects(r, clip);
     if (area.IsEmpty()) continue;
+    area = {area.Left * scale, area.Top * scale, area.Right * scale, area.Bottom * scale};
     // Runs of equal pixels cost one comparison each.
     uint32_t lastSource = 0, lastResult = 0;
     bool haveLast = false;
@@ -252,7 +254,7 @@ void TDoc::Paint(const TCompoundFragment* fragment) {
   const TRect area = FWindow->TextArea();
   TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
   update.Intersect(area);
-  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight());
+  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight(), FWindow->PixelRatio());
   ServiceBitmap->Clip = {0, 0, ServiceBitmap->Width(), ServiceBitmap->Height()};
   ServiceBitmap->PhaseX = ScrollX;
   ServiceBitmap->PhaseY = ScrollY;
