@@ -26,6 +26,28 @@ TPaletteSize PaletteSize(int32_t colorCount, int32_t extraTopButton) {
   return {174, rows * 20 + extraTopButton * 24 + 62};
 }
 
+TPaletteLayout PaletteLayout(int32_t colorCount, int32_t extraTopButton) {
+  TPaletteLayout layout;
+  layout.Size = PaletteSize(colorCount, extraTopButton);
+  for (int32_t i = 0; i <= extraTopButton; ++i) layout.TopButtons.push_back({7, 7 + 24 * i, 167, 31 + 24 * i});
+  for (int32_t i = 0; i < colorCount; ++i) {
+    const int32_t left = 7 + 20 * (i % 8), top = 31 + 24 * extraTopButton + 20 * (i / 8);
+    layout.Swatches.push_back({left, top, left + 20, top + 20});
+  }
+  const int32_t half = (layout.Size.Width - 7) / 2, top = layout.Size.Height - 31;
+  layout.MoreColors = {7, top, 7 + half, top + 24};
+  layout.Customize = {half + 7, top, 2 * half + 7, top + 24};
+  return layout;
+}
+
+TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& workArea, bool themesOff) {
+  TPoint at{button.Left + (themesOff ? 2 : 0), button.Bottom};
+  if (at.X + window.Width > workArea.Right) at.X = workArea.Right - window.Width;
+  if (at.X < workArea.Left) at.X = workArea.Left;
+  if (at.Y + window.Height > workArea.Bottom) at.Y = button.Top - window.Height;
+  return at;
+}
+
 std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
                                     int32_t itemHeight) {
   std::vector<int32_t> breaks;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Geometry.h"
+
 // The swatches a palette shows: the custom palette without its automatic first entry (at most
 // maxColors of them when maxColors > 0), and a current colour found nowhere on the palette at
 // the end (in place of the last swatch when maxColors are shown already).
@@ -18,6 +20,22 @@ struct TPaletteSize {
 };
 // Eight swatches of 20 pixels a row under one or two top buttons of 24, the two dialog buttons below.
 TPaletteSize PaletteSize(int32_t colorCount, int32_t extraTopButton);
+
+// Where the palette's buttons go: the wide top buttons, the swatches eight to a row, and
+// "More Colors..." and "Customize..." side by side at the bottom.
+struct TPaletteLayout {
+  TPaletteSize Size;
+  std::vector<TRect> TopButtons;
+  std::vector<TRect> Swatches;
+  TRect MoreColors;
+  TRect Customize;
+};
+TPaletteLayout PaletteLayout(int32_t colorCount, int32_t extraTopButton);
+
+// A drop-down window below its button (2 pixels further right without themes), moved left so that
+// it ends inside the work area and above the button when it does not fit below; its left edge
+// stays inside the work area too. Screen coordinates.
+TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& workArea, bool themesOff);
 
 // The indices of the items that start a new column, when itemCount items of itemHeight must fit
 // into the larger of the spaces above and below the menu's control (less a margin). Every column

@@ -42,6 +42,38 @@ TEST(ColorPalette, SwatchesAndSize) {
   EXPECT_EQ(PaletteSize(0, 0).Height, 62);
 }
 
+TEST(ColorPalette, ButtonLayout) {
+  const TPaletteLayout one = PaletteLayout(41, 0);
+  EXPECT_EQ(one.Size.Height, 182);
+  ASSERT_EQ(one.TopButtons.size(), 1u);
+  EXPECT_EQ(one.TopButtons[0], (TRect{7, 7, 167, 31}));
+  ASSERT_EQ(one.Swatches.size(), 41u);
+  EXPECT_EQ(one.Swatches[0], (TRect{7, 31, 27, 51}));
+  EXPECT_EQ(one.Swatches[7], (TRect{147, 31, 167, 51}));
+  EXPECT_EQ(one.Swatches[40], (TRect{7, 131, 27, 151}));
+  // The last swatch row ends 31 pixels above the bottom, where the two buttons stand.
+  EXPECT_EQ(one.MoreColors, (TRect{7, 151, 90, 175}));
+  EXPECT_EQ(one.Customize, (TRect{90, 151, 173, 175}));
+  const TPaletteLayout two = PaletteLayout(8, 1);
+  ASSERT_EQ(two.TopButtons.size(), 2u);
+  EXPECT_EQ(two.TopButtons[1], (TRect{7, 31, 167, 55}));
+  EXPECT_EQ(two.Swatches[0], (TRect{7, 55, 27, 75}));
+  EXPECT_EQ(two.MoreColors.Top, two.Size.Height - 31);
+  EXPECT_EQ(two.Swatches.back().Bottom, two.MoreColors.Top);
+}
+
+TEST(ColorPalette, DropDownPlacement) {
+  const TRect work{0, 0, 1000, 700};
+  const TPaletteSize palette{174, 182};
+  EXPECT_EQ(PlaceBelowButton({100, 50, 123, 72}, palette, work, false), (TPoint{100, 72}));
+  EXPECT_EQ(PlaceBelowButton({100, 50, 123, 72}, palette, work, true), (TPoint{102, 72}));
+  // Moved left to end inside the work area; above the button when it does not fit below.
+  EXPECT_EQ(PlaceBelowButton({950, 50, 973, 72}, palette, work, false), (TPoint{826, 72}));
+  EXPECT_EQ(PlaceBelowButton({100, 600, 123, 622}, palette, work, false), (TPoint{100, 418}));
+  // A work area narrower than the window keeps its left edge visible.
+  EXPECT_EQ(PlaceBelowButton({10, 0, 33, 22}, palette, TRect{0, 0, 100, 700}, false), (TPoint{0, 22}));
+}
+
 TEST(ColorPalette, BalanceColumns) {
   const struct {
     int32_t items, below, above, height;
