@@ -38,7 +38,7 @@ protected:
     std::filesystem::create_directories(home / "run");
     setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     TDocFormWidget::SetCaretBlinking(false);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
+    ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));  // no new document of its own
     MainForm().resize(780, 560);
   }
   void TearDown() override {
