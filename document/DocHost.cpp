@@ -176,7 +176,6 @@ TDocLayoutFactory& DocLayoutFactory() {
 
 TRect TDocWindow::TextArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 void TDocWindow::CopyToSurface(const TServiceBitmap&, const TRect&) {}
-void TDocWindow::InvertRect(const TRect&) {}
 void TDocWindow::CancelMouseMode() {}
 void TDocWindow::ScrollSurface(int32_t, int32_t) {}
 void TDocWindow::UpdateNow() {}

@@ -69,8 +69,6 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
-  // Inverts a rectangle of the surface (client coordinates): drawn twice it erases itself.
-  virtual void InvertRect(const TRect& rect);
   // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
   // rebuilt.
   virtual void CancelMouseMode();

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "DocWindowFixture.h"
 #include "document/Doc.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -27,58 +29,6 @@
 #include "window/ui/DocFormWidget.h"
 
 namespace {
-
-// The program started as a user starts it, its folders in a temporary home.
-class DocWindowTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    std::filesystem::create_directories(home / "run");
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    TDocFormWidget::SetCaretBlinking(false);
-    ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));  // no new document of its own
-    MainForm().resize(780, 560);
-  }
-  void TearDown() override {
-    Doc.reset();
-    Shutdown();
-  }
-
-  // A copy of the corpus file opened into a new window of the document area.
-  void Open(const std::string& corpusName) {
-    const std::filesystem::path copy = home / std::filesystem::path(corpusName).filename();
-    std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
-    Doc = std::make_unique<TDoc>(false);
-    TSilentLoadUi ui;
-    TLoadServices services;
-    services.Ui = &ui;
-    TDocLoadTarget target(*Doc);
-    TDocOpeningOptions options;
-    options.FileName = copy.string();
-    ASSERT_TRUE(LoadDocument(target, options, services));
-    AddDocFormToArea(MainForm().MdiArea(), *Doc, false);
-    QApplication::processEvents();
-  }
-
-  TDocFormWidget& Widget() const { return *DocFormWidgetOf(*Doc); }
-
-  // Pixels of the surface's text area that are darker than the page: the painted text.
-  int64_t InkPixels() const {
-    const QImage& surface = Widget().SurfaceImage();
-    const TRect area = Widget().Form()->TextArea();
-    const int ratio = static_cast<int>(surface.devicePixelRatio());
-    int64_t ink = 0;
-    for (int y = area.Top * ratio; y < area.Bottom * ratio; ++y)
-      for (int x = area.Left * ratio; x < area.Right * ratio; ++x)
-        if (qGray(surface.pixel(x, y)) < 100) ++ink;
-    return ink;
-  }
-
-  testsupport::TempDir home;
-  std::unique_ptr<TDoc> Doc;
-};
 
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   Open("rtf/heading.rtf");
@@ -113,6 +63,74 @@ TEST_F(DocWindowTest, ResizingArrangesTheBarsAgainAndRepaints) {
   widget.resize(20, 20);
   EXPECT_GE(widget.width(), 100);
   EXPECT_GE(widget.height(), 100);
+}
+
+TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
+  std::vector<QPoint> places;
+  for (int i = 0; i < 5; ++i) {
+    Open("rtf/heading.rtf");
+    places.push_back(Widget().geometry().topLeft());
+  }
+  const QStyle* style = Widget().style();
+  const int step = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Widget()) +
+                   style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Widget());
+  EXPECT_EQ(places[0], QPoint(6, 6));
+  EXPECT_EQ(places[1], QPoint(6 + step, 6 + step));
+  // The fifth is four steps from the first, unless that comes within 200 pixels of the edge.
+  const QSize area = MainForm().MdiArea().viewport()->size();
+  if (4 * step + 200 < std::min(area.width(), area.height()))
+    EXPECT_EQ(places[4], QPoint(6 + 4 * step, 6 + 4 * step));
+  else
+    EXPECT_EQ(places[4].x() - 6 < 4 * step, true);
+  // Activating an earlier window gives its surface the focus.
+  TDocFormWidget& first = *DocFormWidgetOf(*Docs[0]);
+  MainForm().MdiArea().setActiveSubWindow(&first);
+  QApplication::processEvents();
+  EXPECT_TRUE(first.Surface().hasFocus());
+}
+
+// The navigation keys move the caret through the editing side's key moves.
+TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&surface, Qt::Key_Right);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 3);
+  QTest::keyClick(&surface, Qt::Key_End);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 9);  // "Heading 1", before its mark
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_Home);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+  QTest::keyClick(&surface, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(Doc->Edit.HasSelection());
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FALSE(Doc->Edit.HasSelection());
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+}
+
+// The program's own open path: the dispatcher loads the document and its window enters the area
+// from the window factory; the navigation keys move the caret in it.
+TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
+  const std::filesystem::path copy = home / "opened.rtf";
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+  TDoc& doc = *widget->Form()->Document();
+  EXPECT_EQ(doc.FileName, copy);
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(doc.Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_PageDown);
+  EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
