@@ -49,6 +49,20 @@ void ReloadLastRunDocs(TDocDispatcher& dispatcher) {
   dispatcher.Flags &= ~dfReloadingLastRun;
 }
 
+// A document path with a blank, split into two arguments by an association without quotes:
+// neither exists, the first has no extension and the second a document extension.
+void OfferToMendAssociation(TDocDispatcher& dispatcher, const std::vector<std::string>& files) {
+  if (files.size() != 2 || fs::exists(files[0]) || fs::exists(files[1])) return;
+  if (fs::path(files[0]).has_extension()) return;
+  const std::string extension = fs::path(files[1]).extension().string();
+  if (extension.size() < 2 || !IsDocumentExtension(extension.substr(1))) return;
+  if (ProgramLocation().PortableMode) return;
+  std::string question = kBrokenAssociationQuestion;
+  for (size_t at = question.find("%s"); at != std::string::npos; at = question.find("%s", at + extension.size()))
+    question.replace(at, 2, extension);
+  if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) dispatcher.Host().AssociateExtension(extension);
+}
+
 }  // namespace
 
 bool FindSafeCopies(TDocDispatcher& dispatcher) {
@@ -76,6 +90,7 @@ void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>
       if (!dispatcher.OpenPath(path)) break;
       dispatcher.DocToActivate = path;
     }
+    OfferToMendAssociation(dispatcher, files);
   }
   if (printing) {
     for (size_t i = 0; i < dispatcher.Docs().size(); ++i) {

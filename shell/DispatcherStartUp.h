@@ -16,4 +16,9 @@ void RestoreAtStartUp(TDocDispatcher& dispatcher, const std::vector<std::string>
 // started in.
 std::string ResolveCommandLinePath(const std::string& argument);
 
+inline constexpr const char* kBrokenAssociationQuestion =
+    "Quillora was not able to open documents from the command-line.\r\rIf you double-clicked a document in "
+    "Windows Explorer or on the Desktop, it is probably that \"%s\" documents were not properly associated with "
+    "Quillora.\r\rQuillora can fix this problem.\r\rPress \"Yes\" to reassociate Quillora with \"%s\" documents. "
+    "Press \"No\" to make no changes.";
 inline constexpr const char* kSafeCopiesQuestion = "Quillora has found Safe Copies (%d). Restore documents?";

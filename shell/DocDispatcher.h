@@ -79,6 +79,8 @@ public:
   virtual void ExecuteCommand(int32_t command) = 0;
   // The program ends once the queued work is done.
   virtual void PostQuit() = 0;
+  // Documents of this extension (with its dot) open with the program again.
+  virtual void AssociateExtension(const std::string& extension) = 0;
 };
 
 class TDocDispatcher final : public TLoadDispatcher {

@@ -10,6 +10,8 @@
 #include "document/Doc.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocProjects.h"
+#include "shell/FileAssociations.h"
+#include "shell/ui/HelperRunner.h"
 #include "shell/ui/MainForm.h"
 
 TLoadUi& TShellDispatcherHost::LoadUi() { return FForm; }
@@ -76,4 +78,9 @@ void TShellDispatcherHost::ExecuteCommand(int32_t command) { FCommands.ExecuteCo
 
 void TShellDispatcherHost::PostQuit() {
   QMetaObject::invokeMethod(&FForm, [this] { FForm.close(); }, Qt::QueuedConnection);
+}
+
+void TShellDispatcherHost::AssociateExtension(const std::string& extension) {
+  TQtHelperRunner helpers;
+  TFileAssociations::ForCurrentUser(helpers).AssociateFileTypes(extension);
 }

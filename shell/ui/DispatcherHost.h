@@ -30,6 +30,7 @@ public:
   void ProjectChanged() override;
   void ExecuteCommand(int32_t command) override;
   void PostQuit() override;
+  void AssociateExtension(const std::string& extension) override;
 
 private:
   TMainForm& FForm;

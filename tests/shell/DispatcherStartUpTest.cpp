@@ -75,6 +75,24 @@ TEST_F(DispatcherStartUpTest, AnArgumentThatIsOpenAlreadyStopsTheRest) {
   EXPECT_TRUE(presenter.Shown.empty());  // no question while starting up
 }
 
+TEST_F(DispatcherStartUpTest, APathSplitAtItsBlankOffersToMendTheAssociation) {
+  const std::vector<std::string> split = {(home / "My").string(), (home / "Letter.rtf").string()};
+  ParseCommandLine({"-dss", "-n", split[0], split[1]});
+  presenter.Escape();  // the first file cannot be opened
+  presenter.Click(mbkYes);
+  RestoreAtStartUp(dispatcher, split);
+  ASSERT_EQ(presenter.Shown.size(), 2u);  // the file that cannot be opened, then the question
+  EXPECT_NE(presenter.Shown[1].Text.find("associated with Quillora"), std::string::npos);
+  EXPECT_NE(presenter.Shown[1].Text.find("\".rtf\" documents"), std::string::npos);
+  EXPECT_EQ(host.Associated, std::vector<std::string>{".rtf"});
+  // Two arguments that are no split path are left alone.
+  presenter.Shown.clear();
+  const std::vector<std::string> other = {(home / "a.txt").string(), (home / "b.rtf").string()};
+  ParseCommandLine({"-dss", "-n", other[0], other[1]});
+  RestoreAtStartUp(dispatcher, other);
+  EXPECT_EQ(host.Associated.size(), 1u);
+}
+
 TEST_F(DispatcherStartUpTest, RelativeArgumentsCountFromTheLaunchFolder) {
   const fs::path launch = fs::current_path();
   fs::current_path(home.Path());

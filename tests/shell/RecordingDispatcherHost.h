@@ -54,10 +54,12 @@ public:
   void ProjectChanged() override {}
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
   void PostQuit() override { Quit = true; }
+  void AssociateExtension(const std::string& extension) override { Associated.push_back(extension); }
 
   TSilentLoadUi Ui;
   std::vector<std::filesystem::path> Inserted;
   std::vector<int32_t> Commands;
+  std::vector<std::string> Associated;
   std::string Password;
   bool AllowClose = true;
   bool Quit = false;
