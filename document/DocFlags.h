@@ -58,7 +58,12 @@ enum TDocFlag : uint8_t {
   dfFormatLossWarned = 99,   // the warning about formatting a format cannot keep was shown
   dfCaretFollowsSelection = 106,  // post-edit work: the caret shape takes the selection start's attributes
   dfPaginationAddedPages = 109,  // the last completed pagination added pages
+  dfCommandCompleted = 103,  // the last dispatched command committed; follow-up steps link to it
   dfExporting = 104,
+  dfDispatching = 105,       // an edit command runs
+  dfCaretRebuildRequested = 111,
+  dfPaintRequested = 112,    // a paint came while painting was deferred
+  dfPaintingDeferred = 113,  // the window neither paints nor rebuilds its caret (pushed)
   dfHeadingsChanged = 119,
   dfHeaderFooterBoxesOnly = 116,  // painting while a header or footer is edited skips the other stories
   dfFieldStatistics = 117,   // statistics for document-information fields: no paragraphs, lines or sentences

@@ -1,5 +1,6 @@
 #include "document/EditState.h"
 
+TUndoRecords::~TUndoRecords() = default;
 TEditingExtension::~TEditingExtension() = default;
 
 TEditState::TEditState() { ResetSearchStart(); }

@@ -8,6 +8,7 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
 namespace {
@@ -74,6 +75,7 @@ const TEditingCaretMoves gCaretMoves;
 }  // namespace
 
 void StartEditing() {
+  RegisterTextEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

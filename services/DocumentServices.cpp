@@ -14,6 +14,7 @@
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
@@ -34,9 +35,13 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  FRichText = std::make_unique<TFilesRichTextMemory>();
+  RegisterRichTextMemory(FRichText.get());
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterRichTextMemory(nullptr);
+  FRichText.reset();
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);

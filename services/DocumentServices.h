@@ -1,7 +1,8 @@
 #pragma once
 // What a program needs to read, lay out and paint documents without the application around
 // it: the global managers, character classes, the document model with the font table's faces,
-// line formatting, paginated layout, editing's text queries and caret moves, the picture readers and the document readers (RTF, DOCX).
+// line formatting, paginated layout, editing's text queries and caret moves, the picture readers,
+// the document readers (RTF, DOCX) and rich text in memory for the editing commands.
 // The program, the developer tools and the benchmarks hold one for their run; it is undone in
 // reverse order when it goes.
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class TDoc;
+class TFilesRichTextMemory;
 class TFontTableFaces;
 
 class TDocumentServices {
@@ -22,6 +24,7 @@ public:
 
 private:
   std::unique_ptr<TFontTableFaces> FFontFaces;
+  std::unique_ptr<TFilesRichTextMemory> FRichText;
 };
 
 // Reads a document file as the developer tools and the benchmarks read their input: read-only

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "EditingTestSupport.h"
+#include "editing/EditingTestSupport.h"
 #include "core/Options.h"
 #include "document/DocHost.h"
 #include "document/WordQueries.h"
