@@ -51,6 +51,7 @@ private:
   explicit TInsDelOperation(TDoc& doc) : TSubOperation(doc) {}
   void Delete();
   void Insert();
+  void KeepStoredContent(const uint8_t* data, int32_t size);
   void AfterChange(int32_t firstPar, int32_t lastPar, bool multi, int32_t sectionsBefore, bool breaksRemoved);
   // Sections whose breaks are in the stored content, out of the document's list meanwhile.
   std::vector<std::unique_ptr<TSection>> FSections;

@@ -6,15 +6,55 @@
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
 #include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
 #include "editing/FontForChar.h"
 #include "editing/TextQueries.h"
+#include "platform/CodePage.h"
+#include "window/CharByCode.h"
 
-void TDocFormEditing::TypeCharacter(TDoc&, uint8_t) {
-  throw std::logic_error("typing needs the edit dispatcher's action 13 (type text), which is not there");
+namespace {
+
+// The window types in its own code page; a character by code comes as a code point, or as a byte
+// of that code page.
+constexpr int kTypingCodePage = 1252;
+
+WideString Utf16Of(int32_t code) {
+  if (code <= 0xFFFF) return WideString(1, static_cast<char16_t>(code));
+  const uint32_t value = static_cast<uint32_t>(code) - 0x10000;
+  return {static_cast<char16_t>(0xD800 + (value >> 10)), static_cast<char16_t>(0xDC00 + (value & 0x3FF))};
 }
 
-void TDocFormEditing::InsertSymbol(TDoc&, int32_t, const AnsiString&, uint8_t) {
-  throw std::logic_error("a character by its code needs the edit dispatcher's action 44 (insert symbol), which is not there");
+}  // namespace
+
+void TDocFormEditing::TypeCharacter(TDoc& doc, uint8_t character) {
+  const char byte = static_cast<char>(character);
+  TTypeTextArgs args;
+  args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  ExecuteCommand(doc, args);
+}
+
+void TDocFormEditing::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) {
+  TInsertSymbolArgs args;
+  if (kind == ckCodePage) {
+    const char byte = static_cast<char>(code);
+    args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  } else {
+    args.Text = Utf16Of(code);
+  }
+  if (!FontManager) throw std::logic_error("a character by its code needs the font manager, which is not there");
+  args.Font = FontManager->GetFontIndex(fontName, kUndefined, false);
+  args.Flag = kind;
+  // While it is set, overwrite mode lets the character replace the one after the caret.
+  doc.PushFlagOn(dfCharCodeEntry);
+  try {
+    ExecuteCommand(doc, args);
+  } catch (...) {
+    doc.PopFlag();
+    throw;
+  }
+  doc.PopFlag();
 }
 
 bool TDocFormEditing::FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "DocFormFixture.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "window/CharByCode.h"
 
 namespace windowtest {
@@ -227,14 +229,16 @@ TEST_F(KeysTest, EscSchedulesTheCaret) {
   EXPECT_TRUE(Host().CaretVisible);
 }
 
-TEST_F(KeysTest, WithoutTheTypingActionTypingIsAnErrorThatNamesIt) {
+// Without a test double, typed characters go to the edit dispatcher's typing action as text of
+// the window's code page.
+TEST_F(KeysTest, TypedCharactersReachTheTypingAction) {
   RegisterWindowEditing(nullptr);
-  try {
-    Type('A', 'a');
-    FAIL() << "typing without the typing action went through";
-  } catch (const std::logic_error& error) {
-    EXPECT_NE(std::string(error.what()).find("action 13"), std::string::npos);
-  }
+  std::u16string typed;
+  RegisterEditAction<TTypeTextArgs>([&](TDoc&, TTypeTextArgs& args) { typed += args.Text; });
+  Type('A', 'a');
+  Type(0xDE, 0xE9);  // é in the window's code page
+  EXPECT_EQ(typed, u"a\u00E9");
+  RegisterEditAction<TTypeTextArgs>({});
   RegisterWindowEditing(&Editing);
 }
 

@@ -19,6 +19,7 @@
 
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -111,16 +112,22 @@ TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
   EXPECT_EQ(Doc->Edit.Caret.Char, 0);
 }
 
+// Opens a copy of heading.rtf at the path through the program's open path and gives its window.
+void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(form.OpenPath && form.OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
+  widget = dynamic_cast<TDocFormWidget*>(form.MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+}
+
 // The program's own open path: the dispatcher loads the document and its window enters the area
 // from the window factory; the navigation keys move the caret in it.
 TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   const std::filesystem::path copy = home / "opened.rtf";
-  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
-  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
-  QApplication::processEvents();
-  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
-  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
-  ASSERT_NE(widget, nullptr);
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
   TDoc& doc = *widget->Form()->Document();
   EXPECT_EQ(doc.FileName, copy);
   QWidget& surface = widget->Surface();
@@ -131,6 +138,55 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   QTest::keyClick(&surface, Qt::Key_PageDown);
   EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
+// Typing in the program: text typed into an opened document goes in through the edit
+// dispatcher, the navigation keys move on, and Ctrl+S writes the file, which reads back as the
+// original with the typed text where the caret was.
+TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
+  const std::filesystem::path copy = home / "typed.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("Hello world"));
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 11);
+  EXPECT_NE(doc.Modified, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+    QTest::keyClick(&surface, key);
+  QTest::keyClick(&surface, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Modified, 0);
+
+  // What the file holds: the original's paragraphs, the first with the typed text at its start.
+  const auto load = [](TDoc& target, const std::filesystem::path& path) {
+    TSilentLoadUi ui;
+    TLoadServices services;
+    services.Ui = &ui;
+    TDocLoadTarget loadTarget(target);
+    TDocOpeningOptions options;
+    options.FileName = path.string();
+    return LoadDocument(loadTarget, options, services);
+  };
+  const auto parText = [](TDoc& from, int32_t index) {
+    TPar& par = *from.ParAt(index);
+    par.BuildUnicodeText();
+    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount()));
+  };
+  TDoc original(true);
+  ASSERT_TRUE(load(original, testsupport::CorpusDir() / "rtf/heading.rtf"));
+  // The program holds its open file locked: the saved bytes are read from a copy.
+  const std::filesystem::path savedCopy = home / "typed-saved.rtf";
+  std::filesystem::copy_file(copy, savedCopy);
+  TDoc saved(true);
+  ASSERT_TRUE(load(saved, savedCopy));
+  ASSERT_EQ(saved.ParCount(), original.ParCount());
+  EXPECT_EQ(parText(saved, 0), u"Hello world" + parText(original, 0));
+  for (int32_t index = 1; index < original.ParCount(); ++index) EXPECT_EQ(parText(saved, index), parText(original, index));
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
