@@ -8,6 +8,7 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/ListCommands.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -76,6 +77,7 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterListEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

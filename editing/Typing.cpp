@@ -23,6 +23,7 @@
 #include "editing/FieldMarks.h"
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
+#include "editing/ListCommands.h"
 #include "editing/SmartSpacing.h"
 #include "editing/RecordedChanges.h"
 #include "editing/UndoHistory.h"
@@ -224,13 +225,9 @@ void TypeText(TDoc& doc, const TEditText& text, uint16_t flags) {
     }
     // An empty list item ends the list.
     if (before->CharCount() == 1 && before->Format[psList] != 0) {
-      TParFormat noList;
-      ClearParaFormat(noList);
-      noList[psList] = 0;
-      noList[psListLevel] = 0;
-      TCompoundFragment both;
-      both.SetRange(after.Par - 1, 0, after.Par, 0);
-      FormatParagraphs(doc, both, nullptr, noList);
+      doc.Edit.Selection.SetRange(after.Par - 1, 0, after.Par, 0);
+      doc.Edit.Caret = after;
+      RemoveListFormat(doc);
       CollapseSelection(doc, after);
       GetPostActions(doc).Selection.Clear();
       doc.SetFlag(dfTypingAttrsPending, true);
