@@ -9,6 +9,8 @@
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/ListCommands.h"
+#include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -78,6 +80,8 @@ const TEditingCaretMoves gCaretMoves;
 void StartEditing() {
   RegisterTextEditActions();
   RegisterListEditActions();
+  RegisterSectionEditActions();
+  RegisterNoteEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

@@ -426,8 +426,10 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
   const bool sectionsChanged = doc.SectionCount() != sectionsBefore;
   // The list numbers follow before the paragraphs are laid out again.
   if (doc.ListCount() > 0) {
-    const TPar* first = doc.ParAt(firstPar);
-    if (multi || (first && first->Format[psList] != 0)) RenumberLists(doc);
+    if (multi)
+      RenumberLists(doc);
+    else if (const TPar* first = doc.ParAt(firstPar); first && first->Format[psList] != 0)
+      RenumberListParagraph(doc, firstPar);
   }
   if (!multi) {
     TPar* par = doc.ParAt(firstPar);

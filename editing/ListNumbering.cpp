@@ -254,3 +254,25 @@ void RenumberLists(TDoc& doc) {
     }
   }
 }
+
+void RenumberListParagraph(TDoc& doc, int32_t index) {
+  TPar* par = doc.ParAt(index);
+  if (!par || par->CharCount() == 0 || doc.IsRowEndPar(index)) return;
+  const int32_t handle = par->Format[psList];
+  TAutoList* list = handle != 0 && Defined(handle) ? doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
+  if (!list) return;
+  // The paragraph's entry in its list's chain: the numbers before it are those of the last pass.
+  const auto begin = list->Chain.begin(), end = begin + std::min<size_t>(list->Chain.size(), static_cast<size_t>(list->ChainCount));
+  const auto entry = std::lower_bound(begin, end, index,
+                                      [](const TAutoList::TChainEntry& e, int32_t value) { return e.Par < value; });
+  const int32_t level = list->IsSingleLevel() ? 0 : std::clamp(par->Format[psListLevel], 0, kListLevels - 1);
+  if (entry == end || entry->Par != index || entry->Level != level) {
+    RenumberLists(doc);
+    return;
+  }
+  const int32_t count = list->ChainCount;
+  list->ChainCount = static_cast<int32_t>(entry - begin);
+  NumberParagraph(doc, *par, *list);
+  list->ChainCount = count;
+}
+

@@ -32,3 +32,8 @@ WideString FormatListLevelText(TDoc& doc, const TAutoList& list, int32_t level,
 // labels whose content, indents, tabs or alignment changed; the paragraphs whose label changed
 // are reformatted and marked for repagination. A paragraph that left its list loses its label.
 void RenumberLists(TDoc& doc);
+// After a change within one list paragraph (its text, not its list or level, nor the paragraph
+// list): renews that paragraph's label with the number the last pass gave it. The other
+// paragraphs' numbers cannot have changed; a paragraph the last pass did not number leads to a
+// whole pass.
+void RenumberListParagraph(TDoc& doc, int32_t par);

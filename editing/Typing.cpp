@@ -278,7 +278,6 @@ void InsertText(TDoc& doc, const TEditText& text, const TDocPos& pos, uint16_t f
 
 void InsertStream(TDoc& doc, const uint8_t* stream, int32_t size, const TDocPos& pos, int32_t breaks,
                   int32_t story, uint16_t flags) {
-  (void)story;
   std::vector<TField*> links;
   if (breaks == 0) links = AddressLinksTouching(doc, pos, pos);
   const bool bracket = !doc.Flag(dfInsertionBracketed);
@@ -294,6 +293,9 @@ void InsertStream(TDoc& doc, const uint8_t* stream, int32_t size, const TDocPos&
     GetPostActions(doc).Caret = pos;
     return;
   }
+  // At a story's start the position's paragraph may belong to the story after it (or to none,
+  // when the story is empty): the story given decides.
+  if (story >= 0 && story < kStoryCount) record->Story = static_cast<uint8_t>(story);
   record->OwnsObjects = (flags & idNotOwner) ? 0 : 1;
   record->Undo();
   const TDocPos start = record->Start;

@@ -201,6 +201,32 @@ TEST(ListNumbering, ALabelUnchangedByAPassIsNotRebuilt) {
   }
 }
 
+TEST(ListNumbering, AChangeWithinOneItemRenewsOnlyItsLabelAsAWholePassWould) {
+  auto doc = ListDoc({1, 2, 2, 1}, [](TDoc&, TAutoList& list) { list.Levels[1].NoRestart = 1; });
+  for (int32_t i = 0; i < 4; ++i) FormatLines(*doc->ParAt(i), 9000);
+  // Item 3 ends in bold now: its label turns bold, the others stay as they are.
+  TPar& third = *doc->ParAt(2);
+  ASSERT_TRUE(third.InsertRecord(third.CharToOffset(third.CharCount() - 1), csBold, 1));
+  RenumberListParagraph(*doc, 2);
+  EXPECT_FALSE(third.Flags & pfLinesValid);
+  for (const int32_t other : {0, 1, 3}) EXPECT_TRUE(doc->ParAt(other)->Flags & pfLinesValid) << other;
+  EXPECT_EQ(Labels(*doc), (Strings{"1.", "1.1.", "1.2.", "2."}));
+  std::vector<std::string> streams;
+  for (int32_t i = 0; i < 4; ++i) {
+    const TMemory& stream = doc->ParAt(i)->ListLabel->Stream;
+    streams.emplace_back(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size()));
+  }
+  TCharFormat attrs;
+  third.ListLabel->CharAttrsAt(0, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  RenumberLists(*doc);
+  for (int32_t i = 0; i < 4; ++i) {
+    const TMemory& stream = doc->ParAt(i)->ListLabel->Stream;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size())),
+              streams[static_cast<size_t>(i)]) << i;
+  }
+}
+
 // The x (layout units) where the text after a label starts: the end of the label's tab.
 int32_t TabEnd(TDoc& doc, int32_t par) {
   FormatLines(*doc.ParAt(par), 9000);
