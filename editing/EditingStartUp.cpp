@@ -8,6 +8,9 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/ListCommands.h"
+#include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/TableEditActions.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -77,6 +80,9 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterListEditActions();
+  RegisterSectionEditActions();
+  RegisterNoteEditActions();
   RegisterTableEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
