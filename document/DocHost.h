@@ -24,7 +24,8 @@ class TServiceBitmap;
 struct TCaretShape;
 struct TDocPos;
 
-// The document window as the document sees it.
+// The window of a document view as the view sees it (document/view/DocView.h). Whoever makes
+// the view owns its window.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -40,9 +41,6 @@ public:
   virtual void Repaint() = 0;
   // Brings the window to the front as the active document window.
   virtual void Activate() = 0;
-  // The document goes away while the program runs on: the window forgets it, closes and frees
-  // itself later. After this call the document no longer owns the window.
-  virtual void DetachAndClose() = 0;
 
   // ---- painting, scrolling and the caret (built-in: nothing happens)
 
@@ -68,16 +66,6 @@ public:
   virtual void ShowCaret(bool visible);
 };
 
-// Makes the window of a document that has one. Built-in: a view with a fixed client area of
-// 800 x 600 pixels at 96 dots per inch, which paints nothing.
-class TDocWindowFactory {
-public:
-  virtual ~TDocWindowFactory();
-  virtual std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) = 0;
-};
-void RegisterDocWindowFactory(TDocWindowFactory* factory);
-TDocWindowFactory& DocWindowFactory();
-
 // A window with a fixed client area that paints nothing.
 class TFixedDocView : public TDocWindow {
 public:
@@ -92,10 +80,10 @@ public:
     ScrollExtentHeight = extentHeight;
     PageStepX = pageStepX;
     PageStepY = pageStepY;
+    ++ScrollBarRanges;
   }
   void Repaint() override { ++Repaints; }
   void Activate() override { ++Activations; }
-  void DetachAndClose() override { delete this; }
 
   // What the document asked of the window, for tests.
   TRect TextArea() const override { return Area.IsEmpty() ? TRect{0, 0, Width, Height} : Area; }
@@ -115,6 +103,7 @@ public:
 
   int32_t Width, Height, Resolution;
   int32_t BarArrangements = 0;
+  int32_t ScrollBarRanges = 0;  // once per page arrangement
   int32_t Repaints = 0;
   int32_t Activations = 0;
   TRect Area;  // empty: the whole client area
@@ -222,10 +211,8 @@ public:
   virtual bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const = 0;
   // Lays the whole document out again.
   virtual void LayOut() = 0;
-  // Arranges the pages in the window again (after a zoom change).
-  virtual void ArrangePages() = 0;
   // The left edge of an arranged page in zoomed device units of the document's view; false
-  // when the page has no place yet.
+  // when the page has no place yet. Built-in: none.
   virtual bool PageLeft(int32_t page, int32_t& x) const;
 
   // What line formatting asks about the boxes that hold a document's lines (see TLayoutHost).

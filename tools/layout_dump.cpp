@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
       }
     }
     if (result == 0) {
-      if (draft) doc.SetViewMode(vmDraft1);
+      if (draft) {
+        doc.StoreViewMode(vmDraft1);
+        doc.Layout().LayOut();
+      }
       doc.Paginate(0, TDoc::kPaginateAll);
       std::cout << DumpLayout(doc);
     }
