@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
 #include "platform/Locale.h"
+#include "platform/Utf8.h"
 
 bool SpecialCharsApart = false;
 
@@ -162,32 +163,9 @@ void AnsiToWideCP(const AnsiString& text, int codePage, WideString& out) {
 }
 
 int WideToUtf8Buf(const char16_t* src, char* dst, int byteLen) {
-  const int units = byteLen / 2;
+  const size_t units = static_cast<size_t>(byteLen / 2);
   int n = 0;
-  auto put = [&](unsigned v) { dst[n++] = static_cast<char>(v); };
-  for (int i = 0; i < units; ++i) {
-    unsigned c = src[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) {
-      const unsigned cp = 0x10000 + ((c - 0xD800) << 10) + (src[i + 1] - 0xDC00u);
-      ++i;
-      put(0xF0 | (cp >> 18));
-      put(0x80 | ((cp >> 12) & 0x3F));
-      put(0x80 | ((cp >> 6) & 0x3F));
-      put(0x80 | (cp & 0x3F));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone half has no UTF-8 form
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
-  }
+  for (size_t i = 0; i < units;) n += EncodeUtf8(NextUtf16Char(src, units, i), dst + n);
   return n;
 }
 

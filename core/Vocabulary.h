@@ -1,7 +1,8 @@
 #pragma once
 // The fixed user-interface texts that code picks by index: names of status-bar items, zoom
-// modes, breaks, operations, colours, units, navigation targets and so on. There are no string
-// tables: every such text lives here and callers index the arrays. Texts are English, UTF-8;
+// modes, breaks, operations, colours, units, navigation targets and so on. Callers index the
+// arrays declared here; the texts are typed in resources/sources/VOCABULARY.txt and become their
+// definitions at build time (tools/gen_vocabulary), so each list's size is checked there. Texts are English, UTF-8;
 // "\r" separates the lines of a text shown on several lines. Two kinds of markup occur: "^"
 // around the numbers of a paper-size name, and "^b" ... "^d" around an emphasised part of a
 // rich message.

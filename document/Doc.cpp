@@ -64,10 +64,15 @@ TDoc::TDoc(bool windowless) {
   ClearCharFormat(NoteRefFormats[1]);
   NoteRefOptions[0] = NoteRefOptions[1] = 1;
 
+  SetFlag(dfNoViewWork, true);
   Metrics.Prepare(100, 96);
   if (windowless) {
     SetFlag(dfWindowless, true);
-    SetFlag(dfNoViewWork, true);
+  } else {
+    SetFlag(dfNoViewWork, false);
+    FWindow = DocWindowFactory().CreateDocWindow(*this);
+    if (FWindow) SetFlag(dfOwnWindow, true);
+    if (FWindow && FWindow->ScreenResolution() > 0) Metrics.Prepare(100, FWindow->ScreenResolution());
   }
   UpdatePageTextWidths();
 
@@ -89,6 +94,12 @@ TDoc::~TDoc() {
   // Views are freed before their document; one left over lets go of it.
   for (TDocViewLink* view : std::vector<TDocViewLink*>(FViews)) view->DocumentFreed();
   FViews.clear();
+  if (FWindow) {
+    if (DocHost().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
+      FWindow.reset();
+    else
+      FWindow.release()->DetachAndClose();
+  }
   FreeContent();
   --gLiveDocuments;
 }

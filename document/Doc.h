@@ -5,8 +5,10 @@
 // numbered state flags. The editing state (EditState.h) stands beside the model; what a view
 // shows and how (document/view/DocView.h) belongs to the view.
 //
-// Whoever opens a document makes its views and their windows after it; the clipboard,
-// templates, previews and conversions build windowless documents with the same model. Objects that content streams and paragraph formats refer to are registered in the
+// A document either has a window, which the window factory makes and which shows it through a
+// view of its own, or is windowless: the clipboard, templates, previews and conversions build
+// windowless documents with the same model. More views (a preview beside the page view,
+// printing at another device) attach to a document of either kind. Objects that content streams and paragraph formats refer to are registered in the
 // process-wide handle table with this document as their owner, and released when the document
 // frees them.
 #include <array>
@@ -36,6 +38,7 @@ class TDocLayout;
 class TFormatTable;
 class TLayoutHost;
 class TDocObject;
+class TDocWindow;
 class TDocPicture;
 class TField;
 class TLine;
@@ -140,6 +143,8 @@ public:
 
   int32_t SerialNumber() const { return FSerialNumber; }
   bool IsWindowless() const { return Flag(dfWindowless); }
+  // The window the window factory made (it shows the document through its own view).
+  TDocWindow* Window() const { return FWindow.get(); }
   TDocLayout& Layout() const { return *FLayout; }
 
   uint8_t Modified = 0;
@@ -446,6 +451,7 @@ private:
   std::unique_ptr<TStyleList> FStyles;
 
   std::vector<TDocViewLink*> FViews;
+  std::unique_ptr<TDocWindow> FWindow;
   std::unique_ptr<TDocLayout> FLayout;
   std::unique_ptr<TFormatTable> FFormatTable;
   std::unique_ptr<TLayoutHost> FLayoutHost;

@@ -97,6 +97,12 @@ public:
 const TSentenceQueries* gSentenceQueries = nullptr;
 TDocHost* gHost = nullptr;
 TDocLayoutFactory* gLayoutFactory = nullptr;
+TDocWindowFactory* gWindowFactory = nullptr;
+
+class TNoWindowFactory final : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override { return nullptr; }
+};
 
 }  // namespace
 
@@ -106,6 +112,14 @@ void TDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
   std::fprintf(stderr, "Document %d: %s\n", static_cast<int>(doc.SerialNumber()), message.c_str());
 }
 TDocHost::~TDocHost() = default;
+TDocWindowFactory::~TDocWindowFactory() = default;
+
+void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
+
+TDocWindowFactory& DocWindowFactory() {
+  static TNoWindowFactory none;
+  return gWindowFactory ? *gWindowFactory : none;
+}
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
 
@@ -154,6 +168,8 @@ TDocLayoutFactory& DocLayoutFactory() {
 
 TRect TDocWindow::TextArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 void TDocWindow::CopyToSurface(const TServiceBitmap&, const TRect&) {}
+void TDocWindow::InvertRect(const TRect&) {}
+void TDocWindow::CancelMouseMode() {}
 void TDocWindow::ScrollSurface(int32_t, int32_t) {}
 void TDocWindow::UpdateNow() {}
 void TDocWindow::SetScrollBars(int32_t, int32_t, int32_t, int32_t) {}

@@ -24,8 +24,8 @@ class TServiceBitmap;
 struct TCaretShape;
 struct TDocPos;
 
-// The window of a document view as the view sees it (document/view/DocView.h). Whoever makes
-// the view owns its window.
+// The window of a document as its view sees it (document/view/DocView.h). The document owns the
+// window the window factory made for it; the window makes the view it shows.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -34,6 +34,9 @@ public:
   virtual int32_t ClientHeight() const = 0;
   // Dots per inch of the screen the window is on.
   virtual int32_t ScreenResolution() const = 0;
+  // Screen pixels per client pixel (the device pixel ratio, a whole number): the off-screen
+  // bitmap is made at it. Built-in: 1.
+  virtual int32_t PixelRatio() const { return 1; }
   // Places rulers and scroll bars for the view mode, so that the client size is final.
   virtual void ArrangeBars() = 0;
   // The scrollable extent and page steps in view units. Built-in answers: nothing.
@@ -41,6 +44,9 @@ public:
   virtual void Repaint() = 0;
   // Brings the window to the front as the active document window.
   virtual void Activate() = 0;
+  // The document goes away while the program runs on: the window forgets it, closes and frees
+  // itself later. After this call the document no longer owns the window.
+  virtual void DetachAndClose() = 0;
 
   // ---- painting, scrolling and the caret (built-in: nothing happens)
 
@@ -64,7 +70,22 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
+  // Inverts a rectangle of the surface (client coordinates): drawn twice it erases itself.
+  virtual void InvertRect(const TRect& rect);
+  // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
+  // rebuilt.
+  virtual void CancelMouseMode();
 };
+
+// Makes the window of a document that has one (with the view in it). Built-in: none, so that a
+// document made without a window factory has no window of its own.
+class TDocWindowFactory {
+public:
+  virtual ~TDocWindowFactory();
+  virtual std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) = 0;
+};
+void RegisterDocWindowFactory(TDocWindowFactory* factory);
+TDocWindowFactory& DocWindowFactory();
 
 // A window with a fixed client area that paints nothing.
 class TFixedDocView : public TDocWindow {
@@ -84,6 +105,7 @@ public:
   }
   void Repaint() override { ++Repaints; }
   void Activate() override { ++Activations; }
+  void DetachAndClose() override { delete this; }
 
   // What the document asked of the window, for tests.
   TRect TextArea() const override { return Area.IsEmpty() ? TRect{0, 0, Width, Height} : Area; }

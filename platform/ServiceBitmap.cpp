@@ -1,5 +1,6 @@
 #include "platform/ServiceBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Canvas.h"
@@ -27,7 +28,12 @@ TServiceBitmap::TServiceBitmap(int32_t screenWidth, int32_t screenHeight)
 
 TServiceBitmap::~TServiceBitmap() = default;
 
-void TServiceBitmap::SetSize(int32_t width, int32_t height) {
+void TServiceBitmap::SetSize(int32_t width, int32_t height, int32_t scale) {
+  scale = std::clamp(scale, 1, 4);
+  if (scale != FScale) {
+    FScale = scale;
+    FWidth = FHeight = 0;
+  }
   const int32_t w = std::min(std::max(width, FWidth), FMaxWidth);
   const int32_t h = std::min(std::max(height, FHeight), FMaxHeight);
   if (w == FWidth && h == FHeight) return;
@@ -35,7 +41,7 @@ void TServiceBitmap::SetSize(int32_t width, int32_t height) {
   FCanvas.reset();
   FCanvasStale = true;
   std::vector<uint8_t>().swap(FPixels);
-  FPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  FPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * static_cast<size_t>(FScale * FScale), 0);
   FWidth = w;
   FHeight = h;
   Clip = {0, 0, w, h};
@@ -43,18 +49,22 @@ void TServiceBitmap::SetSize(int32_t width, int32_t height) {
 
 uint32_t TServiceBitmap::PixelAt(int32_t x, int32_t y) const {
   uint32_t value;
-  std::memcpy(&value, FPixels.data() + (static_cast<size_t>(y) * FWidth + x) * 4, 4);
+  std::memcpy(&value, FPixels.data() + (static_cast<size_t>(y) * FScale * PixelWidth() + static_cast<size_t>(x) * FScale) * 4, 4);
   return value;
+}
+
+void TServiceBitmap::FillBlock(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t pixel) {
+  for (int32_t y = top; y < bottom; ++y) {
+    uint8_t* row = FPixels.data() + static_cast<size_t>(y) * Stride();
+    for (int32_t x = left; x < right; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
+  }
 }
 
 void TServiceBitmap::FillRect(const TRect& rect, TColor color) {
   const TRect r = IntersectRects(IntersectRects(rect, Clip), {0, 0, FWidth, FHeight});
   if (r.IsEmpty()) return;
   const uint32_t pixel = 0xFF000000u | ColorToDibPixel(color);
-  for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    uint8_t* row = FPixels.data() + static_cast<size_t>(y) * Stride();
-    for (int32_t x = r.Left; x < r.Right; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
-  }
+  FillBlock(r.Left * FScale, r.Top * FScale, r.Right * FScale, r.Bottom * FScale, pixel);
 }
 
 void TServiceBitmap::FrameRect(const TRect& rect, TColor color) {
@@ -83,9 +93,9 @@ void TServiceBitmap::DrawDottedHorzLine(int32_t x1, int32_t x2, int32_t y, TColo
   const TRect clip = IntersectRects(Clip, {0, 0, FWidth, FHeight});
   if (y < clip.Top || y >= clip.Bottom) return;
   const uint32_t pixel = 0xFF000000u | ColorToDibPixel(color);
-  uint8_t* row = FPixels.data() + static_cast<size_t>(y) * Stride();
-  DrawDots(x1, x2, clip.Left, clip.Right, PhaseX, style,
-           [&](int32_t x) { std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4); });
+  DrawDots(x1, x2, clip.Left, clip.Right, PhaseX, style, [&](int32_t x) {
+    FillBlock(x * FScale, y * FScale, (x + 1) * FScale, (y + 1) * FScale, pixel);
+  });
 }
 
 void TServiceBitmap::DrawDottedVertLine(int32_t x, int32_t y1, int32_t y2, TColor color, int style) {
@@ -93,7 +103,7 @@ void TServiceBitmap::DrawDottedVertLine(int32_t x, int32_t y1, int32_t y2, TColo
   if (x < clip.Left || x >= clip.Right) return;
   const uint32_t pixel = 0xFF000000u | ColorToDibPixel(color);
   DrawDots(y1, y2, clip.Top, clip.Bottom, PhaseY, style, [&](int32_t y) {
-    std::memcpy(FPixels.data() + static_cast<size_t>(y) * Stride() + static_cast<size_t>(x) * 4, &pixel, 4);
+    FillBlock(x * FScale, y * FScale, (x + 1) * FScale, (y + 1) * FScale, pixel);
   });
 }
 

@@ -36,16 +36,24 @@ public:
 
   // Grows the bitmap to at least W x H, never beyond the maximum and never smaller than now.
   // A new size gives a new pixel block (its contents undefined) and resets Clip to the whole.
-  void SetSize(int32_t width, int32_t height);
+  // The scale is the screen's device pixel ratio: sizes, coordinates and Clip stay logical
+  // pixels and each is scale x scale pixels of the block, so that text is drawn at the screen's
+  // full resolution. A new scale gives a new block.
+  void SetSize(int32_t width, int32_t height, int32_t scale = 1);
 
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
+  int32_t Scale() const { return FScale; }
   int32_t MaxWidth() const { return FMaxWidth; }
   int32_t MaxHeight() const { return FMaxHeight; }
-  int32_t Stride() const { return FWidth * 4; }
+  // The block: PixelWidth x PixelHeight pixels, rows Stride bytes apart.
+  int32_t PixelWidth() const { return FWidth * FScale; }
+  int32_t PixelHeight() const { return FHeight * FScale; }
+  int32_t Stride() const { return PixelWidth() * 4; }
   uint8_t* Pixels() { return FPixels.data(); }
   const uint8_t* Pixels() const { return FPixels.data(); }
-  // The pixel at (x, y) in DIB order (blue in the low byte); the caller keeps within the size.
+  // The pixel at logical (x, y) (its top-left pixel in the block) in DIB order (blue in the low
+  // byte); the caller keeps within the size.
   uint32_t PixelAt(int32_t x, int32_t y) const;
 
   // The rectangle the pixel writers respect (always kept inside the bitmap as well).
@@ -76,7 +84,11 @@ private:
   void DrawDots(int32_t from, int32_t to, int32_t lo, int32_t hi, int32_t phase, int style,
                 const std::function<void(int32_t)>& put);
 
+  // Fills a rectangle of the block (pixels of the block, not logical ones).
+  void FillBlock(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t pixel);
+
   std::vector<uint8_t> FPixels;
+  int32_t FScale = 1;
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   int32_t FMaxWidth = 0;

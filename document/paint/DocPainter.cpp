@@ -112,9 +112,11 @@ void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor se
   const bool light = (s[0] + s[1] + s[2]) / 3 >= 128;
   const TRect whole{0, 0, bitmap.Width(), bitmap.Height()};
   const TRect clip = IntersectRects(bitmap.Clip, whole);
+  const int32_t scale = bitmap.Scale();
   for (const TRect& r : region.Rects()) {
-    const TRect area = IntersectRects(r, clip);
+    TRect area = IntersectRects(r, clip);
     if (area.IsEmpty()) continue;
+    area = {area.Left * scale, area.Top * scale, area.Right * scale, area.Bottom * scale};
     // Runs of equal pixels cost one comparison each.
     uint32_t lastSource = 0, lastResult = 0;
     bool haveLast = false;

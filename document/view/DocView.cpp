@@ -313,6 +313,8 @@ void TDocView::SetPreviewMode(bool on) {
 }
 
 void TDocView::RelayoutAll() {
+  // Whatever the mouse was doing worked on the old layout.
+  if (FWindow) FWindow->CancelMouseMode();
   FDoc->EditedHeaderFooter = nullptr;
   FDoc->EditedHeaderFooterPage = -1;
   FDoc->ReformatAllParagraphs();

@@ -117,7 +117,7 @@ void TDocView::Paint(const TCompoundFragment* fragment) {
   const TRect area = FWindow->TextArea();
   TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
   update.Intersect(area);
-  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight());
+  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight(), FWindow->PixelRatio());
   ServiceBitmap->Clip = {0, 0, ServiceBitmap->Width(), ServiceBitmap->Height()};
   ServiceBitmap->PhaseX = ScrollX;
   ServiceBitmap->PhaseY = ScrollY;

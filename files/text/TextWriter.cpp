@@ -11,28 +11,13 @@
 #include "document/Par.h"
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
+#include "platform/Utf8.h"
 
 namespace {
 
-void PutUtf8(TSaveOutput& out, uint32_t code) {
+void PutUtf8(TSaveOutput& out, char32_t code) {
   char bytes[4];
-  int count = 0;
-  if (code < 0x80) {
-    bytes[count++] = static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes[count++] = static_cast<char>(0xC0 | (code >> 6));
-    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    bytes[count++] = static_cast<char>(0xE0 | (code >> 12));
-    bytes[count++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes[count++] = static_cast<char>(0xF0 | (code >> 18));
-    bytes[count++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    bytes[count++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-  }
-  out.PutBytes(bytes, count);
+  out.PutBytes(bytes, EncodeUtf8(code, bytes));
 }
 
 // What a character code below 32 becomes in 8-bit text.
@@ -97,14 +82,9 @@ void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unic
       PutCode8(out, codes[i], singleLine);
       continue;
     }
-    uint32_t code = unit;
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < to && chars[i + 1] >= 0xDC00 && chars[i + 1] < 0xE000) {
-      code = 0x10000 + ((unit - 0xD800u) << 10) + (chars[i + 1] - 0xDC00u);
-      ++i;
-    } else if (unit >= 0xD800 && unit < 0xE000) {
-      code = 0xFFFD;
-    }
-    PutUtf8(out, code);
+    size_t next = static_cast<size_t>(i);
+    PutUtf8(out, NextUtf16Char(chars, static_cast<size_t>(to), next));
+    i = static_cast<int32_t>(next) - 1;
   }
 }
 

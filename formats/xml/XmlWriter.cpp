@@ -4,26 +4,9 @@
 #include <system_error>
 
 #include "formats/xml/Xml.h"
+#include "platform/Utf8.h"
 
 namespace {
-
-void AppendCode(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 enum class TEscape { Text, Attribute, Comment };
 
@@ -31,22 +14,15 @@ enum class TEscape { Text, Attribute, Comment };
 // character, a lone half U+FFFD; control characters other than TAB, LF and CR are dropped (XML
 // cannot hold them), and those three are written as references where a reader would change them.
 void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = 0xFFFD;
-    } else if (code == 0xFFFE || code == 0xFFFF) {
-      code = 0xFFFD;  // not characters XML allows
-    }
+  for (size_t i = 0; i < text.size();) {
+    char32_t code = NextUtf16Char(text.data(), text.size(), i);
+    if (code == 0xFFFE || code == 0xFFFF) code = 0xFFFD;  // not characters XML allows
     if (code < 0x20 && code != 9 && code != 10 && code != 13) continue;
     if (place == TEscape::Comment) {
       if (code < 0x20) continue;
       // "--" may not stand in a comment: keep hyphens apart.
       if (code == '-' && !out.empty() && out.back() == '-') out += ' ';
-      AppendCode(out, code);
+      AppendUtf8(out, code);
       continue;
     }
     switch (code) {
@@ -66,7 +42,7 @@ void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
         out += place == TEscape::Attribute ? "&#10;" : "\n";
         break;
       case 13: out += "&#13;"; break;
-      default: AppendCode(out, code);
+      default: AppendUtf8(out, code);
     }
   }
 }

@@ -21,8 +21,10 @@ public:
 }  // namespace
 
 QImage ServiceBitmapImage(TServiceBitmap& bitmap) {
-  return QImage(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
-                QImage::Format_RGB32);
+  QImage image(bitmap.Pixels(), bitmap.PixelWidth(), bitmap.PixelHeight(), bitmap.Stride(), QImage::Format_RGB32);
+  // A painter on the image then takes logical coordinates.
+  image.setDevicePixelRatio(bitmap.Scale());
+  return image;
 }
 
 void RegisterServiceBitmapCanvas() {

@@ -24,12 +24,15 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "document/Doc.h"
 #include "document/DocHost.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
+#include "platform/ui/KeyEvents.h"
+#include "platform/ui/ServiceBitmapCanvas.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -40,6 +43,10 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
 
@@ -119,19 +126,24 @@ public:
 class TShellHotKeyHost final : public IHotKeyHost {
 public:
   explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
-  bool IsDocWindowLive(TDoc&) override { return false; }
+  bool IsDocWindowLive(TDoc& doc) override {
+    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
+    return form && form->IsLive();
+  }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
   void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
   bool ApplyFormatPaletteKey(uint32_t) override { return false; }
   bool FormatPaletteUsesKey(uint32_t) override { return false; }
-  void InsertCharByCode(TDoc&, const AnsiString&) override {}
+  void InsertCharByCode(TDoc& doc, const AnsiString& code) override {
+    if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
+  }
   void SetToolColor(bool, int32_t) override {}
   void ToolbarKeyDown(uint8_t, uint8_t) override {}
   void ToolbarKeyUp(uint8_t, uint8_t) override {}
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
-  bool IsAltGrDown() override { return false; }
+  bool IsAltGrDown() override { return ::IsAltGrDown(); }
 
 private:
   THotKeyFilter& FFilter;
@@ -154,6 +166,16 @@ public:
   TShellHyperlinkServices Hyperlinks;
 };
 
+// The command manager as document windows see it.
+class TShellWindowServices final : public TWindowShell {
+public:
+  bool CommandManagerBusy() const override { return false; }
+  void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
+  void DocWindowActivated(TDoc&) override {}
+  bool FullScreen() const override { return false; }
+  int32_t MouseMode() const override { return 0; }
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -170,6 +192,8 @@ struct TShell {
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
+  TDocFormFactory DocWindows;
+  TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
@@ -193,6 +217,8 @@ TShell& Shell() {
 
 bool Startup(const std::vector<std::string>& args) {
   if (gShell) throw std::logic_error("the shell is started already");
+  // The off-screen bitmap is made for the largest screen and painted through Qt.
+  RegisterServiceBitmapCanvas();
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
   // A start that only names documents gives them to the running instance and ends.
@@ -210,6 +236,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterStatusBarIconsStep();
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
+  RegisterDocWindowFactory(&shell.DocWindows);
+  RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
   SetMessagePresenter(&shell.MessagePresenter);
   SetSystemSounds(&shell.SystemSounds);
@@ -249,6 +277,7 @@ bool Startup(const std::vector<std::string>& args) {
   form.SetShowHotKeys(Options().Internal.ShowHotKeys);
   form.BuildMainMenu(Options().Internal.MainMenu);
   form.GetPopupMenu("DOCBAR");
+  TDocFormWidget::SetPopupMenuSource([&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
   // All options; the main window takes its place from them.
   gOptionsHost.Form = &form;
@@ -300,6 +329,7 @@ void Shutdown() {
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);
+  TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
   shell.Form.reset();
   HotKeyManager().SetHost(nullptr);
@@ -312,6 +342,8 @@ void Shutdown() {
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
   RegisterThesaurusWindow(nullptr);
+  RegisterWindowShell(nullptr);
+  RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetOptionsHost(nullptr);

@@ -66,6 +66,21 @@ TEST_F(SelectionTintTest, ADarkSelectionColourAddsTheInverse) {
   EXPECT_EQ(PixelColor(*Bitmap, 3, 2), RgbColor(0, 255, 255));
 }
 
+TEST_F(SelectionTintTest, AtRatioTwoTheRegionTintsWholeLogicalPixels) {
+  Bitmap->SetSize(16, 16, 2);
+  Bitmap->FillRect({0, 0, 16, 16}, RgbColor(255, 255, 255));
+  const TColor selection = RgbColor(168, 205, 241);
+  ApplySelectionTint(*Bitmap, TRegion({2, 2, 3, 3}), selection);
+  auto block = [&](int32_t x, int32_t y) {
+    const uint8_t* p = Bitmap->Pixels() + (static_cast<size_t>(y) * Bitmap->PixelWidth() + x) * 4;
+    return RgbColor(p[2], p[1], p[0]);
+  };
+  for (int32_t y = 4; y < 6; ++y)
+    for (int32_t x = 4; x < 6; ++x) EXPECT_EQ(block(x, y), selection) << x << "," << y;
+  EXPECT_EQ(block(6, 4), RgbColor(255, 255, 255));
+  EXPECT_EQ(block(3, 5), RgbColor(255, 255, 255));
+}
+
 TEST_F(SelectionTintTest, TheBitmapsClipLimitsTheTint) {
   Bitmap->Clip = {0, 0, 4, 16};
   ApplySelectionTint(*Bitmap, TRegion({-10, 4, 100, 6}), RgbColor(168, 205, 241));

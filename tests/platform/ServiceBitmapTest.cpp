@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "platform/ServiceBitmap.h"
@@ -117,4 +118,43 @@ TEST_F(ServiceBitmapTest, DottedLinesKeepTheirGrid) {
   std::set<int> rows;
   for (const auto& [x, y] : Painted()) rows.insert(y);
   EXPECT_EQ(rows, (std::set<int>{3, 8}));
+}
+
+// At a device pixel ratio of 2 sizes and coordinates stay logical and every logical pixel is
+// two by two pixels of the block, so that the screen's full resolution can be drawn into it.
+TEST(ServiceBitmapScale, LogicalPixelsCoverScaleByScaleBlockPixels) {
+  TServiceBitmap bitmap(100, 100);
+  bitmap.SetSize(40, 30, 2);
+  EXPECT_EQ(bitmap.Width(), 40);
+  EXPECT_EQ(bitmap.Height(), 30);
+  EXPECT_EQ(bitmap.Scale(), 2);
+  EXPECT_EQ(bitmap.PixelWidth(), 80);
+  EXPECT_EQ(bitmap.PixelHeight(), 60);
+  EXPECT_EQ(bitmap.Stride(), 320);
+  EXPECT_EQ(bitmap.Clip, (TRect{0, 0, 40, 30}));
+  bitmap.FillRect({0, 0, 40, 30}, 0);
+  bitmap.FillRect({3, 4, 5, 5}, kRed);
+  auto block = [&](int x, int y) {
+    uint32_t value;
+    std::memcpy(&value, bitmap.Pixels() + (static_cast<size_t>(y) * bitmap.PixelWidth() + x) * 4, 4);
+    return value & 0xFFFFFF;
+  };
+  int painted = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (block(x, y)) ++painted;
+  EXPECT_EQ(painted, 2 * 1 * 4);  // two logical pixels, four block pixels each
+  EXPECT_EQ(block(6, 8), 0xFF0000u);
+  EXPECT_EQ(block(9, 9), 0xFF0000u);
+  EXPECT_EQ(block(10, 8), 0u);
+  EXPECT_EQ(bitmap.PixelAt(4, 4) & 0xFFFFFF, 0xFF0000u);
+  // A dot of a dotted line is a whole logical pixel too.
+  bitmap.FillRect({0, 0, 40, 30}, 0);
+  bitmap.DrawDottedHorzLine(0, 0, 7, kRed, 0);
+  EXPECT_EQ(block(0, 14), 0xFF0000u);
+  EXPECT_EQ(block(1, 15), 0xFF0000u);
+  EXPECT_EQ(block(2, 14), 0u);
+  // Back at ratio 1 the block is one pixel per logical pixel again.
+  bitmap.SetSize(40, 30, 1);
+  EXPECT_EQ(bitmap.PixelWidth(), 40);
 }

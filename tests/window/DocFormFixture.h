@@ -1,0 +1,215 @@
+#pragma once
+// A document window without a display: the form over a recording host, and fakes of the
+// editing operations, the shell and the typing helpers that record what the window asks of
+// them. Documents are paginated with the fixed-advance font (8 pixels a character).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/PaginationFixture.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+
+namespace windowtest {
+
+class RecordingHost : public IDocFormHost {
+public:
+  TRect ClientRect() const override { return Client; }
+  int32_t ScreenResolution() const override { return 96; }
+  int32_t PixelRatio() const override { return 1; }
+  bool HasFocus() const override { return Focused; }
+  void PlaceBars(const TBarLayout& layout) override { Bars = layout; }
+  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t, int32_t) override {
+    MaxX = maxX;
+    MaxY = maxY;
+  }
+  void SetScrollPositions(int32_t x, int32_t y) override { ScrollPos = {x, y}; }
+  void RefreshRulers() override {}
+  void CopyToSurface(const TServiceBitmap&, const TRect& rect) override { Copied.push_back(rect); }
+  void ScrollSurface(const TRect&, int32_t dx, int32_t dy) override { Scrolls.push_back({dx, dy}); }
+  void Invalidate(const TRect& rect) override { Invalidated.push_back(rect); }
+  void UpdateNow() override { ++Updates; }
+  void InvertSurface(const TRect& rect) override { Inverted.push_back(rect); }
+  void CreateCaret(const TCaretShape& shape) override {
+    CaretCreated = true;
+    CaretShape = shape;
+  }
+  void DestroyCaret() override { CaretCreated = false; }
+  void PlaceCaret(int32_t x, int32_t y) override { CaretPos = {x, y}; }
+  void ShowCaret(bool visible) override { CaretVisible = visible; }
+  void QueueShowCaret() override { ++QueuedShows; }
+  void StartTimer(int32_t id, int32_t ms) override { Timers.push_back({id, ms}); }
+  void StopTimer(int32_t id) override { Stopped.push_back(id); }
+  bool HasCapture() const override { return Capture; }
+  void ReleaseCapture() override { Capture = false; }
+  void ShowPageHint(const WideString& text, const TRect&) override { Hints.push_back(text); }
+  int32_t HintTextWidth(const WideString& text) const override { return static_cast<int32_t>(text.size()) * 6; }
+  void Activate() override { ++Activations; }
+  void FormDestroyed() override { ++Destroyed; }
+
+  TRect Client{0, 0, 400, 300};
+  bool Focused = true;
+  TBarLayout Bars;
+  int32_t MaxX = 0, MaxY = 0;
+  TPoint ScrollPos;
+  std::vector<TRect> Copied, Invalidated, Inverted;
+  std::vector<TPoint> Scrolls;
+  int Updates = 0;
+  bool CaretCreated = false, CaretVisible = false;
+  TCaretShape CaretShape;
+  TPoint CaretPos;
+  int QueuedShows = 0;
+  std::vector<std::pair<int32_t, int32_t>> Timers;
+  std::vector<int32_t> Stopped;
+  bool Capture = false;
+  std::vector<WideString> Hints;
+  int Activations = 0;
+  int Destroyed = 0;
+};
+
+class FormFactory : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override {
+    Hosts.push_back(std::make_unique<RecordingHost>());
+    return std::make_unique<TDocForm>(doc, *Hosts.back());
+  }
+  std::vector<std::unique_ptr<RecordingHost>> Hosts;
+};
+
+// The editing operations: key moves and caret placements are recorded and carried out on the
+// editing state (the caret moves; extending keeps the anchor and selects up to the caret).
+class FakeEditing : public TWindowEditing {
+public:
+  struct Move {
+    TDocPos Pos;
+    int32_t Mode;
+    uint8_t Key;
+  };
+  void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  void InsertSymbol(TDoc&, int32_t code, const AnsiString& font, uint8_t kind) override {
+    Symbols.push_back({code, kind});
+    SymbolFonts.push_back(font);
+  }
+  bool FindFontForChar(TDoc&, int32_t code, AnsiString& font) override {
+    if (code == NoFontFor) return false;
+    font = "Fixed";
+    return true;
+  }
+  AnsiString TypingFontName(TDoc&) override { return "Typing"; }
+  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) override {
+    Moves.push_back({pos, mode, key});
+    if (mode == 0 && !Extending) {
+      Anchor = doc.Edit.Caret;
+      Extending = true;
+    } else if (mode != 0) {
+      Extending = false;
+    }
+    doc.Edit.Caret = pos;
+    doc.Edit.Caret.Page = 0;
+    if (mode == 0) {
+      const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
+      const TDocPos& a = forward ? Anchor : pos;
+      const TDocPos& b = forward ? pos : Anchor;
+      doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
+    } else {
+      doc.Edit.Selection.SetRange(pos.Par, pos.Char, pos.Par, pos.Char);
+    }
+  }
+  void SetCaretPos(TDoc& doc, const TDocPos& pos) override {
+    doc.Edit.Caret = pos;
+    ++CaretPlacements;
+  }
+  TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
+  TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
+
+  std::string Typed;
+  std::vector<std::pair<int32_t, uint8_t>> Symbols;
+  std::vector<AnsiString> SymbolFonts;
+  int32_t NoFontFor = -1;
+  std::vector<Move> Moves;
+  TDocPos Anchor;
+  bool Extending = false;
+  int CaretPlacements = 0;
+};
+
+class FakeShell : public TWindowShell {
+public:
+  bool CommandManagerBusy() const override { return Busy; }
+  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
+  void DocWindowActivated(TDoc&) override { ++Activated; }
+  bool FullScreen() const override { return IsFullScreen; }
+  int32_t MouseMode() const override { return Mode; }
+  bool Busy = false, IsFullScreen = false;
+  int32_t Mode = 0;
+  std::vector<int32_t> Commands;
+  int Activated = 0;
+};
+
+class FakeHelpers : public TTypingHelpers {
+public:
+  bool TypingSoundsEnabled() const override { return SoundsOn; }
+  bool EventHasSound(int32_t event) const override { return event != NoSound; }
+  void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
+  void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
+  bool ClosePopups(TDoc&) override {
+    ++CloseRequests;
+    const bool shown = PopupShown;
+    PopupShown = false;
+    return shown;
+  }
+  bool SoundsOn = true;
+  int32_t NoSound = -1;
+  std::vector<std::pair<int32_t, bool>> Played;
+  std::string AfterTyping;
+  bool PopupShown = false;
+  int CloseRequests = 0;
+};
+
+class DocFormTest : public pagination::PaginationTest {
+protected:
+  void SetUp() override {
+    RegisterDocWindowFactory(&Factory);
+    RegisterWindowEditing(&Editing);
+    RegisterWindowShell(&Shell);
+    RegisterTypingHelpers(&Helpers);
+    Windowless = false;
+    pagination::PaginationTest::SetUp();
+  }
+  void TearDown() override {
+    pagination::PaginationTest::TearDown();
+    RegisterTypingHelpers(nullptr);
+    RegisterWindowShell(nullptr);
+    RegisterWindowEditing(nullptr);
+    RegisterDocWindowFactory(nullptr);
+  }
+
+  TDocForm& Form() const { return *dynamic_cast<TDocForm*>(Doc->Window()); }
+  RecordingHost& Host() const { return *Factory.Hosts.back(); }
+  // Lays the document out and shows it in the window with the caret at (par, char).
+  void Show(int32_t par = 0, int32_t character = 0) {
+    PaginateAll();
+    Doc->SetFlag(dfWindowReady, true);
+    Form().UpdateLayout();
+    Doc->Edit.Caret = {par, character, 0, 0};
+    Doc->Edit.Selection.SetRange(par, character, par, character);
+    Form().View().CalcCaretPoint();
+  }
+  // A key-down as the window gets it; returns the move it made (the last one).
+  FakeEditing::Move Press(uint8_t key, uint8_t shift = 0) {
+    const size_t before = Editing.Moves.size();
+    Form().KeyDown({key, shift, false});
+    Form().KeyUp({key, shift, false});
+    if (Editing.Moves.size() == before) return {{-1, -1, 0, 0}, -1, 0};
+    return Editing.Moves.back();
+  }
+  TDocPos Caret() const { return Doc->Edit.Caret; }
+
+  FormFactory Factory;
+  FakeEditing Editing;
+  FakeShell Shell;
+  FakeHelpers Helpers;
+};
+
+}  // namespace windowtest

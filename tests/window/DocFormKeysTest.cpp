@@ -1,0 +1,216 @@
+// Keys and characters of the document window: typing through the editing operations, the
+// keystroke sounds, characters typed by their code, input-method characters and the Esc chain.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "DocFormFixture.h"
+#include "window/CharByCode.h"
+
+namespace windowtest {
+namespace {
+
+class KeysTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    Par("text");
+    Show(0, 2);
+  }
+  // A key that types a character, as the widget passes it on.
+  void Type(uint8_t key, uint8_t character, bool repeat = false) {
+    Form().KeyDown({key, 0, repeat});
+    Form().Char(character);
+  }
+};
+
+TEST_F(KeysTest, TypedCharactersGoThroughTheEditingOperationsAndTheHelpers) {
+  Type('H', 'H');
+  Type('I', 'i');
+  Type(vkSpace, ' ');
+  EXPECT_EQ(Editing.Typed, "Hi ");
+  EXPECT_EQ(Helpers.AfterTyping, "Hi ");
+  EXPECT_EQ(Doc->TypedChars, 3);
+  // Control characters are not typed.
+  EXPECT_FALSE(Form().Char(9));
+  EXPECT_EQ(Editing.Typed, "Hi ");
+}
+
+TEST_F(KeysTest, KeysAreDroppedWhileTheCommandManagerIsBusy) {
+  Shell.Busy = true;
+  Type('A', 'a');
+  EXPECT_EQ(Press(vkLeft).Mode, -1);
+  EXPECT_TRUE(Editing.Typed.empty());
+}
+
+TEST(TypingSoundEvent, GoesByTheKeyNotTheCharacter) {
+  struct Case {
+    uint8_t Key;
+    int32_t Event;
+  };
+  const Case cases[] = {
+      {'A', 12100}, {'Z', 12125}, {'0', 12200}, {'9', 12209}, {32, 12300},
+      // Keypad keys by their codes: 1 to 9 are 97 to 105, 0 is 96 and has no event.
+      {97, 12100}, {105, 12108}, {96, 0}, {13, 0}, {186, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypingSoundEvent(c.Key), c.Event) << int(c.Key);
+}
+
+TEST_F(KeysTest, SmallAndCapitalLetterPlayTheSameSoundAndKeypadZeroPlaysTheKeystroke) {
+  Type('A', 'a');
+  Type('A', 'A');
+  Type(96, '0');  // keypad 0
+  Type(97, '1');  // keypad 1
+  ASSERT_EQ(Helpers.Played.size(), 4u);
+  EXPECT_EQ(Helpers.Played[0].first, 12100);
+  EXPECT_EQ(Helpers.Played[1].first, 12100);
+  EXPECT_EQ(Helpers.Played[2].first, 12000);
+  EXPECT_EQ(Helpers.Played[3].first, 12100);
+  // Without typing sounds an event with no sound plays nothing.
+  Helpers.SoundsOn = false;
+  Helpers.Played.clear();
+  Type(96, '0');
+  EXPECT_TRUE(Helpers.Played.empty());
+}
+
+TEST_F(KeysTest, AHeldKeyDoesNotRestartItsSound) {
+  Form().KeyDown({'B', 0, false});
+  Form().Char('b');
+  Form().KeyDown({'B', 0, true});
+  Form().Char('b');
+  ASSERT_EQ(Helpers.Played.size(), 2u);
+  EXPECT_FALSE(Helpers.Played[0].second);
+  EXPECT_TRUE(Helpers.Played[1].second);
+  Form().KeyUp({'B', 0, false});
+  EXPECT_EQ(Form().RepeatCount(), 0);
+}
+
+TEST_F(KeysTest, CapsLockGivesTheNextCharacterItsOwnSound) {
+  Form().KeyDown({vkCapital, 0, false});
+  Form().KeyUp({vkCapital, 0, false});
+  EXPECT_TRUE(Form().CapsLockDown());
+  Type('Q', 'Q');
+  ASSERT_GE(Helpers.Played.size(), 3u);
+  EXPECT_EQ(Helpers.Played[0].first, 12420);
+  EXPECT_EQ(Helpers.Played[1].first, 12470);
+  EXPECT_FALSE(Form().CapsLockDown());
+}
+
+TEST(ParseCharByCode, ReadsTheKindsOfCode) {
+  struct Case {
+    const char* Text;
+    bool Valid;
+    int32_t Code;
+    uint8_t Kind;
+  };
+  const Case cases[] = {
+      {"X41", true, 0x41, ckOem},        // hexadecimal OEM
+      {"065", true, 65, ckCodePage},     // code-page code
+      {"0065", true, 65, ckUtf16},       // UTF-16
+      {"1", true, 0x263A, ckOem},        // OEM control code shown as its graphic
+      {"31", true, 0x25BC, ckOem},
+      {"173", true, 16, ckOem},          // the optional hyphen
+      {"130", true, 0x00E9, ckOem},      // code page 437
+      {"8364", true, 8364, ckUtf16},     // 256 to 65533 is always UTF-16
+      {"65534", false, 0, 0},
+      {"0065535", false, 0, 0},
+      {"abc", false, 0, 0},
+      {"", false, 0, 0},
+      {"X", false, 0, 0},
+      {"031", false, 0, 0},              // code-page control codes are refused
+      {"0300", true, 300, ckUtf16},
+      {"00128512", true, 128512, ckUtf16},  // beyond the first plane: one character
+      {"0055296", false, 0, 0},          // a lone surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::optional<TCharByCode> parsed = ParseCharByCode(c.Text);
+    ASSERT_EQ(parsed.has_value(), c.Valid);
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->Code, c.Code);
+    EXPECT_EQ(parsed->Kind, c.Kind);
+  }
+}
+
+TEST_F(KeysTest, InsertCharByCodeTakesTheFontItNeeds) {
+  Form().InsertCharByCode("065");
+  Form().InsertCharByCode("0065");
+  Form().InsertCharByCode("0160");
+  Form().InsertCharByCode("abc");
+  ASSERT_EQ(Editing.Symbols.size(), 3u);
+  EXPECT_EQ(Editing.SymbolFonts[0], "Typing");  // a code-page code: the typing font
+  EXPECT_EQ(Editing.SymbolFonts[1], "Fixed");   // UTF-16: a font that has it
+  EXPECT_EQ(Editing.SymbolFonts[2], "Typing");  // the no-break space
+}
+
+// An input method sends a character beyond the first plane as two surrogates: it goes in as
+// one character, not as two that no font has.
+TEST_F(KeysTest, ASurrogatePairFromTheInputMethodIsOneCharacter) {
+  Form().InputMethodChar(0xD83D);
+  EXPECT_TRUE(Editing.Symbols.empty());
+  Form().InputMethodChar(0xDE00);
+  ASSERT_EQ(Editing.Symbols.size(), 1u);
+  EXPECT_EQ(Editing.Symbols[0].first, 0x1F600);
+  EXPECT_EQ(Editing.Symbols[0].second, ckUtf16);
+  // A low surrogate on its own is dropped.
+  Form().InputMethodChar(0xDE00);
+  EXPECT_EQ(Editing.Symbols.size(), 1u);
+  Form().InputMethodChar(0x00E9);
+  EXPECT_EQ(Editing.Symbols.back().first, 0xE9);
+}
+
+TEST_F(KeysTest, EscClosesAPopupFirstThenEndsTrackingThenTheMouseModeFullScreenAndPreview) {
+  struct Step {
+    const char* Name;
+    bool Popup, Tracking;
+    int32_t MouseMode;
+    bool FullScreen, Preview;
+    std::vector<int32_t> Commands;
+    bool CancelsTracking;
+  };
+  const Step steps[] = {
+      {"popup", true, true, 3, true, true, {}, false},
+      {"tracking", false, true, 3, true, true, {}, true},
+      {"mouse mode", false, false, 3, true, true, {700}, false},
+      {"full screen", false, false, 0, true, true, {7000}, false},
+      {"preview", false, false, 0, false, true, {290}, false},
+      {"nothing", false, false, 0, false, false, {}, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    Helpers.PopupShown = s.Popup;
+    Host().Capture = s.Tracking;
+    Shell.Mode = s.MouseMode;
+    Shell.IsFullScreen = s.FullScreen;
+    Doc->PrintPreview = s.Preview ? 1 : 0;
+    Shell.Commands.clear();
+    Form().KeyDown({vkEscape, 0, false});
+    EXPECT_EQ(Shell.Commands, s.Commands);
+    EXPECT_EQ(Host().Capture, s.Tracking && !s.CancelsTracking && s.Popup);
+  }
+  Doc->PrintPreview = 0;
+}
+
+TEST_F(KeysTest, EscSchedulesTheCaret) {
+  const int before = Host().QueuedShows;
+  Form().KeyDown({vkEscape, 0, false});
+  EXPECT_EQ(Host().QueuedShows, before + 1);
+  EXPECT_TRUE(Form().CaretPending());
+  Form().ShowCaretNow();
+  EXPECT_TRUE(Form().CaretShown());
+  EXPECT_TRUE(Host().CaretVisible);
+}
+
+TEST_F(KeysTest, NoEditingProviderIsAnErrorThatNamesIt) {
+  RegisterWindowEditing(nullptr);
+  try {
+    Type('A', 'a');
+    FAIL() << "typing without editing operations went through";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("editing operations"), std::string::npos);
+  }
+  RegisterWindowEditing(&Editing);
+}
+
+}  // namespace
+}  // namespace windowtest

@@ -1,0 +1,310 @@
+#include "window/DocForm.h"
+
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "platform/Region.h"
+#include "window/DocFormServices.h"
+
+namespace {
+
+// The timer of auto-scrolling.
+constexpr int32_t kAutoScrollTimer = 3;
+
+}  // namespace
+
+TDocForm::TDocForm(TDoc& doc, IDocFormHost& host) : FDoc(&doc), FHost(&host) {
+  // The bars and the text area stand before the document asks anything of the window.
+  const TRect client = host.ClientRect();
+  FBars = ComputeBarLayout({client, FBarOptions, doc.ViewMode(), doc.SavedView.Fit, doc.PrintPreview != 0, FBare, 0});
+  host.PlaceBars(FBars);
+  SetTextArea(client);
+  FGoalColumn = kUndefined;
+  FView = std::make_unique<TDocView>(doc, this);
+}
+
+TDocForm::~TDocForm() {
+  FDestroying = true;
+  if (FAutoScrollTimer && FHost) FHost->StopTimer(kAutoScrollTimer);
+  if (FHost) FHost->FormDestroyed();
+  FHost = nullptr;
+}
+
+bool TDocForm::IsLive() const {
+  return !FDestroying && FDoc && FHost && FDoc->Window() == this && !DocHost().ApplicationEnding();
+}
+
+// ---- the document's window ----------------------------------------------------------------------
+
+int32_t TDocForm::ClientWidth() const { return FHost ? FHost->ClientRect().Width() : 0; }
+int32_t TDocForm::ClientHeight() const { return FHost ? FHost->ClientRect().Height() : 0; }
+int32_t TDocForm::ScreenResolution() const { return FHost ? FHost->ScreenResolution() : 96; }
+int32_t TDocForm::PixelRatio() const { return FHost ? std::max(FHost->PixelRatio(), 1) : 1; }
+
+void TDocForm::ArrangeBars() {
+  if (!FHost || !FDoc) return;
+  TBarInput input;
+  input.Client = FHost->ClientRect();
+  input.Options = FBarOptions;
+  input.ViewMode = FDoc->ViewMode();
+  input.ZoomMode = FView->ZoomMode;
+  input.PrintPreview = FDoc->PrintPreview != 0;
+  input.Bare = FBare;
+  if (input.ViewMode == vmPageLayout) {
+    FDoc->UpdateSectionBounds();
+    const TDocExtent& extent = FView->Extent;
+    input.ContentWidth = FView->ApplyZoom(extent.DevPageWidth) + 20;
+  } else {
+    int32_t offset = 0, width = 0;
+    FDoc->GetDraftLineArea(offset, width);
+    input.ContentWidth = FView->TwipsToDevX(offset * 18 / 10 + width);
+  }
+  FBars = ComputeBarLayout(input);
+  FHost->PlaceBars(FBars);
+  SetTextArea(input.Client);
+}
+
+void TDocForm::SetScrollBars(int32_t extentWidth, int32_t extentHeight, int32_t pageStepX, int32_t pageStepY) {
+  if (!FHost) return;
+  (void)pageStepX;
+  (void)pageStepY;
+  FHost->SetScrollRanges(std::max(0, extentWidth - FTextArea.Width()), std::max(0, extentHeight - FTextArea.Height()),
+                         FTextArea.Width(), FTextArea.Height());
+}
+
+void TDocForm::Repaint() {
+  if (FHost) FHost->Invalidate(FTextArea);
+}
+
+void TDocForm::Activate() {
+  if (FHost) FHost->Activate();
+}
+
+void TDocForm::DetachAndClose() {
+  FDoc = nullptr;
+  delete this;
+}
+
+void TDocForm::CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect) {
+  if (FHost) FHost->CopyToSurface(bitmap, rect);
+}
+
+void TDocForm::ScrollSurface(int32_t dx, int32_t dy) {
+  if (FHost) FHost->ScrollSurface(FTextArea, dx, dy);
+}
+
+void TDocForm::UpdateNow() {
+  if (FHost) FHost->UpdateNow();
+}
+
+void TDocForm::SetScrollPositions(int32_t x, int32_t y) {
+  if (!FHost) return;
+  FBarsBeingUpdated = true;
+  FHost->SetScrollPositions(x, y);
+  FBarsBeingUpdated = false;
+}
+
+void TDocForm::RefreshRulers() {
+  if (FHost) FHost->RefreshRulers();
+}
+
+bool TDocForm::HasFocus() const { return FHost && FHost->HasFocus(); }
+
+void TDocForm::CreateCaret(const TCaretShape& shape) {
+  if (!FHost) return;
+  FHost->CreateCaret(shape);
+  FCaretCreated = true;
+  FCaretShown = false;
+}
+
+void TDocForm::DestroyCaret() {
+  if (!FHost) return;
+  FHost->DestroyCaret();
+  FCaretCreated = false;
+  FCaretShown = false;
+}
+
+void TDocForm::PlaceCaret(int32_t x, int32_t y) {
+  if (FHost) FHost->PlaceCaret(x, y);
+}
+
+void TDocForm::ShowCaret(bool visible) {
+  if (!FHost) return;
+  // A paint hides the caret while it composes and shows it again; a caret that the window
+  // does not show (something selected, no focus) stays hidden.
+  if (visible && !FCaretShown) return;
+  FHost->ShowCaret(visible);
+}
+
+void TDocForm::InvertRect(const TRect& rect) {
+  if (FHost) FHost->InvertSurface(rect);
+}
+
+// ---- geometry -----------------------------------------------------------------------------------
+
+TRect TDocForm::GetTextAreaRect(const TRect& client) const {
+  const int32_t b = FBare ? 0 : 1;
+  const int32_t left = b * (FBars.VerRulerVisible ? FBars.VerRuler.Width() : 0);
+  const int32_t top = b * (FBars.RulerVisible ? FBars.Ruler.Height() : 0);
+  const int32_t right = client.Right - b * (FBars.VerBarVisible ? FBars.VerBar.Width() : 0);
+  const int32_t bottom = client.Bottom - b * (FBars.HorBarVisible ? FBars.HorBar.Height() : 0);
+  return {left, top, std::max(left, right), std::max(top, bottom)};
+}
+
+void TDocForm::SetTextArea(const TRect& client) { FTextArea = GetTextAreaRect(client); }
+
+TPoint TDocForm::DocToWindowPoint(TPoint point) const {
+  if (!FDoc) return point;
+  return {point.X + FTextArea.Left - FView->ScrollX, point.Y + FTextArea.Top - FView->ScrollY};
+}
+
+TPoint TDocForm::WindowToDocPoint(TPoint point) const {
+  if (!FDoc) return point;
+  return {point.X + FView->ScrollX - FTextArea.Left, point.Y + FView->ScrollY - FTextArea.Top};
+}
+
+void TDocForm::UpdateLayout() {
+  if (!IsLive()) return;
+  ArrangeBars();
+  {
+    TScopedFlag notReady(*FDoc, dfWindowReady, false);
+    FView->ChangeZoom(FView->ZoomPercent);
+  }
+  UpdateCaret();
+}
+
+// ---- painting -----------------------------------------------------------------------------------
+
+void TDocForm::Paint(const TRect& update) {
+  if (!IsLive()) return;
+  FView->UpdateRegion = TRegion(update);
+  FView->Paint();
+}
+
+// ---- window events ------------------------------------------------------------------------------
+
+void TDocForm::Resized() {
+  if (!IsLive()) return;
+  ArrangeBars();
+  FView->CalcCaretPoint();
+  {
+    TScopedFlag keepBars(*FDoc, dfKeepBars);
+    if (FDoc->ViewMode() == vmDraft2) {
+      // The paragraphs wrap to the new width.
+      TScopedFlag noRepaint(*FDoc, dfNoRepaint);
+      FDoc->SetFlag(dfDraftAreaCached, false);
+      int32_t offset = 0, width = 0;
+      FDoc->GetDraftLineArea(offset, width);
+      if (FDoc->Flag(dfDraftAreaChanged)) {
+        FDoc->ReformatAllParagraphs();
+        FDoc->FreePagesFrom(0);
+        TDocPos caret = FDoc->Edit.Caret;
+        FDoc->LocatePosition(caret, false);
+        FDoc->Edit.Caret = caret;
+      }
+    } else {
+      FView->ChangeZoom(FView->ZoomPercent);
+    }
+  }
+  FView->ArrangePages();
+  if (FView->CalcCaretPoint() && FDoc->Flag(dfWindowReady)) FView->PlaceCaret();
+  Repaint();
+  DocHost().InvalidateCommandStates();
+}
+
+void TDocForm::FocusIn() {
+  if (!IsLive()) return;
+  if (CanShowCaret()) UpdateCaret();
+  DocHost().InvalidateCommandStates();
+}
+
+void TDocForm::FocusOut() {
+  HideCaret();
+  if (FHost && FCaretCreated) DestroyCaret();
+  FCaretPending = false;
+  if (!IsLive()) return;
+  // Mouse modes end when the focus goes elsewhere.
+  CancelMode();
+  if (FDoc) TypingHelpers().ClosePopups(*FDoc);
+}
+
+void TDocForm::MdiActivated() {
+  if (!IsLive()) return;
+  DocHost().InvalidateCommandStates();
+  WindowShell().DocWindowActivated(*FDoc);
+}
+
+void TDocForm::CancelMode() {
+  StopAutoScroll();
+  FDraggingSelection = false;
+  if (FThumbDragging) ThumbReleased();
+  if (FHost && FHost->HasCapture()) FHost->ReleaseCapture();
+}
+
+void TDocForm::HorizontalBarChanged(int32_t position) {
+  if (FBarsBeingUpdated || !IsLive()) return;
+  FView->ScrollTo(position, FView->ScrollY);
+}
+
+void TDocForm::VerticalBarChanged(int32_t position) {
+  if (FBarsBeingUpdated || !IsLive()) return;
+  // Near the end of what is paginated, more pages are made so that the bar can reach further.
+  const int32_t maximum = std::max(0, FView->Extent.Height - FTextArea.Height());
+  if (static_cast<int64_t>(maximum) * 9 / 10 < position && !FDoc->Flag(dfLayoutComplete)) {
+    const int32_t count = FDoc->PageCount();
+    FDoc->Paginate(count, count + count / 4);
+  }
+  FView->ScrollTo(FView->ScrollX, position);
+}
+
+// ---- the caret ----------------------------------------------------------------------------------
+
+void TDocForm::HideCaret() {
+  if (!FCaretShown) return;
+  if (FHost) FHost->ShowCaret(false);
+  FCaretShown = false;
+}
+
+bool TDocForm::CanShowCaret() const {
+  return FDoc && HasFocus() && !FDoc->Edit.HasSelection() && !FDraggingSelection;
+}
+
+bool TDocForm::ScheduleShowCaret() {
+  FCaretPending = CanShowCaret();
+  if (FCaretPending && FHost) FHost->QueueShowCaret();
+  return FCaretPending;
+}
+
+void TDocForm::ShowCaretNow() {
+  if (!FCaretPending || !FHost) return;
+  FCaretPending = false;
+  if (!CanShowCaret()) return;
+  FCaretShown = true;
+  FHost->ShowCaret(true);
+}
+
+void TDocForm::UpdateCaret() {
+  if (!IsLive() || DocHost().PaintSuspended()) return;
+  const bool focused = HasFocus();
+  if (focused) {
+    HideCaret();
+    DestroyCaret();
+  }
+  FView->UpdateCaretShape();
+  if (focused) FView->CreateCaret();
+  FView->CalcCaretPoint();
+  if (focused) {
+    FView->PlaceCaret();
+    ScheduleShowCaret();
+  }
+}
+
+// ---- placement ----------------------------------------------------------------------------------
+
+TPoint NextCascadePoint(TPoint current, int32_t childCount, int32_t step, int32_t areaWidth, int32_t areaHeight) {
+  if (childCount <= 1) return {0, 0};
+  TPoint next{current.X + step, current.Y + step};
+  if (next.X + 200 >= areaWidth || next.Y + 200 >= areaHeight) return {0, 0};
+  return next;
+}

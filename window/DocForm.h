@@ -1,0 +1,264 @@
+#pragma once
+// TDocForm: the window in which one document is shown and edited. It is the document's window
+// (TDocWindow) and a Qt-free controller: key, mouse and timer messages come in as small records,
+// and everything it does to the screen (the surface, the bars, the caret, timers, the mouse
+// capture, the page hint) goes out through the host its widget implements. Tests drive it with
+// a recording host and no display.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Types.h"
+#include "document/Caret.h"
+#include "document/DocHost.h"
+#include "document/Positions.h"
+#include "document/view/DocView.h"
+#include "window/DocFormBars.h"
+
+class TDoc;
+class TLine;
+
+// Shift state of a key message: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
+inline constexpr uint8_t ksShift = 1, ksAlt = 2, ksCtrl = 4;
+// Mouse key state (MK_ flags).
+inline constexpr uint16_t mkLButton = 1, mkRButton = 2, mkShift = 4, mkControl = 8, mkMButton = 16;
+
+// Virtual-key codes the window handles itself.
+enum TVirtualKey : uint8_t {
+  vkBack = 8, vkTab = 9, vkReturn = 13, vkShift = 16, vkControl = 17, vkMenu = 18, vkCapital = 20,
+  vkEscape = 27, vkSpace = 32, vkPrior = 33, vkNext = 34, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38,
+  vkRight = 39, vkDown = 40, vkNumLock = 144,
+};
+
+struct TKeyMessage {
+  uint8_t Key = 0;
+  uint8_t Shift = 0;
+  bool AutoRepeat = false;
+};
+
+struct TMouseMessage {
+  TPoint Point;  // client coordinates
+  uint16_t KeyState = 0;
+};
+
+// What the window reaches through its widget. Coordinates are client pixels (logical pixels
+// of the screen).
+class IDocFormHost {
+public:
+  virtual ~IDocFormHost() = default;
+  virtual TRect ClientRect() const = 0;
+  virtual int32_t ScreenResolution() const = 0;
+  virtual int32_t PixelRatio() const = 0;
+  virtual bool HasFocus() const = 0;
+  // Shows, hides and places the rulers, the bars and the button panels.
+  virtual void PlaceBars(const TBarLayout& layout) = 0;
+  // Ranges are 0 .. maximum, page steps follow the text area.
+  virtual void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) = 0;
+  virtual void SetScrollPositions(int32_t x, int32_t y) = 0;
+  virtual void RefreshRulers() = 0;
+
+  // ---- the surface: one persistent image that plays the window's device context
+  virtual void CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect) = 0;
+  // Moves the pixels within the area by (dx, dy) and marks the uncovered strip for repainting.
+  virtual void ScrollSurface(const TRect& area, int32_t dx, int32_t dy) = 0;
+  // Marks a part of the window to be painted by the document at the next UpdateNow.
+  virtual void Invalidate(const TRect& rect) = 0;
+  // Paints the marked parts now (through the form's Paint).
+  virtual void UpdateNow() = 0;
+  // Inverts a rectangle of the surface (drawn twice it erases itself).
+  virtual void InvertSurface(const TRect& rect) = 0;
+
+  // ---- the caret, emulated over the surface
+  virtual void CreateCaret(const TCaretShape& shape) = 0;
+  virtual void DestroyCaret() = 0;
+  virtual void PlaceCaret(int32_t x, int32_t y) = 0;
+  virtual void ShowCaret(bool visible) = 0;
+  // Shows the caret from a call queued on the event loop (the form's ShowCaretNow).
+  virtual void QueueShowCaret() = 0;
+
+  // ---- timers, mouse and pop-ups
+  virtual void StartTimer(int32_t id, int32_t milliseconds) = 0;
+  virtual void StopTimer(int32_t id) = 0;
+  virtual bool HasCapture() const = 0;
+  virtual void ReleaseCapture() = 0;
+  // The page hint at the text area's top right (client rectangle of the text area given);
+  // an empty text hides it.
+  virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
+  // The width of a line of the hint font, in pixels.
+  virtual int32_t HintTextWidth(const WideString& text) const = 0;
+  virtual void Activate() = 0;
+  // The form goes away: the widget forgets it and closes.
+  virtual void FormDestroyed() = 0;
+};
+
+class TDocForm : public TDocWindow {
+public:
+  TDocForm(TDoc& doc, IDocFormHost& host);
+  ~TDocForm() override;
+  TDocForm(const TDocForm&) = delete;
+  TDocForm& operator=(const TDocForm&) = delete;
+
+  TDoc* Document() const { return FDoc; }
+  // The view of the document this window shows.
+  TDocView& View() const { return *FView; }
+  IDocFormHost& Host() const { return *FHost; }
+  // False once the window is being destroyed, the program ends or the document has left it.
+  bool IsLive() const;
+  // The widget went away first (its area freed it): the form stays with the document, blind.
+  void HostGone() { FHost = nullptr; }
+
+  // ---- TDocWindow
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  int32_t ScreenResolution() const override;
+  int32_t PixelRatio() const override;
+  void ArrangeBars() override;
+  void SetScrollBars(int32_t extentWidth, int32_t extentHeight, int32_t pageStepX, int32_t pageStepY) override;
+  void Repaint() override;
+  void Activate() override;
+  void DetachAndClose() override;
+  TRect TextArea() const override { return FTextArea; }
+  void CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect) override;
+  void ScrollSurface(int32_t dx, int32_t dy) override;
+  void UpdateNow() override;
+  void SetScrollPositions(int32_t x, int32_t y) override;
+  void RefreshRulers() override;
+  bool HasFocus() const override;
+  void CreateCaret(const TCaretShape& shape) override;
+  void DestroyCaret() override;
+  void PlaceCaret(int32_t x, int32_t y) override;
+  void ShowCaret(bool visible) override;
+  void InvertRect(const TRect& rect) override;
+  void CancelMouseMode() override { CancelMode(); }
+
+  // ---- geometry
+  // The view options the bars follow (the document's set: preview documents have their own).
+  void SetBarOptions(const TBarOptions& options) { FBarOptions = options; }
+  const TBarOptions& BarOptions() const { return FBarOptions; }
+  void SetBare(bool bare) { FBare = bare; }
+  const TBarLayout& Bars() const { return FBars; }
+  // The text area of the client rectangle with the bars as they stand.
+  TRect GetTextAreaRect(const TRect& client) const;
+  void SetTextArea(const TRect& client);
+  TPoint DocToWindowPoint(TPoint point) const;
+  TPoint WindowToDocPoint(TPoint point) const;
+  // Bars and text area on the client rectangle, the zoom applied again so that the pages
+  // follow, and the caret.
+  void UpdateLayout();
+
+  // ---- painting
+  // The widget asks for the parts of the window it marked (Invalidate): the document composes
+  // them and copies them to the surface.
+  void Paint(const TRect& update);
+
+  // ---- window events
+  // A new size of the client area (at least 100 x 100 for the whole window).
+  void Resized();
+  void FocusIn();
+  void FocusOut();
+  // The window became the active document window.
+  void MdiActivated();
+  // Mouse modes end: tracking, auto-scroll, capture, the transient marks.
+  void CancelMode();
+  // The widget's scroll bars moved (by the user).
+  void HorizontalBarChanged(int32_t position);
+  void VerticalBarChanged(int32_t position);
+
+  // ---- the caret
+  void HideCaret();
+  bool CanShowCaret() const;
+  bool ScheduleShowCaret();
+  void ShowCaretNow();
+  void UpdateCaret();
+  bool CaretShown() const { return FCaretShown; }
+  bool CaretPending() const { return FCaretPending; }
+
+  // ---- keys (DocFormKeys.cpp)
+  // A key-down: true when the window used it.
+  bool KeyDown(const TKeyMessage& message);
+  void KeyUp(const TKeyMessage& message);
+  // A character of the window's code page typed by the key of the last KeyDown.
+  bool Char(uint8_t character);
+  // One UTF-16 character of an input method's result (a pair of surrogates comes as one code).
+  void InputMethodChar(uint32_t codePoint);
+  // Inserts the character whose code the user typed ("X41", "065", "0065", "65" ...).
+  void InsertCharByCode(const AnsiString& text);
+
+  // ---- auto-scroll (DocFormScroll.cpp)
+  // A mouse move while the window tracks the mouse: starts or stops the auto-scroll timer.
+  void CheckAutoScroll(TPoint point, uint16_t keyState);
+  void Timer(int32_t id);
+  bool AutoScrollRunning() const { return FAutoScrollTimer; }
+  TPoint AutoScrollPoint() const { return FAutoScrollPoint; }
+  // The view scrolls only when this is off or the mouse rested 200 ms (a drag of the selection).
+  void SetDraggingSelection(bool on) { FDraggingSelection = on; }
+  void NoteMouseMove(TPoint point, uint32_t tick);
+
+  // ---- the vertical thumb's page hint (DocFormScroll.cpp)
+  void ThumbTracked(int32_t position);
+  void ThumbReleased();
+  const WideString& PageHintText() const { return FPageHintText; }
+
+  // ---- navigation (DocFormNavigation.cpp)
+  void PlaceCaretAt(TDocPos pos);
+  int32_t GoalColumn() const { return FGoalColumn; }
+
+  // Seen by tests and the widget.
+  int32_t RepeatCount() const { return FRepeatCount; }
+  uint8_t LastKey() const { return FLastKey; }
+  bool CapsLockDown() const { return FCapsLockDown; }
+  bool NumLockDown() const { return FNumLockDown; }
+
+private:
+  friend class TDocFormNavigation;
+  void NavigationKey(uint8_t key, uint8_t shift);
+  void TakeGoalColumn();
+  void EscapeKey();
+  void StopAutoScroll();
+
+  TDoc* FDoc;
+  std::unique_ptr<TDocView> FView;
+  IDocFormHost* FHost;
+  bool FDestroying = false;
+  TBarOptions FBarOptions;
+  bool FBare = false;
+  TBarLayout FBars;
+  TRect FTextArea;
+  // Goal column of vertical moves, with the x of its line's box chain and its table.
+  int32_t FGoalColumn = kUndefined;
+  int32_t FGoalOffset = 0;
+  int32_t FGoalTable = -1;
+  TRect FPageKeyTarget;
+  uint8_t FLastKey = 0;
+  int32_t FRepeatCount = 0;
+  uint8_t FLastSoundKey = 0;
+  bool FCapsLockDown = false, FNumLockDown = false;
+  bool FExtendingByKeyboard = false;
+  bool FCaretPending = false, FCaretShown = false, FCaretCreated = false;
+  bool FBarsBeingUpdated = false;
+  // Auto-scroll.
+  bool FAutoScrollTimer = false;
+  bool FDraggingSelection = false;
+  TPoint FAutoScrollPoint;
+  uint32_t FAutoScrollTick = 0;
+  uint16_t FAutoScrollKeys = 0;
+  // The page hint.
+  bool FThumbDragging = false;
+  int32_t FPageHintPage = kUndefined;
+  WideString FPageHintText;
+  int32_t FPageHintWidth = 0;
+  // A high surrogate of the input method waiting for its pair.
+  uint16_t FPendingSurrogate = 0;
+};
+
+// The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
+// integer, halves to even.
+int32_t AutoScrollStep(int32_t distance);
+// The keystroke sound of the key that typed a character: 12300 space, 12200-12209 digits,
+// 12100-12125 letters (and the keypad digits 1-9, by their key codes); 0 none.
+int32_t TypingSoundEvent(uint8_t key);
+
+// The placement of a new child window in the document area: the cascade point moves by the
+// frame plus caption size unless the window is the only one or would come within 200 pixels of
+// the area's edge.
+TPoint NextCascadePoint(TPoint current, int32_t childCount, int32_t step, int32_t areaWidth, int32_t areaHeight);

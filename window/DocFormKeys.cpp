@@ -1,0 +1,129 @@
+// The keyboard side of the document window: key-downs and key-ups, typed characters, input
+// method characters and characters typed by their code.
+#include <cstdio>
+#include <string>
+
+#include "core/Messages.h"
+#include "document/Doc.h"
+#include "window/CharByCode.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+
+namespace {
+
+constexpr int32_t kSoundCapsLock = 12420;
+constexpr int32_t kSoundNumLock = 12430;
+constexpr int32_t kSoundLockTyping = 12470;
+constexpr int32_t kSoundKeystroke = 12000;
+
+bool IsModifier(uint8_t key) { return key == vkShift || key == vkControl || key == vkMenu; }
+
+}  // namespace
+
+int32_t TypingSoundEvent(uint8_t key) {
+  if (key == 32) return 12300;
+  if (key >= 48 && key <= 57) return key + 12152;
+  if (key >= 65 && key <= 90) return key + 12035;
+  if (key >= 97 && key <= 122) return key + 12003;
+  return 0;
+}
+
+bool TDocForm::KeyDown(const TKeyMessage& message) {
+  if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
+  const uint8_t key = message.Key;
+  if (!IsModifier(key)) ++FRepeatCount;
+  FDoc->Edit.ResetSearchStart();
+  FLastKey = key;
+  if (key == vkEscape) {
+    EscapeKey();
+    return true;
+  }
+  if (key == vkCapital || key == vkNumLock) {
+    if (!message.AutoRepeat && FRepeatCount <= 1) {
+      TTypingHelpers& helpers = TypingHelpers();
+      if (helpers.TypingSoundsEnabled()) helpers.PlayEvent(key == vkCapital ? kSoundCapsLock : kSoundNumLock, false);
+    }
+    (key == vkCapital ? FCapsLockDown : FNumLockDown) = true;
+    return false;
+  }
+  NavigationKey(key, message.Shift);
+  return key >= vkPrior && key <= vkDown && !(message.Shift & ksAlt);
+}
+
+void TDocForm::KeyUp(const TKeyMessage&) { FRepeatCount = 0; }
+
+void TDocForm::EscapeKey() {
+  if (!TypingHelpers().ClosePopups(*FDoc)) {
+    TWindowShell& shell = WindowShell();
+    if (FAutoScrollTimer || FDraggingSelection || FThumbDragging || FHost->HasCapture())
+      CancelMode();
+    else if (shell.MouseMode() != 0)
+      shell.ExecuteCommand(700);
+    else if (shell.FullScreen())
+      shell.ExecuteCommand(7000);
+    else if (FDoc->PrintPreview)
+      shell.ExecuteCommand(290);
+  }
+  if (IsLive()) ScheduleShowCaret();
+}
+
+bool TDocForm::Char(uint8_t character) {
+  if (character < 32 || WindowShell().CommandManagerBusy() || !IsLive()) return false;
+  if (FLastKey < 32) FLastKey = character;
+  const uint8_t key = FLastKey;
+  TTypingHelpers& helpers = TypingHelpers();
+  // The lock keys give this character a sound of their own.
+  if (((FCapsLockDown) || (FNumLockDown && character >= '0' && character <= '9')) &&
+      helpers.EventHasSound(kSoundLockTyping))
+    helpers.PlayEvent(kSoundLockTyping, false);
+  FCapsLockDown = FNumLockDown = false;
+
+  WindowEditing().TypeCharacter(*FDoc, character);
+  FDoc->CountEditingTime();
+  ++FDoc->TypedChars;
+
+  // The keystroke sound goes by the key, not by the character: a and A sound alike.
+  int32_t event = TypingSoundEvent(key);
+  if (event == 0 || !helpers.EventHasSound(event)) event = helpers.TypingSoundsEnabled() ? kSoundKeystroke : 0;
+  if (event != 0) helpers.PlayEvent(event, FRepeatCount > 1 && key == FLastSoundKey);
+  FLastSoundKey = key;
+
+  if (IsLive()) helpers.CharacterTyped(*FDoc, character);
+  FLastKey = 0;
+  return true;
+}
+
+void TDocForm::InputMethodChar(uint32_t code) {
+  if (!IsLive()) return;
+  // A character beyond the first plane comes as two surrogates: it goes in as one character.
+  if (code >= 0xD800 && code <= 0xDBFF) {
+    FPendingSurrogate = static_cast<uint16_t>(code);
+    return;
+  }
+  if (code >= 0xDC00 && code <= 0xDFFF) {
+    if (!FPendingSurrogate) return;
+    code = 0x10000 + ((static_cast<uint32_t>(FPendingSurrogate) - 0xD800) << 10) + (code - 0xDC00);
+  }
+  FPendingSurrogate = 0;
+  InsertCharByCode("00" + std::to_string(code));
+}
+
+void TDocForm::InsertCharByCode(const AnsiString& text) {
+  if (!IsLive()) return;
+  const std::optional<TCharByCode> parsed = ParseCharByCode(text);
+  if (!parsed) return;
+  TWindowEditing& editing = WindowEditing();
+  AnsiString font;
+  bool found = true;
+  if (parsed->Kind == ckCodePage || parsed->Code == 160 || parsed->Code == 16)
+    font = editing.TypingFontName(*FDoc);
+  else
+    found = editing.FindFontForChar(*FDoc, parsed->Code, font);
+  if (!found) {
+    char message[160];
+    std::snprintf(message, sizeof message, "Sorry but no font on your system has a character with code %s.", text.c_str());
+    ShowErrorMsg(message);
+    return;
+  }
+  editing.InsertSymbol(*FDoc, parsed->Code, font, parsed->Kind);
+}

@@ -1,0 +1,469 @@
+// The navigation keys of the document window: each computes a target position and hands it to
+// the document's key move, which moves the caret, extends or collapses the selection and
+// scrolls. Vertical moves keep a goal column across lines, columns and table cells.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "window/DocForm.h"
+#include "window/DocFormServices.h"
+
+namespace {
+
+constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1;
+
+bool IsNavigationKey(uint8_t key) { return key >= vkPrior && key <= vkDown; }
+bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key == vkLeft || key == vkUp; }
+
+// A paragraph of a cell that a vertical merge covers: moves pass it by.
+bool IsCoveredPar(const TDoc& doc, int32_t index) {
+  const TPar* par = doc.ParAt(index);
+  return par && par->MergeTop != nullptr && par->MergeTop != par;
+}
+
+TLine* LineOf(TDoc& doc, const TDocPos& pos) {
+  doc.EnsureParagraphLaidOut(pos.Par);
+  TPar* par = doc.ParAt(pos.Par);
+  if (!par || !par->Lines || par->Lines->empty()) return nullptr;
+  const int32_t index = std::clamp(pos.Line, 0, par->LineCount() - 1);
+  TLine* hinted = (*par->Lines)[static_cast<size_t>(index)].get();
+  // The hint holds when the character lies on the hinted line (or at its end).
+  if (pos.Char >= hinted->FirstChar && pos.Char <= hinted->FirstChar + hinted->CharCount) return hinted;
+  return (*par->Lines)[static_cast<size_t>(par->FindLine(pos.Char, 0, false))].get();
+}
+
+bool IsLastLineOfPar(const TLine& line) { return line.Par && line.Index == line.Par->LineCount() - 1; }
+
+// The view x of the left edge of the line's content within its page.
+int32_t BoxChainX(const TLine& line) {
+  if (!line.Box) return 0;
+  int32_t x = 0, y = 0;
+  line.Box->OffsetToAncestor(x, y, line.Box->Page);
+  return x + line.Box->ViewInsets.Left;
+}
+
+// The box's view rectangle within its page.
+TBoxRect PageRectOf(const TBox& box) {
+  int32_t x = 0, y = 0;
+  box.OffsetToAncestor(x, y, box.Page);
+  return {x, y, x + box.ViewRect.Width(), y + box.ViewRect.Height()};
+}
+
+int32_t PageIndexOf(const TDoc& doc, const TBox& box) {
+  for (int32_t i = 0; i < doc.PageCount(); ++i)
+    if (doc.PageAt(i) == box.Page) return i;
+  return -1;
+}
+
+void CollectFlowBoxes(TBox& box, std::vector<TBox*>& out) {
+  if (box.IsFlowBox() && box.LineCount() > 0) out.push_back(&box);
+  for (int32_t i = 0; i < box.ChildCount(); ++i) CollectFlowBoxes(*box.Child(i), out);
+}
+
+bool InsideFlag(const TBox& box, uint16_t flag) {
+  for (const TBox* b = &box; b; b = b->Parent)
+    if (b->Flags & flag) return true;
+  return false;
+}
+
+TBox* RowEndTable(TBox& box) {
+  for (TBox* b = &box; b; b = b->Parent)
+    if (b->Flags & bfRowEnd) return b->EnclosingTable();
+  return nullptr;
+}
+
+int32_t TableIdentity(TBox* table) { return table ? static_cast<TTableBox*>(table)->FirstPar : -1; }
+
+}  // namespace
+
+// The window's key moves, kept apart from the form's other work.
+class TDocFormNavigation {
+public:
+  TDocFormNavigation(TDocForm& form, int32_t mode) : F(form), D(*form.FDoc), View(*form.FView), Mode(mode) {}
+
+  TDocPos Caret() const { return D.Edit.Caret; }
+  int32_t StoryOfCaret() const { return D.StoryOfPar(D.Edit.Caret.Par); }
+
+  void MoveTo(TDocPos pos, uint8_t key) { WindowEditing().MoveCaretByKey(D, pos, Mode, key); }
+
+  // One character left, from character 0 to the end of the previous paragraph (before its
+  // mark), passing covered cells.
+  bool StepLeft(TDocPos& pos) const {
+    if (pos.Char > 0) {
+      --pos.Char;
+      return true;
+    }
+    const int32_t first = D.StoryStart(D.StoryOfPar(pos.Par));
+    for (int32_t p = pos.Par - 1; p >= first; --p) {
+      if (IsCoveredPar(D, p)) continue;
+      pos = {p, std::max(D.ParAt(p)->CharCount() - 1, 0), 0, INT32_MAX / 2};
+      return true;
+    }
+    return false;
+  }
+
+  bool StepRight(TDocPos& pos) const {
+    const TPar* par = D.ParAt(pos.Par);
+    const int32_t last = par->CharCount() - (Mode == kMoveExtend ? 0 : 1);
+    if (pos.Char < last) {
+      ++pos.Char;
+      return true;
+    }
+    const int32_t end = D.StoryEnd(D.StoryOfPar(pos.Par));
+    for (int32_t p = pos.Par + 1; p <= end; ++p) {
+      if (IsCoveredPar(D, p)) continue;
+      pos = {p, Mode == kMoveExtend ? std::min(1, D.ParAt(p)->CharCount()) : 0, 0, 0};
+      return true;
+    }
+    return false;
+  }
+
+  // The character of the line nearest the goal column.
+  TDocPos GoalCharInLine(TLine& line) {
+    if (Mode == kMoveExtend && !D.Edit.HasSelection()) F.TakeGoalColumn();
+    const bool wholeLine = Mode == kMoveExtend || (!IsLastLineOfPar(line) && !line.EndsWithBreak());
+    const int32_t lastAllowed = line.FirstChar + line.CharCount - (wholeLine ? 0 : 1);
+    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line) - F.FGoalOffset : 0;
+    const int32_t reference = F.FGoalColumn - c;
+    int32_t index = lastAllowed;
+    for (int32_t i = line.FirstChar; i <= lastAllowed; ++i)
+      if (LineCharViewX(line, i - line.FirstChar, View.ZoomPercent) >= reference) {
+        index = i;
+        break;
+      }
+    if (index > line.FirstChar) {
+      const int32_t here = std::abs(LineCharViewX(line, index - line.FirstChar, View.ZoomPercent) - reference);
+      const int32_t before = std::abs(LineCharViewX(line, index - 1 - line.FirstChar, View.ZoomPercent) - reference);
+      if (before < here) --index;
+    }
+    return {line.Par->Index, std::max(index, line.FirstChar), 0, line.Index};
+  }
+
+  // The line above or below found over the page boxes: the next line of the same box, else the
+  // nearest box wholly beyond the line's box (or its cell), nearest first vertically, then by the
+  // horizontal distance from the goal x; on the nearest page that has one.
+  TLine* FindLine(TLine& line, bool below) {
+    TBox* box = line.Box;
+    if (!box) return nullptr;
+    const int32_t next = line.IndexInBox + (below ? 1 : -1);
+    if (next >= 0 && next < box->LineCount()) return box->LineAt(next);
+    const TBox* edgeBox = box;
+    if (TBox* cell = box->EnclosingCell())
+      if ((below && cell->LastLine(0) == &line) || (!below && cell->FirstLine(0) == &line)) edgeBox = cell;
+    const TBoxRect edge = PageRectOf(*edgeBox);
+    const int32_t reference = below ? edge.Bottom : edge.Top;
+    const int32_t goalX = F.FGoalOffset + F.FGoalColumn;
+    const int32_t story = line.Box->Story;
+    const int32_t startPage = PageIndexOf(D, *box);
+    const bool fromRowEnd = (box->Flags & bfRowEnd) && F.FGoalTable >= 0;
+    for (int pass = fromRowEnd ? 0 : 1; pass < 2; ++pass) {
+      for (int32_t page = startPage; page >= 0; page += below ? 1 : -1) {
+        if (page >= D.PageCount()) {
+          if (!below || D.Flag(dfLayoutComplete)) break;
+          D.Paginate(D.PageCount(), D.PageCount() + 5);
+          if (page >= D.PageCount()) break;
+        }
+        std::vector<TBox*> boxes;
+        CollectFlowBoxes(*D.PageAt(page), boxes);
+        TBox* best = nullptr;
+        int64_t bestY = 0, bestX = 0;
+        for (TBox* candidate : boxes) {
+          if (candidate->Story != story && candidate->Story != kAnyStory) continue;
+          if (pass == 0 ? TableIdentity(RowEndTable(*candidate)) != F.FGoalTable
+                        : InsideFlag(*candidate, bfRowEnd | bfFiller))
+            continue;
+          const TBoxRect r = PageRectOf(*candidate);
+          if (page == startPage && (below ? r.Top < reference : r.Bottom > reference)) continue;
+          const int64_t dy = page == startPage ? (below ? r.Top - reference : reference - r.Bottom)
+                                               : (below ? r.Top : -static_cast<int64_t>(r.Bottom));
+          const int64_t dx = goalX < r.Left ? r.Left - goalX : goalX > r.Right ? goalX - r.Right : 0;
+          if (!best || dy < bestY || (dy == bestY && dx < bestX)) {
+            best = candidate;
+            bestY = dy;
+            bestX = dx;
+          }
+        }
+        if (best) return below ? best->LineAt(0) : best->LineAt(best->LineCount() - 1);
+      }
+    }
+    return nullptr;
+  }
+
+  // The line before or after in paragraph order within the story, passing covered cells.
+  TLine* AdjacentLine(TLine& line, bool below) {
+    TPar& par = *line.Par;
+    const int32_t next = line.Index + (below ? 1 : -1);
+    if (next >= 0 && next < par.LineCount()) return (*par.Lines)[static_cast<size_t>(next)].get();
+    const int32_t story = D.StoryOfPar(par.Index);
+    for (int32_t p = par.Index + (below ? 1 : -1); p >= D.StoryStart(story) && p <= D.StoryEnd(story);
+         p += below ? 1 : -1) {
+      if (IsCoveredPar(D, p)) continue;
+      D.EnsureParagraphLaidOut(p);
+      TPar* other = D.ParAt(p);
+      if (!other->Lines || other->Lines->empty()) return nullptr;
+      return below ? other->Lines->front().get() : other->Lines->back().get();
+    }
+    return nullptr;
+  }
+
+  void Vertical(uint8_t key) {
+    const bool below = key == vkDown;
+    TLine* line = LineOf(D, Caret());
+    if (!line) return;
+    if (Mode == kMoveCollapse) {
+      TLine* target = FindLine(*line, below);
+      if (target) MoveTo(GoalCharInLine(*target), key);
+      return;
+    }
+    TLine* target = AdjacentLine(*line, below);
+    if (!target) {
+      const int32_t story = StoryOfCaret();
+      if (below) {
+        const int32_t last = D.StoryEnd(story);
+        MoveTo({last, D.ParAt(last)->CharCount(), 0, INT32_MAX / 2}, key);
+      } else {
+        MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+      }
+      return;
+    }
+    MoveTo(GoalCharInLine(*target), key);
+  }
+
+  // The position nearest a point of the view (view units of the arranged document) among the
+  // lines of the caret's story on the visible pages.
+  bool PositionAtViewPoint(int32_t x, int32_t y, TDocPos& pos) {
+    const int32_t story = StoryOfCaret();
+    int64_t bestDistance = -1;
+    for (int32_t i = View.FirstVisiblePage(); i <= View.LastVisiblePage() && i < D.PageCount(); ++i) {
+      TPage* page = D.PageAt(i);
+      if (!page) continue;
+      CalcViewRects(*page, View.Metrics);
+      for (TLine* line : page->CollectLines(static_cast<TStorySet>(1u << story))) {
+        if (!line->Box || !line->Par) continue;
+        int32_t ox = 0, oy = 0;
+        line->Box->PointToDoc(ox, oy);
+        oy += line->Box->ViewInsets.Top + View.TwipsToDevY(line->Top);
+        const int32_t bottom = oy + line->ViewHeight();
+        const int64_t distance = y < oy ? oy - y : y >= bottom ? y - bottom + 1 : 0;
+        if (bestDistance >= 0 && distance >= bestDistance) continue;
+        bestDistance = distance;
+        const int32_t left = ox + line->Box->ViewInsets.Left;
+        int32_t index = line->FirstChar;
+        const int32_t last = line->FirstChar + line->CharCount - (IsLastLineOfPar(*line) || line->EndsWithBreak() ? 1 : 0);
+        for (int32_t c = line->FirstChar; c <= last; ++c) {
+          index = c;
+          if (left + LineCharViewX(*line, c - line->FirstChar + 1, View.ZoomPercent) > x) break;
+        }
+        pos = {line->Par->Index, std::max(index, line->FirstChar), i, line->Index};
+      }
+    }
+    return bestDistance >= 0;
+  }
+
+  void Page(uint8_t key) {
+    const bool down = key == vkNext;
+    const TRect area = F.FTextArea;
+    const int32_t story = StoryOfCaret();
+    int32_t maxX = View.ScrollX, maxY = INT32_MAX / 2;
+    View.ClampScrollOrigin(maxX, maxY);
+    if (!down && View.ScrollY <= 0) {
+      MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+      return;
+    }
+    if (down && View.ScrollY >= maxY) {
+      const int32_t last = D.StoryEnd(story);
+      MoveTo({last, std::max(D.ParAt(last)->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+      return;
+    }
+    const int32_t step = down ? area.Height() * 9 / 10 : std::min(View.ScrollY, area.Height() * 9 / 10);
+    if (F.FPageKeyTarget.IsEmpty()) {
+      // The caret rectangle in window coordinates when it lies in the text area, else one at
+      // the text area's edge.
+      const TPoint caret = F.DocToWindowPoint({View.CaretX, View.CaretY});
+      const TRect rect{caret.X, caret.Y, caret.X + View.CaretShape.Width, caret.Y + View.CaretShape.Height};
+      if (area.Contains(rect.Left, rect.Top) && area.Contains(rect.Left, rect.Bottom - 1))
+        F.FPageKeyTarget = rect;
+      else if (down)
+        F.FPageKeyTarget = {rect.Left, area.Bottom - 10 - rect.Height(), rect.Right, area.Bottom - 10};
+      else
+        F.FPageKeyTarget = {rect.Left, area.Top + 10, rect.Right, area.Top + 10 + rect.Height()};
+    }
+    // The target keeps its place in the window while the view moves by the step.
+    const TPoint centre = F.WindowToDocPoint({(F.FPageKeyTarget.Left + F.FPageKeyTarget.Right) / 2,
+                                              (F.FPageKeyTarget.Top + F.FPageKeyTarget.Bottom) / 2});
+    TDocPos pos;
+    {
+      TScopedFlag noRepaint(D, dfNoRepaint);
+      if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+        TScopedFlag notReady(D, dfWindowReady, false);
+        TScopedFlag noSelectionRepaint(D, dfNoSelectionRepaint);
+        TScopedFlag hold(D, dfHoldView);
+        MoveTo(pos, key);
+      }
+      View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
+    }
+    F.RefreshRulers();
+    View.Repaint();
+    F.UpdateNow();
+    F.UpdateCaret();
+  }
+
+  void Key(uint8_t key, uint8_t shift) {
+    const bool ctrl = shift & ksCtrl;
+    TDocPos p = Caret();
+    const int32_t story = StoryOfCaret();
+    const TDocRange* range = D.Edit.HasSelection() ? D.Edit.Selection.GetRange(0) : nullptr;
+    const TDocRange* lastRange = D.Edit.HasSelection() ? D.Edit.Selection.LastRange() : nullptr;
+    const bool collapseSelection = range && Mode == kMoveCollapse;
+    switch (key) {
+      case vkPrior:
+      case vkNext:
+        if (ctrl) {
+          WindowShell().ExecuteCommand(key == vkPrior ? 4225 : 4226);
+          return;
+        }
+        Page(key);
+        return;
+      case vkEnd:
+        if (ctrl) {
+          const int32_t last = D.StoryEnd(story);
+          const TDocPos end{last, D.ParAt(last)->CharCount() - (Mode == kMoveExtend ? 0 : 1), 0, INT32_MAX / 2};
+          MoveTo(end, key);
+          return;
+        }
+        if (collapseSelection) p = lastRange->End;
+        if (TLine* line = LineOf(D, p)) {
+          int32_t end = line->FirstChar + line->CharCount - (line->EndsWithBreak() ? 1 : 0);
+          if (IsLastLineOfPar(*line)) end = std::min(end, line->Par->CharCount() - 1);
+          MoveTo({p.Par, end, 0, line->Index}, key);
+        }
+        return;
+      case vkHome:
+        if (ctrl) {
+          MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+          return;
+        }
+        if (collapseSelection) p = range->Start;
+        if (TLine* line = LineOf(D, p)) MoveTo({p.Par, line->FirstChar, 0, line->Index}, key);
+        return;
+      case vkLeft:
+        if (ctrl) {
+          MoveTo(WindowEditing().PrevWordStart(D, p), key);
+          return;
+        }
+        if (collapseSelection) {
+          MoveTo({range->Start.Par, range->Start.Char, 0, INT32_MAX / 2}, key);
+          return;
+        }
+        if (StepLeft(p)) MoveTo(p, key);
+        return;
+      case vkRight:
+        if (ctrl) {
+          MoveTo(WindowEditing().NextWordStart(D, p), key);
+          return;
+        }
+        if (collapseSelection) {
+          MoveTo({lastRange->End.Par, lastRange->End.Char, 0, 0}, key);
+          return;
+        }
+        if (StepRight(p)) MoveTo(p, key);
+        return;
+      case vkUp:
+      case vkDown:
+        if (ctrl) {
+          ParagraphStep(key);
+          return;
+        }
+        Vertical(key);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void ParagraphStep(uint8_t key) {
+    const TDocPos caret = Caret();
+    const int32_t story = StoryOfCaret();
+    if (key == vkUp) {
+      if (caret.Char > 0) {
+        MoveTo({caret.Par, 0, 0, 0}, key);
+        return;
+      }
+      for (int32_t p = caret.Par - 1; p >= D.StoryStart(story); --p)
+        if (!IsCoveredPar(D, p)) {
+          MoveTo({p, 0, 0, 0}, key);
+          return;
+        }
+      return;
+    }
+    for (int32_t p = caret.Par + 1; p <= D.StoryEnd(story); ++p)
+      if (!IsCoveredPar(D, p)) {
+        MoveTo({p, 0, 0, 0}, key);
+        return;
+      }
+    const TPar* last = D.ParAt(D.StoryEnd(story));
+    MoveTo({last->Index, std::max(last->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+  }
+
+private:
+  TDocForm& F;
+  TDoc& D;
+  TDocView& View;
+  int32_t Mode;
+};
+
+void TDocForm::TakeGoalColumn() {
+  TLine* line = FView->CaretLine();
+  if (!line) {
+    FGoalColumn = 0;
+    FGoalOffset = 0;
+    FGoalTable = -1;
+    return;
+  }
+  if (line->Box && line->Box->Page) CalcViewRects(*line->Box->Page, FView->Metrics);
+  FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
+  FGoalOffset = BoxChainX(*line);
+  FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
+}
+
+void TDocForm::PlaceCaretAt(TDocPos pos) {
+  TScopedFlag hold(*FDoc, dfHoldView);
+  FDoc->LocatePosition(pos, false);
+  WindowEditing().SetCaretPos(*FDoc, pos);
+}
+
+void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {
+  const bool navigation = IsNavigationKey(key);
+  const bool alt = shift & ksAlt;
+  FExtendingByKeyboard = (shift & ksShift) && navigation;
+  const int32_t mode = FExtendingByKeyboard ? kMoveExtend : kMoveCollapse;
+  if (!alt && (key == vkPrior || key == vkNext || key == vkUp || key == vkDown)) {
+    if (FGoalColumn == kUndefined) TakeGoalColumn();
+  } else if (key != vkShift && key != vkControl && key != vkMenu) {
+    FGoalColumn = kUndefined;
+    FPageKeyTarget = {};
+  }
+  if (navigation && !alt) {
+    // A selection collapses: the caret goes to its edge on the key's side first (Left and
+    // Right take that edge as their target themselves).
+    if (FDoc->Edit.HasSelection() && mode == kMoveCollapse) {
+      const TDocRange* range = IsBackwardKey(key) ? FDoc->Edit.Selection.GetRange(0) : FDoc->Edit.Selection.LastRange();
+      const TDocPos target = range ? (IsBackwardKey(key) ? range->Start : range->End) : FDoc->Edit.Caret;
+      if (key != vkLeft && key != vkRight && (target.Par != FDoc->Edit.Caret.Par || target.Char != FDoc->Edit.Caret.Char))
+        PlaceCaretAt(target);
+      FGoalColumn = kUndefined;
+      FPageKeyTarget = {};
+      if (key == vkUp || key == vkDown || key == vkPrior || key == vkNext) TakeGoalColumn();
+    }
+    TDocFormNavigation(*this, mode).Key(key, shift);
+    TypingHelpers().ClosePopups(*FDoc);
+  }
+  if (key != vkPrior && key != vkNext) FPageKeyTarget = {};
+  FExtendingByKeyboard = false;
+}

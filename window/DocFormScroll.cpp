@@ -1,0 +1,231 @@
+// Scrolling by itself while the mouse drags beyond the text area, and the page hint shown while
+// the vertical thumb is dragged.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "document/layout/Boxes.h"
+#include "window/DocForm.h"
+
+namespace {
+
+constexpr int32_t kAutoScrollTimer = 3;
+// The timer asks for the rate the step was tuned to (the system's finest timer of the day).
+constexpr int32_t kAutoScrollInterval = 10;
+constexpr int32_t kAutoScrollBorder = 10;
+constexpr uint32_t kSelectionDragRest = 200;
+
+TRect Deflated(const TRect& r, int32_t d) { return {r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
+
+// The outline level of a paragraph with a heading style, -1 for others.
+int32_t HeadingLevel(const TDoc& doc, int32_t index) {
+  const TPar* par = doc.ParAt(index);
+  if (!par) return -1;
+  const int32_t style = par->Format[psStyle];
+  if (!doc.Styles().IsValidIndex(style) || !doc.Styles()[style]->IsHeading()) return -1;
+  return std::clamp(par->Format[psOutlineLevel], 0, 8);
+}
+
+WideString ParagraphText(TDoc& doc, int32_t index) {
+  TPar* par = doc.ParAt(index);
+  if (!par) return {};
+  par->BuildUnicodeText();
+  const char16_t* chars = par->UnicodeChars();
+  WideString text = chars ? WideString(chars, static_cast<size_t>(par->CharCount())) : WideString();
+  // The paragraph mark and breaks are not part of the hint.
+  while (!text.empty() && text.back() < 32) text.pop_back();
+  for (char16_t& c : text)
+    if (c < 32) c = u' ';
+  if (text.size() > 100) {
+    text.resize(100);
+    text += u'\u2026';
+  }
+  const size_t first = text.find_first_not_of(u' ');
+  const size_t last = text.find_last_not_of(u' ');
+  return first == WideString::npos ? WideString() : text.substr(first, last - first + 1);
+}
+
+WideString Widen(const char* text) {
+  WideString wide;
+  for (; *text; ++text) wide += static_cast<char16_t>(static_cast<unsigned char>(*text));
+  return wide;
+}
+
+}  // namespace
+
+int32_t AutoScrollStep(int32_t distance) {
+  // 5 d / 9 to the nearest integer; a remainder of 4.5 ninths cannot occur, so no tie is left.
+  const int32_t q = distance * 5;
+  const int32_t base = q / 9, rest = q % 9;
+  return rest * 2 > 9 ? base + 1 : base;
+}
+
+// ---- auto-scroll --------------------------------------------------------------------------------
+
+void TDocForm::StopAutoScroll() {
+  if (!FAutoScrollTimer) return;
+  if (FHost) FHost->StopTimer(kAutoScrollTimer);
+  FAutoScrollTimer = false;
+}
+
+void TDocForm::NoteMouseMove(TPoint point, uint32_t tick) {
+  FAutoScrollPoint = point;
+  FAutoScrollTick = tick;
+}
+
+void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
+  StopAutoScroll();
+  if (!FHost) return;
+  const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
+  if (!inner.Contains(point.X, point.Y)) {
+    FHost->StartTimer(kAutoScrollTimer, kAutoScrollInterval);
+    FAutoScrollTimer = true;
+  }
+  FAutoScrollPoint = point;
+  FAutoScrollTick = DocHost().TickCount();
+  FAutoScrollKeys = static_cast<uint16_t>(mkLButton | (keyState & mkControl));
+}
+
+void TDocForm::Timer(int32_t id) {
+  if (id != kAutoScrollTimer || !IsLive()) return;
+  int32_t x = FView->ScrollX, y = FView->ScrollY;
+  const TPoint saved = FAutoScrollPoint;
+  // While the selection is dragged the view waits until the mouse has rested.
+  if (!FDraggingSelection || DocHost().TickCount() - FAutoScrollTick >= kSelectionDragRest) {
+    const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
+    TPoint& p = FAutoScrollPoint;
+    if (p.X <= inner.Left) {
+      const int32_t step = AutoScrollStep(inner.Left - p.X);
+      x -= step;
+      p.X += step;
+    }
+    if (p.Y <= inner.Top) {
+      const int32_t step = AutoScrollStep(inner.Top - p.Y);
+      y -= step;
+      p.Y += step;
+    }
+    if (p.X >= inner.Right) {
+      const int32_t step = AutoScrollStep(p.X - inner.Right);
+      x += step;
+      p.X -= step;
+    }
+    if (p.Y >= inner.Bottom) {
+      const int32_t step = AutoScrollStep(p.Y - inner.Bottom);
+      y += step;
+      p.Y -= step;
+    }
+  }
+  FView->ClampScrollOrigin(x, y);
+  if (x == FView->ScrollX && y == FView->ScrollY) {
+    FAutoScrollPoint = saved;
+    return;
+  }
+  FView->ScrollTo(x, y);
+}
+
+// ---- the page hint ------------------------------------------------------------------------------
+
+void TDocForm::ThumbTracked(int32_t position) {
+  if (!IsLive() || FDoc->PageCount() <= 1) return;
+  if (!FThumbDragging) {
+    FThumbDragging = true;
+    FPageHintPage = kUndefined;
+    FPageHintText.clear();
+    FPageHintWidth = 0;
+  }
+  // The page whose centre, less half the text area, is nearest to the thumb.
+  const int32_t half = FTextArea.Height() / 2;
+  const int32_t perRow = std::max(FView->PagesPerRow, 1);
+  int32_t page = 0;
+  int64_t best = -1;
+  for (int32_t i = 0; i < FDoc->PageCount(); i += perRow) {
+    int32_t left, top, right, bottom;
+    FView->GetPageRect(i, left, top, right, bottom);
+    const int64_t distance = std::abs(static_cast<int64_t>((top + bottom) / 2 - half) - position);
+    if (best >= 0 && distance > best) break;
+    best = distance;
+    page = i;
+  }
+  page = std::min(page, FDoc->PageCount() - 1);
+  while (page > 0 && !FDoc->PageAt(page)->FirstLine(0)) --page;
+
+  const bool pageLayout = FDoc->ViewMode() == vmPageLayout;
+  if (page == FPageHintPage && pageLayout) return;
+  FPageHintPage = page;
+
+  // The heading at the view: on the page, else the nearest before it.
+  TPage* shown = FDoc->PageAt(page);
+  const std::vector<TLine*> lines = shown->CollectLines(1);
+  int32_t heading = -1;
+  for (TLine* line : lines) {
+    if (!line->Par || HeadingLevel(*FDoc, line->Par->Index) < 0) continue;
+    heading = line->Par->Index;
+    if (pageLayout) break;
+  }
+  const int32_t firstPar = lines.empty() || !lines.front()->Par ? 0 : lines.front()->Par->Index;
+  if (heading < 0)
+    for (int32_t i = firstPar - 1; i >= 0 && heading < 0; --i)
+      if (HeadingLevel(*FDoc, i) >= 0) heading = i;
+
+  // The outline: the heading in its level's slot, the headings above it, then deeper ones
+  // that follow on the page.
+  std::array<int32_t, 9> slots;
+  slots.fill(-1);
+  if (heading >= 0) {
+    int32_t level = HeadingLevel(*FDoc, heading);
+    slots[static_cast<size_t>(level)] = heading;
+    for (int32_t i = heading - 1; i >= 0 && level > 0; --i) {
+      const int32_t l = HeadingLevel(*FDoc, i);
+      if (l >= 0 && l < level) {
+        slots[static_cast<size_t>(l)] = i;
+        level = l;
+      }
+    }
+    level = HeadingLevel(*FDoc, heading);
+    const int32_t lastPar = lines.empty() || !lines.back()->Par ? heading : lines.back()->Par->Index;
+    for (int32_t i = heading + 1; i <= lastPar && level < 8; ++i) {
+      const int32_t l = HeadingLevel(*FDoc, i);
+      if (l < 0) continue;
+      if (l <= level) break;
+      slots[static_cast<size_t>(l)] = i;
+      level = l;
+    }
+  }
+
+  WideString text;
+  int32_t width = 0;
+  if (pageLayout) {
+    char number[32];
+    std::snprintf(number, sizeof number, "Page %d", page + 1);
+    text = Widen(number);
+    width = FHost->HintTextWidth(text);
+    text += u'\r';
+  }
+  int32_t written = 0;
+  for (int32_t par : slots) {
+    if (par < 0) continue;
+    WideString line(static_cast<size_t>(7 * written), u' ');
+    line += ParagraphText(*FDoc, par);
+    width = std::max(width, FHost->HintTextWidth(line));
+    text += u'\r';
+    text += line;
+    ++written;
+  }
+  if (!text.empty() && text[0] == u'\r') text.erase(0, 1);
+  FPageHintWidth = std::max(FPageHintWidth, width + 6);
+  if (text == FPageHintText) return;
+  FPageHintText = text;
+  FHost->ShowPageHint(FPageHintText, FTextArea);
+}
+
+void TDocForm::ThumbReleased() {
+  if (!FThumbDragging) return;
+  FThumbDragging = false;
+  FPageHintText.clear();
+  FPageHintWidth = 0;
+  if (FHost) FHost->ShowPageHint({}, FTextArea);
+}

@@ -1,0 +1,42 @@
+#include "window/DocFormServices.h"
+
+#include <stdexcept>
+
+namespace {
+
+TWindowEditing* gEditing = nullptr;
+TWindowShell* gShell = nullptr;
+TTypingHelpers* gHelpers = nullptr;
+
+}  // namespace
+
+TWindowEditing::~TWindowEditing() = default;
+TWindowShell::~TWindowShell() = default;
+TTypingHelpers::~TTypingHelpers() = default;
+
+void RegisterWindowEditing(TWindowEditing* editing) { gEditing = editing; }
+
+TWindowEditing& WindowEditing() {
+  if (!gEditing) throw std::logic_error("no editing operations are registered for the document window");
+  return *gEditing;
+}
+
+void RegisterWindowShell(TWindowShell* shell) { gShell = shell; }
+
+TWindowShell& WindowShell() {
+  if (!gShell) throw std::logic_error("no command manager is registered for the document window");
+  return *gShell;
+}
+
+bool TTypingHelpers::TypingSoundsEnabled() const { return false; }
+bool TTypingHelpers::EventHasSound(int32_t) const { return false; }
+void TTypingHelpers::PlayEvent(int32_t, bool) {}
+void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
+bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
+
+void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }
+
+TTypingHelpers& TypingHelpers() {
+  static TTypingHelpers builtIn;
+  return gHelpers ? *gHelpers : builtIn;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the document window asks of the subsystems around it: the editing operations that typing
+// and the navigation keys end in, the command manager, event sounds and the typing helpers
+// (AutoCorrect, spelling as you type, the clip chooser and the Zidad Uvud list).
+//
+// Each provider registers its implementation at start-up. The editing operations and the
+// command manager have no built-in answer: a window that needs them without a provider raises
+// an error that names the missing provider. Sounds and the typing helpers stand by doing
+// nothing until their providers come. Registered services are not owned.
+#include <cstdint>
+
+#include "core/Types.h"
+#include "document/Positions.h"
+
+class TDoc;
+
+// The editing operations of a document.
+class TWindowEditing {
+public:
+  virtual ~TWindowEditing();
+  // Edit action 13: the byte typed at the caret (replacing the selection).
+  virtual void TypeCharacter(TDoc& doc, uint8_t character) = 0;
+  // Edit action 44: a character given by its code in a font (kind 0 OEM, 1 code page, 2 UTF-16).
+  virtual void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) = 0;
+  // A font that has the UTF-16 character; false when no font has it.
+  virtual bool FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) = 0;
+  // The name of the typing font.
+  virtual AnsiString TypingFontName(TDoc& doc) = 0;
+  // The caret moves to the position by a key: mode 0 extends the selection from the anchor, 1
+  // collapses it onto the caret, 2 keeps a block of table cells; the view scrolls to the caret.
+  virtual void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) = 0;
+  // The start of the word before / after the position (Ctrl+Left, Ctrl+Right).
+  virtual TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) = 0;
+  virtual TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) = 0;
+  // The caret stands at the position without touching the selection.
+  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) = 0;
+};
+void RegisterWindowEditing(TWindowEditing* editing);
+// The registered operations; throws std::logic_error naming the provider when none is.
+TWindowEditing& WindowEditing();
+
+// The command manager and the rest of the shell as the window sees them.
+class TWindowShell {
+public:
+  virtual ~TWindowShell();
+  // Commands run while the manager works are refused; key messages are dropped meanwhile.
+  virtual bool CommandManagerBusy() const = 0;
+  virtual void ExecuteCommand(int32_t command) = 0;
+  // The window became the active document window.
+  virtual void DocWindowActivated(TDoc& doc) = 0;
+  virtual bool FullScreen() const = 0;
+  // The mouse mode of the main window (0 none; others: format brush, bullet picking ...).
+  virtual int32_t MouseMode() const = 0;
+};
+void RegisterWindowShell(TWindowShell* shell);
+TWindowShell& WindowShell();
+
+// Sounds and the helpers that follow typing. Built-in: nothing plays and nothing is offered.
+class TTypingHelpers {
+public:
+  virtual ~TTypingHelpers();
+  virtual bool TypingSoundsEnabled() const;
+  // The event is enabled and has a sound.
+  virtual bool EventHasSound(int32_t event) const;
+  // keepPlaying: a sound of that event still playing is not started again.
+  virtual void PlayEvent(int32_t event, bool keepPlaying);
+  // After a character went in: AutoCorrect on a word delimiter, the typed word for spelling,
+  // the clip chooser and the Zidad Uvud list.
+  virtual void CharacterTyped(TDoc& doc, uint8_t character);
+  // Closes the clip chooser and the Zidad Uvud list; true when one was shown (Esc).
+  virtual bool ClosePopups(TDoc& doc);
+};
+void RegisterTypingHelpers(TTypingHelpers* helpers);
+TTypingHelpers& TypingHelpers();

@@ -1,0 +1,108 @@
+#pragma once
+// The widget of a document window: a child window of the document area whose client is the
+// surface (one persistent image that the document paints into and that paintEvent blits, with
+// the emulated caret drawn over it), the two rulers, the two scroll bars and the button panels,
+// placed by hand as the window's controller arranges them. Qt events become the controller's
+// messages: keys through the virtual-key translator, input-method text, focus, size, timers.
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegion>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "window/DocForm.h"
+
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+class TScrollBar95;
+class TDocSurface;
+
+class TDocFormWidget : public QMdiSubWindow, public IDocFormHost {
+public:
+  explicit TDocFormWidget(QWidget* parent = nullptr);
+  ~TDocFormWidget() override;
+
+  void SetForm(TDocForm* form) { FForm = form; }
+  TDocForm* Form() const { return FForm; }
+  QWidget& Surface();
+  const QImage& SurfaceImage() const { return FSurface; }
+  // The caret blinks at half the platform's flash time; tests keep it steady.
+  static void SetCaretBlinking(bool on);
+  // The caret's place and whether it shows now, in client coordinates.
+  QRect CaretRect() const;
+  bool CaretVisibleNow() const;
+  // Paints what the document marked, at once.
+  void FlushPaint();
+  // The context menus of the rulers and bars ("RULER", "VERRULER", "HSCRLBAR", "VSCRLBAR"),
+  // built once by the main window and shared by every document window.
+  static void SetPopupMenuSource(std::function<QMenu*(const char* name)> source);
+  // The user asked to close the window (the close question and closing belong to the document
+  // dispatcher). Without a handler the window stays.
+  std::function<void(TDocForm& form)> OnCloseRequested;
+
+  // ---- IDocFormHost
+  TRect ClientRect() const override;
+  int32_t ScreenResolution() const override;
+  int32_t PixelRatio() const override;
+  bool HasFocus() const override;
+  void PlaceBars(const TBarLayout& layout) override;
+  void SetScrollRanges(int32_t maxX, int32_t maxY, int32_t pageX, int32_t pageY) override;
+  void SetScrollPositions(int32_t x, int32_t y) override;
+  void RefreshRulers() override;
+  void CopyToSurface(const TServiceBitmap& bitmap, const TRect& rect) override;
+  void ScrollSurface(const TRect& area, int32_t dx, int32_t dy) override;
+  void Invalidate(const TRect& rect) override;
+  void UpdateNow() override;
+  void InvertSurface(const TRect& rect) override;
+  void CreateCaret(const TCaretShape& shape) override;
+  void DestroyCaret() override;
+  void PlaceCaret(int32_t x, int32_t y) override;
+  void ShowCaret(bool visible) override;
+  void QueueShowCaret() override;
+  void StartTimer(int32_t id, int32_t milliseconds) override;
+  void StopTimer(int32_t id) override;
+  bool HasCapture() const override;
+  void ReleaseCapture() override;
+  void ShowPageHint(const WideString& text, const TRect& textArea) override;
+  int32_t HintTextWidth(const WideString& text) const override;
+  void Activate() override;
+  void FormDestroyed() override;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  friend class TDocSurface;
+  void SurfaceResized();
+  void PaintSurface(QPainter& painter, const QRect& rect);
+  void UpdateCaretArea();
+  void BlinkCaret();
+
+  TDocForm* FForm = nullptr;
+  TDocSurface* FSurfaceWidget = nullptr;
+  QImage FSurface;
+  QRegion FDirty;
+  QWidget* FRuler = nullptr;
+  QWidget* FVerRuler = nullptr;
+  TScrollBar95* FHorBar = nullptr;
+  TScrollBar95* FVerBar = nullptr;
+  QWidget* FViewPanel = nullptr;
+  QWidget* FNavPanel = nullptr;
+  std::array<QToolButton*, 3> FViewButtons{};
+  std::array<QToolButton*, 3> FNavButtons{};
+  QTimer* FAutoScrollTimer = nullptr;
+  QTimer* FBlinkTimer = nullptr;
+  QLabel* FPageHint = nullptr;
+  // The emulated caret.
+  TCaretShape FCaretShape;
+  bool FCaretExists = false;
+  bool FCaretVisible = false;
+  bool FCaretBlinkOn = true;
+  QPoint FCaretPos;
+};
