@@ -72,7 +72,7 @@ struct TPageExtent {
   int32_t TextWidth = 0;
 };
 
-// The view a file records: the scale (percent, 10 to 500) and the fit kind (the zoom modes of
+// The view a file records: the scale (percent, 10 to 500) and the fit kind (the fit modes of
 // the view), which a new view of the document starts from and saving writes back.
 struct TSavedView {
   int32_t Scale = 100;
