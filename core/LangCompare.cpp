@@ -45,8 +45,18 @@ void PopLangLocale() {
 }
 
 int TextLocaleCodePage() {
-  const int cp = LocaleCodePage(gTextLocale);
-  return cp != 0 ? cp : UserAnsiCodePage;
+  // Asked for every case mapping and comparison: the locale tables are consulted once per locale
+  // (and user default, which the pseudo-locale 1024 follows).
+  thread_local uint32_t lastLocale = 0xFFFFFFFF;
+  thread_local uint32_t lastUserDefault = 0;
+  thread_local int lastCodePage = 0;
+  const uint32_t userDefault = UserDefaultLcid();
+  if (gTextLocale != lastLocale || userDefault != lastUserDefault) {
+    lastCodePage = LocaleCodePage(gTextLocale);
+    lastLocale = gTextLocale;
+    lastUserDefault = userDefault;
+  }
+  return lastCodePage != 0 ? lastCodePage : UserAnsiCodePage;
 }
 
 WideString TextLocaleToWide(const char* text, size_t length) {

@@ -84,6 +84,8 @@ TDoc::TDoc(bool windowless) {
 }
 
 TDoc::~TDoc() {
+  // The undo records go first, while the content they refer to still stands.
+  Edit.UndoRecords.reset();
   CloseFile();
   if (TempCopyFile || !TempCopyName.empty()) {
     TempCopyFile.reset();
@@ -256,6 +258,33 @@ bool TDoc::DeletePars(int32_t index, int32_t count) {
   FPars.erase(FPars.begin() + index, FPars.begin() + index + count);
   for (int s = 0; s < kStoryCount; ++s) FStoryCounts[s] -= removed[s];
   for (int32_t k = index; k < ParCount(); ++k) FPars[static_cast<size_t>(k)]->Index = k;
+  SetFlag(dfSectionBoundsStale, true);
+  SetFlag(dfFieldIndexStale, true);
+  ClearTableIndex();
+  return true;
+}
+
+void TDoc::ExchangePars(int32_t a, int32_t b) {
+  if (a == b || !ParAt(a) || !ParAt(b)) return;
+  std::swap(FPars[static_cast<size_t>(a)], FPars[static_cast<size_t>(b)]);
+  FPars[static_cast<size_t>(a)]->Index = a;
+  FPars[static_cast<size_t>(b)]->Index = b;
+  SetFlag(dfSectionBoundsStale, true);
+  SetFlag(dfFieldIndexStale, true);
+  ClearTableIndex();
+}
+
+bool TDoc::MovePars(int32_t from, int32_t count, int32_t to, int32_t fromStory, int32_t toStory) {
+  if (count <= 0 || from < 0 || from + count > ParCount() || to < 0 || to > ParCount() - count) return false;
+  if (fromStory < 0 || fromStory >= kStoryCount || toStory < 0 || toStory >= kStoryCount) return false;
+  if (fromStory != toStory && FStoryCounts[fromStory] < count) return false;
+  std::vector<std::unique_ptr<TPar>> block;
+  for (int32_t k = 0; k < count; ++k) block.push_back(std::move(FPars[static_cast<size_t>(from + k)]));
+  FPars.erase(FPars.begin() + from, FPars.begin() + from + count);
+  FPars.insert(FPars.begin() + to, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+  FStoryCounts[fromStory] -= count;
+  FStoryCounts[toStory] += count;
+  for (int32_t k = 0; k < ParCount(); ++k) FPars[static_cast<size_t>(k)]->Index = k;
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFieldIndexStale, true);
   ClearTableIndex();

@@ -187,6 +187,12 @@ public:
   // Removes count paragraphs from index on (clamped to the list); false when nothing is removed
   // or the main text would lose its last paragraph.
   bool DeletePars(int32_t index, int32_t count);
+  // Exchanges two paragraphs of the list (their indexes follow their places).
+  void ExchangePars(int32_t a, int32_t b);
+  // Moves count paragraphs from index from so that the first of them stands at index to of the
+  // list without them; with a story change the count moves from one story's count to the
+  // other's. False (nothing moved) for indexes outside the list.
+  bool MovePars(int32_t from, int32_t count, int32_t to, int32_t fromStory, int32_t toStory);
   // True when the paragraph lies outside the story being edited (headers and footers while one
   // is edited, the other stories otherwise); never while rendering for another device.
   bool IsParInactive(int32_t index) const;
@@ -200,6 +206,13 @@ public:
   TSection* AddSection(int32_t index = -1, const TSection* copyFrom = nullptr);
   // Frees a section that no longer stands in the text; the last section stays.
   bool DeleteSection(TSection* section);
+  // A section whose break leaves the text goes out of the list with its handle still
+  // registered, so that content kept for undo can bring it back with AttachSection; nullptr
+  // for the last section or one not in the list.
+  std::unique_ptr<TSection> DetachSection(TSection* section);
+  // Puts a detached section whose break stands in the text again back into the list, in the
+  // order of the breaks.
+  void AttachSection(std::unique_ptr<TSection> section);
   // Recomputes section numbers and bounds from the section breaks when they are stale.
   void UpdateSectionBounds();
   TSection* SectionOfPar(int32_t index) const override;

@@ -49,6 +49,7 @@ enum TDocFlag : uint8_t {
   dfTemporaryCopy = 67,
   dfPainted = 69,
   dfBusy = 72,
+  dfStoredAttrs = 84,        // attribute queries answer the stored attributes, unadjusted at range ends
   dfFieldIndexStale = 86,
   dfFieldListUnsorted = 87,
   dfHeaderFooterPageFields = 88,
@@ -57,13 +58,21 @@ enum TDocFlag : uint8_t {
   dfFormatLossWarned = 99,   // the warning about formatting a format cannot keep was shown
   dfCaretFollowsSelection = 106,  // post-edit work: the caret shape takes the selection start's attributes
   dfPaginationAddedPages = 109,  // the last completed pagination added pages
+  dfCommandCompleted = 103,  // the last dispatched command committed; follow-up steps link to it
   dfExporting = 104,
+  dfDispatching = 105,       // an edit command runs
+  dfCaretRebuildRequested = 111,
+  dfPaintRequested = 112,    // a paint came while painting was deferred
+  dfPaintingDeferred = 113,  // the window neither paints nor rebuilds its caret (pushed)
   dfHeadingsChanged = 119,
   dfHeaderFooterBoxesOnly = 116,  // painting while a header or footer is edited skips the other stories
+  dfFieldStatistics = 117,   // statistics for document-information fields: no paragraphs, lines or sentences
+  dfQuickWordCount = 118,    // statistics count words and characters only
   dfFindMoving = 120,
   dfFreeWindowWithDoc = 122,
   dfListParBreak = 123,
   dfNoSelectionHighlight = 124,
+  dfKeepHyperlinkState = 131,  // selection changes keep the remembered hyperlink and table ranges
   dfTableGridlines = 139,
   dfDraftAreaCached = 142,
 };

@@ -95,6 +95,7 @@ public:
 };
 
 const TSentenceQueries* gSentenceQueries = nullptr;
+const TCaretMoves* gCaretMoves = nullptr;
 TDocHost* gHost = nullptr;
 TDocLayoutFactory* gLayoutFactory = nullptr;
 TDocWindowFactory* gWindowFactory = nullptr;
@@ -157,6 +158,12 @@ const TSentenceQueries& SentenceQueries() {
   return gSentenceQueries ? *gSentenceQueries : builtIn;
 }
 
+TCaretMoves::~TCaretMoves() = default;
+
+void RegisterCaretMoves(const TCaretMoves* moves) { gCaretMoves = moves; }
+
+const TCaretMoves* CaretMoves() { return gCaretMoves; }
+
 void RegisterDocLayoutFactory(TDocLayoutFactory* factory) { gLayoutFactory = factory; }
 
 TDocLayoutFactory& DocLayoutFactory() {
@@ -168,7 +175,6 @@ TDocLayoutFactory& DocLayoutFactory() {
 
 TRect TDocWindow::TextArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 void TDocWindow::CopyToSurface(const TServiceBitmap&, const TRect&) {}
-void TDocWindow::InvertRect(const TRect&) {}
 void TDocWindow::CancelMouseMode() {}
 void TDocWindow::ScrollSurface(int32_t, int32_t) {}
 void TDocWindow::UpdateNow() {}
@@ -180,6 +186,7 @@ void TDocWindow::CreateCaret(const TCaretShape&) {}
 void TDocWindow::DestroyCaret() {}
 void TDocWindow::PlaceCaret(int32_t, int32_t) {}
 void TDocWindow::ShowCaret(bool) {}
+void TDocWindow::InvertCaret(const TRect&, const TCaretShape&) {}
 
 void TFixedDocView::CreateCaret(const TCaretShape& shape) {
   CaretCreated = true;
@@ -206,4 +213,3 @@ void TDocHost::SelectActiveDocPalette() {
   if (ColorManager) ColorManager->UseSchemePalette();
 }
 
-bool TDocHost::MoveCaretAfterRelayout(TDoc&, const TDocPos&) { return false; }

@@ -70,11 +70,12 @@ public:
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
   virtual void ShowCaret(bool visible);
-  // Inverts a rectangle of the surface (client coordinates): drawn twice it erases itself.
-  virtual void InvertRect(const TRect& rect);
   // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
   // rebuilt.
   virtual void CancelMouseMode();
+  // Inverts the caret's rectangle (client coordinates) on the window, or for a slanted shape
+  // combines its bitmap there.
+  virtual void InvertCaret(const TRect& rect, const TCaretShape& shape);
 };
 
 // Makes the window of a document that has one (with the view in it). Built-in: none, so that a
@@ -122,6 +123,7 @@ public:
   void DestroyCaret() override { CaretCreated = false; }
   void PlaceCaret(int32_t x, int32_t y) override { CaretPos = {x, y}; }
   void ShowCaret(bool visible) override { CaretVisible = visible; }
+  void InvertCaret(const TRect& rect, const TCaretShape&) override { InvertedCarets.push_back(rect); }
 
   int32_t Width, Height, Resolution;
   int32_t BarArrangements = 0;
@@ -142,6 +144,7 @@ public:
   bool CaretSlanted = false;
   TPoint CaretPos;
   bool CaretVisible = false;
+  std::vector<TRect> InvertedCarets;
 };
 
 // The document dispatcher, the option store and the program's folders, as documents ask them.
@@ -210,10 +213,6 @@ public:
   // next (rulers, other windows). Built-in: the user's scheme, as no document of its own is
   // active.
   virtual void SelectActiveDocPalette();
-  // The caret moves to a position located again after the whole document was laid out anew
-  // (the editing side's caret move: attributes, shape, scrolling); false when the host leaves it
-  // to the view, which then only places the caret. Built-in: false.
-  virtual bool MoveCaretAfterRelayout(TDoc& doc, const TDocPos& pos);
 };
 void RegisterDocHost(TDocHost* host);
 TDocHost& DocHost();
@@ -254,6 +253,18 @@ public:
 };
 void RegisterSentenceQueries(const TSentenceQueries* queries);
 const TSentenceQueries& SentenceQueries();
+
+// The editing side's caret move (typing attributes, caret shape, scrolling into view), as the
+// view needs it when the caret goes to a position located again after the whole document was
+// laid out anew. Until editing registers it there is none, and the view only places the caret.
+class TCaretMoves {
+public:
+  virtual ~TCaretMoves();
+  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) const = 0;
+};
+void RegisterCaretMoves(const TCaretMoves* moves);
+// nullptr while none is registered.
+const TCaretMoves* CaretMoves();
 
 // Makes the layout of a document. Built-in: a document without pages whose layout does
 // nothing.

@@ -52,6 +52,38 @@ bool TDoc::DeleteSection(TSection* section) {
   return true;
 }
 
+std::unique_ptr<TSection> TDoc::DetachSection(TSection* section) {
+  if (!section || SectionCount() <= 1 || section == FSections.back().get()) return nullptr;
+  auto it = std::find_if(FSections.begin(), FSections.end(), [section](const auto& p) { return p.get() == section; });
+  if (it == FSections.end()) return nullptr;
+  std::unique_ptr<TSection> detached = std::move(*it);
+  FSections.erase(it);
+  FSortedSections.erase(std::remove(FSortedSections.begin(), FSortedSections.end(), section), FSortedSections.end());
+  SetFlag(dfSectionBoundsStale, true);
+  return detached;
+}
+
+void TDoc::AttachSection(std::unique_ptr<TSection> section) {
+  if (!section) return;
+  TSection* attached = section.get();
+  FSections.insert(FSections.end() - (FSections.empty() ? 0 : 1), std::move(section));
+  FSortedSections.push_back(attached);
+  // The list follows the breaks in the text; the last section has none.
+  std::vector<TSection*> order;
+  const int32_t lastMain = StoryEnd(stMain);
+  for (int32_t p = 0; p <= lastMain; ++p)
+    if (LastCharCode(ParAt(p)) == ccSectionBreak)
+      if (TSection* s = ParAt(p)->GetSectionBreak(); s && s->Owner == this) order.push_back(s);
+  auto rank = [&order](const TSection* s) {
+    const auto it = std::find(order.begin(), order.end(), s);
+    return it == order.end() ? order.size() : static_cast<size_t>(it - order.begin());
+  };
+  std::stable_sort(FSections.begin(), FSections.end() - 1,
+                   [&rank](const auto& a, const auto& b) { return rank(a.get()) < rank(b.get()); });
+  SetFlag(dfSectionBoundsStale, true);
+  SetFlag(dfFitColumns, true);
+}
+
 void TDoc::UpdateSectionBounds() {
   if (!Flag(dfSectionBoundsStale)) return;
   SetFlag(dfSectionBoundsStale, false);

@@ -1,6 +1,11 @@
 #include "document/EditState.h"
 
+TUndoRecords::~TUndoRecords() = default;
+TEditingExtension::~TEditingExtension() = default;
+
 TEditState::TEditState() { ResetSearchStart(); }
+
+TEditState::~TEditState() = default;
 
 void TEditState::ResetSearchStart() {
   SearchStart.Clear();

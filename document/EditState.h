@@ -4,6 +4,7 @@
 // indexes and the post-edit work. The model (TDoc) knows nothing of it; editing, the window and
 // painting read and change it beside the document.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Types.h"
@@ -13,9 +14,27 @@
 #include "document/Positions.h"
 #include "document/PostActions.h"
 
+// The undo history and the operations being recorded belong to the editing operations; they
+// keep them with the document behind this base, so that they go when the document goes.
+class TUndoRecords {
+public:
+  virtual ~TUndoRecords();
+};
+
+// What the editing subsystem keeps of a document beyond this state (the selection anchor,
+// the undo history, remembered table ranges ...). The model only owns it; editing creates it on
+// first use and knows its type.
+class TEditingExtension {
+public:
+  virtual ~TEditingExtension();
+};
+
 class TEditState {
 public:
   TEditState();
+  ~TEditState();
+  TEditState(const TEditState&) = delete;
+  TEditState& operator=(const TEditState&) = delete;
 
   // ---- caret and selection
 
@@ -53,4 +72,9 @@ public:
   int32_t BackupIndex = kUndefined;
   TPostActions PostActions;
   TPostActions NestedPostActions;
+  std::unique_ptr<TUndoRecords> UndoRecords;
+
+  // ---- the editing subsystem's own state (editing/EditingState.h)
+
+  std::unique_ptr<TEditingExtension> Extension;
 };

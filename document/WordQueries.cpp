@@ -13,22 +13,6 @@
 
 namespace {
 
-// Address characters: 33 to 126 but [ ] ^ ` { | }, and 128 to 255 but the typographic quotes.
-bool IsAddressChar(uint8_t c) {
-  if (c >= 33 && c <= 126) return c != 91 && c != 93 && c != 94 && c != 96 && c != 123 && c != 124 && c != 125;
-  return c >= 128 && c != 132 && c != 147 && c != 148 && c != 171 && c != 187;
-}
-
-bool IsAddressTrailingPunct(uint8_t c) {
-  switch (c) {
-    case 33: case 34: case 37: case 38: case 40: case 41: case 43: case 44: case 45: case 46:
-    case 58: case 59: case 60: case 62: case 63: case 64: case 130:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A byte from 128 up is a letter or digit when case mapping tells its cases apart.
 bool IsHighAlphanumeric(const TPar& par, int32_t index, uint8_t c) {
   TCharFormat state;
@@ -79,6 +63,21 @@ public:
 const TWordQueries* gQueries = nullptr;
 
 }  // namespace
+
+bool IsAddressChar(uint8_t c) {
+  if (c >= 33 && c <= 126) return c != 91 && c != 93 && c != 94 && c != 96 && c != 123 && c != 124 && c != 125;
+  return c >= 128 && c != 132 && c != 147 && c != 148 && c != 171 && c != 187;
+}
+
+bool IsAddressTrailingPunct(uint8_t c) {
+  switch (c) {
+    case 33: case 34: case 37: case 38: case 40: case 41: case 43: case 44: case 45: case 46:
+    case 58: case 59: case 60: case 62: case 63: case 64: case 130:
+      return true;
+    default:
+      return false;
+  }
+}
 
 TWordQueries::~TWordQueries() = default;
 

@@ -21,6 +21,12 @@ public:
   virtual bool IsLinkTextAt(TPar& par, int32_t index) const = 0;
 };
 
+// Address characters: the bytes 33 to 126 but [ ] ^ ` { | }, and 128 to 255 but the
+// typographic quotes. The trailing punctuation is left off an address's end (and, but "+", its
+// start).
+bool IsAddressChar(uint8_t c);
+bool IsAddressTrailingPunct(uint8_t c);
+
 // nullptr puts the built-in answer back. The object must outlive its registration.
 void RegisterWordQueries(const TWordQueries* queries);
 const TWordQueries& WordQueries();

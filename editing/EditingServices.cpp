@@ -1,5 +1,9 @@
 #include "editing/EditingServices.h"
 
+#include <stdexcept>
+
+#include "editing/ImportDocument.h"
+
 TAutoCorrectRules::~TAutoCorrectRules() = default;
 
 namespace {
@@ -21,4 +25,51 @@ void RegisterAutoCorrectRules(const TAutoCorrectRules* rules) { RegisteredRules 
 const TAutoCorrectRules& AutoCorrectRules() {
   static const TBuiltinAutoCorrectRules builtin;
   return RegisteredRules ? *RegisteredRules : builtin;
+}
+
+TRichTextMemory::~TRichTextMemory() = default;
+TPasteService::~TPasteService() = default;
+TScratchCopy::~TScratchCopy() = default;
+TTableEditing::~TTableEditing() = default;
+
+void TPasteService::PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode) {
+  PasteRichTextThroughImport(doc, text, pasteMode);
+}
+
+void TPasteService::PasteSymbol(TDoc& doc, const AnsiString& fontName, const WideString& text, int32_t) {
+  InsertSymbolText(doc, fontName, text);
+}
+
+bool TScratchCopy::WriteSelection(TDoc&, uint32_t, TMemory&) { return false; }
+void TTableEditing::NormalizeTable(TDoc&, int32_t) {}
+void TTableEditing::DeleteCells(TDoc&, int32_t) {}
+
+namespace {
+TRichTextMemory* RegisteredRichText = nullptr;
+TPasteService* RegisteredPaste = nullptr;
+TScratchCopy* RegisteredScratch = nullptr;
+TTableEditing* RegisteredTables = nullptr;
+}  // namespace
+
+void RegisterRichTextMemory(TRichTextMemory* service) { RegisteredRichText = service; }
+void RegisterPasteService(TPasteService* service) { RegisteredPaste = service; }
+void RegisterScratchCopy(TScratchCopy* service) { RegisteredScratch = service; }
+void RegisterTableEditing(TTableEditing* service) { RegisteredTables = service; }
+
+TRichTextMemory& RichTextMemory() {
+  if (!RegisteredRichText)
+    throw std::runtime_error("No rich-text reader and writer is registered for editing (the files subsystem provides it)");
+  return *RegisteredRichText;
+}
+TPasteService& PasteService() {
+  static TPasteService builtin;
+  return RegisteredPaste ? *RegisteredPaste : builtin;
+}
+TScratchCopy& ScratchCopy() {
+  static TScratchCopy builtin;
+  return RegisteredScratch ? *RegisteredScratch : builtin;
+}
+TTableEditing& TableEditing() {
+  static TTableEditing builtin;
+  return RegisteredTables ? *RegisteredTables : builtin;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the editing primitives ask of the subsystems built above them: the AutoCorrect rules of
-// a language.
+// a language, rich text to and from memory, paste, the scratch copy of a multi-range selection
+// and table repair.
 //
 // Each provider registers its implementation at start-up; until then the built-in answer
 // described with each interface stands in, so that windowless documents, tools and tests work
@@ -8,8 +9,13 @@
 // owned and must outlive their registration.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
+
+class TCompoundFragment;
+class TDoc;
+class TMemory;
 
 // The AutoCorrect options of one language that typing and smart spacing use.
 struct TAutoCorrectRuleSet {
@@ -21,15 +27,70 @@ struct TAutoCorrectRuleSet {
   int32_t QuoteStyle = 0;
   // Two spaces are kept after a sentence end.
   bool TwoSpacesAfterSentence = false;
+  // The language's abbreviations, each with its final period, sorted: a period that ends one
+  // does not end a sentence.
+  std::vector<AnsiString> Abbreviations;
 };
 
-// The language tools' AutoCorrect rules. Built-in: empty sets, quote style 0, one space.
+// The language tools' AutoCorrect rules. Built-in: empty sets, quote style 0, one space, no
+// abbreviations.
 class TAutoCorrectRules {
 public:
   virtual ~TAutoCorrectRules();
   virtual const TAutoCorrectRuleSet& RulesFor(int32_t language) const = 0;
 };
 
+// Rich text to and from memory, registered by the files subsystem.
+// Built-in: none; a call without a provider throws an error that names it.
+class TRichTextMemory {
+public:
+  virtual ~TRichTextMemory();
+  // Writes the ranges of the fragment (one range) of the document as rich text; flags are the
+  // saving flags (64 passes on the move's option). False when the write failed.
+  virtual bool WriteRichText(TDoc& doc, const TCompoundFragment& source, uint32_t flags, TMemory& out) = 0;
+  // Reads rich text into a windowless document; false when the text cannot be read.
+  virtual bool ReadRichText(TDoc& target, const TMemory& text) = 0;
+};
+
+// Paste of a content clip and of a symbol at the selection (the paste commands).
+// Built-in: the clip is read into a windowless document and goes in through
+// ImportDocumentContent and InsertStream; a symbol goes in as its font record and its text.
+class TPasteService {
+public:
+  virtual ~TPasteService();
+  // pasteMode: 1 on word boundaries (smart spacing), 3 otherwise.
+  virtual void PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode);
+  virtual void PasteSymbol(TDoc& doc, const AnsiString& fontName, const WideString& text, int32_t flag);
+};
+
+// The scratch copy of a selection of several ranges, written as one rich text.
+// Built-in: refuses (false), and nothing changes.
+class TScratchCopy {
+public:
+  virtual ~TScratchCopy();
+  virtual bool WriteSelection(TDoc& doc, uint32_t flags, TMemory& out);
+};
+
+// Table repair after an edit crossed a table boundary, and the deletion of selected cells.
+// Built-in: nothing happens.
+class TTableEditing {
+public:
+  virtual ~TTableEditing();
+  // The table that holds (or ends just before) the paragraph.
+  virtual void NormalizeTable(TDoc& doc, int32_t par);
+  // kind: 1 whole columns, 2 whole rows, 3 the whole table.
+  virtual void DeleteCells(TDoc& doc, int32_t kind);
+};
+
 void RegisterAutoCorrectRules(const TAutoCorrectRules* rules);
+void RegisterRichTextMemory(TRichTextMemory* service);
+void RegisterPasteService(TPasteService* service);
+void RegisterScratchCopy(TScratchCopy* service);
+void RegisterTableEditing(TTableEditing* service);
 
 const TAutoCorrectRules& AutoCorrectRules();
+// Throws std::runtime_error naming the missing provider when none is registered.
+TRichTextMemory& RichTextMemory();
+TPasteService& PasteService();
+TScratchCopy& ScratchCopy();
+TTableEditing& TableEditing();

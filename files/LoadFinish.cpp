@@ -97,6 +97,8 @@ void FinishLoad(TLoadState& state) {
     if (restoringSafeCopy) {
       doc.SetFileSize(0);
       doc.AdoptSafeCopy(state.NameRead);
+      // The copy names the document it protects.
+      if (!state.ProtectedName.empty()) doc.SetFileName(state.ProtectedName);
     }
   }
 

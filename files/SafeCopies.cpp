@@ -43,7 +43,12 @@ TSafeCopyState::~TSafeCopyState() = default;
 
 fs::path SafeCopyFolder() {
   const fs::path folder = fs::path(GetDataFolder(3)) / "SafeCopies";
-  ::mkdir(folder.c_str(), 0700);
+  // Other instances of the user write here too, nobody else: a real folder of this user, 0700.
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())) ::unlink(folder.c_str());
+  if (::mkdir(folder.c_str(), 0700) != 0 && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      (st.st_mode & 07777) != 0700)
+    ::chmod(folder.c_str(), 0700);
   return folder;
 }
 

@@ -14,6 +14,7 @@
 #include "document/DocFlags.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "editing/UndoHistory.h"
 #include "files/DocOpening.h"
 #include "files/LoadMessages.h"
 #include "files/rtf/RtfWriter.h"
@@ -25,6 +26,7 @@
 namespace fs = std::filesystem;
 
 TSaveHost::~TSaveHost() = default;
+void TSaveHost::DiscardUndoHistory(TDoc& doc) { ::DiscardUndoHistory(doc); }
 
 namespace {
 
@@ -133,7 +135,12 @@ void AfterFileSaved(TSaveContext& context, const fs::path& fileName) {
   }
   if (!vavuroRuze || ownVavuroFile) {
     doc.Modified = 0;
-    if (!context.Services.Settings.UndoAfterSave && host != nullptr) host->DiscardUndoHistory(doc);
+    if (!context.Services.Settings.UndoAfterSave) {
+      if (host != nullptr)
+        host->DiscardUndoHistory(doc);
+      else
+        ::DiscardUndoHistory(doc);
+    }
     doc.Edit.SaveIndex = doc.Edit.LastDoneIndex;
   }
 }

@@ -72,8 +72,9 @@ public:
   virtual void InvalidateCommandStates() {}
   virtual bool IsInClipLibraryFolder(const std::filesystem::path& /*file*/) const { return false; }
   virtual void ClipLibraryChanged() {}
-  // The undo history, kept after a save unless the setting says otherwise.
-  virtual void DiscardUndoHistory(TDoc& /*doc*/) {}
+  // The undo history, kept after a save unless the setting says otherwise. Default: the done
+  // operations are freed and the marks re-based.
+  virtual void DiscardUndoHistory(TDoc& doc);
   virtual void MarkFieldsForRefresh(TDoc& /*doc*/) {}
   // The Vavuro Ruze's own file.
   virtual bool IsVavuroRuzeFile(const std::filesystem::path& /*file*/) const { return false; }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/CodePage.h"
 
@@ -14,7 +15,13 @@ namespace {
 struct TInstance {
   Hunhandle* Handle = nullptr;
   std::string Encoding;
+  // Answers already given: the dictionary never changes while the instance lives, and typing
+  // and the background pass ask about the same words again and again.
+  std::unordered_map<AnsiString, bool> Answers;
+  int AnswersCodePage = 0;
 };
+
+constexpr size_t kMaxRememberedAnswers = 100000;
 
 std::map<int32_t, TInstance>& Instances() {
   static std::map<int32_t, TInstance> instances;
@@ -59,7 +66,7 @@ std::u16string FromEncoding(const std::string& encoding, const char* text) {
   return out;
 }
 
-const TInstance* Find(int32_t handle) {
+TInstance* Find(int32_t handle) {
   auto it = Instances().find(handle);
   return it == Instances().end() ? nullptr : &it->second;
 }
@@ -79,7 +86,9 @@ int32_t HunspellInitialize(const std::string& affixFile, const std::string& dict
   if (!handle) return 0;
   const char* encoding = Hunspell_get_dic_encoding(handle);
   const int32_t id = gNextHandle++;
-  Instances()[id] = {handle, encoding ? encoding : "ISO8859-1"};
+  TInstance& instance = Instances()[id];
+  instance.Handle = handle;
+  instance.Encoding = encoding ? encoding : "ISO8859-1";
   return id;
 }
 
@@ -91,10 +100,17 @@ void HunspellUninitialize(int32_t handle) {
 }
 
 bool HunspellSpell(int32_t handle, const AnsiString& word, int codePage) {
-  const TInstance* instance = Find(handle);
+  TInstance* instance = Find(handle);
+  if (!instance || word.empty()) return false;
+  if (instance->AnswersCodePage != codePage || instance->Answers.size() >= kMaxRememberedAnswers) {
+    instance->Answers.clear();
+    instance->AnswersCodePage = codePage;
+  }
+  if (const auto known = instance->Answers.find(word); known != instance->Answers.end()) return known->second;
   std::string encoded;
-  if (!instance || word.empty() || !Encode(*instance, word, codePage, encoded)) return false;
-  return Hunspell_spell(instance->Handle, encoded.c_str()) != 0;
+  const bool correct = Encode(*instance, word, codePage, encoded) && Hunspell_spell(instance->Handle, encoded.c_str()) != 0;
+  instance->Answers.emplace(word, correct);
+  return correct;
 }
 
 std::vector<AnsiString> HunspellSuggest(int32_t handle, const AnsiString& word, int codePage) {

@@ -9,6 +9,7 @@
 
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
+#include "platform/Locale.h"
 #include "language/LexiconCoding.h"
 
 TSpellcheckLexicon::TSpellcheckLexicon(TLexiconKind kind, uint32_t language)
@@ -28,6 +29,7 @@ void TSpellcheckLexicon::Reset() {
   FirstIndex.fill(kNoWordIndex);
   LastIndex.fill(kNoWordIndex);
   Alphabet.clear();
+  FFoundEntries.clear();
 }
 
 namespace {
@@ -194,20 +196,39 @@ std::vector<AnsiString> TSpellcheckLexicon::Corrections(int32_t index) const {
   return result;
 }
 
+namespace {
+
+constexpr size_t kMaxRememberedEntries = 100000;
+
+}  // namespace
+
 int32_t TSpellcheckLexicon::FindEntry(std::string_view word) const {
   if (Kind != lkCompressed || word.empty() || WordCount == 0) return -1;
+  // The answers hold for one collation: a locale without a sublanguage follows the user's.
+  const uint32_t lcid = ResolveLcid(Locale);
+  if (lcid != FFoundLcid || FFoundEntries.size() >= kMaxRememberedEntries) {
+    FFoundEntries.clear();
+    FFoundLcid = lcid;
+  }
+  if (const auto known = FFoundEntries.find(std::string(word)); known != FFoundEntries.end()) return known->second;
+  int32_t found = -1;
   const uint8_t first = static_cast<uint8_t>(word[0]);
   int32_t lo = FirstIndex[first];
   int32_t hi = LastIndex[first];
-  if (lo == kNoWordIndex || hi == kNoWordIndex) return -1;
-  while (lo <= hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    const int r = CompareLanguageText(Locale, Word(mid), word, true);
-    if (r == 0) return mid;
-    if (r < 0) lo = mid + 1;
-    else hi = mid - 1;
+  if (lo != kNoWordIndex && hi != kNoWordIndex) {
+    while (lo <= hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      const int r = CompareLanguageText(Locale, Word(mid), word, true);
+      if (r == 0) {
+        found = mid;
+        break;
+      }
+      if (r < 0) lo = mid + 1;
+      else hi = mid - 1;
+    }
   }
-  return -1;
+  FFoundEntries.emplace(std::string(word), found);
+  return found;
 }
 
 void TSpellcheckLexicon::AddWord(std::string_view word) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Types.h"
@@ -76,4 +77,9 @@ public:
 private:
   void Reset();
   bool DecodeStream(const uint8_t* stream, uint32_t size, uint8_t tabFlag);
+
+  // FindEntry's answers: a loaded word area never changes, and a text asks about the same words
+  // again and again.
+  mutable std::unordered_map<std::string, int32_t> FFoundEntries;
+  mutable uint32_t FFoundLcid = 0;
 };

@@ -82,26 +82,26 @@ private:
 
 void TSpellcheckRun::Widen(TDocRange& range) const {
   if (TPar* par = Doc.ParAt(range.Start.Par)) {
-    const AnsiString text = ParagraphText(*par);
+    const std::string_view text = ParagraphChars(*par);
     while (range.Start.Char > 0 && range.Start.Char <= static_cast<int32_t>(text.size()) &&
            !IsDelimiterChar[static_cast<uint8_t>(text[range.Start.Char - 1])])
       --range.Start.Char;
   }
   if (TPar* par = Doc.ParAt(range.End.Par)) {
-    const AnsiString text = ParagraphText(*par);
+    const std::string_view text = ParagraphChars(*par);
     while (range.End.Char < ParEnd(*par) && !IsDelimiterChar[static_cast<uint8_t>(text[range.End.Char])])
       ++range.End.Char;
   }
 }
 
 bool TSpellcheckRun::IsEnumerationWord(const TPar& par, const TWordSpan& span) const {
-  const AnsiString text = ParagraphText(par);
+  const std::string_view text = ParagraphChars(par);
   int32_t first = 0;
   while (first < span.Start && (text[first] == ' ' || text[first] == '\t')) ++first;
   if (first != span.Start || span.End() >= static_cast<int32_t>(text.size())) return false;
   const char after = text[span.End()];
   if (after != '.' && after != ')') return false;
-  const AnsiString word = text.substr(span.Start, span.Length);
+  const AnsiString word(text.substr(span.Start, span.Length));
   const AnsiString upper = LangUpperCase(word);
   return IsDigits(word) || word.size() == 1 ||
          (std::all_of(upper.begin(), upper.end(), [](char c) { return c && std::strchr("CDILMVX", c); }) &&
@@ -172,7 +172,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
     }
     return true;
   }
-  const AnsiString word = ParagraphText(*par).substr(span.Start, span.Length);
+  const AnsiString word(ParagraphChars(*par).substr(span.Start, span.Length));
   pos = wordEnd;
   if (word.empty() || IsEnumerationWord(*par, span)) return true;
   const bool pending = Doc.HasPendingTypedWord && Doc.PendingTypedWordPar == span.Par &&
@@ -209,12 +209,12 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   }
   // Doubled words.
   if (!Stopped && Mode <= 3 && (SpellFlags() & sfReportDoubled)) {
-    const AnsiString all = ParagraphText(*par);
+    const std::string_view all = ParagraphChars(*par);
     int32_t blanks = span.Start;
     while (blanks > 0 && all[blanks - 1] == ' ') --blanks;
     if (blanks < span.Start && Previous.Length > 0 && Previous.Par == span.Par && Previous.End() == blanks &&
         Previous.Length == span.Length && !IsDigits(PreviousText) && LangSameText(PreviousText, text)) {
-      const AnsiString pair = all.substr(Previous.Start, span.End() - Previous.Start);
+      const AnsiString pair(all.substr(Previous.Start, span.End() - Previous.Start));
       TWordSpan both = Previous;
       both.Length = span.End() - Previous.Start;
       uint8_t doubled = spellchecker->CheckWord(pair, nullptr, language, nullptr);

@@ -1,8 +1,15 @@
 #include "language/SpellingText.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/GlobalObjects.h"
 #include "core/LangCase.h"
 #include "document/CharFormat.h"
+#include "document/ContentStream.h"
+#include "document/FormatDefaults.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "language/AutocorrectRules.h"
@@ -62,15 +69,72 @@ AnsiString NormalizeSpellingWord(const AnsiString& word, int32_t language, bool 
   return out;
 }
 
-AnsiString ParagraphText(const TPar& par) {
-  return AnsiString(reinterpret_cast<const char*>(par.CharCodes.Data()), static_cast<size_t>(par.CharCount()));
+AnsiString ParagraphText(const TPar& par) { return AnsiString(ParagraphChars(par)); }
+
+std::string_view ParagraphChars(const TPar& par) {
+  return std::string_view(reinterpret_cast<const char*>(par.CharCodes.Data()), static_cast<size_t>(par.CharCount()));
 }
 
+namespace {
+
+// The language of every character of one paragraph, as runs: a check asks about each word of a
+// paragraph in turn, and one walk of the stream answers them all. The runs are kept with a copy
+// of the stream they were read from and hold while the paragraph's stream is byte for byte that.
+class TLanguageRuns {
+public:
+  int32_t At(const TPar& par, int32_t charIndex) {
+    const std::string_view stream(reinterpret_cast<const char*>(par.Stream.Data()), par.Stream.Size());
+    if (FStarts.empty() || stream != FStream || DefaultCharAttrs[csLanguage] != FDefaultLanguage) Read(par, stream);
+    const auto after = std::upper_bound(FStarts.begin(), FStarts.end(), charIndex);
+    return FLanguages[static_cast<size_t>(after - FStarts.begin()) - 1];
+  }
+
+private:
+  // As TPar::CharAttrsAt sees it: the language records before a character apply to it.
+  void Read(const TPar& par, std::string_view stream) {
+    FStream.assign(stream);
+    FDefaultLanguage = DefaultCharAttrs[csLanguage];
+    FStarts.assign(1, 0);
+    FLanguages.assign(1, FDefaultLanguage);
+    int32_t chars = 0;
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Text) {
+        chars += item.Length;
+      } else if (IsAttrCode(item.Code)) {
+        if (item.Code != csLanguage) continue;
+        if (FStarts.back() == chars) {
+          FLanguages.back() = item.Value;
+        } else {
+          FStarts.push_back(chars);
+          FLanguages.push_back(item.Value);
+        }
+      } else if (IsCharRecordCode(item.Code)) {
+        ++chars;
+      }
+    }
+  }
+
+  std::string FStream;
+  int32_t FDefaultLanguage = 0;
+  std::vector<int32_t> FStarts;  // ascending; the first is 0 (empty before the first read)
+  std::vector<int32_t> FLanguages;
+};
+
+}  // namespace
+
 int32_t LanguageAt(const TPar& par, int32_t charIndex) {
-  TCharFormat state;
-  par.CharAttrsAt(charIndex, state);
+  int32_t language = 0;
+  if (charIndex >= 0) {
+    thread_local TLanguageRuns runs;
+    language = runs.At(par, charIndex);
+  } else {
+    TCharFormat state;
+    par.CharAttrsAt(charIndex, state);
+    language = state[csLanguage];
+  }
   // Text without a language id is in the user's language.
-  const int32_t language = state[csLanguage];
   return language > 0 ? language : static_cast<int32_t>(UserDefaultLcid());
 }
 

@@ -2,6 +2,7 @@
 // Text rules shared by the spelling checks: apostrophes and quotes, the normalised form of a
 // word, and a paragraph's characters as 8-bit text.
 #include <cstdint>
+#include <string_view>
 
 #include "core/Types.h"
 
@@ -20,6 +21,8 @@ AnsiString NormalizeSpellingWord(const AnsiString& word, int32_t language, bool 
 AnsiString NormalizeQuotes(const AnsiString& text, int32_t language);
 // One byte per character position: the character codes of the paragraph.
 AnsiString ParagraphText(const TPar& par);
+// The same codes in place, without a copy: valid until the paragraph changes.
+std::string_view ParagraphChars(const TPar& par);
 // The language of the text at a character (the user's when none is set; 1024 is no language).
 int32_t LanguageAt(const TPar& par, int32_t charIndex);
 

@@ -77,7 +77,7 @@ const TField* FieldAt(const TDoc& doc, int32_t par, int32_t index) {
 class TExtraction {
 public:
   TExtraction(TDoc& doc, TPar& par, int32_t parIndex, int32_t pos, int32_t language)
-      : Doc(doc), Par(par), ParIndex(parIndex), Pos(pos), L(language), Text(ParagraphText(par)) {}
+      : Doc(doc), Par(par), ParIndex(parIndex), Pos(pos), L(language), Text(ParagraphChars(par)) {}
 
   void Run(TWordSpan& span);
   int32_t ExtendedFrom = -1;  // the span before step 12 widened it
@@ -142,7 +142,7 @@ private:
   int32_t ParIndex;
   int32_t Pos;
   int32_t L;
-  const AnsiString Text;
+  const std::string_view Text;  // the paragraph's codes; nothing edits it while a word is found
   int32_t Start = 0;
   int32_t Length = 0;
 };
@@ -214,7 +214,7 @@ void TExtraction::Extend() {
   ExtendedLength = Length;
   const int32_t count = static_cast<int32_t>(Text.size());
   auto plural = [&](int32_t start, int32_t length) {
-    const AnsiString word = LangLowerCase(Text.substr(start, length));
+    const AnsiString word = LangLowerCase(AnsiString(Text.substr(start, length)));
     const int32_t primary = L & 0x3FF;
     const bool ending = primary == 9 ? (word == "s" || word == "es") : primary == 12 && (word == "e" || word == "s");
     return ending && start > 0 && start + length < count && Text[start - 1] == '(' && Text[start + length] == ')';
@@ -232,7 +232,7 @@ void TExtraction::Extend() {
     int32_t start, length;
     wordAt(end, start, length);
     if (length <= 0 || start != end) continue;
-    const AnsiString word = Text.substr(start, length);
+    const AnsiString word(Text.substr(start, length));
     if (IsNumber(word) || IsSpellingApostrophe(static_cast<uint8_t>(word[0]), L)) break;
     if (plural(start, length)) break;
     end = start + length;
@@ -248,7 +248,7 @@ void TExtraction::Extend() {
     if (first == 0) break;
     wordAt(first - 1, start, length);
     if (length <= 0 || start + length != first) continue;
-    const AnsiString word = Text.substr(start, length);
+    const AnsiString word(Text.substr(start, length));
     if (IsNumber(word) || IsSpellingApostrophe(static_cast<uint8_t>(word[0]), L)) break;
     if (plural(start, length) || (IsElisionLanguage(L) && IsSpellingApostrophe(static_cast<uint8_t>(word.back()), L))) break;
     Length += Start - start;
@@ -394,7 +394,7 @@ void TSpellcheckManager::GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& spa
   }
   if (pos.Char < span.Start || pos.Char > span.Start + span.Length) span.Length = 0;
   if (span.Length > 0) {
-    const AnsiString text = ParagraphText(*par).substr(span.Start, span.Length);
+    const AnsiString text(ParagraphChars(*par).substr(span.Start, span.Length));
     const AnsiString upper = LangUpperCase(text);
     const bool roman = std::all_of(upper.begin(), upper.end(), [](char c) { return c && std::strchr("CDILMVX", c); });
     const TField* field = FieldAt(doc, pos.Par, span.Start);

@@ -59,7 +59,7 @@ UCollator* CachedCollator(uint32_t lcid, unsigned strengthFlags) {
 
 bool IsWordSortSpecial(char16_t c) { return c == u'-' || c == u'\''; }
 
-int Collate(UCollator* c, std::u16string_view a, std::u16string_view b) {
+int Collate(const UCollator* c, std::u16string_view a, std::u16string_view b) {
   const UCollationResult r = ucol_strcoll(c, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
                                           reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
@@ -88,4 +88,19 @@ int CompareStringLocale(uint32_t lcid, std::u16string_view a, std::u16string_vie
   // Equal but for hyphens and apostrophes: the text with fewer of them first, then where they stand.
   if (removedA != removedB) return removedA < removedB ? -1 : 1;
   return Collate(c, a, b);
+}
+
+const UCollator* StringSortCollator(uint32_t lcid, unsigned flags) {
+  return CachedCollator(ResolveLcid(lcid), flags & kStrengthFlags);
+}
+
+int CollateUtf16(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
+  return Collate(collator, a, b);
+}
+
+int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view b) {
+  UErrorCode err = U_ZERO_ERROR;
+  const UCollationResult r = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                              static_cast<int32_t>(b.size()), &err);
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }

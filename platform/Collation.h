@@ -14,3 +14,12 @@ enum TCompareFlags : unsigned {
 
 // -1, 0 or 1. lcid as in ResolveLcid; an unknown locale compares under the root collation.
 int CompareStringLocale(uint32_t lcid, std::u16string_view a, std::u16string_view b, unsigned flags);
+
+// The collator CompareStringLocale uses for string sort under lcid and the strength flags, found
+// once by callers that compare many texts the same way; nullptr when no collator could be opened.
+struct UCollator;
+const UCollator* StringSortCollator(uint32_t lcid, unsigned flags);
+// -1, 0 or 1 under that collator (string sort): UTF-16 texts, or UTF-8 texts compared without
+// converting them (the same order as their UTF-16 forms).
+int CollateUtf16(const UCollator* collator, std::u16string_view a, std::u16string_view b);
+int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view b);

@@ -10,8 +10,10 @@
 #include "document/Services.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
 #include "files/DocOpening.h"
+#include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
@@ -26,19 +28,25 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   InitDocumentModel(userLanguage);
   RegisterLineFormatter(&TextLineFormatter());
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  StartEditing();
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  FRichText = std::make_unique<TFilesRichTextMemory>();
+  RegisterRichTextMemory(FRichText.get());
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterRichTextMemory(nullptr);
+  FRichText.reset();
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
+  StopEditing();
   RegisterDocLayoutFactory(nullptr);
   RegisterLineFormatter(nullptr);
   DoneDocumentModel();

@@ -1,12 +1,14 @@
 #pragma once
 // What a program needs to read, lay out and paint documents without the application around
 // it: the global managers, character classes, the document model with the font table's faces,
-// line formatting, paginated layout, the picture readers and the document readers (RTF, DOCX).
+// line formatting, paginated layout, editing's text queries and caret moves, the picture readers,
+// the document readers (RTF, DOCX) and rich text in memory for the editing commands.
 // The program, the developer tools and the benchmarks hold one for their run; it is undone in
 // reverse order when it goes.
 #include <cstdint>
 #include <memory>
 
+class TFilesRichTextMemory;
 class TFontTableFaces;
 
 class TDocumentServices {
@@ -20,4 +22,5 @@ public:
 
 private:
   std::unique_ptr<TFontTableFaces> FFontFaces;
+  std::unique_ptr<TFilesRichTextMemory> FRichText;
 };

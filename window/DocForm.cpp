@@ -137,8 +137,24 @@ void TDocForm::ShowCaret(bool visible) {
   FHost->ShowCaret(visible);
 }
 
-void TDocForm::InvertRect(const TRect& rect) {
-  if (FHost) FHost->InvertSurface(rect);
+void TDocForm::InvertCaret(const TRect& rect, const TCaretShape& shape) {
+  if (!FHost) return;
+  if (!shape.Slanted || shape.Bits.size() < static_cast<size_t>(shape.Width) * static_cast<size_t>(shape.Height)) {
+    FHost->InvertSurface(rect);
+    return;
+  }
+  // The slanted caret's bitmap: each row's run of set bits.
+  for (int32_t y = 0; y < shape.Height; ++y)
+    for (int32_t x = 0; x < shape.Width;) {
+      if (!shape.Bits[static_cast<size_t>(y * shape.Width + x)]) {
+        ++x;
+        continue;
+      }
+      int32_t end = x;
+      while (end < shape.Width && shape.Bits[static_cast<size_t>(y * shape.Width + end)]) ++end;
+      FHost->InvertSurface({rect.Left + x, rect.Top + y, rect.Left + end, rect.Top + y + 1});
+      x = end;
+    }
 }
 
 // ---- geometry -----------------------------------------------------------------------------------

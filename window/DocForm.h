@@ -86,6 +86,8 @@ public:
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
   // The width of a line of the hint font, in pixels.
   virtual int32_t HintTextWidth(const WideString& text) const = 0;
+  // The width of the screen the window is on.
+  virtual int32_t ScreenWidth() const = 0;
   virtual void Activate() = 0;
   // The form goes away: the widget forgets it and closes.
   virtual void FormDestroyed() = 0;
@@ -128,7 +130,7 @@ public:
   void DestroyCaret() override;
   void PlaceCaret(int32_t x, int32_t y) override;
   void ShowCaret(bool visible) override;
-  void InvertRect(const TRect& rect) override;
+  void InvertCaret(const TRect& rect, const TCaretShape& shape) override;
   void CancelMouseMode() override { CancelMode(); }
 
   // ---- geometry
@@ -214,6 +216,8 @@ private:
   void NavigationKey(uint8_t key, uint8_t shift);
   void TakeGoalColumn();
   void EscapeKey();
+  // Within 200 device units of the right end of a left-aligned or justified line.
+  bool CaretNearLineEnd() const;
   void StopAutoScroll();
 
   TDoc* FDoc;

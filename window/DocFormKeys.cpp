@@ -5,6 +5,9 @@
 
 #include "core/Messages.h"
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/layout/Boxes.h"
 #include "window/CharByCode.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -15,6 +18,9 @@ constexpr int32_t kSoundCapsLock = 12420;
 constexpr int32_t kSoundNumLock = 12430;
 constexpr int32_t kSoundLockTyping = 12470;
 constexpr int32_t kSoundKeystroke = 12000;
+constexpr int32_t kSoundLineEnd = 12500;
+// How near the right end of its line the caret counts as near the end (device units).
+constexpr int32_t kLineEndZone = 200;
 
 bool IsModifier(uint8_t key) { return key == vkShift || key == vkControl || key == vkMenu; }
 
@@ -67,15 +73,32 @@ void TDocForm::EscapeKey() {
   if (IsLive()) ScheduleShowCaret();
 }
 
+bool TDocForm::CaretNearLineEnd() const {
+  const TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
+  if (!par || (par->Format[psAlignment] != paLeft && par->Format[psAlignment] != paJustify)) return false;
+  const TLine* line = FView->CaretLine();
+  if (!line || !line->Box) return false;
+  int32_t x = 0, y = 0;
+  line->Box->PointToDoc(x, y);
+  const int32_t right = x + line->Box->ViewRect.Width() - line->Box->ViewInsets.Right;
+  return right - FView->CaretX <= kLineEndZone;
+}
+
 bool TDocForm::Char(uint8_t character) {
   if (character < 32 || WindowShell().CommandManagerBusy() || !IsLive()) return false;
   if (FLastKey < 32) FLastKey = character;
   const uint8_t key = FLastKey;
   TTypingHelpers& helpers = TypingHelpers();
-  // The lock keys give this character a sound of their own.
-  if (((FCapsLockDown) || (FNumLockDown && character >= '0' && character <= '9')) &&
-      helpers.EventHasSound(kSoundLockTyping))
+  // The lock keys give this character a sound of their own, and so does a character typed near
+  // the end of a line; its keystroke sound is left out then.
+  bool ownSound = false;
+  if ((FCapsLockDown || (FNumLockDown && character >= '0' && character <= '9')) && helpers.EventHasSound(kSoundLockTyping)) {
     helpers.PlayEvent(kSoundLockTyping, false);
+    ownSound = true;
+  } else if (!FDoc->Edit.HasSelection() && helpers.EventHasSound(kSoundLineEnd) && CaretNearLineEnd()) {
+    helpers.PlayEvent(kSoundLineEnd, false);
+    ownSound = true;
+  }
   FCapsLockDown = FNumLockDown = false;
 
   WindowEditing().TypeCharacter(*FDoc, character);
@@ -85,7 +108,7 @@ bool TDocForm::Char(uint8_t character) {
   // The keystroke sound goes by the key, not by the character: a and A sound alike.
   int32_t event = TypingSoundEvent(key);
   if (event == 0 || !helpers.EventHasSound(event)) event = helpers.TypingSoundsEnabled() ? kSoundKeystroke : 0;
-  if (event != 0) helpers.PlayEvent(event, FRepeatCount > 1 && key == FLastSoundKey);
+  if (event != 0 && !ownSound) helpers.PlayEvent(event, FRepeatCount > 1 && key == FLastSoundKey);
   FLastSoundKey = key;
 
   if (IsLive()) helpers.CharacterTyped(*FDoc, character);

@@ -324,7 +324,8 @@ public:
     switch (key) {
       case vkPrior:
       case vkNext:
-        if (ctrl) {
+        // Ctrl browses; whole-page zooms of the page layout page by pages.
+        if (ctrl || (D.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages))) {
           WindowShell().ExecuteCommand(key == vkPrior ? 4225 : 4226);
           return;
         }
@@ -334,7 +335,7 @@ public:
         if (ctrl) {
           const int32_t last = D.StoryEnd(story);
           const TDocPos end{last, D.ParAt(last)->CharCount() - (Mode == kMoveExtend ? 0 : 1), 0, INT32_MAX / 2};
-          MoveTo(end, key);
+          StoryEdge(end, key, true);
           return;
         }
         if (collapseSelection) p = lastRange->End;
@@ -346,7 +347,7 @@ public:
         return;
       case vkHome:
         if (ctrl) {
-          MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+          StoryEdge({D.StoryStart(story), 0, 0, 0}, key, false);
           return;
         }
         if (collapseSelection) p = range->Start;
@@ -385,6 +386,27 @@ public:
       default:
         return;
     }
+  }
+
+  // Ctrl+Home and Ctrl+End: a far edge of the main text comes into view in one jump (the
+  // view goes to the document's top or bottom first), a visible one is just moved to.
+  void StoryEdge(const TDocPos& pos, uint8_t key, bool end) {
+    const TDocPos caret = Caret();
+    const bool differs = pos.Par != caret.Par || pos.Char != caret.Char;
+    bool far = StoryOfCaret() == stMain && differs && !View.IsRangeVisible({pos, pos});
+    if (!end) far = far && View.ScrollY > 0;
+    if (!far) {
+      MoveTo(pos, key);
+      return;
+    }
+    {
+      TScopedFlag noRepaint(D, dfNoRepaint);
+      TScopedFlag noSelectionRepaint(D, dfNoSelectionRepaint);
+      MoveTo(pos, key);
+      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
+      View.ScrollCaretIntoView(end ? 5 : 6);
+    }
+    View.Repaint();
   }
 
   void ParagraphStep(uint8_t key) {

@@ -210,6 +210,12 @@ void TDocForm::ThumbTracked(int32_t position) {
     if (par < 0) continue;
     WideString line(static_cast<size_t>(7 * written), u' ');
     line += ParagraphText(*FDoc, par);
+    // A line wider than two fifths of the screen is shortened and ends with an ellipsis.
+    const int32_t widest = FHost->ScreenWidth() * 2 / 5 - 6;
+    if (FHost->HintTextWidth(line) > widest) {
+      while (line.size() > 1 && FHost->HintTextWidth(line + u'\u2026') > widest) line.pop_back();
+      line += u'\u2026';
+    }
     width = std::max(width, FHost->HintTextWidth(line));
     text += u'\r';
     text += line;

@@ -1,5 +1,7 @@
 #include "window/DocFormServices.h"
 
+#include "window/DocFormEditing.h"
+
 #include <stdexcept>
 
 namespace {
@@ -17,8 +19,8 @@ TTypingHelpers::~TTypingHelpers() = default;
 void RegisterWindowEditing(TWindowEditing* editing) { gEditing = editing; }
 
 TWindowEditing& WindowEditing() {
-  if (!gEditing) throw std::logic_error("no editing operations are registered for the document window");
-  return *gEditing;
+  static TDocFormEditing operations;
+  return gEditing ? *gEditing : operations;
 }
 
 void RegisterWindowShell(TWindowShell* shell) { gShell = shell; }

@@ -35,8 +35,8 @@ public:
   // The caret stands at the position without touching the selection.
   virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) = 0;
 };
+// nullptr puts the editing subsystem's operations back (tests register their own).
 void RegisterWindowEditing(TWindowEditing* editing);
-// The registered operations; throws std::logic_error naming the provider when none is.
 TWindowEditing& WindowEditing();
 
 // The command manager and the rest of the shell as the window sees them.

@@ -34,6 +34,19 @@ TDocView::~TDocView() {
   if (FDoc) FDoc->DetachView(*this);
 }
 
+TDocView* FirstView(const TDoc& doc) {
+  for (TDocViewLink* link : doc.Views())
+    if (auto* view = dynamic_cast<TDocView*>(link)) return view;
+  return nullptr;
+}
+
+std::vector<TDocView*> DocViews(const TDoc& doc) {
+  std::vector<TDocView*> views;
+  for (TDocViewLink* link : doc.Views())
+    if (auto* view = dynamic_cast<TDocView*>(link)) views.push_back(view);
+  return views;
+}
+
 void TDocView::ActivateWindow() {
   if (FWindow) FWindow->Activate();
 }
@@ -173,9 +186,7 @@ void TDocView::ScrollTo(int32_t x, int32_t y) {
   }
   // Synchronised scrolling of two documents side by side: the partner's first view follows.
   TDoc* partnerDoc = host.SyncScrollPartner(*FDoc);
-  TDocView* partner = partnerDoc && !partnerDoc->Views().empty()
-                          ? dynamic_cast<TDocView*>(partnerDoc->Views().front())
-                          : nullptr;
+  TDocView* partner = partnerDoc ? FirstView(*partnerDoc) : nullptr;
   const bool wheel = WheelScrolling;
   WheelScrolling = false;
   if (partner && partner != this && !gSyncScrolling && Options().Internal.SideBySide_SyncScroll &&
@@ -324,7 +335,9 @@ void TDocView::RelayoutAll() {
   TDocPos caret = FDoc->Edit.Caret;
   FDoc->LocatePosition(caret, false);
   FDoc->PushFlagOn(dfNoRepaint);
-  if (!DocHost().MoveCaretAfterRelayout(*FDoc, caret)) {
+  if (const TCaretMoves* moves = CaretMoves()) {
+    moves->SetCaretPos(*FDoc, caret);
+  } else {
     FDoc->Edit.Caret = caret;
     if (CalcCaretPoint() && FDoc->Flag(dfWindowReady)) PlaceCaret();
   }

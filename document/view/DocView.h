@@ -198,3 +198,9 @@ private:
   TTableBox* FCurrentTableBox = nullptr;
   TInsertionHandle FInsertionHandle;
 };
+
+// The first view of the document, the one its window shows and the caret and edits act in;
+// nullptr for a document no view shows.
+TDocView* FirstView(const TDoc& doc);
+// Every view of the document, in the order they attached.
+std::vector<TDocView*> DocViews(const TDoc& doc);

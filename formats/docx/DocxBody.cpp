@@ -80,6 +80,11 @@ void TDocxReader::ReadBodyElement(const TXML& element, TDocxStoryState& story) {
     ReadChildren(element.FindChild("mc:Fallback"), story);
     return;
   }
+  if (element.Name == "w:ruby") {
+    // The base text only: the phonetic guide set above it is no text of the line.
+    ReadChildren(element.FindChild("w:rubyBase"), story);
+    return;
+  }
   ReadChildren(element, story);
 }
 

@@ -302,7 +302,7 @@ std::vector<const TXML*> TDocxReader::ConditionalFormats() const {
       for (const auto& part : style->Children()) {
         if (part->Name != "w:tblStylePr") continue;
         const int condition = DocxTableConditionIndex(WAttr(*part, "type"));
-        if (condition >= 0 && active[condition]) result.push_back(part.get());
+        if (condition >= 0 && active[condition]) result.push_back(part);
       }
     }
   }

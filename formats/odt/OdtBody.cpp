@@ -31,7 +31,9 @@ struct TElementName {
   TElementKind Kind;
 };
 
-// Sorted by name (byte-wise) for a search by halving.
+// Sorted by name (byte-wise) for a search by halving. Fields show their stored result and indexes
+// their stored body (the index's source and templates are skipped), so variable and expression
+// fields and every kind of index read in place like the table of contents.
 constexpr std::array kElements = std::to_array<TElementName>({
     {"content:qrw", TElementKind::Text},
     {"dc:creator", TElementKind::Special},
@@ -52,8 +54,10 @@ constexpr std::array kElements = std::to_array<TElementName>({
     {"table:table-header-rows", TElementKind::Table},
     {"table:table-row", TElementKind::Table},
     {"text:a", TElementKind::Special},
+    {"text:alphabetical-index", TElementKind::ReadInPlace},
     {"text:author-initials", TElementKind::ReadInPlace},
     {"text:author-name", TElementKind::ReadInPlace},
+    {"text:bibliography", TElementKind::ReadInPlace},
     {"text:bibliography-mark", TElementKind::ReadInPlace},
     {"text:bookmark", TElementKind::Special},
     {"text:bookmark-end", TElementKind::Special},
@@ -63,7 +67,9 @@ constexpr std::array kElements = std::to_array<TElementName>({
     {"text:drop-down", TElementKind::ReadInPlace},
     {"text:editing-cycles", TElementKind::ReadInPlace},
     {"text:editing-duration", TElementKind::ReadInPlace},
+    {"text:expression", TElementKind::ReadInPlace},
     {"text:h", TElementKind::Paragraph},
+    {"text:illustration-index", TElementKind::ReadInPlace},
     {"text:image-count", TElementKind::ReadInPlace},
     {"text:index-body", TElementKind::ReadInPlace},
     {"text:index-title", TElementKind::ReadInPlace},
@@ -74,6 +80,7 @@ constexpr std::array kElements = std::to_array<TElementName>({
     {"text:note-ref", TElementKind::ReadInPlace},
     {"text:numbered-paragraph", TElementKind::ReadInPlace},
     {"text:object-count", TElementKind::ReadInPlace},
+    {"text:object-index", TElementKind::ReadInPlace},
     {"text:p", TElementKind::Paragraph},
     {"text:page-continuation", TElementKind::ReadInPlace},
     {"text:paragraph-count", TElementKind::ReadInPlace},
@@ -106,6 +113,11 @@ constexpr std::array kElements = std::to_array<TElementName>({
     {"text:text-input", TElementKind::ReadInPlace},
     {"text:user-defined", TElementKind::ReadInPlace},
     {"text:user-field-get", TElementKind::ReadInPlace},
+    {"text:user-field-input", TElementKind::ReadInPlace},
+    {"text:user-index", TElementKind::ReadInPlace},
+    {"text:variable-get", TElementKind::ReadInPlace},
+    {"text:variable-input", TElementKind::ReadInPlace},
+    {"text:variable-set", TElementKind::ReadInPlace},
 });
 
 static_assert(std::is_sorted(kElements.begin(), kElements.end(),

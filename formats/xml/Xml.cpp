@@ -1,17 +1,63 @@
 #include "formats/xml/Xml.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "core/CodePages.h"
+
+namespace {
+
+constexpr size_t kElementsPerBlock = 256;
+constexpr size_t kChildPointersPerBlock = 4096;
+
+}  // namespace
+
+// Raw room for elements, built in place one after another and destroyed with the block.
+struct TXmlRun::TElementBlock {
+  alignas(TXML) std::byte Storage[kElementsPerBlock * sizeof(TXML)];
+  size_t Used = 0;
+
+  TXML* At(size_t index) { return std::launder(reinterpret_cast<TXML*>(Storage + index * sizeof(TXML))); }
+  ~TElementBlock() {
+    for (size_t i = Used; i > 0; --i) At(i - 1)->~TXML();
+  }
+};
 
 TXmlRun::TXmlRun() = default;
 TXmlRun::~TXmlRun() = default;
 
-TXML& TXmlRun::AddTree(std::string name) { return Keep(std::make_unique<TXML>(this, std::move(name))); }
+TXML& TXmlRun::NewElement(std::string name) {
+  if (FElementBlocks.empty() || FElementBlocks.back()->Used == kElementsPerBlock)
+    FElementBlocks.push_back(std::unique_ptr<TElementBlock>(new TElementBlock));  // storage left uninitialised
+  TElementBlock& block = *FElementBlocks.back();
+  TXML* element = new (block.Storage + block.Used * sizeof(TXML)) TXML(this, std::move(name));
+  ++block.Used;
+  return *element;
+}
 
-TXML& TXmlRun::Keep(std::unique_ptr<TXML> root) {
-  FTrees.push_back(std::move(root));
-  return *FTrees.back();
+TXML** TXmlRun::NewChildList(size_t count) {
+  if (count == 0) return nullptr;
+  if (count > kChildPointersPerBlock / 4) {
+    // A long list gets room of its own, so the shared block is not cut short.
+    FLongChildLists.push_back(std::make_unique<TXML*[]>(count));
+    return FLongChildLists.back().get();
+  }
+  if (FChildBlocks.empty() || FChildBlockUsed + count > FChildBlockSize) {
+    FChildBlocks.push_back(std::make_unique<TXML*[]>(kChildPointersPerBlock));
+    FChildBlockSize = kChildPointersPerBlock;
+    FChildBlockUsed = 0;
+  }
+  TXML** list = FChildBlocks.back().get() + FChildBlockUsed;
+  FChildBlockUsed += count;
+  return list;
+}
+
+TXML& TXmlRun::AddTree(std::string name) { return Keep(NewElement(std::move(name))); }
+
+TXML& TXmlRun::Keep(TXML& root) {
+  ++FTreeCount;
+  return root;
 }
 
 TXML::TXML(TXmlRun* run, std::string name) : Name(std::move(name)), FRun(run) {}
@@ -28,7 +74,7 @@ const TXML& XmlNull() {
 
 bool TXML::IsNull() const { return this == &XmlNull(); }
 
-TXML& TXML::AddChild(std::string name) { return Adopt(std::make_unique<TXML>(FRun, std::move(name))); }
+TXML& TXML::AddChild(std::string name) { return Adopt(FRun->NewElement(std::move(name))); }
 
 TXML& TXML::AddWChild(std::string_view name) {
   std::string full = "w:";
@@ -36,9 +82,22 @@ TXML& TXML::AddWChild(std::string_view name) {
   return AddChild(std::move(full));
 }
 
-TXML& TXML::Adopt(std::unique_ptr<TXML> child) {
-  FChildren.push_back(std::move(child));
-  return *FChildren.back();
+TXML& TXML::Adopt(TXML& child) {
+  if (FChildCount == FChildCapacity) {
+    const int32_t capacity = FChildCapacity == 0 ? 4 : FChildCapacity * 2;
+    TXML** grown = FRun->NewChildList(static_cast<size_t>(capacity));
+    std::copy(FChildren, FChildren + FChildCount, grown);
+    FChildren = grown;
+    FChildCapacity = capacity;
+  }
+  FChildren[FChildCount++] = &child;
+  return child;
+}
+
+void TXML::SetChildren(TXML** children, int count) {
+  FChildren = children;
+  FChildCount = count;
+  FChildCapacity = count;
 }
 
 void TXML::AddAttr(std::string_view name, std::string_view value) {
@@ -99,14 +158,14 @@ bool TXML::HasAttr(std::string_view name) const {
 }
 
 const TXML& TXML::FindChild(std::string_view name) const {
-  for (const auto& child : FChildren)
+  for (const TXML* child : Children())
     if (child->Name == name) return *child;
   return XmlNull();
 }
 
 const TXML& TXML::FindChildByAttr(std::string_view name, std::string_view attrName, const WideString& attrValue) const {
   WideString value;
-  for (const auto& child : FChildren) {
+  for (const TXML* child : Children()) {
     if (child->Name != name) continue;
     if (child->GetAttr(attrName, value) && value == attrValue) return *child;
   }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,9 @@
 class TXML;
 
 // One reader's or writer's XML work: the attribute lists shared by all its trees, the switches
-// that shape reading and writing, and the trees it loaded or made (freed with the run).
+// that shape reading and writing, and the trees it loaded or made. The elements and their child
+// lists live in blocks the run owns and frees with it, so a part of many thousand elements costs
+// a few large allocations instead of several per element.
 class TXmlRun {
 public:
   TXmlRun();
@@ -48,12 +51,23 @@ public:
 
   // A new empty tree owned by the run.
   TXML& AddTree(std::string name);
-  // Takes a loaded tree into the run's list.
-  TXML& Keep(std::unique_ptr<TXML> root);
-  int TreeCount() const { return static_cast<int>(FTrees.size()); }
+  // Counts a loaded root as one of the run's trees.
+  TXML& Keep(TXML& root);
+  int TreeCount() const { return FTreeCount; }
+
+  // A new element owned by the run, in no tree yet.
+  TXML& NewElement(std::string name);
+  // Room for count child pointers, owned by the run.
+  TXML** NewChildList(size_t count);
 
 private:
-  std::vector<std::unique_ptr<TXML>> FTrees;
+  struct TElementBlock;
+  std::vector<std::unique_ptr<TElementBlock>> FElementBlocks;
+  std::vector<std::unique_ptr<TXML*[]>> FChildBlocks;
+  std::vector<std::unique_ptr<TXML*[]>> FLongChildLists;
+  size_t FChildBlockUsed = 0;
+  size_t FChildBlockSize = 0;
+  int FTreeCount = 0;
 };
 
 class TXML {
@@ -75,16 +89,18 @@ public:
   bool IsNull() const;
   TXmlRun* Run() const { return FRun; }
 
-  int Count() const { return static_cast<int>(FChildren.size()); }
+  int Count() const { return FChildCount; }
   const TXML& Child(int index) const { return *FChildren[index]; }
   TXML& Child(int index) { return *FChildren[index]; }
-  const std::vector<std::unique_ptr<TXML>>& Children() const { return FChildren; }
+  std::span<TXML* const> Children() const { return {FChildren, static_cast<size_t>(FChildCount)}; }
 
   // A new child with that name, no attributes and empty text, appended last.
   TXML& AddChild(std::string name);
   TXML& AddWChild(std::string_view name);
-  // Takes a finished element as the last child.
-  TXML& Adopt(std::unique_ptr<TXML> child);
+  // Appends an element of the same run as the last child.
+  TXML& Adopt(TXML& child);
+  // Replaces the children at once (the reader, when an element ends); the list is the run's.
+  void SetChildren(TXML** children, int count);
 
   // Appends an attribute; an 8-bit value is widened through the user's ANSI code page.
   void AddAttr(std::string_view name, std::string_view value);
@@ -110,7 +126,9 @@ public:
 private:
   friend class TXmlRun;
   TXmlRun* FRun;
-  std::vector<std::unique_ptr<TXML>> FChildren;
+  TXML** FChildren = nullptr;
+  int32_t FChildCount = 0;
+  int32_t FChildCapacity = 0;
 };
 
 // The shared empty element every failed lookup returns.

@@ -1,18 +1,19 @@
-// Reading a part into a TXML tree. expat tokenises (it checks well-formedness, decodes every
-// encoding a part may use and reports the namespace of each name); the handlers below build the
-// tree. A part with a document type declaration is refused before anything in it is read, so no
+// Reading a part into a TXML tree. expat tokenises (it checks well-formedness and decodes every
+// encoding a part may use); the handlers below resolve each name's namespace from the
+// declarations in scope and build the tree. A part with a document type declaration is refused before anything in it is read, so no
 // entity is ever declared, expanded or fetched.
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "formats/xml/Xml.h"
 #include "formats/xml/XmlNamespaces.h"
 
 namespace {
-
-constexpr char kNamespaceSeparator = '\x01';
 
 // Appends UTF-8 as UTF-16, dropping control characters (TAB, LF and CR included): they never
 // reach element text or attribute values. Under the OpenDocument spacing rule TAB, LF and CR in
@@ -22,6 +23,15 @@ void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit, 
   const auto* p = reinterpret_cast<const uint8_t*>(data);
   const auto* end = p + length;
   while (p < end && out.size() < limit) {
+    // Printable ASCII, the bulk of most parts, is copied a run at a time.
+    const auto* plain = p;
+    const size_t room = limit - out.size();
+    while (plain < end && static_cast<size_t>(plain - p) < room && *plain >= 0x20 && *plain < 0x80) ++plain;
+    if (plain != p) {
+      out.append(p, plain);
+      p = plain;
+      continue;
+    }
     uint32_t code = *p;
     int extra = 0;
     if (code < 0x80) {
@@ -77,17 +87,16 @@ class TTreeBuilder {
 public:
   TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
 
-  std::unique_ptr<TXML> Root;
+  TXML* Root = nullptr;
   TXmlLoadStatus Status = TXmlLoadStatus::Ok;
   bool UnboundPrefix = false;
 
   void Parse(std::string_view data) {
-    FParser = FNamespaces ? XML_ParserCreateNS(nullptr, kNamespaceSeparator) : XML_ParserCreate(nullptr);
+    FParser = XML_ParserCreate(nullptr);
     if (FParser == nullptr) {
       Status = TXmlLoadStatus::Refused;
       return;
     }
-    if (FNamespaces) XML_SetReturnNSTriplet(FParser, 1);
     XML_SetUserData(FParser, this);
     XML_SetElementHandler(FParser, &TTreeBuilder::OnStart, &TTreeBuilder::OnEnd);
     XML_SetCharacterDataHandler(FParser, &TTreeBuilder::OnText);
@@ -97,14 +106,12 @@ public:
     XML_SetEntityDeclHandler(FParser, &TTreeBuilder::OnEntityDecl);
     XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
     const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), XML_TRUE);
-    if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) {
-      if (XML_GetErrorCode(FParser) == XML_ERROR_UNBOUND_PREFIX) UnboundPrefix = true;
-      Status = TXmlLoadStatus::Malformed;
-    }
+    if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) Status = TXmlLoadStatus::Malformed;
     FlushText();
     XML_ParserFree(FParser);
     FParser = nullptr;
-    FStack.clear();
+    // A part that stopped early keeps what was read, each open element closed where it stands.
+    while (!FStack.empty()) CloseElement();
   }
 
 private:
@@ -115,29 +122,78 @@ private:
     XML_StopParser(FParser, XML_FALSE);
   }
 
-  std::string NameOf(const char* raw) const {
-    if (!FNamespaces) return raw;
-    const char* first = std::strchr(raw, kNamespaceSeparator);
-    if (first == nullptr) return raw;  // no namespace
-    const std::string_view uri(raw, static_cast<size_t>(first - raw));
-    const char* localStart = first + 1;
-    const char* second = std::strchr(localStart, kNamespaceSeparator);
-    const std::string_view local =
-        second == nullptr ? std::string_view(localStart) : std::string_view(localStart, second - localStart);
-    std::string_view prefix;
-    if (const char* known = KnownNamespacePrefix(uri)) {
-      prefix = known;
-    } else if (second != nullptr) {
-      prefix = second + 1;
+  // Names repeat throughout a part: each name is mapped once while the same prefixes are bound.
+  const std::string& NameOf(const char* raw, bool element) {
+    auto& names = element ? FElementNames : FAttributeNames;
+    const std::string_view key(raw);
+    auto found = names.find(key);
+    if (found == names.end()) found = names.emplace(std::string(key), MapName(key, element)).first;
+    return found->second;
+  }
+
+  // "prefix:local" as the program names it: a known namespace gives its usual prefix, another
+  // keeps the file's; an element without a prefix is in the default namespace, an attribute in
+  // none. A prefix bound nowhere sets UnboundPrefix and stops the parse.
+  std::string MapName(std::string_view raw, bool element) {
+    if (!FNamespaces) return std::string(raw);
+    const size_t colon = raw.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+    if (colon == std::string_view::npos && !element) return std::string(raw);
+    const std::string* uri = BoundUri(prefix);
+    if (uri == nullptr) {
+      if (prefix.empty()) return std::string(raw);  // no default namespace
+      if (prefix == "xml") return std::string(raw);
+      UnboundPrefix = true;
+      Stop(TXmlLoadStatus::Malformed);
+      return std::string(raw);
     }
+    if (uri->empty()) return std::string(local);  // the default namespace undeclared
+    std::string_view mapped = prefix;
+    if (const char* known = KnownNamespacePrefix(*uri)) mapped = known;
     std::string name;
-    if (!prefix.empty()) {
-      name.reserve(prefix.size() + 1 + local.size());
-      name += prefix;
+    if (!mapped.empty()) {
+      name.reserve(mapped.size() + 1 + local.size());
+      name += mapped;
       name += ':';
     }
     name += local;
     return name;
+  }
+
+  const std::string* BoundUri(std::string_view prefix) const {
+    for (auto it = FBindings.rbegin(); it != FBindings.rend(); ++it)
+      if (it->Prefix == prefix) return &it->Uri;
+    return nullptr;
+  }
+
+  // The namespace declarations among an element's attributes take effect for the element itself.
+  static bool IsDeclaration(const char* name) {
+    return std::strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':');
+  }
+
+  void Declare(const XML_Char** attributes) {
+    bool declared = false;
+    for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
+      if (!IsDeclaration(a[0])) continue;
+      FBindings.push_back(TBinding{a[0][5] == ':' ? std::string(a[0] + 6) : std::string(), a[1], FStack.size()});
+      declared = true;
+    }
+    if (declared) ForgetNames();
+  }
+
+  void Undeclare() {
+    bool undeclared = false;
+    while (!FBindings.empty() && FBindings.back().Depth >= FStack.size()) {
+      FBindings.pop_back();
+      undeclared = true;
+    }
+    if (undeclared) ForgetNames();
+  }
+
+  void ForgetNames() {
+    FElementNames.clear();
+    FAttributeNames.clear();
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -149,34 +205,36 @@ private:
       return;
     }
     ++self.FElements;
-    TXML* parent = self.FStack.empty() ? nullptr : self.FStack.back();
+    TXML* parent = self.FStack.empty() ? nullptr : self.FStack.back().Element;
     if (parent == nullptr && self.Root) {
       self.Stop(TXmlLoadStatus::Malformed);  // expat never reports a second root; be sure
       return;
     }
-    auto element = std::make_unique<TXML>(&self.FRun, self.NameOf(name));
-    element->PreserveSpace = parent != nullptr && parent->PreserveSpace;
+    if (self.FNamespaces) self.Declare(attributes);
+    TXML& element = self.FRun.NewElement(self.NameOf(name, true));
+    element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
     int count = 0;
     for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
+      if (self.FNamespaces && IsDeclaration(a[0])) continue;
       if (++count > kXmlMaxAttributes) break;
-      std::string attrName = self.NameOf(a[0]);
+      const std::string& attrName = self.NameOf(a[0], false);
       WideString value;
       AppendUtf8(value, a[1], std::strlen(a[1]), kXmlMaxTextLength);
-      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element->PreserveSpace = value != u"default";
-      element->AddAttrWide(attrName, std::move(value));
+      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != u"default";
+      element.AddAttrWide(attrName, std::move(value));
     }
-    TXML* raw = element.get();
     if (parent != nullptr)
-      parent->Adopt(std::move(element));
+      self.FChildren.push_back(&element);
     else
-      self.Root = std::move(element);
-    self.FStack.push_back(raw);
+      self.Root = &element;
+    self.FStack.push_back(TOpenElement{&element, self.FChildren.size()});
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
     TTreeBuilder& self = Self(data);
     self.FlushText();
-    if (!self.FStack.empty()) self.FStack.pop_back();
+    if (!self.FStack.empty()) self.CloseElement();
+    if (self.FNamespaces) self.Undeclare();
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -198,7 +256,8 @@ private:
     const std::string_view inner = text.substr(1, text.size() - 2);
     const size_t equals = inner.find('=');
     if (equals == std::string_view::npos) return;
-    TXML& child = self.FStack.back()->AddChild(std::string(inner.substr(0, equals)));
+    TXML& child = self.FRun.NewElement(std::string(inner.substr(0, equals)));
+    self.FChildren.push_back(&child);
     const std::string_view value = inner.substr(equals + 1);
     AppendUtf8(child.Text, value.data(), value.size(), kXmlMaxTextLength);
   }
@@ -221,7 +280,7 @@ private:
       FHasText = false;
       return;
     }
-    TXML& element = *FStack.back();
+    TXML& element = *FStack.back().Element;
     const bool trim = FRun.XmlOdfSpaces ? !KeepsOdfSpaces(element.Name) : !element.PreserveSpace;
     WideString* target = &element.Text;
     if (FRun.XmlMixedContent) {
@@ -231,7 +290,9 @@ private:
         return;
       }
       ++FElements;
-      target = &element.AddChild("content:qrw").Text;
+      TXML& piece = FRun.NewElement("content:qrw");
+      FChildren.push_back(&piece);
+      target = &piece.Text;
     }
     AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
     if (trim) TrimSpaces(*target);
@@ -239,10 +300,43 @@ private:
     FHasText = false;
   }
 
+  // An element being read, and where its children begin in FChildren.
+  struct TOpenElement {
+    TXML* Element;
+    size_t FirstChild;
+  };
+
+  // The innermost open element ends: its children move from FChildren into a list of the run.
+  void CloseElement() {
+    const TOpenElement open = FStack.back();
+    FStack.pop_back();
+    const size_t count = FChildren.size() - open.FirstChild;
+    TXML** list = FRun.NewChildList(count);
+    std::copy(FChildren.begin() + static_cast<std::ptrdiff_t>(open.FirstChild), FChildren.end(), list);
+    open.Element->SetChildren(list, static_cast<int>(count));
+    FChildren.resize(open.FirstChild);
+  }
+
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   TXmlRun& FRun;
   bool FNamespaces;
   XML_Parser FParser = nullptr;
-  std::vector<TXML*> FStack;
+  std::vector<TOpenElement> FStack;
+  // The children of every open element, innermost last.
+  std::vector<TXML*> FChildren;
+  using TNameMap = std::unordered_map<std::string, std::string, TNameHash, std::equal_to<>>;
+  TNameMap FElementNames;
+  TNameMap FAttributeNames;
+  struct TBinding {
+    std::string Prefix;
+    std::string Uri;
+    size_t Depth;  // of the element that declared it
+  };
+  std::vector<TBinding> FBindings;
   std::string FText;
   bool FHasText = false;
   int64_t FElements = 0;
@@ -257,6 +351,10 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
     result = TXmlLoadStatus::Refused;
   } else if (!data.empty()) {
     const size_t attributesBefore = run.XmlAttrNames.size();
+    // Room for about one attribute per 32 bytes of markup, so the lists rarely move while growing
+    // (reserved room is not touched until used).
+    run.XmlAttrNames.reserve(attributesBefore + data.size() / 32);
+    run.XmlAttrValues.reserve(attributesBefore + data.size() / 32);
     auto builder = std::make_unique<TTreeBuilder>(run, true);
     builder->Parse(data);
     if (builder->UnboundPrefix) {
@@ -272,7 +370,7 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
       run.XmlAttrValues.resize(attributesBefore);
     } else if (builder->Root) {
       builder->Root->FileName = std::move(fileName);
-      root = &run.Keep(std::move(builder->Root));
+      root = &run.Keep(*builder->Root);
     } else if (result == TXmlLoadStatus::Ok) {
       result = TXmlLoadStatus::Empty;
     }

@@ -482,7 +482,12 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> files;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile() && OpenPath) OpenPath(url.toLocalFile().toStdString());
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  if (DropFiles)
+    DropFiles(files, 0);
+  else if (OpenPath)
+    for (const std::string& file : files) OpenPath(file);
   event->acceptProposedAction();
 }

@@ -89,6 +89,8 @@ public:
   // ---- other instances and the desktop
   // Opens a path handed over (requests 2 and 3, drops); the document dispatcher answers.
   std::function<bool(const std::string& path)> OpenPath;
+  // Files dropped on the window (mode 0 opens them); without it each goes to OpenPath.
+  std::function<void(const std::vector<std::string>& files, int mode)> DropFiles;
   std::function<int()> OpenDocumentCount;
   // Requests 0-6 of another instance; 0 while ending, in print mode, and for other codes.
   int HandleInstanceRequest(int code, const std::string& path);

@@ -8,8 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/Colors.h"
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
+#include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
@@ -36,10 +38,20 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/DispatcherStartUp.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocProjects.h"
+#include "shell/FileCommandExecutor.h"
+#include "shell/ShellDocHost.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ProgramRestart.h"
+#include "shell/FileAssociations.h"
+#include "shell/Uninstall.h"
+#include "shell/ui/HelperRunner.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/DocArea.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
@@ -118,7 +130,28 @@ public:
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
   }
+  // The option store's colour scheme is the one the colour manager paints with.
+  void ApplyColorScheme(const TColorOptions& colors) override {
+    Scheme.LoadFromText(colors.Colors2);
+    if (ColorManager) ColorManager->SchemeChanged();
+  }
+  // What the next run reopens: the open project, else the saved documents.
+  TReloadDocuments OpenDocuments() const override {
+    TReloadDocuments reload;
+    if (!Documents) return reload;
+    if (Documents->Project && Documents->DocCount() > 0) reload.ProjectFile = Documents->Project->FileName;
+    for (const auto& entry : Documents->Docs()) {
+      const TDoc& doc = *entry->Doc;
+      if (doc.Flag(dfNewDocument) || doc.FileName.empty() || entry->OpenedAsCopy) continue;
+      if (entry->Save.RestoredFromSafeCopy && !std::filesystem::exists(doc.FileName)) continue;
+      reload.Files.push_back(doc.FileName.string());
+    }
+    if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
+    return reload;
+  }
   TMainForm* Form = nullptr;
+  const TDocDispatcher* Documents = nullptr;
+  TColorScheme Scheme;
 };
 
 // What key bindings do outside the hot-key manager; the editing subsystems answer for the
@@ -127,8 +160,8 @@ class TShellHotKeyHost final : public IHotKeyHost {
 public:
   explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
   bool IsDocWindowLive(TDoc& doc) override {
-    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
-    return form && form->IsLive();
+    if (const auto* form = dynamic_cast<const TDocForm*>(doc.Window())) return form->IsLive();
+    return Area != nullptr && Area->IsLive(doc);
   }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
@@ -144,6 +177,8 @@ public:
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
   bool IsAltGrDown() override { return ::IsAltGrDown(); }
+
+  const TMdiDocArea* Area = nullptr;
 
 private:
   THotKeyFilter& FFilter;
@@ -162,8 +197,25 @@ public:
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
+  bool NeedsSaving(TDoc& doc) override { return doc.NeedsSaving(); }
+  bool AnyDocNeedsSaving() override {
+    if (!Documents) return false;
+    for (const auto& entry : Documents->Docs())
+      if (entry->Doc->NeedsSaving()) return true;
+    return false;
+  }
+  int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
+  bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
   TMainForm* FForm = nullptr;
+  const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
+};
+
+// The active document, for the command states.
+class TShellStateSource final : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
+  const TDocDispatcher* Documents = nullptr;
 };
 
 // The command manager as document windows see it.
@@ -171,9 +223,12 @@ class TShellWindowServices final : public TWindowShell {
 public:
   bool CommandManagerBusy() const override { return false; }
   void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
-  void DocWindowActivated(TDoc&) override {}
+  void DocWindowActivated(TDoc& doc) override {
+    if (Documents) Documents->SetActiveDoc(&doc);
+  }
   bool FullScreen() const override { return false; }
   int32_t MouseMode() const override { return 0; }
+  TDocDispatcher* Documents = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -198,6 +253,13 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TShellMessageShell> MessageShell;
+  TShellStateSource StateSource;
+  TCommonSaveDocDialog SaveDialog;
+  std::unique_ptr<TMdiDocArea> DocArea;
+  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
+  std::unique_ptr<TDocDispatcher> Docs;
+  std::unique_ptr<TFileCommandExecutor> FileCommands;
+  std::unique_ptr<TShellDocHost> DocHost;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -221,9 +283,30 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterServiceBitmapCanvas();
   gShell = std::make_unique<TShell>(args);
   TShell& shell = *gShell;
-  // A start that only names documents gives them to the running instance and ends.
   const std::optional<std::filesystem::path> instanceFolder = InstanceFolder();
   shell.Documents = CommandLine().Files();
+  SetMessagePresenter(&shell.MessagePresenter);
+  SetSystemSounds(&shell.SystemSounds);
+  SetCommonDialogProvider(&shell.CommonDialogs);
+  SetDesktopState(&shell.DesktopState);
+  qApp->installEventFilter(&shell.Hints);
+  SetMessageOptions(&shell.MessageOptions);
+
+  // Runs that only register the file types or remove the program's traces end here (not in
+  // portable mode, which registers nothing).
+  if (!ProgramLocation().PortableMode && (HasSwitch(swAssociate) || HasSwitch(swUninstall))) {
+    TQtHelperRunner helpers;
+    TFileAssociations associations = TFileAssociations::ForCurrentUser(helpers);
+    if (HasSwitch(swAssociate)) {
+      associations.AssociateFileTypes(GetSwitchValue(swAssociate, ""));
+    } else {
+      QGuiApplication::setApplicationDisplayName(QStringLiteral("Uninstall Quillora"));
+      const bool anotherRuns = instanceFolder && !RunningInstances(*instanceFolder).empty();
+      UninstallProgram(associations, anotherRuns);
+    }
+    return false;
+  }
+  // A start that only names documents gives them to the running instance and ends.
   if (instanceFolder) {
     int mode = CommandLine().StartMode();
     if (mode == 2 && (HasSwitch(swPrintTo) || HasSwitch(swNoPrintDialog))) mode = 0;
@@ -234,17 +317,12 @@ bool Startup(const std::vector<std::string>& args) {
   SetOptionsHost(&gOptionsHost);
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
+  SetCurrentColorScheme(&gOptionsHost.Scheme);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
-  SetMessagePresenter(&shell.MessagePresenter);
-  SetSystemSounds(&shell.SystemSounds);
-  SetCommonDialogProvider(&shell.CommonDialogs);
-  SetDesktopState(&shell.DesktopState);
-  qApp->installEventFilter(&shell.Hints);
-  SetMessageOptions(&shell.MessageOptions);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -279,12 +357,53 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("DOCBAR");
   TDocFormWidget::SetPopupMenuSource([&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
+  // The document dispatcher, with the main window's document area.
+  shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
+  shell.DispatcherHost = std::make_unique<TShellDispatcherHost>(form, shell.Dispatcher);
+  shell.Docs = std::make_unique<TDocDispatcher>(*shell.DispatcherHost, *shell.DocArea);
+  TDocDispatcher& documents = *shell.Docs;
+  SetDocDispatcherInstance(&documents);
+  shell.DispatcherHost->Dispatcher = &documents;
+  shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
+  shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
+    if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
+  };
+  // Document windows enter the area as the window subsystem places them.
+  shell.DocArea->PlaceWindow = [](QMdiArea& area, TDoc& doc, bool maximise) -> QMdiSubWindow* {
+    if (DocFormWidgetOf(doc) == nullptr) return nullptr;
+    AddDocFormToArea(area, doc, maximise);
+    return DocFormWidgetOf(doc);
+  };
+  shell.WindowServices.Documents = &documents;
+  shell.KeyHost->Area = shell.DocArea.get();
+  shell.StateSource.Documents = &documents;
+  commands.SetStateSource(&shell.StateSource);
+  shell.Environment.Documents = &documents;
+  gOptionsHost.Documents = &documents;
+  shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
+  shell.FileCommands->Register(shell.Dispatcher);
+  // Documents ask the dispatcher and the option store.
+  shell.DocHost = std::make_unique<TShellDocHost>(documents);
+  RegisterDocHost(shell.DocHost.get());
+  // Scheme and font changes reach every document.
+  if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
+  if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
   // All options; the main window takes its place from them.
   gOptionsHost.Form = &form;
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
-  form.OpenPath = [](const std::string&) { return false; };  // documents open with the dispatcher
+  form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
+  form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
+  form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
+  form.OnRecentClick = [&documents](int index) {
+    const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
+    if (index >= 0 && index < static_cast<int>(recent.size())) documents.OpenPath(recent[index]);
+  };
+  if (Options().LoadSave.ReloadDocs) {
+    documents.DocsToReload = Options().LoadSave.DocsToReload;
+    documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
+  }
   shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
   };
@@ -292,10 +411,25 @@ bool Startup(const std::vector<std::string>& args) {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();
   };
-  form.UpdateCommandStates();
-  if (!HasSwitch(swPrintTo)) form.show();
+  // When the window shows: never while printing; before the documents load when there is
+  // something to restore or open, else once the new document stands.
+  bool showAfterLoading = false;
+  if (HasSwitch(swPrintTo)) {
+    form.setWindowState(Qt::WindowMinimized);
+  } else if (FindSafeCopies(documents) || !documents.DocsToReload.empty() || CommandLine().StartMode() != 0) {
+    form.UpdateCommandStates();
+    form.show();
+  } else {
+    showAfterLoading = true;
+  }
+  if (HasSwitch(swFullScreen)) shell.Dispatcher.ExecuteCommand(7000);
+  RestoreAtStartUp(documents, shell.Documents);
   form.PostAfterStartUp();
   form.UpdateCommandStates();
+  if (showAfterLoading) {
+    form.show();
+    form.UpdateCommandStates();
+  }
   HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
 
   // Other instances hand their documents over from now on.
@@ -326,6 +460,23 @@ void Shutdown() {
     shell.Form->hide();
   }
   gOptionsHost.Form = nullptr;
+  gOptionsHost.Documents = nullptr;
+  // The documents go first, with their windows.
+  if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.FileCommands.reset();
+  CommandManager().SetStateSource(nullptr);
+  shell.StateSource.Documents = nullptr;
+  shell.Environment.Documents = nullptr;
+  if (shell.KeyHost) shell.KeyHost->Area = nullptr;
+  shell.WindowServices.Documents = nullptr;
+  SetDocDispatcherInstance(nullptr);
+  if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
+  if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  shell.Docs.reset();
+  RegisterDocHost(nullptr);
+  shell.DocHost.reset();
+  shell.DispatcherHost.reset();
+  shell.DocArea.reset();
   SetMessageShell(nullptr);
   shell.MessageShell.reset();
   SetMainFormWidget(nullptr);
@@ -346,10 +497,15 @@ void Shutdown() {
   RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
+  SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();
+}
+
+void RunExitActions() {
   // A restart queued during the session starts once everything is saved and freed.
   RunProgramAtExit();
+  CleanUpTempFiles();
 }
 
 TMainForm& MainForm() {

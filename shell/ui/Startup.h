@@ -15,6 +15,9 @@ bool Startup(const std::vector<std::string>& args);
 // The message loop until the main window closes; the exit code.
 int RunMessageLoop();
 void Shutdown();
+// At the very end of every run, however it ended: the program queued during the session starts,
+// then the temporary files go.
+void RunExitActions();
 
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();

@@ -5,6 +5,8 @@
 #include "LoadFakes.h"
 #include "SaveSupport.h"
 #include "document/DocFlags.h"
+#include "editing/TextOperations.h"
+#include "editing/UndoHistory.h"
 #include "platform/FakeFileService.h"
 
 using namespace savetest;
@@ -63,6 +65,31 @@ TEST_F(SaveToFile, ReplacesTheFileKeepsItOpenAndClearsTheModifiedFlag) {
   Doc.Modified = 1;
   ASSERT_EQ(Save(), srSaved);
   EXPECT_EQ(Files.Find("/d/a.txt")->Data, "abc");
+}
+
+// A successful save sets the save mark; with "UndoAfterSave" off the done operations go first.
+TEST_F(SaveToFile, SavingSetsTheSaveMarkAndMayDiscardTheDoneOperations) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    for (int i = 0; i < 3; ++i) {
+      auto operation = std::make_unique<TOperation>(Doc, okTextInput);
+      operation->Add(std::make_unique<TNullOperation>(Doc, 0));
+      CommitOperation(Doc, std::move(operation));
+    }
+    Undo(Doc, false);
+    const int32_t current = Doc.Edit.LastDoneIndex;
+    const size_t entries = UndoHistory(Doc).Operations.size();
+    Services.Settings.UndoAfterSave = keep;
+    ASSERT_EQ(Save(), srSaved);
+    if (keep) {
+      EXPECT_EQ(Doc.Edit.SaveIndex, current);
+      EXPECT_EQ(UndoHistory(Doc).Operations.size(), entries);
+    } else {
+      EXPECT_EQ(Doc.Edit.LastDoneIndex, -1);
+      EXPECT_EQ(Doc.Edit.SaveIndex, -1);
+      EXPECT_EQ(UndoHistory(Doc).Operations.size(), 1u) << "only the undone operation stays, to be redone";
+    }
+  }
 }
 
 TEST_F(SaveToFile, AWriteFailureCancelledLeavesTheOriginalAndTheDocumentModified) {

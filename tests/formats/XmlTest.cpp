@@ -139,6 +139,47 @@ TEST(XmlReader, NamesTakeTheProgramsPrefixOfKnownNamespaces) {
   EXPECT_EQ(undeclared.Count(), 1);
 }
 
+
+// Declarations hold for the element that makes them and its content only, an inner one hides an
+// outer one of the same prefix, and the names a declaration gives are not kept past its scope.
+TEST(XmlReader, NamespaceDeclarationsHoldInTheirScope) {
+  // Each case: the part, the path of child indexes from the root, the name found there.
+  const char* const kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  const std::string w = std::string("'") + kW + "'";
+  const std::string cases[][3] = {
+      // declared on the child itself
+      {"<root><x:p xmlns:x=" + w + "/></root>", "0", "w:p"},
+      // the same prefix bound to another namespace inside, then back outside
+      {"<x:a xmlns:x=" + w + "><x:b xmlns:x='urn:other'><x:c/></x:b><x:d/></x:a>", "0/0", "x:c"},
+      {"<x:a xmlns:x=" + w + "><x:b xmlns:x='urn:other'><x:c/></x:b><x:d/></x:a>", "1", "w:d"},
+      // a default namespace for one branch; its sibling has none
+      {"<root><p xmlns=" + w + "><r/></p><p/></root>", "0/0", "w:r"},
+      {"<root><p xmlns=" + w + "><r/></p><p/></root>", "1", "p"},
+      // the default namespace undeclared inside
+      {"<p xmlns=" + w + "><r xmlns=''><t/></r></p>", "0/0", "t"},
+      // a prefix declared on one sibling is unknown on the next: the part reads its names as written
+      {"<root><x:p xmlns:x=" + w + "/><x:q/></root>", "1", "x:q"},
+  };
+  for (const auto& c : cases) {
+    TXmlRun run;
+    const TXML* element = &LoadXmlBuffer(run, c[0]);
+    ASSERT_FALSE(element->IsNull()) << c[0];
+    std::string path = c[1];
+    for (size_t at = 0; at < path.size(); at += 2) {
+      const int index = path[at] - '0';
+      ASSERT_LT(index, element->Count()) << c[0];
+      element = &element->Child(index);
+    }
+    EXPECT_EQ(element->Name, c[2]) << c[0];
+  }
+  // Declarations are no attributes; an attribute without a prefix is in no namespace.
+  TXmlRun run;
+  const TXML& root = LoadXmlBuffer(run, "<p xmlns=" + w + " xmlns:r='urn:r' val='1' r:id='2'/>");
+  EXPECT_EQ(root.Name, "w:p");
+  ASSERT_EQ(root.AttrCount(), 2);
+  EXPECT_EQ(root.AttrName(0), "val");
+  EXPECT_EQ(root.AttrName(1), "r:id");
+}
 TEST(XmlReader, NamespaceMendHoldsOnTheCorpusReference) {
   // The corpus package names the WordprocessingML namespace "ns0"; the reference part is built
   // here the same way.

@@ -46,10 +46,12 @@ public:
   void ReleaseCapture() override { Capture = false; }
   void ShowPageHint(const WideString& text, const TRect&) override { Hints.push_back(text); }
   int32_t HintTextWidth(const WideString& text) const override { return static_cast<int32_t>(text.size()) * 6; }
+  int32_t ScreenWidth() const override { return Screen; }
   void Activate() override { ++Activations; }
   void FormDestroyed() override { ++Destroyed; }
 
   TRect Client{0, 0, 400, 300};
+  int32_t Screen = 1920;
   bool Focused = true;
   TBarLayout Bars;
   int32_t MaxX = 0, MaxY = 0;
@@ -108,6 +110,9 @@ public:
     }
     doc.Edit.Caret = pos;
     doc.Edit.Caret.Page = 0;
+    // The caret's place follows, as the editing side's move computes it.
+    doc.LocatePosition(doc.Edit.Caret, false);
+    doc.CalcCaretPoint();
     if (mode == 0) {
       const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
       const TDocPos& a = forward ? Anchor : pos;

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "DocFormFixture.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "window/CharByCode.h"
 
 namespace windowtest {
@@ -14,6 +16,8 @@ class KeysTest : public DocFormTest {
 protected:
   void SetUp() override {
     DocFormTest::SetUp();
+    // Lines of 60 characters (480 pixels): the caret stands far from their right end.
+    SetPage(Doc->SectionAt(0), 10, 60);
     Par("text");
     Show(0, 2);
   }
@@ -90,10 +94,34 @@ TEST_F(KeysTest, CapsLockGivesTheNextCharacterItsOwnSound) {
   Form().KeyUp({vkCapital, 0, false});
   EXPECT_TRUE(Form().CapsLockDown());
   Type('Q', 'Q');
-  ASSERT_GE(Helpers.Played.size(), 3u);
+  // The lock key's sound, then the character's own sound instead of its keystroke.
+  ASSERT_EQ(Helpers.Played.size(), 2u);
   EXPECT_EQ(Helpers.Played[0].first, 12420);
   EXPECT_EQ(Helpers.Played[1].first, 12470);
   EXPECT_FALSE(Form().CapsLockDown());
+}
+
+TEST_F(KeysTest, NearTheLinesEndTheCharacterPlaysItsOwnSoundInsteadOfTheKeystroke) {
+  // The caret at the end of a full line: near its right end.
+  FreshDoc();
+  SetPage(Doc->SectionAt(0), 10, 60);
+  Par(std::string(59, 'x'));
+  Show(0, 59);
+  Type('T', 't');
+  ASSERT_EQ(Helpers.Played.size(), 1u);
+  EXPECT_EQ(Helpers.Played[0].first, 12500);
+  // At the start of the line the keystroke plays; a centred paragraph never counts.
+  Helpers.Played.clear();
+  Doc->Edit.Caret = {0, 0, 0, 0};
+  Doc->CalcCaretPoint();
+  Type('T', 't');
+  EXPECT_EQ(Helpers.Played.back().first, 12119);
+  Helpers.Played.clear();
+  Doc->ParAt(0)->Format[psAlignment] = paCentre;
+  Doc->Edit.Caret = {0, 59, 0, 0};
+  Doc->CalcCaretPoint();
+  Type('T', 't');
+  EXPECT_EQ(Helpers.Played.back().first, 12119);
 }
 
 TEST(ParseCharByCode, ReadsTheKindsOfCode) {
@@ -201,15 +229,33 @@ TEST_F(KeysTest, EscSchedulesTheCaret) {
   EXPECT_TRUE(Host().CaretVisible);
 }
 
-TEST_F(KeysTest, NoEditingProviderIsAnErrorThatNamesIt) {
+// Without a test double, typed characters go to the edit dispatcher's typing action as text of
+// the window's code page.
+TEST_F(KeysTest, TypedCharactersReachTheTypingAction) {
   RegisterWindowEditing(nullptr);
-  try {
-    Type('A', 'a');
-    FAIL() << "typing without editing operations went through";
-  } catch (const std::logic_error& error) {
-    EXPECT_NE(std::string(error.what()).find("editing operations"), std::string::npos);
-  }
+  std::u16string typed;
+  RegisterEditAction<TTypeTextArgs>([&](TDoc&, TTypeTextArgs& args) { typed += args.Text; });
+  Type('A', 'a');
+  Type(0xDE, 0xE9);  // é in the window's code page
+  EXPECT_EQ(typed, u"a\u00E9");
+  RegisterEditAction<TTypeTextArgs>({});
   RegisterWindowEditing(&Editing);
+}
+
+// The editing side's caret moves reach the window's surface: the caret inverted twice leaves it
+// as it was.
+TEST_F(KeysTest, TheSlantedCaretInvertsItsBitsOnTheSurface) {
+  TCaretShape shape;
+  shape.Width = 3;
+  shape.Height = 2;
+  shape.Slanted = true;
+  shape.Bits = {0, 1, 1, 1, 1, 0};
+  Form().InvertCaret({10, 20, 13, 22}, shape);
+  EXPECT_EQ(Host().Inverted, (std::vector<TRect>{{11, 20, 13, 21}, {10, 21, 12, 22}}));
+  Host().Inverted.clear();
+  shape.Slanted = false;
+  Form().InvertCaret({10, 20, 11, 40}, shape);
+  EXPECT_EQ(Host().Inverted, (std::vector<TRect>{{10, 20, 11, 40}}));
 }
 
 }  // namespace

@@ -167,6 +167,28 @@ TEST_F(NavigationTest, PageDownMovesTheViewAndTheCaretByNineTenthsOfTheTextArea)
   EXPECT_EQ(down.Key, vkNext);
 }
 
+TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {
+  Par("one");
+  Par("two");
+  Show(0, 0);
+  Press(vkEnd, ksCtrl);
+  EXPECT_EQ(Caret().Par, 1);
+  EXPECT_EQ(Doc->ScrollY, 0);
+  // A long document: the end comes into view.
+  FreshDoc();
+  for (int i = 0; i < 60; ++i) Par("line");
+  Show(0, 0);
+  const FakeEditing::Move end = Press(vkEnd, ksCtrl);
+  EXPECT_EQ(end.Pos.Par, 59);
+  EXPECT_GT(Doc->ScrollY, 0);
+  EXPECT_GE(Doc->CaretY, Doc->ScrollY);
+  EXPECT_LT(Doc->CaretY, Doc->ScrollY + Form().TextArea().Height());
+  // Ctrl+Home goes back to the top.
+  Press(vkHome, ksCtrl);
+  EXPECT_EQ(Doc->ScrollY, 0);
+  EXPECT_EQ(Caret().Par, 0);
+}
+
 TEST_F(NavigationTest, CtrlPageKeysBrowse) {
   Par("text");
   Show();

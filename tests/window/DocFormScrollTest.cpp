@@ -47,15 +47,26 @@ TEST_F(ScrollTest, JustInsideTheBorderDoesNotScrollOnePixelFurtherScrollsByOne) 
 }
 
 TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
+  doctest::FakeHost host;
+  RegisterDocHost(&host);
   const TRect area = Form().TextArea();
   Form().SetDraggingSelection(true);
+  host.Tick = 1000;
   Form().CheckAutoScroll({area.Left + 50, area.Top - 20}, mkLButton);
+  host.Tick = 1199;
   Form().Timer(3);
-  // The built-in clock has not moved 200 ms on: nothing scrolled.
   EXPECT_EQ(Form().View().ScrollY, 200);
-  Form().SetDraggingSelection(false);
+  // 200 ms after the last real move the view scrolls.
+  host.Tick = 1200;
   Form().Timer(3);
   EXPECT_LT(Form().View().ScrollY, 200);
+  // Without a drag of the selection it scrolls at once.
+  const int32_t y = Form().View().ScrollY;
+  Form().SetDraggingSelection(false);
+  Form().CheckAutoScroll({area.Left + 50, area.Top - 20}, mkLButton);
+  Form().Timer(3);
+  EXPECT_LT(Form().View().ScrollY, y);
+  RegisterDocHost(nullptr);
 }
 
 TEST_F(ScrollTest, CancelModeStopsTheTimerAndReleasesTheMouse) {
@@ -147,6 +158,11 @@ TEST_F(PageHintTest, NamesThePageAndTheHeadingsAboveIt) {
   Form().ThumbTracked((top + bottom) / 2 - Form().TextArea().Height() / 2);
   ASSERT_FALSE(Host().Hints.empty());
   EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Section");
+  Form().ThumbReleased();
+  // On a narrow screen (2/5 of 200, less 6: 74 pixels, 12 characters) long lines are shortened.
+  Host().Screen = 200;
+  Form().ThumbTracked((top + bottom) / 2 - Form().TextArea().Height() / 2);
+  EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Sect\u2026");
   Form().ThumbReleased();
   EXPECT_TRUE(Host().Hints.back().empty());
 }

@@ -285,6 +285,14 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
     connect(button, &QToolButton::clicked, this, [button] {
       Guarded([button] { WindowShell().ExecuteCommand(button->property("Command").toInt()); });
     });
+  // Activation inside the document area makes the document the active one.
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if (!(now & Qt::WindowActive) || (before & Qt::WindowActive) || !FForm) return;
+    Guarded([this] {
+      if (FForm) FForm->MdiActivated();
+    });
+    FSurfaceWidget->setFocus(Qt::ActiveWindowFocusReason);
+  });
   FAutoScrollTimer = new QTimer(this);
   connect(FAutoScrollTimer, &QTimer::timeout, this, [this] {
     Guarded([this] {
@@ -567,6 +575,11 @@ int32_t TDocFormWidget::HintTextWidth(const WideString& text) const {
   return QFontMetrics(font).horizontalAdvance(QString::fromStdU16String(text));
 }
 
+int32_t TDocFormWidget::ScreenWidth() const {
+  const QScreen* screen = FSurfaceWidget->screen();
+  return screen ? screen->geometry().width() : 1920;
+}
+
 void TDocFormWidget::Activate() {
   if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
   FSurfaceWidget->setFocus(Qt::OtherFocusReason);
@@ -596,5 +609,4 @@ void TDocFormWidget::closeEvent(QCloseEvent* event) {
 void TDocFormWidget::changeEvent(QEvent* event) {
   QMdiSubWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow() && FForm) FForm->CancelMode();
-  if (event->type() == QEvent::WindowStateChange && FForm && isActiveWindow()) FForm->MdiActivated();
 }

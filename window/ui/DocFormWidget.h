@@ -70,6 +70,7 @@ public:
   void ReleaseCapture() override;
   void ShowPageHint(const WideString& text, const TRect& textArea) override;
   int32_t HintTextWidth(const WideString& text) const override;
+  int32_t ScreenWidth() const override;
   void Activate() override;
   void FormDestroyed() override;
 

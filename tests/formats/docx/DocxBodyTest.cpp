@@ -246,6 +246,15 @@ TEST_F(DocxBody, AlternateContentIsReadOnceThroughItsFallback) {
   EXPECT_EQ(body.Text(), "old|");
 }
 
+// A ruby gives its base text; the guide above it was read into the line as well before.
+TEST_F(DocxBody, RubyGivesItsBaseTextOnly) {
+  const std::string ruby = "<w:r><w:ruby><w:rubyPr><w:hps w:val=\"11\"/></w:rubyPr><w:rt>" + R("guide") +
+                           "</w:rt><w:rubyBase>" + R("base") + "</w:rubyBase></w:ruby></w:r>";
+  TDocxRun run(TPackage().Body(P(R("before ") + ruby + R(" after"))).Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "before base after|");
+}
+
 TEST_F(DocxBody, LinkedPicturesStayIncludePictureFields) {
   TPackage package;
   package.Body(P("<w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData><pic:pic>"

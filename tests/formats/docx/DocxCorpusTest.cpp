@@ -11,6 +11,7 @@
 #include "document/ContentStream.h"
 #include "document/Field.h"
 #include "files/LoadFixups.h"
+#include "formats/LibreOfficeText.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
@@ -65,28 +66,27 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
   }
 }
 
-// Files whose main text differs from the fixture, each with the reason.
-const std::map<std::string, std::string> kTextExceptions = {
-};
-
+// The main text equals LibreOffice's text conversion in tests/data/docx-text (white space
+// normalised, list labels passed over), bar the files listed with their reasons in
+// LibreOfficeText.h, which must still differ.
 TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
   rtftest::TFontEnvironment fonts;
   int compared = 0;
   for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "docx")) {
     const std::string name = file.filename().string();
     const fs::path fixture = testsupport::SourceDir() / "tests" / "data" / "docx-text" / (file.stem().string() + ".txt");
-    if (!fs::exists(fixture) || kTextExceptions.count(name) != 0) continue;
+    if (!fs::exists(fixture) || kRefused.count(name) != 0) continue;
     TDocxRun run(testsupport::ReadFileBytes(file));
     ASSERT_TRUE(run.Ok) << name;
-    const std::string expected = rtftest::NormalizeWhiteSpace(testsupport::ReadFileBytes(fixture));
+    const std::string libreOffice = testsupport::ReadFileBytes(fixture);
     const std::string seen = run.MainPlainText();
-    EXPECT_EQ(seen, expected) << name;
-    if (seen != expected) {
-      size_t at = 0;
-      while (at < seen.size() && at < expected.size() && seen[at] == expected[at]) ++at;
-      std::printf("MISMATCH %s at %zu: ours [%s] fixture [%s]\n", name.c_str(), at,
-                  seen.substr(at > 30 ? at - 30 : 0, 80).c_str(), expected.substr(at > 30 ? at - 30 : 0, 80).c_str());
+    const bool matches = libreofficetext::MatchesBarListLabels(seen, libreOffice);
+    if (libreofficetext::DocxTextExceptions().count(name) != 0) {
+      EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
+      continue;
     }
+    EXPECT_TRUE(matches) << name << "\nours:        " << seen.substr(0, 2000)
+                         << "\nLibreOffice: " << rtftest::NormalizeWhiteSpace(libreOffice).substr(0, 2000);
     ++compared;
   }
   EXPECT_GE(compared, 150);

@@ -68,6 +68,37 @@ TEST(OdtBody, SpansWriteOnlyTheChangesOfTheirFormat) {
   EXPECT_EQ(pars[0].find(italic, pars[0].find(italic) + 1), std::string::npos) << pars[0];
 }
 
+// Variable and expression fields keep the result the file shows, and every kind of index its
+// stored body, not its source templates (these were lost before, though the table of contents kept
+// its body).
+TEST(OdtBody, FieldResultsAndIndexBodiesAreReadInPlace) {
+  const auto index = [](const std::string& kind) {
+    return "<text:" + kind + "><text:" + kind + "-source><text:index-title-template>Template</text:index-title-template>"
+           "</text:" + kind + "-source><text:index-body><text:index-title><text:p>Title</text:p></text:index-title>"
+           "<text:p>Entry<text:tab/>1</text:p></text:index-body></text:" + kind + ">";
+  };
+  const std::string fields =
+      "<text:p><text:variable-set text:name='a'>1</text:variable-set><text:variable-get text:name='a'>2</text:variable-get>"
+      "<text:expression text:formula='ooow:a+1'>3</text:expression><text:variable-input>4</text:variable-input>"
+      "<text:user-field-input>5</text:user-field-input></text:p>";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fields, "12345"},
+      {index("illustration-index"), "Title\nEntry\t1"},
+      {index("alphabetical-index"), "Title\nEntry\t1"},
+      {index("object-index"), "Title\nEntry\t1"},
+      {index("user-index"), "Title\nEntry\t1"},
+      {index("bibliography"), "Title\nEntry\t1"},
+      {index("table-index"), "Title\nEntry\t1"},
+  };
+  for (const auto& [body, text] : cases) {
+    TOdtParts parts;
+    parts.Body = body;
+    TOdtRun run(Package(parts));
+    ASSERT_TRUE(run.Ok) << body;
+    EXPECT_EQ(rtftest::NormalizeWhiteSpace(run.PlainText()), rtftest::NormalizeWhiteSpace(text)) << body;
+  }
+}
+
 TEST(OdtBody, TextBoxParagraphsFollowTheirAnchorAndTablesFlatten) {
   TOdtParts parts;
   parts.Body = "<text:p>anchor<draw:frame svg:width='1in' svg:height='1in'>"

@@ -1,6 +1,6 @@
-// Every OpenDocument file of the corpus opens through the loading pipeline; its main text
-// equals the expected text of tests/data/odt-text (white space normalised), bar the files listed
-// with their reasons.
+// Every OpenDocument file of the corpus opens through the loading pipeline; its main text equals
+// LibreOffice's text conversion in tests/data/odt-text (white space normalised, list labels passed
+// over), bar the files listed with their reasons in LibreOfficeText.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +9,13 @@
 
 #include "OdtSupport.h"
 #include "document/ContentStream.h"
+#include "formats/LibreOfficeText.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using odttest::TOdtRun;
 
 namespace {
-
-// Files whose main text differs from the expected text, each with the reason.
-const std::map<std::string, std::string> kExceptions = {
-};
 
 TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
   rtftest::TFontEnvironment fonts;
@@ -43,13 +40,15 @@ TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
     }
     const fs::path expectedFile = testsupport::SourceDir() / "tests/data/odt-text" / (file.stem().string() + ".txt");
     ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile;
-    const std::string expected = rtftest::NormalizeWhiteSpace(testsupport::ReadFileBytes(expectedFile));
+    const std::string libreOffice = testsupport::ReadFileBytes(expectedFile);
     const std::string actual = rtftest::NormalizeWhiteSpace(run.PlainText());
-    if (kExceptions.count(name) != 0) {
-      EXPECT_NE(actual, expected) << name << " is listed as differing but matches now";
+    const bool matches = libreofficetext::MatchesBarListLabels(actual, libreOffice);
+    if (libreofficetext::OdtTextExceptions().count(name) != 0) {
+      EXPECT_FALSE(matches) << name << " is listed as differing but matches now";
       continue;
     }
-    EXPECT_EQ(actual, expected) << name;
+    EXPECT_TRUE(matches) << name << "\nours:        " << actual
+                         << "\nLibreOffice: " << rtftest::NormalizeWhiteSpace(libreOffice);
     ++compared;
   }
   EXPECT_GE(compared, 35);

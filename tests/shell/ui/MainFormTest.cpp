@@ -72,6 +72,7 @@ protected:
       opened.push_back(path);
       return true;
     };
+    MainForm().DropFiles = nullptr;  // drops go to OpenPath one by one
   }
 
   testsupport::TempDir home;
@@ -80,7 +81,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));  // no new document
   TMainForm& form = MainForm();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.centralWidget(), &form.MdiArea());
@@ -333,7 +334,7 @@ public:
 };
 
 TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
   TMainForm& form = MainForm();
   EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
   TActiveDocSource source;
@@ -421,6 +422,8 @@ TEST_F(MainWindowTest, ASecondStartHandsItsDocumentOverAndEnds) {
   EXPECT_EQ(opened, std::vector<std::string>{(home / "a.rtf").string()});
 
   // With 100 documents open, or with the first one printing, the second runs on its own.
+  testsupport::WriteFileBytes(home / "b.rtf", "{\\rtf1 b\\par}");
+  testsupport::WriteFileBytes(home / "c.rtf", "{\\rtf1 c\\par}");
   documents = 100;
   EXPECT_EQ(RunSecondInstance({"-dls", "-dss", "-sd", "b.rtf"}, home.Path()), 0);
   documents = 0;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "DocWindowFixture.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -27,58 +30,6 @@
 #include "window/ui/DocFormWidget.h"
 
 namespace {
-
-// The program started as a user starts it, its folders in a temporary home.
-class DocWindowTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    std::filesystem::create_directories(home / "run");
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    TDocFormWidget::SetCaretBlinking(false);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    MainForm().resize(780, 560);
-  }
-  void TearDown() override {
-    Doc.reset();
-    Shutdown();
-  }
-
-  // A copy of the corpus file opened into a new window of the document area.
-  void Open(const std::string& corpusName) {
-    const std::filesystem::path copy = home / std::filesystem::path(corpusName).filename();
-    std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
-    Doc = std::make_unique<TDoc>(false);
-    TSilentLoadUi ui;
-    TLoadServices services;
-    services.Ui = &ui;
-    TDocLoadTarget target(*Doc);
-    TDocOpeningOptions options;
-    options.FileName = copy.string();
-    ASSERT_TRUE(LoadDocument(target, options, services));
-    AddDocFormToArea(MainForm().MdiArea(), *Doc, false);
-    QApplication::processEvents();
-  }
-
-  TDocFormWidget& Widget() const { return *DocFormWidgetOf(*Doc); }
-
-  // Pixels of the surface's text area that are darker than the page: the painted text.
-  int64_t InkPixels() const {
-    const QImage& surface = Widget().SurfaceImage();
-    const TRect area = Widget().Form()->TextArea();
-    const int ratio = static_cast<int>(surface.devicePixelRatio());
-    int64_t ink = 0;
-    for (int y = area.Top * ratio; y < area.Bottom * ratio; ++y)
-      for (int x = area.Left * ratio; x < area.Right * ratio; ++x)
-        if (qGray(surface.pixel(x, y)) < 100) ++ink;
-    return ink;
-  }
-
-  testsupport::TempDir home;
-  std::unique_ptr<TDoc> Doc;
-};
 
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   Open("rtf/heading.rtf");
@@ -113,6 +64,129 @@ TEST_F(DocWindowTest, ResizingArrangesTheBarsAgainAndRepaints) {
   widget.resize(20, 20);
   EXPECT_GE(widget.width(), 100);
   EXPECT_GE(widget.height(), 100);
+}
+
+TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
+  std::vector<QPoint> places;
+  for (int i = 0; i < 5; ++i) {
+    Open("rtf/heading.rtf");
+    places.push_back(Widget().geometry().topLeft());
+  }
+  const QStyle* style = Widget().style();
+  const int step = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Widget()) +
+                   style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Widget());
+  EXPECT_EQ(places[0], QPoint(6, 6));
+  EXPECT_EQ(places[1], QPoint(6 + step, 6 + step));
+  // The fifth is four steps from the first, unless that comes within 200 pixels of the edge.
+  const QSize area = MainForm().MdiArea().viewport()->size();
+  if (4 * step + 200 < std::min(area.width(), area.height()))
+    EXPECT_EQ(places[4], QPoint(6 + 4 * step, 6 + 4 * step));
+  else
+    EXPECT_EQ(places[4].x() - 6 < 4 * step, true);
+  // Activating an earlier window gives its surface the focus.
+  TDocFormWidget& first = *DocFormWidgetOf(*Docs[0]);
+  MainForm().MdiArea().setActiveSubWindow(&first);
+  QApplication::processEvents();
+  EXPECT_TRUE(first.Surface().hasFocus());
+}
+
+// The navigation keys move the caret through the editing side's key moves.
+TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&surface, Qt::Key_Right);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 3);
+  QTest::keyClick(&surface, Qt::Key_End);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 9);  // "Heading 1", before its mark
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(Doc->Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_Home);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+  QTest::keyClick(&surface, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(Doc->Edit.HasSelection());
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_FALSE(Doc->Edit.HasSelection());
+  EXPECT_EQ(Doc->Edit.Caret.Par, 0);
+  EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+}
+
+// Opens a copy of heading.rtf at the path through the program's open path and gives its window.
+void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
+  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  ASSERT_TRUE(form.OpenPath && form.OpenPath(copy.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
+  widget = dynamic_cast<TDocFormWidget*>(form.MdiArea().subWindowList().front());
+  ASSERT_NE(widget, nullptr);
+}
+
+// The program's own open path: the dispatcher loads the document and its window enters the area
+// from the window factory; the navigation keys move the caret in it.
+TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
+  const std::filesystem::path copy = home / "opened.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  TDoc& doc = *widget->Form()->Document();
+  EXPECT_EQ(doc.FileName, copy);
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_EQ(doc.Edit.Caret.Par, 1);
+  QTest::keyClick(&surface, Qt::Key_PageDown);
+  EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
+// Typing in the program: text typed into an opened document goes in through the edit
+// dispatcher, the navigation keys move on, and Ctrl+S writes the file, which reads back as the
+// original with the typed text where the caret was.
+TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
+  const std::filesystem::path copy = home / "typed.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("Hello world"));
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  EXPECT_EQ(doc.Edit.Caret.Char, 11);
+  EXPECT_NE(doc.Modified, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+    QTest::keyClick(&surface, key);
+  QTest::keyClick(&surface, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(doc.Modified, 0);
+
+  // What the file holds: the original's paragraphs, the first with the typed text at its start.
+  const auto load = [](TDoc& target, const std::filesystem::path& path) {
+    TSilentLoadUi ui;
+    TLoadServices services;
+    services.Ui = &ui;
+    TDocLoadTarget loadTarget(target);
+    TDocOpeningOptions options;
+    options.FileName = path.string();
+    return LoadDocument(loadTarget, options, services);
+  };
+  const auto parText = [](TDoc& from, int32_t index) {
+    TPar& par = *from.ParAt(index);
+    par.BuildUnicodeText();
+    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount()));
+  };
+  TDoc original(true);
+  ASSERT_TRUE(load(original, testsupport::CorpusDir() / "rtf/heading.rtf"));
+  // The program holds its open file locked: the saved bytes are read from a copy.
+  const std::filesystem::path savedCopy = home / "typed-saved.rtf";
+  std::filesystem::copy_file(copy, savedCopy);
+  TDoc saved(true);
+  ASSERT_TRUE(load(saved, savedCopy));
+  ASSERT_EQ(saved.ParCount(), original.ParCount());
+  EXPECT_EQ(parText(saved, 0), u"Hello world" + parText(original, 0));
+  for (int32_t index = 1; index < original.ParCount(); ++index) EXPECT_EQ(parText(saved, index), parText(original, index));
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).

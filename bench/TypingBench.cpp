@@ -1,0 +1,81 @@
+// Typing speed: characters typed one by one through the edit dispatcher into the middle of a
+// generated document shown in a window (the fixed test view), then deleted key by key, with the
+// post-edit work of every key (the changed lines laid out again, repagination from their page,
+// the caret placed). The cost of a key must not grow with the document's length.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchServices.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "editing/EditDispatcher.h"
+#include "editing/TextEditActions.h"
+
+namespace {
+
+const char kText[] =
+    "Every key a person types goes through the dispatcher as one operation, and the post-edit work "
+    "lays out only the lines it changed. ";
+
+// About two pages per 25 paragraphs of six lines.
+void BuildPages(TDoc& doc, int32_t pages) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) text += kText;
+  TPar* first = doc.ParAt(0);
+  first->DeleteStream(0, first->Stream.Size());
+  for (int32_t p = 0; p < pages * 25 / 2; ++p) {
+    TPar* par = p == 0 ? first : doc.AppendPar(stMain, DefaultParFormat);
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+}
+
+// Types count characters at the caret, then deletes them with as many backward deletions.
+void TypeAndDelete(TDoc& doc, int32_t count) {
+  static const char16_t kKeys[] = u"the quick brown fox jumps over a lazy dog ";
+  for (int32_t i = 0; i < count; ++i) {
+    TTypeTextArgs args;
+    args.Text = std::u16string(1, kKeys[i % (sizeof(kKeys) / sizeof(kKeys[0]) - 1)]);
+    ExecuteCommand(doc, args);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    TDeleteRangeArgs args;
+    args.End = doc.Edit.Caret;
+    args.Start = doc.Edit.Caret;
+    if (args.Start.Char == 0) break;
+    --args.Start.Char;
+    args.Flags = 0x0080;
+    ExecuteCommand(doc, args);
+  }
+}
+
+void BM_TypeAndDeleteKeys(benchmark::State& state) {
+  EnsureServices();
+  RegisterTextEditActions();
+  const int32_t pages = static_cast<int32_t>(state.range(0));
+  const int32_t keys = static_cast<int32_t>(state.range(1));
+  TDoc doc(false);
+  doc.InitNew();
+  BuildPages(doc, pages);
+  doc.ReformatAllPars();
+  doc.Paginate(0, TDoc::kPaginateAll);
+  const int32_t middle = doc.StoryCount(stMain) / 2;
+  doc.Edit.Caret = TDocPos{middle, 10, 0, 0};
+  doc.Edit.Selection.SetRange(middle, 10, middle, 10);
+  for (auto _ : state) TypeAndDelete(doc, keys);
+  state.counters["pages"] = doc.PageCount();
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys) * 2,
+                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeAndDeleteKeys)
+    ->Args({50, 1000})
+    ->Args({400, 10000})
+    ->Args({5000, 1000})
+    ->Args({2000, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace

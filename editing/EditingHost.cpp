@@ -1,0 +1,50 @@
+#include "editing/EditingHost.h"
+
+#include <cstring>
+
+#include "document/Doc.h"
+#include "document/view/DocView.h"
+
+namespace {
+
+TEditingHost* gHost = nullptr;
+
+}  // namespace
+
+TEditingHost::~TEditingHost() = default;
+bool TEditingHost::ShowingProgress() const { return false; }
+void TEditingHost::StartProgress(int32_t, const std::string&) {}
+void TEditingHost::SetProgress(int32_t) {}
+void TEditingHost::EndProgress(bool) {}
+void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
+void TEditingHost::StepProgress(int32_t) {}
+void TEditingHost::EndProgress() {}
+void TEditingHost::ActivateDocument(TDoc& doc) {
+  if (TDocView* view = FirstView(doc)) view->ActivateWindow();
+}
+void TEditingHost::RestartSpellChecking(TDoc&) {}
+void TEditingHost::RefreshStyleControls() {}
+void TEditingHost::RefreshSectionDisplay() {}
+void TEditingHost::RebuildDocumentMap(TDoc&) {}
+void TEditingHost::UpdateMainWindow() {}
+TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
+void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
+void TEditingHost::PlayEventSound(int32_t) {}
+bool TEditingHost::OverwriteMode() const { return false; }
+void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
+void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
+void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
+
+void RegisterEditingHost(TEditingHost* host) { gHost = host; }
+
+TEditingHost& EditingHost() {
+  static TEditingHost builtIn;
+  return gHost ? *gHost : builtIn;
+}
+
+std::string FormatProgressText(const char* pattern, const char* name) {
+  std::string text = pattern;
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}

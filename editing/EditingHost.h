@@ -1,0 +1,77 @@
+#pragma once
+// What editing asks of the program above it: the main window's status-bar progress, its
+// refreshes, its editing state (overwrite mode, the pointer tool) and the command manager's
+// state bits, activating a document, event sounds and the automatic spell checking of the
+// language tools.
+//
+// The providers register their implementations at start-up; until then the built-in answers
+// stand in (described with each call): they do nothing, insert mode is on, no pointer tool is
+// active, so that windowless documents, tools and tests work on
+// their own. Registered objects are not owned and must outlive their registration; registering
+// nullptr puts the built-in answers back.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+
+class TDoc;
+
+// The main window's pointer tools that change what typing applies.
+enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
+
+class TEditingHost {
+public:
+  virtual ~TEditingHost();
+  // The main window already shows a progress (undo and redo then show none). Built-in: false.
+  virtual bool ShowingProgress() const;
+  // A 50-step progress with its text, whose last step is total. Built-in: nothing.
+  virtual void StartProgress(int32_t total, const std::string& text);
+  virtual void SetProgress(int32_t done);
+  virtual void EndProgress(bool fill);
+  // The main window's progress bar: shown with a text and a number of steps, moved to a step,
+  // ended.
+  virtual void ShowProgress(const AnsiString& text, int32_t steps);
+  virtual void StepProgress(int32_t step);
+  virtual void EndProgress();
+  // After a linked undo or redo: makes the document the active one. Built-in: the document's
+  // window is brought to the front.
+  virtual void ActivateDocument(TDoc& doc);
+  // Restarts automatic spell checking of the document after a change. Built-in: nothing.
+  virtual void RestartSpellChecking(TDoc& doc);
+  // The main window refreshes its style, font and list controls or its section display at
+  // the next idle pass. Built-in: nothing.
+  virtual void RefreshStyleControls();
+  virtual void RefreshSectionDisplay();
+  // The document map is rebuilt at the next idle pass. Built-in: nothing.
+  virtual void RebuildDocumentMap(TDoc& doc);
+  // The main window refreshes what it shows of the active document (after a selection change).
+  virtual void UpdateMainWindow();
+  virtual TPointerTool PointerTool() const;
+  // The character attributes the format brush picked up; every slot undefined when none.
+  virtual void BrushCharAttrs(TCharFormat& attrs) const;
+  // Plays the sound of a program event (the number of its sound scheme entry).
+  virtual void PlayEventSound(int32_t event);
+  // The main window's overwrite mode (the Insert key's state). Built-in: insert mode.
+  virtual bool OverwriteMode() const;
+  // The command manager's state bits that moving text sets: a move or copy has written its
+  // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
+  // none) of the content about to be pasted. Built-in: kept here.
+  virtual void SetMovingText(bool on);
+  virtual void SetSilentPaste(bool on);
+  virtual void SetPasteTableSelType(uint8_t type);
+  bool MovingText() const { return FMovingText; }
+  bool SilentPaste() const { return FSilentPaste; }
+  uint8_t PasteTableSelType() const { return FPasteTableSelType; }
+
+private:
+  bool FMovingText = false;
+  bool FSilentPaste = false;
+  uint8_t FPasteTableSelType = 255;
+};
+void RegisterEditingHost(TEditingHost* host);
+TEditingHost& EditingHost();
+
+// printf-style "%s" replaced by the text (the progress messages of undo and redo).
+std::string FormatProgressText(const char* pattern, const char* name);

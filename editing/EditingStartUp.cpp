@@ -1,0 +1,88 @@
+#include "editing/EditingStartUp.h"
+
+#include <algorithm>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/Par.h"
+#include "document/WordQueries.h"
+#include "editing/CaretMoves.h"
+#include "editing/TextEditActions.h"
+#include "editing/TextQueries.h"
+
+namespace {
+
+// The document a paragraph stands in; nullptr for scratch paragraphs and paragraphs of other
+// owners.
+TDoc* DocOfPar(const TPar& par) {
+  TDoc* doc = dynamic_cast<TDoc*>(par.Owner);
+  return doc && doc->ParAt(par.Index) == &par ? doc : nullptr;
+}
+
+class TEditingWordQueries final : public TWordQueries {
+public:
+  void WordAt(TPar& par, int32_t index, int32_t& start, int32_t& count) const override {
+    start = index;
+    count = 0;
+    TDoc* doc = DocOfPar(par);
+    if (!doc) return;
+    TDocSpan span;
+    GetWordAt(*doc, TDocPos{par.Index, index, 0, 0}, span);
+    start = span.Pos.Char;
+    count = span.Count;
+  }
+  bool IsLinkTextAt(TPar& par, int32_t index) const override {
+    TDoc* doc = DocOfPar(par);
+    if (!doc) return false;
+    TDocSpan span;
+    GetLinkTextAt(*doc, TDocPos{par.Index, index, 0, 0}, span);
+    return span.Count > 0;
+  }
+};
+
+class TEditingSentenceQueries final : public TSentenceQueries {
+public:
+  WideString FirstSentence(TDoc& doc, int32_t index) const override {
+    TPar* par = doc.ParAt(index);
+    if (!par || par->CharCount() == 0) return {};
+    TDocRange sentence;
+    GetSentenceRange(doc, TDocPos{index, 0, 0, 0}, sentence);
+    par->BuildUnicodeText();
+    const char16_t* chars = par->UnicodeChars();
+    const uint8_t* codes = par->CharCodes.Data();
+    const int32_t end = std::min(sentence.End.Char, par->CharCount());
+    WideString text;
+    for (int32_t k = std::max(sentence.Start.Char, 0); k < end && chars; ++k) {
+      if (codes[k] < 32 && codes[k] != ccWideChar)
+        text += CharCodeWideForm(codes[k], true);
+      else
+        text += chars[k];
+    }
+    return text;
+  }
+};
+
+class TEditingCaretMoves final : public TCaretMoves {
+public:
+  void SetCaretPos(TDoc& doc, const TDocPos& pos) const override { ::SetCaretPos(doc, pos, 0); }
+};
+
+const TEditingWordQueries gWordQueries;
+const TEditingSentenceQueries gSentenceQueries;
+const TEditingCaretMoves gCaretMoves;
+
+}  // namespace
+
+void StartEditing() {
+  RegisterTextEditActions();
+  RegisterWordQueries(&gWordQueries);
+  RegisterSentenceQueries(&gSentenceQueries);
+  RegisterCaretMoves(&gCaretMoves);
+}
+
+void StopEditing() {
+  RegisterCaretMoves(nullptr);
+  RegisterSentenceQueries(nullptr);
+  RegisterWordQueries(nullptr);
+}

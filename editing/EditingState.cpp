@@ -1,0 +1,8 @@
+#include "editing/EditingState.h"
+
+#include "document/Doc.h"
+
+TEditingState& EditingStateOf(TDoc& doc) {
+  if (!doc.Edit.Extension) doc.Edit.Extension = std::make_unique<TEditingState>();
+  return static_cast<TEditingState&>(*doc.Edit.Extension);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// TEditingState: what editing keeps of one document between commands beyond the document's
+// edit state: where keyboard and mouse selection began, and the ranges the table commands
+// remember. The document owns it (TEditState::Extension); EditingStateOf makes it on first use.
+#include "document/EditState.h"
+#include "document/Positions.h"
+
+class TDoc;
+
+class TEditingState final : public TEditingExtension {
+public:
+  // ---- selection
+
+  // Where the selection began; kept while the selection is extended.
+  TDocPos Anchor;
+  // The table range that keyboard table selection remembers (cleared by caret moves unless
+  // scoped flag 131 is set); Start.Par -1 when none.
+  TDocRange KeyboardTableRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
+  // A cell range remembered by the table commands; dropped when the caret leaves the cell.
+  TDocRange RememberedCellRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
+};
+
+TEditingState& EditingStateOf(TDoc& doc);

@@ -1,0 +1,250 @@
+#include "editing/ImportDocument.h"
+
+#include <string>
+
+#include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/Handles.h"
+#include "document/StyleList.h"
+#include "document/TableRow.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditingServices.h"
+#include "editing/Typing.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+// The stream of a paragraph without its ending character (the last character record that
+// ends a paragraph), which a partial piece must not carry.
+void AppendWithoutEnd(const TPar& par, TMemory& out) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  int32_t endOffset = -1;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && IsCharRecordCode(item.Code) &&
+        IsParEndCharCode(static_cast<uint8_t>(CharCodeOfRecord(item.Code, item.Value))))
+      endOffset = item.Offset;
+  if (endOffset < 0) {
+    out.AppendMemory(par.Stream);
+    return;
+  }
+  out.Append(par.Stream.Data(), endOffset);
+  out.Append(par.Stream.Data() + endOffset + kRecordSize, par.Stream.Size() - endOffset - kRecordSize);
+}
+
+// The character a special character came from in 8-bit text.
+char16_t PlainFormOfSpecial(uint8_t kind) {
+  switch (kind) {
+    case ccPageBreak: return 12;
+    case ccColumnBreak: return 15;
+    case ccLineBreak: return 11;
+    case ccTab: return 9;
+    case ccNonBreakingSpace: return 160;
+    case ccNonBreakingHyphen: return 16;
+    case ccEmDash: return 0x2014;
+    case ccEnDash: return 0x2013;
+    case ccOptionalHyphen: return 31;
+    case ccEnSpace: case ccEmSpace: case ccQuarterEmSpace: return 32;
+    default: return 0;
+  }
+}
+
+int CodePageOfFont(int32_t font) {
+  if (!FontManager || font < 0 || font >= FontManager->FontCount()) return 0;
+  return CharsetToCodePage(FontManager->CharsetOf(font));
+}
+
+void AppendPlainChars(const TPar& par, std::u16string& out) {
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  int32_t font = -1;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const std::string bytes(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, item.Length);
+      out += CodePageToWide(CodePageOfFont(font), bytes);
+    } else if (item.Kind == TStreamItemKind::Record) {
+      if (item.Code == csFont) font = item.Value;
+      if (item.Code == rcWideChar) out += static_cast<char16_t>(item.Value & 0xFFFF);
+      if (item.Code == rcSpecialChar)
+        if (const char16_t plain = PlainFormOfSpecial(static_cast<uint8_t>(item.Value))) out += plain;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendStoredParagraphs(const TDoc& source, int32_t first, int32_t count, bool partialLast, TMemory& out) {
+  for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(out, static_cast<uint8_t>(slot), source.DefaultAttrs[slot]);
+  TParFormat last;
+  ClearParaFormat(last);
+  for (int32_t p = first; p < first + count; ++p) {
+    const TPar* par = source.ParAt(p);
+    if (!par) break;
+    out.AppendMemory(par->Stream);
+    out.AppendByte(kPieceEnd);
+    if (!(par->Format == last)) {
+      out.AppendByte(kPieceFormat);
+      AppendParFormat(out, par->Format);
+      last = par->Format;
+    }
+  }
+  if (partialLast)
+    if (const TPar* par = source.ParAt(first + count)) AppendWithoutEnd(*par, out);
+}
+
+TEditText PlainTextOfDocument(const TDoc& source, int32_t n) {
+  std::u16string text;
+  const int32_t mainCount = source.StoryCount(stMain);
+  n = std::min(n, mainCount);
+  for (int32_t p = 0; p < n; ++p) {
+    AppendPlainChars(*source.ParAt(p), text);
+    text += u"\r\n";
+  }
+  if (n < mainCount) AppendPlainChars(*source.ParAt(n), text);
+  return WideEditText(text);
+}
+
+namespace {
+
+// Rewrites the object records of content made from another document so that they name copies
+// registered in this one.
+class THandleRemap {
+public:
+  THandleRemap(TDoc& doc, TDoc& source) : FDoc(doc), FSource(source) {}
+
+  void Copy(const TMemory& in, TMemory& out) {
+    TStreamWalker walker(in.Data(), in.Size(), 0, TStreamWalker::wmStoredContent);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record) {
+        out.Append(in.Data() + item.Offset, item.Length);
+        continue;
+      }
+      switch (item.Code) {
+        case rcSectionBreak: AppendControlRecord(out, rcSpecialChar, ccParMark); break;
+        case rcRowEnd:
+          if (const auto* row = static_cast<const TTableRow*>(Resolve(item.Value, THandleKind::TableRow))) {
+            TTableRow* copy = FDoc.NewTableRow();
+            copy->AssignFormat(*row);
+            AppendControlRecord(out, rcRowEnd, static_cast<int32_t>(copy->Handle));
+          }
+          break;
+        case rcPicture:
+        case rcObject:
+          if (auto* object = static_cast<TDocObject*>(
+                  Resolve(item.Value, item.Code == rcPicture ? THandleKind::Picture : THandleKind::OleObject)))
+            if (TDocObject* copy = FDoc.CloneDocObject(*object))
+              AppendControlRecord(out, item.Code, static_cast<int32_t>(copy->Handle));
+          break;
+        case rcRangeStart:
+        case rcRangeEnd:
+          if (TField* field = CopyOfField(item.Value)) AppendControlRecord(out, item.Code, static_cast<int32_t>(field->Handle));
+          break;
+        default: out.Append(in.Data() + item.Offset, item.Length); break;
+      }
+    }
+  }
+
+private:
+  void* Resolve(int32_t value, THandleKind kind) const {
+    return ObjectHandles().Resolve(static_cast<uint32_t>(value), kind, &FSource);
+  }
+  // Ordinary fields and bookmarks get one copy each; other range objects none.
+  TField* CopyOfField(int32_t value) {
+    const auto* field = static_cast<const TField*>(Resolve(value, THandleKind::Field));
+    if (!field || (field->Type != rtField && field->Type != rtBookmark)) return nullptr;
+    for (const auto& [from, to] : FFields)
+      if (from == field) return to;
+    TField* copy = FDoc.NewField(field->Type);
+    copy->Kind = field->Kind;
+    copy->Text = field->Text;
+    FFields.push_back({field, copy});
+    return copy;
+  }
+
+  TDoc& FDoc;
+  TDoc& FSource;
+  std::vector<std::pair<const TField*, TField*>> FFields;
+};
+
+}  // namespace
+
+void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, bool& isText) {
+  out.Clear();
+  isText = false;
+  const int32_t mainCount = source.StoryCount(stMain);
+  n = std::clamp(n, 0, mainCount);
+  if (n == 0 && (mainCount == 0 || source.ParAt(0)->CharCount() <= 1)) return;
+  if (source.FormatId == 6) {
+    const TEditText text = PlainTextOfDocument(source, n);
+    out.Append(text.data(), static_cast<int32_t>(text.size()));
+    isText = true;
+    return;
+  }
+  // Paragraph formats in this document's terms: its styles, no lists of the source.
+  const int32_t last = std::min(n, mainCount - 1);
+  for (int32_t p = 0; p <= last; ++p) {
+    TPar* par = source.ParAt(p);
+    const TStyle* style = source.Styles().At(par->Format[psStyle]);
+    int32_t index = 0;
+    if (style) {
+      index = doc.Styles().IndexOfName(style->Name);
+      if (index < 0) index = doc.Styles().IndexOfDisplayName(style->DisplayName);
+      if (index < 0) index = 0;
+    }
+    par->Format[psStyle] = index;
+    if (par->Format[psList] != 0 && !doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]))) {
+      par->Format[psList] = 0;
+      par->Format[psListLevel] = 0;
+    }
+  }
+  TMemory raw;
+  AppendStoredParagraphs(source, 0, n, n < mainCount, raw);
+  THandleRemap(doc, source).Copy(raw, out);
+}
+
+void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode) {
+  TDoc source(true);
+  if (!RichTextMemory().ReadRichText(source, text)) return;
+  const int32_t n = source.StoryCount(stMain) - 1;
+  TMemory content;
+  bool isText = false;
+  ImportDocumentContent(doc, source, n, content, isText);
+  if (content.Size() == 0) return;
+  const uint16_t flags = pasteMode == 1 ? idSmartSpacing : 0;
+  if (isText) {
+    TEditText wide(reinterpret_cast<const char*>(content.Data()), static_cast<size_t>(content.Size()));
+    TypeText(doc, wide, static_cast<uint16_t>(flags | idWide));
+    return;
+  }
+  InsertStreamAtSelection(doc, content, n, flags);
+}
+
+void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& text) {
+  UpdateTypingAttrs(doc, doc.Edit.Caret, false);
+  TCharFormat attrs = doc.Edit.TypingAttrs;
+  if (FontManager && !fontName.empty()) attrs[csFont] = FontManager->GetFontIndex(fontName, kUndefined, false);
+  TMemory stream;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(stream, static_cast<uint8_t>(slot), attrs[slot]);
+  std::u16string units = text;
+  SanitizeWideText(units);
+  int32_t chars = 0;
+  for (char16_t unit : units) {
+    // Symbol fonts put their glyphs at U+F020 to U+F0FF: their byte codes.
+    const char16_t code = unit >= 0xF020 && unit <= 0xF0FF ? static_cast<char16_t>(unit - 0xF000) : unit;
+    if (code >= 32 && code < 256) {
+      stream.AppendByte(static_cast<uint8_t>(code));
+      ++chars;
+    } else if (code >= 256) {
+      AppendControlRecord(stream, rcWideChar, code);
+      ++chars;
+    }
+  }
+  if (chars == 0) return;
+  InsertStreamAtSelection(doc, stream, 0, 0);
+}

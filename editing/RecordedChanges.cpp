@@ -1,0 +1,62 @@
+#include "editing/RecordedChanges.h"
+
+#include <memory>
+
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "editing/FieldOperations.h"
+#include "editing/FormatOperations.h"
+#include "editing/SectionOperations.h"
+#include "editing/TextOperations.h"
+#include "editing/UndoHistory.h"
+
+void RecordParFormat(TDoc& doc, int32_t par, const TParFormat& format) {
+  const TPar* paragraph = doc.ParAt(par);
+  if (!paragraph) return;
+  auto record = std::make_unique<TFormatParsOperation>(doc);
+  for (int slot = 0; slot < kParSlotCount; ++slot)
+    if (format[slot] != kUndefined && format[slot] != paragraph->Format[slot]) record->AddSlot(par, slot, format[slot]);
+  if (record->IsEmpty()) return;
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+}
+
+void ChangeFieldProperties(TDoc& doc, TField& field, uint8_t kind, const AnsiString& text) {
+  if (field.Kind == kind && field.Text == text) return;
+  auto record = std::make_unique<TChangeFieldPropsOperation>(doc, field, kind, text);
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+}
+
+void MoveParagraphs(TDoc& doc, int32_t first, int32_t count, int32_t target, int32_t fromStory, int32_t toStory) {
+  if (count <= 0 || first == target) return;
+  auto record = std::make_unique<TMoveParsOperation>(doc, first, count, target, 1, static_cast<uint8_t>(fromStory),
+                                                     static_cast<uint8_t>(toStory));
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+}
+
+void MoveSectionHeaders(TDoc& doc, TSection& from, TSection& to, bool all) {
+  TField* fromSlots[kHeaderFooterSlots];
+  TField* toSlots[kHeaderFooterSlots];
+  bool moved = false;
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+    fromSlots[slot] = from.HeaderFooter[slot];
+    toSlots[slot] = to.HeaderFooter[slot];
+    if (from.HeaderFooter[slot] && (all || !to.HeaderFooter[slot])) {
+      toSlots[slot] = from.HeaderFooter[slot];
+      fromSlots[slot] = nullptr;
+      moved = true;
+    }
+  }
+  if (!moved) return;
+  // The records hold the containers to exchange with the sections' own.
+  auto toRecord = std::make_unique<TChangeSectHeadersOperation>(doc, to, toSlots);
+  toRecord->Undo();
+  AddSubOperation(doc, std::move(toRecord));
+  auto fromRecord = std::make_unique<TChangeSectHeadersOperation>(doc, from, fromSlots);
+  fromRecord->Undo();
+  AddSubOperation(doc, std::move(fromRecord));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The selection of a document: how it is set and tidied, how table cells widen it, the
+// questions commands ask of it, and its repainting.
+//
+// The selection is a fragment of the edit state beside the caret and the anchor (where the
+// selection began). A selection that is only a caret is one all-zero range: no selection means
+// an empty fragment, and the caret then carries the position.
+#include <cstdint>
+
+#include "document/CompoundFragment.h"
+#include "document/Positions.h"
+
+class TDoc;
+
+// Flags of SetSelection.
+enum TSetSelectionFlags : uint32_t {
+  ssNoMainWindowUpdate = 1,
+  ssNoOldRepaint = 2,      // the old selection is not remembered for repainting
+  ssAddToBase = 4,         // the range joins the kept base of a multi-range selection
+  ssNoFormatRefresh = 8,   // also: the old selection is not remembered
+};
+
+bool IsInSelection(const TDoc& doc, const TDocPos& pos);
+bool HasSelection(const TDoc& doc);
+// Exactly one range and it is not empty.
+bool HasSingleSelection(const TDoc& doc);
+
+// Clamps both ends to their paragraphs, orders them and tidies them: outside tables a start at
+// a paragraph's end moves to the next paragraph's start and an end at a paragraph's start moves
+// back to the previous paragraph's end.
+void OrderRange(const TDoc& doc, int32_t& startPar, int32_t& startChar, int32_t& endChar, int32_t& endPar);
+void SetSelection(TDoc& doc, int32_t startPar, int32_t startChar, uint32_t flags, int32_t endChar, int32_t endPar);
+void Deselect(TDoc& doc, uint32_t flags);
+void SelectAll(TDoc& doc);
+// The current selection, split at table cells, becomes the kept base.
+void KeepSelectionBase(TDoc& doc);
+// Anchor and caret go to the start of the first range.
+void CollapseToSelectionStart(TDoc& doc);
+// The anchor moves to the nearer end of the range it lies in, or to the first range's start.
+void SnapAnchorToSelection(TDoc& doc);
+
+// A range that runs from one cell into another of the same table becomes one range per cell of
+// the rectangular block between them; a range that ends inside a table otherwise takes whole
+// rows.
+void ExtendSelectionToCells(TDoc& doc);
+void NormalizeFragment(TDoc& doc, TCompoundFragment& fragment);
+void SplitAtCells(TDoc& doc, TCompoundFragment& fragment);
+// The gaps of the fragment within the bound, tidied like OrderRange.
+void InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TDocRange& bound,
+                    TCompoundFragment& gaps);
+
+// Every range covers whole cells of one table.
+bool IsCellSelection(TDoc& doc, const TCompoundFragment& fragment);
+bool SelectionWithinOneTable(TDoc& doc);
+// The story of the caret, or of the selected ranges' starts; 255 when they differ.
+int32_t GetSelectionStory(const TDoc& doc);
+// One character in one paragraph, and it is a picture or an object.
+bool IsSingleObjectRange(const TDoc& doc, const TDocRange& range);
+bool IsSingleObjectSelected(const TDoc& doc);
+// Some paragraph of the selection (or the caret's) has a heading's outline level.
+bool SelectionHasHeading(const TDoc& doc);
+// Both ends of the range stand on word boundaries.
+bool RangeOnWordBoundaries(TDoc& doc, const TDocRange& range);
+// Some character of the range is a record character (a range over paragraphs always has one).
+bool RangeHasSpecialChars(const TDoc& doc, const TDocRange& range);
+
+// The common paragraph format and attributes of the selection, or those at the caret, become
+// the document's current format.
+void UpdateCurrentFormat(TDoc& doc);
+
+// Repaints the lines of the ranges (the whole window when a range holds a cell or row end).
+void RepaintFragment(TDoc& doc, const TCompoundFragment& fragment);
+void RepaintFragment(TDoc& doc, const TDocRange& range);
+// Repaints what differs between the old range and the bounds of the new selection.
+void RepaintChangedSelection(TDoc& doc, const TDocRange& old);

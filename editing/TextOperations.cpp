@@ -1,0 +1,179 @@
+#include "editing/TextOperations.h"
+
+#include <algorithm>
+
+#include "core/LangCompare.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/TableRow.h"
+#include "editing/EditingHost.h"
+#include "editing/FormatOperations.h"
+#include "editing/UndoHistory.h"
+
+void TNullOperation::Undo() {
+  TPostActions& post = GetPostActions(Doc);
+  post.FirstPageToRepaginate = Page;
+  post.RepaintRange = TDocRange{};
+}
+
+void TFastReplaceTextOperation::Undo() {
+  TPar* par = Doc.ParAt(Par);
+  if (!par) return;
+  int32_t chars = 0;
+  size_t k = 0;
+  TStreamWalker walker(par->Stream);
+  TStreamItem item;
+  while (walker.Next(item) && k < Text.size()) {
+    if (item.Kind == TStreamItemKind::Record) {
+      if (IsCharRecordCode(item.Code)) {
+        if (chars >= Char) ++k;  // a record character keeps its place in the string
+        ++chars;
+      }
+      continue;
+    }
+    for (int32_t i = 0; i < item.Length && k < Text.size(); ++i, ++chars) {
+      if (chars < Char) continue;
+      uint8_t& byte = par->Stream.Data()[item.Offset + i];
+      const auto replacement = static_cast<uint8_t>(Text[k]);
+      if (replacement >= 32) {
+        Text[k] = static_cast<char>(byte);
+        byte = replacement;
+        par->CharCodes.Data()[chars] = replacement;
+      }
+      ++k;
+    }
+  }
+  par->Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid));
+  RelayoutChangedPar(Doc, Par);
+  Doc.ClearTableIndex();
+}
+
+void TFastReplaceTextOperation2::Undo() {
+  TPar* par = Doc.ParAt(Par);
+  if (!par || Char < 0 || Char >= par->CharCount()) return;
+  const uint8_t current = par->CharCodes.Data()[Char];
+  if (current != ccParMark && current != ccCellEnd) return;
+  const int32_t offset = par->CharToOffset(Char);
+  if (!par->DeleteStream(offset, kRecordSize)) return;
+  if (Code == ccCellEnd)
+    par->InsertRecord(offset, rcCellEnd, 0);
+  else
+    par->InsertRecord(offset, rcSpecialChar, ccParMark);
+  Code = current;
+  RelayoutChangedPar(Doc, Par);
+  Doc.ClearTableIndex();
+}
+
+// ---- sorting
+
+void TSortParsOperation::Exchange(int32_t a, int32_t b) {
+  if (a == b) return;
+  Doc.ExchangePars(a, b);
+  Exchanges.emplace_back(a, b);
+  if (FirstExchanged < 0 || std::min(a, b) < FirstExchanged) FirstExchanged = std::min(a, b);
+}
+
+void TSortParsOperation::Undo() {
+  MarkRepaginateFrom(Doc, First);
+  if (!Sorted) {
+    Sorted = true;
+    const int32_t last = std::min(Last, Doc.ParCount() - 1);
+    // The keys are the paragraphs' whole character codes, compared under the text locale;
+    // paragraphs that compare equal are ordered by length.
+    auto key = [this](int32_t index) {
+      const TPar* par = Doc.ParAt(index);
+      return AnsiString(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(par->CharCount()));
+    };
+    auto compare = [&](int32_t a, int32_t b) {
+      const AnsiString ka = key(a), kb = key(b);
+      int result = LangCompareStr(ka, kb);
+      if (result == 0 && ka.size() != kb.size()) result = ka.size() < kb.size() ? -1 : 1;
+      return Descending ? -result : result;
+    };
+    // Quicksort on the paragraph list itself, recording every exchange.
+    std::vector<std::pair<int32_t, int32_t>> pending{{First, last}};
+    while (!pending.empty()) {
+      auto [lo, hi] = pending.back();
+      pending.pop_back();
+      if (lo >= hi) continue;
+      const int32_t middle = lo + (hi - lo) / 2;
+      Exchange(middle, hi);
+      int32_t store = lo;
+      for (int32_t i = lo; i < hi; ++i)
+        if (compare(i, hi) < 0) Exchange(i, store++);
+      Exchange(store, hi);
+      pending.emplace_back(lo, store - 1);
+      pending.emplace_back(store + 1, hi);
+    }
+  } else {
+    for (const auto& [a, b] : Exchanges) Doc.ExchangePars(a, b);
+  }
+  std::reverse(Exchanges.begin(), Exchanges.end());
+  for (int32_t p = First; p <= std::min(Last, Doc.ParCount() - 1); ++p)
+    if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+  EditingHost().RebuildDocumentMap(Doc);
+  Doc.ClearTableIndex();
+}
+
+// ---- moving paragraphs
+
+void TMoveParsOperation::Undo() {
+  MarkRepaginateFrom(Doc, std::min(Source, Target));
+  if (!Doc.MovePars(Source, Count, Target, SourceStory, TargetStory)) return;
+  std::swap(Source, Target);
+  if (CrossesStories) std::swap(SourceStory, TargetStory);
+  for (int32_t p = Source; p < Source + Count; ++p)
+    if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+  for (int32_t p = Target; p < Target + Count; ++p)
+    if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+  EditingHost().RebuildDocumentMap(Doc);
+}
+
+// ---- notes
+
+void TConvertNotesOperation::Undo() {
+  for (TField* note : Notes) {
+    if (!note) continue;
+    TField* text = note->Type == rtNoteText ? note : note->NoteText;
+    if (text) text->Endnote = text->Endnote ? 0 : 1;
+    const TField* reference = note->Type == rtNoteRef ? note : (text ? text->Reference : nullptr);
+    if (reference) RelayoutChangedPar(Doc, reference->Start.Par);
+  }
+}
+
+// ---- table rows
+
+TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, std::vector<TTableRow*> rows, const TDocPos& before,
+                                           const TDocPos& after)
+    : TSubOperation(doc), Rows(std::move(rows)), AnchorBefore(before), AnchorAfter(after) {
+  for (const TTableRow* row : Rows) Saved.push_back(std::make_unique<TTableRowFormat>(*row));
+}
+
+TFormatRowsOperation::~TFormatRowsOperation() = default;
+
+int64_t TFormatRowsOperation::StoredBytes() const {
+  return static_cast<int64_t>(Saved.size() * sizeof(TTableRowFormat));
+}
+
+void TFormatRowsOperation::Undo() {
+  for (size_t i = 0; i < Rows.size() && i < Saved.size(); ++i) {
+    TTableRowFormat current = *Rows[i];
+    static_cast<TTableRowFormat&>(*Rows[i]) = *Saved[i];
+    // Layout caches belong to the row, not to its format.
+    Rows[i]->LaidOutWidth = current.LaidOutWidth;
+    Rows[i]->ScaledWidth = current.ScaledWidth;
+    Rows[i]->PrevRow = current.PrevRow;
+    Rows[i]->NextRow = current.NextRow;
+    Rows[i]->LayoutDirty = 1;
+    *Saved[i] = current;
+  }
+  const TDocPos& anchor = UndoHistory(Doc).Undoing ? AnchorBefore : AnchorAfter;
+  MarkRepaginateFrom(Doc, anchor.Par);
+  TPostActions& post = GetPostActions(Doc);
+  post.ScrollTarget.X = 0;
+  post.ScrollTarget.Y = 0;
+  post.ScrollTarget.Line = anchor;
+  Doc.ClearTableIndex();
+}

@@ -1,0 +1,266 @@
+#include "editing/UndoHistory.h"
+
+#include <algorithm>
+
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "editing/EditingHost.h"
+
+namespace {
+
+bool IsMark(int32_t mark) { return mark != kUndefined; }
+
+int32_t HistoryCount(const TUndoHistory& history) { return static_cast<int32_t>(history.Operations.size()); }
+
+TOperation* OperationAt(TUndoHistory& history, int32_t index) {
+  return index >= 0 && index < HistoryCount(history) ? history.Operations[static_cast<size_t>(index)].get() : nullptr;
+}
+
+// The caret-after positions of two operations lie in one paragraph within one character.
+bool Adjacent(const TOperation& a, const TOperation& b) {
+  return a.CaretAfter.Par == b.CaretAfter.Par && std::abs(a.CaretAfter.Char - b.CaretAfter.Char) <= 1;
+}
+
+bool GroupUndo() { return Options().Edit.GroupUndo; }
+
+// Frees the operations from index on (the redo tail).
+void FreeFrom(TUndoHistory& history, int32_t index) {
+  while (HistoryCount(history) > index) history.Operations.pop_back();
+}
+
+// Steps 3 to 7 of undo and redo: post-edit work, modified state, marks.
+void FinishReplay(TDoc& doc, TUndoHistory& history, int32_t replayed, bool typedStep, bool scrollOnReplay,
+                  bool postEdit) {
+  if (replayed == 1 && typedStep) doc.SetFlag(dfKeyboardStep, true);
+  if (postEdit) {
+    const int32_t depth = doc.FlagStackDepth();
+    if (!scrollOnReplay) doc.PushFlagOn(dfHoldView);
+    try {
+      RunPostActions(doc);
+    } catch (...) {
+      doc.PopFlagsTo(depth);
+      throw;
+    }
+    doc.PopFlagsTo(depth);
+  }
+  history.Undoing = false;
+  history.Replaying = false;
+  doc.SetFlag(dfKeyboardStep, false);
+  if (postEdit) {
+    doc.SetModified(doc.Edit.LastDoneIndex != doc.Edit.SaveIndex ? 1 : 0);
+    if (!history.ReplayingLinked) DocHost().UpdateCommandStates();
+  }
+  history.SafeCopyNeeded = doc.Edit.LastDoneIndex != doc.Edit.SafeCopyIndex;
+  doc.SetFlag(dfFieldIndexStale, true);
+  doc.SetFlag(dfInputLanguageChanged, false);
+  EditingHost().RestartSpellChecking(doc);
+}
+
+// Runs a replay inside a sensitive operation: an error goes to the emergency path.
+template <class Body>
+void Sensitive(TDoc& doc, TUndoHistory& history, Body body) {
+  doc.BeginSensitiveOperation();
+  try {
+    body();
+  } catch (const std::exception& error) {
+    history.Undoing = false;
+    history.Replaying = false;
+    doc.EndSensitiveOperation();
+    DocHost().SensitiveOperationFailed(doc, error.what());
+    return;
+  }
+  doc.EndSensitiveOperation();
+}
+
+}  // namespace
+
+TUndoHistory::~TUndoHistory() {
+  for (auto& operation : Operations) operation->DocumentGoing();
+  for (TOperation* open : OpenOperations)
+    if (open) open->DocumentGoing();
+  while (!Operations.empty()) Operations.pop_back();
+}
+
+TUndoHistory& UndoHistory(TDoc& doc) {
+  if (!doc.Edit.UndoRecords) doc.Edit.UndoRecords = std::make_unique<TUndoHistory>();
+  return static_cast<TUndoHistory&>(*doc.Edit.UndoRecords);
+}
+
+void BeginOperation(TDoc& doc, TOperation* operation) {
+  TUndoHistory& history = UndoHistory(doc);
+  history.OpenOperations.push_back(operation);
+  history.Current = operation;
+}
+
+void AddSubOperation(TDoc& doc, std::unique_ptr<TSubOperation> sub) {
+  TUndoHistory& history = UndoHistory(doc);
+  if (history.Current && sub) history.Current->Add(std::move(sub));
+}
+
+void EndOperation(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  if (!history.OpenOperations.empty()) history.OpenOperations.pop_back();
+  history.Current = history.OpenOperations.empty() ? nullptr : history.OpenOperations.back();
+}
+
+void CommitOperation(TDoc& doc, std::unique_ptr<TOperation> operation) {
+  if (!operation || operation->IsEmpty()) return;
+  TUndoHistory& history = UndoHistory(doc);
+  TEditState& edit = doc.Edit;
+  doc.SetModified(1);
+  operation->SelectionAfter.Assign(edit.Selection);
+  operation->CaretAfter = edit.Caret;
+  operation->ScrollOnReplay = doc.Flag(dfHoldView) ? 0 : 1;
+  for (int32_t* mark : {&edit.SaveIndex, &edit.SafeCopyIndex, &edit.BackupIndex})
+    if (IsMark(*mark) && *mark > edit.LastDoneIndex) *mark = kUndefined;
+  FreeFrom(history, edit.LastDoneIndex + 1);
+  history.Operations.push_back(std::move(operation));
+  ++edit.LastDoneIndex;
+  history.SafeCopyNeeded = true;
+  doc.SetFlag(dfFieldIndexStale, true);
+  doc.SetFlag(dfInputLanguageChanged, false);
+  DocHost().InvalidateCommandStates();
+}
+
+TPostActions& GetPostActions(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  if (!history.OpenOperations.empty() && history.OpenOperations.back() == nullptr) return doc.Edit.NestedPostActions;
+  return doc.Edit.PostActions;
+}
+
+bool CanUndo(const TDoc& doc) { return doc.Edit.LastDoneIndex >= 0; }
+
+bool CanRedo(const TDoc& doc) {
+  const auto* history = static_cast<const TUndoHistory*>(doc.Edit.UndoRecords.get());
+  return history && doc.Edit.LastDoneIndex < static_cast<int32_t>(history->Operations.size()) - 1;
+}
+
+uint32_t GetLastOperationSerial(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  return history.Operations.empty() ? 0 : history.Operations.back()->Serial;
+}
+
+uint32_t GetNextRedoSerial(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  const TOperation* next = OperationAt(history, doc.Edit.LastDoneIndex + 1);
+  return next ? next->Serial : 0;
+}
+
+void Undo(TDoc& doc, bool postEdit) {
+  TUndoHistory& history = UndoHistory(doc);
+  Sensitive(doc, history, [&] {
+    history.Undoing = true;
+    history.Replaying = true;
+    int32_t undone = 0, spaces = 0;
+    bool scroll = true, typed = false;
+    while (doc.Edit.LastDoneIndex >= 0) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex);
+      operation.Undo();
+      scroll = operation.ScrollOnReplay == 1;
+      typed = operation.TypedChar || operation.TypedSpace;
+      --doc.Edit.LastDoneIndex;
+      ++undone;
+      if (operation.TypedSpace) ++spaces;
+      TOperation* previous = OperationAt(history, doc.Edit.LastDoneIndex);
+      if (!previous) break;
+      if (GroupUndo() && Adjacent(*previous, operation) &&
+          ((previous->TypedChar && operation.TypedChar) ||
+           (previous->TypedChar && operation.TypedSpace && undone == 1 && spaces == 1) ||
+           (previous->TypedSpace && operation.TypedChar && spaces == 0)))
+        continue;
+      if (operation.LinkedToPrevious) continue;
+      break;
+    }
+    FinishReplay(doc, history, undone, typed, scroll, postEdit);
+  });
+}
+
+void Redo(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  Sensitive(doc, history, [&] {
+    history.Replaying = true;
+    int32_t redone = 0, spaces = 0;
+    bool scroll = true, typed = false;
+    while (doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + 1);
+      operation.Redo();
+      scroll = operation.ScrollOnReplay == 1;
+      typed = operation.TypedChar || operation.TypedSpace;
+      ++doc.Edit.LastDoneIndex;
+      ++redone;
+      if (operation.TypedSpace) ++spaces;
+      TOperation* next = OperationAt(history, doc.Edit.LastDoneIndex + 1);
+      if (!next) break;
+      if (GroupUndo() && Adjacent(operation, *next) &&
+          ((operation.TypedChar && next->TypedChar) ||
+           (operation.TypedChar && next->TypedSpace && spaces == 0) ||
+           (operation.TypedSpace && next->TypedChar && redone == 1 && spaces == 1)))
+        continue;
+      if (next->LinkedToPrevious) continue;
+      break;
+    }
+    FinishReplay(doc, history, redone, typed, scroll, true);
+  });
+}
+
+void UndoAll(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  Sensitive(doc, history, [&] {
+    history.Undoing = true;
+    history.Replaying = true;
+    bool scroll = true;
+    int32_t undone = 0;
+    while (doc.Edit.LastDoneIndex >= 0) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex);
+      operation.Undo();
+      scroll = operation.ScrollOnReplay == 1;
+      --doc.Edit.LastDoneIndex;
+      ++undone;
+    }
+    FinishReplay(doc, history, undone, false, scroll, true);
+  });
+}
+
+void RedoAll(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  Sensitive(doc, history, [&] {
+    history.Replaying = true;
+    bool scroll = true;
+    int32_t redone = 0;
+    while (doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + 1);
+      operation.Redo();
+      scroll = operation.ScrollOnReplay == 1;
+      ++doc.Edit.LastDoneIndex;
+      ++redone;
+    }
+    FinishReplay(doc, history, redone, false, scroll, true);
+  });
+}
+
+void DiscardUndoHistory(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  TEditState& edit = doc.Edit;
+  const int32_t current = edit.LastDoneIndex;
+  if (current >= 0) history.Operations.erase(history.Operations.begin(), history.Operations.begin() + current + 1);
+  for (int32_t* mark : {&edit.SaveIndex, &edit.SafeCopyIndex, &edit.BackupIndex})
+    if (IsMark(*mark)) *mark = *mark > current ? *mark - current - 1 : kUndefined;
+  edit.LastDoneIndex = -1;
+  DocHost().InvalidateCommandStates();
+}
+
+void DiscardRedoHistory(TDoc& doc) {
+  TUndoHistory& history = UndoHistory(doc);
+  TEditState& edit = doc.Edit;
+  FreeFrom(history, edit.LastDoneIndex + 1);
+  for (int32_t* mark : {&edit.SaveIndex, &edit.SafeCopyIndex, &edit.BackupIndex})
+    if (IsMark(*mark) && *mark > edit.LastDoneIndex) *mark = kUndefined;
+  DocHost().InvalidateCommandStates();
+}
+
+int64_t UndoMemoryUsed(TDoc& doc) {
+  int64_t bytes = 0;
+  for (const auto& operation : UndoHistory(doc).Operations) bytes += operation->MemoryUsed();
+  return bytes;
+}

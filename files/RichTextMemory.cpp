@@ -1,0 +1,36 @@
+#include "files/RichTextMemory.h"
+
+#include "core/Memory.h"
+#include "document/CompoundFragment.h"
+#include "document/Doc.h"
+#include "files/DocFormats.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/SaveDispatcher.h"
+#include "files/SavingOptions.h"
+
+bool TFilesRichTextMemory::WriteRichText(TDoc& doc, const TCompoundFragment& source, uint32_t flags, TMemory& out) {
+  TDocSavingOptions options;
+  options.ToMemory = 1;
+  options.Memory = &out;
+  options.Format = kFormatRtf;
+  options.Flags = static_cast<uint8_t>(flags);
+  source.GetBounds(options.Range);
+  TSaveServices services;
+  services.Situation = ssClipboardCopy;
+  return WriteDocument(doc, options, services) == srSaved;
+}
+
+bool TFilesRichTextMemory::ReadRichText(TDoc& target, const TMemory& text) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget load(target);
+  TDocOpeningOptions options;
+  options.Source = kSourceMemory;
+  options.Format = kFormatRtf;
+  options.FileName = "clip.rtf";
+  options.Buffer = text.Data();
+  options.BufferSize = text.Size();
+  return LoadDocument(load, options, services);
+}

@@ -1,0 +1,62 @@
+#include "shell/ColorPalette.h"
+
+#include <algorithm>
+
+#include "core/Types.h"
+
+std::vector<uint32_t> PaletteSwatchColors(const std::vector<uint32_t>& customPalette, int32_t maxColors,
+                                          uint32_t currentColor, const std::array<uint32_t, 2>& topValues,
+                                          int32_t extraTopButton) {
+  std::vector<uint32_t> colors;
+  if (customPalette.size() > 1) colors.assign(customPalette.begin() + 1, customPalette.end());
+  if (maxColors > 0 && colors.size() > static_cast<size_t>(maxColors)) colors.resize(maxColors);
+  const bool defined = currentColor != static_cast<uint32_t>(kUndefined);
+  if (defined && std::find(colors.begin(), colors.end(), currentColor) == colors.end() &&
+      currentColor != topValues[0] && !(extraTopButton == 1 && currentColor == topValues[1])) {
+    if (maxColors > 0 && colors.size() == static_cast<size_t>(maxColors))
+      colors.back() = currentColor;
+    else
+      colors.push_back(currentColor);
+  }
+  return colors;
+}
+
+TPaletteSize PaletteSize(int32_t colorCount, int32_t extraTopButton) {
+  const int32_t rows = (colorCount + 7) / 8;
+  return {174, rows * 20 + extraTopButton * 24 + 62};
+}
+
+TPaletteLayout PaletteLayout(int32_t colorCount, int32_t extraTopButton) {
+  TPaletteLayout layout;
+  layout.Size = PaletteSize(colorCount, extraTopButton);
+  for (int32_t i = 0; i <= extraTopButton; ++i) layout.TopButtons.push_back({7, 7 + 24 * i, 167, 31 + 24 * i});
+  for (int32_t i = 0; i < colorCount; ++i) {
+    const int32_t left = 7 + 20 * (i % 8), top = 31 + 24 * extraTopButton + 20 * (i / 8);
+    layout.Swatches.push_back({left, top, left + 20, top + 20});
+  }
+  const int32_t half = (layout.Size.Width - 7) / 2, top = layout.Size.Height - 31;
+  layout.MoreColors = {7, top, 7 + half, top + 24};
+  layout.Customize = {half + 7, top, 2 * half + 7, top + 24};
+  return layout;
+}
+
+TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& workArea, bool themesOff) {
+  TPoint at{button.Left + (themesOff ? 2 : 0), button.Bottom};
+  if (at.X + window.Width > workArea.Right) at.X = workArea.Right - window.Width;
+  if (at.X < workArea.Left) at.X = workArea.Left;
+  if (at.Y + window.Height > workArea.Bottom) at.Y = button.Top - window.Height;
+  return at;
+}
+
+std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
+                                    int32_t itemHeight) {
+  std::vector<int32_t> breaks;
+  if (itemCount <= 0) return breaks;
+  const int32_t space = std::max(spaceBelow, spaceAbove) - margin;
+  int32_t perColumn = itemHeight > 0 ? space / itemHeight : itemCount;
+  perColumn = std::max(perColumn, 1);
+  const int32_t columns = (itemCount + perColumn - 1) / perColumn;
+  perColumn = (itemCount + columns - 1) / columns;
+  for (int32_t i = perColumn; i < itemCount; i += perColumn) breaks.push_back(i);
+  return breaks;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The colour palette control's content and size, and how the items of a tall drop-down menu are
+// spread over columns.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+// The swatches a palette shows: the custom palette without its automatic first entry (at most
+// maxColors of them when maxColors > 0), and a current colour found nowhere on the palette at
+// the end (in place of the last swatch when maxColors are shown already).
+std::vector<uint32_t> PaletteSwatchColors(const std::vector<uint32_t>& customPalette, int32_t maxColors,
+                                          uint32_t currentColor, const std::array<uint32_t, 2>& topValues,
+                                          int32_t extraTopButton);
+
+struct TPaletteSize {
+  int32_t Width;
+  int32_t Height;
+};
+// Eight swatches of 20 pixels a row under one or two top buttons of 24, the two dialog buttons below.
+TPaletteSize PaletteSize(int32_t colorCount, int32_t extraTopButton);
+
+// Where the palette's buttons go: the wide top buttons, the swatches eight to a row, and
+// "More Colors..." and "Customize..." side by side at the bottom.
+struct TPaletteLayout {
+  TPaletteSize Size;
+  std::vector<TRect> TopButtons;
+  std::vector<TRect> Swatches;
+  TRect MoreColors;
+  TRect Customize;
+};
+TPaletteLayout PaletteLayout(int32_t colorCount, int32_t extraTopButton);
+
+// A drop-down window below its button (2 pixels further right without themes), moved left so that
+// it ends inside the work area and above the button when it does not fit below; its left edge
+// stays inside the work area too. Screen coordinates.
+TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& workArea, bool themesOff);
+
+// The indices of the items that start a new column, when itemCount items of itemHeight must fit
+// into the larger of the spaces above and below the menu's control (less a margin). Every column
+// holds at least one item.
+std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
+                                    int32_t itemHeight);

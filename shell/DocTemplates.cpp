@@ -1,0 +1,226 @@
+#include "shell/DocTemplates.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "core/DataLocations.h"
+#include "core/FileDialogs.h"
+#include "core/Memory.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/Resources.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
+#include "core/DateTime.h"
+#include "files/DocLoadTarget.h"
+#include "files/EncryptionManager.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "platform/AtomicFile.h"
+#include "shell/DocDispatcher.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBuiltInTemplates[2][2] = {{"Normal.rtf", "NORMAL"}, {"Plain.rtf", "PLAIN"}};
+
+bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+std::string Replace(std::string text, const std::string& value) {
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The resource a built-in template path names; nullptr for other paths.
+const char* BuiltInResourceOf(const std::string& path) {
+  const fs::path file(path);
+  if (!SameNoCase(file.parent_path().string() + "/", GetTemplatesFolder())) return nullptr;
+  for (const auto& entry : kBuiltInTemplates)
+    if (SameNoCase(file.filename().string(), entry[0])) return entry[1];
+  return nullptr;
+}
+
+bool LoadFromMemory(TDoc& doc, const void* data, size_t size, const fs::path& name) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.Source = kSourceMemory;
+  options.Format = kFormatRtf;
+  options.FileName = name;
+  options.Buffer = data;
+  options.BufferSize = static_cast<int32_t>(size);
+  return LoadDocument(target, options, services);
+}
+
+}  // namespace
+
+std::string GetTemplatesFolder() {
+  std::string folder = GetDataFolder(4);
+  AddBackslash(folder);
+  return folder + "Templates/";
+}
+
+bool CreateTemplatesFolder() {
+  const std::string folder = GetTemplatesFolder();
+  CreateFolderTree(folder);
+  return ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
+}
+
+bool IsInTemplatesFolder(const std::string& path) {
+  const std::string folder = GetTemplatesFolder();
+  const std::string parent = fs::path(path).parent_path().string() + "/";
+  return parent.size() >= folder.size() && SameNoCase(parent.substr(0, folder.size()), folder);
+}
+
+bool IsBuiltInTemplatePath(const std::string& path) { return BuiltInResourceOf(path) != nullptr; }
+
+std::string GetDefaultTemplateName(int32_t formatId) {
+  const TDefDocTemplates& templates = Options().General.Templates;
+  std::string name;
+  switch (formatId) {
+    case 1: name = templates.Template_DOC; break;
+    case 2: name = templates.Template_DOCX; break;
+    case 4: name = templates.Template_COD; break;
+    case 6: name = templates.Template_TXT; break;
+    default: name = templates.Template_RTF; break;
+  }
+  if (SameNoCase(name, "Brouillon.rtf") && !fs::exists(GetTemplatesFolder() + name)) name = "Plain.rtf";
+  return name;
+}
+
+bool LoadBuiltInTemplate(TDoc& doc, const fs::path& path) {
+  const char* resource = BuiltInResourceOf(path.string());
+  if (resource == nullptr) resource = "NORMAL";
+  const std::optional<TResourceData> data = FindResourceData("DOCTEMPLATE", resource);
+  if (!data) throw std::logic_error(std::string("the template resource \"") + resource + "\" is missing");
+  if (!LoadFromMemory(doc, data->Data, data->Size, path)) return false;
+  doc.FileName = path;
+  return true;
+}
+
+void CreateBuiltInTemplates() {
+  if (!CreateTemplatesFolder()) return;
+  const std::string folder = GetTemplatesFolder();
+  auto write = [&](const std::string& name, const char* resource) {
+    const fs::path file = folder + name;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) return;
+    if (const std::optional<TResourceData> data = FindResourceData("DOCTEMPLATE", resource))
+      SaveFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data->Data), data->Size));
+  };
+  for (const auto& entry : kBuiltInTemplates) write(entry[0], entry[1]);
+  write("Vavuro Ruze.rtf", "NORMAL");
+}
+
+TTemplateDoc LoadTemplate(TDocDispatcher& dispatcher, const std::string& given) {
+  const uint16_t flagsBefore = dispatcher.Flags;
+  dispatcher.Flags |= dfLoadingTemplate;
+  std::string name = given.empty() ? "Normal.rtf" : given;
+  TTemplateDoc result;
+  result.Doc = dispatcher.FindDocByName(name, false);
+  if (result.Doc == nullptr && !fs::path(name).is_absolute()) {
+    name = GetTemplatesFolder() + name;
+    result.Doc = dispatcher.FindDocByName(name, false);
+  }
+  if (result.Doc == nullptr) {
+    if (fs::exists(name)) {
+      auto doc = std::make_unique<TDoc>(true);
+      TOpenDoc entry;
+      entry.Doc = std::move(doc);
+      if (dispatcher.LoadInto(entry, name, kFormatDetect, false)) result.Owned = std::move(entry.Doc);
+    } else if (!IsBuiltInTemplatePath(name)) {
+      ShowErrorMsg(Replace("Cannot open file \"%s\".", name));
+    }
+    if (!result.Owned) {
+      auto doc = std::make_unique<TDoc>(true);
+      const std::string builtIn = IsBuiltInTemplatePath(name) ? name : GetTemplatesFolder() + "Normal.rtf";
+      if (LoadBuiltInTemplate(*doc, builtIn)) result.Owned = std::move(doc);
+    }
+    result.Doc = result.Owned.get();
+  }
+  dispatcher.Flags = flagsBefore;
+  return result;
+}
+
+bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, int32_t formatId, bool explicitName) {
+  if (!dispatcher.CanOpenMoreDocs()) return false;
+  std::unique_ptr<TOpenDoc> entry = dispatcher.MakeOpenDoc();
+  TDoc& doc = *entry->Doc;
+  const std::string name = explicitName ? templateName : GetDefaultTemplateName(formatId);
+  TTemplateDoc templ = LoadTemplate(dispatcher, name);
+  if (templ.Doc == nullptr) return false;
+
+  // The template's main text goes over as RTF, so nothing of the template's own state follows.
+  TMemory buffer;
+  TDocSavingOptions saving;
+  saving.ToMemory = 1;
+  saving.Memory = &buffer;
+  saving.Range = MainTextRange(*templ.Doc);
+  saving.Format = kFormatRtf;
+  saving.Flags = sfCopy;
+  if (WriteDocument(*templ.Doc, saving, TSaveServices()) != srSaved) return false;
+  if (!LoadFromMemory(doc, buffer.Data(), static_cast<size_t>(buffer.Size()), fs::path())) return false;
+
+  int32_t format = formatId;
+  if (explicitName) format = HasDocWriter(templ.Doc->FormatId) ? templ.Doc->FormatId : kFormatRtf;
+  doc.FormatId = format;
+  doc.FileName = doc.MakeNewDocName();
+  if (explicitName && templ.Doc->FileName == fs::path(templateName))
+    doc.FileName.replace_extension(fs::path(templateName).extension());
+  templ = TTemplateDoc();
+
+  if (format == kFormatEncrypted) {
+    std::string password;
+    if (!dispatcher.Host().AskPasswordForSaving(password)) return false;
+    entry->Save.Password = EncryptionManager().ScrambleString(password);
+    std::fill(password.begin(), password.end(), '\0');
+  }
+  // A new document: author and dates of now; never saved.
+  doc.Properties.Author = DocHost().UserName();
+  doc.Properties.LastSavedBy = doc.Properties.Author;
+  doc.Properties.Created = Now();
+  doc.Properties.Revised = doc.Properties.Created;
+  doc.SetFlag(dfNewDocument, true);
+  doc.SetFlag(dfNewDocument2, true);
+  doc.Modified = 0;
+  dispatcher.AdoptNewDocument(std::move(entry));
+  return true;
+}
+
+bool ChooseTemplateFile(std::string& relativeName, const std::string& title) {
+  const std::string folder = GetTemplatesFolder();
+  if (!CreateTemplatesFolder()) {
+    ShowErrorMsg(Replace("Cannot create folder \"%s\".", folder));
+    return false;
+  }
+  for (;;) {
+    TOpenDialog dialog;
+    dialog.Title = title;
+    dialog.Filter = "Documents|*.rtf;*.doc;*.docx;*.odt;*.cod;*.wri;*.txt|All files|*";
+    fs::path preset;
+    if (!relativeName.empty()) {
+      preset = folder + relativeName;
+      if (!fs::exists(preset)) {
+        preset.clear();
+        relativeName.clear();
+      }
+    }
+    dialog.FileName = preset;
+    dialog.SetInitialDir(preset.empty() ? fs::path(folder) : preset.parent_path());
+    if (!dialog.Execute()) return false;
+    const std::string chosen = dialog.FileName.lexically_normal().string();
+    if (IsInTemplatesFolder(chosen)) {
+      relativeName = chosen.substr(folder.size());
+      return true;
+    }
+    ShowInfoMsg(Replace("Document templates should be stored under this folder (or any of its subfolders):\r\r%s",
+                        folder));
+  }
+}

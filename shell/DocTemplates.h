@@ -1,0 +1,44 @@
+#pragma once
+// Templates and new documents. Every new document is made from a template document of the
+// templates folder; "Normal.rtf" and "Plain.rtf" are built into the program (resources of type
+// "DOCTEMPLATE", "NORMAL" and "PLAIN") and serve whenever their file is missing or unreadable.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class TDoc;
+class TDocDispatcher;
+
+// Data folder 4 + "Templates/".
+std::string GetTemplatesFolder();
+// Creates the folder when missing; whether it can be worked in.
+bool CreateTemplatesFolder();
+bool IsInTemplatesFolder(const std::string& path);
+// The templates folder followed by "Normal.rtf" or "Plain.rtf" (no case).
+bool IsBuiltInTemplatePath(const std::string& path);
+// The default template of a format (formats 1, 2, 4 and 6 have their own), relative to the
+// templates folder. A missing "Brouillon.rtf" reads as "Plain.rtf".
+std::string GetDefaultTemplateName(int32_t formatId);
+
+// Loads a built-in template into a document: the resource of the path's file name ("NORMAL"
+// unless it is "Plain.rtf"); the document takes the path as its file name.
+bool LoadBuiltInTemplate(TDoc& doc, const std::filesystem::path& path);
+// Writes each built-in template missing from the templates folder, and "Vavuro Ruze.rtf".
+void CreateBuiltInTemplates();
+
+// The template document for a name relative to the templates folder (or a full path): an open
+// document of that name, else the file, else the built-in one. Owned holds it unless it is an
+// open document.
+struct TTemplateDoc {
+  TDoc* Doc = nullptr;
+  std::unique_ptr<TDoc> Owned;
+};
+TTemplateDoc LoadTemplate(TDocDispatcher& dispatcher, const std::string& name);
+
+// A new document from a template. Without explicitName the format's default template is used
+// and the document takes formatId; with it, the template's own format when it can be saved.
+bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, int32_t formatId, bool explicitName);
+
+// Lets the user pick a file in the templates folder; relativeName is the preset and the choice.
+bool ChooseTemplateFile(std::string& relativeName, const std::string& title);

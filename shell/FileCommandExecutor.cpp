@@ -1,0 +1,100 @@
+#include "shell/FileCommandExecutor.h"
+
+#include "core/DataLocations.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "files/Backups.h"
+#include "files/SafeCopies.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocTemplates.h"
+
+namespace fs = std::filesystem;
+
+TFileCommandExecutor::TFileCommandExecutor(TDocDispatcher& documents, ISaveDocDialog& dialog)
+    : FDocuments(documents), FDialog(dialog) {}
+
+TFileCommandExecutor::~TFileCommandExecutor() = default;
+
+void TFileCommandExecutor::Register(TCommandDispatcher& commands) {
+  commands.RegisterExecutor(100, 100, this);
+  commands.RegisterExecutor(1000, 1006, this);
+  for (const int32_t command : {180, 200, 203, 205, 220}) commands.RegisterExecutor(command, command, this);
+}
+
+TSaveCommands TFileCommandExecutor::SaveCommands() {
+  TSaveCommands commands;
+  commands.Dialog = &FDialog;
+  commands.Host = this;
+  commands.DefaultFormat = Options().General.Templates.DefDocFmt;
+  commands.Services.Ui = &FDocuments.Host().LoadUi();
+  const TOptions& options = Options();
+  commands.Services.Settings.SuperCompactSave = options.LoadSave.SuperCmpctSave;
+  commands.Services.Settings.SaveCaretPos = options.LoadSave.SaveCaretPos;
+  commands.Services.Settings.UndoAfterSave = options.Edit.UndoAfterSave;
+  commands.Services.Settings.UserName = options.General.UsrName;
+  return commands;
+}
+
+void TFileCommandExecutor::ExecuteCommand(int32_t command) {
+  if (command == 100) {
+    NewDocument(FDocuments, std::string(), Options().General.Templates.DefDocFmt, false);
+    return;
+  }
+  if (command >= 1000 && command <= 1006) {
+    NewDocument(FDocuments, std::string(), command - 1000, false);
+    return;
+  }
+  TSaveCommands commands = SaveCommands();
+  if (command == 220) {
+    std::vector<TOpenDocument> documents;
+    for (const auto& entry : FDocuments.Docs()) documents.push_back({entry->Doc.get(), &entry->Save});
+    SaveAllDocuments(documents, commands);
+    FDocuments.UpdateCaptions();
+    return;
+  }
+  TDoc* doc = FDocuments.ActiveDoc();
+  TOpenDoc* entry = doc != nullptr ? FDocuments.Entry(*doc) : nullptr;
+  if (entry == nullptr) return;
+  switch (command) {
+    case 180: SaveDocument(*doc, entry->Save, commands); break;
+    case 200: SaveDocumentAs(*doc, entry->Save, commands, doc->FileName, true); break;
+    case 203: SaveDocumentCopyAs(*doc, entry->Save, commands); break;
+    case 205: SaveDocumentAsTemplate(*doc, entry->Save, commands); break;
+    default: return;
+  }
+  FDocuments.UpdateCaptions();
+}
+
+bool TFileCommandExecutor::IsOpenElsewhere(const TDoc& doc, const fs::path& fileName) {
+  const TDoc* open = FDocuments.FindDocByName(fileName.string(), true);
+  return open != nullptr && open != &doc;
+}
+
+bool TFileCommandExecutor::AskPasswordForSaving(std::string& password) {
+  return FDocuments.Host().AskPasswordForSaving(password);
+}
+
+bool TFileCommandExecutor::BackupDocument(TDoc& doc, const fs::path& fileName) {
+  TBackupRequest request;
+  request.OrigName = doc.FileName.empty() ? fileName : doc.FileName;
+  request.SourceFile = fileName;
+  TBackupSettings settings = BackupSettingsOf(Options().LoadSave);
+  TBackupHost host;
+  host.SettingsChanged = [](const TBackupSettings& changed) { StoreBackupSettings(changed, Options().LoadSave); };
+  return ::BackupDocument(request, settings, host).MayOverwrite;
+}
+
+void TFileCommandExecutor::DiscardSafeCopy(TDoc& doc) {
+  if (TOpenDoc* entry = FDocuments.Entry(doc)) ::DiscardSafeCopy(entry->SafeCopy);
+}
+
+bool TFileCommandExecutor::IsInTemporaryFolder(const fs::path& fileName) {
+  std::string folder = GetTempFolder();
+  AddBackslash(folder);
+  const std::string name = fileName.string();
+  return name.compare(0, folder.size(), folder) == 0 || name.compare(0, SafeCopyFolder().string().size(), SafeCopyFolder().string()) == 0;
+}
+
+fs::path TFileCommandExecutor::DocumentsFolder() { return GetDataFolder(4); }
+
+fs::path TFileCommandExecutor::TemplatesFolder() { return GetTemplatesFolder(); }

@@ -1,0 +1,48 @@
+#pragma once
+// The six toolbar commands shown as drop-down boxes: their sizes, the zoom box's items, and what
+// the zoom and size boxes make of typed text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+
+struct TToolbarBoxKind {
+  int32_t Command;
+  bool Editable;        // a drop-down with an edit field, else a pick list
+  int32_t Width;        // at 96 dots per inch
+  int32_t ExtraListWidth;
+};
+
+// The box of a command, or nullptr when the command is a button.
+const TToolbarBoxKind* ToolbarBoxKind(int32_t command);
+inline bool IsToolbarBox(int32_t command) { return ToolbarBoxKind(command) != nullptr; }
+// A box stands on a panel this much wider than the box.
+inline constexpr int32_t kBoxPanelMargin = 10;
+
+// The zoom command's data: the percentage in the low 16 bits, the fit mode (0 none, 1 page width,
+// 2 text width, 3 whole pages, 4 two pages) in the byte above.
+inline int32_t ZoomRecord(int32_t percent, int32_t fitMode) { return (percent & 0xFFFF) | (fitMode << 16); }
+
+struct TZoomBoxItem {
+  AnsiString Text;
+  int32_t Record;
+};
+// The fixed percentages, then the fit modes the view mode offers (all four in page layout, text
+// width in view mode 1, none in view mode 2).
+std::vector<TZoomBoxItem> ZoomBoxItems(int viewMode);
+
+// What a box does with its typed text: run its command with Value, warn, or nothing at all.
+struct TBoxEntry {
+  enum TAction { Run, Warn, Nothing };
+  TAction Action = Nothing;
+  int32_t Value = 0;
+  std::string Warning;
+};
+
+// Zoom percentage; trailing blanks and "%" signs are ignored.
+TBoxEntry ZoomBoxEntry(const WideString& text);
+// Size in half-points from points with one decimal. With an empty text the Format Brush drops its
+// size (the undefined value), and a document whose size is mixed is left alone.
+TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUndefined, char16_t decimalSeparator);

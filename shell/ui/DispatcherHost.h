@@ -1,0 +1,38 @@
+#pragma once
+// The document dispatcher's host in the program: the main window (status bar, menus, caption),
+// the command dispatcher, the password dialog and the edit actions, which the editing
+// subsystem provides (a missing one is an error that names it).
+#include <filesystem>
+#include <functional>
+
+#include "shell/DocDispatcher.h"
+
+class TCommandDispatcher;
+class TMainForm;
+
+class TShellDispatcherHost final : public IDocDispatcherHost {
+public:
+  TShellDispatcherHost(TMainForm& form, TCommandDispatcher& commands) : FForm(form), FCommands(commands) {}
+  // The dispatcher whose lists the menus show (set once it exists).
+  TDocDispatcher* Dispatcher = nullptr;
+  // The edit actions of the editing subsystem.
+  std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile, InsertHyperlink;
+
+  TLoadUi& LoadUi() override;
+  void InvalidateCommandStates() override;
+  void UpdateCommandStates() override;
+  void DocListsChanged() override;
+  bool InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) override;
+  bool InsertHyperlinkToFile(TDoc& doc, const std::filesystem::path& file) override;
+  void CentreForPicture(TDoc& doc) override;
+  bool AskPasswordForSaving(std::string& password) override;
+  bool QueryCloseDoc(TDoc& doc) override;
+  void ProjectChanged() override;
+  void ExecuteCommand(int32_t command) override;
+  void PostQuit() override;
+  void AssociateExtension(const std::string& extension) override;
+
+private:
+  TMainForm& FForm;
+  TCommandDispatcher& FCommands;
+};

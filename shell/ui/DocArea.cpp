@@ -1,0 +1,107 @@
+#include "shell/ui/DocArea.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+TMdiDocArea::TMdiDocArea(QMdiArea& area) : FArea(area) {
+  connect(&FArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    if (FAdding || !OnActivated) return;
+    if (TDoc* doc = DocOf(window)) OnActivated(doc);
+  });
+}
+
+TMdiDocArea::~TMdiDocArea() {
+  for (auto& [doc, window] : FWindows) delete window.data();
+}
+
+bool TMdiDocArea::IsPlaceholder(const QWidget* widget) {
+  return widget != nullptr && widget->objectName() == QStringLiteral("DocPlaceholder");
+}
+
+QMdiSubWindow* TMdiDocArea::SubWindowOf(const TDoc& doc) const {
+  for (const auto& [held, window] : FWindows)
+    if (held == &doc) return window.data();
+  return nullptr;
+}
+
+TDoc* TMdiDocArea::DocOf(const QMdiSubWindow* window) const {
+  for (const auto& [doc, held] : FWindows)
+    if (window != nullptr && held.data() == window) return doc;
+  return nullptr;
+}
+
+void TMdiDocArea::AddDocWindow(TDoc& doc, bool maximise) {
+  FAdding = true;
+  QMdiSubWindow* window = PlaceWindow ? PlaceWindow(FArea, doc, maximise) : nullptr;
+  if (window == nullptr) {
+    auto* placeholder = new QLabel;
+    placeholder->setObjectName(QStringLiteral("DocPlaceholder"));
+    placeholder->setAlignment(Qt::AlignCenter);
+    placeholder->setAutoFillBackground(true);
+    window = FArea.addSubWindow(placeholder);
+    window->setObjectName(QStringLiteral("DocWindow"));
+    if (maximise)
+      window->showMaximized();
+    else
+      window->show();
+  }
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->installEventFilter(this);
+  FWindows.emplace_back(&doc, window);
+  FAdding = false;
+}
+
+void TMdiDocArea::ActivateDocWindow(TDoc& doc) {
+  if (QMdiSubWindow* window = SubWindowOf(doc)) {
+    FAdding = true;
+    FArea.setActiveSubWindow(window);
+    FAdding = false;
+  }
+}
+
+void TMdiDocArea::SetDocCaption(TDoc& doc, const std::string& caption) {
+  if (QMdiSubWindow* window = SubWindowOf(doc)) {
+    window->setWindowTitle(QString::fromStdString(caption));
+    if (QLabel* placeholder = qobject_cast<QLabel*>(window->widget()); IsPlaceholder(placeholder))
+      placeholder->setText(QString::fromStdString(caption));
+  }
+}
+
+void TMdiDocArea::RemoveDocWindow(TDoc& doc) {
+  auto it = std::find_if(FWindows.begin(), FWindows.end(), [&](const auto& entry) { return entry.first == &doc; });
+  if (it == FWindows.end()) return;
+  QPointer<QMdiSubWindow> window = it->second;
+  FWindows.erase(it);
+  if (window) {
+    window->removeEventFilter(this);
+    FArea.removeSubWindow(window);
+    delete window.data();
+  }
+}
+
+bool TMdiDocArea::IsLive(const TDoc& doc) const {
+  const QMdiSubWindow* window = SubWindowOf(doc);
+  return window != nullptr && window->isVisible() && !window->isMinimized();
+}
+
+bool TMdiDocArea::IsMaximized(const TDoc& doc) const {
+  const QMdiSubWindow* window = SubWindowOf(doc);
+  return window != nullptr && window->isMaximized();
+}
+
+bool TMdiDocArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    if (TDoc* doc = DocOf(qobject_cast<QMdiSubWindow*>(watched))) {
+      event->ignore();
+      if (OnCloseRequested) QMetaObject::invokeMethod(this, [this, doc] {
+          if (DocOf(SubWindowOf(*doc)) == doc) OnCloseRequested(*doc);
+        }, Qt::QueuedConnection);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main window's document area: each open document's window stands in a sub-window of the
+// MDI area. The window subsystem puts a document's window into the area (PlaceWindow); for a
+// document without such a window a placeholder sub-window stands in. The area frees the
+// sub-window when the document leaves, before the document itself goes, so the window
+// subsystem must let its sub-window be freed first.
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+#include "shell/DocPlacement.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+class TMdiDocArea final : public QObject, public IDocPlacement {
+public:
+  explicit TMdiDocArea(QMdiArea& area);
+  ~TMdiDocArea() override;
+
+  // Puts the document's window into the area, shown (maximised when asked), and returns its
+  // sub-window; nullptr when the document has no window of that kind.
+  std::function<QMdiSubWindow*(QMdiArea& area, TDoc& doc, bool maximise)> PlaceWindow;
+  // The user (or the area) activated a document's sub-window; nullptr when none is active.
+  std::function<void(TDoc* doc)> OnActivated;
+  // The user asked to close a document's sub-window; the dispatcher decides.
+  std::function<void(TDoc& doc)> OnCloseRequested;
+
+  QMdiSubWindow* SubWindowOf(const TDoc& doc) const;
+  // The placeholder of a document that has no window of its own.
+  static bool IsPlaceholder(const QWidget* widget);
+
+  void AddDocWindow(TDoc& doc, bool maximise) override;
+  void ActivateDocWindow(TDoc& doc) override;
+  void SetDocCaption(TDoc& doc, const std::string& caption) override;
+  void RemoveDocWindow(TDoc& doc) override;
+  bool IsLive(const TDoc& doc) const override;
+  bool IsMaximized(const TDoc& doc) const override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TDoc* DocOf(const QMdiSubWindow* window) const;
+
+  QMdiArea& FArea;
+  std::vector<std::pair<TDoc*, QPointer<QMdiSubWindow>>> FWindows;
+  bool FAdding = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The program's application object: every event runs guarded. An error that escapes an event
+// handler is shown ("Exception:" and its message) and ends the message loop, so that the
+// program shuts down in order and its exit actions run.
+#include <QApplication>
+
+#include <functional>
+#include <string>
+
+class TGuardedApplication final : public QApplication {
+public:
+  TGuardedApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Shows the text of an error; the built-in one is a message box without owner and caption.
+  std::function<void(const std::string& text)> ReportError;
+};
+
+// "Exception:\r" and the message, as the error is shown.
+std::string ExceptionText(const std::string& message);
+// The built-in report: an error box without owner and caption.
+void ShowExceptionBox(const std::string& text);

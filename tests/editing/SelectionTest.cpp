@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "document/DocHost.h"
+#include "editing/EditingState.h"
+#include "editing/Selection.h"
+
+namespace {
+
+using editingtest::EditingTest;
+
+class SelectionTest : public EditingTest {
+protected:
+  // Five paragraphs of twelve characters (eleven letters and the mark).
+  void FiveParagraphs() { MakeDoc({"paragraph 0", "paragraph 1", "paragraph 2", "paragraph 3", "paragraph 4"}); }
+
+  void ExpectRange(int32_t index, int32_t sp, int32_t sc, int32_t ep, int32_t ec) {
+    const TDocRange* range = Doc->Edit.Selection.GetRange(index);
+    ASSERT_NE(range, nullptr) << index;
+    EXPECT_EQ(range->Start.Par, sp) << index;
+    EXPECT_EQ(range->Start.Char, sc) << index;
+    EXPECT_EQ(range->End.Par, ep) << index;
+    EXPECT_EQ(range->End.Char, ec) << index;
+  }
+};
+
+TEST_F(SelectionTest, SetSelectionOrdersAndTidiesTheRange) {
+  FiveParagraphs();
+  SetSelection(*Doc, 3, 5, 0, 2, 1);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+  ExpectRange(0, 1, 2, 3, 5);
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Par, 3);
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Char, 5);
+
+  struct Case {
+    int32_t sp, sc, ep, ec;
+    int32_t wsp, wsc, wep, wec;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, 2, 4, 0, 1, 2, 3, 12, "an end at a paragraph's start: the end of the paragraph before"},
+      {1, 12, 3, 4, 2, 0, 3, 4, "a start at a paragraph's end: the next paragraph's start"},
+      {1, 2, 1, 99, 1, 2, 1, 12, "characters are clamped to the paragraph"},
+      {4, 3, 0, 1, 0, 1, 4, 3, "a backwards range is exchanged"},
+  };
+  for (const Case& c : cases) {
+    SetSelection(*Doc, c.sp, c.sc, 0, c.ec, c.ep);
+    SCOPED_TRACE(c.what);
+    ExpectRange(0, c.wsp, c.wsc, c.wep, c.wec);
+  }
+  // An empty range is only a caret: no selection, one zeroed range.
+  SetSelection(*Doc, 2, 3, 0, 3, 2);
+  EXPECT_FALSE(HasSelection(*Doc));
+  ExpectRange(0, 0, 0, 0, 0);
+}
+
+TEST_F(SelectionTest, TheAnchorStaysWhileTheSelectionIsExtended) {
+  FiveParagraphs();
+  SetSelection(*Doc, 1, 4, 0, 6, 1);
+  SetSelection(*Doc, 1, 4, 0, 2, 2);
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Char, 4);
+  SetSelection(*Doc, 3, 1, 0, 2, 3);
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Par, 3);
+  EXPECT_EQ(EditingStateOf(*Doc).Anchor.Char, 1);
+}
+
+TEST_F(SelectionTest, ARangeFromOneCellIntoAnotherTakesTheBlockOfCells) {
+  MakeDoc({"intro"});
+  AddRow({1000, 2000, 3000});  // paragraphs 1 to 3, row end 4
+  AddRow({1000, 2000, 3000});  // paragraphs 5 to 7, row end 8
+  AddPar("after");
+  SetSelection(*Doc, 1, 1, 0, 1, 6);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 4);
+  ExpectRange(0, 1, 0, 1, 3);
+  ExpectRange(1, 2, 0, 2, 3);
+  ExpectRange(2, 5, 0, 5, 3);
+  ExpectRange(3, 6, 0, 6, 3);
+  EXPECT_TRUE(IsCellSelection(*Doc, Doc->Edit.Selection));
+  EXPECT_TRUE(SelectionWithinOneTable(*Doc));
+
+  // From the right column to the left one of the next row: the same block.
+  SetSelection(*Doc, 2, 1, 0, 1, 5);
+  EXPECT_EQ(Doc->Edit.Selection.Count(), 4);
+  // Within one cell it stays a plain range.
+  SetSelection(*Doc, 2, 0, 0, 1, 2);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+  ExpectRange(0, 2, 0, 2, 1);
+  EXPECT_FALSE(IsCellSelection(*Doc, Doc->Edit.Selection));
+  // From the text before the table into a cell: whole rows.
+  SetSelection(*Doc, 0, 2, 0, 1, 2);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+  ExpectRange(0, 0, 2, 4, 1);
+}
+
+TEST_F(SelectionTest, InvertingTwoRangesGivesUpToThreeGaps) {
+  FiveParagraphs();
+  const TDocRange bound{Pos(0, 0), Pos(4, 12)};
+  TCompoundFragment fragment;
+  fragment.SetRange(1, 2, 1, 5);
+  fragment.Insert(1, TDocRange{Pos(3, 0), Pos(3, 4)});
+  TCompoundFragment gaps;
+  InvertFragment(*Doc, fragment, bound, gaps);
+  ASSERT_EQ(gaps.Count(), 3);
+  EXPECT_TRUE(SamePosition(gaps.GetRange(0)->End, Pos(1, 2)));
+  // An end at a paragraph's start goes back to the end of the paragraph before.
+  EXPECT_TRUE(SamePosition(gaps.GetRange(1)->Start, Pos(1, 5)));
+  EXPECT_TRUE(SamePosition(gaps.GetRange(1)->End, Pos(2, 12)));
+  EXPECT_TRUE(SamePosition(gaps.GetRange(2)->Start, Pos(3, 4)));
+  EXPECT_TRUE(SamePosition(gaps.GetRange(2)->End, Pos(4, 12)));
+  // A range at the bound's start leaves no gap before it.
+  fragment.GetRange(0)->Start = Pos(0, 0);
+  InvertFragment(*Doc, fragment, bound, gaps);
+  EXPECT_EQ(gaps.Count(), 2);
+  // Covering the whole bound leaves one empty gap.
+  fragment.SetRange(0, 0, 4, 12);
+  InvertFragment(*Doc, fragment, bound, gaps);
+  ASSERT_EQ(gaps.Count(), 1);
+  EXPECT_TRUE(IsEmptyRange(*gaps.GetRange(0)));
+}
+
+TEST_F(SelectionTest, SelectionStoryAndHeadings) {
+  MakeDoc({"main", "heading", "more"});
+  AddPar("a note", 0, stFootnotes);
+  Doc->ParAt(1)->Format[psOutlineLevel] = 1;
+  TCompoundFragment& selection = Doc->Edit.Selection;
+  selection.SetRange(0, 0, 0, 3);
+  EXPECT_EQ(GetSelectionStory(*Doc), stMain);
+  selection.Insert(1, TDocRange{Pos(3, 0), Pos(3, 2)});
+  EXPECT_EQ(GetSelectionStory(*Doc), 255);
+  EXPECT_FALSE(SelectionHasHeading(*Doc));
+  selection.SetRange(0, 0, 2, 2);
+  EXPECT_TRUE(SelectionHasHeading(*Doc));
+  selection.Clear();
+  Doc->Edit.Caret = Pos(3, 1);
+  EXPECT_EQ(GetSelectionStory(*Doc), stFootnotes);
+}
+
+TEST_F(SelectionTest, WordBoundariesAndSpecialCharacters) {
+  MakeDoc({"one two three", "next"});
+  struct Case {
+    int32_t sp, sc, ep, ec;
+    bool words, special;
+  };
+  const Case cases[] = {
+      {0, 4, 0, 7, true, false},  {0, 5, 0, 7, false, false}, {0, 0, 0, 3, true, false},
+      {0, 4, 0, 6, false, false}, {0, 8, 1, 2, false, true},  {0, 8, 0, 14, true, true},
+  };
+  for (const Case& c : cases) {
+    const TDocRange range{Pos(c.sp, c.sc), Pos(c.ep, c.ec)};
+    EXPECT_EQ(RangeOnWordBoundaries(*Doc, range), c.words) << c.sc << "-" << c.ec;
+    EXPECT_EQ(RangeHasSpecialChars(*Doc, range), c.special) << c.sc << "-" << c.ec;
+  }
+}
+
+TEST_F(SelectionTest, RepaintingGoesToTheWindow) {
+  MakeDoc({"one two", "three"}, false);
+  TFixedDocView* window = &Shown->Window;
+  AddRow({1440});
+  const int32_t repaints = window->Repaints;
+  // A range that holds a cell's end mark repaints the whole window.
+  RepaintFragment(*Doc, TDocRange{Pos(2, 0), Pos(2, 3)});
+  EXPECT_EQ(window->Repaints, repaints + 1);
+  // A caret repaints nothing; nor does anything while repainting is held.
+  RepaintFragment(*Doc, TDocRange{Pos(0, 1), Pos(0, 1)});
+  {
+    TScopedFlag hold(*Doc, dfNoRepaint);
+    RepaintFragment(*Doc, TDocRange{Pos(2, 0), Pos(2, 3)});
+  }
+  EXPECT_EQ(window->Repaints, repaints + 1);
+}
+
+TEST_F(SelectionTest, DeselectAndSelectAll) {
+  FiveParagraphs();
+  SelectAll(*Doc);
+  ExpectRange(0, 0, 0, 4, 12);
+  Doc->Edit.Caret = Pos(2, 3);
+  Deselect(*Doc, 0);
+  EXPECT_FALSE(HasSelection(*Doc));
+  SetSelection(*Doc, 1, 0, 0, 5, 1);
+  EXPECT_TRUE(HasSingleSelection(*Doc));
+  EXPECT_TRUE(IsInSelection(*Doc, Pos(1, 4)));
+  EXPECT_FALSE(IsInSelection(*Doc, Pos(1, 5)));
+  // Ctrl+drag adds a range to the kept base.
+  KeepSelectionBase(*Doc);
+  SetSelection(*Doc, 3, 0, ssAddToBase, 2, 3);
+  EXPECT_EQ(Doc->Edit.Selection.Count(), 2);
+  EXPECT_FALSE(HasSingleSelection(*Doc));
+  CollapseToSelectionStart(*Doc);
+  EXPECT_TRUE(SamePosition(Doc->Edit.Caret, Pos(1, 0)));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "shell/ColorPalette.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Colors.h"
+#include "core/Types.h"
+
+namespace {
+
+std::vector<uint32_t> DefaultPalette() {
+  std::vector<uint32_t> palette = {kAutoColor};
+  for (const int32_t color : PaletteColorValues) palette.push_back(static_cast<uint32_t>(color));
+  return palette;
+}
+
+const std::array<uint32_t, 2> kTop = {kAutoColor, 0xFE000000u};
+
+TEST(ColorPalette, SwatchesAndSize) {
+  const std::vector<uint32_t> palette = DefaultPalette();
+  std::vector<uint32_t> swatches = PaletteSwatchColors(palette, 0, 0x0000FF, kTop, 0);
+  EXPECT_EQ(swatches.size(), 40u);
+  EXPECT_EQ(PaletteSize(40, 0).Height, 162);
+  // A current colour found nowhere is appended: 41 swatches, six rows.
+  swatches = PaletteSwatchColors(palette, 0, 0x123456, kTop, 0);
+  ASSERT_EQ(swatches.size(), 41u);
+  EXPECT_EQ(swatches.back(), 0x123456u);
+  EXPECT_EQ(PaletteSize(41, 0).Height, 182);
+  EXPECT_EQ(PaletteSize(41, 0).Width, 174);
+  EXPECT_EQ(PaletteSize(41, 1).Height, 206);
+  // ...or replaces the last swatch when the palette shows at most that many.
+  swatches = PaletteSwatchColors(palette, 16, 0x123456, kTop, 0);
+  ASSERT_EQ(swatches.size(), 16u);
+  EXPECT_EQ(swatches.back(), 0x123456u);
+  EXPECT_EQ(swatches[14], palette[15]);
+  // Top values, undefined and an empty palette add nothing.
+  EXPECT_EQ(PaletteSwatchColors(palette, 0, kAutoColor, kTop, 0).size(), 40u);
+  EXPECT_EQ(PaletteSwatchColors(palette, 0, 0xFE000000u, kTop, 1).size(), 40u);
+  EXPECT_EQ(PaletteSwatchColors(palette, 0, 0xFE000000u, kTop, 0).size(), 41u);
+  EXPECT_EQ(PaletteSwatchColors(palette, 0, static_cast<uint32_t>(kUndefined), kTop, 0).size(), 40u);
+  EXPECT_TRUE(PaletteSwatchColors({kAutoColor}, 0, static_cast<uint32_t>(kUndefined), kTop, 0).empty());
+  EXPECT_EQ(PaletteSwatchColors({}, 0, 0x00FF00, kTop, 0), std::vector<uint32_t>{0x00FF00});
+  EXPECT_EQ(PaletteSize(0, 0).Height, 62);
+}
+
+TEST(ColorPalette, ButtonLayout) {
+  const TPaletteLayout one = PaletteLayout(41, 0);
+  EXPECT_EQ(one.Size.Height, 182);
+  ASSERT_EQ(one.TopButtons.size(), 1u);
+  EXPECT_EQ(one.TopButtons[0], (TRect{7, 7, 167, 31}));
+  ASSERT_EQ(one.Swatches.size(), 41u);
+  EXPECT_EQ(one.Swatches[0], (TRect{7, 31, 27, 51}));
+  EXPECT_EQ(one.Swatches[7], (TRect{147, 31, 167, 51}));
+  EXPECT_EQ(one.Swatches[40], (TRect{7, 131, 27, 151}));
+  // The last swatch row ends 31 pixels above the bottom, where the two buttons stand.
+  EXPECT_EQ(one.MoreColors, (TRect{7, 151, 90, 175}));
+  EXPECT_EQ(one.Customize, (TRect{90, 151, 173, 175}));
+  const TPaletteLayout two = PaletteLayout(8, 1);
+  ASSERT_EQ(two.TopButtons.size(), 2u);
+  EXPECT_EQ(two.TopButtons[1], (TRect{7, 31, 167, 55}));
+  EXPECT_EQ(two.Swatches[0], (TRect{7, 55, 27, 75}));
+  EXPECT_EQ(two.MoreColors.Top, two.Size.Height - 31);
+  EXPECT_EQ(two.Swatches.back().Bottom, two.MoreColors.Top);
+}
+
+TEST(ColorPalette, DropDownPlacement) {
+  const TRect work{0, 0, 1000, 700};
+  const TPaletteSize palette{174, 182};
+  EXPECT_EQ(PlaceBelowButton({100, 50, 123, 72}, palette, work, false), (TPoint{100, 72}));
+  EXPECT_EQ(PlaceBelowButton({100, 50, 123, 72}, palette, work, true), (TPoint{102, 72}));
+  // Moved left to end inside the work area; above the button when it does not fit below.
+  EXPECT_EQ(PlaceBelowButton({950, 50, 973, 72}, palette, work, false), (TPoint{826, 72}));
+  EXPECT_EQ(PlaceBelowButton({100, 600, 123, 622}, palette, work, false), (TPoint{100, 418}));
+  // A work area narrower than the window keeps its left edge visible.
+  EXPECT_EQ(PlaceBelowButton({10, 0, 33, 22}, palette, TRect{0, 0, 100, 700}, false), (TPoint{0, 22}));
+}
+
+TEST(ColorPalette, BalanceColumns) {
+  const struct {
+    int32_t items, below, above, height;
+    std::vector<int32_t> breaks;
+  } cases[] = {
+      {10, 506, 100, 20, {}},                 // 25 fit: one column
+      {30, 506, 100, 20, {15}},               // two columns of 15
+      {51, 100, 506, 20, {17, 34}},           // the room above counts too
+      {5, 20, 10, 20, {1, 2, 3, 4}},          // not one item fits: one item per column
+      {5, 0, 0, 20, {1, 2, 3, 4}},
+      {3, 506, 506, 0, {}},                   // no item height
+      {0, 506, 506, 20, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BalanceColumns(c.items, c.below, c.above, 6, c.height), c.breaks) << c.items << " " << c.below;
+}
+
+}  // namespace

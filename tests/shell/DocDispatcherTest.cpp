@@ -1,0 +1,172 @@
+#include "shell/DocDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/DataLocations.h"
+#include "core/Options.h"
+#include "core/OptionsHolder.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "document/Doc.h"
+#include "document/StyleList.h"
+#include "services/DocumentServices.h"
+#include "shell/DocPlacement.h"
+#include "shell/DocTemplates.h"
+#include "support/TestSupport.h"
+#include "shell/ShellDocumentsTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::WriteFileBytes;
+
+class DocDispatcherTest : public ShellDocumentsTest {};
+
+TEST_F(DocDispatcherTest, DocumentsOpenInOrderAndTheLastIsActive) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}"), b = Write("b.rtf", "{\\rtf1 Beta\\par}");
+  EXPECT_TRUE(dispatcher.OpenPath(a.string()));
+  EXPECT_TRUE(dispatcher.OpenPath(b.string()));
+  ASSERT_EQ(dispatcher.DocCount(), 2);
+  EXPECT_EQ(dispatcher.Docs()[0]->Doc->FileName, a);
+  EXPECT_EQ(dispatcher.Docs()[1]->Doc->FileName, b);
+  EXPECT_EQ(dispatcher.ActiveDoc(), dispatcher.Docs()[1]->Doc.get());
+  ASSERT_EQ(placement.Added.size(), 2u);
+  EXPECT_EQ(placement.Captions[dispatcher.Docs()[1]->Doc.get()], "b.rtf");
+  EXPECT_EQ(placement.Active, dispatcher.Docs()[1]->Doc.get());
+  EXPECT_EQ(OptionsHolder().RecentDocs.Paths().front(), b.string());
+  EXPECT_TRUE(presenter.Shown.empty());
+}
+
+TEST_F(DocDispatcherTest, AnOpenUntouchedDocumentIsOnlyActivatedAndMovesUpTheRecentList) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}"), b = Write("b.rtf", "{\\rtf1 Beta\\par}");
+  ASSERT_TRUE(dispatcher.OpenPath(a.string()));
+  ASSERT_TRUE(dispatcher.OpenPath(b.string()));
+  EXPECT_FALSE(dispatcher.OpenPath(a.string()));
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  EXPECT_EQ(dispatcher.ActiveDoc()->FileName, a);
+  EXPECT_EQ(OptionsHolder().RecentDocs.Paths().front(), a.string());
+  EXPECT_TRUE(presenter.Shown.empty());
+
+  // A modified one asks; No keeps the edited document.
+  dispatcher.ActiveDoc()->Modified = 1;
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(dispatcher.OpenPath(a.string()));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("is already being edited in Quillora"), std::string::npos);
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  EXPECT_EQ(dispatcher.ActiveDoc()->Modified, 1);
+  // Yes reverts to the file: a fresh document at the end of the list.
+  presenter.Click(mbkYes);
+  EXPECT_TRUE(dispatcher.OpenPath(a.string()));
+  ASSERT_EQ(dispatcher.DocCount(), 2);
+  EXPECT_EQ(dispatcher.Docs()[1]->Doc->FileName, a);
+  EXPECT_EQ(dispatcher.Docs()[1]->Doc->Modified, 0);
+}
+
+TEST_F(DocDispatcherTest, TheEmptyStartUpDocumentClosesOnlyWhenUntouched) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
+  ASSERT_TRUE(dispatcher.NewDocumentQuietly());
+  ASSERT_TRUE(dispatcher.OpenPath(a.string()));
+  ASSERT_EQ(dispatcher.DocCount(), 1);
+  EXPECT_EQ(dispatcher.Docs()[0]->Doc->FileName, a);
+  EXPECT_EQ(placement.Removed, 1);
+
+  dispatcher.CloseDocument(*dispatcher.Docs()[0]->Doc);
+  dispatcher.CreatedCount = 0;
+  ASSERT_TRUE(dispatcher.NewDocumentQuietly());
+  dispatcher.Docs()[0]->Doc->Modified = 1;  // typed into
+  ASSERT_TRUE(dispatcher.OpenPath(a.string()));
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+}
+
+TEST_F(DocDispatcherTest, TheLimitStopsOpeningButNotRestoringSafeCopies) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
+  ASSERT_TRUE(dispatcher.OpenPath(a.string()));
+  // A Safe Copy of the modified document, as a crashed run leaves it.
+  TOpenDoc& entry = *dispatcher.Docs()[0];
+  entry.Doc->Modified = 1;
+  ASSERT_TRUE(SaveSafeCopy(*entry.Doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices()));
+  const fs::path copy = entry.SafeCopy.FileName;
+  entry.SafeCopy.File.reset();
+  entry.SafeCopy.FileName.clear();  // left behind, as after a crash
+  dispatcher.CloseDocument(*entry.Doc);
+
+  while (dispatcher.DocCount() < kMaxOpenDocs) dispatcher.AdoptNewDocument(dispatcher.MakeOpenDoc());
+  const fs::path b = Write("b.rtf", "{\\rtf1 Beta\\par}");
+  EXPECT_FALSE(dispatcher.OpenPath(b.string()));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("no more than 100 documents can be opened together"), std::string::npos);
+  EXPECT_FALSE(NewDocument(dispatcher, std::string(), 0, false));
+  EXPECT_EQ(dispatcher.DocCount(), kMaxOpenDocs);
+
+  EXPECT_TRUE(dispatcher.OpenDocumentFile(copy, 7, omRestoreSafeCopy));
+  ASSERT_EQ(dispatcher.DocCount(), kMaxOpenDocs + 1);
+  const TOpenDoc& restored = *dispatcher.Docs().back();
+  EXPECT_TRUE(restored.Save.RestoredFromSafeCopy);
+  EXPECT_EQ(restored.Doc->FileName, a);
+  EXPECT_EQ(restored.SafeCopy.FileName, copy);
+  EXPECT_EQ(dispatcher.CaptionOf(restored), "a.rtf (restored)");
+}
+
+TEST_F(DocDispatcherTest, FileNamesAreToldByTheirExtensions) {
+  struct TCase {
+    const char* Name;
+    bool Project, Document;
+    int Picture;
+  };
+  const TCase cases[] = {
+      {"/d/x.qdpr", true, false, 255}, {"/d/x.QDPR", true, false, 255}, {"/d/x.Rtf", false, true, 255},
+      {"/d/x.docx", false, true, 255}, {"/d/x.JPG", false, false, 3},    {"/d/x.jpeg", false, false, 3},
+      {"/d/x.tiff", false, false, 6},  {"/d/x.tga", false, false, 9},    {"/d.rtf/x", false, false, 255},
+      {"/d/x", false, false, 255},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(IsProjectFile(c.Name), c.Project) << c.Name;
+    EXPECT_EQ(IsDocumentFileName(c.Name), c.Document) << c.Name;
+    EXPECT_EQ(PictureFormatFromFileName(c.Name), c.Picture) << c.Name;
+  }
+}
+
+TEST_F(DocDispatcherTest, ClosingTheActiveDocumentActivatesAnotherAndTheLastClearsIt) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 A\\par}").string()));
+  ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 B\\par}").string()));
+  dispatcher.CloseDocument(*dispatcher.ActiveDoc());
+  ASSERT_EQ(dispatcher.DocCount(), 1);
+  EXPECT_EQ(dispatcher.ActiveDoc(), dispatcher.Docs()[0]->Doc.get());
+  dispatcher.CloseDocument(*dispatcher.ActiveDoc());
+  EXPECT_EQ(dispatcher.ActiveDoc(), nullptr);
+  EXPECT_EQ(placement.Removed, 2);
+}
+
+TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {
+  const fs::path picture = Write("Holiday.JPG", "not decoded here");
+  ASSERT_TRUE(dispatcher.OpenPath(picture.string()));
+  ASSERT_EQ(dispatcher.DocCount(), 1);
+  const TDoc& doc = *dispatcher.Docs()[0]->Doc;
+  EXPECT_EQ(host.Inserted, std::vector<fs::path>{picture});
+  EXPECT_EQ(doc.FileName.filename(), "Holiday.rtf");
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_EQ(placement.Captions[dispatcher.Docs()[0]->Doc.get()], "Holiday.rtf");
+  // A second one of the same name keeps the new document's own name.
+  ASSERT_TRUE(dispatcher.OpenPath(picture.string()));
+  EXPECT_NE(dispatcher.Docs()[1]->Doc->FileName.filename(), "Holiday.rtf");
+}
+
+TEST_F(DocDispatcherTest, DroppedFilesOpenOrGoIntoTheActiveDocument) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 A\\par}"), b = Write("b.rtf", "{\\rtf1 B\\par}");
+  dispatcher.DropFiles({a.string(), b.string()}, 0);
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  dispatcher.DropFiles({a.string(), b.string()}, 1);
+  EXPECT_EQ(host.Inserted, (std::vector<fs::path>{a, b}));
+  EXPECT_EQ(dispatcher.DocCount(), 2);
+  // Inserting with nothing open makes a new document first.
+  while (dispatcher.DocCount() > 0) dispatcher.CloseDocument(*dispatcher.Docs().back()->Doc);
+  host.Inserted.clear();
+  dispatcher.DropFiles({a.string()}, 1);
+  EXPECT_EQ(dispatcher.DocCount(), 1);
+  EXPECT_EQ(host.Inserted, std::vector<fs::path>{a});
+}
+
+}  // namespace

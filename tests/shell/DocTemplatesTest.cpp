@@ -1,0 +1,88 @@
+#include "shell/DocTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include "document/Doc.h"
+#include "document/StyleList.h"
+#include "shell/DispatcherStartUp.h"
+#include "shell/ShellDocumentsTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocTemplatesTest : public ShellDocumentsTest {
+protected:
+  const TDoc& Newest() const { return *dispatcher.Docs().back()->Doc; }
+};
+
+TEST_F(DocTemplatesTest, EachFormatHasItsDefaultTemplate) {
+  TDefDocTemplates& templates = Options().General.Templates;
+  templates.Template_DOC = "Letters/Doc.rtf";
+  templates.Template_DOCX = "Docx.rtf";
+  templates.Template_COD = "Secret.rtf";
+  const std::pair<int32_t, std::string> cases[] = {
+      {0, "Normal.rtf"}, {1, "Letters/Doc.rtf"}, {2, "Docx.rtf"}, {3, "Normal.rtf"},
+      {4, "Secret.rtf"}, {5, "Normal.rtf"},      {6, "Plain.rtf"},
+  };
+  for (const auto& [format, name] : cases) EXPECT_EQ(GetDefaultTemplateName(format), name) << format;
+
+  // A stored "Brouillon.rtf" whose file is missing reads as the plain template.
+  templates.Template_TXT = "Brouillon.rtf";
+  EXPECT_EQ(GetDefaultTemplateName(6), "Plain.rtf");
+  ASSERT_TRUE(CreateTemplatesFolder());
+  testsupport::WriteFileBytes(GetTemplatesFolder() + "Brouillon.rtf", "{\\rtf1 x\\par}");
+  EXPECT_EQ(GetDefaultTemplateName(6), "Brouillon.rtf");
+}
+
+TEST_F(DocTemplatesTest, TheNormalTemplateHoldsTheDefaultSheetAndPage) {
+  CreateBuiltInTemplates();
+  for (const char* name : {"Normal.rtf", "Plain.rtf", "Vavuro Ruze.rtf"})
+    EXPECT_TRUE(fs::exists(GetTemplatesFolder() + name)) << name;
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
+  const TDoc& doc = Newest();
+  const TStyleList& styles = doc.Styles();
+  ASSERT_EQ(styles.Count(), 24);
+  for (int32_t n = 1; n <= 9; ++n) {
+    const int32_t index = styles.IndexOfStdId(n);
+    ASSERT_GE(index, 0) << "Heading " << n;
+    EXPECT_TRUE(styles[index]->IsHeading());
+  }
+  EXPECT_EQ(styles[0]->BuiltinId, 0);
+  EXPECT_TRUE(doc.Flag(dfNewDocument));
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_EQ(doc.FileName.extension(), ".rtf");
+  EXPECT_TRUE(presenter.Shown.empty());
+}
+
+TEST_F(DocTemplatesTest, ADeletedPlainTemplateStillMakesAPlainDocumentSilently) {
+  CreateBuiltInTemplates();
+  fs::remove(GetTemplatesFolder() + "Plain.rtf");
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 6, false));
+  EXPECT_TRUE(presenter.Shown.empty());
+  const TDoc& doc = Newest();
+  EXPECT_EQ(doc.FormatId, 6);
+  EXPECT_EQ(doc.FileName.extension(), ".txt");
+  // The plain template's base style is monospaced: Normal differs from the NORMAL template's.
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
+  EXPECT_NE(doc.Styles()[0]->CharFormat[csFont], Newest().Styles()[0]->CharFormat[csFont]);
+}
+
+TEST_F(DocTemplatesTest, AMissingTemplateOfTheUserIsReportedOnceAndNormalServes) {
+  Options().General.Templates.Template_RTF = "Gone.rtf";
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Cannot open file \"" + GetTemplatesFolder() + "Gone.rtf\".");
+  EXPECT_EQ(Newest().Styles().Count(), 24);
+}
+
+TEST_F(DocTemplatesTest, AnEncryptedDocumentNeedsItsPasswordOrLeavesNothing) {
+  EXPECT_FALSE(NewDocument(dispatcher, std::string(), 4, false));  // cancelled
+  EXPECT_EQ(dispatcher.DocCount(), 0);
+  host.Password = "secret word";
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 4, false));
+  EXPECT_FALSE(dispatcher.Docs()[0]->Save.Password.empty());
+  EXPECT_NE(dispatcher.Docs()[0]->Save.Password, "secret word");  // held scrambled
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// A document area and a dispatcher host that record what the document dispatcher asks of them.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/DocOpening.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocPlacement.h"
+
+class TRecordingPlacement final : public IDocPlacement {
+public:
+  void AddDocWindow(TDoc& doc, bool maximise) override {
+    Added.push_back(&doc);
+    Maximised[&doc] = maximise;
+  }
+  void ActivateDocWindow(TDoc& doc) override { Active = &doc; }
+  void SetDocCaption(TDoc& doc, const std::string& caption) override { Captions[&doc] = caption; }
+  void RemoveDocWindow(TDoc& doc) override {
+    ++Removed;
+    Captions.erase(&doc);
+    if (Active == &doc) Active = nullptr;
+  }
+  bool IsLive(const TDoc& doc) const override { return Captions.count(const_cast<TDoc*>(&doc)) > 0; }
+  bool IsMaximized(const TDoc& doc) const override {
+    auto it = Maximised.find(const_cast<TDoc*>(&doc));
+    return it != Maximised.end() && it->second;
+  }
+  std::vector<TDoc*> Added;
+  std::map<TDoc*, bool> Maximised;
+  std::map<TDoc*, std::string> Captions;
+  TDoc* Active = nullptr;
+  int Removed = 0;
+};
+
+class TRecordingDispatcherHost final : public IDocDispatcherHost {
+public:
+  TLoadUi& LoadUi() override { return Ui; }
+  void InvalidateCommandStates() override {}
+  void UpdateCommandStates() override {}
+  void DocListsChanged() override {}
+  bool InsertFileAtSelection(TDoc&, const std::filesystem::path& file) override {
+    Inserted.push_back(file);
+    return true;
+  }
+  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return true; }
+  void CentreForPicture(TDoc&) override {}
+  bool AskPasswordForSaving(std::string& password) override {
+    password = Password;
+    return !Password.empty();
+  }
+  bool QueryCloseDoc(TDoc&) override { return AllowClose; }
+  void ProjectChanged() override {}
+  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
+  void PostQuit() override { Quit = true; }
+  void AssociateExtension(const std::string& extension) override { Associated.push_back(extension); }
+
+  TSilentLoadUi Ui;
+  std::vector<std::filesystem::path> Inserted;
+  std::vector<int32_t> Commands;
+  std::vector<std::string> Associated;
+  std::string Password;
+  bool AllowClose = true;
+  bool Quit = false;
+};

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/SafeCopies.h"
+#include "shell/DispatcherStartUp.h"
+#include "shell/ShellDocumentsTest.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run that wrote a Safe Copy of a typed-into document and is still alive (holding its copy).
+class TCrashingRun {
+public:
+  TCrashingRun(const fs::path& home, const fs::path& document) {
+    const std::string helper = std::string(QUILLORA_TEST_OUTPUT_DIR) + "/tests/tests_shell_safe_copy_helper";
+    const fs::path marker = home / "safe-copy-written";
+    std::vector<std::string> args = {helper, home.string(), document.string(), marker.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&FPid, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0) FPid = -1;
+    for (int waited = 0; FPid > 0 && waited < 600 && !fs::exists(marker); ++waited) {
+      int status = 0;
+      if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        FPid = -1;  // ended before it wrote its copy
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (fs::exists(marker)) Copy = testsupport::ReadFileBytes(marker);
+  }
+  ~TCrashingRun() { Kill(); }
+  void Kill() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
+  std::string Copy;  // the Safe Copy's path; empty when the run failed
+
+private:
+  pid_t FPid = -1;
+};
+
+class SafeCopyCrashTest : public ShellDocumentsTest {
+protected:
+  std::string FirstParagraphText(const TDoc& doc) {
+    const TPar* par = doc.ParAt(0);
+    std::string text;
+    for (int32_t i = 0; par != nullptr && i < par->CharCount(); ++i) text += static_cast<char>(par->CharCodes.Data()[i]);
+    return text;
+  }
+};
+
+TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
+  TCrashingRun run(home.Path(), a);
+  ASSERT_FALSE(run.Copy.empty());
+  // A copy another live run holds is neither offered nor deleted.
+  EXPECT_FALSE(FindSafeCopies(dispatcher));
+  EXPECT_TRUE(fs::exists(run.Copy));
+  run.Kill();
+
+  // An empty copy is deleted and not counted.
+  const fs::path empty = SafeCopyFolder() / "Qul1-0.qad";
+  testsupport::WriteFileBytes(empty, "");
+  ASSERT_TRUE(FindSafeCopies(dispatcher));
+  EXPECT_FALSE(fs::exists(empty));
+
+  presenter.Click(mbkYes);
+  RestoreAtStartUp(dispatcher, {});
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Quillora has found Safe Copies (1). Restore documents?");
+  ASSERT_EQ(dispatcher.DocCount(), 1);  // no new document beside it
+  const TOpenDoc& restored = *dispatcher.Docs()[0];
+  EXPECT_EQ(FirstParagraphText(*restored.Doc).substr(0, 11), "Typed Alpha");
+  EXPECT_EQ(restored.Doc->FileName, a);
+  EXPECT_EQ(dispatcher.CaptionOf(restored), "a.rtf (restored)");
+  EXPECT_EQ(restored.SafeCopy.FileName, fs::path(run.Copy));  // adopted: kept until saved or closed
+  EXPECT_TRUE(fs::exists(run.Copy));
+  dispatcher.CloseDocument(*restored.Doc);
+  EXPECT_FALSE(fs::exists(run.Copy));
+}
+
+TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
+  TCrashingRun run(home.Path(), a);
+  ASSERT_FALSE(run.Copy.empty());
+  run.Kill();
+  ASSERT_TRUE(FindSafeCopies(dispatcher));
+  presenter.Click(mbkNo);
+  RestoreAtStartUp(dispatcher, {});
+  EXPECT_FALSE(fs::exists(run.Copy));
+  ASSERT_EQ(dispatcher.DocCount(), 1);  // the empty start-up document
+  EXPECT_TRUE(dispatcher.Docs()[0]->Doc->Flag(dfNewDocument));
+}
+
+TEST_F(SafeCopyCrashTest, TheFolderIsPrivateAndLinksAreNoCopies) {
+  const fs::path folder = SafeCopyFolder();
+  fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+  EXPECT_EQ(SafeCopyFolder(), folder);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  // A ".qad" that is a link, or no regular file, is passed by and left alone.
+  const fs::path target = Write("elsewhere.rtf", "{\\rtf1 not a Safe Copy\\par}");
+  fs::create_symlink(target, folder / "Qul9-0.qad");
+  fs::create_directory(folder / "Qul9-1.qad");
+  EXPECT_FALSE(FindSafeCopies(dispatcher));
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(folder / "Qul9-0.qad"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "shell/ToolbarBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kInvalid = "The specified number is invalid.";
+
+struct TEntryCase {
+  const char16_t* text;
+  TBoxEntry::TAction action;
+  int32_t value;
+  const char* warning;
+};
+
+void Check(const TEntryCase& c, const TBoxEntry& entry) {
+  SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+  EXPECT_EQ(entry.Action, c.action);
+  if (c.action == TBoxEntry::Run) {
+    EXPECT_EQ(entry.Value, c.value);
+  }
+  EXPECT_EQ(entry.Warning, c.warning);
+}
+
+TEST(ToolbarBoxes, ZoomBoxText) {
+  const TEntryCase cases[] = {
+      {u"150 %", TBoxEntry::Run, 150, ""},
+      {u"150", TBoxEntry::Run, 150, ""},
+      {u"75%% ", TBoxEntry::Run, 75, ""},
+      {u" 10", TBoxEntry::Run, 10, ""},
+      {u"500%", TBoxEntry::Run, 500, ""},
+      {u"5", TBoxEntry::Warn, 0, "The number must be between 10% and 500%."},
+      {u"501 %", TBoxEntry::Warn, 0, "The number must be between 10% and 500%."},
+      {u"-100", TBoxEntry::Warn, 0, "The number must be between 10% and 500%."},
+      {u"abc", TBoxEntry::Warn, 0, kInvalid},
+      {u"1 50", TBoxEntry::Warn, 0, kInvalid},
+      {u"12.5", TBoxEntry::Warn, 0, kInvalid},
+      {u"%", TBoxEntry::Warn, 0, kInvalid},
+      {u"", TBoxEntry::Warn, 0, kInvalid},
+      {u"99999999999", TBoxEntry::Warn, 0, kInvalid},
+  };
+  for (const auto& c : cases) Check(c, ZoomBoxEntry(c.text));
+}
+
+TEST(ToolbarBoxes, SizeBoxText) {
+  const char* const kRange = "The number must be between 1 and 1000.";
+  const TEntryCase cases[] = {
+      {u"10.3", TBoxEntry::Run, 21, ""},  {u"10.5", TBoxEntry::Run, 21, ""},  {u"12", TBoxEntry::Run, 24, ""},
+      {u"1000", TBoxEntry::Run, 2000, ""}, {u"1", TBoxEntry::Run, 2, ""},     {u"0.5", TBoxEntry::Warn, 0, kRange},
+      {u"1000.5", TBoxEntry::Warn, 0, kRange}, {u"-3", TBoxEntry::Warn, 0, kRange}, {u"abc", TBoxEntry::Warn, 0, kInvalid},
+  };
+  for (const auto& c : cases) Check(c, SizeBoxEntry(c.text, false, false, u'.'));
+  // The locale's decimal comma.
+  EXPECT_EQ(SizeBoxEntry(u"10,3", false, false, u',').Value, 21);
+  // An empty text: the Format Brush drops its size; a mixed size stays; else it is no number.
+  const TBoxEntry brush = SizeBoxEntry(u"", true, false, u'.');
+  EXPECT_EQ(brush.Action, TBoxEntry::Run);
+  EXPECT_EQ(brush.Value, kUndefined);
+  EXPECT_EQ(SizeBoxEntry(u"", false, true, u'.').Action, TBoxEntry::Nothing);
+  EXPECT_EQ(SizeBoxEntry(u"", false, false, u'.').Warning, kInvalid);
+}
+
+TEST(ToolbarBoxes, ZoomItemsFollowViewMode) {
+  const std::vector<TZoomBoxItem> page = ZoomBoxItems(0);
+  ASSERT_EQ(page.size(), 13u);
+  EXPECT_EQ(page[0].Text, "500%");
+  EXPECT_EQ(page[0].Record, 500);
+  EXPECT_EQ(page[8].Text, "10%");
+  EXPECT_EQ(page[9].Text, "Page Width");
+  EXPECT_EQ(page[9].Record, 1 << 16);
+  EXPECT_EQ(page[12].Text, "Two Pages");
+  EXPECT_EQ(page[12].Record, 4 << 16);
+  const std::vector<TZoomBoxItem> draft = ZoomBoxItems(1);
+  ASSERT_EQ(draft.size(), 10u);
+  EXPECT_EQ(draft[9].Text, "Text Width");
+  EXPECT_EQ(draft[9].Record, 2 << 16);
+  EXPECT_EQ(ZoomBoxItems(2).size(), 9u);
+  EXPECT_EQ(ZoomRecord(150, 0), 150);
+}
+
+TEST(ToolbarBoxes, BoxTable) {
+  ASSERT_NE(ToolbarBoxKind(212400), nullptr);
+  EXPECT_FALSE(ToolbarBoxKind(212400)->Editable);
+  EXPECT_EQ(ToolbarBoxKind(212400)->ExtraListWidth, 10);
+  EXPECT_EQ(ToolbarBoxKind(206100)->Width, 55);
+  EXPECT_TRUE(IsToolbarBox(209150));
+  EXPECT_FALSE(IsToolbarBox(12120));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// A program run that crashes: it opens a document with the document dispatcher, types into it,
+// writes the document's Safe Copy, says so through a marker file and waits to be killed.
+//
+//   tests_shell_safe_copy_helper <home> <document> <marker>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/DataLocations.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/SafeCopies.h"
+#include "platform/FileService.h"
+#include "services/DocumentServices.h"
+#include "shell/DocDispatcher.h"
+#include "shell/RecordingDispatcherHost.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const std::string home = argv[1];
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  TProgramLocation location;
+  location.ProgramFileName = home + "/bin/quillora";
+  location.ProgramFolder = home + "/bin/";
+  SetProgramLocation(location);
+  TDocumentServices services;
+  TRecordingPlacement placement;
+  TRecordingDispatcherHost host;
+  TDocDispatcher dispatcher(host, placement);
+  if (!dispatcher.OpenPath(argv[2])) return 3;
+  TOpenDoc& entry = *dispatcher.Docs().back();
+  TPar* par = entry.Doc->ParAt(0);
+  static const char kTyped[] = "Typed ";
+  if (par == nullptr || !par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kTyped), 6)) return 4;
+  entry.Doc->Modified = 1;
+  if (!SaveSafeCopy(*entry.Doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices())) return 5;
+  std::ofstream(argv[3]) << entry.SafeCopy.FileName.string();
+  for (;;) pause();
+}

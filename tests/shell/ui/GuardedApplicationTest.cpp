@@ -1,0 +1,43 @@
+#include "shell/ui/GuardedApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+int gArgc = 1;
+char gName[] = "tests";
+char* gArgv[] = {gName, nullptr};
+
+// An object whose events fail.
+class TFailingObject final : public QObject {
+public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("the page table is damaged");
+    return QObject::event(event);
+  }
+};
+
+TEST(GuardedApplication, AnErrorInAnEventIsShownAndEndsTheLoopInOrder) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TGuardedApplication app(gArgc, gArgv);
+  std::vector<std::string> shown;
+  app.ReportError = [&](const std::string& text) { shown.push_back(text); };
+  TFailingObject failing;
+  QApplication::postEvent(&failing, new QEvent(QEvent::User));
+  bool ranOn = false;
+  QTimer::singleShot(5000, [&] {
+    ranOn = true;
+    QApplication::exit(0);
+  });
+  EXPECT_EQ(QApplication::exec(), 1);
+  EXPECT_FALSE(ranOn);
+  EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
+}
+
+}  // namespace

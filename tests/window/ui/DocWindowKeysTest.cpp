@@ -1,0 +1,112 @@
+// Keys reaching a document window of the real program through Qt: typed text becomes characters
+// of the window's code page, other characters and input-method text go in by their code, held
+// keys count their repeats, Tab stays in the window, and the caret is drawn over the surface.
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "DocWindowFixture.h"
+#include "window/DocFormServices.h"
+
+namespace {
+
+// Records what the window hands to the editing operations.
+class RecordingEditing : public TWindowEditing {
+public:
+  void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  void InsertSymbol(TDoc&, int32_t code, const AnsiString&, uint8_t) override { Codes.push_back(code); }
+  bool FindFontForChar(TDoc&, int32_t, AnsiString& font) override {
+    font = "Font";
+    return true;
+  }
+  AnsiString TypingFontName(TDoc&) override { return "Font"; }
+  void MoveCaretByKey(TDoc&, const TDocPos&, int32_t, uint8_t key) override { Keys.push_back(key); }
+  void SetCaretPos(TDoc&, const TDocPos&) override {}
+  TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return pos; }
+  TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return pos; }
+  std::string Typed;
+  std::vector<int32_t> Codes;
+  std::vector<uint8_t> Keys;
+};
+
+class DocWindowKeysTest : public DocWindowTest {
+protected:
+  void SetUp() override {
+    DocWindowTest::SetUp();
+    RegisterWindowEditing(&Editing);
+    Open("rtf/heading.rtf");
+    Surface().setFocus();
+  }
+  void TearDown() override {
+    RegisterWindowEditing(nullptr);
+    DocWindowTest::TearDown();
+  }
+  QWidget& Surface() { return Widget().Surface(); }
+  RecordingEditing Editing;
+};
+
+TEST_F(DocWindowKeysTest, TypedTextGoesInAsCodePageCharactersAndTheRestByCode) {
+  QTest::keyClicks(&Surface(), QStringLiteral("Hello world"));
+  EXPECT_EQ(Editing.Typed, "Hello world");
+  // A character of the code page (é) is typed; one beyond it (ω) goes in by its code.
+  for (const QString& text : {QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xCF\x89")}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&Surface(), &press);
+  }
+  EXPECT_EQ(Editing.Typed, "Hello world\xE9");
+  EXPECT_EQ(Editing.Codes, (std::vector<int32_t>{0x3C9}));
+}
+
+TEST_F(DocWindowKeysTest, NavigationKeysReachTheWindowAndTabStaysInIt) {
+  // (Left at the document's start has nowhere to go.)
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+    QTest::keyClick(&Surface(), key);
+  EXPECT_EQ(Editing.Keys, (std::vector<uint8_t>{vkRight, vkHome, vkEnd, vkNext}));
+  // Tab does not move the focus to the next control.
+  QTest::keyClick(&Surface(), Qt::Key_Tab);
+  EXPECT_TRUE(Surface().hasFocus());
+}
+
+TEST_F(DocWindowKeysTest, HeldKeysCountTheirRepeatsAndOnlyTheLastReleaseEndsThem) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+  QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(&Surface(), &press);
+  QApplication::sendEvent(&Surface(), &repeatRelease);
+  QApplication::sendEvent(&Surface(), &repeat);
+  EXPECT_EQ(Widget().Form()->RepeatCount(), 2);
+  QApplication::sendEvent(&Surface(), &release);
+  EXPECT_EQ(Widget().Form()->RepeatCount(), 0);
+  EXPECT_EQ(Editing.Typed, "aa");
+}
+
+TEST_F(DocWindowKeysTest, InputMethodTextGoesInByCodeAndAPairIsOneCharacter) {
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80"));  // é and a character beyond the first plane
+  QApplication::sendEvent(&Surface(), &event);
+  EXPECT_EQ(Editing.Codes, (std::vector<int32_t>{0xE9, 0x1F600}));
+  EXPECT_TRUE(Editing.Typed.empty());
+}
+
+TEST_F(DocWindowKeysTest, TheCaretIsDrawnOverTheSurfaceAndFocusOutTakesItAway) {
+  QApplication::processEvents();  // the queued caret show
+  ASSERT_TRUE(Widget().CaretVisibleNow());
+  const QRect caret = Widget().CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  // The window shows the caret inverted over the surface's pixels.
+  const QImage shown = Surface().grab().toImage();
+  const QPoint inside = caret.center();
+  const qreal ratio = shown.devicePixelRatio();
+  const QRgb onScreen = shown.pixel(QPoint(inside.x() * ratio, inside.y() * ratio));
+  const QRgb onSurface = Widget().SurfaceImage().pixel(QPoint(inside.x() * ratio, inside.y() * ratio));
+  EXPECT_EQ(onScreen & 0xFFFFFF, ~onSurface & 0xFFFFFF);
+  Surface().clearFocus();
+  EXPECT_FALSE(Widget().CaretVisibleNow());
+}
+
+}  // namespace

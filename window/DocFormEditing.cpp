@@ -1,0 +1,94 @@
+#include "window/DocFormEditing.h"
+
+#include <stdexcept>
+
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
+#include "document/Doc.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/FontForChar.h"
+#include "editing/TextQueries.h"
+#include "platform/CodePage.h"
+#include "window/CharByCode.h"
+
+namespace {
+
+// The window types in its own code page; a character by code comes as a code point, or as a byte
+// of that code page.
+constexpr int kTypingCodePage = 1252;
+
+WideString Utf16Of(int32_t code) {
+  if (code <= 0xFFFF) return WideString(1, static_cast<char16_t>(code));
+  const uint32_t value = static_cast<uint32_t>(code) - 0x10000;
+  return {static_cast<char16_t>(0xD800 + (value >> 10)), static_cast<char16_t>(0xDC00 + (value & 0x3FF))};
+}
+
+}  // namespace
+
+void TDocFormEditing::TypeCharacter(TDoc& doc, uint8_t character) {
+  const char byte = static_cast<char>(character);
+  TTypeTextArgs args;
+  args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  ExecuteCommand(doc, args);
+}
+
+void TDocFormEditing::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) {
+  TInsertSymbolArgs args;
+  if (kind == ckCodePage) {
+    const char byte = static_cast<char>(code);
+    args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  } else {
+    args.Text = Utf16Of(code);
+  }
+  if (!FontManager) throw std::logic_error("a character by its code needs the font manager, which is not there");
+  args.Font = FontManager->GetFontIndex(fontName, kUndefined, false);
+  args.Flag = kind;
+  // While it is set, overwrite mode lets the character replace the one after the caret.
+  doc.PushFlagOn(dfCharCodeEntry);
+  try {
+    ExecuteCommand(doc, args);
+  } catch (...) {
+    doc.PopFlag();
+    throw;
+  }
+  doc.PopFlag();
+}
+
+bool TDocFormEditing::FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) {
+  // A character beyond the first plane is looked up by its first surrogate's block: the typing
+  // font answers for it.
+  if (code > 0xFFFF) {
+    fontName = TypingFontName(doc);
+    return !fontName.empty();
+  }
+  fontName = ::FindFontForChar(doc, static_cast<char16_t>(code), doc.Edit.TypingAttrs);
+  return !fontName.empty();
+}
+
+AnsiString TDocFormEditing::TypingFontName(TDoc& doc) {
+  if (!FontManager) return {};
+  int32_t font = doc.Edit.TypingAttrs[csFont];
+  if (font < 0 || font >= FontManager->FontCount()) font = FontManager->DefaultFont();
+  return FontManager->FontName(font);
+}
+
+void TDocFormEditing::MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) {
+  ::MoveCaretByKey(doc, pos, mode, key);
+}
+
+TDocPos TDocFormEditing::PrevWordStart(TDoc& doc, const TDocPos& pos) {
+  TDocPos result = pos;
+  ::PrevWordStart(doc, pos, result);
+  return result;
+}
+
+TDocPos TDocFormEditing::NextWordStart(TDoc& doc, const TDocPos& pos) {
+  TDocPos result = pos;
+  ::NextWordStart(doc, pos, result);
+  return result;
+}
+
+void TDocFormEditing::SetCaretPos(TDoc& doc, const TDocPos& pos) { ::SetCaretPos(doc, pos, 0); }

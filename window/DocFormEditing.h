@@ -1,0 +1,18 @@
+#pragma once
+// The editing subsystem's operations as the document window uses them: caret moves, word
+// starts and fonts for characters from the editing library. Typing and inserting symbols go
+// through the edit dispatcher's actions 13 and 44; until its routines are there, they are an
+// error that names what is missing.
+#include "window/DocFormServices.h"
+
+class TDocFormEditing final : public TWindowEditing {
+public:
+  void TypeCharacter(TDoc& doc, uint8_t character) override;
+  void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) override;
+  bool FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) override;
+  AnsiString TypingFontName(TDoc& doc) override;
+  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) override;
+  TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) override;
+  TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) override;
+  void SetCaretPos(TDoc& doc, const TDocPos& pos) override;
+};
