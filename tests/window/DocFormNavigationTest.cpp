@@ -173,19 +173,19 @@ TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {
   Show(0, 0);
   Press(vkEnd, ksCtrl);
   EXPECT_EQ(Caret().Par, 1);
-  EXPECT_EQ(Doc->ScrollY, 0);
+  EXPECT_EQ(Form().View().ScrollY, 0);
   // A long document: the end comes into view.
   FreshDoc();
   for (int i = 0; i < 60; ++i) Par("line");
   Show(0, 0);
   const FakeEditing::Move end = Press(vkEnd, ksCtrl);
   EXPECT_EQ(end.Pos.Par, 59);
-  EXPECT_GT(Doc->ScrollY, 0);
-  EXPECT_GE(Doc->CaretY, Doc->ScrollY);
-  EXPECT_LT(Doc->CaretY, Doc->ScrollY + Form().TextArea().Height());
+  EXPECT_GT(Form().View().ScrollY, 0);
+  EXPECT_GE(Form().View().CaretY, Form().View().ScrollY);
+  EXPECT_LT(Form().View().CaretY, Form().View().ScrollY + Form().TextArea().Height());
   // Ctrl+Home goes back to the top.
   Press(vkHome, ksCtrl);
-  EXPECT_EQ(Doc->ScrollY, 0);
+  EXPECT_EQ(Form().View().ScrollY, 0);
   EXPECT_EQ(Caret().Par, 0);
 }
 
