@@ -10,6 +10,7 @@
 #include "document/layout/Boxes.h"
 #include "document/layout/HeaderFooterLayout.h"
 #include "document/view/DocView.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
 #include "editing/UndoHistory.h"
@@ -43,15 +44,6 @@ TDocPos ClampPos(const TDoc& doc, TDocPos pos) {
   const TPar* par = doc.ParAt(pos.Par);
   pos.Char = std::clamp(pos.Char, 0, par ? std::max(0, par->CharCount() - 1) : 0);
   return pos;
-}
-
-// The caret placed after an edit: shape from the attributes, point from its line, and the
-// window's caret moved there.
-void SetCaretPos(TDoc& doc) {
-  TDocView* view = FirstView(doc);
-  if (!view) return;
-  view->UpdateCaretShape();
-  if (view->CalcCaretPoint()) view->PlaceCaret();
 }
 
 }  // namespace
@@ -212,7 +204,7 @@ void RunPostActions(TDoc& doc) {
   {
     const int32_t held = doc.FlagStackDepth();
     if (!scroll) doc.PushFlagOn(dfHoldView);
-    SetCaretPos(doc);
+    SetCaretPos(doc, edit.Caret, 0);
     doc.PopFlagsTo(held);
   }
   doc.SetFlag(dfTypingAttrsPending, false);
