@@ -28,6 +28,8 @@
 #include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/Par.h"
+#include "editing/UndoHistory.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -55,6 +57,8 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/ToolbarManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
@@ -172,13 +176,18 @@ public:
     if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
   }
   void SetToolColor(bool, int32_t) override {}
-  void ToolbarKeyDown(uint8_t, uint8_t) override {}
-  void ToolbarKeyUp(uint8_t, uint8_t) override {}
+  void ToolbarKeyDown(uint8_t key, uint8_t shift) override {
+    if (Toolbars) Toolbars->KeyDown(key, shift);
+  }
+  void ToolbarKeyUp(uint8_t key, uint8_t shift) override {
+    if (Toolbars) Toolbars->KeyUp(key, shift);
+  }
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
   bool IsAltGrDown() override { return ::IsAltGrDown(); }
 
   const TMdiDocArea* Area = nullptr;
+  TToolbarManager* Toolbars = nullptr;
 
 private:
   THotKeyFilter& FFilter;
@@ -206,7 +215,17 @@ public:
   }
   int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
   bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  // After every command: the overflow pop-ups close and the toolbars follow.
+  void RefreshToolbarStates() override {
+    if (!Toolbars) return;
+    Toolbars->CloseCommandPopups();
+    Toolbars->UpdateStates();
+  }
   TMainForm* FForm = nullptr;
+  TToolbarManager* Toolbars = nullptr;
   const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
 };
@@ -215,6 +234,15 @@ public:
 class TShellStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  // The selection's attributes as editing keeps them; without a selection the caret
+  // paragraph's format.
+  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
+    std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
+    const TPar* par = doc.Edit.HasSelection() ? nullptr : doc.ParAt(doc.Edit.Caret.Par);
+    const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
+    std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
+  }
   const TDocDispatcher* Documents = nullptr;
 };
 
@@ -252,6 +280,8 @@ struct TShell {
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
+  std::unique_ptr<TToolbarManager> Toolbars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
   TCommonSaveDocDialog SaveDialog;
@@ -357,6 +387,14 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("DOCBAR");
   TDocFormWidget::SetPopupMenuSource([&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
+  // The toolbars, with the settings stored beside the options.
+  shell.ToolbarHost = std::make_unique<TMainFormToolbarHost>(form);
+  shell.Toolbars = std::make_unique<TToolbarManager>(shell.Dispatcher, form.ToolbarArea(), *shell.ToolbarHost);
+  shell.Toolbars->LoadSettings(HasSwitch(swDontLoadSettings) ? nullptr : &storage);
+  shell.Toolbars->RegisterCommands(shell.Dispatcher);
+  shell.KeyHost->Toolbars = shell.Toolbars.get();
+  shell.Environment.Toolbars = shell.Toolbars.get();
+  form.OnCommandStatesUpdated = [&shell] { shell.Toolbars->UpdateStates(); };
   // The document dispatcher, with the main window's document area.
   shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
   shell.DispatcherHost = std::make_unique<TShellDispatcherHost>(form, shell.Dispatcher);
@@ -379,6 +417,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
   shell.Environment.Documents = &documents;
+  shell.ToolbarHost->Documents = &documents;
+  shell.Toolbars->BuildToolbars();
   gOptionsHost.Documents = &documents;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
@@ -482,6 +522,12 @@ void Shutdown() {
   SetMainFormWidget(nullptr);
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
+  shell.Environment.Toolbars = nullptr;
+  if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
+  if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
+  if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
+  shell.Toolbars.reset();
+  shell.ToolbarHost.reset();
   shell.Form.reset();
   HotKeyManager().SetHost(nullptr);
   shell.KeyHost.reset();
@@ -514,5 +560,10 @@ TMainForm& MainForm() {
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+TToolbarManager& Toolbars() {
+  if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
+  return *Shell().Toolbars;
+}
 
 const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }
