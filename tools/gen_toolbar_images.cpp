@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -452,7 +453,7 @@ QImage Greyed(const QImage& normal) {
       const int alpha = qAlpha(pixel);
       if (alpha == 0) continue;
       const int grey = 128 + qGray(pixel) / 3;
-      line[x] = qRgba(grey, grey, grey, alpha * 3 / 4);
+      line[x] = qRgba(grey, grey, grey, std::max(1, alpha * 3 / 4));
     }
   }
   return image;

@@ -24,3 +24,5 @@ AnsiString TMainFormToolbarHost::MenuCaption(int32_t command) {
   // The key text after the tab is not part of the caption.
   return action->text().section(QLatin1Char('\t'), 0, 0).toLatin1().toStdString();
 }
+
+QMenu* TMainFormToolbarHost::ContextMenu() { return FForm.GetPopupMenu("TLBAR"); }

@@ -13,6 +13,7 @@ public:
   void FocusDocument() override;
   void UpdateCommandStates() override;
   AnsiString MenuCaption(int32_t command) override;
+  QMenu* ContextMenu() override;
 
   const TDocDispatcher* Documents = nullptr;
 

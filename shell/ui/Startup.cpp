@@ -133,6 +133,7 @@ public:
   }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+    if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   }
   // The option store's colour scheme is the one the colour manager paints with.
   void ApplyColorScheme(const TColorOptions& colors) override {
@@ -155,6 +156,7 @@ public:
   }
   TMainForm* Form = nullptr;
   const TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
   TColorScheme Scheme;
 };
 
@@ -218,11 +220,11 @@ public:
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
-  // After every command: the overflow pop-ups close and the toolbars follow.
+  // After every command: the overflow pop-ups close; the toolbars follow at the main window's
+  // next refresh of the command states.
   void RefreshToolbarStates() override {
-    if (!Toolbars) return;
-    Toolbars->CloseCommandPopups();
-    Toolbars->UpdateStates();
+    if (Toolbars) Toolbars->CloseCommandPopups();
+    if (FForm) FForm->InvalidateCommandStates();
   }
   TMainForm* FForm = nullptr;
   TToolbarManager* Toolbars = nullptr;
@@ -235,6 +237,9 @@ class TShellStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  bool ToolbarVisible(int32_t toolbar) override { return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible; }
+  bool ToolbarOption(const char* name) override { return Toolbars && Toolbars->Option(name); }
+  TToolbarManager* Toolbars = nullptr;
   // The selection's attributes as editing keeps them; without a selection the caret
   // paragraph's format.
   void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
@@ -394,6 +399,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Toolbars->RegisterCommands(shell.Dispatcher);
   shell.KeyHost->Toolbars = shell.Toolbars.get();
   shell.Environment.Toolbars = shell.Toolbars.get();
+  shell.StateSource.Toolbars = shell.Toolbars.get();
+  gOptionsHost.Toolbars = shell.Toolbars.get();
   form.OnCommandStatesUpdated = [&shell] { shell.Toolbars->UpdateStates(); };
   // The document dispatcher, with the main window's document area.
   shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
@@ -523,6 +530,8 @@ void Shutdown() {
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
   shell.Environment.Toolbars = nullptr;
+  shell.StateSource.Toolbars = nullptr;
+  gOptionsHost.Toolbars = nullptr;
   if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
   if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
   if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());

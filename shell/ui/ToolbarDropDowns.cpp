@@ -2,18 +2,22 @@
 // highlight, font colour and underline colour buttons.
 #include <QAction>
 #include <QMenu>
-#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
 
+#include "core/DateTime.h"
+#include "core/DateTimeFormats.h"
+#include "core/DateTimeText.h"
 #include "core/FormatSlots.h"
+#include "platform/DateFormat.h"
 #include "core/KeyboardLayouts.h"
 #include "core/LangManager.h"
 #include "core/Messages.h"
 #include "core/MenuData.h"
 #include "core/MessageServices.h"
 #include "core/Options.h"
+#include "core/SystemRoutines.h"
 #include "core/ui/MenuBuilder.h"
 #include "document/Doc.h"
 #include "shell/ColorPalette.h"
@@ -179,6 +183,10 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     }
     return;
   }
+  if (command == 3540 || command == 3560) {
+    BuildDateTimeMenu(menu, command);
+    return;
+  }
   const char* resource = MenuResourceOf(command);
   if (!resource) return;
   std::vector<TMenuNode> items;
@@ -201,6 +209,32 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     if (tag == defaultItem) MakeDefault(menu, action);
     connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
   });
+}
+
+void TToolbarManager::BuildDateTimeMenu(QMenu& menu, int32_t command) {
+  // The formats of the caret's language, each shown as the current date or time in it.
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  FillUndefined(charSlots, kCharFormatSlotCount);
+  FillUndefined(parSlots, kParaFormatSlotCount);
+  if (TDoc* doc = state.ActiveDoc()) state.ReadAttributes(*doc, charSlots, parSlots);
+  const uint32_t language = charSlots[22] != kUndefined && charSlots[22] > 0 ? static_cast<uint32_t>(charSlots[22]) : 1024;
+  TLangDateTimeFormatInfo& info = Options().DateTime.GetLangInfo(language);
+  const TDateTime now = Now();
+  TDateTimeFields fields;
+  DecodeDate(now, fields.Year, fields.Month, fields.Day);
+  DecodeTime(now, fields.Hour, fields.Minute, fields.Second, fields.Millisecond);
+  const bool dates = command == 3540;
+  const std::vector<std::pair<AnsiString, int>> formats = info.GetFormatList(dates ? 1 : 2, true, fields);
+  for (size_t i = 0; i < formats.size(); ++i) {
+    const auto& [picture, number] = formats[i];
+    QAction* action = menu.addAction(PlainCaption(ToolbarText(FormatDateTimeLocale(picture, language, now))));
+    const int32_t tag = number + 4260;
+    action->setData(tag);
+    if (number == (dates ? info.DefaultDate : info.DefaultTime)) MakeDefault(menu, *action);
+    if (dates && i == formats.size() / 2 && i > 0) action->setProperty("ColumnBreak", true);
+    connect(action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
+  }
 }
 
 void TToolbarManager::BuildUnderlineMenu(QMenu& menu) {
@@ -330,7 +364,7 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
   // Below the button, inside the work area; above it when it does not fit below.
   const QRect global(button.mapToGlobal(QPoint(0, 0)), button.size());
   QRect work(0, 0, 1 << 16, 1 << 16);
-  if (const QScreen* screen = button.screen()) work = screen->availableGeometry();
+  if (TScreenRect area; GetWorkArea(area)) work = QRect(area.Left, area.Top, area.Width, area.Height);
   const TPoint at = PlaceBelowButton({global.left(), global.top(), global.right() + 1, global.bottom() + 1},
                                      {FPaletteForm->width(), FPaletteForm->height()},
                                      {work.left(), work.top(), work.right() + 1, work.bottom() + 1}, false);

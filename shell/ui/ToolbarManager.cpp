@@ -77,6 +77,7 @@ TToolbarManager::~TToolbarManager() {
   FArea.removeEventFilter(this);
   for (auto& rows : FRows)
     for (QPointer<TToolbarRowWidget>& row : rows) delete row.data();
+  for (QPointer<TToolbarRowWidget>& row : FRetiredRows) delete row.data();
   for (TAdditionalCommandsForm* popup : FPopups) delete popup;
   for (QMenu* menu : {FGeneralMenu, FFormatPaletteMenu, FColumnsMenu, FLanguageMenu, FUnderlineMenu}) delete menu;
   delete FPaletteForm;
@@ -93,14 +94,36 @@ void TToolbarManager::LoadSettings(TSettingsStorage* storage) {
   storage->KeyPrefix = keptPrefix;
 }
 
+bool TToolbarManager::Option(const char* name) const {
+  const std::string option = name;
+  if (option == "LargeButtons") return Settings.LargeButtons;
+  if (option == "DropDownMenus") return Settings.DropDownMenus;
+  if (option == "ComboBoxHints") return Settings.ComboBoxHints;
+  if (option == "ShowHotKeys") return Settings.ShowHotKeys;
+  if (option == "DblCtrl") return Settings.DblCtrl;
+  return false;
+}
+
 void TToolbarManager::RegisterCommands(TCommandDispatcher& dispatcher) {
   dispatcher.RegisterExecutor(kSwitchToolbarsCommand, kSwitchToolbarsCommand, this);
   for (const auto& [opener, box] : kBoxOpeners) dispatcher.RegisterExecutor(opener, opener, this);
+  dispatcher.RegisterExecutor(6040, 6042, this);
+  for (int32_t option : {6250, 6270, 6280}) dispatcher.RegisterExecutor(option, option, this);
 }
 
 void TToolbarManager::ExecuteCommand(int32_t command) {
   if (command == kSwitchToolbarsCommand) {
     SwitchToolbars();
+    return;
+  }
+  bool* toggled = nullptr;
+  if (command >= 6040 && command <= 6042) toggled = &Settings.Toolbars[command - 6040].Visible;
+  if (command == 6250) toggled = &Settings.LargeButtons;
+  if (command == 6270) toggled = &Settings.DropDownMenus;
+  if (command == 6280) toggled = &Settings.ComboBoxHints;
+  if (toggled) {
+    *toggled = !*toggled;
+    BuildToolbars();
     return;
   }
   for (const auto& [opener, box] : kBoxOpeners)
@@ -147,11 +170,13 @@ TToolbarRowWidget* TToolbarManager::Row(int toolbar, int index) const {
 
 void TToolbarManager::FreeRows(int toolbar) {
   // Later, not at once: a row may be freed from the click of one of its own buttons.
+  std::erase_if(FRetiredRows, [](const QPointer<TToolbarRowWidget>& row) { return row.isNull(); });
   for (QPointer<TToolbarRowWidget>& row : FRows[toolbar])
     if (row) {
       row->hide();
       row->setParent(nullptr);
       row->deleteLater();
+      FRetiredRows.push_back(row);
     }
   FRows[toolbar].clear();
 }
@@ -228,6 +253,10 @@ void TToolbarManager::BuildToolbars() {
 TToolbarRowWidget* TToolbarManager::MakeRow(int toolbar, const TToolbarRow& row, int width, QWidget& parent) {
   auto* widget = new TToolbarRowWidget(toolbar, &parent);
   widget->resize(width, RowHeight());
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint& point) {
+    if (QMenu* menu = FHost.ContextMenu()) menu->popup(widget->mapToGlobal(point));
+  });
   for (const TToolbarControl& control : row.Controls) MakeControl(*widget, control);
   return widget;
 }

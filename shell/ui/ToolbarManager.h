@@ -57,6 +57,8 @@ public:
   virtual void UpdateCommandStates() {}
   // The caption of the main menu's item of the command ("" when none), for the undo and redo hints.
   virtual AnsiString MenuCaption(int32_t /*command*/) { return {}; }
+  // The context menu of the rows ("TLBAR"); none when nullptr.
+  virtual QMenu* ContextMenu() { return nullptr; }
   // Milliseconds of a monotonic clock, for the double-Ctrl watch.
   virtual uint32_t TickCount();
   virtual uint32_t DoubleClickTime();
@@ -96,11 +98,14 @@ public:
   // The stored settings (the storage's key path is set and restored here), or the built-in
   // toolbars when they were never stored; storage nullptr: the built-in toolbars.
   void LoadSettings(TSettingsStorage* storage);
-  // Runs the switch-toolbars command and the commands that open the zoom, style, font and size boxes.
+  // Runs the switch-toolbars command, the commands that open the zoom, style, font and size boxes,
+  // and those of the toolbars' context menu (showing a toolbar, the toolbar options).
   void RegisterCommands(TCommandDispatcher& dispatcher);
   void ExecuteCommand(int32_t command) override;
 
   TToolbarSettings Settings;
+  // The options "LargeButtons", "DropDownMenus", "ComboBoxHints", "ShowHotKeys", "DblCtrl".
+  bool Option(const char* name) const;
   TToolbarButtonImages& GetButtonImages();
 
   // ---- building
@@ -168,10 +173,12 @@ private:
   TToolbarBoxPanel* MakeBox(TToolbarRowWidget& row, const TToolbarControl& control);
   void FillBoxItems(TToolbarBoxPanel& panel);
   void RefreshBox(TToolbarBoxPanel& panel);
+  void PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex);
 
   // Drop-down menus.
   QMenu* MenuOf(int32_t command);
   void BuildGeneralMenu(QMenu& menu, int32_t command);
+  void BuildDateTimeMenu(QMenu& menu, int32_t command);
   void BuildUnderlineMenu(QMenu& menu);
   void BuildLanguageMenu(QMenu& menu, int32_t command);
   void BuildColumnsMenu(QMenu& menu);
@@ -184,6 +191,8 @@ private:
   std::unique_ptr<TToolbarButtonImages> FImages;
   std::unique_ptr<TToolbarRowFill> FFill;
   std::array<std::vector<QPointer<TToolbarRowWidget>>, kToolbarCount> FRows;
+  // Rows of an earlier build waiting for their deletion.
+  std::vector<QPointer<TToolbarRowWidget>> FRetiredRows;
   std::array<TAdditionalCommandsForm*, kToolbarCount> FPopups{};
   std::set<int> FShownToolbars;
   TDoubleCtrlWatch FDoubleCtrl;

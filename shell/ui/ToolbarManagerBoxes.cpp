@@ -123,7 +123,18 @@ TToolbarBoxPanel* TToolbarManager::MakeBox(TToolbarRowWidget& row, const TToolba
   if (QLineEdit* edit = box->lineEdit()) {
     connect(edit, &QLineEdit::returnPressed, this, [this, panel] { BoxClick(*panel); });
   }
-  box->OnCloseUp = [this](TAdvComboBox* closed) {
+  // Previews beside the open list of the style, font and size boxes.
+  if (Settings.ComboBoxHints && (command == 209050 || command == 212100 || command == 212200)) {
+    const QSize size = command == 209050 ? QSize(200, 30) : command == 212100 ? QSize(230, 50) : QSize(120, 0);
+    const int height = size.height() > 0 ? size.height()
+                                         : std::min(25, box->count()) * box->view()->sizeHintForRow(0) + 4;
+    new TComboBoxHint(box, size.width(), std::max(height, 30), [this, command](QPainter& painter, TComboBoxHint* hint, int index) {
+      PaintBoxPreview(command, painter, *hint, index);
+    });
+  }
+  const auto closedWithHint = box->OnCloseUp;
+  box->OnCloseUp = [this, closedWithHint](TAdvComboBox* closed) {
+    if (closedWithHint) closedWithHint(closed);
     if (closed->IgnoreNextSelChange && !PopupOpening) FHost.FocusDocument();
   };
   box->installEventFilter(this);
@@ -248,6 +259,62 @@ void TToolbarManager::RefreshBox(TToolbarBoxPanel& panel) {
       box.setPalette(palette);
     }
   }
+}
+
+void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex) {
+  if (itemIndex < 0 || itemIndex >= hint.Combo->count()) return;
+  if (command == 209050 && FHost.StyleListChanged()) return;
+  ICommandStateSource& state = CommandManager().StateSource();
+  TDoc* doc = state.ActiveDoc();
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  FillUndefined(charSlots, kCharFormatSlotCount);
+  FillUndefined(parSlots, kParaFormatSlotCount);
+  if (!(state.MouseMode() == 2 && state.ReadFormatBrush(command, charSlots, parSlots)) && doc)
+    state.ReadAttributes(*doc, charSlots, parSlots);
+  const auto fontName = [](int32_t font) {
+    return FontManager && font >= 0 && font < FontManager->FontCount() ? QString::fromStdString(FontManager->Font(font).Name)
+                                                                       : QString();
+  };
+  QFont font = painter.font();
+  QString text = hint.Combo->itemText(itemIndex);
+  const auto applyFlags = [&font](const int32_t* values) {
+    font.setBold(values[2] != kUndefined && values[2] != 0);
+    font.setItalic(values[3] != kUndefined && values[3] != 0);
+    font.setUnderline(values[6] != kUndefined && values[6] != 0);
+  };
+  switch (command) {
+    case 209050: {
+      // The style's own character format.
+      const int32_t index = hint.Combo->itemData(itemIndex, kItemObjectRole).toInt();
+      if (!doc || !doc->Styles().IsValidIndex(index)) return;
+      const TCharFormat& format = doc->Styles()[index]->ResolvedCharFormat;
+      if (const QString family = fontName(format[0]); !family.isEmpty()) font.setFamily(family);
+      if (format[1] != kUndefined && format[1] > 0) font.setPointSizeF(std::min(format[1], 72) / 2.0);
+      applyFlags(format.Slots);
+      break;
+    }
+    case 212100:
+      font.setFamily(text);
+      font.setPointSizeF(charSlots[1] != kUndefined && charSlots[1] > 33 ? std::min(charSlots[1], 144) / 2.0 : 16);
+      applyFlags(charSlots);
+      break;
+    case 212200: {
+      if (const QString family = fontName(charSlots[0]); !family.isEmpty()) font.setFamily(family);
+      const int32_t halfPoints = hint.Combo->itemData(itemIndex, kItemObjectRole).toInt();
+      font.setPointSizeF(std::min(72.0, halfPoints / 2.0));
+      applyFlags(charSlots);
+      break;
+    }
+    default: return;
+  }
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QRect area = hint.rect().adjusted(1, 1, -1, -1);
+  // Shortened from its end until it fits.
+  text = metrics.elidedText(text, Qt::ElideRight, std::max(area.width() - 20, 10));
+  painter.setPen(Qt::black);
+  painter.drawText(area, command == 209050 ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignCenter,
+                   command == 209050 ? QStringLiteral("  ") + text : text);
 }
 
 void TToolbarManager::BoxClick(TToolbarBoxPanel& panel) {
