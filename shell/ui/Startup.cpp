@@ -237,6 +237,8 @@ class TShellStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  int32_t ZoomPercent(TDoc& doc) override { return doc.ZoomPercent; }
+  int32_t ViewMode(TDoc& doc) override { return doc.ViewMode(); }
   bool ToolbarVisible(int32_t toolbar) override { return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible; }
   bool ToolbarOption(const char* name) override { return Toolbars && Toolbars->Option(name); }
   TToolbarManager* Toolbars = nullptr;

@@ -17,6 +17,8 @@
 #include "core/Options.h"
 #include "core/ui/AdvComboBox.h"
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/AdditionalCommandsForm.h"
@@ -142,6 +144,12 @@ TEST_F(ToolbarProgramTest, ButtonsFollowTheCaretAndTheSelection) {
   EXPECT_TRUE(Control<TToolbarButton>(9081)->Pressed());
   EXPECT_FALSE(Control<TToolbarButton>(9080)->Pressed());
   EXPECT_TRUE(Control<TToolbarButton>(12120)->isEnabled());
+  // The boxes show the caret's style, font and size.
+  const int32_t style = doc.ParAt(0)->Format[psStyle];
+  ASSERT_TRUE(doc.Styles().IsValidIndex(style));
+  EXPECT_EQ(Control<TToolbarBoxPanel>(209050)->Box->currentText().toStdString(), doc.Styles()[style]->DisplayName);
+  EXPECT_EQ(Control<TToolbarBoxPanel>(212100)->Box->currentText(), QStringLiteral("Times New Roman"));
+  EXPECT_EQ(Control<TToolbarBoxPanel>(212200)->Box->currentText(), QStringLiteral("12"));
   // A selection over both paragraphs: mixed bold and mixed alignment.
   Keys(Qt::Key_Down, 1, Qt::ShiftModifier);
   ASSERT_TRUE(doc.Edit.HasSelection());
