@@ -33,11 +33,12 @@
 
 namespace {
 
-// Two paragraphs: "Bold centred" (bold, centred) and "plain left" (left aligned).
+// Two paragraphs: "Bold centred" (bold, centred, style "Title") and "plain left" (left aligned).
 constexpr const char* kTwoParagraphs =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
-    "\\pard\\qc\\b Bold centred\\b0\\par"
-    "\\pard\\ql plain left\\par}";
+    "{\\stylesheet{\\s0 Normal;}{\\s1\\qc\\b Title;}}"
+    "\\pard\\s1\\qc\\b Bold centred\\b0\\par"
+    "\\pard\\s0\\ql plain left\\par}";
 
 // Runs of the commands it was given, instead of their executors.
 class TRecordingExecutor : public ICommandRangeExecutor {
@@ -147,7 +148,8 @@ TEST_F(ToolbarProgramTest, ButtonsFollowTheCaretAndTheSelection) {
   // The boxes show the caret's style, font and size.
   const int32_t style = doc.ParAt(0)->Format[psStyle];
   ASSERT_TRUE(doc.Styles().IsValidIndex(style));
-  EXPECT_EQ(Control<TToolbarBoxPanel>(209050)->Box->currentText().toStdString(), doc.Styles()[style]->DisplayName);
+  EXPECT_EQ(doc.Styles()[style]->DisplayName, "Title");
+  EXPECT_EQ(Control<TToolbarBoxPanel>(209050)->Box->currentText(), QStringLiteral("Title"));
   EXPECT_EQ(Control<TToolbarBoxPanel>(212100)->Box->currentText(), QStringLiteral("Times New Roman"));
   EXPECT_EQ(Control<TToolbarBoxPanel>(212200)->Box->currentText(), QStringLiteral("12"));
   // A selection over both paragraphs: mixed bold and mixed alignment.
