@@ -1,6 +1,7 @@
 #include "editing/TableEditActions.h"
 
 #include "document/Doc.h"
+#include "document/view/DocView.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingServices.h"
 #include "editing/Operation.h"
@@ -33,7 +34,10 @@ void RegisterTableEditActions() {
   });
   RegisterEditAction<TDeleteCellsArgs>([](TDoc& doc, TDeleteCellsArgs& a) { DeleteCells(doc, a.Kind); });
   RegisterEditAction<TInsertAtHandleArgs>([](TDoc& doc, TInsertAtHandleArgs&) {
-    const TInsertionHandle& handle = doc.InsertionHandle();
+    // The handle the window's view shows; without a view there is none.
+    TDocView* view = FirstView(doc);
+    if (!view) return;
+    const TInsertionHandle& handle = view->InsertionHandle();
     TTableInsertPoint point;
     point.Kind = handle.Kind;
     point.TablePar = handle.TablePar;

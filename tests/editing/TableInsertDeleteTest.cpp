@@ -4,6 +4,7 @@
 
 #include "TableTestSupport.h"
 #include "document/Section.h"
+#include "document/view/DocView.h"
 #include "editing/TableFormats.h"
 #include "editing/TableInsertDelete.h"
 
@@ -295,7 +296,8 @@ TEST_F(TableInsertDeleteTest, TheColumnLimitRefusesWithoutChange) {
   handle.Kind = ihColumn;
   handle.TablePar = 1;
   handle.Boundary = 20;
-  doc->SetInsertionHandle(handle);
+  TDocView view(*doc);
+  view.SetInsertionHandle(handle);
   TInsertAtHandleArgs atHandle;
   ExpectRefused(*this, *doc, atHandle, Messages);
 }
@@ -307,7 +309,8 @@ TEST_F(TableInsertDeleteTest, AHandleWhoseRowsAreGoneDoesNothing) {
   handle.Kind = ihRow;
   handle.TablePar = 1;
   handle.TemplateRow = map.Rows[1].Row;
-  doc->SetInsertionHandle(handle);
+  TDocView view(*doc);
+  view.SetInsertionHandle(handle);
   // The template row's paragraphs go (the record stays alive in the undo history).
   TDeleteCellsArgs rows;
   rows.Kind = 2;
@@ -319,7 +322,7 @@ TEST_F(TableInsertDeleteTest, AHandleWhoseRowsAreGoneDoesNothing) {
   EXPECT_TRUE(SerializeModel(*doc) == before) << FirstDifference(before, SerializeModel(*doc));
   // With the row still there, a row goes in below it.
   UndoAll(*doc);
-  doc->SetInsertionHandle(handle);
+  view.SetInsertionHandle(handle);
   RunAndCheckUndo(*doc, atHandle);
   EXPECT_EQ(TTableMap(*doc, 1).RowCount(), 3);
 }

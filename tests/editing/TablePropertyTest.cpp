@@ -9,6 +9,7 @@
 
 #include "TableTestSupport.h"
 #include "document/DocCompare.h"
+#include "document/view/DocView.h"
 #include "editing/EditingServices.h"
 #include "editing/TableFormats.h"
 #include "support/TestSupport.h"
@@ -178,10 +179,10 @@ public:
           const int32_t cells = map.Rows[static_cast<size_t>(row)].CellCount();
           handle.Boundary = cells > 0 ? map.Right(row, Pick(cells)) : map.LeftEdge(row);
         }
-        FDoc.SetInsertionHandle(handle);
+        TDocView view(FDoc);
+        view.SetInsertionHandle(handle);
         TInsertAtHandleArgs args;
         ExecuteCommand(FDoc, args);
-        FDoc.SetInsertionHandle(TInsertionHandle{});
         break;
       }
       case 69: {
