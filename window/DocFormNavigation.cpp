@@ -243,7 +243,7 @@ public:
     for (int32_t i = View.FirstVisiblePage(); i <= View.LastVisiblePage() && i < D.PageCount(); ++i) {
       TPage* page = D.PageAt(i);
       if (!page) continue;
-      CalcViewRects(*page, View.Metrics);
+      View.PlacePage(*page);
       for (TLine* line : page->CollectLines(static_cast<TStorySet>(1u << story))) {
         if (!line->Box || !line->Par) continue;
         int32_t ox = 0, oy = 0;
@@ -448,7 +448,7 @@ void TDocForm::TakeGoalColumn() {
     FGoalTable = -1;
     return;
   }
-  if (line->Box && line->Box->Page) CalcViewRects(*line->Box->Page, FView->Metrics);
+  if (line->Box && line->Box->Page) FView->PlacePage(*line->Box->Page);
   FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
   FGoalOffset = BoxChainX(*line);
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
