@@ -70,14 +70,6 @@ void MakeDefault(QMenu& menu, QAction& action) {
   menu.setDefaultAction(&action);
 }
 
-template <typename Visit>
-void ForEachAction(QMenu& menu, const Visit& visit) {
-  for (QAction* action : menu.actions()) {
-    if (QMenu* submenu = action->menu()) ForEachAction(*submenu, visit);
-    visit(*action);
-  }
-}
-
 }  // namespace
 
 std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& active) {
