@@ -36,7 +36,11 @@ public:
   }
   void UpdateCommandStates() override { ++StateRefreshes; }
   uint32_t Now = 1000;
+  std::vector<std::string> RecentFiles(int32_t command) override { return command == 120 ? Recent : std::vector<std::string>(); }
+  void OpenRecentFile(int32_t command, int index) override { Opened.emplace_back(command, index); }
   std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
+  std::vector<std::string> Recent;
+  std::vector<std::pair<int32_t, int>> Opened;
   int ActiveLayout = 0;
   int StateRefreshes = 0;
 };
@@ -233,6 +237,27 @@ TEST_F(ToolbarManagerTest, TheGeneralMenuComesFromTheCommandsMenuResource) {
   EXPECT_EQ(sounds.Sounds, std::vector<int>{kDropDownSound});
   menu.actions().at(1)->trigger();
   EXPECT_EQ(commands.Commands, std::vector<int32_t>{1001});
+}
+
+// The recent documents follow their placeholder in the open button's menu; their paths show as
+// they stand, "&" included, and a click opens the entry.
+TEST_F(ToolbarManagerTest, RecentDocumentsShowPlainlyInTheOpenMenu) {
+  host.Recent = {"/home/user/Tom & Jerry.rtf", "/home/user/<i>notes.rtf"};
+  QMenu menu;
+  manager->DropDownPopup(menu, 120, nullptr);
+  QStringList shown;
+  for (QAction* action : menu.actions())
+    if (action->isVisible() && !action->isSeparator()) shown << action->iconText();
+  ASSERT_GE(shown.size(), 4);
+  EXPECT_EQ(shown[0], QStringLiteral("Tom & Jerry.rtf"));
+  EXPECT_EQ(shown[1], QStringLiteral("<i>notes.rtf"));
+  EXPECT_EQ(menu.actions().at(1)->text(), QStringLiteral("Tom && Jerry.rtf"));
+  menu.actions().at(2)->trigger();
+  EXPECT_EQ(host.Opened, (std::vector<std::pair<int32_t, int>>{{120, 1}}));
+  // An empty inserted-files list gives no items at all.
+  manager->DropDownPopup(menu, 3620, nullptr);
+  ASSERT_EQ(menu.actions().size(), 1);
+  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("(Empty)"));
 }
 
 // A click runs the button's command through the dispatcher.
