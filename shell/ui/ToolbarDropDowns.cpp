@@ -17,6 +17,7 @@
 #include "core/Messages.h"
 #include "core/MenuData.h"
 #include "core/MessageServices.h"
+#include "core/OptionBlocks.h"
 #include "core/FileRoutines.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
@@ -28,6 +29,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/ToolbarMenus.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
@@ -359,6 +361,14 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
   if (!FPaletteForm) {
     FPaletteForm = new TColorPalForm(FArea.window());
     FPaletteForm->Palette().OnChange = [this] { PaletteColorChosen(); };
+    FPaletteForm->Palette().EditPalette = [this] {
+      std::vector<uint32_t> palette = Options().Colors.Palette;
+      if (palette.empty()) {
+        palette.push_back(0xFF000000u);
+        palette.insert(palette.end(), kBuiltinPalette.begin(), kBuiltinPalette.end());
+      }
+      if (EditColorPalette(palette, FPaletteForm->Palette().RunColorDialog)) Options().Colors.Palette = palette;
+    };
     FPaletteForm->OnHidden = [this] {
       if (QWidget* control = FindControl(12150)) {
         if (auto* underline = qobject_cast<TToolbarButton*>(control)) underline->setDown(false);

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 #include <QTextDocument>
@@ -20,6 +22,7 @@
 #include "shell/ToolbarRows.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
@@ -319,6 +322,41 @@ TEST(ColorPal, RowsOfEightUnderTheTopButton) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(palette.Buttons()[0]->isChecked());
   EXPECT_FALSE(palette.Buttons().back()->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// "Customize Colors" on its list: the buttons follow the selection; OK gives the edited palette.
+TEST(EditColPalFrm, ButtonsFollowTheListAndTheResultIsThePalette) {
+  uint32_t next = 0x112233;
+  TEditColPalFrm form({0xFF000000u, 0x000000, 0x0000FF}, [&next](uint32_t& color) {
+    color = next;
+    return true;
+  });
+  ASSERT_EQ(form.List().count(), 2);
+  EXPECT_EQ(form.List().item(0)->text(), QStringLiteral("Black"));
+  EXPECT_EQ(form.List().item(1)->text(), QStringLiteral("Red"));
+  EXPECT_FALSE(form.UpButton->isEnabled());
+  EXPECT_TRUE(form.DownButton->isEnabled());
+  form.NewButton->click();
+  ASSERT_EQ(form.List().count(), 3);
+  EXPECT_EQ(form.List().currentRow(), 2);
+  EXPECT_EQ(form.List().item(2)->text(), QStringLiteral("RGB 51 34 17"));
+  EXPECT_FALSE(form.DownButton->isEnabled());
+  form.UpButton->click();
+  form.List().setCurrentRow(0);
+  form.DeleteButton->click();
+  form.DeleteButton->click();
+  form.DeleteButton->click();
+  EXPECT_EQ(form.List().count(), 0);
+  EXPECT_FALSE(form.ChangeButton->isEnabled());
+  EXPECT_FALSE(form.DeleteButton->isEnabled());
+  EXPECT_EQ(form.Edit.Result(), std::vector<uint32_t>{0xFF000000u});
+  form.RestoreButton->click();
+  EXPECT_EQ(form.List().count(), 40);
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-customize-colors.png")));
 }
 
 }  // namespace
