@@ -60,3 +60,45 @@ std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32
   for (int32_t i = perColumn; i < itemCount; i += perColumn) breaks.push_back(i);
   return breaks;
 }
+
+TColorPaletteEdit::TColorPaletteEdit(const std::vector<uint32_t>& customPalette) {
+  if (customPalette.size() > 1) Colors.assign(customPalette.begin() + 1, customPalette.end());
+  Selected = Colors.empty() ? -1 : 0;
+}
+
+void TColorPaletteEdit::Add(uint32_t color) {
+  const auto found = std::find(Colors.begin(), Colors.end(), color);
+  if (found == Colors.end()) {
+    Colors.push_back(color);
+    Selected = static_cast<int32_t>(Colors.size()) - 1;
+  } else {
+    Selected = static_cast<int32_t>(found - Colors.begin());
+  }
+}
+
+void TColorPaletteEdit::ChangeSelected(uint32_t color) {
+  if (CanChange()) Colors[Selected] = color;
+}
+
+void TColorPaletteEdit::DeleteSelected() {
+  if (!CanDelete()) return;
+  Colors.erase(Colors.begin() + Selected);
+  if (Selected >= static_cast<int32_t>(Colors.size())) Selected = static_cast<int32_t>(Colors.size()) - 1;
+}
+
+void TColorPaletteEdit::MoveSelected(int direction) {
+  if (direction < 0 ? !CanMoveUp() : !CanMoveDown()) return;
+  std::swap(Colors[Selected], Colors[Selected + direction]);
+  Selected += direction;
+}
+
+void TColorPaletteEdit::RestoreDefaults(const std::vector<uint32_t>& defaults) {
+  Colors = defaults;
+  Selected = Colors.empty() ? -1 : 0;
+}
+
+std::vector<uint32_t> TColorPaletteEdit::Result() const {
+  std::vector<uint32_t> palette{0xFF000000u};
+  palette.insert(palette.end(), Colors.begin(), Colors.end());
+  return palette;
+}

@@ -42,3 +42,28 @@ TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& w
 // holds at least one item.
 std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
                                     int32_t itemHeight);
+
+// The palette editor's list of custom colours (the automatic first entry is not listed) and its
+// selection, with what each button does and when it is enabled.
+class TColorPaletteEdit {
+public:
+  explicit TColorPaletteEdit(const std::vector<uint32_t>& customPalette);
+
+  // A colour already listed is selected, another appended and selected.
+  void Add(uint32_t color);
+  void ChangeSelected(uint32_t color);
+  // Without asking; the selection stays at its index, or moves to the new last item, or to none.
+  void DeleteSelected();
+  void MoveSelected(int direction);  // -1 up, +1 down
+  void RestoreDefaults(const std::vector<uint32_t>& defaults);
+  // The palette on OK: the automatic entry, then the list.
+  std::vector<uint32_t> Result() const;
+
+  bool CanChange() const { return !Colors.empty() && Selected >= 0; }
+  bool CanDelete() const { return CanChange(); }
+  bool CanMoveUp() const { return CanChange() && Selected > 0; }
+  bool CanMoveDown() const { return CanChange() && Selected + 1 < static_cast<int32_t>(Colors.size()); }
+
+  std::vector<uint32_t> Colors;
+  int32_t Selected = -1;
+};

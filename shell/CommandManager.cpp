@@ -7,6 +7,7 @@
 #include "core/Colors.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
+#include "shell/ToolbarBoxes.h"
 
 namespace {
 
@@ -69,12 +70,6 @@ int32_t KeysShownFor(int32_t command) {
     case 212200: return 12080;
     default: return command;
   }
-}
-
-AnsiString HalfPointsText(int32_t halfPoints) {
-  AnsiString text = std::to_string(halfPoints / 2);
-  if (halfPoints % 2 != 0) text += ".5";
-  return text;
 }
 
 }  // namespace

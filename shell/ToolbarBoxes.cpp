@@ -59,3 +59,9 @@ TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUn
   if (halfPoints < 2 || halfPoints > 2000) return RangeWarning("1", "1000");
   return {TBoxEntry::Run, static_cast<int32_t>(halfPoints), {}};
 }
+
+AnsiString HalfPointsText(int32_t halfPoints) {
+  AnsiString text = std::to_string(halfPoints / 2);
+  if (halfPoints % 2 != 0) text += ".5";
+  return text;
+}

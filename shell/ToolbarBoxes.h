@@ -41,6 +41,9 @@ struct TBoxEntry {
   std::string Warning;
 };
 
+// A size in half-points as points: "12", "10.5".
+AnsiString HalfPointsText(int32_t halfPoints);
+
 // Zoom percentage; trailing blanks and "%" signs are ignored.
 TBoxEntry ZoomBoxEntry(const WideString& text);
 // Size in half-points from points with one decimal. With an empty text the Format Brush drops its

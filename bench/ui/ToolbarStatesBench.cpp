@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -55,11 +56,15 @@ void BuildDocument(TDoc& doc) {
   services.Ui = &ui;
   TDocLoadTarget target(doc);
   TDocOpeningOptions options;
-  options.FileName = QUILLORA_SOURCE_DIR "/../shared/corpus/rtf/table_simple.rtf";
+  // A work tree may sit deeper below the shared folder than the main checkout.
+  for (const char* up : {"/..", "/../..", "/../../.."}) {
+    const std::string candidate = std::string(QUILLORA_SOURCE_DIR) + up + "/shared/corpus/rtf/table_simple.rtf";
+    if (std::filesystem::exists(candidate)) options.FileName = candidate;
+  }
   if (!LoadDocument(target, options, services)) std::abort();
   std::string text;
   for (int i = 0; i < 4; ++i) text += kText;
-  for (int32_t p = 0; p < 500 * 25 / 2; ++p) {
+  for (int32_t p = 0; p < 3750; ++p) {  // about 7.5 paragraphs a page
     TPar* par = doc.AppendPar(stMain, DefaultParFormat);
     par->AppendText(text);
     par->AppendRecord(rcSpecialChar, ccParMark);

@@ -52,12 +52,22 @@ void TColorPal::BuildButtons() {
   const auto place = [](QWidget& widget, const TRect& rect) {
     widget.setGeometry(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
   };
-  for (size_t i = 0; i < layout.TopButtons.size(); ++i) {
+  // A flat button showing its glyph, choosing the value.
+  const auto addButton = [this, &place](const QString& name, const TRect& rect, const QPixmap& glyph, const QString& hint,
+                                         uint32_t value) {
     auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("PaletteTop%1").arg(i));
+    button->setObjectName(name);
     button->setAutoRaise(true);
     button->setCheckable(true);
-    place(*button, layout.TopButtons[i]);
+    place(*button, rect);
+    button->setIcon(glyph);
+    button->setIconSize(glyph.size());
+    button->setToolTip(PlainToolTip(hint));
+    connect(button, &QToolButton::clicked, this, [this, value] { ButtonClicked(value); });
+    FButtons.push_back(button);
+    FValues.push_back(value);
+  };
+  for (size_t i = 0; i < layout.TopButtons.size(); ++i) {
     QPixmap glyph(156, 20);
     glyph.fill(palette().color(QPalette::Button));
     QPainter painter(&glyph);
@@ -70,20 +80,9 @@ void TColorPal::BuildButtons() {
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(QRect(14, 0, 156 - 14, 20), Qt::AlignCenter, TopCaptions[i]);
     painter.end();
-    button->setIcon(glyph);
-    button->setIconSize(glyph.size());
-    button->setToolTip(PlainToolTip(TopCaptions[i]));
-    const uint32_t value = TopValues[i];
-    connect(button, &QToolButton::clicked, this, [this, value] { ButtonClicked(value); });
-    FButtons.push_back(button);
-    FValues.push_back(value);
+    addButton(QStringLiteral("PaletteTop%1").arg(i), layout.TopButtons[i], glyph, TopCaptions[i], TopValues[i]);
   }
   for (size_t i = 0; i < colors.size(); ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("PaletteColor%1").arg(i));
-    button->setAutoRaise(true);
-    button->setCheckable(true);
-    place(*button, layout.Swatches[i]);
     QPixmap glyph(18, 18);
     glyph.fill(palette().color(QPalette::Button));
     QPainter painter(&glyph);
@@ -91,13 +90,8 @@ void TColorPal::BuildButtons() {
     painter.drawRect(2, 2, 13, 13);
     painter.fillRect(3, 3, 12, 12, ToQColor(colors[i]));
     painter.end();
-    button->setIcon(glyph);
-    button->setIconSize(glyph.size());
-    button->setToolTip(PlainToolTip(ToolbarText(TColorManager::GetColorName(colors[i]))));
-    const uint32_t value = colors[i];
-    connect(button, &QToolButton::clicked, this, [this, value] { ButtonClicked(value); });
-    FButtons.push_back(button);
-    FValues.push_back(value);
+    addButton(QStringLiteral("PaletteColor%1").arg(i), layout.Swatches[i], glyph,
+              ToolbarText(TColorManager::GetColorName(colors[i])), colors[i]);
   }
   FMoreColors = new QToolButton(this);
   FMoreColors->setObjectName(QStringLiteral("MoreColors"));

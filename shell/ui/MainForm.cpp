@@ -39,14 +39,6 @@ int32_t TagOf(const QAction& action) { return action.data().toInt(); }
 
 AnsiString KeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
 
-template <typename Visit>
-void ForEachAction(QMenu& menu, const Visit& visit) {
-  for (QAction* action : menu.actions()) {
-    if (QMenu* submenu = action->menu()) ForEachAction(*submenu, visit);
-    visit(*action);
-  }
-}
-
 }  // namespace
 
 TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuStates)

@@ -26,3 +26,11 @@ AnsiString TMainFormToolbarHost::MenuCaption(int32_t command) {
 }
 
 QMenu* TMainFormToolbarHost::ContextMenu() { return FForm.GetPopupMenu("TLBAR"); }
+
+void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
+  if (command == 120 && FForm.OnRecentClick) {
+    FForm.OnRecentClick(index);
+    return;
+  }
+  IToolbarHost::OpenRecentFile(command, index);
+}

@@ -14,6 +14,7 @@ public:
   void UpdateCommandStates() override;
   AnsiString MenuCaption(int32_t command) override;
   QMenu* ContextMenu() override;
+  void OpenRecentFile(int32_t command, int index) override;
 
   const TDocDispatcher* Documents = nullptr;
 

@@ -1,6 +1,7 @@
 // The drop-down menus of the toolbar buttons, built when they open, and the colour palette of the
 // highlight, font colour and underline colour buttons.
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QToolButton>
 
@@ -16,7 +17,10 @@
 #include "core/Messages.h"
 #include "core/MenuData.h"
 #include "core/MessageServices.h"
+#include "core/OptionBlocks.h"
+#include "core/FileRoutines.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "core/SystemRoutines.h"
 #include "core/ui/MenuBuilder.h"
 #include "document/Doc.h"
@@ -25,6 +29,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/ToolbarMenus.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
@@ -46,6 +51,7 @@ const char* MenuResourceOf(int32_t command) {
     case 3485: return "VAVURORUZECOLLECTSDATA";
     case 3580: return "SYMBOL";
     case 3600: return "INSPIC";
+    case 3620: return "INSFILE";
     case 4020: return "CASE";
     case 15670: return "INSSECTBREAK";
     case 15810: return "FMTPALEDIT";
@@ -70,14 +76,6 @@ void MakeDefault(QMenu& menu, QAction& action) {
   menu.setDefaultAction(&action);
 }
 
-template <typename Visit>
-void ForEachAction(QMenu& menu, const Visit& visit) {
-  for (QAction* action : menu.actions()) {
-    if (QMenu* submenu = action->menu()) ForEachAction(*submenu, visit);
-    visit(*action);
-  }
-}
-
 }  // namespace
 
 std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& active) {
@@ -91,6 +89,18 @@ std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& ac
 }
 
 std::vector<uint32_t> IToolbarHost::RecentLanguages() { return LangManager().History; }
+
+std::vector<std::string> IToolbarHost::RecentFiles(int32_t command) {
+  TOptionsHolder& options = OptionsHolder();
+  if (command == 120) return options.RecentDocs.Paths();
+  if (command == 3600) return options.InsertPicture_Files.Paths();
+  if (command == 3620) return options.InsertDoc_Files.Paths();
+  return {};
+}
+
+void IToolbarHost::OpenRecentFile(int32_t, int) {
+  ShowErrorMsg("The file cannot be opened or inserted from the toolbar: no document provider is registered.");
+}
 
 void IToolbarHost::ApplyLanguage(int32_t, uint32_t) { ShowErrorMsg("Languages cannot be applied from the toolbar: no language provider is registered."); }
 
@@ -187,7 +197,25 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     BuildDateTimeMenu(menu, command);
     return;
   }
+  // The recent-file lists: paths from outside, shown plainly and fitted to 300 pixels.
+  const std::vector<std::string> recent = command == 120 || command == 3600 || command == 3620 ? FHost.RecentFiles(command)
+                                                                                               : std::vector<std::string>();
+  if (command == 3620 && recent.empty()) return;
+  std::vector<QAction*> recentItems;
+  for (size_t i = 0; i < recent.size(); ++i) {
+    const QFontMetrics metrics(menu.font());
+    const std::string shown = FitPathToWidth(
+        recent[i], [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+        300, Options().General.FullPaths);
+    auto* action = new QAction(PlainCaption(QString::fromStdString(shown)), &menu);
+    action->setData(static_cast<int>(i));
+    action->setToolTip(PlainToolTip(QString::fromStdString(recent[i])));
+    const int index = static_cast<int>(i);
+    connect(action, &QAction::triggered, this, [this, command, index] { FHost.OpenRecentFile(command, index); });
+    recentItems.push_back(action);
+  }
   const char* resource = MenuResourceOf(command);
+  if (command == 3620) resource = "INSFILE";
   if (!resource) return;
   std::vector<TMenuNode> items;
   if (!LoadMenuResource(resource, items, {}).Ok)
@@ -198,7 +226,7 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
   const int32_t defaultItem = DefaultItemOf(command);
   ForEachAction(menu, [&](QAction& action) {
     const int32_t tag = action.data().toInt();
-    if (action.isSeparator() || action.menu() || tag == 0) return;
+    if (action.isSeparator() || action.menu() || tag == 0 || action.property("Recent").toBool()) return;
     if (!IsOrdinaryMenuTag(tag)) {
       action.setVisible(false);
       return;
@@ -209,6 +237,15 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     if (tag == defaultItem) MakeDefault(menu, action);
     connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
   });
+  // The recent documents go after their placeholder, pictures and files before the items.
+  QAction* before = menu.actions().value(0);
+  if (command == 120)
+    for (QAction* action : menu.actions())
+      if (action->data().toInt() == 1300) before = menu.actions().value(menu.actions().indexOf(action) + 1);
+  for (QAction* action : recentItems) {
+    action->setProperty("Recent", true);
+    menu.insertAction(before, action);
+  }
 }
 
 void TToolbarManager::BuildDateTimeMenu(QMenu& menu, int32_t command) {
@@ -324,6 +361,14 @@ void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
   if (!FPaletteForm) {
     FPaletteForm = new TColorPalForm(FArea.window());
     FPaletteForm->Palette().OnChange = [this] { PaletteColorChosen(); };
+    FPaletteForm->Palette().EditPalette = [this] {
+      std::vector<uint32_t> palette = Options().Colors.Palette;
+      if (palette.empty()) {
+        palette.push_back(0xFF000000u);
+        palette.insert(palette.end(), kBuiltinPalette.begin(), kBuiltinPalette.end());
+      }
+      if (EditColorPalette(palette, FPaletteForm->Palette().RunColorDialog)) Options().Colors.Palette = palette;
+    };
     FPaletteForm->OnHidden = [this] {
       if (QWidget* control = FindControl(12150)) {
         if (auto* underline = qobject_cast<TToolbarButton*>(control)) underline->setDown(false);

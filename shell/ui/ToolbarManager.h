@@ -86,6 +86,10 @@ public:
   virtual void ApplyFormatPaletteItem(int32_t format);
   // A slot of the Format Brush's stored character format.
   virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
+  // The recent documents (120), pictures (3600) and inserted files (3620), most recent first.
+  virtual std::vector<std::string> RecentFiles(int32_t command);
+  // Opens or inserts the entry of the list.
+  virtual void OpenRecentFile(int32_t command, int index);
 };
 
 class TToolbarManager : public QObject, public ICommandRangeExecutor {

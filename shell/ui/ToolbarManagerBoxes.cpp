@@ -37,23 +37,6 @@ constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 2
 constexpr int kBoxHeight = 22;
 constexpr int kItemObjectRole = Qt::UserRole;
 
-// The boxes' hints name the key of the command that opens them.
-int32_t OpenerOf(int32_t box) {
-  switch (box) {
-    case 206100: return 6160;
-    case 209050: return 9060;
-    case 212100: return 12060;
-    case 212200: return 12080;
-    default: return box;
-  }
-}
-
-AnsiString HalfPointsText(int32_t halfPoints) {
-  AnsiString text = std::to_string(halfPoints / 2);
-  if (halfPoints % 2 != 0) text += ".5";
-  return text;
-}
-
 // Underline samples in place of the items' texts.
 class TUnderlineItemDelegate : public QStyledItemDelegate {
 public:
@@ -116,7 +99,8 @@ TToolbarBoxPanel* TToolbarManager::MakeBox(TToolbarRowWidget& row, const TToolba
   box->setMaxVisibleItems(25);
   box->DropWidthMargin = ScaleToScreenDpi(kind.ExtraListWidth);
   box->setGeometry(ScaleToScreenDpi(5), (row.height() - kBoxHeight) / 2, ScaleToScreenDpi(kind.Width), kBoxHeight);
-  box->setToolTip(ToolbarHint(CommandManager().GetCommandHint(OpenerOf(command), Settings.ShowHotKeys, false, false)));
+  // The hint names the key of the command that opens the box.
+  box->setToolTip(HintOf(command));
   if (command == 212400) box->setItemDelegate(new TUnderlineItemDelegate(box));
   FillBoxItems(*panel);
   connect(box, &QComboBox::activated, this, [this, panel] { BoxClick(*panel); });

@@ -92,3 +92,38 @@ TEST(ColorPalette, BalanceColumns) {
 }
 
 }  // namespace
+
+// The palette editor: adding a listed colour selects it, deleting moves the selection to the
+// same index or the new last item, the arrows are enabled only where an item can move, and a
+// palette emptied of all colours is still a palette (its automatic entry).
+TEST(ColorPaletteEdit, ListOperationsAndButtonStates) {
+  TColorPaletteEdit edit({0xFF000000u, 0x000000, 0x0000FF, 0x00FF00});
+  EXPECT_EQ(edit.Colors, (std::vector<uint32_t>{0x000000, 0x0000FF, 0x00FF00}));
+  EXPECT_EQ(edit.Selected, 0);
+  EXPECT_FALSE(edit.CanMoveUp());
+  EXPECT_TRUE(edit.CanMoveDown());
+  edit.Add(0x0000FF);
+  EXPECT_EQ(edit.Selected, 1);
+  EXPECT_EQ(edit.Colors.size(), 3u);
+  edit.Add(0x123456);
+  EXPECT_EQ(edit.Selected, 3);
+  EXPECT_FALSE(edit.CanMoveDown());
+  edit.MoveSelected(-1);
+  EXPECT_EQ(edit.Colors, (std::vector<uint32_t>{0x000000, 0x0000FF, 0x123456, 0x00FF00}));
+  EXPECT_EQ(edit.Selected, 2);
+  edit.ChangeSelected(0xABCDEF);
+  edit.DeleteSelected();
+  EXPECT_EQ(edit.Colors, (std::vector<uint32_t>{0x000000, 0x0000FF, 0x00FF00}));
+  EXPECT_EQ(edit.Selected, 2);
+  edit.DeleteSelected();
+  EXPECT_EQ(edit.Selected, 1);  // the last was removed: the previous item
+  edit.DeleteSelected();
+  edit.DeleteSelected();
+  EXPECT_EQ(edit.Selected, -1);
+  EXPECT_FALSE(edit.CanChange());
+  EXPECT_FALSE(edit.CanDelete());
+  EXPECT_EQ(edit.Result(), std::vector<uint32_t>{0xFF000000u});
+  edit.RestoreDefaults({1, 2});
+  EXPECT_EQ(edit.Selected, 0);
+  EXPECT_EQ(edit.Result(), (std::vector<uint32_t>{0xFF000000u, 1, 2}));
+}

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 #include <QTextDocument>
@@ -20,6 +22,7 @@
 #include "shell/ToolbarRows.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/EditColPalForm.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
@@ -36,7 +39,11 @@ public:
   }
   void UpdateCommandStates() override { ++StateRefreshes; }
   uint32_t Now = 1000;
+  std::vector<std::string> RecentFiles(int32_t command) override { return command == 120 ? Recent : std::vector<std::string>(); }
+  void OpenRecentFile(int32_t command, int index) override { Opened.emplace_back(command, index); }
   std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
+  std::vector<std::string> Recent;
+  std::vector<std::pair<int32_t, int>> Opened;
   int ActiveLayout = 0;
   int StateRefreshes = 0;
 };
@@ -235,6 +242,27 @@ TEST_F(ToolbarManagerTest, TheGeneralMenuComesFromTheCommandsMenuResource) {
   EXPECT_EQ(commands.Commands, std::vector<int32_t>{1001});
 }
 
+// The recent documents follow their placeholder in the open button's menu; their paths show as
+// they stand, "&" included, and a click opens the entry.
+TEST_F(ToolbarManagerTest, RecentDocumentsShowPlainlyInTheOpenMenu) {
+  host.Recent = {"/home/user/Tom & Jerry.rtf", "/home/user/<i>notes.rtf"};
+  QMenu menu;
+  manager->DropDownPopup(menu, 120, nullptr);
+  QStringList shown;
+  for (QAction* action : menu.actions())
+    if (action->isVisible() && !action->isSeparator()) shown << action->iconText();
+  ASSERT_GE(shown.size(), 4);
+  EXPECT_EQ(shown[0], QStringLiteral("Tom & Jerry.rtf"));
+  EXPECT_EQ(shown[1], QStringLiteral("<i>notes.rtf"));
+  EXPECT_EQ(menu.actions().at(1)->text(), QStringLiteral("Tom && Jerry.rtf"));
+  menu.actions().at(2)->trigger();
+  EXPECT_EQ(host.Opened, (std::vector<std::pair<int32_t, int>>{{120, 1}}));
+  // An empty inserted-files list gives no items at all.
+  manager->DropDownPopup(menu, 3620, nullptr);
+  ASSERT_EQ(menu.actions().size(), 1);
+  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("(Empty)"));
+}
+
 // A click runs the button's command through the dispatcher.
 TEST_F(ToolbarManagerTest, AClickRunsTheButtonsCommand) {
   manager->BuildToolbars();
@@ -294,6 +322,41 @@ TEST(ColorPal, RowsOfEightUnderTheTopButton) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(palette.Buttons()[0]->isChecked());
   EXPECT_FALSE(palette.Buttons().back()->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// "Customize Colors" on its list: the buttons follow the selection; OK gives the edited palette.
+TEST(EditColPalFrm, ButtonsFollowTheListAndTheResultIsThePalette) {
+  uint32_t next = 0x112233;
+  TEditColPalFrm form({0xFF000000u, 0x000000, 0x0000FF}, [&next](uint32_t& color) {
+    color = next;
+    return true;
+  });
+  ASSERT_EQ(form.List().count(), 2);
+  EXPECT_EQ(form.List().item(0)->text(), QStringLiteral("Black"));
+  EXPECT_EQ(form.List().item(1)->text(), QStringLiteral("Red"));
+  EXPECT_FALSE(form.UpButton->isEnabled());
+  EXPECT_TRUE(form.DownButton->isEnabled());
+  form.NewButton->click();
+  ASSERT_EQ(form.List().count(), 3);
+  EXPECT_EQ(form.List().currentRow(), 2);
+  EXPECT_EQ(form.List().item(2)->text(), QStringLiteral("RGB 51 34 17"));
+  EXPECT_FALSE(form.DownButton->isEnabled());
+  form.UpButton->click();
+  form.List().setCurrentRow(0);
+  form.DeleteButton->click();
+  form.DeleteButton->click();
+  form.DeleteButton->click();
+  EXPECT_EQ(form.List().count(), 0);
+  EXPECT_FALSE(form.ChangeButton->isEnabled());
+  EXPECT_FALSE(form.DeleteButton->isEnabled());
+  EXPECT_EQ(form.Edit.Result(), std::vector<uint32_t>{0xFF000000u});
+  form.RestoreButton->click();
+  EXPECT_EQ(form.List().count(), 40);
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-customize-colors.png")));
 }
 
 }  // namespace
