@@ -25,6 +25,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
+#include "support/TestSupport.h"
 
 namespace edittest {
 
@@ -49,6 +50,8 @@ inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool
   return doc;
 }
 
+// Reads a private copy of the file: test processes running at the same time must not meet
+// each other's lock on the shared original.
 inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool windowless = false) {
   EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
@@ -57,7 +60,11 @@ inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool win
   services.Ui = &ui;
   TDocLoadTarget target(*doc);
   TDocOpeningOptions options;
-  options.FileName = file;
+  const testsupport::TempDir folder;
+  std::error_code error;
+  std::filesystem::copy_file(file, folder / file.filename().string(), error);
+  if (error) return nullptr;
+  options.FileName = folder / file.filename().string();
   if (!LoadDocument(target, options, services)) return nullptr;
   return doc;
 }
