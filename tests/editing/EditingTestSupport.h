@@ -25,7 +25,6 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
-#include "support/TestSupport.h"
 
 namespace edittest {
 
@@ -50,8 +49,6 @@ inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool
   return doc;
 }
 
-// Reads a private copy of the file: test processes running at the same time must not meet
-// each other's lock on the shared original.
 inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool windowless = false) {
   EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
@@ -63,11 +60,7 @@ inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool win
   // holds its file locked, so a second reader works from a copy.
   target.SetState(dlsCopyLockedWithoutAsking, true);
   TDocOpeningOptions options;
-  const testsupport::TempDir folder;
-  std::error_code error;
-  std::filesystem::copy_file(file, folder / file.filename().string(), error);
-  if (error) return nullptr;
-  options.FileName = folder / file.filename().string();
+  options.FileName = file;
   if (!LoadDocument(target, options, services)) return nullptr;
   return doc;
 }
