@@ -54,14 +54,8 @@ void TypeAndDelete(TDoc& doc, int32_t count) {
   }
 }
 
-void BM_TypeAndDeleteKeys(benchmark::State& state) {
-  EnsureServices();
-  RegisterTextEditActions();
-  const int32_t pages = static_cast<int32_t>(state.range(0));
-  const int32_t keys = static_cast<int32_t>(state.range(1));
-  TDoc doc(false);
-  doc.InitNew();
-  BuildPages(doc, pages);
+// Lays the document out, then types and deletes the keys in its middle paragraph, timed.
+void TypeInTheMiddle(benchmark::State& state, TDoc& doc, int32_t keys) {
   doc.ReformatAllPars();
   doc.Paginate(0, TDoc::kPaginateAll);
   const int32_t middle = doc.StoryCount(stMain) / 2;
@@ -71,6 +65,17 @@ void BM_TypeAndDeleteKeys(benchmark::State& state) {
   state.counters["pages"] = doc.PageCount();
   state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys) * 2,
                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_TypeAndDeleteKeys(benchmark::State& state) {
+  EnsureServices();
+  RegisterTextEditActions();
+  const int32_t pages = static_cast<int32_t>(state.range(0));
+  const int32_t keys = static_cast<int32_t>(state.range(1));
+  TDoc doc(false);
+  doc.InitNew();
+  BuildPages(doc, pages);
+  TypeInTheMiddle(state, doc, keys);
 }
 BENCHMARK(BM_TypeAndDeleteKeys)
     ->Args({50, 1000})
@@ -94,15 +99,7 @@ void BM_TypeAndDeleteKeysInNumberedList(benchmark::State& state) {
   list.Levels[0].LevelText = std::u16string(1, u'\0') + u".";
   for (int32_t p = 0; p < doc.StoryCount(stMain); ++p) doc.ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);
   RenumberLists(doc);
-  doc.ReformatAllPars();
-  doc.Paginate(0, TDoc::kPaginateAll);
-  const int32_t middle = doc.StoryCount(stMain) / 2;
-  doc.Edit.Caret = TDocPos{middle, 10, 0, 0};
-  doc.Edit.Selection.SetRange(middle, 10, middle, 10);
-  for (auto _ : state) TypeAndDelete(doc, keys);
-  state.counters["pages"] = doc.PageCount();
-  state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys) * 2,
-                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  TypeInTheMiddle(state, doc, keys);
 }
 BENCHMARK(BM_TypeAndDeleteKeysInNumberedList)
     ->Args({50, 1000})

@@ -31,6 +31,7 @@ TRichTextMemory::~TRichTextMemory() = default;
 TPasteService::~TPasteService() = default;
 TScratchCopy::~TScratchCopy() = default;
 TTableEditing::~TTableEditing() = default;
+TEditingDialogs::~TEditingDialogs() = default;
 
 void TPasteService::PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode) {
   PasteRichTextThroughImport(doc, text, pasteMode);
@@ -43,18 +44,22 @@ void TPasteService::PasteSymbol(TDoc& doc, const AnsiString& fontName, const Wid
 bool TScratchCopy::WriteSelection(TDoc&, uint32_t, TMemory&) { return false; }
 void TTableEditing::NormalizeTable(TDoc&, int32_t) {}
 void TTableEditing::DeleteCells(TDoc&, int32_t) {}
+bool TEditingDialogs::EditDocProperties(TDoc&) { return false; }
+bool TEditingDialogs::EditListFormat(TDoc&, TListFormatRequest&) { return false; }
 
 namespace {
 TRichTextMemory* RegisteredRichText = nullptr;
 TPasteService* RegisteredPaste = nullptr;
 TScratchCopy* RegisteredScratch = nullptr;
 TTableEditing* RegisteredTables = nullptr;
+TEditingDialogs* RegisteredDialogs = nullptr;
 }  // namespace
 
 void RegisterRichTextMemory(TRichTextMemory* service) { RegisteredRichText = service; }
 void RegisterPasteService(TPasteService* service) { RegisteredPaste = service; }
 void RegisterScratchCopy(TScratchCopy* service) { RegisteredScratch = service; }
 void RegisterTableEditing(TTableEditing* service) { RegisteredTables = service; }
+void RegisterEditingDialogs(TEditingDialogs* service) { RegisteredDialogs = service; }
 
 TRichTextMemory& RichTextMemory() {
   if (!RegisteredRichText)
@@ -72,4 +77,8 @@ TScratchCopy& ScratchCopy() {
 TTableEditing& TableEditing() {
   static TTableEditing builtin;
   return RegisteredTables ? *RegisteredTables : builtin;
+}
+TEditingDialogs& EditingDialogs() {
+  static TEditingDialogs builtin;
+  return RegisteredDialogs ? *RegisteredDialogs : builtin;
 }

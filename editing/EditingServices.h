@@ -1,7 +1,7 @@
 #pragma once
 // What the editing primitives ask of the subsystems built above them: the AutoCorrect rules of
-// a language, rich text to and from memory, paste, the scratch copy of a multi-range selection
-// and table repair.
+// a language, rich text to and from memory, paste, the scratch copy of a multi-range selection,
+// table repair and the dialogs of editing commands.
 //
 // Each provider registers its implementation at start-up; until then the built-in answer
 // described with each interface stands in, so that windowless documents, tools and tests work
@@ -9,10 +9,12 @@
 // owned and must outlive their registration.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Types.h"
 
+class TAutoList;
 class TCompoundFragment;
 class TDoc;
 class TMemory;
@@ -71,6 +73,27 @@ public:
   virtual bool WriteSelection(TDoc& doc, uint32_t flags, TMemory& out);
 };
 
+// What the list-format dialog edits: copies of the document's list definitions (the dialog may
+// change them and add new ones), the chosen definition among them (nullptr: no list) and level.
+struct TListFormatRequest {
+  AnsiString Caption;
+  AnsiString StyleName;  // the previews show this style's paragraphs
+  std::vector<std::unique_ptr<TAutoList>>* Lists = nullptr;
+  TAutoList* Chosen = nullptr;
+  int32_t Level = 0;
+};
+
+// The dialogs that editing commands show (the document properties, the list format).
+// Built-in: every dialog is cancelled (false), and nothing changes.
+class TEditingDialogs {
+public:
+  virtual ~TEditingDialogs();
+  // The document properties dialog on the document's properties record; true on OK.
+  virtual bool EditDocProperties(TDoc& doc);
+  // The list-format dialog; true on OK.
+  virtual bool EditListFormat(TDoc& doc, TListFormatRequest& request);
+};
+
 // Table repair after an edit crossed a table boundary, and the deletion of selected cells.
 // Built-in: nothing happens.
 class TTableEditing {
@@ -87,6 +110,7 @@ void RegisterRichTextMemory(TRichTextMemory* service);
 void RegisterPasteService(TPasteService* service);
 void RegisterScratchCopy(TScratchCopy* service);
 void RegisterTableEditing(TTableEditing* service);
+void RegisterEditingDialogs(TEditingDialogs* service);
 
 const TAutoCorrectRules& AutoCorrectRules();
 // Throws std::runtime_error naming the missing provider when none is registered.
@@ -94,3 +118,4 @@ TRichTextMemory& RichTextMemory();
 TPasteService& PasteService();
 TScratchCopy& ScratchCopy();
 TTableEditing& TableEditing();
+TEditingDialogs& EditingDialogs();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/FontManager.h"
+#include "core/Messages.h"
 #include "core/GlobalObjects.h"
 #include "document/AutoList.h"
 #include "document/CompoundFragment.h"
@@ -21,6 +22,7 @@
 #include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingServices.h"
 #include "editing/FormatOperations.h"
 #include "editing/Formatting.h"
 #include "editing/TextToStream.h"
@@ -599,6 +601,80 @@ TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFr
   for (int32_t p = last.End.Par + 1; p <= to; ++p)
     if (TAutoList* found = candidate(p)) return found;
   return nullptr;
+}
+
+bool CanFormatListDirectly(TDoc& doc) {
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TStyle* style = par ? StyleOfPar(doc, *par) : nullptr;
+  if (!style || !style->HasList()) return true;
+  std::string message =
+      "The list format of the selected paragraphs is style-controlled. Direct formatting cannot be used to override "
+      "style-controlled list formatting.\r\rIf you want to change the list formatting characteristics of the selected "
+      "paragraphs, please open the \"Format | Style...\" dialog, select the associated \"%s\" style, click \"Modify > "
+      "List\", and adjust the list formatting characteristics of this style to your liking.\r\rWould you like to adjust "
+      "the list formatting characteristics of the \"%s\" style right now?";
+  for (size_t at = message.find("%s"); at != std::string::npos; at = message.find("%s", at + style->Name.size()))
+    message.replace(at, 2, style->Name);
+  if (ShowMessageDlg(message, mtConfirmation, mbYesNo) == mrYes) EditStyleListFormat(doc, style->Index());
+  return false;
+}
+
+void EditStyleListFormat(TDoc& doc, int32_t styleIndex) {
+  const TStyle* style = doc.Styles().At(styleIndex);
+  if (!style) return;
+  int32_t level = 0;
+  if (style->HasList() && Defined(style->ParFormat[psListLevel]))
+    level = style->ParFormat[psListLevel];
+  else if (style->IsHeading())
+    level = style->BuiltinId - bsHeading1;
+  else if (Defined(style->ParFormat[psOutlineLevel]) && style->ParFormat[psOutlineLevel] < kListLevels)
+    level = style->ParFormat[psOutlineLevel];
+  // The dialog works on copies; the originals stay until OK.
+  std::vector<std::unique_ptr<TAutoList>> copies;
+  std::map<const TAutoList*, TAutoList*> originals;
+  TListFormatRequest request;
+  request.Caption = "\"" + style->Name + "\" Style - List Format";
+  request.StyleName = style->Name;
+  request.Lists = &copies;
+  request.Level = std::clamp(level, 0, kListLevels - 1);
+  for (int32_t i = 0; i < doc.ListCount(); ++i) {
+    copies.push_back(std::make_unique<TAutoList>());
+    copies.back()->Assign(*doc.ListAt(i));
+    originals[copies.back().get()] = doc.ListAt(i);
+    if (style->HasList() && static_cast<uint32_t>(style->ParFormat[psList]) == doc.ListAt(i)->Handle)
+      request.Chosen = copies.back().get();
+  }
+  if (!EditingDialogs().EditListFormat(doc, request)) return;
+  uint32_t handle = 0;
+  if (request.Chosen) {
+    const auto known = originals.find(request.Chosen);
+    if (known != originals.end() && known->second->SameAs(*request.Chosen, false)) {
+      handle = known->second->Handle;
+    } else {
+      TAutoList& added = *doc.NewList();
+      added.AssignForDoc(*request.Chosen, doc);
+      handle = added.Handle;
+    }
+  }
+  auto info = std::make_unique<TFormatStyleListInfo>();
+  info->Styles = std::make_unique<TStyleList>(&doc);
+  info->Styles->Assign(doc.Styles());
+  TStyle& changed = *(*info->Styles)[styleIndex];
+  changed.ParFormat[psList] = static_cast<int32_t>(handle);
+  changed.ParFormat[psListLevel] = handle ? std::clamp(request.Level, 0, kListLevels - 1) : 0;
+  // The style's paragraphs take its list and level.
+  info->Reapply = [styleIndex, handle, level = changed.ParFormat[psListLevel]](TDoc& target, TFormatStyleListInfo&) {
+    TListFormats formats(target);
+    for (int32_t p = 0; p < target.ParCount(); ++p) {
+      if (target.ParAt(p)->Format[psStyle] != styleIndex || target.IsRowEndPar(p)) continue;
+      formats.Set(p, psList, static_cast<int32_t>(handle));
+      formats.Set(p, psListLevel, level);
+    }
+    formats.Commit();
+  };
+  TFormatStyleListArgs args;
+  args.Info = info.release();  // the action takes it over
+  ExecuteCommand(doc, args);
 }
 
 void RegisterListEditActions() {

@@ -42,6 +42,13 @@ void FormatAutoList(TDoc& doc, TAutoList& list, const TAutoList& definition);
 // paragraphs of multi-level lists changes by one.
 void ChangeListLevel(TDoc& doc, const TCompoundFragment& fragment, int32_t mode);
 
+// False when the caret's paragraph style carries a list: direct list formatting cannot override
+// it; the person is asked whether to change the style's list format instead (and may do so).
+bool CanFormatListDirectly(TDoc& doc);
+// The list-format dialog for a style; on OK the style's list and level change (edit action 10)
+// and the paragraphs of the style follow.
+void EditStyleListFormat(TDoc& doc, int32_t style);
+
 // The paragraphs of a list in the scope, in document order.
 std::vector<int32_t> ListParagraphs(TDoc& doc, const TAutoList& list, TListScope scope);
 // Per level, the paragraph format and number attributes that the list's paragraphs of that level

@@ -334,6 +334,13 @@ void RelayoutHeaderFooterAfterPagination(TDoc& doc) {
   RelayoutEditedHeaderFooter(doc);
 }
 
+void EditProperties(TDoc& doc) {
+  if (!EditingDialogs().EditDocProperties(doc)) return;
+  doc.SetFlag(dfPaginationAddedPages, true);
+  doc.Edit.SaveIndex = kUndefined;
+  doc.SetModified(1);
+}
+
 void RegisterSectionEditActions() {
   RegisterEditAction<TSetSectionFormatArgs>(
       [](TDoc& doc, TSetSectionFormatArgs& a) { SetSectionFormat(doc, a.Range, a.Format); });

@@ -35,5 +35,10 @@ void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page);
 // stays inside the container.
 void RelayoutHeaderFooterAfterPagination(TDoc& doc);
 
+// The document properties dialog; on OK the pagination fields are stale, the saved state is no
+// longer in the history and the document is modified (whether or not a property changed). No
+// undo is recorded.
+void EditProperties(TDoc& doc);
+
 // Registers edit actions 28, 41, 42 and 43.
 void RegisterSectionEditActions();

@@ -5,10 +5,12 @@
 
 #include "EditingTestSupport.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingServices.h"
 #include "editing/ListCommands.h"
 #include "editing/ListNumbering.h"
 #include "editing/TextEditActions.h"
 #include "editing/UndoHistory.h"
+#include "support/MessageScript.h"
 
 using namespace edittest;
 
@@ -280,6 +282,65 @@ TEST_F(ListCommandsTest, ACopyOfAListKeepsItsParagraphsFormats) {
   EXPECT_TRUE(InList(*doc, 2, added));
   EXPECT_TRUE(added.SameAs(list, false));
   EXPECT_EQ(doc->ParAt(2)->Format[psLeftIndent], 720);
+}
+
+// The list-format dialog as a person would answer it: the first list copy at level 1, or Cancel.
+class ScriptedListDialog : public TEditingDialogs {
+public:
+  bool EditListFormat(TDoc&, TListFormatRequest& request) override {
+    Requests.push_back(request.Caption);
+    if (!Ok) return false;
+    request.Chosen = request.Lists->front().get();
+    request.Level = 1;
+    return true;
+  }
+  bool Ok = true;
+  std::vector<std::string> Requests;
+};
+
+TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuestion) {
+  testsupport::TMessageScript script;
+  ScriptedListDialog dialog;
+  RegisterEditingDialogs(&dialog);
+  auto doc = MakeDoc({"one", "two"});
+  TAutoList& list = Numbered(*doc);
+  TStyleList& styles = doc->Styles();
+  TStyle& heading = *styles[styles.IndexOfName("Heading 2")];
+  doc->ParAt(1)->Format[psStyle] = heading.Index();
+
+  // A style without a list: direct formatting is fine.
+  Caret(*doc, 0);
+  EXPECT_TRUE(CanFormatListDirectly(*doc));
+  EXPECT_TRUE(script.Presenter.Shown.empty());
+
+  // A style with a list: the question; No changes nothing.
+  heading.ParFormat[psList] = static_cast<int32_t>(list.Handle);
+  heading.ParFormat[psListLevel] = 0;
+  Caret(*doc, 1);
+  script.Presenter.Click(mbkNo);
+  EXPECT_FALSE(CanFormatListDirectly(*doc));
+  ASSERT_EQ(script.Presenter.Shown.size(), 1u);
+  EXPECT_NE(script.Presenter.Shown[0].Text.find("the associated \"Heading 2\" style"), std::string::npos);
+  EXPECT_TRUE(dialog.Requests.empty());
+
+  // Yes: the style's list format dialog; OK gives the style (and its paragraph) the level chosen.
+  script.Presenter.Click(mbkYes);
+  EXPECT_FALSE(CanFormatListDirectly(*doc));
+  ASSERT_EQ(dialog.Requests.size(), 1u);
+  EXPECT_EQ(dialog.Requests[0], "\"Heading 2\" Style - List Format");
+  const TStyle& now = *doc->Styles()[doc->Styles().IndexOfName("Heading 2")];
+  EXPECT_EQ(now.ParFormat[psList], static_cast<int32_t>(doc->ListAt(0)->Handle));
+  EXPECT_EQ(now.ParFormat[psListLevel], 1);
+  EXPECT_EQ(doc->ParAt(1)->Format[psList], static_cast<int32_t>(doc->ListAt(0)->Handle));
+  EXPECT_EQ(doc->ParAt(1)->Format[psListLevel], 1);
+  EXPECT_EQ(doc->ParAt(0)->Format[psList], 0);
+
+  // Cancel changes nothing.
+  dialog.Ok = false;
+  const std::string before = SerializeModel(*doc);
+  EditStyleListFormat(*doc, now.Index());
+  EXPECT_EQ(SerializeModel(*doc), before);
+  RegisterEditingDialogs(nullptr);
 }
 
 }  // namespace

@@ -178,4 +178,34 @@ TEST_F(SectionCommandsTest, HeaderFooterEditingMakesTheMissingContainersInOneOpe
   EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
 }
 
+class PropertiesDialog : public TEditingDialogs {
+public:
+  bool EditDocProperties(TDoc& doc) override {
+    ++Shown;
+    if (Ok) doc.Properties.Title = "Changed";
+    return Ok;
+  }
+  bool Ok = false;
+  int Shown = 0;
+};
+
+TEST_F(SectionCommandsTest, DocumentPropertiesMarkTheDocumentModifiedOnOkOnly) {
+  PropertiesDialog dialog;
+  RegisterEditingDialogs(&dialog);
+  Doc->SetModified(0);
+  EditProperties(*Doc);  // Cancel
+  EXPECT_EQ(dialog.Shown, 1);
+  EXPECT_EQ(Doc->Modified, 0);
+  dialog.Ok = true;
+  EditProperties(*Doc);
+  EXPECT_EQ(Doc->Modified, 1);
+  EXPECT_EQ(Doc->Edit.SaveIndex, kUndefined);
+  EXPECT_FALSE(CanUndo(*Doc));
+  RegisterEditingDialogs(nullptr);
+  // Without a registered dialog the built-in one is cancelled.
+  Doc->SetModified(0);
+  EditProperties(*Doc);
+  EXPECT_EQ(Doc->Modified, 0);
+}
+
 }  // namespace
