@@ -77,12 +77,6 @@ bool RowStillThere(TDoc& doc, const TTableMap& map, const TTableRow* row) {
   return false;
 }
 
-int32_t RowIndexOf(const TTableMap& map, const TTableRow* row) {
-  for (int32_t r = 0; r < map.RowCount(); ++r)
-    if (map.Rows[static_cast<size_t>(r)].Row == row) return r;
-  return -1;
-}
-
 // The table paragraph a command works on: the selection's first, or the caret's.
 int32_t CommandPar(TDoc& doc) {
   if (doc.Edit.HasSelection()) {
@@ -203,7 +197,7 @@ void MoveToCell(TDoc& doc, int32_t par, bool forward) {
 void InsertRowAtPoint(TDoc& doc, const TTableInsertPoint& point) {
   TTableMap map(doc, point.TablePar);
   if (!map.Valid()) return;
-  const int32_t templateRow = RowIndexOf(map, point.TemplateRow);
+  const int32_t templateRow = map.IndexOfRow(point.TemplateRow);
   if (templateRow < 0 || (point.Row && !RowStillThere(doc, map, point.Row))) return;
   const TTableMapRow& source = map.Rows[static_cast<size_t>(templateRow)];
   TTableRow* fresh = doc.NewTableRow();
@@ -218,7 +212,7 @@ void InsertRowAtPoint(TDoc& doc, const TTableInsertPoint& point) {
   AppendRowEnd(content, fresh, doc.ParAt(source.End)->Format);
   TDocPos at;
   if (point.Row) {
-    at = PosOf(map.Rows[static_cast<size_t>(RowIndexOf(map, point.Row))].First, 0);
+    at = PosOf(map.Rows[static_cast<size_t>(map.IndexOfRow(point.Row))].First, 0);
     InsertTableParagraphs(doc, content, at, source.CellCount() + 1);
   } else {
     at = PosOf(InsertRowsBelow(doc, map.Rows.back().First, map.Rows.back().End, content, source.CellCount() + 1), 0);
@@ -547,7 +541,7 @@ int32_t MarkOf(const TCellMarks& marks, const TTableRow* row, int32_t cell) {
 bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t originCell, TCellMarks& marks,
                    std::map<TTableRow*, TTableRowFormat>& formats, std::map<TTableRow*, TTableRowFormat>& originals) {
   TTableMap map(doc, tableStart);
-  const int32_t row = RowIndexOf(map, originRow);
+  const int32_t row = map.IndexOfRow(originRow);
   if (row < 0) return true;
   const int32_t left = map.Left(row, originCell);
   const int32_t right = map.Right(row, originCell);
@@ -700,7 +694,7 @@ void InsertCells(TDoc& doc, int32_t kind) {
     TTableMap after(doc, tableStart);
     TPostActions& post = GetPostActions(doc);
     post.Selection.SetCount(0);
-    const int32_t from = RowIndexOf(after, firstRow);
+    const int32_t from = after.IndexOfRow(firstRow);
     for (int32_t r = std::max(from, 0); r < after.RowCount(); ++r)
       for (int32_t c = 0; c < after.Rows[static_cast<size_t>(r)].CellCount(); ++c)
         if (MarkOf(marks, after.Rows[static_cast<size_t>(r)].Row, c) == 2 && r < from + static_cast<int32_t>(rows.size()))

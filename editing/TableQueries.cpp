@@ -91,6 +91,12 @@ int32_t TTableMap::RowOf(int32_t par) const {
   return -1;
 }
 
+int32_t TTableMap::IndexOfRow(const TTableRow* row) const {
+  for (int32_t r = 0; r < RowCount(); ++r)
+    if (Rows[static_cast<size_t>(r)].Row == row) return r;
+  return -1;
+}
+
 int32_t TTableMap::CellOf(int32_t row, int32_t par) const {
   if (row < 0 || row >= RowCount()) return -1;
   const TTableMapRow& r = Rows[static_cast<size_t>(row)];

@@ -59,6 +59,8 @@ public:
   int32_t Left(int32_t row, int32_t cell) const;
   int32_t Right(int32_t row, int32_t cell) const;
   int32_t LeftEdge(int32_t row) const;
+  // The row of the table that has the record; -1 when the table has none such.
+  int32_t IndexOfRow(const TTableRow* row) const;
   // The cell of the row whose right boundary matches x; -1 when none.
   int32_t CellWithRight(int32_t row, int32_t x) const;
   // The covered cells below a merge start, one per row (same right boundary), down to the first

@@ -33,12 +33,6 @@ TDocPos PosOf(int32_t par, int32_t ch) {
   return pos;
 }
 
-int32_t RowIndexOf(const TTableMap& map, const TTableRow* row) {
-  for (int32_t r = 0; r < map.RowCount(); ++r)
-    if (map.Rows[static_cast<size_t>(r)].Row == row) return r;
-  return -1;
-}
-
 bool IsEmptyCell(const TTableMap& map, int32_t row, int32_t cell) {
   const TTableMapRow& r = map.Rows[static_cast<size_t>(row)];
   const int32_t first = r.CellFirst[static_cast<size_t>(cell)];
@@ -85,7 +79,7 @@ void MovePars(TDoc& doc, int32_t from, int32_t count, int32_t before) {
 // width div columns wide and the first takes the rest; its paragraphs are shared out.
 void SplitCellColumns(TDoc& doc, int32_t tablePar, TTableRow* rowRecord, int32_t cell, int32_t columns) {
   TTableMap map(doc, tablePar);
-  const int32_t row = RowIndexOf(map, rowRecord);
+  const int32_t row = map.IndexOfRow(rowRecord);
   if (row < 0 || cell < 0 || cell >= map.Rows[static_cast<size_t>(row)].CellCount()) return;
   const TTableMapRow& r = map.Rows[static_cast<size_t>(row)];
   TTableRowFormat format = EffectiveRowFormat(map, row);
@@ -120,7 +114,7 @@ void SplitCellColumns(TDoc& doc, int32_t tablePar, TTableRow* rowRecord, int32_t
 void InsertCoveredRows(TDoc& doc, int32_t tablePar, TTableRow* above, int32_t boundary, int32_t count) {
   if (count <= 0) return;
   TTableMap map(doc, tablePar);
-  const int32_t row = RowIndexOf(map, above);
+  const int32_t row = map.IndexOfRow(above);
   if (row < 0) return;
   const TTableMapRow& r = map.Rows[static_cast<size_t>(row)];
   TTableRowFormat aboveFormat = EffectiveRowFormat(map, row);
@@ -159,7 +153,7 @@ std::vector<std::pair<TTableRow*, int32_t>> SplitCellRows(TDoc& doc, int32_t tab
                                                           int32_t cell, int32_t rows) {
   std::vector<std::pair<TTableRow*, int32_t>> parts{{rowRecord, cell}};
   TTableMap map(doc, tablePar);
-  const int32_t row = RowIndexOf(map, rowRecord);
+  const int32_t row = map.IndexOfRow(rowRecord);
   if (row < 0) return parts;
   const int32_t boundary = map.Right(row, cell);
   const int32_t s = static_cast<int32_t>(map.Continuations(row, cell).size());
@@ -220,7 +214,7 @@ std::vector<std::pair<TTableRow*, int32_t>> SplitCellRows(TDoc& doc, int32_t tab
   // Each part's row gets a merge start of its own at the boundary.
   TTableMap after(doc, tablePar);
   for (size_t p = 1; p < parts.size(); ++p) {
-    const int32_t r = RowIndexOf(after, parts[p].first);
+    const int32_t r = after.IndexOfRow(parts[p].first);
     if (r < 0) continue;
     TTableRowFormat format = EffectiveRowFormat(after, r);
     TTableCell& target = format.Cells[parts[p].second];
@@ -228,7 +222,7 @@ std::vector<std::pair<TTableRow*, int32_t>> SplitCellRows(TDoc& doc, int32_t tab
     FormatRow(doc, parts[p].first, tablePar, format);
   }
   std::sort(parts.begin() + 1, parts.end(), [&](const auto& a, const auto& b) {
-    return RowIndexOf(after, a.first) < RowIndexOf(after, b.first);
+    return after.IndexOfRow(a.first) < after.IndexOfRow(b.first);
   });
   return parts;
 }
@@ -264,7 +258,7 @@ void MergeCells(TDoc& doc) {
   // 3. The block's cells of each row become one, from the last row up.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     TTableMap now(doc, tableStart);
-    const int32_t r = RowIndexOf(now, it->Row);
+    const int32_t r = now.IndexOfRow(it->Row);
     if (r < 0) continue;
     const TTableMapRow& row = now.Rows[static_cast<size_t>(r)];
     bool filledAfter = false;
@@ -302,8 +296,8 @@ void MergeCells(TDoc& doc) {
   // 6. The content of the lower cells goes up into the merged cell.
   for (size_t k = 1; k < rows.size(); ++k) {
     TTableMap now(doc, tableStart);
-    const int32_t top = RowIndexOf(now, rows.front().Row);
-    const int32_t lower = RowIndexOf(now, rows[k].Row);
+    const int32_t top = now.IndexOfRow(rows.front().Row);
+    const int32_t lower = now.IndexOfRow(rows[k].Row);
     if (top < 0 || lower < 0 || IsEmptyCell(now, lower, rows[k].First)) continue;
     const int32_t uf = now.Rows[static_cast<size_t>(top)].CellFirst[static_cast<size_t>(rows.front().First)];
     const int32_t ul = now.Rows[static_cast<size_t>(top)].CellLast[static_cast<size_t>(rows.front().First)];
@@ -323,7 +317,7 @@ void MergeCells(TDoc& doc) {
   // 7. The clean-up; the merged cell is selected.
   NormalizeTable(doc, tableStart);
   TTableMap after(doc, tableStart);
-  const int32_t top = RowIndexOf(after, rows.front().Row);
+  const int32_t top = after.IndexOfRow(rows.front().Row);
   TPostActions& post = GetPostActions(doc);
   if (top >= 0 && rows.front().First < after.Rows[static_cast<size_t>(top)].CellCount()) {
     const TDocRange cell = after.CellRange(top, rows.front().First);
@@ -371,14 +365,14 @@ void SplitCells(TDoc& doc, int32_t columns, int32_t rows) {
     std::vector<std::pair<TTableRow*, int32_t>> all;
     TTableMap now(doc, tableStart);
     for (const auto& part : parts) {
-      const int32_t r = RowIndexOf(now, part.first);
+      const int32_t r = now.IndexOfRow(part.first);
       if (r < 0) continue;
       all.push_back(part);
       for (const auto& [cr, cc] : now.Continuations(r, part.second))
         all.emplace_back(now.Rows[static_cast<size_t>(cr)].Row, cc);
     }
     std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) {
-      return RowIndexOf(now, a.first) > RowIndexOf(now, b.first);
+      return now.IndexOfRow(a.first) > now.IndexOfRow(b.first);
     });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (const auto& [row, cell] : all) SplitCellColumns(doc, tableStart, row, cell, columns);
@@ -386,7 +380,7 @@ void SplitCells(TDoc& doc, int32_t columns, int32_t rows) {
   const bool deleted = NormalizeTable(doc, tableStart);
   TPostActions& post = GetPostActions(doc);
   TTableMap after(doc, tableStart);
-  const int32_t row = RowIndexOf(after, targets.front().first);
+  const int32_t row = after.IndexOfRow(targets.front().first);
   if (row >= 0 && targets.front().second < after.Rows[static_cast<size_t>(row)].CellCount() && !deleted) {
     const int32_t last = std::min(targets.front().second + columns - 1, after.Rows[static_cast<size_t>(row)].CellCount() - 1);
     post.Selection.SetRange(after.CellRange(row, targets.front().second).Start.Par, 0,
@@ -425,7 +419,7 @@ void SplitTable(TDoc& doc) {
     NormalizeTable(doc, tableStart);
   }
   TTableMap now(doc, tableStart);
-  const int32_t index = RowIndexOf(now, rowRecord);
+  const int32_t index = now.IndexOfRow(rowRecord);
   if (index < 0) return;
   // An empty paragraph outside the table at the row's start cuts the table in two.
   const int32_t first = now.Rows[static_cast<size_t>(index)].First;
@@ -553,7 +547,7 @@ void DistributeRows(TDoc& doc) {
   TRowFormatRecord record;
   record.TablePar = map.Range.Start.Par;
   for (TTableRow* row : rows) {
-    const int32_t index = RowIndexOf(now, row);
+    const int32_t index = now.IndexOfRow(row);
     if (index < 0) continue;
     TTableRowFormat format = EffectiveRowFormat(now, index);
     format.RowHeight = row->RowHeight < 0 ? -height : height;
