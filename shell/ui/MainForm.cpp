@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -61,6 +62,29 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::DockDocBar(QWidget* bar, int side) {
+  if (FDocumentPane == nullptr) {
+    // The document area and the bar share the central place.
+    FDocumentPane = new QWidget(this);
+    FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, FDocumentPane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    takeCentralWidget();
+    setCentralWidget(FDocumentPane);
+  }
+  auto* layout = static_cast<QBoxLayout*>(FDocumentPane->layout());
+  layout->removeWidget(bar);
+  layout->removeWidget(FMdiArea);
+  // 1 top, 2 bottom, 3 left, 4 right.
+  const bool vertical = side == 1 || side == 2;
+  const bool barFirst = side == 1 || side == 3;
+  layout->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  bar->setParent(FDocumentPane);
+  layout->addWidget(barFirst ? bar : FMdiArea, barFirst ? 0 : 1);
+  layout->addWidget(barFirst ? FMdiArea : bar, barFirst ? 1 : 0);
+}
 
 // ---------------------------------------------------------------------------- menus
 

@@ -31,6 +31,9 @@ public:
   ~TMainForm() override;
 
   QMdiArea& MdiArea() { return *FMdiArea; }
+  // The document bar beside the document area at a side ("DocBarAlign": 1 top, 2 bottom, 3 left,
+  // 4 right); docked again when called again.
+  void DockDocBar(QWidget* bar, int side);
 
   // ---- menus
   // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
@@ -117,6 +120,7 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
+  QWidget* FDocumentPane = nullptr;
   std::vector<QMenu*> FTopMenus;
   std::vector<std::pair<std::string, QMenu*>> FPopupMenus;
   std::array<QLabel*, kStatusPanelCount> FPanels{};

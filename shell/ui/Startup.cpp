@@ -41,6 +41,7 @@
 #include "shell/DispatcherStartUp.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
+#include "shell/ExFileDialogs.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/ShellDocHost.h"
 #include "shell/HotKeyManager.h"
@@ -52,6 +53,8 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/DocArea.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
@@ -241,7 +244,7 @@ struct TShell {
   std::optional<TLanguageServices> LanguageServices;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
-  TQtCommonDialogs CommonDialogs;
+  TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
   THintFilter Hints;
   TShellMessageOptions MessageOptions;
@@ -254,11 +257,12 @@ struct TShell {
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
-  TCommonSaveDocDialog SaveDialog;
+  TExSaveDocDialog SaveDialog;
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
+  std::unique_ptr<TDocBarLink> DocBar;
   std::unique_ptr<TShellDocHost> DocHost;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
@@ -380,6 +384,7 @@ bool Startup(const std::vector<std::string>& args) {
   commands.SetStateSource(&shell.StateSource);
   shell.Environment.Documents = &documents;
   gOptionsHost.Documents = &documents;
+  shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
   // Documents ask the dispatcher and the option store.
@@ -392,6 +397,8 @@ bool Startup(const std::vector<std::string>& args) {
   gOptionsHost.Form = &form;
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  shell.DocBar = std::make_unique<TDocBarLink>(form, documents, shell.Dispatcher);
+  shell.DispatcherHost->OnDocListsChanged = [&shell] { shell.DocBar->Sync(); };
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -462,6 +469,8 @@ void Shutdown() {
   gOptionsHost.Form = nullptr;
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
+  if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();
   CommandManager().SetStateSource(nullptr);
@@ -514,5 +523,10 @@ TMainForm& MainForm() {
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+TDocBarLink& DocBarLink() {
+  if (!Shell().DocBar) throw std::logic_error("the document bar is not made");
+  return *Shell().DocBar;
+}
 
 const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }

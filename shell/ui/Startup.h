@@ -7,6 +7,7 @@
 #include <vector>
 
 class TCommandDispatcher;
+class TDocBarLink;
 class TMainForm;
 
 // False when this run ends here (its documents went to a running instance); Shutdown is still
@@ -22,5 +23,6 @@ void RunExitActions();
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
+TDocBarLink& DocBarLink();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();
