@@ -2,13 +2,19 @@
 // TEditingState: what editing keeps of one document between commands beyond the document's
 // edit state: where keyboard and mouse selection began, and the ranges the table commands
 // remember. The document owns it (TEditState::Extension); EditingStateOf makes it on first use.
+#include <memory>
+
 #include "document/EditState.h"
 #include "document/Positions.h"
 
 class TDoc;
+class TUndoHistory;
 
 class TEditingState final : public TEditingExtension {
 public:
+  TEditingState();
+  ~TEditingState() override;
+
   // ---- selection
 
   // Where the selection began; kept while the selection is extended.
@@ -18,6 +24,10 @@ public:
   TDocRange KeyboardTableRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
   // A cell range remembered by the table commands; dropped when the caret leaves the cell.
   TDocRange RememberedCellRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
+
+  // ---- undo (UndoHistory.h)
+
+  std::unique_ptr<TUndoHistory> History;
 };
 
 TEditingState& EditingStateOf(TDoc& doc);
