@@ -12,6 +12,7 @@
 #include "core/FileList.h"
 #include "shell/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
+#include "shell/ui/FolderHistoryForm.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void TExFileDialogProvider::CustomizeFileDialog(QFileDialog& dialog, const TFile
         case frkEdit: {
           std::vector<std::string> folders = history->Paths();
           bool locked = history->Locked;
-          if (EditFolderHistory && EditFolderHistory(folders, locked)) {
+          if (EditFolderHistory ? EditFolderHistory(folders, locked) : ::EditFolderHistory(folders, locked)) {
             history->Locked = false;
             history->Clear();
             for (auto it = folders.rbegin(); it != folders.rend(); ++it) history->Add(*it, TFileList::kMaxEntries);

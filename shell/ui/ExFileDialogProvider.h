@@ -18,7 +18,7 @@ public:
   // The preview's mode setting ("OpenDlgPreview").
   explicit TExFileDialogProvider(int32_t& previewMode) : FPreviewMode(previewMode) {}
 
-  // The folder picker of "Edit History List..." (tests script it); nullptr keeps the list.
+  // "Edit History List..."; unset: the "Edit Folder History List" form.
   std::function<bool(std::vector<std::string>& folders, bool& locked)> EditFolderHistory;
   // Removable media keep their missing folders.
   std::function<bool(const std::string& folder)> OnRemovableMedia;

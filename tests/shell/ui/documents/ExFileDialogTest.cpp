@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +24,7 @@
 #include "services/DocumentServices.h"
 #include "shell/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
+#include "shell/ui/FolderHistoryForm.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +210,34 @@ TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
   panel.ShowFile((home / "docs/p.png").string());
   EXPECT_EQ(decoder.Decoded, 1);
   RegisterPictureServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EdtFldrHistoryLstFrm, AddsRemovesAndLocks) {
+  TEdtFldrHistoryLstFrm form({"/b/", "/a/", "/c/"}, false);
+  EXPECT_EQ(form.windowTitle(), "Edit Folder History List");
+  EXPECT_EQ(form.Folders(), (std::vector<std::string>{"/a/", "/b/", "/c/"})) << "sorted";
+  EXPECT_EQ(form.LstBx->currentRow(), 0);
+  form.ChooseFolder = [] { return std::string("/d"); };
+  form.AddBtnClick();
+  EXPECT_EQ(form.Folders().back(), "/d/") << "a separator is appended";
+  EXPECT_EQ(form.LstBx->currentRow(), 3);
+  form.AddBtnClick();
+  EXPECT_EQ(form.Folders().size(), 4u) << "not twice";
+  form.DelBtnClick();
+  EXPECT_EQ(form.Folders(), (std::vector<std::string>{"/a/", "/b/", "/c/"}));
+  EXPECT_EQ(form.LstBx->currentRow(), 2) << "the last line when the removed one was last";
+  form.LstBx->setCurrentRow(0);
+  form.DelBtnClick();
+  form.DelBtnClick();
+  form.DelBtnClick();
+  EXPECT_TRUE(form.Folders().empty());
+  EXPECT_FALSE(form.DelBtn->isEnabled());
+  form.LockChkBx->setChecked(true);
+  EXPECT_TRUE(form.Locked());
 }
 
 }  // namespace
