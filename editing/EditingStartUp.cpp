@@ -8,6 +8,9 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/ListCommands.h"
+#include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -76,6 +79,9 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterListEditActions();
+  RegisterSectionEditActions();
+  RegisterNoteEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
