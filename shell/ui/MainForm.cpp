@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,9 +55,25 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Quillora Word Processor"));
   resize(592, 434);
-  FMdiArea = new QMdiArea(this);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FToolbarArea = new QWidget(central);
+  FToolbarArea->setObjectName(QStringLiteral("ToolbarArea"));
+  FToolbarArea->setFixedHeight(0);
+  layout->addWidget(FToolbarArea);
+  // The document area, and the document bar when it is docked beside it.
+  FDocumentPane = new QWidget(central);
+  FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
+  auto* pane = new QBoxLayout(QBoxLayout::TopToBottom, FDocumentPane);
+  pane->setContentsMargins(0, 0, 0, 0);
+  pane->setSpacing(0);
+  FMdiArea = new QMdiArea(FDocumentPane);
   FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
-  setCentralWidget(FMdiArea);
+  pane->addWidget(FMdiArea, 1);
+  layout->addWidget(FDocumentPane, 1);
+  setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
 }
@@ -64,16 +81,6 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
 TMainForm::~TMainForm() = default;
 
 void TMainForm::DockDocBar(QWidget* bar, int side) {
-  if (FDocumentPane == nullptr) {
-    // The document area and the bar share the central place.
-    FDocumentPane = new QWidget(this);
-    FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
-    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, FDocumentPane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    takeCentralWidget();
-    setCentralWidget(FDocumentPane);
-  }
   auto* layout = static_cast<QBoxLayout*>(FDocumentPane->layout());
   layout->removeWidget(bar);
   layout->removeWidget(FMdiArea);
@@ -215,6 +222,15 @@ void TMainForm::UpdateCommandStates() {
     FWindowsStale = false;
     manager.Flags &= ~0x80u;
   }
+  if (OnCommandStatesUpdated) OnCommandStatesUpdated();
+}
+
+void TMainForm::InvalidateCommandStates() {
+  if (FCommandStatesInvalid) return;
+  FCommandStatesInvalid = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FCommandStatesInvalid && !FEnding) UpdateCommandStates();
+  });
 }
 
 void TMainForm::SetRecentDocuments(std::vector<AnsiString> paths) {

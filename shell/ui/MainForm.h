@@ -34,6 +34,8 @@ public:
   // The document bar beside the document area at a side ("DocBarAlign": 1 top, 2 bottom, 3 left,
   // 4 right); docked again when called again.
   void DockDocBar(QWidget* bar, int side);
+  // Above the document area: the toolbar manager's rows.
+  QWidget& ToolbarArea() { return *FToolbarArea; }
 
   // ---- menus
   // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
@@ -51,7 +53,10 @@ public:
   void UpdateMenu(QMenu& menu, bool mainMenu);
   // Refreshes menus, lists and the status bar now.
   void UpdateCommandStates();
-  void InvalidateCommandStates() { FCommandStatesInvalid = true; }
+  // The states are refreshed at the next idle pass.
+  void InvalidateCommandStates();
+  // Called at the end of every refresh (the toolbars follow).
+  std::function<void()> OnCommandStatesUpdated;
   bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
   // The generated lists after their placeholders: recent documents (paths fitted already) and
   // open windows (captions, the active one's index).
@@ -121,6 +126,7 @@ private:
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
   QWidget* FDocumentPane = nullptr;
+  QWidget* FToolbarArea = nullptr;
   std::vector<QMenu*> FTopMenus;
   std::vector<std::pair<std::string, QMenu*>> FPopupMenus;
   std::array<QLabel*, kStatusPanelCount> FPanels{};

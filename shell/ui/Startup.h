@@ -9,6 +9,7 @@
 class TCommandDispatcher;
 class TDocBarLink;
 class TMainForm;
+class TToolbarManager;
 
 // False when this run ends here (its documents went to a running instance); Shutdown is still
 // called.
@@ -24,5 +25,6 @@ void RunExitActions();
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
 TDocBarLink& DocBarLink();
+TToolbarManager& Toolbars();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();
