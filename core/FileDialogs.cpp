@@ -96,6 +96,7 @@ bool TOpenDialog::Execute() {
   request.DefaultExt = DefaultExt;
   request.Options = Options;
   request.StoredSize = static_cast<uint32_t>(::Options().Internal.OpenDlgSize);
+  PrepareRequest(request);
   TFileDialogAnswer answer;
   const bool chosen = Provider().RunFileDialog(request, answer);
   if (answer.StoredSize != 0) ::Options().Internal.OpenDlgSize = static_cast<int32_t>(answer.StoredSize);
@@ -106,6 +107,7 @@ bool TOpenDialog::Execute() {
   Options &= ~(ofExtensionDifferent | ofReadOnly);
   if (!DefaultExt.empty() && !SameExtension(FileName, DefaultExt)) Options |= ofExtensionDifferent;
   FilterIndex = answer.FilterIndex;
+  TakeAnswer(answer);
   return true;
 }
 

@@ -43,6 +43,11 @@ TScreenRect DialogRectOfStoredSize(const TScreenRect& screen, uint32_t stored);
 // The value stored for a dialog the user left at width x height (shares truncated).
 uint32_t StoredSizeOfDialog(const TScreenRect& screen, int32_t width, int32_t height);
 
+class TFileList;
+
+// What the program's own file dialogs show beside the desktop's controls.
+enum TFileDialogPreview : int32_t { fdpNone = 0, fdpDocuments = 1, fdpPictures = 2 };
+
 struct TFileDialogRequest {
   bool Save = false;
   AnsiString Title;
@@ -53,12 +58,17 @@ struct TFileDialogRequest {
   AnsiString DefaultExt;  // without the dot
   uint32_t Options = 0;
   uint32_t StoredSize = kDefaultDialogSize;
+  // Shown by the program's own dialogs, passed by elsewhere.
+  TFileList* FolderHistory = nullptr;  // the "Folders" row; the provider may edit the list
+  bool OfferReadOnly = false;          // the "Open as read-only" box
+  int32_t Preview = fdpNone;
 };
 
 struct TFileDialogAnswer {
   std::vector<std::filesystem::path> Files;  // absolute
   int32_t FilterIndex = 1;
   uint32_t StoredSize = 0;  // the size the user left the dialog at; 0 when it did not show
+  bool ReadOnly = false;    // the read-only box was ticked
 };
 
 class ICommonDialogProvider {
@@ -97,6 +107,9 @@ public:
 
 protected:
   virtual bool IsSaveDialog() const { return false; }
+  // What a dialog adds to the request before it runs, and takes from the answer of a choice.
+  virtual void PrepareRequest(TFileDialogRequest& /*request*/) {}
+  virtual void TakeAnswer(const TFileDialogAnswer& /*answer*/) {}
 
 private:
   std::filesystem::path FInitialDir;

@@ -3,11 +3,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/CodePages.h"
 #include "core/FileDialogs.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/EditState.h"
+#include "editing/EditingServices.h"
+#include "editing/TextQueries.h"
 #include "files/EncryptionManager.h"
 #include "files/LoadMessages.h"
 #include "files/SaveContext.h"
@@ -102,6 +106,17 @@ uint8_t SaveInDefaultFormat(TDoc& doc, TDocSaveState& state, TSaveCommands& comm
 
 TSaveCommandHost::~TSaveCommandHost() = default;
 
+bool AskDocProperties(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, bool force) {
+  if (!commands.OfferDocProp || (!force && state.PropertiesOffered) || doc.FormatId == kFormatPlainText) return true;
+  if (doc.Properties.Title.empty()) {
+    WideString title;
+    Utf8ToWide(doc.SuggestName(std::string(), true), title);
+    WideToAnsiCP(title, 0, doc.Properties.Title);
+  }
+  state.PropertiesOffered = true;
+  return commands.Host->EditDocProperties(doc.Properties);
+}
+
 fs::path WithFormatExtension(const fs::path& fileName, int32_t format) {
   fs::path out = fileName;
   out.replace_extension(FormatExtension(format));
@@ -137,6 +152,7 @@ bool TCommonSaveDocDialog::Run(TSaveDialogRequest& request) {
 uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
   CheckProviders(commands);
   const fs::path name = doc.FileName;
+  if (!doc.Flag(dfNewDocument) && !AskDocProperties(doc, state, commands, false)) return srCancelled;
   if (doc.Flag(dfTemporaryCopy)) {
     // Worked on as a copy because another program held the file: has it let go?
     TFileOpenResult real = Files(commands).OpenReadOnly(name);
@@ -178,10 +194,13 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
   int32_t format = doc.FormatId;
   fs::path target = fileName;
   if (askUser) {
+    if (!AskDocProperties(doc, state, commands, true)) return srCancelled;
     TSaveDialogRequest request;
     request.Title = "Save Document As";
     request.Format = state.FormatChangeRequested || !HasDocWriter(format) ? commands.DefaultFormat : format;
     request.FileName = request.Format == format ? fileName : WithFormatExtension(fileName, request.Format);
+    if (doc.Flag(dfNewDocument) && commands.FileNameFromDoc)
+      request.FileName = request.FileName.parent_path() / doc.SuggestName(request.FileName.filename().string(), false);
     if (doc.Flag(dfNewDocument) && request.FileName.parent_path().empty())
       request.FileName = commands.Host->DocumentsFolder() / request.FileName;
     if (!AskName(doc, state, commands, request, false)) return srCancelled;
@@ -278,6 +297,104 @@ uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& c
     request.FileName = WithFormatExtension(request.FileName, request.Format);
   }
   return WriteCopy(doc, state, commands, request);
+}
+
+namespace {
+
+constexpr std::string_view kMsgSaveSelectionAs = "Save Selection As";
+
+// The first sentence at the selection's start without the blanks and punctuation that end it;
+// empty when there is none.
+AnsiString SelectionTitle(TDoc& doc) {
+  const TDocRange* first = doc.Edit.Selection.FirstRange();
+  if (first == nullptr) return AnsiString();
+  TDocRange sentence;
+  GetSentenceRange(doc, first->Start, sentence);
+  sentence.Start = first->Start;
+  AnsiString text = GetRangeText(doc, sentence);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || std::ispunct(static_cast<unsigned char>(text.back()))))
+    text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const fs::path& fileName, int32_t format,
+                         const std::string& password) {
+  TDocSavingOptions options;
+  options.Format = format;
+  options.Password = password;
+  options.FileName = fileName;
+  options.OrigFileName = doc.FileName;
+  options.Flags = sfCopy;
+  TSaveServices services = commands.Services;
+  services.Situation |= ssSelectionSave | ssSavingSelectionOrClip;
+  uint8_t result = srFailed;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  if (selection.Count() > 1) {
+    // Several ranges become one text in a scratch document first.
+    TMemory text;
+    if (!ScratchCopy().WriteSelection(doc, sfCopy, text)) return false;
+    TDoc scratch(true);
+    if (!RichTextMemory().ReadRichText(scratch, text)) return false;
+    options.Range = MainTextRange(scratch);
+    if (options.Range.End.Char > 0) --options.Range.End.Char;  // without the closing paragraph mark
+    options.OrigFileName = doc.FileName;
+    result = WriteDocument(scratch, options, services);
+  } else {
+    selection.GetBounds(options.Range);
+    result = WriteDocument(doc, options, services);
+  }
+  WipeSecret(options.Password);
+  return result == srSaved;
+}
+
+uint8_t SaveSelectionAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  CheckProviders(commands);
+  if (commands.Recents == nullptr)
+    throw std::logic_error("Save Selection As has no memory of earlier saves (TSaveCommands::Recents)");
+  TSaveRecents& recents = *commands.Recents;
+  TSaveDialogRequest request;
+  request.Title = AnsiString(kMsgSaveSelectionAs);
+  request.Format = recents.SelectionFormat >= 0 && HasDocWriter(recents.SelectionFormat) ? recents.SelectionFormat
+                                                                                        : commands.DefaultFormat;
+  fs::path folder = commands.UseDocFolder ? commands.Host->DocumentsFolder()
+                                          : (recents.LastSelectionFile.empty() ? fs::current_path()
+                                                                              : recents.LastSelectionFile.parent_path());
+  request.FileName = folder / WithFormatExtension(fs::path(doc.MakeNewDocName()).filename(), request.Format);
+
+  TDocRange bounds;
+  doc.Edit.Selection.GetBounds(bounds);
+  for (;;) {
+    if (!commands.Dialog->Run(request)) return srCancelled;
+    if (commands.Host->IsOpenElsewhere(doc, request.FileName) || request.FileName == doc.FileName) {
+      ShowWarningMsg(FormatMessage(kMsgOverwriteOpen, request.FileName.string()));
+      return srCancelled;
+    }
+    if (!CheckSaveFormat(doc, &bounds, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  std::string password = state.Password;
+  if (request.Format == kFormatEncrypted && !AskPassword(commands, password)) return srCancelled;
+
+  // The title and the properties asked for belong to the new file only.
+  const TDocProperties kept = doc.Properties;
+  const AnsiString title = SelectionTitle(doc);
+  if (!title.empty()) doc.Properties.Title = title;
+  uint8_t result = srCancelled;
+  if (AskDocProperties(doc, state, commands, true)) {
+    result = SaveSelectionToFile(doc, commands, request.FileName, request.Format, password) ? srSaved : srFailed;
+    if (result == srSaved) {
+      recents.SelectionFormat = request.Format;
+      recents.LastSelectionFile = request.FileName;
+      if (commands.Services.Host != nullptr) commands.Services.Host->PlayEventSound(kSoundSaved);
+    }
+  }
+  WipeSecret(password);
+  doc.Properties = kept;
+  if (commands.Services.Host != nullptr) commands.Services.Host->InvalidateCommandStates();
+  return result;
 }
 
 int32_t SaveAllDocuments(const std::vector<TOpenDocument>& documents, TSaveCommands& commands) {

@@ -1,5 +1,6 @@
 #pragma once
-// The save commands of a document: Save, Save As, Save Copy As and Save All. They choose names
+// The save commands of a document: Save, Save As, Save Copy As, Save As Template, Save
+// Selection As and Save All. They choose names
 // and formats through the save dialog, refuse names they may not overwrite, ask for the password
 // of an encrypted document, back up a file before it is overwritten and hand the writing to
 // WriteDocument. Results: 0 saved, 1 cancelled, 2 failed.
@@ -15,11 +16,13 @@
 #include "files/SavingOptions.h"
 
 class TDoc;
+struct TDocProperties;
 
 struct TDocSaveState {
   bool OpenedReadOnly = false;
   bool RestoredFromSafeCopy = false;
   bool FormatChangeRequested = false;  // the save dialog proposes the default format
+  bool PropertiesOffered = false;      // the properties dialog was shown before a first save
   std::string Password;                // scrambled (EncryptionManager); empty: none yet
 };
 
@@ -61,14 +64,31 @@ public:
   virtual std::filesystem::path DocumentsFolder() = 0;
   // Where document templates are kept.
   virtual std::filesystem::path TemplatesFolder() = 0;
+  // The Document Properties dialog; false when cancelled (the record is then unchanged).
+  virtual bool EditDocProperties(TDocProperties& properties) = 0;
+};
+
+// What the save commands remember between commands of one run.
+struct TSaveRecents {
+  int32_t SelectionFormat = -1;                // the last format a selection was saved in; -1: default
+  std::filesystem::path LastSelectionFile;     // the last file a selection was saved to
 };
 
 struct TSaveCommands {
   ISaveDocDialog* Dialog = nullptr;  // required
   TSaveCommandHost* Host = nullptr;  // required
   TSaveServices Services;
+  TSaveRecents* Recents = nullptr;   // required by Save Selection As
   int32_t DefaultFormat = 0;         // DefDocTemplates "DefDocFmt"
+  bool OfferDocProp = false;         // LoadSave "OfferDocProp"
+  bool UseDocFolder = true;          // LoadSave "UseDocFolder": propose the documents folder
+  bool FileNameFromDoc = false;      // LoadSave "GetFileNameFromDoc" (on by default): name a new
+                                     // document after its first sentence
 };
+
+// Offers the Document Properties dialog before a save when "OfferDocProp" is on: always with
+// force, otherwise only the first time. False when the user cancelled it.
+bool AskDocProperties(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, bool force);
 
 uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
 // askUser false: under fileName in the document's own format, without a dialog.
@@ -79,6 +99,16 @@ uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& comma
 // A copy in the templates folder (or one of its subfolders), in the default format unless the
 // user picks another.
 uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+
+// The selection in a file of its own, under a name the dialog asks for; the document keeps its
+// name, format, password and properties (a title proposed from the selection goes only into the
+// new file).
+uint8_t SaveSelectionAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+// Writes the selection to fileName in format (password scrambled, for the encrypted format). A
+// selection of several ranges goes through the scratch copy first. True when the file was
+// written.
+bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const std::filesystem::path& fileName, int32_t format,
+                         const std::string& password);
 
 struct TOpenDocument {
   TDoc* Doc = nullptr;

@@ -80,7 +80,11 @@ public:
   virtual bool IsVavuroRuzeFile(const std::filesystem::path& /*file*/) const { return false; }
   // The table-selection type written while a clipboard copy runs (255: not a table selection).
   virtual int32_t TableSelectionType() const { return 255; }
+  virtual void PlayEventSound(int32_t /*event*/) {}
 };
+
+// The event sound of a document or selection saved.
+inline constexpr int32_t kSoundSaved = 2060;
 
 struct TSaveServices {
   TFileService* Files = nullptr;  // nullptr: the system file service

@@ -17,6 +17,7 @@
 #include "editing/CaretMoves.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
+#include "files/EncryptionManager.h"
 #include "platform/FileService.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocProjects.h"
@@ -112,6 +113,7 @@ TDocDispatcher::TDocDispatcher(IDocDispatcherHost& host, IDocPlacement& placemen
 TDocDispatcher::~TDocDispatcher() {
   Terminating = true;
   while (!FDocs.empty()) CloseDocument(*FDocs.back()->Doc);
+  WipeSecret(LastEncryptedPassword);
 }
 
 TOpenDoc* TDocDispatcher::Entry(const TDoc& doc) const {
@@ -382,6 +384,16 @@ void TDocDispatcher::AddToRecent(const std::string& path) {
 
 bool TDocDispatcher::NewDocumentQuietly() {
   return NewDocument(*this, std::string(), Options().General.Templates.DefDocFmt, false);
+}
+
+void TDocDispatcher::MoveDoc(int from, int to) {
+  const int count = DocCount();
+  if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+  auto entry = std::move(FDocs[static_cast<size_t>(from)]);
+  FDocs.erase(FDocs.begin() + from);
+  FDocs.insert(FDocs.begin() + to, std::move(entry));
+  FHost.DocListsChanged();
+  FHost.InvalidateCommandStates();
 }
 
 void TDocDispatcher::UpdateDocWindows() {

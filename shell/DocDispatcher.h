@@ -20,6 +20,7 @@
 
 class IDocPlacement;
 class TDoc;
+struct TDocProperties;
 class TDocProject;
 class TFileList;
 
@@ -71,6 +72,8 @@ public:
   virtual void CentreForPicture(TDoc& doc) = 0;
   // The password of a new encrypted document (UTF-8); false when cancelled.
   virtual bool AskPasswordForSaving(std::string& password) = 0;
+  // The Document Properties dialog; false when cancelled.
+  virtual bool EditDocProperties(TDocProperties& properties) = 0;
   // The window's close query: a modified document offers to be saved; false keeps it open.
   virtual bool QueryCloseDoc(TDoc& doc) = 0;
   // The open document project changed (the main window's caption names it).
@@ -108,6 +111,9 @@ public:
   void DropFiles(const std::vector<std::string>& files, int mode);
   // Removes and frees a document without questions.
   void CloseDocument(TDoc& doc);
+  // The document at index from moves to index to (the user dragged its tab); the other
+  // documents keep their order.
+  void MoveDoc(int from, int to);
   // A new document from the default template, without event sounds; it becomes the newest.
   bool NewDocumentQuietly();
   // A new windowed document with the shell's state beside it, not yet among the open ones.
@@ -158,6 +164,13 @@ public:
   bool RestoringSafeCopies() const override { return FRestoring; }
   bool ShutDownSwitch() const override;
   bool IsInTemplatesFolder(const std::filesystem::path& path) const override;
+  std::filesystem::path RecentFileName() const override { return LastEncryptedFile; }
+  std::string RecentPassword() const override { return LastEncryptedPassword; }
+
+  // The last encrypted document previewed or opened and its password (scrambled, never
+  // logged): opening it right after does not ask again.
+  std::filesystem::path LastEncryptedFile;
+  std::string LastEncryptedPassword;
 
   // The loader's services for this run (status bar, password, cipher, settings).
   TLoadServices LoadServices();
@@ -168,8 +181,10 @@ public:
   IDocDispatcherHost& Host() { return FHost; }
   IDocPlacement& Placement() { return FPlacement; }
 
-private:
+  // A file opened or saved goes to the top of the recent lists.
   void AddToRecent(const std::string& path);
+
+private:
   void PlaceNewEntry(std::unique_ptr<TOpenDoc> entry, bool activeBefore);
   void CloseUntouchedStartUpDoc();
   bool OpenPicture(const std::string& path);

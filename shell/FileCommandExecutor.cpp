@@ -1,6 +1,8 @@
 #include "shell/FileCommandExecutor.h"
 
 #include "core/DataLocations.h"
+#include "core/FileRoutines.h"
+#include "core/MessageServices.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "files/Backups.h"
@@ -10,6 +12,12 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr int32_t kSoundClosed = 2040;
+
+}  // namespace
+
 TFileCommandExecutor::TFileCommandExecutor(TDocDispatcher& documents, ISaveDocDialog& dialog)
     : FDocuments(documents), FDialog(dialog) {}
 
@@ -17,17 +25,23 @@ TFileCommandExecutor::~TFileCommandExecutor() = default;
 
 void TFileCommandExecutor::Register(TCommandDispatcher& commands) {
   commands.RegisterExecutor(100, 100, this);
+  commands.RegisterExecutor(140, 140, this);
   commands.RegisterExecutor(1000, 1006, this);
-  for (const int32_t command : {180, 200, 203, 205, 220}) commands.RegisterExecutor(command, command, this);
+  for (const int32_t command : {180, 200, 203, 205, 220, 3680}) commands.RegisterExecutor(command, command, this);
 }
 
 TSaveCommands TFileCommandExecutor::SaveCommands() {
   TSaveCommands commands;
   commands.Dialog = &FDialog;
   commands.Host = this;
+  commands.Recents = &FRecents;
   commands.DefaultFormat = Options().General.Templates.DefDocFmt;
   commands.Services.Ui = &FDocuments.Host().LoadUi();
+  commands.Services.Host = this;
   const TOptions& options = Options();
+  commands.OfferDocProp = options.LoadSave.OfferDocProp;
+  commands.UseDocFolder = options.LoadSave.UseDocFolder;
+  commands.FileNameFromDoc = options.LoadSave.GetFileNameFromDoc;
   commands.Services.Settings.SuperCompactSave = options.LoadSave.SuperCmpctSave;
   commands.Services.Settings.SaveCaretPos = options.LoadSave.SaveCaretPos;
   commands.Services.Settings.UndoAfterSave = options.Edit.UndoAfterSave;
@@ -55,11 +69,26 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
   TDoc* doc = FDocuments.ActiveDoc();
   TOpenDoc* entry = doc != nullptr ? FDocuments.Entry(*doc) : nullptr;
   if (entry == nullptr) return;
+  if (command == 140) {
+    // Closed when it agrees (the save question of a modified document).
+    if (!FDocuments.Host().QueryCloseDoc(*doc)) return;
+    FDocuments.CloseDocument(*doc);
+    PlayEventSound(kSoundClosed);
+    return;
+  }
   switch (command) {
-    case 180: SaveDocument(*doc, entry->Save, commands); break;
+    case 180:
+      if (SaveDocument(*doc, entry->Save, commands) == srSaved) PlayEventSound(kSoundSaved);
+      break;
     case 200: SaveDocumentAs(*doc, entry->Save, commands, doc->FileName, true); break;
     case 203: SaveDocumentCopyAs(*doc, entry->Save, commands); break;
     case 205: SaveDocumentAsTemplate(*doc, entry->Save, commands); break;
+    case 3680:
+      // The format of the last saved selection is kept with the settings.
+      FRecents.SelectionFormat = Options().Internal.SaveSelAs_DefDocFmt;
+      SaveSelectionAs(*doc, entry->Save, commands);
+      Options().Internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
+      break;
     default: return;
   }
   FDocuments.UpdateCaptions();
@@ -95,6 +124,26 @@ bool TFileCommandExecutor::IsInTemporaryFolder(const fs::path& fileName) {
   return name.compare(0, folder.size(), folder) == 0 || name.compare(0, SafeCopyFolder().string().size(), SafeCopyFolder().string()) == 0;
 }
 
-fs::path TFileCommandExecutor::DocumentsFolder() { return GetDataFolder(4); }
+fs::path TFileCommandExecutor::DocumentsFolder() {
+  const TLoadSaveOptions& options = Options().LoadSave;
+  if (options.UseDocFolder && !options.DocFolder.empty() && FolderExists(options.DocFolder)) return options.DocFolder;
+  return GetDataFolder(4);
+}
+
+bool TFileCommandExecutor::EditDocProperties(TDocProperties& properties) {
+  return FDocuments.Host().EditDocProperties(properties);
+}
+
+void TFileCommandExecutor::AddRecentFile(const fs::path& file) { FDocuments.AddToRecent(file.string()); }
+
+void TFileCommandExecutor::InvalidateCommandStates() { FDocuments.Host().InvalidateCommandStates(); }
+
+bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
+  std::string folder = GetDataFolder(4);
+  AddBackslash(folder);
+  return IsPathInFolder(folder + "Clip Library", file.string());
+}
+
+void TFileCommandExecutor::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
 
 fs::path TFileCommandExecutor::TemplatesFolder() { return GetTemplatesFolder(); }

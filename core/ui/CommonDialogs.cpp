@@ -55,6 +55,7 @@ bool TQtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, TFileDia
   if (!request.InitialDir.empty()) dialog.setDirectory(PathText(request.InitialDir));
   if (!request.FileName.empty()) dialog.selectFile(PathText(request.FileName));
 
+  CustomizeFileDialog(dialog, request);
   const TScreenRect screen = ActiveScreenRect();
   const TScreenRect box = DialogRectOfStoredSize(screen, request.StoredSize);
   dialog.resize(box.Width, box.Height);
@@ -66,6 +67,7 @@ bool TQtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, TFileDia
   for (const QString& file : dialog.selectedFiles()) answer.Files.emplace_back(file.toStdString());
   const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
   answer.FilterIndex = filter >= 0 ? static_cast<int32_t>(filter) + 1 : request.FilterIndex;
+  FinishFileDialog(dialog, answer);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
+#include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/EncPswdForSavingForm.h"
 #include "document/Doc.h"
 #include "shell/CommandDispatcher.h"
@@ -31,6 +32,7 @@ void TShellDispatcherHost::DocListsChanged() {
     captions.push_back(Dispatcher->CaptionOf(*entry));
   }
   FForm.SetOpenWindows(std::move(captions), active);
+  if (OnDocListsChanged) OnDocListsChanged();
 }
 
 bool TShellDispatcherHost::InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) {
@@ -49,6 +51,8 @@ void TShellDispatcherHost::CentreForPicture(TDoc&) {
 }
 
 bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return ::AskPasswordForSaving(password); }
+
+bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   if (!doc.Modified) return true;

@@ -17,6 +17,8 @@ public:
   TDocDispatcher* Dispatcher = nullptr;
   // The edit actions of the editing subsystem.
   std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile, InsertHyperlink;
+  // After the menus' lists: the document bar follows the list.
+  std::function<void()> OnDocListsChanged;
 
   TLoadUi& LoadUi() override;
   void InvalidateCommandStates() override;
@@ -26,6 +28,7 @@ public:
   bool InsertHyperlinkToFile(TDoc& doc, const std::filesystem::path& file) override;
   void CentreForPicture(TDoc& doc) override;
   bool AskPasswordForSaving(std::string& password) override;
+  bool EditDocProperties(TDocProperties& properties) override;
   bool QueryCloseDoc(TDoc& doc) override;
   void ProjectChanged() override;
   void ExecuteCommand(int32_t command) override;

@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -54,15 +55,35 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   FToolbarArea->setObjectName(QStringLiteral("ToolbarArea"));
   FToolbarArea->setFixedHeight(0);
   layout->addWidget(FToolbarArea);
-  FMdiArea = new QMdiArea(central);
+  // The document area, and the document bar when it is docked beside it.
+  FDocumentPane = new QWidget(central);
+  FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
+  auto* pane = new QBoxLayout(QBoxLayout::TopToBottom, FDocumentPane);
+  pane->setContentsMargins(0, 0, 0, 0);
+  pane->setSpacing(0);
+  FMdiArea = new QMdiArea(FDocumentPane);
   FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
-  layout->addWidget(FMdiArea, 1);
+  pane->addWidget(FMdiArea, 1);
+  layout->addWidget(FDocumentPane, 1);
   setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::DockDocBar(QWidget* bar, int side) {
+  auto* layout = static_cast<QBoxLayout*>(FDocumentPane->layout());
+  layout->removeWidget(bar);
+  layout->removeWidget(FMdiArea);
+  // 1 top, 2 bottom, 3 left, 4 right.
+  const bool vertical = side == 1 || side == 2;
+  const bool barFirst = side == 1 || side == 3;
+  layout->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  bar->setParent(FDocumentPane);
+  layout->addWidget(barFirst ? bar : FMdiArea, barFirst ? 0 : 1);
+  layout->addWidget(barFirst ? FMdiArea : bar, barFirst ? 1 : 0);
+}
 
 // ---------------------------------------------------------------------------- menus
 

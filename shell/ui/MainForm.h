@@ -31,6 +31,9 @@ public:
   ~TMainForm() override;
 
   QMdiArea& MdiArea() { return *FMdiArea; }
+  // The document bar beside the document area at a side ("DocBarAlign": 1 top, 2 bottom, 3 left,
+  // 4 right); docked again when called again.
+  void DockDocBar(QWidget* bar, int side);
   // Above the document area: the toolbar manager's rows.
   QWidget& ToolbarArea() { return *FToolbarArea; }
 
@@ -122,6 +125,7 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
+  QWidget* FDocumentPane = nullptr;
   QWidget* FToolbarArea = nullptr;
   std::vector<QMenu*> FTopMenus;
   std::vector<std::pair<std::string, QMenu*>> FPopupMenus;

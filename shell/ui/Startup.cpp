@@ -44,6 +44,7 @@
 #include "shell/DispatcherStartUp.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
+#include "shell/ExFileDialogs.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
@@ -56,6 +57,8 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/DocArea.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
@@ -281,7 +284,7 @@ struct TShell {
   std::optional<TLanguageServices> LanguageServices;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
-  TQtCommonDialogs CommonDialogs;
+  TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
   THintFilter Hints;
   TShellMessageOptions MessageOptions;
@@ -296,11 +299,12 @@ struct TShell {
   std::unique_ptr<TToolbarManager> Toolbars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
-  TCommonSaveDocDialog SaveDialog;
+  TExSaveDocDialog SaveDialog;
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
+  std::unique_ptr<TDocBarLink> DocBar;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   // The documents this run opens itself (what no running instance took).
@@ -435,6 +439,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ToolbarHost->Documents = &documents;
   shell.Toolbars->BuildToolbars();
   gOptionsHost.Documents = &documents;
+  shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
   // Documents ask the dispatcher and the option store.
@@ -450,6 +455,8 @@ bool Startup(const std::vector<std::string>& args) {
   gOptionsHost.Form = &form;
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
+  shell.DocBar = std::make_unique<TDocBarLink>(form, documents, shell.Dispatcher);
+  shell.DispatcherHost->OnDocListsChanged = [&shell] { shell.DocBar->Sync(); };
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -520,6 +527,8 @@ void Shutdown() {
   gOptionsHost.Form = nullptr;
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
+  if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();
   CommandManager().SetStateSource(nullptr);
@@ -585,6 +594,11 @@ TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
   return *Shell().Toolbars;
+}
+
+TDocBarLink& DocBarLink() {
+  if (!Shell().DocBar) throw std::logic_error("the document bar is not made");
+  return *Shell().DocBar;
 }
 
 const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TCommandDispatcher;
+class TDocBarLink;
 class TMainForm;
 class TToolbarManager;
 
@@ -23,6 +24,7 @@ void RunExitActions();
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
+TDocBarLink& DocBarLink();
 TToolbarManager& Toolbars();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();

@@ -9,7 +9,11 @@
 #include "SaveSupport.h"
 #include "document/DocFlags.h"
 #include "core/FileDialogs.h"
+#include "editing/EditingServices.h"
 #include "files/EncryptionManager.h"
+#include "files/DocOpening.h"
+#include "files/RichTextMemory.h"
+#include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
 #include "support/TestSupport.h"
 
@@ -70,7 +74,15 @@ public:
   bool IsInTemporaryFolder(const fs::path& fileName) override { return fileName.parent_path() == "/tmp/q"; }
   fs::path DocumentsFolder() override { return "/home/u/Documents"; }
   fs::path TemplatesFolder() override { return Templates; }
+  bool EditDocProperties(TDocProperties& properties) override {
+    OfferedTitles.push_back(properties.Title);
+    if (!PropertiesAnswer) return false;
+    properties.Subject = "asked";
+    return true;
+  }
   fs::path Templates = "/nonexistent-folder";
+  std::vector<AnsiString> OfferedTitles;
+  bool PropertiesAnswer = true;
 };
 
 constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
@@ -284,6 +296,131 @@ TEST_F(SaveCommands, SaveAllSavesOnlyTheDocumentsThatNeedIt) {
   EXPECT_EQ(Data("/d/u.rtf"), kOriginal);
   EXPECT_TRUE(Has(Data("/d/a.rtf"), "saved text"));
   EXPECT_EQ(Host.Backups, std::vector<fs::path>{"/d/a.rtf"});
+}
+
+TEST_F(SaveCommands, ANewDocumentCanBeNamedAfterItsFirstSentence) {
+  Doc.FileName = "Document1.rtf";
+  Doc.File.reset();
+  Doc.SetFlag(dfNewDocument, true);
+  Commands.FileNameFromDoc = true;
+  Dialog.Answers = {{}};
+  EXPECT_EQ(SaveDocument(Doc, State, Commands), srCancelled);
+  ASSERT_EQ(Dialog.Offered.size(), 1u);
+  EXPECT_EQ(Dialog.Offered[0].FileName, "/home/u/Documents/saved text.rtf");
+}
+
+TEST_F(SaveCommands, PropertiesAreOfferedOnceBeforeSavingAndAlwaysBeforeSaveAs) {
+  Commands.OfferDocProp = true;
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  ASSERT_EQ(Host.OfferedTitles.size(), 1u);
+  EXPECT_EQ(Host.OfferedTitles[0], "saved text") << "an empty title is proposed from the text";
+  EXPECT_EQ(Doc.Properties.Subject, "asked");
+  EXPECT_TRUE(Has(Data("/d/a.rtf"), "asked"));
+  Doc.Modified = 1;
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_EQ(Host.OfferedTitles.size(), 1u) << "offered only once";
+
+  // Save As asks every time; cancelling the properties cancels the save.
+  Host.PropertiesAnswer = false;
+  Dialog.Answers = {{"/d/b.rtf"}};
+  EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+  EXPECT_EQ(Host.OfferedTitles.size(), 2u);
+  EXPECT_TRUE(Dialog.Offered.empty());
+  EXPECT_EQ(Files.Find("/d/b.rtf"), nullptr);
+
+  // Plain text keeps no properties: nothing is asked.
+  Doc.FormatId = kFormatPlainText;
+  EXPECT_TRUE(AskDocProperties(Doc, State, Commands, true));
+  EXPECT_EQ(Host.OfferedTitles.size(), 2u);
+}
+
+class SaveSelection : public SaveCommands {
+protected:
+  SaveSelection() {
+    SetMainText(Source, {"First part.", "Chosen words. More after.", "Last part."});
+    Source.Properties.Title = "Whole document";
+    Source.FileName = "/d/a.rtf";
+    Source.Modified = 1;
+    Commands.Recents = &Recents;
+    Commands.UseDocFolder = false;
+  }
+  TSaveRecents Recents;
+  TDoc Source{true};
+};
+
+TEST_F(SaveSelection, WritesOnlyTheSelectionUnderItsOwnTitleAndLeavesTheDocumentAlone) {
+  Source.Edit.Selection.SetRange(1, 0, 1, 13);
+  Recents.LastSelectionFile = "/e/earlier.txt";
+  Dialog.Answers = {{"/e/part.txt", kFormatPlainText}};
+  ASSERT_EQ(SaveSelectionAs(Source, State, Commands), srSaved);
+  ASSERT_EQ(Dialog.Offered.size(), 1u);
+  EXPECT_EQ(Dialog.Offered[0].Title, "Save Selection As");
+  EXPECT_EQ(Dialog.Offered[0].FileName.parent_path(), "/e") << "the folder of the last saved selection";
+  EXPECT_EQ(Dialog.Offered[0].Format, kFormatRtf);
+  EXPECT_EQ(Data("/e/part.txt"), "Chosen words.");
+  EXPECT_EQ(Source.FileName, "/d/a.rtf");
+  EXPECT_EQ(Source.FormatId, kFormatRtf);
+  EXPECT_EQ(Source.Modified, 1);
+  EXPECT_EQ(Data("/d/a.rtf"), kOriginal);
+  EXPECT_EQ(Recents.SelectionFormat, kFormatPlainText);
+
+  // The next selection is proposed in the format used last; the title from the selection goes
+  // into the new file only.
+  Source.Edit.Selection.SetRange(1, 0, 2, 4);
+  Dialog.Answers = {{"/e/part.rtf", kFormatRtf}};
+  ASSERT_EQ(SaveSelectionAs(Source, State, Commands), srSaved);
+  EXPECT_EQ(Dialog.Offered[1].Format, kFormatPlainText);
+  EXPECT_EQ(Dialog.Offered[1].FileName.extension(), ".txt");
+  const std::string& rtf = Data("/e/part.rtf");
+  EXPECT_TRUE(Has(rtf, "{\\title Chosen words}")) << rtf;
+  EXPECT_TRUE(Has(rtf, "Last"));
+  EXPECT_FALSE(Has(rtf, "First part"));
+  EXPECT_FALSE(Has(rtf, "Last part"));
+  EXPECT_EQ(Source.Properties.Title, "Whole document");
+}
+
+TEST_F(SaveSelection, AnOpenDocumentsNameEndsIt) {
+  Source.Edit.Selection.SetRange(1, 0, 1, 13);
+  Host.OpenElsewhere = {"/d/open.rtf"};
+  Dialog.Answers = {{"/d/open.rtf"}, {"/d/other.rtf"}};
+  EXPECT_EQ(SaveSelectionAs(Source, State, Commands), srCancelled);
+  EXPECT_TRUE(Messages.Shown("You cannot overwrite open documents."));
+  EXPECT_EQ(Dialog.Offered.size(), 1u) << "not asked again";
+  EXPECT_EQ(Files.Find("/d/other.rtf"), nullptr);
+}
+
+// A scratch copy that writes the ranges of a selection one after another.
+class TJoiningScratchCopy : public TScratchCopy {
+public:
+  bool WriteSelection(TDoc&, uint32_t, TMemory& out) override {
+    static const char kText[] = "{\\rtf1 First\\par Last\\par}";
+    out.Append(kText, sizeof(kText) - 1);
+    return true;
+  }
+};
+
+TEST_F(SaveSelection, SeveralRangesGoThroughTheScratchCopy) {
+  Source.Edit.Selection.SetRange(0, 0, 0, 5);
+  TDocRange last;
+  last.Start = {2, 0};
+  last.End = {2, 4};
+  Source.Edit.Selection.Insert(1, last);
+  Dialog.Answers = {{"/e/two.txt", kFormatPlainText}, {"/e/two.txt", kFormatPlainText}};
+  // Without a scratch copy the selection cannot be written: the save fails and leaves no file.
+  EXPECT_EQ(SaveSelectionAs(Source, State, Commands), srFailed);
+  EXPECT_EQ(Files.Find("/e/two.txt"), nullptr);
+
+  TJoiningScratchCopy scratch;
+  TFilesRichTextMemory richText;
+  RegisterScratchCopy(&scratch);
+  RegisterRichTextMemory(&richText);
+  const TDocReader reader = DocReaderOf(kFormatRtf);
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  EXPECT_EQ(SaveSelectionAs(Source, State, Commands), srSaved);
+  RegisterDocReader(kFormatRtf, reader);
+  RegisterScratchCopy(nullptr);
+  RegisterRichTextMemory(nullptr);
+  EXPECT_EQ(Data("/e/two.txt"), "First\nLast") << "without the last paragraph mark";
 }
 
 TEST_F(SaveCommands, AMissingProviderIsAnErrorThatNamesIt) {

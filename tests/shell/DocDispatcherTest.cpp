@@ -39,6 +39,28 @@ TEST_F(DocDispatcherTest, DocumentsOpenInOrderAndTheLastIsActive) {
   EXPECT_TRUE(presenter.Shown.empty());
 }
 
+TEST_F(DocDispatcherTest, ADraggedTabMovesItsDocumentInTheList) {
+  std::vector<TDoc*> docs;
+  for (const char* name : {"a.rtf", "b.rtf", "c.rtf"}) {
+    ASSERT_TRUE(dispatcher.OpenPath(Write(name, "{\\rtf1 x\\par}").string()));
+    docs.push_back(dispatcher.Docs().back()->Doc.get());
+  }
+  const auto order = [this] {
+    std::vector<TDoc*> now;
+    for (const auto& entry : dispatcher.Docs()) now.push_back(entry->Doc.get());
+    return now;
+  };
+  const int changes = host.ListChanges;
+  dispatcher.MoveDoc(0, 2);
+  EXPECT_EQ(order(), (std::vector<TDoc*>{docs[1], docs[2], docs[0]}));
+  EXPECT_EQ(host.ListChanges, changes + 1) << "the window list follows";
+  dispatcher.MoveDoc(2, 0);
+  EXPECT_EQ(order(), docs);
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{-1, 0}, {0, 3}, {1, 1}}) dispatcher.MoveDoc(from, to);
+  EXPECT_EQ(order(), docs) << "out of range or in place: nothing moves";
+  EXPECT_EQ(dispatcher.ActiveDoc(), docs[2]);
+}
+
 TEST_F(DocDispatcherTest, AnOpenUntouchedDocumentIsOnlyActivatedAndMovesUpTheRecentList) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}"), b = Write("b.rtf", "{\\rtf1 Beta\\par}");
   ASSERT_TRUE(dispatcher.OpenPath(a.string()));

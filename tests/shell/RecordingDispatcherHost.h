@@ -39,13 +39,19 @@ public:
   TLoadUi& LoadUi() override { return Ui; }
   void InvalidateCommandStates() override {}
   void UpdateCommandStates() override {}
-  void DocListsChanged() override {}
+  void DocListsChanged() override { ++ListChanges; }
+  int ListChanges = 0;
   bool InsertFileAtSelection(TDoc&, const std::filesystem::path& file) override {
     Inserted.push_back(file);
     return true;
   }
   bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return true; }
   void CentreForPicture(TDoc&) override {}
+  bool EditDocProperties(TDocProperties&) override {
+    ++PropertyDialogs;
+    return true;
+  }
+  int PropertyDialogs = 0;
   bool AskPasswordForSaving(std::string& password) override {
     password = Password;
     return !Password.empty();

@@ -12,6 +12,7 @@
 #include "document/Par.h"
 #include "files/SafeCopies.h"
 #include "shell/DispatcherStartUp.h"
+#include "shell/FileCommandExecutor.h"
 #include "shell/ShellDocumentsTest.h"
 
 extern char** environ;
@@ -92,6 +93,44 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_TRUE(fs::exists(run.Copy));
   dispatcher.CloseDocument(*restored.Doc);
   EXPECT_FALSE(fs::exists(run.Copy));
+}
+
+// Names the file a restored document is saved to.
+class TNamingSaveDialog : public ISaveDocDialog {
+public:
+  explicit TNamingSaveDialog(fs::path name) : FName(std::move(name)) {}
+  bool Run(TSaveDialogRequest& request) override {
+    Offered = request.FileName;
+    request.FileName = FName;
+    return true;
+  }
+  fs::path Offered;
+
+private:
+  fs::path FName;
+};
+
+TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
+  TCrashingRun run(home.Path(), a);
+  ASSERT_FALSE(run.Copy.empty());
+  run.Kill();
+  presenter.Click(mbkYes);
+  ASSERT_TRUE(FindSafeCopies(dispatcher));
+  RestoreAtStartUp(dispatcher, {});
+  ASSERT_EQ(dispatcher.DocCount(), 1);
+  TDoc& restored = *dispatcher.Docs()[0]->Doc;
+  EXPECT_EQ(FirstParagraphText(restored).substr(0, 11), "Typed Alpha") << "typed after the round: gone";
+
+  // Save of a restored document asks for its name, writes it and deletes the Safe Copy.
+  TNamingSaveDialog dialog(home / "saved.rtf");
+  TFileCommandExecutor executor(dispatcher, dialog);
+  dispatcher.ActivateDoc(restored);
+  executor.ExecuteCommand(180);
+  EXPECT_EQ(dialog.Offered, a);
+  EXPECT_TRUE(testsupport::ReadFileBytes(home / "saved.rtf").find("Typed Alpha") != std::string::npos);
+  EXPECT_FALSE(fs::exists(run.Copy));
+  EXPECT_TRUE(dispatcher.Docs()[0]->SafeCopy.FileName.empty());
 }
 
 TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {

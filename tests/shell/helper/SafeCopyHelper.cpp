@@ -1,5 +1,6 @@
 // A program run that crashes: it opens a document with the document dispatcher, types into it,
-// writes the document's Safe Copy, says so through a marker file and waits to be killed.
+// writes the document's Safe Copy, types more, says so through a marker file and waits to be
+// killed.
 //
 //   tests_shell_safe_copy_helper <home> <document> <marker>
 #include <unistd.h>
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   if (par == nullptr || !par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kTyped), 6)) return 4;
   entry.Doc->Modified = 1;
   if (!SaveSafeCopy(*entry.Doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices())) return 5;
+  // Typed after the round: lost with the crash.
+  static const char kLater[] = "Later ";
+  if (!par->InsertStream(par->CharToOffset(0), reinterpret_cast<const uint8_t*>(kLater), 6)) return 6;
   std::ofstream(argv[3]) << entry.SafeCopy.FileName.string();
   for (;;) pause();
 }

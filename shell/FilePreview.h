@@ -1,0 +1,38 @@
+#pragma once
+// What the preview panel of the file dialogs decides without drawing: which names it loads, in
+// which format, how a picture is scaled into the panel, and the rows of the document-properties
+// view.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+
+struct TDocProperties;
+
+// Modes of the panel ("OpenDlgPreview", "TemplateDlgPreview").
+enum TPreviewMode : int32_t { pmNone = 0, pmReadable = 1, pmPageLayout = 2, pmProperties = 3 };
+
+// A name typed with wildcards is a filter, not a file.
+bool IsPreviewableName(const std::string& name);
+// The format a selection is loaded in: the save dialog's filter's format, the open dialog's
+// filter index - 1 (detection for the "All" entries).
+int32_t PreviewLoadFormat(bool saveDialog, int32_t filterIndex);
+
+struct TPreviewSize {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  friend bool operator==(const TPreviewSize&, const TPreviewSize&) = default;
+};
+// A picture that fits the area keeps its size; a larger one is shrunk by the larger of its two
+// ratios to the area, each side rounded to the nearest pixel (halves to even) and at least 2.
+TPreviewSize ScaledPreviewSize(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
+
+// One line of the properties view: a label and its value; an empty value shows "(None)".
+struct TPreviewPropertyRow {
+  AnsiString Label;
+  AnsiString Value;
+};
+// Title, subject, author, keywords, comment and creation time; the modification time and who
+// saved last only when the document was changed after it was made.
+std::vector<TPreviewPropertyRow> PreviewPropertyRows(const TDocProperties& properties);

@@ -1,0 +1,114 @@
+#include "shell/ui/DocBarLink.h"
+
+#include <QMenu>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/DocBar.h"
+#include "shell/ui/MainForm.h"
+
+const char* const kMsgDropOnDocButton =
+    "Sorry, but you cannot drop an item onto a document button.\r\rBut if you drag the item over a document button "
+    "without releasing the mouse button for about a second, the corresponding document window will be activated and "
+    "you can then drag the item into the document window.";
+
+TDocBarLink::TDocBarLink(TMainForm& form, TDocDispatcher& documents, TCommandDispatcher& commands)
+    : FForm(form), FDocuments(documents), FCommands(commands), FBar(new TDocBar(&form)) {
+  FBar->OnActivate = [this](TDoc* doc) {
+    if (FDocuments.Entry(*doc) != nullptr) FDocuments.ActivateDoc(*doc);
+  };
+  FBar->OnClose = [this](TDoc* doc) {
+    if (FDocuments.Entry(*doc) == nullptr) return;
+    FDocuments.ActivateDoc(*doc);
+    FCommands.ExecuteCommand(140);
+  };
+  FBar->OnMove = [this](int from, int to) {
+    FDocuments.MoveDoc(from, to);
+    FForm.UpdateCommandStates();
+  };
+  FBar->OnRowsChanged = [](int rows) { Options().View.DocBarRows = rows; };
+  FBar->OnWidthChanged = [](int width) { Options().View.DocBarWidth = width; };
+  FBar->OnEdgeDoubleClick = [this] { FCommands.ExecuteCommand(6100); };
+  FBar->OnHoverActivate = [this](TDoc* doc) {
+    if (FDocuments.Entry(*doc) != nullptr) FDocuments.ActivateDoc(*doc);
+  };
+  FBar->OnForeignDrop = [this] {
+    // Shown at the next idle pass, after the drag has ended.
+    QTimer::singleShot(0, &FForm, [] { ShowInfoMsg(kMsgDropOnDocButton); });
+  };
+  FBar->DragAndDropAllowed = [] { return Options().Edit.DragDrop; };
+  FBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FBar, &QWidget::customContextMenuRequested, FBar, [this](const QPoint& point) {
+    if (QMenu* menu = FForm.GetPopupMenu("DOCBAR")) {
+      FForm.UpdateMenu(*menu, false);
+      menu->popup(FBar->mapToGlobal(point));
+    }
+  });
+  FCommands.RegisterExecutor(6100, 6100, this);
+  ApplyOptions();
+}
+
+TDocBarLink::~TDocBarLink() {
+  FCommands.UnregisterExecutor(this);
+  FBar->OnActivate = nullptr;
+  FBar->OnClose = nullptr;
+  FBar->OnMove = nullptr;
+  FBar->OnEdgeDoubleClick = nullptr;
+  FBar->OnHoverActivate = nullptr;
+  FBar->OnForeignDrop = nullptr;
+  FBar->ClearTabs();
+}
+
+void TDocBarLink::ApplyOptions() {
+  const TViewOptions& view = Options().View;
+  FBar->SetShowExtensions(view.DocBarFileExts);
+  FBar->SetFlat(view.FlatDocBar);
+  FForm.DockDocBar(FBar, view.DocBarAlign);
+  FBar->SetAlign(view.DocBarAlign);
+  if (view.DocBarAlign == dbaLeft || view.DocBarAlign == dbaRight) {
+    FBar->setMinimumHeight(0);
+    FBar->setMaximumHeight(QWIDGETSIZE_MAX);
+    FBar->setFixedWidth(view.DocBarWidth);
+  } else {
+    FBar->setMinimumWidth(0);
+    FBar->setMaximumWidth(QWIDGETSIZE_MAX);
+    FBar->SetRows(view.DocBarRows);
+  }
+  FBar->setVisible(view.DocBar);
+  FLastCount = -1;
+  Sync();
+}
+
+void TDocBarLink::Sync() {
+  const auto& docs = FDocuments.Docs();
+  bool same = FBar->TabCount() == static_cast<int>(docs.size());
+  for (size_t i = 0; same && i < docs.size(); ++i)
+    same = FBar->DocOfTab(static_cast<int>(i)) == docs[i]->Doc.get() &&
+           FBar->PathOfTab(static_cast<int>(i)) == docs[i]->Doc->FileName.string();
+  if (!same) {
+    FBar->ClearTabs();
+    for (const auto& entry : docs) {
+      const TDoc& doc = *entry->Doc;
+      const std::string caption = doc.FileName.filename().string();
+      FBar->AddTab(caption, doc.FileName.string(), entry->Doc.get(), doc.FileName.string());
+    }
+  }
+  // A document opened, closed or activated comes into view.
+  const int count = static_cast<int>(docs.size());
+  TDoc* active = FDocuments.ActiveDoc();
+  FBar->SelectTab(FBar->IndexOfDoc(active), count != FLastCount || !same || active != FLastActive);
+  FLastCount = count;
+  FLastActive = active;
+}
+
+void TDocBarLink::ExecuteCommand(int32_t command) {
+  if (command != 6100) return;
+  Options().View.DocBar = !Options().View.DocBar;
+  FBar->setVisible(Options().View.DocBar);
+  FForm.InvalidateCommandStates();
+}

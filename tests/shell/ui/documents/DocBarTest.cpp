@@ -1,0 +1,202 @@
+// The document bar in the real main window: tabs follow the documents, dragging reorders them or
+// closes one, drops explain themselves, and a crowded bar scrolls.
+#include "shell/ui/DocBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+
+#include "core/MessageServices.h"
+#include "core/Options.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "document/Doc.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocBarTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    fs::create_directories(home / "run");
+    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    fs::create_directories(home / "docs");
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    Shutdown();
+  }
+
+  // Starts the program with these documents (written first) open.
+  void Start(const std::vector<std::string>& names) {
+    std::vector<std::string> args = {"-dls", "-dss", "-n"};
+    for (const std::string& name : names) {
+      testsupport::WriteFileBytes(home / "docs" / name, "{\\rtf1 " + std::to_string(args.size()) + "\\par}");
+      args.push_back((home / "docs" / name).string());
+    }
+    ASSERT_TRUE(Startup(args));
+    MainForm().resize(800, 560);
+    MainForm().show();
+    QApplication::processEvents();
+    bar = MainForm().findChild<TDocBar*>();
+    ASSERT_NE(bar, nullptr);
+    SetMessagePresenter(&presenter);
+  }
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  std::vector<std::string> Order() {
+    std::vector<std::string> names;
+    for (const auto& entry : Documents().Docs()) names.push_back(entry->Doc->FileName.filename().string());
+    return names;
+  }
+  // A left-button drag of a tab from its middle to a point of the bar.
+  void DragTab(int index, const QPoint& to) {
+    QToolButton* tab = bar->Tab(index);
+    const QPoint start = tab->rect().center();
+    const auto send = [tab](QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
+      QMouseEvent event(type, local, tab->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(tab, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(6, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, tab->mapFrom(bar, to), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, tab->mapFrom(bar, to), Qt::NoButton);
+    QApplication::processEvents();
+  }
+  void Shot(const char* name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(MainForm().grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+
+  testsupport::TempDir home;
+  TScriptedMessagePresenter presenter;
+  TDocBar* bar = nullptr;
+};
+
+TEST_F(DocBarTest, TabsFollowTheDocumentsAndAClickActivates) {
+  Start({"a.rtf", "b.rtf", "c.rtf"});
+  ASSERT_EQ(bar->TabCount(), 3);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->Tab(0)->text(), "a");
+  EXPECT_EQ(bar->Tab(2)->toolTip().contains(QString::fromStdString((home / "docs" / "c.rtf").string())), true);
+  EXPECT_TRUE(bar->Tab(2)->isChecked()) << "the active document's tab is pressed";
+  // Docked at the bottom, below the document area.
+  EXPECT_GT(bar->mapTo(&MainForm(), QPoint(0, 0)).y(),
+            MainForm().MdiArea().mapTo(&MainForm(), QPoint(0, 0)).y());
+
+  QTest::mouseClick(bar->Tab(0), Qt::LeftButton);
+  EXPECT_EQ(Documents().ActiveDoc(), Documents().Docs()[0]->Doc.get());
+  EXPECT_TRUE(bar->Tab(0)->isChecked());
+  EXPECT_FALSE(bar->Tab(2)->isChecked());
+
+  // The close button stands on the tab under the mouse and closes its document.
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(bar->Tab(1), &enter);
+  ASSERT_TRUE(bar->CloseButton()->isVisible());
+  EXPECT_EQ(bar->HotTab(), 1);
+  EXPECT_TRUE(bar->Tab(1)->geometry().contains(bar->CloseButton()->geometry()));
+  QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"a.rtf", "c.rtf"}));
+  EXPECT_EQ(bar->TabCount(), 2);
+  EXPECT_FALSE(bar->CloseButton()->isVisible());
+}
+
+TEST_F(DocBarTest, DraggingATabReordersTheDocumentsOrClosesOne) {
+  Start({"a.rtf", "b.rtf", "c.rtf"});
+  // Right after itself: nothing changes.
+  DragTab(0, bar->Tab(1)->geometry().center() - QPoint(bar->Tab(1)->width() / 4, 0));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"a.rtf", "b.rtf", "c.rtf"}));
+  // Past the last tab: the first document moves to the end.
+  DragTab(0, bar->Tab(2)->geometry().center() + QPoint(bar->Tab(2)->width() / 4, 0));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"b.rtf", "c.rtf", "a.rtf"}));
+  EXPECT_EQ(bar->Tab(2)->text(), "a");
+  EXPECT_EQ(bar->DocOfTab(2), Documents().Docs()[2]->Doc.get());
+  EXPECT_EQ(bar->Tab(bar->SelectedIndex())->text(), "c") << "the active tab stays pressed where it went";
+
+  // Far below the bar: the document is activated and closed with command 140.
+  DragTab(0, QPoint(bar->Tab(0)->geometry().center().x(), bar->height() + 60));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"c.rtf", "a.rtf"}));
+  EXPECT_TRUE(presenter.Shown.empty()) << "unmodified: no question";
+}
+
+TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
+  Start({"a.rtf", "b.rtf"});
+  const QPoint at = bar->Tab(0)->geometry().center();
+  QMimeData text;
+  text.setText("dragged words");
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &drop);
+  EXPECT_TRUE(presenter.Shown.empty()) << "not during the drop";
+  QApplication::processEvents();
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text.substr(0, 58), "Sorry, but you cannot drop an item onto a document button.");
+
+  // Files dropped on a tab: nothing, and no message.
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString((home / "docs/a.rtf").string()))});
+  QDropEvent fileDrop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &fileDrop);
+  QApplication::processEvents();
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(Documents().DocCount(), 2);
+}
+
+TEST_F(DocBarTest, NamesAreShownAsPlainText) {
+  Start({"<b>a&b.rtf"});
+  ASSERT_EQ(bar->TabCount(), 1);
+  EXPECT_EQ(bar->Tab(0)->text(), "<b>a&&b") << "the ampersand is no mnemonic";
+  EXPECT_TRUE(bar->Tab(0)->toolTip().contains("&lt;b&gt;a&amp;b.rtf")) << "never read as markup";
+}
+
+TEST_F(DocBarTest, AHundredDocumentsScrollAndTheActiveTabStaysInView) {
+  std::vector<std::string> names;
+  for (int i = 0; i < kMaxOpenDocs; ++i) names.push_back("Document " + std::to_string(i) + ".rtf");
+  Start(names);
+  ASSERT_EQ(bar->TabCount(), kMaxOpenDocs);
+  EXPECT_TRUE(bar->BackButton()->isVisible());
+  EXPECT_TRUE(bar->ForwardButton()->isVisible());
+  EXPECT_TRUE(bar->Tab(kMaxOpenDocs - 1)->isVisible()) << "the last opened is active and shown";
+  EXPECT_FALSE(bar->Tab(0)->isVisible());
+  EXPECT_TRUE(bar->BackButton()->isEnabled());
+  EXPECT_FALSE(bar->ForwardButton()->isEnabled());
+  Shot("docbar-bottom.png");
+
+  // Activating a document far away brings its tab into view.
+  Documents().ActivateDoc(*Documents().Docs()[3]->Doc);
+  QApplication::processEvents();
+  EXPECT_TRUE(bar->Tab(3)->isVisible());
+  EXPECT_TRUE(bar->Tab(3)->isChecked());
+
+  // Docked at the left: a column that scrolls too.
+  Options().View.DocBarAlign = dbaLeft;
+  DocBarLink().ApplyOptions();
+  QApplication::processEvents();
+  EXPECT_LT(bar->mapTo(&MainForm(), QPoint(0, 0)).x(),
+            MainForm().MdiArea().mapTo(&MainForm(), QPoint(0, 0)).x());
+  EXPECT_EQ(bar->width(), Options().View.DocBarWidth);
+  EXPECT_TRUE(bar->Tab(3)->isVisible());
+  EXPECT_TRUE(bar->BackButton()->isVisible());
+  EXPECT_EQ(bar->BackButton()->arrowType(), Qt::UpArrow);
+  Shot("docbar-left.png");
+}
+
+}  // namespace

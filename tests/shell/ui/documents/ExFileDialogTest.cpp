@@ -1,0 +1,243 @@
+// The program's file dialogs on the offscreen platform: the folder history row, the read-only box
+// and the preview panel.
+#include "shell/ui/ExFileDialogProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+
+#include "core/FileList.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/PictureServices.h"
+#include "services/DocumentServices.h"
+#include "shell/ExFileDialogs.h"
+#include "shell/ui/FilePreviewPanel.h"
+#include "shell/ui/FolderHistoryForm.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExFileDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetCommonDialogProvider(&provider);
+    fs::create_directories(home / "docs");
+  }
+  void TearDown() override { SetCommonDialogProvider(nullptr); }
+
+  // Runs an open dialog; while it shows, drive does what a user does.
+  bool RunOpen(TExOpenDialog& dialog, const std::function<void(QFileDialog&)>& drive) {
+    provider.WhileShown = [drive](QFileDialog& shown) {
+      drive(shown);
+      if (shown.isVisible()) shown.reject();
+    };
+    return dialog.Execute();
+  }
+
+  TDocumentServices services;
+  int32_t previewMode = pmReadable;
+  TExFileDialogProvider provider{previewMode};
+  testsupport::TempDir home;
+  TFileList history{TFileList::Folders};
+};
+
+TEST_F(ExFileDialogTest, AHistoryFolderIsEnteredAndTheTypedNameStays) {
+  for (int i = 0; i < 30; ++i) {
+    fs::create_directories(home / ("folder" + std::to_string(i)));
+    history.Add((home / ("folder" + std::to_string(i))).string(), TFileList::kMaxEntries);
+  }
+  TExOpenDialog open;
+  open.FolderHistory = &history;
+  open.SetInitialDir(home / "docs");
+  bool checked = false;
+  RunOpen(open, [&](QFileDialog& dialog) {
+    QComboBox* combo = FolderHistoryCombo(dialog);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 34);
+    EXPECT_EQ(combo->maxVisibleItems(), 16);
+    EXPECT_EQ(combo->itemText(31), "Remove Obsolete");
+    QLineEdit* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("typed name.rtf"));
+    // The fifth entry is the 25th folder (the newest stand first).
+    combo->setCurrentIndex(5);
+    emit combo->activated(5);
+    QApplication::processEvents();
+    EXPECT_EQ(QDir(dialog.directory()), QDir(QString::fromStdString((home / "folder24").string())));
+    EXPECT_EQ(name->text(), QStringLiteral("typed name.rtf"));
+    EXPECT_EQ(combo->currentIndex(), 5) << "the current folder is selected in the row";
+    // The separator only clears the selection.
+    emit combo->activated(30);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    checked = true;
+  });
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(ExFileDialogTest, RemoveObsoleteKeepsTheMissingFoldersOfRemovableMedia) {
+  fs::create_directories(home / "kept");
+  history.Add("/media/stick/letters", TFileList::kMaxEntries);
+  history.Add((home / "gone").string(), TFileList::kMaxEntries);
+  history.Add((home / "kept").string(), TFileList::kMaxEntries);
+  provider.OnRemovableMedia = [](const std::string& folder) { return folder.rfind("/media/", 0) == 0; };
+  TExOpenDialog open;
+  open.FolderHistory = &history;
+  RunOpen(open, [&](QFileDialog& dialog) {
+    QComboBox* combo = FolderHistoryCombo(dialog);
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(QStringLiteral("Remove Obsolete"));
+    ASSERT_GE(index, 0);
+    emit combo->activated(index);
+    EXPECT_EQ(combo->count(), 2 + 4);
+  });
+  EXPECT_EQ(history.Paths(), (std::vector<std::string>{(home / "kept").string(), "/media/stick/letters"}));
+}
+
+TEST_F(ExFileDialogTest, TheReadOnlyBoxShowsOnlyWhenOfferedAndReportsItsTick) {
+  testsupport::WriteFileBytes(home / "docs/a.rtf", "{\\rtf1 Alpha\\par}");
+  TExOpenDialog open;
+  open.Options = ofFileMustExist;
+  open.SetInitialDir(home / "docs");
+  open.OfferReadOnly = true;
+  const auto tickAndOpen = [&](QFileDialog& dialog) {
+    QCheckBox* box = ReadOnlyBox(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    dialog.selectFile(QString::fromStdString((home / "docs/a.rtf").string()));
+    static_cast<QDialog&>(dialog).accept();
+  };
+  ASSERT_TRUE(RunOpen(open, tickAndOpen));
+  EXPECT_TRUE(open.OfferReadOnly);
+  EXPECT_EQ(open.FileName, home / "docs/a.rtf");
+
+  open.OfferReadOnly = false;
+  RunOpen(open, [&](QFileDialog& dialog) {
+    ASSERT_NE(ReadOnlyBox(dialog), nullptr);
+    EXPECT_FALSE(ReadOnlyBox(dialog)->isVisible());
+  });
+}
+
+TEST_F(ExFileDialogTest, ThePreviewLoadsTheSelectionInItsMode) {
+  testsupport::WriteFileBytes(home / "docs/a.rtf", "{\\rtf1{\\info{\\title Quarterly report}{\\author Ann}}Alpha\\par}");
+  previewMode = pmNone;
+  TExOpenDialog open;
+  open.SetInitialDir(home / "docs");
+  RunOpen(open, [&](QFileDialog& dialog) {
+    TFilePreviewPanel* panel = PreviewPanel(dialog);
+    ASSERT_NE(panel, nullptr);
+    // Wildcards are a filter: nothing to show.
+    panel->ShowFile((home / "docs/*.rtf").string());
+    EXPECT_TRUE(panel->NoneLbl->isVisible());
+    EXPECT_EQ(panel->NoneLbl->text(), "(None)");
+    // No preview: the selection is only remembered ...
+    panel->ShowFile((home / "docs/a.rtf").string());
+    EXPECT_FALSE(panel->Loaded());
+    EXPECT_TRUE(panel->NoneLbl->isVisible());
+    // ... and loaded once a preview is chosen.
+    panel->ModeCmbBx->setCurrentIndex(pmReadable);
+    emit panel->ModeCmbBx->activated(pmReadable);
+    EXPECT_TRUE(panel->Loaded());
+    ASSERT_NE(panel->Document(), nullptr);
+    EXPECT_EQ(previewMode, pmReadable) << "the setting follows";
+    EXPECT_FALSE(panel->NoneLbl->isVisible());
+    // The properties: every row, "(None)" for what is not set.
+    emit panel->ModeCmbBx->activated(pmProperties);
+    const std::vector<TPreviewPropertyRow>& rows = panel->PropertyRows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].Value, "Quarterly report");
+    EXPECT_EQ(rows[2].Value, "Ann");
+    EXPECT_TRUE(rows[1].Value.empty());
+    EXPECT_FALSE(panel->PreviewBtn->isVisible()) << "no large view of the properties";
+  });
+}
+
+// Decodes any file as a 4000 x 3000 picture.
+class TFakeDecoder final : public TPictureServices {
+public:
+  bool ReadDeclaredSize(TPictureKind, const uint8_t*, size_t, int32_t&, int32_t&) const override { return false; }
+  std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t*, size_t) const override {
+    ++Decoded;
+    if (kind != pkPng) return nullptr;
+    auto picture = std::make_unique<TDecodedPicture>(400, 300);
+    std::fill(picture->Pixels.begin(), picture->Pixels.end(), 0x80);
+    return picture;
+  }
+  std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t*, size_t, bool, int32_t, int32_t) const override {
+    return nullptr;
+  }
+  bool EncodePng(const TDecodedPicture&, std::vector<uint8_t>&) const override { return false; }
+  void DrawPlaceholderCaption(TCanvas&, const TRect&, const AnsiString&, int32_t) const override {}
+  mutable int Decoded = 0;
+};
+
+TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
+  TFakeDecoder decoder;
+  RegisterPictureServices(&decoder);
+  testsupport::WriteFileBytes(home / "docs/p.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'));
+  int32_t mode = pmNone;
+  TFilePreviewPanel panel(nullptr, mode, true);
+  panel.resize(212, 200);
+  panel.show();
+  QApplication::processEvents();
+  panel.ShowFile((home / "docs/p.png").string());
+  EXPECT_TRUE(panel.Loaded()) << "a picture dialog shows pictures in any mode";
+  EXPECT_EQ(decoder.Decoded, 1);
+  EXPECT_FALSE(panel.ModeCmbBx->isVisible());
+  EXPECT_TRUE(panel.InfoLbl->text().startsWith(" (400x300), "));
+  const QSize shown = panel.Shown().size();
+  EXPECT_LE(shown.width(), panel.PaintBox->width());
+  EXPECT_LE(shown.height(), panel.PaintBox->height());
+  EXPECT_NEAR(shown.width() * 3, shown.height() * 4, 4) << "the proportions stay";
+  EXPECT_TRUE(shown.width() == panel.PaintBox->width() - 4 || shown.height() == panel.PaintBox->height() - 4)
+      << "as large as the area allows";
+  // Shown again unchanged: not decoded again.
+  panel.ShowFile((home / "docs/p.png").string());
+  EXPECT_EQ(decoder.Decoded, 1);
+  RegisterPictureServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EdtFldrHistoryLstFrm, AddsRemovesAndLocks) {
+  TEdtFldrHistoryLstFrm form({"/b/", "/a/", "/c/"}, false);
+  EXPECT_EQ(form.windowTitle(), "Edit Folder History List");
+  EXPECT_EQ(form.Folders(), (std::vector<std::string>{"/a/", "/b/", "/c/"})) << "sorted";
+  EXPECT_EQ(form.LstBx->currentRow(), 0);
+  form.ChooseFolder = [] { return std::string("/d"); };
+  form.AddBtnClick();
+  EXPECT_EQ(form.Folders().back(), "/d/") << "a separator is appended";
+  EXPECT_EQ(form.LstBx->currentRow(), 3);
+  form.AddBtnClick();
+  EXPECT_EQ(form.Folders().size(), 4u) << "not twice";
+  form.DelBtnClick();
+  EXPECT_EQ(form.Folders(), (std::vector<std::string>{"/a/", "/b/", "/c/"}));
+  EXPECT_EQ(form.LstBx->currentRow(), 2) << "the last line when the removed one was last";
+  form.LstBx->setCurrentRow(0);
+  form.DelBtnClick();
+  form.DelBtnClick();
+  form.DelBtnClick();
+  EXPECT_TRUE(form.Folders().empty());
+  EXPECT_FALSE(form.DelBtn->isEnabled());
+  form.LockChkBx->setChecked(true);
+  EXPECT_TRUE(form.Locked());
+}
+
+}  // namespace
