@@ -8,6 +8,10 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/DocumentSettingsCommands.h"
+#include "editing/PageNumbering.h"
+#include "editing/ParagraphCommands.h"
+#include "editing/TextConversion.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -76,6 +80,10 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterParagraphCommandActions();
+  RegisterTextConversionActions();
+  RegisterPageNumberingActions();
+  RegisterDocumentSettingsActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
