@@ -9,8 +9,11 @@
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
+#include "editing/ListCommands.h"
+#include "editing/NoteCommands.h"
 #include "editing/PageNumbering.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/TextConversion.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -84,6 +87,9 @@ void StartEditing() {
   RegisterTextConversionActions();
   RegisterPageNumberingActions();
   RegisterDocumentSettingsActions();
+  RegisterListEditActions();
+  RegisterSectionEditActions();
+  RegisterNoteEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
