@@ -9,6 +9,7 @@
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
+#include "editing/InsertFile.h"
 #include "editing/ListCommands.h"
 #include "editing/NoteCommands.h"
 #include "editing/PageNumbering.h"
@@ -87,6 +88,7 @@ void StartEditing() {
   RegisterTextConversionActions();
   RegisterPageNumberingActions();
   RegisterDocumentSettingsActions();
+  RegisterPasteActions();
   RegisterListEditActions();
   RegisterSectionEditActions();
   RegisterNoteEditActions();

@@ -152,6 +152,7 @@ void SplitParagraphs(TDoc& doc, int32_t first, int32_t last) {
     return;
   }
   const int32_t end = last + added;
+  UndoHistory(doc).KeepCaret = true;
   TPostActions& post = GetPostActions(doc);
   post.Caret = TDocPos{end, std::max(0, CharCountOf(doc, end) - 1), 0, 0};
   post.Selection.SetRange(first, 0, end, CharCountOf(doc, end));

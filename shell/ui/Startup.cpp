@@ -31,6 +31,8 @@
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
+#include "editing/InsertFile.h"
+#include "files/InsertedFileReading.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "platform/ui/KeyEvents.h"
@@ -258,6 +260,7 @@ struct TShell {
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
+  std::unique_ptr<TLoadingFileReader> InsertedFiles;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   // The documents this run opens itself (what no running instance took).
@@ -364,6 +367,12 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  // Inserted and dropped files are read with the dispatcher's loading services.
+  shell.InsertedFiles = std::make_unique<TLoadingFileReader>(documents.LoadServices());
+  RegisterInsertedFileReader(shell.InsertedFiles.get());
+  shell.DispatcherHost->InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
+    return InsertFile(doc, file, kFormatDetect);
+  };
   shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
     if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
@@ -472,6 +481,8 @@ void Shutdown() {
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  RegisterInsertedFileReader(nullptr);
+  shell.InsertedFiles.reset();
   shell.Docs.reset();
   RegisterDocHost(nullptr);
   shell.DocHost.reset();

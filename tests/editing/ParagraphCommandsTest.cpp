@@ -5,6 +5,7 @@
 #include "EditingTestSupport.h"
 #include "document/FormatDefaults.h"
 #include "document/TableRow.h"
+#include "document/layout/ParLines.h"
 #include "editing/CaretMoves.h"
 #include "editing/ParagraphCommands.h"
 #include "editing/TextEditActions.h"
@@ -123,6 +124,30 @@ TEST_F(ParagraphCommandsTest, JoiningOneParagraphAsksForSeveralUnlessItsLinesAre
   EXPECT_EQ(ParText(*lines, 0), "first second<2>");
   EXPECT_EQ(Messages.Presenter.Shown.size(), 1u);
   ExpectOneStep(*lines, before);
+}
+
+TEST_F(ParagraphCommandsTest, SplittingMakesAParagraphOfEveryLine) {
+  std::string text;
+  for (int k = 0; k < 40; ++k) text += "word" + std::to_string(k) + " ";
+  auto doc = MakeDoc({text + "end", "after"});
+  FormatLines(*doc->ParAt(0), 4000);
+  const int32_t lines = doc->ParAt(0)->LineCount();
+  ASSERT_GE(lines, 2);
+  const std::string before = SerializeModel(*doc);
+  Caret(*doc, 0, 3);
+  TSplitParagraphsArgs args;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(doc->StoryCount(stMain), lines + 1);
+  // The caret stands before the mark of the last new paragraph.
+  EXPECT_EQ(doc->Edit.Caret.Par, lines - 1);
+  EXPECT_EQ(doc->Edit.Caret.Char, doc->ParAt(lines - 1)->CharCount() - 1);
+  ExpectOneStep(*doc, before);
+  // A one-line paragraph records nothing.
+  auto shortDoc = MakeDoc({"short", "after"});
+  FormatLines(*shortDoc->ParAt(0), 4000);
+  Caret(*shortDoc, 0, 1);
+  ExecuteCommand(*shortDoc, args);
+  EXPECT_FALSE(CanUndo(*shortDoc));
 }
 
 TEST_F(ParagraphCommandsTest, SortingOrdersTheBlockAndUndoesInOneStep) {
