@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/Doc.h"
+#include "document/view/DocView.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ bool TEditingHost::ShowingProgress() const { return false; }
 void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
 void TEditingHost::StepProgress(int32_t) {}
 void TEditingHost::EndProgress() {}
-void TEditingHost::ActivateDocument(TDoc& doc) { doc.ActivateWindow(); }
+void TEditingHost::ActivateDocument(TDoc& doc) {
+  if (TDocView* view = FirstView(doc)) view->ActivateWindow();
+}
 void TEditingHost::RestartSpellChecking(TDoc&) {}
 void TEditingHost::RefreshStyleControls() {}
 void TEditingHost::RefreshSectionDisplay() {}

@@ -9,6 +9,8 @@
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/HeaderFooterLayout.h"
+#include "document/view/DocView.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
 #include "editing/UndoHistory.h"
@@ -42,13 +44,6 @@ TDocPos ClampPos(const TDoc& doc, TDocPos pos) {
   const TPar* par = doc.ParAt(pos.Par);
   pos.Char = std::clamp(pos.Char, 0, par ? std::max(0, par->CharCount() - 1) : 0);
   return pos;
-}
-
-// The caret placed after an edit: shape from the attributes, point from its line, and the
-// window's caret moved there.
-void SetCaretPos(TDoc& doc) {
-  doc.UpdateCaretShape();
-  if (doc.CalcCaretPoint()) doc.PlaceCaret();
 }
 
 }  // namespace
@@ -158,9 +153,10 @@ void RunPostActions(TDoc& doc) {
   if (!edit.Selection.SameAs(selection)) repaintAll = true;
 
   // 5. Scrolling.
-  bool scroll = !doc.Flag(dfHoldView);
+  TDocView* view = FirstView(doc);
+  bool scroll = view && !doc.Flag(dfHoldView);
   if (scroll && !selection.IsEmpty()) {
-    scroll = !doc.IsRangeVisible(*selection.FirstRange());
+    scroll = !view->IsRangeVisible(*selection.FirstRange());
     if (scroll && !history.KeepCaret) {
       caret = selection.FirstRange()->Start;
       caret.Line = -1;
@@ -180,24 +176,26 @@ void RunPostActions(TDoc& doc) {
   edit.Selection.Assign(selection);
 
   // 9. Rebuild the caret.
-  if (doc.Window()) doc.Window()->DestroyCaret();
-  doc.UpdateCaretShape();
-  doc.CalcCaretPoint();
-  doc.CreateCaret();
+  if (view) {
+    if (view->Window()) view->Window()->DestroyCaret();
+    view->UpdateCaretShape();
+    view->CalcCaretPoint();
+    view->CreateCaret();
+  }
 
   // 10. Scroll.
-  const int32_t scrollX = doc.ScrollX, scrollY = doc.ScrollY;
+  const int32_t scrollX = view ? view->ScrollX : 0, scrollY = view ? view->ScrollY : 0;
   doc.PopFlagsTo(depth + 3);  // repainting and scrolling may run again
-  if (scroll) doc.ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
+  if (scroll) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
 
-  // 11. Paint.
-  if (repaintAll || doc.ScrollX != scrollX || doc.ScrollY != scrollY) {
-    doc.Paint();
-  } else {
-    TCompoundFragment changed;
-    changed.SetRange(post.RepaintRange.Start.Par, post.RepaintRange.Start.Char, post.RepaintRange.End.Par,
-                     post.RepaintRange.End.Char);
-    doc.Paint(&changed);
+  // 11. Paint: the caret's view, scrolled, wholly; every other view wholly when the selection
+  // changed, or else the changed range.
+  TCompoundFragment changed;
+  changed.SetRange(post.RepaintRange.Start.Par, post.RepaintRange.Start.Char, post.RepaintRange.End.Par,
+                   post.RepaintRange.End.Char);
+  for (TDocView* each : DocViews(doc)) {
+    const bool scrolled = each == view && (view->ScrollX != scrollX || view->ScrollY != scrollY);
+    each->Paint(repaintAll || scrolled ? nullptr : &changed);
   }
   post.Reset();
 
@@ -206,7 +204,7 @@ void RunPostActions(TDoc& doc) {
   {
     const int32_t held = doc.FlagStackDepth();
     if (!scroll) doc.PushFlagOn(dfHoldView);
-    SetCaretPos(doc);
+    SetCaretPos(doc, edit.Caret, 0);
     doc.PopFlagsTo(held);
   }
   doc.SetFlag(dfTypingAttrsPending, false);
