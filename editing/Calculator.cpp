@@ -9,6 +9,7 @@
 #include "document/CompoundFragment.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/Selection.h"
@@ -354,7 +355,7 @@ void CalculateSelection(TDoc& doc) {
         const int32_t start = from + context.ErrorStart;
         SetSelection(doc, p, start, 0, start + context.ErrorLength, p);
         MoveCaret(doc, p, start, 0, -1);
-        doc.ScrollCaretIntoView(1);
+        if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
         ShowErrorMsg("Calculation error: " + context.ErrorText + ".");
         failed = true;
         break;
@@ -399,6 +400,6 @@ bool FindExpressionAtCaret(TDoc& doc, TCalcContext& context) {
     }
   if (bestEnd < 0) return false;
   SetSelection(doc, p, bestStart, 0, bestEnd, p);
-  doc.ScrollCaretIntoView(0);
+  if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(0);
   return true;
 }
