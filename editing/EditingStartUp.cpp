@@ -15,6 +15,7 @@
 #include "editing/PageNumbering.h"
 #include "editing/ParagraphCommands.h"
 #include "editing/SectionCommands.h"
+#include "editing/TableEditActions.h"
 #include "editing/TextConversion.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -92,12 +93,14 @@ void StartEditing() {
   RegisterListEditActions();
   RegisterSectionEditActions();
   RegisterNoteEditActions();
+  RegisterTableEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
 }
 
 void StopEditing() {
+  UnregisterTableEditing();
   RegisterCaretMoves(nullptr);
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);
