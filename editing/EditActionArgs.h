@@ -72,6 +72,7 @@ struct TConvertTextArgs {
   static constexpr uint8_t Action = 24;
   const TCompoundFragment* Fragment = nullptr; const TDocRange* Range = nullptr; int32_t Conversion = 0; int32_t Value = 0;
   const void* Fifth = nullptr;
+  uint16_t Flags = 0;  // 2: the selection of before is selected again
   uint8_t OperationKind() const { return static_cast<uint8_t>(28 + (Conversion >= 0 && Conversion <= 6 ? Conversion : 0)); }
 };
 struct TSetDefaultLanguageArgs { static constexpr uint8_t Action = 25; int32_t Language = 0; };

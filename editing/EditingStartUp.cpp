@@ -8,10 +8,15 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "editing/CaretMoves.h"
+#include "editing/DocumentSettingsCommands.h"
+#include "editing/InsertFile.h"
 #include "editing/ListCommands.h"
 #include "editing/NoteCommands.h"
+#include "editing/PageNumbering.h"
+#include "editing/ParagraphCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/TableEditActions.h"
+#include "editing/TextConversion.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -80,6 +85,11 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterParagraphCommandActions();
+  RegisterTextConversionActions();
+  RegisterPageNumberingActions();
+  RegisterDocumentSettingsActions();
+  RegisterPasteActions();
   RegisterListEditActions();
   RegisterSectionEditActions();
   RegisterNoteEditActions();

@@ -2,6 +2,7 @@
 
 #include "document/Doc.h"
 #include "editing/UndoHistory.h"
+#include "editing/WordFrequencies.h"
 
 TEditingState::TEditingState() = default;
 TEditingState::~TEditingState() = default;

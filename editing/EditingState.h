@@ -9,6 +9,7 @@
 
 class TDoc;
 class TUndoHistory;
+class TWordFrequencies;
 
 class TEditingState final : public TEditingExtension {
 public:
@@ -28,6 +29,11 @@ public:
   // ---- undo (UndoHistory.h)
 
   std::unique_ptr<TUndoHistory> History;
+
+  // ---- word frequencies (WordFrequencies.h): absent before the first count and after a
+  // cancelled one.
+
+  std::unique_ptr<TWordFrequencies> WordFrequencies;
 };
 
 TEditingState& EditingStateOf(TDoc& doc);

@@ -274,9 +274,11 @@ void TFormatTabsOperation::Undo() {
 void TChangeDefLangOperation::Undo() { std::swap(Language, Doc.DefaultAttrs[csLanguage]); }
 
 void TChangeHyphOptionsOperation::Undo() {
-  const int32_t automatic = Doc.AutoHyphenation;
-  Doc.AutoHyphenation = static_cast<uint8_t>(Values[0]);
-  Values[0] = automatic;
+  // The flags travel together: automatic hyphenation in the low byte, capitals in the next.
+  const int32_t flags = Doc.AutoHyphenation | (Doc.HyphenateCaps << 8);
+  Doc.AutoHyphenation = static_cast<uint8_t>(Values[0] & 0xFF);
+  Doc.HyphenateCaps = static_cast<uint8_t>((Values[0] >> 8) & 0xFF);
+  Values[0] = flags;
   std::swap(Values[1], Doc.HyphenationZone);
   std::swap(Values[2], Doc.ConsecutiveHyphens);
   MarkRepaginateFrom(Doc, kDocumentStart);

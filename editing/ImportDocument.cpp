@@ -4,6 +4,7 @@
 
 #include "core/CodePages.h"
 #include "core/FontManager.h"
+#include "core/GlobalObjects.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -54,8 +55,9 @@ char16_t PlainFormOfSpecial(uint8_t kind) {
   }
 }
 
+// Text before any font record is in the user's code page.
 int CodePageOfFont(int32_t font) {
-  if (!FontManager || font < 0 || font >= FontManager->FontCount()) return 0;
+  if (!FontManager || font < 0 || font >= FontManager->FontCount()) return UserAnsiCodePage;
   return CharsetToCodePage(FontManager->CharsetOf(font));
 }
 
@@ -211,18 +213,22 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
 void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode) {
   TDoc source(true);
   if (!RichTextMemory().ReadRichText(source, text)) return;
+  InsertImportedDocument(doc, source, pasteMode == 1 ? idSmartSpacing : 0);
+}
+
+bool InsertImportedDocument(TDoc& doc, TDoc& source, uint16_t flags) {
   const int32_t n = source.StoryCount(stMain) - 1;
   TMemory content;
   bool isText = false;
   ImportDocumentContent(doc, source, n, content, isText);
-  if (content.Size() == 0) return;
-  const uint16_t flags = pasteMode == 1 ? idSmartSpacing : 0;
+  if (content.Size() == 0) return false;
   if (isText) {
     TEditText wide(reinterpret_cast<const char*>(content.Data()), static_cast<size_t>(content.Size()));
     TypeText(doc, wide, static_cast<uint16_t>(flags | idWide));
-    return;
+    return true;
   }
   InsertStreamAtSelection(doc, content, n, flags);
+  return true;
 }
 
 void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& text) {

@@ -31,5 +31,8 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
 // The built-in paste of a rich-text clip: read into a windowless document, imported and
 // inserted at the selection (pasteMode 1: with smart spacing).
 void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode);
+// All paragraphs of a loaded source imported and inserted at the selection (the last one into
+// the paragraph there); false when there was nothing to insert.
+bool InsertImportedDocument(TDoc& doc, TDoc& source, uint16_t flags);
 // The built-in insertion of a symbol: its font record and its characters at the selection.
 void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& text);

@@ -34,6 +34,8 @@
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
+#include "editing/InsertFile.h"
+#include "files/InsertedFileReading.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "platform/ui/KeyEvents.h"
@@ -303,6 +305,7 @@ struct TShell {
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
   std::unique_ptr<TDocDispatcher> Docs;
+  std::unique_ptr<TLoadingFileReader> InsertedFiles;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   std::unique_ptr<TDocBarLink> DocBar;
   std::unique_ptr<TShellDocHost> DocHost;
@@ -421,6 +424,12 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  // Inserted and dropped files are read with the dispatcher's loading services.
+  shell.InsertedFiles = std::make_unique<TLoadingFileReader>(documents.LoadServices());
+  RegisterInsertedFileReader(shell.InsertedFiles.get());
+  shell.DispatcherHost->InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
+    return InsertFile(doc, file, kFormatDetect);
+  };
   shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
     if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
@@ -539,6 +548,8 @@ void Shutdown() {
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  RegisterInsertedFileReader(nullptr);
+  shell.InsertedFiles.reset();
   shell.Docs.reset();
   RegisterEditingHost(nullptr);
   RegisterDocHost(nullptr);

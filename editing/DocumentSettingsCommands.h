@@ -1,0 +1,15 @@
+#pragma once
+// Commands that change a setting of the whole document: its hyphenation options (edit action
+// 47) and its default language (edit action 25).
+#include <cstdint>
+
+class TDoc;
+
+// values: the automatic-hyphenation flag in the low byte (the hyphenate-capitals flag in the
+// next), the hyphenation zone in twips and the most consecutive hyphenated lines (0: no limit).
+void ChangeHyphOptions(TDoc& doc, const int32_t values[3]);
+// Nothing when the language is already the default one or no operation is open.
+void SetDefaultLanguage(TDoc& doc, int32_t language);
+
+// Registers edit actions 25 and 47.
+void RegisterDocumentSettingsActions();

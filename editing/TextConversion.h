@@ -1,0 +1,32 @@
+#pragma once
+// Text conversions that rewrite the characters of a selection in place and keep its formatting:
+// upper, lower and inverted case, sentence case and heading case (edit action 24). A character
+// keeps its place and its length: case is the single-character mapping of the language in force
+// at it, and a character without a one-byte counterpart stays as it is.
+#include <cstdint>
+
+class TCompoundFragment;
+class TDoc;
+struct TDocRange;
+
+enum TTextConversion : int32_t {
+  tcKeyboardLayout = 0,
+  tcUpperCase = 1,
+  tcLowerCase = 2,
+  tcInvertCase = 3,
+  tcSentenceCase = 4,
+  tcHeadingCase = 5,
+  tcFontCharset = 6,
+};
+
+// Flag of ConvertText: the selection of before is selected again afterwards.
+inline constexpr uint16_t kConvertReselect = 2;
+
+// Converts every range of the range (when given) or of the fragment. An empty range converts
+// the word at the caret (the sentence before the caret for sentence case) when formatting
+// without a selection is on, else it is refused with a message.
+void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
+                 uint16_t flags, int32_t conversion);
+
+// Registers edit action 24.
+void RegisterTextConversionActions();

@@ -1,0 +1,45 @@
+#include "files/InsertedFileReading.h"
+
+#include <fstream>
+#include <vector>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Par.h"
+#include "files/DocLoadTarget.h"
+#include "pictures/PictureFiles.h"
+
+namespace {
+
+// The kind of picture the file holds by its first bytes or its extension; -1 for none.
+int32_t PictureKindOfFile(const std::filesystem::path& file) {
+  std::vector<uint8_t> head(24, 0);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return -1;
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return DetectPictureFileKind(head, file.string());
+}
+
+}  // namespace
+
+TInsertedFile TLoadingFileReader::ReadFile(TDoc& source, const std::filesystem::path& file, int32_t formatId) {
+  TInsertedFile result;
+  if (formatId == kFormatDetect && PictureKindOfFile(file) >= 0) {
+    TDocPicture* picture = CreatePictureFromFile(source, file.string(), kDetectPictureKind, 0);
+    if (!picture) return result;
+    TPar* par = source.ParAt(source.StoryStart(stMain));
+    par->AssignStream(nullptr, 0);
+    par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    result.Loaded = result.IsPicture = true;
+    return result;
+  }
+  TDocLoadTarget target(source);
+  TDocOpeningOptions options;
+  options.FileName = file;
+  options.Format = formatId;
+  result.Loaded = LoadDocument(target, options, FServices);
+  return result;
+}

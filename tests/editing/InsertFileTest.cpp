@@ -1,0 +1,137 @@
+// Inserting files through the edit dispatcher: documents of other formats with their paragraph
+// formats (and, into an empty document, their page settings), plain text with its breaks,
+// pictures detected by content and scaled to the page, and one undo step each.
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "document/DocObject.h"
+#include "editing/InsertFile.h"
+#include "editing/TextEditActions.h"
+#include "files/DocOpening.h"
+#include "files/InsertedFileReading.h"
+#include "support/MessageScript.h"
+#include "support/TestSupport.h"
+
+using namespace edittest;
+
+namespace {
+
+class InsertFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterTextEditActions();
+    RegisterPasteActions();
+    TLoadServices services;
+    services.Ui = &Ui;
+    Reader = std::make_unique<TLoadingFileReader>(services);
+    RegisterInsertedFileReader(Reader.get());
+  }
+  void TearDown() override { RegisterInsertedFileReader(nullptr); }
+
+  static void ExpectOneStep(TDoc& doc, const std::string& before) {
+    const std::string after = SerializeModel(doc);
+    EXPECT_EQ(UndoSteps(doc), 1);
+    EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+    Redo(doc);
+    EXPECT_EQ(SerializeModel(doc), after) << FirstDifference(after, SerializeModel(doc));
+  }
+
+  testsupport::TMessageScript Messages;
+  testsupport::TempDir Folder;
+  TSilentLoadUi Ui;
+  std::unique_ptr<TLoadingFileReader> Reader;
+};
+
+TEST_F(InsertFileTest, ATwoParagraphDocumentKeepsBothAlignmentsAndGivesAnEmptyDocumentItsPageSize) {
+  const auto file = Folder / "two.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw9000\\paperh11000\\margl1000\\margr1000 "
+                                    "\\pard\\qc Centred\\par\\pard\\qr Right\\par}");
+  auto doc = MakeDoc({""});
+  const std::string before = SerializeModel(*doc);
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  EXPECT_EQ(MainText(*doc), "Centred<2>\nRight<2>\n");
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], 1);
+  EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], 2);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Width, 9000);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Height, 11000);
+  EXPECT_EQ(doc->SectionAt(0)->Page.Left, 1000);
+  ExpectOneStep(*doc, before);
+}
+
+TEST_F(InsertFileTest, IntoADocumentWithTextThePageSettingsStay) {
+  const auto file = Folder / "two.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw9000 \\pard\\qc Centred\\par}");
+  auto doc = MakeDoc({"text"});
+  const int32_t width = doc->SectionAt(0)->Page.Width;
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.Clear();
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  EXPECT_EQ(doc->SectionAt(0)->Page.Width, width);
+  EXPECT_NE(MainText(*doc).find("Centred"), std::string::npos);
+}
+
+TEST_F(InsertFileTest, PlainTextKeepsItsTabsAndBreaks) {
+  const auto file = Folder / "plain.txt";
+  testsupport::WriteFileBytes(file, "one\ttwo\r\nthree\fpage\r\n");
+  auto doc = MakeDoc({"start"});
+  const std::string before = SerializeModel(*doc);
+  doc->Edit.Caret = TDocPos{0, 5, 0, 0};
+  doc->Edit.Selection.Clear();
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  const std::string text = MainText(*doc);
+  EXPECT_NE(text.find("one<9>two"), std::string::npos) << text;
+  EXPECT_NE(text.find("three<8>page"), std::string::npos) << text;
+  ExpectOneStep(*doc, before);
+}
+
+TEST_F(InsertFileTest, AJpegPictureNamedPngIsInsertedAsJpegAndFitsThePage) {
+  const auto file = Folder / "photo.png";
+  testsupport::WriteFileBytes(file, testsupport::ReadFileBytes(testsupport::CorpusDir() / "jpeg" / "clock.jpg"));
+  auto doc = MakeDoc({""});
+  const std::string before = SerializeModel(*doc);
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  ASSERT_EQ(doc->ObjectCount(), 1);
+  const TDocObject& picture = *doc->ObjectAt(0);
+  EXPECT_EQ(picture.Image->Kind, pkJpeg);
+  EXPECT_EQ(picture.HScale, 100);  // small: not enlarged
+  EXPECT_EQ(ParText(*doc, 0), "<10><2>");
+  EXPECT_TRUE(Messages.Presenter.Shown.empty());
+  // The picture stays registered for redo; the model without the object table comes back.
+  const auto withoutObjects = [](const std::string& model) { return model.substr(0, model.rfind(';')); };
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  EXPECT_EQ(withoutObjects(SerializeModel(*doc)), withoutObjects(before));
+  EXPECT_EQ(ParText(*doc, 0), "<2>");
+  Redo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), after);
+}
+
+TEST_F(InsertFileTest, AFileThatCannotBeReadInsertsAndRecordsNothing) {
+  auto doc = MakeDoc({"text"});
+  EXPECT_FALSE(InsertFile(*doc, Folder / "missing.rtf", 7));
+  EXPECT_FALSE(CanUndo(*doc));
+}
+
+TEST(FitPictureScale, PicturesShrinkToFitButNeverGrow) {
+  EnsureServices();
+  struct TCase {
+    int32_t Width, Height, AreaWidth, AreaHeight, Scale;
+  } cases[] = {
+      {150000, 1500, 9000, 12960, 6},     // 10000 by 100 pixels on a 9000-twip page: by width
+      {1500, 1500, 9000, 12960, 100},     // small: stays
+      {9000, 25920, 9000, 12960, 50},     // by height
+      {18001, 100, 9000, 12960, 50},      // rounded to nearest
+  };
+  TDoc doc(true);
+  for (const TCase& c : cases) {
+    TDocPicture picture(&doc);
+    picture.Width = c.Width;
+    picture.Height = c.Height;
+    FitPictureScale(doc, picture, c.AreaWidth, c.AreaHeight);
+    EXPECT_EQ(picture.HScale, c.Scale) << c.Width << "x" << c.Height;
+    EXPECT_EQ(picture.VScale, c.Scale);
+  }
+}
+
+}  // namespace

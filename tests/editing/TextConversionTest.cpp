@@ -1,0 +1,152 @@
+// Case conversions through the edit dispatcher: the table of sentence, heading, upper, lower and
+// inverted case, formatting kept, the word at the caret, refusals, and one undo step each.
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "core/Options.h"
+#include "editing/TextConversion.h"
+#include "support/MessageScript.h"
+
+using namespace edittest;
+
+namespace {
+
+class TextConversionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterTextConversionActions();
+    SavedFormatWithoutSelection = Options().Edit.FmtWithoutSel;
+  }
+  void TearDown() override { Options().Edit.FmtWithoutSel = SavedFormatWithoutSelection; }
+
+  static void Select(TDoc& doc, int32_t par, int32_t from, int32_t toPar, int32_t to) {
+    doc.Edit.Caret = TDocPos{toPar, to, 0, 0};
+    doc.Edit.Selection.SetRange(par, from, toPar, to);
+  }
+  static void Convert(TDoc& doc, int32_t conversion, uint16_t flags = kConvertReselect) {
+    TConvertTextArgs args;
+    args.Conversion = conversion;
+    args.Flags = flags;
+    ExecuteCommand(doc, args);
+  }
+
+  testsupport::TMessageScript Messages;
+  bool SavedFormatWithoutSelection = true;
+};
+
+struct TCaseCase {
+  int32_t Conversion;
+  const char* Text;
+  const char* Expected;
+};
+
+TEST_F(TextConversionTest, CaseTableIsOneUndoStepEach) {
+  const TCaseCase cases[] = {
+      {tcSentenceCase, "hello WORLD. the NASA team", "Hello WORLD. The NASA team"},
+      {tcSentenceCase, "THIS IS LOUD.", "This is loud."},
+      {tcHeadingCase, "the big NASA plan", "The Big NASA Plan"},
+      {tcHeadingCase, "THE BIG PLAN", "The Big Plan"},
+      {tcSentenceCase, "\xBFqu\xE9 tal?", "\xBFQu\xE9 tal?"},
+      {tcInvertCase, "aBc1", "AbC1"},
+      {tcUpperCase, "stra\xDF" "e \xE9t\xE9", "STRA\xDF" "E \xC9T\xC9"},
+      {tcLowerCase, "MIXED Case 42", "mixed case 42"},
+  };
+  for (const TCaseCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    auto doc = MakeDoc({c.Text});
+    const std::string before = SerializeModel(*doc);
+    const int32_t length = static_cast<int32_t>(std::string(c.Text).size());
+    Select(*doc, 0, 0, 0, length);
+    Convert(*doc, c.Conversion);
+    EXPECT_EQ(ParText(*doc, 0), std::string(c.Expected) + "<2>");
+    // The selection of before is selected again.
+    ASSERT_EQ(doc->Edit.Selection.Count(), 1);
+    EXPECT_EQ(doc->Edit.Selection.FirstRange()->End.Char, length);
+    const std::string after = SerializeModel(*doc);
+    EXPECT_EQ(UndoSteps(*doc), 1);
+    EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+    Redo(*doc);
+    EXPECT_EQ(SerializeModel(*doc), after);
+  }
+}
+
+TEST_F(TextConversionTest, FormattingAndParagraphFormatsSurviveAcrossParagraphs) {
+  auto doc = MakeDoc({"", "second line"});
+  TPar* first = doc->ParAt(0);
+  first->AssignStream(nullptr, 0);
+  first->AppendText("plain ");
+  first->AppendRecord(csBold, 1);
+  first->AppendText("bold");
+  first->AppendRecord(csBold, 0);
+  first->AppendText(" tail");
+  first->AppendRecord(rcSpecialChar, ccParMark);
+  first->Format[psAlignment] = 1;
+  doc->ParAt(1)->Format[psAlignment] = 2;
+  Select(*doc, 0, 0, 1, 6);
+  Convert(*doc, tcUpperCase);
+  EXPECT_EQ(MainText(*doc), "PLAIN BOLD TAIL<2>\nSECOND line<2>\n");
+  TCharFormat attrs;
+  doc->ParAt(0)->CharAttrsAt(7, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  doc->ParAt(0)->CharAttrsAt(12, attrs);
+  EXPECT_EQ(attrs[csBold], 0);
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], 1);
+  EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], 2);
+}
+
+TEST_F(TextConversionTest, RecordCharactersKeepTheirPlaceAndCountAsCharacters) {
+  // A tab record between two sentences: the second sentence still starts at its first letter.
+  auto doc = MakeDoc({""});
+  TPar* par = doc->ParAt(0);
+  par->AssignStream(nullptr, 0);
+  par->AppendText("one.");
+  par->AppendRecord(rcSpecialChar, ccTab);
+  par->AppendText("two words");
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  Select(*doc, 0, 0, 0, par->CharCount() - 1);
+  Convert(*doc, tcHeadingCase);
+  EXPECT_EQ(ParText(*doc, 0), "One.<9>Two Words<2>");
+}
+
+TEST_F(TextConversionTest, WithoutASelectionTheWordAtTheCaretIsConvertedAndNothingStaysSelected) {
+  Options().Edit.FmtWithoutSel = true;
+  auto doc = MakeDoc({"alpha beta gamma"});
+  doc->Edit.Caret = TDocPos{0, 8, 0, 0};
+  doc->Edit.Selection.Clear();
+  Convert(*doc, tcUpperCase);
+  EXPECT_EQ(ParText(*doc, 0), "alpha BETA gamma<2>");
+  EXPECT_FALSE(doc->Edit.Selection.Count() == 1 && !IsEmptyRange(*doc->Edit.Selection.FirstRange()));
+  EXPECT_TRUE(Messages.Presenter.Shown.empty());
+}
+
+TEST_F(TextConversionTest, SentenceCaseWithoutASelectionTakesTheSentenceBeforeTheCaret) {
+  Options().Edit.FmtWithoutSel = true;
+  auto doc = MakeDoc({"first one. second ONE here."});
+  doc->Edit.Caret = TDocPos{0, 27, 0, 0};
+  doc->Edit.Selection.Clear();
+  Convert(*doc, tcSentenceCase);
+  EXPECT_EQ(ParText(*doc, 0), "first one. Second ONE here.<2>");
+}
+
+TEST_F(TextConversionTest, AnEmptyRangeIsRefusedWithAMessageAndRecordsNothing) {
+  Options().Edit.FmtWithoutSel = false;
+  auto doc = MakeDoc({"alpha"});
+  doc->Edit.Caret = TDocPos{0, 2, 0, 0};
+  doc->Edit.Selection.Clear();
+  Convert(*doc, tcUpperCase);
+  EXPECT_EQ(ParText(*doc, 0), "alpha<2>");
+  EXPECT_FALSE(CanUndo(*doc));
+  ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+  EXPECT_NE(Messages.Presenter.Shown[0].Text.find("\"upper case\" operation can only be applied to a selection of text"),
+            std::string::npos);
+}
+
+TEST_F(TextConversionTest, TextAlreadyInTheRequestedCaseRecordsNothing) {
+  auto doc = MakeDoc({"LOUD"});
+  Select(*doc, 0, 0, 0, 4);
+  Convert(*doc, tcUpperCase);
+  EXPECT_FALSE(CanUndo(*doc));
+}
+
+}  // namespace

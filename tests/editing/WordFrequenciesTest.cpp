@@ -1,0 +1,226 @@
+// Word frequencies: the cache against the undo history, grouping without case, the phrases
+// that are dropped (once only, English function words, subsumed by a longer phrase), the words
+// to keep, and cancellation, with scripted phrase lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "EditingTestSupport.h"
+#include "core/LangCompare.h"
+#include "editing/WordFrequencies.h"
+
+using namespace edittest;
+
+namespace {
+
+// The built-in words of a paragraph and, as phrases, every occurrence of the scripted texts.
+class ScriptedPhrases final : public TWordListBuilder {
+public:
+  void BuildWordList(TDoc& doc, int32_t par, TParWordList& list) const override {
+    TWordListBuilder::BuildWordList(doc, par, list);
+    const std::string text = ParText(doc, par);
+    for (const std::string& phrase : Phrases)
+      for (size_t at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at + 1)) {
+        TParWordList::TItem item;
+        item.Text = phrase;
+        list.Items.push_back(item);
+        TWordOccurrence occurrence;
+        occurrence.Par = par;
+        occurrence.Start = static_cast<int32_t>(at);
+        occurrence.End = static_cast<int32_t>(at + phrase.size());
+        occurrence.Phrase = 1;
+        list.Occurrences.push_back(occurrence);
+      }
+    // Paragraph order (longer first at one start); one group per paragraph.
+    std::vector<size_t> order(list.Items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const auto& x = list.Occurrences[a];
+      const auto& y = list.Occurrences[b];
+      return x.Start != y.Start ? x.Start < y.Start : x.End > y.End;
+    });
+    TParWordList sorted;
+    for (size_t k : order) {
+      sorted.Items.push_back(list.Items[k]);
+      sorted.Items.back().Group = 0;
+      sorted.Occurrences.push_back(list.Occurrences[k]);
+    }
+    sorted.Sorted.resize(sorted.Items.size());
+    std::iota(sorted.Sorted.begin(), sorted.Sorted.end(), 0);
+    std::stable_sort(sorted.Sorted.begin(), sorted.Sorted.end(), [&](int32_t a, int32_t b) {
+      return LangStrIComp(sorted.Items[static_cast<size_t>(a)].Text.c_str(), sorted.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
+    });
+    list = std::move(sorted);
+  }
+  std::vector<std::string> Phrases;
+};
+
+class KeptWords final : public TWordUsageData {
+public:
+  bool IsKeptWord(int32_t, const AnsiString& text) const override { return LangSameText(text, "kept"); }
+};
+
+class ScriptedPolling final : public TScanPolling {
+public:
+  bool EndScan(TDoc& doc) override {
+    if (During) During(doc);
+    return Cancel;
+  }
+  bool Cancel = false;
+  std::function<void(TDoc&)> During;
+};
+
+class WordFrequenciesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterWordListBuilder(&Builder);
+    RegisterScanPolling(&Polling);
+  }
+  void TearDown() override {
+    RegisterWordListBuilder(nullptr);
+    RegisterScanPolling(nullptr);
+    RegisterWordUsageData(nullptr);
+  }
+  // A document whose paragraphs are all in the language.
+  static std::unique_ptr<TDoc> InLanguage(const std::vector<std::string>& texts, int32_t language) {
+    auto doc = MakeDoc(texts);
+    for (int32_t p = 0; p < static_cast<int32_t>(texts.size()); ++p) doc->ParAt(p)->InsertRecord(0, csLanguage, language);
+    return doc;
+  }
+  static std::unique_ptr<TDoc> English(const std::vector<std::string>& texts) { return InLanguage(texts, 1033); }
+  static std::vector<std::string> Texts(TDoc& doc) {
+    std::vector<std::string> texts;
+    EXPECT_TRUE(CountWordFrequencies(doc));
+    if (const TWordFrequencies* list = WordFrequenciesOf(doc))
+      for (const auto& item : list->Items) texts.push_back(item.Text + "/" + std::to_string(item.Occurrences.size()));
+    return texts;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& entry) {
+    return std::find(texts.begin(), texts.end(), entry) != texts.end();
+  }
+
+  ScriptedPhrases Builder;
+  ScriptedPolling Polling;
+};
+
+TEST_F(WordFrequenciesTest, TheListIsCountedAgainOnlyAfterTheHistoryMoved) {
+  auto doc = English({"one table", "Table two"});
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  const TWordFrequencies* first = WordFrequenciesOf(*doc);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Counts, 1);
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 1);
+  // A recorded edit, then its undo: each makes the next request count again.
+  TTyping typing;
+  doc->Edit.Caret = TDocPos{0, 3, 0, 0};
+  doc->Edit.Selection.Clear();
+  typing.Key(*doc, 'x');
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 2);
+  Undo(*doc);
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 3);
+  // Table and table are one group, in position order.
+  const TWordFrequencies& list = *WordFrequenciesOf(*doc);
+  auto table = std::find_if(list.Items.begin(), list.Items.end(), [](const auto& item) { return LangSameText(item.Text, "table"); });
+  ASSERT_NE(table, list.Items.end());
+  ASSERT_EQ(table->Occurrences.size(), 2u);
+  EXPECT_EQ(table->Occurrences[0].Par, 0);
+  EXPECT_EQ(table->Occurrences[1].Par, 1);
+}
+
+TEST_F(WordFrequenciesTest, PhrasesThatSayNothingAreDropped) {
+  Builder.Phrases = {"the house", "house and", "to go", "to go home", "rare phrase"};
+  auto doc = English({"the house and to go home", "to go home now", "rare phrase once"});
+  const auto texts = Texts(*doc);
+  EXPECT_FALSE(Has(texts, "rare phrase/1"));  // a phrase met once
+  EXPECT_TRUE(Has(texts, "once/1"));          // a word met once stays
+  EXPECT_FALSE(Has(texts, "the house/1"));
+  EXPECT_FALSE(Has(texts, "house and/1"));
+  EXPECT_FALSE(Has(texts, "to go/2"));
+  EXPECT_TRUE(Has(texts, "to go home/2"));
+}
+
+TEST_F(WordFrequenciesTest, APhraseInsideALongerOneIsDroppedUnlessItAlsoStandsAlone) {
+  // German text: no English function-word rule drops the longer phrase.
+  Builder.Phrases = {"das gro\xDF" "e Haus", "gro\xDF" "e Haus"};
+  auto inside = InLanguage({"sieh das gro\xDF" "e Haus", "das gro\xDF" "e Haus wieder", "am das gro\xDF" "e Haus"}, 1031);
+  auto texts = Texts(*inside);
+  EXPECT_TRUE(Has(texts, "das gro\xDF" "e Haus/3"));
+  EXPECT_FALSE(Has(texts, "gro\xDF" "e Haus/3"));
+  auto alone = InLanguage({"sieh das gro\xDF" "e Haus", "das gro\xDF" "e Haus wieder", "am das gro\xDF" "e Haus", "ein gro\xDF" "e Haus"}, 1031);
+  texts = Texts(*alone);
+  EXPECT_TRUE(Has(texts, "gro\xDF" "e Haus/4"));
+  // In English the longer phrase starts with a function word and goes; the shorter one stays.
+  Builder.Phrases = {"the big house", "big house"};
+  auto english = English({"see the big house", "the big house again", "at the big house"});
+  texts = Texts(*english);
+  EXPECT_FALSE(Has(texts, "the big house/3"));
+  EXPECT_TRUE(Has(texts, "big house/3"));
+}
+
+TEST_F(WordFrequenciesTest, AWordToKeepIsMarkedListed) {
+  KeptWords kept;
+  RegisterWordUsageData(&kept);
+  auto doc = English({"kept words are kept"});
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  const TWordFrequencies& list = *WordFrequenciesOf(*doc);
+  auto found = std::find_if(list.Items.begin(), list.Items.end(), [](const auto& item) { return item.Text == "kept"; });
+  ASSERT_NE(found, list.Items.end());
+  EXPECT_EQ(found->Occurrences.size(), 2u);
+  EXPECT_EQ(found->Occurrences[0].Listed, 1);
+}
+
+TEST_F(WordFrequenciesTest, EscOrAnEditDuringTheCountLeavesNoList) {
+  auto doc = English({"some words here"});
+  ASSERT_TRUE(CountWordFrequencies(*doc));
+  TTyping typing;
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.Clear();
+  typing.Key(*doc, 'y');
+  Polling.Cancel = true;
+  EXPECT_FALSE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc), nullptr);
+  Polling.Cancel = false;
+  EXPECT_TRUE(CountWordFrequencies(*doc));
+  EXPECT_NE(WordFrequenciesOf(*doc), nullptr);
+  // Input handled at a poll edits the document: the count ends as a cancel.
+  typing.Key(*doc, 'z');
+  bool edited = false;
+  Polling.During = [&](TDoc& d) {
+    if (!edited) {
+      edited = true;
+      typing.Key(d, 'w');
+    }
+  };
+  EXPECT_FALSE(CountWordFrequencies(*doc));
+  EXPECT_EQ(WordFrequenciesOf(*doc), nullptr);
+}
+
+TEST_F(WordFrequenciesTest, ThePredominantLanguageIsTheMostFrequentParagraphLanguage) {
+  auto doc = MakeDoc({"one", "two", "three", "four"});
+  const auto languages = [&](std::vector<int32_t> ids) {
+    for (int32_t p = 0; p < 4; ++p) {
+      TPar* par = doc->ParAt(p);
+      const std::string text = ParText(*doc, p);
+      par->AssignStream(nullptr, 0);
+      par->AppendRecord(csLanguage, ids[static_cast<size_t>(p)]);
+      par->AppendText(text.substr(0, text.size() - 3));
+      par->AppendRecord(rcSpecialChar, ccParMark);
+    }
+  };
+  languages({1033, 1031, 1033, 1033});
+  EXPECT_EQ(PredominantLanguage(*doc), 1033);
+  // Two each: the language met last going back from the end wins.
+  languages({1033, 1031, 1033, 1031});
+  EXPECT_EQ(PredominantLanguage(*doc), 1033);
+  languages({1031, 1031, 1033, 1033});
+  EXPECT_EQ(PredominantLanguage(*doc), 1031);
+  languages({1033, 1031, 1031, 1031});
+  EXPECT_EQ(PredominantLanguage(*doc), 1031);
+}
+
+}  // namespace
