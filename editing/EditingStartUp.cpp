@@ -7,7 +7,11 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/WordQueries.h"
+#include "document/Services.h"
+#include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
+#include "editing/FieldCommands.h"
+#include "editing/FieldRegistry.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -76,6 +80,9 @@ const TEditingCaretMoves gCaretMoves;
 
 void StartEditing() {
   RegisterTextEditActions();
+  RegisterFieldRegistry();
+  RegisterFieldCommands();
+  RegisterBookmarkCommands();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
@@ -85,4 +92,5 @@ void StopEditing() {
   RegisterCaretMoves(nullptr);
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);
+  RegisterFieldIndex(nullptr);
 }

@@ -2,6 +2,11 @@
 // TEditingState: what editing keeps of one document between commands beyond the document's
 // edit state: where keyboard and mouse selection began, and the ranges the table commands
 // remember. The document owns it (TEditState::Extension); EditingStateOf makes it on first use.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/Types.h"
 #include "document/EditState.h"
 #include "document/Positions.h"
 
@@ -18,6 +23,19 @@ public:
   TDocRange KeyboardTableRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
   // A cell range remembered by the table commands; dropped when the caret leaves the cell.
   TDocRange RememberedCellRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
+
+  // ---- fields and bookmarks (handles: a field deleted meanwhile resolves to nothing)
+
+  // The bookmark names of the field registry with their bookmarks, rebuilt by a scan of the
+  // whole document.
+  std::vector<std::pair<AnsiString, uint32_t>> BookmarkNames;
+  // The last bookmark gone to.
+  uint32_t LastVisitedBookmark = 0;
+  // The fields jumps were made from (hyperlinks, bookmarks) and the current entry (-1: none).
+  std::vector<uint32_t> JumpHistory;
+  int32_t JumpIndex = -1;
+  // Back or Forward runs: jumps are not recorded.
+  bool MovingThroughHistory = false;
 };
 
 TEditingState& EditingStateOf(TDoc& doc);

@@ -438,7 +438,8 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
   }
   if (sectionsChanged) doc.UpdateDeviceMetrics();
   if (multi || sectionsChanged) EditingHost().RebuildDocumentMap(doc);
-  doc.SetFlag(dfFieldIndexStale, true);
+  // Paragraphs added or taken out have set the whole index stale already.
+  doc.MarkFieldIndexDirty(firstPar, lastPar);
   EditingHost().RestartSpellChecking(doc);
   doc.ClearTableIndex();
 }
