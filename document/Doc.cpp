@@ -85,8 +85,8 @@ TDoc::TDoc(bool windowless) {
 }
 
 TDoc::~TDoc() {
-  // The undo records go first, while the content they refer to still stands.
-  Edit.UndoRecords.reset();
+  // What editing keeps (the undo records) goes first, while the content it refers to stands.
+  Edit.Extension.reset();
   CloseFile();
   if (TempCopyFile || !TempCopyName.empty()) {
     TempCopyFile.reset();

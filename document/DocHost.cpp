@@ -188,6 +188,8 @@ void TDocWindow::DestroyCaret() {}
 void TDocWindow::PlaceCaret(int32_t, int32_t) {}
 void TDocWindow::ShowCaret(bool) {}
 void TDocWindow::InvertCaret(const TRect&, const TCaretShape&) {}
+bool TDocWindow::IsTrackingMouse() const { return false; }
+bool TDocWindow::IsDraggingInWindow() const { return false; }
 
 void TFixedDocView::CreateCaret(const TCaretShape& shape) {
   CaretCreated = true;

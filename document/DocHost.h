@@ -75,6 +75,12 @@ public:
   // Inverts the caret's rectangle (client coordinates) on the window, or for a slanted shape
   // combines its bitmap there.
   virtual void InvertCaret(const TRect& rect, const TCaretShape& shape);
+
+  // The window is in one of its mouse-tracking states (selecting, dragging, a ruler's marker
+  // being moved); callers refuse or postpone work meanwhile. Built-in: false.
+  virtual bool IsTrackingMouse() const;
+  // The same, apart from the states that only follow the mouse outside a drag. Built-in: false.
+  virtual bool IsDraggingInWindow() const;
 };
 
 // Makes the window of a document that has one. Built-in: a view with a fixed client area of

@@ -1,6 +1,5 @@
 #include "document/EditState.h"
 
-TUndoRecords::~TUndoRecords() = default;
 TEditingExtension::~TEditingExtension() = default;
 
 TEditState::TEditState() { ResetSearchStart(); }

@@ -14,13 +14,6 @@
 #include "document/Positions.h"
 #include "document/PostActions.h"
 
-// The undo history and the operations being recorded belong to the editing operations; they
-// keep them with the document behind this base, so that they go when the document goes.
-class TUndoRecords {
-public:
-  virtual ~TUndoRecords();
-};
-
 // What the editing subsystem keeps of a document beyond this state (the selection anchor,
 // the undo history, remembered table ranges ...). The model only owns it; editing creates it on
 // first use and knows its type.
@@ -72,7 +65,6 @@ public:
   int32_t BackupIndex = kUndefined;
   TPostActions PostActions;
   TPostActions NestedPostActions;
-  std::unique_ptr<TUndoRecords> UndoRecords;
 
   // ---- the editing subsystem's own state (editing/EditingState.h)
 

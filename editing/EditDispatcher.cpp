@@ -57,6 +57,10 @@ void RegisterEditActionRoutines(uint8_t action, std::function<void(TDoc&, void*)
 
 void SetKindOverride(TDoc& doc, uint8_t kind) { UndoHistory(doc).KindOverride = kind; }
 
+bool IsTrackingMouse(const TDoc& doc) { return doc.Window() && doc.Window()->IsTrackingMouse(); }
+
+bool IsDraggingInWindow(const TDoc& doc) { return doc.Window() && doc.Window()->IsDraggingInWindow(); }
+
 void ExecuteEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {
   const TEditAction* entry = EditAction(action);
   assert(entry && entry->Routine && "an edit action without a routine");

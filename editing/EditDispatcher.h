@@ -57,6 +57,11 @@ bool ExecuteLinkedCommand(TDoc& doc, uint8_t kind, Args& args);
 // The kind override the next dispatched command takes (255: none).
 void SetKindOverride(TDoc& doc, uint8_t kind);
 
+// The document window is tracking the mouse (or dragging, for the second): window handlers,
+// idle work, hot keys and toolbars refuse or postpone edits meanwhile. False without a window.
+bool IsTrackingMouse(const TDoc& doc);
+bool IsDraggingInWindow(const TDoc& doc);
+
 // ---- implementation of the templates
 
 void RegisterEditActionRoutines(uint8_t action, std::function<void(TDoc&, void*)> routine,

@@ -14,9 +14,6 @@ TEditingHost* gHost = nullptr;
 
 TEditingHost::~TEditingHost() = default;
 bool TEditingHost::ShowingProgress() const { return false; }
-void TEditingHost::StartProgress(int32_t, const std::string&) {}
-void TEditingHost::SetProgress(int32_t) {}
-void TEditingHost::EndProgress(bool) {}
 void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
 void TEditingHost::StepProgress(int32_t) {}
 void TEditingHost::EndProgress() {}

@@ -28,10 +28,6 @@ public:
   virtual ~TEditingHost();
   // The main window already shows a progress (undo and redo then show none). Built-in: false.
   virtual bool ShowingProgress() const;
-  // A 50-step progress with its text, whose last step is total. Built-in: nothing.
-  virtual void StartProgress(int32_t total, const std::string& text);
-  virtual void SetProgress(int32_t done);
-  virtual void EndProgress(bool fill);
   // The main window's progress bar: shown with a text and a number of steps, moved to a step,
   // ended.
   virtual void ShowProgress(const AnsiString& text, int32_t steps);

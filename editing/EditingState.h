@@ -3,6 +3,7 @@
 // edit state: where keyboard and mouse selection began, and the ranges the table commands
 // remember. The document owns it (TEditState::Extension); EditingStateOf makes it on first use.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,13 @@
 #include "document/Positions.h"
 
 class TDoc;
+class TUndoHistory;
 
 class TEditingState final : public TEditingExtension {
 public:
+  TEditingState();
+  ~TEditingState() override;
+
   // ---- selection
 
   // Where the selection began; kept while the selection is extended.
@@ -36,6 +41,10 @@ public:
   int32_t JumpIndex = -1;
   // Back or Forward runs: jumps are not recorded.
   bool MovingThroughHistory = false;
+
+  // ---- undo (UndoHistory.h)
+
+  std::unique_ptr<TUndoHistory> History;
 };
 
 TEditingState& EditingStateOf(TDoc& doc);

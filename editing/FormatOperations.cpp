@@ -184,15 +184,19 @@ void TFormatFontOperation::Redo() {
     TPar* par = Doc.ParAt(p);
     if (!par) continue;
     int32_t unused = 0, at = 0;
-    if (p == Range.End.Par) {
+    // The new values where the range's text starts in this paragraph (a last paragraph that the
+    // range only reaches at its first character has none of its text) ...
+    if (p == Range.Start.Par || p < Range.End.Par || Range.End.Char > 0) {
+      CharOffsets(*par, p == Range.Start.Par ? Range.Start.Char : 0, unused, at);
+      for (int slot = kCharSlotCount - 1; slot >= 0; --slot)
+        if (Values[slot] != kUndefined) par->InsertRecord(at, static_cast<uint8_t>(slot), Values[slot]);
+    }
+    // ... and the old ones back where it ends.
+    if (p == Range.End.Par && Range.End.Char < par->CharCount()) {
       CharOffsets(*par, Range.End.Char, unused, at);
       for (int slot = kCharSlotCount - 1; slot >= 0; --slot)
-        if (Values[slot] != kUndefined && Range.End.Char < par->CharCount())
-          par->InsertRecord(at, static_cast<uint8_t>(slot), EndValues[slot]);
+        if (Values[slot] != kUndefined) par->InsertRecord(at, static_cast<uint8_t>(slot), EndValues[slot]);
     }
-    CharOffsets(*par, p == Range.Start.Par ? Range.Start.Char : 0, unused, at);
-    for (int slot = kCharSlotCount - 1; slot >= 0; --slot)
-      if (Values[slot] != kUndefined) par->InsertRecord(at, static_cast<uint8_t>(slot), Values[slot]);
   }
 }
 

@@ -231,6 +231,8 @@ void TInsDelOperation::Delete() {
   TBytes stored;
   TPar& first = *doc.ParAt(Start.Par);
   MarkRepaginateFrom(doc, Start.Par);
+  bool multi = true;           // paragraphs were joined or removed
+  bool breaksRemoved = false;  // a column or page break left a paragraph
 
   if (End.Par == storyEnd) {
     // Every paragraph from the start on, whole, with its format.
@@ -293,19 +295,16 @@ void TInsDelOperation::Delete() {
     SplitZone(last.Stream, lastCharEnd, zoneEnd, 0, keptAfter, stored);
     head.insert(head.end(), keptAfter.begin(), keptAfter.end());
     Append(head, last.Stream, zoneEnd, last.Stream.Size());
-    const bool breaksRemoved = End.Par == Start.Par && HasBreakKinds(stored.data(), static_cast<int32_t>(stored.size()));
+    breaksRemoved = End.Par == Start.Par && HasBreakKinds(stored.data(), static_cast<int32_t>(stored.size()));
     if (End.Par != Start.Par) first.Format = last.Format;
     Assign(first, head);
     if (End.Par != Start.Par) doc.DeletePars(Start.Par + 1, End.Par - Start.Par);
     RestoreAttrsAt(first, s, endAttrs);
-    KeepStoredContent(stored.data(), static_cast<int32_t>(stored.size()));
-    End = Start;
-    AfterChange(Start.Par, Start.Par, End.Par != Start.Par || Breaks > 0, sectionsBefore, breaksRemoved);
-    return;
+    multi = End.Par != Start.Par;
   }
   KeepStoredContent(stored.data(), static_cast<int32_t>(stored.size()));
   End = Start;
-  AfterChange(Start.Par, Start.Par, true, sectionsBefore, false);
+  AfterChange(Start.Par, Start.Par, multi, sectionsBefore, breaksRemoved);
 }
 
 void TInsDelOperation::Insert() {
@@ -350,6 +349,9 @@ void TInsDelOperation::Insert() {
     TPar& par = *doc.ParAt(Start.Par);
     const TCharMap map(par);
     const int32_t s = std::clamp(Start.Char, 0, map.Count());
+    // What follows the insertion keeps its attributes, whatever the content leaves in force.
+    TCharFormat following{};
+    par.CharAttrsAt(s, following);
     // Behind the run of range markers that stands at the position.
     int32_t offset = map.AfterPrevious(s);
     int32_t markers = 0;
@@ -395,6 +397,7 @@ void TInsDelOperation::Insert() {
       lastPar = at;
       End = TDocPos{at, lastChars, 0, 0};
     }
+    RestoreAttrsAt(*doc.ParAt(End.Par), End.Char, following);
   }
   const bool breaksAdded = Breaks == 0 && HasBreakKinds(Content.Data(), Content.Size());
   Content.Clear();

@@ -128,7 +128,7 @@ void TOperation::Replay(bool undo) {
   TEditingHost& host = EditingHost();
   const bool progress = IsLong() && !host.ShowingProgress();
   const int32_t total = static_cast<int32_t>(SubOperations.size());
-  if (progress) host.StartProgress(total, FormatProgressText(undo ? "Undoing %s ..." : "Redoing %s ...", Name()));
+  if (progress) host.ShowProgress(FormatProgressText(undo ? "Undoing %s ..." : "Redoing %s ...", Name()), total);
   for (int32_t done = 0; done < total; ++done) {
     TSubOperation& sub = *SubOperations[static_cast<size_t>(undo ? total - 1 - done : done)];
     GetPostActions(Doc).ScrollTarget = TScrollTarget{};
@@ -136,9 +136,9 @@ void TOperation::Replay(bool undo) {
       sub.Undo();
     else
       sub.Redo();
-    if (progress) host.SetProgress(done + 1);
+    if (progress) host.StepProgress(done + 1);
   }
-  if (progress) host.EndProgress(false);
+  if (progress) host.EndProgress();
   TPostActions& post = GetPostActions(Doc);
   post.Selection.Assign(undo ? SelectionBefore : SelectionAfter);
   post.Caret = undo ? CaretBefore : CaretAfter;

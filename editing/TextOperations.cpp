@@ -68,9 +68,37 @@ void TFastReplaceTextOperation2::Undo() {
 
 // ---- sorting
 
+namespace {
+
+// The record form of a paragraph's final mark: a paragraph mark or an end-of-cell mark.
+bool SetFinalMark(TPar& par, uint8_t code) {
+  const int32_t last = par.CharCount() - 1;
+  if (last < 0) return false;
+  const int32_t offset = par.CharToOffset(last);
+  if (!par.DeleteStream(offset, kRecordSize)) return false;
+  return code == ccCellEnd ? par.InsertRecord(offset, rcCellEnd, 0) : par.InsertRecord(offset, rcSpecialChar, ccParMark);
+}
+
+uint8_t FinalMark(const TPar& par) { return par.CharCount() > 0 ? par.CharCodes.Data()[par.CharCount() - 1] : 0; }
+
+// Exchanges two paragraphs; two paragraphs of table cells keep the final marks of their places,
+// so that a cell still ends where it ended.
+void ExchangeParagraphs(TDoc& doc, int32_t a, int32_t b) {
+  doc.ExchangePars(a, b);
+  TPar* pa = doc.ParAt(a);
+  TPar* pb = doc.ParAt(b);
+  if (!pa || !pb || !doc.IsTablePar(a) || !doc.IsTablePar(b)) return;
+  const uint8_t ma = FinalMark(*pa), mb = FinalMark(*pb);
+  if (ma == mb || (ma != ccParMark && ma != ccCellEnd) || (mb != ccParMark && mb != ccCellEnd)) return;
+  SetFinalMark(*pa, mb);
+  SetFinalMark(*pb, ma);
+}
+
+}  // namespace
+
 void TSortParsOperation::Exchange(int32_t a, int32_t b) {
   if (a == b) return;
-  Doc.ExchangePars(a, b);
+  ExchangeParagraphs(Doc, a, b);
   Exchanges.emplace_back(a, b);
   if (FirstExchanged < 0 || std::min(a, b) < FirstExchanged) FirstExchanged = std::min(a, b);
 }
@@ -108,7 +136,7 @@ void TSortParsOperation::Undo() {
       pending.emplace_back(store + 1, hi);
     }
   } else {
-    for (const auto& [a, b] : Exchanges) Doc.ExchangePars(a, b);
+    for (const auto& [a, b] : Exchanges) ExchangeParagraphs(Doc, a, b);
   }
   std::reverse(Exchanges.begin(), Exchanges.end());
   for (int32_t p = First; p <= std::min(Last, Doc.ParCount() - 1); ++p)

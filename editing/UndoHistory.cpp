@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "editing/EditingHost.h"
+#include "editing/EditingState.h"
 
 namespace {
 
@@ -83,8 +84,9 @@ TUndoHistory::~TUndoHistory() {
 }
 
 TUndoHistory& UndoHistory(TDoc& doc) {
-  if (!doc.Edit.UndoRecords) doc.Edit.UndoRecords = std::make_unique<TUndoHistory>();
-  return static_cast<TUndoHistory&>(*doc.Edit.UndoRecords);
+  TEditingState& state = EditingStateOf(doc);
+  if (!state.History) state.History = std::make_unique<TUndoHistory>();
+  return *state.History;
 }
 
 void BeginOperation(TDoc& doc, TOperation* operation) {
@@ -132,8 +134,9 @@ TPostActions& GetPostActions(TDoc& doc) {
 bool CanUndo(const TDoc& doc) { return doc.Edit.LastDoneIndex >= 0; }
 
 bool CanRedo(const TDoc& doc) {
-  const auto* history = static_cast<const TUndoHistory*>(doc.Edit.UndoRecords.get());
-  return history && doc.Edit.LastDoneIndex < static_cast<int32_t>(history->Operations.size()) - 1;
+  const auto* state = static_cast<const TEditingState*>(doc.Edit.Extension.get());
+  return state && state->History &&
+         doc.Edit.LastDoneIndex < static_cast<int32_t>(state->History->Operations.size()) - 1;
 }
 
 uint32_t GetLastOperationSerial(TDoc& doc) {
@@ -204,40 +207,35 @@ void Redo(TDoc& doc) {
   });
 }
 
-void UndoAll(TDoc& doc) {
+namespace {
+
+// Undoes every done operation, or redoes every undone one, without the merge tests.
+void ReplayAll(TDoc& doc, bool undo) {
   TUndoHistory& history = UndoHistory(doc);
   Sensitive(doc, history, [&] {
-    history.Undoing = true;
+    history.Undoing = undo;
     history.Replaying = true;
     bool scroll = true;
-    int32_t undone = 0;
-    while (doc.Edit.LastDoneIndex >= 0) {
-      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex);
-      operation.Undo();
+    int32_t replayed = 0;
+    while (undo ? doc.Edit.LastDoneIndex >= 0 : doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
+      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + (undo ? 0 : 1));
+      if (undo)
+        operation.Undo();
+      else
+        operation.Redo();
       scroll = operation.ScrollOnReplay == 1;
-      --doc.Edit.LastDoneIndex;
-      ++undone;
+      doc.Edit.LastDoneIndex += undo ? -1 : 1;
+      ++replayed;
     }
-    FinishReplay(doc, history, undone, false, scroll, true);
+    FinishReplay(doc, history, replayed, false, scroll, true);
   });
 }
 
-void RedoAll(TDoc& doc) {
-  TUndoHistory& history = UndoHistory(doc);
-  Sensitive(doc, history, [&] {
-    history.Replaying = true;
-    bool scroll = true;
-    int32_t redone = 0;
-    while (doc.Edit.LastDoneIndex < HistoryCount(history) - 1) {
-      TOperation& operation = *OperationAt(history, doc.Edit.LastDoneIndex + 1);
-      operation.Redo();
-      scroll = operation.ScrollOnReplay == 1;
-      ++doc.Edit.LastDoneIndex;
-      ++redone;
-    }
-    FinishReplay(doc, history, redone, false, scroll, true);
-  });
-}
+}  // namespace
+
+void UndoAll(TDoc& doc) { ReplayAll(doc, true); }
+
+void RedoAll(TDoc& doc) { ReplayAll(doc, false); }
 
 void DiscardUndoHistory(TDoc& doc) {
   TUndoHistory& history = UndoHistory(doc);

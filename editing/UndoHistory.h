@@ -11,15 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "document/EditState.h"
 #include "editing/Operation.h"
 
 class TDoc;
 class TPostActions;
 
-class TUndoHistory final : public TUndoRecords {
+class TUndoHistory final {
 public:
-  ~TUndoHistory() override;
+  TUndoHistory() = default;
+  ~TUndoHistory();
+  TUndoHistory(const TUndoHistory&) = delete;
+  TUndoHistory& operator=(const TUndoHistory&) = delete;
 
   std::vector<std::unique_ptr<TOperation>> Operations;  // oldest first
   TOperation* Current = nullptr;              // receives sub-operations; nullptr: none

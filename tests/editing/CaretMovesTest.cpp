@@ -129,6 +129,7 @@ TEST_F(LineBreakCaretTest, ACaretBehindABreakInItsLineMovesBeforeIt) {
 }
 
 TEST_F(CaretMovesTest, MoveCaretSkipsCellsCoveredByAVerticalMerge) {
+  edittest::EnsureServices();  // laid out, as in the program: the caret stops before the cell mark
   MakeDoc({"intro"});
   TTableRow* first = AddRow({1000, 2000});  // paragraphs 1, 2, row end 3
   TTableRow* second = AddRow({1000, 2000}); // paragraphs 4, 5, row end 6
@@ -139,7 +140,7 @@ TEST_F(CaretMovesTest, MoveCaretSkipsCellsCoveredByAVerticalMerge) {
   EXPECT_EQ(Doc->Edit.Caret.Char, 0);
   MoveCaret(*Doc, 1, 99, 0, 0);
   EXPECT_EQ(Doc->Edit.Caret.Par, 1);
-  EXPECT_EQ(Doc->Edit.Caret.Char, 3);  // limited to the paragraph
+  EXPECT_EQ(Doc->Edit.Caret.Char, 2);  // limited to the paragraph, before its cell mark
   MoveCaretByKey(*Doc, Pos(4, 0), 1, kRightKey);
   EXPECT_EQ(Doc->Edit.Caret.Par, 5);
 }

@@ -139,8 +139,8 @@ TEST_F(DispatcherTest, TheWindowsHeldCaretUpdatesSurviveACommand) {
 
 class RecordingEditingHost : public TEditingHost {
 public:
-  void StartProgress(int32_t total, const std::string& text) override { Log.push_back(text + " " + std::to_string(total)); }
-  void SetProgress(int32_t done) override { Last = done; }
+  void ShowProgress(const AnsiString& text, int32_t steps) override { Log.push_back(text + " " + std::to_string(steps)); }
+  void StepProgress(int32_t done) override { Last = done; }
   void ActivateDocument(TDoc& doc) override { Activated.push_back(&doc); }
   std::vector<std::string> Log;
   int32_t Last = 0;
@@ -203,6 +203,38 @@ TEST_F(DispatcherTest, ALinkedMoveBetweenTwoDocumentsUndoesInBoth) {
   Redo(*target);
   EXPECT_EQ(ParText(*source, 0), "move text<2>");
   RegisterEditingHost(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TrackingView : public TFixedDocView {
+public:
+  bool IsTrackingMouse() const override { return Tracking; }
+  bool Tracking = false;
+};
+
+TEST(EditActionTable, MouseTrackingIsTheWindowsAnswer) {
+  auto windowless = MakeDoc({"x"}, true);
+  EXPECT_FALSE(IsTrackingMouse(*windowless));
+  auto doc = MakeDoc({"x"});
+  EXPECT_FALSE(IsTrackingMouse(*doc)) << "the built-in window tracks nothing";
+  TrackingView view;
+  view.Tracking = true;
+  EXPECT_TRUE(view.IsTrackingMouse());
+  EXPECT_FALSE(view.IsDraggingInWindow());
+}
+
+TEST(EditActionTableDeathTest, AnActionWithoutARoutineAssertsInDebugBuilds) {
+  auto doc = MakeDoc({"x"});
+  TInsertTableArgs args;
+  const std::string before = SerializeModel(*doc);
+  if (!EditAction(TInsertTableArgs::Action)->Routine) {
+    EXPECT_DEBUG_DEATH(ExecuteCommand(*doc, args), "without a routine");
+    EXPECT_EQ(SerializeModel(*doc), before);
+    EXPECT_FALSE(CanUndo(*doc));
+  }
 }
 
 }  // namespace

@@ -162,10 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, TextActionsProperty,
                            return name;
                          });
 
-// Each of these 25 actions undoes exactly on its own, but undoing all of them leaves an italic
-// record in "Heading 3" (a font format over a paragraph mark, later a replacement that joins
-// paragraphs). Disabled until the undo of stored attribute records is exact across operations.
-TEST(TextActionsPropertyOpen, DISABLED_HeadingSeedThreeUndoesToTheOriginal) {
+// A font format over a paragraph mark, later a replacement that joins paragraphs: undoing all 25
+// actions once left an italic record in "Heading 3" although each undid exactly on its own.
+TEST(TextActionsProperty, HeadingSeedThreeUndoesToTheOriginal) {
   EnsureServices();
   RegisterTextEditActions();
   testsupport::TMessageScript messages;
