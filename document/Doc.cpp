@@ -426,23 +426,6 @@ TField* TDoc::FindNoteRangeAt(const TDocPos& pos, int type) const {
   return found;
 }
 
-void TDoc::SortFieldsByStart() {
-  std::stable_sort(FFields.begin(), FFields.end(), [](const std::unique_ptr<TField>& a, const std::unique_ptr<TField>& b) {
-    return ComparePositions(a->Start, b->Start) < 0;
-  });
-}
-
-void TDoc::MarkFieldIndexDirty(int32_t first, int32_t last) {
-  if (first > last) std::swap(first, last);
-  if (FieldIndexDirtyFirst < 0) {
-    FieldIndexDirtyFirst = std::max(first, 0);
-    FieldIndexDirtyLast = last;
-    return;
-  }
-  FieldIndexDirtyFirst = std::min(FieldIndexDirtyFirst, std::max(first, 0));
-  FieldIndexDirtyLast = std::max(FieldIndexDirtyLast, last);
-}
-
 bool TDoc::SetNoteNumber(TField& reference, TSection* section, int32_t number) {
   return ::SetNoteNumber(reference, section, number);
 }

@@ -313,14 +313,6 @@ public:
   // The innermost note range object (types 2 to 4, or only the type given) whose range holds
   // the position.
   TField* FindNoteRangeAt(const TDocPos& pos, int type = 255) const;
-  // Orders the range objects by start position (paragraph, then character).
-  void SortFieldsByStart();
-  // Paragraphs first..last whose streams changed since the field index was brought up to date
-  // (first -1: none). A change that moves paragraphs sets dfFieldIndexStale instead, which asks
-  // for a scan of the whole document.
-  int32_t FieldIndexDirtyFirst = -1;
-  int32_t FieldIndexDirtyLast = -1;
-  void MarkFieldIndexDirty(int32_t first, int32_t last);
   bool SetNoteNumber(TField& reference, TSection* section, int32_t number) override;
 
   // ---- style sheet

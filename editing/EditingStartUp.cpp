@@ -12,6 +12,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldRegistry.h"
+#include "editing/Hyperlinks.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -83,6 +84,7 @@ void StartEditing() {
   RegisterFieldRegistry();
   RegisterFieldCommands();
   RegisterBookmarkCommands();
+  RegisterHyperlinkCommands();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

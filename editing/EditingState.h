@@ -12,6 +12,7 @@
 #include "document/Positions.h"
 
 class TDoc;
+class TField;
 class TUndoHistory;
 
 class TEditingState final : public TEditingExtension {
@@ -30,6 +31,15 @@ public:
   TDocRange RememberedCellRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
 
   // ---- fields and bookmarks (handles: a field deleted meanwhile resolves to nothing)
+
+  // Paragraphs first..last whose streams changed since the field index was brought up to date
+  // (first -1: none). A change that moves paragraphs sets dfFieldIndexStale instead, which asks
+  // for a scan of the whole document.
+  int32_t FieldIndexDirtyFirst = -1;
+  int32_t FieldIndexDirtyLast = -1;
+  // The document's range objects in order of start position, made by a scan of the whole
+  // document and sorted before it is searched (dfFieldListUnsorted).
+  std::vector<TField*> SortedFields;
 
   // The bookmark names of the field registry with their bookmarks, rebuilt by a scan of the
   // whole document.

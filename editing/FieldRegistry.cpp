@@ -74,23 +74,38 @@ bool Inside(const TField& inner, const TField& outer) {
 class TRegistryFieldIndex final : public TFieldIndex {
 public:
   void RefreshRange(TDoc& doc, int32_t first, int32_t last) const override {
-    doc.MarkFieldIndexDirty(first, last);
+    MarkFieldIndexDirty(doc, first, last);
     RefreshFieldIndex(doc);
   }
 };
 
 }  // namespace
 
-int32_t RefreshFieldIndex(TDoc& doc) {
-  const bool whole = doc.Flag(dfFieldIndexStale);
-  if (!whole && doc.FieldIndexDirtyFirst < 0) return 0;
+void MarkFieldIndexDirty(TDoc& doc, int32_t first, int32_t last) {
+  if (first > last) std::swap(first, last);
   TEditingState& state = EditingStateOf(doc);
+  if (state.FieldIndexDirtyFirst < 0) {
+    state.FieldIndexDirtyFirst = std::max(first, 0);
+    state.FieldIndexDirtyLast = last;
+    return;
+  }
+  state.FieldIndexDirtyFirst = std::min(state.FieldIndexDirtyFirst, std::max(first, 0));
+  state.FieldIndexDirtyLast = std::max(state.FieldIndexDirtyLast, last);
+}
+
+int32_t RefreshFieldIndex(TDoc& doc) {
+  TEditingState& state = EditingStateOf(doc);
+  // The field list changed size without a mark of it: everything is read again.
+  const bool whole = doc.Flag(dfFieldIndexStale) || static_cast<int32_t>(state.SortedFields.size()) != doc.FieldCount();
+  if (!whole && state.FieldIndexDirtyFirst < 0) return 0;
   int32_t first = 0, last = doc.ParCount() - 1;
   if (whole) {
     state.BookmarkNames.clear();
+    state.SortedFields.clear();
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) state.SortedFields.push_back(doc.FieldAt(i));
   } else {
-    first = std::max(doc.FieldIndexDirtyFirst, 0);
-    last = std::min(doc.FieldIndexDirtyLast, last);
+    first = std::max(state.FieldIndexDirtyFirst, 0);
+    last = std::min(state.FieldIndexDirtyLast, last);
   }
   int32_t scanned = 0;
   if (doc.FieldCount() > 0) {
@@ -104,7 +119,7 @@ int32_t RefreshFieldIndex(TDoc& doc) {
     doc.SetFlag(dfFieldListUnsorted, true);
   }
   doc.SetFlag(dfFieldIndexStale, false);
-  doc.FieldIndexDirtyFirst = doc.FieldIndexDirtyLast = -1;
+  state.FieldIndexDirtyFirst = state.FieldIndexDirtyLast = -1;
   return scanned;
 }
 
@@ -113,16 +128,24 @@ TDocRange GetFieldRange(TDoc& doc, const TField& field) {
   return TDocRange{field.Start, field.End};
 }
 
+TField* SortedFieldAt(TDoc& doc, int32_t index) {
+  const std::vector<TField*>& sorted = EditingStateOf(doc).SortedFields;
+  return index >= 0 && index < static_cast<int32_t>(sorted.size()) ? sorted[static_cast<size_t>(index)] : nullptr;
+}
+
 void FindFieldsAround(TDoc& doc, const TDocRange& range, int32_t& first, int32_t& last) {
   first = last = -1;
   if (doc.FieldCount() == 0) return;
   RefreshFieldIndex(doc);
+  std::vector<TField*>& sorted = EditingStateOf(doc).SortedFields;
   if (doc.Flag(dfFieldListUnsorted)) {
-    doc.SortFieldsByStart();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TField* a, const TField* b) { return ComparePositions(a->Start, b->Start) < 0; });
     doc.SetFlag(dfFieldListUnsorted, false);
   }
-  const int32_t count = doc.FieldCount();
-  auto at = [&](int32_t i) -> const TField& { return *doc.FieldAt(i); };
+  const int32_t count = static_cast<int32_t>(sorted.size());
+  if (count == 0) return;
+  auto at = [&](int32_t i) -> const TField& { return *sorted[static_cast<size_t>(i)]; };
   int32_t low = 0, high = count - 1;
   while (low <= high) {
     const int32_t middle = (low + high) / 2;
@@ -158,7 +181,7 @@ TField* FindFieldAt(TDoc& doc, const TDocPos& pos, TDocRange* range, const TFiel
   FindFieldsAround(doc, TDocRange{pos, pos}, first, last);
   TField* found = nullptr;
   for (int32_t i = first; i >= 0 && i <= last; ++i) {
-    TField* field = doc.FieldAt(i);
+    TField* field = SortedFieldAt(doc, i);
     if (type == kAnyFieldType ? (field->Type == rtBookmark || field->Type == rtNoteText || field->Type == rtHeaderFooter)
                               : field->Type != type)
       continue;
@@ -187,7 +210,7 @@ void GetFieldsInFragment(TDoc& doc, const TCompoundFragment& fragment, int type,
     int32_t first = 0, last = 0;
     FindFieldsAround(doc, range, first, last);
     for (int32_t i = first; i >= 0 && i <= last; ++i) {
-      TField* field = doc.FieldAt(i);
+      TField* field = SortedFieldAt(doc, i);
       if (field->Type != type || (kind >= 0 && field->Kind != kind) || !Meets(*field, range)) continue;
       if (std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
     }
@@ -198,7 +221,7 @@ bool HasNotesInRange(TDoc& doc, const TDocRange& range, int noteKind) {
   int32_t first = 0, last = 0;
   FindFieldsAround(doc, range, first, last);
   for (int32_t i = first; i >= 0 && i <= last; ++i) {
-    const TField* field = doc.FieldAt(i);
+    const TField* field = SortedFieldAt(doc, i);
     if (field->Type != rtNoteRef) continue;
     if (noteKind != 255 && (!field->NoteText || field->NoteText->Endnote != noteKind)) continue;
     if (ComparePositions(field->Start, range.Start) >= 0 && ComparePositions(field->Start, range.End) < 0) return true;

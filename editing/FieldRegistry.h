@@ -22,6 +22,9 @@ using TFieldKindSet = std::bitset<96>;
 inline constexpr int kAnyFieldType = 255;
 inline constexpr int kAnyFieldKind = 255;
 
+// The streams of paragraphs first..last changed: their marks are read again at the next refresh.
+void MarkFieldIndexDirty(TDoc& doc, int32_t first, int32_t last);
+
 // Brings positions (and, on a scan of the whole document, nesting flags and bookmark names) up
 // to date. Answers the number of paragraphs scanned.
 int32_t RefreshFieldIndex(TDoc& doc);
@@ -29,9 +32,12 @@ int32_t RefreshFieldIndex(TDoc& doc);
 // The field's start and end positions, the index refreshed first.
 TDocRange GetFieldRange(TDoc& doc, const TField& field);
 
-// The first and last index of the field list that may hold fields meeting the range; (-1, -1)
-// when the document has no fields. The list is sorted first when a scan left it unsorted.
+// The first and last index of the sorted field list (SortedFieldAt) that may hold fields
+// meeting the range; (-1, -1) when the document has no fields. The list is sorted first when a
+// scan left it unsorted.
 void FindFieldsAround(TDoc& doc, const TDocRange& range, int32_t& first, int32_t& last);
+// An entry of the field list in order of start position.
+TField* SortedFieldAt(TDoc& doc, int32_t index);
 
 // The innermost field holding the position (start included, end excluded) of that type (255:
 // any of fields, note references and note labels) and kind (255: any) whose kind is not

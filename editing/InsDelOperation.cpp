@@ -14,6 +14,7 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "editing/EditingHost.h"
+#include "editing/FieldRegistry.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -442,7 +443,7 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
   if (sectionsChanged) doc.UpdateDeviceMetrics();
   if (multi || sectionsChanged) EditingHost().RebuildDocumentMap(doc);
   // Paragraphs added or taken out have set the whole index stale already.
-  doc.MarkFieldIndexDirty(firstPar, lastPar);
+  MarkFieldIndexDirty(doc, firstPar, lastPar);
   EditingHost().RestartSpellChecking(doc);
   doc.ClearTableIndex();
 }
