@@ -8,10 +8,12 @@
 #include "document/Par.h"
 #include "document/WordQueries.h"
 #include "document/Services.h"
+#include "document/layout/PageFields.h"
 #include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldRegistry.h"
+#include "editing/FieldUpdate.h"
 #include "editing/Hyperlinks.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -85,6 +87,7 @@ void StartEditing() {
   RegisterFieldCommands();
   RegisterBookmarkCommands();
   RegisterHyperlinkCommands();
+  RegisterFieldUpdate();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
@@ -95,4 +98,5 @@ void StopEditing() {
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);
   RegisterFieldIndex(nullptr);
+  RegisterPageFieldUpdater(nullptr);
 }
