@@ -51,6 +51,10 @@ public:
   int32_t JumpIndex = -1;
   // Back or Forward runs: jumps are not recorded.
   bool MovingThroughHistory = false;
+  // The page count and each section's page count that header and footer fields show, stored
+  // once pagination is complete (-1: none stored yet).
+  int32_t StoredPageCount = -1;
+  std::vector<int32_t> StoredSectionPages;
 
   // ---- undo (UndoHistory.h)
 

@@ -22,6 +22,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
+#include "editing/EditingState.h"
 #include "editing/FieldMarks.h"
 #include "editing/Statistics.h"
 #include "editing/TextOperations.h"
@@ -142,6 +143,13 @@ TSection* SectionOfField(TDoc& doc, const TField& field, const TFieldPageContext
   if (context.Section) return context.Section;
   TSection* section = doc.PageSectionOfPar(field.End.Par);
   return section ? section : doc.SectionAt(0);
+}
+
+int32_t SectionPageCount(TDoc& doc, const TSection* section) {
+  int32_t pages = 0;
+  for (int32_t i = 0; i < doc.PageCount(); ++i)
+    if (doc.PageAt(i)->GetSection() == section) ++pages;
+  return pages;
 }
 
 bool InHeaderFooter(TDoc& doc, const TField& field) { return doc.StoryOfPar(field.Start.Par) == stHeadersFooters; }
@@ -330,9 +338,11 @@ bool QuietReplace(TDoc& doc, const TPendingUpdate& update) {
   if (from < 0 || to < 0) return false;
   AnsiString text;
   for (char16_t c : update.Result) text += c >= 32 && c < 256 ? static_cast<char>(c) : '?';
+  // The new text stands where the old text began, so that the records around it keep applying.
+  const int32_t at = runs.empty() ? to : runs.front().first;
   for (auto it = runs.rbegin(); it != runs.rend(); ++it)
     if (!par->DeleteStream(it->first, it->second)) return false;
-  if (!text.empty() && !par->InsertStream(from, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size())))
+  if (!text.empty() && !par->InsertStream(at, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size())))
     return false;
   par->InvalidateLines();
   MarkFieldIndexDirty(doc, par->Index, par->Index);
@@ -385,7 +395,16 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
     case fkCreateDate: result = FormatDateFieldResult(field, language, props.Created); break;
     case fkSaveDate: result = FormatDateFieldResult(field, language, props.Revised); break;
     case fkPrintDate: result = FormatDateFieldResult(field, language, props.Printed); break;
-    case 26: result = FormatNumberFieldResult(field, std::max(doc.PageCount(), 1), 0); break;
+    case 26: {
+      // Headers and footers show the count stored after the last complete pagination.
+      if (context.Page >= 0 || InHeaderFooter(doc, field)) {
+        const int32_t stored = EditingStateOf(doc).StoredPageCount;
+        result = stored < 0 ? CurrentResult(doc, field) : FormatNumberFieldResult(field, stored, 0);
+      } else {
+        result = FormatNumberFieldResult(field, std::max(doc.PageCount(), 1), 0);
+      }
+      break;
+    }
     case 27:
     case 28: {
       TDocStatistics stats;
@@ -409,10 +428,13 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
     case 65: result = FormatNumberFieldResult(field, SectionIndex(doc, SectionOfField(doc, field, context)) + 1, 0); break;
     case 66: {
       const TSection* section = SectionOfField(doc, field, context);
-      int32_t pages = 0;
-      for (int32_t i = 0; i < doc.PageCount(); ++i)
-        if (doc.PageAt(i)->GetSection() == section) ++pages;
-      result = FormatNumberFieldResult(field, pages, 0);
+      if (context.Page >= 0 || InHeaderFooter(doc, field)) {
+        const std::vector<int32_t>& stored = EditingStateOf(doc).StoredSectionPages;
+        const size_t index = static_cast<size_t>(SectionIndex(doc, section));
+        result = index < stored.size() ? FormatNumberFieldResult(field, stored[index], 0) : CurrentResult(doc, field);
+      } else {
+        result = FormatNumberFieldResult(field, SectionPageCount(doc, section), 0);
+      }
       break;
     }
     case 69: {
@@ -508,6 +530,24 @@ bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageInde
   context.Page = pageIndex;
   context.Section = doc.SectionOfPage(pageIndex);
   return UpdateFields(doc, nullptr, range, ComputedFieldKinds(), context) > 0;
+}
+
+bool RefreshPaginationFields(TDoc& doc) {
+  if (doc.PageCount() == 0) return false;
+  TEditingState& state = EditingStateOf(doc);
+  std::vector<int32_t> sections;
+  for (int32_t s = 0; s < doc.SectionCount(); ++s) sections.push_back(SectionPageCount(doc, doc.SectionAt(s)));
+  if (state.StoredPageCount == doc.PageCount() && state.StoredSectionPages == sections) return false;
+  state.StoredPageCount = doc.PageCount();
+  state.StoredSectionPages = std::move(sections);
+  TFieldKindSet counts;
+  counts.set(26);
+  counts.set(66);
+  if (!HeaderFooterHasFieldOfKinds(doc, counts)) return false;
+  // Every page again, so that the headers and footers show the stored counts.
+  doc.FreePagesFrom(0);
+  doc.PaginateRest();
+  return true;
 }
 
 void RegisterFieldUpdate() {

@@ -49,5 +49,10 @@ void ExecuteUpdateFields(TDoc& doc, const TDocRange& range);
 // recorded. Answers whether a result changed.
 bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageIndex);
 
+// Once pagination is complete: stores the page count and each section's page count for the
+// header and footer fields and, when headers or footers show them and they changed, lays out
+// every page again. Answers whether it did.
+bool RefreshPaginationFields(TDoc& doc);
+
 // Registers edit action 39 and the page-field update of layout and painting.
 void RegisterFieldUpdate();

@@ -31,6 +31,7 @@
 #include "document/paint/BoxPainter.h"
 #include "document/paint/DocPainter.h"
 #include "document/paint/PaintContext.h"
+#include "editing/FieldUpdate.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
@@ -257,7 +258,9 @@ int main(int argc, char** argv) {
     doc.ZoomPercent = std::clamp(zoom, 10, 500);
     doc.Metrics.Prepare(doc.ZoomPercent, 96);
     doc.UpdateDeviceMetrics();
-    doc.Paginate(0, pageIndex);
+    // The whole document first: headers and footers show the page count of the finished layout.
+    doc.PaginateRest();
+    RefreshPaginationFields(doc);
     TPage* page = doc.PageAt(pageIndex);
     if (!page) {
       std::fprintf(stderr, "render_page: the document has %d pages\n", static_cast<int>(doc.PageCount()));

@@ -223,25 +223,40 @@ TEST_F(FieldRegistryTest, FieldCommandsRecordOneUndoableStep) {
 TEST_F(FieldRegistryTest, InsertedFieldsHoldAPlaceholderUntilUpdated) {
   auto doc = MakeDoc({"Page  of"});
   const std::string before = SerializeModel(*doc);
+  {
+    // Without the update the placeholder stands.
+    TScopedEditAction noUpdate(static_cast<TUpdateFieldsArgs*>(nullptr),
+                               std::function<void(TDoc&, TUpdateFieldsArgs&)>([](TDoc&, TUpdateFieldsArgs&) {}));
+    Caret(*doc, 0, 5);
+    TInsertNewFieldArgs page;
+    page.FieldType = fkPage;
+    ExecuteCommand(*doc, page);
+    ASSERT_TRUE(page.Field);
+    EXPECT_EQ(page.Field->Text, "PAGE");
+    EXPECT_EQ(ParText(*doc, 0), "Page ? of<2>");
+    TDocRange range = GetFieldRange(*doc, *page.Field);
+    EXPECT_TRUE(SamePosition(range.Start, TDocPos{0, 5, 0, 0}));
+    EXPECT_TRUE(SamePosition(range.End, TDocPos{0, 6, 0, 0}));
+    Caret(*doc, 0, 0);
+    TInsertNewFieldArgs words;
+    words.FieldType = 27;
+    words.Text = "\\* Arabic";
+    ExecuteCommand(*doc, words);
+    ASSERT_TRUE(words.Field);
+    EXPECT_EQ(words.Field->Text, "NUMWORDS \\* Arabic");
+    EXPECT_EQ(ParText(*doc, 0), "aPage ? of<2>");
+    UndoAll(*doc);
+    EXPECT_EQ(SerializeModel(*doc), before);
+  }
+  // The insertion is followed by the field's update, linked to it; the caret goes behind it.
+  doc->PaginateRest();
   Caret(*doc, 0, 5);
   TInsertNewFieldArgs page;
   page.FieldType = fkPage;
   ExecuteCommand(*doc, page);
-  ASSERT_TRUE(page.Field);
-  EXPECT_EQ(page.Field->Text, "PAGE");
-  EXPECT_EQ(ParText(*doc, 0), "Page ? of<2>");
-  TDocRange range = GetFieldRange(*doc, *page.Field);
-  EXPECT_TRUE(SamePosition(range.Start, TDocPos{0, 5, 0, 0}));
-  EXPECT_TRUE(SamePosition(range.End, TDocPos{0, 6, 0, 0}));
-  Caret(*doc, 0, 0);
-  TInsertNewFieldArgs words;
-  words.FieldType = 27;
-  words.Text = "\\* Arabic";
-  ExecuteCommand(*doc, words);
-  ASSERT_TRUE(words.Field);
-  EXPECT_EQ(words.Field->Text, "NUMWORDS \\* Arabic");
-  EXPECT_EQ(ParText(*doc, 0), "aPage ? of<2>");
-  UndoAll(*doc);
+  EXPECT_EQ(ParText(*doc, 0), "Page 1 of<2>");
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{0, 6, 0, 0}));
+  Undo(*doc);
   EXPECT_EQ(SerializeModel(*doc), before);
 }
 

@@ -6,11 +6,16 @@
 #include "EditingTestSupport.h"
 #include "core/DateTime.h"
 #include "document/Field.h"
+#include "document/layout/Boxes.h"
 #include "document/layout/PageFields.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
 #include "editing/FieldRegistry.h"
 #include "editing/FieldUpdate.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
+#include "platform/RecordingCanvas.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -134,10 +139,39 @@ TEST_F(FieldUpdateTest, PageContextUpdatesWithoutRecording) {
   doc->PaginateRest();
   doc->SectionAt(0)->PageNumberFormat = pnLowerRoman;
   const int32_t done = doc->Edit.LastDoneIndex;
-  EXPECT_TRUE(UpdatePageFields(*doc, TDocRange{{0, 0, 0, 0}, {0, par->CharCount(), 0, 0}}, 2));
-  EXPECT_EQ(ParText(*doc, 0), "Page iii of 1<2>");
+  const TDocRange range{{0, 0, 0, 0}, {0, par->CharCount(), 0, 0}};
+  // No page count stored yet: the count keeps its result.
+  EXPECT_TRUE(UpdatePageFields(*doc, range, 2));
+  EXPECT_EQ(ParText(*doc, 0), "Page iii of ?<2>");
   EXPECT_EQ(doc->Edit.LastDoneIndex, done);
-  EXPECT_FALSE(UpdatePageFields(*doc, TDocRange{{0, 0, 0, 0}, {0, par->CharCount(), 0, 0}}, 2));
+  EXPECT_FALSE(UpdatePageFields(*doc, range, 2));
+  RefreshPaginationFields(*doc);
+  EXPECT_TRUE(UpdatePageFields(*doc, range, 0));
+  EXPECT_EQ(ParText(*doc, 0), "Page i of 1<2>");
+  EXPECT_EQ(doc->Edit.LastDoneIndex, done);
+}
+
+TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinishedCount) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 5);
+  RefreshPaginationFields(*doc);
+  TPage* page = doc->PageAt(2);
+  ASSERT_TRUE(page);
+  TRecordingCanvas canvas;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Zoom = doc->ZoomPercent;
+  page->ViewRect = {0, 0, 0, 0};
+  CalcViewRects(*page);
+  PaintBox(*page, context, 0, 0);
+  EXPECT_FALSE(canvas.Ops().empty());
+  // The footer as the painter left it for the third page.
+  std::string footer;
+  for (int32_t p = doc->StoryStart(stHeadersFooters); p <= doc->StoryEnd(stHeadersFooters); ++p)
+    if (ParText(*doc, p).rfind("Page ", 0) == 0) footer = ParText(*doc, p);
+  EXPECT_EQ(footer, "Page iii of 5<2>");
 }
 
 }  // namespace
