@@ -6,8 +6,8 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
-#include "document/WordQueries.h"
 #include "document/Services.h"
+#include "document/WordQueries.h"
 #include "document/layout/PageFields.h"
 #include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
@@ -15,6 +15,7 @@
 #include "editing/FieldRegistry.h"
 #include "editing/FieldUpdate.h"
 #include "editing/Hyperlinks.h"
+#include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -88,6 +89,7 @@ void StartEditing() {
   RegisterBookmarkCommands();
   RegisterHyperlinkCommands();
   RegisterFieldUpdate();
+  RegisterTableOfContents();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

@@ -532,6 +532,34 @@ bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageInde
   return UpdateFields(doc, nullptr, range, ComputedFieldKinds(), context) > 0;
 }
 
+std::vector<std::pair<WideString, TField*>> CollectFieldResults(TDoc& doc, const TDocRange& range) {
+  std::vector<std::pair<WideString, TField*>> results;
+  const TFieldKindSet kinds = ComputedFieldKinds();
+  RefreshFieldIndex(doc);
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    TField* field = doc.FieldAt(i);
+    if (field->Type != rtField || field->Kind >= kinds.size() || !kinds.test(field->Kind)) continue;
+    if (ComparePositions(field->Start, range.Start) < 0 || ComparePositions(field->End, range.End) > 0) continue;
+    results.emplace_back(CurrentResult(doc, *field), field);
+  }
+  return results;
+}
+
+void RestoreFieldResults(TDoc& doc, const std::vector<std::pair<WideString, TField*>>& results) {
+  if (results.empty()) return;
+  RefreshFieldIndex(doc);
+  bool changed = false;
+  for (const auto& [result, stored] : results) {
+    // The pointer is only compared until the field is found in the text: it may be gone.
+    TField* field = nullptr;
+    for (int32_t i = 0; i < doc.FieldCount() && !field; ++i)
+      if (doc.FieldAt(i) == stored) field = stored;
+    if (!field || CurrentResult(doc, *field) == result) continue;
+    changed |= QuietReplace(doc, TPendingUpdate{field, field->Handle, result, false});
+  }
+  if (changed) RefreshFieldIndex(doc);
+}
+
 bool RefreshPaginationFields(TDoc& doc) {
   if (doc.PageCount() == 0) return false;
   TEditingState& state = EditingStateOf(doc);

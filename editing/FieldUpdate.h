@@ -5,6 +5,8 @@
 // laid out on without recording anything.
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/DateTime.h"
 #include "core/Types.h"
@@ -53,6 +55,12 @@ bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageInde
 // header and footer fields and, when headers or footers show them and they changed, lays out
 // every page again. Answers whether it did.
 bool RefreshPaginationFields(TDoc& doc);
+
+// The computed fields standing in the range with their current results (kept by an operation
+// while a header or footer is edited), and those results put back where they differ, nothing
+// recorded (its undo and redo).
+std::vector<std::pair<WideString, TField*>> CollectFieldResults(TDoc& doc, const TDocRange& range);
+void RestoreFieldResults(TDoc& doc, const std::vector<std::pair<WideString, TField*>>& results);
 
 // Registers edit action 39 and the page-field update of layout and painting.
 void RegisterFieldUpdate();

@@ -174,4 +174,31 @@ TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinish
   EXPECT_EQ(footer, "Page iii of 5<2>");
 }
 
+TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  RefreshPaginationFields(*doc);
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  const TDocRange range = GetFieldRange(*doc, *footer);
+  UpdatePageFields(*doc, range, 0);
+  const int32_t par = range.Start.Par;
+  ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  doc->EditedHeaderFooter = footer;
+  doc->EditedHeaderFooterPage = 0;
+  doc->Edit.Caret = TDocPos{par, 0, 0, 0};
+  doc->Edit.Selection.SetRange(par, 0, par, 0);
+  TTypeTextArgs typed;
+  typed.Text = u"x";
+  ExecuteCommand(*doc, typed);
+  ASSERT_EQ(ParText(*doc, par), "xPage i of 5<2>");
+  // Laid out for another page meanwhile, then undone: the results of the edit's start return.
+  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+  ASSERT_EQ(ParText(*doc, par), "xPage iii of 5<2>");
+  Undo(*doc);
+  EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  doc->EditedHeaderFooter = nullptr;
+}
+
 }  // namespace
