@@ -1,8 +1,27 @@
 // Appending one byte or one 8-byte record at a time must stay cheap: readers and writers build
-// large streams that way.
+// large streams that way. And the memory a laid-out document holds per page.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchServices.h"
+#include "ChapterDocuments.h"
 #include "core/Memory.h"
+#include "document/Doc.h"
+#include "document/FormatTable.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+#include "services/DocumentServices.h"
 
 static void BM_AppendBytes(benchmark::State& state) {
   for (auto _ : state) {
@@ -24,3 +43,155 @@ static void BM_AppendRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AppendRecords)->Arg(1 << 17);
+
+// ---- memory of a laid-out document
+//
+// A generated document (bench/ChapterDocuments.h) read from its RTF file and paginated: the heap
+// it holds per page, and how much of it lines, boxes, table rows, formats and paragraph streams
+// take (each counted from the sizes of its records and the capacity of their buffers; "other"
+// is the rest of the heap the document holds). Then the peak memory of a whole process that
+// reads and paginates the document, beside LibreOffice's headless conversion of the same file
+// when soffice is installed.
+
+extern char** environ;
+
+namespace {
+
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+struct TBytesByKind {
+  size_t Lines = 0;
+  size_t Boxes = 0;
+  size_t TableRows = 0;
+  size_t Formats = 0;
+  size_t Streams = 0;
+};
+
+size_t LineListBytes(const TPar& par) {
+  size_t bytes = 0;
+  if (par.Lines) {
+    bytes += sizeof(TLineList) + par.Lines->capacity() * sizeof(void*);
+    for (const auto& line : *par.Lines)
+      bytes += sizeof(TLine) + (line->X.capacity() + line->ScreenWidths.capacity()) * sizeof(int32_t);
+  }
+  if (par.ListLabel) bytes += LineListBytes(*par.ListLabel);
+  return bytes;
+}
+
+size_t StreamBytes(const TPar& par) {
+  size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity() + par.CharCodes.Capacity());
+  if (par.UnicodeText) bytes += sizeof(TMemory) + static_cast<size_t>(par.UnicodeText->Capacity());
+  return bytes;
+}
+
+size_t BoxBytes(const TBox& box) {
+  size_t bytes = &box == box.Page ? sizeof(TPage)
+                 : box.IsTableBox() ? sizeof(TTableBox)
+                 : box.IsCellBox()  ? sizeof(TCellBox)
+                                    : sizeof(TBox);
+  bytes += box.Children.capacity() * sizeof(void*);
+  if (box.Lines) bytes += sizeof(std::vector<TLine*>) + box.Lines->capacity() * sizeof(TLine*);
+  for (const auto& child : box.Children) bytes += BoxBytes(*child);
+  return bytes;
+}
+
+size_t TableRowBytes(const TTableRow& row) { return sizeof(TTableRow) + row.Cells.HeapBytes(); }
+
+TBytesByKind MeasureKinds(TDoc& doc) {
+  TBytesByKind kinds;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    const TPar& par = *doc.ParAt(i);
+    kinds.Lines += LineListBytes(par);
+    kinds.Streams += StreamBytes(par);
+    if (doc.IsRowEndPar(i))
+      if (const TTableRow* row = doc.GetTableRow(i)) kinds.TableRows += TableRowBytes(*row);
+  }
+  for (int32_t i = 0; i < doc.PageCount(); ++i) kinds.Boxes += BoxBytes(*doc.PageAt(i));
+  // Each distinct attribute state is stored once and keyed by its bytes in the index (a string
+  // of the record's size and a hash node).
+  kinds.Formats = static_cast<size_t>(doc.FormatTable().Count()) * (3 * sizeof(TCharFormat) + 64);
+  return kinds;
+}
+
+void BM_MemoryPerPage(benchmark::State& state) {
+  EnsureServices();
+  const std::filesystem::path file = ChaptersRtfFile(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    TDoc doc(true);
+    if (!ReadDocumentFile(doc, file)) {
+      state.SkipWithError("the generated document cannot be read");
+      return;
+    }
+    doc.Paginate(0, TDoc::kPaginateAll);
+    const double held = static_cast<double>(HeapInUse() - before);
+    const TBytesByKind kinds = MeasureKinds(doc);
+    const double pages = doc.PageCount();
+    state.counters["pages"] = pages;
+    state.counters["bytes_per_page"] = held / pages;
+    state.counters["lines"] = static_cast<double>(kinds.Lines) / pages;
+    state.counters["boxes"] = static_cast<double>(kinds.Boxes) / pages;
+    state.counters["table_rows"] = static_cast<double>(kinds.TableRows) / pages;
+    state.counters["formats"] = static_cast<double>(kinds.Formats) / pages;
+    state.counters["streams"] = static_cast<double>(kinds.Streams) / pages;
+    state.counters["other"] = (held - static_cast<double>(kinds.Lines + kinds.Boxes + kinds.TableRows +
+                                                           kinds.Formats + kinds.Streams)) / pages;
+  }
+}
+// Arguments: chapters (about 1.05 pages each).
+BENCHMARK(BM_MemoryPerPage)->Arg(48)->Arg(476)->Arg(4760)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Runs a program and waits for it: its peak resident size in MiB (its children's included), or
+// -1 when it cannot be started or fails.
+double PeakMebibytesOf(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The whole program's peak: layout_dump reads and paginates the file and prints the page count.
+// LibreOffice converts the same file to PDF (which lays out every page) with a profile of its
+// own, made by a first small conversion so that it is not counted.
+void BM_PeakMemoryAgainstLibreOffice(benchmark::State& state) {
+  EnsureServices();
+  const std::filesystem::path file = ChaptersRtfFile(static_cast<int32_t>(state.range(0)));
+  const std::filesystem::path folder = file.parent_path();
+  const std::string profile = "-env:UserInstallation=file://" + (folder / "libreoffice-profile").string();
+  const auto convert = [&](const std::filesystem::path& input) {
+    return PeakMebibytesOf({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                            (folder / "converted").string(), input.string()});
+  };
+  for (auto _ : state) {
+    const double own = PeakMebibytesOf({QUILLORA_LAYOUT_DUMP, file.string(), "--pages"});
+    if (own < 0) {
+      state.SkipWithError("layout_dump failed");
+      return;
+    }
+    state.counters["quillora_MiB"] = own;
+    if (convert(ChaptersRtfFile(1)) < 0) {
+      std::fprintf(stderr, "soffice is not installed or fails: LibreOffice not measured\n");
+      continue;
+    }
+    const double other = convert(file);
+    state.counters["libreoffice_MiB"] = other;
+    if (other > 0) state.counters["share_of_libreoffice"] = own / other;
+  }
+}
+BENCHMARK(BM_PeakMemoryAgainstLibreOffice)->Arg(4760)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -60,9 +60,10 @@ void CreateUserCodePage() {
   UserCharset = charset < 0 ? 0 : charset;
 }
 
+// Its pixels come with the first paint, at the size that paint asks for: a process that never
+// paints (the tools, batch work) never holds them.
 void CreateServiceBitmap() {
   ServiceBitmap = new TServiceBitmap(TServiceBitmap::LargestScreenWidth(), TServiceBitmap::LargestScreenHeight());
-  ServiceBitmap->SetSize(ServiceBitmap->MaxWidth(), ServiceBitmap->MaxHeight());
 }
 
 void CreateFontManager() {

@@ -49,8 +49,10 @@ extern TMemory* LinePaintBuffer;
 extern TMemory* WavePoints;
 inline constexpr int32_t kWavePointsSize = 253440;
 
-// The one off-screen bitmap (sized at once to its largest) and its canvas, the context text is
-// measured and composed in; ServiceDC is nullptr while no raster back end is registered.
+// The one off-screen bitmap, in which text is measured and composed. It gets its pixels when
+// something first paints, at the size asked (growing up to the largest screen); painting takes
+// its canvas from it (ServiceBitmap->Canvas()). ServiceDC, the canvas made with the global
+// objects, is nullptr: the bitmap has no pixels then.
 extern TServiceBitmap* ServiceBitmap;
 extern TCanvas* ServiceDC;
 

@@ -140,9 +140,22 @@ TDocRange TDoc::GetRowRange(int32_t index) const {
   return range;
 }
 
+namespace {
+
+// The first entry of the index (kept in the order of the tables) that starts after the paragraph.
+std::vector<TTableIndexEntry>::iterator EntryAfter(std::vector<TTableIndexEntry>& entries, int32_t index) {
+  return std::upper_bound(entries.begin(), entries.end(), index,
+                          [](int32_t par, const TTableIndexEntry& entry) { return par < entry.Range.Start.Par; });
+}
+
+}  // namespace
+
+// The index holds the tables in document order, so a long document with many tables finds
+// each one without walking the others. Its entries never overlap: it is emptied whenever
+// tables may change.
 TDocRange TDoc::GetTableRange(int32_t index) {
-  for (auto it = FTableIndex.rbegin(); it != FTableIndex.rend(); ++it)
-    if (it->Range.Start.Par <= index && index <= it->Range.End.Par) return it->Range;
+  auto after = EntryAfter(FTableIndex, index);
+  if (after != FTableIndex.begin() && index <= std::prev(after)->Range.End.Par) return std::prev(after)->Range;
   const int32_t story = StoryOfPar(index);
   const int32_t first = StoryStart(story);
   const int32_t last = StoryEnd(story);
@@ -155,18 +168,20 @@ TDocRange TDoc::GetTableRange(int32_t index) {
   for (int32_t p = start; p <= end; ++p)
     if (IsRowEndPar(p))
       if (TTableRow* row = GetTableRow(p)) entry.Rows.push_back(row);
-  FTableIndex.push_back(std::move(entry));
-  return FTableIndex.back().Range;
+  return FTableIndex.insert(EntryAfter(FTableIndex, start), std::move(entry))->Range;
 }
 
 TDocRange TDoc::GetTableRows(int32_t index, std::vector<TTableRow*>& rows) {
   const TDocRange range = GetTableRange(index);
   rows.clear();
-  for (auto it = FTableIndex.rbegin(); it != FTableIndex.rend(); ++it)
+  for (auto it = EntryAfter(FTableIndex, range.Start.Par); it != FTableIndex.begin();) {
+    --it;
+    if (it->Range.Start.Par != range.Start.Par) break;
     if (SameRange(it->Range, range)) {
       rows = it->Rows;
       break;
     }
+  }
   return range;
 }
 

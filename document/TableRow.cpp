@@ -10,6 +10,40 @@ void TTableCell::InitForInsertion() {
   EditMark = 0;
 }
 
+TTableCells::TTableCells(const TTableCells& other) { *this = other; }
+
+TTableCells& TTableCells::operator=(const TTableCells& other) {
+  if (this == &other) return *this;
+  // Blocks already stored stay where they are (boxes may refer to their cells); those the
+  // other row does not store go back to the starting state.
+  for (size_t block = 0; block < std::max(FBlocks.size(), other.FBlocks.size()); ++block) {
+    if (block >= other.FBlocks.size()) {
+      FBlocks[block]->fill(TTableCell{});
+    } else if (block < FBlocks.size()) {
+      *FBlocks[block] = *other.FBlocks[block];
+    } else {
+      FBlocks.push_back(std::make_unique<TBlock>(*other.FBlocks[block]));
+    }
+  }
+  return *this;
+}
+
+const TTableCell& TTableCells::Blank() {
+  static const TTableCell blank;
+  return blank;
+}
+
+void TTableCells::Reach(int32_t count) {
+  const size_t blocks = static_cast<size_t>((std::clamp(count, 0, kMaxTableCells) + kBlockCells - 1) / kBlockCells);
+  if (blocks <= FBlocks.size()) return;
+  FBlocks.reserve(blocks);
+  while (FBlocks.size() < blocks) FBlocks.push_back(std::make_unique<TBlock>());
+}
+
+size_t TTableCells::HeapBytes() const {
+  return FBlocks.capacity() * sizeof(std::unique_ptr<TBlock>) + FBlocks.size() * sizeof(TBlock);
+}
+
 int32_t TTableRow::UsedCells() const { return std::clamp(CellCount, 0, kMaxTableCells); }
 
 int32_t TTableRow::CellLeft(int32_t cell) const {

@@ -4,7 +4,9 @@
 // row-end paragraphs, each holding only an end-of-row mark (record 27) whose value is the
 // handle of the row's TTableRow with at most 63 cells. Cell boundaries within 3 twips of each
 // other are one boundary; percent widths are fiftieths of a percent (5000 = 100 %).
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Types.h"
@@ -44,6 +46,52 @@ struct TTableCell {
   void InitForInsertion();
 };
 
+// The 63 cell slots of a row record. Only the blocks of slots up to the last one written are
+// stored, so a row costs what its cells take: a slot beyond them reads as a cell in its starting
+// state, and writing one (or walking every slot for writing) stores the blocks up to it. Stored
+// slots never move, so a layout box may keep a reference to its cell. Copying copies all 63.
+class TTableCells {
+public:
+  TTableCells() = default;
+  TTableCells(const TTableCells& other);
+  TTableCells& operator=(const TTableCells& other);
+
+  TTableCell& operator[](int32_t index) {
+    Reach(index + 1);
+    return (*FBlocks[static_cast<size_t>(index / kBlockCells)])[static_cast<size_t>(index % kBlockCells)];
+  }
+  const TTableCell& operator[](int32_t index) const {
+    const size_t block = static_cast<size_t>(index / kBlockCells);
+    return block < FBlocks.size() ? (*FBlocks[block])[static_cast<size_t>(index % kBlockCells)] : Blank();
+  }
+
+  // Every slot, for writing.
+  class TIterator {
+  public:
+    TIterator(TTableCells& cells, int32_t index) : FCells(&cells), FIndex(index) {}
+    TTableCell& operator*() const { return (*FCells)[FIndex]; }
+    TIterator& operator++() { ++FIndex; return *this; }
+    bool operator!=(const TIterator& other) const { return FIndex != other.FIndex; }
+
+  private:
+    TTableCells* FCells;
+    int32_t FIndex;
+  };
+  TIterator begin() { return {*this, 0}; }
+  TIterator end() { return {*this, kMaxTableCells}; }
+
+  // The heap the stored slots take.
+  size_t HeapBytes() const;
+
+private:
+  static constexpr int32_t kBlockCells = 4;
+  using TBlock = std::array<TTableCell, kBlockCells>;
+  static const TTableCell& Blank();
+  void Reach(int32_t count);
+
+  std::vector<std::unique_ptr<TBlock>> FBlocks;
+};
+
 // The part of a row that is its format: what copying a row's format copies.
 struct TTableRowFormat {
   uint8_t CantSplit = 0;
@@ -58,7 +106,7 @@ struct TTableRowFormat {
   int32_t PatternColor = kUndefined;
   int32_t Shading = kUndefined;
   int32_t CellCount = 0;       // 0 to 63
-  TTableCell Cells[kMaxTableCells];
+  TTableCells Cells;
   // Layout caches.
   int32_t LaidOutWidth = 0;
   int32_t ScaledWidth = 0;

@@ -53,17 +53,18 @@ bool MakeLockedFileCopy(TLoadState& state) {
 }
 
 // Opens the document's file: read and write with an exclusive lock; read-only when asked or
-// when the file cannot be written; a temporary copy when another program holds it.
+// when the file cannot be written; a temporary copy when another program holds it. A file
+// asked for read-only is opened so at once, with a shared lock only: readers of one file never
+// keep each other out.
 bool OpenDocFile(TLoadState& state) {
   TLoadTarget& doc = state.Doc;
   const fs::path& name = state.Options.FileName;
   for (;;) {
-    TFileOpenResult opened = state.Files.OpenReadWrite(name);
-    if (opened.Status == TFileOpenStatus::Ok && state.Dispatcher.OpenReadOnly()) {
-      opened.File.reset();
-      opened = state.Files.OpenReadOnly(name);
-      if (opened.Status == TFileOpenStatus::Ok) doc.SetState(dlsOpenedReadOnly, true);
-    } else if (opened.Status == TFileOpenStatus::AccessDenied) {
+    const bool readOnly = state.Dispatcher.OpenReadOnly();
+    TFileOpenResult opened = readOnly ? state.Files.OpenReadOnly(name) : state.Files.OpenReadWrite(name);
+    if (opened.Status == TFileOpenStatus::Ok && readOnly) {
+      doc.SetState(dlsOpenedReadOnly, true);
+    } else if (opened.Status == TFileOpenStatus::AccessDenied && !readOnly) {
       opened = state.Files.OpenReadOnly(name);
       if (opened.Status == TFileOpenStatus::Ok) doc.SetState(dlsOpenedReadOnly, true);
       else opened.Status = TFileOpenStatus::Failed;  // not a sharing question: report it

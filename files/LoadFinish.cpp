@@ -35,6 +35,7 @@ void CloseParagraphs(TLoadState& state) {
   if (count == 0) return;
   if (count > 1 && doc.ParAt(count - 1)->CharCount() == 0 && LastCharCode(*doc.ParAt(count - 2)) != ccSectionBreak) {
     doc.DeletePars(count - 1, 1);
+    state.RangePositionsMoved = true;
     --count;
   }
   if (state.Format != kFormatWordBinary) state.Options.ParCount = count;
@@ -47,7 +48,10 @@ void CloseParagraphs(TLoadState& state) {
     if (target.HasState(dlsHasWindow)) {
       if (lastCode == ccSectionBreak) {
         const int32_t offset = LastRecordOffset(last, rcSectionBreak);
-        if (offset >= 0) last.DeleteStream(offset, kRecordSize);
+        if (offset >= 0) {
+          last.DeleteStream(offset, kRecordSize);
+          state.RangePositionsMoved = true;
+        }
       } else {
         last.Format[psInTable] = 0;
       }
@@ -67,6 +71,7 @@ void CloseParagraphs(TLoadState& state) {
         offset = item.Offset;
     if (offset >= 0) {
       last.DeleteStream(offset, kRecordSize);
+      state.RangePositionsMoved = true;
       --state.Options.ParCount;
     }
   }

@@ -196,11 +196,18 @@ void UpdateRangePositions(TDoc& doc) {
     const TPar& par = *doc.ParAt(index);
     TStreamWalker walker(par.Stream);
     TStreamItem item;
+    int32_t chars = 0;  // characters before the item
     while (walker.Next(item)) {
-      if (item.Kind != TStreamItemKind::Record || !IsMarkerCode(item.Code)) continue;
+      if (item.Kind == TStreamItemKind::Text) {
+        chars += item.Length;
+        continue;
+      }
+      if (item.Kind != TStreamItemKind::Record) continue;
+      if (IsCharRecordCode(item.Code)) ++chars;
+      if (!IsMarkerCode(item.Code)) continue;
       auto* field = static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &doc));
       if (field == nullptr) continue;
-      const TDocPos pos{index, par.CharIndexAtOffset(item.Offset), 0, 0};
+      const TDocPos pos{index, chars, 0, 0};
       if (item.Code == rcRangeStart) field->Start = pos;
       else field->End = pos;
     }
@@ -224,6 +231,7 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
   const std::string& sourceUrl = state.Options.SourceUrl;
   const bool webAllowed = state.Services.Settings.DownloadWebPictures && state.Services.Downloader != nullptr;
   TDownloads downloads;
+  bool marksMoved = false;
   for (int32_t i = doc.FieldCount() - 1; i >= 0; --i) {
     TField* field = doc.FieldAt(i);
     if (field == nullptr || field->Type != rtField) continue;
@@ -260,6 +268,7 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
     }
     if (shown != nullptr && !IsBlankPicture(*shown)) {
       DeleteFieldMarks(doc, field);
+      marksMoved = true;
       continue;
     }
     AnsiString target = FirstArgument(field->Text);
@@ -298,8 +307,9 @@ void ResolveLinkedPictures(TDoc& doc, TLoadState& state) {
       par->InsertRecord(start + kRecordSize, rcPicture, static_cast<int32_t>(picture->Handle));
     }
     DeleteFieldMarks(doc, field);
+    marksMoved = true;
   }
-  UpdateRangePositions(doc);
+  if (marksMoved) UpdateRangePositions(doc);
 }
 
 namespace {
@@ -392,6 +402,10 @@ void FixTables(TDoc& doc) {
 
 void RunLoadFixups(TDoc& doc, TLoadState& state) {
   FixListLevels(doc);
+  // The readers leave every range's position right: they are counted again only when the end
+  // of the load moved paragraphs or marks (and by the picture links when they move marks).
+  if (state.RangePositionsMoved) UpdateRangePositions(doc);
+  state.RangePositionsMoved = false;
   ResolveLinkedPictures(doc, state);
   if (doc.TableRowCount() > 0) FixTables(doc);
 }

@@ -38,7 +38,8 @@ void UpdateRangePositions(TDoc& doc);
 // Every list level: first-line and left indents set; bullets in symbol fonts in the U+F000 block.
 void FixListLevels(TDoc& doc);
 // INCLUDEPICTURE fields become their pictures (local files, or web addresses when allowed);
-// link targets of pasted content resolve against the address it came from.
+// link targets of pasted content resolve against the address it came from. Range positions are
+// counted again when marks moved.
 void ResolveLinkedPictures(TDoc& doc, TLoadState& state);
 // Row and cell borders, shading, merged rows and header rows made consistent.
 void FixTables(TDoc& doc);

@@ -83,6 +83,9 @@ public:
 
   // --- Progress ---
   bool ProgressShown = false;
+  // The end of the load moved paragraphs or marks after the reader placed the ranges: their
+  // positions are counted again before the fix-ups.
+  bool RangePositionsMoved = false;
   void StepProgress();
 
   // --- The file actually read ---

@@ -12,6 +12,7 @@
 #include "document/layout/Pagination.h"
 #include "editing/EditingStartUp.h"
 #include "files/DocFormats.h"
+#include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
@@ -53,4 +54,28 @@ TDocumentServices::~TDocumentServices() {
   RegisterFontFaces(nullptr);
   FFontFaces.reset();
   FreeGlobalManagers();
+}
+
+namespace {
+
+// The input of a tool is only read: it is opened read-only from the start, and a file that a
+// program holds for writing is read from a copy without asking.
+class TReadOnlyInput final : public TLoadDispatcher {
+public:
+  bool OpenReadOnly() const override { return true; }
+  bool CopyLockedWithoutAsking() const override { return true; }
+};
+
+}  // namespace
+
+bool ReadDocumentFile(TDoc& doc, const std::filesystem::path& file) {
+  TSilentLoadUi ui;
+  TReadOnlyInput dispatcher;
+  TLoadServices services;
+  services.Ui = &ui;
+  services.Dispatcher = &dispatcher;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = file;
+  return LoadDocument(target, options, services);
 }

@@ -6,8 +6,10 @@
 // The program, the developer tools and the benchmarks hold one for their run; it is undone in
 // reverse order when it goes.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
+class TDoc;
 class TFilesRichTextMemory;
 class TFontTableFaces;
 
@@ -24,3 +26,8 @@ private:
   std::unique_ptr<TFontTableFaces> FFontFaces;
   std::unique_ptr<TFilesRichTextMemory> FRichText;
 };
+
+// Reads a document file as the developer tools and the benchmarks read their input: read-only
+// with a shared lock (two runs on one file both read it), from a copy when a program holds the
+// file for writing, the format detected, no question asked. False when it cannot be read.
+bool ReadDocumentFile(TDoc& doc, const std::filesystem::path& file);

@@ -1,8 +1,10 @@
 // Developer tool: prints the pages of a document as layout builds them, every box with its
 // place and size and the first characters of every line. Reads an RTF file given on the command
-// line, or lays out a small document built here when none is given.
+// line, or lays out a small document built here when none is given. The file is only read: two
+// runs on one file both work. With --pages only the number of pages is printed (for measuring
+// a whole load and pagination).
 //
-//   layout_dump [file.rtf] [--draft]
+//   layout_dump [file.rtf] [--draft] [--pages]
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,8 +18,6 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "document/layout/LayoutDump.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
 #include "services/DocumentServices.h"
 
 namespace {
@@ -56,11 +56,14 @@ void BuildSample(TDoc& doc) {
 int main(int argc, char** argv) {
   std::string file;
   bool draft = false;
+  bool pagesOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--draft") == 0)
       draft = true;
+    else if (std::strcmp(argv[i], "--pages") == 0)
+      pagesOnly = true;
     else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "usage: %s [file.rtf] [--draft]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [file.rtf] [--draft] [--pages]\n", argv[0]);
       return 2;
     } else
       file = argv[i];
@@ -74,13 +77,7 @@ int main(int argc, char** argv) {
     if (file.empty()) {
       BuildSample(doc);
     } else {
-      TSilentLoadUi ui;
-      TLoadServices services;
-      services.Ui = &ui;
-      TDocLoadTarget target(doc);
-      TDocOpeningOptions options;
-      options.FileName = file;
-      if (!LoadDocument(target, options, services)) {
+      if (!ReadDocumentFile(doc, file)) {
         std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
         result = 1;
       }
@@ -88,7 +85,10 @@ int main(int argc, char** argv) {
     if (result == 0) {
       if (draft) doc.SetViewMode(vmDraft1);
       doc.Paginate(0, TDoc::kPaginateAll);
-      std::cout << DumpLayout(doc);
+      if (pagesOnly)
+        std::cout << doc.PageCount() << " pages\n";
+      else
+        std::cout << DumpLayout(doc);
     }
   }
 

@@ -496,17 +496,30 @@ TSection* TPage::GetSection() const {
 
 bool TPage::NotesPending() const { return FragmentHasRanges(PendingFootnotes) || FragmentHasRanges(PendingEndnotes); }
 
+namespace {
+
+// The boxes of a tree depth first, each before its children, children in order.
+template <typename Visit>
+void WalkDepthFirst(TBox& box, Visit& visit) {
+  visit(box);
+  for (auto& child : box.Children) WalkDepthFirst(*child, visit);
+}
+
+}  // namespace
+
 void TPage::PushLayoutState() {
-  auto state = std::make_unique<TSavedState>();
-  std::vector<TBox*> stack{this};
-  while (!stack.empty()) {
-    TBox* box = stack.back();
-    stack.pop_back();
-    state->Boxes.push_back({box, box->Serial, box->LineCount(), box->Rect, box->Insets, box->FillHeight});
-    for (auto& child : box->Children) stack.push_back(child.get());
+  std::unique_ptr<TSavedState> state;
+  if (FSpareStates.empty()) {
+    state = std::make_unique<TSavedState>();
+  } else {
+    state = std::move(FSpareStates.back());
+    FSpareStates.pop_back();
+    state->Boxes.clear();
   }
-  std::sort(state->Boxes.begin(), state->Boxes.end(),
-            [](const TSavedBox& a, const TSavedBox& b) { return a.Box < b.Box; });
+  auto record = [&state](TBox& box) {
+    state->Boxes.push_back({&box, box.Serial, box.LineCount(), box.Rect, box.Insets, box.FillHeight});
+  };
+  WalkDepthFirst(*this, record);
   state->NextFootnote = NextFootnote;
   state->NextEndnote = NextEndnote;
   state->Footnotes.Assign(PendingFootnotes);
@@ -517,31 +530,40 @@ void TPage::PushLayoutState() {
 void TPage::RestoreLayoutState() {
   if (FStates.empty()) return;
   const TSavedState& state = *FStates.back();
-  auto find = [&state](const TBox* box) -> const TSavedBox* {
-    auto it = std::lower_bound(state.Boxes.begin(), state.Boxes.end(), box,
-                               [](const TSavedBox& a, const TBox* b) { return a.Box < b; });
-    return it != state.Boxes.end() && it->Box == box && it->Serial == box->Serial ? &*it : nullptr;
+  // Boxes keep their order among each other, so the tree is walked in the order it was
+  // recorded in and each box is looked for from where the last one was found: records passed
+  // over are boxes freed since, a box without a record is newer and goes.
+  size_t next = 0;
+  auto find = [&state, &next](const TBox* box) -> const TSavedBox* {
+    for (size_t i = next; i < state.Boxes.size(); ++i)
+      if (state.Boxes[i].Box == box && state.Boxes[i].Serial == box->Serial) {
+        next = i + 1;
+        return &state.Boxes[i];
+      }
+    return nullptr;
   };
-  std::vector<TBox*> stack{this};
-  while (!stack.empty()) {
-    TBox* box = stack.back();
-    stack.pop_back();
-    const TSavedBox* saved = find(box);
-    if (!saved) continue;
-    if (box->Lines && box->LineCount() > saved->LineCount) {
-      for (int32_t i = saved->LineCount; i < box->LineCount(); ++i)
-        if (TLine* line = (*box->Lines)[static_cast<size_t>(i)]; line && line->Box == box) line->Box = nullptr;
-      box->Lines->resize(static_cast<size_t>(saved->LineCount));
+  auto restore = [&find](const auto& self, TBox& box, const TSavedBox& saved) -> void {
+    if (box.Lines && box.LineCount() > saved.LineCount) {
+      for (int32_t i = saved.LineCount; i < box.LineCount(); ++i)
+        if (TLine* line = (*box.Lines)[static_cast<size_t>(i)]; line && line->Box == &box) line->Box = nullptr;
+      box.Lines->resize(static_cast<size_t>(saved.LineCount));
     }
-    box->Rect = saved->Rect;
-    box->Insets = saved->Insets;
-    box->FillHeight = saved->FillHeight;
-    auto& children = box->Children;
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&find](const std::unique_ptr<TBox>& child) { return !find(child.get()); }),
-                   children.end());
-    for (auto& child : children) stack.push_back(child.get());
-  }
+    box.Rect = saved.Rect;
+    box.Insets = saved.Insets;
+    box.FillHeight = saved.FillHeight;
+    auto& children = box.Children;
+    size_t kept = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+      const TSavedBox* child = find(children[i].get());
+      if (!child) continue;  // freed below, after the walk of the kept ones
+      if (kept != i) std::swap(children[kept], children[i]);
+      self(self, *children[kept], *child);
+      ++kept;
+    }
+    children.resize(kept);
+  };
+  const TSavedBox* root = find(this);
+  if (root) restore(restore, *this, *root);
   if (HeaderBox && IndexOfChild(HeaderBox) < 0) HeaderBox = nullptr;
   if (FooterBox && IndexOfChild(FooterBox) < 0) FooterBox = nullptr;
   NextFootnote = state.NextFootnote;
@@ -551,11 +573,15 @@ void TPage::RestoreLayoutState() {
 }
 
 void TPage::DropLastLayoutState() {
-  if (!FStates.empty()) FStates.pop_back();
+  if (FStates.empty()) return;
+  FSpareStates.push_back(std::move(FStates.back()));
+  FStates.pop_back();
 }
 
 void TPage::DropLayoutState(int32_t depth) {
-  if (depth >= 0 && depth < LayoutStateDepth()) FStates.erase(FStates.begin() + depth);
+  if (depth < 0 || depth >= LayoutStateDepth()) return;
+  FSpareStates.push_back(std::move(FStates[static_cast<size_t>(depth)]));
+  FStates.erase(FStates.begin() + depth);
 }
 
 void TDoc::SetCurrentTableBox(TTableBox* box) {

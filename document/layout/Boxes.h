@@ -267,13 +267,14 @@ private:
     int32_t FillHeight;
   };
   struct TSavedState {
-    std::vector<TSavedBox> Boxes;  // sorted by box address
+    std::vector<TSavedBox> Boxes;  // depth first, each box before its children
     int32_t NextFootnote = 0;
     int32_t NextEndnote = 0;
     TCompoundFragment Footnotes;
     TCompoundFragment Endnotes;
   };
   std::vector<std::unique_ptr<TSavedState>> FStates;
+  std::vector<std::unique_ptr<TSavedState>> FSpareStates;  // dropped records, reused with their room
 };
 
 // Notes waiting in a fragment: some range is not empty.

@@ -15,6 +15,7 @@
 #include "core/TabTables.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
+#include "document/FormatDefaults.h"
 #include "document/Field.h"
 #include "document/FormatTable.h"
 #include "document/Handles.h"
@@ -286,6 +287,30 @@ private:
   int32_t FWordEnd = 0;
   std::vector<int32_t> FWordPoints;
   std::vector<int32_t> FWordOptionalHyphens;
+
+  // What the hyphenation search learnt about the last word it looked at in the paragraph, so
+  // that the lines of one long word do not each walk the whole word again.
+  struct THyphenationWord {
+    int32_t Start = 0;
+    int32_t Count = 0;               // 0: no word known
+    int32_t FirstOptionalHyphen = 0; // in the word, else its end
+    bool LinkText = false;
+    int32_t Language = 0;
+    bool Usable = false;             // a length and a language that hyphenation takes
+    bool AllUpper = false;
+    std::vector<int32_t> Points;     // sorted
+  };
+  THyphenationWord FHyphenationWord;
+  // The attribute state read forward through the paragraph: at Offset, Chars characters in.
+  struct TAttrCursor {
+    int32_t Offset = 0;
+    int32_t Chars = 0;
+    TCharFormat State{};
+    bool Valid = false;
+  };
+  TAttrCursor FAttrCursor;
+  const THyphenationWord& HyphenationWordAt(int32_t pos);
+  int32_t LanguageAt(int32_t charIndex);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -293,6 +318,8 @@ private:
 
 void TTextLineFormatter::Prepare(TPar& par) {
   FPar = &par;
+  FHyphenationWord.Count = 0;
+  FAttrCursor.Valid = false;
   FHost = &LayoutHostOf(par);
   FView = par.Owner ? par.Owner->ViewMode() : 0;
   const char16_t separator = UserDecimalSeparator();
@@ -993,36 +1020,21 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
   }
   int32_t pos = std::min(parChar, chars - 1);
   while (pos >= opportunity && pos >= 0) {
-    int32_t start = pos, count = 0;
-    words.WordAt(par, pos, start, count);
-    if (count == 0) start = pos;
-    if (count > 1 && start < lineEnd && start + count > opportunity && !words.IsLinkTextAt(par, start)) {
-      bool optionalOnLine = false;
-      for (int32_t i = start; i < std::min(start + count, lineEnd); ++i)
-        if (FCodes[i] == ccOptionalHyphen) optionalOnLine = true;
-      TCharFormat attrs;
-      par.CharAttrsAt(start, attrs);
-      const int32_t language = attrs[csLanguage];
-      if (!optionalOnLine && language != kNeutralLanguage) {
-        AnsiString text = WordText(FCodes, start, count);
-        if ((language & 0x3FF) == 9) TrimEnglishApostrophe(text);
-        const int32_t length = static_cast<int32_t>(text.size());
-        const THyphenation& hyphenation = Hyphenation();
-        if (length >= 1 && length <= kMaxHyphenatedWord && hyphenation.HasHyphenationData(language)) {
-          std::vector<int32_t> points;
-          hyphenation.HyphenateWordPositions(language, text, points);
-          if (!points.empty() && (options.HyphenateCaps || !IsAllUpper(text))) {
-            std::sort(points.begin(), points.end());
-            FWordStart = start;
-            FWordEnd = start + count;
-            FWordPoints = std::move(points);
-            FWordOptionalHyphens.clear();
-            for (int32_t i = start; i < start + count; ++i)
-              if (FCodes[i] == ccOptionalHyphen) FWordOptionalHyphens.push_back(i);
-            FRetry = true;
-            return true;
-          }
-        }
+    const THyphenationWord& word = HyphenationWordAt(pos);
+    const int32_t start = word.Count > 0 ? word.Start : pos;
+    const int32_t count = word.Count;
+    if (count > 1 && start < lineEnd && start + count > opportunity && !word.LinkText) {
+      const bool optionalOnLine = word.FirstOptionalHyphen < std::min(start + count, lineEnd);
+      if (!optionalOnLine && word.Language != kNeutralLanguage && word.Usable && !word.Points.empty() &&
+          (options.HyphenateCaps || !word.AllUpper)) {
+        FWordStart = start;
+        FWordEnd = start + count;
+        FWordPoints = word.Points;
+        FWordOptionalHyphens.clear();
+        for (int32_t i = start; i < start + count; ++i)
+          if (FCodes[i] == ccOptionalHyphen) FWordOptionalHyphens.push_back(i);
+        FRetry = true;
+        return true;
       }
     }
     // Step back over separators before the word and try the word before them.
@@ -1033,6 +1045,68 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
     pos = before;
   }
   return false;
+}
+
+const TTextLineFormatter::THyphenationWord& TTextLineFormatter::HyphenationWordAt(int32_t pos) {
+  THyphenationWord& word = FHyphenationWord;
+  // Every position inside a word gives that word (the paragraph's last character never does).
+  if (word.Count > 0 && pos >= word.Start && pos < word.Start + word.Count && pos < FPar->CharCount() - 1)
+    return word;
+  TPar& par = *FPar;
+  const TWordQueries& words = WordQueries();
+  int32_t start = pos, count = 0;
+  words.WordAt(par, pos, start, count);
+  word.Start = start;
+  word.Count = count;
+  word.Points.clear();
+  word.Usable = false;
+  word.AllUpper = false;
+  if (count <= 0) return word;
+  word.LinkText = words.IsLinkTextAt(par, start);
+  word.FirstOptionalHyphen = start + count;
+  for (int32_t i = start; i < start + count; ++i)
+    if (FCodes[i] == ccOptionalHyphen) {
+      word.FirstOptionalHyphen = i;
+      break;
+    }
+  word.Language = LanguageAt(start);
+  if (word.Language == kNeutralLanguage) return word;
+  AnsiString text = WordText(FCodes, start, count);
+  if ((word.Language & 0x3FF) == 9) TrimEnglishApostrophe(text);
+  const int32_t length = static_cast<int32_t>(text.size());
+  const THyphenation& hyphenation = Hyphenation();
+  word.Usable = length >= 1 && length <= kMaxHyphenatedWord && hyphenation.HasHyphenationData(word.Language);
+  if (!word.Usable) return word;
+  hyphenation.HyphenateWordPositions(word.Language, text, word.Points);
+  std::sort(word.Points.begin(), word.Points.end());
+  word.AllUpper = IsAllUpper(text);
+  return word;
+}
+
+// The language in force at a character, as TPar::CharAttrsAt gives it, read on from the last
+// character asked for when it lies ahead.
+int32_t TTextLineFormatter::LanguageAt(int32_t charIndex) {
+  TAttrCursor& cursor = FAttrCursor;
+  if (!cursor.Valid || charIndex < cursor.Chars) {
+    cursor = TAttrCursor{};
+    cursor.State = DefaultCharAttrs;
+    cursor.Valid = true;
+  }
+  TStreamWalker walker(FPar->Stream, cursor.Offset);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      if (cursor.Chars + item.Length > charIndex) break;
+      cursor.Chars += item.Length;
+    } else if (IsAttrCode(item.Code)) {
+      cursor.State[item.Code] = item.Value;
+    } else if (IsCharRecordCode(item.Code)) {
+      if (cursor.Chars == charIndex) break;
+      ++cursor.Chars;
+    }
+    cursor.Offset = walker.Position();
+  }
+  return cursor.State[csLanguage];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1082,6 +1156,8 @@ void TTextLineFormatter::FinishLine(TLine& line) {
   if (FPar != &par) Prepare(par);
   if (line.X.empty()) line.X.assign(static_cast<size_t>(line.CharCount) + 1, 0);
   Align(line);
+  // The positions are final: a long document keeps them for every line it holds.
+  line.X.shrink_to_fit();
   line.FineAscent = line.Ascent;
   line.Ascent = EighthsToUnitsZoom(line.Ascent, &FMode);
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);

@@ -540,6 +540,7 @@ int32_t ShownPageHeight(TDoc& doc, TPage& page, bool draft, bool hideWhiteSpace,
 
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   TPaginatedLayout& layout = PaginatedLayoutOf(doc);
+  const TTableRowsOfRun tables(doc);
   doc.UpdateSectionBounds();
   from = std::clamp(from, 0, doc.PageCount());
   doc.FreePagesFrom(from);
@@ -738,7 +739,11 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   // whose headers or footers may show its text.
   int32_t first = PageCount();
   if (par->LineCount() > 0 && (*par->Lines)[0]->Box) first = (*par->Lines)[0]->Box->Page->Index;
-  for (int32_t i = 0; i < PageCount(); ++i)
+  // Main text stands on the pages in the order of its paragraphs, so no page before the one of
+  // a placed main-text paragraph starts at or after it: only other paragraphs look for the
+  // first page that does (an edit deep in a long document walks no pages).
+  const bool placedMainText = first < PageCount() && StoryOfPar(index) == stMain;
+  for (int32_t i = 0; !placedMainText && i < PageCount(); ++i)
     if (TLine* line = PageAt(i)->FirstLine(0x07); line && line->Par && line->Par->Index >= index) {
       first = std::min(first, i);
       break;

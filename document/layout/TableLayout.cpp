@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -29,12 +32,18 @@ bool LineEndsItsParagraph(const TLine& line) {
 
 TLine* LastLineOf(const TBox* box) { return box ? box->LastLine(0) : nullptr; }
 
+}  // namespace
+
 // The rows of the table at a paragraph with the paragraph span of each.
 struct TTableRows {
   std::vector<TTableRow*> Rows;
   std::vector<TDocRange> Ranges;
   TDocRange Table;
+  std::unordered_map<const TTableRow*, int32_t> Index;  // the first place of each row record
+  int32_t PreparedWidth = -1;  // during a run: the width the rows were last prepared for
 };
+
+namespace {
 
 TTableRows CollectRows(TDoc& doc, int32_t par) {
   TTableRows out;
@@ -45,6 +54,7 @@ TTableRows CollectRows(TDoc& doc, int32_t par) {
     if (TTableRow* row = doc.GetTableRow(p)) {
       TDocRange range;
       MakeDocRange(start, 0, p, doc.ParAt(p)->CharCount(), range);
+      out.Index.emplace(row, static_cast<int32_t>(out.Rows.size()));
       out.Rows.push_back(row);
       out.Ranges.push_back(range);
     }
@@ -54,9 +64,55 @@ TTableRows CollectRows(TDoc& doc, int32_t par) {
 }
 
 int32_t RowIndexOf(const TTableRows& rows, const TTableRow* row) {
-  for (size_t i = 0; i < rows.Rows.size(); ++i)
-    if (rows.Rows[i] == row) return static_cast<int32_t>(i);
-  return -1;
+  const auto found = rows.Index.find(row);
+  return found == rows.Index.end() ? -1 : found->second;
+}
+
+// The tables collected during the pagination runs in progress, per document (a run may start
+// another, for another document or for the same one).
+struct TRunTables {
+  const TDoc* Doc;
+  std::map<int32_t, std::unique_ptr<TTableRows>>* Tables;  // by first paragraph
+};
+std::vector<TRunTables>& RunTables() {
+  static std::vector<TRunTables> runs;
+  return runs;
+}
+
+// The rows of the table at a paragraph: during a pagination run collected once per table, else
+// every time (into scratch).
+std::map<int32_t, std::unique_ptr<TTableRows>>* TablesOfRun(const TDoc& doc) {
+  for (auto it = RunTables().rbegin(); it != RunTables().rend(); ++it)
+    if (it->Doc == &doc) return it->Tables;
+  return nullptr;
+}
+
+// The table collected in the run that holds the paragraph, or nullptr. The run of rows around a
+// paragraph is the same from every paragraph of the run, so the paragraph belongs to it.
+TTableRows* KnownTable(std::map<int32_t, std::unique_ptr<TTableRows>>& tables, int32_t par) {
+  auto after = tables.upper_bound(par);
+  if (after == tables.begin()) return nullptr;
+  TTableRows& known = *std::prev(after)->second;
+  return par <= known.Table.End.Par ? &known : nullptr;
+}
+
+TTableRows& RowsOfTable(TDoc& doc, int32_t par, TTableRows& scratch) {
+  auto* tables = TablesOfRun(doc);
+  if (!tables) return scratch = CollectRows(doc, par);
+  if (TTableRows* known = KnownTable(*tables, par)) return *known;
+  auto rows = std::make_unique<TTableRows>(CollectRows(doc, par));
+  if (rows->Rows.empty()) return scratch = std::move(*rows);
+  TTableRows& added = *rows;
+  (*tables)[added.Table.Start.Par] = std::move(rows);
+  return added;
+}
+
+// Prepares the rows for a width. Within a run only table layout changes the rows' caches, so
+// rows prepared for the width once need nothing more.
+void PrepareRowsOnce(TDoc& doc, TTableRows& rows, int32_t width) {
+  if (rows.PreparedWidth == width && width >= 0) return;
+  PrepareTableRows(doc, rows.Rows, width);
+  rows.PreparedWidth = width;
 }
 
 bool ParPlaced(TDoc& doc, int32_t p) {
@@ -170,6 +226,11 @@ void PlaceTableHorizontally(TDoc& doc, TTableBox* table, const TTableRows& rows)
 // ---- the laid-out table ---------------------------------------------------------------------------
 
 bool LaidOutTableRange(TDoc& doc, int32_t par, TDocRange& range) {
+  if (auto* tables = TablesOfRun(doc))
+    if (const TTableRows* known = KnownTable(*tables, par)) {
+      range = known->Table;
+      return true;
+    }
   if (!doc.GetTableRow(par)) return false;
   const TDocRange table = doc.GetTableRange(par);
   const TDocRange own = doc.GetRowRange(par);
@@ -502,7 +563,8 @@ bool LayoutTableBlock(TFlowState& flow) {
   TPage* page = box->Page;
   const bool draft = IsDraft(doc);
   flow.Marks.Mark(ftTableBlock, flow.Result);
-  const TTableRows rows = CollectRows(doc, flow.Range.Start.Par);
+  TTableRows scratch;
+  TTableRows& rows = RowsOfTable(doc, flow.Range.Start.Par, scratch);
   const bool atTop = box->IsAtColumnTop();
   auto* table = static_cast<TTableBox*>(box->NewChild(bfTable, box->Story));
   table->FirstPar = rows.Table.Start.Par;
@@ -523,7 +585,7 @@ bool LayoutTableBlock(TFlowState& flow) {
     int32_t index = 0;  // the row to lay out
     bool continuing = false;
     if (!previous.empty()) {
-      PrepareTableRows(doc, rows.Rows, rows.Rows[0]->LaidOutWidth);
+      PrepareRowsOnce(doc, rows, rows.Rows[0]->LaidOutWidth);
       int32_t n = 0;
       const TTableRow* lastRow = nullptr;
       for (const TCellBox* cell : previous)
@@ -580,7 +642,7 @@ bool LayoutTableBlock(TFlowState& flow) {
         const TSection* section = doc.PageSectionOfPar(table->FirstPar);
         if (section) width = section->Page.Width - section->Page.Left - section->Page.Right;
       }
-      PrepareTableRows(doc, rows.Rows, width);
+      PrepareRowsOnce(doc, rows, width);
       if (!draft) {
         int32_t headers = 0;
         while (headers < static_cast<int32_t>(rows.Rows.size()) && rows.Rows[static_cast<size_t>(headers)]->HeaderRow) ++headers;
@@ -694,4 +756,20 @@ bool LayoutTableBlock(TFlowState& flow) {
   flow.Marks.Commit(ftTableBlock);
   (void)page;
   return false;
+}
+
+TTableRowsOfRun::TTableRowsOfRun(const TDoc& doc)
+    : FTables(std::make_unique<std::map<int32_t, std::unique_ptr<TTableRows>>>()) {
+  RunTables().push_back({&doc, FTables.get()});
+}
+
+TTableRowsOfRun::~TTableRowsOfRun() {
+  auto& runs = RunTables();
+  for (auto it = runs.end(); it != runs.begin();) {
+    --it;
+    if (it->Tables == FTables.get()) {
+      runs.erase(it);
+      break;
+    }
+  }
 }

@@ -5,6 +5,8 @@
 // scaled to the available width; border space is reserved on every cell boundary. Each row also
 // gets a narrow row-end box after its last cell for the row-end mark.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 class TDoc;
@@ -12,6 +14,20 @@ struct TDocRange;
 class TTableRow;
 class TTableBox;
 class TCellBox;
+struct TTableRows;
+
+// While one exists, the tables laid out for the document are collected once each, however many
+// pages a table runs over: it lives for a pagination run, in which no paragraph changes.
+class TTableRowsOfRun {
+public:
+  explicit TTableRowsOfRun(const TDoc& doc);
+  ~TTableRowsOfRun();
+  TTableRowsOfRun(const TTableRowsOfRun&) = delete;
+  TTableRowsOfRun& operator=(const TTableRowsOfRun&) = delete;
+
+private:
+  std::unique_ptr<std::map<int32_t, std::unique_ptr<TTableRows>>> FTables;
+};
 
 // Spreads the cells of rows with unset boundaries evenly over width and, unless the boundaries
 // are kept, scales percent tables to their share of width. Rows whose cells have no width are

@@ -394,6 +394,13 @@ TEST(FontGlobals, MadeAndFreedWithTheGlobalObjects) {
   EXPECT_EQ(FontSubstitutes->Count(), 71);
   ASSERT_NE(KerningManager, nullptr);
   ASSERT_NE(ServiceBitmap, nullptr);
+  // No pixels before the first paint, then the size asked, never beyond the screen plus 32.
+  EXPECT_EQ(ServiceBitmap->Width(), 0);
+  EXPECT_EQ(ServiceBitmap->Pixels(), nullptr);
+  ServiceBitmap->SetSize(300, 200);
+  EXPECT_EQ(ServiceBitmap->Width(), 300);
+  EXPECT_EQ(ServiceBitmap->Height(), 200);
+  ServiceBitmap->SetSize(5000, 5000);
   EXPECT_EQ(ServiceBitmap->Width(), 832);
   EXPECT_EQ(ServiceBitmap->Height(), 632);
   FreeGlobalManagers();

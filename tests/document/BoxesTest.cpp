@@ -182,6 +182,47 @@ TEST_F(BoxesTest, RestoringAStateUndoesLinesGrowthAndNewBoxes) {
   EXPECT_EQ(page->LayoutStateDepth(), 0);
 }
 
+// A record is matched against the tree in the order it was taken: a box freed since is passed
+// over, a box added since goes wherever it stands (before older siblings too), and the older
+// boxes keep their order and get their lines, sizes and fill heights back. Records dropped
+// from the middle of the stack leave the others whole, and their room is used again.
+TEST_F(BoxesTest, RestoringMatchesBoxesInTreeOrderAroundFreedAndInsertedOnes) {
+  TBox* second = region->NewChild(bfFlow, 0);
+  TBox* third = region->NewChild(bfFlow, 0);
+  Place(flow, 30);
+  Place(second, 40);
+  TLine* kept = Place(third, 60);
+  third->Rect.Bottom = third->Rect.Top + 60;
+  page->PushLayoutState();
+  page->PushLayoutState();
+  region->RemoveChild(second);
+  auto inserted = std::make_unique<TBox>(region);
+  inserted->Flags = bfFlow;
+  inserted->Lines = std::make_unique<std::vector<TLine*>>();
+  TBox* added = region->InsertChild(0, std::move(inserted));
+  Place(added, 10);
+  TLine* dropped = Place(third, 20);
+  third->Rect.Bottom += 500;
+  TBox* nested = third->NewChild(bfFlow, 0);
+  Place(nested, 5);
+  page->DropLayoutState(1);
+  page->PushLayoutState();
+  page->DropLastLayoutState();
+  ASSERT_EQ(page->LayoutStateDepth(), 1);
+
+  page->RestoreLayoutState();
+  ASSERT_EQ(region->ChildCount(), 2);
+  EXPECT_EQ(region->Child(0), flow);
+  EXPECT_EQ(region->Child(1), third);
+  EXPECT_EQ(third->ChildCount(), 0);
+  EXPECT_EQ(third->LineCount(), 1);
+  EXPECT_EQ(kept->Box, third);
+  EXPECT_EQ(dropped->Box, nullptr);
+  EXPECT_EQ(third->FillHeight, 60);
+  EXPECT_EQ(third->Height(), 60);
+  EXPECT_EQ(flow->LineCount(), 1);
+}
+
 TEST_F(BoxesTest, FreedBoxesAndLinesForgetEachOther) {
   TLine* line = Place(flow, 100);
   UnplaceLine(*line);

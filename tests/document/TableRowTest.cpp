@@ -177,6 +177,30 @@ TEST_F(TablesTest, TheIndexCachesTablesUntilParagraphsChange) {
   EXPECT_EQ(Doc.TableIndexSize(), 0);
 }
 
+// Tables looked up in any order are each found once and then from the index, with their
+// own rows, whichever was looked up last.
+TEST_F(TablesTest, ManyTablesAreFoundInTheIndexInAnyOrder) {
+  std::vector<TTableRow*> rows{Row1};
+  std::vector<int32_t> starts{1};
+  for (int32_t t = 0; t < 5; ++t) {
+    starts.push_back(Doc.ParCount());
+    rows.push_back(AppendTableRow(Doc, stMain, {1000 + t}));
+    TextPar(Doc, stMain, "between");
+  }
+  const int32_t order[] = {3, 5, 0, 4, 1, 2, 5, 0};
+  for (const int32_t t : order) {
+    std::vector<TTableRow*> found;
+    const TDocRange range = Doc.GetTableRows(starts[static_cast<size_t>(t)] + 1, found);
+    EXPECT_EQ(range.Start.Par, starts[static_cast<size_t>(t)]) << t;
+    ASSERT_FALSE(found.empty()) << t;
+    EXPECT_EQ(found.front(), rows[static_cast<size_t>(t)]) << t;
+    EXPECT_EQ(found.size(), t == 0 ? 2u : 1u) << t;
+  }
+  EXPECT_EQ(Doc.TableIndexSize(), 6);
+  EXPECT_EQ(Doc.GetTableRange(starts[2]).End.Par, starts[2] + 1);
+  EXPECT_EQ(Doc.TableIndexSize(), 6);
+}
+
 TEST_F(TablesTest, TablesEndAtStoryBoundariesAndPlainParagraphs) {
   // A table that starts its story: the walk back never enters the main text's table.
   TTableRow* noteRow = AppendTableRow(Doc, stFootnotes, {1000});

@@ -207,3 +207,34 @@ TEST(LoadFixups, CellBoundariesAFewTwipsApartBecomeOne) {
 }
 
 }  // namespace
+
+// A range's ends are counted in characters: text bytes, character records (wide characters,
+// special characters, pictures) count one each, attribute records and other markers none; the
+// ends of one range may lie in different paragraphs.
+TEST(LoadFixups, RangePositionsCountCharactersNotBytes) {
+  TDoc doc(true);
+  TField* inner = doc.NewField(rtField);
+  TField* outer = doc.NewField(rtField);
+  TPar& first = *doc.ParAt(0);
+  first.AppendText("ab");
+  first.AppendRecord(rcRangeStart, static_cast<int32_t>(outer->Handle));
+  first.AppendRecord(csBold, 1);
+  first.AppendRecord(rcWideChar, 0x263A);
+  first.AppendText("cd");
+  first.AppendRecord(rcRangeStart, static_cast<int32_t>(inner->Handle));
+  first.AppendRecord(rcSpecialChar, ccTab);
+  first.AppendRecord(rcRangeEnd, static_cast<int32_t>(inner->Handle));
+  first.AppendRecord(rcSpecialChar, ccParMark);
+  TPar& second = *doc.AppendPar(stMain, first.Format);
+  second.AppendText("xyz");
+  second.AppendRecord(rcRangeEnd, static_cast<int32_t>(outer->Handle));
+  second.AppendRecord(rcSpecialChar, ccParMark);
+
+  UpdateRangePositions(doc);
+  EXPECT_EQ(outer->Start.Par, 0);
+  EXPECT_EQ(outer->Start.Char, 2);
+  EXPECT_EQ(inner->Start.Char, 5);  // a, b, the wide character, c, d
+  EXPECT_EQ(inner->End.Char, 6);    // after the tab
+  EXPECT_EQ(outer->End.Par, 1);
+  EXPECT_EQ(outer->End.Char, 3);
+}

@@ -16,6 +16,7 @@
 #include "files/SaveDispatcher.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "platform/FakeFileService.h"
+#include "platform/FileService.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
@@ -104,3 +105,34 @@ TEST(DocumentServices, FontsNotInstalledTakeAFaceOfTheirKind) {
 }
 
 }  // namespace
+
+// The developer tools read their input read-only with a shared lock: while another run reads
+// the file (holding its shared lock) two more reads both succeed, where an open for writing is
+// kept out; the documents keep no lock. A file held for writing is read from a copy.
+TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
+  const TDocumentServices services;
+  const testsupport::TempDir folder;
+  const fs::path file = folder / "shared.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi shared text\\par}");
+  TFileOpenResult otherRun = SystemFileService().OpenReadOnly(file);
+  ASSERT_EQ(otherRun.Status, TFileOpenStatus::Ok);
+  EXPECT_EQ(SystemFileService().OpenReadWrite(file).Status, TFileOpenStatus::InUse);
+
+  TDoc first(true);
+  TDoc second(true);
+  ASSERT_TRUE(ReadDocumentFile(first, file));
+  ASSERT_TRUE(ReadDocumentFile(second, file));
+  for (TDoc* doc : {&first, &second}) {
+    const TPar& par = *doc->ParAt(0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(par.CharCodes.Data()), 11), "shared text");
+  }
+  otherRun.File.reset();
+  // Neither read left a lock behind: the file can be opened for writing again.
+  TFileOpenResult program = SystemFileService().OpenReadWrite(file);
+  ASSERT_EQ(program.Status, TFileOpenStatus::Ok);
+
+  // While a program holds it for writing, a tool reads it from a copy without asking.
+  TDoc third(true);
+  ASSERT_TRUE(ReadDocumentFile(third, file));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes.Data()), 11), "shared text");
+}
