@@ -28,6 +28,8 @@
 #include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -364,6 +366,14 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  // A file dropped as a link becomes a hyperlink to it at the caret (its name typed when nothing
+  // is selected).
+  shell.DispatcherHost->InsertHyperlink = [](TDoc& doc, const std::filesystem::path& file) {
+    TInsertHyperlinkArgs args;
+    for (const char c : file.string()) args.Target += static_cast<char16_t>(static_cast<uint8_t>(c));
+    ExecuteCommand(doc, args);
+    return true;
+  };
   shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
     if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
