@@ -7,11 +7,13 @@
 #include <string>
 
 #include "BenchServices.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
+#include "editing/ListNumbering.h"
 #include "editing/TextEditActions.h"
 
 namespace {
@@ -74,6 +76,36 @@ BENCHMARK(BM_TypeAndDeleteKeys)
     ->Args({50, 1000})
     ->Args({400, 10000})
     ->Args({5000, 1000})
+    ->Args({2000, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same keys inside a long numbered list: every paragraph is an item of one list, so each key
+// changes a list paragraph; its label is renewed, not every label of the document.
+void BM_TypeAndDeleteKeysInNumberedList(benchmark::State& state) {
+  EnsureServices();
+  RegisterTextEditActions();
+  const int32_t pages = static_cast<int32_t>(state.range(0));
+  const int32_t keys = static_cast<int32_t>(state.range(1));
+  TDoc doc(false);
+  doc.InitNew();
+  BuildPages(doc, pages);
+  TAutoList& list = *doc.NewList();
+  list.Levels[0].LevelText = std::u16string(1, u'\0') + u".";
+  for (int32_t p = 0; p < doc.StoryCount(stMain); ++p) doc.ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);
+  RenumberLists(doc);
+  doc.ReformatAllPars();
+  doc.Paginate(0, TDoc::kPaginateAll);
+  const int32_t middle = doc.StoryCount(stMain) / 2;
+  doc.Edit.Caret = TDocPos{middle, 10, 0, 0};
+  doc.Edit.Selection.SetRange(middle, 10, middle, 10);
+  for (auto _ : state) TypeAndDelete(doc, keys);
+  state.counters["pages"] = doc.PageCount();
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys) * 2,
+                                                 benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypeAndDeleteKeysInNumberedList)
+    ->Args({50, 1000})
     ->Args({2000, 300})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -65,9 +65,16 @@ public:
 
   uint8_t Type = ltMultiLevel;
   TListLevel Levels[kListLevels];
-  // Working lists of list numbering (which paragraphs carry the list, and their counters).
-  std::vector<int32_t> NumberedPars;
-  std::vector<int32_t> Counters;
+  // The renumbering chain: the paragraphs of this list numbered so far in the current pass,
+  // in document order, with their effective levels and numbers. Entries from ChainCount on
+  // are stale and are reused.
+  struct TChainEntry {
+    int32_t Par = 0;
+    int32_t Level = 0;
+    int32_t Number = 0;
+  };
+  std::vector<TChainEntry> Chain;
+  int32_t ChainCount = 0;
   // The rich-text writer marks a definition it has written and numbers it.
   uint8_t Written = 0;
   int32_t ListNumber = 0;

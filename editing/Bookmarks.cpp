@@ -17,6 +17,7 @@
 #include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "editing/JumpHistory.h"
+#include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
@@ -122,19 +123,10 @@ void DeleteBookmark(TDoc& doc, const AnsiString& name) {
   if (TField* bookmark = FindBookmarkByName(doc, name)) DeleteField(doc, *bookmark);
 }
 
-void LeaveHeaderFooterEditing(TDoc& doc) {
-  if (!doc.IsEditingHeaderFooter()) return;
-  doc.EditedHeaderFooter = nullptr;
-  const TDocPos start{doc.StoryStart(stMain), 0, 0, 0};
-  doc.Edit.Caret = start;
-  doc.Edit.Selection.SetRange(start.Par, 0, start.Par, 0);
-  EditingHost().RestartSpellChecking(doc);
-}
-
 bool GoToBookmark(TDoc& doc, const AnsiString& name, bool select, TField* from) {
   TField* bookmark = FindBookmarkByName(doc, name);
   if (!bookmark) return false;
-  LeaveHeaderFooterEditing(doc);
+  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
   MoveToBookmark(doc, *bookmark, select);
   if (from) PushJumpHistory(doc, *from);
   return true;

@@ -33,8 +33,5 @@ bool NextBookmark(TDoc& doc);
 // The bookmark gone to last; nullptr when none or deleted meanwhile.
 TField* LastVisitedBookmark(TDoc& doc);
 
-// Leaves header/footer editing, the caret going back to the main text.
-void LeaveHeaderFooterEditing(TDoc& doc);
-
 // Registers edit actions 29 and 30.
 void RegisterBookmarkCommands();

@@ -127,8 +127,17 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
                             (startInTable && doc.GetTableRange(start.Par).Start.Par != doc.GetTableRange(end.Par).Start.Par);
   // 6. The joined paragraph keeps the first one's format.
   if (!(Flags & idKeepJoinedFormat) && !wholeStoryEnd && end.Par > start.Par && end.Par <= doc.StoryEnd(story) &&
-      (start.Char > 0 || ((Flags & idListParFormat) && doc.ParAt(start.Par)->Format[psList] != 0)))
-    RecordParFormat(doc, end.Par, doc.ParAt(start.Par)->Format);
+      (start.Char > 0 || ((Flags & idListParFormat) && doc.ParAt(start.Par)->Format[psList] != 0))) {
+    const TPar* first = doc.ParAt(start.Par);
+    RecordParFormat(doc, end.Par, first->Format);
+    // A list paragraph's label takes its mark's attributes: the joined mark keeps them.
+    if (first->Format[psList] != 0) {
+      TCharFormat mark;
+      first->CharAttrsAt(first->CharCount() - 1, mark);
+      const TPar* last = doc.ParAt(end.Par);
+      RecordFontFormat(doc, TDocRange{TDocPos{end.Par, last->CharCount() - 1, 0, 0}, TDocPos{end.Par, last->CharCount(), 0, 0}}, mark);
+    }
+  }
   // 7. An empty range only records the attributes at the position.
   if (SamePosition(start, end)) {
     TCharFormat attrs;

@@ -23,6 +23,7 @@ void TEditingHost::RefreshStyleControls() {}
 void TEditingHost::RefreshSectionDisplay() {}
 void TEditingHost::RebuildDocumentMap(TDoc&) {}
 void TEditingHost::UpdateMainWindow() {}
+void TEditingHost::CloseFindWindows(TDoc&) {}
 TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
 void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
 void TEditingHost::PlayEventSound(int32_t) {}

@@ -46,6 +46,9 @@ public:
   virtual void RebuildDocumentMap(TDoc& doc);
   // The main window refreshes what it shows of the active document (after a selection change).
   virtual void UpdateMainWindow();
+  // The go-to and overused-words windows close (header/footer editing begins). Built-in:
+  // nothing.
+  virtual void CloseFindWindows(TDoc& doc);
   virtual TPointerTool PointerTool() const;
   // The character attributes the format brush picked up; every slot undefined when none.
   virtual void BrushCharAttrs(TCharFormat& attrs) const;

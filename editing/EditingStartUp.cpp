@@ -15,6 +15,9 @@
 #include "editing/FieldRegistry.h"
 #include "editing/FieldUpdate.h"
 #include "editing/Hyperlinks.h"
+#include "editing/ListCommands.h"
+#include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -90,6 +93,9 @@ void StartEditing() {
   RegisterHyperlinkCommands();
   RegisterFieldUpdate();
   RegisterTableOfContents();
+  RegisterListEditActions();
+  RegisterSectionEditActions();
+  RegisterNoteEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);

@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "editing/EditingHost.h"
+#include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -63,7 +64,7 @@ void TFormatParsOperation::Undo() {
     }
     RelayoutChangedPar(Doc, entry.Par);
   }
-  (void)lists;  // list numbering follows the formats when the lists are numbered again
+  if (lists) RenumberLists(Doc);
   EditingHost().RebuildDocumentMap(Doc);
   Doc.ClearTableIndex();
 }
@@ -78,6 +79,7 @@ int64_t TFormatParsOperation::StoredBytes() const {
 
 void TFormatListLevelOperation::Undo() {
   std::swap(List.Level(Level).CharFormat, Attrs);
+  RenumberLists(Doc);
   Doc.ReformatAllParagraphs();
   MarkRepaginateFrom(Doc, kDocumentStart);
 }
@@ -92,6 +94,7 @@ void TFormatAutoListOperation::Undo() {
   temporary.Assign(List);
   List.Assign(*Saved);
   Saved->Assign(temporary);
+  RenumberLists(Doc);
   Doc.ReformatAllParagraphs();
   MarkRepaginateFrom(Doc, kDocumentStart);
   EditingHost().RebuildDocumentMap(Doc);
@@ -152,6 +155,18 @@ void TFormatFontOperation::Touch() {
   EditingHost().RebuildDocumentMap(Doc);
 }
 
+// A label takes the attributes at its paragraph's end: it follows a change that reaches one.
+void TFormatFontOperation::RenumberWhenLabelsChange() {
+  if (Doc.ListCount() == 0) return;
+  const TPar* last = Doc.ParAt(Range.End.Par);
+  if (!last || (Range.Start.Par == Range.End.Par && Range.End.Char < last->CharCount())) return;
+  for (int32_t p = Range.Start.Par; p <= Range.End.Par; ++p)
+    if (const TPar* par = Doc.ParAt(p); par && par->Format[psList] != 0) {
+      RenumberLists(Doc);
+      return;
+    }
+}
+
 void TFormatFontOperation::RemoveChangedRecords(bool save) {
   if (save) Saved.clear();
   for (int32_t p = Range.Start.Par; p <= Range.End.Par; ++p) {
@@ -198,6 +213,7 @@ void TFormatFontOperation::Redo() {
         if (Values[slot] != kUndefined) par->InsertRecord(at, static_cast<uint8_t>(slot), EndValues[slot]);
     }
   }
+  RenumberWhenLabelsChange();
 }
 
 void TFormatFontOperation::Undo() {
@@ -211,6 +227,7 @@ void TFormatFontOperation::Undo() {
     CharOffsets(*par, it->Char, unused, at);
     par->InsertRecord(at, it->Slot, it->Value);
   }
+  RenumberWhenLabelsChange();
 }
 
 // ---- TFormatTabsOperation
@@ -229,6 +246,7 @@ TFormatTabsOperation::~TFormatTabsOperation() {
 void TFormatTabsOperation::Undo() {
   if (DefaultInterval != Doc.DefaultTabWidth) {
     std::swap(DefaultInterval, Doc.DefaultTabWidth);
+    RenumberLists(Doc);
     Doc.ReformatAllParagraphs();
     MarkRepaginateFrom(Doc, kDocumentStart);
   }

@@ -120,6 +120,7 @@ public:
 
 private:
   void Touch();
+  void RenumberWhenLabelsChange();
   // Removes the records of the changed slots within each paragraph's part of the range;
   // with save they are kept in Saved.
   void RemoveChangedRecords(bool save);

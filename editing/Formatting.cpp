@@ -19,6 +19,7 @@
 #include "editing/EditFlags.h"
 #include "editing/FormatOperations.h"
 #include "editing/FormatRules.h"
+#include "editing/ListCommands.h"
 #include "editing/RecordedChanges.h"
 #include "editing/SectionOperations.h"
 #include "editing/TextQueries.h"
@@ -426,9 +427,14 @@ void ApplyFormatBrush(TDoc& doc, const TCharFormat& attrs, const TParFormat& for
 // ---- relative paragraph values
 
 void ChangeParagraphBy(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t step, int mode) {
-  if (mode < 0 || mode > 5) return;
+  if (mode < 0 || mode > 7) return;
   TCompoundFragment ranges;
   RangesOf(doc, fragment, range, ranges);
+  if (mode == 6 || mode == 7) {
+    ChangeListLevel(doc, ranges, mode);
+    SetPostSelection(doc);
+    return;
+  }
   for (int32_t r = 0; r < ranges.Count(); ++r) {
     const TDocRange& current = *ranges.GetRange(r);
     for (int32_t p = current.Start.Par; p <= current.End.Par && p < doc.ParCount(); ++p) {

@@ -37,8 +37,8 @@ void ShrinkPageCount(TDoc& doc);
 void FormatTabs(TDoc& doc, int32_t defaultInterval, int32_t tabTable);
 // Edit action 7: flag 1 resets the character formatting, 0 the paragraph format, to the style.
 void ResetToStyle(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int flag);
-// Edit action 8: modes 0 to 5 (indents and spacing); the list-level modes 6 and 7 belong to
-// the list commands.
+// Edit action 8: modes 0 to 5 (indents and spacing); modes 6 and 7 change list levels
+// (ChangeListLevel of the list commands).
 void ChangeParagraphBy(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t step, int mode);
 // Edit action 9 and the style commands: the style for the fragment's paragraphs; with reset
 // its character formatting as well, keeping what hyperlinks, note references and mixed runs

@@ -15,6 +15,7 @@
 #include "document/TableRow.h"
 #include "editing/EditingHost.h"
 #include "editing/FieldRegistry.h"
+#include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -424,6 +425,13 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
                                    bool breakKinds) {
   TDoc& doc = Doc;
   const bool sectionsChanged = doc.SectionCount() != sectionsBefore;
+  // The list numbers follow before the paragraphs are laid out again.
+  if (doc.ListCount() > 0) {
+    if (multi)
+      RenumberLists(doc);
+    else if (const TPar* first = doc.ParAt(firstPar); first && first->Format[psList] != 0)
+      RenumberListParagraph(doc, firstPar);
+  }
   if (!multi) {
     TPar* par = doc.ParAt(firstPar);
     if (par && (breakKinds || ParHasCharKind17(*par) || doc.IsWindowless())) {

@@ -10,6 +10,7 @@
 #include "document/TableRow.h"
 #include "editing/EditingHost.h"
 #include "editing/FormatOperations.h"
+#include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
 
 void TNullOperation::Undo() {
@@ -141,6 +142,7 @@ void TSortParsOperation::Undo() {
   std::reverse(Exchanges.begin(), Exchanges.end());
   for (int32_t p = First; p <= std::min(Last, Doc.ParCount() - 1); ++p)
     if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+  RenumberLists(Doc);
   EditingHost().RebuildDocumentMap(Doc);
   Doc.ClearTableIndex();
 }
@@ -156,6 +158,7 @@ void TMoveParsOperation::Undo() {
     if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
   for (int32_t p = Target; p < Target + Count; ++p)
     if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+  RenumberLists(Doc);
   EditingHost().RebuildDocumentMap(Doc);
 }
 

@@ -25,6 +25,7 @@
 #include "editing/Hyperlinks.h"
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
+#include "editing/ListCommands.h"
 #include "editing/SmartSpacing.h"
 #include "editing/RecordedChanges.h"
 #include "editing/UndoHistory.h"
@@ -226,13 +227,9 @@ void TypeText(TDoc& doc, const TEditText& text, uint16_t flags) {
     }
     // An empty list item ends the list.
     if (before->CharCount() == 1 && before->Format[psList] != 0) {
-      TParFormat noList;
-      ClearParaFormat(noList);
-      noList[psList] = 0;
-      noList[psListLevel] = 0;
-      TCompoundFragment both;
-      both.SetRange(after.Par - 1, 0, after.Par, 0);
-      FormatParagraphs(doc, both, nullptr, noList);
+      doc.Edit.Selection.SetRange(after.Par - 1, 0, after.Par, 0);
+      doc.Edit.Caret = after;
+      RemoveListFormat(doc);
       CollapseSelection(doc, after);
       GetPostActions(doc).Selection.Clear();
       doc.SetFlag(dfTypingAttrsPending, true);
@@ -283,7 +280,6 @@ void InsertText(TDoc& doc, const TEditText& text, const TDocPos& pos, uint16_t f
 
 void InsertStream(TDoc& doc, const uint8_t* stream, int32_t size, const TDocPos& pos, int32_t breaks,
                   int32_t story, uint16_t flags) {
-  (void)story;
   std::vector<TField*> links;
   if (breaks == 0) links = AddressLinksTouching(doc, pos, pos);
   const bool bracket = !doc.Flag(dfInsertionBracketed);
@@ -299,6 +295,9 @@ void InsertStream(TDoc& doc, const uint8_t* stream, int32_t size, const TDocPos&
     GetPostActions(doc).Caret = pos;
     return;
   }
+  // At a story's start the position's paragraph may belong to the story after it (or to none,
+  // when the story is empty): the story given decides.
+  if (story >= 0 && story < kStoryCount) record->Story = static_cast<uint8_t>(story);
   record->OwnsObjects = (flags & idNotOwner) ? 0 : 1;
   record->Undo();
   const TDocPos start = record->Start;

@@ -22,6 +22,7 @@
 #include "document/Par.h"
 #include "document/PictureServices.h"
 #include "document/TableRow.h"
+#include "editing/ListNumbering.h"
 #include "files/LoadState.h"
 #include "platform/ByteOrder.h"
 
@@ -408,4 +409,5 @@ void RunLoadFixups(TDoc& doc, TLoadState& state) {
   state.RangePositionsMoved = false;
   ResolveLinkedPictures(doc, state);
   if (doc.TableRowCount() > 0) FixTables(doc);
+  RenumberLists(doc);
 }

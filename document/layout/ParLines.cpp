@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/DeviceUnits.h"
 #include "document/LayoutHost.h"
 #include "document/Par.h"
@@ -27,6 +28,58 @@ int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
 // layout units are eighths of a pixel.
 int32_t DefaultTwipsToLayoutUnits(int32_t twips) { return MulDivRound(twips, 8 * 96, 1440); }
 
+// A label never wraps: it is laid out on a line wider than any page.
+constexpr int32_t kLabelWidthTwips = 31680;
+
+int32_t LabelTwipsToLayoutUnits(const TPar& label, int32_t twips) {
+  return label.Owner ? label.Owner->TwipsToLayoutUnits(twips) : DefaultTwipsToLayoutUnits(twips);
+}
+
+// The width of the label's tab follow character measured alone at the number's place (for a
+// centred number, the place moved right by the shift).
+int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
+  TPar scratch(label.Owner);
+  scratch.Format = label.Format;
+  scratch.Format[psAlignment] = paLeft;
+  if (label.Format[psAlignment] == paCentre) {
+    const int32_t inch = std::max(LabelTwipsToLayoutUnits(label, 1440), 1);
+    scratch.Format[psFirstIndent] += static_cast<int32_t>(static_cast<int64_t>(shift) * 1440 / inch);
+  }
+  if (!scratch.AssignStream(label.Stream.Data(), label.Stream.Size())) return 0;
+  const int32_t from = scratch.CharToOffset(0);
+  if (!scratch.DeleteStream(from, scratch.CharToOffset(tabChar) - from)) return 0;
+  FormatLines(scratch, kLabelWidthTwips);
+  if (scratch.LineCount() == 0) return 0;
+  const TLine& line = *(*scratch.Lines)[0];
+  return line.CharCount > 0 && line.X.size() > 1 ? line.X[1] - line.X[0] : 0;
+}
+
+// Lays out a list label: left-aligned, then a centred or right-aligned number moves left by
+// (half) its width; a tab after it keeps its end where a left-aligned number's tab would end.
+void FormatLabelLines(TPar& label) {
+  const int32_t alignment = label.Format[psAlignment];
+  label.Format[psAlignment] = paLeft;
+  FormatLines(label, kLabelWidthTwips);
+  label.Format[psAlignment] = alignment;
+  if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
+  TLine& line = *(*label.Lines)[0];
+  const int32_t count = line.CharCount;
+  if (count == 0 || line.X.size() != static_cast<size_t>(count) + 1) return;
+  const bool tab = line.CodeAt(count - 1) == ccTab;
+  const int32_t numberChars = tab ? count - 1 : count;
+  if (numberChars == 0) return;
+  const int32_t width = line.X[static_cast<size_t>(numberChars)] - line.X[0];
+  const int32_t shift = alignment == paCentre ? width / 2 : width;
+  if (!tab) {
+    for (int32_t& x : line.X) x -= shift;
+  } else {
+    const int32_t tabWidth = LoneTabWidth(label, count - 1, shift);
+    for (int32_t i = 0; i < count; ++i) line.X[static_cast<size_t>(i)] -= shift;
+    line.X[static_cast<size_t>(count)] = line.X[static_cast<size_t>(count) - 1] + tabWidth;
+  }
+  line.ScreenKey = TLine::kNoScreenKey;
+}
+
 }  // namespace
 
 TLineFormatter::~TLineFormatter() = default;
@@ -41,6 +94,8 @@ TLineFormatter& LineFormatter() {
 }
 
 void FormatLines(TPar& par, int32_t widthTwips) {
+  // A list paragraph's first line starts after its label: the label is laid out first.
+  if (par.ListLabel && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel);
   if (par.Lines) par.Lines->clear();
   par.NormalizeRuns();
   int32_t rightIndent = par.Format[psRightIndent];

@@ -39,7 +39,8 @@ void RegisterLineFormatter(TLineFormatter* formatter);
 TLineFormatter& LineFormatter();
 
 // Empties the paragraph's line list, normalises the stream, builds the lines for the width
-// (twips) less the right indent, and marks them valid.
+// (twips) less the right indent, and marks them valid. A list paragraph's label is laid out
+// again first: on one line, a centred or right-aligned number moved left of its place.
 void FormatLines(TPar& par, int32_t widthTwips);
 // Rebuilds the lines from firstLine to the end for a width in layout units.
 void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth);

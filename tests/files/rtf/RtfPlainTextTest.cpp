@@ -12,7 +12,10 @@
 
 #include "RtfReaderSupport.h"
 #include "document/Doc.h"
+#include "core/Memory.h"
+#include "document/ContentStream.h"
 #include "document/Par.h"
+#include "files/LoadFixups.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;
@@ -24,14 +27,13 @@ namespace {
 // Files whose extracted text is not expected to match, each with the reason.
 const std::map<std::string, std::string> kExceptions = {
     {"image.rtf", "the other program refuses the file (hex picture data after \\bin), so there is no text to compare"},
-    // List labels are made by list numbering when the document is laid out; they are no
-    // characters of the paragraphs. The other program writes them into its text.
-    {"list_complex.rtf", "list labels (1., a., i.) are written as text by the other program"},
-    {"list_multiparagraph.rtf", "bullet labels are written as text by the other program"},
-    {"testRTFListLibreOffice.rtf", "list labels (numbers and bullets) are written as text by the other program"},
-    {"testRTFJapanese.rtf", "list labels (1., 2., white bullet) are written as text by the other program"},
-    {"testRTFTIKA_2899.rtf", "bullet labels, and labels of levels without text as U+2006, are written by the other program"},
-    {"testRTFListOverride.rtf", "labels of list levels without text are written as U+2006 by the other program"},
+    // List labels: what the reader or the other program does differently.
+    {"testRTFJapanese.rtf", "paragraphs name list override 0 (\\ls0), which this reader takes for no list; the "
+                            "other program numbers them (1., 2., white bullet)"},
+    {"testRTFTIKA_2899.rtf", "the other program writes a U+2006 label for every paragraph of a list level without "
+                             "text and its own glyphs for symbol-font bullets"},
+    {"testRTFListOverride.rtf", "the paragraphs' list overrides are not resolved by this reader; the other program "
+                                "writes U+2006 labels for their levels without text"},
     {"table_simple.rtf", "rows that define one cell but end four: this reader adds the missing cell definitions and "
                          "keeps all four cells, the other program keeps only the first cell of each row"},
     {"table_nested_malformed_itap.rtf", "nesting levels that skip a level: the other program drops the whole table, "
@@ -40,15 +42,45 @@ const std::map<std::string, std::string> kExceptions = {
                                       "\\'94 as the right double quote of code page 1252, the other program gives U+FFFD"},
 };
 
+// Bullets that the other program writes with a glyph of its own instead of the level's text: the
+// level's character and the other program's, in labels only.
+const std::map<std::string, std::pair<std::u16string, std::u16string>> kOwnBullets = {
+    {"list_complex.rtf", {u"o", u"\u25AA"}},               // "o" in Courier New
+    {"testRTFListLibreOffice.rtf", {u"\u2013", u"\u2022"}},  // an en dash in OpenSymbol
+};
+
 std::string ExpectedText(const fs::path& file) {
   std::string text = testsupport::ReadFileBytes(file);
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   return rtftest::NormalizeWhiteSpace(text);
 }
 
-std::string MainText(const TRtfRun& run) {
+// The main text with each list paragraph's label before its text, as the other program writes it.
+std::string MainText(const TRtfRun& run, const std::string& name) {
   std::vector<const TPar*> pars;
-  for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) pars.push_back(run.Document.ParAt(i));
+  std::vector<std::unique_ptr<TPar>> labels;
+  const auto own = kOwnBullets.find(name);
+  for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) {
+    const TPar* par = run.Document.ParAt(i);
+    if (const TPar* label = par->ListLabel.get()) {
+      if (own != kOwnBullets.end() && label->CharCount() == 2 && label->CharCodes.Data()[0] == ccWideChar) {
+        TMemory stream;
+        TStreamWalker walker(label->Stream);
+        TStreamItem item;
+        while (walker.Next(item)) {
+          int32_t value = item.Value;
+          if (item.Kind == TStreamItemKind::Record && item.Code == rcWideChar && value == own->second.first[0])
+            value = own->second.second[0];
+          if (item.Kind == TStreamItemKind::Record) AppendControlRecord(stream, item.Code, value);
+        }
+        labels.push_back(std::make_unique<TPar>(nullptr));
+        labels.back()->AssignStream(stream.Data(), stream.Size());
+        label = labels.back().get();
+      }
+      pars.push_back(label);
+    }
+    pars.push_back(par);
+  }
   return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
 }
 
@@ -65,13 +97,15 @@ TEST(RtfPlainText, CorpusTextEqualsTheTextAnotherProgramExtracts) {
     ASSERT_TRUE(fs::exists(expected)) << "no expected text for " << name;
     TRtfRun run(testsupport::ReadFileBytes(file), true);
     ASSERT_TRUE(run.Ok) << name;
-    EXPECT_EQ(MainText(run), ExpectedText(expected)) << name;
+    RunLoadFixups(run.Document, *run.State);  // the load's finish, which numbers the lists
+    EXPECT_EQ(MainText(run, name), ExpectedText(expected)) << name;
     ++compared;
   }
   EXPECT_GE(compared, 30);
 }
 
 TEST(RtfPlainText, EveryExceptionNamesACorpusFile) {
+  for (const auto& [name, bullets] : kOwnBullets) EXPECT_TRUE(fs::exists(testsupport::CorpusDir() / "rtf" / name)) << name;
   for (const auto& [name, reason] : kExceptions) {
     EXPECT_TRUE(fs::exists(testsupport::CorpusDir() / "rtf" / name)) << name;
     EXPECT_FALSE(reason.empty()) << name;

@@ -1,0 +1,342 @@
+#include "editing/SectionCommands.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/Memory.h"
+#include "document/CompoundFragment.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/Field.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "document/layout/Boxes.h"
+#include "editing/Deleting.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/EditingHost.h"
+#include "editing/EditingServices.h"
+#include "editing/FieldMarks.h"
+#include "editing/Formatting.h"
+#include "editing/ImportDocument.h"
+#include "editing/Operation.h"
+#include "editing/PostEditWork.h"
+#include "editing/SectionOperations.h"
+#include "editing/Selection.h"
+#include "editing/TextToStream.h"
+#include "editing/Typing.h"
+#include "editing/UndoHistory.h"
+
+namespace {
+
+// The operation name "Header and Footer".
+constexpr uint8_t kHeaderFooterOperation = 51;
+
+void RecordCaret(TDoc& doc) {
+  TPostActions& post = GetPostActions(doc);
+  post.Selection.Assign(doc.Edit.Selection);
+  post.Caret = doc.Edit.Caret;
+}
+
+void ClearPostSelection(TDoc& doc) {
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = doc.Edit.Caret;
+  post.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+}
+
+int32_t SectionIndex(const TDoc& doc, const TSection* section) {
+  for (int32_t i = 0; i < doc.SectionCount(); ++i)
+    if (doc.SectionAt(i) == section) return i;
+  return -1;
+}
+
+// The section of the edited page (the caret's section when the page is not laid out).
+TSection* EditedPageSection(const TDoc& doc) {
+  if (doc.PageAt(doc.EditedHeaderFooterPage)) return doc.SectionOfPage(doc.EditedHeaderFooterPage);
+  return doc.SectionOfPar(doc.Edit.HeaderFooterSavedCaret.Par);
+}
+
+// The slot that holds the edited container, in the section or in one before it; -1 when none.
+int32_t EditedSlot(const TDoc& doc, const TSection* section, TSection** owner) {
+  const TField* edited = doc.EditedHeaderFooter;
+  for (int32_t s = SectionIndex(doc, section); edited && s >= 0; --s) {
+    TSection* candidate = doc.SectionAt(s);
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot)
+      if (candidate->HeaderFooter[slot] == edited) {
+        if (owner) *owner = candidate;
+        return slot;
+      }
+  }
+  return -1;
+}
+
+// The container that the nearest section before the section has in the slot.
+TField* PreviousContainer(const TDoc& doc, const TSection* section, int slot) {
+  for (int32_t s = SectionIndex(doc, section) - 1; s >= 0; --s)
+    if (TField* container = doc.SectionAt(s)->HeaderFooter[slot]) return container;
+  return nullptr;
+}
+
+// The position after the stored content's last paragraph-ending record before its final
+// piece end: where a container's end mark goes (before that paragraph end). -1 when none.
+int32_t LastParagraphEndOffset(const TMemory& content) {
+  int32_t last = -1;
+  TStreamWalker walker(content, 0, TStreamWalker::wmStoredContent);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::Record && item.Code == rcSpecialChar && item.Value == ccParMark) last = item.Offset;
+  return last;
+}
+
+int32_t PieceEnds(const TMemory& content) {
+  int32_t count = 0;
+  TStreamWalker walker(content, 0, TStreamWalker::wmStoredContent);
+  TStreamItem item;
+  while (walker.Next(item))
+    if (item.Kind == TStreamItemKind::PieceEnd) ++count;
+  return count;
+}
+
+// Inserts stored content holding a new container at the start of the header/footer story.
+void InsertContainerContent(TDoc& doc, TMemory& content, int32_t breaks) {
+  const int32_t depth = doc.FlagStackDepth();
+  doc.PushFlagOn(dfInsertNoteMarks);
+  const TDocPos at{doc.StoryStart(stHeadersFooters), 0, 0, 0};
+  try {
+    InsertStream(doc, content.Data(), content.Size(), at, breaks, stHeadersFooters, idTrailingAttrs);
+  } catch (...) {
+    doc.PopFlagsTo(depth);
+    throw;
+  }
+  doc.PopFlagsTo(depth);
+  RefreshFieldPositions(doc);
+}
+
+// A new empty container for a slot: its paragraph takes the "Header" or "Footer" style.
+TField* NewEmptyContainer(TDoc& doc, int slot) {
+  TField* container = doc.NewField(rtHeaderFooter);
+  TMemory content;
+  AppendControlRecord(content, rcRangeStart, static_cast<int32_t>(container->Handle));
+  AppendControlRecord(content, rcSpecialChar, ccParMark);
+  AppendControlRecord(content, rcRangeEnd, static_cast<int32_t>(container->Handle));
+  content.AppendByte(kPieceEnd);
+  InsertContainerContent(doc, content, 1);
+  const int32_t par = container->Start.Par;
+  if (doc.ParAt(par)) {
+    TParFormat format = DefaultParFormat;
+    const int32_t style = doc.Styles().IndexOfName(IsHeaderSlot(slot) ? "Header" : "Footer");
+    format[psStyle] = style >= 0 ? style : 0;
+    TDocRange range;
+    MakeDocRange(par, 0, par, doc.ParAt(par)->CharCount(), range);
+    const TCompoundFragment none;
+    FormatParagraphs(doc, none, &range, format);
+    if (style >= 0) ApplyStyle(doc, none, &range, nullptr, nullptr, true, style);
+  }
+  return container;
+}
+
+// The header that the page shows (the section's when the page is not laid out).
+TField* PageHeader(const TDoc& doc, int32_t page, const TSection* section) {
+  if (const TPage* laid = doc.PageAt(page); laid && laid->HeaderContainer) return laid->HeaderContainer;
+  for (int32_t s = SectionIndex(doc, section); s >= 0; --s)
+    if (TField* header = doc.SectionAt(s)->HeaderFooter[hfOddHeader]) return header;
+  return nullptr;
+}
+
+void CaretToContainer(TDoc& doc, const TField& container) {
+  doc.Edit.Caret = TDocPos{container.Start.Par, container.Start.Char, 0, 0};
+  doc.Edit.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+}
+
+}  // namespace
+
+void SetSectionFormat(TDoc& doc, const TDocRange& range, const TSectFormat& format) {
+  const std::vector<TSection*> sections = doc.SectionsInRange(range);
+  if (sections.empty()) return;
+  std::vector<TSectFormat> formats(sections.size(), format);
+  auto record = std::make_unique<TFormatSectOperation>(doc, range, std::move(formats));
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+  RecordCaret(doc);
+}
+
+void ChangeSectionHeaders(TDoc& doc, TSection& section, TField* const slots[kHeaderFooterSlots]) {
+  auto record = std::make_unique<TChangeSectHeadersOperation>(doc, section, slots);
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+}
+
+void ChangeSectionBreak(TDoc& doc, int32_t par, int32_t breakKind) {
+  const TPar* paragraph = doc.ParAt(par);
+  if (!paragraph) return;
+  TSection* section = paragraph->GetSectionBreak();
+  if (!section) section = doc.SectionOfPar(par);
+  if (!section || section->Format.BreakKind == breakKind) return;
+  const TPar* last = doc.ParAt(section->LastPar);
+  if (last && last->GetSectionBreak() == section) {
+    auto record = std::make_unique<TChangeSectBreakOperation>(doc, section->LastPar, breakKind);
+    record->Undo();
+    AddSubOperation(doc, std::move(record));
+  } else {
+    // The last section ends without a break character: its format carries the kind.
+    TSectFormat format = section->Format;
+    format.BreakKind = breakKind;
+    TDocRange range;
+    MakeDocRange(section->FirstPar, 0, section->FirstPar, 0, range);
+    SetSectionFormat(doc, range, format);
+  }
+  ClearPostSelection(doc);
+}
+
+void MergeSections(TDoc& doc, TSection& first, TSection& second) {
+  if (&first == &second) return;
+  auto record = std::make_unique<TAssignSectOperation>(doc, first, second);
+  record->Redo();
+  AddSubOperation(doc, std::move(record));
+  const TSection& earlier = first.FirstPar <= second.FirstPar ? first : second;
+  const int32_t lastPar = earlier.LastPar;
+  const TPar* last = doc.ParAt(lastPar);
+  if (!last || last->GetSectionBreak() != &earlier) return;
+  // A paragraph break before the section break, then the break goes: one section remains.
+  const TDocPos before{lastPar, last->CharCount() - 1, 0, 0};
+  InsertText(doc, std::string(1, '\r'), before, 0);
+  DeleteRange(doc, nullptr, TDocPos{lastPar + 1, 0, 0, 0}, TDocPos{lastPar + 1, 1, 0, 0}, idKeepNoteTexts);
+  doc.UpdateSectionBounds();
+  RecordCaret(doc);
+}
+
+bool IsSameAsPrevious(const TDoc& doc) {
+  const TSection* section = EditedPageSection(doc);
+  TSection* owner = nullptr;
+  const int32_t slot = EditedSlot(doc, section, &owner);
+  return slot >= 0 && owner != section;
+}
+
+void ToggleSameAsPrevious(TDoc& doc) {
+  TField* edited = doc.EditedHeaderFooter;
+  TSection* section = EditedPageSection(doc);
+  if (!edited || !section) return;
+  TSection* owner = nullptr;
+  const int slot = EditedSlot(doc, section, &owner);
+  if (slot < 0) return;
+  TField* slots[kHeaderFooterSlots];
+  std::copy(std::begin(section->HeaderFooter), std::end(section->HeaderFooter), slots);
+  if (owner == section) {
+    // On: the section's own text goes; the previous section's shows.
+    TField* previous = PreviousContainer(doc, section, slot);
+    if (!previous) return;
+    slots[slot] = nullptr;
+    ChangeSectionHeaders(doc, *section, slots);
+    const int32_t firstPar = edited->Start.Par, lastPar = edited->End.Par;
+    const TPar* last = doc.ParAt(lastPar);
+    if (last) DeleteRange(doc, nullptr, TDocPos{firstPar, 0, 0, 0}, TDocPos{lastPar, last->CharCount(), 0, 0}, idExactEnd);
+    RefreshFieldPositions(doc);
+    doc.EditedHeaderFooter = previous;
+  } else {
+    // Off: a copy of the previous section's text becomes the section's own.
+    TMemory text;
+    TCompoundFragment source;
+    source.SetRange(edited->Start.Par, edited->Start.Char, edited->End.Par, edited->End.Char);
+    if (!RichTextMemory().WriteRichText(doc, source, 0, text)) return;
+    TDoc scratch(true);
+    if (!RichTextMemory().ReadRichText(scratch, text)) return;
+    TMemory content;
+    bool isText = false;
+    ImportDocumentContent(doc, scratch, scratch.StoryCount(stMain), content, isText);
+    if (isText || content.Size() == 0) return;
+    const int32_t end = LastParagraphEndOffset(content);
+    if (end < 0) return;
+    TField* container = doc.NewField(rtHeaderFooter);
+    InsertControlRecord(content, end, rcRangeEnd, static_cast<int32_t>(container->Handle));
+    TMemory marked;
+    AppendControlRecord(marked, rcRangeStart, static_cast<int32_t>(container->Handle));
+    marked.AppendMemory(content);
+    InsertContainerContent(doc, marked, PieceEnds(marked));
+    slots[slot] = container;
+    ChangeSectionHeaders(doc, *section, slots);
+    doc.EditedHeaderFooter = container;
+  }
+  CaretToContainer(doc, *doc.EditedHeaderFooter);
+  ClearPostSelection(doc);
+}
+
+void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {
+  EditingHost().CloseFindWindows(doc);
+  doc.Edit.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+  if (!container) container = PageHeader(doc, page, doc.SectionOfPar(doc.Edit.HeaderFooterSavedCaret.Par));
+  if (!container) return;
+  doc.EditedHeaderFooter = container;
+  doc.EditedHeaderFooterPage = std::max(page, 0);
+  RefreshFieldPositions(doc);
+  CaretToContainer(doc, *container);
+  RelayoutEditedHeaderFooter(doc);
+  EditingHost().RestartSpellChecking(doc);
+}
+
+void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
+  if (doc.IsEditingHeaderFooter()) {
+    doc.EditedHeaderFooter = nullptr;
+    const TDocPos caret = doc.Edit.HeaderFooterSavedCaret;
+    doc.Edit.Caret = doc.ParAt(caret.Par) ? caret : TDocPos{doc.StoryStart(stMain), 0, 0, 0};
+    doc.Edit.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+    EditingHost().RestartSpellChecking(doc);
+    return;
+  }
+  doc.Edit.HeaderFooterSavedCaret = doc.Edit.Caret;
+  if (page < 0) page = doc.Edit.CaretPage;
+  TSection* section = doc.PageAt(page) ? doc.SectionOfPage(page) : doc.SectionOfPar(doc.Edit.Caret.Par);
+  if (!section) return;
+  // The missing containers of the section, as one operation.
+  auto operation = std::make_unique<TOperation>(doc, kHeaderFooterOperation);
+  BeginOperation(doc, operation.get());
+  try {
+    TField* slots[kHeaderFooterSlots];
+    std::copy(std::begin(section->HeaderFooter), std::end(section->HeaderFooter), slots);
+    bool made = false;
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+      if (slots[slot]) continue;
+      slots[slot] = NewEmptyContainer(doc, slot);
+      made = true;
+    }
+    if (made) ChangeSectionHeaders(doc, *section, slots);
+  } catch (...) {
+    EndOperation(doc);
+    throw;
+  }
+  EndOperation(doc);
+  if (operation->IsEmpty() || doc.IsWindowless()) {
+    operation.reset();
+  } else {
+    operation->CaretAfter = doc.Edit.HeaderFooterSavedCaret;
+    CommitOperation(doc, std::move(operation));
+  }
+  doc.Edit.Caret = doc.Edit.HeaderFooterSavedCaret;
+  EnterHeaderFooter(doc, container ? container : section->HeaderFooter[hfOddHeader], page);
+}
+
+void RelayoutHeaderFooterAfterPagination(TDoc& doc) {
+  TField* edited = doc.EditedHeaderFooter;
+  if (!edited) return;
+  const TPage* page = doc.PageAt(doc.EditedHeaderFooterPage);
+  if (!page || (page->HeaderContainer != edited && page->FooterContainer != edited)) {
+    doc.EditedHeaderFooter = nullptr;
+    return;
+  }
+  const TDocPos caret = doc.Edit.Caret;
+  if (ComparePositions(caret, edited->Start) < 0 || ComparePositions(edited->End, caret) < 0) CaretToContainer(doc, *edited);
+  RelayoutEditedHeaderFooter(doc);
+}
+
+void RegisterSectionEditActions() {
+  RegisterEditAction<TSetSectionFormatArgs>(
+      [](TDoc& doc, TSetSectionFormatArgs& a) { SetSectionFormat(doc, a.Range, a.Format); });
+  RegisterEditAction<TChangeSectionBreakArgs>(
+      [](TDoc& doc, TChangeSectionBreakArgs& a) { ChangeSectionBreak(doc, a.Par, a.BreakKind); });
+  RegisterEditAction<TToggleSameAsPreviousArgs>([](TDoc& doc, TToggleSameAsPreviousArgs&) { ToggleSameAsPrevious(doc); });
+  RegisterEditAction<TMergeSectionsArgs>([](TDoc& doc, TMergeSectionsArgs& a) {
+    if (a.First && a.Second) MergeSections(doc, *a.First, *a.Second);
+  });
+}

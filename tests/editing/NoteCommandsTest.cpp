@@ -1,0 +1,112 @@
+// Footnotes and endnotes through the edit dispatcher: a note over a selection, its mark and the
+// caret in its text, and conversion between the two kinds there and back.
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "document/Field.h"
+#include "editing/EditDispatcher.h"
+#include "editing/NoteCommands.h"
+#include "editing/TextEditActions.h"
+#include "editing/UndoHistory.h"
+
+using namespace edittest;
+
+namespace {
+
+class NoteCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterTextEditActions();
+    RegisterNoteEditActions();
+  }
+  static TField* OnlyNoteText(const TDoc& doc) {
+    TField* found = nullptr;
+    for (int32_t i = 0; i < doc.FieldCount(); ++i)
+      if (doc.FieldAt(i)->Type == rtNoteText) {
+        EXPECT_EQ(found, nullptr);
+        found = doc.FieldAt(i);
+      }
+    return found;
+  }
+  static std::string StyleName(const TDoc& doc, int32_t par) {
+    const TStyle* style = doc.Styles().At(doc.ParAt(par)->Format[psStyle]);
+    return style ? style->Name : "(none)";
+  }
+};
+
+TEST_F(NoteCommandsTest, AFootnoteOverASelectionWithAOneCharacterMark) {
+  auto doc = MakeDoc({"one two three"});
+  const std::string before = SerializeModel(*doc);
+  doc->Edit.Selection.SetRange(0, 4, 0, 7);  // "two"
+  doc->Edit.Caret = TDocPos{0, 7, 0, 0};
+  TNoteOptionsRecord options;
+  options.Story = 1;
+  options.Mark = u"*";
+  TInsertNoteArgs args;
+  args.Options = &options;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(ParText(*doc, 0), "one * three<2>");
+  ASSERT_EQ(doc->StoryCount(stFootnotes), 1);
+  const int32_t note = doc->StoryStart(stFootnotes);
+  EXPECT_EQ(ParText(*doc, note), "* <2>");
+  EXPECT_EQ(StyleName(*doc, note), "Footnote Text");
+  EXPECT_EQ(doc->Edit.Caret.Par, note);
+  EXPECT_EQ(doc->Edit.Caret.Char, 2);
+  TField* text = OnlyNoteText(*doc);
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(text->Reference);
+  EXPECT_EQ(text->Reference->NoteText, text);
+  EXPECT_EQ(text->Reference->Automatic, 0);
+  EXPECT_EQ(text->Endnote, 0);
+  UndoAll(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+}
+
+TEST_F(NoteCommandsTest, AnAutomaticallyNumberedEndnoteCarriesTheNumberCharacter) {
+  auto doc = MakeDoc({"text"});
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.SetRange(0, 4, 0, 4);
+  TNoteOptionsRecord options;
+  options.Story = 2;
+  TInsertNoteArgs args;
+  args.Options = &options;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(ParText(*doc, 0), "text<17><2>");
+  ASSERT_EQ(doc->StoryCount(stEndnotes), 1);
+  EXPECT_EQ(ParText(*doc, doc->StoryStart(stEndnotes)), "<17> <2>");
+  EXPECT_EQ(doc->Edit.Caret.Char, 2);
+  EXPECT_EQ(OnlyNoteText(*doc)->Endnote, 1);
+}
+
+TEST_F(NoteCommandsTest, AFootnoteTurnedIntoAnEndnoteAndBackIsAFootnoteAgain) {
+  auto doc = MakeDoc({"text"});
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.SetRange(0, 4, 0, 4);
+  TNoteOptionsRecord options;
+  TInsertNoteArgs insert;
+  insert.Options = &options;
+  ExecuteCommand(*doc, insert);
+  const std::string footnote = SerializeModel(*doc);
+  TField* text = OnlyNoteText(*doc);
+  ASSERT_TRUE(text);
+  std::vector<TField*> notes{text};
+  TConvertNotesArgs convert;
+  convert.Notes = &notes;
+  ExecuteCommand(*doc, convert);
+  EXPECT_EQ(doc->StoryCount(stFootnotes), 0);
+  ASSERT_EQ(doc->StoryCount(stEndnotes), 1);
+  EXPECT_EQ(text->Endnote, 1);
+  EXPECT_EQ(StyleName(*doc, doc->StoryStart(stEndnotes)), "Endnote Text");
+  EXPECT_EQ(doc->Edit.Caret.Par, doc->StoryStart(stEndnotes));
+  ExecuteCommand(*doc, convert);
+  EXPECT_EQ(text->Endnote, 0);
+  ASSERT_EQ(doc->StoryCount(stFootnotes), 1);
+  EXPECT_EQ(StyleName(*doc, doc->StoryStart(stFootnotes)), "Footnote Text");
+  EXPECT_EQ(SerializeModel(*doc), footnote) << FirstDifference(footnote, SerializeModel(*doc));
+  Undo(*doc);
+  Undo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), footnote) << FirstDifference(footnote, SerializeModel(*doc));
+}
+
+}  // namespace
