@@ -21,6 +21,7 @@
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
 #include "editing/RecordedChanges.h"
+#include "editing/SectionCommands.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -176,6 +177,16 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
           if (container) containers.push_back(container);
     }
   }
+  // A deletion that takes the first section's break and reaches the main story's end leaves the
+  // last section alone: the whole document is to keep the first section's formatting.
+  const TSection* firstSection = doc.SectionCount() > 1 ? doc.SectionAt(0) : nullptr;
+  const TPar* firstBreakPar = firstSection ? doc.ParAt(firstSection->LastPar) : nullptr;
+  const bool firstFormatStays =
+      story == stMain && firstBreakPar && firstBreakPar->GetSectionBreak() == firstSection &&
+      end.Par >= doc.StoryEnd(stMain) &&
+      PosInRange(TDocPos{firstSection->LastPar, firstBreakPar->CharCount() - 1, 0, 0}, range);
+  const TSectFormat firstFormat = firstSection ? firstSection->Format : TSectFormat{};
+  const TPageParams firstPage = firstSection ? firstSection->Page : TPageParams{};
   const bool bracket = !doc.Flag(dfDeletionBracketed);
   if (bracket) SaveFieldMarks(doc, start, end, fmDeletion);
   SaveRangeEdgeAttrs(doc, range);
@@ -195,6 +206,12 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
   if (CallerFragment) {
     TDocRange inserted{start, start};
     CallerFragment->AdjustForEdit(range, inserted);
+  }
+  if (firstFormatStays) {
+    TDocRange whole;
+    MakeDocRange(doc.StoryStart(stMain), 0, doc.StoryEnd(stMain), 0, whole);
+    SetSectionFormat(doc, whole, firstFormat);
+    ChangePageParams(doc, firstPage, whole);
   }
   GetPostActions(doc).Caret = caret;
   if ((Flags & idSmartSpacing) && !wholeStoryEnd && end.Par == start.Par) {

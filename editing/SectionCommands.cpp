@@ -1,6 +1,7 @@
 #include "editing/SectionCommands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -155,7 +156,10 @@ void CaretToContainer(TDoc& doc, const TField& container) {
 
 void SetSectionFormat(TDoc& doc, const TDocRange& range, const TSectFormat& format) {
   const std::vector<TSection*> sections = doc.SectionsInRange(range);
-  if (sections.empty()) return;
+  const bool same = std::all_of(sections.begin(), sections.end(), [&](const TSection* section) {
+    return std::memcmp(&section->Format, &format, sizeof(TSectFormat)) == 0;
+  });
+  if (same) return;
   std::vector<TSectFormat> formats(sections.size(), format);
   auto record = std::make_unique<TFormatSectOperation>(doc, range, std::move(formats));
   record->Undo();

@@ -9,6 +9,7 @@
 #include "editing/EditingServices.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextEditActions.h"
+#include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 #include "support/TestSupport.h"
 
@@ -94,6 +95,24 @@ TEST_F(SectionCommandsTest, MergedSectionsBecomeOne) {
   EXPECT_EQ(ParText(*Doc, 2), "Section two<2>");
   ExpectUndoAllRestores();
   EXPECT_EQ(MainText(*Doc), text);
+}
+
+TEST_F(SectionCommandsTest, DeletingFromTheFirstSectionToTheEndLeavesOneSectionFormattedLikeTheFirst) {
+  Doc->SectionAt(0)->Format.ColumnCount = 2;
+  Doc->SectionAt(0)->Page.Left = 1000;
+  Before = SerializeModel(*Doc);
+  TDeleteRangeArgs args;
+  args.Start = TDocPos{0, 4, 0, 0};
+  const int32_t last = Doc->StoryEnd(stMain);
+  args.End = TDocPos{last, Doc->ParAt(last)->CharCount(), 0, 0};
+  args.Flags = idLastParMark;
+  ExecuteCommand(*Doc, args);
+  ASSERT_EQ(Doc->SectionCount(), 1);
+  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 2);
+  EXPECT_EQ(Doc->SectionAt(0)->Page.Left, 1000);
+  EXPECT_EQ(ParText(*Doc, 0), "Sect<2>");
+  ExpectUndoAllRestores();
+  EXPECT_EQ(Doc->SectionCount(), 2);
 }
 
 TEST_F(SectionCommandsTest, SameAsPreviousOnDeletesTheSectionsOwnFooterAndOffCopiesThePrevious) {
