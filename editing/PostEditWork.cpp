@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/HeaderFooterLayout.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
 #include "editing/UndoHistory.h"
@@ -42,13 +43,6 @@ TDocPos ClampPos(const TDoc& doc, TDocPos pos) {
   const TPar* par = doc.ParAt(pos.Par);
   pos.Char = std::clamp(pos.Char, 0, par ? std::max(0, par->CharCount() - 1) : 0);
   return pos;
-}
-
-// The caret placed after an edit: shape from the attributes, point from its line, and the
-// window's caret moved there.
-void SetCaretPos(TDoc& doc) {
-  doc.UpdateCaretShape();
-  if (doc.CalcCaretPoint()) doc.PlaceCaret();
 }
 
 }  // namespace
@@ -206,7 +200,7 @@ void RunPostActions(TDoc& doc) {
   {
     const int32_t held = doc.FlagStackDepth();
     if (!scroll) doc.PushFlagOn(dfHoldView);
-    SetCaretPos(doc);
+    SetCaretPos(doc, edit.Caret, 0);
     doc.PopFlagsTo(held);
   }
   doc.SetFlag(dfTypingAttrsPending, false);

@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
+#include "editing/CaretMoves.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "platform/FileService.h"
@@ -246,6 +247,8 @@ void TDocDispatcher::PlaceNewEntry(std::unique_ptr<TOpenDoc> entry, bool activeB
   FDocs.push_back(std::move(entry));
   FPlacement.AddDocWindow(doc, Options().NewDocMaximize && !activeBefore);
   ActivateDoc(doc);
+  // The caret takes its place with the attributes of the text there, which typing continues.
+  SetCaretPos(doc, doc.Edit.Caret, 0);
   UpdateCaptions();
   FHost.InvalidateCommandStates();
 }

@@ -45,6 +45,7 @@
 #include "shell/DocProjects.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/ShellDocHost.h"
+#include "shell/ShellEditingHost.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
@@ -262,6 +263,7 @@ struct TShell {
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   std::unique_ptr<TShellDocHost> DocHost;
+  std::unique_ptr<TShellEditingHost> EditingHost;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -395,6 +397,9 @@ bool Startup(const std::vector<std::string>& args) {
   // Documents ask the dispatcher and the option store.
   shell.DocHost = std::make_unique<TShellDocHost>(documents);
   RegisterDocHost(shell.DocHost.get());
+  // Editing shows its progress in the main window and activates documents through the dispatcher.
+  shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form);
+  RegisterEditingHost(shell.EditingHost.get());
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
@@ -483,6 +488,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   shell.Docs.reset();
+  RegisterEditingHost(nullptr);
   RegisterDocHost(nullptr);
   shell.DocHost.reset();
   shell.DispatcherHost.reset();

@@ -56,6 +56,9 @@ inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool win
   TLoadServices services;
   services.Ui = &ui;
   TDocLoadTarget target(*doc);
+  // Other shards of this executable read the same corpus file at the same time; a document
+  // holds its file locked, so a second reader works from a copy.
+  target.SetState(dlsCopyLockedWithoutAsking, true);
   TDocOpeningOptions options;
   options.FileName = file;
   if (!LoadDocument(target, options, services)) return nullptr;

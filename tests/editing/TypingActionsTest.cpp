@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "support/TestSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
+#include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
@@ -308,6 +310,30 @@ TEST_F(TypingActionsTest, AMoveWithinTheParagraphLandsAtItsTarget) {
   ExecuteCommand(*doc, args);
   EXPECT_EQ(ParText(*doc, 0), "beta gamma alpha<2>");
   ExpectUndoAllRestores(*doc, before);
+}
+
+}  // namespace
+
+namespace {
+
+// After an edit the caret is placed again with the attributes of the text at it, which further
+// typing and the format controls take (not those of wherever the caret stood before).
+TEST_F(TypingActionsTest, AfterTypingTheCaretCarriesTheAttributesOfItsText) {
+  testsupport::TempDir folder;
+  const std::filesystem::path file = folder / "bold.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi plain\\par\\b\\fs40 bold\\par}");
+  auto doc = LoadRtf(file);
+  ASSERT_TRUE(doc);
+  Caret(*doc, 1, 2);  // placed without the caret routine: the current attributes are stale
+  Type(*doc, u"x");
+  ASSERT_EQ(doc->Edit.Caret.Par, 1);
+  ASSERT_EQ(doc->Edit.Caret.Char, 3);
+  TCharFormat atCaret{};
+  GetCharAttrsAt(*doc, doc->Edit.Caret, atCaret);
+  EXPECT_TRUE(doc->Edit.CurrentCharAttrs == atCaret);
+  TCharFormat plain{};
+  GetCharAttrsAt(*doc, TDocPos{0, 1, 0, 0}, plain);
+  EXPECT_FALSE(atCaret == plain);
 }
 
 }  // namespace

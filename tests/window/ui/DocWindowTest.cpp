@@ -20,6 +20,7 @@
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/AttributeQueries.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -150,12 +151,27 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
   TDoc& doc = *widget->Form()->Document();
   QWidget& surface = widget->Surface();
   surface.setFocus();
+  QApplication::processEvents();
+  const QImage before = widget->SurfaceImage().copy();
   QTest::keyClicks(&surface, QStringLiteral("Hello world"));
   EXPECT_EQ(doc.Edit.Caret.Par, 0);
   EXPECT_EQ(doc.Edit.Caret.Char, 11);
   EXPECT_NE(doc.Modified, 0);
   QApplication::processEvents();
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-typed.png")));
+  // The typed text shows: it takes the heading's attributes (not zero-sized ones), the caret
+  // stands behind it and the window shows the line laid out again.
+  TCharFormat typed{}, heading{};
+  GetCharAttrsAt(doc, TDocPos{0, 1, 0, 0}, typed);
+  GetCharAttrsAt(doc, TDocPos{0, 12, 0, 0}, heading);
+  EXPECT_TRUE(typed == heading);
+  const auto darkPixels = [](const QImage& image) {
+    int64_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 128;
+    return count;
+  };
+  EXPECT_GT(darkPixels(widget->SurfaceImage()), darkPixels(before) + 300);
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
     QTest::keyClick(&surface, key);
   QTest::keyClick(&surface, Qt::Key_S, Qt::ControlModifier);

@@ -1,0 +1,25 @@
+#pragma once
+// What editing asks of the program, answered by the main window's progress, the document
+// dispatcher, the command states and the sound scheme.
+#include "editing/EditingHost.h"
+
+class TDocDispatcher;
+class TLoadUi;
+
+class TShellEditingHost final : public TEditingHost {
+public:
+  TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress) : FDocuments(documents), FProgress(progress) {}
+
+  bool ShowingProgress() const override;
+  void ShowProgress(const AnsiString& text, int32_t steps) override;
+  void StepProgress(int32_t step) override;
+  void EndProgress() override;
+  void ActivateDocument(TDoc& doc) override;
+  void UpdateMainWindow() override;
+  void PlayEventSound(int32_t event) override;
+
+private:
+  TDocDispatcher& FDocuments;
+  TLoadUi& FProgress;
+  bool FShowing = false;
+};

@@ -1,0 +1,74 @@
+// Editing's requests answered by the program: progress in the main window, activation through the
+// document dispatcher; and the caret of a document the dispatcher places.
+#include <string>
+#include <vector>
+
+#include "document/Doc.h"
+#include "editing/AttributeQueries.h"
+#include "shell/ShellDocumentsTest.h"
+#include "shell/ShellEditingHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingProgress final : public TLoadUi {
+public:
+  bool AskPasswordForOpening(std::string&) override { return false; }
+  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
+  void StartProgress(int64_t total, const std::string& text) override { Log.push_back("start " + std::to_string(total) + " " + text); }
+  void SetProgress(int64_t done) override { Log.push_back("step " + std::to_string(done)); }
+  void EndProgress(bool fill) override { Log.push_back(fill ? "end filled" : "end"); }
+  int StatusMode() const override { return 0; }
+  void SetStatusMode(int) override {}
+  void SetStatusText(const std::string&) override {}
+  std::vector<std::string> Log;
+};
+
+class ShellEditingHostTest : public ShellDocumentsTest {
+protected:
+  void SetUp() override {
+    ShellDocumentsTest::SetUp();
+    RegisterEditingHost(&editingHost);
+  }
+  void TearDown() override {
+    RegisterEditingHost(nullptr);
+    ShellDocumentsTest::TearDown();
+  }
+  RecordingProgress progress;
+  TShellEditingHost editingHost{dispatcher, progress};
+};
+
+TEST_F(ShellEditingHostTest, ProgressGoesToTheMainWindowAndEndsOnce) {
+  EXPECT_FALSE(EditingHost().ShowingProgress());
+  EditingHost().ShowProgress("Undoing Typing ...", 60);
+  EXPECT_TRUE(EditingHost().ShowingProgress());
+  EditingHost().StepProgress(5);
+  EditingHost().EndProgress();
+  EditingHost().EndProgress();
+  EditingHost().StepProgress(6);
+  EXPECT_FALSE(EditingHost().ShowingProgress());
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 60 Undoing Typing ...", "step 5", "end"}));
+}
+
+TEST_F(ShellEditingHostTest, ADocumentIsActivatedThroughTheDispatcher) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 Alpha\\par}").string()));
+  ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 Beta\\par}").string()));
+  TDoc& first = *dispatcher.Docs()[0]->Doc;
+  EditingHost().ActivateDocument(first);
+  EXPECT_EQ(dispatcher.ActiveDoc(), &first);
+  EXPECT_EQ(placement.Active, &first);
+}
+
+// Typing at the caret of a freshly opened document continues the text there: the caret's
+// attributes are those of its first character, not an empty set (which typed invisible text).
+TEST_F(ShellEditingHostTest, TheCaretOfAPlacedDocumentTakesTheAttributesOfItsText) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("big.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40\\i Big\\par}").string()));
+  TDoc& doc = *dispatcher.Docs()[0]->Doc;
+  TCharFormat first{};
+  GetCharAttrsAt(doc, TDocPos{0, 1, 0, 0}, first);
+  EXPECT_TRUE(doc.Edit.CurrentCharAttrs == first);
+  EXPECT_TRUE(doc.Edit.TypingAttrs == first);
+}
+
+}  // namespace
