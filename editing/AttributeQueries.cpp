@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Services.h"
 #include "editing/EditingHost.h"
+#include "editing/Typing.h"
 
 namespace {
 
@@ -263,8 +264,10 @@ void UpdateTypingAttrs(TDoc& doc, TDocPos pos, bool force) {
     const TDocPos caret = edit.Caret;
     if (doc.Flag(dfListParBreak))
       GetCharAttrsAt(doc, TDocPos{caret.Par, CharCountOf(doc, caret.Par), 0, 0}, edit.TypingAttrs);
-    else
+    else {
       edit.TypingAttrs = edit.CurrentCharAttrs;
+      ChooseTypingLanguage(doc);
+    }
     TPar* par = doc.ParAt(caret.Par);
     const TDocPos next{caret.Par, caret.Char + 1, 0, 0};
     if (par && (FollowsRangeEnd(doc, *par, caret.Char) || PrecedesRangeStart(*par, caret.Char)))
@@ -288,6 +291,7 @@ void UpdateTypingAttrs(TDoc& doc, TDocPos pos, bool force) {
       host.BrushCharAttrs(brush);
       FillUndefinedCharSlots(brush, edit.TypingAttrs);
       edit.TypingAttrs = brush;
+      ChooseTypingLanguage(doc);
       break;
     }
     case ptHighlight:

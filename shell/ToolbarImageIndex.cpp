@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
+
+#include "core/Resources.h"
 
 namespace {
 
@@ -28,4 +31,17 @@ int32_t ImageIndexOf(const std::vector<int32_t>& imageIds, int32_t command) {
   const int32_t id = SharedImageId(command);
   const auto found = std::lower_bound(imageIds.begin(), imageIds.end(), id);
   return found != imageIds.end() && *found == id ? static_cast<int32_t>(found - imageIds.begin()) : -1;
+}
+
+std::vector<int32_t> LoadToolbarImageIds() {
+  const auto data = FindResourceData("TOOLBARIMAGECOMMANDS", "TOOLBARIMAGECOMMANDS");
+  if (!data) throw std::runtime_error("The toolbar picture list \"TOOLBARIMAGECOMMANDS\" is missing");
+  if (data->Size % 4 != 0) throw std::runtime_error("The toolbar picture list \"TOOLBARIMAGECOMMANDS\" is damaged");
+  std::vector<int32_t> ids(data->Size / 4);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const uint8_t* bytes = data->Data + 4 * i;
+    ids[i] = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                  static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+  }
+  return ids;
 }

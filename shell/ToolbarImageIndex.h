@@ -14,3 +14,7 @@ inline constexpr int32_t kBlankImageId = 0;
 inline constexpr int32_t kFirstPlaceholderImageId = 151000;  // six of them, for commands without a picture
 inline constexpr int32_t kPlaceholderImageCount = 6;
 inline constexpr int32_t kBoxImageId = 1000000000;
+
+// The ascending id list of the embedded strips ("TOOLBARIMAGECOMMANDS": little-endian 32-bit
+// numbers). Throws when the resource is missing or not a whole number of entries.
+std::vector<int32_t> LoadToolbarImageIds();

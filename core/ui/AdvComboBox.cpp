@@ -19,9 +19,10 @@ namespace {
 // "TOOLBAR_COMBOBOX_LISTDROP"
 constexpr int kListDropSound = 410;
 
-QToolBar* ToolbarOf(const QWidget* widget) {
+// A QToolBar, or a widget that says it is a toolbar row (property "Toolbar").
+QWidget* ToolbarOf(const QWidget* widget) {
   for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
-    if (auto* toolbar = qobject_cast<QToolBar*>(parent)) return toolbar;
+    if (qobject_cast<QToolBar*>(parent) || parent->property("Toolbar").toBool()) return parent;
   return nullptr;
 }
 
@@ -37,7 +38,7 @@ TAdvComboBox::TAdvComboBox(QWidget* parent) : TComboBoxW(parent) {
 bool TAdvComboBox::OnToolbar() const { return ToolbarOf(this) != nullptr; }
 
 bool TAdvComboBox::OnSecondaryToolbar() const {
-  const QToolBar* toolbar = ToolbarOf(this);
+  const QWidget* toolbar = ToolbarOf(this);
   return toolbar && toolbar->window() != MainFormWidget();
 }
 

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -53,9 +54,18 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Quillora Word Processor"));
   resize(592, 434);
-  FMdiArea = new QMdiArea(this);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FToolbarArea = new QWidget(central);
+  FToolbarArea->setObjectName(QStringLiteral("ToolbarArea"));
+  FToolbarArea->setFixedHeight(0);
+  layout->addWidget(FToolbarArea);
+  FMdiArea = new QMdiArea(central);
   FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
-  setCentralWidget(FMdiArea);
+  layout->addWidget(FMdiArea, 1);
+  setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
 }
@@ -191,6 +201,15 @@ void TMainForm::UpdateCommandStates() {
     FWindowsStale = false;
     manager.Flags &= ~0x80u;
   }
+  if (OnCommandStatesUpdated) OnCommandStatesUpdated();
+}
+
+void TMainForm::InvalidateCommandStates() {
+  if (FCommandStatesInvalid) return;
+  FCommandStatesInvalid = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FCommandStatesInvalid && !FEnding) UpdateCommandStates();
+  });
 }
 
 void TMainForm::SetRecentDocuments(std::vector<AnsiString> paths) {

@@ -31,6 +31,8 @@ public:
   ~TMainForm() override;
 
   QMdiArea& MdiArea() { return *FMdiArea; }
+  // Above the document area: the toolbar manager's rows.
+  QWidget& ToolbarArea() { return *FToolbarArea; }
 
   // ---- menus
   // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
@@ -48,7 +50,10 @@ public:
   void UpdateMenu(QMenu& menu, bool mainMenu);
   // Refreshes menus, lists and the status bar now.
   void UpdateCommandStates();
-  void InvalidateCommandStates() { FCommandStatesInvalid = true; }
+  // The states are refreshed at the next idle pass.
+  void InvalidateCommandStates();
+  // Called at the end of every refresh (the toolbars follow).
+  std::function<void()> OnCommandStatesUpdated;
   bool CommandStatesInvalid() const { return FCommandStatesInvalid; }
   // The generated lists after their placeholders: recent documents (paths fitted already) and
   // open windows (captions, the active one's index).
@@ -117,6 +122,7 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
+  QWidget* FToolbarArea = nullptr;
   std::vector<QMenu*> FTopMenus;
   std::vector<std::pair<std::string, QMenu*>> FPopupMenus;
   std::array<QLabel*, kStatusPanelCount> FPanels{};

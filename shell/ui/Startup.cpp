@@ -28,8 +28,10 @@
 #include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/UndoHistory.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -58,6 +60,8 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/ToolbarManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
@@ -132,6 +136,7 @@ public:
   }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+    if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   }
   // The option store's colour scheme is the one the colour manager paints with.
   void ApplyColorScheme(const TColorOptions& colors) override {
@@ -154,6 +159,7 @@ public:
   }
   TMainForm* Form = nullptr;
   const TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
   TColorScheme Scheme;
 };
 
@@ -175,13 +181,18 @@ public:
     if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
   }
   void SetToolColor(bool, int32_t) override {}
-  void ToolbarKeyDown(uint8_t, uint8_t) override {}
-  void ToolbarKeyUp(uint8_t, uint8_t) override {}
+  void ToolbarKeyDown(uint8_t key, uint8_t shift) override {
+    if (Toolbars) Toolbars->KeyDown(key, shift);
+  }
+  void ToolbarKeyUp(uint8_t key, uint8_t shift) override {
+    if (Toolbars) Toolbars->KeyUp(key, shift);
+  }
   void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
   void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
   bool IsAltGrDown() override { return ::IsAltGrDown(); }
 
   const TMdiDocArea* Area = nullptr;
+  TToolbarManager* Toolbars = nullptr;
 
 private:
   THotKeyFilter& FFilter;
@@ -209,7 +220,17 @@ public:
   }
   int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
   bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  // After every command: the overflow pop-ups close; the toolbars follow at the main window's
+  // next refresh of the command states.
+  void RefreshToolbarStates() override {
+    if (Toolbars) Toolbars->CloseCommandPopups();
+    if (FForm) FForm->InvalidateCommandStates();
+  }
   TMainForm* FForm = nullptr;
+  TToolbarManager* Toolbars = nullptr;
   const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
 };
@@ -218,6 +239,20 @@ public:
 class TShellStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  int32_t ZoomPercent(TDoc& doc) override { return doc.ZoomPercent; }
+  int32_t ViewMode(TDoc& doc) override { return doc.ViewMode(); }
+  bool ToolbarVisible(int32_t toolbar) override { return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible; }
+  bool ToolbarOption(const char* name) override { return Toolbars && Toolbars->Option(name); }
+  TToolbarManager* Toolbars = nullptr;
+  // The selection's attributes as editing keeps them; without a selection the caret
+  // paragraph's format.
+  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
+    std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
+    const TPar* par = doc.Edit.HasSelection() ? nullptr : doc.ParAt(doc.Edit.Caret.Par);
+    const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
+    std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
+  }
   const TDocDispatcher* Documents = nullptr;
 };
 
@@ -255,6 +290,8 @@ struct TShell {
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
+  std::unique_ptr<TToolbarManager> Toolbars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
   TCommonSaveDocDialog SaveDialog;
@@ -361,6 +398,16 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("DOCBAR");
   TDocFormWidget::SetPopupMenuSource([&form](const char* name) { return form.GetPopupMenu(name); });
   form.GetPopupMenu("STATBAR");
+  // The toolbars, with the settings stored beside the options.
+  shell.ToolbarHost = std::make_unique<TMainFormToolbarHost>(form);
+  shell.Toolbars = std::make_unique<TToolbarManager>(shell.Dispatcher, form.ToolbarArea(), *shell.ToolbarHost);
+  shell.Toolbars->LoadSettings(HasSwitch(swDontLoadSettings) ? nullptr : &storage);
+  shell.Toolbars->RegisterCommands(shell.Dispatcher);
+  shell.KeyHost->Toolbars = shell.Toolbars.get();
+  shell.Environment.Toolbars = shell.Toolbars.get();
+  shell.StateSource.Toolbars = shell.Toolbars.get();
+  gOptionsHost.Toolbars = shell.Toolbars.get();
+  form.OnCommandStatesUpdated = [&shell] { shell.Toolbars->UpdateStates(); };
   // The document dispatcher, with the main window's document area.
   shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
   shell.DispatcherHost = std::make_unique<TShellDispatcherHost>(form, shell.Dispatcher);
@@ -391,6 +438,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
   shell.Environment.Documents = &documents;
+  shell.ToolbarHost->Documents = &documents;
+  shell.Toolbars->BuildToolbars();
   gOptionsHost.Documents = &documents;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
@@ -498,6 +547,14 @@ void Shutdown() {
   SetMainFormWidget(nullptr);
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
+  shell.Environment.Toolbars = nullptr;
+  shell.StateSource.Toolbars = nullptr;
+  gOptionsHost.Toolbars = nullptr;
+  if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
+  if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
+  if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
+  shell.Toolbars.reset();
+  shell.ToolbarHost.reset();
   shell.Form.reset();
   HotKeyManager().SetHost(nullptr);
   shell.KeyHost.reset();
@@ -530,5 +587,10 @@ TMainForm& MainForm() {
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+TToolbarManager& Toolbars() {
+  if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
+  return *Shell().Toolbars;
+}
 
 const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }

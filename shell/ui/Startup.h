@@ -8,6 +8,7 @@
 
 class TCommandDispatcher;
 class TMainForm;
+class TToolbarManager;
 
 // False when this run ends here (its documents went to a running instance); Shutdown is still
 // called.
@@ -22,5 +23,6 @@ void RunExitActions();
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
+TToolbarManager& Toolbars();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "core/KeyboardLayouts.h"
 #include "core/Options.h"
 #include "document/Field.h"
 #include "document/Services.h"
@@ -213,6 +214,26 @@ TEST_F(AttributeQueriesTest, TypingAttributesOfASelectionAndOfAnotherPosition) {
   SaveRangeEdgeAttrs(*Doc, TDocRange{Pos(0, 0), Pos(0, 2)});
   EXPECT_EQ(Doc->Edit.DeletionStartAttrs[csBold], 0);
   EXPECT_EQ(Doc->Edit.DeletionEndAttrs[csBold], 1);
+}
+
+// At the caret typing continues the current attributes in the keyboard's language when that
+// language needs another code page than the text's.
+TEST_F(AttributeQueriesTest, TypingAtTheCaretTakesTheKeyboardsLanguage) {
+  TPar* par = EmptyFirstPar();
+  par->AppendRecord(csLanguage, 1031);
+  par->AppendText("Text");
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  Doc->Edit.Caret = Pos(0, 2);
+  GetCharAttrsAt(*Doc, Pos(0, 2), Doc->Edit.CurrentCharAttrs);
+  TKeyboardLayouts layouts;
+  layouts.Layouts.resize(1);
+  layouts.Layouts[0].Hkl = 1049;  // Russian: code page 1251
+  TKeyboardLayouts* const saved = KeyboardLayouts;
+  KeyboardLayouts = &layouts;
+  UpdateTypingAttrs(*Doc, Pos(0, 2), false);
+  KeyboardLayouts = saved;
+  EXPECT_EQ(Doc->Edit.CurrentCharAttrs[csLanguage], 1031);
+  EXPECT_EQ(Doc->Edit.TypingAttrs[csLanguage], 1049);
 }
 
 TEST_F(AttributeQueriesTest, StoryRanges) {

@@ -84,7 +84,9 @@ TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
   ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));  // no new document
   TMainForm& form = MainForm();
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(form.centralWidget(), &form.MdiArea());
+  // The document area fills the central widget below the toolbars.
+  EXPECT_TRUE(form.centralWidget()->isAncestorOf(&form.MdiArea()));
+  EXPECT_TRUE(form.centralWidget()->isAncestorOf(&form.ToolbarArea()));
 
   // Nine top-level menus, in "MAIN"'s order.
   const QList<QAction*> tops = form.menuBar()->actions();

@@ -1,0 +1,108 @@
+// Refreshing the toolbars: the pressed, mixed and enabled states of every control of the built-in
+// toolbars and the boxes' texts, with the caret in a table of a 500-page document. The main
+// window does this at every idle pass after a change, so it must stay well under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../BenchServices.h"
+#include "core/MessageServices.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "editing/UndoHistory.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/ui/ToolbarManager.h"
+
+namespace {
+
+// What the command states read of the document, as the program answers them.
+class TBenchDocument : public ICommandStateSource, public ICommandEnvironment {
+public:
+  explicit TBenchDocument(TDoc& doc) : Doc(doc) {}
+  TDoc* ActiveDoc() override { return &Doc; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
+    std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
+    const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+    const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
+    std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
+  }
+  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  int32_t OpenDocCount() override { return 1; }
+  TDoc& Doc;
+};
+
+const char kText[] =
+    "The toolbars follow the caret: every button asks the command manager for its state and whether "
+    "its command may run now. ";
+
+// The table of the corpus file, then about 500 pages of plain paragraphs.
+void BuildDocument(TDoc& doc) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = QUILLORA_SOURCE_DIR "/../shared/corpus/rtf/table_simple.rtf";
+  if (!LoadDocument(target, options, services)) std::abort();
+  std::string text;
+  for (int i = 0; i < 4; ++i) text += kText;
+  for (int32_t p = 0; p < 500 * 25 / 2; ++p) {
+    TPar* par = doc.AppendPar(stMain, DefaultParFormat);
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+  doc.ReformatAllPars();
+  doc.Paginate(0, TDoc::kPaginateAll);
+  for (int32_t p = 0; p < doc.StoryCount(stMain); ++p)
+    if (doc.ParAt(p)->Format[psInTable] != 0) {
+      doc.Edit.Caret = TDocPos{p, 1, 0, 0};
+      break;
+    }
+}
+
+void BM_UpdateToolbarStates(benchmark::State& state) {
+  EnsureServices();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+
+  TDoc doc(false);
+  BuildDocument(doc);
+  TBenchDocument answers(doc);
+  CommandManager().SetStateSource(&answers);
+  TCommandDispatcher dispatcher;
+  dispatcher.SetEnvironment(&answers);
+  IToolbarHost host;
+  QWidget window;
+  window.resize(1400, 300);
+  auto* area = new QWidget(&window);
+  area->resize(1400, 0);
+  {
+    TToolbarManager toolbars(dispatcher, *area, host);
+    toolbars.LoadSettings(nullptr);
+    toolbars.BuildToolbars();
+    for (auto _ : state) toolbars.UpdateStates();
+    state.counters["pages"] = doc.PageCount();
+    state.counters["in_table"] = doc.ParAt(doc.Edit.Caret.Par)->Format[psInTable];
+  }
+  CommandManager().SetStateSource(nullptr);
+}
+BENCHMARK(BM_UpdateToolbarStates)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,409 @@
+// The drop-down menus of the toolbar buttons, built when they open, and the colour palette of the
+// highlight, font colour and underline colour buttons.
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "core/DateTime.h"
+#include "core/DateTimeFormats.h"
+#include "core/DateTimeText.h"
+#include "core/FormatSlots.h"
+#include "platform/DateFormat.h"
+#include "core/KeyboardLayouts.h"
+#include "core/LangManager.h"
+#include "core/Messages.h"
+#include "core/MenuData.h"
+#include "core/MessageServices.h"
+#include "core/Options.h"
+#include "core/SystemRoutines.h"
+#include "core/ui/MenuBuilder.h"
+#include "document/Doc.h"
+#include "shell/ColorPalette.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "shell/ToolbarMenus.h"
+#include "shell/ui/ColorPal.h"
+#include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/ToolbarTexts.h"
+
+namespace {
+
+// The underline kinds of the underline menu, in order.
+constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
+
+const char* MenuResourceOf(int32_t command) {
+  switch (command) {
+    case 100: return "NEW";
+    case 120: return "OPEN";
+    case 200: return "SAVEDOCAS";
+    case 300: return "EMAIL";
+    case 1260: return "FAVORITES";
+    case 3360: return "PASTEOPTIONS";
+    case 3485: return "VAVURORUZECOLLECTSDATA";
+    case 3580: return "SYMBOL";
+    case 3600: return "INSPIC";
+    case 4020: return "CASE";
+    case 15670: return "INSSECTBREAK";
+    case 15810: return "FMTPALEDIT";
+    default: return nullptr;
+  }
+}
+
+// The menu's default item (shown bold), when the command has one.
+int32_t DefaultItemOf(int32_t command) {
+  switch (command) {
+    case 100: return 1000 + Options().General.Templates.DefDocFmt;
+    case 300: return 300;
+    case 4020: return 4020;
+    default: return 0;
+  }
+}
+
+void MakeDefault(QMenu& menu, QAction& action) {
+  QFont font = action.font();
+  font.setBold(true);
+  action.setFont(font);
+  menu.setDefaultAction(&action);
+}
+
+template <typename Visit>
+void ForEachAction(QMenu& menu, const Visit& visit) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* submenu = action->menu()) ForEachAction(*submenu, visit);
+    visit(*action);
+  }
+}
+
+}  // namespace
+
+std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& active) {
+  std::vector<TLayoutName> names;
+  active = 0;
+  if (!KeyboardLayouts) return names;
+  KeyboardLayouts->LoadLayouts();
+  for (const TKeyboardLayout& layout : KeyboardLayouts->Layouts) names.push_back(layout.Name);
+  active = KeyboardLayouts->ActiveIndex;
+  return names;
+}
+
+std::vector<uint32_t> IToolbarHost::RecentLanguages() { return LangManager().History; }
+
+void IToolbarHost::ApplyLanguage(int32_t, uint32_t) { ShowErrorMsg("Languages cannot be applied from the toolbar: no language provider is registered."); }
+
+std::vector<TColumnPreset> IToolbarHost::ColumnPresets() {
+  std::vector<TColumnPreset> presets;
+  for (int32_t count : {1, 3, 5, 2, 4, 6})
+    presets.push_back({count == 1 ? AnsiString("1 column") : std::to_string(count) + " columns", count, true, 720});
+  return presets;
+}
+
+void IToolbarHost::ApplyColumns(const TColumnPreset&) { ShowErrorMsg("Columns cannot be applied: no section format provider is registered."); }
+
+void IToolbarHost::ApplyFormatPaletteItem(int32_t) { ShowErrorMsg("No format palette is registered."); }
+
+uint32_t TToolbarManager::LastHighlightColor() { return static_cast<uint32_t>(Options().Internal.HiliteCol); }
+uint32_t TToolbarManager::LastFontColor() { return static_cast<uint32_t>(Options().Internal.FontCol); }
+
+QMenu* TToolbarManager::MenuOf(int32_t command) {
+  QMenu** menu = &FGeneralMenu;
+  const char* name = "ToolbarMenu";
+  switch (command) {
+    case 702: menu = &FFormatPaletteMenu, name = "FormatPaletteMenu"; break;
+    case 15600: menu = &FColumnsMenu, name = "ColumnsMenu"; break;
+    case 12440:
+    case 12445: menu = &FLanguageMenu, name = "LanguageMenu"; break;
+    case 12160: menu = &FUnderlineMenu, name = "UnderlineMenu"; break;
+    default: break;
+  }
+  if (!*menu) {
+    *menu = new QMenu(FArea.window());
+    (*menu)->setObjectName(QString::fromLatin1(name));
+    QMenu* made = *menu;
+    connect(made, &QMenu::aboutToShow, this, [this, made] {
+      // The opening button is the one whose menu this is and that shows pressed.
+      QWidget* opener = nullptr;
+      int32_t command = 0;
+      for (int toolbar : FShownToolbars)
+        for (const QPointer<TToolbarRowWidget>& row : FRows[toolbar])
+          if (row)
+            for (QObject* child : row->children())
+              if (auto* button = qobject_cast<TToolbarButton*>(child); button && button->menu() == made && button->isDown()) {
+                opener = button;
+                command = button->Tag();
+              }
+      if (command == 0) command = FDropDownCommand;
+      DropDownPopup(*made, command, opener);
+    });
+  }
+  return *menu;
+}
+
+void TToolbarManager::DropDownPopup(QMenu& menu, int32_t command, QWidget* opener) {
+  if (qobject_cast<TToolbarButton*>(opener)) MessageShell().PlayEventSound(kDropDownSound);
+  FDropDownCommand = command;
+  if (FGeneralMenu) FGeneralMenu->clear();
+  switch (command) {
+    case 702: BuildFormatPaletteMenu(menu); return;
+    case 12160: BuildUnderlineMenu(menu); return;
+    case 12440:
+    case 12445: BuildLanguageMenu(menu, command); return;
+    case 15600: BuildColumnsMenu(menu); return;
+    default: break;
+  }
+  menu.clear();
+  if (command == 9320 || command == 9321 || command == 9322)
+    BuildListGalleryMenu(menu, command);
+  else
+    BuildGeneralMenu(menu, command);
+  if (menu.actions().isEmpty()) menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+}
+
+void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
+  TToolbarButtonImages& images = GetButtonImages();
+  if (command == 3960) {
+    int active = 0;
+    const std::vector<AnsiString> names = FHost.KeyboardLayoutNames(active);
+    for (const TDropDownItem& item : LayoutConversionItems(names, active)) {
+      if (item.Separator) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(PlainCaption(ToolbarText(item.Caption)));
+      action->setData(item.Tag);
+      if (item.Default) MakeDefault(menu, *action);
+      if (item.ColumnBreak) action->setProperty("ColumnBreak", true);
+      const int32_t tag = item.Tag;
+      connect(action, &QAction::triggered, this, [this, tag] {
+        FDispatcher.ExecuteCommandWithData(204000, TLayoutConversion{2, tag / 256, tag % 256});
+      });
+    }
+    return;
+  }
+  if (command == 3540 || command == 3560) {
+    BuildDateTimeMenu(menu, command);
+    return;
+  }
+  const char* resource = MenuResourceOf(command);
+  if (!resource) return;
+  std::vector<TMenuNode> items;
+  if (!LoadMenuResource(resource, items, {}).Ok)
+    throw std::logic_error(std::string("the menu layout \"") + resource + "\" is missing from the resources");
+  AppendMenuNodes(menu, items, [this](int32_t tag) {
+    return Settings.ShowHotKeys ? HotKeyManager().FirstKeyText(tag) : AnsiString();
+  });
+  const int32_t defaultItem = DefaultItemOf(command);
+  ForEachAction(menu, [&](QAction& action) {
+    const int32_t tag = action.data().toInt();
+    if (action.isSeparator() || action.menu() || tag == 0) return;
+    if (!IsOrdinaryMenuTag(tag)) {
+      action.setVisible(false);
+      return;
+    }
+    const int32_t image = images.ImageIndexOf(tag);
+    if (image > 0) action.setIcon(images.Icon(image, false));
+    action.setEnabled(FDispatcher.IsCommandEnabled(tag));
+    if (tag == defaultItem) MakeDefault(menu, action);
+    connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
+  });
+}
+
+void TToolbarManager::BuildDateTimeMenu(QMenu& menu, int32_t command) {
+  // The formats of the caret's language, each shown as the current date or time in it.
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  FillUndefined(charSlots, kCharFormatSlotCount);
+  FillUndefined(parSlots, kParaFormatSlotCount);
+  if (TDoc* doc = state.ActiveDoc()) state.ReadAttributes(*doc, charSlots, parSlots);
+  const uint32_t language = charSlots[22] != kUndefined && charSlots[22] > 0 ? static_cast<uint32_t>(charSlots[22]) : 1024;
+  TLangDateTimeFormatInfo& info = Options().DateTime.GetLangInfo(language);
+  const TDateTime now = Now();
+  TDateTimeFields fields;
+  DecodeDate(now, fields.Year, fields.Month, fields.Day);
+  DecodeTime(now, fields.Hour, fields.Minute, fields.Second, fields.Millisecond);
+  const bool dates = command == 3540;
+  const std::vector<std::pair<AnsiString, int>> formats = info.GetFormatList(dates ? 1 : 2, true, fields);
+  for (size_t i = 0; i < formats.size(); ++i) {
+    const auto& [picture, number] = formats[i];
+    QAction* action = menu.addAction(PlainCaption(ToolbarText(FormatDateTimeLocale(picture, language, now))));
+    const int32_t tag = number + 4260;
+    action->setData(tag);
+    if (number == (dates ? info.DefaultDate : info.DefaultTime)) MakeDefault(menu, *action);
+    if (dates && i == formats.size() / 2 && i > 0) action->setProperty("ColumnBreak", true);
+    connect(action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
+  }
+}
+
+void TToolbarManager::BuildUnderlineMenu(QMenu& menu) {
+  menu.clear();
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  FillUndefined(charSlots, kCharFormatSlotCount);
+  FillUndefined(parSlots, kParaFormatSlotCount);
+  if (!(state.MouseMode() == 2 && state.ReadFormatBrush(12160, charSlots, parSlots)))
+    if (TDoc* doc = state.ActiveDoc()) state.ReadAttributes(*doc, charSlots, parSlots);
+  for (int32_t kind : kUnderlineKinds) {
+    QAction* action = menu.addAction(UnderlineSampleIcon(kind), kind == 0   ? QStringLiteral("(None)")
+                                                                 : kind == 2 ? QStringLiteral("Words only")
+                                                                             : QString());
+    action->setData(kind);
+    action->setCheckable(true);
+    action->setChecked(charSlots[6] == kind);
+    connect(action, &QAction::triggered, this, [this, kind] { RunBoxCommand(212400, kind); });
+  }
+}
+
+void TToolbarManager::BuildLanguageMenu(QMenu& menu, int32_t command) {
+  menu.clear();
+  const std::vector<uint32_t> languages = FHost.RecentLanguages();
+  if (languages.empty()) {
+    menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+    return;
+  }
+  for (uint32_t language : languages) {
+    QAction* action = menu.addAction(PlainCaption(QString::fromStdString(LangManager().GetLangName(language))));
+    action->setData(-static_cast<int32_t>(language));
+    connect(action, &QAction::triggered, this, [this, command, language] {
+      FHost.ApplyLanguage(command, language);
+    });
+  }
+  std::vector<TMenuNode> items;
+  if (LoadMenuResource("LNGHIST", items, {}).Ok) {
+    AppendMenuNodes(menu, items, {});
+    ForEachAction(menu, [this](QAction& action) {
+      const int32_t tag = action.data().toInt();
+      if (tag > 0 && !action.isSeparator())
+        connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
+    });
+  }
+}
+
+void TToolbarManager::BuildColumnsMenu(QMenu& menu) {
+  menu.clear();
+  const std::vector<TColumnPreset> presets = FHost.ColumnPresets();
+  for (size_t i = 0; i < presets.size(); ++i) {
+    QAction* action = menu.addAction(ColumnPresetIcon(presets[i].Count), ToolbarText(presets[i].Caption));
+    action->setData(static_cast<int>(i));
+    const TColumnPreset preset = presets[i];
+    connect(action, &QAction::triggered, this, [this, preset] { FHost.ApplyColumns(preset); });
+  }
+}
+
+void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
+  const int group = command - 9320;
+  QAction* none = menu.addAction(QStringLiteral("None"));
+  none->setData(-1);
+  const auto pick = [this, command, group](int32_t index) {
+    FHost.SetCurrentGalleryList(group, index);
+    FDispatcher.ExecuteCommand(command);
+  };
+  connect(none, &QAction::triggered, this, [pick] { pick(-1); });
+  for (int32_t index = 0; index < FHost.ListGalleryCount(group); ++index) {
+    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.ListGalleryName(group, index))));
+    action->setData(index);
+    connect(action, &QAction::triggered, this, [pick, index] { pick(index); });
+  }
+}
+
+void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
+  menu.clear();
+  // Format 0 is not listed.
+  for (int32_t format = 1; format < FHost.FormatPaletteCount(); ++format) {
+    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
+    action->setData(-format);
+    connect(action, &QAction::triggered, this, [this, format] { FHost.ApplyFormatPaletteItem(format); });
+  }
+}
+
+// ---------------------------------------------------------------------------- colour palette
+
+void TToolbarManager::OpenColorPalette(TToolbarButton& button) {
+  if (!FPaletteForm) {
+    FPaletteForm = new TColorPalForm(FArea.window());
+    FPaletteForm->Palette().OnChange = [this] { PaletteColorChosen(); };
+    FPaletteForm->OnHidden = [this] {
+      if (QWidget* control = FindControl(12150)) {
+        if (auto* underline = qobject_cast<TToolbarButton*>(control)) underline->setDown(false);
+      }
+    };
+  }
+  MessageShell().PlayEventSound(kDropDownSound);
+  const int32_t command = button.Tag();
+  FPaletteCommand = command;
+  TColorPal& palette = FPaletteForm->Palette();
+  ICommandStateSource& state = CommandManager().StateSource();
+  int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+  FillUndefined(charSlots, kCharFormatSlotCount);
+  FillUndefined(parSlots, kParaFormatSlotCount);
+  const bool brushMode = state.MouseMode() == 2;
+  const bool fromBrush = brushMode && state.ReadFormatBrush(command, charSlots, parSlots);
+  if (!fromBrush)
+    if (TDoc* doc = state.ActiveDoc()) state.ReadAttributes(*doc, charSlots, parSlots);
+  palette.TopValues[0] = 0xFF000000u;
+  const uint32_t pageColor = 0xFFFFFF, textColor = 0x000000;
+  if (command == 704) {
+    palette.TopSwatches[0] = pageColor;
+    palette.TopCaptions[0] = QStringLiteral("(None)");
+    palette.CurrentColor = fromBrush ? static_cast<uint32_t>(charSlots[16]) : LastHighlightColor();
+  } else if (command == 705) {
+    palette.TopSwatches[0] = textColor;
+    palette.TopCaptions[0] = QStringLiteral("Auto");
+    palette.CurrentColor = fromBrush ? static_cast<uint32_t>(charSlots[15]) : LastFontColor();
+  } else {
+    const uint32_t fontColor = static_cast<uint32_t>(charSlots[15]);
+    palette.TopSwatches[0] = fontColor == static_cast<uint32_t>(kUndefined) || fontColor == 0xFF000000u ? textColor : fontColor;
+    palette.TopCaptions[0] = QStringLiteral("Auto");
+    palette.CurrentColor = static_cast<uint32_t>(charSlots[7]);
+    button.setDown(true);
+  }
+  palette.Command = command;
+  palette.BuildButtons();
+  // Below the button, inside the work area; above it when it does not fit below.
+  const QRect global(button.mapToGlobal(QPoint(0, 0)), button.size());
+  QRect work(0, 0, 1 << 16, 1 << 16);
+  if (TScreenRect area; GetWorkArea(area)) work = QRect(area.Left, area.Top, area.Width, area.Height);
+  const TPoint at = PlaceBelowButton({global.left(), global.top(), global.right() + 1, global.bottom() + 1},
+                                     {FPaletteForm->width(), FPaletteForm->height()},
+                                     {work.left(), work.top(), work.right() + 1, work.bottom() + 1}, false);
+  FPaletteForm->move(at.X, at.Y);
+  PopupOpening = true;
+  FPaletteForm->show();
+  PopupOpening = false;
+}
+
+void TToolbarManager::PaletteColorChosen() {
+  TColorPal& palette = FPaletteForm->Palette();
+  const uint32_t color = palette.CurrentColor;
+  ICommandStateSource& state = CommandManager().StateSource();
+  const bool brushMode = state.MouseMode() == 2;
+  TDoc* doc = state.ActiveDoc();
+  const int32_t command = FPaletteCommand;
+  if (command == 12150) {
+    if (brushMode) {
+      FHost.SetBrushSlot(7, static_cast<int32_t>(color));
+      RefreshToolbars();
+    } else {
+      RunBoxCommand(212500, static_cast<int32_t>(color));
+      int32_t charSlots[kCharFormatSlotCount], parSlots[kParaFormatSlotCount];
+      FillUndefined(charSlots, kCharFormatSlotCount);
+      FillUndefined(parSlots, kParaFormatSlotCount);
+      if (doc) state.ReadAttributes(*doc, charSlots, parSlots);
+      if (doc && !state.HasSelection(*doc) && charSlots[6] == 0) RunBoxCommand(212400, 1);
+    }
+  } else if (brushMode) {
+    FHost.SetBrushSlot(command == 704 ? 16 : 15, static_cast<int32_t>(color));
+    RefreshToolbars();
+  } else {
+    (command == 704 ? Options().Internal.HiliteCol : Options().Internal.FontCol) = static_cast<int32_t>(color);
+    RefreshToolbars();
+    const int32_t toolMode = command == 704 ? 4 : 5;
+    if (state.MouseMode() != toolMode)
+      FDispatcher.ExecuteCommand(command);
+    else if (doc && state.HasSelection(*doc))
+      FDispatcher.ExecuteCommand(command == 704 ? 12500 : 12520);
+  }
+  FPaletteForm->HidePalette();
+}

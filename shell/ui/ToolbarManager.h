@@ -1,0 +1,210 @@
+#pragma once
+// The toolbars of the main window: the process-wide owner of the toolbar settings, the button
+// pictures, the rows on the main window and the pop-ups of the commands that do not fit, the
+// drop-down menus, the colour palette and the boxes. It builds the rows from the settings, keeps
+// every control in step with the command states, turns clicks into commands, switches between the
+// two command sets (also on Ctrl pressed twice) and opens a box or drop-down for a command.
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "shell/CommandDispatcher.h"
+#include "shell/DoubleCtrlWatch.h"
+#include "shell/ToolbarRows.h"
+#include "shell/ToolbarSettings.h"
+
+class QMenu;
+class QPainter;
+class QToolButton;
+class QWidget;
+class TAdditionalCommandsForm;
+class TAdvComboBox;
+class TColorPalForm;
+class TComboBoxHint;
+class TSettingsStorage;
+class TToolbarBoxPanel;
+class TToolbarButton;
+class TToolbarButtonImages;
+class TToolbarRowWidget;
+
+// Sound events of the toolbars.
+inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
+
+// A column layout of the columns drop-down.
+struct TColumnPreset {
+  AnsiString Caption;
+  int32_t Count = 1;
+  bool EqualWidth = true;
+  int32_t Spacing = 720;  // twips
+};
+
+// What the toolbars ask of their surroundings that the command manager does not answer. The
+// galleries, the format palette and the column layouts belong to later work; their built-in
+// answers are an empty list gallery, a format palette holding only format 0 and the six layouts
+// of equal columns.
+class IToolbarHost {
+public:
+  virtual ~IToolbarHost() = default;
+  // Gives the keyboard focus back to the active document window (the main window without one).
+  virtual void FocusDocument() {}
+  // The main window's command-state refresh.
+  virtual void UpdateCommandStates() {}
+  // The caption of the main menu's item of the command ("" when none), for the undo and redo hints.
+  virtual AnsiString MenuCaption(int32_t /*command*/) { return {}; }
+  // The context menu of the rows ("TLBAR"); none when nullptr.
+  virtual QMenu* ContextMenu() { return nullptr; }
+  // Milliseconds of a monotonic clock, for the double-Ctrl watch.
+  virtual uint32_t TickCount();
+  virtual uint32_t DoubleClickTime();
+  // The style list of the active document changed since the style box was filled.
+  virtual bool StyleListChanged() { return false; }
+  virtual void ClearStyleListChanged() {}
+
+  // ---- drop-down menus
+  using TLayoutName = AnsiString;
+  // The keyboard layouts, refreshed, and the active one's index.
+  virtual std::vector<TLayoutName> KeyboardLayoutNames(int& active);
+  virtual std::vector<uint32_t> RecentLanguages();
+  // 12440: the language for the selection; 12445: the document's default language.
+  virtual void ApplyLanguage(int32_t command, uint32_t language);
+  virtual bool HasSpellchecker(uint32_t /*language*/) { return false; }
+  virtual std::vector<TColumnPreset> ColumnPresets();
+  virtual void ApplyColumns(const TColumnPreset& preset);
+  // Lists of a gallery group (0 bullets, 1 numbering, 2 outline).
+  virtual int32_t ListGalleryCount(int /*group*/) { return 0; }
+  virtual AnsiString ListGalleryName(int /*group*/, int32_t /*index*/) { return {}; }
+  // The gallery list the group's command applies while it runs (-1: no list).
+  virtual void SetCurrentGalleryList(int /*group*/, int32_t /*index*/) {}
+  virtual int32_t FormatPaletteCount() { return 1; }
+  virtual AnsiString FormatPaletteName(int32_t /*format*/) { return {}; }
+  virtual void ApplyFormatPaletteItem(int32_t format);
+  // A slot of the Format Brush's stored character format.
+  virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
+};
+
+class TToolbarManager : public QObject, public ICommandRangeExecutor {
+  Q_OBJECT
+public:
+  // The rows go into toolbarArea, which the main window keeps above its document area.
+  TToolbarManager(TCommandDispatcher& dispatcher, QWidget& toolbarArea, IToolbarHost& host);
+  ~TToolbarManager() override;
+
+  // The stored settings (the storage's key path is set and restored here), or the built-in
+  // toolbars when they were never stored; storage nullptr: the built-in toolbars.
+  void LoadSettings(TSettingsStorage* storage);
+  // Runs the switch-toolbars command, the commands that open the zoom, style, font and size boxes,
+  // and those of the toolbars' context menu (showing a toolbar, the toolbar options).
+  void RegisterCommands(TCommandDispatcher& dispatcher);
+  void ExecuteCommand(int32_t command) override;
+
+  TToolbarSettings Settings;
+  // The options "LargeButtons", "DropDownMenus", "ComboBoxHints", "ShowHotKeys", "DblCtrl".
+  bool Option(const char* name) const;
+  TToolbarButtonImages& GetButtonImages();
+
+  // ---- building
+  void BuildToolbars();
+  bool IsToolbarShown(int toolbar);
+  // Height of the rows on the main window.
+  int ToolbarsHeight() const;
+  bool HasDropDown(int32_t command) const { return ::HasDropDown(command, Settings.DropDownMenus); }
+  void ShowAdditionalCommands(int toolbar, QToolButton& moreButton);
+
+  // ---- states, clicks and keys
+  void UpdateStates();
+  void UpdateToolbarStates(int toolbar);
+  void RefreshToolbars();
+  void CloseCommandPopups();
+  void ButtonClick(TToolbarButton& button);
+  void SwitchToolbars();
+  void KeyDown(int virtualKey, uint8_t shiftState);
+  void KeyUp(int virtualKey, uint8_t shiftState);
+  bool OpenCommandControl(int32_t command);
+
+  // ---- boxes
+  void BoxClick(TToolbarBoxPanel& panel);
+
+  // ---- drop-downs and the colour palette
+  void DropDownPopup(QMenu& menu, int32_t command, QWidget* opener);
+  void OpenColorPalette(TToolbarButton& button);
+  void PaletteColorChosen();
+  TColorPalForm* ColorPaletteForm() const { return FPaletteForm; }
+  // The last highlight and font colours chosen (platform colour values), kept by the option store.
+  static uint32_t LastHighlightColor();
+  static uint32_t LastFontColor();
+
+  bool Customizing = false;
+  bool AlternativeShown = false;
+  bool Ready = true;
+  bool PopupOpening = false;
+  bool HistoryButtonsShown = false;
+
+  // ---- what the rows hold (for the main window and for tests)
+  int RowCount(int toolbar) const { return static_cast<int>(FRows[toolbar].size()); }
+  TToolbarRowWidget* Row(int toolbar, int index) const;
+  TAdditionalCommandsForm* Popup(int toolbar) const { return FPopups[toolbar]; }
+  // The control of the command on the shown toolbars, nullptr when none.
+  QWidget* FindControl(int32_t command) const;
+  const std::set<int>& ShownToolbars() const { return FShownToolbars; }
+  const TDoubleCtrlWatch& DoubleCtrl() const { return FDoubleCtrl; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  struct TRowControls;
+  int RowHeight() const;
+  int ButtonHeight() const;
+  TToolbarRowWidget* MakeRow(int toolbar, const TToolbarRow& row, int width, QWidget& parent);
+  QWidget* MakeControl(TToolbarRowWidget& row, const TToolbarControl& control);
+  TAdditionalCommandsForm& PopupOf(int toolbar);
+  void FreeRows(int toolbar);
+  QString HintOf(int32_t command) const;
+  void PaintButton(TToolbarButton& button, QPainter& painter);
+  void RunBoxCommand(int32_t command, const TCommandData& data);
+
+  // Boxes.
+  TToolbarBoxPanel* MakeBox(TToolbarRowWidget& row, const TToolbarControl& control);
+  void FillBoxItems(TToolbarBoxPanel& panel);
+  void RefreshBox(TToolbarBoxPanel& panel);
+  void PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex);
+
+  // Drop-down menus.
+  QMenu* MenuOf(int32_t command);
+  void BuildGeneralMenu(QMenu& menu, int32_t command);
+  void BuildDateTimeMenu(QMenu& menu, int32_t command);
+  void BuildUnderlineMenu(QMenu& menu);
+  void BuildLanguageMenu(QMenu& menu, int32_t command);
+  void BuildColumnsMenu(QMenu& menu);
+  void BuildListGalleryMenu(QMenu& menu, int32_t command);
+  void BuildFormatPaletteMenu(QMenu& menu);
+
+  TCommandDispatcher& FDispatcher;
+  QWidget& FArea;
+  IToolbarHost& FHost;
+  std::unique_ptr<TToolbarButtonImages> FImages;
+  std::unique_ptr<TToolbarRowFill> FFill;
+  std::array<std::vector<QPointer<TToolbarRowWidget>>, kToolbarCount> FRows;
+  // Rows of an earlier build waiting for their deletion.
+  std::vector<QPointer<TToolbarRowWidget>> FRetiredRows;
+  std::array<TAdditionalCommandsForm*, kToolbarCount> FPopups{};
+  std::set<int> FShownToolbars;
+  TDoubleCtrlWatch FDoubleCtrl;
+  bool FBuilding = false;
+  int FBuiltWidth = -1;
+  // The five drop-down menus.
+  QMenu* FGeneralMenu = nullptr;
+  QMenu* FFormatPaletteMenu = nullptr;
+  QMenu* FColumnsMenu = nullptr;
+  QMenu* FLanguageMenu = nullptr;
+  QMenu* FUnderlineMenu = nullptr;
+  int32_t FDropDownCommand = 0;
+  TColorPalForm* FPaletteForm = nullptr;
+  int32_t FPaletteCommand = 0;
+};

@@ -1,0 +1,299 @@
+// The toolbar manager on a bare toolbar area, with a dispatcher of its own: row layout, overflow
+// pop-ups, switching the command sets (also by Ctrl twice on a fake clock), the keyboard-layout
+// drop-down and the sounds of switching and dropping down.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+#include "core/MessageServices.h"
+#include "core/ui/AdvComboBox.h"
+#include "core/SystemRoutines.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ToolbarRows.h"
+#include "shell/ui/AdditionalCommandsForm.h"
+#include "shell/ui/ColorPal.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/ToolbarTexts.h"
+
+namespace {
+
+class TFakeToolbarHost : public IToolbarHost {
+public:
+  uint32_t TickCount() override { return Now; }
+  uint32_t DoubleClickTime() override { return 500; }
+  std::vector<TLayoutName> KeyboardLayoutNames(int& active) override {
+    active = ActiveLayout;
+    return Layouts;
+  }
+  void UpdateCommandStates() override { ++StateRefreshes; }
+  uint32_t Now = 1000;
+  std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
+  int ActiveLayout = 0;
+  int StateRefreshes = 0;
+};
+
+// Records the event sounds; everything else answers "nothing".
+class TSoundRecorder : public IMessageShell {
+public:
+  bool Terminating() override { return false; }
+  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
+  void BringLastPopupToFront() override {}
+  bool OwnerWindowVisible() override { return true; }
+  void HideOwnerWindow() override {}
+  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
+  bool MainFormExists() override { return true; }
+  void SetStatusPanelText(int, const std::string&) override {}
+  void InvalidateCommandStates() override {}
+  void NoteMessageShownDuringEdit() override {}
+  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
+  std::vector<int> Sounds;
+};
+
+// Every command is enabled and recorded.
+class TRecordingCommands : public ICommandRangeExecutor, public ICommandEnvironment {
+public:
+  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
+  std::vector<int32_t> Commands;
+};
+
+std::vector<int32_t> TagsOf(const QWidget& row) {
+  std::vector<int32_t> tags;
+  for (const QObject* child : row.children())
+    if (const auto* control = qobject_cast<const QWidget*>(child)) tags.push_back(TToolbarRowWidget::TagOf(control));
+  return tags;
+}
+
+class ToolbarManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMessageShell(&sounds);
+    window.resize(1200, 200);
+    area = new QWidget(&window);
+    area->resize(1200, 0);
+    dispatcher.SetEnvironment(&commands);
+    manager = std::make_unique<TToolbarManager>(dispatcher, *area, host);
+    manager->LoadSettings(nullptr);
+    // The manager's own commands first: the first range holding a command runs it.
+    manager->RegisterCommands(dispatcher);
+    dispatcher.RegisterExecutor(1, 199999, &commands);
+    window.show();
+  }
+  void TearDown() override {
+    manager.reset();
+    SetMessageShell(nullptr);
+  }
+
+  TFakeToolbarHost host;
+  TSoundRecorder sounds;
+  TRecordingCommands commands;
+  TCommandDispatcher dispatcher;
+  QWidget window;
+  QWidget* area = nullptr;
+  std::unique_ptr<TToolbarManager> manager;
+};
+
+TEST_F(ToolbarManagerTest, ANarrowStandardRowKeepsTheSwitchButtonAndOverflowsIntoThePopup) {
+  area->resize(300, 0);
+  manager->BuildToolbars();
+  TToolbarRowWidget* row = manager->Row(0, 0);
+  ASSERT_NE(row, nullptr);
+  const std::vector<int32_t> tags = TagsOf(*row);
+  ASSERT_GE(tags.size(), 3u);
+  // The row ends with the switch button and the more-commands button, right-aligned.
+  EXPECT_EQ(tags[tags.size() - 2], kSwitchToolbarsCommand);
+  EXPECT_EQ(tags.back(), kMoreCommandsButton);
+  auto* more = qobject_cast<TToolbarEndPanel*>(row->children().back());
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->geometry().right() + 1 + 6, area->width());
+  // The pop-up holds the rest, without separators and without the switch button.
+  ASSERT_GT(manager->RowCount(0), 1);
+  TAdditionalCommandsForm* popup = manager->Popup(0);
+  ASSERT_NE(popup, nullptr);
+  int buttons = 0;
+  for (int k = 1; k < manager->RowCount(0); ++k)
+    for (int32_t tag : TagsOf(*manager->Row(0, k))) {
+      EXPECT_NE(tag, kToolbarSeparator);
+      EXPECT_NE(tag, kSwitchToolbarsCommand);
+      ++buttons;
+    }
+  EXPECT_GT(buttons, 10);
+  // The more-commands button opens it below itself; a command closes it.
+  more->Button->click();
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_TRUE(more->Button->isDown());
+  EXPECT_TRUE(popup->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-overflow-popup.png")));
+  manager->CloseCommandPopups();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_FALSE(more->Button->isDown());
+}
+
+TEST_F(ToolbarManagerTest, AToolbarWithAnEmptyListIsNotShown) {
+  manager->Settings.Toolbars[2].Commands.clear();
+  manager->BuildToolbars();
+  EXPECT_EQ(manager->ShownToolbars(), (std::set<int>{0, 1}));
+  EXPECT_EQ(manager->Row(2, 0), nullptr);
+  EXPECT_EQ(area->height(), manager->ToolbarsHeight());
+  EXPECT_EQ(manager->ToolbarsHeight(), 2 * manager->Row(0, 0)->height());
+}
+
+// Ctrl down, up, down, up within the double-click time switches the sets once; the manager
+// switches through the command, with its sound, and builds the other set.
+TEST_F(ToolbarManagerTest, CtrlPressedTwiceSwitchesTheCommandSets) {
+  manager->BuildToolbars();
+  const std::vector<int32_t> mainSet = TagsOf(*manager->Row(0, 0));
+  const auto press = [this](uint32_t at) {
+    host.Now = at;
+    manager->KeyDown(17, kShiftStateCtrl);
+    manager->KeyUp(17, 0);
+  };
+  press(1000);
+  press(1200);
+  EXPECT_TRUE(manager->AlternativeShown);
+  EXPECT_EQ(sounds.Sounds, std::vector<int>{kSwitchToolbarsSound});
+  EXPECT_EQ(host.StateRefreshes, 1);
+  EXPECT_NE(TagsOf(*manager->Row(0, 0)), mainSet);
+  ASSERT_NE(manager->FindControl(220), nullptr);  // save all, of the alternative set
+  // Slower than the double-click time: no switch, ready for the next press.
+  press(5000);
+  press(6000);
+  EXPECT_TRUE(manager->AlternativeShown);
+  EXPECT_EQ(manager->DoubleCtrl().State, 2);
+  press(6100);
+  EXPECT_FALSE(manager->AlternativeShown);
+  EXPECT_EQ(TagsOf(*manager->Row(0, 0)), mainSet);
+  // Ctrl, A, Ctrl does not count.
+  host.Now = 9000;
+  manager->KeyDown(17, kShiftStateCtrl);
+  manager->KeyUp(17, 0);
+  manager->KeyDown('A', 0);
+  manager->KeyUp('A', 0);
+  press(9100);
+  EXPECT_FALSE(manager->AlternativeShown);
+}
+
+// A box command only on the inactive set: opening its box switches the sets first.
+TEST_F(ToolbarManagerTest, OpeningABoxOfTheInactiveSetSwitchesTheSets) {
+  manager->Settings.Toolbars[1].Commands = {12120, 12140};
+  manager->Settings.Toolbars[1].AlternativeCommands = {212200, 12120};
+  manager->BuildToolbars();
+  EXPECT_EQ(manager->FindControl(212200), nullptr);
+  EXPECT_TRUE(manager->OpenCommandControl(212200));
+  EXPECT_TRUE(manager->AlternativeShown);
+  auto* panel = qobject_cast<TToolbarBoxPanel*>(manager->FindControl(212200));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->Box->view()->isVisible());
+  panel->Box->hidePopup();
+}
+
+// Three keyboard layouts give six conversions in three groups; the default converts from the
+// active layout to the one before it.
+TEST_F(ToolbarManagerTest, TheLayoutConversionMenuGroupsBySourceLayout) {
+  QMenu menu;
+  manager->DropDownPopup(menu, 3960, nullptr);
+  QStringList items;
+  for (QAction* action : menu.actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  EXPECT_EQ(items, (QStringList{"English (United States) >>> German (Germany)", "English (United States) >>> Russian (Russia)", "-",
+                                "German (Germany) >>> English (United States)", "German (Germany) >>> Russian (Russia)", "-",
+                                "Russian (Russia) >>> English (United States)", "Russian (Russia) >>> German (Germany)"}));
+  ASSERT_NE(menu.defaultAction(), nullptr);
+  EXPECT_EQ(menu.defaultAction()->text(), QStringLiteral("English (United States) >>> Russian (Russia)"));
+  // One layout: nothing to convert.
+  host.Layouts.resize(1);
+  manager->DropDownPopup(menu, 3960, nullptr);
+  ASSERT_EQ(menu.actions().size(), 1);
+  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("(Empty)"));
+  EXPECT_FALSE(menu.actions().front()->isEnabled());
+}
+
+// The general menu of a command from its menu resource, with pictures and its default item; a
+// drop-down opened from a toolbar button plays its sound; its items run their commands.
+TEST_F(ToolbarManagerTest, TheGeneralMenuComesFromTheCommandsMenuResource) {
+  manager->BuildToolbars();
+  auto* button = qobject_cast<TToolbarButton*>(manager->FindControl(100));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  QMenu& menu = *button->menu();
+  manager->DropDownPopup(menu, 100, button);
+  std::vector<int32_t> tags;
+  for (QAction* action : menu.actions()) tags.push_back(action->isSeparator() ? -1 : action->data().toInt());
+  EXPECT_EQ(tags, (std::vector<int32_t>{1000, 1001, 1002, 1004, 1006, -1, 105, -1, 643}));
+  ASSERT_NE(menu.defaultAction(), nullptr);
+  EXPECT_EQ(menu.defaultAction()->data().toInt(), 1000);  // the default format of new documents
+  EXPECT_TRUE(menu.defaultAction()->font().bold());
+  EXPECT_FALSE(menu.actions().front()->icon().isNull());
+  EXPECT_EQ(sounds.Sounds, std::vector<int>{kDropDownSound});
+  menu.actions().at(1)->trigger();
+  EXPECT_EQ(commands.Commands, std::vector<int32_t>{1001});
+}
+
+// A click runs the button's command through the dispatcher.
+TEST_F(ToolbarManagerTest, AClickRunsTheButtonsCommand) {
+  manager->BuildToolbars();
+  auto* button = qobject_cast<TToolbarButton*>(manager->FindControl(120));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+  EXPECT_EQ(commands.Commands, std::vector<int32_t>{120});
+  EXPECT_FALSE(button->Pressed());
+}
+
+}  // namespace
+
+namespace {
+
+// Texts from outside (paths, clipboard entries, style and font names) show as they stand: an "&"
+// is no access key and markup-like text is not formatted.
+TEST(ToolbarTexts, OutsideTextStaysPlain) {
+  const QString tricky = QStringLiteral("<b>Bold</b> & <i>Co</i> &amp;");
+  QTextDocument shown;
+  shown.setHtml(PlainToolTip(tricky));
+  EXPECT_EQ(shown.toPlainText(), tricky);
+  EXPECT_TRUE(Qt::mightBeRichText(PlainToolTip(QStringLiteral("plain"))));
+  shown.setHtml(PlainToolTip(QStringLiteral("Format Brush\r(Heading 1)")));
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("Format Brush\n(Heading 1)"));
+  EXPECT_EQ(PlainCaption(QStringLiteral("Tom & Jerry.rtf")), QStringLiteral("Tom && Jerry.rtf"));
+  QAction action(PlainCaption(QStringLiteral("Tom & Jerry.rtf")));
+  EXPECT_EQ(action.iconText(), QStringLiteral("Tom & Jerry.rtf"));
+  // Command texts are Windows-1252.
+  EXPECT_EQ(ToolbarText("Registered (\xAE)"), QStringLiteral("Registered (\u00AE)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The palette widget: 41 custom colours give 6 rows (6 x 20 + 62 = 182 high under one top
+// button); a current colour found nowhere on it is shown as an extra swatch at the end.
+TEST(ColorPal, RowsOfEightUnderTheTopButton) {
+  TColorPal palette(nullptr);
+  palette.CustomPalette.push_back(0xFF000000u);
+  for (uint32_t i = 0; i < 41; ++i) palette.CustomPalette.push_back(i * 0x010203u);
+  palette.TopCaptions[0] = QStringLiteral("Auto");
+  palette.BuildButtons();
+  EXPECT_EQ(palette.width(), 174);
+  EXPECT_EQ(palette.height(), 182);
+  EXPECT_EQ(palette.Buttons().size(), 42u);
+  palette.CurrentColor = 0x123456u;
+  palette.BuildButtons();
+  ASSERT_EQ(palette.Buttons().size(), 43u);
+  EXPECT_TRUE(palette.Buttons().back()->isChecked());
+  EXPECT_EQ(palette.Buttons().back()->geometry(), QRect(7 + 20 * 1, 31 + 20 * 5, 20, 20));
+  // A click chooses the colour and tells the owner.
+  int changes = 0;
+  palette.OnChange = [&changes] { ++changes; };
+  palette.Buttons()[0]->click();
+  EXPECT_EQ(palette.CurrentColor, 0xFF000000u);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(palette.Buttons()[0]->isChecked());
+  EXPECT_FALSE(palette.Buttons().back()->isChecked());
+}
+
+}  // namespace
