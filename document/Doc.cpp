@@ -47,7 +47,6 @@ TDoc::TDoc(bool windowless) {
   FSerialNumber = ++gLastSerialNumber;
   ++gLiveDocuments;
   DefaultTabWidth = 720;
-  ZoomPercent = 100;
   FLayout = DocLayoutFactory().CreateDocLayout(*this);
   FFormatTable = std::make_unique<TFormatTable>();
   FStyles = std::make_unique<TStyleList>(this);
@@ -70,12 +69,12 @@ TDoc::TDoc(bool windowless) {
   if (windowless) {
     SetFlag(dfWindowless, true);
   } else {
-    FWindow = DocWindowFactory().CreateDocWindow(*this);
     SetFlag(dfNoViewWork, false);
-    SetFlag(dfOwnWindow, true);
+    FWindow = DocWindowFactory().CreateDocWindow(*this);
+    if (FWindow) SetFlag(dfOwnWindow, true);
     if (FWindow && FWindow->ScreenResolution() > 0) Metrics.Prepare(100, FWindow->ScreenResolution());
   }
-  UpdateDeviceMetrics();
+  UpdatePageTextWidths();
 
   SetFlag(dfSectionBoundsStale, true);
   SetFlag(dfFitColumns, true);
@@ -94,6 +93,9 @@ TDoc::~TDoc() {
     if (!TempCopyName.empty()) std::filesystem::remove(TempCopyName, ec);
   }
   DocHost().ForgetDocument(*this);
+  // Views are freed before their document; one left over lets go of it.
+  for (TDocViewLink* view : std::vector<TDocViewLink*>(FViews)) view->DocumentFreed();
+  FViews.clear();
   if (FWindow) {
     if (DocHost().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
       FWindow.reset();
@@ -167,11 +169,13 @@ void TDoc::BeginSensitiveOperation() { DocHost().EnterSensitiveOperation(*this);
 
 void TDoc::EndSensitiveOperation() { DocHost().LeaveSensitiveOperation(); }
 
-void TDoc::ActivateWindow() {
-  if (FWindow) FWindow->Activate();
-}
-
 void TDoc::CloseFile() { File.reset(); }
+
+void TDoc::SetModified(uint8_t flag) {
+  const bool changed = Modified != flag;
+  Modified = flag;
+  if (changed) DocHost().InvalidateCommandStates();
+}
 
 // ---- scoped flags -----------------------------------------------------------------------------
 
@@ -464,7 +468,29 @@ int32_t TDoc::ListLevelFollow(uint32_t list, int32_t level) const {
 }
 
 void TDoc::TableBoxFreed(const TTableBox* box) {
-  if (FCurrentTableBox == box) FCurrentTableBox = nullptr;
+  for (TDocViewLink* view : FViews) view->TableBoxFreed(box);
+}
+
+// ---- views --------------------------------------------------------------------------------------
+
+TDocViewLink::~TDocViewLink() = default;
+
+void TDoc::AttachView(TDocViewLink& view) {
+  if (std::find(FViews.begin(), FViews.end(), &view) == FViews.end()) FViews.push_back(&view);
+}
+
+void TDoc::DetachView(TDocViewLink& view) {
+  FViews.erase(std::remove(FViews.begin(), FViews.end(), &view), FViews.end());
+}
+
+int32_t TDoc::LastShownPage() const {
+  int32_t last = 0;
+  for (const TDocViewLink* view : FViews) last = std::max(last, view->LastVisiblePage());
+  return last;
+}
+
+void TDoc::RepaintViews() {
+  for (TDocViewLink* view : FViews) view->Repaint();
 }
 
 // ---- pages ------------------------------------------------------------------------------------

@@ -2,12 +2,13 @@
 // TDoc: one document in memory. It owns the paragraphs of its four stories (kept one after
 // another in one list), its sections, table rows, pictures and objects, range objects (fields,
 // bookmarks, notes, header/footer containers), list definitions and style sheet, and holds its
-// numbered state flags. The editing state (EditState.h) stands beside the model; the view state
-// that is still kept here goes to the document's view.
+// numbered state flags. The editing state (EditState.h) stands beside the model; what a view
+// shows and how (document/view/DocView.h) belongs to the view.
 //
-// A document either has a window (through the TDocWindow interface) or is windowless: the
-// clipboard, templates, previews and conversions build windowless documents with the same
-// model. Objects that content streams and paragraph formats refer to are registered in the
+// A document either has a window, which the window factory makes and which shows it through a
+// view of its own, or is windowless: the clipboard, templates, previews and conversions build
+// windowless documents with the same model. More views (a preview beside the page view,
+// printing at another device) attach to a document of either kind. Objects that content streams and paragraph formats refer to are registered in the
 // process-wide handle table with this document as their owner, and released when the document
 // frees them.
 #include <array>
@@ -21,16 +22,15 @@
 
 #include "core/DateTime.h"
 #include "core/Types.h"
-#include "document/Caret.h"
 #include "document/CharFormat.h"
 #include "document/CompoundFragment.h"
 #include "document/DeviceUnits.h"
+#include "document/DocViewLink.h"
 #include "document/DocFlags.h"
 #include "document/EditState.h"
 #include "document/ParFormat.h"
 #include "document/ParOwner.h"
 #include "document/Positions.h"
-#include "platform/Region.h"
 
 class TAutoList;
 class TDoc;
@@ -38,8 +38,8 @@ class TDocLayout;
 class TFormatTable;
 class TLayoutHost;
 class TDocObject;
-class TDocPicture;
 class TDocWindow;
+class TDocPicture;
 class TField;
 class TLine;
 class TOpenFile;
@@ -65,17 +65,18 @@ struct TDocProperties {
   TDateTime Printed = 0;
 };
 
-// The document extent as pagination arranges it (twips and unzoomed device units) and its size
-// in the window (zoomed device units).
-struct TDocExtent {
-  int32_t PageWidth = 0;       // twips, the widest page
-  int32_t PageHeight = 0;      // twips, the tallest page
-  int32_t TextWidth = 0;       // twips, the widest text area
-  int32_t DevPageWidth = 0;    // unzoomed device units
-  int32_t DevPageHeight = 0;
-  int32_t DevTextWidth = 0;
-  int32_t Width = 0;           // zoomed device units, set by page arrangement
-  int32_t Height = 0;
+// The widest and tallest page of the document and its widest text area, in twips.
+struct TPageExtent {
+  int32_t PageWidth = 0;
+  int32_t PageHeight = 0;
+  int32_t TextWidth = 0;
+};
+
+// The view a file records: the scale (percent, 10 to 500) and the fit kind (the fit modes of
+// the view), which a new view of the document starts from and saving writes back.
+struct TSavedView {
+  int32_t Scale = 100;
+  int32_t Fit = 0;
 };
 
 // The choices of "Apply to" in the page, column and note dialogs.
@@ -100,22 +101,6 @@ WideString SanitizeNameText(const WideString& text, bool keepFileChars);
 
 // The answers a document gives line formatting (DocLayoutHost.cpp).
 std::unique_ptr<TLayoutHost> MakeDocLayoutHost(TDoc& doc);
-
-// The insertion handle at a table's edge: where a click would insert a row or a column. The
-// document window sets it while the mouse hovers near a table (and the row commands set it
-// before they insert through it); the page painter shows it with the current table box.
-enum TInsertionHandleKind : uint8_t { ihNone = 0, ihRow = 1, ihColumn = 2 };
-struct TInsertionHandle {
-  uint8_t Kind = ihNone;
-  TRect Rect;                         // view pixels relative to the page of the current table box
-  int32_t TablePar = -1;              // the table's first paragraph, once the handle is used
-  TTableRow* TemplateRow = nullptr;   // the row above the handle, whose format a new row takes
-  TTableRow* Row = nullptr;           // a new row goes above it; nullptr: below the last row
-  int32_t Width = 0;                  // pixels: the band of a handle below the last row
-  int32_t Boundary = 0;               // twips: the column boundary of a column handle
-
-  bool operator==(const TInsertionHandle&) const = default;
-};
 
 // The state of the manual hyphenation command while it examines a line: set by the command,
 // read by line formatting, which records the word that overflows the line.
@@ -145,19 +130,20 @@ public:
   // ---- lifecycle
 
   // Prepares a new empty document for the user: properties, one empty paragraph of ten-point
-  // text, layout, the default style sheet, caret at the start.
+  // text, layout, the default style sheet, the editing position at the start.
   void InitNew();
   bool IsTemplateFile() const;
   // (Modified, new or a template file) and not excluded from saving (dfNotSaved).
   bool NeedsSaving() const;
   void BeginSensitiveOperation();
   void EndSensitiveOperation();
-  void ActivateWindow();
   // Closes the document's open file, when there is one.
   void CloseFile();
+  void SetModified(uint8_t flag);
 
   int32_t SerialNumber() const { return FSerialNumber; }
   bool IsWindowless() const { return Flag(dfWindowless); }
+  // The window the window factory made (it shows the document through its own view).
   TDocWindow* Window() const { return FWindow.get(); }
   TDocLayout& Layout() const { return *FLayout; }
 
@@ -236,12 +222,14 @@ public:
   TSection* SectionOfPage(int32_t page) const;
   std::vector<TSection*> SectionsInRange(const TDocRange& range) const;
   std::vector<TSection*> SectionsInFragment(const TCompoundFragment& fragment) const;
-  // The format of the caret's section, or of the selected sections with the values that differ
-  // undefined.
+  // The format of the editing position's section, or of the chosen sections with the values
+  // that differ undefined.
   void GetSelSectFormat(TSectFormat& format) const;
   void ExtendRangeToSections(const TDocRange& range, TDocRange& out) const;
-  void GetCaretPageParams(TPageParams& page) const;
-  void GetDocExtent(TDocExtent& extent);
+  // The page parameters of the section that holds a paragraph.
+  void GetPageParamsOfPar(int32_t par, TPageParams& page) const;
+  // The widest and tallest page and the widest text area of all sections.
+  TPageExtent GetPageExtent();
   // Fills the applicable "Apply to" choices for a dialog mode (0 page, 1 columns, 2 notes) and
   // adjusts the default choice (255 = none chosen yet).
   void GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& defaultChoice) const;
@@ -253,15 +241,8 @@ public:
 
   // ---- tables
 
-  // The table box whose handles are shown (the one the mouse last pointed at); the box clears it
-  // when it is freed, so it never dangles across a repagination.
-  TTableBox* CurrentTableBox() const { return FCurrentTableBox; }
-  void SetCurrentTableBox(TTableBox* box);
+  // A table box of the layout goes away: the views forget it.
   void TableBoxFreed(const TTableBox* box);
-  // The insertion handle shown with the current table box. A row record it names stays alive
-  // while it is set: deleting that row clears the handle.
-  const TInsertionHandle& InsertionHandle() const { return FInsertionHandle; }
-  void SetInsertionHandle(const TInsertionHandle& handle) { FInsertionHandle = handle; }
   TTableRow* NewTableRow();
   void DeleteTableRow(TTableRow* row);
   int32_t TableRowCount() const { return static_cast<int32_t>(FTableRows.size()); }
@@ -337,45 +318,30 @@ public:
   std::vector<uint32_t> PastedListRefs;   // list references met while pasting
   std::vector<int32_t> RenumberPars;      // paragraphs whose list numbers must be renewed
 
-  // ---- view, zoom and device units
+  // ---- the layout device and the views
 
+  // The view mode the document is laid out for (page layout or a draft view).
   int32_t ViewMode() const override { return FViewMode; }
+  // Sets the view mode the layout follows; the views lay the document out again.
+  void StoreViewMode(int32_t mode) { FViewMode = mode; }
   int32_t TwipsToLayoutUnits(int32_t twips) const override { return Metrics.TwipsToLayoutUnits(twips); }
   uint8_t PrintPreview = 0;
-  int32_t ZoomPercent = 100;
-  int32_t ZoomMode = zmFixed;
-  int32_t SavedZoomPercent = 100;  // kept while print preview shows the document
-  int32_t SavedZoomMode = zmFixed;
+  // The device the document is laid out for, at its own resolution and never scaled: line
+  // heights and measured widths are in its units. Views keep scaled metrics of their own.
   TDeviceMetrics Metrics;
-  TDocExtent Extent;
-  int32_t ScrollX = 0;
-  int32_t ScrollY = 0;
-
-  int32_t TwipsToDevX(int32_t twips) const { return Metrics.TwipsToDevX(twips); }
-  int32_t TwipsToDevY(int32_t twips) const { return Metrics.TwipsToDevY(twips); }
   int32_t TwipsToDev(int32_t twips) const { return Metrics.TwipsToDev(twips); }
-  int32_t ScaledTwipsToDevX(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDevX(twips, percent); }
-  int32_t ScaledTwipsToDevY(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDevY(twips, percent); }
-  int32_t ScaledTwipsToDev(int32_t twips, int32_t percent) const { return Metrics.ScaledTwipsToDev(twips, percent); }
   int32_t DevToTwips(int32_t units) const { return Metrics.DevToTwips(units); }
-  int32_t DevXToTwips(int32_t units) const { return Metrics.DevXToTwips(units); }
-  int32_t ApplyZoom(int32_t value) const { return ApplyZoomPercent(value, ZoomPercent); }
-  int32_t ApplyDeviceZoom(int32_t value) const { return Metrics.ApplyDeviceZoom(value); }
   int32_t FontHeight(int32_t halfPoints) const { return Metrics.FontHeight(halfPoints); }
-  int32_t ZoomedFontHeight(int32_t halfPoints) const { return Metrics.ZoomedFontHeight(halfPoints); }
+  // The view settings the file records and a new view starts from.
+  TSavedView SavedView;
 
-  // The derived device-unit fields of every section's page parameters and the extent.
-  void UpdateDeviceMetrics();
-  // The zoom for the zoom mode from the window and the extent, 10 to 500.
-  int32_t CalcZoom();
-  void ClampScrollOrigin(int32_t& x, int32_t& y) const;
-  // Changes the zoom and recomputes the device metrics; with a window the pages are arranged
-  // again and the window repainted.
-  void SetZoom(int32_t percent);
-  void SetViewMode(int32_t mode);
-  // Print preview's zoom hand-over.
-  void SaveZoom();
-  void RestoreZoom();
+  // The views that show the document, in the order they attached (DocViewLink.h).
+  void AttachView(TDocViewLink& view);
+  void DetachView(TDocViewLink& view);
+  const std::vector<TDocViewLink*>& Views() const { return FViews; }
+  // The furthest page any view shows; 0 without views.
+  int32_t LastShownPage() const;
+  void RepaintViews();
 
   // ---- pages (layout/Pagination.cpp)
 
@@ -388,19 +354,37 @@ public:
   void GetDraftLineArea(int32_t& offset, int32_t& width);
   int32_t DraftOffset = 0;
   int32_t DraftWidth = 0;
+  // Paginates until the position's paragraph is laid out and fills in its line and page.
+  void LocatePosition(TDocPos& pos, bool preferPrevious);
+  // Drops the pages from index from (clamped to the page count) and creates pages until the
+  // document is complete or the page count exceeds to; then the views arrange the pages. A
+  // sensitive operation: an error while it runs goes to the dispatcher's emergency path.
+  void Paginate(int32_t from, int32_t to);
+  static constexpr int32_t kPaginateAll = 2147483647;
+  // Paginates to the end unless pagination is complete.
+  void PaginateRest();
+  // Paginates until the paragraph's last line is placed (or the document is complete).
+  void EnsureParagraphLaidOut(int32_t par);
+  // Recomputes the page dimensions, frees every page.
+  void InvalidatePages();
+  // The text width of every section's page from its width and margins.
+  void UpdatePageTextWidths();
+  // Marks every paragraph's lines invalid.
+  void ReformatAllParagraphs();
+  // Marks every paragraph's lines invalid and frees every page, each step on its own so that a
+  // failure on one paragraph does not stop the rest; brings the layout back after an error.
+  void ReformatAllPars();
+  // The reformatting of a paragraph after an edit: answers the page to repaginate from, or -1
+  // when the paragraph's lines kept their geometry and took their old places (no repagination).
+  int32_t RelayoutParagraph(int32_t par);
+  // Repaginates from a page as far as the pages the views show and five more need.
+  void RepaginateFrom(int32_t page);
+  // The left and right margin of a page (twips), exchanged on odd pages with mirror margins.
+  void GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const;
+  int32_t CompletedPageCount = 0;
 
-  // ---- view state, scrolling, painting and the caret (layout/ViewState.cpp, paint/DocPainter.cpp)
+  // ---- language tools
 
-  // The vertical distance the partner of a side-by-side pair keeps from this document.
-  int32_t SyncScrollOffset = 0;
-  // The window marks the document for each mouse-wheel step (synchronised scrolling follows it).
-  bool WheelScrolling = false;
-  // The view before print preview began.
-  int32_t PreviewSavedViewMode = 0;
-  int32_t PreviewSavedScrollX = 0;
-  int32_t PreviewSavedScrollY = 0;
-  // The window's region to repaint (view coordinates of the window); none: the text area.
-  std::optional<TRegion> UpdateRegion;
   // Background spell checking, kept by the language tools: 1 not started or suspended, 2
   // finished without findings, 3 finished with text in a language without a spellchecker, 4
   // finished with misspellings, 5 running. No misspellings are drawn while it is 1.
@@ -416,98 +400,10 @@ public:
   int32_t PendingTypedWordLength = 0;
   uint32_t PendingTypedWordTime = 0;  // milliseconds of the system tick count
   bool CheckingTypedWord = false;
-  bool TypingAtCaret = false;      // the word holding the caret is never marked
+  bool TypingWordUnmarked = false;  // the word being typed is never marked
   bool SpellMarksRepaintPending = false;
   bool SpellRunActive = false;
   bool NoAutoSpell = false;        // documents opened only for conversion
-  // The caret: its geometry in view units, its shape and the metrics of its font.
-  int32_t CaretX = 0;
-  int32_t CaretY = 0;
-  TCaretShape CaretShape;
-  TCaretMetrics CaretMetrics;
-  TCharFormat CaretAttrs{};
-
-  // Scrolls to an origin (clamped); small moves scroll the window's pixels.
-  void ScrollTo(int32_t x, int32_t y);
-  void ScrollToX(int32_t x);
-  void ScrollToY(int32_t y);
-  // The origin that brings a rectangle (view units) into the window; mode 1 and 2 keep it at
-  // half or a twentieth of the window's height, mode 3 moves a fifth further sideways.
-  void ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const;
-  void ChangeZoom(int32_t percent);
-  void SetZoomRecord(int32_t percent, int32_t mode);
-  // Stores the zoom mode and applies the zoom it gives when the mode or the zoom changed.
-  void SetZoomMode(int32_t mode);
-  void SetModified(uint8_t flag);
-  void SetPreviewMode(bool on);
-  // Lays every paragraph and page out again and repaints.
-  void RelayoutAll();
-  void Repaint();
-  // Composes the visible pages in the off-screen bitmap and copies the update region (the whole
-  // text area when there is none) to the window. With a fragment (the ranges whose display
-  // changed) only the lines near them are painted and only their bands are copied; the editing
-  // side passes one after an edit or a change of the selection.
-  void Paint(const TCompoundFragment* fragment = nullptr);
-
-  // Makes the caret's shape from the caret attributes' font at the zoom.
-  void UpdateCaretShape();
-  // The caret's place (view units of the arranged document) from its line and box; false while
-  // the caret's line is not placed.
-  bool CalcCaretPoint();
-  // Paginates until the position's paragraph is laid out and fills in its line and page.
-  void LocatePosition(TDocPos& pos, bool preferPrevious);
-  // Some line of the range on the visible pages lies (shrunk a little at every side) in the
-  // window.
-  bool IsRangeVisible(const TDocRange& range);
-  // The window's caret takes the caret's shape.
-  void CreateCaret();
-  void GetCaretArea(TRect& rect) const;
-  bool IsCaretVisible() const;
-  // Places the window's caret at the caret point.
-  void PlaceCaret();
-  void ScrollCaretIntoView(int32_t mode);
-  // The caret position's line of the caret paragraph; nullptr without lines.
-  TLine* CaretLine() const;
-  // The width (view units) of the list label shown before the caret when the caret stands at the
-  // first character of a paragraph whose first line shows one; 0 otherwise.
-  int32_t ListLabelWidthAtCaret() const;
-  // Drops the pages from index from (clamped to the page count) and creates pages until the
-  // document is complete or the page count exceeds to; then arranges the pages. A sensitive
-  // operation: an error while it runs goes to the dispatcher's emergency path.
-  void Paginate(int32_t from, int32_t to);
-  static constexpr int32_t kPaginateAll = 2147483647;
-  // Paginates to the end unless pagination is complete.
-  void PaginateRest();
-  // Paginates until the paragraph's last line is placed (or the document is complete).
-  void EnsureParagraphLaidOut(int32_t par);
-  // Recomputes the device metrics and page dimensions, frees every page.
-  void InvalidatePages();
-  // Marks every paragraph's lines invalid.
-  void ReformatAllParagraphs();
-  // Marks every paragraph's lines invalid and frees every page, each step on its own so that a
-  // failure on one paragraph does not stop the rest; brings the layout back after an error.
-  void ReformatAllPars();
-  // The reformatting of a paragraph after an edit: answers the page to repaginate from, or -1
-  // when the paragraph's lines kept their geometry and took their old places (no repagination).
-  int32_t RelayoutParagraph(int32_t par);
-  // Repaginates from a page as far as the visible pages and five more need.
-  void RepaginateFrom(int32_t page);
-  // Page arrangement in the window: pages per row, row tops, page view rects, extent and scroll
-  // bars. Nothing for a windowless document.
-  void ArrangePages();
-  int32_t FirstVisiblePage() const;
-  int32_t LastVisiblePage() const;
-  int32_t MostVisiblePage() const;
-  // The view rectangle of a page: of the page when it exists, else from the arrangement.
-  void GetPageRect(int32_t index, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
-  // The left and right margin of a page (twips), exchanged on odd pages with mirror margins.
-  void GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const;
-
-  int32_t CompletedPageCount = 0;
-  int32_t PagesPerRow = 1;
-  std::vector<int32_t> RowTops;  // view units, one per row
-  // Estimated view rectangles (left, top, right, bottom) of slots beyond the existing pages.
-  std::vector<std::array<int32_t, 4>> EstimatedPageRects;
 
   // ---- naming and editing time
 
@@ -557,8 +453,6 @@ private:
 
   std::vector<std::unique_ptr<TPar>> FPars;
   int32_t FStoryCounts[kStoryCount] = {};
-  TTableBox* FCurrentTableBox = nullptr;
-  TInsertionHandle FInsertionHandle;
   std::vector<std::unique_ptr<TSection>> FSections;
   std::vector<TSection*> FSortedSections;
   std::vector<std::unique_ptr<TTableRow>> FTableRows;
@@ -569,6 +463,7 @@ private:
   std::vector<std::unique_ptr<TAutoList>> FLists;
   std::unique_ptr<TStyleList> FStyles;
 
+  std::vector<TDocViewLink*> FViews;
   std::unique_ptr<TDocWindow> FWindow;
   std::unique_ptr<TDocLayout> FLayout;
   std::unique_ptr<TFormatTable> FFormatTable;

@@ -14,11 +14,6 @@
 
 namespace {
 
-class TBuiltInWindowFactory final : public TDocWindowFactory {
-public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override { return std::make_unique<TFixedDocView>(); }
-};
-
 class TBuiltInHost final : public TDocHost {
 public:
   AnsiString UserName() const override { return {}; }
@@ -68,7 +63,6 @@ public:
   TSection* PageSection(int32_t) const override { return nullptr; }
   bool PageHasTextIn(int32_t, int32_t, int32_t) const override { return false; }
   void LayOut() override {}
-  void ArrangePages() override {}
 };
 
 class TBuiltInLayoutFactory final : public TDocLayoutFactory {
@@ -100,11 +94,16 @@ public:
   }
 };
 
-TDocWindowFactory* gWindowFactory = nullptr;
 const TSentenceQueries* gSentenceQueries = nullptr;
 const TCaretMoves* gCaretMoves = nullptr;
 TDocHost* gHost = nullptr;
 TDocLayoutFactory* gLayoutFactory = nullptr;
+TDocWindowFactory* gWindowFactory = nullptr;
+
+class TNoWindowFactory final : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override { return nullptr; }
+};
 
 }  // namespace
 
@@ -113,8 +112,15 @@ TDocWindow::~TDocWindow() = default;
 void TDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
   std::fprintf(stderr, "Document %d: %s\n", static_cast<int>(doc.SerialNumber()), message.c_str());
 }
-TDocWindowFactory::~TDocWindowFactory() = default;
 TDocHost::~TDocHost() = default;
+TDocWindowFactory::~TDocWindowFactory() = default;
+
+void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
+
+TDocWindowFactory& DocWindowFactory() {
+  static TNoWindowFactory none;
+  return gWindowFactory ? *gWindowFactory : none;
+}
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
 
@@ -135,13 +141,6 @@ bool TDocLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
 
 bool TDocLayout::BoxInSingleColumnSection(const TBox*) const { return true; }
 TDocLayoutFactory::~TDocLayoutFactory() = default;
-
-void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
-
-TDocWindowFactory& DocWindowFactory() {
-  static TBuiltInWindowFactory builtIn;
-  return gWindowFactory ? *gWindowFactory : builtIn;
-}
 
 void RegisterDocHost(TDocHost* host) { gHost = host; }
 

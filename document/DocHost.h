@@ -24,7 +24,8 @@ class TServiceBitmap;
 struct TCaretShape;
 struct TDocPos;
 
-// The document window as the document sees it.
+// The window of a document as its view sees it (document/view/DocView.h). The document owns the
+// window the window factory made for it; the window makes the view it shows.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -83,8 +84,8 @@ public:
   virtual bool IsDraggingInWindow() const;
 };
 
-// Makes the window of a document that has one. Built-in: a view with a fixed client area of
-// 800 x 600 pixels at 96 dots per inch, which paints nothing.
+// Makes the window of a document that has one (with the view in it). Built-in: none, so that a
+// document made without a window factory has no window of its own.
 class TDocWindowFactory {
 public:
   virtual ~TDocWindowFactory();
@@ -107,6 +108,7 @@ public:
     ScrollExtentHeight = extentHeight;
     PageStepX = pageStepX;
     PageStepY = pageStepY;
+    ++ScrollBarRanges;
   }
   void Repaint() override { ++Repaints; }
   void Activate() override { ++Activations; }
@@ -131,6 +133,7 @@ public:
 
   int32_t Width, Height, Resolution;
   int32_t BarArrangements = 0;
+  int32_t ScrollBarRanges = 0;  // once per page arrangement
   int32_t Repaints = 0;
   int32_t Activations = 0;
   TRect Area;  // empty: the whole client area
@@ -235,10 +238,8 @@ public:
   virtual bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const = 0;
   // Lays the whole document out again.
   virtual void LayOut() = 0;
-  // Arranges the pages in the window again (after a zoom change).
-  virtual void ArrangePages() = 0;
   // The left edge of an arranged page in zoomed device units of the document's view; false
-  // when the page has no place yet.
+  // when the page has no place yet. Built-in: none.
   virtual bool PageLeft(int32_t page, int32_t& x) const;
 
   // What line formatting asks about the boxes that hold a document's lines (see TLayoutHost).

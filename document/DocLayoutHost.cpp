@@ -22,8 +22,11 @@ public:
 
   TFormatTable& FormatTable() override { return FDoc.FormatTable(); }
   int32_t ScreenResolution() const override { return FDoc.Metrics.Resolution; }
-  int32_t ZoomPercent() const override { return FDoc.ZoomPercent; }
-  int32_t DeviceScalePercent() const override { return FDoc.Metrics.Zoom; }
+  // The lines' screen positions are measured for the document's first view.
+  int32_t ZoomPercent() const override { return FDoc.Views().empty() ? 100 : FDoc.Views().front()->ViewZoomPercent(); }
+  int32_t DeviceScalePercent() const override {
+    return FDoc.Views().empty() ? FDoc.Metrics.Zoom : FDoc.Views().front()->DeviceScalePercent();
+  }
   int32_t DefaultTabWidth() const override { return FDoc.DefaultTabWidth > 0 ? FDoc.DefaultTabWidth : 720; }
 
   THyphenationOptions HyphenationOptions() const override {

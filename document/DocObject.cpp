@@ -285,9 +285,8 @@ void TDocObjectImage::Paint(const TObjectPaint& paint) {
                                {rect.Left, rect.Bottom - 1}, {rect.Left, rect.Top}};
       canvas.Polyline(frame, 5, pen);
     }
-    const int32_t fontHeight = doc ? doc->ZoomedFontHeight(16) : -21;
     PictureServices().DrawPlaceholderCaption(canvas, rect, Owner && Owner->IsOleObject() ? "OLE Object" : "Picture",
-                                             fontHeight);
+                                             paint.CaptionHeight);
   }
 
   if (!selected) return;

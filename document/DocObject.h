@@ -34,6 +34,8 @@ struct TObjectPaint {
   TCanvas* Canvas = nullptr;
   TRect Rect;
   uint32_t Flags = 0;  // opSelected, opPale
+  // The character height of a placeholder's caption: 8 points at the view's zoom.
+  int32_t CaptionHeight = -21;
 };
 enum TObjectPaintFlags : uint32_t { opSelected = 1, opPale = 2 };
 

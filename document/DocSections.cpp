@@ -230,14 +230,24 @@ void TDoc::ExtendRangeToSections(const TDocRange& range, TDocRange& out) const {
   out.End.Par = FSections[static_cast<size_t>(k)]->LastPar;
 }
 
-void TDoc::GetCaretPageParams(TPageParams& page) const {
-  const TSection* section = PageSectionOfPar(Edit.Caret.Par);
+void TDoc::GetPageParamsOfPar(int32_t par, TPageParams& page) const {
+  const TSection* section = PageSectionOfPar(par);
   page = section ? section->Page : TPageParams{};
 }
 
-void TDoc::GetDocExtent(TDocExtent& extent) {
-  UpdateSectionBounds();
-  extent = Extent;
+void TDoc::UpdatePageTextWidths() {
+  for (auto& section : FSections) section->Page.TextWidth = section->Page.Width - section->Page.Left - section->Page.Right;
+}
+
+TPageExtent TDoc::GetPageExtent() {
+  TPageExtent extent;
+  for (const auto& section : FSections) {
+    const TPageParams& page = section->Page;
+    extent.PageWidth = std::max(extent.PageWidth, page.Width);
+    extent.PageHeight = std::max(extent.PageHeight, page.Height);
+    extent.TextWidth = std::max(extent.TextWidth, page.Width - page.Left - page.Right);
+  }
+  return extent;
 }
 
 void TDoc::GetApplyToChoices(int32_t mode, TApplyToChoices& choices, int32_t& defaultChoice) const {

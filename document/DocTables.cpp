@@ -43,7 +43,7 @@ void TDoc::DeleteTableRow(TTableRow* row) {
     if (other->PrevRow == row) other->PrevRow = nullptr;
     if (other->NextRow == row) other->NextRow = nullptr;
   }
-  if (FInsertionHandle.Row == row || FInsertionHandle.TemplateRow == row) FInsertionHandle = {};
+  for (TDocViewLink* view : FViews) view->TableRowDeleted(row);
   ClearTableIndex();
   ObjectHandles().Release(row->Handle);
   FTableRows.erase(it);

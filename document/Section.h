@@ -41,13 +41,11 @@ struct TSectFormat {
   int32_t LineBetween = 0;
 };
 
-// The page parameters: set by the user or a reader, except the derived device-unit fields that
-// TDoc::UpdateDeviceMetrics fills from them.
+// The page parameters: set by the user or a reader, except the text width derived from them.
 struct TPageParams {
   int32_t Width = 12240;
   int32_t Height = 15840;
   int32_t Landscape = 0;
-  int32_t DevTextHeight = 0;  // unzoomed device units: height - top - bottom
   int32_t Left = 1800;
   int32_t Right = 1800;
   int32_t Top = 1440;
@@ -59,10 +57,6 @@ struct TPageParams {
   uint8_t DiffOddEven = 0;
   uint8_t DiffFirstPage = 0;
   uint8_t SuppressEndnotes = 0;
-  // Unzoomed device units.
-  int32_t DevWidth = 0, DevHeight = 0, DevLeft = 0, DevRight = 0, DevTop = 0, DevBottom = 0;
-  // Zoomed device units.
-  int32_t ZoomWidth = 0, ZoomHeight = 0, ZoomLeft = 0, ZoomRight = 0, ZoomTop = 0, ZoomBottom = 0;
   int32_t TextWidth = 8640;  // twips: width - left - right
 };
 

@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Services.h"
 #include "document/TableRow.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingState.h"
 #include "editing/Selection.h"
@@ -66,20 +67,21 @@ bool MoveBeforeBreaks(TDoc& doc, TDocPos& pos) {
 // The window's part of a caret move: the caret's shape, its point, scrolling it into view and
 // placing it.
 void ShowCaretInView(TDoc& doc) {
-  TDocWindow* window = doc.Window();
+  TDocView* view = FirstView(doc);
+  TDocWindow* window = view ? view->Window() : nullptr;
   if (!window) return;
   const bool focused = window->HasFocus();
   if (focused) window->DestroyCaret();
-  if (!doc.Flag(dfPostEditRunning)) doc.UpdateCaretShape();
-  if (focused) doc.CreateCaret();
-  doc.CalcCaretPoint();
-  doc.ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
-  int32_t x = doc.ScrollX;
-  int32_t y = doc.ScrollY;
-  doc.ClampScrollOrigin(x, y);
-  if (x != doc.ScrollX) doc.ScrollToX(x);
+  if (!doc.Flag(dfPostEditRunning)) view->UpdateCaretShape();
+  if (focused) view->CreateCaret();
+  view->CalcCaretPoint();
+  view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
+  int32_t x = view->ScrollX;
+  int32_t y = view->ScrollY;
+  view->ClampScrollOrigin(x, y);
+  if (x != view->ScrollX) view->ScrollToX(x);
   if (focused) {
-    doc.PlaceCaret();
+    view->PlaceCaret();
     window->ShowCaret(true);
   }
 }
@@ -132,7 +134,8 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
   }
   const TDocPos& caret = edit.Caret;
   if ((flags & cmSameLineQuick) && !(flags & cmDeselect) && !doc.Flag(dfTypingAttrsPending) &&
-      SamePosition(old, caret) && old.Line == caret.Line && doc.IsCaretVisible())
+      SamePosition(old, caret) && old.Line == caret.Line && FirstView(doc) &&
+      FirstView(doc)->IsCaretVisible())
     return;
   if (!edit.HasSelection() && !doc.Flag(dfKeepCurrentAttrs)) {
     GetCharAttrsAt(doc, caret, edit.CurrentCharAttrs);
@@ -185,10 +188,12 @@ void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key) {
 }
 
 void InvertCaret(TDoc& doc) {
-  TDocWindow* window = doc.Window();
+  TDocView* view = FirstView(doc);
+  TDocWindow* window = view ? view->Window() : nullptr;
   if (!window) return;
   const TRect area = window->TextArea();
-  const int32_t left = area.Left + doc.CaretX - doc.ScrollX;
-  const int32_t top = area.Top + doc.CaretY - doc.ScrollY;
-  window->InvertCaret(TRect{left, top, left + doc.CaretShape.Width, top + doc.CaretShape.Height}, doc.CaretShape);
+  const int32_t left = area.Left + view->CaretX - view->ScrollX;
+  const int32_t top = area.Top + view->CaretY - view->ScrollY;
+  const TCaretShape& shape = view->CaretShape;
+  window->InvertCaret(TRect{left, top, left + shape.Width, top + shape.Height}, shape);
 }

@@ -8,6 +8,7 @@
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "editing/UndoHistory.h"
@@ -144,9 +145,10 @@ void ExecuteEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {
 
   // 10, 11. Interface steps.
   if (entry->AfterAction) entry->AfterAction(doc, args);
-  if (doc.Flag(dfCaretRebuildRequested) && doc.Window()) {
-    doc.UpdateCaretShape();
-    doc.CreateCaret();
+  TDocView* view = FirstView(doc);
+  if (doc.Flag(dfCaretRebuildRequested) && view && view->Window()) {
+    view->UpdateCaretShape();
+    view->CreateCaret();
     doc.SetFlag(dfCaretRebuildRequested, false);
   }
   DocHost().InvalidateCommandStates();

@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "document/Doc.h"
+<<<<<<< HEAD
 #include "document/Field.h"
 #include "editing/FieldRegistry.h"
+=======
+#include "document/view/DocView.h"
+>>>>>>> main
 
 namespace {
 
@@ -17,7 +21,9 @@ bool TEditingHost::ShowingProgress() const { return false; }
 void TEditingHost::ShowProgress(const AnsiString&, int32_t) {}
 void TEditingHost::StepProgress(int32_t) {}
 void TEditingHost::EndProgress() {}
-void TEditingHost::ActivateDocument(TDoc& doc) { doc.ActivateWindow(); }
+void TEditingHost::ActivateDocument(TDoc& doc) {
+  if (TDocView* view = FirstView(doc)) view->ActivateWindow();
+}
 void TEditingHost::RestartSpellChecking(TDoc&) {}
 void TEditingHost::RefreshStyleControls() {}
 void TEditingHost::RefreshSectionDisplay() {}

@@ -12,45 +12,27 @@
 #include "document/Par.h"
 #include "document/Services.h"
 #include "editing/EditingState.h"
+#include "editing/FieldMarks.h"
 
 namespace {
 
-TField* FieldOfRecord(TDoc& doc, int32_t value) {
-  return static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(value), THandleKind::Field, &doc));
-}
-
-// Walks one paragraph's stream and gives the range objects whose marks stand there their
-// positions. On a scan of the whole document depth carries the nesting over paragraphs and the
-// bookmark names are collected.
+// Gives the range objects whose marks stand in one paragraph their positions. On a scan of the
+// whole document depth carries the nesting over paragraphs and the bookmark names are collected.
 void ScanParagraph(TDoc& doc, int32_t index, bool whole, int32_t& depth,
                    std::vector<std::pair<AnsiString, uint32_t>>& names) {
   const TPar* par = doc.ParAt(index);
   if (!par) return;
-  TStreamWalker walker(par->Stream);
-  TStreamItem item;
-  int32_t chars = 0;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text) {
-      chars += item.Length;
-      continue;
-    }
-    if (item.Kind != TStreamItemKind::Record) continue;
-    if (IsCharRecordCode(item.Code)) {
-      ++chars;
-      continue;
-    }
-    if (!IsMarkerCode(item.Code)) continue;
-    TField* field = FieldOfRecord(doc, item.Value);
-    if (!field) continue;
-    if (item.Code == rcRangeStart) {
-      field->Start = TDocPos{index, chars, 0, 0};
+  for (const TSavedFieldMark& mark : RangeMarksIn(doc, TDocPos{index, 0, 0, 0}, TDocPos{index, par->CharCount(), 0, 0})) {
+    TField* field = mark.Field;
+    if (!mark.EndMark) {
+      field->Start = mark.Pos;
       if (whole) {
         field->StartsNested = depth > 0 ? 1 : 0;
         ++depth;
         if (field->Type == rtBookmark) names.emplace_back(field->Text, field->Handle);
       }
     } else {
-      field->End = TDocPos{index, chars, 0, 0};
+      field->End = mark.Pos;
       if (whole) {
         depth = std::max(depth - 1, 0);
         field->EndsNested = depth > 0 ? 1 : 0;

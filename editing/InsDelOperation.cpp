@@ -13,6 +13,7 @@
 #include "document/ParFormat.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/view/DocView.h"
 #include "editing/EditingHost.h"
 #include "editing/FieldRegistry.h"
 #include "editing/ListNumbering.h"
@@ -448,7 +449,10 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
       if (TPar* par = doc.ParAt(p)) par->InvalidateLines();
     if (Story == stMain && doc.SectionOfPar(firstPar)) MarkRepaginateFrom(doc, doc.SectionOfPar(firstPar)->FirstPar);
   }
-  if (sectionsChanged) doc.UpdateDeviceMetrics();
+  if (sectionsChanged) {
+    doc.UpdatePageTextWidths();
+    for (TDocView* view : DocViews(doc)) view->UpdateDeviceMetrics();
+  }
   if (multi || sectionsChanged) EditingHost().RebuildDocumentMap(doc);
   // Paragraphs added or taken out have set the whole index stale already.
   MarkFieldIndexDirty(doc, firstPar, lastPar);

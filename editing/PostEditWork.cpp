@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/HeaderFooterLayout.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/PostEditWork.h"
@@ -152,9 +153,10 @@ void RunPostActions(TDoc& doc) {
   if (!edit.Selection.SameAs(selection)) repaintAll = true;
 
   // 5. Scrolling.
-  bool scroll = !doc.Flag(dfHoldView);
+  TDocView* view = FirstView(doc);
+  bool scroll = view && !doc.Flag(dfHoldView);
   if (scroll && !selection.IsEmpty()) {
-    scroll = !doc.IsRangeVisible(*selection.FirstRange());
+    scroll = !view->IsRangeVisible(*selection.FirstRange());
     if (scroll && !history.KeepCaret) {
       caret = selection.FirstRange()->Start;
       caret.Line = -1;
@@ -174,24 +176,26 @@ void RunPostActions(TDoc& doc) {
   edit.Selection.Assign(selection);
 
   // 9. Rebuild the caret.
-  if (doc.Window()) doc.Window()->DestroyCaret();
-  doc.UpdateCaretShape();
-  doc.CalcCaretPoint();
-  doc.CreateCaret();
+  if (view) {
+    if (view->Window()) view->Window()->DestroyCaret();
+    view->UpdateCaretShape();
+    view->CalcCaretPoint();
+    view->CreateCaret();
+  }
 
   // 10. Scroll.
-  const int32_t scrollX = doc.ScrollX, scrollY = doc.ScrollY;
+  const int32_t scrollX = view ? view->ScrollX : 0, scrollY = view ? view->ScrollY : 0;
   doc.PopFlagsTo(depth + 3);  // repainting and scrolling may run again
-  if (scroll) doc.ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
+  if (scroll) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
 
-  // 11. Paint.
-  if (repaintAll || doc.ScrollX != scrollX || doc.ScrollY != scrollY) {
-    doc.Paint();
-  } else {
-    TCompoundFragment changed;
-    changed.SetRange(post.RepaintRange.Start.Par, post.RepaintRange.Start.Char, post.RepaintRange.End.Par,
-                     post.RepaintRange.End.Char);
-    doc.Paint(&changed);
+  // 11. Paint: the caret's view, scrolled, wholly; every other view wholly when the selection
+  // changed, or else the changed range.
+  TCompoundFragment changed;
+  changed.SetRange(post.RepaintRange.Start.Par, post.RepaintRange.Start.Char, post.RepaintRange.End.Par,
+                   post.RepaintRange.End.Char);
+  for (TDocView* each : DocViews(doc)) {
+    const bool scrolled = each == view && (view->ScrollX != scrollX || view->ScrollY != scrollY);
+    each->Paint(repaintAll || scrolled ? nullptr : &changed);
   }
   post.Reset();
 

@@ -5,6 +5,7 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
 
@@ -24,7 +25,7 @@ int32_t& PageField(TPageParams& page, int32_t field) {
 // Page geometry changed: pages, tab tables and the zoom follow.
 void PageGeometryChanged(TDoc& doc) {
   doc.InvalidatePages();
-  doc.SetZoomMode(doc.ZoomMode);
+  for (TDocView* view : DocViews(doc)) view->SetZoomMode(view->ZoomMode);
   doc.SetFlag(dfSectionBoundsStale, true);
   doc.SetFlag(dfFitColumns, true);
 }

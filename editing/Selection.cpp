@@ -11,6 +11,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
@@ -462,12 +463,12 @@ void RepaintFragment(TDoc& doc, const TCompoundFragment& fragment) {
   if (doc.TableRowCount() > 0) {
     for (int32_t k = 0; k < fragment.Count(); ++k) {
       if (HoldsCellOrRowEnd(doc, *fragment.GetRange(k))) {
-        doc.Repaint();
+        doc.RepaintViews();
         return;
       }
     }
   }
-  doc.Paint(&fragment);
+  for (TDocView* view : DocViews(doc)) view->Paint(&fragment);
 }
 
 void RepaintFragment(TDoc& doc, const TDocRange& range) {

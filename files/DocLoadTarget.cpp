@@ -14,7 +14,7 @@ TDocLoadTarget::~TDocLoadTarget() = default;
 bool TDocLoadTarget::HasState(TDocLoadState state) const {
   switch (state) {
     case dlsWindowless: return FDoc.IsWindowless();
-    case dlsHasWindow: return FDoc.Window() != nullptr;
+    case dlsHasWindow: return !FDoc.Views().empty();
     case dlsOpenedFromTempCopy: return FDoc.Flag(dfTemporaryCopy);
     default: return (States & state) != 0;
   }
@@ -43,8 +43,7 @@ void TDocLoadTarget::SetFileSize(int64_t size) { FDoc.FileSize = size; }
 void TDocLoadTarget::AdoptTemplate(TLoadTarget& templateDoc) {
   const TDoc& from = templateDoc.Document();
   if (from.SectionCount() > 0 && FDoc.SectionCount() > 0) FDoc.SectionAt(0)->Assign(*from.SectionAt(0));
-  FDoc.ZoomMode = from.ZoomMode;
-  FDoc.ZoomPercent = from.ZoomPercent;
+  FDoc.SavedView = from.SavedView;
 }
 
 void TDocLoadTarget::FinishLoad(TLoadState& state, int32_t caretPar, int32_t caretChar) {

@@ -189,23 +189,17 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   return result;
 }
 
-// Pops the busy flag and puts the print-preview zoom back however the write ends.
+// Pops the busy flag however the write ends. The view the file records is the document's
+// saved view, which print preview leaves alone.
 class TWriteScope {
 public:
-  explicit TWriteScope(TDoc& doc) : FDoc(doc), FPreview(doc.PrintPreview != 0) {
-    FDoc.PushFlagOn(dfBusy);
-    if (FPreview) FDoc.RestoreZoom();
-  }
-  ~TWriteScope() {
-    if (FPreview) FDoc.SaveZoom();
-    FDoc.PopFlag();
-  }
+  explicit TWriteScope(TDoc& doc) : FDoc(doc) { FDoc.PushFlagOn(dfBusy); }
+  ~TWriteScope() { FDoc.PopFlag(); }
   TWriteScope(const TWriteScope&) = delete;
   TWriteScope& operator=(const TWriteScope&) = delete;
 
 private:
   TDoc& FDoc;
-  bool FPreview;
 };
 
 }  // namespace

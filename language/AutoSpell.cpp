@@ -53,7 +53,7 @@ void RestartAutoSpellcheck(TDoc& doc) {
 void RepaintSpellMarks(TDoc& doc) {
   if (doc.BackgroundSpelling == 1) return;
   doc.SpellMarksRepaintPending = false;
-  if (doc.Window()) doc.Window()->Repaint();
+  doc.RepaintViews();
 }
 
 void RestartOpenDocuments() {
@@ -98,17 +98,17 @@ void TrackTypedWord(TDoc& doc, bool repaint) {
   TWordSpan span;
   int32_t language = 0;
   {
-    const bool typing = doc.TypingAtCaret;
-    doc.TypingAtCaret = true;
+    const bool typing = doc.TypingWordUnmarked;
+    doc.TypingWordUnmarked = true;
     SpellcheckManager().GetWordAt(doc, doc.Edit.Caret, span, language);
-    doc.TypingAtCaret = typing;
+    doc.TypingWordUnmarked = typing;
   }
   doc.HasPendingTypedWord = span.Length > 0;
   if (!doc.HasPendingTypedWord) return;
   doc.PendingTypedWordPar = span.Par;
   doc.PendingTypedWordStart = span.Start;
   doc.PendingTypedWordLength = span.Length;
-  if (repaint && doc.Window()) doc.Window()->Repaint();
+  if (repaint) doc.RepaintViews();
   doc.PendingTypedWordTime = SpellTickCount();
 }
 
@@ -126,15 +126,15 @@ void CheckTypedWord(TDoc& doc, bool repaint) {
     doc.CheckingTypedWord = false;
   }
   doc.HasPendingTypedWord = false;
-  if (repaint && doc.Window()) doc.Window()->Repaint();
+  if (repaint) doc.RepaintViews();
   RestartAutoSpellcheck(doc);
 }
 
 bool AfterTypedCharacter(TDoc& doc, uint8_t ch) {
   if (!IsWordEndCharacter(ch)) {
-    doc.TypingAtCaret = true;
+    doc.TypingWordUnmarked = true;
     TrackTypedWord(doc, true);
-    doc.TypingAtCaret = false;
+    doc.TypingWordUnmarked = false;
     return false;
   }
   if (!(SpellFlags() & sfAsYouType) || !doc.HasPendingTypedWord) return false;

@@ -177,7 +177,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   if (word.empty() || IsEnumerationWord(*par, span)) return true;
   const bool pending = Doc.HasPendingTypedWord && Doc.PendingTypedWordPar == span.Par &&
                        Doc.PendingTypedWordStart == span.Start && Doc.PendingTypedWordLength == span.Length;
-  const bool atCaret = Doc.TypingAtCaret && Doc.Edit.Caret.Par == span.Par && Doc.Edit.Caret.Char >= span.Start &&
+  const bool atCaret = Doc.TypingWordUnmarked && Doc.Edit.Caret.Par == span.Par && Doc.Edit.Caret.Char >= span.Start &&
                        Doc.Edit.Caret.Char <= span.End();
   if (AutocorrectRules().IsOrdinal(language, word) || pending || atCaret) return true;
 

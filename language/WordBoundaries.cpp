@@ -152,7 +152,7 @@ bool TExtraction::KeepsHyphenatedWhole(const AnsiString& text) {
   if (Doc.HasPendingTypedWord && Doc.PendingTypedWordPar == ParIndex && Doc.PendingTypedWordStart == Start &&
       Doc.PendingTypedWordLength == Length)
     return true;
-  if (Doc.TypingAtCaret && Doc.Edit.Caret.Par == ParIndex && Doc.Edit.Caret.Char >= Start && Doc.Edit.Caret.Char <= Start + Length)
+  if (Doc.TypingWordUnmarked && Doc.Edit.Caret.Par == ParIndex && Doc.Edit.Caret.Char >= Start && Doc.Edit.Caret.Char <= Start + Length)
     return true;
   TSpellcheckManager& manager = SpellcheckManager();
   TSpellchecker* s = manager.FindSpellchecker(L, true);

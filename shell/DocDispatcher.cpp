@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
@@ -232,7 +233,12 @@ std::unique_ptr<TOpenDoc> TDocDispatcher::MakeOpenDoc() const {
   auto entry = std::make_unique<TOpenDoc>();
   entry->Doc = std::make_unique<TDoc>(false);
   entry->Doc->SetFlag(dfFreeWindowWithDoc, true);
-  entry->Doc->SetViewMode(Options().NewDocViewMode);
+  // A document shown in a window takes the view mode through its view, which lays it out
+  // again; one without a view only keeps it.
+  if (TDocView* view = FirstView(*entry->Doc))
+    view->SetViewMode(Options().NewDocViewMode);
+  else
+    entry->Doc->StoreViewMode(Options().NewDocViewMode);
   return entry;
 }
 
@@ -384,7 +390,8 @@ void TDocDispatcher::UpdateDocWindows() {
 }
 
 void TDocDispatcher::RelayoutAllDocs() {
-  for (const auto& entry : FDocs) entry->Doc->RelayoutAll();
+  for (const auto& entry : FDocs)
+    if (TDocView* view = FirstView(*entry->Doc)) view->RelayoutAll();
 }
 
 // ---------------------------------------------------------------------------- sensitive operations

@@ -83,7 +83,10 @@ int main(int argc, char** argv) {
       }
     }
     if (result == 0) {
-      if (draft) doc.SetViewMode(vmDraft1);
+      if (draft) {
+        doc.StoreViewMode(vmDraft1);
+        doc.Layout().LayOut();
+      }
       doc.Paginate(0, TDoc::kPaginateAll);
       if (pagesOnly)
         std::cout << doc.PageCount() << " pages\n";

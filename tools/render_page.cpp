@@ -31,6 +31,7 @@
 #include "document/paint/BoxPainter.h"
 #include "document/paint/DocPainter.h"
 #include "document/paint/PaintContext.h"
+#include "document/view/DocView.h"
 #include "editing/FieldUpdate.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -155,7 +156,7 @@ bool CheckPictures(const QImage& page, const std::vector<TPictureRecordingCanvas
 bool IsDark(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 96; }
 
 // Compares the PNG with the layout of the page; prints what disagrees.
-bool CheckImage(const std::string& file, TDoc& doc, TPage& page, const TPaintContext& context) {
+bool CheckImage(const std::string& file, const TDocView& view, TPage& page, const TPaintContext& context) {
   QImage image;
   if (!image.load(QString::fromStdString(file))) {
     std::fprintf(stderr, "check: %s cannot be read back\n", file.c_str());
@@ -166,7 +167,7 @@ bool CheckImage(const std::string& file, TDoc& doc, TPage& page, const TPaintCon
     std::fprintf(stderr, "check: %s\n", what.c_str());
     ok = false;
   };
-  const int32_t width = doc.TwipsToDevX(page.Width()), height = doc.TwipsToDevY(page.Height());
+  const int32_t width = view.TwipsToDevX(page.Width()), height = view.TwipsToDevY(page.Height());
   if (image.width() != width || image.height() != height)
     fail("size " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + ", layout " +
          std::to_string(width) + "x" + std::to_string(height));
@@ -194,7 +195,7 @@ bool CheckImage(const std::string& file, TDoc& doc, TPage& page, const TPaintCon
     int32_t x = 0, y = 0;
     notes->OffsetToRoot(x, y);
     x += notes->ViewInsets.Left + 5;
-    const int32_t bar = std::max(1, doc.TwipsToDevY(16));
+    const int32_t bar = std::max(1, view.TwipsToDevY(16));
     y += (notes->ViewInsets.Top - bar) / 2;
     if (image.pixel(x, y) == background) fail("no note separator");
   }
@@ -252,9 +253,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "render_page: the document cannot be read\n");
       return 1;
     }
-    doc.ZoomPercent = std::clamp(zoom, 10, 500);
-    doc.Metrics.Prepare(doc.ZoomPercent, 96);
-    doc.UpdateDeviceMetrics();
+    TDocView view(doc);
+    view.SetZoom(zoom);
     // The whole document first: headers and footers show the page count of the finished layout.
     doc.PaginateRest();
     RefreshPaginationFields(doc);
@@ -264,12 +264,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     page->ViewRect = {0, 0, 0, 0};
-    CalcViewRects(*page);
+    CalcViewRects(*page, view.Metrics);
     QImage image(page->ViewRect.Width(), page->ViewRect.Height(), QImage::Format_RGB32);
     TPaintContext context;
     context.LoadActiveColorsAndOptions();
-    context.Zoom = doc.ZoomPercent;
-    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc);
+    context.Zoom = view.ZoomPercent;
+    context.Metrics = view.Metrics;
+    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, view.Metrics);
     context.Host = host.get();
     std::vector<TPictureRecordingCanvas::TDrawn> pictures;
     {
@@ -285,8 +286,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s: page %d of %d, %dx%d at %d%%\n", out.c_str(), static_cast<int>(pageIndex + 1),
-                static_cast<int>(doc.PageCount()), image.width(), image.height(), static_cast<int>(doc.ZoomPercent));
-    if (check && !CheckImage(out, doc, *page, context)) result = 1;
+                static_cast<int>(doc.PageCount()), image.width(), image.height(), static_cast<int>(view.ZoomPercent));
+    if (check && !CheckImage(out, view, *page, context)) result = 1;
     if (checkPictures && !CheckPictures(image, pictures)) result = 1;
   }
   return result;

@@ -17,10 +17,11 @@ constexpr int32_t kAutoScrollTimer = 3;
 TDocForm::TDocForm(TDoc& doc, IDocFormHost& host) : FDoc(&doc), FHost(&host) {
   // The bars and the text area stand before the document asks anything of the window.
   const TRect client = host.ClientRect();
-  FBars = ComputeBarLayout({client, FBarOptions, doc.ViewMode(), doc.ZoomMode, doc.PrintPreview != 0, FBare, 0});
+  FBars = ComputeBarLayout({client, FBarOptions, doc.ViewMode(), doc.SavedView.Fit, doc.PrintPreview != 0, FBare, 0});
   host.PlaceBars(FBars);
   SetTextArea(client);
   FGoalColumn = kUndefined;
+  FView = std::make_unique<TDocView>(doc, this);
 }
 
 TDocForm::~TDocForm() {
@@ -47,17 +48,17 @@ void TDocForm::ArrangeBars() {
   input.Client = FHost->ClientRect();
   input.Options = FBarOptions;
   input.ViewMode = FDoc->ViewMode();
-  input.ZoomMode = FDoc->ZoomMode;
+  input.ZoomMode = FView->ZoomMode;
   input.PrintPreview = FDoc->PrintPreview != 0;
   input.Bare = FBare;
   if (input.ViewMode == vmPageLayout) {
-    TDocExtent extent;
-    FDoc->GetDocExtent(extent);
-    input.ContentWidth = FDoc->ApplyZoom(extent.DevPageWidth) + 20;
+    FDoc->UpdateSectionBounds();
+    const TDocExtent& extent = FView->Extent;
+    input.ContentWidth = FView->ApplyZoom(extent.DevPageWidth) + 20;
   } else {
     int32_t offset = 0, width = 0;
     FDoc->GetDraftLineArea(offset, width);
-    input.ContentWidth = FDoc->TwipsToDevX(offset * 18 / 10 + width);
+    input.ContentWidth = FView->TwipsToDevX(offset * 18 / 10 + width);
   }
   FBars = ComputeBarLayout(input);
   FHost->PlaceBars(FBars);
@@ -171,12 +172,12 @@ void TDocForm::SetTextArea(const TRect& client) { FTextArea = GetTextAreaRect(cl
 
 TPoint TDocForm::DocToWindowPoint(TPoint point) const {
   if (!FDoc) return point;
-  return {point.X + FTextArea.Left - FDoc->ScrollX, point.Y + FTextArea.Top - FDoc->ScrollY};
+  return {point.X + FTextArea.Left - FView->ScrollX, point.Y + FTextArea.Top - FView->ScrollY};
 }
 
 TPoint TDocForm::WindowToDocPoint(TPoint point) const {
   if (!FDoc) return point;
-  return {point.X + FDoc->ScrollX - FTextArea.Left, point.Y + FDoc->ScrollY - FTextArea.Top};
+  return {point.X + FView->ScrollX - FTextArea.Left, point.Y + FView->ScrollY - FTextArea.Top};
 }
 
 void TDocForm::UpdateLayout() {
@@ -184,7 +185,7 @@ void TDocForm::UpdateLayout() {
   ArrangeBars();
   {
     TScopedFlag notReady(*FDoc, dfWindowReady, false);
-    FDoc->ChangeZoom(FDoc->ZoomPercent);
+    FView->ChangeZoom(FView->ZoomPercent);
   }
   UpdateCaret();
 }
@@ -193,8 +194,8 @@ void TDocForm::UpdateLayout() {
 
 void TDocForm::Paint(const TRect& update) {
   if (!IsLive()) return;
-  FDoc->UpdateRegion = TRegion(update);
-  FDoc->Paint();
+  FView->UpdateRegion = TRegion(update);
+  FView->Paint();
 }
 
 // ---- window events ------------------------------------------------------------------------------
@@ -202,7 +203,7 @@ void TDocForm::Paint(const TRect& update) {
 void TDocForm::Resized() {
   if (!IsLive()) return;
   ArrangeBars();
-  FDoc->CalcCaretPoint();
+  FView->CalcCaretPoint();
   {
     TScopedFlag keepBars(*FDoc, dfKeepBars);
     if (FDoc->ViewMode() == vmDraft2) {
@@ -219,11 +220,11 @@ void TDocForm::Resized() {
         FDoc->Edit.Caret = caret;
       }
     } else {
-      FDoc->ChangeZoom(FDoc->ZoomPercent);
+      FView->ChangeZoom(FView->ZoomPercent);
     }
   }
-  FDoc->ArrangePages();
-  if (FDoc->CalcCaretPoint() && FDoc->Flag(dfWindowReady)) FDoc->PlaceCaret();
+  FView->ArrangePages();
+  if (FView->CalcCaretPoint() && FDoc->Flag(dfWindowReady)) FView->PlaceCaret();
   Repaint();
   DocHost().InvalidateCommandStates();
 }
@@ -259,18 +260,18 @@ void TDocForm::CancelMode() {
 
 void TDocForm::HorizontalBarChanged(int32_t position) {
   if (FBarsBeingUpdated || !IsLive()) return;
-  FDoc->ScrollTo(position, FDoc->ScrollY);
+  FView->ScrollTo(position, FView->ScrollY);
 }
 
 void TDocForm::VerticalBarChanged(int32_t position) {
   if (FBarsBeingUpdated || !IsLive()) return;
   // Near the end of what is paginated, more pages are made so that the bar can reach further.
-  const int32_t maximum = std::max(0, FDoc->Extent.Height - FTextArea.Height());
+  const int32_t maximum = std::max(0, FView->Extent.Height - FTextArea.Height());
   if (static_cast<int64_t>(maximum) * 9 / 10 < position && !FDoc->Flag(dfLayoutComplete)) {
     const int32_t count = FDoc->PageCount();
     FDoc->Paginate(count, count + count / 4);
   }
-  FDoc->ScrollTo(FDoc->ScrollX, position);
+  FView->ScrollTo(FView->ScrollX, position);
 }
 
 // ---- the caret ----------------------------------------------------------------------------------
@@ -306,11 +307,11 @@ void TDocForm::UpdateCaret() {
     HideCaret();
     DestroyCaret();
   }
-  FDoc->UpdateCaretShape();
-  if (focused) FDoc->CreateCaret();
-  FDoc->CalcCaretPoint();
+  FView->UpdateCaretShape();
+  if (focused) FView->CreateCaret();
+  FView->CalcCaretPoint();
   if (focused) {
-    FDoc->PlaceCaret();
+    FView->PlaceCaret();
     ScheduleShowCaret();
   }
 }

@@ -12,6 +12,7 @@
 #include "document/Caret.h"
 #include "document/DocHost.h"
 #include "document/Positions.h"
+#include "document/view/DocView.h"
 #include "window/DocFormBars.h"
 
 class TDoc;
@@ -100,6 +101,8 @@ public:
   TDocForm& operator=(const TDocForm&) = delete;
 
   TDoc* Document() const { return FDoc; }
+  // The view of the document this window shows.
+  TDocView& View() const { return *FView; }
   IDocFormHost& Host() const { return *FHost; }
   // False once the window is being destroyed, the program ends or the document has left it.
   bool IsLive() const;
@@ -218,6 +221,7 @@ private:
   void StopAutoScroll();
 
   TDoc* FDoc;
+  std::unique_ptr<TDocView> FView;
   IDocFormHost* FHost;
   bool FDestroying = false;
   TBarOptions FBarOptions;

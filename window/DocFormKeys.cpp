@@ -76,12 +76,12 @@ void TDocForm::EscapeKey() {
 bool TDocForm::CaretNearLineEnd() const {
   const TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
   if (!par || (par->Format[psAlignment] != paLeft && par->Format[psAlignment] != paJustify)) return false;
-  const TLine* line = FDoc->CaretLine();
+  const TLine* line = FView->CaretLine();
   if (!line || !line->Box) return false;
   int32_t x = 0, y = 0;
   line->Box->PointToDoc(x, y);
   const int32_t right = x + line->Box->ViewRect.Width() - line->Box->ViewInsets.Right;
-  return right - FDoc->CaretX <= kLineEndZone;
+  return right - FView->CaretX <= kLineEndZone;
 }
 
 bool TDocForm::Char(uint8_t character) {

@@ -85,7 +85,7 @@ int32_t TableIdentity(TBox* table) { return table ? static_cast<TTableBox*>(tabl
 // The window's key moves, kept apart from the form's other work.
 class TDocFormNavigation {
 public:
-  TDocFormNavigation(TDocForm& form, int32_t mode) : F(form), D(*form.FDoc), Mode(mode) {}
+  TDocFormNavigation(TDocForm& form, int32_t mode) : F(form), D(*form.FDoc), View(*form.FView), Mode(mode) {}
 
   TDocPos Caret() const { return D.Edit.Caret; }
   int32_t StoryOfCaret() const { return D.StoryOfPar(D.Edit.Caret.Par); }
@@ -133,13 +133,13 @@ public:
     const int32_t reference = F.FGoalColumn - c;
     int32_t index = lastAllowed;
     for (int32_t i = line.FirstChar; i <= lastAllowed; ++i)
-      if (LineCharViewX(line, i - line.FirstChar, D.ZoomPercent) >= reference) {
+      if (LineCharViewX(line, i - line.FirstChar, View.ZoomPercent) >= reference) {
         index = i;
         break;
       }
     if (index > line.FirstChar) {
-      const int32_t here = std::abs(LineCharViewX(line, index - line.FirstChar, D.ZoomPercent) - reference);
-      const int32_t before = std::abs(LineCharViewX(line, index - 1 - line.FirstChar, D.ZoomPercent) - reference);
+      const int32_t here = std::abs(LineCharViewX(line, index - line.FirstChar, View.ZoomPercent) - reference);
+      const int32_t before = std::abs(LineCharViewX(line, index - 1 - line.FirstChar, View.ZoomPercent) - reference);
       if (before < here) --index;
     }
     return {line.Par->Index, std::max(index, line.FirstChar), 0, line.Index};
@@ -240,15 +240,15 @@ public:
   bool PositionAtViewPoint(int32_t x, int32_t y, TDocPos& pos) {
     const int32_t story = StoryOfCaret();
     int64_t bestDistance = -1;
-    for (int32_t i = D.FirstVisiblePage(); i <= D.LastVisiblePage() && i < D.PageCount(); ++i) {
+    for (int32_t i = View.FirstVisiblePage(); i <= View.LastVisiblePage() && i < D.PageCount(); ++i) {
       TPage* page = D.PageAt(i);
       if (!page) continue;
-      CalcViewRects(*page);
+      CalcViewRects(*page, View.Metrics);
       for (TLine* line : page->CollectLines(static_cast<TStorySet>(1u << story))) {
         if (!line->Box || !line->Par) continue;
         int32_t ox = 0, oy = 0;
         line->Box->PointToDoc(ox, oy);
-        oy += line->Box->ViewInsets.Top + D.TwipsToDevY(line->Top);
+        oy += line->Box->ViewInsets.Top + View.TwipsToDevY(line->Top);
         const int32_t bottom = oy + line->ViewHeight();
         const int64_t distance = y < oy ? oy - y : y >= bottom ? y - bottom + 1 : 0;
         if (bestDistance >= 0 && distance >= bestDistance) continue;
@@ -258,7 +258,7 @@ public:
         const int32_t last = line->FirstChar + line->CharCount - (IsLastLineOfPar(*line) || line->EndsWithBreak() ? 1 : 0);
         for (int32_t c = line->FirstChar; c <= last; ++c) {
           index = c;
-          if (left + LineCharViewX(*line, c - line->FirstChar + 1, D.ZoomPercent) > x) break;
+          if (left + LineCharViewX(*line, c - line->FirstChar + 1, View.ZoomPercent) > x) break;
         }
         pos = {line->Par->Index, std::max(index, line->FirstChar), i, line->Index};
       }
@@ -270,23 +270,23 @@ public:
     const bool down = key == vkNext;
     const TRect area = F.FTextArea;
     const int32_t story = StoryOfCaret();
-    int32_t maxX = D.ScrollX, maxY = INT32_MAX / 2;
-    D.ClampScrollOrigin(maxX, maxY);
-    if (!down && D.ScrollY <= 0) {
+    int32_t maxX = View.ScrollX, maxY = INT32_MAX / 2;
+    View.ClampScrollOrigin(maxX, maxY);
+    if (!down && View.ScrollY <= 0) {
       MoveTo({D.StoryStart(story), 0, 0, 0}, key);
       return;
     }
-    if (down && D.ScrollY >= maxY) {
+    if (down && View.ScrollY >= maxY) {
       const int32_t last = D.StoryEnd(story);
       MoveTo({last, std::max(D.ParAt(last)->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
       return;
     }
-    const int32_t step = down ? area.Height() * 9 / 10 : std::min(D.ScrollY, area.Height() * 9 / 10);
+    const int32_t step = down ? area.Height() * 9 / 10 : std::min(View.ScrollY, area.Height() * 9 / 10);
     if (F.FPageKeyTarget.IsEmpty()) {
       // The caret rectangle in window coordinates when it lies in the text area, else one at
       // the text area's edge.
-      const TPoint caret = F.DocToWindowPoint({D.CaretX, D.CaretY});
-      const TRect rect{caret.X, caret.Y, caret.X + D.CaretShape.Width, caret.Y + D.CaretShape.Height};
+      const TPoint caret = F.DocToWindowPoint({View.CaretX, View.CaretY});
+      const TRect rect{caret.X, caret.Y, caret.X + View.CaretShape.Width, caret.Y + View.CaretShape.Height};
       if (area.Contains(rect.Left, rect.Top) && area.Contains(rect.Left, rect.Bottom - 1))
         F.FPageKeyTarget = rect;
       else if (down)
@@ -306,10 +306,10 @@ public:
         TScopedFlag hold(D, dfHoldView);
         MoveTo(pos, key);
       }
-      D.ScrollTo(D.ScrollX, D.ScrollY + (down ? step : -step));
+      View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
     }
     F.RefreshRulers();
-    D.Repaint();
+    View.Repaint();
     F.UpdateNow();
     F.UpdateCaret();
   }
@@ -325,7 +325,7 @@ public:
       case vkPrior:
       case vkNext:
         // Ctrl browses; whole-page zooms of the page layout page by pages.
-        if (ctrl || (D.ViewMode() == vmPageLayout && (D.ZoomMode == zmWholePage || D.ZoomMode == zmTwoPages))) {
+        if (ctrl || (D.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages))) {
           WindowShell().ExecuteCommand(key == vkPrior ? 4225 : 4226);
           return;
         }
@@ -393,8 +393,8 @@ public:
   void StoryEdge(const TDocPos& pos, uint8_t key, bool end) {
     const TDocPos caret = Caret();
     const bool differs = pos.Par != caret.Par || pos.Char != caret.Char;
-    bool far = StoryOfCaret() == stMain && differs && !D.IsRangeVisible({pos, pos});
-    if (!end) far = far && D.ScrollY > 0;
+    bool far = StoryOfCaret() == stMain && differs && !View.IsRangeVisible({pos, pos});
+    if (!end) far = far && View.ScrollY > 0;
     if (!far) {
       MoveTo(pos, key);
       return;
@@ -403,10 +403,10 @@ public:
       TScopedFlag noRepaint(D, dfNoRepaint);
       TScopedFlag noSelectionRepaint(D, dfNoSelectionRepaint);
       MoveTo(pos, key);
-      D.ScrollTo(D.ScrollX, end ? INT32_MAX / 2 : 0);
-      D.ScrollCaretIntoView(end ? 5 : 6);
+      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
+      View.ScrollCaretIntoView(end ? 5 : 6);
     }
-    D.Repaint();
+    View.Repaint();
   }
 
   void ParagraphStep(uint8_t key) {
@@ -436,19 +436,20 @@ public:
 private:
   TDocForm& F;
   TDoc& D;
+  TDocView& View;
   int32_t Mode;
 };
 
 void TDocForm::TakeGoalColumn() {
-  TLine* line = FDoc->CaretLine();
+  TLine* line = FView->CaretLine();
   if (!line) {
     FGoalColumn = 0;
     FGoalOffset = 0;
     FGoalTable = -1;
     return;
   }
-  if (line->Box && line->Box->Page) CalcViewRects(*line->Box->Page);
-  FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FDoc->ZoomPercent);
+  if (line->Box && line->Box->Page) CalcViewRects(*line->Box->Page, FView->Metrics);
+  FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
   FGoalOffset = BoxChainX(*line);
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
 }

@@ -92,7 +92,7 @@ void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
 
 void TDocForm::Timer(int32_t id) {
   if (id != kAutoScrollTimer || !IsLive()) return;
-  int32_t x = FDoc->ScrollX, y = FDoc->ScrollY;
+  int32_t x = FView->ScrollX, y = FView->ScrollY;
   const TPoint saved = FAutoScrollPoint;
   // While the selection is dragged the view waits until the mouse has rested.
   if (!FDraggingSelection || DocHost().TickCount() - FAutoScrollTick >= kSelectionDragRest) {
@@ -119,12 +119,12 @@ void TDocForm::Timer(int32_t id) {
       p.Y -= step;
     }
   }
-  FDoc->ClampScrollOrigin(x, y);
-  if (x == FDoc->ScrollX && y == FDoc->ScrollY) {
+  FView->ClampScrollOrigin(x, y);
+  if (x == FView->ScrollX && y == FView->ScrollY) {
     FAutoScrollPoint = saved;
     return;
   }
-  FDoc->ScrollTo(x, y);
+  FView->ScrollTo(x, y);
 }
 
 // ---- the page hint ------------------------------------------------------------------------------
@@ -139,12 +139,12 @@ void TDocForm::ThumbTracked(int32_t position) {
   }
   // The page whose centre, less half the text area, is nearest to the thumb.
   const int32_t half = FTextArea.Height() / 2;
-  const int32_t perRow = std::max(FDoc->PagesPerRow, 1);
+  const int32_t perRow = std::max(FView->PagesPerRow, 1);
   int32_t page = 0;
   int64_t best = -1;
   for (int32_t i = 0; i < FDoc->PageCount(); i += perRow) {
     int32_t left, top, right, bottom;
-    FDoc->GetPageRect(i, left, top, right, bottom);
+    FView->GetPageRect(i, left, top, right, bottom);
     const int64_t distance = std::abs(static_cast<int64_t>((top + bottom) / 2 - half) - position);
     if (best >= 0 && distance > best) break;
     best = distance;

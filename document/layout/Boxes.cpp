@@ -52,7 +52,7 @@ TBox::~TBox() {
 }
 
 TTableBox::~TTableBox() {
-  if (IsCurrent && Doc) Doc->TableBoxFreed(this);
+  if (ShownAsCurrent && Doc) Doc->TableBoxFreed(this);
 }
 
 TBox* TBox::Child(int32_t i) const {
@@ -584,8 +584,4 @@ void TPage::DropLayoutState(int32_t depth) {
   FStates.erase(FStates.begin() + depth);
 }
 
-void TDoc::SetCurrentTableBox(TTableBox* box) {
-  if (FCurrentTableBox) FCurrentTableBox->IsCurrent = false;
-  FCurrentTableBox = box;
-  if (box) box->IsCurrent = true;
-}
+

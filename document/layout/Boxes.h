@@ -187,9 +187,10 @@ public:
   TBoxRect MoveHandle;             // view rects of the handles (painting)
   TBoxRect ResizeHandle;
   int32_t HeaderRowCount = 0;
+  // A view has shown the box's handles: the views hear when the box goes.
+  bool ShownAsCurrent = false;
   int32_t HeaderBottom = 0;        // twips
   int32_t HeaderEndPar = -1;       // last paragraph of the header rows
-  bool IsCurrent = false;          // the document's current table box
 
   // The union of the ordinary cell boxes (no row-end, no filler).
   void UpdateCellBounds();

@@ -47,7 +47,6 @@ bool RelayoutEditedHeaderFooter(TPage& page, int32_t par) {
     box->StackTop();
   else
     box->StackBottom();
-  CalcViewRects(page);
   return true;
 }
 

@@ -25,7 +25,6 @@ public:
   TSection* PageSection(int32_t page) const override;
   bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const override;
   void LayOut() override;
-  void ArrangePages() override;
   void LineFreed(TLine& line) override;
   bool NextLineTopInBox(const TLine& line, int32_t& top) const override;
   bool BoxInSingleColumnSection(const TBox* box) const override;

@@ -9,20 +9,20 @@
 #include "document/TableRow.h"
 #include "document/layout/ParLines.h"
 
-TBoxRect ToView(const TDoc& doc, const TBoxRect& r) {
-  return {doc.TwipsToDevX(r.Left), doc.TwipsToDevY(r.Top), doc.TwipsToDevX(r.Right), doc.TwipsToDevY(r.Bottom)};
+TBoxRect ToView(const TDeviceMetrics& metrics, const TBoxRect& r) {
+  return {metrics.TwipsToDevX(r.Left), metrics.TwipsToDevY(r.Top), metrics.TwipsToDevX(r.Right),
+          metrics.TwipsToDevY(r.Bottom)};
 }
 
-void CalcViewRects(TBox& box) {
-  TDoc& doc = *box.Doc;
+void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) {
   if (!box.Parent) {
     // A page keeps the place, and the part of it shown, that the page arrangement gave it.
     const int32_t left = box.ViewRect.Left, top = box.ViewRect.Top;
     const TPage* page = box.Page == &box ? box.Page : nullptr;
-    const int32_t height = page && page->ViewTrimmed ? page->TrimmedHeight : doc.TwipsToDevY(box.Rect.Height());
-    box.ViewRect = {left, top, left + doc.TwipsToDevX(box.Rect.Width()), top + height};
+    const int32_t height = page && page->ViewTrimmed ? page->TrimmedHeight : metrics.TwipsToDevY(box.Rect.Height());
+    box.ViewRect = {left, top, left + metrics.TwipsToDevX(box.Rect.Width()), top + height};
   } else {
-    box.ViewRect = ToView(doc, box.Rect);
+    box.ViewRect = ToView(metrics, box.Rect);
     if (box.Parent == box.Page && box.Page->ViewTrimmed) {
       box.ViewRect.Top -= box.Page->TrimmedTop;
       box.ViewRect.Bottom -= box.Page->TrimmedTop;
@@ -35,22 +35,22 @@ void CalcViewRects(TBox& box) {
     box.ViewRect.Right = std::max(box.ViewRect.Right, box.ViewRect.Left);
     box.ViewRect.Bottom = std::max(box.ViewRect.Bottom, box.ViewRect.Top);
   }
-  box.ViewInsets = ToView(doc, box.Insets);
+  box.ViewInsets = ToView(metrics, box.Insets);
   if (box.IsCellBox() && box.IsOrdinaryCell()) {
     TCellBox& cell = static_cast<TCellBox&>(box);
     if (cell.Cell) {
       for (int side = 0; side < 4; ++side) {
         TTableBorder& border = cell.Cell->Borders[side];
         const int32_t own = border.OwnSpace;
-        const int32_t view = side == 0 || side == 2 ? doc.TwipsToDevX(own) : doc.TwipsToDevY(own);
+        const int32_t view = side == 0 || side == 2 ? metrics.TwipsToDevX(own) : metrics.TwipsToDevY(own);
         border.OwnSpaceView = own == 0 ? 0 : std::max(1, view);
       }
     }
   }
-  for (auto& child : box.Children) CalcViewRects(*child);
+  for (auto& child : box.Children) CalcViewRects(*child, metrics);
   if (box.IsTableBox()) {
     TTableBox& table = static_cast<TTableBox&>(box);
-    table.ViewCellBounds = ToView(doc, table.CellBounds);
+    table.ViewCellBounds = ToView(metrics, table.CellBounds);
     CalcTableHandleRects(table);
   }
 }

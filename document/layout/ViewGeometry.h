@@ -1,25 +1,26 @@
 #pragma once
 // The view geometry of laid-out boxes and lines: twips of the box tree converted to view units
-// at the document's zoom, the places of a table's handles, and the view x and baseline of a
+// at a view's zoom, the places of a table's handles, and the view x and baseline of a
 // line's characters. The caret, the page arrangement and painting all place things by it.
 #include <cstdint>
 
+#include "document/DeviceUnits.h"
 #include "document/layout/Boxes.h"
 
-class TDoc;
 class TLine;
 class TTableBox;
 
 inline constexpr int32_t kMoveHandleSize = 15;
 inline constexpr int32_t kResizeHandleSize = 8;
 
-// A twips rectangle in view units at the document's zoom.
-TBoxRect ToView(const TDoc& doc, const TBoxRect& r);
+// A twips rectangle in view units at the metrics' zoom.
+TBoxRect ToView(const TDeviceMetrics& metrics, const TBoxRect& r);
 
-// Converts the tree's twips geometry to view units at the document's zoom: every box's view
+// Converts the tree's twips geometry to view units at the metrics' zoom: every box's view
 // rectangle (clipped to its parent's view size) and insets, a table box's cell bounds and
-// handles, and the view space of every cell border.
-void CalcViewRects(TBox& box);
+// handles, and the view space of every cell border. A page keeps the place its view's
+// arrangement gave it.
+void CalcViewRects(TBox& box, const TDeviceMetrics& metrics);
 
 // The move handle where the table starts in the box and the resize handle where it ends, both
 // kept on the page; empty rectangles otherwise. Needs the view rects of the box and its

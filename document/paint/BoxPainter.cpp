@@ -101,7 +101,7 @@ TTableBox* HeaderRowOrigin(TDoc& doc, const TTableBox& table) {
 // have been painted since the last layout or zoom change.
 class THeaderRowLoan {
 public:
-  explicit THeaderRowLoan(TBox& box) : FBox(box) {
+  THeaderRowLoan(TBox& box, const TDeviceMetrics& metrics) : FBox(box), FMetrics(metrics) {
     if (!box.IsTableBox()) return;
     const TTableBox& table = static_cast<const TTableBox&>(box);
     if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc) return;
@@ -134,7 +134,7 @@ public:
                         std::make_move_iterator(FLent.end()));
     FLent.clear();
     try {
-      for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k]);
+      for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k], FMetrics);
     } catch (...) {
       GiveBack();
       throw;
@@ -169,10 +169,11 @@ private:
     const std::vector<size_t> places = std::move(FPlaces);
     FPlaces.clear();
     for (size_t i : places)
-      if (i < FOrigin->Children.size()) CalcViewRects(*FOrigin->Children[i]);
+      if (i < FOrigin->Children.size()) CalcViewRects(*FOrigin->Children[i], FMetrics);
   }
 
   TBox& FBox;
+  const TDeviceMetrics& FMetrics;
   TTableBox* FOrigin = nullptr;
   int32_t FShift = 0;
   std::vector<size_t> FPlaces;  // ascending places of the lent cell boxes among the origin's children
@@ -283,7 +284,7 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
   if (!PaintHeaderFooter(x, y)) {
     if (!B.IsFlowBox()) {
       if (B.IsCellBox()) PaintCellBackground(rect);
-      const THeaderRowLoan headerRows(B);
+      const THeaderRowLoan headerRows(B, C.Metrics);
       PaintChildren(x, y);
       if (B.IsTableBox()) PaintCellBorders(x, y);
     } else {
@@ -326,7 +327,7 @@ bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
   else
     B.StackBottom();
   const TBoxRect saved = B.ViewRect;
-  CalcViewRects(B);
+  CalcViewRects(B, C.Metrics);
   B.ViewRect = saved;  // the box itself stays where the page put it
   PaintChildren(x, y);
   B.FreeChildren();
@@ -358,7 +359,7 @@ void TBoxPainter::PaintLines(int32_t x, int32_t y) {
   std::vector<bool> wanted;
   if (C.Fragment) {
     wanted.assign(static_cast<size_t>(std::max(count, 0)), false);
-    const auto lineTop = [&](const TLine& line) { return D.TwipsToDevY(line.Top); };
+    const auto lineTop = [&](const TLine& line) { return C.Metrics.TwipsToDevY(line.Top); };
     // The band copied for a meeting line may not reach below the box.
     const int32_t floor = B.ViewRect.Height() - B.ViewInsets.Top;
     for (int32_t i = 0; i < count; ++i) {
@@ -380,14 +381,14 @@ void TBoxPainter::PaintLines(int32_t x, int32_t y) {
     if (C.Fragment && !wanted[static_cast<size_t>(i)]) continue;
     TLine* line = B.LineAt(i);
     if (!line) continue;
-    PaintLine(*line, C, {x, B.ViewInsets.Left, B.ViewRect.Width(), top + D.TwipsToDevY(line->Top)});
+    PaintLine(*line, C, {x, B.ViewInsets.Left, B.ViewRect.Width(), top + C.Metrics.TwipsToDevY(line->Top)});
   }
 }
 
 void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
-  const int32_t height = std::max(1, D.TwipsToDevY(16));
+  const int32_t height = std::max(1, C.Metrics.TwipsToDevY(16));
   const int32_t inner = B.ViewRect.Width() - B.ViewInsets.Left - B.ViewInsets.Right;
-  const int32_t width = std::min(D.TwipsToDevX(2880), inner);
+  const int32_t width = std::min(C.Metrics.TwipsToDevX(2880), inner);
   const int32_t left = x + B.ViewInsets.Left;
   const int32_t top = y + (B.ViewInsets.Top - height) / 2;
   const TColor color = C.Printing || C.PrintPreview ? C.AutoText : Adjust(kSilver);
@@ -395,14 +396,14 @@ void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
 }
 
 void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
-  const int32_t height = D.TwipsToDevY(B.ColumnLineHeight);
+  const int32_t height = C.Metrics.TwipsToDevY(B.ColumnLineHeight);
   const TColor color =
       D.IsEditingHeaderFooter() && !C.PrintPreview && !C.Printing ? Adjust(kSilver) : C.AutoText;
   for (int32_t i = 0; i + 1 < B.ChildCount(); ++i) {
     const TBox& column = *B.Child(i);
     if (C.Printing) {
-      const int32_t edge = D.TwipsToDevX(column.Rect.Right);
-      const int32_t w = std::max(1, D.TwipsToDevX(16));
+      const int32_t edge = C.Metrics.TwipsToDevX(column.Rect.Right);
+      const int32_t w = std::max(1, C.Metrics.TwipsToDevX(16));
       C.Canvas->FillRect({x + edge - w / 2, y, x + edge - w / 2 + w, y + height}, color);
     } else {
       const int32_t edge = x + column.ViewRect.Right;
@@ -421,16 +422,16 @@ void TBoxPainter::PaintMarginGuides(int32_t x, int32_t y) {
     const int32_t phase = C.ScrollX;
     const int32_t width = B.ViewRect.Width(), height = B.ViewRect.Height();
     if (!C.HideWhiteSpace && !D.IsEditingHeaderFooter()) {
-      const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : D.TwipsToDevY(params.Top);
+      const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : C.Metrics.TwipsToDevY(params.Top);
       const int32_t footerTop =
-          page->FooterBox ? page->FooterBox->ViewRect.Top : height - D.TwipsToDevY(params.Bottom);
+          page->FooterBox ? page->FooterBox->ViewRect.Top : height - C.Metrics.TwipsToDevY(params.Bottom);
       DrawDottedHorz(*C.Canvas, x, x + width - 1, y + headerBottom - 1, C.PageMarginBorder, 3, phase);
       DrawDottedHorz(*C.Canvas, x, x + width - 1, y + footerTop, C.PageMarginBorder, 3, phase);
     }
     int32_t left = 0, right = 0;
     PageMargins(D, params, page->Index, left, right);
-    const int32_t l = x + D.TwipsToDevX(left) - 1;
-    const int32_t r = x + width - D.TwipsToDevX(right);
+    const int32_t l = x + C.Metrics.TwipsToDevX(left) - 1;
+    const int32_t r = x + width - C.Metrics.TwipsToDevX(right);
     DrawDottedVert(*C.Canvas, l, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
     DrawDottedVert(*C.Canvas, r, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
   }
@@ -449,8 +450,8 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
   if (C.MarginBorders) {
     int32_t left = 0, right = 0;
     PageMargins(D, section->Page, page.Index, left, right);
-    labelLeft = x + D.TwipsToDevX(left) + 10;
-    labelRight = x + width - D.TwipsToDevX(right) - 10;
+    labelLeft = x + C.Metrics.TwipsToDevX(left) + 10;
+    labelRight = x + width - C.Metrics.TwipsToDevX(right) - 10;
   }
   TSharedFont* font = LabelFont();
   const TLine* firstLine = page.FirstLine(0x07);
@@ -487,8 +488,7 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
 TSharedFont* TBoxPainter::LabelFont() const {
   if (!FontManager || FontManager->FontCount() == 0) return nullptr;
   const int32_t points = C.Zoom <= 50 ? MulDiv(8, 85, 100) : 8;
-  const TDocWindow* window = D.Window();
-  const int32_t resolution = window && window->ScreenResolution() > 0 ? window->ScreenResolution() : D.Metrics.Resolution;
+  const int32_t resolution = C.Metrics.Resolution;
   const int32_t height = -MulDiv(points, resolution, 72);
   int32_t slots[kCharSlotCount] = {};
   slots[csFont] = FontManager->GetFontIndex("Arial", 0, false);
@@ -524,8 +524,8 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
   const TColor color = C.Printing || C.PrintPreview || !dimmed ? C.AutoText : Adjust(kSilver);
   const bool gridlines = (C.TableGridLines && !C.Printing && !C.PrintPreview) || D.Flag(dfTableGridlines);
   const TColor gridColor = Adjust(kGrey);
-  const int32_t gridThickness = std::max(1, D.TwipsToDevX(10));
-  const int32_t gridHalf = D.TwipsToDevX(5);
+  const int32_t gridThickness = std::max(1, C.Metrics.TwipsToDevX(10));
+  const int32_t gridHalf = C.Metrics.TwipsToDevX(5);
   const int32_t tableWidth = B.ViewRect.Width(), tableHeight = B.ViewRect.Height();
   int32_t horizontalRoom = tableHeight;
   // The draft views' strips join without gaps: a bar stays inside the strip, and where a table
@@ -576,7 +576,7 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
     if (!child->IsOrdinaryCell()) continue;
     const TCellBox& cell = static_cast<const TCellBox&>(*child);
     if (!cell.Cell) continue;
-    const TBoxRect v = ToView(D, cell.Rect);
+    const TBoxRect v = ToView(C.Metrics, cell.Rect);
     int32_t own[4];
     for (int i = 0; i < 4; ++i) own[i] = cell.Cell->Borders[i].OwnSpaceView;
     for (int side = 0; side < 4; ++side) {

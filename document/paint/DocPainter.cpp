@@ -31,7 +31,7 @@ constexpr int32_t kUnderlineMisspellings = 0x100;
 
 class TDocLinePaintHost final : public TLinePaintHost {
 public:
-  explicit TDocLinePaintHost(TDoc& doc) : FDoc(doc) {}
+  TDocLinePaintHost(TDoc& doc, const TDeviceMetrics& metrics) : FDoc(doc), FMetrics(metrics) {}
 
   bool IsParInactive(const TPar& par) const override { return FDoc.IsParInactive(par.Index); }
 
@@ -97,11 +97,12 @@ public:
       TLinePaintHost::PaintObject(canvas, code, handle, rect, flags);
       return;
     }
-    object->Image->Paint({&canvas, rect, static_cast<uint32_t>(flags)});
+    object->Image->Paint({&canvas, rect, static_cast<uint32_t>(flags), FMetrics.ZoomedFontHeight(16)});
   }
 
 private:
   TDoc& FDoc;
+  const TDeviceMetrics FMetrics;
 };
 
 }  // namespace
@@ -156,141 +157,8 @@ void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shado
   canvas.FillRect({outer.Right, page.Top + 4, outer.Right + 4, outer.Bottom}, color);
 }
 
-void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea) {
-  if (!context.Canvas) return;
-  TCanvas& canvas = *context.Canvas;
-  const bool pageLayout = doc.ViewMode() == vmPageLayout;
-  // A partial paint copies bands within pages only: the space between pages stays as it is.
-  const bool partial = context.Fragment != nullptr;
-  // Without pages on show the whole window is page background and pages get no fill of their own.
-  const bool pageless = DocHost().PagelessDisplay();
-  if (!pageLayout || (pageless && !partial))
-    canvas.FillRect(textArea, context.PageBackground);
-  else if (!partial)
-    canvas.FillRect(textArea, context.InterpageSpace);
-  const int32_t dx = textArea.Left - doc.ScrollX, dy = textArea.Top - doc.ScrollY;
-  int32_t last = doc.LastVisiblePage();
-  for (int32_t i = doc.FirstVisiblePage(); i <= last; ++i) {
-    if (i >= doc.PageCount()) {
-      if (doc.Flag(dfLayoutComplete)) break;
-      const int32_t before = doc.PageCount();
-      doc.Paginate(doc.PageCount(), last);
-      if (doc.PageCount() == before) break;
-      last = doc.LastVisiblePage();
-      if (i >= doc.PageCount()) break;
-    }
-    TPage* page = doc.PageAt(i);
-    if (!page) break;
-    CalcViewRects(*page);
-    if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides
-    const TRect rect{page->ViewRect.Left + dx, page->ViewRect.Top + dy, page->ViewRect.Right + dx,
-                     page->ViewRect.Bottom + dy};
-    if (context.UpdateRegion && !context.UpdateRegion->Intersects({rect.Left - 1, rect.Top - 1, rect.Right + 5,
-                                                                   rect.Bottom + 5}))
-      continue;
-    if (pageLayout && !pageless) canvas.FillRect(rect, context.PageBackground);
-    PaintBox(*page, context, rect.Left, rect.Top);
-    if (pageLayout && !partial && !pageless)
-      PaintPageFrame(canvas, rect, context.PageBorderAndShadow, !context.HideWhiteSpace && !context.PrintPreview);
-    if (doc.Flag(dfFirstPageOnly)) break;
-  }
+std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc, const TDeviceMetrics& viewMetrics) {
+  return std::make_unique<TDocLinePaintHost>(doc, viewMetrics);
 }
 
-std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return std::make_unique<TDocLinePaintHost>(doc); }
-
-namespace {
-
-// What a paint changes for its run: the palette, the scoped flags, the canvas clip and a caret
-// hidden while the bitmap is composed. A paint left through an error (a failing formatter or
-// host while laying out a header) still puts all of it back, so that the view does not stay in
-// print-preview colours, unready or without its caret.
-class TPaintRun {
-public:
-  TPaintRun(TDoc& doc, TDocHost& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
-    host.SelectPalette(&doc);
-  }
-  ~TPaintRun() {
-    try {
-      Unclip();
-      EndPaint();
-      FHost.SelectActiveDocPalette();
-    } catch (...) {
-    }
-  }
-  TPaintRun(const TPaintRun&) = delete;
-  TPaintRun& operator=(const TPaintRun&) = delete;
-
-  void HideCaret(TDocWindow& window) {
-    window.ShowCaret(false);
-    FCaretHidden = &window;
-  }
-  void Clip(TCanvas& canvas, const TRegion* region) {
-    FClipped = &canvas;
-    canvas.SetClipRegion(region);
-  }
-  void Unclip() {
-    if (FClipped) FClipped->SetClipRegion(nullptr);
-    FClipped = nullptr;
-  }
-  // The flags come back, and the caret shows again when the window is ready for it.
-  void EndPaint() {
-    FDoc.PopFlagsTo(FFlagDepth);
-    if (FCaretHidden && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
-    FCaretHidden = nullptr;
-  }
-
-private:
-  TDoc& FDoc;
-  TDocHost& FHost;
-  int32_t FFlagDepth;
-  TDocWindow* FCaretHidden = nullptr;
-  TCanvas* FClipped = nullptr;
-};
-
-}  // namespace
-
-void TDoc::Paint(const TCompoundFragment* fragment) {
-  if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
-  const TRect area = FWindow->TextArea();
-  TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
-  update.Intersect(area);
-  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight(), FWindow->PixelRatio());
-  ServiceBitmap->Clip = {0, 0, ServiceBitmap->Width(), ServiceBitmap->Height()};
-  ServiceBitmap->PhaseX = ScrollX;
-  ServiceBitmap->PhaseY = ScrollY;
-  TCanvas* canvas = ServiceBitmap->Canvas();
-  TDocHost& docHost = DocHost();
-  // Print preview shows the paper's colours, not the screen scheme.
-  TPaintRun run(*this, docHost);
-  if (canvas) {
-    TRegion selection;
-    TRegion bands;  // what a partial paint copies to the window
-    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*this);
-    TPaintContext context;
-    context.Canvas = canvas;
-    context.Bitmap = ServiceBitmap;
-    context.PrintPreview = PrintPreview != 0;
-    context.UpdateRegion = &update;
-    context.SelectionRegion = &selection;
-    context.Host = host.get();
-    context.Fragment = fragment;
-    context.FragmentRegion = fragment ? &bands : nullptr;
-    context.Zoom = ZoomPercent;
-    context.ScrollX = ScrollX;
-    context.ScrollY = ScrollY;
-    context.LoadActiveColorsAndOptions();
-    if (FWindow->HasFocus()) run.HideCaret(*FWindow);
-    PushFlagOff(dfWindowReady);
-    run.Clip(*canvas, &update);
-    const int32_t pagesBefore = PageCount();
-    PaintDocumentView(*this, context, area);
-    run.Unclip();
-    ApplySelectionTint(*ServiceBitmap, selection, context.Selection);
-    if (fragment) bands.Intersect(update);
-    for (const TRect& rect : (fragment ? bands : update).Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
-    run.EndPaint();
-    if (PageCount() != pagesBefore) docHost.UpdateCommandStates();
-  }
-  SetFlag(dfPainted, true);
-  UpdateRegion.reset();
-}
+std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return MakeDocLinePaintHost(doc, doc.Metrics); }

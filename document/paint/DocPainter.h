@@ -1,15 +1,14 @@
 #pragma once
-// Painting a document's window: every visible page is composed in the off-screen bitmap (page
-// background, box tree, frame and shadow), the selected rectangles collected while the lines
-// were painted are tinted with the selection colour, and only the update area is copied to the
-// window. The document's own answers to line painting (selection, inactive stories, fields,
-// pictures) live here too.
+// The pieces of painting a document's pages: the selection tint, the page frame, and the
+// document's own answers to line painting (selection, inactive stories, fields, pictures). The
+// view composes its window from them (document/view/ViewPainting.h).
 #include <cstdint>
 #include <memory>
 
 #include "platform/Geometry.h"
 
 class TDoc;
+struct TDeviceMetrics;
 class TLinePaintHost;
 class TRegion;
 class TServiceBitmap;
@@ -22,16 +21,11 @@ struct TPaintContext;
 // selection colour, selected text stays dark.
 void ApplySelectionTint(TServiceBitmap& bitmap, const TRegion& region, TColor selection);
 
-// Paints the visible pages of the document into the context's canvas, the window's text area
-// standing at textArea (client coordinates): the background between pages, each page's
-// background, its box tree and its frame with shadow. Pages that are visible but not yet made
-// are paginated first. A partial paint (the context's fragment) leaves the space between pages
-// and the frames alone.
-void PaintDocumentView(TDoc& doc, TPaintContext& context, const TRect& textArea);
-
 // The frame one pixel outside the page and, unless left out, the 4-pixel shadow below and at
 // the right.
 void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shadow);
 
-// The answers of a document to line painting.
+// The answers of a document to line painting for a view at its metrics (the document's own
+// unzoomed metrics when none is given).
+std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc, const TDeviceMetrics& viewMetrics);
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "document/DeviceUnits.h"
+#include "document/paint/TableHandles.h"
 #include "platform/Geometry.h"
 
 class TCanvas;
@@ -81,6 +83,11 @@ struct TPaintContext {
   TRegion* FragmentRegion = nullptr;
 
   int32_t Zoom = 100;
+  // The view's device metrics at its zoom: boxes, lines and marks are placed by them.
+  TDeviceMetrics Metrics;
+  // The table whose handles the view shows and the insertion handle shown with it.
+  TTableBox* CurrentTableBox = nullptr;
+  TInsertionHandle InsertionHandle;
   // The scroll origin: dotted and wavy patterns are anchored to the document through it.
   int32_t ScrollX = 0;
   int32_t ScrollY = 0;

@@ -54,7 +54,7 @@ TTableBox* FindTableBox(TBox& box, int32_t firstPar) {
 class THandlePainter {
 public:
   THandlePainter(TTableBox& table, TPaintContext& context, int32_t x, int32_t y)
-      : T(table), C(context), D(*table.Doc), Canvas(*context.Canvas),
+      : T(table), C(context), Canvas(*context.Canvas),
         Color(AdjustColorToBackgroundIn(context, kHandleRed, kAutoColor)) {
     // The table box's origin on the canvas.
     OriginX = x;
@@ -77,7 +77,6 @@ private:
 
   TTableBox& T;
   TPaintContext& C;
-  TDoc& D;
   TCanvas& Canvas;
   const TColor Color;
   int32_t OriginX = 0, OriginY = 0;
@@ -128,8 +127,8 @@ void THandlePainter::PaintRowBand(const TInsertionHandle& handle, const TRect& r
     const int32_t left = row->CellLeft(i);
     if (cell.RightBoundary == kUndefined || left == kUndefined) continue;
     if (cell.Merged && !cell.MergeStart) continue;
-    const int32_t x1 = i == 0 ? start : rect.Right + D.TwipsToDevX(left - row->LeftEdge);
-    const int32_t x2 = rect.Right + D.TwipsToDevX(cell.RightBoundary - row->LeftEdge);
+    const int32_t x1 = i == 0 ? start : rect.Right + C.Metrics.TwipsToDevX(left - row->LeftEdge);
+    const int32_t x2 = rect.Right + C.Metrics.TwipsToDevX(cell.RightBoundary - row->LeftEdge);
     HorizontalBand(Canvas, x1, x2, top, Color, C.PageBackground);
   }
 }
@@ -138,7 +137,7 @@ void THandlePainter::PaintRowBand(const TInsertionHandle& handle, const TRect& r
 // first row the band reaches up into the handle.
 void THandlePainter::PaintColumnBand(const TRect& rect) {
   const int32_t left = rect.Left + rect.Width() / 2 - 3;
-  const int32_t boundary = D.InsertionHandle().Boundary;
+  const int32_t boundary = C.InsertionHandle.Boundary;
   const TTableRow* firstRow = nullptr;
   for (const auto& child : T.Children) {
     if (!child->IsOrdinaryCell()) continue;
@@ -155,9 +154,7 @@ void THandlePainter::PaintColumnBand(const TRect& rect) {
 
 }  // namespace
 
-TTableBox* HandleTableOnPage(TPage& page) {
-  TDoc* doc = page.Doc;
-  TTableBox* current = doc ? doc->CurrentTableBox() : nullptr;
+TTableBox* HandleTableOnPage(TPage& page, TTableBox* current) {
   if (!current) return nullptr;
   if (current->Page == &page) return current;
   return FindTableBox(page, current->FirstPar);
@@ -165,17 +162,17 @@ TTableBox* HandleTableOnPage(TPage& page) {
 
 void PaintTableHandles(TPage& page, TPaintContext& context, int32_t x, int32_t y) {
   if (context.Printing || !context.Canvas || !page.Doc) return;
-  TTableBox* table = HandleTableOnPage(page);
+  TTableBox* table = HandleTableOnPage(page, context.CurrentTableBox);
   if (!table) return;
   TDoc& doc = *page.Doc;
   THandlePainter painter(*table, context, x, y);
-  const TInsertionHandle& handle = doc.InsertionHandle();
+  const TInsertionHandle& handle = context.InsertionHandle;
   if (handle.Kind == ihNone) {
     if (table->StartsHere && doc.ViewMode() == vmPageLayout) painter.PaintMoveHandle();
     if (table->EndsHere) painter.PaintResizeHandle();
     return;
   }
   // The insertion handle belongs to the page the mouse found it on, the current box's page.
-  if (table == doc.CurrentTableBox() && (handle.Kind == ihRow || handle.Kind == ihColumn))
+  if (table == context.CurrentTableBox && (handle.Kind == ihRow || handle.Kind == ihColumn))
     painter.PaintInsertionHandle(handle);
 }

@@ -190,9 +190,9 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_hyphcaps: D->HyphenateCaps = static_cast<uint8_t>(n1 != 0); return;
     case rw_hyphconsec: D->ConsecutiveHyphens = n; return;
     case rw_hyphhotz: D->HyphenationZone = n; return;
-    case rw_viewscale: D->ZoomPercent = n; return;
+    case rw_viewscale: D->SavedView.Scale = n; return;
     case rw_viewzk:
-      if (n >= 0 && n <= 3) D->ZoomMode = n == 0 ? zmFixed : n == 1 ? zmWholePage : n == 2 ? zmPageWidth : zmTextWidth;
+      if (n >= 0 && n <= 3) D->SavedView.Fit = n == 0 ? zmFixed : n == 1 ? zmWholePage : n == 2 ? zmPageWidth : zmTextWidth;
       return;
     default: break;
   }

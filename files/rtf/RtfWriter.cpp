@@ -502,9 +502,8 @@ int SectionNoteNumberingWord(int32_t format, bool endnote) {
 }  // namespace
 
 void TRtfWriter::DocFormatting() {
-  const bool preview = Doc.PrintPreview != 0;
-  const int32_t zoom = preview ? Doc.SavedZoomPercent : Doc.ZoomPercent;
-  const int32_t mode = preview ? Doc.SavedZoomMode : Doc.ZoomMode;
+  const int32_t zoom = Doc.SavedView.Scale;
+  const int32_t mode = Doc.SavedView.Fit;
   if (zoom != 100) WordN(rw_viewscale, zoom);
   if (mode == 1) WordN(rw_viewzk, 2);
   if (mode == 2) WordN(rw_viewzk, 3);

@@ -159,12 +159,12 @@ void TDocxReader::ReadSettings() {
         break;
       case deZoom: {
         switch (DocxValueIndex(Val(element))) {
-          case dvBestFit: D.ZoomMode = zmPageWidth; break;
-          case dvTextFit: D.ZoomMode = zmTextWidth; break;
-          case dvFullPage: D.ZoomMode = zmWholePage; break;
-          default: D.ZoomMode = zmFixed; break;
+          case dvBestFit: D.SavedView.Fit = zmPageWidth; break;
+          case dvTextFit: D.SavedView.Fit = zmTextWidth; break;
+          case dvFullPage: D.SavedView.Fit = zmWholePage; break;
+          default: D.SavedView.Fit = zmFixed; break;
         }
-        if (HasWAttr(element, "percent")) D.ZoomPercent = WInt(element, "percent", 100);
+        if (HasWAttr(element, "percent")) D.SavedView.Scale = WInt(element, "percent", 100);
         break;
       }
       default: break;

@@ -146,9 +146,9 @@ void OdtReader::ReadSettings(const TXML& root) {
                          .FindChildByAttr("config:config-item-map-indexed", "config:name", u"Views")
                          .FindChild("config:config-item-map-entry");
   const int32_t zoomType = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomType").Text, -1);
-  D.ZoomMode = zoomType == 1 ? zmTextWidth : zoomType == 2 ? zmWholePage : zoomType == 3 ? zmPageWidth : zmFixed;
+  D.SavedView.Fit = zoomType == 1 ? zmTextWidth : zoomType == 2 ? zmWholePage : zoomType == 3 ? zmPageWidth : zmFixed;
   const int32_t zoom = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomFactor").Text, 100);
-  D.ZoomPercent = std::clamp(zoom, 10, 500);
+  D.SavedView.Scale = std::clamp(zoom, 10, 500);
   const TXML& configuration =
       settings.FindChildByAttr("config:config-item-set", "config:name", u"ooo:configuration-settings");
   TabsRelative =

@@ -29,8 +29,12 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+<<<<<<< HEAD
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+=======
+#include "document/view/DocView.h"
+>>>>>>> main
 #include "editing/UndoHistory.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
@@ -240,7 +244,10 @@ class TShellStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
-  int32_t ZoomPercent(TDoc& doc) override { return doc.ZoomPercent; }
+  int32_t ZoomPercent(TDoc& doc) override {
+    const TDocView* view = FirstView(doc);
+    return view ? view->ZoomPercent : 100;
+  }
   int32_t ViewMode(TDoc& doc) override { return doc.ViewMode(); }
   bool ToolbarVisible(int32_t toolbar) override { return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible; }
   bool ToolbarOption(const char* name) override { return Toolbars && Toolbars->Option(name); }

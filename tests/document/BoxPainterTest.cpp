@@ -12,6 +12,7 @@
 #include "PagePaintFixture.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/DocPainter.h"
+#include "document/view/ViewPainting.h"
 #include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Region.h"
@@ -190,7 +191,7 @@ protected:
     if (!table) return paint;
     int32_t tx = 0, ty = 0;
     table->OffsetToRoot(tx, ty);
-    paint.HeaderBottom = Doc->TwipsToDevY(table->HeaderBottom);
+    paint.HeaderBottom = PageView().TwipsToDevY(table->HeaderBottom);
     for (const TOp& op : Canvas.Ops()) {
       if (op.Kind == TKind::GlyphRun && !op.Points.empty()) {
         std::string text;
@@ -239,10 +240,10 @@ TEST_F(HeaderRowPaintTest, ATableSplitOverTwoPagesShowsItsHeaderRowsAgain) {
     TPage& first = *Doc->PageAt(0);
     TPage& second = *Doc->PageAt(1);
     if (c.firstZoom) {
-      Doc->SetZoom(c.firstZoom);
+      PageView().SetZoom(c.firstZoom);
       PaintPage(first);
     }
-    Doc->SetZoom(c.zoom);
+    PageView().SetZoom(c.zoom);
     const TTablePaint repeated = PaintTable(second);
     const TTablePaint original = PaintTable(first);
     ASSERT_GT(original.HeaderBottom, 0) << c.name;
@@ -324,10 +325,9 @@ TEST_F(HeaderRowPaintTest, APaintThatFailsGivesTheHeaderRowsBack) {
     SCOPED_TRACE(static_cast<char>(letter));
     FailingCanvas failing(letter);
     Context.Canvas = &failing;
-    Context.Zoom = Doc->ZoomPercent;
     TPage& second = *Doc->PageAt(1);
     second.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(second);
+    CalcViewRects(second, Context.Metrics);
     EXPECT_THROW(PaintBox(second, Context, 0, 0), std::runtime_error);
     Context.Canvas = &Canvas;
     std::vector<std::tuple<const TBox*, int32_t, int32_t>> after;
@@ -425,7 +425,7 @@ TEST_F(BoxPainterTest, APaginatedTwoColumnSectionShowsOneColumnLineAsHighAsItsLo
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0].Left, block->ViewRect.Left + block->Child(0)->ViewRect.Right) << c.name;
     EXPECT_EQ(lines[0].Top, block->ViewRect.Top) << c.name;
-    EXPECT_EQ(lines[0].Height(), Doc->TwipsToDevY(c.lines * LineTwips)) << c.name;
+    EXPECT_EQ(lines[0].Height(), Context.Metrics.TwipsToDevY(c.lines * LineTwips)) << c.name;
   }
 }
 
@@ -444,7 +444,9 @@ TEST_F(BoxPainterTest, ABoxOutsideTheUpdateRegionPaintsNothing) {
 }
 
 TEST_F(BoxPainterTest, TheDocumentPainterPaintsTheVisiblePagesWithFramesAndShadows) {
+  Shown.reset();
   Doc = std::make_unique<TDoc>(false);  // in the built-in 800 x 600 view
+  Shown = std::make_unique<doctest::ShownDoc>(*Doc);
   FirstUsed = false;
   SetPage(Doc->SectionAt(0), 10, 20);
   Lines(25);
@@ -453,7 +455,8 @@ TEST_F(BoxPainterTest, TheDocumentPainterPaintsTheVisiblePagesWithFramesAndShado
   Context.Canvas = &Canvas;
   Context.InterpageSpace = RgbColor(128, 128, 128);
   Context.PageBorderAndShadow = RgbColor(1, 2, 3);
-  PaintDocumentView(*Doc, Context, {0, 0, 800, 600});
+  Context.Metrics = PageView().Metrics;
+  PaintDocumentView(PageView(), Context, {0, 0, 800, 600});
   const std::vector<TOp> fills = OpsOf(TKind::FillRect);
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills[0].Rect, (TRect{0, 0, 800, 600}));
@@ -461,7 +464,7 @@ TEST_F(BoxPainterTest, TheDocumentPainterPaintsTheVisiblePagesWithFramesAndShado
   int32_t backgrounds = 0, shadows = 0;
   for (int32_t i = 0; i < Doc->PageCount(); ++i) {
     const TBoxRect& v = Doc->PageAt(i)->ViewRect;
-    const TRect page{v.Left - Doc->ScrollX, v.Top - Doc->ScrollY, v.Right - Doc->ScrollX, v.Bottom - Doc->ScrollY};
+    const TRect page{v.Left - PageView().ScrollX, v.Top - PageView().ScrollY, v.Right - PageView().ScrollX, v.Bottom - PageView().ScrollY};
     if (page.Top >= 600) continue;  // below the window: not painted
     for (const TOp& op : fills) {
       if (op.Rect == page && op.Color == Context.PageBackground) ++backgrounds;
@@ -484,7 +487,9 @@ namespace pagination {
 namespace {
 
 TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
+  Shown.reset();
   Doc = std::make_unique<TDoc>(false);
+  Shown = std::make_unique<doctest::ShownDoc>(*Doc);
   FirstUsed = false;
   SetPage(Doc->SectionAt(0), 10, 20);
   Lines(3);
@@ -493,18 +498,18 @@ TEST_F(PaginationTest, TheCaretStandsOnItsLineInTheArrangedPage) {
   Doc->Edit.Caret = {0, 5, 0, 0};
   Doc->Edit.TypingAttrs = DefaultCharAttrs;
   Doc->Edit.TypingAttrs[csFont] = FixedFont;
-  Doc->UpdateCaretShape();
-  ASSERT_TRUE(Doc->CalcCaretPoint());
+  PageView().UpdateCaretShape();
+  ASSERT_TRUE(PageView().CalcCaretPoint());
   // 12-point Fixed: ascent 12, descent 3; the fifth character's left edge is 40 pixels into the
   // text, which starts 48 pixels (720 twips) inside the page.
-  EXPECT_EQ(Doc->CaretShape.Height, 15);
-  EXPECT_EQ(Doc->CaretX, page.ViewRect.Left + 48 + 40 - 1);
-  EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48);
+  EXPECT_EQ(PageView().CaretShape.Height, 15);
+  EXPECT_EQ(PageView().CaretX, page.ViewRect.Left + 48 + 40 - 1);
+  EXPECT_EQ(PageView().CaretY, page.ViewRect.Top + 48);
   // Superscript typing raises it by the full font's ascent.
   Doc->Edit.TypingAttrs[csVertPos] = 1;
-  Doc->UpdateCaretShape();
-  ASSERT_TRUE(Doc->CalcCaretPoint());
-  EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48 + 12 - Doc->CaretMetrics.Ascent * 100 / 65);
+  PageView().UpdateCaretShape();
+  ASSERT_TRUE(PageView().CalcCaretPoint());
+  EXPECT_EQ(PageView().CaretY, page.ViewRect.Top + 48 + 12 - PageView().CaretMetrics.Ascent * 100 / 65);
 }
 
 }  // namespace
@@ -528,16 +533,18 @@ TEST_F(PaginationTest, LocatingAPositionPaginatesAsFarAsNeeded) {
 }
 
 TEST_F(PaginationTest, ARangeIsVisibleWhenALineOfItIsInTheWindow) {
+  Shown.reset();
   Doc = std::make_unique<TDoc>(false);
+  Shown = std::make_unique<doctest::ShownDoc>(*Doc);
   FirstUsed = false;
   SetPage(Doc->SectionAt(0), 10, 20);
   TPar* first = Lines(2);
   Lines(40);
   TPar* last = Lines(2);
   PaginateAll();
-  Doc->ScrollTo(0, 0);
-  EXPECT_TRUE(Doc->IsRangeVisible({{first->Index, 0, 0, 0}, {first->Index, 4, 0, 0}}));
-  EXPECT_FALSE(Doc->IsRangeVisible({{last->Index, 0, 0, 0}, {last->Index, 4, 0, 0}}));
+  PageView().ScrollTo(0, 0);
+  EXPECT_TRUE(PageView().IsRangeVisible({{first->Index, 0, 0, 0}, {first->Index, 4, 0, 0}}));
+  EXPECT_FALSE(PageView().IsRangeVisible({{last->Index, 0, 0, 0}, {last->Index, 4, 0, 0}}));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ protected:
   int64_t StartTotal = 0;
   FakeHost Host;
   FakePictureServices Pictures;
-  ScopedDocServices Services{&Host, nullptr, nullptr, &Pictures};
+  ScopedDocServices Services{&Host, nullptr, &Pictures};
 };
 
 TEST_F(DocObjectTest, NewObjectsAreInlineUnloadedAndStayUnloadedWhenAdded) {
@@ -169,7 +169,7 @@ TEST_F(DocObjectTest, PlaceholdersPaintAFrameAndCaptionWithoutLoading) {
   ASSERT_EQ(Pictures.Captions.size(), 1u);
   EXPECT_EQ(Pictures.Captions[0], "Picture");
   EXPECT_EQ(Pictures.CaptionRect, (TRect{0, 0, 100, 40}));
-  EXPECT_EQ(Pictures.CaptionHeight, doc.ZoomedFontHeight(16));
+  EXPECT_EQ(Pictures.CaptionHeight, -21);  // 8 points at 100 %
 
   auto object = std::make_unique<TDocOLEObject>(&doc);
   TDocObject* ole = doc.AddObject(std::move(object));

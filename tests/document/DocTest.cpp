@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "ViewTestSupport.h"
 #include "core/CharClasses.h"
 #include "document/AutoList.h"
 #include "document/Field.h"
@@ -18,9 +19,8 @@ class DocTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
   FakeHost Host;
-  TestViewFactory Views;
   FakeLayoutFactory Layouts;
-  ScopedDocServices Services{&Host, &Views, &Layouts};
+  ScopedDocServices Services{&Host, &Layouts};
 };
 
 std::string StreamBytes(const TPar& par) {
@@ -42,13 +42,12 @@ TEST_F(DocTest, NewWindowlessDocumentHoldsOneEmptyParagraphAndOneSection) {
   EXPECT_EQ(doc.ParAt(0)->CharCount(), 0);
   EXPECT_EQ(doc.ParAt(0)->Format, DefaultParFormat);
   EXPECT_EQ(doc.SectionCount(), 1);
-  EXPECT_EQ(doc.ZoomPercent, 100);
+  EXPECT_EQ(doc.SavedView.Scale, 100);
   EXPECT_EQ(doc.DefaultTabWidth, 720);
   EXPECT_EQ(doc.Edit.LastDoneIndex, -1);
   EXPECT_EQ(doc.Edit.SaveIndex, -1);
   EXPECT_EQ(doc.Edit.SafeCopyIndex, kUndefined);
-  EXPECT_EQ(doc.Window(), nullptr);
-  EXPECT_EQ(Views.Alive, 0);
+  EXPECT_TRUE(doc.Views().empty());
   for (int code : {dfWindowless, dfNoViewWork, dfSectionBoundsStale, dfFitColumns, dfFieldIndexStale, dfHeadingsChanged})
     EXPECT_TRUE(doc.Flag(code)) << code;
   EXPECT_FALSE(doc.Flag(dfConstructing));
@@ -98,28 +97,27 @@ TEST_F(DocTest, TemplatesAndModifiedDocumentsNeedSaving) {
   EXPECT_TRUE(doc.NeedsSaving());
 }
 
-TEST_F(DocTest, WindowIsDetachedOrFreedOnDestruction) {
+TEST_F(DocTest, ViewsAttachToTheirDocumentAndLetGoOfIt) {
+  TDoc doc(false);
+  EXPECT_TRUE(doc.Views().empty());  // the document makes no window of its own
+  EXPECT_FALSE(doc.Flag(dfNoViewWork));
   {
-    TDoc doc(false);
-    ASSERT_NE(doc.Window(), nullptr);
-    EXPECT_EQ(Views.Alive, 1);
-    EXPECT_TRUE(doc.Flag(dfOwnWindow));
-    EXPECT_FALSE(doc.Flag(dfNoViewWork));
-    doc.ActivateWindow();
-    EXPECT_EQ(static_cast<TestView*>(doc.Window())->Activations, 1);
+    ShownDoc first(doc);
+    ShownDoc second(doc, 400, 300);
+    ASSERT_EQ(doc.Views().size(), 2u);
+    EXPECT_EQ(doc.Views()[0], &first.View);
+    EXPECT_EQ(doc.Views()[1], &second.View);
+    EXPECT_EQ(first.View.Window(), &first.Window);
+    first.View.ActivateWindow();
+    EXPECT_EQ(first.Window.Activations, 1);
+    EXPECT_EQ(second.Window.Activations, 0);
   }
-  EXPECT_EQ(Views.Detached, 1);  // closed by the window itself
-  EXPECT_EQ(Views.Alive, 0);
-  {
-    TDoc doc(false);
-    doc.SetFlag(dfFreeWindowWithDoc, true);
-  }
-  {
-    TDoc doc(false);
-    Host.Ending = true;
-  }
-  EXPECT_EQ(Views.Detached, 1);
-  EXPECT_EQ(Views.Alive, 0);
+  EXPECT_TRUE(doc.Views().empty());
+
+  // A view left over when its document goes lets go of it instead of pointing at freed memory.
+  auto other = std::make_unique<TDoc>(false);
+  ShownDoc leftOver(*other);
+  other.reset();  // the sanitizer catches a view that still reaches it
 }
 
 TEST_F(DocTest, DestructionTellsTheDispatcherAndTouchesNoWindowWhenWindowless) {
@@ -130,7 +128,6 @@ TEST_F(DocTest, DestructionTellsTheDispatcherAndTouchesNoWindowWhenWindowless) {
   }
   ASSERT_EQ(Host.Forgotten.size(), 1u);
   EXPECT_EQ(Host.Forgotten[0], serial);
-  EXPECT_EQ(Views.Alive + Views.Detached, 0);
 }
 
 TEST_F(DocTest, SensitiveOperationsReachTheDispatcher) {
@@ -287,7 +284,7 @@ TEST_F(SectionsTest, ContinuousBreaksJoinPageSections) {
   EXPECT_EQ(Doc.PageSectionOfPar(3), S2);
   Doc.Edit.Caret = TDocPos{1, 0};
   TPageParams page;
-  Doc.GetCaretPageParams(page);
+  Doc.GetPageParamsOfPar(Doc.Edit.Caret.Par, page);
   EXPECT_EQ(page.Width, 15840);
 
   S1->Format.BreakKind = sbContinuous;
@@ -309,10 +306,10 @@ TEST_F(SectionsTest, NoteParagraphsBelongToTheSectionOfTheirReference) {
   reference->Start = TDocPos{1, 1};
   reference->End = TDocPos{1, 2};
   EXPECT_EQ(Doc.SectionOfPar(note->Index), S1);
-  Doc.SetViewMode(vmDraft1);
+  Doc.StoreViewMode(vmDraft1);
   EXPECT_EQ(Doc.SectionOfPar(note->Index), S2);  // draft views put notes at the end
 
-  Doc.SetViewMode(vmPageLayout);
+  Doc.StoreViewMode(vmPageLayout);
   TPar* endnote = TextPar(Doc, stEndnotes, "endnote");
   EXPECT_EQ(Doc.SectionOfPar(endnote->Index), S2);  // endnotes at the end of the document
 }
@@ -425,24 +422,26 @@ TEST_F(DocTest, ApplyToChoicesFollowSelectionAndSections) {
 
 TEST_F(DocTest, DeviceMetricsFollowThePageParameters) {
   TDoc doc(true);
-  TSection* section = doc.SectionAt(0);
-  doc.SetZoom(50);
-  EXPECT_EQ(doc.ZoomPercent, 50);
-  EXPECT_EQ(section->Page.DevWidth, 816);
-  EXPECT_EQ(section->Page.ZoomWidth, 408);
-  EXPECT_EQ(section->Page.DevLeft, 120);
-  EXPECT_EQ(section->Page.ZoomLeft, 60);
-  EXPECT_EQ(section->Page.DevTextHeight, 1056 - 96 - 96);
-  EXPECT_EQ(doc.TwipsToDevX(1440), 48);
+  TDocView view(doc);  // without a window: no view work
+  view.SetZoom(50);
+  EXPECT_EQ(view.ZoomPercent, 50);
+  EXPECT_EQ(view.TwipsToDevX(1440), 48);
+  EXPECT_EQ(view.TwipsToDev(1440), 96);
+  EXPECT_EQ(view.ApplyDeviceZoom(view.TwipsToDev(doc.SectionAt(0)->Page.Left)), 60);
+  EXPECT_EQ(view.Extent.DevPageWidth, 816);
+  EXPECT_EQ(view.Extent.DevTextWidth, 576);
+  // The document's own device is never scaled: line layout measures at it.
+  EXPECT_EQ(doc.Metrics.Zoom, 100);
   EXPECT_EQ(doc.TwipsToDev(1440), 96);
-  EXPECT_EQ(doc.Extent.DevPageWidth, 816);
-  EXPECT_EQ(Layouts.Arrangements, 0);  // windowless: no view work
-  doc.SetZoom(5000);
-  EXPECT_EQ(doc.ZoomPercent, 500);
+  EXPECT_TRUE(view.RowTops.empty());
+  view.SetZoom(5000);
+  EXPECT_EQ(view.ZoomPercent, 500);
 }
 
 TEST_F(DocTest, ZoomModesComputeFromTheWindow) {
   TDoc doc(false);
+  ShownDoc shown(doc);
+  TDocView& view = shown.View;
   const struct {
     int32_t mode, width, height, expect;
   } cases[] = {
@@ -455,25 +454,27 @@ TEST_F(DocTest, ZoomModesComputeFromTheWindow) {
       {zmPageWidth, 10000, 600, 500},   // nor above 500
   };
   for (const auto& c : cases) {
-    auto* view = static_cast<TestView*>(doc.Window());
-    view->Width = c.width;
-    view->Height = c.height;
-    doc.ZoomMode = c.mode;
-    doc.ZoomPercent = 100;
-    EXPECT_EQ(doc.CalcZoom(), c.expect) << c.mode << " " << c.width;
+    shown.Window.Width = c.width;
+    shown.Window.Height = c.height;
+    view.ZoomMode = c.mode;
+    view.ZoomPercent = 100;
+    EXPECT_EQ(view.CalcZoom(), c.expect) << c.mode << " " << c.width;
   }
-  doc.ZoomMode = zmPageWidth;
-  static_cast<TestView*>(doc.Window())->Width = 800;
-  const int arranged = Layouts.Arrangements;
-  doc.SetZoom(100);
-  EXPECT_EQ(doc.ZoomPercent, 95);
-  EXPECT_EQ(doc.Metrics.ZoomedResX, 91);
-  EXPECT_EQ(Layouts.Arrangements, arranged + 1);
+  view.ZoomMode = zmPageWidth;
+  shown.Window.Width = 800;
+  const int arranged = shown.Window.ScrollBarRanges;
+  view.SetZoom(100);
+  EXPECT_EQ(view.ZoomPercent, 95);
+  EXPECT_EQ(view.Metrics.ZoomedResX, 91);
+  EXPECT_EQ(shown.Window.ScrollBarRanges, arranged + 1);
+  EXPECT_EQ(doc.SavedView.Scale, 95);  // saving records the zoom shown
+  EXPECT_EQ(doc.SavedView.Fit, zmPageWidth);
 }
 
 TEST_F(DocTest, SettingTheZoomModeAppliesItOnlyWhenSomethingChanged) {
   TDoc doc(false);
-  auto* view = static_cast<TestView*>(doc.Window());
+  ShownDoc shown(doc);
+  TDocView& view = shown.View;
   const struct {
     const char* name;
     int32_t mode, width, zoom;
@@ -486,59 +487,74 @@ TEST_F(DocTest, SettingTheZoomModeAppliesItOnlyWhenSomethingChanged) {
       {"the fixed percent again", zmFixed, 800, 120, false},
   };
   for (const auto& step : steps) {
-    view->Width = step.width;
-    const int arranged = Layouts.Arrangements;
-    doc.SetZoomMode(step.mode);
-    EXPECT_EQ(doc.ZoomMode, step.mode) << step.name;
-    EXPECT_EQ(doc.ZoomPercent, step.zoom) << step.name;
-    EXPECT_EQ(Layouts.Arrangements, arranged + (step.applied ? 1 : 0)) << step.name;
+    shown.Window.Width = step.width;
+    const int arranged = shown.Window.ScrollBarRanges;
+    view.SetZoomMode(step.mode);
+    EXPECT_EQ(view.ZoomMode, step.mode) << step.name;
+    EXPECT_EQ(view.ZoomPercent, step.zoom) << step.name;
+    EXPECT_EQ(shown.Window.ScrollBarRanges, arranged + (step.applied ? 1 : 0)) << step.name;
   }
 }
 
 TEST_F(DocTest, PrintPreviewSavesAndRestoresTheZoom) {
   TDoc doc(true);
-  doc.SetZoom(150);
-  doc.ZoomMode = zmFixed;
-  doc.SaveZoom();
-  EXPECT_EQ(doc.ZoomPercent, 75);
-  EXPECT_EQ(doc.SavedZoomPercent, 150);
-  doc.RestoreZoom();
-  EXPECT_EQ(doc.ZoomPercent, 150);
+  TDocView view(doc);
+  view.SetZoom(150);
+  view.ZoomMode = zmFixed;
+  doc.PrintPreview = 1;
+  view.SaveZoom();
+  EXPECT_EQ(view.ZoomPercent, 75);
+  EXPECT_EQ(view.SavedZoomPercent, 150);
+  EXPECT_EQ(doc.SavedView.Scale, 150);  // the file keeps the zoom of before the preview
+  doc.PrintPreview = 0;
+  view.RestoreZoom();
+  EXPECT_EQ(view.ZoomPercent, 150);
+}
+
+TEST_F(DocTest, ANewViewStartsFromTheViewTheFileRecorded) {
+  TDoc doc(true);
+  doc.SavedView = {180, zmFixed};
+  TDocView view(doc);
+  EXPECT_EQ(view.ZoomPercent, 180);
+  EXPECT_EQ(view.ZoomMode, zmFixed);
 }
 
 TEST_F(DocTest, ViewModeIsRememberedForNewDocuments) {
   TDoc doc(true);
-  doc.SetViewMode(vmDraft2);
+  TDocView view(doc);
+  view.SetViewMode(vmDraft2);
   EXPECT_EQ(doc.ViewMode(), vmDraft2);
   EXPECT_EQ(Host.ViewMode, vmDraft2);
   EXPECT_EQ(Layouts.LayOuts, 1);
   EXPECT_EQ(doc.FlagStackDepth(), 0);
-  doc.SetViewMode(vmDraft2);
+  view.SetViewMode(vmDraft2);
   EXPECT_EQ(Layouts.LayOuts, 1);  // unchanged: nothing happens
 }
 
 TEST_F(DocTest, ScrollOriginStaysInsideTheExtent) {
   TDoc doc(false);
-  doc.Extent.Width = 1000;
-  doc.Extent.Height = 5000;
+  ShownDoc shown(doc);
+  TDocView& view = shown.View;
+  view.Extent.Width = 1000;
+  view.Extent.Height = 5000;
   int32_t x = 900, y = -4;
-  doc.ClampScrollOrigin(x, y);
+  view.ClampScrollOrigin(x, y);
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 0);
   x = 900;
   doc.PushFlagOn(dfNoScrollClamp);
-  doc.ClampScrollOrigin(x, y);
+  view.ClampScrollOrigin(x, y);
   EXPECT_EQ(x, 900);
   doc.PopFlag();
 
   // Fitting the text width puts the caret page's left margin 20 units from the window edge.
   TSection* section = doc.SectionAt(0);
-  section->Page.ZoomLeft = 120;
+  section->Page.Left = 1800;  // 120 units
   Layouts.Pages = {{section, 0, 0, -1}, {section, 1, 1, 350}};
-  doc.ZoomMode = zmTextWidth;
+  view.ZoomMode = zmTextWidth;
   doc.Edit.CaretPage = 1;
   x = 0;
-  doc.ClampScrollOrigin(x, y);
+  view.ClampScrollOrigin(x, y);
   EXPECT_EQ(x, 350 + 120 - 20);
   struct Case {
     int32_t caretPage, zoomMode, viewMode;
@@ -550,10 +566,10 @@ TEST_F(DocTest, ScrollOriginStaysInsideTheExtent) {
   };
   for (const Case& c : unchanged) {
     doc.Edit.CaretPage = c.caretPage;
-    doc.ZoomMode = c.zoomMode;
-    doc.SetViewMode(c.viewMode);
+    view.ZoomMode = c.zoomMode;
+    view.SetViewMode(c.viewMode);
     x = 900;
-    doc.ClampScrollOrigin(x, y);
+    view.ClampScrollOrigin(x, y);
     EXPECT_EQ(x, 200) << c.caretPage << " " << c.zoomMode << " " << c.viewMode;
   }
 }
@@ -734,7 +750,8 @@ TEST(DocLayoutAnswers, LineFormattingAsksTheDocument) {
   doc.DefaultTabWidth = 360;
   doc.HyphenationZone = 100;
   doc.AutoHyphenation = 1;
-  doc.SetZoom(200);
+  TDocView view(doc);
+  view.SetZoom(200);
   TLayoutHost& host = LayoutHostOf(*doc.ParAt(0));
   EXPECT_EQ(&host, doc.LayoutHost());
   EXPECT_EQ(host.DefaultTabWidth(), 360);

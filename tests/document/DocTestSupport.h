@@ -74,32 +74,6 @@ public:
   int CommandStateRefreshes = 0;
 };
 
-// A window whose life the test can follow.
-class TestView : public TFixedDocView {
-public:
-  TestView(int32_t width, int32_t height, int* alive, int* detached)
-      : TFixedDocView(width, height, 96), Alive(alive), Detached(detached) {
-    ++*Alive;
-  }
-  ~TestView() override { --*Alive; }
-  void DetachAndClose() override {
-    ++*Detached;
-    delete this;
-  }
-  int* Alive;
-  int* Detached;
-};
-
-class TestViewFactory : public TDocWindowFactory {
-public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override {
-    return std::make_unique<TestView>(Width, Height, &Alive, &Detached);
-  }
-  int32_t Width = 800, Height = 600;
-  int Alive = 0;
-  int Detached = 0;
-};
-
 // Pages given by the test: each page shows text of the paragraphs in its range.
 class FakeLayout : public TDocLayout {
 public:
@@ -120,10 +94,8 @@ public:
     return x >= 0;
   }
   void LayOut() override { ++*LayOuts; }
-  void ArrangePages() override { ++*Arrangements; }
   std::vector<Page>* Pages;
   int* LayOuts = nullptr;
-  int* Arrangements = nullptr;
 };
 
 class FakeLayoutFactory : public TDocLayoutFactory {
@@ -131,12 +103,10 @@ public:
   std::unique_ptr<TDocLayout> CreateDocLayout(TDoc&) override {
     auto layout = std::make_unique<FakeLayout>(&Pages);
     layout->LayOuts = &LayOuts;
-    layout->Arrangements = &Arrangements;
     return layout;
   }
   std::vector<FakeLayout::Page> Pages;
   int LayOuts = 0;
-  int Arrangements = 0;
 };
 
 // Pictures in a format of its own: "PIC" w h and then w x h pixels of one colour byte each.
@@ -190,18 +160,15 @@ public:
 // Registers fakes for a test's lifetime and puts the built-in answers back afterwards.
 class ScopedDocServices {
 public:
-  ScopedDocServices(TDocHost* host, TDocWindowFactory* windows = nullptr, TDocLayoutFactory* layouts = nullptr,
-                    const TPictureServices* pictures = nullptr) {
+  ScopedDocServices(TDocHost* host, TDocLayoutFactory* layouts = nullptr, const TPictureServices* pictures = nullptr) {
     RegisterDocHost(host);
-    RegisterDocWindowFactory(windows);
     RegisterDocLayoutFactory(layouts);
     RegisterPictureServices(pictures);
   }
   ~ScopedDocServices() {
-    RegisterDocHost(nullptr);
-    RegisterDocWindowFactory(nullptr);
-    RegisterDocLayoutFactory(nullptr);
     RegisterPictureServices(nullptr);
+    RegisterDocLayoutFactory(nullptr);
+    RegisterDocHost(nullptr);
   }
 };
 

@@ -72,11 +72,12 @@ protected:
     Selected.Clear();
     Context = TPaintContext{};
     Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
+    Context.Zoom = PageView().ZoomPercent;
+    Context.Metrics = PageView().Metrics;
     Context.SelectionRegion = &Selected;
     Context.Host = Host.get();
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, PageView().Metrics);
     PaintBox(page, Context, 0, 0);
   }
   // The header as editing lays it out on the page it is edited on (painting leaves it there).
@@ -118,7 +119,7 @@ TEST_F(DocumentViewTest, PrintPreviewPaintsWithTheDefaultPaletteAndSelectsTheSch
   for (const Case& c : cases) {
     Doc->PrintPreview = c.preview;
     canvas.ClearOps();
-    Doc->Paint();
+    PageView().Paint();
     ASSERT_FALSE(canvas.Ops().empty()) << c.name;
     const TOp& first = canvas.Ops().front();
     EXPECT_EQ(first.Rect, (TRect{0, 0, 800, 600})) << c.name;
@@ -142,7 +143,7 @@ TEST_F(DocumentViewTest, APaintLeftThroughAnErrorPutsPaletteFlagsClipAndCaretBac
   Lines(3);
   PaginateAll();
   TRecordingCanvas& canvas = UseRecordingBitmap();
-  auto& window = static_cast<TFixedDocView&>(*Doc->Window());
+  auto& window = Shown->Window;
   window.Focused = true;
   window.CaretVisible = true;
   Doc->SetFlag(dfWindowReady, true);
@@ -152,7 +153,7 @@ TEST_F(DocumentViewTest, APaintLeftThroughAnErrorPutsPaletteFlagsClipAndCaretBac
   Doc->ParAt(header->Start.Par)->InvalidateLines();
   ThrowingFormatter throwing;
   RegisterLineFormatter(&throwing);
-  EXPECT_THROW(Doc->Paint(), std::runtime_error);
+  EXPECT_THROW(PageView().Paint(), std::runtime_error);
   RegisterLineFormatter(&TextLineFormatter());
   Doc->PrintPreview = 0;
   EXPECT_EQ(&ColorManager->ActivePalette(), &ColorManager->SchemePalette());
@@ -169,22 +170,22 @@ TEST_F(DocumentViewTest, PaintingPaginatesTheVisiblePagesThatAreMissing) {
   // arrangement keeps places for the pages it had.
   PaginateAll();
   Doc->FreePagesFrom(1);
-  Doc->ArrangePages();
+  PageView().ArrangePages();
   ASSERT_EQ(Doc->PageCount(), 1);
   ASSERT_FALSE(Doc->Flag(dfLayoutComplete));
-  ASSERT_GE(Doc->LastVisiblePage(), 1);  // the 800 x 600 window shows more than one page
+  ASSERT_GE(PageView().LastVisiblePage(), 1);  // the 800 x 600 window shows more than one page
   TRecordingCanvas& canvas = UseRecordingBitmap();
-  Doc->Paint();
+  PageView().Paint();
   ASSERT_GT(Doc->PageCount(), 1);
   // The second page's text is painted too: runs below the first page.
-  const int32_t firstBottom = Doc->PageAt(0)->ViewRect.Bottom - Doc->ScrollY;
-  const int32_t secondTop = Doc->PageAt(1)->ViewRect.Top - Doc->ScrollY;
+  const int32_t firstBottom = Doc->PageAt(0)->ViewRect.Bottom - PageView().ScrollY;
+  const int32_t secondTop = Doc->PageAt(1)->ViewRect.Top - PageView().ScrollY;
   ASSERT_LT(secondTop, 600);
   int32_t below = 0;
   for (const TOp& op : canvas.Ops())
     if (op.Kind == TKind::GlyphRun && !op.Points.empty() && op.Points[0].Y > firstBottom) ++below;
   EXPECT_GT(below, 0);
-  EXPECT_GT(Doc->PageCount(), Doc->LastVisiblePage());
+  EXPECT_GT(Doc->PageCount(), PageView().LastVisiblePage());
 }
 
 TEST_F(DocumentViewTest, ASelectionInAHeaderShowsOnlyWhereTheHeaderIsEdited) {
@@ -317,9 +318,9 @@ TEST_F(DocumentViewTest, SelectionBandsMeetTheNextLineAtEveryZoom) {
   TPar* first = Lines(12, spaced);
   Lines(12, spaced, 'm');
   for (const int32_t zoom : {110, 133, 150, 175, 200}) {
-    Doc->SetZoom(zoom);
+    PageView().SetZoom(zoom);
     PaginateAll();
-    ASSERT_EQ(Doc->ZoomPercent, zoom);
+    ASSERT_EQ(PageView().ZoomPercent, zoom);
     int32_t pairs = 0;
     for (TPar* par = first; par; par = Doc->ParAt(par->Index + 1)) {
       for (int32_t i = 0; i < par->LineCount(); ++i) {
@@ -327,8 +328,8 @@ TEST_F(DocumentViewTest, SelectionBandsMeetTheNextLineAtEveryZoom) {
         if (!line.Box) continue;
         const int32_t next = line.IndexInBox + 1;
         if (next >= line.Box->LineCount() || !line.Box->LineAt(next)) continue;
-        const int32_t top = Doc->TwipsToDevY(line.Top);
-        const int32_t nextTop = Doc->TwipsToDevY(line.Box->LineAt(next)->Top);
+        const int32_t top = PageView().TwipsToDevY(line.Top);
+        const int32_t nextTop = PageView().TwipsToDevY(line.Box->LineAt(next)->Top);
         EXPECT_EQ(top + line.ViewHeight(), std::max(nextTop, top + ApplyZoomPercent(line.Height, zoom)))
             << "zoom " << zoom << ", paragraph " << par->Index << " line " << i;
         ++pairs;
@@ -354,7 +355,7 @@ TEST_F(DocumentViewTest, TheCaretStandsOnItsOwnLine) {
   ASSERT_EQ(broken->LineCount(), 2);
   Doc->Edit.TypingAttrs = DefaultCharAttrs;
   Doc->Edit.TypingAttrs[csFont] = FixedFont;
-  Doc->UpdateCaretShape();
+  PageView().UpdateCaretShape();
   const TPage& page = *Doc->PageAt(0);
   const int32_t h = LineOf(wrapped, 0).Height;
   ASSERT_EQ(LineOf(wrapped, 1).FirstChar, 20);
@@ -381,16 +382,16 @@ TEST_F(DocumentViewTest, TheCaretStandsOnItsOwnLine) {
     Doc->LocatePosition(pos, c.preferPrevious);
     ASSERT_EQ(pos.Line, c.line) << c.name;
     Doc->Edit.Caret = pos;
-    ASSERT_TRUE(Doc->CalcCaretPoint()) << c.name;
+    ASSERT_TRUE(PageView().CalcCaretPoint()) << c.name;
     if (c.x >= 0) {
-      EXPECT_EQ(Doc->CaretX, page.ViewRect.Left + c.x - Doc->CaretShape.XOffset) << c.name;
+      EXPECT_EQ(PageView().CaretX, page.ViewRect.Left + c.x - PageView().CaretShape.XOffset) << c.name;
     }
-    EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + c.y) << c.name;
+    EXPECT_EQ(PageView().CaretY, page.ViewRect.Top + c.y) << c.name;
   }
   // A line index the lines no longer match is looked up again.
   Doc->Edit.Caret = {wrapped->Index, 45, 0, 0};
-  ASSERT_TRUE(Doc->CalcCaretPoint());
-  EXPECT_EQ(Doc->CaretY, page.ViewRect.Top + 48 + 2 * h);
+  ASSERT_TRUE(PageView().CalcCaretPoint());
+  EXPECT_EQ(PageView().CaretY, page.ViewRect.Top + 48 + 2 * h);
 }
 
 TEST_F(DocumentViewTest, ScrollingKeepsTheCaretLinesAscentInView) {
@@ -401,14 +402,14 @@ TEST_F(DocumentViewTest, ScrollingKeepsTheCaretLinesAscentInView) {
   ASSERT_EQ(Doc->PageCount(), 4);
   Doc->Edit.TypingAttrs = DefaultCharAttrs;
   Doc->Edit.TypingAttrs[csFont] = FixedFont;
-  Doc->UpdateCaretShape();
+  PageView().UpdateCaretShape();
   TDocPos pos{par->Index, 80 * 15 + 2, 0, 0};  // line 15, on the second page
   Doc->LocatePosition(pos, false);
   Doc->Edit.Caret = pos;
-  ASSERT_TRUE(Doc->CalcCaretPoint());
+  ASSERT_TRUE(PageView().CalcCaretPoint());
   TLine& line = LineOf(par, pos.Line);
   TRect area;
-  Doc->GetCaretArea(area);
+  PageView().GetCaretArea(area);
   const int32_t bottom = area.Bottom + 4 + GetPaddedBorderWidth();
   struct Case {
     const char* name;
@@ -423,10 +424,10 @@ TEST_F(DocumentViewTest, ScrollingKeepsTheCaretLinesAscentInView) {
   };
   for (const Case& c : cases) {
     line.Ascent = c.ascent;
-    Doc->ScrollTo(0, area.Top - 10);
-    ASSERT_EQ(Doc->ScrollY, area.Top - 10);
-    Doc->ScrollCaretIntoView(0);
-    EXPECT_EQ(Doc->ScrollY, c.scrollY) << c.name;
+    PageView().ScrollTo(0, area.Top - 10);
+    ASSERT_EQ(PageView().ScrollY, area.Top - 10);
+    PageView().ScrollCaretIntoView(0);
+    EXPECT_EQ(PageView().ScrollY, c.scrollY) << c.name;
   }
 }
 
@@ -437,17 +438,17 @@ TEST_F(DocumentViewTest, ALayoutAnewLocatesTheCaretAgain) {
   Doc->Edit.Caret = {last->Index, 45, 0, 0};
   Doc->LocatePosition(Doc->Edit.Caret, false);
   ASSERT_EQ(Doc->Edit.Caret.Page, 1);
-  ASSERT_TRUE(Doc->CalcCaretPoint());
-  const int32_t before = Doc->CaretY;
+  ASSERT_TRUE(PageView().CalcCaretPoint());
+  const int32_t before = PageView().CaretY;
   // Pages twice as tall: everything fits on the first one.
   SetPage(Doc->SectionAt(0), 30, 20);
-  Doc->RelayoutAll();
+  PageView().RelayoutAll();
   EXPECT_EQ(Doc->Edit.Caret.Page, 0);
   EXPECT_EQ(Doc->Edit.Caret.Line, 2);
   EXPECT_EQ(Doc->Edit.Caret.Char, 45);
-  const int32_t after = Doc->CaretY;
-  ASSERT_TRUE(Doc->CalcCaretPoint());
-  EXPECT_EQ(after, Doc->CaretY);
+  const int32_t after = PageView().CaretY;
+  ASSERT_TRUE(PageView().CalcCaretPoint());
+  EXPECT_EQ(after, PageView().CaretY);
   EXPECT_NE(after, before);
   EXPECT_EQ(Doc->FlagStackDepth(), 0);
 }
@@ -480,8 +481,8 @@ TEST_F(DocumentViewTest, PostEditWorkGivesTheCaretTheAttributesOfItsText) {
     else
       Doc->PushFlagOff(dfCaretFollowsSelection);
     Doc->SetFlag(dfKeepCurrentAttrs, c.keepAttrs);
-    Doc->UpdateCaretShape();
-    EXPECT_EQ(Doc->CaretAttrs[csSize], c.size) << c.name;
+    PageView().UpdateCaretShape();
+    EXPECT_EQ(PageView().CaretAttrs[csSize], c.size) << c.name;
     Doc->PopFlag();
   }
   Doc->SetFlag(dfKeepCurrentAttrs, false);
@@ -501,9 +502,9 @@ TEST_F(DocumentViewTest, HeaderAndFooterLabelsAreSizedForTheScreen) {
   // The fixed-advance font: ascent 80 % and descent 20 % of the em (11 and 16 pixels), truncated.
   const Case cases[] = {{96, 10, 8, 2}, {144, 15, 12, 3}};
   for (const Case& c : cases) {
-    static_cast<TFixedDocView*>(Doc->Window())->Resolution = c.resolution;
-    Doc->Metrics.Prepare(100, c.resolution);
-    Doc->UpdateDeviceMetrics();
+    (&Shown->Window)->Resolution = c.resolution;
+    PageView().Metrics.Prepare(100, c.resolution);
+    PageView().UpdateDeviceMetrics();
     PaginateAll();
     TPage& page = *Doc->PageAt(0);
     Doc->EditedHeaderFooter = Doc->SectionAt(0)->HeaderFooter[hfOddHeader];

@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/DocPainter.h"
+#include "document/view/ViewPainting.h"
 #include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
 
@@ -34,13 +35,17 @@ protected:
   }
   // A fresh document in the built-in 800 x 600 window, so that its pages are arranged.
   void UseWindow() {
+    Shown.reset();
     Doc = std::make_unique<TDoc>(false);
+    Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 20);
   }
   // A fresh windowless document whose text area is as tall as a draft page.
   void UseDraftTallPage(bool window) {
+    Shown.reset();
     Doc = std::make_unique<TDoc>(!window);
+    if (window) Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 20);
     Doc->SectionAt(0)->Page.Height = 1440 + kDraftHeight;
@@ -98,7 +103,7 @@ TEST_F(DraftViewTest, StripsJoinWithoutGapsEachAsTallAsItsText) {
     pars[1] = Lines(5, DefaultParFormat, 'f');
     BreakSection(pars[1], sbNewPage);
     pars[2] = Lines(2, DefaultParFormat, 'k');
-    Doc->SetViewMode(mode);
+    PageView().SetViewMode(mode);
     PaginateAll();
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << mode;
     ASSERT_EQ(Doc->PageCount(), 3) << mode;
@@ -112,18 +117,18 @@ TEST_F(DraftViewTest, StripsJoinWithoutGapsEachAsTallAsItsText) {
       EXPECT_EQ(page.HeaderBox, nullptr);
       // The strip: the used height (the lines and the allowance below the last flow box) less
       // one pixel, right below the strip before.
-      const int32_t used = Doc->TwipsToDevY(pars[i]->LineCount() * LineTwips + 48);
+      const int32_t used = PageView().TwipsToDevY(pars[i]->LineCount() * LineTwips + 48);
       EXPECT_EQ(PageOfLine(pars[i], pars[i]->LineCount() - 1), i);
       EXPECT_EQ(page.ViewRect.Top, expectedTop) << mode << " " << i;
       EXPECT_EQ(page.ViewRect.Height(), used - 1) << mode << " " << i;
-      EXPECT_EQ(page.ViewRect.Width(), Doc->TwipsToDevX(2 * offset + width)) << mode << " " << i;
+      EXPECT_EQ(page.ViewRect.Width(), PageView().TwipsToDevX(2 * offset + width)) << mode << " " << i;
       expectedTop = page.ViewRect.Bottom;
     }
-    EXPECT_EQ(Doc->Extent.Height, std::max(600, expectedTop + 10)) << mode;
+    EXPECT_EQ(PageView().Extent.Height, std::max(600, expectedTop + 10)) << mode;
     // Painting keeps the strip's height.
     TPage& last = *Doc->PageAt(2);
     const TBoxRect arranged = last.ViewRect;
-    CalcViewRects(last);
+    CalcViewRects(last, PageView().Metrics);
     EXPECT_EQ(last.ViewRect.Top, arranged.Top) << mode;
     EXPECT_EQ(last.ViewRect.Bottom, arranged.Bottom) << mode;
   }
@@ -142,7 +147,7 @@ TEST_F(DraftViewTest, APageBreakCharacterEndsThePageOnlyInPageLayout) {
     par->AppendText("bbbb");
     par->AppendRecord(rcSpecialChar, ccParMark);
     TPar* next = Lines(1, DefaultParFormat, 'c');
-    Doc->SetViewMode(c.mode);
+    PageView().SetViewMode(c.mode);
     PaginateAll();
     // (The draft views show the break on a line of its own.)
     ASSERT_GE(par->LineCount(), 2) << c.mode;
@@ -161,7 +166,7 @@ TEST_F(DraftViewTest, TableRowsNeverSplitInDraftViews) {
     Lines(DraftCapacity() - 2);
     Row({{"one", "two", "three"}, {"x"}}, {1200, 2400});
     Lines(1);
-    Doc->SetViewMode(mode);
+    PageView().SetViewMode(mode);
     PaginateAll();
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << mode;
     ASSERT_EQ(Doc->PageCount(), 2) << mode;
@@ -188,7 +193,7 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
   std::string text;
   for (int32_t i = 0; i < 40; ++i) text += "wwww ";
   TPar* longPar = Par(text);
-  Doc->SetViewMode(vmDraft1);
+  PageView().SetViewMode(vmDraft1);
   int32_t offset = 0, width = 0;
   Doc->GetDraftLineArea(offset, width);
   EXPECT_EQ(offset, 420);  // 28 pixels at 96 dots per inch
@@ -207,12 +212,12 @@ TEST_F(DraftViewTest, TheDraftLineAreaWidensToWideTablesAndFollowsTheWindowWhenW
   (void)par;
 
   // Wrapping to the window: the window's width less the offsets, at the zoom.
-  Doc->SetViewMode(vmDraft2);
+  PageView().SetViewMode(vmDraft2);
   Doc->GetDraftLineArea(offset, width);
   EXPECT_EQ(width, 800 * 15 - 2 * 420);
   PaginateAll();
   EXPECT_EQ(longPar->LineCount(), 3);  // 93 characters to a line: 18 words
-  auto* view = static_cast<TFixedDocView*>(Doc->Window());
+  auto* view = (&Shown->Window);
   view->Width = 400;
   Doc->SetFlag(dfDraftAreaChanged, false);
   Doc->GetDraftLineArea(offset, width);
@@ -238,7 +243,7 @@ TEST_F(DraftViewTest, DraftNotesHaveASeparatorOnlyWhereTheirStoryBegins) {
     note->End = TDocPos{first->Index, first->CharCount()};
     TPar* second = NotePar(longFirst ? "note" : longText);
     TPar* longPar = longFirst ? first : second;
-    Doc->SetViewMode(vmDraft1);
+    PageView().SetViewMode(vmDraft1);
     Doc->Paginate(0, 10);
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
     // The notes follow the main text's strip, and run on over the next.
@@ -333,12 +338,12 @@ TEST_F(HiddenWhiteSpaceTest, PagesLoseHeadersAndFootersStandTwoApartAndShowTheir
   EXPECT_EQ(block.Rect.Top, 720);
   EXPECT_EQ(block.Rect.Bottom, 720 + Text->LineCount() * LineTwips + 48);
   EXPECT_EQ(first.ViewRect.Top, 5);
-  const int32_t cut = Doc->TwipsToDevY(620);
-  EXPECT_EQ(first.ViewRect.Height(), Doc->TwipsToDevY(block.Rect.Bottom + 100) - cut);
+  const int32_t cut = PageView().TwipsToDevY(620);
+  EXPECT_EQ(first.ViewRect.Height(), PageView().TwipsToDevY(block.Rect.Bottom + 100) - cut);
   // The block is moved up by the part cut above.
   Canvas.ClearOps();
-  CalcViewRects(*Doc->PageAt(0));
-  EXPECT_EQ(block.ViewRect.Top, Doc->TwipsToDevY(720) - cut);
+  CalcViewRects(*Doc->PageAt(0), PageView().Metrics);
+  EXPECT_EQ(block.ViewRect.Top, PageView().TwipsToDevY(720) - cut);
   // The blank page takes no room: the last page stands where it would have stood.
   const TPage& blank = *Doc->PageAt(1);
   EXPECT_EQ(blank.ViewRect.Top, first.ViewRect.Bottom + 2);
@@ -346,15 +351,16 @@ TEST_F(HiddenWhiteSpaceTest, PagesLoseHeadersAndFootersStandTwoApartAndShowTheir
   const TPage& last = *Doc->PageAt(2);
   EXPECT_EQ(last.ViewRect.Top, first.ViewRect.Bottom + 2);
   // The last page of the complete document shows down to its bottom edge.
-  EXPECT_EQ(last.ViewRect.Height(), Doc->TwipsToDevY(pageHeight) - cut);
-  EXPECT_EQ(Doc->Extent.Height, std::max(600, last.ViewRect.Bottom + 5));
+  EXPECT_EQ(last.ViewRect.Height(), PageView().TwipsToDevY(pageHeight) - cut);
+  EXPECT_EQ(PageView().Extent.Height, std::max(600, last.ViewRect.Bottom + 5));
 
   // Painted without a shadow.
   Context.Canvas = &Canvas;
   Context.HideWhiteSpace = true;
   Context.PageBorderAndShadow = RgbColor(1, 2, 3);
   Canvas.ClearOps();
-  PaintDocumentView(*Doc, Context, {0, 0, 800, 600});
+  Context.Metrics = PageView().Metrics;
+  PaintDocumentView(PageView(), Context, {0, 0, 800, 600});
   int32_t frames = 0;
   for (const TOp& op : Canvas.Ops())
     if (op.Kind == TKind::FillRect && op.Color == Context.PageBorderAndShadow) ++frames;
@@ -381,12 +387,12 @@ TEST_F(HiddenWhiteSpaceTest, TheBlankPageIsNeverThePageInView) {
       {"from the blank page's top", blank.ViewRect.Top, 2, 2},
   };
   for (const auto& c : cases) {
-    Doc->ScrollY = c.scrollY;
-    EXPECT_EQ(Doc->FirstVisiblePage(), c.first) << c.name;
-    EXPECT_EQ(Doc->MostVisiblePage(), c.most) << c.name;
+    PageView().ScrollY = c.scrollY;
+    EXPECT_EQ(PageView().FirstVisiblePage(), c.first) << c.name;
+    EXPECT_EQ(PageView().MostVisiblePage(), c.most) << c.name;
   }
   // Nothing on it answers a hit.
-  CalcViewRects(*Doc->PageAt(1));
+  CalcViewRects(*Doc->PageAt(1), PageView().Metrics);
   EXPECT_EQ(BoxAtPoint(*Doc->PageAt(1), 0, 0, 0, true), nullptr);
 }
 
@@ -397,7 +403,7 @@ TEST_F(HiddenWhiteSpaceTest, PrintPreviewShowsThePagesInFull) {
   for (const auto& c : cases) {
     Options().View.HideWhiteSpace = c.hide;
     Build();
-    if (c.preview) Doc->SetPreviewMode(true);
+    if (c.preview) PageView().SetPreviewMode(true);
     PaginateAll();
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete));
     ASSERT_EQ(Doc->PageCount(), 3);
@@ -405,7 +411,7 @@ TEST_F(HiddenWhiteSpaceTest, PrintPreviewShowsThePagesInFull) {
     EXPECT_NE(first.HeaderBox, nullptr) << c.preview;
     EXPECT_NE(first.FooterBox, nullptr) << c.preview;
     EXPECT_EQ(first.ViewRect.Top, 10) << c.preview;
-    const int32_t height = Doc->TwipsToDevY(Doc->SectionAt(0)->Page.Height);
+    const int32_t height = PageView().TwipsToDevY(Doc->SectionAt(0)->Page.Height);
     for (int32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(Doc->PageAt(i)->ViewRect.Height(), height) << c.preview << " " << i;
       if (i > 0) {
@@ -435,7 +441,7 @@ TEST_F(DraftViewTest, TableBordersWhereDraftStripsMeet) {
     Row({{"a"}, {"b"}}, {1200, 2400});
     Row({{"one", "two", "three"}, {"x"}}, {1200, c.secondRowRight});
     Lines(1);
-    Doc->SetViewMode(vmDraft1);
+    PageView().SetViewMode(vmDraft1);
     PaginateAll();
     ASSERT_EQ(Doc->PageCount(), 2) << c.name;
     ASSERT_EQ(Tables(Doc->PageAt(0)).size(), 1u) << c.name;
@@ -484,7 +490,7 @@ TEST_F(DraftViewTest, CellsThatRunOnOverADraftJoinDrawNoBarThere) {
     first->Cells[0].MergeStart = first->Cells[0].Merged = 1;
     second->Cells[0].Merged = 1;
     Lines(1);
-    Doc->SetViewMode(vmDraft1);
+    PageView().SetViewMode(vmDraft1);
     PaginateAll();
     ASSERT_EQ(Doc->PageCount(), 2) << printing;
     const TPar* one = Doc->ParAt(Doc->ParAt(0)->Index + 5);
@@ -535,7 +541,7 @@ TEST_F(DraftViewTest, TablesInDraftViewsStandByTheTextWidth) {
     Lines(1);
     Row({{"e"}, {"f"}}, {3000, 6000});  // widens the draft line area
     Lines(1);
-    Doc->SetViewMode(c.mode);
+    PageView().SetViewMode(c.mode);
     PaginateAll();
     ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << c.mode;
     const std::vector<TTableBox*> tables = Tables(Doc->PageAt(0));
@@ -572,16 +578,16 @@ TEST_F(DraftViewTest, TheCaretStandsOnItsLineInAShortenedPage) {
     Options().View.HideWhiteSpace = c.hide;
     UseWindow();
     Lines(3);
-    Doc->SetViewMode(c.mode);
+    PageView().SetViewMode(c.mode);
     PaginateAll();
     const TPage& page = *Doc->PageAt(0);
     Doc->Edit.Caret = {0, 5, 0, 0};
     Doc->Edit.TypingAttrs = DefaultCharAttrs;
     Doc->Edit.TypingAttrs[csFont] = FixedFont;
-    Doc->UpdateCaretShape();
-    ASSERT_TRUE(Doc->CalcCaretPoint()) << c.name;
-    EXPECT_EQ(Doc->CaretX - page.ViewRect.Left, c.x) << c.name;
-    EXPECT_EQ(Doc->CaretY - page.ViewRect.Top, c.y) << c.name;
+    PageView().UpdateCaretShape();
+    ASSERT_TRUE(PageView().CalcCaretPoint()) << c.name;
+    EXPECT_EQ(PageView().CaretX - page.ViewRect.Left, c.x) << c.name;
+    EXPECT_EQ(PageView().CaretY - page.ViewRect.Top, c.y) << c.name;
   }
 }
 

@@ -193,7 +193,7 @@ TEST_F(PaginationTest, TheGapBetweenParagraphsIsTheLargerSpace) {
     const TLine& lb = *(*b->Lines)[0];
     EXPECT_EQ(lb.Box, la.Box) << c.name;
     EXPECT_EQ(lb.Top, la.Top + Doc->DevToTwips(la.Height)) << c.name;
-    EXPECT_EQ(la.Height + lb.Height, Doc->TwipsToDevY(2 * LineTwips + c.gap)) << c.name;
+    EXPECT_EQ(la.Height + lb.Height, Doc->TwipsToDev(2 * LineTwips + c.gap)) << c.name;
   }
 }
 

@@ -63,12 +63,13 @@ protected:
     Bands.Clear();
     Context = TPaintContext{};
     Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
+    Context.Zoom = PageView().ZoomPercent;
+    Context.Metrics = PageView().Metrics;
     Context.Fragment = fragment;
     Context.FragmentRegion = &Bands;
     TPage& page = *Doc->PageAt(0);
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, PageView().Metrics);
     PaintBox(page, Context, 0, 0);
   }
   // The tops of the glyph runs drawn: one per painted line.
@@ -87,7 +88,7 @@ protected:
     Bitmap.SetSize(800, 600);
     return *static_cast<TRecordingCanvas*>(Bitmap.Canvas());
   }
-  TFixedDocView& View() { return *static_cast<TFixedDocView*>(Doc->Window()); }
+  TFixedDocView& View() { return Shown->Window; }
 
   TPar* Long = nullptr;
   int32_t H = 0;
@@ -159,7 +160,7 @@ TEST_F(FragmentPaintTest, TheBandOfTheLastLineStopsAtTheBoxsBottom) {
 
 TEST_F(FragmentPaintTest, TheWindowReceivesOnlyTheBands) {
   TRecordingCanvas& canvas = UseRecordingBitmap();
-  Doc->Paint();
+  PageView().Paint();
   // A whole paint copies the text area and fills the space between pages.
   EXPECT_EQ(View().Copied, (std::vector<TRect>{{0, 0, 800, 600}}));
   const auto fillsWindow = [&] {
@@ -174,30 +175,30 @@ TEST_F(FragmentPaintTest, TheWindowReceivesOnlyTheBands) {
   View().Copied.clear();
   TCompoundFragment fragment;
   fragment.SetRange(Long->Index, Line(7).FirstChar, Long->Index, Line(7).FirstChar + 4);
-  Doc->Paint(&fragment);
+  PageView().Paint(&fragment);
   EXPECT_EQ(RunRows(canvas).size(), 7u);
   EXPECT_FALSE(fillsWindow());
   // The band of line 7, where the page stands in the window.
   const TPage& page = *Doc->PageAt(0);
   TRect band = Band(6, 9 * H);
-  const int32_t dx = page.ViewRect.Left - Doc->ScrollX, dy = page.ViewRect.Top - Doc->ScrollY;
+  const int32_t dx = page.ViewRect.Left - PageView().ScrollX, dy = page.ViewRect.Top - PageView().ScrollY;
   band = {band.Left + dx, band.Top + dy, band.Right + dx, band.Bottom + dy};
   TRegion copied;
   for (const TRect& r : View().Copied) copied.Unite(r);
   EXPECT_TRUE(copied.SameAs(TRegion(band))) << View().Copied.size();
-  EXPECT_FALSE(Doc->UpdateRegion.has_value());
+  EXPECT_FALSE(PageView().UpdateRegion.has_value());
 
   // A caret changes nothing on the screen.
   View().Copied.clear();
   TCompoundFragment caret;
   caret.SetRange(Long->Index, 3, Long->Index, 3);
-  Doc->Paint(&caret);
+  PageView().Paint(&caret);
   EXPECT_TRUE(View().Copied.empty());
 
   // Only what lies in the window's update region is copied.
   View().Copied.clear();
-  Doc->UpdateRegion = TRegion({0, 0, 800, band.Top + 2});
-  Doc->Paint(&fragment);
+  PageView().UpdateRegion = TRegion({0, 0, 800, band.Top + 2});
+  PageView().Paint(&fragment);
   copied.Clear();
   for (const TRect& r : View().Copied) copied.Unite(r);
   EXPECT_TRUE(copied.SameAs(TRegion({band.Left, band.Top, band.Right, band.Top + 2})));
@@ -213,8 +214,8 @@ TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
   const doctest::ScopedDocHost registered(&host);
   TRecordingCanvas& canvas = UseRecordingBitmap();
   const TPage& page = *Doc->PageAt(0);
-  const TRect rect{page.ViewRect.Left - Doc->ScrollX, page.ViewRect.Top - Doc->ScrollY,
-                   page.ViewRect.Right - Doc->ScrollX, page.ViewRect.Bottom - Doc->ScrollY};
+  const TRect rect{page.ViewRect.Left - PageView().ScrollX, page.ViewRect.Top - PageView().ScrollY,
+                   page.ViewRect.Right - PageView().ScrollX, page.ViewRect.Bottom - PageView().ScrollY};
   const TRect frameTop{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Top};
   const auto fillOf = [&](const TRect& r) -> std::optional<TColor> {
     for (const TOp& op : canvas.Ops())
@@ -223,7 +224,7 @@ TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
   };
   const TRect window{0, 0, 800, 600};
 
-  Doc->Paint();
+  PageView().Paint();
   const std::optional<TColor> pageFill = fillOf(rect), spaceFill = fillOf(window);
   ASSERT_TRUE(pageFill && spaceFill);
   ASSERT_NE(*pageFill, *spaceFill);
@@ -231,7 +232,7 @@ TEST_F(FragmentPaintTest, APagelessDisplayPaintsOneSheetWithoutPageFrames) {
 
   host.Pageless = true;
   canvas.ClearOps();
-  Doc->Paint();
+  PageView().Paint();
   EXPECT_EQ(fillOf(window), pageFill);
   EXPECT_FALSE(fillOf(rect).has_value());
   EXPECT_FALSE(fillOf(frameTop).has_value());
@@ -283,12 +284,13 @@ protected:
     Canvas.ClearOps();
     Context = TPaintContext{};
     Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
+    Context.Zoom = PageView().ZoomPercent;
+    Context.Metrics = PageView().Metrics;
     Context.Fragment = fragment;
     Context.FragmentRegion = &Bands;
     TPage& page = *Doc->PageAt(index);
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, PageView().Metrics);
     PaintBox(page, Context, 0, 0);
   }
   bool DrewAbove(int32_t y) const {
@@ -305,7 +307,7 @@ TEST_F(FragmentHeaderTest, APartialPaintDoesNotLayTheHeaderOutAgain) {
   ASSERT_EQ(HeaderText(), "Page 1");
   TPage& second = *Doc->PageAt(1);
   ASSERT_NE(second.HeaderBox, nullptr);
-  CalcViewRects(second);
+  CalcViewRects(second, PageView().Metrics);
   const int32_t headerBottom = second.HeaderBox->ViewRect.Bottom;
   ASSERT_GT(headerBottom, 0);
   // A line of the second page changes: its page fields are not refreshed and its header is not
@@ -329,15 +331,10 @@ TEST_F(FragmentHeaderTest, APartialPaintDoesNotLayTheHeaderOutAgain) {
 class ListLabelScrollTest : public PaginationTest {
 protected:
   void SetUp() override {
-    RegisterDocWindowFactory(&Views);
-    Views.Width = 200;
+    WindowWidth = 200;
     Windowless = false;
     PaginationTest::SetUp();
     SetPage(Doc->SectionAt(0), 10, 150);
-  }
-  void TearDown() override {
-    PaginationTest::TearDown();
-    RegisterDocWindowFactory(nullptr);
   }
   // A paragraph whose first line shows a label of the given characters before its text.
   TPar* ListPar(int32_t labelChars) {
@@ -356,18 +353,16 @@ protected:
     Doc->Edit.Caret = {par->Index, ch, 0, 0};
     Doc->Edit.TypingAttrs = DefaultCharAttrs;
     Doc->Edit.TypingAttrs[csFont] = FixedFont;
-    Doc->UpdateCaretShape();
-    EXPECT_TRUE(Doc->CalcCaretPoint());
+    PageView().UpdateCaretShape();
+    EXPECT_TRUE(PageView().CalcCaretPoint());
     TRect area;
-    Doc->GetCaretArea(area);
-    Doc->ScrollTo(area.Left - 6, 0);
-    EXPECT_EQ(Doc->ScrollX, area.Left - 6);
-    EXPECT_TRUE(Doc->IsCaretVisible());
-    Doc->ScrollCaretIntoView(0);
-    return Doc->ScrollX - area.Left;  // relative to the caret area's left
+    PageView().GetCaretArea(area);
+    PageView().ScrollTo(area.Left - 6, 0);
+    EXPECT_EQ(PageView().ScrollX, area.Left - 6);
+    EXPECT_TRUE(PageView().IsCaretVisible());
+    PageView().ScrollCaretIntoView(0);
+    return PageView().ScrollX - area.Left;  // relative to the caret area's left
   }
-
-  doctest::TestViewFactory Views;
 };
 
 TEST_F(ListLabelScrollTest, TheCaretAtAListParagraphsStartBringsTheLabelIntoView) {
@@ -391,12 +386,12 @@ TEST_F(ListLabelScrollTest, TheCaretAtAListParagraphsStartBringsTheLabelIntoView
   for (const Case& c : cases) EXPECT_EQ(ScrollFor(c.par, c.ch), c.shift) << c.name;
   // The label's left edge is in the window after the scroll.
   ScrollFor(narrow, 0);
-  EXPECT_LE(Doc->ScrollX, Doc->CaretX + 1 - 40);
+  EXPECT_LE(PageView().ScrollX, PageView().CaretX + 1 - 40);
   // At 200 % zoom the label is twice as wide.
-  Doc->ZoomPercent = 200;
+  PageView().ZoomPercent = 200;
   Doc->Edit.Caret = {narrow->Index, 0, 0, 0};
-  EXPECT_EQ(Doc->ListLabelWidthAtCaret(), 80);
-  Doc->ZoomPercent = 100;
+  EXPECT_EQ(PageView().ListLabelWidthAtCaret(), 80);
+  PageView().ZoomPercent = 100;
 }
 
 }  // namespace

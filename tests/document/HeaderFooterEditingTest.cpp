@@ -10,6 +10,7 @@
 
 #include "PagePaintFixture.h"
 #include "document/layout/HeaderFooterLayout.h"
+#include "document/layout/ViewGeometry.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
 #include "platform/RecordingCanvas.h"
@@ -104,7 +105,9 @@ TEST_F(HeaderFooterEditingTest, TheEditedHeaderIsLaidOutOnItsPageWithThatPagesNu
   EXPECT_EQ(TextOf(*header.Par), "Page 2");
   ASSERT_EQ(header.Par->LineCount(), 1);
   EXPECT_TRUE(IsIn(*(*header.Par->Lines)[0], page.HeaderBox));
-  // The view rects follow: the header's flow box has its place in view units.
+  // The header's flow box has its place, which a view turns into view units when it uses it.
+  EXPECT_GT(page.HeaderBox->Child(0)->Rect.Height(), 0);
+  CalcViewRects(page, PageView().Metrics);
   EXPECT_GT(page.HeaderBox->Child(0)->ViewRect.Height(), 0);
   // A paragraph that starts neither box of the page is refused.
   EXPECT_FALSE(RelayoutEditedHeaderFooter(page, Doc->StoryStart(stMain)));

@@ -72,7 +72,6 @@ TEST_F(LinePaintDocTest, AnOddPageSectionBreakShowsItsLabelBetweenDoubleDottedLi
   TRecordingCanvas canvas;
   TPaintContext context;
   context.Canvas = &canvas;
-  context.Zoom = Doc->ZoomPercent;
   for (const bool marks : {true, false}) {
     canvas.ClearOps();
     context.SpecialSymbols = marks;
@@ -151,7 +150,6 @@ TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
   context.Canvas = &canvas;
   context.Host = host.get();
   context.SelectionRegion = &selected;
-  context.Zoom = Doc->ZoomPercent;
   TLine& line = *(*pars[1]->Lines)[0];
   PaintLine(line, context, {0, 0, 2000, 0});
   for (int32_t i = 0; i < 8; ++i) {
@@ -173,7 +171,6 @@ protected:
     Host = MakeDocLinePaintHost(*Doc);
     Context.Canvas = &Canvas;
     Context.Host = Host.get();
-    Context.Zoom = Doc->ZoomPercent;
   }
   void TearDown() override {
     RegisterLanguageTools(nullptr);

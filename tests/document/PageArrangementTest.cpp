@@ -13,24 +13,26 @@ class PageArrangementTest : public PaginationTest {
 protected:
   void SetUp() override {
     PaginationTest::SetUp();
+    Shown.reset();
     Doc = std::make_unique<TDoc>(false);
+    Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 12);
     for (int i = 0; i < 6; ++i) Lines(6);
-    ASSERT_EQ(Doc->TwipsToDevX(Doc->SectionAt(0)->Page.Width), 192);
-    ASSERT_EQ(Doc->TwipsToDevY(Doc->SectionAt(0)->Page.Height), 264);
+    ASSERT_EQ(PageView().TwipsToDevX(Doc->SectionAt(0)->Page.Width), 192);
+    ASSERT_EQ(PageView().TwipsToDevY(Doc->SectionAt(0)->Page.Height), 264);
   }
-  TFixedDocView& View() { return *static_cast<TFixedDocView*>(Doc->Window()); }
+  TFixedDocView& View() { return Shown->Window; }
   void Arrange(int32_t zoomMode) {
-    Doc->ZoomMode = zoomMode;
-    Doc->ArrangePages();
+    PageView().ZoomMode = zoomMode;
+    PageView().ArrangePages();
   }
   static TRect RectOf(const TPage& page) {
     return {page.ViewRect.Left, page.ViewRect.Top, page.ViewRect.Right, page.ViewRect.Bottom};
   }
-  TRect PageRect(int32_t index) const {
+  TRect PageRect(int32_t index) {
     TRect r;
-    Doc->GetPageRect(index, r.Left, r.Top, r.Right, r.Bottom);
+    PageView().GetPageRect(index, r.Left, r.Top, r.Right, r.Bottom);
     return r;
   }
 };
@@ -51,15 +53,15 @@ TEST_F(PageArrangementTest, SlotsFillRowsInReadingOrder) {
   };
   for (const Case& c : cases) {
     Arrange(c.zoomMode);
-    EXPECT_EQ(Doc->PagesPerRow, c.perRow) << c.name;
-    EXPECT_EQ(Doc->Extent.Height, c.extentHeight) << c.name;
+    EXPECT_EQ(PageView().PagesPerRow, c.perRow) << c.name;
+    EXPECT_EQ(PageView().Extent.Height, c.extentHeight) << c.name;
     for (int32_t i = 0; i < Doc->PageCount(); ++i) {
       const int32_t slot = i + c.firstSlot;
       const int32_t left = c.rowStart + slot % c.perRow * 202, top = 10 + slot / c.perRow * 274;
       EXPECT_EQ(RectOf(*Doc->PageAt(i)), (TRect{left, top, left + 192, top + 264})) << c.name << " page " << i;
       EXPECT_EQ(PageRect(i), RectOf(*Doc->PageAt(i))) << c.name << " page " << i;
     }
-    EXPECT_EQ(Doc->RowTops.size(), static_cast<size_t>((7 + c.firstSlot) / c.perRow + 1)) << c.name;
+    EXPECT_EQ(PageView().RowTops.size(), static_cast<size_t>((7 + c.firstSlot) / c.perRow + 1)) << c.name;
   }
 }
 
@@ -86,10 +88,10 @@ TEST_F(PageArrangementTest, VisiblePagesFollowTheRowsInTheWindow) {
   for (const Case& c : cases) {
     Arrange(c.zoomMode);
     View().Height = c.windowHeight;
-    Doc->ScrollY = c.scrollY;
-    EXPECT_EQ(Doc->FirstVisiblePage(), c.first) << c.name;
-    EXPECT_EQ(Doc->LastVisiblePage(), c.last) << c.name;
-    EXPECT_EQ(Doc->MostVisiblePage(), c.most) << c.name;
+    PageView().ScrollY = c.scrollY;
+    EXPECT_EQ(PageView().FirstVisiblePage(), c.first) << c.name;
+    EXPECT_EQ(PageView().LastVisiblePage(), c.last) << c.name;
+    EXPECT_EQ(PageView().MostVisiblePage(), c.most) << c.name;
     View().Height = 600;
   }
 }
@@ -101,7 +103,7 @@ TEST_F(PageArrangementTest, PagesNotMadeYetHaveEstimatedRectangles) {
   Arrange(zmFixed);
   std::vector<TRect> complete;
   for (int32_t i = 0; i < Doc->PageCount(); ++i) complete.push_back(RectOf(*Doc->PageAt(i)));
-  ASSERT_EQ(Doc->Extent.Height, 832);
+  ASSERT_EQ(PageView().Extent.Height, 832);
   Doc->Paginate(0, 2);
   ASSERT_EQ(Doc->PageCount(), 3);
   ASSERT_FALSE(Doc->Flag(dfLayoutComplete));
@@ -112,8 +114,8 @@ TEST_F(PageArrangementTest, PagesNotMadeYetHaveEstimatedRectangles) {
   EXPECT_EQ(PageRect(8), last);
   EXPECT_EQ(PageRect(40), last);
   // No row is begun for a slot that does not fit, and the extent keeps its height.
-  EXPECT_EQ(Doc->RowTops.size(), 3u);
-  EXPECT_EQ(Doc->Extent.Height, 832);
+  EXPECT_EQ(PageView().RowTops.size(), 3u);
+  EXPECT_EQ(PageView().Extent.Height, 832);
 }
 
 // After every arrangement the caret point follows its page, and a focused window's caret is
@@ -123,7 +125,7 @@ TEST_F(PageArrangementTest, TheCaretFollowsItsPageToItsNewPlace) {
   Doc->Edit.Caret = {0, 0, 0, 0};
   Doc->Edit.TypingAttrs = DefaultCharAttrs;
   Doc->Edit.TypingAttrs[csFont] = FixedFont;
-  Doc->UpdateCaretShape();
+  PageView().UpdateCaretShape();
   struct Case {
     const char* name;
     bool ready, focused;
@@ -137,7 +139,7 @@ TEST_F(PageArrangementTest, TheCaretFollowsItsPageToItsNewPlace) {
   for (const Case& c : cases) {
     Doc->SetFlag(dfWindowReady, false);
     Arrange(zmFixed);
-    Doc->CaretX = Doc->CaretY = -1;
+    PageView().CaretX = PageView().CaretY = -1;
     View().CaretPos = {-1, -1};
     View().Focused = c.focused;
     Doc->SetFlag(dfWindowReady, c.ready);
@@ -148,7 +150,7 @@ TEST_F(PageArrangementTest, TheCaretFollowsItsPageToItsNewPlace) {
     // The text starts 720 twips (48 pixels) inside the page; the caret stands 1 pixel left of
     // the character.
     const TPoint expected{page.ViewRect.Left + 48 - 1, page.ViewRect.Top + 48};
-    EXPECT_EQ(TPoint(Doc->CaretX, Doc->CaretY) == expected, c.follows) << c.name;
+    EXPECT_EQ(TPoint(PageView().CaretX, PageView().CaretY) == expected, c.follows) << c.name;
     EXPECT_EQ(View().CaretPos == expected, c.placed) << c.name;
   }
 }

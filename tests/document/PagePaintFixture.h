@@ -1,6 +1,6 @@
 #pragma once
 // Paginated documents whose pages are painted on a recording canvas, each page at (0, 0) at the
-// document's zoom.
+// zoom of the document's view.
 #include "PaginationFixture.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
@@ -13,9 +13,10 @@ protected:
   void PaintPage(TPage& page) {
     Canvas.ClearOps();
     Context.Canvas = &Canvas;
-    Context.Zoom = Doc->ZoomPercent;
+    Context.Zoom = PageView().ZoomPercent;
+    Context.Metrics = PageView().Metrics;
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, Context.Metrics);
     PaintBox(page, Context, 0, 0);
   }
 

@@ -5,12 +5,14 @@
 // characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocTestSupport.h"
 #include "LayoutFakes.h"
+#include "ViewTestSupport.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Field.h"
@@ -28,6 +30,7 @@ protected:
     layoutfakes::LayoutTest::SetUp();
     RegisterDocLayoutFactory(&PaginatedLayoutFactory());
     Doc = std::make_unique<TDoc>(Windowless);
+    if (!Windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc, WindowWidth);
     // One line's height in twips, from a probe line.
     TPar* probe = Doc->ParAt(0);
     probe->AppendText("x");
@@ -41,6 +44,8 @@ protected:
     SetPage(Doc->SectionAt(0), 10, 20);
   }
   void TearDown() override {
+    Shown.reset();
+    FPageView.reset();
     Doc.reset();
     RegisterDocLayoutFactory(nullptr);
     layoutfakes::LayoutTest::TearDown();
@@ -48,8 +53,10 @@ protected:
 
   // A new document for the next case of a table of cases, as SetUp makes it.
   void FreshDoc() {
+    Shown.reset();
     Doc.reset();
     Doc = std::make_unique<TDoc>(Windowless);
+    if (!Windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc, WindowWidth);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 20);
   }
@@ -62,7 +69,7 @@ protected:
     page.Width = 1440 + chars * 120;
     page.Height = 1440 + lines * LineTwips + LineTwips / 2;
     page.HeaderDistance = page.FooterDistance = 360;
-    Doc->UpdateDeviceMetrics();
+    Doc->UpdatePageTextWidths();
   }
 
   // A paragraph of the main text (the document's first, empty paragraph is used first).
@@ -160,6 +167,25 @@ protected:
 
   bool Windowless = true;
   std::unique_ptr<TDoc> Doc;
+  // A view with a window, for the cases that paginate a document on screen; freed before it.
+  std::unique_ptr<doctest::ShownDoc> Shown;
+  int32_t WindowWidth = 800;
+
+  // The view the document's pages are placed and painted by: the window's view when the
+  // document has one, else a view without a window made for the current document.
+  TDocView& PageView() {
+    const std::vector<TDocViewLink*>& views = Doc->Views();
+    const auto attached = [&views](const TDocView* view) {
+      return view && std::find(views.begin(), views.end(), view) != views.end();
+    };
+    if (Shown && attached(&Shown->View)) return Shown->View;
+    if (!attached(FPageView.get())) {
+      FPageView.reset();
+      FPageView = std::make_unique<TDocView>(*Doc);
+    }
+    return *FPageView;
+  }
+  std::unique_ptr<TDocView> FPageView;
   int32_t LineTwips = 0;
   bool FirstUsed = false;
 };

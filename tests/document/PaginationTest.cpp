@@ -134,6 +134,7 @@ TEST_F(PaginationTest, AnOverTallLineIsForcedAtTheTopOfAPage) {
 
 TEST_F(PaginationTest, AnEditOnTheFirstPageRepaginatesTheAffectedPagesAndFiveMore) {
   Doc = std::make_unique<TDoc>(false);
+  Shown = std::make_unique<doctest::ShownDoc>(*Doc);
   FirstUsed = false;
   SetPage(Doc->SectionAt(0), 40, 20);  // taller than the 600-pixel window
   std::vector<TPar*> pars;
@@ -141,8 +142,8 @@ TEST_F(PaginationTest, AnEditOnTheFirstPageRepaginatesTheAffectedPagesAndFiveMor
   PaginateAll();
   ASSERT_EQ(Doc->PageCount(), 10);
   // Two pages stand side by side in the 800 x 600 window; one row shows.
-  ASSERT_EQ(Doc->PagesPerRow, 2);
-  ASSERT_EQ(Doc->LastVisiblePage(), 1);
+  ASSERT_EQ(PageView().PagesPerRow, 2);
+  ASSERT_EQ(PageView().LastVisiblePage(), 1);
   EXPECT_EQ(PageOfLine(pars[7], 4), 0);
 
   // A word more makes the first paragraph a line longer.

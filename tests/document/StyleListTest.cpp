@@ -512,9 +512,8 @@ namespace {
 class DocStylesTest : public ::testing::Test {
 protected:
   doctest::FakeHost Host;
-  doctest::TestViewFactory Views;
   doctest::FakeLayoutFactory Layouts;
-  doctest::ScopedDocServices Services{&Host, &Views, &Layouts};
+  doctest::ScopedDocServices Services{&Host, &Layouts};
 };
 
 TEST_F(DocStylesTest, ANewDocumentTakesTheDefaultStyleSheet) {

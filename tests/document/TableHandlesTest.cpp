@@ -13,6 +13,7 @@
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
 #include "document/paint/TableHandles.h"
+#include "document/view/DocView.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {
@@ -55,11 +56,13 @@ protected:
     Rows[1]->Cells[1].Merged = 1;
     Page = MakePage(0);
     Table = AddTable(*Page, {600, 1500, 5400, 3000}, true, true);
+    View = std::make_unique<TDocView>(*Doc);
   }
   void TearDown() override {
-    Doc->SetCurrentTableBox(nullptr);
+    View->SetCurrentTableBox(nullptr);
     Page.reset();
     Other.reset();
+    View.reset();
     PaginationTest::TearDown();
   }
 
@@ -98,8 +101,11 @@ protected:
   void Paint(TPage& page) {
     Canvas.ClearOps();
     Context.Canvas = &Canvas;
+    Context.Metrics = View->Metrics;
+    Context.CurrentTableBox = View->CurrentTableBox();
+    Context.InsertionHandle = View->InsertionHandle();
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, View->Metrics);
     PaintBox(page, Context, 0, 0);
   }
   // The fills of the handle colour and, when asked, of the page background, in order.
@@ -159,6 +165,7 @@ protected:
   TTableBox* Table = nullptr;
   TRecordingCanvas Canvas;
   TPaintContext Context;
+  std::unique_ptr<TDocView> View;  // without a window; it keeps the table whose handles show
 };
 
 TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
@@ -193,13 +200,13 @@ TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
   const bool savedHide = Options().View.HideWhiteSpace;
   for (const Case& c : cases) {
     Options().View.HideWhiteSpace = c.hideWhiteSpace;
-    Doc->SetViewMode(c.viewMode);
+    View->SetViewMode(c.viewMode);
     Table->Rect = c.table;
     Page->ViewRect = {0, 0, 0, 0};
     Page->ViewTrimmed = c.trimmedTop != 0;
     Page->TrimmedTop = c.trimmedTop;
-    Page->TrimmedHeight = Doc->TwipsToDevY(Page->Rect.Height()) - c.trimmedTop;
-    CalcViewRects(*Page);
+    Page->TrimmedHeight = View->TwipsToDevY(Page->Rect.Height()) - c.trimmedTop;
+    CalcViewRects(*Page, View->Metrics);
     EXPECT_EQ(Table->MoveHandle.Left, c.move.Left) << c.name;
     EXPECT_EQ(Table->MoveHandle.Top, c.move.Top) << c.name;
     EXPECT_EQ(Table->MoveHandle.Right, c.move.Right) << c.name;
@@ -210,18 +217,18 @@ TEST_F(TableHandlesTest, HandlesSitAtTheTablesCornersAndStayOnThePage) {
     EXPECT_EQ(Table->ResizeHandle.Bottom, c.resize.Bottom) << c.name;
   }
   Options().View.HideWhiteSpace = savedHide;
-  Doc->SetViewMode(vmPageLayout);
+  View->SetViewMode(vmPageLayout);
 }
 
 TEST_F(TableHandlesTest, OnlyTheBoxWhereTheTableStartsOrEndsHasTheHandle) {
   Table->StartsHere = 0;
   Page->ViewRect = {0, 0, 0, 0};
-  CalcViewRects(*Page);
+  CalcViewRects(*Page, View->Metrics);
   EXPECT_EQ(Table->MoveHandle.Width(), 0);
   EXPECT_EQ(Table->ResizeHandle.Width(), kResizeHandleSize);
   Table->StartsHere = 1;
   Table->EndsHere = 0;
-  CalcViewRects(*Page);
+  CalcViewRects(*Page, View->Metrics);
   EXPECT_EQ(Table->MoveHandle.Width(), kMoveHandleSize);
   EXPECT_EQ(Table->ResizeHandle.Width(), 0);
 }
@@ -241,8 +248,8 @@ TEST_F(TableHandlesTest, TheHandlesShowByViewAndNeverOnPaper) {
       {"printing", true, true, false, vmPageLayout, false, false},
   };
   for (const Case& c : cases) {
-    Doc->SetViewMode(c.viewMode);
-    Doc->SetCurrentTableBox(c.current ? Table : nullptr);
+    View->SetViewMode(c.viewMode);
+    View->SetCurrentTableBox(c.current ? Table : nullptr);
     Context.Printing = c.printing;
     Context.PrintPreview = c.preview;
     Paint(*Page);
@@ -252,11 +259,11 @@ TEST_F(TableHandlesTest, TheHandlesShowByViewAndNeverOnPaper) {
       for (const TFill& f : ResizeHandleFills()) expected.push_back(f);
     EXPECT_EQ(HandleFills(), expected) << c.name;
   }
-  Doc->SetViewMode(vmPageLayout);
+  View->SetViewMode(vmPageLayout);
 }
 
 TEST_F(TableHandlesTest, TheHandleColourIsAdaptedToADarkBackground) {
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   Context.PageBackground = RgbColor(0, 0, 0);
   const TColor adapted = AdaptColorToBackground(kRed, Context.PageBackground);
   ASSERT_NE(adapted, kRed);
@@ -279,22 +286,22 @@ TEST_F(TableHandlesTest, APageShowsItsOwnBoxOfTheCurrentTable) {
   Table->EndsHere = 0;
   TTableBox* unrelated = AddTable(*Other, {600, 3000, 5400, 4500}, true, true);
   unrelated->FirstPar = 40;
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   Paint(*Other);
   EXPECT_EQ(HandleFills(), ResizeHandleFills());
   Paint(*Page);
   EXPECT_EQ(HandleFills(), MoveHandleFills());
   // A table of its own on a page does not borrow the current table's handles.
-  Doc->SetCurrentTableBox(nullptr);
+  View->SetCurrentTableBox(nullptr);
   Paint(*Other);
   EXPECT_TRUE(HandleFills().empty());
 
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   TInsertionHandle handle;
   handle.Kind = ihRow;
   handle.Rect = {20, 140, 40, 160};
   handle.Row = Rows[1];
-  Doc->SetInsertionHandle(handle);
+  View->SetInsertionHandle(handle);
   Paint(*Other);
   EXPECT_TRUE(HandleFills(true).empty());
   Paint(*Page);
@@ -303,13 +310,13 @@ TEST_F(TableHandlesTest, APageShowsItsOwnBoxOfTheCurrentTable) {
 }
 
 TEST_F(TableHandlesTest, TheRowBandLeavesOutCellsThatContinueAMerge) {
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   TInsertionHandle handle;
   handle.Kind = ihRow;
   handle.Rect = {20, 140, 40, 160};  // at the left of row 1, whose top is at 150 on the page
   handle.Row = Rows[1];
   handle.TemplateRow = Rows[0];
-  Doc->SetInsertionHandle(handle);
+  View->SetInsertionHandle(handle);
   Paint(*Page);
   // No move or resize handle while the insertion handle shows; the band runs from 2 pixels inside
   // the handle across cells 0 and 2 of the row, not over the merged cell 1 (120..200).
@@ -340,12 +347,12 @@ TEST_F(TableHandlesTest, TheRowBandLeavesOutCellsThatContinueAMerge) {
 }
 
 TEST_F(TableHandlesTest, BelowTheLastRowTheBandRunsForTheStoredWidth) {
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   TInsertionHandle handle;
   handle.Kind = ihRow;
   handle.Rect = {20, 190, 40, 210};
   handle.Width = 242;
-  Doc->SetInsertionHandle(handle);
+  View->SetInsertionHandle(handle);
   Paint(*Page);
   std::vector<TFill> expected = InsertionHandleFills(handle.Rect);
   AddRowBand(expected, 38, 280, 197);
@@ -353,7 +360,7 @@ TEST_F(TableHandlesTest, BelowTheLastRowTheBandRunsForTheStoredWidth) {
 }
 
 TEST_F(TableHandlesTest, TheColumnBandRunsThroughTheCellsOnTheBoundary) {
-  Doc->SetCurrentTableBox(Table);
+  View->SetCurrentTableBox(Table);
   struct Case {
     const char* name;
     int32_t boundary;  // twips
@@ -372,7 +379,7 @@ TEST_F(TableHandlesTest, TheColumnBandRunsThroughTheCellsOnTheBoundary) {
     handle.Kind = ihColumn;
     handle.Rect = {c.x - 10, 80, c.x + 10, 100};
     handle.Boundary = c.boundary;
-    Doc->SetInsertionHandle(handle);
+    View->SetInsertionHandle(handle);
     Paint(*Page);
     std::vector<TFill> expected = InsertionHandleFills(handle.Rect);
     for (const auto& [top, bottom] : c.spans) AddColumnBand(expected, c.x - 3, top, bottom);
@@ -387,16 +394,16 @@ TEST_F(TableHandlesTest, DeletingARowTheInsertionHandleNamesClearsIt) {
   handle.Rect = {20, 140, 40, 160};
   handle.Row = Rows[1];
   handle.TemplateRow = Rows[0];
-  Doc->SetInsertionHandle(handle);
+  View->SetInsertionHandle(handle);
   TTableRow* other = Doc->NewTableRow();
   Doc->DeleteTableRow(other);
-  EXPECT_EQ(Doc->InsertionHandle(), handle);
+  EXPECT_EQ(View->InsertionHandle(), handle);
   for (TTableRow* gone : {Rows[0], Rows[1]}) {
-    Doc->SetInsertionHandle(handle);
+    View->SetInsertionHandle(handle);
     Doc->DeleteTableRow(gone);
-    EXPECT_EQ(Doc->InsertionHandle().Kind, ihNone);
-    EXPECT_EQ(Doc->InsertionHandle().Row, nullptr);
-    EXPECT_EQ(Doc->InsertionHandle().TemplateRow, nullptr);
+    EXPECT_EQ(View->InsertionHandle().Kind, ihNone);
+    EXPECT_EQ(View->InsertionHandle().Row, nullptr);
+    EXPECT_EQ(View->InsertionHandle().TemplateRow, nullptr);
   }
   Rows[0] = Rows[1] = nullptr;
 }
@@ -422,15 +429,17 @@ TEST_F(PaginationTest, ATableSplitOverTwoPagesShowsEachHandleOnItsOwnPage) {
   ASSERT_EQ(boxes.size(), 2u);
   ASSERT_TRUE(boxes[0]->StartsHere && !boxes[0]->EndsHere);
   ASSERT_TRUE(!boxes[1]->StartsHere && boxes[1]->EndsHere);
-  Doc->SetCurrentTableBox(boxes[0]);
+  TDocView view(*Doc);
+  view.SetCurrentTableBox(boxes[0]);
   TRecordingCanvas canvas;
   TPaintContext context;
   context.Canvas = &canvas;
+  context.CurrentTableBox = view.CurrentTableBox();
   for (int32_t p = 0; p < 2; ++p) {
     TPage& page = *Doc->PageAt(p);
     canvas.ClearOps();
     page.ViewRect = {0, 0, 0, 0};
-    CalcViewRects(page);
+    CalcViewRects(page, view.Metrics);
     PaintBox(page, context, 0, 0);
     const TTableBox& box = *boxes[static_cast<size_t>(p)];
     int32_t ox = 0, oy = 0;
@@ -447,7 +456,7 @@ TEST_F(PaginationTest, ATableSplitOverTwoPagesShowsEachHandleOnItsOwnPage) {
     EXPECT_EQ(red, p == 0 ? 7 : 4) << p;
     EXPECT_EQ(top, 1) << p;
   }
-  Doc->SetCurrentTableBox(nullptr);
+  view.SetCurrentTableBox(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "document/layout/TableLayout.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
+#include "document/view/DocView.h"
 #include "platform/RecordingCanvas.h"
 
 namespace pagination {
@@ -128,19 +129,24 @@ TEST_F(TableLayoutTest, FreeingTheCurrentTableBoxClearsTheDocumentsReference) {
   ASSERT_EQ(first.size(), 1u);
   ASSERT_EQ(second.size(), 1u);
 
-  Doc->SetCurrentTableBox(first[0]);
+  // Two views each show the handles of their own table box; a freed box leaves both.
+  TDocView view(*Doc);
+  TDocView other(*Doc);
+  view.SetCurrentTableBox(first[0]);
+  other.SetCurrentTableBox(second[0]);
   Doc->Paginate(1, TDoc::kPaginateAll);
-  EXPECT_EQ(Doc->CurrentTableBox(), first[0]);
+  EXPECT_EQ(view.CurrentTableBox(), first[0]);
+  EXPECT_EQ(other.CurrentTableBox(), nullptr);
   EXPECT_EQ(Tables(Doc->PageAt(0))[0], first[0]);
 
-  Doc->SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
+  view.SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
   Doc->Paginate(1, TDoc::kPaginateAll);
-  EXPECT_EQ(Doc->CurrentTableBox(), nullptr);
+  EXPECT_EQ(view.CurrentTableBox(), nullptr);
   ASSERT_EQ(Doc->PageCount(), 2);
 
-  Doc->SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
+  view.SetCurrentTableBox(Tables(Doc->PageAt(1))[0]);
   Doc->Paginate(0, TDoc::kPaginateAll);
-  EXPECT_EQ(Doc->CurrentTableBox(), nullptr);
+  EXPECT_EQ(view.CurrentTableBox(), nullptr);
 }
 
 TEST_F(TableLayoutTest, HeaderRowsRepeatOnTheNextPage) {
@@ -233,7 +239,7 @@ TEST_F(TableLayoutTest, AVerticallyMergedCellPaintsItsBottomBorder) {
   context.Printing = true;
   TPage& page = *Doc->PageAt(0);
   page.ViewRect = {0, 0, 0, 0};
-  CalcViewRects(page);
+  CalcViewRects(page, context.Metrics);
   PaintBox(page, context, 0, 0);
   TRect box{merged->ViewRect.Left, merged->ViewRect.Top, merged->ViewRect.Right, merged->ViewRect.Bottom};
   for (const TBox* up = merged->Parent; up; up = up->Parent)
@@ -563,10 +569,9 @@ TEST_F(TableLayoutTest, AHeaderRowTableMovedWholeRepeatsItsHeaderOnLaterPages) {
   TRecordingCanvas canvas;
   TPaintContext context;
   context.Canvas = &canvas;
-  context.Zoom = Doc->ZoomPercent;
   TPage& page = *Doc->PageAt(2);
   page.ViewRect = {0, 0, 0, 0};
-  CalcViewRects(page);
+  CalcViewRects(page, context.Metrics);
   PaintBox(page, context, 0, 0);
   int32_t heads = 0;
   for (const auto& op : canvas.Ops()) {

@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "DocumentFakes.h"
+#include "ViewTestSupport.h"
 #include "core/CharClasses.h"
 #include "core/Options.h"
 #include "document/Caret.h"
@@ -57,21 +58,22 @@ protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
   void SetUp() override {
     Doc = std::make_unique<TDoc>(false);
-    Doc->Extent.Width = 2000;
-    Doc->Extent.Height = 5000;
+    Shown = std::make_unique<doctest::ShownDoc>(*Doc);
+    Shown->View.Extent.Width = 2000;
+    Shown->View.Extent.Height = 5000;
   }
-  TFixedDocView& View() { return *static_cast<TFixedDocView*>(Doc->Window()); }
+  TFixedDocView& View() { return Shown->Window; }
 
   SyncHost Host;
-  TestViewFactory Views;
   CountingLayoutFactory Layouts;
-  ScopedDocServices Services{&Host, &Views, &Layouts};
+  ScopedDocServices Services{&Host, &Layouts};
   // Lines as tall as the extent, so that a page in every view mode reaches its bottom.
   struct TallLines : docfakes::FakeLineFormatter {
     void FinishLine(TLine& line) override { line.Height = 5000; }
   } Formatter;
   docfakes::ScopedLineFormatter ScopedFormatter{&Formatter};
   std::unique_ptr<TDoc> Doc;
+  std::unique_ptr<doctest::ShownDoc> Shown;
 };
 
 TEST_F(ViewStateTest, SmallScrollsMoveThePixelsLargeOnesRepaint) {
@@ -92,27 +94,27 @@ TEST_F(ViewStateTest, SmallScrollsMoveThePixelsLargeOnesRepaint) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Doc->ScrollTo(0, 100);
+    Shown->View.ScrollTo(0, 100);
     View().Scrolls.clear();
     View().Repaints = 0;
     View().Updates = 0;
-    Doc->ScrollTo(c.x, 100 + c.y);
+    Shown->View.ScrollTo(c.x, 100 + c.y);
     EXPECT_EQ(View().Scrolls, c.scrolls) << c.name;
     EXPECT_EQ(View().Repaints, c.repaints) << c.name;
     EXPECT_EQ(View().Updates, c.scrolls.empty() ? 0 : 1) << c.name;  // the strip is painted at once
-    EXPECT_EQ(Doc->ScrollX, c.x) << c.name;
-    EXPECT_EQ(Doc->ScrollY, 100 + c.y) << c.name;
-    EXPECT_EQ(View().ScrollPos.Y, Doc->ScrollY) << c.name;
+    EXPECT_EQ(Shown->View.ScrollX, c.x) << c.name;
+    EXPECT_EQ(Shown->View.ScrollY, 100 + c.y) << c.name;
+    EXPECT_EQ(View().ScrollPos.Y, Shown->View.ScrollY) << c.name;
   }
 }
 
 TEST_F(ViewStateTest, ScrollingToTheCurrentOriginOnlySetsTheScrollBars) {
-  Doc->ScrollTo(30, 40);
+  Shown->View.ScrollTo(30, 40);
   const int32_t settings = View().ScrollBarSettings;
   const int32_t refreshes = Host.CommandStateRefreshes;
   View().Scrolls.clear();
   View().Repaints = 0;
-  Doc->ScrollTo(30, 40);
+  Shown->View.ScrollTo(30, 40);
   EXPECT_TRUE(View().Scrolls.empty());
   EXPECT_EQ(View().Repaints, 0);
   EXPECT_EQ(View().ScrollBarSettings, settings + 1);
@@ -121,12 +123,12 @@ TEST_F(ViewStateTest, ScrollingToTheCurrentOriginOnlySetsTheScrollBars) {
 }
 
 TEST_F(ViewStateTest, TheOriginIsClampedToTheExtent) {
-  Doc->ScrollTo(5000, 9000);
-  EXPECT_EQ(Doc->ScrollX, 2000 - 800);
-  EXPECT_EQ(Doc->ScrollY, 5000 - 600);
-  Doc->ScrollTo(-5, -5);
-  EXPECT_EQ(Doc->ScrollX, 0);
-  EXPECT_EQ(Doc->ScrollY, 0);
+  Shown->View.ScrollTo(5000, 9000);
+  EXPECT_EQ(Shown->View.ScrollX, 2000 - 800);
+  EXPECT_EQ(Shown->View.ScrollY, 5000 - 600);
+  Shown->View.ScrollTo(-5, -5);
+  EXPECT_EQ(Shown->View.ScrollX, 0);
+  EXPECT_EQ(Shown->View.ScrollY, 0);
 }
 
 TEST_F(ViewStateTest, ScrollOriginForRectTable) {
@@ -154,11 +156,11 @@ TEST_F(ViewStateTest, ScrollOriginForRectTable) {
       {"limited by the extent", {200, 4990, 210, 5010}, 0, true, 100, 4400},
   };
   for (const Case& c : cases) {
-    Doc->ScrollX = 100;
-    Doc->ScrollY = 1000;
+    Shown->View.ScrollX = 100;
+    Shown->View.ScrollY = 1000;
     Doc->SetFlag(dfThirdScroll, c.third);
     int32_t x = 0, y = 0;
-    Doc->ScrollOriginForRect(c.rect, c.mode, x, y);
+    Shown->View.ScrollOriginForRect(c.rect, c.mode, x, y);
     EXPECT_EQ(x, c.x) << c.name;
     EXPECT_EQ(y, c.y) << c.name;
   }
@@ -177,40 +179,42 @@ TEST_F(ViewStateTest, ScrollOriginForRectTable) {
       {"right in mode 3 at text width: the overhang", {1350, 1100, 1360, 1120}, 3, zmTextWidth, 500 + 60},
   };
   for (const Side& c : sides) {
-    Doc->ScrollX = 500;
-    Doc->ScrollY = 1000;
-    Doc->ZoomMode = c.zoomMode;
+    Shown->View.ScrollX = 500;
+    Shown->View.ScrollY = 1000;
+    Shown->View.ZoomMode = c.zoomMode;
     int32_t x = 0, y = 0;
-    Doc->ScrollOriginForRect(c.rect, c.mode, x, y);
+    Shown->View.ScrollOriginForRect(c.rect, c.mode, x, y);
     EXPECT_EQ(x, c.x) << c.name;
     EXPECT_EQ(y, 1000) << c.name;
   }
-  Doc->ZoomMode = zmFixed;
+  Shown->View.ZoomMode = zmFixed;
 }
 
 TEST_F(ViewStateTest, SynchronisedScrollingMovesThePartnerVertically) {
-  auto other = std::make_unique<TDoc>(false);
+  auto otherDoc = std::make_unique<TDoc>(false);
+  auto otherShown = std::make_unique<doctest::ShownDoc>(*otherDoc);
+  TDocView* other = &otherShown->View;
   other->Extent.Width = 2000;
   other->Extent.Height = 5000;
   other->ScrollTo(40, 0);
-  Doc->SyncScrollOffset = 50;
+  Shown->View.SyncScrollOffset = 50;
   Host.A = Doc.get();
-  Host.B = other.get();
+  Host.B = otherDoc.get();
   Host.Active = Doc.get();
-  Doc->ScrollTo(0, 300);
+  Shown->View.ScrollTo(0, 300);
   EXPECT_EQ(other->ScrollY, 350);
   EXPECT_EQ(other->ScrollX, 40);
-  EXPECT_EQ(Doc->ScrollY, 300);  // the partner's own call does not come back
+  EXPECT_EQ(Shown->View.ScrollY, 300);  // the partner's own call does not come back
   // The inactive one scrolls its partner only when scrolled by the wheel.
   other->ScrollTo(40, 600);
-  EXPECT_EQ(Doc->ScrollY, 300);
+  EXPECT_EQ(Shown->View.ScrollY, 300);
   other->WheelScrolling = true;
   other->ScrollTo(40, 700);
-  EXPECT_EQ(Doc->ScrollY, 700);
+  EXPECT_EQ(Shown->View.ScrollY, 700);
   EXPECT_FALSE(other->WheelScrolling);
   // The option turns it off.
   Options().Internal.SideBySide_SyncScroll = false;
-  Doc->ScrollTo(0, 1000);
+  Shown->View.ScrollTo(0, 1000);
   EXPECT_EQ(other->ScrollY, 700);
   Options().Internal.SideBySide_SyncScroll = true;
   Host.A = Host.B = Host.Active = nullptr;
@@ -224,23 +228,23 @@ TEST_F(ViewStateTest, PreviewFromADraftViewShowsPagesAndReturns) {
   TPageParams& page = Doc->SectionAt(0)->Page;
   page.Width = 2000 * 15;
   page.Height = 5000 * 15;
-  Doc->UpdateDeviceMetrics();
-  Doc->SetViewMode(vmDraft1);
-  Doc->ScrollTo(20, 300);
+  Shown->View.UpdateDeviceMetrics();
+  Shown->View.SetViewMode(vmDraft1);
+  Shown->View.ScrollTo(20, 300);
   const int layOuts = Layouts.LayOuts;
-  Doc->SetPreviewMode(true);
+  Shown->View.SetPreviewMode(true);
   EXPECT_EQ(Doc->PrintPreview, 1);
   EXPECT_EQ(Doc->ViewMode(), vmPageLayout);
   EXPECT_EQ(Layouts.LayOuts, layOuts + 1);
-  Doc->SetPreviewMode(true);  // no change, no work
+  Shown->View.SetPreviewMode(true);  // no change, no work
   EXPECT_EQ(Layouts.LayOuts, layOuts + 1);
-  Doc->ScrollTo(0, 0);
-  Doc->SetPreviewMode(false);
+  Shown->View.ScrollTo(0, 0);
+  Shown->View.SetPreviewMode(false);
   EXPECT_EQ(Doc->PrintPreview, 0);
   EXPECT_EQ(Doc->ViewMode(), vmDraft1);
   EXPECT_EQ(Layouts.LayOuts, layOuts + 2);
-  EXPECT_EQ(Doc->ScrollX, 20);
-  EXPECT_EQ(Doc->ScrollY, 300);
+  EXPECT_EQ(Shown->View.ScrollX, 20);
+  EXPECT_EQ(Shown->View.ScrollY, 300);
   EXPECT_EQ(Doc->FlagStackDepth(), 0);
 }
 
@@ -254,27 +258,27 @@ TEST_F(ViewStateTest, ModifiedFlagRefreshesCommandStatesOnlyWhenItChanges) {
 
 TEST_F(ViewStateTest, ZoomRecordIsStoredWithoutFurtherWork) {
   const int32_t repaints = View().Repaints;
-  Doc->SetZoomRecord(150, zmPageWidth);
-  EXPECT_EQ(Doc->ZoomPercent, 150);
-  EXPECT_EQ(Doc->ZoomMode, zmPageWidth);
+  Shown->View.SetZoomRecord(150, zmPageWidth);
+  EXPECT_EQ(Shown->View.ZoomPercent, 150);
+  EXPECT_EQ(Shown->View.ZoomMode, zmPageWidth);
   EXPECT_EQ(View().Repaints, repaints);
 }
 
 TEST_F(ViewStateTest, CaretAreaVisibilityAndPlacement) {
-  Doc->CaretX = 120;
-  Doc->CaretY = 1010;
-  Doc->CaretShape = MakeCaretShape({12, 3, 3, false}, false);
+  Shown->View.CaretX = 120;
+  Shown->View.CaretY = 1010;
+  Shown->View.CaretShape = MakeCaretShape({12, 3, 3, false}, false);
   TRect area;
-  Doc->GetCaretArea(area);
+  Shown->View.GetCaretArea(area);
   EXPECT_EQ(area, (TRect{106, 1008, 135, 1027}));
-  Doc->ScrollTo(100, 1000);
-  EXPECT_TRUE(Doc->IsCaretVisible());
-  Doc->PlaceCaret();
+  Shown->View.ScrollTo(100, 1000);
+  EXPECT_TRUE(Shown->View.IsCaretVisible());
+  Shown->View.PlaceCaret();
   EXPECT_EQ(View().CaretPos, (TPoint{20, 10}));
-  Doc->ScrollTo(100, 1009);
-  EXPECT_FALSE(Doc->IsCaretVisible());
-  Doc->ScrollCaretIntoView(0);
-  EXPECT_TRUE(Doc->IsCaretVisible());
+  Shown->View.ScrollTo(100, 1009);
+  EXPECT_FALSE(Shown->View.IsCaretVisible());
+  Shown->View.ScrollCaretIntoView(0);
+  EXPECT_TRUE(Shown->View.IsCaretVisible());
 }
 
 // ---- caret geometry from fake metrics

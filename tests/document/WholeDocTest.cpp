@@ -27,7 +27,7 @@ TEST(WholeDocument, FilledQueriedAndFreed) {
   FakeHost host;
   host.Placeholders = true;
   FakePictureServices pictures;
-  ScopedDocServices services(&host, nullptr, nullptr, &pictures);
+  ScopedDocServices services(&host, nullptr, &pictures);
   const int32_t handlesBefore = ObjectHandles().LiveCount();
   const int64_t memoryBefore = PictureMemory().Total;
   {
@@ -108,9 +108,7 @@ TEST(WholeDocument, FilledQueriedAndFreed) {
     TColumnRecord column;
     second->GetColumn(1, column);
     EXPECT_EQ(column.Width, (15840 - 3600 - 720) / 2);
-    doc.UpdateDeviceMetrics();
-    EXPECT_EQ(second->Page.DevWidth, 1056);
-    EXPECT_EQ(doc.Extent.PageWidth, 15840);
+    EXPECT_EQ(doc.GetPageExtent().PageWidth, 15840);
 
     // The style sheet the new document took, as a STYLEREF field finds its style in it.
     ASSERT_GT(doc.Styles().Count(), 1);

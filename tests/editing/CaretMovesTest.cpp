@@ -147,25 +147,25 @@ TEST_F(CaretMovesTest, MoveCaretSkipsCellsCoveredByAVerticalMerge) {
 
 TEST_F(CaretMovesTest, OnTheWindowTheCaretIsCreatedAndPlacedAtItsPoint) {
   MakeDoc({"hello"}, false);
-  auto* window = static_cast<TFixedDocView*>(Doc->Window());
-  ASSERT_NE(window, nullptr);
+  TFixedDocView* window = &Shown->Window;
+  TDocView& view = Shown->View;
   window->Focused = true;
   window->Area = TRect{10, 20, 700, 500};
-  Doc->CaretX = 37;
-  Doc->CaretY = 51;
+  view.CaretX = 37;
+  view.CaretY = 51;
   SetCaretPos(*Doc, Pos(0, 2), 0);
   EXPECT_TRUE(window->CaretCreated);
   EXPECT_GT(window->CaretHeight, 0);
-  EXPECT_EQ(window->CaretPos.X, 10 + Doc->CaretX - Doc->ScrollX);
-  EXPECT_EQ(window->CaretPos.Y, 20 + Doc->CaretY - Doc->ScrollY);
+  EXPECT_EQ(window->CaretPos.X, 10 + view.CaretX - view.ScrollX);
+  EXPECT_EQ(window->CaretPos.Y, 20 + view.CaretY - view.ScrollY);
   EXPECT_TRUE(window->CaretVisible);
 
   InvertCaret(*Doc);
   ASSERT_EQ(window->InvertedCarets.size(), 1u);
   EXPECT_EQ(window->InvertedCarets[0].Left, window->CaretPos.X);
   EXPECT_EQ(window->InvertedCarets[0].Top, window->CaretPos.Y);
-  EXPECT_EQ(window->InvertedCarets[0].Width(), Doc->CaretShape.Width);
-  EXPECT_EQ(window->InvertedCarets[0].Height(), Doc->CaretShape.Height);
+  EXPECT_EQ(window->InvertedCarets[0].Width(), view.CaretShape.Width);
+  EXPECT_EQ(window->InvertedCarets[0].Height(), view.CaretShape.Height);
 
   // Without the focus the window's caret is left alone.
   window->Focused = false;

@@ -327,6 +327,7 @@ inline int UndoSteps(TDoc& doc) {
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "tests/document/ViewTestSupport.h"
 
 namespace editingtest {
 
@@ -335,13 +336,17 @@ protected:
   static void SetUpTestSuite() { BuildCharClasses(false); }
   void SetUp() override { SavedOptions = Options(); }
   void TearDown() override {
+    Shown.reset();
     Doc.reset();
     Options() = SavedOptions;
   }
 
-  // A windowless document whose paragraphs hold the texts, each ended by a paragraph mark.
+  // A document whose paragraphs hold the texts, each ended by a paragraph mark; unless
+  // windowless, shown in a fixed window through a view of its own.
   void MakeDoc(const std::vector<std::string>& texts, bool windowless = true) {
+    Shown.reset();
     Doc = std::make_unique<TDoc>(windowless);
+    if (!windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     for (size_t k = 0; k < texts.size(); ++k) {
       TPar* par = k == 0 ? Doc->ParAt(0) : Doc->AppendPar(stMain, DefaultParFormat);
       if (k == 0) par->DeleteStream(0, par->Stream.Size());
@@ -390,6 +395,8 @@ protected:
   static TDocPos Pos(int32_t par, int32_t ch) { return TDocPos{par, ch, 0, 0}; }
 
   std::unique_ptr<TDoc> Doc;
+  // The window and view of a document made with one; freed before the document.
+  std::unique_ptr<doctest::ShownDoc> Shown;
   TOptions SavedOptions;
 };
 

@@ -162,7 +162,7 @@ TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinish
   TRecordingCanvas canvas;
   TPaintContext context;
   context.Canvas = &canvas;
-  context.Zoom = doc->ZoomPercent;
+  context.Zoom = 100;
   page->ViewRect = {0, 0, 0, 0};
   CalcViewRects(*page);
   PaintBox(*page, context, 0, 0);

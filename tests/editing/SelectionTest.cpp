@@ -154,8 +154,7 @@ TEST_F(SelectionTest, WordBoundariesAndSpecialCharacters) {
 
 TEST_F(SelectionTest, RepaintingGoesToTheWindow) {
   MakeDoc({"one two", "three"}, false);
-  auto* window = static_cast<TFixedDocView*>(Doc->Window());
-  ASSERT_NE(window, nullptr);
+  TFixedDocView* window = &Shown->Window;
   AddRow({1440});
   const int32_t repaints = window->Repaints;
   // A range that holds a cell's end mark repaints the whole window.

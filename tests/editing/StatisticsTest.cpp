@@ -163,7 +163,7 @@ TEST_F(StatisticsTest, CaptionsAndLinesThatDependOnTheDocument) {
   EXPECT_EQ(report.Text.find("Modified"), std::string::npos);
   EXPECT_EQ(report.Text.rfind("Pages: 1\r", 0), 0u);
 
-  Doc->SetViewMode(vmDraft1);
+  Doc->StoreViewMode(vmDraft1);
   Doc->Edit.Selection.SetRange(0, 0, 0, 4);
   ComputeStatistics(*Doc, stats);
   report = BuildStatisticsReport(*Doc, stats);

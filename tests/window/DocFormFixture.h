@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/PaginationFixture.h"
+#include "document/view/DocView.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 
@@ -112,7 +113,7 @@ public:
     doc.Edit.Caret.Page = 0;
     // The caret's place follows, as the editing side's move computes it.
     doc.LocatePosition(doc.Edit.Caret, false);
-    doc.CalcCaretPoint();
+    if (TDocView* view = FirstView(doc)) view->CalcCaretPoint();
     if (mode == 0) {
       const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
       const TDocPos& a = forward ? Anchor : pos;
@@ -199,7 +200,7 @@ protected:
     Form().UpdateLayout();
     Doc->Edit.Caret = {par, character, 0, 0};
     Doc->Edit.Selection.SetRange(par, character, par, character);
-    Doc->CalcCaretPoint();
+    Form().View().CalcCaretPoint();
   }
   // A key-down as the window gets it; returns the move it made (the last one).
   FakeEditing::Move Press(uint8_t key, uint8_t shift = 0) {

@@ -113,13 +113,13 @@ TEST_F(KeysTest, NearTheLinesEndTheCharacterPlaysItsOwnSoundInsteadOfTheKeystrok
   // At the start of the line the keystroke plays; a centred paragraph never counts.
   Helpers.Played.clear();
   Doc->Edit.Caret = {0, 0, 0, 0};
-  Doc->CalcCaretPoint();
+  Form().View().CalcCaretPoint();
   Type('T', 't');
   EXPECT_EQ(Helpers.Played.back().first, 12119);
   Helpers.Played.clear();
   Doc->ParAt(0)->Format[psAlignment] = paCentre;
   Doc->Edit.Caret = {0, 59, 0, 0};
-  Doc->CalcCaretPoint();
+  Form().View().CalcCaretPoint();
   Type('T', 't');
   EXPECT_EQ(Helpers.Played.back().first, 12119);
 }

@@ -144,14 +144,14 @@ TEST_F(NavigationTest, ASelectionCollapsesToTheKeysSide) {
 TEST_F(NavigationTest, PageKeysAtTheViewsEdgesGoToTheStorysEdges) {
   for (int i = 0; i < 40; ++i) Par("line");
   Show(5, 2);
-  ASSERT_EQ(Doc->ScrollY, 0);
+  ASSERT_EQ(Form().View().ScrollY, 0);
   // PageUp at the top of the view: the start of the story.
   FakeEditing::Move up = Press(vkPrior);
   EXPECT_EQ(up.Pos.Par, 0);
   EXPECT_EQ(up.Pos.Char, 0);
   // PageDown at the bottom of the view: the end of the story.
-  Doc->ScrollTo(0, Doc->Extent.Height);
-  ASSERT_GT(Doc->ScrollY, 0);
+  Form().View().ScrollTo(0, Form().View().Extent.Height);
+  ASSERT_GT(Form().View().ScrollY, 0);
   FakeEditing::Move down = Press(vkNext);
   EXPECT_EQ(down.Pos.Par, 39);
   EXPECT_EQ(down.Pos.Char, 4);
@@ -160,9 +160,9 @@ TEST_F(NavigationTest, PageKeysAtTheViewsEdgesGoToTheStorysEdges) {
 TEST_F(NavigationTest, PageDownMovesTheViewAndTheCaretByNineTenthsOfTheTextArea) {
   for (int i = 0; i < 60; ++i) Par("line");
   Show(0, 0);
-  const int32_t before = Doc->ScrollY;
+  const int32_t before = Form().View().ScrollY;
   const FakeEditing::Move down = Press(vkNext);
-  EXPECT_EQ(Doc->ScrollY - before, Form().TextArea().Height() * 9 / 10);
+  EXPECT_EQ(Form().View().ScrollY - before, Form().TextArea().Height() * 9 / 10);
   EXPECT_GT(down.Pos.Par, 0);
   EXPECT_EQ(down.Key, vkNext);
 }
@@ -173,19 +173,19 @@ TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {
   Show(0, 0);
   Press(vkEnd, ksCtrl);
   EXPECT_EQ(Caret().Par, 1);
-  EXPECT_EQ(Doc->ScrollY, 0);
+  EXPECT_EQ(Form().View().ScrollY, 0);
   // A long document: the end comes into view.
   FreshDoc();
   for (int i = 0; i < 60; ++i) Par("line");
   Show(0, 0);
   const FakeEditing::Move end = Press(vkEnd, ksCtrl);
   EXPECT_EQ(end.Pos.Par, 59);
-  EXPECT_GT(Doc->ScrollY, 0);
-  EXPECT_GE(Doc->CaretY, Doc->ScrollY);
-  EXPECT_LT(Doc->CaretY, Doc->ScrollY + Form().TextArea().Height());
+  EXPECT_GT(Form().View().ScrollY, 0);
+  EXPECT_GE(Form().View().CaretY, Form().View().ScrollY);
+  EXPECT_LT(Form().View().CaretY, Form().View().ScrollY + Form().TextArea().Height());
   // Ctrl+Home goes back to the top.
   Press(vkHome, ksCtrl);
-  EXPECT_EQ(Doc->ScrollY, 0);
+  EXPECT_EQ(Form().View().ScrollY, 0);
   EXPECT_EQ(Caret().Par, 0);
 }
 

@@ -15,8 +15,8 @@ protected:
     DocFormTest::SetUp();
     for (int i = 0; i < 80; ++i) Par("line of text");
     Show(0, 0);
-    Doc->ScrollTo(0, 200);
-    ASSERT_EQ(Doc->ScrollY, 200);
+    Form().View().ScrollTo(0, 200);
+    ASSERT_EQ(Form().View().ScrollY, 200);
   }
 };
 
@@ -36,14 +36,14 @@ TEST_F(ScrollTest, JustInsideTheBorderDoesNotScrollOnePixelFurtherScrollsByOne) 
   ASSERT_FALSE(Host().Timers.empty());
   EXPECT_EQ(Host().Timers.back(), (std::pair<int32_t, int32_t>{3, 10}));
   Form().Timer(3);
-  EXPECT_EQ(Doc->ScrollY, 199);
+  EXPECT_EQ(Form().View().ScrollY, 199);
   // Other timers are not auto-scrolling.
   Form().Timer(7);
-  EXPECT_EQ(Doc->ScrollY, 199);
+  EXPECT_EQ(Form().View().ScrollY, 199);
   // Far below the bottom edge the step grows with the distance.
   Form().CheckAutoScroll({area.Left + 50, area.Bottom - 10 + 18}, mkLButton);
   Form().Timer(3);
-  EXPECT_EQ(Doc->ScrollY, 199 + 10);
+  EXPECT_EQ(Form().View().ScrollY, 199 + 10);
 }
 
 TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
@@ -55,17 +55,17 @@ TEST_F(ScrollTest, WhileTheSelectionIsDraggedTheViewWaitsForTheMouseToRest) {
   Form().CheckAutoScroll({area.Left + 50, area.Top - 20}, mkLButton);
   host.Tick = 1199;
   Form().Timer(3);
-  EXPECT_EQ(Doc->ScrollY, 200);
+  EXPECT_EQ(Form().View().ScrollY, 200);
   // 200 ms after the last real move the view scrolls.
   host.Tick = 1200;
   Form().Timer(3);
-  EXPECT_LT(Doc->ScrollY, 200);
+  EXPECT_LT(Form().View().ScrollY, 200);
   // Without a drag of the selection it scrolls at once.
-  const int32_t y = Doc->ScrollY;
+  const int32_t y = Form().View().ScrollY;
   Form().SetDraggingSelection(false);
   Form().CheckAutoScroll({area.Left + 50, area.Top - 20}, mkLButton);
   Form().Timer(3);
-  EXPECT_LT(Doc->ScrollY, y);
+  EXPECT_LT(Form().View().ScrollY, y);
   RegisterDocHost(nullptr);
 }
 
@@ -86,7 +86,7 @@ TEST_F(ScrollTest, LayingTheDocumentOutAgainEndsTheMouseMode) {
   Host().Capture = true;
   Form().CheckAutoScroll({area.Left + 40, area.Bottom + 5}, mkLButton);
   ASSERT_TRUE(Form().AutoScrollRunning());
-  Doc->RelayoutAll();
+  Form().View().RelayoutAll();
   EXPECT_FALSE(Form().AutoScrollRunning());
   EXPECT_FALSE(Host().Capture);
 }
@@ -108,7 +108,7 @@ class ResizeTest : public DocFormTest {};
 // In the draft view wrapped to the window the lines follow the window's width.
 TEST_F(ResizeTest, ANarrowerWindowWrapsTheDraftViewAgain) {
   TPar* par = Lines(2);
-  Doc->SetViewMode(vmDraft2);
+  Form().View().SetViewMode(vmDraft2);
   Show();
   Host().Client = {0, 0, 600, 300};
   Form().Resized();
@@ -154,7 +154,7 @@ TEST_F(PageHintTest, NamesThePageAndTheHeadingsAboveIt) {
   ASSERT_GT(Doc->PageCount(), 2);
   // The thumb at the third page: the page, an empty line, then the outline indented.
   int32_t left, top, right, bottom;
-  Doc->GetPageRect(2, left, top, right, bottom);
+  Form().View().GetPageRect(2, left, top, right, bottom);
   Form().ThumbTracked((top + bottom) / 2 - Form().TextArea().Height() / 2);
   ASSERT_FALSE(Host().Hints.empty());
   EXPECT_EQ(Host().Hints.back(), u"Page 3\r\rChapter\r       Section");

@@ -36,7 +36,7 @@ protected:
     TServiceBitmap::SetCanvasFactory(nullptr);
     PaginationTest::TearDown();
   }
-  TFixedDocView& View() { return *static_cast<TFixedDocView*>(Doc->Window()); }
+  TFixedDocView& View() { return Shown->Window; }
   const TLine& Line(int32_t i) const { return *(*Long->Lines)[static_cast<size_t>(i)]; }
 
   TPar* Long = nullptr;

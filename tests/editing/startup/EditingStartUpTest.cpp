@@ -9,6 +9,7 @@
 #include "editing/EditingTestSupport.h"
 #include "core/Options.h"
 #include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "document/WordQueries.h"
 #include "editing/EditingStartUp.h"
 #include "editing/EditingState.h"
@@ -68,11 +69,12 @@ TEST_F(EditingStartUpTest, ANewDocumentIsNamedAfterItsFirstSentence) {
 
 TEST_F(EditingStartUpTest, RelayingOutMovesTheCaretThroughEditing) {
   MakeDoc({"hello"});
+  TDocView view(*Doc);
   Doc->Edit.Caret = Pos(0, 2);
-  Doc->RelayoutAll();
+  view.RelayoutAll();
   EXPECT_EQ(Doc->Edit.Extension, nullptr);  // the view only placed the caret
   ScopedEditing services;
-  Doc->RelayoutAll();
+  view.RelayoutAll();
   EXPECT_NE(Doc->Edit.Extension, nullptr);
   EXPECT_EQ(Doc->Edit.Caret.Char, 2);
 }

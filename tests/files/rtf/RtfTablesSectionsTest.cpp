@@ -230,8 +230,8 @@ TEST(RtfSections, ColumnsNotesAndDocumentOptions) {
   EXPECT_EQ(doc.HyphenateCaps, 0);
   EXPECT_EQ(doc.ConsecutiveHyphens, 3);
   EXPECT_EQ(doc.HyphenationZone, 200);
-  EXPECT_EQ(doc.ZoomPercent, 150);
-  EXPECT_EQ(doc.ZoomMode, zmPageWidth);
+  EXPECT_EQ(doc.SavedView.Scale, 150);
+  EXPECT_EQ(doc.SavedView.Fit, zmPageWidth);
   const TSection& section = *doc.SectionAt(0);
   EXPECT_EQ(section.Footnotes.Position, 1);
   EXPECT_EQ(section.Footnotes.NumberFormat, 2);

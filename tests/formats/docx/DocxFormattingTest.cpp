@@ -59,8 +59,8 @@ TEST_F(DocxFormatting, SettingsGiveZoomHyphenationAndPageOptions) {
                              "<w:hyphenationZone w:val=\"400\"/><w:mirrorMargins/><w:evenAndOddHeaders w:val=\"0\"/>")
                    .Build());
   ASSERT_TRUE(run.Ok);
-  EXPECT_EQ(run.Document.ZoomMode, 1);
-  EXPECT_EQ(run.Document.ZoomPercent, 100);
+  EXPECT_EQ(run.Document.SavedView.Fit, 1);
+  EXPECT_EQ(run.Document.SavedView.Scale, 100);
   EXPECT_EQ(run.Document.AutoHyphenation, 1);
   EXPECT_EQ(run.Document.HyphenateCaps, 0);
   EXPECT_EQ(run.Document.HyphenationZone, 400);

@@ -198,8 +198,8 @@ TEST(OdtBody, SettingsGiveZoomAndTabRule) {
     parts.Body = "<text:p>x</text:p>";
     TOdtRun run(Package(parts));
     ASSERT_TRUE(run.Ok);
-    EXPECT_EQ(run.Document.ZoomMode, c.Mode) << c.Settings;
-    EXPECT_EQ(run.Document.ZoomPercent, c.Zoom) << c.Settings;
+    EXPECT_EQ(run.Document.SavedView.Fit, c.Mode) << c.Settings;
+    EXPECT_EQ(run.Document.SavedView.Scale, c.Zoom) << c.Settings;
   }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What a document and its layout tell the views that show it. A view (document/view/DocView.h)
+// attaches itself to its document when it is made and detaches when it goes; the document holds
+// no view state of its own, it only knows whom to tell. A windowless document has no views.
+#include <cstdint>
+
+class TTableBox;
+class TTableRow;
+
+class TDocViewLink {
+public:
+  virtual ~TDocViewLink();
+
+  // Pagination made or dropped pages: the view arranges them again.
+  virtual void PagesChanged() = 0;
+  // The last page the view shows; pagination runs a few pages beyond the furthest of them.
+  virtual int32_t LastVisiblePage() const = 0;
+  // The document's look changed (spelling marks, say): the view repaints.
+  virtual void Repaint() = 0;
+  // A table box of the layout goes away: a view that shows its handles forgets it.
+  virtual void TableBoxFreed(const TTableBox* box) = 0;
+  // A table row record is freed: a view whose insertion handle names it drops the handle.
+  virtual void TableRowDeleted(const TTableRow* row) = 0;
+  // The zoom the view shows the document at, and the zoom of the device metrics it paints with;
+  // line formatting measures the lines' screen positions at them.
+  virtual int32_t ViewZoomPercent() const = 0;
+  virtual int32_t DeviceScalePercent() const = 0;
+  // The draft view that wraps to the window: the line width (twips) the window gives; false
+  // when the view has no window.
+  virtual bool WindowWrapWidth(int32_t& width) const = 0;
+  // The document is freed while the view still shows it: the view lets go of it.
+  virtual void DocumentFreed() = 0;
+};

@@ -1,0 +1,376 @@
+// TDocView: the view's zoom and device metrics, scrolling (the window's pixels moved or
+// repainted, synchronised scrolling), print preview, the table handles and what the document
+// tells its views.
+#include "document/view/DocView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Options.h"
+#include "core/SystemRoutines.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "document/layout/Boxes.h"
+
+namespace {
+
+// A partner scrolled along does not scroll its own partner back.
+bool gSyncScrolling = false;
+
+}  // namespace
+
+TDocView::TDocView(TDoc& doc, TDocWindow* window) : FDoc(&doc), FWindow(window) {
+  ZoomPercent = std::clamp(doc.SavedView.Scale, 10, 500);
+  ZoomMode = doc.SavedView.Fit;
+  const int32_t resolution = window && window->ScreenResolution() > 0 ? window->ScreenResolution() : doc.Metrics.Resolution;
+  Metrics.Prepare(100, resolution);
+  UpdateDeviceMetrics();
+  doc.AttachView(*this);
+}
+
+TDocView::~TDocView() {
+  if (FDoc) FDoc->DetachView(*this);
+}
+
+TDocView* FirstView(const TDoc& doc) {
+  for (TDocViewLink* link : doc.Views())
+    if (auto* view = dynamic_cast<TDocView*>(link)) return view;
+  return nullptr;
+}
+
+std::vector<TDocView*> DocViews(const TDoc& doc) {
+  std::vector<TDocView*> views;
+  for (TDocViewLink* link : doc.Views())
+    if (auto* view = dynamic_cast<TDocView*>(link)) views.push_back(view);
+  return views;
+}
+
+void TDocView::ActivateWindow() {
+  if (FWindow) FWindow->Activate();
+}
+
+// ---- device metrics and zoom ------------------------------------------------------------------
+
+void TDocView::UpdateDeviceMetrics() {
+  FDoc->UpdatePageTextWidths();
+  const TPageExtent pages = FDoc->GetPageExtent();
+  Extent.PageWidth = pages.PageWidth;
+  Extent.PageHeight = pages.PageHeight;
+  Extent.TextWidth = pages.TextWidth;
+  Extent.DevPageWidth = TwipsToDev(Extent.PageWidth);
+  Extent.DevPageHeight = TwipsToDev(Extent.PageHeight);
+  Extent.DevTextWidth = TwipsToDev(Extent.TextWidth);
+}
+
+int32_t TDocView::CalcZoom() {
+  int32_t zoom = ZoomPercent;
+  if (FWindow) {
+    if (FDoc->ViewMode() == vmPageLayout && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) && !FDoc->Flag(dfKeepBars))
+      FWindow->ArrangeBars();
+    const int32_t w = FWindow->ClientWidth();
+    const int32_t h = FWindow->ClientHeight();
+    const int32_t pageWidth = Extent.DevPageWidth;
+    const int32_t pageHeight = Extent.DevPageHeight;
+    const int32_t textWidth = Extent.DevTextWidth;
+    auto fitHeight = [&](int32_t z) {
+      if (pageHeight > 0 && static_cast<int64_t>(pageHeight) * z / 100 > h - 20) z = (h - 20) * 100 / pageHeight;
+      FDoc->SetFlag(dfScrollToPageTop, true);
+      return z;
+    };
+    if (FDoc->ViewMode() == vmPageLayout) {
+      switch (ZoomMode) {
+        case zmPageWidth:
+          if (pageWidth > 0) zoom = (w - 20) * 100 / pageWidth;
+          break;
+        case zmTextWidth:
+          if (textWidth > 0) zoom = MulDiv(w - 40, 100, textWidth);
+          break;
+        case zmWholePage:
+          if (pageWidth > 0) zoom = fitHeight((w - 20) * 100 / pageWidth);
+          break;
+        case zmTwoPages:
+          if (pageWidth > 0) zoom = fitHeight((w - 33) * 100 / (2 * pageWidth));
+          break;
+        default: break;
+      }
+    } else if (FDoc->ViewMode() == vmDraft1 && ZoomMode == zmTextWidth && textWidth > 0) {
+      zoom = MulDiv(w - MulDiv(57, Metrics.Resolution, 96), 100, textWidth);
+    }
+  }
+  return std::clamp(zoom, 10, 500);
+}
+
+void TDocView::ClampScrollOrigin(int32_t& x, int32_t& y) const {
+  if (FDoc->Flag(dfNoScrollClamp)) return;
+  const int32_t w = FWindow ? FWindow->ClientWidth() : 0;
+  const int32_t h = FWindow ? FWindow->ClientHeight() : 0;
+  // Fitting the text width keeps the caret page's text at the window's left edge.
+  int32_t pageLeft = 0;
+  const TSection* section = nullptr;
+  if (FDoc->ViewMode() == vmPageLayout && ZoomMode == zmTextWidth && FDoc->Edit.CaretPage >= 0 &&
+      FDoc->Edit.CaretPage < FDoc->Layout().PageCount() && FDoc->Layout().PageLeft(FDoc->Edit.CaretPage, pageLeft) &&
+      (section = FDoc->SectionOfPage(FDoc->Edit.CaretPage)) != nullptr)
+    x = pageLeft + ApplyDeviceZoom(TwipsToDev(section->Page.Left)) - 20;
+  else
+    x = std::clamp(x, 0, std::max(0, Extent.Width - w));
+  y = std::clamp(y, 0, std::max(0, Extent.Height - h));
+}
+
+void TDocView::SetZoom(int32_t percent) {
+  ZoomPercent = std::clamp(percent, 10, 500);
+  if (!FDoc->Flag(dfOtherDevice) && !FDoc->IsWindowless()) ZoomPercent = CalcZoom();
+  Metrics.Prepare(ZoomPercent, Metrics.Resolution);
+  UpdateDeviceMetrics();
+  // Saving records the zoom the document was last shown at outside print preview.
+  if (!FDoc->PrintPreview) FDoc->SavedView = {ZoomPercent, ZoomMode};
+  if (FDoc->Flag(dfNoViewWork)) return;
+  ArrangePages();
+  if (FDoc->Flag(dfScrollToPageTop)) FDoc->SetFlag(dfScrollToPageTop, false);
+  ClampScrollOrigin(ScrollX, ScrollY);
+  if (FDoc->PrintPreview) DocHost().SetPrintPreviewZoom(ZoomPercent, ZoomMode);
+  if (FWindow && !FDoc->Flag(dfNoZoomRepaint)) FWindow->Repaint();
+}
+
+void TDocView::SetViewMode(int32_t mode) {
+  if (mode == FDoc->ViewMode()) return;
+  FDoc->StoreViewMode(mode);
+  DocHost().SetNewDocViewMode(mode);
+  FDoc->PushFlagOn(dfNoRepaint);
+  FDoc->PushFlagOn(dfKeepBars);
+  FDoc->PushFlagOn(dfNoZoomRepaint);
+  if (FWindow) FWindow->ArrangeBars();
+  FDoc->Layout().LayOut();
+  FDoc->PopFlags(3);
+  DocHost().InvalidateCommandStates();
+}
+
+void TDocView::SaveZoom() {
+  SavedZoomPercent = ZoomPercent;
+  SavedZoomMode = ZoomMode;
+  int32_t percent = 100, mode = zmFixed;
+  DocHost().PrintPreviewZoom(percent, mode);
+  ZoomMode = mode;
+  SetZoom(percent);
+}
+
+void TDocView::RestoreZoom() {
+  ZoomMode = SavedZoomMode;
+  SetZoom(SavedZoomPercent);
+}
+
+// ---- scrolling ----------------------------------------------------------------------------------
+
+void TDocView::ScrollTo(int32_t x, int32_t y) {
+  ClampScrollOrigin(x, y);
+  TDocHost& host = DocHost();
+  if (x != ScrollX || y != ScrollY) {
+    if (FDoc->Flag(dfNoRepaint) || !FWindow) {
+      ScrollX = x;
+      ScrollY = y;
+    } else if (y == ScrollY) {
+      ScrollToX(x);
+    } else if (x == ScrollX) {
+      ScrollToY(y);
+    } else {
+      ScrollX = x;
+      ScrollY = y;
+      FWindow->Repaint();
+    }
+    host.InvalidateCommandStates();
+  }
+  if (FWindow) {
+    FWindow->SetScrollPositions(ScrollX, ScrollY);
+    if (FDoc->Flag(dfWindowReady)) PlaceCaret();
+  }
+  // Synchronised scrolling of two documents side by side: the partner's first view follows.
+  TDoc* partnerDoc = host.SyncScrollPartner(*FDoc);
+  TDocView* partner = partnerDoc ? FirstView(*partnerDoc) : nullptr;
+  const bool wheel = WheelScrolling;
+  WheelScrolling = false;
+  if (partner && partner != this && !gSyncScrolling && Options().Internal.SideBySide_SyncScroll &&
+      (host.IsActiveDoc(*FDoc) || wheel)) {
+    gSyncScrolling = true;
+    partner->ScrollTo(partner->ScrollX, ScrollY + SyncScrollOffset);
+    gSyncScrolling = false;
+  }
+}
+
+void TDocView::ScrollToY(int32_t y) {
+  if (!FWindow) {
+    ScrollY = y;
+    return;
+  }
+  const int32_t height = FWindow->TextArea().Height();
+  // A jump of 85 % of the window or more repaints; a smaller one moves the pixels and paints
+  // the uncovered strip at once.
+  if (static_cast<int64_t>(std::abs(y - ScrollY)) * 20 >= static_cast<int64_t>(height) * 17) {
+    ScrollY = y;
+    Repaint();
+    return;
+  }
+  FWindow->ScrollSurface(0, ScrollY - y);
+  ScrollY = y;
+  if (!FDoc->Flag(dfNoRepaint)) FWindow->RefreshRulers();
+  FWindow->UpdateNow();
+}
+
+void TDocView::ScrollToX(int32_t x) {
+  if (!FWindow) {
+    ScrollX = x;
+    return;
+  }
+  const int32_t width = FWindow->TextArea().Width();
+  if (static_cast<int64_t>(std::abs(x - ScrollX)) * 20 >= static_cast<int64_t>(width) * 17) {
+    ScrollX = x;
+    Repaint();
+    return;
+  }
+  FWindow->ScrollSurface(ScrollX - x, 0);
+  ScrollX = x;
+  if (!FDoc->Flag(dfNoRepaint)) FWindow->RefreshRulers();
+  FWindow->UpdateNow();
+}
+
+void TDocView::ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const {
+  const TRect area = FWindow ? FWindow->TextArea() : TRect{0, 0, 800, 600};
+  const int32_t w = area.Width(), h = area.Height();
+  x = ScrollX;
+  y = ScrollY;
+  const bool sideways = mode == 3 && ZoomMode != zmTextWidth;
+  if (rect.Left < x) {
+    x = rect.Left;
+    if (sideways) x -= w / 5;
+  } else if (rect.Right > x + w) {
+    if (rect.Width() < w) {
+      x += rect.Right - (x + w);
+      if (sideways) x += w / 5;
+    } else {
+      x = rect.Left;
+    }
+  }
+  if (rect.Top < y) {
+    y = rect.Top;
+  } else if (mode == 1 || mode == 2) {
+    const int32_t below = mode == 1 ? h * 50 / 100 : std::max(h * 5 / 100, rect.Height());
+    if (rect.Bottom > y + below) y = std::max(y, rect.Bottom - below);
+  } else if (rect.Bottom > y + h) {
+    if (rect.Height() < h)
+      y += rect.Bottom - (y + h);
+    else
+      y = rect.Top;
+  }
+  // Keep a third of the free height between the rectangle and the edge it crossed.
+  if (FDoc->Flag(dfThirdScroll) && rect.Height() < h) {
+    if (y < ScrollY)
+      y -= (h - rect.Height()) / 3;
+    else if (rect.Bottom >= y + h)
+      y += (h - rect.Height()) / 3;
+  }
+  x = std::max(0, std::min(x, Extent.Width - w));
+  y = std::max(0, std::min(y, Extent.Height - h));
+}
+
+// ---- zoom, preview, modified --------------------------------------------------------------------
+
+void TDocView::ChangeZoom(int32_t percent) { SetZoom(percent); }
+
+void TDocView::SetZoomRecord(int32_t percent, int32_t mode) {
+  ZoomPercent = percent;
+  ZoomMode = mode;
+}
+
+void TDocView::SetZoomMode(int32_t mode) {
+  const bool modeChanged = mode != ZoomMode;
+  ZoomMode = mode;
+  const int32_t zoom = CalcZoom();
+  if (modeChanged || zoom != ZoomPercent) SetZoom(zoom);
+}
+
+void TDocView::SetPreviewMode(bool on) {
+  if ((FDoc->PrintPreview != 0) == on) return;
+  TDocHost& host = DocHost();
+  FDoc->PushFlagOn(dfBusy);
+  FDoc->PushFlagOn(dfNoRepaint);
+  const bool hideWhiteSpace = Options().View.HideWhiteSpace;
+  if (on) {
+    PreviewSavedViewMode = FDoc->ViewMode();
+    PreviewSavedScrollX = ScrollX;
+    PreviewSavedScrollY = ScrollY;
+    FDoc->PrintPreview = 1;
+    SaveZoom();
+    if (FDoc->ViewMode() != vmPageLayout || hideWhiteSpace) {
+      FDoc->StoreViewMode(vmPageLayout);
+      RelayoutAll();
+    }
+  } else {
+    FDoc->PrintPreview = 0;
+    RestoreZoom();
+    if (PreviewSavedViewMode != FDoc->ViewMode() || hideWhiteSpace) {
+      FDoc->StoreViewMode(PreviewSavedViewMode);
+      RelayoutAll();
+    }
+  }
+  if (FDoc->Flag(dfNoZoomRepaint)) ChangeZoom(ZoomPercent);
+  if (FWindow) FWindow->ArrangeBars();
+  ArrangePages();
+  // Entering preview, the fields that depend on pagination are refreshed by the field
+  // subsystem when it handles the preview command; leaving it goes back to the old origin.
+  if (!on) ScrollTo(PreviewSavedScrollX, PreviewSavedScrollY);
+  host.UpdateCommandStates();
+  FDoc->PopFlags(2);
+  Repaint();
+}
+
+void TDocView::RelayoutAll() {
+  // Whatever the mouse was doing worked on the old layout.
+  if (FWindow) FWindow->CancelMouseMode();
+  FDoc->EditedHeaderFooter = nullptr;
+  FDoc->EditedHeaderFooterPage = -1;
+  FDoc->ReformatAllParagraphs();
+  FDoc->SetFlag(dfFullPagination, true);
+  FDoc->Layout().LayOut();
+  // The caret's line and page went with the old layout.
+  TDocPos caret = FDoc->Edit.Caret;
+  FDoc->LocatePosition(caret, false);
+  FDoc->PushFlagOn(dfNoRepaint);
+  if (const TCaretMoves* moves = CaretMoves()) {
+    moves->SetCaretPos(*FDoc, caret);
+  } else {
+    FDoc->Edit.Caret = caret;
+    if (CalcCaretPoint() && FDoc->Flag(dfWindowReady)) PlaceCaret();
+  }
+  FDoc->PopFlag();
+  Repaint();
+}
+
+void TDocView::Repaint() {
+  if (!FWindow || FDoc->Flag(dfNoRepaint)) return;
+  FWindow->Repaint();
+  FWindow->RefreshRulers();
+}
+
+
+// ---- table handles ------------------------------------------------------------------------------
+
+void TDocView::SetCurrentTableBox(TTableBox* box) {
+  FCurrentTableBox = box;
+  if (box) box->ShownAsCurrent = true;
+}
+
+void TDocView::TableBoxFreed(const TTableBox* box) {
+  if (FCurrentTableBox == box) FCurrentTableBox = nullptr;
+}
+
+void TDocView::TableRowDeleted(const TTableRow* row) {
+  if (FInsertionHandle.Row == row || FInsertionHandle.TemplateRow == row) FInsertionHandle = {};
+}
+
+// ---- what the document asks of its views ------------------------------------------------------
+
+bool TDocView::WindowWrapWidth(int32_t& width) const {
+  if (!FWindow) return false;
+  width = Metrics.DevToTwips(MulDiv(FWindow->ClientWidth(), 100, std::max(ZoomPercent, 1)));
+  return true;
+}

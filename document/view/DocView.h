@@ -1,0 +1,206 @@
+#pragma once
+// TDocView: one view of a document. It keeps what the view shows and how: the zoom and its zoom
+// mode, device metrics at that zoom, the scroll origin, the arrangement of the pages in the
+// window, the caret's geometry, the region to repaint, the table handles and the print-preview
+// hand-over; and it shows them in its window, which it does not own. The document's layout (its
+// pages, in twips) is the same for every view of one device; each view arranges, places and
+// paints it at its own zoom, so two views of one document do not disturb each other.
+//
+// Whoever opens a document makes the view after the document and frees it before; the view
+// attaches itself to the document so that pagination and repaints reach it.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "document/Caret.h"
+#include "document/CharFormat.h"
+#include "document/DeviceUnits.h"
+#include "document/DocViewLink.h"
+#include "document/paint/TableHandles.h"
+#include "platform/Geometry.h"
+#include "platform/Region.h"
+
+class TCompoundFragment;
+class TDoc;
+class TDocWindow;
+class TLine;
+class TTableBox;
+struct TDocRange;
+
+// The document's size as the view arranges it: the widest page and text area at the view's
+// device (unzoomed units) and the arranged extent (zoomed units).
+struct TDocExtent {
+  int32_t PageWidth = 0;       // twips, the widest page
+  int32_t PageHeight = 0;      // twips, the tallest page
+  int32_t TextWidth = 0;       // twips, the widest text area
+  int32_t DevPageWidth = 0;    // unzoomed device units
+  int32_t DevPageHeight = 0;
+  int32_t DevTextWidth = 0;
+  int32_t Width = 0;           // zoomed device units, set by page arrangement
+  int32_t Height = 0;
+};
+
+class TDocView final : public TDocViewLink {
+public:
+  // A view of the document in the window (nullptr: a view without a window, which arranges and
+  // places nothing). Its zoom starts from the view the document's file recorded.
+  explicit TDocView(TDoc& doc, TDocWindow* window = nullptr);
+  ~TDocView() override;
+  TDocView(const TDocView&) = delete;
+  TDocView& operator=(const TDocView&) = delete;
+
+  TDoc& Doc() const { return *FDoc; }
+  TDocWindow* Window() const { return FWindow; }
+  void ActivateWindow();
+
+  // ---- zoom and device metrics
+
+  int32_t ZoomPercent = 100;
+  int32_t ZoomMode = 0;
+  int32_t SavedZoomPercent = 100;  // kept while print preview shows the document
+  int32_t SavedZoomMode = 0;
+  TDeviceMetrics Metrics;
+  TDocExtent Extent;
+
+  int32_t TwipsToDevX(int32_t twips) const { return Metrics.TwipsToDevX(twips); }
+  int32_t TwipsToDevY(int32_t twips) const { return Metrics.TwipsToDevY(twips); }
+  int32_t TwipsToDev(int32_t twips) const { return Metrics.TwipsToDev(twips); }
+  int32_t DevToTwips(int32_t units) const { return Metrics.DevToTwips(units); }
+  int32_t DevXToTwips(int32_t units) const { return Metrics.DevXToTwips(units); }
+  int32_t ApplyZoom(int32_t value) const { return ApplyZoomPercent(value, ZoomPercent); }
+  int32_t ApplyDeviceZoom(int32_t value) const { return Metrics.ApplyDeviceZoom(value); }
+  int32_t ZoomedFontHeight(int32_t halfPoints) const { return Metrics.ZoomedFontHeight(halfPoints); }
+
+  // The extent's page figures from the document's sections at the view's metrics.
+  void UpdateDeviceMetrics();
+  // The zoom for the zoom mode from the window and the extent, 10 to 500.
+  int32_t CalcZoom();
+  // Changes the zoom and recomputes the device metrics; with a window the pages are arranged
+  // again and the window repainted.
+  void SetZoom(int32_t percent);
+  void ChangeZoom(int32_t percent);
+  void SetZoomRecord(int32_t percent, int32_t mode);
+  // Stores the zoom mode and applies the zoom it gives when the mode or the zoom changed.
+  void SetZoomMode(int32_t mode);
+  // Print preview's zoom hand-over.
+  void SaveZoom();
+  void RestoreZoom();
+
+  // ---- view mode and print preview
+
+  void SetViewMode(int32_t mode);
+  void SetPreviewMode(bool on);
+  // The view before print preview began.
+  int32_t PreviewSavedViewMode = 0;
+  int32_t PreviewSavedScrollX = 0;
+  int32_t PreviewSavedScrollY = 0;
+
+  // ---- scrolling
+
+  int32_t ScrollX = 0;
+  int32_t ScrollY = 0;
+  // The vertical distance the partner of a side-by-side pair keeps from this view.
+  int32_t SyncScrollOffset = 0;
+  // The window marks the view for each mouse-wheel step (synchronised scrolling follows it).
+  bool WheelScrolling = false;
+
+  void ClampScrollOrigin(int32_t& x, int32_t& y) const;
+  // Scrolls to an origin (clamped); small moves scroll the window's pixels.
+  void ScrollTo(int32_t x, int32_t y);
+  void ScrollToX(int32_t x);
+  void ScrollToY(int32_t y);
+  // The origin that brings a rectangle (view units) into the window; mode 1 and 2 keep it at
+  // half or a twentieth of the window's height, mode 3 moves a fifth further sideways.
+  void ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const;
+
+  // ---- page arrangement
+
+  // Pages per row, row tops, page view rects, extent and scroll bars. Nothing without a window.
+  void ArrangePages();
+  int32_t FirstVisiblePage() const;
+  int32_t LastVisiblePage() const override;
+  int32_t MostVisiblePage() const;
+  // The view rectangle of a page: of the page when it exists, else from the arrangement.
+  void GetPageRect(int32_t index, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
+  int32_t PagesPerRow = 1;
+  std::vector<int32_t> RowTops;  // view units, one per row
+  // Estimated view rectangles (left, top, right, bottom) of slots beyond the existing pages.
+  std::vector<std::array<int32_t, 4>> EstimatedPageRects;
+
+  // ---- painting
+
+  // The window's region to repaint (view coordinates of the window); none: the text area.
+  std::optional<TRegion> UpdateRegion;
+  // Lays every paragraph and page out again and repaints.
+  void RelayoutAll();
+  void Repaint() override;
+  // Composes the visible pages in the off-screen bitmap and copies the update region (the whole
+  // text area when there is none) to the window. With a fragment (the ranges whose display
+  // changed) only the lines near them are painted and only their bands are copied; the editing
+  // side passes one after an edit or a change of the selection.
+  void Paint(const TCompoundFragment* fragment = nullptr);
+
+  // ---- the caret
+
+  // Its geometry in view units, its shape and the metrics and attributes of its font.
+  int32_t CaretX = 0;
+  int32_t CaretY = 0;
+  TCaretShape CaretShape;
+  TCaretMetrics CaretMetrics;
+  TCharFormat CaretAttrs{};
+
+  // Makes the caret's shape from the caret attributes' font at the zoom.
+  void UpdateCaretShape();
+  // The caret's place (view units of the arranged document) from its line and box; false while
+  // the caret's line is not placed.
+  bool CalcCaretPoint();
+  // Some line of the range on the visible pages lies (shrunk a little at every side) in the
+  // window.
+  bool IsRangeVisible(const TDocRange& range);
+  // The window's caret takes the caret's shape.
+  void CreateCaret();
+  void GetCaretArea(TRect& rect) const;
+  bool IsCaretVisible() const;
+  // Places the window's caret at the caret point.
+  void PlaceCaret();
+  void ScrollCaretIntoView(int32_t mode);
+  // The caret position's line of the caret paragraph; nullptr without lines.
+  TLine* CaretLine() const;
+  // The width (view units) of the list label shown before the caret when the caret stands at the
+  // first character of a paragraph whose first line shows one; 0 otherwise.
+  int32_t ListLabelWidthAtCaret() const;
+
+  // ---- table handles
+
+  // The table box whose handles are shown (the one the mouse last pointed at); the box clears it
+  // when it is freed, so it never dangles across a repagination.
+  TTableBox* CurrentTableBox() const { return FCurrentTableBox; }
+  void SetCurrentTableBox(TTableBox* box);
+  // The insertion handle shown with the current table box. A row record it names stays alive
+  // while it is set: deleting that row clears the handle.
+  const TInsertionHandle& InsertionHandle() const { return FInsertionHandle; }
+  void SetInsertionHandle(const TInsertionHandle& handle) { FInsertionHandle = handle; }
+
+  // ---- what the document tells its views
+
+  void PagesChanged() override { ArrangePages(); }
+  void TableBoxFreed(const TTableBox* box) override;
+  void TableRowDeleted(const TTableRow* row) override;
+  int32_t ViewZoomPercent() const override { return ZoomPercent; }
+  int32_t DeviceScalePercent() const override { return Metrics.Zoom; }
+  bool WindowWrapWidth(int32_t& width) const override;
+  void DocumentFreed() override { FDoc = nullptr; }
+
+private:
+  TDoc* FDoc;
+  TDocWindow* FWindow;
+  TTableBox* FCurrentTableBox = nullptr;
+  TInsertionHandle FInsertionHandle;
+};
+
+// The first view of the document, the one its window shows and the caret and edits act in;
+// nullptr for a document no view shows.
+TDocView* FirstView(const TDoc& doc);
+// Every view of the document, in the order they attached.
+std::vector<TDocView*> DocViews(const TDoc& doc);

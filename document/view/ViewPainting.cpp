@@ -1,0 +1,162 @@
+// TDocView: painting the window. Every visible page is composed in the off-screen bitmap (page
+// background, box tree, frame and shadow), the selected rectangles collected while the lines
+// were painted are tinted with the selection colour, and only the update area is copied to the
+// window.
+#include "document/view/ViewPainting.h"
+
+#include <memory>
+
+#include "core/GlobalObjects.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/layout/Boxes.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
+#include "document/view/DocView.h"
+#include "platform/Canvas.h"
+#include "platform/Region.h"
+#include "platform/ServiceBitmap.h"
+
+void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& textArea) {
+  TDoc& doc = view.Doc();
+  if (!context.Canvas) return;
+  TCanvas& canvas = *context.Canvas;
+  const bool pageLayout = doc.ViewMode() == vmPageLayout;
+  // A partial paint copies bands within pages only: the space between pages stays as it is.
+  const bool partial = context.Fragment != nullptr;
+  // Without pages on show the whole window is page background and pages get no fill of their own.
+  const bool pageless = DocHost().PagelessDisplay();
+  if (!pageLayout || (pageless && !partial))
+    canvas.FillRect(textArea, context.PageBackground);
+  else if (!partial)
+    canvas.FillRect(textArea, context.InterpageSpace);
+  const int32_t dx = textArea.Left - view.ScrollX, dy = textArea.Top - view.ScrollY;
+  int32_t last = view.LastVisiblePage();
+  for (int32_t i = view.FirstVisiblePage(); i <= last; ++i) {
+    if (i >= doc.PageCount()) {
+      if (doc.Flag(dfLayoutComplete)) break;
+      const int32_t before = doc.PageCount();
+      doc.Paginate(doc.PageCount(), last);
+      if (doc.PageCount() == before) break;
+      last = view.LastVisiblePage();
+      if (i >= doc.PageCount()) break;
+    }
+    TPage* page = doc.PageAt(i);
+    if (!page) break;
+    CalcViewRects(*page, view.Metrics);
+    if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides
+    const TRect rect{page->ViewRect.Left + dx, page->ViewRect.Top + dy, page->ViewRect.Right + dx,
+                     page->ViewRect.Bottom + dy};
+    if (context.UpdateRegion && !context.UpdateRegion->Intersects({rect.Left - 1, rect.Top - 1, rect.Right + 5,
+                                                                   rect.Bottom + 5}))
+      continue;
+    if (pageLayout && !pageless) canvas.FillRect(rect, context.PageBackground);
+    PaintBox(*page, context, rect.Left, rect.Top);
+    if (pageLayout && !partial && !pageless)
+      PaintPageFrame(canvas, rect, context.PageBorderAndShadow, !context.HideWhiteSpace && !context.PrintPreview);
+    if (doc.Flag(dfFirstPageOnly)) break;
+  }
+}
+
+namespace {
+
+// What a paint changes for its run: the palette, the scoped flags, the canvas clip and a caret
+// hidden while the bitmap is composed. A paint left through an error (a failing formatter or
+// host while laying out a header) still puts all of it back, so that the view does not stay in
+// print-preview colours, unready or without its caret.
+class TPaintRun {
+public:
+  TPaintRun(TDoc& doc, TDocHost& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
+    host.SelectPalette(&doc);
+  }
+  ~TPaintRun() {
+    try {
+      Unclip();
+      EndPaint();
+      FHost.SelectActiveDocPalette();
+    } catch (...) {
+    }
+  }
+  TPaintRun(const TPaintRun&) = delete;
+  TPaintRun& operator=(const TPaintRun&) = delete;
+
+  void HideCaret(TDocWindow& window) {
+    window.ShowCaret(false);
+    FCaretHidden = &window;
+  }
+  void Clip(TCanvas& canvas, const TRegion* region) {
+    FClipped = &canvas;
+    canvas.SetClipRegion(region);
+  }
+  void Unclip() {
+    if (FClipped) FClipped->SetClipRegion(nullptr);
+    FClipped = nullptr;
+  }
+  // The flags come back, and the caret shows again when the window is ready for it.
+  void EndPaint() {
+    FDoc.PopFlagsTo(FFlagDepth);
+    if (FCaretHidden && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
+    FCaretHidden = nullptr;
+  }
+
+private:
+  TDoc& FDoc;
+  TDocHost& FHost;
+  int32_t FFlagDepth;
+  TDocWindow* FCaretHidden = nullptr;
+  TCanvas* FClipped = nullptr;
+};
+
+}  // namespace
+
+void TDocView::Paint(const TCompoundFragment* fragment) {
+  if (!FDoc) return;
+  TDoc& doc = *FDoc;
+  if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
+  const TRect area = FWindow->TextArea();
+  TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
+  update.Intersect(area);
+  ServiceBitmap->SetSize(FWindow->ClientWidth(), FWindow->ClientHeight(), FWindow->PixelRatio());
+  ServiceBitmap->Clip = {0, 0, ServiceBitmap->Width(), ServiceBitmap->Height()};
+  ServiceBitmap->PhaseX = ScrollX;
+  ServiceBitmap->PhaseY = ScrollY;
+  TCanvas* canvas = ServiceBitmap->Canvas();
+  TDocHost& docHost = DocHost();
+  // Print preview shows the paper's colours, not the screen scheme.
+  TPaintRun run(doc, docHost);
+  if (canvas) {
+    TRegion selection;
+    TRegion bands;  // what a partial paint copies to the window
+    const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, Metrics);
+    TPaintContext context;
+    context.Canvas = canvas;
+    context.Bitmap = ServiceBitmap;
+    context.PrintPreview = doc.PrintPreview != 0;
+    context.UpdateRegion = &update;
+    context.SelectionRegion = &selection;
+    context.Host = host.get();
+    context.Fragment = fragment;
+    context.FragmentRegion = fragment ? &bands : nullptr;
+    context.Zoom = ZoomPercent;
+    context.Metrics = Metrics;
+    context.CurrentTableBox = FCurrentTableBox;
+    context.InsertionHandle = FInsertionHandle;
+    context.ScrollX = ScrollX;
+    context.ScrollY = ScrollY;
+    context.LoadActiveColorsAndOptions();
+    if (FWindow->HasFocus()) run.HideCaret(*FWindow);
+    doc.PushFlagOff(dfWindowReady);
+    run.Clip(*canvas, &update);
+    const int32_t pagesBefore = doc.PageCount();
+    PaintDocumentView(*this, context, area);
+    run.Unclip();
+    ApplySelectionTint(*ServiceBitmap, selection, context.Selection);
+    if (fragment) bands.Intersect(update);
+    for (const TRect& rect : (fragment ? bands : update).Rects()) FWindow->CopyToSurface(*ServiceBitmap, rect);
+    run.EndPaint();
+    if (doc.PageCount() != pagesBefore) docHost.UpdateCommandStates();
+  }
+  doc.SetFlag(dfPainted, true);
+  UpdateRegion.reset();
+}
