@@ -3,12 +3,9 @@
 #include <cstring>
 
 #include "document/Doc.h"
-<<<<<<< HEAD
 #include "document/Field.h"
-#include "editing/FieldRegistry.h"
-=======
 #include "document/view/DocView.h"
->>>>>>> main
+#include "editing/FieldRegistry.h"
 
 namespace {
 

@@ -29,12 +29,9 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
-<<<<<<< HEAD
+#include "document/view/DocView.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
-=======
-#include "document/view/DocView.h"
->>>>>>> main
 #include "editing/UndoHistory.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
