@@ -163,8 +163,9 @@ TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinish
   TPaintContext context;
   context.Canvas = &canvas;
   context.Zoom = 100;
+  context.Metrics.Prepare(100, 96);
   page->ViewRect = {0, 0, 0, 0};
-  CalcViewRects(*page);
+  CalcViewRects(*page, context.Metrics);
   PaintBox(*page, context, 0, 0);
   EXPECT_FALSE(canvas.Ops().empty());
   // The footer as the painter left it for the third page.
