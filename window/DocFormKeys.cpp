@@ -78,6 +78,7 @@ bool TDocForm::CaretNearLineEnd() const {
   if (!par || (par->Format[psAlignment] != paLeft && par->Format[psAlignment] != paJustify)) return false;
   const TLine* line = FView->CaretLine();
   if (!line || !line->Box) return false;
+  if (line->Box->Page) FView->PlacePage(*line->Box->Page);
   int32_t x = 0, y = 0;
   line->Box->PointToDoc(x, y);
   const int32_t right = x + line->Box->ViewRect.Width() - line->Box->ViewInsets.Right;

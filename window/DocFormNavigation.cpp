@@ -85,12 +85,12 @@ int32_t TableIdentity(TBox* table) { return table ? static_cast<TTableBox*>(tabl
 // The window's key moves, kept apart from the form's other work.
 class TDocFormNavigation {
 public:
-  TDocFormNavigation(TDocForm& form, int32_t mode) : F(form), D(*form.FDoc), View(*form.FView), Mode(mode) {}
+  TDocFormNavigation(TDocForm& form, int32_t mode) : Form(form), Doc(*form.FDoc), View(*form.FView), Mode(mode) {}
 
-  TDocPos Caret() const { return D.Edit.Caret; }
-  int32_t StoryOfCaret() const { return D.StoryOfPar(D.Edit.Caret.Par); }
+  TDocPos Caret() const { return Doc.Edit.Caret; }
+  int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
-  void MoveTo(TDocPos pos, uint8_t key) { WindowEditing().MoveCaretByKey(D, pos, Mode, key); }
+  void MoveTo(TDocPos pos, uint8_t key) { WindowEditing().MoveCaretByKey(Doc, pos, Mode, key); }
 
   // One character left, from character 0 to the end of the previous paragraph (before its
   // mark), passing covered cells.
@@ -99,26 +99,26 @@ public:
       --pos.Char;
       return true;
     }
-    const int32_t first = D.StoryStart(D.StoryOfPar(pos.Par));
+    const int32_t first = Doc.StoryStart(Doc.StoryOfPar(pos.Par));
     for (int32_t p = pos.Par - 1; p >= first; --p) {
-      if (IsCoveredPar(D, p)) continue;
-      pos = {p, std::max(D.ParAt(p)->CharCount() - 1, 0), 0, INT32_MAX / 2};
+      if (IsCoveredPar(Doc, p)) continue;
+      pos = {p, std::max(Doc.ParAt(p)->CharCount() - 1, 0), 0, INT32_MAX / 2};
       return true;
     }
     return false;
   }
 
   bool StepRight(TDocPos& pos) const {
-    const TPar* par = D.ParAt(pos.Par);
+    const TPar* par = Doc.ParAt(pos.Par);
     const int32_t last = par->CharCount() - (Mode == kMoveExtend ? 0 : 1);
     if (pos.Char < last) {
       ++pos.Char;
       return true;
     }
-    const int32_t end = D.StoryEnd(D.StoryOfPar(pos.Par));
+    const int32_t end = Doc.StoryEnd(Doc.StoryOfPar(pos.Par));
     for (int32_t p = pos.Par + 1; p <= end; ++p) {
-      if (IsCoveredPar(D, p)) continue;
-      pos = {p, Mode == kMoveExtend ? std::min(1, D.ParAt(p)->CharCount()) : 0, 0, 0};
+      if (IsCoveredPar(Doc, p)) continue;
+      pos = {p, Mode == kMoveExtend ? std::min(1, Doc.ParAt(p)->CharCount()) : 0, 0, 0};
       return true;
     }
     return false;
@@ -126,11 +126,11 @@ public:
 
   // The character of the line nearest the goal column.
   TDocPos GoalCharInLine(TLine& line) {
-    if (Mode == kMoveExtend && !D.Edit.HasSelection()) F.TakeGoalColumn();
+    if (Mode == kMoveExtend && !Doc.Edit.HasSelection()) Form.TakeGoalColumn();
     const bool wholeLine = Mode == kMoveExtend || (!IsLastLineOfPar(line) && !line.EndsWithBreak());
     const int32_t lastAllowed = line.FirstChar + line.CharCount - (wholeLine ? 0 : 1);
-    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line) - F.FGoalOffset : 0;
-    const int32_t reference = F.FGoalColumn - c;
+    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line) - Form.FGoalOffset : 0;
+    const int32_t reference = Form.FGoalColumn - c;
     int32_t index = lastAllowed;
     for (int32_t i = line.FirstChar; i <= lastAllowed; ++i)
       if (LineCharViewX(line, i - line.FirstChar, View.ZoomPercent) >= reference) {
@@ -158,24 +158,24 @@ public:
       if ((below && cell->LastLine(0) == &line) || (!below && cell->FirstLine(0) == &line)) edgeBox = cell;
     const TBoxRect edge = PageRectOf(*edgeBox);
     const int32_t reference = below ? edge.Bottom : edge.Top;
-    const int32_t goalX = F.FGoalOffset + F.FGoalColumn;
+    const int32_t goalX = Form.FGoalOffset + Form.FGoalColumn;
     const int32_t story = line.Box->Story;
-    const int32_t startPage = PageIndexOf(D, *box);
-    const bool fromRowEnd = (box->Flags & bfRowEnd) && F.FGoalTable >= 0;
+    const int32_t startPage = PageIndexOf(Doc, *box);
+    const bool fromRowEnd = (box->Flags & bfRowEnd) && Form.FGoalTable >= 0;
     for (int pass = fromRowEnd ? 0 : 1; pass < 2; ++pass) {
       for (int32_t page = startPage; page >= 0; page += below ? 1 : -1) {
-        if (page >= D.PageCount()) {
-          if (!below || D.Flag(dfLayoutComplete)) break;
-          D.Paginate(D.PageCount(), D.PageCount() + 5);
-          if (page >= D.PageCount()) break;
+        if (page >= Doc.PageCount()) {
+          if (!below || Doc.Flag(dfLayoutComplete)) break;
+          Doc.Paginate(Doc.PageCount(), Doc.PageCount() + 5);
+          if (page >= Doc.PageCount()) break;
         }
         std::vector<TBox*> boxes;
-        CollectFlowBoxes(*D.PageAt(page), boxes);
+        CollectFlowBoxes(*Doc.PageAt(page), boxes);
         TBox* best = nullptr;
         int64_t bestY = 0, bestX = 0;
         for (TBox* candidate : boxes) {
           if (candidate->Story != story && candidate->Story != kAnyStory) continue;
-          if (pass == 0 ? TableIdentity(RowEndTable(*candidate)) != F.FGoalTable
+          if (pass == 0 ? TableIdentity(RowEndTable(*candidate)) != Form.FGoalTable
                         : InsideFlag(*candidate, bfRowEnd | bfFiller))
             continue;
           const TBoxRect r = PageRectOf(*candidate);
@@ -200,12 +200,12 @@ public:
     TPar& par = *line.Par;
     const int32_t next = line.Index + (below ? 1 : -1);
     if (next >= 0 && next < par.LineCount()) return (*par.Lines)[static_cast<size_t>(next)].get();
-    const int32_t story = D.StoryOfPar(par.Index);
-    for (int32_t p = par.Index + (below ? 1 : -1); p >= D.StoryStart(story) && p <= D.StoryEnd(story);
+    const int32_t story = Doc.StoryOfPar(par.Index);
+    for (int32_t p = par.Index + (below ? 1 : -1); p >= Doc.StoryStart(story) && p <= Doc.StoryEnd(story);
          p += below ? 1 : -1) {
-      if (IsCoveredPar(D, p)) continue;
-      D.EnsureParagraphLaidOut(p);
-      TPar* other = D.ParAt(p);
+      if (IsCoveredPar(Doc, p)) continue;
+      Doc.EnsureParagraphLaidOut(p);
+      TPar* other = Doc.ParAt(p);
       if (!other->Lines || other->Lines->empty()) return nullptr;
       return below ? other->Lines->front().get() : other->Lines->back().get();
     }
@@ -214,7 +214,7 @@ public:
 
   void Vertical(uint8_t key) {
     const bool below = key == vkDown;
-    TLine* line = LineOf(D, Caret());
+    TLine* line = LineOf(Doc, Caret());
     if (!line) return;
     if (Mode == kMoveCollapse) {
       TLine* target = FindLine(*line, below);
@@ -225,10 +225,10 @@ public:
     if (!target) {
       const int32_t story = StoryOfCaret();
       if (below) {
-        const int32_t last = D.StoryEnd(story);
-        MoveTo({last, D.ParAt(last)->CharCount(), 0, INT32_MAX / 2}, key);
+        const int32_t last = Doc.StoryEnd(story);
+        MoveTo({last, Doc.ParAt(last)->CharCount(), 0, INT32_MAX / 2}, key);
       } else {
-        MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+        MoveTo({Doc.StoryStart(story), 0, 0, 0}, key);
       }
       return;
     }
@@ -240,10 +240,10 @@ public:
   bool PositionAtViewPoint(int32_t x, int32_t y, TDocPos& pos) {
     const int32_t story = StoryOfCaret();
     int64_t bestDistance = -1;
-    for (int32_t i = View.FirstVisiblePage(); i <= View.LastVisiblePage() && i < D.PageCount(); ++i) {
-      TPage* page = D.PageAt(i);
+    for (int32_t i = View.FirstVisiblePage(); i <= View.LastVisiblePage() && i < Doc.PageCount(); ++i) {
+      TPage* page = Doc.PageAt(i);
       if (!page) continue;
-      CalcViewRects(*page, View.Metrics);
+      View.PlacePage(*page);
       for (TLine* line : page->CollectLines(static_cast<TStorySet>(1u << story))) {
         if (!line->Box || !line->Par) continue;
         int32_t ox = 0, oy = 0;
@@ -268,64 +268,64 @@ public:
 
   void Page(uint8_t key) {
     const bool down = key == vkNext;
-    const TRect area = F.FTextArea;
+    const TRect area = Form.FTextArea;
     const int32_t story = StoryOfCaret();
     int32_t maxX = View.ScrollX, maxY = INT32_MAX / 2;
     View.ClampScrollOrigin(maxX, maxY);
     if (!down && View.ScrollY <= 0) {
-      MoveTo({D.StoryStart(story), 0, 0, 0}, key);
+      MoveTo({Doc.StoryStart(story), 0, 0, 0}, key);
       return;
     }
     if (down && View.ScrollY >= maxY) {
-      const int32_t last = D.StoryEnd(story);
-      MoveTo({last, std::max(D.ParAt(last)->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+      const int32_t last = Doc.StoryEnd(story);
+      MoveTo({last, std::max(Doc.ParAt(last)->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
       return;
     }
     const int32_t step = down ? area.Height() * 9 / 10 : std::min(View.ScrollY, area.Height() * 9 / 10);
-    if (F.FPageKeyTarget.IsEmpty()) {
+    if (Form.FPageKeyTarget.IsEmpty()) {
       // The caret rectangle in window coordinates when it lies in the text area, else one at
       // the text area's edge.
-      const TPoint caret = F.DocToWindowPoint({View.CaretX, View.CaretY});
+      const TPoint caret = Form.DocToWindowPoint({View.CaretX, View.CaretY});
       const TRect rect{caret.X, caret.Y, caret.X + View.CaretShape.Width, caret.Y + View.CaretShape.Height};
       if (area.Contains(rect.Left, rect.Top) && area.Contains(rect.Left, rect.Bottom - 1))
-        F.FPageKeyTarget = rect;
+        Form.FPageKeyTarget = rect;
       else if (down)
-        F.FPageKeyTarget = {rect.Left, area.Bottom - 10 - rect.Height(), rect.Right, area.Bottom - 10};
+        Form.FPageKeyTarget = {rect.Left, area.Bottom - 10 - rect.Height(), rect.Right, area.Bottom - 10};
       else
-        F.FPageKeyTarget = {rect.Left, area.Top + 10, rect.Right, area.Top + 10 + rect.Height()};
+        Form.FPageKeyTarget = {rect.Left, area.Top + 10, rect.Right, area.Top + 10 + rect.Height()};
     }
     // The target keeps its place in the window while the view moves by the step.
-    const TPoint centre = F.WindowToDocPoint({(F.FPageKeyTarget.Left + F.FPageKeyTarget.Right) / 2,
-                                              (F.FPageKeyTarget.Top + F.FPageKeyTarget.Bottom) / 2});
+    const TPoint centre = Form.WindowToDocPoint({(Form.FPageKeyTarget.Left + Form.FPageKeyTarget.Right) / 2,
+                                              (Form.FPageKeyTarget.Top + Form.FPageKeyTarget.Bottom) / 2});
     TDocPos pos;
     {
-      TScopedFlag noRepaint(D, dfNoRepaint);
+      TScopedFlag noRepaint(Doc, dfNoRepaint);
       if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
-        TScopedFlag notReady(D, dfWindowReady, false);
-        TScopedFlag noSelectionRepaint(D, dfNoSelectionRepaint);
-        TScopedFlag hold(D, dfHoldView);
+        TScopedFlag notReady(Doc, dfWindowReady, false);
+        TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
+        TScopedFlag hold(Doc, dfHoldView);
         MoveTo(pos, key);
       }
       View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
     }
-    F.RefreshRulers();
+    Form.RefreshRulers();
     View.Repaint();
-    F.UpdateNow();
-    F.UpdateCaret();
+    Form.UpdateNow();
+    Form.UpdateCaret();
   }
 
   void Key(uint8_t key, uint8_t shift) {
     const bool ctrl = shift & ksCtrl;
     TDocPos p = Caret();
     const int32_t story = StoryOfCaret();
-    const TDocRange* range = D.Edit.HasSelection() ? D.Edit.Selection.GetRange(0) : nullptr;
-    const TDocRange* lastRange = D.Edit.HasSelection() ? D.Edit.Selection.LastRange() : nullptr;
+    const TDocRange* range = Doc.Edit.HasSelection() ? Doc.Edit.Selection.GetRange(0) : nullptr;
+    const TDocRange* lastRange = Doc.Edit.HasSelection() ? Doc.Edit.Selection.LastRange() : nullptr;
     const bool collapseSelection = range && Mode == kMoveCollapse;
     switch (key) {
       case vkPrior:
       case vkNext:
         // Ctrl browses; whole-page zooms of the page layout page by pages.
-        if (ctrl || (D.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages))) {
+        if (ctrl || (Doc.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages))) {
           WindowShell().ExecuteCommand(key == vkPrior ? 4225 : 4226);
           return;
         }
@@ -333,13 +333,13 @@ public:
         return;
       case vkEnd:
         if (ctrl) {
-          const int32_t last = D.StoryEnd(story);
-          const TDocPos end{last, D.ParAt(last)->CharCount() - (Mode == kMoveExtend ? 0 : 1), 0, INT32_MAX / 2};
+          const int32_t last = Doc.StoryEnd(story);
+          const TDocPos end{last, Doc.ParAt(last)->CharCount() - (Mode == kMoveExtend ? 0 : 1), 0, INT32_MAX / 2};
           StoryEdge(end, key, true);
           return;
         }
         if (collapseSelection) p = lastRange->End;
-        if (TLine* line = LineOf(D, p)) {
+        if (TLine* line = LineOf(Doc, p)) {
           int32_t end = line->FirstChar + line->CharCount - (line->EndsWithBreak() ? 1 : 0);
           if (IsLastLineOfPar(*line)) end = std::min(end, line->Par->CharCount() - 1);
           MoveTo({p.Par, end, 0, line->Index}, key);
@@ -347,15 +347,15 @@ public:
         return;
       case vkHome:
         if (ctrl) {
-          StoryEdge({D.StoryStart(story), 0, 0, 0}, key, false);
+          StoryEdge({Doc.StoryStart(story), 0, 0, 0}, key, false);
           return;
         }
         if (collapseSelection) p = range->Start;
-        if (TLine* line = LineOf(D, p)) MoveTo({p.Par, line->FirstChar, 0, line->Index}, key);
+        if (TLine* line = LineOf(Doc, p)) MoveTo({p.Par, line->FirstChar, 0, line->Index}, key);
         return;
       case vkLeft:
         if (ctrl) {
-          MoveTo(WindowEditing().PrevWordStart(D, p), key);
+          MoveTo(WindowEditing().PrevWordStart(Doc, p), key);
           return;
         }
         if (collapseSelection) {
@@ -366,7 +366,7 @@ public:
         return;
       case vkRight:
         if (ctrl) {
-          MoveTo(WindowEditing().NextWordStart(D, p), key);
+          MoveTo(WindowEditing().NextWordStart(Doc, p), key);
           return;
         }
         if (collapseSelection) {
@@ -400,8 +400,8 @@ public:
       return;
     }
     {
-      TScopedFlag noRepaint(D, dfNoRepaint);
-      TScopedFlag noSelectionRepaint(D, dfNoSelectionRepaint);
+      TScopedFlag noRepaint(Doc, dfNoRepaint);
+      TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
       MoveTo(pos, key);
       View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
       View.ScrollCaretIntoView(end ? 5 : 6);
@@ -417,25 +417,25 @@ public:
         MoveTo({caret.Par, 0, 0, 0}, key);
         return;
       }
-      for (int32_t p = caret.Par - 1; p >= D.StoryStart(story); --p)
-        if (!IsCoveredPar(D, p)) {
+      for (int32_t p = caret.Par - 1; p >= Doc.StoryStart(story); --p)
+        if (!IsCoveredPar(Doc, p)) {
           MoveTo({p, 0, 0, 0}, key);
           return;
         }
       return;
     }
-    for (int32_t p = caret.Par + 1; p <= D.StoryEnd(story); ++p)
-      if (!IsCoveredPar(D, p)) {
+    for (int32_t p = caret.Par + 1; p <= Doc.StoryEnd(story); ++p)
+      if (!IsCoveredPar(Doc, p)) {
         MoveTo({p, 0, 0, 0}, key);
         return;
       }
-    const TPar* last = D.ParAt(D.StoryEnd(story));
+    const TPar* last = Doc.ParAt(Doc.StoryEnd(story));
     MoveTo({last->Index, std::max(last->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
   }
 
 private:
-  TDocForm& F;
-  TDoc& D;
+  TDocForm& Form;
+  TDoc& Doc;
   TDocView& View;
   int32_t Mode;
 };
@@ -448,7 +448,7 @@ void TDocForm::TakeGoalColumn() {
     FGoalTable = -1;
     return;
   }
-  if (line->Box && line->Box->Page) CalcViewRects(*line->Box->Page, FView->Metrics);
+  if (line->Box && line->Box->Page) FView->PlacePage(*line->Box->Page);
   FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
   FGoalOffset = BoxChainX(*line);
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;

@@ -678,18 +678,10 @@ void TDoc::ReformatAllParagraphs() {
 }
 
 void TDoc::ReformatAllPars() {
-  for (auto& par : FPars) {
-    try {
-      par->InvalidateLines();
-    } catch (...) {
-    }
-  }
-  while (PageCount() > 0) {
-    try {
-      Layout().FreePagesFrom(PageCount() - 1);
-    } catch (...) {
-    }
-  }
+  // Freeing lines and pages cannot fail: this is how a layout left half made by a failed run is
+  // dropped before it is made again.
+  for (auto& par : FPars) par->InvalidateLines();
+  Layout().FreePagesFrom(0);
   SetFlag(dfLayoutComplete, false);
 }
 

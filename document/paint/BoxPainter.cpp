@@ -211,7 +211,8 @@ bool CellExtentAt(const TTableBox& table, bool bottom, int32_t& left, int32_t& r
 }
 
 const TTableBox* FindTableBox(const TBox& box, int32_t firstPar) {
-  if (box.IsTableBox() && static_cast<const TTableBox&>(box).FirstPar == firstPar) return static_cast<const TTableBox*>(&box);
+  if (box.IsTableBox() && static_cast<const TTableBox&>(box).FirstPar == firstPar)
+    return static_cast<const TTableBox*>(&box);
   for (const auto& child : box.Children)
     if (const TTableBox* found = FindTableBox(*child, firstPar)) return found;
   return nullptr;
@@ -239,7 +240,7 @@ bool InHeaderFooterStory(const TBox& box) {
 
 class TBoxPainter {
 public:
-  TBoxPainter(TBox& box, TPaintContext& context) : B(box), C(context), D(*box.Doc) {}
+  TBoxPainter(TBox& box, TPaintContext& context) : FBox(box), FContext(context), FDoc(*box.Doc) {}
   void Paint(int32_t x, int32_t y);
 
 private:
@@ -254,204 +255,210 @@ private:
   void DrawLabel(TSharedFont& font, const std::string& text, int32_t left, int32_t right, int32_t top, bool alignRight);
   void PaintCellBorders(int32_t x, int32_t y);
   bool PaintHeaderFooter(int32_t x, int32_t y);
-  TColor Adjust(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
+  TColor Adjust(TColor color) const { return AdjustColorToBackgroundIn(FContext, color, kAutoColor); }
 
-  TBox& B;
-  TPaintContext& C;
-  TDoc& D;
+  TBox& FBox;
+  TPaintContext& FContext;
+  TDoc& FDoc;
 };
 
 void TBoxPainter::Paint(int32_t x, int32_t y) {
-  const TRect rect{x, y, x + B.ViewRect.Width(), y + B.ViewRect.Height()};
-  if (B.Flags & bfFiller) return;
-  if (!C.Printing && C.UpdateRegion && !C.UpdateRegion->Intersects(rect)) return;
-  if (!C.Canvas) return;
+  const TRect rect{x, y, x + FBox.ViewRect.Width(), y + FBox.ViewRect.Height()};
+  if (FBox.Flags & bfFiller) return;
+  if (!FContext.Printing && FContext.UpdateRegion && !FContext.UpdateRegion->Intersects(rect)) return;
+  if (!FContext.Canvas) return;
   // Repainting only what a header or footer edit changed.
-  if (!C.Printing && D.Flag(dfHeaderFooterBoxesOnly) && D.IsEditingHeaderFooter() && !InHeaderFooterStory(B)) return;
+  if (!FContext.Printing && FDoc.Flag(dfHeaderFooterBoxesOnly) && FDoc.IsEditingHeaderFooter() &&
+      !InHeaderFooterStory(FBox))
+    return;
 
   // Everything the box paints stays inside it.
-  TCanvasClipSaver saver(*C.Canvas);
+  TCanvasClipSaver saver(*FContext.Canvas);
   TRegion clip(rect);
   TRegion old;
-  if (C.Canvas->GetClipRegion(old)) clip.Intersect(old);
-  C.Canvas->SetClipRegion(&clip);
+  if (FContext.Canvas->GetClipRegion(old)) clip.Intersect(old);
+  FContext.Canvas->SetClipRegion(&clip);
   TRect savedBitmapClip;
-  if (C.Bitmap) {
-    savedBitmapClip = C.Bitmap->Clip;
-    C.Bitmap->Clip = IntersectRects(savedBitmapClip, rect);
+  if (FContext.Bitmap) {
+    savedBitmapClip = FContext.Bitmap->Clip;
+    FContext.Bitmap->Clip = IntersectRects(savedBitmapClip, rect);
   }
 
   if (!PaintHeaderFooter(x, y)) {
-    if (!B.IsFlowBox()) {
-      if (B.IsCellBox()) PaintCellBackground(rect);
-      const THeaderRowLoan headerRows(B, C.Metrics);
+    if (!FBox.IsFlowBox()) {
+      if (FBox.IsCellBox()) PaintCellBackground(rect);
+      const THeaderRowLoan headerRows(FBox, FContext.Metrics);
       PaintChildren(x, y);
-      if (B.IsTableBox()) PaintCellBorders(x, y);
+      if (FBox.IsTableBox()) PaintCellBorders(x, y);
     } else {
       PaintLines(x, y);
     }
-    if ((B.Story == stFootnotes || B.Story == stEndnotes) && B.Insets.Top > 0 && B.Parent && B.Parent->IsColumn())
+    if ((FBox.Story == stFootnotes || FBox.Story == stEndnotes) && FBox.Insets.Top > 0 && FBox.Parent &&
+        FBox.Parent->IsColumn())
       PaintNoteSeparator(x, y);
-    if (B.IsSectionBlock() && B.ColumnLineHeight > 0) PaintColumnLines(x, y);
-    if (!B.Parent && !C.Printing) {
+    if (FBox.IsSectionBlock() && FBox.ColumnLineHeight > 0) PaintColumnLines(x, y);
+    if (!FBox.Parent && !FContext.Printing) {
       PaintMarginGuides(x, y);
-      if (B.Page == &B) PaintTableHandles(*B.Page, C, x, y);
+      if (FBox.Page == &FBox) PaintTableHandles(*FBox.Page, FContext, x, y);
     }
   }
 
-  if (C.Bitmap) C.Bitmap->Clip = savedBitmapClip;
+  if (FContext.Bitmap) FContext.Bitmap->Clip = savedBitmapClip;
 }
 
 // A header or footer box of a page is laid out for this page while it is painted, and emptied
 // again afterwards: its lines can belong to one box at a time.
 bool TBoxPainter::PaintHeaderFooter(int32_t x, int32_t y) {
-  TPage* page = B.Page;
-  if (!page || B.Parent != page || (&B != page->HeaderBox && &B != page->FooterBox)) return false;
-  TField* container = &B == page->HeaderBox ? page->HeaderContainer : page->FooterContainer;
+  TPage* page = FBox.Page;
+  if (!page || FBox.Parent != page || (&FBox != page->HeaderBox && &FBox != page->FooterBox)) return false;
+  TField* container = &FBox == page->HeaderBox ? page->HeaderContainer : page->FooterContainer;
   if (!container) return false;
   // A partial paint copies only bands of changed text; laying the header out again for it would
   // refresh page fields that nobody sees.
-  if (C.Fragment) return false;
+  if (FContext.Fragment) return false;
   // The header or footer being edited on this very page keeps the layout the editing gave it.
-  if (D.EditedHeaderFooter == container && D.EditedHeaderFooterPage == page->Index) return false;
+  if (FDoc.EditedHeaderFooter == container && FDoc.EditedHeaderFooterPage == page->Index) return false;
   // Edited on another page: that page's lines and page numbers are kept aside meanwhile.
   TKeptParLayouts kept;
-  if (D.EditedHeaderFooter == container) kept.Keep(D, container->Start.Par, container->End.Par);
-  UpdatePageFields(D, {container->Start, container->End}, page->Index);
-  B.FreeChildren();
+  if (FDoc.EditedHeaderFooter == container) kept.Keep(FDoc, container->Start.Par, container->End.Par);
+  UpdatePageFields(FDoc, {container->Start, container->End}, page->Index);
+  FBox.FreeChildren();
   // The page number written may have moved the container's end.
   TDocRange flow{container->Start, container->End};
-  LayoutBox(&B, flow);
-  if (&B == page->HeaderBox)
-    B.StackTop();
+  LayoutBox(&FBox, flow);
+  if (&FBox == page->HeaderBox)
+    FBox.StackTop();
   else
-    B.StackBottom();
-  const TBoxRect saved = B.ViewRect;
-  CalcViewRects(B, C.Metrics);
-  B.ViewRect = saved;  // the box itself stays where the page put it
+    FBox.StackBottom();
+  const TBoxRect saved = FBox.ViewRect;
+  CalcViewRects(FBox, FContext.Metrics);
+  FBox.ViewRect = saved;  // the box itself stays where the page put it
   PaintChildren(x, y);
-  B.FreeChildren();
+  FBox.FreeChildren();
   kept.PutBack();
   return true;
 }
 
 void TBoxPainter::PaintCellBackground(const TRect& rect) {
-  const TCellBox& cell = static_cast<const TCellBox&>(B);
-  if (!C.Printing && IsInSelectedCell(B) && SelectionShowsIn(D, &B, cell.CellRange.Start.Par)) C.HighlightRect(rect);
-  if ((B.Flags & bfRowEnd) || !cell.Cell) return;
+  const TCellBox& cell = static_cast<const TCellBox&>(FBox);
+  if (!FContext.Printing && IsInSelectedCell(FBox) && SelectionShowsIn(FDoc, &FBox, cell.CellRange.Start.Par))
+    FContext.HighlightRect(rect);
+  if ((FBox.Flags & bfRowEnd) || !cell.Cell) return;
   const uint32_t background = static_cast<uint32_t>(cell.Cell->Background);
   if (background == kAutoColor || cell.Cell->Background == kUndefined) return;
   TColor color = background & 0xFFFFFF;
-  if (IsParDimmed(D, cell.CellRange.Start.Par, C)) color = PaleColor(color);
-  C.Canvas->FillRect(rect, color);
+  if (IsParDimmed(FDoc, cell.CellRange.Start.Par, FContext)) color = PaleColor(color);
+  FContext.Canvas->FillRect(rect, color);
 }
 
 void TBoxPainter::PaintChildren(int32_t x, int32_t y) {
-  for (const auto& child : B.Children) PaintBox(*child, C, x + child->ViewRect.Left, y + child->ViewRect.Top);
+  for (const auto& child : FBox.Children) PaintBox(*child, FContext, x + child->ViewRect.Left, y + child->ViewRect.Top);
 }
 
 void TBoxPainter::PaintLines(int32_t x, int32_t y) {
-  const int32_t top = y + B.ViewInsets.Top;
-  const int32_t count = B.LineCount();
+  const int32_t top = y + FBox.ViewInsets.Top;
+  const int32_t count = FBox.LineCount();
   // A partial paint: the lines that meet the fragment and three on each side of them, so that
   // what a changed line spills into its neighbours (italics, underlines, raised text) is drawn
   // again as well.
   std::vector<bool> wanted;
-  if (C.Fragment) {
+  if (FContext.Fragment) {
     wanted.assign(static_cast<size_t>(std::max(count, 0)), false);
-    const auto lineTop = [&](const TLine& line) { return C.Metrics.TwipsToDevY(line.Top); };
+    const auto lineTop = [&](const TLine& line) { return FContext.Metrics.TwipsToDevY(line.Top); };
     // The band copied for a meeting line may not reach below the box.
-    const int32_t floor = B.ViewRect.Height() - B.ViewInsets.Top;
+    const int32_t floor = FBox.ViewRect.Height() - FBox.ViewInsets.Top;
     for (int32_t i = 0; i < count; ++i) {
-      const TLine* line = B.LineAt(i);
-      if (!line || !LineMeetsFragment(*line, *C.Fragment)) continue;
+      const TLine* line = FBox.LineAt(i);
+      if (!line || !LineMeetsFragment(*line, *FContext.Fragment)) continue;
       for (int32_t j = std::max(0, i - 3); j <= std::min(count - 1, i + 3); ++j) wanted[static_cast<size_t>(j)] = true;
-      if (!C.FragmentRegion) continue;
-      const TLine* previous = i > 0 ? B.LineAt(i - 1) : nullptr;
-      const TLine* next = i + 1 < count ? B.LineAt(i + 1) : nullptr;
+      if (!FContext.FragmentRegion) continue;
+      const TLine* previous = i > 0 ? FBox.LineAt(i - 1) : nullptr;
+      const TLine* next = i + 1 < count ? FBox.LineAt(i + 1) : nullptr;
       const int32_t ownTop = lineTop(*line);
       const int32_t bandTop = previous ? lineTop(*previous) : ownTop;
       int32_t bandBottom = std::min(ownTop + line->ViewHeight() + 3, floor);
       if (next) bandBottom = std::max(bandBottom, lineTop(*next) + next->ViewHeight());
-      const TRect band{x, top + bandTop, x + B.ViewRect.Width(), top + bandBottom};
-      if (!band.IsEmpty()) C.FragmentRegion->Unite(band);
+      const TRect band{x, top + bandTop, x + FBox.ViewRect.Width(), top + bandBottom};
+      if (!band.IsEmpty()) FContext.FragmentRegion->Unite(band);
     }
   }
   for (int32_t i = 0; i < count; ++i) {
-    if (C.Fragment && !wanted[static_cast<size_t>(i)]) continue;
-    TLine* line = B.LineAt(i);
+    if (FContext.Fragment && !wanted[static_cast<size_t>(i)]) continue;
+    TLine* line = FBox.LineAt(i);
     if (!line) continue;
-    PaintLine(*line, C, {x, B.ViewInsets.Left, B.ViewRect.Width(), top + C.Metrics.TwipsToDevY(line->Top)});
+    PaintLine(*line, FContext,
+              {x, FBox.ViewInsets.Left, FBox.ViewRect.Width(), top + FContext.Metrics.TwipsToDevY(line->Top)});
   }
 }
 
 void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
-  const int32_t height = std::max(1, C.Metrics.TwipsToDevY(16));
-  const int32_t inner = B.ViewRect.Width() - B.ViewInsets.Left - B.ViewInsets.Right;
-  const int32_t width = std::min(C.Metrics.TwipsToDevX(2880), inner);
-  const int32_t left = x + B.ViewInsets.Left;
-  const int32_t top = y + (B.ViewInsets.Top - height) / 2;
-  const TColor color = C.Printing || C.PrintPreview ? C.AutoText : Adjust(kSilver);
-  C.Canvas->FillRect({left, top, left + width, top + height}, color);
+  const int32_t height = std::max(1, FContext.Metrics.TwipsToDevY(16));
+  const int32_t inner = FBox.ViewRect.Width() - FBox.ViewInsets.Left - FBox.ViewInsets.Right;
+  const int32_t width = std::min(FContext.Metrics.TwipsToDevX(2880), inner);
+  const int32_t left = x + FBox.ViewInsets.Left;
+  const int32_t top = y + (FBox.ViewInsets.Top - height) / 2;
+  const TColor color = FContext.Printing || FContext.PrintPreview ? FContext.AutoText : Adjust(kSilver);
+  FContext.Canvas->FillRect({left, top, left + width, top + height}, color);
 }
 
 void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
-  const int32_t height = C.Metrics.TwipsToDevY(B.ColumnLineHeight);
-  const TColor color =
-      D.IsEditingHeaderFooter() && !C.PrintPreview && !C.Printing ? Adjust(kSilver) : C.AutoText;
-  for (int32_t i = 0; i + 1 < B.ChildCount(); ++i) {
-    const TBox& column = *B.Child(i);
-    if (C.Printing) {
-      const int32_t edge = C.Metrics.TwipsToDevX(column.Rect.Right);
-      const int32_t w = std::max(1, C.Metrics.TwipsToDevX(16));
-      C.Canvas->FillRect({x + edge - w / 2, y, x + edge - w / 2 + w, y + height}, color);
+  const int32_t height = FContext.Metrics.TwipsToDevY(FBox.ColumnLineHeight);
+  const TColor color = FDoc.IsEditingHeaderFooter() && !FContext.PrintPreview && !FContext.Printing ? Adjust(kSilver)
+                                                                                                    : FContext.AutoText;
+  for (int32_t i = 0; i + 1 < FBox.ChildCount(); ++i) {
+    const TBox& column = *FBox.Child(i);
+    if (FContext.Printing) {
+      const int32_t edge = FContext.Metrics.TwipsToDevX(column.Rect.Right);
+      const int32_t w = std::max(1, FContext.Metrics.TwipsToDevX(16));
+      FContext.Canvas->FillRect({x + edge - w / 2, y, x + edge - w / 2 + w, y + height}, color);
     } else {
       const int32_t edge = x + column.ViewRect.Right;
-      C.Canvas->FillRect({edge, y, edge + 1, y + height}, color);
+      FContext.Canvas->FillRect({edge, y, edge + 1, y + height}, color);
     }
   }
 }
 
 void TBoxPainter::PaintMarginGuides(int32_t x, int32_t y) {
-  if (D.ViewMode() != vmPageLayout || C.PrintPreview || B.IsEmpty()) return;
-  const TPage* page = B.Page;
+  if (FDoc.ViewMode() != vmPageLayout || FContext.PrintPreview || FBox.IsEmpty()) return;
+  const TPage* page = FBox.Page;
   const TSection* section = page ? page->Section : nullptr;
   if (!section) return;
-  if (C.MarginBorders) {
+  if (FContext.MarginBorders) {
     const TPageParams& params = section->Page;
-    const int32_t phase = C.ScrollX;
-    const int32_t width = B.ViewRect.Width(), height = B.ViewRect.Height();
-    if (!C.HideWhiteSpace && !D.IsEditingHeaderFooter()) {
-      const int32_t headerBottom = page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : C.Metrics.TwipsToDevY(params.Top);
+    const int32_t phase = FContext.ScrollX;
+    const int32_t width = FBox.ViewRect.Width(), height = FBox.ViewRect.Height();
+    if (!FContext.HideWhiteSpace && !FDoc.IsEditingHeaderFooter()) {
+      const int32_t headerBottom =
+          page->HeaderBox ? page->HeaderBox->ViewRect.Bottom : FContext.Metrics.TwipsToDevY(params.Top);
       const int32_t footerTop =
-          page->FooterBox ? page->FooterBox->ViewRect.Top : height - C.Metrics.TwipsToDevY(params.Bottom);
-      DrawDottedHorz(*C.Canvas, x, x + width - 1, y + headerBottom - 1, C.PageMarginBorder, 3, phase);
-      DrawDottedHorz(*C.Canvas, x, x + width - 1, y + footerTop, C.PageMarginBorder, 3, phase);
+          page->FooterBox ? page->FooterBox->ViewRect.Top : height - FContext.Metrics.TwipsToDevY(params.Bottom);
+      DrawDottedHorz(*FContext.Canvas, x, x + width - 1, y + headerBottom - 1, FContext.PageMarginBorder, 3, phase);
+      DrawDottedHorz(*FContext.Canvas, x, x + width - 1, y + footerTop, FContext.PageMarginBorder, 3, phase);
     }
     int32_t left = 0, right = 0;
-    PageMargins(D, params, page->Index, left, right);
-    const int32_t l = x + C.Metrics.TwipsToDevX(left) - 1;
-    const int32_t r = x + width - C.Metrics.TwipsToDevX(right);
-    DrawDottedVert(*C.Canvas, l, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
-    DrawDottedVert(*C.Canvas, r, y, y + height - 1, C.PageMarginBorder, 3, C.ScrollY);
+    PageMargins(FDoc, params, page->Index, left, right);
+    const int32_t l = x + FContext.Metrics.TwipsToDevX(left) - 1;
+    const int32_t r = x + width - FContext.Metrics.TwipsToDevX(right);
+    DrawDottedVert(*FContext.Canvas, l, y, y + height - 1, FContext.PageMarginBorder, 3, FContext.ScrollY);
+    DrawDottedVert(*FContext.Canvas, r, y, y + height - 1, FContext.PageMarginBorder, 3, FContext.ScrollY);
   }
-  if (D.IsEditingHeaderFooter()) PaintHeaderFooterFrames(x, y);
+  if (FDoc.IsEditingHeaderFooter()) PaintHeaderFooterFrames(x, y);
 }
 
 // While a header or footer is edited: dotted frames around the header and footer areas and
 // their labels.
 void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
-  TPage& page = *B.Page;
+  TPage& page = *FBox.Page;
   const TSection* section = page.GetSection();
   if (!section) return;
-  const TSection* first = D.SectionCount() > 0 ? D.SectionAt(0) : nullptr;
-  const int32_t width = B.ViewRect.Width();
+  const TSection* first = FDoc.SectionCount() > 0 ? FDoc.SectionAt(0) : nullptr;
+  const int32_t width = FBox.ViewRect.Width();
   int32_t labelLeft = x + 10, labelRight = x + width - 10;
-  if (C.MarginBorders) {
+  if (FContext.MarginBorders) {
     int32_t left = 0, right = 0;
-    PageMargins(D, section->Page, page.Index, left, right);
-    labelLeft = x + C.Metrics.TwipsToDevX(left) + 10;
-    labelRight = x + width - C.Metrics.TwipsToDevX(right) - 10;
+    PageMargins(FDoc, section->Page, page.Index, left, right);
+    labelLeft = x + FContext.Metrics.TwipsToDevX(left) + 10;
+    labelRight = x + width - FContext.Metrics.TwipsToDevX(right) - 10;
   }
   TSharedFont* font = LabelFont();
   const TLine* firstLine = page.FirstLine(0x07);
@@ -461,8 +468,8 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
     TBox* box = header ? page.HeaderBox : page.FooterBox;
     if (!box) continue;
     const int32_t top = y + box->ViewRect.Top, bottom = y + box->ViewRect.Bottom;
-    DrawDottedHorz(*C.Canvas, x, x + width - 1, top - 1, C.SpecialSymbol, 3, C.ScrollX);
-    DrawDottedHorz(*C.Canvas, x, x + width - 1, bottom, C.SpecialSymbol, 3, C.ScrollX);
+    DrawDottedHorz(*FContext.Canvas, x, x + width - 1, top - 1, FContext.SpecialSymbol, 3, FContext.ScrollX);
+    DrawDottedHorz(*FContext.Canvas, x, x + width - 1, bottom, FContext.SpecialSymbol, 3, FContext.ScrollX);
     std::string text;
     if (firstPage)
       text = header ? "First Page Header" : "First Page Footer";
@@ -470,7 +477,7 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
       text = std::string((page.Index + 1) % 2 ? "Odd Page " : "Even Page ") + (header ? "Header" : "Footer");
     else
       text = header ? "Header" : "Footer";
-    if (D.SectionCount() > 1) text = "Section " + std::to_string(section->Number + 1) + " " + text;
+    if (FDoc.SectionCount() > 1) text = "Section " + std::to_string(section->Number + 1) + " " + text;
     if (!font) continue;
     // The label stands above the header and below the footer.
     const int32_t labelHeight = font->Metrics().Height;
@@ -487,8 +494,8 @@ void TBoxPainter::PaintHeaderFooterFrames(int32_t x, int32_t y) {
 // the zoom.
 TSharedFont* TBoxPainter::LabelFont() const {
   if (!FontManager || FontManager->FontCount() == 0) return nullptr;
-  const int32_t points = C.Zoom <= 50 ? MulDiv(8, 85, 100) : 8;
-  const int32_t resolution = C.Metrics.Resolution;
+  const int32_t points = FContext.Zoom <= 50 ? MulDiv(8, 85, 100) : 8;
+  const int32_t resolution = FContext.Metrics.Resolution;
   const int32_t height = -MulDiv(points, resolution, 72);
   int32_t slots[kCharSlotCount] = {};
   slots[csFont] = FontManager->GetFontIndex("Arial", 0, false);
@@ -513,47 +520,48 @@ void TBoxPainter::DrawLabel(TSharedFont& font, const std::string& text, int32_t 
   run.Glyphs = glyphs.data();
   run.Positions = positions.data();
   run.Count = static_cast<int32_t>(glyphs.size());
-  run.Color = C.AutoText;
-  C.Canvas->DrawGlyphRun(run);
+  run.Color = FContext.AutoText;
+  FContext.Canvas->DrawGlyphRun(run);
 }
 
 // The four borders of every ordinary cell, each a bar centred on the cell's edge.
 void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
-  const TTableBox& table = static_cast<const TTableBox&>(B);
-  const bool dimmed = IsParDimmed(D, table.FirstPar, C);
-  const TColor color = C.Printing || C.PrintPreview || !dimmed ? C.AutoText : Adjust(kSilver);
-  const bool gridlines = (C.TableGridLines && !C.Printing && !C.PrintPreview) || D.Flag(dfTableGridlines);
+  const TTableBox& table = static_cast<const TTableBox&>(FBox);
+  const bool dimmed = IsParDimmed(FDoc, table.FirstPar, FContext);
+  const TColor color = FContext.Printing || FContext.PrintPreview || !dimmed ? FContext.AutoText : Adjust(kSilver);
+  const bool gridlines =
+      (FContext.TableGridLines && !FContext.Printing && !FContext.PrintPreview) || FDoc.Flag(dfTableGridlines);
   const TColor gridColor = Adjust(kGrey);
-  const int32_t gridThickness = std::max(1, C.Metrics.TwipsToDevX(10));
-  const int32_t gridHalf = C.Metrics.TwipsToDevX(5);
-  const int32_t tableWidth = B.ViewRect.Width(), tableHeight = B.ViewRect.Height();
+  const int32_t gridThickness = std::max(1, FContext.Metrics.TwipsToDevX(10));
+  const int32_t gridHalf = FContext.Metrics.TwipsToDevX(5);
+  const int32_t tableWidth = FBox.ViewRect.Width(), tableHeight = FBox.ViewRect.Height();
   int32_t horizontalRoom = tableHeight;
   // The draft views' strips join without gaps: a bar stays inside the strip, and where a table
   // runs on over the join only one strip draws the bar there.
-  const bool draft = D.ViewMode() != vmPageLayout;
-  const bool joined = draft && !C.Printing && B.Page;
+  const bool draft = FDoc.ViewMode() != vmPageLayout;
+  const bool joined = draft && !FContext.Printing && FBox.Page;
   int32_t pageX = 0, pageY = 0, pageHeight = 0;
   bool continuesAbove = false, continuesBelow = false;
-  if (draft && B.Page) {
-    B.OffsetToRoot(pageX, pageY);
-    pageHeight = B.Page->ViewRect.Height();
+  if (draft && FBox.Page) {
+    FBox.OffsetToRoot(pageX, pageY);
+    pageHeight = FBox.Page->ViewRect.Height();
     horizontalRoom -= std::max(0, pageY + tableHeight - pageHeight);
   }
   if (joined) {
-    continuesAbove = D.PageAt(B.Page->Index - 1) != nullptr;
-    continuesBelow = D.PageAt(B.Page->Index + 1) != nullptr;
+    continuesAbove = FDoc.PageAt(FBox.Page->Index - 1) != nullptr;
+    continuesBelow = FDoc.PageAt(FBox.Page->Index + 1) != nullptr;
   }
-  TCanvas& canvas = *C.Canvas;
+  TCanvas& canvas = *FContext.Canvas;
   const auto drawBar = [&](TRect bar, bool vertical, bool grid, int32_t style) {
     if (bar.IsEmpty()) return;
     bar = {bar.Left + x, bar.Top + y, bar.Right + x, bar.Bottom + y};
     if (grid) {
       if (vertical) {
         const int32_t mid = (bar.Left + bar.Right - 1) / 2;
-        DrawDottedVert(canvas, mid, bar.Top, bar.Bottom - 1, gridColor, 2, C.Printing ? 0 : C.ScrollY);
+        DrawDottedVert(canvas, mid, bar.Top, bar.Bottom - 1, gridColor, 2, FContext.Printing ? 0 : FContext.ScrollY);
       } else {
         const int32_t mid = (bar.Top + bar.Bottom - 1) / 2;
-        DrawDottedHorz(canvas, bar.Left, bar.Right - 1, mid, gridColor, 2, C.Printing ? 0 : C.ScrollX);
+        DrawDottedHorz(canvas, bar.Left, bar.Right - 1, mid, gridColor, 2, FContext.Printing ? 0 : FContext.ScrollX);
       }
       return;
     }
@@ -572,11 +580,11 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
     }
     canvas.FillRect(bar, color);
   };
-  for (const auto& child : B.Children) {
+  for (const auto& child : FBox.Children) {
     if (!child->IsOrdinaryCell()) continue;
     const TCellBox& cell = static_cast<const TCellBox&>(*child);
     if (!cell.Cell) continue;
-    const TBoxRect v = ToView(C.Metrics, cell.Rect);
+    const TBoxRect v = ToView(FContext.Metrics, cell.Rect);
     int32_t own[4];
     for (int i = 0; i < 4; ++i) own[i] = cell.Cell->Borders[i].OwnSpaceView;
     for (int side = 0; side < 4; ++side) {
@@ -601,7 +609,8 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
         const int32_t right = std::min(tableWidth, v.Right - own[2] / 2 + own[2]);
         if (top < 0) top = 0;
         if (top + thickness > horizontalRoom) top = horizontalRoom - thickness;
-        if (continuesAbove && pageY + top <= 0 && PageHoldsCell(*D.PageAt(B.Page->Index - 1), cell.Cell)) continue;
+        if (continuesAbove && pageY + top <= 0 && PageHoldsCell(*FDoc.PageAt(FBox.Page->Index - 1), cell.Cell))
+          continue;
         if (continuesBelow && pageY + top + thickness >= pageHeight && ContinuesBelow(table, cell.Cell)) continue;
         drawBar({left, top, right, top + thickness}, false, grid, border.Style);
       }

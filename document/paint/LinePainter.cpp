@@ -39,7 +39,9 @@ constexpr uint8_t kCellMarkGlyph = 0xA4;
 constexpr uint8_t kMiddleDot = 0xB7;
 constexpr uint8_t kBullet = 0x95;
 
-int32_t Pct(int32_t value, int32_t percent) { return static_cast<int32_t>(static_cast<int64_t>(value) * percent / 100); }
+int32_t Pct(int32_t value, int32_t percent) {
+  return static_cast<int32_t>(static_cast<int64_t>(value) * percent / 100);
+}
 // value x permille / 1000, for the fractional percentages of the underline table.
 int32_t Permille(int32_t value, int32_t permille) {
   return static_cast<int32_t>(static_cast<int64_t>(value) * permille / 1000);
@@ -116,24 +118,24 @@ struct TUnderlineRecord {
 class TLinePainter {
 public:
   TLinePainter(TLine& line, TPaintContext& context, const TLinePlacement& placement)
-      : L(line), P(*line.Par), C(context), H(LayoutHostOf(*line.Par)), FPlace(placement) {}
+      : FLine(line), FPar(*line.Par), FContext(context), FHost(LayoutHostOf(*line.Par)), FPlace(placement) {}
 
   void Paint();
 
 private:
   // Geometry.
-  int32_t CharViewX(int32_t n) { return FX + LineCharViewX(L, n, C.Zoom); }
+  int32_t CharViewX(int32_t n) { return FX + LineCharViewX(FLine, n, FContext.Zoom); }
   int32_t ZoomTwips(int32_t twips) const {
-    return ApplyZoomPercent(H.TwipsToDev(twips), C.Zoom);
+    return ApplyZoomPercent(FHost.TwipsToDev(twips), FContext.Zoom);
   }
-  bool ShowsMarks() const { return C.SpecialSymbols && !C.Printing; }
-  bool MarkBit(int32_t bit) const { return ShowsMarks() && (C.SpecialSymbolTypes & bit); }
+  bool ShowsMarks() const { return FContext.SpecialSymbols && !FContext.Printing; }
+  bool MarkBit(int32_t bit) const { return ShowsMarks() && (FContext.SpecialSymbolTypes & bit); }
 
   // Attribute state.
   void StartState();
   void ApplyAttr(uint8_t code, int32_t value);
   TColor TextColor() const;
-  TColor AdjustToPage(TColor color) const { return AdjustColorToBackgroundIn(C, color, kAutoColor); }
+  TColor AdjustToPage(TColor color) const { return AdjustColorToBackgroundIn(FContext, color, kAutoColor); }
   TRunFont MakeFont(int32_t percent, bool keepCharset) const;
   // The font table entry in force (an unknown one stands for the default font).
   int32_t FontIndex() const;
@@ -173,10 +175,10 @@ private:
   // The run's font geometry: text top and glyph baseline for the current state.
   void RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const;
 
-  TLine& L;
-  TPar& P;
-  TPaintContext& C;
-  TLayoutHost& H;
+  TLine& FLine;
+  TPar& FPar;
+  TPaintContext& FContext;
+  TLayoutHost& FHost;
   TLinePlacement FPlace;
   int32_t FX = 0;  // the box content's left edge
   int32_t FY = 0;
@@ -207,7 +209,7 @@ private:
 // ---- attribute state ----------------------------------------------------------------------------
 
 void TLinePainter::StartState() {
-  if (!H.FormatTable().GetInternedFormat(L.StartFormat, FCur)) P.CharAttrsAt(L.FirstChar, FCur);
+  if (!FHost.FormatTable().GetInternedFormat(FLine.StartFormat, FCur)) FPar.CharAttrsAt(FLine.FirstChar, FCur);
 }
 
 void TLinePainter::ApplyAttr(uint8_t code, int32_t value) {
@@ -225,7 +227,7 @@ TColor TLinePainter::TextColor() const {
   const uint32_t color = static_cast<uint32_t>(FCur[csColor]);
   if (!Defined(FCur[csColor]) || color == kAutoColor) {
     if (hasHighlight) return AdaptColorToBackground(0x000000, static_cast<TColor>(highlight) & 0xFFFFFF);
-    return C.AutoText;
+    return FContext.AutoText;
   }
   if (hasHighlight) return color & 0xFFFFFF;
   return AdjustToPage(color & 0xFFFFFF);
@@ -244,7 +246,7 @@ TRunFont TLinePainter::MakeFont(int32_t percent, bool keepCharset) const {
   int32_t size = slots[csSize];
   if (!Defined(size) || size <= 0) size = 20;
   // The zoomed font height of the scaled size: a negative character height, at least 3.
-  const int64_t num = static_cast<int64_t>(size) * percent * H.ScreenResolution() * C.Zoom;
+  const int64_t num = static_cast<int64_t>(size) * percent * FHost.ScreenResolution() * FContext.Zoom;
   const int64_t den = 144LL * 100 * 100;
   const int32_t em = static_cast<int32_t>(std::min<int64_t>((num + den / 2) / den, 1 << 20));
   const int32_t height = -std::max(em, 3);
@@ -282,7 +284,7 @@ bool TLinePainter::Covers(const TRunFont& font, uint8_t byte) const {
 
 void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const {
   const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
-  const int32_t lineBaseline = FY + LineBaselineOffset(L, C.Zoom, raise);
+  const int32_t lineBaseline = FY + LineBaselineOffset(FLine, FContext.Zoom, raise);
   const bool smallCaps = FCur[csSmallCaps] == 1;
   const int32_t a = font.Ascent, d = font.Descent;
   if (FCur[csVertPos] == 1) {
@@ -310,17 +312,17 @@ void TLinePainter::Paint() {
     explicit TPaintingMark(TLine& line) : Line(line) { Line.Painting = true; }
     ~TPaintingMark() { Line.Painting = false; }
     TLine& Line;
-  } mark(L);
-  if (!C.Printing && C.UpdateRegion) {
-    const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + L.ViewHeight() + 5};
-    if (!C.UpdateRegion->Intersects(area)) return;
+  } mark(FLine);
+  if (!FContext.Printing && FContext.UpdateRegion) {
+    const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + FLine.ViewHeight() + 5};
+    if (!FContext.UpdateRegion->Intersects(area)) return;
   }
-  ComputeScreenWidths(L);
-  if (!C.Canvas) return;
-  FLabelPar = (P.Flags & pfListLabel) != 0;
-  FInactive = !C.Printing && C.LineHost().IsParInactive(P);
+  ComputeScreenWidths(FLine);
+  if (!FContext.Canvas) return;
+  FLabelPar = (FPar.Flags & pfListLabel) != 0;
+  FInactive = !FContext.Printing && FContext.LineHost().IsParInactive(FPar);
 
-  if (L.HasListLabel()) PaintListLabel();
+  if (FLine.HasListLabel()) PaintListLabel();
   PaintBackgrounds();
   PaintSelection();
   if (ShowsMarks() && !FLabelPar) PaintParagraphMarkSquare();
@@ -329,16 +331,16 @@ void TLinePainter::Paint() {
   Flush();
   if (!FLabelPar) PaintBarTabs();
   PaintUnderlines();
-  if (!FLabelPar && !C.Printing) PaintSpelling();
+  if (!FLabelPar && !FContext.Printing) PaintSpelling();
 }
 
 void TLinePainter::PaintListLabel() {
-  TPar& label = *P.ListLabel;
+  TPar& label = *FPar.ListLabel;
   if (label.LineCount() == 0) return;
   TLine& labelLine = *(*label.Lines)[0];
   // The label ends where this line's text starts.
-  const int32_t end = LineCharViewX(labelLine, labelLine.CharCount, C.Zoom);
-  const int32_t start = LineCharViewX(L, 0, C.Zoom);
+  const int32_t end = LineCharViewX(labelLine, labelLine.CharCount, FContext.Zoom);
+  const int32_t start = LineCharViewX(FLine, 0, FContext.Zoom);
   TLinePlacement placement = FPlace;
   placement.BoxX += start - end;
   placement.BoxWidth = end;
@@ -357,48 +359,50 @@ void TLinePainter::PaintListLabel() {
         SetPlace(Line, Place);
       }
     } borrow{label, labelLine, PlaceOf(labelLine), label.Format};
-    SetPlace(labelLine, PlaceOf(L));
-    label.Format = P.Format;
+    SetPlace(labelLine, PlaceOf(FLine));
+    label.Format = FPar.Format;
     label.Format[psAlignment] = paLeft;
-    PaintLine(labelLine, C, placement);
+    PaintLine(labelLine, FContext, placement);
   }
-  if (C.LineHost().ListLabelHighlighted(P) && !C.Printing) {
-    const int32_t left = placement.BoxX + placement.Inset + LineCharViewX(labelLine, 0, C.Zoom);
-    C.HighlightRect({left, FY, FX + start, FY + L.ViewHeight()});
+  if (FContext.LineHost().ListLabelHighlighted(FPar) && !FContext.Printing) {
+    const int32_t left = placement.BoxX + placement.Inset + LineCharViewX(labelLine, 0, FContext.Zoom);
+    FContext.HighlightRect({left, FY, FX + start, FY + FLine.ViewHeight()});
   }
 }
 
 // Field shading and highlight colours, behind everything else.
 void TLinePainter::PaintBackgrounds() {
-  const int32_t viewHeight = L.ViewHeight();
-  const int32_t first = L.FirstChar, end = L.FirstChar + L.CharCount;
-  const bool shade = (!C.Printing || C.LineHost().ShadeFieldsWhilePrinting()) &&
-                     ((C.FieldShading == 2 && !C.PrintPreview) || (C.FieldShading == 1 && C.SpecialSymbols));
+  const int32_t viewHeight = FLine.ViewHeight();
+  const int32_t first = FLine.FirstChar, end = FLine.FirstChar + FLine.CharCount;
+  const bool shade = (!FContext.Printing || FContext.LineHost().ShadeFieldsWhilePrinting()) &&
+                     ((FContext.FieldShading == 2 && !FContext.PrintPreview) ||
+                      (FContext.FieldShading == 1 && FContext.SpecialSymbols));
   if (shade) {
     std::vector<TCharSpan> spans;
-    C.LineHost().FieldSpans(P, spans);
+    FContext.LineHost().FieldSpans(FPar, spans);
     TColor color = FInactive ? PaleColor(kSilver) : kSilver;
     color = AdjustToPage(color);
     for (const TCharSpan& span : spans) {
       const int32_t a = std::max(span.First, first), b = std::min(span.Last, end);
       if (a >= b) continue;
-      C.Canvas->FillRect({CharViewX(a - first), FY, CharViewX(b - first), FY + viewHeight}, color);
+      FContext.Canvas->FillRect({CharViewX(a - first), FY, CharViewX(b - first), FY + viewHeight}, color);
     }
   }
   // Highlight: runs of equal colour up to the first break or cell end. The highlight under text of
   // automatic colour is adapted to the page, so each character also keeps whether its colour is
   // automatic.
   StartState();
-  std::vector<TColor> highlight(static_cast<size_t>(L.CharCount), kAutoColor);
-  std::vector<bool> autoText(static_cast<size_t>(L.CharCount), true);
+  std::vector<TColor> highlight(static_cast<size_t>(FLine.CharCount), kAutoColor);
+  std::vector<bool> autoText(static_cast<size_t>(FLine.CharCount), true);
   const auto isAuto = [this] { return !Defined(FCur[csColor]) || static_cast<uint32_t>(FCur[csColor]) == kAutoColor; };
-  TStreamWalker walker(P.Stream.Data(), std::min(L.StreamStart + L.StreamLength, P.Stream.Size()), L.StreamStart);
+  TStreamWalker walker(FPar.Stream.Data(), std::min(FLine.StreamStart + FLine.StreamLength, FPar.Stream.Size()),
+                       FLine.StreamStart);
   TStreamItem item;
   int32_t index = 0;
   bool stop = false;
-  while (!stop && walker.Next(item) && index < L.CharCount) {
+  while (!stop && walker.Next(item) && index < FLine.CharCount) {
     if (item.Kind == TStreamItemKind::Text) {
-      for (int32_t i = 0; i < item.Length && index < L.CharCount; ++i) {
+      for (int32_t i = 0; i < item.Length && index < FLine.CharCount; ++i) {
         autoText[static_cast<size_t>(index)] = isAuto();
         highlight[static_cast<size_t>(index++)] = static_cast<TColor>(FCur[csHighlight]);
       }
@@ -418,25 +422,27 @@ void TLinePainter::PaintBackgrounds() {
     }
     ++index;
   }
-  const int32_t spaced = std::min(ApplyZoomPercent(L.Height, C.Zoom), viewHeight);
+  const int32_t spaced = std::min(ApplyZoomPercent(FLine.Height, FContext.Zoom), viewHeight);
   // Under an exact line height taller than the text the fill starts at the text's top, not in the
   // room above it.
   int32_t top = FY;
-  const int32_t spacing = P.Format[psLineSpacing];
-  if (P.Format[psLineMultiple] == 0 && spacing < 0 && spacing != kUndefined &&
-      H.TwipsToDev(-spacing) > L.Ascent + L.Descent)
-    top = std::max(FY, FY + LineBaselineOffset(L, C.Zoom, 0) - ApplyZoomPercent(L.Ascent, C.Zoom));
-  for (int32_t i = 0; i < L.CharCount;) {
+  const int32_t spacing = FPar.Format[psLineSpacing];
+  if (FPar.Format[psLineMultiple] == 0 && spacing < 0 && spacing != kUndefined &&
+      FHost.TwipsToDev(-spacing) > FLine.Ascent + FLine.Descent)
+    top =
+        std::max(FY, FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ApplyZoomPercent(FLine.Ascent, FContext.Zoom));
+  for (int32_t i = 0; i < FLine.CharCount;) {
     const size_t at = static_cast<size_t>(i);
     const TColor h = highlight[at];
     int32_t j = i + 1;
-    while (j < L.CharCount && highlight[static_cast<size_t>(j)] == h && autoText[static_cast<size_t>(j)] == autoText[at])
+    while (j < FLine.CharCount && highlight[static_cast<size_t>(j)] == h &&
+           autoText[static_cast<size_t>(j)] == autoText[at])
       ++j;
     if (h != kAutoColor && h != static_cast<TColor>(kUndefined)) {
       TColor color = h & 0xFFFFFF;
       if (autoText[at]) color = AdjustToPage(color);
       if (FInactive) color = PaleColor(color);
-      C.Canvas->FillRect({CharViewX(i), top, CharViewX(j), FY + spaced}, color);
+      FContext.Canvas->FillRect({CharViewX(i), top, CharViewX(j), FY + spaced}, color);
     }
     i = j;
   }
@@ -444,49 +450,49 @@ void TLinePainter::PaintBackgrounds() {
 }
 
 void TLinePainter::PaintSelection() {
-  if (C.Printing || FLabelPar || !C.SelectionRegion || L.HoldsSelectedObject()) return;
+  if (FContext.Printing || FLabelPar || !FContext.SelectionRegion || FLine.HoldsSelectedObject()) return;
   std::vector<TCharSpan> spans;
-  C.LineHost().SelectionSpans(L, spans);
-  const int32_t first = L.FirstChar, end = L.FirstChar + L.CharCount;
+  FContext.LineHost().SelectionSpans(FLine, spans);
+  const int32_t first = FLine.FirstChar, end = FLine.FirstChar + FLine.CharCount;
   for (const TCharSpan& span : spans) {
     const int32_t a = std::max(span.First, first), b = std::min(span.Last, end);
     if (a >= b) continue;
-    C.HighlightRect({CharViewX(a - first), FY, CharViewX(b - first), FY + L.ViewHeight()});
+    FContext.HighlightRect({CharViewX(a - first), FY, CharViewX(b - first), FY + FLine.ViewHeight()});
   }
 }
 
 void TLinePainter::PaintParagraphMarkSquare() {
-  if (L.Index != 0) return;
-  if (P.Format[psKeepNext] != 1 && P.Format[psKeepTogether] != 1 && P.Format[psPageBreakBefore] != 1) return;
+  if (FLine.Index != 0) return;
+  if (FPar.Format[psKeepNext] != 1 && FPar.Format[psKeepTogether] != 1 && FPar.Format[psPageBreakBefore] != 1) return;
   const int32_t d = std::max(1, ZoomTwips(60));
-  int32_t start = LineCharViewX(L, 0, C.Zoom);
+  int32_t start = LineCharViewX(FLine, 0, FContext.Zoom);
   // A list label ends where the text starts; hanging left it takes the square along.
-  if (L.HasListLabel() && P.ListLabel->LineCount() > 0) {
-    TLine& labelLine = *(*P.ListLabel->Lines)[0];
-    start -= LineCharViewX(labelLine, labelLine.CharCount, C.Zoom) - LineCharViewX(labelLine, 0, C.Zoom);
+  if (FLine.HasListLabel() && FPar.ListLabel->LineCount() > 0) {
+    TLine& labelLine = *(*FPar.ListLabel->Lines)[0];
+    start -= LineCharViewX(labelLine, labelLine.CharCount, FContext.Zoom) - LineCharViewX(labelLine, 0, FContext.Zoom);
   }
   start = std::min(0, start);
   const int32_t x = FPlace.BoxX + std::max(std::max(2, d / 3), start + FPlace.Inset - 2 * d);
-  const int32_t before = ApplyZoomPercent(L.SpaceBefore(), C.Zoom);
-  const int32_t height = L.ViewHeight() - before;
+  const int32_t before = ApplyZoomPercent(FLine.SpaceBefore(), FContext.Zoom);
+  const int32_t height = FLine.ViewHeight() - before;
   const int32_t y = FY + before + (height - d) / 2;
-  const TColor color = FInactive ? AdjustToPage(kSilver) : C.SpecialSymbol;
-  C.Canvas->FillRect({x, y, x + d, y + d}, color);
+  const TColor color = FInactive ? AdjustToPage(kSilver) : FContext.SpecialSymbol;
+  FContext.Canvas->FillRect({x, y, x + d, y + d}, color);
 }
 
 // ---- runs -----------------------------------------------------------------------------------------
 
 void TLinePainter::Walk() {
-  const int32_t end = std::min(L.StreamStart + L.StreamLength, P.Stream.Size());
-  TStreamWalker walker(P.Stream.Data(), end, std::max(L.StreamStart, 0));
+  const int32_t end = std::min(FLine.StreamStart + FLine.StreamLength, FPar.Stream.Size());
+  TStreamWalker walker(FPar.Stream.Data(), end, std::max(FLine.StreamStart, 0));
   TStreamItem item;
   int32_t index = 0;
   const bool showSpaces = MarkBit(sstSpaces);
-  const bool scheme = C.SchemeSpecialSymbol && !FInactive && !C.Printing;
-  while (walker.Next(item) && index <= L.CharCount) {
+  const bool scheme = FContext.SchemeSpecialSymbol && !FInactive && !FContext.Printing;
+  while (walker.Next(item) && index <= FLine.CharCount) {
     if (item.Kind == TStreamItemKind::Text) {
-      const uint8_t* bytes = P.Stream.Data() + item.Offset;
-      for (int32_t i = 0; i < item.Length && index < L.CharCount; ++i, ++index) {
+      const uint8_t* bytes = FPar.Stream.Data() + item.Offset;
+      for (int32_t i = 0; i < item.Length && index < FLine.CharCount; ++i, ++index) {
         const uint8_t b = bytes[i];
         bool alone = false;
         if (b == ' ') {
@@ -520,7 +526,8 @@ void TLinePainter::Walk() {
       TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
       if (!field) continue;
       if (code == rcRangeStart && field->Type == rtNoteRef) FLastReference = field;
-      if (field->Type == rtBookmark && MarkBit(sstBookmarks)) DrawBookmarkBracket(CharViewX(index), code == rcRangeStart);
+      if (field->Type == rtBookmark && MarkBit(sstBookmarks))
+        DrawBookmarkBracket(CharViewX(index), code == rcRangeStart);
       // A SYMBOL field without a character leaves its font behind it.
       if (code == rcRangeEnd && FSymbolPending && field == FSymbolField) {
         Flush();
@@ -545,7 +552,7 @@ void TLinePainter::Walk() {
       }
       continue;
     }
-    if (index >= L.CharCount) break;
+    if (index >= FLine.CharCount) break;
     if (code == rcWideChar) {
       const char16_t ch = static_cast<char16_t>(item.Value & 0xFFFF);
       AddWideToRun(index, showSpaces && ch == u' ' ? u'\u00B7' : ch);
@@ -559,7 +566,7 @@ void TLinePainter::Walk() {
     } else {
       const int kind = CharCodeOfRecord(code, item.Value);
       if (kind == ccTab)
-        DrawTab(index, P.Stream.Data()[item.Offset + 2]);
+        DrawTab(index, FPar.Stream.Data()[item.Offset + 2]);
       else if (kind >= 0)
         DrawSpecial(index, static_cast<uint8_t>(kind), static_cast<uint32_t>(item.Value));
     }
@@ -619,9 +626,9 @@ void TLinePainter::EndSymbolOverride() {
 void TLinePainter::DrawSingle(int32_t index, uint8_t byte, bool markColor) {
   const int32_t savedFont = FCur[csFont];
   const TRunFont font = MakeFont(100, false);
-  if (font.Symbol || !Covers(font, 0xB0)) FCur[csFont] = C.LineHost().FirstStyleFont();
+  if (font.Symbol || !Covers(font, 0xB0)) FCur[csFont] = FContext.LineHost().FirstStyleFont();
   FGlyphColorSet = markColor;
-  FGlyphColor = C.SpecialSymbol;
+  FGlyphColor = FContext.SpecialSymbol;
   DrawRunWithEffects(index, 1, std::string(1, static_cast<char>(byte)), {});
   FGlyphColorSet = false;
   FCur[csFont] = savedFont;
@@ -633,7 +640,7 @@ void TLinePainter::DrawSingleMark(int32_t index, uint8_t glyph, TColor color) {
   const int32_t savedFont = FCur[csFont];
   TRunFont font = MakeFont(100, false);
   if (!Covers(font, glyph)) {
-    FCur[csFont] = C.LineHost().FirstStyleFont();
+    FCur[csFont] = FContext.LineHost().FirstStyleFont();
     font = MakeFont(100, false);
   }
   int32_t top = 0, baseline = 0;
@@ -646,7 +653,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
                                       const std::u16string& wide) {
   const int32_t underline = FCur[csUnderline];
   const TColor color = TextColor();
-  const TRunFont font = MakeFont(100, C.Printing);
+  const TRunFont font = MakeFont(100, FContext.Printing);
   int32_t textTop = 0, baseline = 0;
   // The run's own font decides the text top (the reduced font of small capitals and of
   // superscript and subscript).
@@ -657,7 +664,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
     if (smallCaps && superSub) percent = 52;
     else if (smallCaps) percent = 80;
     else if (superSub) percent = 65;
-    const TRunFont runFont = percent == 100 ? font : MakeFont(percent, C.Printing);
+    const TRunFont runFont = percent == 100 ? font : MakeFont(percent, FContext.Printing);
     RunGeometry(runFont, textTop, baseline);
     if (Defined(underline) && underline > 0 && underline <= 255) {
       TUnderlineRecord record;
@@ -682,7 +689,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
           if (dx != 0 || dy != 0) DrawRunAt(first, count, bytes, wide, dx, dy, glyphColor);
-      DrawRunAt(first, count, bytes, wide, 0, 0, C.PageBackground);
+      DrawRunAt(first, count, bytes, wide, 0, 0, FContext.PageBackground);
     } else if (FCur[csEmboss] == 1 || FCur[csEngrave] == 1) {
       const int32_t s = std::max(1, Pct(ad, 2));
       DrawRunAt(first, count, bytes, wide, 0, 0, kGrey);
@@ -702,17 +709,17 @@ void TLinePainter::DrawRunAt(int32_t first, int32_t count, const std::string& by
   const bool superSub = FCur[csVertPos] == 1 || FCur[csVertPos] == 2;
   const int32_t fullPercent = superSub ? 65 : 100;
   const int32_t reducedPercent = smallCaps ? (superSub ? 52 : 80) : fullPercent;
-  const TRunFont reduced = MakeFont(reducedPercent, C.Printing);
+  const TRunFont reduced = MakeFont(reducedPercent, FContext.Printing);
   int32_t textTop = 0, baseline = 0;
   RunGeometry(reduced, textTop, baseline);
   baseline += dy;
   if (!wide.empty()) {
-    DrawGlyphs(reduced, FX + LineCharViewX(L, first, C.Zoom) + dx, baseline, {}, wide, first, color);
+    DrawGlyphs(reduced, FX + LineCharViewX(FLine, first, FContext.Zoom) + dx, baseline, {}, wide, first, color);
   } else if (!smallCaps && !allCaps) {
-    DrawGlyphs(reduced, FX + LineCharViewX(L, first, C.Zoom) + dx, baseline, bytes, {}, first, color);
+    DrawGlyphs(reduced, FX + LineCharViewX(FLine, first, FContext.Zoom) + dx, baseline, bytes, {}, first, color);
   } else {
     // Upper-cased by the run's language; small capitals cut the run into pieces of equal case.
-    const TRunFont full = smallCaps ? MakeFont(fullPercent, C.Printing) : reduced;
+    const TRunFont full = smallCaps ? MakeFont(fullPercent, FContext.Printing) : reduced;
     const int codePage = reduced.Font ? reduced.Font->CodePage() : 1252;
     const uint32_t language = Defined(FCur[csLanguage]) && FCur[csLanguage] > 0 ? FCur[csLanguage] : 0x0409;
     std::string upper(bytes.size(), ' ');
@@ -734,13 +741,14 @@ void TLinePainter::DrawRunAt(int32_t first, int32_t count, const std::string& by
       while (j < upper.size() && (!smallCaps || lower[j] == lower[i])) ++j;
       const TRunFont& font = smallCaps && lower[i] ? reduced : full;
       const int32_t at = first + static_cast<int32_t>(i);
-      DrawGlyphs(font, FX + LineCharViewX(L, at, C.Zoom) + dx, baseline, upper.substr(i, j - i), {}, at, color);
+      DrawGlyphs(font, FX + LineCharViewX(FLine, at, FContext.Zoom) + dx, baseline, upper.substr(i, j - i), {}, at,
+                 color);
       i = j;
     }
   }
   // A hyphenated line shows its hyphen so that it ends at the line's last position.
-  if (L.Hyphenated && first + count == L.CharCount) {
-    const int32_t right = FX + LineCharViewX(L, L.CharCount, C.Zoom) + dx;
+  if (FLine.Hyphenated && first + count == FLine.CharCount) {
+    const int32_t right = FX + LineCharViewX(FLine, FLine.CharCount, FContext.Zoom) + dx;
     TRunFont font = reduced;
     const uint32_t glyph = font.Font ? font.Font->GlyphOfByte('-') : 0;
     const TPoint position{right - font.HyphenWidth, baseline};
@@ -750,7 +758,7 @@ void TLinePainter::DrawRunAt(int32_t first, int32_t count, const std::string& by
     run.Positions = &position;
     run.Count = 1;
     run.Color = color;
-    if (font.Font) C.Canvas->DrawGlyphRun(run);
+    if (font.Font) FContext.Canvas->DrawGlyphRun(run);
   }
 }
 
@@ -761,13 +769,13 @@ void TLinePainter::DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline,
   if (count == 0) return;
   std::vector<uint32_t> glyphs(count);
   std::vector<TPoint> positions(count);
-  ComputeScreenWidths(L);
+  ComputeScreenWidths(FLine);
   int32_t at = x;
   for (size_t i = 0; i < count; ++i) {
     glyphs[i] = wide.empty() ? font.Font->GlyphOfByte(static_cast<uint8_t>(bytes[i])) : font.Font->GlyphOfChar(wide[i]);
     positions[i] = {at, baseline};
     const size_t w = static_cast<size_t>(firstAdvance) + i;
-    at += w < L.ScreenWidths.size() ? L.ScreenWidths[w] : 0;
+    at += w < FLine.ScreenWidths.size() ? FLine.ScreenWidths[w] : 0;
   }
   TGlyphRun run;
   run.Font = font.Font;
@@ -775,21 +783,21 @@ void TLinePainter::DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline,
   run.Positions = positions.data();
   run.Count = static_cast<int32_t>(count);
   run.Color = color;
-  C.Canvas->DrawGlyphRun(run);
+  FContext.Canvas->DrawGlyphRun(run);
 }
 
 void TLinePainter::DrawStrike(int32_t first, int32_t count) {
   const bool strike = FCur[csStrike] == 1, doubleStrike = FCur[csDoubleStrike] == 1;
   if (!strike && !doubleStrike) return;
   int32_t last = first + count;
-  if (L.IsLastLine() && last == L.CharCount && IsParEndCharCode(L.CodeAt(last - 1))) --last;
+  if (FLine.IsLastLine() && last == FLine.CharCount && IsParEndCharCode(FLine.CodeAt(last - 1))) --last;
   if (last <= first) return;
   TColor color = TextColor();
-  if ((FCur[csEmboss] == 1 || FCur[csEngrave] == 1) && color == 0xFFFFFF) color = C.AutoText;
+  if ((FCur[csEmboss] == 1 || FCur[csEngrave] == 1) && color == 0xFFFFFF) color = FContext.AutoText;
   int32_t percent = 100;
   if (FCur[csSmallCaps] == 1) percent = 80;
   if (FCur[csVertPos] == 1 || FCur[csVertPos] == 2) percent = FCur[csSmallCaps] == 1 ? 52 : 65;
-  const TRunFont font = MakeFont(percent, C.Printing);
+  const TRunFont font = MakeFont(percent, FContext.Printing);
   int32_t top = 0, baseline = 0;
   RunGeometry(font, top, baseline);
   const int32_t a = font.Ascent;
@@ -797,11 +805,11 @@ void TLinePainter::DrawStrike(int32_t first, int32_t count) {
   const int32_t x1 = CharViewX(first), x2 = CharViewX(last);
   if (strike) {
     const int32_t y = top + Pct(a, 70);
-    C.Canvas->FillRect({x1, y, x2, y + thickness}, color);
+    FContext.Canvas->FillRect({x1, y, x2, y + thickness}, color);
   } else {
     const int32_t y = top + Pct(a, 60);
-    C.Canvas->FillRect({x1, y, x2, y + thickness}, color);
-    C.Canvas->FillRect({x1, y + 2 * thickness, x2, y + 3 * thickness}, color);
+    FContext.Canvas->FillRect({x1, y, x2, y + thickness}, color);
+    FContext.Canvas->FillRect({x1, y + 2 * thickness, x2, y + 3 * thickness}, color);
   }
 }
 
@@ -810,17 +818,17 @@ void TLinePainter::DrawStrike(int32_t first, int32_t count) {
 void TLinePainter::DrawTab(int32_t index, int32_t reserved) {
   const int32_t left = CharViewX(index), right = CharViewX(index + 1);
   const int32_t width = right - left;
-  const TRunFont font = MakeFont(100, C.Printing);
+  const TRunFont font = MakeFont(100, FContext.Printing);
   int32_t top = 0, baseline = 0;
   RunGeometry(font, top, baseline);
   if (MarkBit(sstTabs)) {
     const int32_t cellHeight = font.Ascent;
     const int32_t x = left + (width - 10) / 2;
     const int32_t y = top + (cellHeight - 5) / 2;
-    const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
+    const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
     const TRect arrow[] = {{x, y + 2, x + 6, y + 3}, {x + 6, y, x + 8, y + 5}, {x + 8, y + 1, x + 10, y + 4},
                            {x + 9, y + 2, x + 12, y + 3}};
-    for (const TRect& r : arrow) C.Canvas->FillRect(r, color);
+    for (const TRect& r : arrow) FContext.Canvas->FillRect(r, color);
   }
   const int leader = (reserved >> 4) & 15;
   const int kind = reserved & 15;
@@ -829,7 +837,7 @@ void TLinePainter::DrawTab(int32_t index, int32_t reserved) {
   // Small capitals are off while a leader is drawn.
   const int32_t savedCaps = FCur[csSmallCaps];
   FCur[csSmallCaps] = 0;
-  const TRunFont leaderFont = MakeFont(FCur[csVertPos] == 1 || FCur[csVertPos] == 2 ? 65 : 100, C.Printing);
+  const TRunFont leaderFont = MakeFont(FCur[csVertPos] == 1 || FCur[csVertPos] == 2 ? 65 : 100, FContext.Printing);
   FCur[csSmallCaps] = savedCaps;
   const int32_t cw = leaderFont.Widths[ch];
   if (cw <= 0) return;
@@ -849,14 +857,14 @@ void TLinePainter::DrawTab(int32_t index, int32_t reserved) {
   run.Color = TextColor();
   if (!run.Font) return;
   if (leader == tlUnderline) {
-    TCanvasClipSaver saver(*C.Canvas);
-    TRegion clip({left, FY, right, FY + L.ViewHeight()});
+    TCanvasClipSaver saver(*FContext.Canvas);
+    TRegion clip({left, FY, right, FY + FLine.ViewHeight()});
     TRegion old;
-    if (C.Canvas->GetClipRegion(old)) clip.Intersect(old);
-    C.Canvas->SetClipRegion(&clip);
-    C.Canvas->DrawGlyphRun(run);
+    if (FContext.Canvas->GetClipRegion(old)) clip.Intersect(old);
+    FContext.Canvas->SetClipRegion(&clip);
+    FContext.Canvas->DrawGlyphRun(run);
   } else {
-    C.Canvas->DrawGlyphRun(run);
+    FContext.Canvas->DrawGlyphRun(run);
   }
 }
 
@@ -872,13 +880,13 @@ void TLinePainter::DrawSpecial(int32_t index, uint8_t kind, uint32_t value) {
       const TRunFont font = MakeFont(100, false);
       int32_t top = 0, baseline = 0;
       RunGeometry(font, top, baseline);
-      const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
+      const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
       const int32_t x = (CharViewX(index) + CharViewX(index + 1)) / 2;
       const int32_t y1 = top + 2, y2 = top + font.Ascent + font.Descent - 2;
-      C.Canvas->FillRect({x, y1, x + 1, y2}, color);
-      C.Canvas->FillRect({x + 1, y1 - 1, x + 4, y1}, color);
-      C.Canvas->FillRect({x - 3, y2, x, y2 + 1}, color);
-    } else if (width > 0 && !L.Hyphenated) {
+      FContext.Canvas->FillRect({x, y1, x + 1, y2}, color);
+      FContext.Canvas->FillRect({x + 1, y1 - 1, x + 4, y1}, color);
+      FContext.Canvas->FillRect({x - 3, y2, x, y2 + 1}, color);
+    } else if (width > 0 && !FLine.Hyphenated) {
       DrawRunWithEffects(index, 1, "-", {});
     }
     return;
@@ -889,7 +897,7 @@ void TLinePainter::DrawSpecial(int32_t index, uint8_t kind, uint32_t value) {
     return;
   }
   // The special-symbols mode.
-  const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
+  const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
   switch (kind) {
     case ccParMark:
     case ccCellEnd:
@@ -907,12 +915,12 @@ void TLinePainter::DrawSpecial(int32_t index, uint8_t kind, uint32_t value) {
       const TRunFont font = MakeFont(100, false);
       int32_t top = 0, baseline = 0;
       RunGeometry(font, top, baseline);
-      const int32_t cellWidth = ApplyZoomPercent(11, C.Zoom);
+      const int32_t cellWidth = ApplyZoomPercent(11, FContext.Zoom);
       const int32_t x = CharViewX(index) + (cellWidth - 11) / 2;
       const int32_t y = top + (font.Ascent - 7) / 2;
       const TRect arrow[] = {{x, y + 4, x + 9, y + 5}, {x + 1, y + 3, x + 3, y + 6}, {x + 2, y + 2, x + 4, y + 7},
                              {x + 9, y, x + 10, y + 4}};
-      for (const TRect& r : arrow) C.Canvas->FillRect(r, color);
+      for (const TRect& r : arrow) FContext.Canvas->FillRect(r, color);
       return;
     }
     case ccPageBreak:
@@ -952,7 +960,7 @@ void TLinePainter::DrawBreakLabel(int32_t index, uint8_t kind, uint32_t value) {
   const TRunFont lineFont = MakeFont(100, false);
   int32_t top = 0, baseline = 0;
   RunGeometry(lineFont, top, baseline);
-  const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
+  const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
   std::vector<uint32_t> glyphs;
   std::vector<TPoint> positions;
   int32_t x = labelLeft;
@@ -968,49 +976,50 @@ void TLinePainter::DrawBreakLabel(int32_t index, uint8_t kind, uint32_t value) {
     run.Positions = positions.data();
     run.Count = static_cast<int32_t>(glyphs.size());
     run.Color = color;
-    C.Canvas->DrawGlyphRun(run);
+    FContext.Canvas->DrawGlyphRun(run);
   }
   const int32_t middle = top + (font.Ascent + font.Descent) / 2;
   for (int line = 0; line < (twoLines ? 2 : 1); ++line) {
     const int32_t y = middle + 2 * line;
-    DrawDottedHorz(*C.Canvas, left, labelLeft - 2, y, color, style, C.Printing ? 0 : C.ScrollX);
-    DrawDottedHorz(*C.Canvas, x + 2, left + width - 1, y, color, style, C.Printing ? 0 : C.ScrollX);
+    DrawDottedHorz(*FContext.Canvas, left, labelLeft - 2, y, color, style, FContext.Printing ? 0 : FContext.ScrollX);
+    DrawDottedHorz(*FContext.Canvas, x + 2, left + width - 1, y, color, style,
+                   FContext.Printing ? 0 : FContext.ScrollX);
   }
 }
 
 void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   TLayoutObject object;
-  if (!H.GetLayoutObject(code, handle, object)) return;
+  if (!FHost.GetLayoutObject(code, handle, object)) return;
   // A label's picture bullet is sized by the label's own scale.
   int32_t scaleX = object.FitToPage ? object.FitScale : object.ScaleX;
   int32_t scaleY = object.FitToPage ? object.FitScale : object.ScaleY;
   if (FLabelPar) {
-    scaleX = P.PictureBulletScaleX;
-    scaleY = P.PictureBulletScaleY;
+    scaleX = FPar.PictureBulletScaleX;
+    scaleY = FPar.PictureBulletScaleY;
   }
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));
   const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
-  const int32_t bottom = FY + LineBaselineOffset(L, C.Zoom, 0) - ZoomTwips(raise * 20);
+  const int32_t bottom = FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ZoomTwips(raise * 20);
   const int32_t left = CharViewX(index);
   int flags = 0;
-  if (L.HoldsSelectedObject()) flags |= 1;
+  if (FLine.HoldsSelectedObject()) flags |= 1;
   if (FInactive) flags |= 2;
   FDrawingObject = true;
-  C.LineHost().PaintObject(*C.Canvas, code, handle, {left, bottom - height, left + width, bottom}, flags);
+  FContext.LineHost().PaintObject(*FContext.Canvas, code, handle, {left, bottom - height, left + width, bottom}, flags);
   FDrawingObject = false;
 }
 
 void TLinePainter::DrawNoteReference(int32_t index) {
   // As measuring found it: the reference before the character, or in a note's own text the
   // reference of the note.
-  TField* reference = FLastReference ? FLastReference : H.NoteReferenceOfPar(P);
+  TField* reference = FLastReference ? FLastReference : FHost.NoteReferenceOfPar(FPar);
   const std::string mark = reference && !reference->Mark.empty() ? reference->Mark : std::string("?");
-  const TRunFont font = MakeFont(FCur[csVertPos] == 1 || FCur[csVertPos] == 2 ? 65 : 100, C.Printing);
+  const TRunFont font = MakeFont(FCur[csVertPos] == 1 || FCur[csVertPos] == 2 ? 65 : 100, FContext.Printing);
   int32_t top = 0, baseline = 0;
   RunGeometry(font, top, baseline);
   const int32_t left = CharViewX(index), right = CharViewX(index + 1);
-  const bool share = mark.size() > 1 && reference && C.LineHost().NoteUsesSymbols(reference->Handle);
+  const bool share = mark.size() > 1 && reference && FContext.LineHost().NoteUsesSymbols(reference->Handle);
   std::vector<int32_t> widths(mark.size());
   if (share) {
     // The cell's width is handed out one unit at a time.
@@ -1030,47 +1039,47 @@ void TLinePainter::DrawNoteReference(int32_t index) {
       run.Positions = &position;
       run.Count = 1;
       run.Color = TextColor();
-      C.Canvas->DrawGlyphRun(run);
+      FContext.Canvas->DrawGlyphRun(run);
       x += widths[i];
     }
   }
-  if (MarkBit(sstNoteReferences) && C.Canvas->SupportsRasterOps()) {
+  if (MarkBit(sstNoteReferences) && FContext.Canvas->SupportsRasterOps()) {
     const TRect r{left - 1, top - 1, right + 1, top + font.Ascent + font.Descent + 1};
-    C.Canvas->FillRect({r.Left, r.Top, r.Right, r.Top + 1}, 0, TRasterOp::Not);
-    C.Canvas->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, 0, TRasterOp::Not);
-    C.Canvas->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, 0, TRasterOp::Not);
-    C.Canvas->FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, 0, TRasterOp::Not);
+    FContext.Canvas->FillRect({r.Left, r.Top, r.Right, r.Top + 1}, 0, TRasterOp::Not);
+    FContext.Canvas->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, 0, TRasterOp::Not);
+    FContext.Canvas->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, 0, TRasterOp::Not);
+    FContext.Canvas->FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, 0, TRasterOp::Not);
   }
 }
 
 void TLinePainter::DrawBookmarkBracket(int32_t x, bool opening) {
-  const int32_t height = std::max(1, ApplyZoomPercent(L.Ascent + L.Descent, C.Zoom));
-  const int32_t top = FY + LineBaselineOffset(L, C.Zoom, 0) - ApplyZoomPercent(L.Ascent, C.Zoom);
+  const int32_t height = std::max(1, ApplyZoomPercent(FLine.Ascent + FLine.Descent, FContext.Zoom));
+  const int32_t top = FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ApplyZoomPercent(FLine.Ascent, FContext.Zoom);
   const int32_t left = opening ? x - 1 : x - 4;
-  const TColor color = FInactive || !C.SchemeSpecialSymbol ? TextColor() : C.SpecialSymbol;
-  C.Canvas->FillRect({left, top, left + 5, top + 2}, color);
-  C.Canvas->FillRect({left, top + height - 2, left + 5, top + height}, color);
+  const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
+  FContext.Canvas->FillRect({left, top, left + 5, top + 2}, color);
+  FContext.Canvas->FillRect({left, top + height - 2, left + 5, top + height}, color);
   const int32_t stroke = opening ? left : left + 3;
-  C.Canvas->FillRect({stroke, top + 2, stroke + 2, top + height - 2}, color);
+  FContext.Canvas->FillRect({stroke, top + 2, stroke + 2, top + height - 2}, color);
 }
 
 // ---- bar tabs, underlines, spelling ---------------------------------------------------------------
 
 void TLinePainter::PaintBarTabs() {
   if (!TabManager) return;
-  const TTabTable* table = TabManager->GetTable(P.Format[psTabs]);
+  const TTabTable* table = TabManager->GetTable(FPar.Format[psTabs]);
   if (!table) return;
   const int32_t width = std::max(1, ZoomTwips(20));
-  const int32_t height = L.ViewHeight();
+  const int32_t height = FLine.ViewHeight();
   for (const TTabStop stop : table->Stops) {
     if (TabKind(stop) != tkBar) continue;
     const int32_t x = FX + ZoomTwips(TabPosition(stop));
     const TRect bar{x, FY, x + width, FY + height};
     // XOR means nothing on paper: a printer gets a solid bar.
-    if (C.Canvas->SupportsRasterOps() && !C.Printing)
-      C.Canvas->FillRect(bar, 0, TRasterOp::Not);
+    if (FContext.Canvas->SupportsRasterOps() && !FContext.Printing)
+      FContext.Canvas->FillRect(bar, 0, TRasterOp::Not);
     else
-      C.Canvas->FillRect(bar, C.AutoText);
+      FContext.Canvas->FillRect(bar, FContext.AutoText);
   }
 }
 
@@ -1107,7 +1116,7 @@ void TLinePainter::PaintUnderlines() {
     if (r.Format[csUnderline] == usWords) {
       for (int32_t i = r.First; i <= r.Last;) {
         const auto word = [&](int32_t k) {
-          const uint8_t c = L.CodeAt(k);
+          const uint8_t c = FLine.CodeAt(k);
           return c != ' ' && c >= 13 && c != ccEnSpace && c != ccEmSpace && c != ccQuarterEmSpace;
         };
         if (!word(i)) {
@@ -1148,8 +1157,8 @@ void TLinePainter::DrawUnderline(const TUnderlineRecord& r, int32_t x1, int32_t 
   if (r.Format[csShadow] == 1) effect = std::max(effect, Pct(a, 4));
   if (r.Format[csEmboss] == 1 || r.Format[csEngrave] == 1) effect = std::max(effect, Pct(a, 2));
   const int32_t base = r.TextTop + a + effect + dy;
-  TCanvas& canvas = *C.Canvas;
-  const int32_t anchor = C.Printing ? 0 : C.ScrollX;
+  TCanvas& canvas = *FContext.Canvas;
+  const int32_t anchor = FContext.Printing ? 0 : FContext.ScrollX;
   const auto bar = [&](int32_t y, int32_t h) { canvas.FillRect({x1, y, x2, y + h}, color); };
   // A repeating pattern of (length, drawn) pieces anchored to the document and clipped to x1..x2.
   const auto pattern = [&](int32_t y, int32_t h, const std::vector<std::pair<int32_t, bool>>& pieces) {
@@ -1230,28 +1239,29 @@ void TLinePainter::DrawUnderline(const TUnderlineRecord& r, int32_t x1, int32_t 
 }
 
 void TLinePainter::PaintSpelling() {
-  if (C.PrintPreview || FInactive) return;
+  if (FContext.PrintPreview || FInactive) return;
   std::vector<TSpellMark> marks;
-  C.LineHost().SpellingMarks(L, marks);
-  const int32_t first = L.FirstChar, end = L.FirstChar + L.CharCount;
+  FContext.LineHost().SpellingMarks(FLine, marks);
+  const int32_t first = FLine.FirstChar, end = FLine.FirstChar + FLine.CharCount;
   static constexpr int32_t kWave[4] = {-1, 0, 1, 0};
   for (const TSpellMark& mark : marks) {
     const int32_t a = std::max(mark.First, first), b = std::min(mark.Last, end);
     if (a >= b) continue;
     int32_t raise = 0;
-    if (P.Flags & pfRaisedText) {
+    if (FPar.Flags & pfRaisedText) {
       TCharFormat attrs;
-      P.CharAttrsAt(a, attrs);
+      FPar.CharAttrsAt(a, attrs);
       raise = Defined(attrs[csRaise]) ? attrs[csRaise] : 0;
     }
-    const int32_t baseline = FY + LineBaselineOffset(L, C.Zoom, raise);
+    const int32_t baseline = FY + LineBaselineOffset(FLine, FContext.Zoom, raise);
     // Each character's piece in the mark's colour adapted to the highlight behind it.
     for (int32_t i = a - first; i < b - first; ++i) {
       const TColor h = static_cast<size_t>(i) < FHighlight.size() ? FHighlight[static_cast<size_t>(i)] : kAutoColor;
       const bool highlighted = h != kAutoColor && h != static_cast<TColor>(kUndefined);
-      const TColor color = AdjustColorToBackgroundIn(C, mark.Color, highlighted ? h & 0xFFFFFF : kAutoColor);
+      const TColor color = AdjustColorToBackgroundIn(FContext, mark.Color, highlighted ? h & 0xFFFFFF : kAutoColor);
       const int32_t x1 = CharViewX(i), x2 = CharViewX(i + 1);
-      for (int32_t x = x1; x < x2; ++x) C.Canvas->SetPixel(x, baseline + 2 + kWave[PhaseOf(x, C.ScrollX, 4)], color);
+      for (int32_t x = x1; x < x2; ++x)
+        FContext.Canvas->SetPixel(x, baseline + 2 + kWave[PhaseOf(x, FContext.ScrollX, 4)], color);
     }
   }
 }

@@ -54,7 +54,7 @@ TTableBox* FindTableBox(TBox& box, int32_t firstPar) {
 class THandlePainter {
 public:
   THandlePainter(TTableBox& table, TPaintContext& context, int32_t x, int32_t y)
-      : T(table), C(context), Canvas(*context.Canvas),
+      : FTable(table), FContext(context), Canvas(*context.Canvas),
         Color(AdjustColorToBackgroundIn(context, kHandleRed, kAutoColor)) {
     // The table box's origin on the canvas.
     OriginX = x;
@@ -75,8 +75,8 @@ private:
   void PaintRowBand(const TInsertionHandle& handle, const TRect& rect);
   void PaintColumnBand(const TRect& rect);
 
-  TTableBox& T;
-  TPaintContext& C;
+  TTableBox& FTable;
+  TPaintContext& FContext;
   TCanvas& Canvas;
   const TColor Color;
   int32_t OriginX = 0, OriginY = 0;
@@ -84,7 +84,7 @@ private:
 };
 
 void THandlePainter::PaintMoveHandle() {
-  const TRect r = OnCanvas(T.MoveHandle);
+  const TRect r = OnCanvas(FTable.MoveHandle);
   if (r.IsEmpty()) return;
   Frame(Canvas, r, Color);
   // A double arrow across the middle: the shaft, and a short upright mark near each end.
@@ -94,13 +94,13 @@ void THandlePainter::PaintMoveHandle() {
   Canvas.FillRect({r.Right - 4, middle - 1, r.Right - 3, middle + 2}, Color);
 }
 
-void THandlePainter::PaintResizeHandle() { Frame(Canvas, OnCanvas(T.ResizeHandle), Color); }
+void THandlePainter::PaintResizeHandle() { Frame(Canvas, OnCanvas(FTable.ResizeHandle), Color); }
 
 void THandlePainter::PaintInsertionHandle(const TInsertionHandle& handle) {
   const TRect r{PageX + handle.Rect.Left, PageY + handle.Rect.Top, PageX + handle.Rect.Right,
                 PageY + handle.Rect.Bottom};
   if (r.IsEmpty()) return;
-  Canvas.FillRect(r, C.PageBackground);
+  Canvas.FillRect(r, FContext.PageBackground);
   Frame(Canvas, r, Color);
   Frame(Canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, Color);
   Canvas.FillRect({r.Left + 5, r.Top + 9, r.Left + 15, r.Top + 11}, Color);
@@ -119,7 +119,7 @@ void THandlePainter::PaintRowBand(const TInsertionHandle& handle, const TRect& r
   const int32_t start = rect.Right - 2;
   const TTableRow* row = handle.Row;
   if (!row) {
-    HorizontalBand(Canvas, start, start + handle.Width, top, Color, C.PageBackground);
+    HorizontalBand(Canvas, start, start + handle.Width, top, Color, FContext.PageBackground);
     return;
   }
   for (int32_t i = 0; i < row->UsedCells(); ++i) {
@@ -127,9 +127,9 @@ void THandlePainter::PaintRowBand(const TInsertionHandle& handle, const TRect& r
     const int32_t left = row->CellLeft(i);
     if (cell.RightBoundary == kUndefined || left == kUndefined) continue;
     if (cell.Merged && !cell.MergeStart) continue;
-    const int32_t x1 = i == 0 ? start : rect.Right + C.Metrics.TwipsToDevX(left - row->LeftEdge);
-    const int32_t x2 = rect.Right + C.Metrics.TwipsToDevX(cell.RightBoundary - row->LeftEdge);
-    HorizontalBand(Canvas, x1, x2, top, Color, C.PageBackground);
+    const int32_t x1 = i == 0 ? start : rect.Right + FContext.Metrics.TwipsToDevX(left - row->LeftEdge);
+    const int32_t x2 = rect.Right + FContext.Metrics.TwipsToDevX(cell.RightBoundary - row->LeftEdge);
+    HorizontalBand(Canvas, x1, x2, top, Color, FContext.PageBackground);
   }
 }
 
@@ -137,9 +137,9 @@ void THandlePainter::PaintRowBand(const TInsertionHandle& handle, const TRect& r
 // first row the band reaches up into the handle.
 void THandlePainter::PaintColumnBand(const TRect& rect) {
   const int32_t left = rect.Left + rect.Width() / 2 - 3;
-  const int32_t boundary = C.InsertionHandle.Boundary;
+  const int32_t boundary = FContext.InsertionHandle.Boundary;
   const TTableRow* firstRow = nullptr;
-  for (const auto& child : T.Children) {
+  for (const auto& child : FTable.Children) {
     if (!child->IsOrdinaryCell()) continue;
     const auto& cell = static_cast<const TCellBox&>(*child);
     if (!firstRow) firstRow = cell.Row;
@@ -147,8 +147,8 @@ void THandlePainter::PaintColumnBand(const TRect& rect) {
     cell.GetBoundaries(cellLeft, cellRight);
     if (!CellBoundariesMatch(cellLeft, boundary) && !CellBoundariesMatch(cellRight, boundary)) continue;
     int32_t top = OriginY + cell.ViewRect.Top;
-    if (T.StartsHere && cell.Row == firstRow) top -= 2;
-    VerticalBand(Canvas, left, top, OriginY + cell.ViewRect.Bottom, Color, C.PageBackground);
+    if (FTable.StartsHere && cell.Row == firstRow) top -= 2;
+    VerticalBand(Canvas, left, top, OriginY + cell.ViewRect.Bottom, Color, FContext.PageBackground);
   }
 }
 

@@ -25,6 +25,7 @@ class TCompoundFragment;
 class TDoc;
 class TDocWindow;
 class TLine;
+class TPage;
 class TTableBox;
 struct TDocRange;
 
@@ -127,6 +128,18 @@ public:
   std::vector<int32_t> RowTops;  // view units, one per row
   // Estimated view rectangles (left, top, right, bottom) of slots beyond the existing pages.
   std::vector<std::array<int32_t, 4>> EstimatedPageRects;
+  // Where this view's arrangement put each existing page (view units) and the part of it shown.
+  struct TPagePlace {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Trimmed = false;
+    int32_t TrimmedHeight = 0;
+    int32_t TrimmedTop = 0;
+  };
+  std::vector<TPagePlace> PagePlaces;
+  // The pages are shared by every view of the document: each use of a page's view geometry
+  // first puts this view's place on it and computes its box tree's view rectangles at this
+  // view's metrics, so that views at other zooms or arrangements do not see each other's.
+  void PlacePage(TPage& page) const;
 
   // ---- painting
 

@@ -9,6 +9,7 @@
 #include "document/DocHost.h"
 #include "document/Section.h"
 #include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
 #include "document/view/DocView.h"
 
 namespace {
@@ -86,6 +87,7 @@ void TDocView::ArrangePages() {
 
   RowTops.clear();
   EstimatedPageRects.clear();
+  PagePlaces.clear();
   const bool hideWhiteSpace = !draft && Options().View.HideWhiteSpace && !doc.PrintPreview;
   const int32_t firstSlot = !draft && ZoomMode == zmTwoPages ? 1 : 0;
   const int32_t gap = draft ? 0 : hideWhiteSpace ? kHiddenWhiteSpaceGap : kPageGap;
@@ -120,9 +122,11 @@ void TDocView::ArrangePages() {
         page ? ShownPageHeight(Metrics, *page, draft, hideWhiteSpace, complete && index == count - 1) : estimatedHeight;
     int32_t left = rowStart + column * (pw + kPageGap);
     if (!draft && PagesPerRow == 1 && width < pw && width < w - 20) left = (w - 20 - width) / 2 + kPageGap;
-    if (page)
+    if (page) {
       page->ViewRect = {left, top, left + width, top + height};
-    else
+      PagePlaces.push_back({left, top, left + width, top + height, page->ViewTrimmed, page->TrimmedHeight,
+                            page->TrimmedTop});
+    } else
       EstimatedPageRects.push_back({left, top, left + width, top + height});
     rowHeight = rowHasSlot ? std::max(rowHeight, height) : height;
     rowHasSlot = true;
@@ -143,6 +147,18 @@ void TDocView::ArrangePages() {
     if (window.HasFocus()) PlaceCaret();
   }
   if (Extent.Width != oldExtentWidth && doc.Flag(dfKeepBars)) doc.SetFlag(dfExtentWidthChanged, true);
+}
+
+void TDocView::PlacePage(TPage& page) const {
+  const size_t index = static_cast<size_t>(std::max(page.Index, 0));
+  if (index < PagePlaces.size() && FDoc && FDoc->PageAt(page.Index) == &page) {
+    const TPagePlace& place = PagePlaces[index];
+    page.ViewRect = {place.Left, place.Top, place.Right, place.Bottom};
+    page.ViewTrimmed = place.Trimmed;
+    page.TrimmedHeight = place.TrimmedHeight;
+    page.TrimmedTop = place.TrimmedTop;
+  }
+  CalcViewRects(page, Metrics);
 }
 
 int32_t TDocView::FirstVisiblePage() const {
@@ -176,9 +192,11 @@ int32_t TDocView::MostVisiblePage() const {
   for (int32_t i = first; i <= last; ++i) {
     const TPage* page = doc.PageAt(i);
     if (!page) break;
-    if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides shows nothing
-    if (page->ViewRect.Top >= windowTop && page->ViewRect.Bottom <= windowBottom) return i;
-    const int64_t score = std::abs(page->ViewRect.Top - windowTop) + std::abs(page->ViewRect.Bottom - windowBottom);
+    if (i >= static_cast<int32_t>(PagePlaces.size())) break;
+    const TPagePlace& place = PagePlaces[static_cast<size_t>(i)];
+    if (place.Bottom - place.Top < 0) continue;  // an empty page the arrangement hides shows nothing
+    if (place.Top >= windowTop && place.Bottom <= windowBottom) return i;
+    const int64_t score = std::abs(place.Top - windowTop) + std::abs(place.Bottom - windowBottom);
     if (bestScore < 0 || score < bestScore) {
       bestScore = score;
       best = i;
@@ -189,11 +207,16 @@ int32_t TDocView::MostVisiblePage() const {
 
 void TDocView::GetPageRect(int32_t index, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
   const TDoc& doc = *FDoc;
-  if (const TPage* page = doc.PageAt(index)) {
-    left = page->ViewRect.Left;
-    top = page->ViewRect.Top;
-    right = page->ViewRect.Right;
-    bottom = page->ViewRect.Bottom;
+  if (doc.PageAt(index)) {
+    if (index < static_cast<int32_t>(PagePlaces.size())) {
+      const TPagePlace& place = PagePlaces[static_cast<size_t>(index)];
+      left = place.Left;
+      top = place.Top;
+      right = place.Right;
+      bottom = place.Bottom;
+    } else {
+      left = top = right = bottom = 0;  // made since the last arrangement
+    }
     return;
   }
   left = top = right = bottom = 0;

@@ -137,7 +137,7 @@ bool TDocView::CalcCaretPoint() {
   if (!found) return false;
   TLine& line = *found;
   if (!line.Box) return false;
-  if (line.Box->Page) CalcViewRects(*line.Box->Page, Metrics);
+  if (line.Box->Page) PlacePage(*line.Box->Page);
   // The box's origin in the arranged document, and the content's left edge within it.
   int32_t ox = 0, oy = 0;
   line.Box->PointToDoc(ox, oy);
@@ -159,7 +159,7 @@ bool TDocView::IsRangeVisible(const TDocRange& range) {
   for (int32_t p = FirstVisiblePage(); p <= std::min(LastVisiblePage(), FDoc->PageCount() - 1); ++p) {
     TPage* page = FDoc->PageAt(p);
     if (!page) continue;
-    CalcViewRects(*page, Metrics);
+    PlacePage(*page);
     for (TLine* line : page->CollectLines(0)) {
       if (!line || !line->Par || !line->Box) continue;
       const TDocPos start{line->Par->Index, line->FirstChar, 0, 0};

@@ -44,7 +44,7 @@ void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& text
     }
     TPage* page = doc.PageAt(i);
     if (!page) break;
-    CalcViewRects(*page, view.Metrics);
+    view.PlacePage(*page);
     if (page->ViewRect.Height() < 0) continue;  // an empty page the arrangement hides
     const TRect rect{page->ViewRect.Left + dx, page->ViewRect.Top + dy, page->ViewRect.Right + dx,
                      page->ViewRect.Bottom + dy};

@@ -123,12 +123,12 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_ls: ApplyListNumber(n, pt); break;
     case rw_ilvl: setPar(psListLevel, Clamp(n, 0, 8)); break;
     case rw_intbl:
-      if (!TablesFlattened()) B.Par().Format[psInTable] = 1;
+      if (!TablesFlattened()) Builder.Par().Format[psInTable] = 1;
       break;
     case rw_pard:
       Tabs.Stops.clear();
       if (pt == nullptr) break;
-      *pt = S.DefaultPar;
+      *pt = State.DefaultPar;
       (*pt)[psWidowControl] = WidowControl;
       break;
 
@@ -149,24 +149,24 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
 
     // ---- characters and breaks
     case rw_tab:
-      if (!skipping) B.AppendSpecial(ccTab);
+      if (!skipping) Builder.AppendSpecial(ccTab);
       break;
     case rw_emdash:
-      if (!skipping) B.AppendSpecial(ccEmDash);
+      if (!skipping) Builder.AppendSpecial(ccEmDash);
       break;
     case rw_endash:
-      if (!skipping) B.AppendSpecial(ccEnDash);
+      if (!skipping) Builder.AppendSpecial(ccEnDash);
       break;
     case rw_chftn:
-      if (!skipping) B.AppendSpecial(ccNoteRef);
+      if (!skipping) Builder.AppendSpecial(ccNoteRef);
       break;
     case rw_line:
-      if (!skipping) B.AppendSpecial(ccLineBreak);
+      if (!skipping) Builder.AppendSpecial(ccLineBreak);
       break;
     case rw_page:
     case rw_column:
       if (skipping || (Flags & rfInstruction)) break;
-      B.AppendSpecial(InSecondaryStory() || B.Par().Format[psInTable] != 0 ? ccLineBreak
+      Builder.AppendSpecial(InSecondaryStory() || Builder.Par().Format[psInTable] != 0 ? ccLineBreak
                       : index == rw_page                                  ? ccPageBreak
                                                                           : ccColumnBreak);
       break;
@@ -195,17 +195,17 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     // ---- document and reader state
     case rw_deflang:
       DefaultLanguage = LangIdToLcid(n);
-      B.Char()[csLanguage] = DefaultLanguage;
+      Builder.Char()[csLanguage] = DefaultLanguage;
       AppendCharRecord(csLanguage, DefaultLanguage);
       break;
-    case rw_deflangcoding: S.Doc.SetLanguageCoding(n); break;
+    case rw_deflangcoding: State.Doc.SetLanguageCoding(n); break;
     case rw_widowctrl:
       WidowControl = 1;
-      D->ParAt(0)->Format[psWidowControl] = 1;
+      Doc->ParAt(0)->Format[psWidowControl] = 1;
       break;
-    case rw_vavuroruze: S.Doc.SetState(dlsVavuroRuze, true); break;
-    case rw_dskparnr: S.CaretPar = n; break;
-    case rw_dskcharnr: S.CaretChar = n; break;
+    case rw_vavuroruze: State.Doc.SetState(dlsVavuroRuze, true); break;
+    case rw_dskparnr: State.CaretPar = n; break;
+    case rw_dskcharnr: State.CaretChar = n; break;
 
     default: ApplyDocumentWord(index); break;
   }

@@ -86,7 +86,7 @@ void TRtfReader::ReadFontTable() {
       // face in the Western charset.
       int32_t font = info.FontIndex;
       if (FontCharsetOf(font) != 2) font = FontVariantOf(font, 0);
-      SetCharAttr(&B.Char(), csFont, font, false);
+      SetCharAttr(&Builder.Char(), csFont, font, false);
     }
   }
   std::stable_sort(Fonts.begin(), Fonts.end(),
@@ -142,8 +142,8 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
       continue;
     }
     int32_t count = 1;
-    while (S.Pos + count < S.Limit) {
-      const uint8_t b = S.Buffer[S.Pos + count];
+    while (State.Pos + count < State.Limit) {
+      const uint8_t b = State.Buffer[State.Pos + count];
       if (b < 32 || b == ';' || b == '\\' || b == '{' || b == '}') break;
       ++count;
     }
@@ -190,7 +190,7 @@ void TRtfReader::ReadInfoText(int index) {
   if (More() && At() == '}') Advance(1);
   AnsiString value;
   WideToAnsiCP(text, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, value);
-  TDocProperties& properties = D->Properties;
+  TDocProperties& properties = Doc->Properties;
   switch (index) {
     case rw_title: properties.Title = value; break;
     case rw_subject: properties.Subject = value; break;
@@ -241,7 +241,7 @@ void TRtfReader::ReadUnicodeDestination() {
       Advance(1);
       ApplyWord(ScanWord());
     } else if (c == '\\' && At(1) == '\'') {
-      Advance(std::min(4, S.Limit - S.Pos));
+      Advance(std::min(4, State.Limit - State.Pos));
     } else {
       Advance(c == '\\' ? 2 : 1);
     }
@@ -280,9 +280,9 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
     case rw_creatim: case rw_revtim: case rw_printim: {
       EnterDestination(ignorable);
       const TDateTime value = ReadDateGroup();
-      if (index == rw_creatim) D->Properties.Created = value;
-      else if (index == rw_revtim) D->Properties.Revised = value;
-      else D->Properties.Printed = value;
+      if (index == rw_creatim) Doc->Properties.Created = value;
+      else if (index == rw_revtim) Doc->Properties.Revised = value;
+      else Doc->Properties.Printed = value;
       return true;
     }
     case rw_upr:
@@ -295,14 +295,14 @@ bool TRtfReader::HandleDestination(int index, bool ignorable) {
       return true;
     case rw_autosavedorigname:
       EnterDestination(ignorable);
-      S.ProtectedName = ReadDestinationText();
+      State.ProtectedName = ReadDestinationText();
       return true;
     case rw_autosavedorigfmt: {
       EnterDestination(ignorable);
       static constexpr const char* kFormats[] = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
       const AnsiString name = ReadDestinationText();
       for (int32_t format = 0; format < 7; ++format)
-        if (name == kFormats[format]) S.ProtectedFormat = format;
+        if (name == kFormats[format]) State.ProtectedFormat = format;
       return true;
     }
     case rw_stylesheet: EnterDestination(ignorable); ReadStyleSheet(); return true;

@@ -45,10 +45,10 @@ int32_t NoteNumbering(int index) {
 }  // namespace
 
 TSection* TRtfReader::CurrentSection() const {
-  return D->SectionCount() > 0 ? D->SectionAt(D->SectionCount() - 1) : nullptr;
+  return Doc->SectionCount() > 0 ? Doc->SectionAt(Doc->SectionCount() - 1) : nullptr;
 }
 
-TSection* TRtfReader::FirstSection() const { return D->SectionAt(0); }
+TSection* TRtfReader::FirstSection() const { return Doc->SectionAt(0); }
 
 void TRtfReader::SetBorderTargets(TTableBorder* border) {
   BorderStyleTarget = border;
@@ -185,14 +185,14 @@ void TRtfReader::ApplyDocumentWord(int index) {
 
   switch (index) {
     // ---- the document's options
-    case rw_deftab: D->DefaultTabWidth = n < 1 ? 720 : n; return;
-    case rw_hyphauto: D->AutoHyphenation = static_cast<uint8_t>(n1 != 0); return;
-    case rw_hyphcaps: D->HyphenateCaps = static_cast<uint8_t>(n1 != 0); return;
-    case rw_hyphconsec: D->ConsecutiveHyphens = n; return;
-    case rw_hyphhotz: D->HyphenationZone = n; return;
-    case rw_viewscale: D->SavedView.Scale = n; return;
+    case rw_deftab: Doc->DefaultTabWidth = n < 1 ? 720 : n; return;
+    case rw_hyphauto: Doc->AutoHyphenation = static_cast<uint8_t>(n1 != 0); return;
+    case rw_hyphcaps: Doc->HyphenateCaps = static_cast<uint8_t>(n1 != 0); return;
+    case rw_hyphconsec: Doc->ConsecutiveHyphens = n; return;
+    case rw_hyphhotz: Doc->HyphenationZone = n; return;
+    case rw_viewscale: Doc->SavedView.Scale = n; return;
     case rw_viewzk:
-      if (n >= 0 && n <= 3) D->SavedView.Fit = n == 0 ? zmFixed : n == 1 ? zmWholePage : n == 2 ? zmPageWidth : zmTextWidth;
+      if (n >= 0 && n <= 3) Doc->SavedView.Fit = n == 0 ? zmFixed : n == 1 ? zmWholePage : n == 2 ? zmPageWidth : zmTextWidth;
       return;
     default: break;
   }
@@ -230,8 +230,8 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_linebetcol: section->Format.LineBetween = 1; break;
     case rw_sbknone: case rw_sbkpage: case rw_sbkeven: case rw_sbkodd:
       // The kind of break that ended the section before: the first section has none.
-      if (D->SectionCount() >= 2)
-        D->SectionAt(D->SectionCount() - 2)->Format.BreakKind =
+      if (Doc->SectionCount() >= 2)
+        Doc->SectionAt(Doc->SectionCount() - 2)->Format.BreakKind =
             index == rw_sbknone ? sbContinuous : index == rw_sbkpage ? sbNewPage : index == rw_sbkeven ? sbEvenPage : sbOddPage;
       break;
 
@@ -269,7 +269,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_sectd: {
       // A section's own defaults; the first section keeps what the document words gave it, and
       // headers, footers and endnotes never reset the section they stand in.
-      if (D->SectionCount() < 2 || (Flags & (rfNoBookmarks | rfEndnote))) break;
+      if (Doc->SectionCount() < 2 || (Flags & (rfNoBookmarks | rfEndnote))) break;
       const uint8_t mirror = page.MirrorMargins;
       const uint8_t facing = page.DiffOddEven;
       const TNoteOptions footnotes = section->Footnotes;
@@ -298,16 +298,16 @@ void TRtfReader::ApplyDocumentWord(int index) {
 
 void TRtfReader::EndCell() {
   if (FlattenTables || CellsEnded >= kMaxTableCells) {
-    B.AppendSpecial(ccParMark);
+    Builder.AppendSpecial(ccParMark);
     return;
   }
-  B.EndCell();
+  Builder.EndCell();
   ++CellsEnded;
 }
 
 void TRtfReader::EndRow() {
   // Text after the last cell end is a cell of its own: a row end stands alone in its paragraph.
-  if (B.Par().CharCount() > 0) {
+  if (Builder.Par().CharCount() > 0) {
     EndCell();
     StartNextParagraph();
   }
@@ -324,16 +324,16 @@ void TRtfReader::EndRow() {
     cell.RightBoundary = (left == kUndefined ? 0 : left) + 720;
     RowDef.Cells[RowDef.CellCount++] = cell;
   }
-  B.EndRow(RowDef);
+  Builder.EndRow(RowDef);
   CellsEnded = 0;
 }
 
 void TRtfReader::EndSection() {
   TSection* section = CurrentSection();
-  if (section == nullptr || SecondaryStory || B.InStory() || B.Par().Format[psInTable] != 0) {
-    B.AppendSpecial(ccParMark);
+  if (section == nullptr || SecondaryStory || Builder.InStory() || Builder.Par().Format[psInTable] != 0) {
+    Builder.AppendSpecial(ccParMark);
     return;
   }
-  B.EndSection();
+  Builder.EndSection();
   CurrentColumn = 0;
 }

@@ -51,9 +51,9 @@ void TRtfReader::ReadField() {
   TField* savedField = CurrentField;
   const uint16_t savedToc = Flags & rfTocResult;
   CurrentField = nullptr;
-  const int32_t parCount = B.ParCount();
-  const int32_t charCount = B.Par().CharCount();
-  TPar* startPar = &B.Par();
+  const int32_t parCount = Builder.ParCount();
+  const int32_t charCount = Builder.Par().CharCount();
+  TPar* startPar = &Builder.Par();
 
   PushState();
   ParseBody();
@@ -62,27 +62,27 @@ void TRtfReader::ReadField() {
   TField* field = CurrentField;
   if (field != nullptr) {
     bool dropped = false;
-    TPar& par = B.Par();
-    if (B.ParCount() == parCount && &par == startPar && par.CharCount() == charCount) {
+    TPar& par = Builder.Par();
+    if (Builder.ParCount() == parCount && &par == startPar && par.CharCount() == charCount) {
       switch (field->Kind) {
         case fkSymbol: {
           AnsiString fontName;
           int32_t code = ParseSymbolInstruction(field->Text, fontName);
           if (code < 32) code = 32;
-          const int32_t font = B.Char()[csFont];
+          const int32_t font = Builder.Char()[csFont];
           const int32_t symbolFont = fontName.empty() ? font : FontIndexOf(fontName, kUndefined);
-          if (symbolFont != font) B.AppendRecord(csFont, symbolFont);
+          if (symbolFont != font) Builder.AppendRecord(csFont, symbolFont);
           if (code >= 256) {
-            B.AppendRecord(rcWideChar, code & 0xFFFF);
+            Builder.AppendRecord(rcWideChar, code & 0xFFFF);
           } else {
             const char byte = static_cast<char>(code);
-            B.AppendText(std::string_view(&byte, 1));
+            Builder.AppendText(std::string_view(&byte, 1));
           }
-          if (symbolFont != font) B.AppendRecord(csFont, font);
+          if (symbolFont != font) Builder.AppendRecord(csFont, font);
           break;
         }
         case kFieldIncludePicture:
-          if (auto placeholder = MakePlaceholderPicture()) B.PlacePicture(std::move(placeholder));
+          if (auto placeholder = MakePlaceholderPicture()) Builder.PlacePicture(std::move(placeholder));
           break;
         case kFieldPrivate:
           dropped = true;
@@ -114,12 +114,12 @@ void TRtfReader::ReadField() {
           break;
         }
         default:
-          B.AppendText("?");
+          Builder.AppendText("?");
           break;
       }
     }
-    if (dropped) B.DropField(*field, *startPar);
-    else B.CloseField(*field, false);
+    if (dropped) Builder.DropField(*field, *startPar);
+    else Builder.CloseField(*field, false);
   }
   Flags = static_cast<uint16_t>((Flags & ~rfTocResult) | savedToc);
   CurrentField = savedField;
@@ -138,29 +138,29 @@ void TRtfReader::ReadFieldInstruction() {
 }
 
 TField* TRtfReader::CreateFieldFromInstruction(const AnsiString& instruction, int type) {
-  return B.OpenFieldFromInstruction(instruction, type);
+  return Builder.OpenFieldFromInstruction(instruction, type);
 }
 
 // ---- bookmarks
 
 void TRtfReader::ReadBookmarkStart() {
   const AnsiString name = ReadDestinationText();
-  if (name.empty() || (Flags & rfNoBookmarks) || D->FindBookmark(name) != nullptr) return;
+  if (name.empty() || (Flags & rfNoBookmarks) || Doc->FindBookmark(name) != nullptr) return;
   // A name met twice in one read (the first still waiting) is a duplicate too.
-  for (const TField* waiting : B.OpenFields())
+  for (const TField* waiting : Builder.OpenFields())
     if (waiting->Type == rtBookmark && waiting->Text == name) return;
-  TField* bookmark = B.OpenField(rtBookmark);
+  TField* bookmark = Builder.OpenField(rtBookmark);
   bookmark->Text = name;
 }
 
 void TRtfReader::ReadBookmarkEnd() {
   const AnsiString name = ReadDestinationText();
   if (Flags & rfSkipText) return;
-  const std::vector<TField*>& open = B.OpenFields();
+  const std::vector<TField*>& open = Builder.OpenFields();
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     TField* bookmark = *it;
     if (bookmark->Type != rtBookmark || bookmark->Text != name) continue;
-    B.CloseField(*bookmark, true);
+    Builder.CloseField(*bookmark, true);
     return;
   }
 }

@@ -35,21 +35,21 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
     (*target)[psList] = number;
     return;
   }
-  if (TAutoList* list = B.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
+  if (TAutoList* list = Builder.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
 }
 
 void TRtfReader::ParseListGroup() {
   // Text in the list tables (list names among it) is no document text, wherever the group
   // stands: it goes to a paragraph of its own that is dropped.
   PushState();
-  B.OpenStory(B.Par().Format);
+  Builder.OpenStory(Builder.Par().Format);
   ParseBody();
-  B.CloseStory(TDocBuilder::kDropStory);
+  Builder.CloseStory(TDocBuilder::kDropStory);
   PopStateQuietly();
 }
 
 void TRtfReader::ReadListTable() {
-  S.ListTablePresent = true;
+  State.ListTablePresent = true;
   ParseListGroup();
 }
 
@@ -165,8 +165,8 @@ void TRtfReader::ReadListOverride() {
   const auto read = std::find_if(ListsRead.begin(), ListsRead.end(),
                                  [this](const TRtfListRead& list) { return list.Id == OverrideListId; });
   if (read == ListsRead.end()) return;
-  if (!hasStart && B.AddListNumber(OverrideListId, OverrideListNumber)) return;
-  TAutoList* list = D->NewList();
+  if (!hasStart && Builder.AddListNumber(OverrideListId, OverrideListNumber)) return;
+  TAutoList* list = Doc->NewList();
   list->Assign(*read->List);
   for (int32_t i = 0; i < list->CountedLevels(); ++i) {
     TListLevel& level = list->Levels[i];
@@ -182,7 +182,7 @@ void TRtfReader::ReadListOverride() {
     for (int slot = 0; slot < kParSlotCount; ++slot)
       if (given.Par[slot] != kUndefined) level.ParFormat[slot] = given.Par[slot];
   }
-  B.AddListOverride(OverrideListId, OverrideListNumber, *list);
+  Builder.AddListOverride(OverrideListId, OverrideListNumber, *list);
 }
 
 void TRtfReader::ReadOverrideLevel() {
@@ -198,7 +198,7 @@ void TRtfReader::ReadListPictures() {
 }
 
 void TRtfReader::ReadOldNumbering() {
-  TParFormat* target = (Flags & rfStyleSheet) ? StylePar : &B.Par().Format;
+  TParFormat* target = (Flags & rfStyleSheet) ? StylePar : &Builder.Par().Format;
   TListLevel level;
   PnTextBefore.clear();
   PnTextAfter.clear();
@@ -231,10 +231,10 @@ void TRtfReader::ReadOldNumbering() {
     }
   }
   if ((PnTextBefore.empty() && PnTextAfter.empty()) || target == nullptr) return;
-  level.ParFormat[psFirstIndent] = B.Par().Format[psFirstIndent];
-  level.ParFormat[psLeftIndent] = B.Par().Format[psLeftIndent];
+  level.ParFormat[psFirstIndent] = Builder.Par().Format[psFirstIndent];
+  level.ParFormat[psLeftIndent] = Builder.Par().Format[psLeftIndent];
   AnsiToWideCP(PnTextBefore + PnTextAfter, UserAnsiCodePage != 0 ? UserAnsiCodePage : 1252, level.LevelText);
-  TAutoList* list = D->NewList();
+  TAutoList* list = Doc->NewList();
   list->Type = ltSingleLevel;
   const int32_t index = (*target)[psListLevel] == kUndefined ? 0 : std::clamp((*target)[psListLevel], 0, 8);
   list->Levels[index] = level;
@@ -250,9 +250,9 @@ void TRtfReader::ReadOldNumbering() {
 }
 
 void TRtfReader::MergeOldStyleLists() {
-  if (S.ListTablePresent || OldLists.empty()) return;
+  if (State.ListTablePresent || OldLists.empty()) return;
   auto find = [this](uint32_t handle) -> TRtfOldList* {
-    TAutoList* list = D->ListOfHandle(handle);
+    TAutoList* list = Doc->ListOfHandle(handle);
     if (list == nullptr) return nullptr;
     for (TRtfOldList& old : OldLists)
       if (old.List == list) return &old;
@@ -262,10 +262,10 @@ void TRtfReader::MergeOldStyleLists() {
   // Runs of numbered paragraphs share the list of the run's first paragraph.
   TRtfOldList* run = nullptr;
   int32_t story = -1;
-  for (int32_t i = 0; i < D->ParCount(); ++i) {
-    TPar& par = *D->ParAt(i);
-    if (D->StoryOfPar(i) != story) {
-      story = D->StoryOfPar(i);
+  for (int32_t i = 0; i < Doc->ParCount(); ++i) {
+    TPar& par = *Doc->ParAt(i);
+    if (Doc->StoryOfPar(i) != story) {
+      story = Doc->StoryOfPar(i);
       run = nullptr;
     }
     TRtfOldList* old = find(static_cast<uint32_t>(par.Format[psList]));
@@ -330,9 +330,9 @@ void TRtfReader::MergeOldStyleLists() {
     if (TRtfOldList* old = find(static_cast<uint32_t>(format[psList])))
       format[psList] = static_cast<int32_t>(target(old)->Handle);
   };
-  for (int32_t i = 0; i < D->ParCount(); ++i) remap(D->ParAt(i)->Format);
-  for (int32_t i = 0; i < D->Styles().Count(); ++i) remap(D->Styles()[i]->ParFormat);
+  for (int32_t i = 0; i < Doc->ParCount(); ++i) remap(Doc->ParAt(i)->Format);
+  for (int32_t i = 0; i < Doc->Styles().Count(); ++i) remap(Doc->Styles()[i]->ParFormat);
   for (TRtfOldList& old : OldLists)
-    if (old.MergedInto != nullptr) D->DeleteList(old.List);
+    if (old.MergedInto != nullptr) Doc->DeleteList(old.List);
   OldLists.clear();
 }

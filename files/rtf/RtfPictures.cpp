@@ -53,15 +53,15 @@ struct TRtfPictureRead {
 bool TRtfReader::ReadHexData(std::vector<uint8_t>& buffer, bool stopAtWord) {
   // Two digits make a byte, so the data can never exceed half the input; the picture budget
   // bounds it further. Data beyond either bound is read past and the buffer is dropped.
-  const int64_t inputLeft = S.FileSize > 0 ? S.FileSize - S.Position() : S.Limit - S.Pos;
+  const int64_t inputLeft = State.FileSize > 0 ? State.FileSize - State.Position() : State.Limit - State.Pos;
   const int64_t limit = std::min<int64_t>(static_cast<int64_t>(buffer.size()) + std::max<int64_t>(inputLeft, 0) / 2 + 1,
                                           PictureMemory().Limit);
   bool overflow = false;
   bool ended = false;
   int high = -1;
   while (!ended && More()) {
-    const uint8_t* data = S.Buffer + S.Pos;
-    const int32_t count = S.Limit - S.Pos;
+    const uint8_t* data = State.Buffer + State.Pos;
+    const int32_t count = State.Limit - State.Pos;
     int32_t i = 0;
     if (!overflow) buffer.reserve(std::min<size_t>(static_cast<size_t>(limit), buffer.size() + static_cast<size_t>(count) / 2));
     for (; i < count; ++i) {
@@ -189,8 +189,8 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
       int32_t pixelsX = read.NaturalWidth;
       int32_t pixelsY = read.NaturalHeight;
       PictureServices().ReadDeclaredSize(image.Kind, bytes.data(), bytes.size(), pixelsX, pixelsY);
-      width = D->DevToTwips(pixelsX);
-      height = D->DevToTwips(pixelsY);
+      width = Doc->DevToTwips(pixelsX);
+      height = Doc->DevToTwips(pixelsY);
     }
     picture.Width = std::clamp(width, 0, 31680);
     picture.Height = std::clamp(height, 0, 31680);
@@ -200,7 +200,7 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
 
 void TRtfReader::ReadPictureGroup() {
   if ((Flags & rfInObject) && Object != nullptr) {
-    TDocPicture image(D);
+    TDocPicture image(Doc);
     if (ReadPicture(image)) {
       // The object takes over the picture's image and size.
       std::swap(Object->Image, image.Image);
@@ -212,10 +212,11 @@ void TRtfReader::ReadPictureGroup() {
     }
     return;
   }
-  auto picture = std::make_unique<TDocPicture>(D);
+  auto picture = std::make_unique<TDocPicture>(Doc);
   if (!ReadPicture(*picture) || (Flags & rfSkipText)) return;
-  if (Flags & rfListPictures) BulletPictures.push_back(static_cast<TDocPicture*>(B.AddObject(std::move(picture))));
-  else B.PlacePicture(std::move(picture));
+  if (Flags & rfListPictures)
+    BulletPictures.push_back(static_cast<TDocPicture*>(Builder.AddObject(std::move(picture))));
+  else Builder.PlacePicture(std::move(picture));
 }
 
 void TRtfReader::ReadPictureProps(TDocObject*) {
@@ -237,7 +238,7 @@ std::unique_ptr<TDocPicture> TRtfReader::MakePlaceholderPicture() {
     ::unlink(name.c_str());
     return nullptr;
   }
-  auto picture = std::make_unique<TDocPicture>(D);
+  auto picture = std::make_unique<TDocPicture>(Doc);
   picture->Image->Kind = pkPng;
   const bool adopt = PictureMemory().AdoptFiles;
   PictureMemory().AdoptFiles = true;
@@ -255,7 +256,7 @@ std::unique_ptr<TDocPicture> TRtfReader::MakePlaceholderPicture() {
 void TRtfReader::ReadObject() {
   TDocOLEObject* const savedObject = Object;
   const uint16_t savedFlag = Flags & rfInObject;
-  auto object = std::make_unique<TDocOLEObject>(D);
+  auto object = std::make_unique<TDocOLEObject>(Doc);
   Object = object.get();
   Flags |= rfInObject;
   TDepthCounter depth(*this);
@@ -318,5 +319,5 @@ void TRtfReader::ReadObject() {
   Object = savedObject;
   // An object that shows no picture cannot be shown at all.
   if (!object->Image || !object->Image->HasBackingFile() || (Flags & rfSkipText)) return;
-  B.PlaceObject(std::move(object));
+  Builder.PlaceObject(std::move(object));
 }

@@ -43,15 +43,15 @@ int32_t CountPlainChars(const uint8_t* data, int32_t maximum) {
 }  // namespace
 
 TRtfReader::TRtfReader(TLoadState& state)
-    : S(state), D(&state.Doc.Document()), B(*D, state.DefaultChar) {
+    : State(state), Doc(&state.Doc.Document()), Builder(*Doc, state.DefaultChar) {
   Stack.reserve(25);
   SecondaryStory = state.Options.SecondaryStory;
   StartRowDefinition();
-  DefaultLanguage = S.DefaultChar[csLanguage];
+  DefaultLanguage = State.DefaultChar[csLanguage];
   // The built-in first entry: the default font, numbered so that no file entry sorts after it.
   TDocFontInfo first;
   first.Number = 0x7FFFFFFF;
-  first.FontIndex = S.DefaultChar[csFont];
+  first.FontIndex = State.DefaultChar[csFont];
   first.Name = "Times New Roman";
   first.Charset = 0;
   Fonts.push_back(first);
@@ -62,17 +62,17 @@ TRtfReader::~TRtfReader() = default;
 // ---- the end of the read
 
 void TRtfReader::FinishRead() {
-  B.PlaceStories();
+  Builder.PlaceStories();
   MergeOldStyleLists();
   FixStyles();
-  if (!B.Finish()) throw std::runtime_error("the RTF reader built a damaged paragraph");
+  if (!Builder.Finish()) throw std::runtime_error("the RTF reader built a damaged paragraph");
 }
 
 // ---- the read window
 
 bool TRtfReader::More() {
-  S.Refill();
-  return S.Pos < S.Limit;
+  State.Refill();
+  return State.Pos < State.Limit;
 }
 
 bool TRtfReader::InGroup() {
@@ -82,20 +82,20 @@ bool TRtfReader::InGroup() {
   return false;
 }
 
-uint8_t TRtfReader::At(int32_t offset) const { return S.Buffer[S.Pos + offset]; }
+uint8_t TRtfReader::At(int32_t offset) const { return State.Buffer[State.Pos + offset]; }
 
-char* TRtfReader::Here() const { return reinterpret_cast<char*>(S.Buffer + S.Pos); }
+char* TRtfReader::Here() const { return reinterpret_cast<char*>(State.Buffer + State.Pos); }
 
-void TRtfReader::Advance(int32_t count) { S.Pos = std::min(S.Pos + std::max(count, 0), S.Limit); }
+void TRtfReader::Advance(int32_t count) { State.Pos = std::min(State.Pos + std::max(count, 0), State.Limit); }
 
 void TRtfReader::SkipBytes(int64_t count) {
   std::vector<uint8_t>* target = BinTarget;
   if (target != nullptr) target->clear();
   while (count > 0 && More()) {
-    const int32_t step = static_cast<int32_t>(std::min<int64_t>(count, S.Limit - S.Pos));
+    const int32_t step = static_cast<int32_t>(std::min<int64_t>(count, State.Limit - State.Pos));
     if (target != nullptr) {
       if (static_cast<int64_t>(target->size()) + step <= PictureMemory().Limit) {
-        target->insert(target->end(), S.Buffer + S.Pos, S.Buffer + S.Pos + step);
+        target->insert(target->end(), State.Buffer + State.Pos, State.Buffer + State.Pos + step);
       } else {
         target->clear();
         target->shrink_to_fit();
@@ -111,16 +111,16 @@ void TRtfReader::SkipBytes(int64_t count) {
 
 void TRtfReader::Read() {
   TRtfGroupState first;
-  first.Char = S.DefaultChar;
-  first.Par = S.DefaultPar;
+  first.Char = State.DefaultChar;
+  first.Par = State.DefaultPar;
   Stack.push_back(first);
-  B.Par().Format = S.DefaultPar;
+  Builder.Par().Format = State.DefaultPar;
   // Endnotes stand at the end of the document unless a section says otherwise.
   if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
-  RegisterTabs(B.Par().Format);
-  B.EndOpenFields();
+  RegisterTabs(Builder.Par().Format);
+  Builder.EndOpenFields();
   FinishRead();
 }
 
@@ -149,7 +149,7 @@ void TRtfReader::ParseGroup(bool push) {
   }
   ParseBody();
   if (pushed) PopState();
-  S.StepProgress();
+  State.StepProgress();
 }
 
 void TRtfReader::ParseBody() {
@@ -185,9 +185,9 @@ void TRtfReader::ParseBody() {
         } else {
           if (!(Flags & rfSkipText)) {
             switch (next) {
-              case '-': B.AppendSpecial(ccOptionalHyphen); break;
-              case '_': B.AppendSpecial(ccNonBreakingHyphen); break;
-              case '~': B.AppendSpecial(ccNonBreakingSpace); break;
+              case '-': Builder.AppendSpecial(ccOptionalHyphen); break;
+              case '_': Builder.AppendSpecial(ccNonBreakingHyphen); break;
+              case '~': Builder.AppendSpecial(ccNonBreakingSpace); break;
               case '\\': case '{': case '}': AppendPlainText(reinterpret_cast<const char*>(&next), 1); break;
               default: break;
             }
@@ -197,7 +197,7 @@ void TRtfReader::ParseBody() {
         continue;
       }
       default: {
-        const int32_t count = CountPlainChars(S.Buffer + S.Pos, S.Limit - S.Pos);
+        const int32_t count = CountPlainChars(State.Buffer + State.Pos, State.Limit - State.Pos);
         if (count == 0) {
           Advance(1);  // a control byte
         } else {
@@ -233,8 +233,8 @@ void TRtfReader::SkipRest() {
       }
     } else {
       int32_t count = 1;
-      while (S.Pos + count < S.Limit) {
-        const uint8_t b = S.Buffer[S.Pos + count];
+      while (State.Pos + count < State.Limit) {
+        const uint8_t b = State.Buffer[State.Pos + count];
         if (b == '{' || b == '}' || b == '\\') break;
         ++count;
       }
@@ -268,10 +268,10 @@ int TRtfReader::FindDestination(bool& ignorable) {
 }
 
 void TRtfReader::PushState() {
-  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0) RegisterTabs(B.Par().Format);
+  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0) RegisterTabs(Builder.Par().Format);
   TRtfGroupState state;
-  state.Char = B.Char();
-  state.Par = B.Par().Format;
+  state.Char = Builder.Char();
+  state.Par = Builder.Par().Format;
   state.UnicodeSkip = UnicodeSkip;
   state.SkipText = Flags & rfSkipText;
   Stack.push_back(state);
@@ -281,8 +281,8 @@ void TRtfReader::PopState() {
   if (Stack.empty()) return;
   const TRtfGroupState state = Stack.back();
   Stack.pop_back();
-  B.RestoreChar(state.Char);
-  B.Par().Format = state.Par;
+  Builder.RestoreChar(state.Char);
+  Builder.Par().Format = state.Par;
   UnicodeSkip = state.UnicodeSkip;
   Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
 }
@@ -291,8 +291,8 @@ void TRtfReader::PopStateQuietly() {
   if (Stack.empty()) return;
   const TRtfGroupState state = Stack.back();
   Stack.pop_back();
-  B.Char() = state.Char;
-  B.Par().Format = state.Par;
+  Builder.Char() = state.Char;
+  Builder.Par().Format = state.Par;
   UnicodeSkip = state.UnicodeSkip;
   Flags = static_cast<uint16_t>((Flags & ~rfSkipText) | state.SkipText);
 }
@@ -321,7 +321,7 @@ int TRtfReader::ScanWord() {
 
 void TRtfReader::ApplyWord(int index) {
   if (Flags & rfStyleSheet) ApplyControlWord(index, StyleChar, StylePar);
-  else ApplyControlWord(index, &B.Char(), &B.Par().Format);
+  else ApplyControlWord(index, &Builder.Char(), &Builder.Par().Format);
 }
 
 int32_t TRtfReader::Param() const { return WordParam; }
@@ -341,14 +341,14 @@ bool TRtfReader::AppendSpecialChar(uint8_t byte) {
     case 160: kind = ccNonBreakingSpace; break;
     default: return false;
   }
-  B.AppendSpecial(kind);
+  Builder.AppendSpecial(kind);
   return true;
 }
 
 void TRtfReader::AppendPlainText(const char* text, int32_t count) {
   if (count <= 0) return;
   if (const int32_t codePage = DoubleByteCodePage()) {
-    B.AppendMultiByteText(codePage, std::string_view(text, static_cast<size_t>(count)));
+    Builder.AppendMultiByteText(codePage, std::string_view(text, static_cast<size_t>(count)));
     return;
   }
   if (Flags & rfMacCharset) {
@@ -358,20 +358,20 @@ void TRtfReader::AppendPlainText(const char* text, int32_t count) {
     translated.erase(std::remove_if(translated.begin(), translated.end(),
                                     [](char c) { return static_cast<uint8_t>(c) < 32; }),
                      translated.end());
-    B.AppendText(translated);
+    Builder.AppendText(translated);
     return;
   }
-  B.AppendText(std::string_view(text, static_cast<size_t>(count)));
+  Builder.AppendText(std::string_view(text, static_cast<size_t>(count)));
 }
 
 int32_t TRtfReader::DoubleByteCodePage() const {
   if (Flags & (rfStyleSheet | rfMacCharset)) return 0;
-  const int32_t codePage = CharsetCodePage(FontCharsetOf(B.Char()[csFont]));
+  const int32_t codePage = CharsetCodePage(FontCharsetOf(Builder.Char()[csFont]));
   return codePage != kCodePageUtf8 && IsMultiByteCodePage(codePage) ? codePage : 0;
 }
 
 void TRtfReader::ReadEscapeRun() {
-  const int32_t budget = (S.Limit - S.Pos) / 4 * 4;
+  const int32_t budget = (State.Limit - State.Pos) / 4 * 4;
   const int32_t decoded = (budget - DecodeHexEscapes(Here(), budget)) / 4;
   if (decoded == 0) {
     Advance(2);  // "\'" without two hexadecimal digits
@@ -444,18 +444,18 @@ void TRtfReader::StoreUnicodeChar() {
   const char16_t ch = ReadUnicodeChar(fallback, codePage);
   if (Flags & rfSkipText) return;
   if (codePage == 0) {
-    B.AppendWide(ch);
+    Builder.AppendWide(ch);
     return;
   }
-  const int32_t font = B.Char()[csFont];
+  const int32_t font = Builder.Char()[csFont];
   int32_t variant = font;
   if (!(Flags & rfStyleSheet) && FontCodePageOf(font) != codePage) variant = FontVariantOf(font, CodePageToCharset(codePage));
-  if (variant != font) B.AppendRecord(csFont, variant);
+  if (variant != font) Builder.AppendRecord(csFont, variant);
   if (!AppendSpecialChar(fallback) && fallback > 31) {
     const char byte = static_cast<char>(fallback);
-    B.AppendText(std::string_view(&byte, 1));
+    Builder.AppendText(std::string_view(&byte, 1));
   }
-  if (variant != font) B.AppendRecord(csFont, font);
+  if (variant != font) Builder.AppendRecord(csFont, font);
 }
 
 // Where ReadGroupText puts what it reads: 8-bit text as it stands, or UTF-16 text.
@@ -525,7 +525,7 @@ void TRtfReader::CollectText(TRtfTextSink& sink, int terminator) {
         sink.Bytes(reinterpret_cast<const char*>(&next), 1);
         Advance(2);
       } else if (next == '\'') {
-        const int32_t budget = (S.Limit - S.Pos) / 4 * 4;
+        const int32_t budget = (State.Limit - State.Pos) / 4 * 4;
         const int32_t decoded = (budget - DecodeHexEscapes(Here(), budget)) / 4;
         if (decoded == 0) {
           Advance(2);
@@ -550,8 +550,9 @@ void TRtfReader::CollectText(TRtfTextSink& sink, int terminator) {
       }
     } else {
       int32_t count = 1;
-      while (S.Pos + count < S.Limit && S.Buffer[S.Pos + count] >= 32 && S.Buffer[S.Pos + count] != '\\' &&
-             S.Buffer[S.Pos + count] != '{' && S.Buffer[S.Pos + count] != '}')
+      while (State.Pos + count < State.Limit && State.Buffer[State.Pos + count] >= 32 &&
+             State.Buffer[State.Pos + count] != '\\' && State.Buffer[State.Pos + count] != '{' &&
+             State.Buffer[State.Pos + count] != '}')
         ++count;
       if (terminator >= 0) {
         // Stop right after the terminator so that what follows is left for the caller.
@@ -573,13 +574,13 @@ AnsiString TRtfReader::ReadDestinationText() {
 
 // ---- formats
 
-void TRtfReader::AppendCharRecord(int slot, int32_t value) { B.AppendRecord(static_cast<uint8_t>(slot), value); }
+void TRtfReader::AppendCharRecord(int slot, int32_t value) { Builder.AppendRecord(static_cast<uint8_t>(slot), value); }
 
 void TRtfReader::SetCharAttr(TCharFormat* target, int slot, int32_t value, bool hyperlinkCheck) {
   if (target == nullptr || (*target)[slot] == value) return;
-  if (target == &B.Char()) {
+  if (target == &Builder.Char()) {
     if (hyperlinkCheck && SuppressedByHyperlinkStyle(slot, value)) return;
-    B.SetChar(slot, value);
+    Builder.SetChar(slot, value);
   } else {
     (*target)[slot] = value;
   }
@@ -587,9 +588,9 @@ void TRtfReader::SetCharAttr(TCharFormat* target, int slot, int32_t value, bool 
 
 void TRtfReader::ResetCharFormat(TCharFormat* target) {
   if (target == nullptr) return;
-  for (int slot = 0; slot < csLanguage; ++slot) SetCharAttr(target, slot, S.DefaultChar[slot], false);
+  for (int slot = 0; slot < csLanguage; ++slot) SetCharAttr(target, slot, State.DefaultChar[slot], false);
   (*target)[csLanguage] = DefaultLanguage;
-  if (target == &B.Char()) AppendCharRecord(csLanguage, DefaultLanguage);
+  if (target == &Builder.Char()) AppendCharRecord(csLanguage, DefaultLanguage);
 }
 
 void TRtfReader::RegisterTabs(TParFormat& format) {
@@ -603,7 +604,7 @@ void TRtfReader::EndParagraph(TRtfParEnd kind) {
   if (Flags & rfInstruction) return;
   if (kind != TRtfParEnd::Sect && (Flags & rfSkipText)) return;
   switch (kind) {
-    case TRtfParEnd::Par: B.AppendSpecial(ccParMark); break;
+    case TRtfParEnd::Par: Builder.AppendSpecial(ccParMark); break;
     case TRtfParEnd::Cell: EndCell(); break;
     case TRtfParEnd::Row:
       if (FlattenTables) return;
@@ -615,8 +616,8 @@ void TRtfReader::EndParagraph(TRtfParEnd kind) {
 }
 
 void TRtfReader::StartNextParagraph() {
-  RegisterTabs(B.Par().Format);
-  B.StartParagraph(B.Par().Format);
+  RegisterTabs(Builder.Par().Format);
+  Builder.StartParagraph(Builder.Par().Format);
 }
 
 int32_t TRtfReader::ColorAt(int32_t index) const {
@@ -661,12 +662,12 @@ bool ReadRtfDocument(TLoadState& state) {
 
 // ---- reader state
 bool TRtfReader::TablesFlattened() const { return FlattenTables; }
-bool TRtfReader::InSecondaryStory() const { return SecondaryStory || B.InStory(); }
+bool TRtfReader::InSecondaryStory() const { return SecondaryStory || Builder.InStory(); }
 
 // ---- the process-wide font table
 
 int32_t TRtfReader::FontIndexOf(const AnsiString& name, int32_t charset) {
-  if (FontManager == nullptr) return S.DefaultChar[csFont];
+  if (FontManager == nullptr) return State.DefaultChar[csFont];
   return FontManager->GetFontIndex(name, charset, false);
 }
 
@@ -674,7 +675,7 @@ int32_t TRtfReader::FontCharsetOf(int32_t font) const {
   return FontManager != nullptr ? FontManager->CharsetOf(font) : FontFaces().CharSet(font);
 }
 
-int32_t TRtfReader::FontVariantOf(int32_t font, int32_t charset) { return S.FontVariantOf(font, charset); }
+int32_t TRtfReader::FontVariantOf(int32_t font, int32_t charset) { return State.FontVariantOf(font, charset); }
 
 int32_t TRtfReader::FontCodePageOf(int32_t font) const {
   const int32_t charset = FontCharsetOf(font);

@@ -339,11 +339,11 @@ public:
 
   // ---- state
 
-  TLoadState& S;
-  TDoc* D;
+  TLoadState& State;
+  TDoc* Doc;
   // The paragraph being filled, the character format in force, stories, waiting fields and
   // the lists that list numbers name.
-  TDocBuilder B;
+  TDocBuilder Builder;
   std::vector<TRtfGroupState> Stack;
   int32_t UnicodeSkip = 1;
   uint16_t Flags = 0;

@@ -28,21 +28,22 @@ bool HasText(const TPar& par) {
 // and the waiting fields.
 struct TRtfStoryScope {
   explicit TRtfStoryScope(TRtfReader& reader)
-      : R(reader), Flatten(reader.FlattenTables), Row(std::make_unique<TTableRowFormat>(reader.RowDef)),
+      : Reader(reader), Flatten(reader.FlattenTables), Row(std::make_unique<TTableRowFormat>(reader.RowDef)),
         Cell(reader.CellDef), CellsEnded(reader.CellsEnded), Flags(reader.Flags) {
     reader.StartRowDefinition();
     reader.CellsEnded = 0;
   }
   void Restore() {
-    R.FlattenTables = Flatten;
-    R.RowDef = *Row;
-    R.CellDef = Cell;
-    R.CellsEnded = CellsEnded;
-    R.SetBorderTargets(nullptr);
-    R.Flags = static_cast<uint16_t>((R.Flags & ~(rfEndnote | rfNoBookmarks)) | (Flags & (rfEndnote | rfNoBookmarks)));
+    Reader.FlattenTables = Flatten;
+    Reader.RowDef = *Row;
+    Reader.CellDef = Cell;
+    Reader.CellsEnded = CellsEnded;
+    Reader.SetBorderTargets(nullptr);
+    Reader.Flags =
+        static_cast<uint16_t>((Reader.Flags & ~(rfEndnote | rfNoBookmarks)) | (Flags & (rfEndnote | rfNoBookmarks)));
   }
 
-  TRtfReader& R;
+  TRtfReader& Reader;
   bool Flatten;
   // Rows are large: kept off the stack, which nested groups use up.
   std::unique_ptr<TTableRowFormat> Row;
@@ -53,13 +54,13 @@ struct TRtfStoryScope {
 
 // The format a note's, header's or footer's first paragraph starts with.
 TParFormat TRtfReader::StoryParFormat() const {
-  TParFormat format = S.DefaultPar;
+  TParFormat format = State.DefaultPar;
   format[psWidowControl] = WidowControl;
   return format;
 }
 
 void TRtfReader::ReadNote() {
-  if (SecondaryStory || B.InStory() || (Flags & rfSkipText)) {
+  if (SecondaryStory || Builder.InStory() || (Flags & rfSkipText)) {
     SkipRest();
     return;
   }
@@ -68,9 +69,9 @@ void TRtfReader::ReadNote() {
   FlattenTables = false;
 
   // The reference in the text: the automatic number when nothing stands before the note.
-  TPar& par = B.Par();
-  if (par.CharCount() == 0) B.AppendSpecial(ccNoteRef);
-  TField* reference = D->NewField(rtNoteRef);
+  TPar& par = Builder.Par();
+  if (par.CharCount() == 0) Builder.AppendSpecial(ccNoteRef);
+  TField* reference = Doc->NewField(rtNoteRef);
   const int32_t chars = par.CharCount();
   reference->Automatic = static_cast<uint8_t>(chars > 0 && par.CharCodes.Data()[chars - 1] == ccNoteRef);
   {
@@ -83,28 +84,28 @@ void TRtfReader::ReadNote() {
       else if (item.Kind == TStreamItemKind::Record && CharCodeOfRecord(item.Code, item.Value) >= 0) last = item.Offset;
     }
     if (last >= 0) par.InsertRecord(last, rcRangeStart, static_cast<int32_t>(reference->Handle));
-    else B.MarkStart(*reference);
-    B.MarkEnd(*reference);
+    else Builder.MarkStart(*reference);
+    Builder.MarkEnd(*reference);
   }
 
   // The note's text, in a story of its own.
-  B.OpenStory(StoryParFormat());
-  TField* body = D->NewField(rtNoteText);
+  Builder.OpenStory(StoryParFormat());
+  TField* body = Doc->NewField(rtNoteText);
   body->Reference = reference;
   reference->NoteText = body;
-  B.MarkStart(*body);
+  Builder.MarkStart(*body);
 
   Flags &= static_cast<uint16_t>(~rfEndnote);
   ParseBody();
   // Fields that started in the note and never ended end there, so that no range reaches from
   // one story into another.
-  B.EndOpenFields();
-  B.Par().Format[psInTable] = 0;
-  B.AppendSpecial(ccParMark);
-  B.MarkEnd(*body);
+  Builder.EndOpenFields();
+  Builder.Par().Format[psInTable] = 0;
+  Builder.AppendSpecial(ccParMark);
+  Builder.MarkEnd(*body);
   const bool endnote = (Flags & rfEndnote) != 0;
   body->Endnote = static_cast<uint8_t>(endnote);
-  B.CloseStory(endnote ? stEndnotes : stFootnotes);
+  Builder.CloseStory(endnote ? stEndnotes : stFootnotes);
 
   scope.Restore();
   PopState();
@@ -112,7 +113,7 @@ void TRtfReader::ReadNote() {
 
 void TRtfReader::ReadHeaderFooter(int kind) {
   TSection* section = CurrentSection();
-  if (section == nullptr || SecondaryStory || B.InStory()) {
+  if (section == nullptr || SecondaryStory || Builder.InStory()) {
     SkipRest();
     return;
   }
@@ -121,32 +122,32 @@ void TRtfReader::ReadHeaderFooter(int kind) {
   FlattenTables = false;
   Flags |= rfNoBookmarks;
 
-  B.OpenStory(StoryParFormat());
-  TField* container = D->NewField(rtHeaderFooter);
-  B.MarkStart(*container);
+  Builder.OpenStory(StoryParFormat());
+  TField* container = Doc->NewField(rtHeaderFooter);
+  Builder.MarkStart(*container);
 
   ParseBody();
-  B.EndOpenFields();
+  Builder.EndOpenFields();
   // The paragraph that the last paragraph end opened holds nothing.
-  B.DropEmptyLastParagraph();
-  const auto& pars = B.StoryPars();
+  Builder.DropEmptyLastParagraph();
+  const auto& pars = Builder.StoryPars();
   const bool empty = std::none_of(pars.begin(), pars.end(), [](const auto& par) { return HasText(*par); });
   // One header or footer of a kind per section: a second one is dropped.
   if (empty || section->HeaderFooter[kind] != nullptr) {
-    B.CloseStory(TDocBuilder::kDropStory);
+    Builder.CloseStory(TDocBuilder::kDropStory);
   } else {
     // A table row that ends the text keeps its table: the container closes in a paragraph of
     // its own after it.
-    const TPar& end = B.Par();
+    const TPar& end = Builder.Par();
     const int32_t endChars = end.CharCount();
     if (end.Format[psInTable] && endChars > 0 && end.CharCodes.Data()[endChars - 1] == ccRowEnd) StartNextParagraph();
-    TPar& last = B.Par();
+    TPar& last = Builder.Par();
     last.Format[psInTable] = 0;
     const int32_t chars = last.CharCount();
-    if (chars == 0 || !IsParEndCharCode(last.CharCodes.Data()[chars - 1])) B.AppendSpecial(ccParMark);
-    B.MarkEnd(*container);
+    if (chars == 0 || !IsParEndCharCode(last.CharCodes.Data()[chars - 1])) Builder.AppendSpecial(ccParMark);
+    Builder.MarkEnd(*container);
     section->HeaderFooter[kind] = container;
-    B.CloseStory(stHeadersFooters);
+    Builder.CloseStory(stHeadersFooters);
   }
   scope.Restore();
   PopState();
@@ -159,12 +160,12 @@ void TRtfReader::ReadShapeInstance() {
   const auto row = std::make_unique<TTableRowFormat>(RowDef);
   const int32_t cellsEnded = CellsEnded;
   FlattenTables = true;
-  const int32_t inTable = B.Par().Format[psInTable];
-  const int32_t first = B.ParCount();
+  const int32_t inTable = Builder.Par().Format[psInTable];
+  const int32_t first = Builder.ParCount();
   ParseBody();
   // Shape text becomes ordinary paragraphs where the shape stands.
-  for (int32_t i = first; i < B.ParCount(); ++i) B.ParAt(i)->Format[psInTable] = inTable;
-  B.Par().Format[psInTable] = inTable;
+  for (int32_t i = first; i < Builder.ParCount(); ++i) Builder.ParAt(i)->Format[psInTable] = inTable;
+  Builder.Par().Format[psInTable] = inTable;
   FlattenTables = flatten;
   RowDef = *row;
   CellsEnded = cellsEnded;

@@ -87,11 +87,11 @@ void ResolveStyleLinks(TStyleList& list, const TCharFormat& defaults) {
 }
 
 int32_t TRtfReader::StyleIndexOfNumber(int32_t number) const {
-  return FindStyleByFileNumber(D->Styles(), number);
+  return FindStyleByFileNumber(Doc->Styles(), number);
 }
 
 bool TRtfReader::SuppressedByHyperlinkStyle(int slot, int32_t value) const {
-  const int32_t charStyle = B.Char()[csCharStyle];
+  const int32_t charStyle = Builder.Char()[csCharStyle];
   if (!(Flags & rfTocResult) || charStyle == -1 || charStyle == kUndefined) return false;
   for (const TRtfCharStyle& style : CharStyles) {
     if (style.Number != charStyle) continue;
@@ -106,14 +106,14 @@ void TRtfReader::ReadStyleSheet() {
     return;
   }
   Flags |= rfStyleSheet;
-  S.StyleOverrides = false;
+  State.StyleOverrides = false;
   // Whatever the sheet holds as text is no document text.
   PushState();
-  B.OpenStory(B.Par().Format);
+  Builder.OpenStory(Builder.Par().Format);
   TTabTable paragraphTabs = Tabs;
   Tabs.Stops.clear();
 
-  TStyleList list(D);
+  TStyleList list(Doc);
   list.Add(std::make_unique<TStyle>(&list, *DefaultStyleSheet()[0]));
   list[0]->SourceNumber = 0;
   std::vector<TRtfStyleLinks> links(1);
@@ -155,11 +155,11 @@ void TRtfReader::ReadStyleSheet() {
     const int32_t basedOn = links[static_cast<size_t>(i)].BasedOn;
     list[i]->BasedOn = basedOn == kUndefined || basedOn == 222 ? -1 : FindStyleByFileNumber(list, basedOn);
   }
-  ResolveStyleLinks(list, S.DefaultChar);
-  D->Styles().Swap(list);
+  ResolveStyleLinks(list, State.DefaultChar);
+  Doc->Styles().Swap(list);
 
   Tabs = paragraphTabs;
-  B.CloseStory(TDocBuilder::kDropStory);
+  Builder.CloseStory(TDocBuilder::kDropStory);
   PopStateQuietly();
   StyleChar = nullptr;
   StylePar = nullptr;
@@ -198,7 +198,7 @@ void TRtfReader::ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& l
         ReadOldNumbering();
       } else if (word == "stloverrides") {
         EnterDestination(true);
-        S.StyleOverrides = true;
+        State.StyleOverrides = true;
         const int32_t number = style->ParFormat[psStyle];
         ClearParaFormat(style->ParFormat);
         style->ParFormat[psStyle] = number;
@@ -285,12 +285,12 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
 void TRtfReader::FixStyles() {
   // The note-reference character styles give the formats of note marks.
   for (const TRtfCharStyle& style : CharStyles) {
-    if (SameTextNoCase(style.Name, "Footnote Reference")) D->NoteRefFormats[0] = style.Char;
-    else if (SameTextNoCase(style.Name, "Endnote Reference")) D->NoteRefFormats[1] = style.Char;
+    if (SameTextNoCase(style.Name, "Footnote Reference")) Doc->NoteRefFormats[0] = style.Char;
+    else if (SameTextNoCase(style.Name, "Endnote Reference")) Doc->NoteRefFormats[1] = style.Char;
   }
-  TStyleList& list = D->Styles();
+  TStyleList& list = Doc->Styles();
   CurrentStyleManager().IdentifyStdStyles(list);
-  if (!S.StyleOverrides) {
+  if (!State.StyleOverrides) {
     // Another program's sheet restates inherited values in every style: each style keeps only
     // what differs from its base (the defaults for a style without one).
     std::vector<TCharFormat> chars(static_cast<size_t>(list.Count()));
@@ -300,8 +300,8 @@ void TRtfReader::FixStyles() {
     for (int32_t i = 0; i < list.Count(); ++i) {
       TStyle& style = *list[i];
       const int32_t base = style.BasedOn;
-      TCharFormat charBase = list.IsValidIndex(base) ? chars[static_cast<size_t>(base)] : S.DefaultChar;
-      TParFormat parBase = list.IsValidIndex(base) ? pars[static_cast<size_t>(base)] : S.DefaultPar;
+      TCharFormat charBase = list.IsValidIndex(base) ? chars[static_cast<size_t>(base)] : State.DefaultChar;
+      TParFormat parBase = list.IsValidIndex(base) ? pars[static_cast<size_t>(base)] : State.DefaultPar;
       parBase[psStyle] = kUndefined;
       parBase[psList] = kUndefined;
       ClearUnchangedCharAttrs(style.CharFormat, charBase);
@@ -318,15 +318,15 @@ void TRtfReader::FixStyles() {
     int32_t& listSlot = style.ParFormat[psList];
     if (listSlot == kUndefined) {
       listSlot = 0;
-    } else if (S.ListTablePresent) {
-      TAutoList* docList = B.ListOfNumber(listSlot);
+    } else if (State.ListTablePresent) {
+      TAutoList* docList = Builder.ListOfNumber(listSlot);
       listSlot = docList != nullptr ? static_cast<int32_t>(docList->Handle) : 0;
     }
     int32_t& level = style.ParFormat[psListLevel];
     if (listSlot != 0 && (level == kUndefined || level < 0 || level > 8)) level = 0;
   }
-  for (int32_t i = 0; i < D->ParCount(); ++i) {
-    TPar& par = *D->ParAt(i);
+  for (int32_t i = 0; i < Doc->ParCount(); ++i) {
+    TPar& par = *Doc->ParAt(i);
     const TStyle* style = list.At(par.Format[psStyle]);
     if (style == nullptr) continue;
     if (style->ParFormat[psList] != 0 && (par.Format[psList] == 0 || par.Format[psList] == kUndefined)) {

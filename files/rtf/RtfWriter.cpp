@@ -38,11 +38,11 @@ uint8_t WriteRtf(TSaveContext& context) {
   }
 }
 
-TRtfWriter::TRtfWriter(TSaveContext& context) : C(context), Out(context.Out), Doc(context.Doc) {
-  const bool safeCopy = C.Situation(ssSafeCopy);
-  const bool compactSetting = C.Services.Settings.SuperCompactSave || C.Options.Format == 4 || safeCopy;
-  Raw8Bit = C.Situation(ssRawSettings) || (!C.ToMemory() && compactSetting && !C.DoubleByteFontUsed);
-  CompactPictures = compactSetting || C.Situation(ssRawSettings);
+TRtfWriter::TRtfWriter(TSaveContext& context) : Context(context), Out(context.Out), Doc(context.Doc) {
+  const bool safeCopy = Context.Situation(ssSafeCopy);
+  const bool compactSetting = Context.Services.Settings.SuperCompactSave || Context.Options.Format == 4 || safeCopy;
+  Raw8Bit = Context.Situation(ssRawSettings) || (!Context.ToMemory() && compactSetting && !Context.DoubleByteFontUsed);
+  CompactPictures = compactSetting || Context.Situation(ssRawSettings);
   LastPar = kRtfParDefaults;
   LastChar = DefaultCharAttrs;
 }
@@ -201,7 +201,7 @@ void TRtfWriter::FontTable() {
   Raw8Bit = false;
   Raw("{");
   Word(rw_fonttbl);
-  for (int32_t font : C.UsedFonts) {
+  for (int32_t font : Context.UsedFonts) {
     if (FontManager == nullptr) break;
     const TRegFont& entry = FontManager->Font(font);
     int32_t charset = entry.Charset;
@@ -223,8 +223,8 @@ void TRtfWriter::ColorTable() {
   Raw("{");
   Word(rw_colortbl);
   Raw(";");
-  for (size_t i = 1; i < C.Colors.size(); ++i) {
-    const auto color = static_cast<uint32_t>(C.Colors[i]);
+  for (size_t i = 1; i < Context.Colors.size(); ++i) {
+    const auto color = static_cast<uint32_t>(Context.Colors[i]);
     WordN(rw_red, static_cast<int32_t>(color & 0xFF));
     WordN(rw_green, static_cast<int32_t>((color >> 8) & 0xFF));
     WordN(rw_blue, static_cast<int32_t>((color >> 16) & 0xFF));
@@ -326,10 +326,10 @@ void TRtfWriter::StyleSheet() {
 }
 
 void TRtfWriter::ListTables() {
-  if (C.UsedLists.empty()) return;
+  if (Context.UsedLists.empty()) return;
   InListTable = true;
   ListPictures.clear();
-  for (TAutoList* list : C.UsedLists)
+  for (TAutoList* list : Context.UsedLists)
     for (int32_t level = 0; level < list->CountedLevels(); ++level)
       if (list->Levels[level].BulletPicture != nullptr) ListPictures.push_back(list->Levels[level].BulletPicture);
   Raw("{\\*");
@@ -348,7 +348,7 @@ void TRtfWriter::ListTables() {
     Raw("}");
     CompactPictures = compact;
   }
-  for (TAutoList* list : C.UsedLists) {
+  for (TAutoList* list : Context.UsedLists) {
     Raw("{");
     Word(rw_list);
     if (list->IsSingleLevel()) Word(rw_listsimple);
@@ -358,7 +358,7 @@ void TRtfWriter::ListTables() {
   }
   Raw("}{\\*");
   Word(rw_listoverridetable);
-  for (TAutoList* list : C.UsedLists) {
+  for (TAutoList* list : Context.UsedLists) {
     Raw("{");
     Word(rw_listoverride);
     WordN(rw_listid, list->ListNumber + 65535);
@@ -432,8 +432,8 @@ void TRtfWriter::InfoGroup() {
   Raw("{");
   Word(rw_info);
   const TDocProperties& props = Doc.Properties;
-  if (C.Situation(ssSafeCopy)) {
-    Destination(rw_autosavedorigname, C.Options.OrigFileName.string());
+  if (Context.Situation(ssSafeCopy)) {
+    Destination(rw_autosavedorigname, Context.Options.OrigFileName.string());
     Destination(rw_autosavedorigfmt, DocFormatShortName(Doc.FormatId));
   }
   if (props.LastSavedBy != props.Author) InfoString(rw_operator, props.LastSavedBy);
@@ -460,16 +460,18 @@ void TRtfWriter::InfoGroup() {
   InfoString(rw_author, props.Author);
   InfoString(rw_keywords, props.Keywords);
   InfoString(rw_doccomm, props.Comments);
-  const bool vavuroOwnFile = C.Situation(ssVavuroRuze) && !C.ToMemory() && C.Services.Host != nullptr &&
-                             C.Options.FileName.empty() && C.Services.Host->IsVavuroRuzeFile(Doc.FileName);
-  if (C.Situation(ssSafeCopy) && C.Situation(ssVavuroRuze)) Word(rw_vavuroruze);
-  if (C.Situation(ssSafeCopy) || vavuroOwnFile || (C.Services.Settings.SaveCaretPos && !C.Flag(sfCopy))) {
+  const bool vavuroOwnFile = Context.Situation(ssVavuroRuze) && !Context.ToMemory() &&
+                             Context.Services.Host != nullptr && Context.Options.FileName.empty() &&
+                             Context.Services.Host->IsVavuroRuzeFile(Doc.FileName);
+  if (Context.Situation(ssSafeCopy) && Context.Situation(ssVavuroRuze)) Word(rw_vavuroruze);
+  if (Context.Situation(ssSafeCopy) || vavuroOwnFile ||
+      (Context.Services.Settings.SaveCaretPos && !Context.Flag(sfCopy))) {
     const TDocPos& caret = Doc.IsEditingHeaderFooter() ? Doc.Edit.HeaderFooterSavedCaret : Doc.Edit.Caret;
     if (caret.Par > 0) WordN(rw_dskparnr, caret.Par);
     if (caret.Char > 0) WordN(rw_dskcharnr, caret.Char);
   }
-  if (C.Situation(ssClipboardCopy))
-    WordN(rw_tblseltype, C.Services.Host != nullptr ? C.Services.Host->TableSelectionType() : 255);
+  if (Context.Situation(ssClipboardCopy))
+    WordN(rw_tblseltype, Context.Services.Host != nullptr ? Context.Services.Host->TableSelectionType() : 255);
   Raw("}");
 }
 
@@ -562,15 +564,15 @@ void TRtfWriter::PopFormats() {
 }
 
 void TRtfWriter::Body() {
-  const TDocRange& range = C.Options.Range;
+  const TDocRange& range = Context.Options.Range;
   Doc.UpdateSectionBounds();
   const bool inMain = Doc.StoryOfPar(range.Start.Par) == stMain;
-  if (inMain && !C.Situation(ssSavingSelectionOrClip)) {
+  if (inMain && !Context.Situation(ssSavingSelectionOrClip)) {
     const TSection* section = Doc.SectionOfPar(range.Start.Par);
     if (section != nullptr && section->EndInRange(range)) SectionProps(*section, true);
   }
-  WordN(rw_fet, C.EndnotesInRange ? 1 : 0);
-  if (C.FootnotesInRange || C.EndnotesInRange) {
+  WordN(rw_fet, Context.EndnotesInRange ? 1 : 0);
+  if (Context.FootnotesInRange || Context.EndnotesInRange) {
     const int words[4][2] = {{rw_ftnsep, rw_chftnsep}, {rw_ftnsepc, rw_chftnsepc},
                              {rw_aftnsep, rw_chftnsep}, {rw_aftnsepc, rw_chftnsepc}};
     for (const auto& pair : words) {
@@ -589,11 +591,11 @@ void TRtfWriter::Body() {
     const int32_t from = p == range.Start.Par ? std::clamp(range.Start.Char, 0, count) : 0;
     const int32_t to = p == range.End.Par ? std::clamp(range.End.Char, from, count) : count;
     Paragraph(p, from, to);
-    C.ReportProgress();
+    Context.ReportProgress();
   }
   CloseFieldsAbove(0);
   const int32_t lastCount = Doc.ParAt(range.End.Par)->CharCount();
-  if (!C.ToMemory() && range.End.Char < lastCount) Word(rw_par);
+  if (!Context.ToMemory() && range.End.Char < lastCount) Word(rw_par);
 }
 
 void TRtfWriter::SectionProps(const TSection& section, bool first) {
@@ -653,7 +655,7 @@ void TRtfWriter::SectionProps(const TSection& section, bool first) {
   WordN(rw_saftnstart, end.FirstNumber);
   Word(end.Restart == 0 ? rw_saftnrstcont : rw_saftnrestart);
   if (const int word = SectionNoteNumberingWord(end.NumberFormat, true); word >= 0) Word(word);
-  if (section.EndInRange(C.Options.Range)) Word(rw_sectfullsaved);
+  if (section.EndInRange(Context.Options.Range)) Word(rw_sectfullsaved);
 }
 
 namespace {
@@ -671,15 +673,15 @@ bool FieldFillsParagraph(TDoc& doc, const TSaveContext& context, const TField& f
 void TRtfWriter::HeadersFooters(const TSection& section, bool first) {
   const auto usable = [&](TField* container) {
     if (container == nullptr) return false;
-    if (!section.EndInRange(C.Options.Range)) return false;
-    if (C.Situation(ssSelectionSave) && Doc.IsEditingHeaderFooter()) return false;
-    if (first && FieldFillsParagraph(Doc, C, *container)) return false;
+    if (!section.EndInRange(Context.Options.Range)) return false;
+    if (Context.Situation(ssSelectionSave) && Doc.IsEditingHeaderFooter()) return false;
+    if (first && FieldFillsParagraph(Doc, Context, *container)) return false;
     return true;
   };
   const auto pair = [&](int evenSlot, int oddSlot, int firstSlot, int plain, int right, int left, int firstWord) {
     TField* even = section.HeaderFooter[evenSlot];
     TField* odd = section.HeaderFooter[oddSlot];
-    const bool noLeft = even == nullptr || (first && FieldFillsParagraph(Doc, C, *even));
+    const bool noLeft = even == nullptr || (first && FieldFillsParagraph(Doc, Context, *even));
     if (noLeft) {
       if (usable(odd)) Container(plain, *odd);
     } else {
@@ -711,7 +713,7 @@ void TRtfWriter::CloseFieldsAbove(size_t count) {
 
 void TRtfWriter::RangeParagraphs(const TField& field, bool dropFinalMark) {
   TDocRange range;
-  if (!C.RangeOf(field, range)) return;
+  if (!Context.RangeOf(field, range)) return;
   if (range.Start.Par < 0 || range.End.Par >= Doc.ParCount() || range.Start.Par > range.End.Par) return;
   for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
     TPar& par = *Doc.ParAt(p);

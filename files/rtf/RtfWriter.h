@@ -105,7 +105,7 @@ public:
   void Picture(TDocObject& picture);
   void Object(TDocObject& object);
 
-  TSaveContext& C;
+  TSaveContext& Context;
   TSaveOutput& Out;
   TDoc& Doc;
 

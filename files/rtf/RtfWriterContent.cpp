@@ -149,7 +149,7 @@ void TRtfWriter::CharProp(int slot, int32_t v) {
     case csStrike: Toggle(rw_strike, v != 0); break;
     case csDoubleStrike: WordN(rw_striked, v); break;
     case csUnderline: Word(UnderlineWord(v)); break;
-    case csUnderlineColor: WordN(rw_ulc, C.ColorNumber(v)); break;
+    case csUnderlineColor: WordN(rw_ulc, Context.ColorNumber(v)); break;
     case csCharStyle: break;
     case csSmallCaps: Toggle(rw_scaps, v != 0); break;
     case csAllCaps: Toggle(rw_caps, v != 0); break;
@@ -157,8 +157,8 @@ void TRtfWriter::CharProp(int slot, int32_t v) {
     case csOutline: Toggle(rw_outl, v != 0); break;
     case csEmboss: Toggle(rw_embo, v != 0); break;
     case csEngrave: Toggle(rw_impr, v != 0); break;
-    case csColor: WordN(rw_cf, C.ColorNumber(v)); break;
-    case csHighlight: WordN(rw_highlight, C.ColorNumber(v)); break;
+    case csColor: WordN(rw_cf, Context.ColorNumber(v)); break;
+    case csHighlight: WordN(rw_highlight, Context.ColorNumber(v)); break;
     case csVertPos:
       if (v == 0) Word(rw_nosupersub);
       if (v == 1) Word(rw_super);
@@ -263,7 +263,7 @@ void TRtfWriter::ParProps(const TParFormat& f, const TParFormat& ref) {
     if (list != nullptr && list->ListNumber > 0) WordN(rw_ls, list->ListNumber);
   }
   if (differs(psListLevel)) WordN(rw_ilvl, f[psListLevel]);
-  if (differs(psInTable) && f[psInTable] && C.TableStructureKept) Word(rw_intbl);
+  if (differs(psInTable) && f[psInTable] && Context.TableStructureKept) Word(rw_intbl);
 }
 
 void TRtfWriter::ParFormat(const TParFormat& format) {
@@ -293,7 +293,7 @@ void TRtfWriter::ParFormat(const TParFormat& format) {
 // --- Paragraphs ------------------------------------------------------------------------------
 
 void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
-  const TDocRange& range = C.Options.Range;
+  const TDocRange& range = Context.Options.Range;
   const bool inside = index >= range.Start.Par && index <= range.End.Par && Doc.StoryOfPar(index) == Doc.StoryOfPar(range.Start.Par);
   const int32_t cells = row.UsedCells();
   int32_t firstCell = 0;
@@ -327,7 +327,7 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
     RawWord("\\trftsWidth2\\trwWidth");
     Number(row.PreferredWidth);
   }
-  if (row.Background != static_cast<int32_t>(kAutoColor)) WordN(rw_trcbpat, C.ColorNumber(row.Background));
+  if (row.Background != static_cast<int32_t>(kAutoColor)) WordN(rw_trcbpat, Context.ColorNumber(row.Background));
   RawWord("\\trpaddfb3");
   WordN(rw_trpaddb, row.CellMargins[3]);
   RawWord("\\trpaddfl3");
@@ -350,7 +350,7 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
       Word(BorderWord(border.Style));
       if (border.Style == kNoBorder) continue;
       WordN(rw_brdrw, border.Width);
-      if (border.Color != static_cast<int32_t>(kAutoColor)) WordN(rw_brdrcf, C.ColorNumber(border.Color));
+      if (border.Color != static_cast<int32_t>(kAutoColor)) WordN(rw_brdrcf, Context.ColorNumber(border.Color));
     }
     if (cell.Margins[1] != kUndefined) {
       WordN(rw_clpadl, cell.Margins[0]);
@@ -361,7 +361,7 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
     }
     if (cell.VerticalAlignment == 1) Word(rw_clvertalc);
     if (cell.VerticalAlignment == 2) Word(rw_clvertalb);
-    if (cell.Background != static_cast<int32_t>(kAutoColor)) WordN(rw_clcbpat, C.ColorNumber(cell.Background));
+    if (cell.Background != static_cast<int32_t>(kAutoColor)) WordN(rw_clcbpat, Context.ColorNumber(cell.Background));
     WordN(rw_cellx, cell.RightBoundary - shift);
   }
 }
@@ -479,20 +479,20 @@ void TRtfWriter::Marker(bool start, uint32_t handle, const TCharFormat& after) {
   const int32_t noteStyle = StyleCount;
   switch (field->Type) {
     case rtField:
-      if (C.Flag(sfPlainContent)) return;
+      if (Context.Flag(sfPlainContent)) return;
       if (start)
         FieldStart(*field, after);
       else
         FieldEnd(*field);
       break;
     case rtBookmark:
-      if (C.Flag(sfPlainContent)) return;
+      if (Context.Flag(sfPlainContent)) return;
       Raw(start ? "{\\*\\bkmkstart " : "{\\*\\bkmkend ");
       Text(field->Text, false);
       Raw("}");
       break;
     case rtNoteRef: {
-      if (C.Flag(sfPlainContent)) return;
+      if (Context.Flag(sfPlainContent)) return;
       const bool endnote = field->NoteText != nullptr && field->NoteText->Endnote;
       if (start) {
         WordN(rw_cs, noteStyle + (endnote ? 2 : 1));
@@ -504,7 +504,7 @@ void TRtfWriter::Marker(bool start, uint32_t handle, const TCharFormat& after) {
       break;
     }
     case rtNoteLabel: {
-      if (C.Flag(sfPlainContent)) return;
+      if (Context.Flag(sfPlainContent)) return;
       const TField* text = Doc.FindNoteRangeAt(field->Start, rtNoteText);
       const bool endnote = text != nullptr && text->Endnote;
       WordN(rw_cs, start ? noteStyle + (endnote ? 2 : 1) : noteStyle);
@@ -538,7 +538,7 @@ void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to
     while (walker.Next(item)) items.push_back(item);
   }
   const auto* bytes = reinterpret_cast<const char*>(par.Stream.Data());
-  const TDocRange& range = C.Options.Range;
+  const TDocRange& range = Context.Options.Range;
 
   // The state at the first written character.
   TCharFormat state = DefaultCharAttrs;
@@ -698,12 +698,12 @@ void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to
       }
       case rcCellEnd:
         Word(rw_cell);
-        if (index >= 0 && index == range.End.Par && !C.Flag(sfOpenLastRow)) {
+        if (index >= 0 && index == range.End.Par && !Context.Flag(sfOpenLastRow)) {
           Word(rw_row);
           Word(rw_pard);
           LastPar = kRtfParDefaults;
           LastPar[psWidowControl] = Doc.WidowControl;
-          if (!C.Flag(sfNoParAfterRow) && !C.Situation(ssClipboardCopy)) Special(ccParMark);
+          if (!Context.Flag(sfNoParAfterRow) && !Context.Situation(ssClipboardCopy)) Special(ccParMark);
         }
         break;
       case rcRowEnd: Word(rw_row); break;
@@ -725,8 +725,8 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
   // index -1: the list label of the paragraph whose ListText runs.
   TPar* par = Doc.ParAt(index);
   if (par == nullptr) return;
-  const TDocRange& range = C.Options.Range;
-  if (!ListNumberMode && C.TableStructureKept && par->Format[psInTable]) {
+  const TDocRange& range = Context.Options.Range;
+  if (!ListNumberMode && Context.TableStructureKept && par->Format[psInTable]) {
     const int32_t rowEnd = RowEndPar(Doc, index);
     const TTableRow* row = rowEnd >= 0 ? TableRowFromHandle(static_cast<uint32_t>(RowEndValue(*Doc.ParAt(rowEnd)))) : nullptr;
     if (index == range.Start.Par || RowStartPar(Doc, index) == index) {
@@ -757,7 +757,7 @@ void TRtfWriter::Paragraph(int32_t index, int32_t from, int32_t to) {
       format[psTabs] = TabManager->FindOrAdd(tabs);
     }
   }
-  if (!C.TableStructureKept) format[psInTable] = 0;
+  if (!Context.TableStructureKept) format[psInTable] = 0;
   ParFormat(format);
   WriteContent(*par, index, from, to);
   if (!Raw8Bit) Raw("\r\n");

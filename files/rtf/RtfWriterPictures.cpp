@@ -62,7 +62,7 @@ void TRtfWriter::Picture(TDocObject& picture) {
       dataWord = rw_wmetafile;
       dataParam = 8;
       payload = &converted;
-      jpegData = kind == pkJpeg && C.ToMemory();
+      jpegData = kind == pkJpeg && Context.ToMemory();
     } else {
       stored();  // no decoder: the stored picture itself
     }
@@ -88,7 +88,7 @@ void TRtfWriter::Picture(TDocObject& picture) {
   }
   if (picture.FitToPage) Word(rw_zoomtofitpage);
   Raw(" ");
-  if (!C.ToMemory() && Out.BufferFull()) Out.Flush();
+  if (!Context.ToMemory() && Out.BufferFull()) Out.Flush();
   if (jpegData) {
     Raw("{\\*");
     Word(rw_jpegdata);

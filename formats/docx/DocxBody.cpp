@@ -47,7 +47,7 @@ private:
 
 bool TDocxReader::MainPartCurrent() const { return CurrentPart == MainPart; }
 
-void TDocxReader::AppendSpecial(uint8_t kind) { B.Par().AppendRecord(rcSpecialChar, kind); }
+void TDocxReader::AppendSpecial(uint8_t kind) { Builder.Par().AppendRecord(rcSpecialChar, kind); }
 
 // ---- the walk
 
@@ -92,11 +92,11 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   if (InParagraph) return;
   InParagraph = true;
   const TXML& pPr = element.FindChild("w:pPr");
-  TParFormat& format = B.Par().Format;
+  TParFormat& format = Builder.Par().Format;
   ClearParaFormat(format);
   ReadParaProps(format, pPr, true);
 
-  const TStyleList& styles = D.Styles();
+  const TStyleList& styles = Doc.Styles();
   const int32_t styleIndex = styles.IsValidIndex(format[psStyle]) ? format[psStyle] : 0;
   const TStyle* style = styles.At(styleIndex);
   if (style != nullptr) {
@@ -114,15 +114,15 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
       MergeParaFormat(format, extra);
     }
   }
-  MergeParaFormat(format, S.DefaultPar);
+  MergeParaFormat(format, State.DefaultPar);
   DropClearedTabs(format);
   format[psStyle] = styleIndex;
   if (!IsSet(format[psList])) format[psList] = 0;
   if (!IsSet(format[psListLevel])) format[psListLevel] = 0;
   if (!IsSet(format[psInTable])) format[psInTable] = 0;
 
-  story.ParagraphBaseFormat = style != nullptr ? style->ResolvedCharFormat : S.DefaultChar;
-  FillUndefinedCharSlots(story.ParagraphBaseFormat, S.DefaultChar);
+  story.ParagraphBaseFormat = style != nullptr ? style->ResolvedCharFormat : State.DefaultChar;
+  FillUndefinedCharSlots(story.ParagraphBaseFormat, State.DefaultChar);
   story.EmittedFormat = DefaultCharAttrs;
   story.RunFormat = story.ParagraphBaseFormat;
   EmitRunAttrs(story);
@@ -135,15 +135,15 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   EmitRunAttrs(story);
 
   const TXML& sectPr = pPr.FindChild("w:sectPr");
-  if (!sectPr.IsNull() && MainPartCurrent() && !InStory && !S.Options.SecondaryStory && story.TableDepth == 0 &&
-      D.SectionCount() > 0) {
+  if (!sectPr.IsNull() && MainPartCurrent() && !InStory && !State.Options.SecondaryStory && story.TableDepth == 0 &&
+      Doc.SectionCount() > 0) {
     ReadSectionProps(sectPr);
-    B.Par().AppendRecord(rcSectionBreak, static_cast<int32_t>(D.SectionAt(D.SectionCount() - 1)->Handle));
-    D.AddSection();
+    Builder.Par().AppendRecord(rcSectionBreak, static_cast<int32_t>(Doc.SectionAt(Doc.SectionCount() - 1)->Handle));
+    Doc.AddSection();
   } else {
     AppendSpecial(ccParMark);
   }
-  B.StartParagraph(S.DefaultPar, false);
+  Builder.StartParagraph(State.DefaultPar, false);
   CnfStyle = savedCnf;
   InParagraph = false;
 }
@@ -171,7 +171,7 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
     // The character style is the reader's own list, not the document's: it is applied above
     // as direct formatting and never stored.
     if (slot == csCharStyle || !IsSet(run[slot]) || run[slot] == story.EmittedFormat[slot]) continue;
-    B.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
+    Builder.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
     story.EmittedFormat[slot] = run[slot];
   }
 }
@@ -194,7 +194,7 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
       case deBr: {
         const int value = DocxValueIndex(WAttr(item, "type"));
         uint8_t kind = value == dvColumn ? ccColumnBreak : value == dvPage ? ccPageBreak : ccLineBreak;
-        if (!MainPartCurrent() || InStory || S.Options.SecondaryStory || story.TableDepth > 0) kind = ccLineBreak;
+        if (!MainPartCurrent() || InStory || State.Options.SecondaryStory || story.TableDepth > 0) kind = ccLineBreak;
         AppendSpecial(kind);
         break;
       }
@@ -209,11 +209,11 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
         if (story.IgnoredFieldDepth == 0 && InInstruction(story)) FieldInstr[story.FieldDepth - 1] += AnsiText(item.Text);
         break;
       case dePgNum: {
-        TField* field = B.OpenField(rtField);
+        TField* field = Builder.OpenField(rtField);
         field->Kind = fkPage;
         field->Text = "PAGE";
-        B.AppendText("1");
-        B.CloseField(*field, false);
+        Builder.AppendText("1");
+        Builder.CloseField(*field, false);
         break;
       }
       case deDrawing: ReadDrawing(item); break;
@@ -252,19 +252,19 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
     if (codePages[run] == kUndefined) {
       for (int i = start; i < end; ++i) {
         const uint8_t kind = CharToSpecialCode(text[static_cast<size_t>(i)]);
-        if (kind == 255) B.Par().AppendRecord(rcWideChar, text[static_cast<size_t>(i)]);
+        if (kind == 255) Builder.Par().AppendRecord(rcWideChar, text[static_cast<size_t>(i)]);
         else if (IsSpecialCharKind(kind)) AppendSpecial(kind);
       }
     } else {
       if (IsSet(font)) {
-        story.RunFormat[csFont] = S.FontVariantOf(font, CodePageToCharset(codePages[run]));
+        story.RunFormat[csFont] = State.FontVariantOf(font, CodePageToCharset(codePages[run]));
         EmitRunAttrs(story);
       }
       // Control characters are no text: a tab is a tab character, the others are dropped.
       int from = start;
       for (int i = start; i <= end; ++i) {
         if (i < end && static_cast<uint8_t>(bytes[static_cast<size_t>(i)]) >= 32) continue;
-        if (i > from) B.Par().AppendText(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(i - from)));
+        if (i > from) Builder.Par().AppendText(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(i - from)));
         if (i < end && text[static_cast<size_t>(i)] == u'\t') AppendSpecial(ccTab);
         from = i + 1;
       }
@@ -277,17 +277,18 @@ void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
 
 void TDocxReader::EndPendingMark() {
   if (PendingMarkField == nullptr) return;
-  B.CloseField(*PendingMarkField, false);
+  Builder.CloseField(*PendingMarkField, false);
   PendingMarkField = nullptr;
 }
 
 void TDocxReader::ReadSymbol(const TXML& element, TDocxStoryState& story) {
   const AnsiString font = WAttr(element, "font");
-  if (!font.empty() && FontManager != nullptr) B.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
+  if (!font.empty() && FontManager != nullptr)
+    Builder.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
   const int32_t code = HexToInt(WAttr(element, "char"));
-  if (code != kUndefined) B.Par().AppendRecord(rcWideChar, code & 0xFFFF);
+  if (code != kUndefined) Builder.Par().AppendRecord(rcWideChar, code & 0xFFFF);
   if (!font.empty() && FontManager != nullptr && IsSet(story.EmittedFormat[csFont]))
-    B.Par().AppendRecord(csFont, story.EmittedFormat[csFont]);
+    Builder.Par().AppendRecord(csFont, story.EmittedFormat[csFont]);
   EndPendingMark();
 }
 
@@ -305,9 +306,9 @@ bool TDocxReader::InInstruction(const TDocxStoryState& story) const {
 }
 
 void TDocxReader::EndField(TField& field, bool parStartCounts) {
-  const int32_t start = FindObjectRecord(B.Par(), rcRangeStart, field.Handle);
-  if (start >= 0 && B.Par().CharIndexAtOffset(start) == B.Par().CharCount()) B.AppendText(" ");
-  B.CloseField(field, parStartCounts);
+  const int32_t start = FindObjectRecord(Builder.Par(), rcRangeStart, field.Handle);
+  if (start >= 0 && Builder.Par().CharIndexAtOffset(start) == Builder.Par().CharCount()) Builder.AppendText(" ");
+  Builder.CloseField(field, parStartCounts);
 }
 
 void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
@@ -326,7 +327,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
     if (story.IgnoredFieldDepth > 0 || story.FieldDepth == 0) return;
     InInstr[story.FieldDepth] = false;
     if (!InInstruction(story) && !ComplexFields.empty() && ComplexFields.back() == nullptr)
-      ComplexFields.back() = B.OpenFieldFromInstruction(FieldInstr[story.FieldDepth - 1], 255);
+      ComplexFields.back() = Builder.OpenFieldFromInstruction(FieldInstr[story.FieldDepth - 1], 255);
   } else if (type == dvEnd) {
     if (story.IgnoredFieldDepth > 0) {
       --story.IgnoredFieldDepth;
@@ -342,7 +343,7 @@ void TDocxReader::ReadFieldChar(const TXML& element, TDocxStoryState& story) {
 }
 
 void TDocxReader::ReadSimpleField(const TXML& element, TDocxStoryState& story) {
-  TField* field = B.OpenFieldFromInstruction(AnsiAttr(element, "w:instr"), 255);
+  TField* field = Builder.OpenFieldFromInstruction(AnsiAttr(element, "w:instr"), 255);
   ReadChildren(element, story);
   if (field != nullptr) EndField(*field, false);
 }
@@ -359,7 +360,7 @@ void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
     Utf8ToWide(target, wide);
     ansiTarget = AnsiText(wide);
   }
-  TField* field = B.OpenField(rtField);
+  TField* field = Builder.OpenField(rtField);
   field->Kind = fkHyperlink;
   field->Text = BuildHyperlinkInstruction(ansiTarget, WAttr(element, "anchor"), WAttr(element, "tooltip"));
   ReadChildren(element, story);
@@ -371,10 +372,10 @@ void TDocxReader::ReadHyperlink(const TXML& element, TDocxStoryState& story) {
 void TDocxReader::ReadBookmarkStart(const TXML& element) {
   if (InStory) return;
   const AnsiString name = WAttr(element, "name");
-  if (name.empty() || D.FindBookmark(name) != nullptr) return;
+  if (name.empty() || Doc.FindBookmark(name) != nullptr) return;
   for (const auto& open : OpenBookmarks)
     if (open.first->Text == name) return;
-  TField* bookmark = B.OpenField(rtBookmark);
+  TField* bookmark = Builder.OpenField(rtBookmark);
   bookmark->Text = name;
   OpenBookmarks.emplace_back(bookmark, WInt(element, "id", 0));
 }
@@ -386,7 +387,7 @@ void TDocxReader::ReadBookmarkEnd(const TXML& element) {
     if (it->second != id) continue;
     TField* bookmark = it->first;
     OpenBookmarks.erase(std::next(it).base());
-    B.CloseField(*bookmark, true);
+    Builder.CloseField(*bookmark, true);
     return;
   }
 }

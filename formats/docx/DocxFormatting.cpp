@@ -53,7 +53,7 @@ uint32_t TDocxReader::FindList(int32_t id) const {
 
 const TListLevel* TDocxReader::ListLevelOf(const TParFormat& format) const {
   if (!IsSet(format[psList]) || format[psList] == 0 || !IsSet(format[psListLevel])) return nullptr;
-  const TAutoList* list = D.ListOfHandle(static_cast<uint32_t>(format[psList]));
+  const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(format[psList]));
   if (list == nullptr || format[psListLevel] < 0 || format[psListLevel] >= kListLevels) return nullptr;
   return &list->Levels[format[psListLevel]];
 }

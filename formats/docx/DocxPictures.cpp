@@ -91,11 +91,11 @@ TDocPicture* TDocxReader::ReadPictureRef(const TXML& element) {
     }
     WideString wide;
     Utf8ToWide(address, wide);
-    TField* field = B.OpenField(rtField);
+    TField* field = Builder.OpenField(rtField);
     field->Kind = kFieldIncludePicture;
     field->Text = "INCLUDEPICTURE \"" + AnsiText(wide) + "\"";
-    B.AppendText(" ");
-    B.CloseField(*field, false);
+    Builder.AppendText(" ");
+    Builder.CloseField(*field, false);
     return nullptr;
   }
   // The entry goes to a file made exclusively in the private temporary folder.
@@ -152,14 +152,14 @@ TDocPicture* TDocxReader::ReadVmlPicture(const TXML& element) {
 }
 
 void TDocxReader::AppendPicture(TDocPicture& picture) {
-  B.Par().AppendRecord(rcPicture, static_cast<int32_t>(picture.Handle));
+  Builder.Par().AppendRecord(rcPicture, static_cast<int32_t>(picture.Handle));
 }
 
 TDocPicture* TDocxReader::LoadPictureFile(const std::filesystem::path& file) {
   // The file just extracted becomes the picture's backing file instead of being copied.
   const bool adopt = PictureMemory().AdoptFiles;
   PictureMemory().AdoptFiles = true;
-  TDocPicture* picture = CreatePictureFromFile(D, file.string(), kDetectPictureKind, cpfSilent);
+  TDocPicture* picture = CreatePictureFromFile(Doc, file.string(), kDetectPictureKind, cpfSilent);
   PictureMemory().AdoptFiles = adopt;
   if (picture == nullptr || picture->Image->BackingFile() != file) {
     std::error_code error;

@@ -43,7 +43,7 @@ bool ReadDocxDocument(TLoadState& state) {
 }
 
 TDocxReader::TDocxReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
-    : S(state), D(doc), B(doc, DefaultCharAttrs), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
+    : State(state), Doc(doc), Builder(doc, DefaultCharAttrs), Package(package), Xml(std::make_unique<TXmlRun>()), CurrentPart(&XmlNull()),
       ContentTypes(&XmlNull()), MainPart(&XmlNull()), FootnotesPart(&XmlNull()), EndnotesPart(&XmlNull()),
       StylesRoot(&XmlNull()) {}
 
@@ -119,24 +119,24 @@ bool TDocxReader::Read() {
   ReadStyles();
 
   CurrentPart = MainPart;
-  B.Par().Format = S.DefaultPar;
-  ReadStory(MainPart->FindChild("w:body"), S.ProgressShown);
+  Builder.Par().Format = State.DefaultPar;
+  ReadStory(MainPart->FindChild("w:body"), State.ProgressShown);
 
-  for (int32_t i = 0; i < D.Styles().Count(); ++i) DropClearedTabs(D.Styles()[i]->ParFormat);
+  for (int32_t i = 0; i < Doc.Styles().Count(); ++i) DropClearedTabs(Doc.Styles()[i]->ParFormat);
 
   // Whatever is still open ends where the text ends.
   EndPendingMark();
-  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) B.CloseField(*it->first, true);
+  for (auto it = OpenBookmarks.rbegin(); it != OpenBookmarks.rend(); ++it) Builder.CloseField(*it->first, true);
   OpenBookmarks.clear();
-  B.EndOpenFields();
-  if (!B.Finish()) return false;
+  Builder.EndOpenFields();
+  if (!Builder.Finish()) return false;
   return true;
 }
 
 // ---- settings and theme
 
 void TDocxReader::ReadSettings() {
-  TSection* first = D.SectionAt(0);
+  TSection* first = Doc.SectionAt(0);
   if (first != nullptr) {
     FootnoteOptions = first->Footnotes;
     EndnoteOptions = first->Endnotes;
@@ -145,26 +145,26 @@ void TDocxReader::ReadSettings() {
   for (const auto& child : settings.Children()) {
     const TXML& element = *child;
     switch (DocxElementIndex(element.Name)) {
-      case deAutoHyphenation: D.AutoHyphenation = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
-      case deDefaultTabStop: D.DefaultTabWidth = std::clamp(DocxToInt(Val(element), 720), 15, 31680); break;
-      case deDoNotHyphenateCaps: D.HyphenateCaps = static_cast<uint8_t>(ReadOnOff(element) == 0); break;
+      case deAutoHyphenation: Doc.AutoHyphenation = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
+      case deDefaultTabStop: Doc.DefaultTabWidth = std::clamp(DocxToInt(Val(element), 720), 15, 31680); break;
+      case deDoNotHyphenateCaps: Doc.HyphenateCaps = static_cast<uint8_t>(ReadOnOff(element) == 0); break;
       case deEndnotePr: ReadNoteProps(EndnoteOptions, element); break;
       case deFootnotePr: ReadNoteProps(FootnoteOptions, element); break;
       case deEvenAndOddHeaders:
         if (first != nullptr) first->Page.DiffOddEven = static_cast<uint8_t>(ReadOnOff(element) != 0);
         break;
-      case deHyphenationZone: D.HyphenationZone = DocxToInt(Val(element), 360); break;
+      case deHyphenationZone: Doc.HyphenationZone = DocxToInt(Val(element), 360); break;
       case deMirrorMargins:
         if (first != nullptr) first->Page.MirrorMargins = static_cast<uint8_t>(ReadOnOff(element) != 0);
         break;
       case deZoom: {
         switch (DocxValueIndex(Val(element))) {
-          case dvBestFit: D.SavedView.Fit = zmPageWidth; break;
-          case dvTextFit: D.SavedView.Fit = zmTextWidth; break;
-          case dvFullPage: D.SavedView.Fit = zmWholePage; break;
-          default: D.SavedView.Fit = zmFixed; break;
+          case dvBestFit: Doc.SavedView.Fit = zmPageWidth; break;
+          case dvTextFit: Doc.SavedView.Fit = zmTextWidth; break;
+          case dvFullPage: Doc.SavedView.Fit = zmWholePage; break;
+          default: Doc.SavedView.Fit = zmFixed; break;
         }
-        if (HasWAttr(element, "percent")) D.SavedView.Scale = WInt(element, "percent", 100);
+        if (HasWAttr(element, "percent")) Doc.SavedView.Scale = WInt(element, "percent", 100);
         break;
       }
       default: break;
@@ -180,7 +180,7 @@ void TDocxReader::ReadSettings() {
 
 void TDocxReader::ReadDocProperties() {
   const TXML& core = OpenPartByType(kDocxPackageTypePrefix, docx_type::CoreProperties);
-  TDocProperties& properties = D.Properties;
+  TDocProperties& properties = Doc.Properties;
   for (const auto& child : core.Children()) {
     const TXML& element = *child;
     const std::string_view name = element.Name;
@@ -202,8 +202,8 @@ void TDocxReader::ReadDocProperties() {
   const TXML& extended = OpenPartByType({}, docx_type::ExtendedProperties);
   for (const auto& child : extended.Children()) {
     const TXML& element = *child;
-    if (element.Name == docx_private::CaretPosPar) S.CaretPar = DocxToInt(AnsiText(element.Text), 0);
-    else if (element.Name == docx_private::CaretPosChar) S.CaretChar = DocxToInt(AnsiText(element.Text), 0);
+    if (element.Name == docx_private::CaretPosPar) State.CaretPar = DocxToInt(AnsiText(element.Text), 0);
+    else if (element.Name == docx_private::CaretPosChar) State.CaretChar = DocxToInt(AnsiText(element.Text), 0);
   }
 }
 
@@ -217,13 +217,13 @@ void TDocxReader::ReadStory(const TXML& root, bool progress) {
   std::vector<AnsiString> outerInstr(std::begin(FieldInstr), std::end(FieldInstr));
   std::vector<bool> outerInInstr(std::begin(InInstr), std::end(InInstr));
   TDocxStoryState story;
-  if (progress) S.Ui.StartProgress(root.Count(), std::string());
+  if (progress) State.Ui.StartProgress(root.Count(), std::string());
   for (int i = 0; i < root.Count(); ++i) {
     ReadBodyElement(root.Child(i), story);
-    if (progress) S.Ui.SetProgress(i + 1);
+    if (progress) State.Ui.SetProgress(i + 1);
   }
   for (auto it = ComplexFields.rbegin(); it != ComplexFields.rend(); ++it)
-    if (*it != nullptr) B.CloseField(**it, false);
+    if (*it != nullptr) Builder.CloseField(**it, false);
   ComplexFields.swap(outerFields);
   std::copy(outerInstr.begin(), outerInstr.end(), std::begin(FieldInstr));
   std::copy(outerInInstr.begin(), outerInInstr.end(), std::begin(InInstr));

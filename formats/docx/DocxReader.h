@@ -186,9 +186,9 @@ public:
 
   // ---- state
 
-  TLoadState& S;
-  TDoc& D;
-  TDocBuilder B;
+  TLoadState& State;
+  TDoc& Doc;
+  TDocBuilder Builder;
   TUnpackedZip& Package;
   std::unique_ptr<TXmlRun> Xml;
   std::unordered_map<const TXML*, const TXML*> Relationships;

@@ -33,8 +33,8 @@ int32_t AbsoluteAttr(const TXML& element, std::string_view name, int32_t current
 // ---- sections
 
 void TDocxReader::ReadSectionProps(const TXML& sectPr) {
-  if (D.SectionCount() == 0) return;
-  TSection& section = *D.SectionAt(D.SectionCount() - 1);
+  if (Doc.SectionCount() == 0) return;
+  TSection& section = *Doc.SectionAt(Doc.SectionCount() - 1);
   section.Footnotes = FootnoteOptions;
   section.Endnotes = EndnoteOptions;
   TSectFormat& format = section.Format;
@@ -105,9 +105,9 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
         break;
       case deTitlePg: page.DiffFirstPage = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
       case deType:
-        if (D.SectionCount() >= 2) {
+        if (Doc.SectionCount() >= 2) {
           const int value = DocxValueIndex(Val(element));
-          D.SectionAt(D.SectionCount() - 2)->Format.BreakKind = value == dvContinuous ? sbContinuous
+          Doc.SectionAt(Doc.SectionCount() - 2)->Format.BreakKind = value == dvContinuous ? sbContinuous
                                                                 : value == dvEvenPage ? sbEvenPage
                                                                 : value == dvOddPage  ? sbOddPage
                                                                                       : sbNewPage;
@@ -157,41 +157,41 @@ bool StoryIsEmpty(const TDocBuilder& builder) {
 }  // namespace
 
 void TDocxReader::ReadHeaderFooter(int slot, const WideString& id) {
-  if (!MainPartCurrent() || InStory || S.Options.SecondaryStory || D.SectionCount() == 0) return;
-  TSection& section = *D.SectionAt(D.SectionCount() - 1);
+  if (!MainPartCurrent() || InStory || State.Options.SecondaryStory || Doc.SectionCount() == 0) return;
+  TSection& section = *Doc.SectionAt(Doc.SectionCount() - 1);
   const TXML& part = OpenRelatedPart(id);
   if (part.IsNull()) return;
   TDocxStoryScope scope(*this);
   CurrentPart = &part;
-  B.OpenStory(S.DefaultPar);
-  TField* container = B.OpenField(rtHeaderFooter);
+  Builder.OpenStory(State.DefaultPar);
+  TField* container = Builder.OpenField(rtHeaderFooter);
   ReadStory(part, false);
-  B.DropEmptyLastParagraph();
+  Builder.DropEmptyLastParagraph();
   // One header or footer of a kind per section: a second one is dropped.
-  if (StoryIsEmpty(B) || section.HeaderFooter[slot] != nullptr) {
-    B.CloseStory(TDocBuilder::kDropStory);
+  if (StoryIsEmpty(Builder) || section.HeaderFooter[slot] != nullptr) {
+    Builder.CloseStory(TDocBuilder::kDropStory);
     return;
   }
-  B.CloseField(*container, false);
+  Builder.CloseField(*container, false);
   section.HeaderFooter[slot] = container;
-  B.CloseStory(stHeadersFooters);
+  Builder.CloseStory(stHeadersFooters);
 }
 
 void TDocxReader::ReadNoteReference(const TXML& reference, int kind) {
-  if (!MainPartCurrent() || InStory || S.Options.SecondaryStory) return;
+  if (!MainPartCurrent() || InStory || State.Options.SecondaryStory) return;
   std::string custom;
   const bool automatic = !(GetWAttr(reference, "customMarkFollows", custom) && DocxIsTrue(custom));
-  TField* referenceField = B.OpenField(rtNoteRef);
+  TField* referenceField = Builder.OpenField(rtNoteRef);
   referenceField->Automatic = static_cast<uint8_t>(automatic);
   if (automatic) {
     AppendSpecial(ccNoteRef);
-    B.CloseField(*referenceField, false);
+    Builder.CloseField(*referenceField, false);
   }
   {
     TDocxStoryScope scope(*this);
     CurrentPart = kind == 1 ? FootnotesPart : EndnotesPart;
-    B.OpenStory(S.DefaultPar);
-    TField* body = B.OpenField(rtNoteText);
+    Builder.OpenStory(State.DefaultPar);
+    TField* body = Builder.OpenField(rtNoteText);
     body->Reference = referenceField;
     body->Endnote = static_cast<uint8_t>(kind == 2);
     referenceField->NoteText = body;
@@ -199,14 +199,14 @@ void TDocxReader::ReadNoteReference(const TXML& reference, int kind) {
     const TXML& note =
         id.empty() ? XmlNull() : CurrentPart->FindChildByAttr(kind == 1 ? "w:footnote" : "w:endnote", "w:id", id);
     ReadStory(note, false);
-    B.DropEmptyLastParagraph();
+    Builder.DropEmptyLastParagraph();
     // A note without text holds a space.
-    if (StoryIsEmpty(B)) {
-      B.AppendText(" ");
+    if (StoryIsEmpty(Builder)) {
+      Builder.AppendText(" ");
       AppendSpecial(ccParMark);
     }
-    B.CloseField(*body, false);
-    B.CloseStory(kind == 1 ? stFootnotes : stEndnotes);
+    Builder.CloseField(*body, false);
+    Builder.CloseStory(kind == 1 ? stFootnotes : stEndnotes);
   }
   // The text or symbol that follows in the run is the custom mark.
   if (!automatic) PendingMarkField = referenceField;
@@ -216,18 +216,19 @@ void TDocxReader::ReadTextBox(const TXML& content, TDocxStoryState& story) {
   if (content.Count() == 0) return;
   // The text box is read in place: its first paragraph ends the anchor paragraph, its other
   // paragraphs follow, and the rest of the anchor paragraph continues in a new paragraph.
-  const TParFormat anchorFormat = B.Par().Format;
+  const TParFormat anchorFormat = Builder.Par().Format;
   const int32_t inTable = anchorFormat[psInTable];
-  const int32_t first = B.ParCount() - 1;
-  for (int slot = 0; slot < kCharSlotCount; ++slot) B.AppendRecord(static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
+  const int32_t first = Builder.ParCount() - 1;
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    Builder.AppendRecord(static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
   const bool inParagraph = InParagraph;
   InParagraph = false;
   ++FlattenTables;
   ReadStory(content, false);
   --FlattenTables;
   InParagraph = inParagraph;
-  for (int32_t i = std::max(first, 0); i < B.ParCount() - 1; ++i) B.ParAt(i)->Format[psInTable] = inTable;
-  B.Par().Format = anchorFormat;
+  for (int32_t i = std::max(first, 0); i < Builder.ParCount() - 1; ++i) Builder.ParAt(i)->Format[psInTable] = inTable;
+  Builder.Par().Format = anchorFormat;
   story.EmittedFormat = DefaultCharAttrs;
   EmitRunAttrs(story);
 }

@@ -59,7 +59,7 @@ void TDocxReader::ReadNumbering() {
     const TXML& element = *child;
     if (element.Name != "w:num") continue;
     TDocxList entry;
-    entry.List = D.NewList();
+    entry.List = Doc.NewList();
     const int32_t abstractId = DocxToInt(Val(element.FindChild("w:abstractNumId")), 0);
     for (auto it = AbstractIds.rbegin(); it != AbstractIds.rend(); ++it) {
       if (it->Id != abstractId) continue;
@@ -72,7 +72,7 @@ void TDocxReader::ReadNumbering() {
       if (item->Name == "w:lvlOverride") ReadListLevel(*entry.List, item->FindChild("w:lvl"));
     Lists.push_back(entry);
   }
-  S.ListTablePresent = true;
+  State.ListTablePresent = true;
   CurrentPart = MainPart;
 }
 
@@ -119,13 +119,13 @@ void TDocxReader::ReadListLevel(TAutoList& list, const TXML& lvl) {
 
 void TDocxReader::ReadStyles() {
   StylesRoot = &OpenPartByType({}, docx_type::Styles);
-  TStyleList list(&D);
+  TStyleList list(&Doc);
   for (const auto& child : StylesRoot->Children()) {
     const TXML& element = *child;
     const int index = DocxElementIndex(element.Name);
     if (index == deDocDefaults) {
-      ReadParaProps(S.DefaultPar, element.FindChild("w:pPrDefault").FindChild("w:pPr"), false);
-      ReadRunProps(S.DefaultChar, element.FindChild("w:rPrDefault").FindChild("w:rPr"));
+      ReadParaProps(State.DefaultPar, element.FindChild("w:pPrDefault").FindChild("w:pPr"), false);
+      ReadRunProps(State.DefaultChar, element.FindChild("w:rPrDefault").FindChild("w:rPr"));
       continue;
     }
     if (index != deStyle) continue;
@@ -164,13 +164,13 @@ void TDocxReader::ReadStyles() {
     const int32_t next = FindStyleById(StyleNext[static_cast<size_t>(i)]);
     style.NextStyle = next >= 0 ? next : i;
   }
-  ResolveStyleLinks(list, S.DefaultChar);
+  ResolveStyleLinks(list, State.DefaultChar);
   CurrentStyleManager().IdentifyStdStyles(list);
   if (list.Count() == 0) {
     CurrentStyleManager().AddDefaultStyles(list);
     for (int32_t i = 0; i < list.Count(); ++i) {
-      list[i]->ResolvedCharFormat = S.DefaultChar;
-      list[i]->ResolvedParFormat = S.DefaultPar;
+      list[i]->ResolvedCharFormat = State.DefaultChar;
+      list[i]->ResolvedParFormat = State.DefaultPar;
       list[i]->ResolvedParFormat[psStyle] = i;
     }
     StyleIds.assign(static_cast<size_t>(list.Count()), AnsiString());
@@ -187,7 +187,7 @@ void TDocxReader::ReadStyles() {
       }
     }
   }
-  D.Styles().Swap(list);
+  Doc.Styles().Swap(list);
 
   // A list that links a numbering style takes the list that style names; links of links are
   // followed until a list without a link, or one met before.

@@ -95,11 +95,11 @@ void TDocxReader::ReadTable(const TXML& element, TDocxStoryState& story) {
   }
   ReadTableProps(element.FindChild("w:tblPr"), *RowTemplate);
 
-  const int32_t first = B.ParCount() - 1;
+  const int32_t first = Builder.ParCount() - 1;
   ReadChildren(element, story);
   if (story.TableDepth == 1) {
-    for (int32_t i = std::max(first, 0); i < B.ParCount() - 1; ++i)
-      if (TPar* par = B.ParAt(i)) par->Format[psInTable] = 1;
+    for (int32_t i = std::max(first, 0); i < Builder.ParCount() - 1; ++i)
+      if (TPar* par = Builder.ParAt(i)) par->Format[psInTable] = 1;
   }
 
   TableStyles.swap(outerStyles);
@@ -138,9 +138,9 @@ void TDocxReader::ReadRow(const TXML& element, TDocxStoryState& story) {
   TableStyles.resize(std::min(TableStyles.size(), styles));
 
   if (row->Row.CellCount > 0) {
-    B.Par().Format = DefaultParFormat;
-    B.EndRow(row->Row);
-    B.StartParagraph(S.DefaultPar, false);
+    Builder.Par().Format = DefaultParFormat;
+    Builder.EndRow(row->Row);
+    Builder.StartParagraph(State.DefaultPar, false);
   }
   CurrentRow = nullptr;
   CnfStyle = savedCnf;
@@ -175,9 +175,9 @@ void TDocxReader::ReadCell(const TXML& element, TDocxStoryState& story) {
     cell.RightBoundary = static_cast<int32_t>(std::clamp<int64_t>(right, -2 * kMaxGridWidth, 2 * kMaxGridWidth));
   }
 
-  const int32_t before = B.ParCount();
+  const int32_t before = Builder.ParCount();
   ReadChildren(element, story);
-  TPar* last = B.ParCount() > before ? B.ParAt(B.ParCount() - 2) : nullptr;
+  TPar* last = Builder.ParCount() > before ? Builder.ParAt(Builder.ParCount() - 2) : nullptr;
   if (last != nullptr && CurrentRow != nullptr) {
     int32_t markOffset = -1;
     TStreamWalker walker(last->Stream);
