@@ -27,6 +27,7 @@ struct TPageNumbering;
 struct TEnvelopeAddresses;
 struct TNoteOptionsRecord;
 struct TTableTemplate;
+struct TRowFormatRecord;
 struct TFieldPropertiesChange;
 struct TObjectFormatBlocks;
 
@@ -108,10 +109,10 @@ struct TFormatAutoListArgs { static constexpr uint8_t Action = 56; TAutoList* Li
 struct TInsertNoteArgs { static constexpr uint8_t Action = 57; const TNoteOptionsRecord* Options = nullptr; };
 struct TConvertNotesArgs { static constexpr uint8_t Action = 58; const std::vector<TField*>* Notes = nullptr; };
 struct TInsertTableArgs { static constexpr uint8_t Action = 59; int32_t Rows = 0; int32_t Columns = 0; const TTableTemplate* Templates = nullptr; };
-struct TNextCellArgs { static constexpr uint8_t Action = 60; };
-struct TFormatRowsArgs { static constexpr uint8_t Action = 61; const void* RowFormat = nullptr; };
+struct TNextCellArgs { static constexpr uint8_t Action = 60; uint8_t Backward = 0; };
+struct TFormatRowsArgs { static constexpr uint8_t Action = 61; const TRowFormatRecord* Record = nullptr; };
 struct TMergeCellsArgs { static constexpr uint8_t Action = 62; };
-struct TSplitCellsArgs { static constexpr uint8_t Action = 63; };
+struct TSplitCellsArgs { static constexpr uint8_t Action = 63; int32_t Columns = 2; int32_t Rows = 1; };
 struct TSplitTableArgs { static constexpr uint8_t Action = 64; };
 struct TDeleteCellsArgs { static constexpr uint8_t Action = 65; int32_t Kind = 0; };
 struct TDistributeRowsArgs { static constexpr uint8_t Action = 66; };

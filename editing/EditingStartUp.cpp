@@ -18,6 +18,7 @@
 #include "editing/ListCommands.h"
 #include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
+#include "editing/TableEditActions.h"
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
@@ -96,12 +97,14 @@ void StartEditing() {
   RegisterListEditActions();
   RegisterSectionEditActions();
   RegisterNoteEditActions();
+  RegisterTableEditActions();
   RegisterWordQueries(&gWordQueries);
   RegisterSentenceQueries(&gSentenceQueries);
   RegisterCaretMoves(&gCaretMoves);
 }
 
 void StopEditing() {
+  UnregisterTableEditing();
   RegisterCaretMoves(nullptr);
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);

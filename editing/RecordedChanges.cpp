@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -34,6 +35,16 @@ void MoveParagraphs(TDoc& doc, int32_t first, int32_t count, int32_t target, int
   if (count <= 0 || first == target) return;
   auto record = std::make_unique<TMoveParsOperation>(doc, first, count, target, 1, static_cast<uint8_t>(fromStory),
                                                      static_cast<uint8_t>(toStory));
+  record->Undo();
+  AddSubOperation(doc, std::move(record));
+}
+
+void SetEndMark(TDoc& doc, int32_t par, int32_t charIndex, uint8_t code) {
+  const TPar* paragraph = doc.ParAt(par);
+  if (!paragraph || charIndex < 0 || charIndex >= paragraph->CharCount()) return;
+  const uint8_t current = paragraph->CharCodes.Data()[charIndex];
+  if (current == code || (current != ccParMark && current != ccCellEnd)) return;
+  auto record = std::make_unique<TFastReplaceTextOperation2>(doc, par, charIndex, code);
   record->Undo();
   AddSubOperation(doc, std::move(record));
 }
