@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/view/DocView.h"
+#include "editing/FieldRegistry.h"
 
 namespace {
 
@@ -29,6 +31,15 @@ TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
 void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
 void TEditingHost::PlayEventSound(int32_t) {}
 bool TEditingHost::OverwriteMode() const { return false; }
+std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
+  std::vector<TField*> fields;
+  if (doc.Edit.HasSelection()) {
+    GetFieldsInFragment(doc, doc.Edit.Selection, rtField, fields);
+  } else if (TField* field = FindFieldAtCaret(doc, nullptr)) {
+    fields.push_back(field);
+  }
+  return fields;
+}
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
 void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
 void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/CharFormat.h"
 
 class TDoc;
+class TField;
 
 // The main window's pointer tools that change what typing applies.
 enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
@@ -54,6 +56,10 @@ public:
   virtual void PlayEventSound(int32_t event);
   // The main window's overwrite mode (the Insert key's state). Built-in: insert mode.
   virtual bool OverwriteMode() const;
+  // The fields the document window lists for the selection (the field commands and hyperlink
+  // commands work on them). Built-in: the ordinary fields meeting the selection or, without a
+  // selection, the innermost one at the caret.
+  virtual std::vector<TField*> ListedFields(TDoc& doc);
   // The command manager's state bits that moving text sets: a move or copy has written its
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
   // none) of the content about to be pasted. Built-in: kept here.

@@ -6,10 +6,17 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/Services.h"
 #include "document/WordQueries.h"
+#include "document/layout/PageFields.h"
+#include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
 #include "editing/InsertFile.h"
+#include "editing/FieldCommands.h"
+#include "editing/FieldRegistry.h"
+#include "editing/FieldUpdate.h"
+#include "editing/Hyperlinks.h"
 #include "editing/ListCommands.h"
 #include "editing/NoteCommands.h"
 #include "editing/PageNumbering.h"
@@ -17,6 +24,7 @@
 #include "editing/SectionCommands.h"
 #include "editing/TableEditActions.h"
 #include "editing/TextConversion.h"
+#include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextQueries.h"
 
@@ -90,6 +98,12 @@ void StartEditing() {
   RegisterPageNumberingActions();
   RegisterDocumentSettingsActions();
   RegisterPasteActions();
+  RegisterFieldRegistry();
+  RegisterFieldCommands();
+  RegisterBookmarkCommands();
+  RegisterHyperlinkCommands();
+  RegisterFieldUpdate();
+  RegisterTableOfContents();
   RegisterListEditActions();
   RegisterSectionEditActions();
   RegisterNoteEditActions();
@@ -104,4 +118,6 @@ void StopEditing() {
   RegisterCaretMoves(nullptr);
   RegisterSentenceQueries(nullptr);
   RegisterWordQueries(nullptr);
+  RegisterFieldIndex(nullptr);
+  RegisterPageFieldUpdater(nullptr);
 }

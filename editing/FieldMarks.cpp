@@ -12,6 +12,7 @@
 #include "document/Services.h"
 #include "editing/EditFlags.h"
 #include "editing/FieldOperations.h"
+#include "editing/FieldRegistry.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 
@@ -43,11 +44,7 @@ void ApplyAndAdd(TDoc& doc, std::unique_ptr<TInsDelFieldOperation> record) {
 
 }  // namespace
 
-void RefreshFieldPositions(TDoc& doc) {
-  if (!doc.Flag(dfFieldIndexStale) || doc.FieldCount() == 0) return;
-  FieldIndex().RefreshRange(doc, 0, doc.ParCount() - 1);
-  doc.SetFlag(dfFieldIndexStale, false);
-}
+void RefreshFieldPositions(TDoc& doc) { RefreshFieldIndex(doc); }
 
 std::vector<TSavedFieldMark> RangeMarksIn(TDoc& doc, const TDocPos& start, const TDocPos& end) {
   std::vector<TSavedFieldMark> marks;
@@ -162,9 +159,11 @@ void InsDelFieldMark(TDoc& doc, TField* field, const TDocPos& pos, int32_t place
   ApplyAndAdd(doc, TInsDelFieldOperation::ForInsertion(doc, *field, marks, endMark ? 0 : placement, endMark ? placement : 0));
 }
 
-void InsertFieldMarks(TDoc& doc, TField* field, const TDocPos& start, const TDocPos& end) {
+void InsertFieldMarks(TDoc& doc, TField* field, const TDocPos& start, const TDocPos& end, int32_t startPlacement,
+                      int32_t endPlacement) {
   if (!field) return;
   field->Start = start;
   field->End = end;
-  ApplyAndAdd(doc, TInsDelFieldOperation::ForInsertion(doc, *field, TInsDelFieldOperation::fmBoth, kMarkLast, kMarkFirst));
+  ApplyAndAdd(doc, TInsDelFieldOperation::ForInsertion(doc, *field, TInsDelFieldOperation::fmBoth, startPlacement,
+                                                       endPlacement));
 }

@@ -37,9 +37,10 @@ bool FieldMarksOpen(TDoc& doc);
 
 // Records and applies the insertion or deletion of one mark of a field.
 void InsDelFieldMark(TDoc& doc, TField* field, const TDocPos& pos, int32_t placement, bool insert, bool endMark);
-// Records and applies both marks of a field: the start mark after the records at start, the end
-// mark before those at end.
-void InsertFieldMarks(TDoc& doc, TField* field, const TDocPos& start, const TDocPos& end);
+// Records and applies both marks of a field: by default the start mark after the records at
+// start, the end mark before those at end.
+void InsertFieldMarks(TDoc& doc, TField* field, const TDocPos& start, const TDocPos& end,
+                      int32_t startPlacement = kMarkLast, int32_t endPlacement = kMarkFirst);
 
 // The marks of range objects that stand between two positions (both included), in text order.
 std::vector<TSavedFieldMark> RangeMarksIn(TDoc& doc, const TDocPos& start, const TDocPos& end);

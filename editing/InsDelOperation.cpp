@@ -15,6 +15,7 @@
 #include "document/TableRow.h"
 #include "document/view/DocView.h"
 #include "editing/EditingHost.h"
+#include "editing/FieldRegistry.h"
 #include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
 
@@ -453,7 +454,8 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
     for (TDocView* view : DocViews(doc)) view->UpdateDeviceMetrics();
   }
   if (multi || sectionsChanged) EditingHost().RebuildDocumentMap(doc);
-  doc.SetFlag(dfFieldIndexStale, true);
+  // Paragraphs added or taken out have set the whole index stale already.
+  MarkFieldIndexDirty(doc, firstPar, lastPar);
   EditingHost().RestartSpellChecking(doc);
   doc.ClearTableIndex();
 }

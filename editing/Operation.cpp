@@ -1,7 +1,9 @@
 #include "editing/Operation.h"
 
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "editing/EditingHost.h"
+#include "editing/FieldUpdate.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -90,7 +92,8 @@ TOperation::TOperation(TDoc& doc, uint8_t kind) : Doc(doc), Kind(kind) {
   CaretBefore = doc.Edit.Caret;
   if (doc.IsEditingHeaderFooter()) {
     StartContainer = doc.EditedHeaderFooter;
-    InitialFieldResults = std::make_unique<TFieldResults>();
+    InitialFieldResults = std::make_unique<TFieldResults>(
+        CollectFieldResults(doc, TDocRange{StartContainer->Start, StartContainer->End}));
   }
 }
 
@@ -108,7 +111,8 @@ void TOperation::LinkWith(TOperation& other) {
 void TOperation::SaveFinalFieldResults() {
   if (!Doc.IsEditingHeaderFooter()) return;
   EndContainer = Doc.EditedHeaderFooter;
-  FinalFieldResults = std::make_unique<TFieldResults>();
+  FinalFieldResults =
+      std::make_unique<TFieldResults>(CollectFieldResults(Doc, TDocRange{EndContainer->Start, EndContainer->End}));
 }
 
 void TOperation::DocumentGoing() {
@@ -139,6 +143,9 @@ void TOperation::Replay(bool undo) {
     if (progress) host.StepProgress(done + 1);
   }
   if (progress) host.EndProgress();
+  // A header or footer being edited shows the field results it had at that point.
+  if (const TFieldResults* results = undo ? InitialFieldResults.get() : FinalFieldResults.get())
+    RestoreFieldResults(Doc, *results);
   TPostActions& post = GetPostActions(Doc);
   post.Selection.Assign(undo ? SelectionBefore : SelectionAfter);
   post.Caret = undo ? CaretBefore : CaretAfter;

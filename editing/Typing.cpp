@@ -21,6 +21,8 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/FieldMarks.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Hyperlinks.h"
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
 #include "editing/ListCommands.h"
@@ -364,6 +366,12 @@ void ReplaceRange(TDoc& doc, TDocPos start, TDocPos end, uint16_t flags, bool te
 }  // namespace
 
 void ReplaceText(TDoc& doc, const TDocPos& start, const TDocPos& end, const TEditText& text, uint16_t flags) {
+  // A hyperlink replaced whole loses its link first, unless the caller keeps it.
+  if (!doc.Flag(dfKeepHyperlinkOnReplace) && doc.FieldCount() > 0) {
+    TDocRange linkRange;
+    TField* link = FindFieldAt(doc, start, &linkRange, nullptr, fkHyperlink, rtField);
+    if (link && SamePosition(linkRange.Start, start) && SamePosition(linkRange.End, end)) DeactivateHyperlink(doc, *link);
+  }
   ReplaceRange(doc, start, end, flags, true, [&](const TDocPos& at) { InsertText(doc, text, at, flags); });
 }
 

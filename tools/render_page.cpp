@@ -32,6 +32,7 @@
 #include "document/paint/DocPainter.h"
 #include "document/paint/PaintContext.h"
 #include "document/view/DocView.h"
+#include "editing/FieldUpdate.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
@@ -254,7 +255,9 @@ int main(int argc, char** argv) {
     }
     TDocView view(doc);
     view.SetZoom(zoom);
-    doc.Paginate(0, pageIndex);
+    // The whole document first: headers and footers show the page count of the finished layout.
+    doc.PaginateRest();
+    RefreshPaginationFields(doc);
     TPage* page = doc.PageAt(pageIndex);
     if (!page) {
       std::fprintf(stderr, "render_page: the document has %d pages\n", static_cast<int>(doc.PageCount()));

@@ -30,9 +30,23 @@ bool ResultBounds(const TPar& par, uint32_t handle, int32_t& from, int32_t& to) 
   return false;
 }
 
+const TPageFieldUpdater* gUpdater = nullptr;
+
+bool BuiltInUpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex);
+
 }  // namespace
 
+TPageFieldUpdater::~TPageFieldUpdater() = default;
+
+void RegisterPageFieldUpdater(const TPageFieldUpdater* updater) { gUpdater = updater; }
+
 bool UpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex) {
+  return gUpdater ? gUpdater->UpdatePageFields(doc, range, pageIndex) : BuiltInUpdatePageFields(doc, range, pageIndex);
+}
+
+namespace {
+
+bool BuiltInUpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex) {
   const std::string number = std::to_string(pageIndex + 1);
   bool changed = false;
   const int32_t last = std::min(range.End.Par, doc.ParCount() - 1);
@@ -77,3 +91,5 @@ bool UpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex) {
   }
   return changed;
 }
+
+}  // namespace

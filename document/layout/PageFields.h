@@ -6,7 +6,16 @@
 class TDoc;
 struct TDocRange;
 
-// Rewrites the result of every PAGE field in the range to the number of the page (the page
-// index plus one, in decimal), marking the paragraphs whose text changed for formatting.
-// Answers whether anything changed.
+// Brings the page fields of a header or footer range up to the page; answers whether anything
+// changed. The editing subsystem registers the update of every computed field; the built-in
+// rewrites the result of every PAGE field in the range to the number of the page (the page index
+// plus one, in decimal), marking the paragraphs whose text changed for formatting.
 bool UpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex);
+
+class TPageFieldUpdater {
+public:
+  virtual ~TPageFieldUpdater();
+  virtual bool UpdatePageFields(TDoc& doc, const TDocRange& range, int32_t pageIndex) const = 0;
+};
+// Not owned; nullptr puts the built-in back.
+void RegisterPageFieldUpdater(const TPageFieldUpdater* updater);

@@ -30,6 +30,8 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
@@ -429,6 +431,14 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterInsertedFileReader(shell.InsertedFiles.get());
   shell.DispatcherHost->InsertFile = [](TDoc& doc, const std::filesystem::path& file) {
     return InsertFile(doc, file, kFormatDetect);
+  };
+  // A file dropped as a link becomes a hyperlink to it at the caret (its name typed when nothing
+  // is selected).
+  shell.DispatcherHost->InsertHyperlink = [](TDoc& doc, const std::filesystem::path& file) {
+    TInsertHyperlinkArgs args;
+    for (const char c : file.string()) args.Target += static_cast<char16_t>(static_cast<uint8_t>(c));
+    ExecuteCommand(doc, args);
+    return true;
   };
   shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {

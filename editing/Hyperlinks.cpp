@@ -1,0 +1,203 @@
+#include "editing/Hyperlinks.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/Hyperlinks.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/Url.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Bookmarks.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/EditingHost.h"
+#include "editing/FieldCommands.h"
+#include "editing/FieldMarks.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Formatting.h"
+#include "editing/TextQueries.h"
+#include "editing/Typing.h"
+#include "editing/UndoHistory.h"
+
+namespace {
+
+std::vector<TField*> ListedHyperlinks(TDoc& doc) {
+  std::vector<TField*> links;
+  for (TField* field : ListedFields(doc))
+    if (field->Type == rtField && field->Kind == fkHyperlink && FieldInText(doc, field->Handle)) links.push_back(field);
+  std::sort(links.begin(), links.end(), [&](const TField* a, const TField* b) { return ComparePositions(a->Start, b->Start) < 0; });
+  return links;
+}
+
+// The range holds the last paragraph mark of a footnote or endnote.
+bool HoldsLastNoteMark(TDoc& doc, const TDocRange& range) {
+  const int32_t story = doc.StoryOfPar(range.End.Par);
+  if (story != stFootnotes && story != stEndnotes) return false;
+  const TPar* par = doc.ParAt(range.End.Par);
+  if (!par || range.End.Char < par->CharCount()) return false;
+  const TField* note = doc.FindNoteRangeAt(TDocPos{range.End.Par, 0, 0, 0}, rtNoteText);
+  return !note || note->End.Par <= range.End.Par;
+}
+
+AnsiString DisplayTarget(const TField& link) {
+  AnsiString target, bookmark, tooltip;
+  ParseHyperlinkInstruction(link.Text, target, bookmark, tooltip);
+  return bookmark.empty() ? target : target + "#" + bookmark;
+}
+
+}  // namespace
+
+TCharFormat HyperlinkAttrs() {
+  TCharFormat attrs;
+  ClearCharFormat(attrs);
+  attrs[csUnderline] = Options().Edit.HLinkULine;
+  attrs[csColor] = Options().Edit.HLinkColor;
+  return attrs;
+}
+
+void InsertHyperlink(TDoc& doc, const AnsiString& instruction, const TEditText* text) {
+  TCompoundFragment copy;
+  copy.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
+  TDocPos caretAfter = caret;
+  for (int32_t r = copy.Count() - 1; r >= 0; --r) {
+    TDocRange range = *copy.GetRange(r);
+    range.Start.Line = range.End.Line = 0;
+    if (copy.IsEmpty() || text) {
+      TScopedFlag keepSpanning(doc, dfKeepSpanningFields);
+      const bool wiseCut = Options().Edit.WiseCutPaste;
+      Options().Edit.WiseCutPaste = false;
+      doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+      doc.Edit.Caret = range.End;
+      TypeText(doc, text ? *text : WideEditText(u"?"), idWide);
+      Options().Edit.WiseCutPaste = wiseCut;
+      range.End = GetPostActions(doc).Caret;
+      range.End.Line = 0;
+      if (r == copy.Count() - 1) caretAfter = range.End;
+    }
+    TField* link = doc.NewField(rtField);
+    link->Kind = fkHyperlink;
+    link->Text = instruction;
+    InsertFieldMarks(doc, link, range.Start, range.End, kMarkLast, kMarkLast);
+    RecordFontFormat(doc, range, HyperlinkAttrs());
+  }
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = caretAfter;
+  post.Selection.Clear();
+  post.Selection.SetRange(caretAfter.Par, caretAfter.Char, caretAfter.Par, caretAfter.Char);
+}
+
+void DeactivateHyperlink(TDoc& doc, TField& link) {
+  const TDocRange range = GetFieldRange(doc, link);
+  DeleteField(doc, link);
+  TPar* par = doc.ParAt(range.Start.Par);
+  if (!par) return;
+  const bool wholePar = range.Start.Char == 0 && range.End.Par == range.Start.Par && range.End.Char >= par->CharCount() - 1;
+  TCharFormat around;
+  if (wholePar) {
+    const TStyle* style = doc.Styles().At(par->Format[psStyle]);
+    if (style) around = style->CharFormat;
+    else ClearCharFormat(around);
+  } else if (range.Start.Char > 0) {
+    GetCharAttrsAt(doc, range.Start, around);
+  } else {
+    GetCharAttrsAt(doc, TDocPos{range.End.Par, range.End.Char + 1, 0, 0}, around);
+  }
+  TCharFormat change;
+  ClearCharFormat(change);
+  change[csUnderline] = around[csUnderline];
+  change[csColor] = around[csColor];
+  RecordFontFormat(doc, range, change);
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = doc.Edit.Caret;
+  post.Selection.Clear();
+  post.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+}
+
+void DeactivateListedHyperlinks(TDoc& doc) {
+  const TDocPos caret = doc.Edit.Caret;
+  TCompoundFragment selection;
+  selection.Assign(doc.Edit.Selection);
+  std::vector<TField*> links = ListedHyperlinks(doc);
+  for (auto it = links.rbegin(); it != links.rend(); ++it) DeactivateHyperlink(doc, **it);
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = caret;
+  post.Selection.Assign(selection);
+}
+
+void ShowHyperlinkTargets(TDoc& doc) {
+  std::vector<TField*> links = ListedHyperlinks(doc);
+  for (auto it = links.rbegin(); it != links.rend(); ++it) {
+    TField& link = **it;
+    const AnsiString display = DisplayTarget(link);
+    const TDocRange range = GetFieldRange(doc, link);
+    if (HoldsLastNoteMark(doc, range)) {
+      ShowInfoMsg("This operation is not possible when the selection includes the last paragraph mark of a "
+                  "footnote/endnote.");
+      continue;
+    }
+    if (GetRangeText(doc, range) == display || display.empty()) continue;
+    TScopedFlag commandText(doc, dfCommandText);
+    TScopedFlag keepSpanning(doc, dfKeepSpanningFields);
+    TScopedFlag keepLink(doc, dfKeepHyperlinkOnReplace);
+    std::u16string wide;
+    for (char c : display) wide += static_cast<char16_t>(static_cast<uint8_t>(c));
+    ReplaceText(doc, range.Start, range.End, WideEditText(wide), idWide);
+  }
+}
+
+AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target) {
+  AnsiString path = target;
+  if (path.rfind("file://", 0) == 0) path = path.substr(7);
+  if (IsUrl(target) && target.find("file://") == AnsiString::npos) return target;
+  std::filesystem::path file(path);
+  if (file.is_absolute() || doc.FileName.empty()) return file.lexically_normal().string();
+  return (doc.FileName.parent_path() / file).lexically_normal().string();
+}
+
+void FollowHyperlink(TDoc& doc, TField& link, THyperlinkServices& services) {
+  AnsiString target, bookmark, tooltip;
+  ParseHyperlinkInstruction(link.Text, target, bookmark, tooltip);
+  if (target.empty() && !bookmark.empty()) {
+    GoToBookmark(doc, bookmark, false, &link);
+    return;
+  }
+  EditingHost().PlayEventSound(10140);
+  if (!IsUrl(target) || target.find("file://") != AnsiString::npos) {
+    // The current folder is never changed: relative targets resolve against the document's.
+    const AnsiString file = ResolveHyperlinkTarget(doc, target);
+    ::FollowHyperlink(file, services);
+    return;
+  }
+  ::FollowHyperlink(bookmark.empty() ? target : target + "#" + bookmark, services);
+}
+
+void RegisterHyperlinkCommands() {
+  RegisterEditAction<TDeactivateHyperlinkArgs>([](TDoc& doc, TDeactivateHyperlinkArgs&) {
+    if (TField* link = FindFieldAtCaret(doc, nullptr, fkHyperlink)) DeactivateHyperlink(doc, *link);
+  });
+  RegisterEditAction<TDeactivateListedHyperlinksArgs>(
+      [](TDoc& doc, TDeactivateListedHyperlinksArgs&) { DeactivateListedHyperlinks(doc); });
+  RegisterEditAction<TInsertHyperlinkArgs>([](TDoc& doc, TInsertHyperlinkArgs& a) {
+    AnsiString target, bookmark;
+    for (char16_t c : a.Target) target += c < 256 ? static_cast<char>(c) : '?';
+    AnsiString tooltip;
+    for (char16_t c : a.Tooltip) tooltip += c < 256 ? static_cast<char>(c) : '?';
+    const size_t hash = target.find('#');
+    if (hash != AnsiString::npos) {
+      bookmark = target.substr(hash + 1);
+      target.resize(hash);
+    }
+    const TEditText text = WideEditText(a.Target);
+    InsertHyperlink(doc, BuildHyperlinkInstruction(target, bookmark, tooltip), doc.Edit.HasSelection() ? nullptr : &text);
+  });
+  RegisterEditAction<TShowHyperlinkTargetsArgs>([](TDoc& doc, TShowHyperlinkTargetsArgs&) { ShowHyperlinkTargets(doc); });
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Hyperlinks: HYPERLINK fields put over the selection or over typed text, taken out again with
+// their text keeping the formatting around it, their texts replaced by their targets, and
+// followed (a bookmark here, or a target outside through the desktop).
+#include <filesystem>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "editing/TextToStream.h"
+
+class TDoc;
+class TField;
+class THyperlinkServices;
+
+// The character attributes of hyperlink text: the underline style "HLinkULine" and the colour
+// "HLinkColor" of the options, every other slot unset.
+TCharFormat HyperlinkAttrs();
+
+// A hyperlink with the instruction over each range of the selection, last first; with a text
+// (UTF-16 edit text), or without a selection, the text is typed and becomes the link.
+void InsertHyperlink(TDoc& doc, const AnsiString& instruction, const TEditText* text);
+// Takes the hyperlink out; its text takes the underline and colour of its surroundings.
+void DeactivateHyperlink(TDoc& doc, TField& link);
+// The hyperlinks the document window lists, last first.
+void DeactivateListedHyperlinks(TDoc& doc);
+// Each listed hyperlink's text becomes its target ("#" and the bookmark after it).
+void ShowHyperlinkTargets(TDoc& doc);
+
+// A target as the desktop gets it: a relative file name resolved against the document's folder,
+// never against the current folder.
+AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target);
+// Follows the hyperlink: a bookmark alone is gone to in this document (the link kept in the
+// jump history); a target goes to the desktop through the services, which open only web, mail
+// and plain file targets and ask first.
+void FollowHyperlink(TDoc& doc, TField& link, THyperlinkServices& services);
+
+// Registers edit actions 32 to 35.
+void RegisterHyperlinkCommands();

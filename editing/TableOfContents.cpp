@@ -1,0 +1,251 @@
+#include "editing/TableOfContents.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/Messages.h"
+#include "core/TabTables.h"
+#include "document/CompoundFragment.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/Par.h"
+#include "document/ParFormat.h"
+#include "document/Section.h"
+#include "document/StyleList.h"
+#include "editing/Bookmarks.h"
+#include "editing/CaretMoves.h"
+#include "editing/Deleting.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/FieldMarks.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Formatting.h"
+#include "editing/TextToStream.h"
+#include "editing/Typing.h"
+#include "editing/UndoHistory.h"
+
+namespace {
+
+constexpr const char* kTocBookmark = "_Table_Of_Contents";
+
+struct THeading {
+  int32_t Par = 0;
+  int32_t Level = 1;  // 1 to 9
+  AnsiString Bookmark;
+  WideString Text;
+};
+
+int32_t HeadingLevel(TDoc& doc, const TPar& par, int32_t levels) {
+  const TStyle* style = doc.Styles().At(par.Format[psStyle]);
+  if (!style || !style->IsHeading()) return 0;
+  const int32_t level = style->BuiltinId - bsHeading1 + 1;
+  return level <= levels ? level : 0;
+}
+
+// The line text of a heading: its list number, then its characters; breaks and tabs become
+// spaces (dropped at the start), automatically numbered note references go.
+WideString EntryText(TPar& par) {
+  WideString text = par.HasListNumber() ? par.GetListNumberText() : WideString();
+  for (char16_t& c : text)
+    if (c == u'\t') c = u' ';
+  par.BuildUnicodeText();
+  const char16_t* chars = par.UnicodeChars();
+  const uint8_t* codes = par.CharCodes.Data();
+  for (int32_t k = 0; k < par.CharCount() && chars && text.size() < 256; ++k) {
+    const uint8_t code = codes[k];
+    if (code >= 32 || code == ccWideChar) {
+      text += chars[k];
+    } else if (code >= ccColumnBreak && code <= ccTab) {
+      if (!text.empty()) text += u' ';
+    }
+  }
+  if (text.size() > 256) text.resize(256);
+  return text;
+}
+
+// The first bookmark starting in the heading paragraph, else a new one over its text.
+AnsiString HeadingBookmark(TDoc& doc, int32_t p) {
+  RefreshFieldIndex(doc);
+  TField* best = nullptr;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    TField* field = doc.FieldAt(i);
+    if (field->Type == rtBookmark && field->Start.Par == p && (!best || field->Start.Char < best->Start.Char)) best = field;
+  }
+  if (best) return best->Text;
+  const TPar* par = doc.ParAt(p);
+  int32_t first = 0;
+  while (first < par->CharCount() - 1 && par->CharCodes.Data()[first] >= ccParMark && par->CharCodes.Data()[first] <= ccPageBreak) ++first;
+  const TDocRange range{{p, first, 0, 0}, {p, std::max(par->CharCount() - 1, first), 0, 0}};
+  const AnsiString name = UniqueBookmarkName(doc, range);
+  TField* bookmark = doc.NewField(rtBookmark);
+  bookmark->Text = name;
+  InsertFieldMarks(doc, bookmark, range.Start, range.End, kMarkFirst, kMarkLast);
+  return name;
+}
+
+TField* InsertField(TDoc& doc, uint8_t type, uint8_t kind, const AnsiString& text, const TDocPos& start, const TDocPos& end,
+                    int32_t startPlacement, int32_t endPlacement) {
+  TField* field = doc.NewField(type);
+  field->Kind = kind;
+  field->Text = text;
+  InsertFieldMarks(doc, field, start, end, startPlacement, endPlacement);
+  return field;
+}
+
+}  // namespace
+
+int32_t TocTabPosition(TDoc& doc, int32_t par) {
+  const TSection* section = doc.PageSectionOfPar(par);
+  if (!section) section = doc.SectionAt(0);
+  if (!section) return 9000;
+  const int32_t text = section->Page.Width - section->Page.Left - section->Page.Right;
+  const TSectFormat& format = section->Format;
+  if (format.ColumnCount > 1) {
+    if (!format.EqualWidths && format.Columns[0].Width > 0) return format.Columns[0].Width;
+    return (text - format.Spacing * (format.ColumnCount - 1)) / format.ColumnCount;
+  }
+  return text;
+}
+
+int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
+  const int32_t levels = std::clamp(options.OutlineLevels, 1, 9);
+  TDocPos at = doc.Edit.Caret;
+  if (doc.Edit.HasSelection()) {
+    TDocRange bounds;
+    doc.Edit.Selection.GetBounds(bounds);
+    at = bounds.Start;
+  }
+  at.Line = 0;
+
+  // An old table holding the character before the insertion point goes; its heading bookmarks
+  // stay for the new one.
+  TDocPos before = at;
+  if (StepBackPosition(doc, before)) {
+    TDocRange old;
+    if (TField* toc = FindFieldAt(doc, before, &old, nullptr, fkToc, rtField)) {
+      (void)toc;
+      TDocPos end{old.End.Par + 1, 0, 0, 0};
+      if (old.End.Par + 1 >= doc.ParCount()) end = TDocPos{old.End.Par, doc.ParAt(old.End.Par)->CharCount() - 1, 0, 0};
+      DeleteRange(doc, nullptr, TDocPos{old.Start.Par, 0, 0, 0}, end, 0);
+      at = TDocPos{old.Start.Par, 0, 0, 0};
+    }
+  }
+  doc.Edit.Selection.SetRange(at.Par, at.Char, at.Par, at.Char);
+  doc.Edit.Caret = at;
+
+  // The headings from the insertion paragraph down to the next table or the end of the text.
+  int32_t lastPar = doc.StoryEnd(stMain);
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    const TField* field = doc.FieldAt(i);
+    if (field->Type == rtField && field->Kind == fkToc && field->Start.Par > at.Par) lastPar = std::min(lastPar, field->Start.Par - 1);
+  }
+  std::vector<THeading> headings;
+  for (int32_t p = at.Par; p <= lastPar; ++p) {
+    TPar* par = doc.ParAt(p);
+    const int32_t level = HeadingLevel(doc, *par, levels);
+    if (level == 0 || (par->CharCount() <= 1 && !par->HasListNumber())) continue;
+    headings.push_back({p, level, {}, EntryText(*par)});
+  }
+  if (headings.empty()) return 0;
+  for (THeading& heading : headings) heading.Bookmark = HeadingBookmark(doc, heading.Par);
+
+  // The lines, each ended by a paragraph break, typed at the start of a paragraph.
+  TScopedFlag commandText(doc, dfCommandText);
+  TScopedFlag bracketed(doc, dfKeepSpanningFields);
+  if (at.Char > 0) {
+    doc.Edit.Selection.SetRange(at.Par, at.Char, at.Par, at.Char);
+    doc.Edit.Caret = at;
+    TypeText(doc, WideEditText(u"\r"), idWide);
+    at = TDocPos{at.Par + 1, 0, 0, 0};
+  }
+  WideString lines;
+  for (const THeading& heading : headings) {
+    lines += heading.Text;
+    if (options.ShowPageNumbers) lines += options.RightAligned ? u"\t?" : u" ?";
+    lines += u"\r";
+  }
+  doc.Edit.Selection.SetRange(at.Par, 0, at.Par, 0);
+  doc.Edit.Caret = at;
+  TypeText(doc, WideEditText(lines), idWide);
+  const int32_t first = at.Par;
+  const int32_t last = at.Par + static_cast<int32_t>(headings.size()) - 1;
+
+  // Styles and formatting of the lines.
+  TCompoundFragment table;
+  table.SetRange(first, 0, last, doc.ParAt(last)->CharCount() - 1);
+  for (size_t k = 0; k < headings.size(); ++k) {
+    const int32_t style = doc.Styles().IndexOfStdId(bsToc1 + headings[k].Level - 1);
+    const int32_t p = first + static_cast<int32_t>(k);
+    TCompoundFragment line;
+    line.SetRange(p, 0, p, doc.ParAt(p)->CharCount() - 1);
+    if (style >= 0) ApplyStyle(doc, line, nullptr, nullptr, nullptr, true, style);
+  }
+  ResetToStyle(doc, table, nullptr, 0);
+  ResetToStyle(doc, table, nullptr, 1);
+  if (options.ShowPageNumbers && options.RightAligned && TabManager) {
+    TTabTable tabs;
+    tabs.AddTab(PackTabStop(TocTabPosition(doc, first), tkRight, std::clamp(options.Leader + 1, 0, 3)));
+    TParFormat format;
+    ClearParaFormat(format);
+    format[psTabs] = TabManager->FindOrAdd(tabs);
+    FormatParagraphs(doc, table, nullptr, format);
+  }
+
+  // The fields: a page reference over each "?", a hyperlink over each line, the table's field.
+  for (size_t k = 0; k < headings.size(); ++k) {
+    const int32_t p = first + static_cast<int32_t>(k);
+    const int32_t end = doc.ParAt(p)->CharCount() - 1;
+    if (options.ShowPageNumbers)
+      InsertField(doc, rtField, fkPageRef, "PAGEREF " + headings[k].Bookmark + " \\h", TDocPos{p, end - 1, 0, 0},
+                  TDocPos{p, end, 0, 0}, kMarkLast, kMarkFirst);
+    InsertField(doc, rtField, fkHyperlink, BuildHyperlinkInstruction("", headings[k].Bookmark, ""), TDocPos{p, 0, 0, 0},
+                TDocPos{p, end, 0, 0}, kMarkLast, kMarkLast);
+  }
+  const TDocPos tableStart{first, 0, 0, 0};
+  const TDocPos tableEnd{last, doc.ParAt(last)->CharCount() - 1, 0, 0};
+  InsertField(doc, rtField, fkToc, BuildTocInstruction(options), tableStart, tableEnd, kMarkFirst, kMarkLast);
+  AnsiString name = kTocBookmark;
+  for (int n = 2; IsBookmarkNameUsed(doc, name); ++n) name = AnsiString(kTocBookmark) + "_" + std::to_string(n);
+  InsertField(doc, rtBookmark, 0, name, tableStart, tableEnd, kMarkFirst, kMarkLast);
+
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = tableEnd;
+  post.Selection.SetRange(tableEnd.Par, tableEnd.Char, tableEnd.Par, tableEnd.Char);
+  doc.Edit.Caret = tableEnd;
+  doc.Edit.Selection.SetRange(tableEnd.Par, tableEnd.Char, tableEnd.Par, tableEnd.Char);
+  return static_cast<int32_t>(headings.size());
+}
+
+void RegisterTableOfContents() {
+  RegisterEditAction<TInsertTableOfContentsArgs>(
+      [](TDoc& doc, TInsertTableOfContentsArgs& a) {
+        const TTocOptions defaults;
+        a.Entries = InsertTableOfContents(doc, a.Options ? *a.Options : defaults);
+      },
+      [](TDoc& doc, TInsertTableOfContentsArgs& a) {
+        if (a.Entries == 0) return;
+        TDocPos before = doc.Edit.Caret;
+        if (before.Char > 0) --before.Char;
+        TDocRange range;
+        if (!FindFieldAt(doc, before, &range, nullptr, fkToc, rtField)) return;
+        doc.PaginateRest();
+        TUpdateFieldsArgs update;
+        update.Range = range;
+        update.FieldTypes = {fkPageRef};
+        if (EditAction(TUpdateFieldsArgs::Action)->Routine) ExecuteLinkedCommand(doc, 46, update);
+      },
+      [](TDoc&, TInsertTableOfContentsArgs& a) {
+        if (a.Entries == 0) {
+          ShowInfoMsg("Quillora found no paragraph associated with \"Heading\" styles in this document.\r"
+                      "The Table Of Contents for this document could not be created.\r\r"
+                      "Note: Quillora scans for \"Heading\" styles starting from current cursor position\r"
+                      "down to end of documents, or till another Table Of Contents is encountered.\r"
+                      "You might need to re-position the cursor to a proper location,\r"
+                      "or create \"Heading\" style associations for this document.");
+        }
+      });
+}

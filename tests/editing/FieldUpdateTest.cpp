@@ -1,0 +1,205 @@
+// Field update: page numbers by the section walk, page references above, below and on another
+// page, style references, dates by an injected clock, the messages of missing targets, the
+// in-place replacement, one undo for the command and page-context updates of headers.
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "core/DateTime.h"
+#include "document/Field.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/PageFields.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/PaintContext.h"
+#include "editing/FieldRegistry.h"
+#include "editing/FieldUpdate.h"
+#include "editing/TextEditActions.h"
+#include "editing/TextOperations.h"
+#include "platform/RecordingCanvas.h"
+#include "support/TestSupport.h"
+
+using namespace edittest;
+
+namespace {
+
+class FieldUpdateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterTextEditActions();
+    TDateTime day = 0;
+    ASSERT_TRUE(TryEncodeDate(2026, 12, 14, day));
+    SetFieldClock([day] { return day; });
+  }
+  void TearDown() override { SetFieldClock({}); }
+
+  static std::unique_ptr<TDoc> LoadFixture() {
+    auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "page-restart.rtf");
+    if (doc) doc->PaginateRest();
+    return doc;
+  }
+  // The results of the fields of a kind in text order.
+  static std::vector<std::string> Results(TDoc& doc, int kind) {
+    std::vector<std::pair<TDocPos, std::string>> found;
+    RefreshFieldIndex(doc);
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+      const TField* field = doc.FieldAt(i);
+      if (field->Type != rtField || field->Kind != kind) continue;
+      const TPar* par = doc.ParAt(field->Start.Par);
+      std::string text;
+      for (int32_t k = field->Start.Char; k < field->End.Char && k < par->CharCount(); ++k)
+        text += static_cast<char>(par->CharCodes.Data()[k]);
+      found.emplace_back(field->Start, text);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return ComparePositions(a.first, b.first) < 0; });
+    std::vector<std::string> results;
+    for (const auto& [pos, text] : found) results.push_back(text);
+    return results;
+  }
+  static void UpdateAll(TDoc& doc, std::vector<uint8_t> kinds = {}) {
+    TUpdateFieldsArgs update;
+    GetWholeRange(doc, update.Range);
+    update.FieldTypes = std::move(kinds);
+    ExecuteCommand(doc, update);
+  }
+  static void GetWholeRange(TDoc& doc, TDocRange& range) {
+    const int32_t last = doc.StoryEnd(stMain);
+    range = TDocRange{{doc.StoryStart(stMain), 0, 0, 0}, {last, doc.ParAt(last)->CharCount(), 0, 0}};
+  }
+};
+
+TEST_F(FieldUpdateTest, ComputedResultsFollowTheLayout) {
+  auto doc = LoadFixture();
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->PageCount(), 4);
+  const std::string before = SerializeModel(*doc);
+  UpdateAll(*doc);
+  // The third page's section restarts at 5 in lower-case roman numerals.
+  EXPECT_EQ(Results(*doc, fkPage), (std::vector<std::string>{"1", "2", "v", "vi"}));
+  EXPECT_EQ(Results(*doc, 26), std::vector<std::string>{"4"});
+  EXPECT_EQ(Results(*doc, fkPageRef), (std::vector<std::string>{"above", "below", "?", "on page 1"}));
+  EXPECT_EQ(Results(*doc, fkStyleRef),
+            (std::vector<std::string>{"Chapter one", "No paragraph with style \"Heading 9\" could be found!"}));
+  EXPECT_EQ(Results(*doc, fkDate), std::vector<std::string>{"2026-12-14"});
+  EXPECT_EQ(Results(*doc, fkNoteRef), std::vector<std::string>{"Note reference not found!"});
+  // One undo takes the whole update back.
+  Undo(*doc);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
+TEST_F(FieldUpdateTest, UnchangedResultsRecordNothingAndEqualLengthsAreReplacedInPlace) {
+  auto doc = LoadFixture();
+  ASSERT_TRUE(doc);
+  UpdateAll(*doc, {fkDate});
+  const int32_t done = doc->Edit.LastDoneIndex;
+  UpdateAll(*doc, {fkDate});
+  EXPECT_EQ(doc->Edit.LastDoneIndex, done);  // the date is the same: nothing recorded
+  // The second page's PAGE field reads "1": "2" goes in place.
+  UpdateAll(*doc, {fkPage});
+  TOperation& update = *UndoHistory(*doc).Operations.back();
+  bool fast = false;
+  for (const auto& sub : update.SubOperations) fast |= dynamic_cast<TFastReplaceTextOperation*>(sub.get()) != nullptr;
+  EXPECT_TRUE(fast);
+}
+
+TEST_F(FieldUpdateTest, EveryFieldKeepsItsMarksAroundItsNewResult) {
+  auto doc = LoadFixture();
+  ASSERT_TRUE(doc);
+  UpdateAll(*doc);
+  // Every field still has its two marks around its result.
+  for (int32_t i = 0; i < doc->FieldCount(); ++i) {
+    const TField* field = doc->FieldAt(i);
+    EXPECT_LE(ComparePositions(field->Start, field->End), 0);
+  }
+  EXPECT_EQ(Results(*doc, 26), std::vector<std::string>{"4"});
+}
+
+TEST_F(FieldUpdateTest, PageContextUpdatesWithoutRecording) {
+  auto doc = MakeDoc({"Page ? of ?"});
+  // PAGE over the first "?", NUMPAGES over the second.
+  TField* page = doc->NewField(rtField);
+  page->Kind = fkPage;
+  page->Text = "PAGE";
+  TField* pages = doc->NewField(rtField);
+  pages->Kind = 26;
+  pages->Text = "NUMPAGES";
+  TPar* par = doc->ParAt(0);
+  par->DeleteStream(0, par->Stream.Size());
+  par->AppendText("Page ");
+  par->AppendRecord(rcRangeStart, static_cast<int32_t>(page->Handle));
+  par->AppendText("?");
+  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(page->Handle));
+  par->AppendText(" of ");
+  par->AppendRecord(rcRangeStart, static_cast<int32_t>(pages->Handle));
+  par->AppendText("?");
+  par->AppendRecord(rcRangeEnd, static_cast<int32_t>(pages->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  doc->SetFlag(dfFieldIndexStale, true);
+  doc->PaginateRest();
+  doc->SectionAt(0)->PageNumberFormat = pnLowerRoman;
+  const int32_t done = doc->Edit.LastDoneIndex;
+  const TDocRange range{{0, 0, 0, 0}, {0, par->CharCount(), 0, 0}};
+  // No page count stored yet: the count keeps its result.
+  EXPECT_TRUE(UpdatePageFields(*doc, range, 2));
+  EXPECT_EQ(ParText(*doc, 0), "Page iii of ?<2>");
+  EXPECT_EQ(doc->Edit.LastDoneIndex, done);
+  EXPECT_FALSE(UpdatePageFields(*doc, range, 2));
+  RefreshPaginationFields(*doc);
+  EXPECT_TRUE(UpdatePageFields(*doc, range, 0));
+  EXPECT_EQ(ParText(*doc, 0), "Page i of 1<2>");
+  EXPECT_EQ(doc->Edit.LastDoneIndex, done);
+}
+
+TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinishedCount) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 5);
+  RefreshPaginationFields(*doc);
+  TPage* page = doc->PageAt(2);
+  ASSERT_TRUE(page);
+  TRecordingCanvas canvas;
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Zoom = 100;
+  context.Metrics.Prepare(100, 96);
+  page->ViewRect = {0, 0, 0, 0};
+  CalcViewRects(*page, context.Metrics);
+  PaintBox(*page, context, 0, 0);
+  EXPECT_FALSE(canvas.Ops().empty());
+  // The footer as the painter left it for the third page.
+  std::string footer;
+  for (int32_t p = doc->StoryStart(stHeadersFooters); p <= doc->StoryEnd(stHeadersFooters); ++p)
+    if (ParText(*doc, p).rfind("Page ", 0) == 0) footer = ParText(*doc, p);
+  EXPECT_EQ(footer, "Page iii of 5<2>");
+}
+
+TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  RefreshPaginationFields(*doc);
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  const TDocRange range = GetFieldRange(*doc, *footer);
+  UpdatePageFields(*doc, range, 0);
+  const int32_t par = range.Start.Par;
+  ASSERT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  doc->EditedHeaderFooter = footer;
+  doc->EditedHeaderFooterPage = 0;
+  doc->Edit.Caret = TDocPos{par, 0, 0, 0};
+  doc->Edit.Selection.SetRange(par, 0, par, 0);
+  TTypeTextArgs typed;
+  typed.Text = u"x";
+  ExecuteCommand(*doc, typed);
+  ASSERT_EQ(ParText(*doc, par), "xPage i of 5<2>");
+  // Laid out for another page meanwhile, then undone: the results of the edit's start return.
+  UpdatePageFields(*doc, GetFieldRange(*doc, *footer), 2);
+  ASSERT_EQ(ParText(*doc, par), "xPage iii of 5<2>");
+  Undo(*doc);
+  EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
+  doc->EditedHeaderFooter = nullptr;
+}
+
+}  // namespace

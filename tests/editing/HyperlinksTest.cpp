@@ -1,0 +1,232 @@
+// Hyperlinks: inserted over the selection or typed text, deactivated with their text taking the
+// formatting around it, texts replaced by their targets, followed to a bookmark and back, and
+// file targets resolved against the document's folder.
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "core/Hyperlinks.h"
+#include "core/Options.h"
+#include "document/Field.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditingHost.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Hyperlinks.h"
+#include "editing/JumpHistory.h"
+#include "editing/TextEditActions.h"
+
+using namespace edittest;
+
+namespace {
+
+class RecordingLinkServices : public THyperlinkServices {
+public:
+  bool ActivateOpenDocument(const std::filesystem::path&) override { return false; }
+  bool OpenHyperlinksInPlace() override { return false; }
+  bool IsDocumentFileName(const std::filesystem::path&) override { return false; }
+  int PictureFormatFromFileName(const std::filesystem::path&) override { return 255; }
+  bool IsPictureFileName(const std::filesystem::path&) override { return false; }
+  void OpenPath(const std::filesystem::path& file) override { Opened.push_back(file.string()); }
+  bool ConfirmOpenFile(const AnsiString&) override { return Confirm; }
+  void ShowError(const AnsiString& message) override { Errors.push_back(message); }
+  void SetClipboardText(const AnsiString&) override {}
+  bool OpenUrl(const AnsiString& url) override {
+    Opened.push_back(url);
+    return true;
+  }
+  bool OpenFile(const std::filesystem::path& file) override {
+    Opened.push_back(file.string());
+    return true;
+  }
+  bool Confirm = true;
+  std::vector<std::string> Opened, Errors;
+};
+
+class ListingHost : public TEditingHost {
+public:
+  std::vector<TField*> Listed;
+  std::vector<TField*> ListedFields(TDoc&) override { return Listed; }
+};
+
+class HyperlinksTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterTextEditActions();
+    SavedOptions = Options();
+  }
+  void TearDown() override {
+    RegisterEditingHost(nullptr);
+    Options() = SavedOptions;
+  }
+  static void Select(TDoc& doc, int32_t par, int32_t from, int32_t to) {
+    doc.Edit.Caret = TDocPos{par, to, 0, 0};
+    doc.Edit.Selection.SetRange(par, from, par, to);
+  }
+  static TField* LinkAt(TDoc& doc, int32_t par, int32_t ch) {
+    return FindFieldAt(doc, TDocPos{par, ch, 0, 0}, nullptr, nullptr, fkHyperlink, rtField);
+  }
+  static TCharFormat AttrsAt(TDoc& doc, int32_t par, int32_t ch) {
+    TCharFormat attrs;
+    GetCharAttrsAt(doc, TDocPos{par, ch, 0, 0}, attrs);
+    return attrs;
+  }
+  TOptions SavedOptions;
+};
+
+TEST_F(HyperlinksTest, ASelectionBecomesALinkWithTheLinkFormattingInOneStep) {
+  Options().Edit.HLinkColor = 0x00AA00;
+  auto doc = MakeDoc({"see the site now"});
+  const std::string before = SerializeModel(*doc);
+  Select(*doc, 0, 8, 12);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"http://example.org/#top";
+  ExecuteCommand(*doc, insert);
+  TField* link = LinkAt(*doc, 0, 9);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->Text, "HYPERLINK \"http://example.org/\" \\l \"top\"");
+  const TDocRange range = GetFieldRange(*doc, *link);
+  EXPECT_EQ(range.Start.Char, 8);
+  EXPECT_EQ(range.End.Char, 12);
+  EXPECT_EQ(ParText(*doc, 0), "see the site now<2>");
+  const TCharFormat inside = AttrsAt(*doc, 0, 10);
+  EXPECT_EQ(inside[csColor], 0x00AA00);
+  EXPECT_EQ(inside[csUnderline], Options().Edit.HLinkULine);
+  Undo(*doc);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
+TEST_F(HyperlinksTest, WithoutASelectionTheAddressIsTypedAndLinked) {
+  auto doc = MakeDoc({"mail: "});
+  Select(*doc, 0, 6, 6);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"someone@example.org";
+  ExecuteCommand(*doc, insert);
+  EXPECT_EQ(ParText(*doc, 0), "mail: someone@example.org<2>");
+  TField* link = LinkAt(*doc, 0, 7);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->Text, "HYPERLINK \"mailto:someone@example.org\"");
+  const TDocRange range = GetFieldRange(*doc, *link);
+  EXPECT_EQ(range.Start.Char, 6);
+  EXPECT_EQ(range.End.Char, 25);
+  EXPECT_EQ(doc->Edit.Caret.Char, 25);
+}
+
+TEST_F(HyperlinksTest, DeactivatingGivesTheTextTheFormattingAroundIt) {
+  auto doc = MakeDoc({"plain link text"});
+  Select(*doc, 0, 6, 10);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"http://a.example/";
+  ExecuteCommand(*doc, insert);
+  ASSERT_TRUE(LinkAt(*doc, 0, 7));
+  const std::string linked = SerializeModel(*doc);
+  const TCharFormat plain = AttrsAt(*doc, 0, 3);
+  doc->Edit.Caret = TDocPos{0, 7, 0, 0};
+  doc->Edit.Selection.SetRange(0, 7, 0, 7);
+  TDeactivateHyperlinkArgs deactivate;
+  ExecuteCommand(*doc, deactivate);
+  EXPECT_EQ(LinkAt(*doc, 0, 7), nullptr);
+  EXPECT_EQ(ParText(*doc, 0), "plain link text<2>");
+  const TCharFormat after = AttrsAt(*doc, 0, 8);
+  EXPECT_EQ(after[csColor], plain[csColor]);
+  EXPECT_EQ(after[csUnderline], plain[csUnderline]);
+  Undo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), linked);
+}
+
+TEST_F(HyperlinksTest, ListedLinksShowTheirTargetsAndKeepTheirMarks) {
+  auto doc = MakeDoc({"one and two"});
+  Select(*doc, 0, 0, 3);
+  TInsertHyperlinkArgs first;
+  first.Target = u"http://one.example/#part";
+  ExecuteCommand(*doc, first);
+  Select(*doc, 0, 8, 11);
+  TInsertHyperlinkArgs second;
+  second.Target = u"http://two.example/";
+  ExecuteCommand(*doc, second);
+  ListingHost host;
+  host.Listed = {LinkAt(*doc, 0, 1), LinkAt(*doc, 0, 9)};
+  RegisterEditingHost(&host);
+  const std::string before = SerializeModel(*doc);
+  TShowHyperlinkTargetsArgs show;
+  ExecuteCommand(*doc, show);
+  EXPECT_EQ(ParText(*doc, 0), "http://one.example/#part and http://two.example/<2>");
+  TField* link = LinkAt(*doc, 0, 1);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(GetFieldRange(*doc, *link).End.Char, 24);
+  ASSERT_TRUE(LinkAt(*doc, 0, 30));
+  Undo(*doc);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+
+  // Deactivating the listed links: both go, the text stays.
+  TDeactivateListedHyperlinksArgs deactivate;
+  ExecuteCommand(*doc, deactivate);
+  EXPECT_EQ(LinkAt(*doc, 0, 1), nullptr);
+  EXPECT_EQ(LinkAt(*doc, 0, 9), nullptr);
+  EXPECT_EQ(ParText(*doc, 0), "one and two<2>");
+}
+
+TEST_F(HyperlinksTest, ReplacingAWholeLinkTakesTheLinkAway) {
+  auto doc = MakeDoc({"a link here"});
+  Select(*doc, 0, 2, 6);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"http://a.example/";
+  ExecuteCommand(*doc, insert);
+  TReplaceTextArgs replace;
+  replace.Start = TDocPos{0, 2, 0, 0};
+  replace.End = TDocPos{0, 6, 0, 0};
+  replace.Text = u"word";
+  ExecuteCommand(*doc, replace);
+  EXPECT_EQ(ParText(*doc, 0), "a word here<2>");
+  EXPECT_EQ(LinkAt(*doc, 0, 3), nullptr);
+}
+
+TEST_F(HyperlinksTest, ABookmarkLinkFollowedThenBackReturnsToTheLink) {
+  auto doc = MakeDoc({"intro", "jump there", "middle", "target text"});
+  doc->Edit.Caret = TDocPos{3, 6, 0, 0};
+  doc->Edit.Selection.SetRange(3, 0, 3, 6);
+  TInsertBookmarkArgs bookmark;
+  bookmark.Name = "goal";
+  ExecuteCommand(*doc, bookmark);
+  Select(*doc, 1, 5, 10);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"#goal";
+  ExecuteCommand(*doc, insert);
+  TField* link = LinkAt(*doc, 1, 6);
+  ASSERT_TRUE(link);
+  RecordingLinkServices services;
+  FollowHyperlink(*doc, *link, services);
+  EXPECT_TRUE(services.Opened.empty());
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{3, 0, 0, 0}));
+  ASSERT_TRUE(JumpBack(*doc));
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{1, 5, 0, 0}));
+  ASSERT_TRUE(JumpForward(*doc, services));
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{3, 0, 0, 0}));
+  EXPECT_FALSE(JumpForward(*doc, services));
+}
+
+TEST_F(HyperlinksTest, FileTargetsResolveAgainstTheDocumentFolder) {
+  auto doc = MakeDoc({"notes"});
+  doc->FileName = "/docs/reports/report.rtf";
+  EXPECT_EQ(ResolveHyperlinkTarget(*doc, "../notes/todo.txt"), "/docs/notes/todo.txt");
+  EXPECT_EQ(ResolveHyperlinkTarget(*doc, "file:///tmp/a.txt"), "/tmp/a.txt");
+  EXPECT_EQ(ResolveHyperlinkTarget(*doc, "http://example.org/a"), "http://example.org/a");
+  Select(*doc, 0, 0, 5);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"sub/todo.txt";
+  ExecuteCommand(*doc, insert);
+  TField* link = LinkAt(*doc, 0, 1);
+  ASSERT_TRUE(link);
+  RecordingLinkServices services;
+  FollowHyperlink(*doc, *link, services);
+  EXPECT_EQ(services.Opened, std::vector<std::string>{"/docs/reports/sub/todo.txt"});
+  // A script is never handed over.
+  link->Text = "HYPERLINK \"run.sh\"";
+  services.Opened.clear();
+  FollowHyperlink(*doc, *link, services);
+  EXPECT_TRUE(services.Opened.empty());
+  EXPECT_EQ(services.Errors.size(), 1u);
+}
+
+}  // namespace
