@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,24 @@ inline int UndoSteps(TDoc& doc) {
     ++steps;
   }
   return steps;
+}
+
+// A random position in the main text (not behind a paragraph's last character).
+inline TDocPos RandomPos(TDoc& doc, std::mt19937& random) {
+  const int32_t par = std::uniform_int_distribution<int32_t>(doc.StoryStart(stMain), doc.StoryEnd(stMain))(random);
+  const int32_t chars = doc.ParAt(par)->CharCount();
+  return TDocPos{par, std::uniform_int_distribution<int32_t>(0, std::max(chars - 1, 0))(random), 0, 0};
+}
+
+// A random caret, or a random range over at most maxSpan paragraph breaks (a longer one becomes
+// a caret at its start).
+inline void SelectRandom(TDoc& doc, std::mt19937& random, bool range, int32_t maxSpan) {
+  TDocPos a = RandomPos(doc, random);
+  TDocPos b = range ? RandomPos(doc, random) : a;
+  if (ComparePositions(b, a) < 0) std::swap(a, b);
+  if (b.Par - a.Par > maxSpan) b = a;
+  doc.Edit.Caret = b;
+  doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
 }
 
 }  // namespace edittest

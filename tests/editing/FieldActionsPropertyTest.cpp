@@ -24,21 +24,6 @@ protected:
   }
 };
 
-TDocPos RandomPos(TDoc& doc, std::mt19937& random) {
-  const int32_t par = std::uniform_int_distribution<int32_t>(doc.StoryStart(stMain), doc.StoryEnd(stMain))(random);
-  const int32_t chars = doc.ParAt(par)->CharCount();
-  return TDocPos{par, std::uniform_int_distribution<int32_t>(0, std::max(chars - 1, 0))(random), 0, 0};
-}
-
-void SelectRandom(TDoc& doc, std::mt19937& random, bool range) {
-  TDocPos a = RandomPos(doc, random);
-  TDocPos b = range ? RandomPos(doc, random) : a;
-  if (ComparePositions(b, a) < 0) std::swap(a, b);
-  if (b.Par - a.Par > 2) b = a;
-  doc.Edit.Caret = b;
-  doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
-}
-
 TField* RandomField(TDoc& doc, std::mt19937& random, int type) {
   std::vector<TField*> fields;
   for (int32_t i = 0; i < doc.FieldCount(); ++i)
@@ -54,7 +39,7 @@ void CaretAt(TDoc& doc, const TDocPos& pos) {
 
 int RunRandomAction(TDoc& doc, std::mt19937& random) {
   const int action = std::uniform_int_distribution<int>(29, 40)(random);
-  SelectRandom(doc, random, action % 2 == 0);
+  SelectRandom(doc, random, action % 2 == 0, 2);
   switch (action) {
     case 29: {
       TInsertBookmarkArgs args;

@@ -24,26 +24,9 @@ protected:
 };
 
 // A position inside the main text.
-TDocPos RandomPos(TDoc& doc, std::mt19937& random) {
-  const int32_t first = doc.StoryStart(stMain);
-  const int32_t last = doc.StoryEnd(stMain);
-  const int32_t par = std::uniform_int_distribution<int32_t>(first, last)(random);
-  const int32_t chars = doc.ParAt(par)->CharCount();
-  return TDocPos{par, std::uniform_int_distribution<int32_t>(0, std::max(chars - 1, 0))(random), 0, 0};
-}
-
-void SelectRandom(TDoc& doc, std::mt19937& random, bool range) {
-  TDocPos a = RandomPos(doc, random);
-  TDocPos b = range ? RandomPos(doc, random) : a;
-  if (ComparePositions(b, a) < 0) std::swap(a, b);
-  if (b.Par - a.Par > 3) b = a;
-  doc.Edit.Caret = b;
-  doc.Edit.Selection.SetRange(a.Par, a.Char, b.Par, b.Char);
-}
-
 int RunRandomAction(TDoc& doc, std::mt19937& random) {
   const int kind = std::uniform_int_distribution<int>(0, 12)(random);
-  SelectRandom(doc, random, kind % 2 == 0);
+  SelectRandom(doc, random, kind % 2 == 0, 3);
   switch (kind) {
     case 0: case 1: {
       TTypeTextArgs args;
