@@ -36,6 +36,14 @@ TempDir::~TempDir() {
   fs::remove_all(FPath, ec);
 }
 
+void UseAsHome(const TempDir& home) {
+  setenv("HOME", home.Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  fs::create_directories(home / "run");
+  setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+}
+
 std::string ReadFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());

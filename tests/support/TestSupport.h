@@ -24,6 +24,10 @@ private:
   std::filesystem::path FPath;
 };
 
+// Makes the folder the user's home for this process: HOME, the XDG configuration and data
+// folders below it, and a runtime folder ("run") made in it.
+void UseAsHome(const TempDir& home);
+
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -64,11 +64,7 @@ public:
 class ToolbarProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    std::filesystem::create_directories(home / "run");
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    testsupport::UseAsHome(home);
     TDocFormWidget::SetCaretBlinking(false);
     ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));  // no new document of its own
     MainForm().resize(900, 600);

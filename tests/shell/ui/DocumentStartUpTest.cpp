@@ -33,11 +33,7 @@ class DocumentStartUpTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    fs::create_directories(home / "run");
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    testsupport::UseAsHome(home);
     fs::create_directories(home / "docs");
     testsupport::WriteFileBytes(home / "docs/a.rtf", "{\\rtf1 Alpha\\par}");
     testsupport::WriteFileBytes(home / "docs/b.rtf", "{\\rtf1 Beta\\par}");

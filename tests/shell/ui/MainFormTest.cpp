@@ -53,11 +53,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    std::filesystem::create_directories(home / "run");
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    testsupport::UseAsHome(home);
     app = std::make_unique<QApplication>(gArgc, gArgv);
   }
   void TearDown() override {
