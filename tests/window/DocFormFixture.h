@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,10 @@ public:
   }
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
+  bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
+  void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
+  void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
+  void RemoveListFormat(TDoc&) override { ++ListsRemoved; }
 
   std::string Typed;
   std::vector<std::pair<int32_t, uint8_t>> Symbols;
@@ -138,18 +143,23 @@ public:
   TDocPos Anchor;
   bool Extending = false;
   int CaretPlacements = 0;
+  std::vector<bool> Cells;  // true: backward
+  std::vector<int32_t> RowsBelow;
+  int ListsRemoved = 0;
 };
 
 class FakeShell : public TWindowShell {
 public:
   bool CommandManagerBusy() const override { return Busy; }
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
+  bool CommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
   void DocWindowActivated(TDoc&) override { ++Activated; }
   bool FullScreen() const override { return IsFullScreen; }
   int32_t MouseMode() const override { return Mode; }
   bool Busy = false, IsFullScreen = false;
   int32_t Mode = 0;
   std::vector<int32_t> Commands;
+  std::set<int32_t> Enabled;
   int Activated = 0;
 };
 
@@ -159,18 +169,21 @@ public:
   bool EventHasSound(int32_t event) const override { return event != NoSound; }
   void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
   void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
+  bool PopupShown(TDoc&) const override { return PopupOpen; }
+  void AcceptPopupEntry(TDoc&) override { ++Accepted; }
   bool ClosePopups(TDoc&) override {
     ++CloseRequests;
-    const bool shown = PopupShown;
-    PopupShown = false;
+    const bool shown = PopupOpen;
+    PopupOpen = false;
     return shown;
   }
   bool SoundsOn = true;
   int32_t NoSound = -1;
   std::vector<std::pair<int32_t, bool>> Played;
   std::string AfterTyping;
-  bool PopupShown = false;
+  bool PopupOpen = false;
   int CloseRequests = 0;
+  int Accepted = 0;
 };
 
 class DocFormTest : public pagination::PaginationTest {
