@@ -5,13 +5,16 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
+#include "editing/EditingState.h"
 #include "editing/FontForChar.h"
 #include "editing/ListCommands.h"
+#include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "platform/CodePage.h"
@@ -95,6 +98,28 @@ TDocPos TDocFormEditing::NextWordStart(TDoc& doc, const TDocPos& pos) {
 }
 
 void TDocFormEditing::SetCaretPos(TDoc& doc, const TDocPos& pos) { ::SetCaretPos(doc, pos, 0); }
+
+TDocPos TDocFormEditing::SelectionAnchor(TDoc& doc) { return EditingStateOf(doc).Anchor; }
+
+bool TDocFormEditing::IsCellSelection(TDoc& doc) { return ::IsCellSelection(doc, doc.Edit.Selection); }
+
+void TDocFormEditing::SelectCells(TDoc& doc, const TCompoundFragment& cells) {
+  TCompoundFragment old;
+  old.Assign(doc.Edit.Selection);
+  doc.Edit.Selection.Assign(cells);
+  doc.Edit.SelectionBase.Clear();
+  ExtendSelectionToCells(doc);
+  if (!doc.Flag(dfNoSelectionRepaint)) {
+    RepaintFragment(doc, old);
+    RepaintFragment(doc, doc.Edit.Selection);
+  }
+  UpdateCurrentFormat(doc);
+  DocHost().InvalidateCommandStates();
+}
+
+void TDocFormEditing::EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {
+  ::EnterHeaderFooter(doc, container, page);
+}
 
 bool TDocFormEditing::SelectionWithinOneTable(TDoc& doc) { return ::SelectionWithinOneTable(doc); }
 

@@ -14,6 +14,10 @@ public:
   TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) override;
   TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) override;
   void SetCaretPos(TDoc& doc, const TDocPos& pos) override;
+  TDocPos SelectionAnchor(TDoc& doc) override;
+  bool IsCellSelection(TDoc& doc) override;
+  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override;
+  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override;
   bool SelectionWithinOneTable(TDoc& doc) override;
   void NextCell(TDoc& doc, bool backward) override;
   void InsertRowBelow(TDoc& doc, int32_t rowEndPar) override;

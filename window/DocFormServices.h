@@ -12,7 +12,9 @@
 #include "core/Types.h"
 #include "document/Positions.h"
 
+class TCompoundFragment;
 class TDoc;
+class TField;
 
 // The editing operations of a document.
 class TWindowEditing {
@@ -34,6 +36,16 @@ public:
   virtual TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) = 0;
   // The caret stands at the position without touching the selection.
   virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) = 0;
+  // The fixed end of the selection that keys extend.
+  virtual TDocPos SelectionAnchor(TDoc& doc) = 0;
+  // Every selected range covers whole cells of one table.
+  virtual bool IsCellSelection(TDoc& doc) = 0;
+  // The cells become the selection (widened to whole cells) with the anchor kept; the current
+  // formats, the window and the command states follow.
+  virtual void SelectCells(TDoc& doc, const TCompoundFragment& cells) = 0;
+  // Editing moves to the header or footer container as the page shows it; the caret goes to
+  // its start.
+  virtual void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) = 0;
   // Every selected range (or the caret) lies in one table.
   virtual bool SelectionWithinOneTable(TDoc& doc) = 0;
   // Edit action 60: the caret goes to the next cell (a new row after the table's last cell) or,

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "document/PaginationFixture.h"
+#include "document/Field.h"
 #include "document/view/DocView.h"
+#include "editing/Selection.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 
@@ -107,7 +109,7 @@ public:
     if (mode == 0 && !Extending) {
       Anchor = doc.Edit.Caret;
       Extending = true;
-    } else if (mode != 0) {
+    } else if (mode == 1) {
       Extending = false;
     }
     doc.Edit.Caret = pos;
@@ -115,6 +117,7 @@ public:
     // The caret's place follows, as the editing side's move computes it.
     doc.LocatePosition(doc.Edit.Caret, false);
     if (TDocView* view = FirstView(doc)) view->CalcCaretPoint();
+    if (mode == 2) return;  // a block of cells keeps its selection
     if (mode == 0) {
       const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
       const TDocPos& a = forward ? Anchor : pos;
@@ -130,6 +133,15 @@ public:
   }
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
+  TDocPos SelectionAnchor(TDoc&) override { return Anchor; }
+  bool IsCellSelection(TDoc& doc) override { return ::IsCellSelection(doc, doc.Edit.Selection); }
+  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override { doc.Edit.Selection.Assign(cells); }
+  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override {
+    Entered.push_back({container, page});
+    doc.EditedHeaderFooter = container;
+    doc.EditedHeaderFooterPage = page;
+    doc.Edit.Caret = container->Start;
+  }
   bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
   void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
   void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
@@ -146,6 +158,7 @@ public:
   std::vector<bool> Cells;  // true: backward
   std::vector<int32_t> RowsBelow;
   int ListsRemoved = 0;
+  std::vector<std::pair<TField*, int32_t>> Entered;
 };
 
 class FakeShell : public TWindowShell {
