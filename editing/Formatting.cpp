@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"

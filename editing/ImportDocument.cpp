@@ -333,7 +333,7 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
     {
       TScopedFlag noteMarks(doc, dfInsertNoteMarks);
       TScopedFlag unsorted(doc, dfInsertingNoteOrPageField);
-      InsertStream(doc, noteContent.Data(), noteContent.Size(), TDocPos{at, 0, 0, 0}, breaks, story, 0);
+      InsertStream(doc, noteContent.Data(), noteContent.Size(), TDocPos{at, 0, 0, 0}, breaks, story, idTrailingAttrs);
     }
     // Positions after the insertion point moved by its paragraphs.
     doc.Edit.Caret = caret;

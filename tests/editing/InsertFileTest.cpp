@@ -95,14 +95,16 @@ TEST_F(InsertFileTest, AStyleThisDocumentLacksAndTheFootnotesComeAlong) {
   ExpectOneStep(*doc, before);
 }
 
-// A list of the source that this document does not know comes with its paragraphs.
+// A list of the source that this document does not know comes with its paragraphs (the source's
+// last paragraph goes into the paragraph at the caret, which keeps its own format).
 TEST_F(InsertFileTest, AListOfTheSourceIsRegisteredHere) {
   const auto file = Folder / "listed.rtf";
   testsupport::WriteFileBytes(
       file, "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
             "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
-            "\\pard\\ls1\\fi-360\\li720 first item\\par\\pard\\ls1\\fi-360\\li720 second item\\par}");
+            "\\pard\\ls1\\fi-360\\li720 first item\\par\\pard\\ls1\\fi-360\\li720 second item\\par"
+            "\\pard after\\par}");
   auto doc = MakeDoc({"text"});
   doc->Edit.Caret = TDocPos{0, 4, 0, 0};
   doc->Edit.Selection.Clear();
