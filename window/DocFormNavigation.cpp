@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1, kMoveKeepCells = 2;
+// A point beside a page (in the gap or the margin of the view) still counts for it.
+constexpr int32_t kPageGapSlack = 10000;
 
 bool IsNavigationKey(uint8_t key) { return key >= vkPrior && key <= vkDown; }
 bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key == vkLeft || key == vkUp; }
@@ -263,6 +265,7 @@ public:
       if (target) MoveTo(GoalCharInLine(*target), key);
       return;
     }
+    if (PastForeignRow(key)) return;
     TLine* target = AdjacentLine(*line, below);
     if (!target) {
       const int32_t story = StoryOfCaret();
@@ -308,6 +311,22 @@ public:
     return bestDistance >= 0;
   }
 
+  // While a header or footer is edited the page keys go from container to container: the page
+  // at the target point is entered, at its footer when its top edge comes into the upper half
+  // of the text area (the view's new origin given), else at its header.
+  void EnterHeaderFooterAt(int32_t x, int32_t y, int32_t newScrollY) {
+    const TRect area = Form.FTextArea;
+    for (int32_t index = 0; index < Doc.PageCount(); ++index) {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      View.GetPageRect(index, left, top, right, bottom);
+      if (y < top || y >= bottom || x < left - kPageGapSlack || x >= right + kPageGapSlack) continue;
+      const TPage* page = Doc.PageAt(index);
+      TField* container = top - newScrollY < area.Height() / 2 ? page->FooterContainer : page->HeaderContainer;
+      if (container) WindowEditing().EnterHeaderFooter(Doc, container, index);
+      return;
+    }
+  }
+
   void Page(uint8_t key) {
     const bool down = key == vkNext;
     const TRect area = Form.FTextArea;
@@ -342,7 +361,9 @@ public:
     TDocPos pos;
     {
       TScopedFlag noRepaint(Doc, dfNoRepaint);
-      if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+      if (Doc.EditedHeaderFooter) {
+        EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
+      } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
         TScopedFlag notReady(Doc, dfWindowReady, false);
         TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
         TScopedFlag hold(Doc, dfHoldView);
@@ -404,6 +425,7 @@ public:
           MoveTo({range->Start.Par, range->Start.Char, 0, INT32_MAX / 2}, key);
           return;
         }
+        if (PastForeignRow(key)) return;
         if (StepLeft(p)) MoveTo(p, key);
         return;
       case vkRight:
@@ -415,6 +437,7 @@ public:
           MoveTo({lastRange->End.Par, lastRange->End.Char, 0, 0}, key);
           return;
         }
+        if (PastForeignRow(key)) return;
         if (StepRight(p)) MoveTo(p, key);
         return;
       case vkUp:
@@ -473,6 +496,34 @@ public:
       }
     const TPar* last = Doc.ParAt(Doc.StoryEnd(story));
     MoveTo({last->Index, std::max(last->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+  }
+
+  // Extending into a table that does not hold the anchor takes the caret's row whole: a key
+  // toward the anchor goes past the row (to the end of the paragraph before it, or to the start
+  // of the first paragraph after it outside covered cells). False when that is not the case.
+  bool PastForeignRow(uint8_t key) {
+    if (Mode != kMoveExtend || !Doc.Edit.HasSelection()) return false;
+    const TDocPos caret = Caret();
+    if (!Doc.IsTablePar(caret.Par)) return false;
+    const TDocPos anchor = WindowEditing().SelectionAnchor(Doc);
+    const TDocRange table = Doc.GetTableRange(caret.Par);
+    if (anchor.Par >= table.Start.Par && anchor.Par <= table.End.Par) return false;
+    const bool backward = key == vkLeft || key == vkUp;
+    if (backward != (ComparePositions(caret, anchor) > 0)) return false;
+    const TDocRange row = Doc.GetRowRange(caret.Par);
+    const int32_t story = StoryOfCaret();
+    if (backward) {
+      const int32_t par = row.Start.Par - 1;
+      if (par < Doc.StoryStart(story)) return false;
+      MoveTo({par, Doc.ParAt(par)->CharCount(), 0, INT32_MAX / 2}, key);
+      return true;
+    }
+    for (int32_t par = row.End.Par + 1; par <= Doc.StoryEnd(story); ++par)
+      if (!IsCoveredPar(Doc, par)) {
+        MoveTo({par, 0, 0, 0}, key);
+        return true;
+      }
+    return false;
   }
 
   // Shift with an arrow while a block of whole cells holds the anchor: the block grows or
