@@ -82,6 +82,15 @@ TBox* RowEndTable(TBox& box) {
   return nullptr;
 }
 
+// The end of a paragraph and the start of the next count as one place.
+bool SamePlace(const TDoc& doc, const TDocPos& a, const TDocPos& b) {
+  if (a.Par == b.Par) return a.Char == b.Char;
+  const TDocPos& first = a.Par < b.Par ? a : b;
+  const TDocPos& second = a.Par < b.Par ? b : a;
+  const TPar* par = doc.ParAt(first.Par);
+  return second.Par == first.Par + 1 && second.Char == 0 && par && first.Char >= par->CharCount();
+}
+
 int32_t TableIdentity(TBox* table) { return table ? static_cast<TTableBox*>(table)->FirstPar : -1; }
 
 }  // namespace
@@ -664,6 +673,25 @@ void TDocForm::TakeGoalColumn() {
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
 }
 
+TDocPos TDocForm::SelectionKeyTarget(uint8_t key, bool extending) const {
+  const TCompoundFragment& selection = FDoc->Edit.Selection;
+  const TDocPos anchor = WindowEditing().SelectionAnchor(*FDoc);
+  const TDocRange* range = selection.GetRange(0);
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange* candidate = selection.GetRange(k);
+    if (ComparePositions(anchor, candidate->Start) >= 0 && ComparePositions(anchor, candidate->End) <= 0) {
+      range = candidate;
+      break;
+    }
+  }
+  if (!range) return FDoc->Edit.Caret;
+  if (!extending) return IsBackwardKey(key) ? range->Start : range->End;
+  // An anchor in a table paragraph strictly inside the range keeps the caret where it is.
+  if (FDoc->IsTablePar(anchor.Par) && ComparePositions(anchor, range->Start) > 0 && ComparePositions(anchor, range->End) < 0)
+    return FDoc->Edit.Caret;
+  return SamePlace(*FDoc, anchor, range->Start) ? range->End : range->Start;
+}
+
 void TDocForm::PlaceCaretAt(TDocPos pos) {
   TScopedFlag hold(*FDoc, dfHoldView);
   FDoc->LocatePosition(pos, false);
@@ -690,18 +718,29 @@ void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {
     return;
   }
   if (navigation && !alt) {
-    // A selection collapses: the caret goes to its edge on the key's side first (Left and
-    // Right take that edge as their target themselves).
-    if (FDoc->Edit.HasSelection() && mode == kMoveCollapse) {
-      const TDocRange* range = IsBackwardKey(key) ? FDoc->Edit.Selection.GetRange(0) : FDoc->Edit.Selection.LastRange();
-      const TDocPos target = range ? (IsBackwardKey(key) ? range->Start : range->End) : FDoc->Edit.Caret;
-      if (key != vkLeft && key != vkRight && (target.Par != FDoc->Edit.Caret.Par || target.Char != FDoc->Edit.Caret.Char))
+    // With a selection the caret first goes to the edge of the range that holds the anchor:
+    // collapsing, to its edge on the key's side (Left and Right take that edge as their target
+    // themselves); extending, to its end that is not the anchor.
+    if (FDoc->Edit.HasSelection()) {
+      const TDocPos target = SelectionKeyTarget(key, mode == kMoveExtend);
+      if ((mode == kMoveExtend || (key != vkLeft && key != vkRight)) && !SamePlace(*FDoc, target, FDoc->Edit.Caret))
         PlaceCaretAt(target);
-      FGoalColumn = kUndefined;
-      FPageKeyTarget = {};
-      if (key == vkUp || key == vkDown || key == vkPrior || key == vkNext) TakeGoalColumn();
+      if (mode == kMoveCollapse) {
+        FGoalColumn = kUndefined;
+        FPageKeyTarget = {};
+        if (key == vkUp || key == vkDown || key == vkPrior || key == vkNext) TakeGoalColumn();
+      }
     }
     TDocFormNavigation(*this, mode).Key(key, shift);
+    // A caret inside its one selected range goes to the range's end on its side of the anchor.
+    if (key != vkHome && key != vkEnd && FDoc->Edit.HasSelection() && FDoc->Edit.Selection.Count() == 1) {
+      const TDocRange range = *FDoc->Edit.Selection.GetRange(0);
+      const TDocPos caret = FDoc->Edit.Caret;
+      if (ComparePositions(caret, range.Start) != 0 && ComparePositions(caret, range.End) != 0) {
+        const bool afterAnchor = ComparePositions(caret, WindowEditing().SelectionAnchor(*FDoc)) > 0;
+        PlaceCaretAt(afterAnchor ? range.End : range.Start);
+      }
+    }
     TypingHelpers().ClosePopups(*FDoc);
   }
   if (key != vkPrior && key != vkNext) FPageKeyTarget = {};

@@ -145,6 +145,27 @@ TEST_F(NavigationTest, ASelectionCollapsesToTheKeysSide) {
   EXPECT_EQ(right.Pos.Char, 6);
 }
 
+// Extending a selection goes on from its end that is not the anchor, wherever the caret stood.
+TEST_F(NavigationTest, ExtendingGoesOnFromTheSelectionsFreeEnd) {
+  Par("abcdefghij");
+  Show(0, 5);
+  struct Case {
+    int32_t AnchorChar;
+    uint8_t Key;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{2, vkRight, 9}, Case{8, vkLeft, 1}}) {
+    Doc->Edit.Selection.SetRange(0, 2, 0, 8);
+    Doc->Edit.Caret = {0, 5, 0, 0};
+    Editing.Anchor = {0, c.AnchorChar, 0, 0};
+    Editing.Extending = true;
+    const int before = Editing.CaretPlacements;
+    const FakeEditing::Move move = Press(c.Key, ksShift);
+    EXPECT_EQ(Editing.CaretPlacements, before + 1) << c.AnchorChar;
+    EXPECT_EQ(move.Pos.Char, c.Expected) << c.AnchorChar;
+  }
+}
+
 TEST_F(NavigationTest, PageKeysAtTheViewsEdgesGoToTheStorysEdges) {
   for (int i = 0; i < 40; ++i) Par("line");
   Show(5, 2);
@@ -303,6 +324,7 @@ TEST_F(CellBlockTest, ExtendingIntoATableFromOutsideGoesPastTheCaretsRowTowardTh
   const int32_t rowStart = Cell(1, 0).Start.Par;
   for (uint8_t key : {vkLeft, vkUp}) {
     Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
+    Doc->Edit.Selection.SetRange(0, 5, middle.Start.Par, 1);
     const FakeEditing::Move move = Press(key, ksShift);
     EXPECT_EQ(move.Mode, 0) << int(key);
     EXPECT_EQ(move.Pos.Par, rowStart - 1) << int(key);
