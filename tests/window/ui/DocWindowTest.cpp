@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
@@ -24,6 +25,8 @@
 #include "editing/AttributeQueries.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
@@ -192,6 +195,26 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   QTest::keyClick(&surface, Qt::Key_PageDown);
   EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
+// Outside tables and lists Enter, Tab, Backspace and Delete are hot keys of the document window:
+// they run the commands bound to them (a paragraph end, a tab, the deletions).
+TEST_F(DocWindowTest, EnterTabBackspaceAndDeleteRunTheirCommandsOutsideTables) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  class TRecording final : public ICommandRangeExecutor {
+  public:
+    void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+    std::vector<int32_t> Ran;
+  } recording;
+  for (int32_t command : {3000, 3003, 3200, 3220}) CommandDispatcher().RegisterExecutor(command, command, &recording);
+  CommandManager().PushCommandDoc(Doc);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_Backspace}) QTest::keyClick(&surface, key);
+  CommandManager().PopCommandDoc();
+  CommandDispatcher().UnregisterExecutor(&recording);
+  EXPECT_EQ(recording.Ran, (std::vector<int32_t>{3000, 3003, 3200, 3220}));
+  EXPECT_TRUE(surface.hasFocus());
 }
 
 // Overwrite mode of the program: typed characters replace those after the caret, the status
