@@ -12,6 +12,8 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/FieldSyntax.h"
+#include "document/ContentStream.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
@@ -122,6 +124,21 @@ void DeleteCells(TDoc& doc, int32_t kind) {
   ::ExecuteCommand(doc, args);
 }
 
+// The line that holds the position: its first character and its length; the paragraph as one
+// line when it has no lines laid out.
+TDocRange LineAt(TDoc& doc, const TDocPos& pos) {
+  doc.EnsureParagraphLaidOut(pos.Par);
+  const TPar* par = doc.ParAt(pos.Par);
+  if (par && par->Lines && !par->Lines->empty()) {
+    for (const auto& line : *par->Lines) {
+      const bool last = line.get() == par->Lines->back().get();
+      if (pos.Char < line->FirstChar + line->CharCount || last)
+        return {Pos(pos.Par, line->FirstChar), Pos(pos.Par, line->FirstChar + line->CharCount)};
+    }
+  }
+  return {Pos(pos.Par, 0), Pos(pos.Par, CharCount(doc, pos.Par))};
+}
+
 // The first position of the table that holds the paragraph.
 bool AtTableStart(TDoc& doc, const TDocPos& pos) {
   if (!doc.IsTablePar(pos.Par)) return false;
@@ -193,9 +210,9 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
   static const std::vector<int32_t> commands = [] {
     std::vector<int32_t> list;
     for (int32_t c = 3000; c <= 3027; ++c) list.push_back(c);
-    for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
+    for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
                       3384, 3400, 3420, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
-                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
+                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3740, 3745, 3760, 3780, 3785, 3800, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
                       4020, 4025, 4030, 4120})
       list.push_back(c);
@@ -230,6 +247,9 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3220: return DeleteBackward(doc);
     case 3240:
     case 3260: return DeleteWord(doc, command == 3260);
+    case 3280:
+    case 3300:
+    case 3320: return DeleteInLine(doc, command);
     case 3340:
     case 3345:
     case 3420: return CopyOrCut(doc, command);
@@ -380,8 +400,14 @@ void TEditCommandExecutor::InsertCharacter(TDoc& doc, int32_t index) {
     data.CharCode = character.empty() ? code : character[0];
     TPasteArgs args;
     args.Data = &data;
-    TScopedFlag symbol(doc, dfInsertingSymbol);
-    ::ExecuteCommand(doc, args);
+    doc.SetFlag(dfInsertingSymbol, true);
+    try {
+      ::ExecuteCommand(doc, args);
+    } catch (...) {
+      doc.SetFlag(dfInsertingSymbol, false);
+      throw;
+    }
+    doc.SetFlag(dfInsertingSymbol, false);
   }
   if (AutoCorrectAsYouType() && singleRange) {
     TAutoCorrectAfterTypingArgs correct;
@@ -525,6 +551,30 @@ void TEditCommandExecutor::DeleteWord(TDoc& doc, bool next) {
   uint16_t flags = Options().Edit.WiseCutPaste ? idSmartSpacing : 0;
   if (next) flags |= idLastParMark;
   DeleteRangeWith(doc, range, flags);
+  Sound(kSoundDelete);
+}
+
+void TEditCommandExecutor::DeleteInLine(TDoc& doc, int32_t command) {
+  const TDocPos caret = doc.Edit.Caret;
+  TDocRange line = LineAt(doc, caret);
+  TDocRange range = line;
+  if (command == 3300) range.End = caret;
+  if (command == 3320) {
+    range.Start = caret;
+    // The line's final break, or the paragraph end of its last line, stays.
+    if (line.End.Char > line.Start.Char) {
+      const uint8_t last = doc.ParAt(caret.Par)->CharCodes.Data()[line.End.Char - 1];
+      if (line.End.Char >= CharCount(doc, caret.Par) || last == ccLineBreak || last == ccPageBreak ||
+          last == ccColumnBreak)
+        --range.End.Char;
+    }
+  }
+  if (ComparePositions(range.End, range.Start) <= 0) return;
+  if (RangeHasNoteEnd(doc, range)) {
+    ShowInfoMsg(kNoteEndDeleteMessage);
+    return;
+  }
+  DeleteRangeWith(doc, range, 0);
   Sound(kSoundDelete);
 }
 
@@ -679,12 +729,7 @@ void TEditCommandExecutor::SelectUnit(TDoc& doc, int32_t command) {
       range = {Pos(first, 0), Pos(last, CharCount(doc, last))};
       break;
     }
-    default: {
-      // A line or a page: the paragraph holding the position stands for both until the layout's
-      // line boxes answer here.
-      range = {Pos(pos.Par, 0), Pos(pos.Par, CharCount(doc, pos.Par))};
-      break;
-    }
+    default: range = LineAt(doc, pos); break;
   }
   if (ComparePositions(range.End, range.Start) <= 0) return;
   SelectRange(doc, range);

@@ -77,6 +77,7 @@ private:
   void DeleteForward(TDoc& doc);
   void DeleteBackward(TDoc& doc);
   void DeleteWord(TDoc& doc, bool next);
+  void DeleteInLine(TDoc& doc, int32_t command);
   void CopyOrCut(TDoc& doc, int32_t command);
   void PasteAllFormatting(TDoc& doc);
   void InsertDateTime(TDoc& doc, int32_t command);

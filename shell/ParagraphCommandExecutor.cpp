@@ -214,6 +214,44 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9322: GalleryList(doc, command); return;
     case 9360:
     case 9361: SelectList(doc, command == 9361); return;
+    case 9350:
+    case 9351: {
+      const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
+      TAutoList* list = caret && Defined(caret->Format[psList]) ? doc.ListOfHandle(caret->Format[psList]) : nullptr;
+      if (!list) return;
+      const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
+      if (command == 9350) {
+        TAutoList* restarted = doc.NewList();
+        restarted->AssignForDoc(*list, doc);
+        changes[psList] = static_cast<int32_t>(restarted->Handle);
+      } else {
+        for (int32_t p = doc.Edit.Caret.Par - 1; p >= doc.StoryStart(story) && !Defined(changes[psList]); --p) {
+          const TPar* before = doc.ParAt(p);
+          if (!Defined(before->Format[psList]) || before->Format[psList] == 0 ||
+              before->Format[psList] == caret->Format[psList])
+            continue;
+          const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
+          if (other && other->SameAs(*list, true)) changes[psList] = before->Format[psList];
+        }
+        if (!Defined(changes[psList])) return;
+      }
+      if (doc.Edit.HasSelection()) break;
+      // Without a selection the rest of the list (9350) or all of it (9351) changes.
+      TCompoundFragment pars;
+      pars.SetCount(0);
+      const int32_t from = command == 9350 ? doc.Edit.Caret.Par : doc.StoryStart(story);
+      for (int32_t p = from; p <= doc.StoryEnd(story); ++p) {
+        const TPar* par = doc.ParAt(p);
+        if (par->Format[psList] == caret->Format[psList])
+          pars.Insert(pars.Count(), TDocRange{{p, 0, 0, 0}, {p, par->CharCount(), 0, 0}});
+      }
+      if (pars.Count() == 0) return;
+      TFormatParagraphsArgs args;
+      args.Fragment = &pars;
+      args.Format = changes;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
     case 9380: {
       const int32_t par = FirstListPar(doc);
       if (par < 0) return;
@@ -229,8 +267,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9534:
     case 9535: BulletCommand(doc, command); return;
     default:
-      if ((command >= 9330 && command <= 9335) || (command >= 9600 && command <= 9625) || command == 9532 ||
-          command == 9350 || command == 9351) {
+      if ((command >= 9330 && command <= 9335) || (command >= 9600 && command <= 9625) || command == 9532) {
         FDialogs.RunPanelCommand(doc, command);
         return;
       }

@@ -51,6 +51,7 @@
 #include "shell/ExFileDialogs.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
@@ -237,6 +238,14 @@ public:
   bool SelectionWithinOneTable(TDoc& doc) override { return ::SelectionWithinOneTable(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
+  bool AnyWritingStatistics() override {
+    if (!Options().WritingData.empty()) return true;
+    if (Documents)
+      for (const auto& entry : Documents->Docs())
+        if (::HasWritingStatistics(*entry->Doc)) return true;
+    return false;
+  }
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
@@ -251,6 +260,18 @@ public:
   TToolbarManager* Toolbars = nullptr;
   const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
+};
+
+// What the file commands hand to the desktop and the main window.
+class TShellFileDesktop final : public IFileCommandDesktop {
+public:
+  bool OpenLocalUrl(const std::string& url) override { return OpenUrlOnDesktop(url); }
+  bool CtrlHeld() override { return IsKeyDown(17); }
+  bool FromHotKey() override { return HotKeyManager().RunningBinding(); }
+  void CloseMainWindow() override {
+    if (Form) Form->close();
+  }
+  TMainForm* Form = nullptr;
 };
 
 // The active document, for the command states.
@@ -327,6 +348,9 @@ struct TShell {
   IEditCommandDialogs EditDialogs;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
+  IFileCommandDialogs FileDialogs;
+  TShellFileDesktop FileDesktop;
+  std::unique_ptr<TFileFamilyExecutor> FileFamily;
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
@@ -482,6 +506,10 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.FileDesktop.Form = &form;
+  shell.FileFamily =
+      std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
+  shell.FileFamily->Register(shell.Dispatcher);
   shell.EditCommands = std::make_unique<TEditCommandExecutor>(shell.EditClipboard, shell.EditDialogs);
   shell.EditCommands->Register(shell.Dispatcher);
   shell.ParagraphCommands = std::make_unique<TParagraphCommandExecutor>(shell.ParagraphDialogs);
@@ -577,10 +605,13 @@ void Shutdown() {
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();
-  for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
+  for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
+                                          static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.ParagraphCommands.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.FontCommands.get())})
     if (executor) shell.Dispatcher.UnregisterExecutor(executor);
+  shell.FileFamily.reset();
+  shell.FileDesktop.Form = nullptr;
   shell.EditCommands.reset();
   shell.ParagraphCommands.reset();
   shell.FontCommands.reset();
