@@ -212,7 +212,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
     for (int32_t c = 3000; c <= 3027; ++c) list.push_back(c);
     for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
                       3384, 3400, 3420, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
-                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3740, 3745, 3760, 3780, 3785, 3800, 3810,
+                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
                       4020, 4025, 4030, 4120})
       list.push_back(c);
@@ -223,6 +223,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
 }
 
 void TEditCommandExecutor::Register(TCommandDispatcher& commands) {
+  FCommands = &commands;
   for (const int32_t command : Commands()) commands.RegisterExecutor(command, command, this);
 }
 
@@ -304,6 +305,11 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3647:
     case 3648: FDialogs.ShowFindReplace(doc, command == 3640 || command == 3645 || command == 3647 ? 0 : 1, command); return;
     case 3700: FDialogs.SavePictures(doc); return;
+    case 3720:
+      if (FCommands) FCommands->Environment().ToggleOverwriteMode();
+      MessageShell().InvalidateCommandStates();
+      Sound(2520);
+      return;
     case 3740: SelectAll(doc); return;
     case 3745: {
       TDocRange story{Pos(doc.StoryStart(doc.StoryOfPar(doc.Edit.Caret.Par)), 0), {}};

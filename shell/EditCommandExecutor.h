@@ -90,6 +90,7 @@ private:
 
   IEditClipboard& FClipboard;
   IEditCommandDialogs& FDialogs;
+  TCommandDispatcher* FCommands = nullptr;
   bool FTableCorrection = false;
 };
 

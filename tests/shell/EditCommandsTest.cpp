@@ -40,6 +40,8 @@ public:
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanPaste() override { return true; }
+  bool Overwrite = false;
+  void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
 };
 
 // The Format Brush is the pointer tool while Brush is set.
@@ -359,6 +361,14 @@ TEST_F(EditCommandsTest, PasteAllFormattingIsOneUndoStep) {
   EXPECT_EQ(History(doc), 2);
   Run(3840);
   EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+}
+
+TEST_F(EditCommandsTest, TheInsertKeyCommandFlipsOverwriteMode) {
+  Load(kTwoParagraphs);
+  Run(3720);
+  EXPECT_TRUE(environment.Overwrite);
+  Run(3720);
+  EXPECT_FALSE(environment.Overwrite);
 }
 
 // ---- font commands

@@ -191,7 +191,6 @@ TEST_F(FileFamilyCommandsTest, ClosingTheLastDocumentWithAProjectOpenAsksAboutIt
 }
 
 TEST_F(FileFamilyCommandsTest, SavingAProjectAsTheSameNameDoesNothingButAnotherCaseIsAnotherFile) {
-  NewDoc();
   documents.Project = std::make_unique<TDocProject>();
   documents.Project->FileName = (home / "Work.qdpr").string();
   environment.Project = true;
@@ -204,6 +203,16 @@ TEST_F(FileFamilyCommandsTest, SavingAProjectAsTheSameNameDoesNothingButAnotherC
   EXPECT_EQ(documents.Project->FileName, dialogs.ProjectName);
   EXPECT_EQ(host.ProjectChanges, 1);
   EXPECT_TRUE(std::filesystem::exists(home / "work.qdpr"));
+}
+
+TEST_F(FileFamilyCommandsTest, AProjectIsNotWrittenWhenADocumentWasNotSaved) {
+  TDoc& doc = NewDoc();
+  ASSERT_TRUE(doc.NeedsSaving());
+  documents.Project = std::make_unique<TDocProject>();
+  documents.Project->FileName = (home / "Work.qdpr").string();
+  environment.Project = true;
+  commands.ExecuteCommand(1313);  // the save dialog is cancelled
+  EXPECT_FALSE(std::filesystem::exists(home / "Work.qdpr"));
 }
 
 TEST_F(FileFamilyCommandsTest, SaveToBackupsOfAnOpenDocumentTextNamesItsBackupRtf) {
