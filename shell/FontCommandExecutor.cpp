@@ -90,6 +90,8 @@ void TFontCommandExecutor::ExecuteCommand(int32_t command) {
   } catch (const std::exception& error) {
     ShowErrorMsg(error.what());
   }
+  // The toolbars and the next command read the selection's attributes as they now stand.
+  if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
 }
 
 void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {

@@ -107,6 +107,8 @@ void TParagraphCommandExecutor::ExecuteCommand(int32_t command) {
   } catch (const std::exception& error) {
     ShowErrorMsg(error.what());
   }
+  // The toolbars and the next command read the selection's formats as they now stand.
+  if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
 }
 
 void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
