@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/ui/MenuBuilder.h"
 #include "shell/CommandDispatcher.h"
@@ -40,22 +39,6 @@ AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
 int32_t TagOf(const QAction& action) { return action.data().toInt(); }
 
 AnsiString KeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
-
-constexpr int32_t kToggleOverwriteCommand = 3720;
-constexpr int kToggleOverwriteSound = 2520;
-
-// "Toggle Insert/Overwrite mode": the main window's switch flips, with its sound.
-class TOverwriteCommand final : public ICommandRangeExecutor {
-public:
-  explicit TOverwriteCommand(TMainForm& form) : FForm(form) {}
-  void ExecuteCommand(int32_t) override {
-    FForm.ToggleOverwriteMode();
-    MessageShell().PlayEventSound(kToggleOverwriteSound);
-  }
-
-private:
-  TMainForm& FForm;
-};
 
 }  // namespace
 
@@ -85,11 +68,9 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
-  FOverwriteCommand = std::make_unique<TOverwriteCommand>(*this);
-  FDispatcher.RegisterExecutor(kToggleOverwriteCommand, kToggleOverwriteCommand, FOverwriteCommand.get());
 }
 
-TMainForm::~TMainForm() { FDispatcher.UnregisterExecutor(FOverwriteCommand.get()); }
+TMainForm::~TMainForm() = default;
 
 void TMainForm::DockDocBar(QWidget* bar, int side) {
   auto* layout = static_cast<QBoxLayout*>(FDocumentPane->layout());

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/MenuData.h"
@@ -22,7 +21,6 @@ class QMdiArea;
 class QMenu;
 class QProgressBar;
 class TCommandDispatcher;
-class ICommandRangeExecutor;
 class IMenuStateSource;
 
 inline constexpr int kStatusPanelCount = 13;
@@ -76,8 +74,7 @@ public:
 
   // ---- insert or overwrite: typed characters replace the one after the caret while it is on
   bool OverwriteMode() const { return FOverwriteMode; }
-  // The switch flips; the insert/overwrite panel and the command states follow. Command 3720
-  // ("Toggle Insert/Overwrite mode", the Insert key) runs it with its sound.
+  // The switch flips; the insert/overwrite panel and the command states follow.
   void ToggleOverwriteMode();
 
   // ---- status bar
@@ -145,7 +142,6 @@ private:
   uint32_t FPanelMask = 0;
   int FStatusMode = 0;
   bool FOverwriteMode = false;
-  std::unique_ptr<ICommandRangeExecutor> FOverwriteCommand;
   int64_t FProgressTotal = 0;
   bool FShowHotKeys = true;
   bool FCommandStatesInvalid = true;

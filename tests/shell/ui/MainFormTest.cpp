@@ -293,10 +293,7 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   QTest::mouseDClick(form.StatusPanel(9), Qt::LeftButton);
   QTest::mouseDClick(form.StatusPanel(11), Qt::LeftButton);  // writing time: nothing
   CommandManager().PopCommandDoc();
-  // 3720 is the main window's own command: its insert/overwrite switch flips.
-  EXPECT_TRUE(edit.Ran.empty());
-  EXPECT_TRUE(form.OverwriteMode());
-  EXPECT_EQ(form.StatusPanel(3)->text(), QStringLiteral(" Ovr"));
+  EXPECT_EQ(edit.Ran, std::vector<int32_t>{3720});
   EXPECT_EQ(file.Ran, std::vector<int32_t>{600});
   EXPECT_EQ(form.StatusPanel(3)->toolTip(), QStringLiteral("Insert/Overwrite mode (double click to toggle)"));
   CommandDispatcher().UnregisterExecutor(&edit);
