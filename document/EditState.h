@@ -37,9 +37,6 @@ public:
   TDocPos HeaderFooterSavedCaret;
   TCompoundFragment Selection;
   TCompoundFragment SelectionBase;   // the kept base of a multi-range selection
-  // The lines of a column block (Alt+drag) that hold no character: for each, the index of the
-  // selection's range before it (-1 when none precedes it).
-  std::vector<int32_t> EmptyBlockLines;
   bool HasSelection() const { return !Selection.IsEmpty(); }
 
   // ---- find

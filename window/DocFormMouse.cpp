@@ -233,7 +233,7 @@ public:
       // The rectangular block selection.
       CaretTo(hit.Position);
       Mouse.Block = {hit.Position, hit.Position, hit.LineX, hit.LineX};
-      Edit().EmptyBlockLines.clear();
+      EditingStateOf(Doc).EmptyBlockLines.clear();
       Mouse.BlockSelecting = true;
       Capture();
       ClearGoal();

@@ -152,7 +152,7 @@ void TDocForm::UpdateBlockSelection(const TBlockSelection& block) {
     edit.Selection.Clear();
   }
   edit.SelectionBase.Clear();
-  edit.EmptyBlockLines = std::move(emptyLines);
+  EditingStateOf(doc).EmptyBlockLines = std::move(emptyLines);
   UpdateCurrentFormat(doc);
   DocHost().InvalidateCommandStates();
   TDocRange span;

@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/ViewGeometry.h"
+#include "editing/EditingState.h"
 
 namespace windowtest {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(MouseTest, AnAltBlockOverLinesOfUnequalLengthRecordsTheEmptyLines) {
   Up(At(2, 8));
   EXPECT_EQ(Selected(), "0:4-0:8 2:4-2:8");
   EXPECT_EQ(Doc->Edit.Selection.ColumnBlock, 1);
-  EXPECT_EQ(Doc->Edit.EmptyBlockLines, (std::vector<int32_t>{0}));
+  EXPECT_EQ(EditingStateOf(*Doc).EmptyBlockLines, (std::vector<int32_t>{0}));
 }
 
 TEST_F(MouseTest, TableStripsSelectCellsRowsColumnsAndATripleClickInTheRowStripTheStory) {
