@@ -46,6 +46,10 @@ function(quillora_tests folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
   # Test files make up most of the build: the test framework is parsed once per executable.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
+  # The test files themselves are compiled without optimisation (the code they test keeps the
+  # configuration's level): optimising their long sanitized test bodies took three quarters of
+  # the test build's time and finds nothing the sanitizers do not find at -O0.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # Screenshots that tests take for a person to look at go to the build folder.
   target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
   # Tests run in a few shards per executable rather than one process per test: starting a
