@@ -1,9 +1,9 @@
 # Helpers shared by every subsystem folder.
 
-# Headers that most files include, parsed once per target rather than once per file (parsing
-# them was a third of a small file's compile time): the standard library's most used headers,
-# and Qt's widget headers for the targets built on Qt. A target of a few files gets none: its
-# precompiled header would cost more than it saves.
+# Headers that most library files include, parsed once per library rather than once per file
+# (parsing them was a third of a small file's compile time): the standard library's most used
+# headers, and Qt's widget headers for the libraries built on Qt. A library of a few files gets
+# none: its precompiled header would cost more than it saves.
 set(QUILLORA_STANDARD_HEADERS <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
     <memory> <optional> <set> <stdexcept> <string> <string_view> <unordered_map> <vector>)
 set(QUILLORA_QT_HEADERS <QApplication> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter> <QPointer>
@@ -63,12 +63,9 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
-  # Test files make up most of the build: the test framework is parsed once per executable.
-  set(qt_headers "")
-  if(ARG_DEPS MATCHES "_ui|Qt6::")
-    set(qt_headers ${QUILLORA_QT_HEADERS})
-  endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <random> ${QUILLORA_STANDARD_HEADERS} ${qt_headers})
+  # The test framework is parsed once per executable. (More headers here cost more to
+  # precompile for each executable than they save its unoptimised test files.)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
   # The test files themselves are compiled without optimisation (the code they test keeps the
   # configuration's level): optimising their long sanitized test bodies took three quarters of
   # the test build's time and finds nothing the sanitizers do not find at -O0.
