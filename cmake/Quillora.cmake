@@ -1,5 +1,20 @@
 # Helpers shared by every subsystem folder.
 
+# Headers that most library files include, parsed once per library rather than once per file
+# (parsing them was a third of a small file's compile time): the standard library's most used
+# headers, and Qt's widget headers for the libraries built on Qt. A library of a few files gets
+# none: its precompiled header would cost more than it saves.
+set(QUILLORA_STANDARD_HEADERS <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <stdexcept> <string> <string_view> <unordered_map> <vector>)
+set(QUILLORA_QT_HEADERS <QApplication> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter> <QPointer>
+    <QTimer> <QToolButton> <QWidget>)
+function(quillora_precompile_headers target source_count)
+  if(source_count LESS 4)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QUILLORA_STANDARD_HEADERS} ${ARGN})
+endfunction()
+
 # quillora_library(<target> [DEPS <targets>...])
 # A static library of every .cpp file in the calling folder (not its ui/ folder).
 # Sources are globbed so that adding a file needs no edit here.
@@ -7,6 +22,8 @@ function(quillora_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
+  list(LENGTH sources source_count)
+  quillora_precompile_headers(${target} ${source_count})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -19,6 +36,8 @@ function(quillora_ui_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
   add_library(${target} STATIC ${sources})
+  list(LENGTH sources source_count)
+  quillora_precompile_headers(${target} ${source_count} ${QUILLORA_QT_HEADERS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
@@ -44,8 +63,13 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
-  # Test files make up most of the build: the test framework is parsed once per executable.
+  # The test framework is parsed once per executable. (More headers here cost more to
+  # precompile for each executable than they save its unoptimised test files.)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
+  # The test files themselves are compiled without optimisation (the code they test keeps the
+  # configuration's level): optimising their long sanitized test bodies took three quarters of
+  # the test build's time and finds nothing the sanitizers do not find at -O0.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # Screenshots that tests take for a person to look at go to the build folder.
   target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
   # Tests run in a few shards per executable rather than one process per test: starting a
