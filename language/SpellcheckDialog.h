@@ -1,8 +1,7 @@
 #pragma once
 // What an interactive spellcheck run asks of the user interface and of the editing layer. The
-// spellcheck dialog and the edit dispatcher register themselves at start-up; until then the
-// built-in answers stand in: the dialog leaves every word, and a replacement is written into
-// the paragraph directly, without an undo step.
+// spellcheck dialog registers itself at start-up; until then the built-in dialog leaves every
+// word. Replacements go through the edit dispatcher as text input, one undo step for a run.
 #include <cstdint>
 
 #include "core/Types.h"
@@ -34,9 +33,9 @@ public:
 class TSpellingEdits {
 public:
   virtual ~TSpellingEdits();
-  // Types text over the range of one paragraph as text input; joinPrevious makes the change
-  // one undo step with the change before it.
-  virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) = 0;
+  // Types text (in the code page) over the range of one paragraph as text input; joinPrevious
+  // makes the change one undo step with the change before it.
+  virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) = 0;
 };
 
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/CharClasses.h"
+#include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
@@ -78,6 +80,7 @@ private:
   bool LanguageReported = false;
   TWordSpan Previous{};
   AnsiString PreviousText;
+  int WordCodePage = 1252;  // the code page of the current word's language
 };
 
 void TSpellcheckRun::Widen(TDocRange& range) const {
@@ -145,6 +148,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   TWordSpan span;
   int32_t language = kNoLanguage;
   M.GetWordAt(Doc, pos, span, language);
+  WordCodePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
   if (span.Length > 0 && span.Start < pos.Char) {
     pos.Char = span.End();
     return true;
@@ -245,7 +249,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
 }
 
 void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text, TDocPos& pos) {
-  SpellingEdits().Replace(Doc, range, text, Changes > 0);
+  SpellingEdits().Replace(Doc, range, text, WordCodePage, Changes > 0);
   ++Changes;
   const int32_t delta = static_cast<int32_t>(text.size()) - (range.End.Char - range.Start.Char);
   pos = TDocPos{range.Start.Par, range.Start.Char + static_cast<int32_t>(text.size()), 0, 0};

@@ -27,3 +27,7 @@ void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc
 void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
+
+void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
+  if (RestartSpelling) RestartSpelling(doc);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // What editing asks of the program, answered by the main window's progress, the document
 // dispatcher, the command states and the sound scheme.
+#include <functional>
+
 #include "editing/EditingHost.h"
 
 class TDocDispatcher;
@@ -17,6 +19,11 @@ public:
   void ActivateDocument(TDoc& doc) override;
   void UpdateMainWindow() override;
   void PlayEventSound(int32_t event) override;
+  void RestartSpellChecking(TDoc& doc) override;
+
+  // Spelling as you type starts its pass again (set by the program once the language tools are
+  // there).
+  std::function<void(TDoc&)> RestartSpelling;
 
 private:
   TDocDispatcher& FDocuments;

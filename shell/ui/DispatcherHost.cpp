@@ -54,6 +54,14 @@ bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return 
 
 bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
+void TShellDispatcherHost::DocOpened(TDoc& doc) {
+  if (OnDocOpened) OnDocOpened(doc);
+}
+
+void TShellDispatcherHost::DocClosing(TDoc& doc) {
+  if (OnDocClosing) OnDocClosing(doc);
+}
+
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   if (!doc.Modified) return true;
   const std::string question = "Document \"" + doc.FileName.string() + "\" has been modified. Save changes?";

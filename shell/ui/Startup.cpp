@@ -67,6 +67,7 @@
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -312,6 +313,7 @@ struct TShell {
   std::unique_ptr<TDocBarLink> DocBar;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
+  std::unique_ptr<TSpellingLink> Spelling;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -467,6 +469,12 @@ bool Startup(const std::vector<std::string>& args) {
   // Editing shows its progress in the main window and activates documents through the dispatcher.
   shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form);
   RegisterEditingHost(shell.EditingHost.get());
+  // Spelling as you type follows the open documents, the typed characters and every edit.
+  shell.Spelling = std::make_unique<TSpellingLink>(documents);
+  RegisterTypingHelpers(shell.Spelling.get());
+  shell.DispatcherHost->OnDocOpened = [&shell](TDoc& doc) { shell.Spelling->DocOpened(doc); };
+  shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) { shell.Spelling->DocClosing(doc); };
+  shell.EditingHost->RestartSpelling = [&shell](TDoc& doc) { shell.Spelling->Restart(doc); };
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
@@ -475,7 +483,10 @@ bool Startup(const std::vector<std::string>& args) {
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   shell.DocBar = std::make_unique<TDocBarLink>(form, documents, shell.Dispatcher);
-  shell.DispatcherHost->OnDocListsChanged = [&shell] { shell.DocBar->Sync(); };
+  shell.DispatcherHost->OnDocListsChanged = [&shell] {
+    shell.DocBar->Sync();
+    shell.Spelling->ActiveDocChanged();
+  };
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -560,6 +571,10 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   shell.InsertedFiles.reset();
+  if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
+  if (shell.EditingHost) shell.EditingHost->RestartSpelling = nullptr;
+  RegisterTypingHelpers(nullptr);
+  shell.Spelling.reset();
   shell.Docs.reset();
   RegisterEditingHost(nullptr);
   RegisterDocHost(nullptr);

@@ -7,12 +7,14 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "language/SpellcheckDialog.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
+#include "services/DocumentServices.h"
 
 using namespace languagetest;
 
@@ -33,13 +35,13 @@ public:
   std::vector<std::pair<TSpellcheckAnswer, AnsiString>> Answers;
 };
 
-// The built-in direct edits, recording whether each change joins the undo step before it.
+// The built-in edits through the edit dispatcher, recording whether each change joins the undo step before it.
 class TRecordingEdits final : public TSpellingEdits {
 public:
-  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) override {
+  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) override {
     Joins.push_back(joinPrevious);
     RegisterSpellingEdits(nullptr);
-    SpellingEdits().Replace(doc, range, text, joinPrevious);
+    SpellingEdits().Replace(doc, range, text, codePage, joinPrevious);
     RegisterSpellingEdits(this);
   }
   std::vector<bool> Joins;
@@ -48,7 +50,13 @@ public:
 class InteractiveRunTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
+    // Replacements go through the edit dispatcher, which keeps undo steps for documents with
+    // a view.
+    static TDocumentServices services;
     DocSpellcheckTest::SetUp();
+    RemoveSpellingDocument(Doc.get());
+    Doc = std::make_unique<TDoc>(false);
+    AddSpellingDocument(Doc.get());
     Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat", "header", "text"});
     RegisterSpellcheckDialog(&Dialog);
     RegisterSpellingEdits(&Edits);
@@ -112,6 +120,11 @@ TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
   // Every change after the first joins the one before: one undo takes the run back.
   EXPECT_EQ(Edits.Joins, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(Messages.Shown.back().Text, "Spellchecking complete.\r3 change(s) made.");
+  ASSERT_TRUE(CanUndo(*Doc));
+  Undo(*Doc);
+  EXPECT_EQ(Text(*Doc->ParAt(first->Index)), "teh house is is red");
+  EXPECT_EQ(Text(*Doc->ParAt(second->Index)), "a big cta sat 1 1");
+  EXPECT_FALSE(CanUndo(*Doc));
   // Change All lasts for one run.
   EXPECT_EQ(s->ChangeAllList->Words.Count(), 0);
 }

@@ -20,6 +20,8 @@
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Services.h"
+#include "document/paint/PaintContext.h"
 #include "editing/AttributeQueries.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -206,6 +208,44 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
+// Spelling as you type in the program: a misspelt word typed into the window gets its red
+// underline once the space after it goes in; a correct word gets none.
+TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
+  const std::filesystem::path copy = home / "spelling.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  const auto redPixels = [&] {
+    const QImage& image = widget->SurfaceImage();
+    int64_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
+      }
+    return count;
+  };
+  const int64_t redBefore = redPixels();
+  const auto marksOfFirstParagraph = [&] {
+    std::vector<TSpellMark> marks;
+    LanguageTools().Misspellings(*doc.ParAt(0), marks);
+    return marks;
+  };
+  QTest::keyClicks(&surface, QStringLiteral("teh"));
+  EXPECT_TRUE(marksOfFirstParagraph().empty());  // the word being typed is never marked
+  QTest::keyClicks(&surface, QStringLiteral(" the "));
+  QApplication::processEvents();
+  const std::vector<TSpellMark> marks = marksOfFirstParagraph();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].First, 0);
+  EXPECT_EQ(marks[0].Last, 3);
+  EXPECT_GT(redPixels(), redBefore);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-misspelt.png")));
+}
+
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
   Open("rtf/heading.rtf");
