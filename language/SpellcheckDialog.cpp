@@ -36,13 +36,20 @@ public:
   }
 };
 
+class TCancellingChooser final : public TLanguageChooser {
+public:
+  bool ChooseLanguage(const std::string&, int32_t, int32_t&) override { return false; }
+};
+
 TSpellcheckDialog* gDialog = nullptr;
+TLanguageChooser* gChooser = nullptr;
 TSpellingEdits* gEdits = nullptr;
 
 }  // namespace
 
 TSpellcheckDialog::~TSpellcheckDialog() = default;
 TSpellingEdits::~TSpellingEdits() = default;
+TLanguageChooser::~TLanguageChooser() = default;
 
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog) { gDialog = dialog; }
 TSpellcheckDialog& SpellcheckDialog() {
@@ -54,4 +61,10 @@ void RegisterSpellingEdits(TSpellingEdits* edits) { gEdits = edits; }
 TSpellingEdits& SpellingEdits() {
   static TDispatchedEdits builtIn;
   return gEdits ? *gEdits : builtIn;
+}
+
+void RegisterLanguageChooser(TLanguageChooser* chooser) { gChooser = chooser; }
+TLanguageChooser& LanguageChooser() {
+  static TCancellingChooser builtIn;
+  return gChooser ? *gChooser : builtIn;
 }

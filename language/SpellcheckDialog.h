@@ -3,6 +3,7 @@
 // spellcheck dialog registers itself at start-up; until then the built-in dialog leaves every
 // word. Replacements go through the edit dispatcher as text input, one undo step for a run.
 #include <cstdint>
+#include <string>
 
 #include "core/Types.h"
 #include "document/Positions.h"
@@ -38,7 +39,17 @@ public:
   virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) = 0;
 };
 
+// The language chooser of a run that met only text without a language: true with the chosen
+// language. The built-in answer is Cancel.
+class TLanguageChooser {
+public:
+  virtual ~TLanguageChooser();
+  virtual bool ChooseLanguage(const std::string& caption, int32_t helpContext, int32_t& language) = 0;
+};
+
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog);
 TSpellcheckDialog& SpellcheckDialog();
 void RegisterSpellingEdits(TSpellingEdits* edits);
 TSpellingEdits& SpellingEdits();
+void RegisterLanguageChooser(TLanguageChooser* chooser);
+TLanguageChooser& LanguageChooser();

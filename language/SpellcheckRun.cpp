@@ -11,10 +11,12 @@
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/NumberWords.h"
+#include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "editing/EditDispatcher.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckDialog.h"
 #include "language/SpellMarks.h"
@@ -31,6 +33,7 @@ using TClock = std::chrono::steady_clock;
 constexpr int32_t kSliceChars = 32;
 constexpr auto kSliceTime = std::chrono::milliseconds(10);
 constexpr int32_t kNoLanguage = 1024;
+constexpr int32_t kLanguageChooserHelp = 16000;
 
 bool IsDigits(const AnsiString& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -340,7 +343,19 @@ void TSpellcheckRun::RunInteractive() {
     ShowInfoMsg(
         "No specific language coding could be found for any fragment of this document.\rPlease specify which "
         "language you wish Quillora to use.");
-    return;  // the language chooser belongs to the dialogs
+    // The chosen language goes over the selection or the whole text, and the run starts again.
+    int32_t chosen = kNoLanguage;
+    if (!LanguageChooser().ChooseLanguage("Language", kLanguageChooserHelp, chosen) || chosen == kNoLanguage) return;
+    TFormatFontArgs language;
+    ClearCharFormat(language.Attrs);
+    language.Attrs[csLanguage] = chosen;
+    const TDocRange whole{StoriesStart, Stories};
+    if (!selection) language.Range = &whole;
+    ExecuteCommand(Doc, language);
+    if (selection) Doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+    else Doc.Edit.Caret = caret;
+    M.RunSpellcheck(Doc, 0, nullptr, Quiet);
+    return;
   }
   Doc.Edit.Caret = caret;
   Doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
@@ -447,6 +462,18 @@ void TSpellcheckRun::Run(const TDocRange* given) {
 }
 
 }  // namespace
+
+void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const AnsiString& replacement) {
+  if (mode != 5 || !doc.Edit.HasSelection()) return;
+  TDocRange range{};
+  doc.Edit.Selection.GetBounds(range);
+  if (range.Start.Par != range.End.Par) return;
+  int32_t language = kNoLanguage;
+  TWordSpan span;
+  GetWordAt(doc, range.Start, span, language);
+  const int codePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
+  SpellingEdits().Replace(doc, range, replacement, codePage, false);
+}
 
 void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet) {
   if (mode == 2 && !range) return;

@@ -137,3 +137,56 @@ TEST_F(InteractiveRunTest, CancelStopsWithoutQuestionsOrReport) {
   EXPECT_EQ(Dialog.Asked.size(), 1u);
   EXPECT_TRUE(Messages.Shown.empty());
 }
+
+namespace {
+
+class TScriptedChooser final : public TLanguageChooser {
+public:
+  bool ChooseLanguage(const std::string& caption, int32_t helpContext, int32_t& language) override {
+    Captions.push_back(caption + "/" + std::to_string(helpContext));
+    if (Chosen == 0) return false;
+    language = Chosen;
+    return true;
+  }
+  int32_t Chosen = 0;
+  std::vector<std::string> Captions;
+};
+
+}  // namespace
+
+// Text only in "no language" gets the language the user chooses, and the run starts again in
+// it; without a choice nothing changes.
+TEST_F(InteractiveRunTest, AllTextWithoutLanguageAsksForOneAndChecksAgainInIt) {
+  TPar* par = Par("teh house", 1024);
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  TScriptedChooser chooser;
+  RegisterLanguageChooser(&chooser);
+  Messages.Click(mbkOK);  // the information
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  EXPECT_TRUE(Dialog.Asked.empty());
+  EXPECT_FALSE(CanUndo(*Doc));
+
+  chooser.Chosen = 1033;
+  Messages.Click(mbkOK);  // the information
+  Messages.Click(mbkOK);  // the report of the second run
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  RegisterLanguageChooser(nullptr);
+  EXPECT_EQ(chooser.Captions, (std::vector<std::string>{"Language/16000", "Language/16000"}));
+  ASSERT_EQ(Dialog.Asked.size(), 1u);
+  EXPECT_EQ(Dialog.Asked[0].Word, "teh");
+  EXPECT_EQ(Dialog.Asked[0].Language, 1033);
+  ASSERT_FALSE(Messages.Shown.empty());
+  EXPECT_EQ(Messages.Shown.back().Text, "Spellchecking complete.\r0 change(s) made.");
+}
+
+// The spelling pop-up's replacement: the selected word becomes the chosen suggestion, one undo
+// step of its own.
+TEST_F(InteractiveRunTest, TheChosenSuggestionReplacesTheSelectedWord) {
+  TPar* par = Par("a big cta sat");
+  Doc->Edit.Selection.SetRange(par->Index, 6, par->Index, 9);
+  SpellcheckManager().RunSpellcheck(*Doc, 5, AnsiString("cat"));
+  EXPECT_EQ(Text(*par), "a big cat sat");
+  EXPECT_EQ(Edits.Joins, (std::vector<bool>{false}));
+  Undo(*Doc);
+  EXPECT_EQ(Text(*Doc->ParAt(par->Index)), "a big cta sat");
+}
