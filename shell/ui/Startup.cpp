@@ -52,6 +52,7 @@
 #include "shell/FileCommandExecutor.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
+#include "shell/StatusBarValues.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
@@ -314,6 +315,7 @@ struct TShell {
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
+  TStatusBarValues StatusBar;
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -473,7 +475,15 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Spelling = std::make_unique<TSpellingLink>(documents);
   RegisterTypingHelpers(shell.Spelling.get());
   shell.DispatcherHost->OnDocOpened = [&shell](TDoc& doc) { shell.Spelling->DocOpened(doc); };
-  shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) { shell.Spelling->DocClosing(doc); };
+  shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) {
+    shell.Spelling->DocClosing(doc);
+    shell.StatusBar.Forget();
+  };
+  // The status bar shows the active document's values.
+  form.StatusValues = [&shell, &documents] {
+    TDoc* doc = documents.ActiveDoc();
+    return doc ? shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode()) : TStatusValues();
+  };
   shell.EditingHost->RestartSpelling = [&shell](TDoc& doc) { shell.Spelling->Restart(doc); };
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
@@ -573,6 +583,7 @@ void Shutdown() {
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
   if (shell.EditingHost) shell.EditingHost->RestartSpelling = nullptr;
+  if (shell.Form) shell.Form->StatusValues = nullptr;
   RegisterTypingHelpers(nullptr);
   shell.Spelling.reset();
   shell.Docs.reset();

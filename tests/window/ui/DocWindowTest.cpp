@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -244,6 +245,40 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
   EXPECT_EQ(marks[0].Last, 3);
   EXPECT_GT(redPixels(), redBefore);
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-misspelt.png")));
+}
+
+// The status bar follows the active document: where the caret is, the word count, whether the
+// document is modified and the caret's language.
+TEST_F(DocWindowTest, TheStatusBarShowsTheCaretPlaceCountsAndModifiedState) {
+  const std::filesystem::path copy = home / "status.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  const auto panel = [&](int kind) {
+    MainForm().UpdateCommandStates();
+    return MainForm().StatusPanel(kind)->text();
+  };
+  EXPECT_EQ(panel(0), QStringLiteral(" Page 1/1   Sec 1/1"));
+  EXPECT_TRUE(panel(1).endsWith(QStringLiteral("Line 1  Col 1"))) << panel(1).toStdString();
+  EXPECT_EQ(panel(2), QString());
+  EXPECT_EQ(panel(3), QStringLiteral(" Ins"));
+  EXPECT_EQ(panel(5), QStringLiteral(" English (United States)"));
+  // "Heading 1", "Heading 2", "Heading 3", "Paragraph": seven words.
+  EXPECT_EQ(panel(9), QStringLiteral(" Words: 7"));
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_TRUE(panel(1).endsWith(QStringLiteral("Line 2  Col 10"))) << panel(1).toStdString();
+  QTest::keyClicks(&surface, QStringLiteral(" more"));
+  EXPECT_EQ(panel(2), QStringLiteral(" Modified"));
+  EXPECT_EQ(panel(9), QStringLiteral(" Words: 8"));
+  QApplication::processEvents();
+  // A panel is as wide as its text needs.
+  for (const int kind : {0, 1, 2, 5, 9}) {
+    const QLabel& label = *MainForm().StatusPanel(kind);
+    EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(label.text())) << kind;
+  }
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-status.png")));
 }
 
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
