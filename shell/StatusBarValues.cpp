@@ -11,12 +11,13 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/layout/Boxes.h"
-#include "document/view/DocView.h"
 #include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
 namespace {
+
+constexpr int64_t kCountInterval = 1000;  // ms between two counts of a changing document
 
 // The caret line's page, its height from the page's top (twips) and its number among the lines
 // of its story on that page.
@@ -30,9 +31,12 @@ struct TCaretPlace {
 TCaretPlace PlaceOfCaret(TDoc& doc, bool pageLayout) {
   TCaretPlace place;
   const TDocPos& caret = doc.Edit.Caret;
-  TDocView* view = FirstView(doc);
-  TLine* line = view ? view->CaretLine() : nullptr;
-  if (!line) return place;
+  place.Column = caret.Char + 1;
+  const TPar* caretPar = doc.ParAt(caret.Par);
+  if (!caretPar || !caretPar->Lines || !(caretPar->Flags & pfLinesValid)) return place;
+  const int32_t lineIndex = caretPar->FindLine(caret.Char, 0, false);
+  if (lineIndex < 0 || lineIndex >= static_cast<int32_t>(caretPar->Lines->size())) return place;
+  const TLine* line = (*caretPar->Lines)[lineIndex].get();
   place.Column = caret.Char - line->FirstChar + 1;
   if (!line->Box || !line->Box->Page) return place;
   place.Page = line->Box->Page;
@@ -75,20 +79,23 @@ AnsiString ThousandsSeparator() {
 
 }  // namespace
 
-const TDocStatistics& TStatusBarValues::Counts(TDoc& doc) {
+const TDocStatistics& TStatusBarValues::Counts(TDoc& doc, int64_t nowMs) {
   const uint32_t serial = GetLastOperationSerial(doc);
-  if (FCountedDoc != &doc || FCountedSerial != serial || FCountedModified != doc.Modified) {
+  const bool changed = FCountedSerial != serial || FCountedModified != doc.Modified;
+  FCountsPending = FCountedDoc == &doc && changed && nowMs - FCountedAt < kCountInterval;
+  if (FCountedDoc != &doc || (changed && !FCountsPending)) {
     FCounts = {};
     TScopedFlag quick(doc, 118);
     ComputeStatistics(doc, FCounts);
     FCountedDoc = &doc;
     FCountedSerial = serial;
     FCountedModified = doc.Modified;
+    FCountedAt = nowMs;
   }
   return FCounts;
 }
 
-TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode) {
+TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode, int64_t nowMs) {
   TStatusValues values;
   values.PageLayout = doc.ViewMode() == vmPageLayout;
   values.PageCount = std::max(doc.PageCount(), 1);
@@ -108,7 +115,7 @@ TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode) {
   values.Modified = doc.Modified != 0;
   values.InsertMode = insertMode;
   values.Language = LanguageName(doc.Edit.CurrentCharAttrs[csLanguage]);
-  const TDocStatistics& counts = Counts(doc);
+  const TDocStatistics& counts = Counts(doc, nowMs);
   values.CharsWithoutSpaces = counts.CharsWithoutSpaces;
   values.CharsWithSpaces = counts.CharsWithSpaces;
   values.Words = counts.Words;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <chrono>
 
 #include <array>
 #include <memory>
@@ -316,6 +319,7 @@ struct TShell {
   std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
   TStatusBarValues StatusBar;
+  QTimer CountsTimer;  // a refresh for the counts held back
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -480,9 +484,19 @@ bool Startup(const std::vector<std::string>& args) {
     shell.StatusBar.Forget();
   };
   // The status bar shows the active document's values.
+  shell.CountsTimer.setSingleShot(true);
+  shell.CountsTimer.setInterval(1000);
+  QObject::connect(&shell.CountsTimer, &QTimer::timeout, &form, [&form] { form.InvalidateCommandStates(); });
   form.StatusValues = [&shell, &documents] {
     TDoc* doc = documents.ActiveDoc();
-    return doc ? shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode()) : TStatusValues();
+    if (!doc) return TStatusValues();
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    TStatusValues values = shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
+    // Counts held back while the document keeps changing come with a later refresh.
+    if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
+    return values;
   };
   shell.EditingHost->RestartSpelling = [&shell](TDoc& doc) { shell.Spelling->Restart(doc); };
   // Scheme and font changes reach every document.
@@ -584,6 +598,7 @@ void Shutdown() {
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
   if (shell.EditingHost) shell.EditingHost->RestartSpelling = nullptr;
   if (shell.Form) shell.Form->StatusValues = nullptr;
+  shell.CountsTimer.stop();
   RegisterTypingHelpers(nullptr);
   shell.Spelling.reset();
   shell.Docs.reset();

@@ -271,7 +271,10 @@ TEST_F(DocWindowTest, TheStatusBarShowsTheCaretPlaceCountsAndModifiedState) {
   EXPECT_TRUE(panel(1).endsWith(QStringLiteral("Line 2  Col 10"))) << panel(1).toStdString();
   QTest::keyClicks(&surface, QStringLiteral(" more"));
   EXPECT_EQ(panel(2), QStringLiteral(" Modified"));
-  EXPECT_EQ(panel(9), QStringLiteral(" Words: 8"));
+  // While typing goes on the counts wait; a refresh a second later brings them.
+  for (int waited = 0; waited < 3000 && MainForm().StatusPanel(9)->text() != QStringLiteral(" Words: 8"); waited += 50)
+    QTest::qWait(50);
+  EXPECT_EQ(MainForm().StatusPanel(9)->text(), QStringLiteral(" Words: 8"));
   QApplication::processEvents();
   // A panel is as wide as its text needs.
   for (const int kind : {0, 1, 2, 5, 9}) {
