@@ -3,6 +3,7 @@
 #include "core/MessageServices.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 
 bool TShellEditingHost::ShowingProgress() const { return FShowing || FProgress.StatusMode() == 1; }
@@ -27,6 +28,8 @@ void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc
 void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
+
+bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }
 
 void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
   if (RestartSpelling) RestartSpelling(doc);

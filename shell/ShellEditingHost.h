@@ -1,16 +1,19 @@
 #pragma once
-// What editing asks of the program, answered by the main window's progress, the document
-// dispatcher, the command states and the sound scheme.
+// What editing asks of the program, answered by the main window's progress and its
+// insert/overwrite switch, the document dispatcher, the command states, the sound scheme and
+// spelling as you type.
 #include <functional>
 
 #include "editing/EditingHost.h"
 
+class ICommandEnvironment;
 class TDocDispatcher;
 class TLoadUi;
 
 class TShellEditingHost final : public TEditingHost {
 public:
-  TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress) : FDocuments(documents), FProgress(progress) {}
+  TShellEditingHost(TDocDispatcher& documents, TLoadUi& progress, ICommandEnvironment& environment)
+      : FDocuments(documents), FProgress(progress), FEnvironment(environment) {}
 
   bool ShowingProgress() const override;
   void ShowProgress(const AnsiString& text, int32_t steps) override;
@@ -19,6 +22,7 @@ public:
   void ActivateDocument(TDoc& doc) override;
   void UpdateMainWindow() override;
   void PlayEventSound(int32_t event) override;
+  bool OverwriteMode() const override;
   void RestartSpellChecking(TDoc& doc) override;
 
   // Spelling as you type starts its pass again (set by the program once the language tools are
@@ -28,5 +32,6 @@ public:
 private:
   TDocDispatcher& FDocuments;
   TLoadUi& FProgress;
+  ICommandEnvironment& FEnvironment;
   bool FShowing = false;
 };

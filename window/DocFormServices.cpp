@@ -36,6 +36,8 @@ void TTypingHelpers::PlayEvent(int32_t, bool) {}
 void TTypingHelpers::CharacterTyping(TDoc&, uint8_t) {}
 void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
+bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
+void TTypingHelpers::AcceptPopupEntry(TDoc&) {}
 
 void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }
 

@@ -367,6 +367,7 @@ void TMainForm::BuildStatusBar() {
     FPanels[kind] = panel;
   }
   FFiller = new QLabel(FPanelStrip);
+  SetStatusPanelText(3, ToQt(StatusPanelText(3, TStatusValues())));
   FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FFiller->hide();
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -384,6 +385,14 @@ void TMainForm::BuildStatusBar() {
   FProgress->setRange(0, 49);
   bar->addPermanentWidget(FProgress);
   FProgress->hide();
+}
+
+void TMainForm::ToggleOverwriteMode() {
+  FOverwriteMode = !FOverwriteMode;
+  TStatusValues values;
+  values.InsertMode = !FOverwriteMode;
+  SetStatusPanelText(3, ToQt(StatusPanelText(3, values)));
+  InvalidateCommandStates();
 }
 
 void TMainForm::SetStatusPanels(uint32_t mask) {
