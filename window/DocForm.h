@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/Caret.h"
@@ -14,6 +15,8 @@
 #include "document/Positions.h"
 #include "document/view/DocView.h"
 #include "window/DocFormBars.h"
+#include "window/DocFormMouseState.h"
+#include "window/DocHitInfo.h"
 
 class TDoc;
 class TLine;
@@ -39,6 +42,8 @@ struct TKeyMessage {
 struct TMouseMessage {
   TPoint Point;  // client coordinates
   uint16_t KeyState = 0;
+  bool AltDown = false;
+  uint32_t Time = 0;  // milliseconds, for double and triple clicks
 };
 
 // What the window reaches through its widget. Coordinates are client pixels (logical pixels
@@ -81,6 +86,15 @@ public:
   virtual void StopTimer(int32_t id) = 0;
   virtual bool HasCapture() const = 0;
   virtual void ReleaseCapture() = 0;
+  // The window keeps the mouse until the capture is released.
+  virtual void SetCapture() {}
+  // The system's double-click time in milliseconds.
+  virtual int32_t DoubleClickTime() const { return 500; }
+  // The pointer's cursor over the window (the numbers of window/DocFormCursors.h).
+  virtual void SetCursor(int32_t cursor) = 0;
+  // Shows the menu made of the main window's menus of those names ("-": a separator) at a
+  // client point, kept clear of the exclusion rectangle (client coordinates; empty: none).
+  virtual void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) = 0;
   // The page hint at the text area's top right (client rectangle of the text area given);
   // an empty text hides it.
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
@@ -209,6 +223,42 @@ public:
   void PlaceCaretAt(TDocPos pos);
   int32_t GoalColumn() const { return FGoalColumn; }
 
+  // ---- the mouse (DocFormMouse.cpp, DocFormHitTest.cpp, DocFormTracking.cpp)
+  // What lies under a window point; stories limits the boxes considered (bit n = story n, 0 any).
+  void HitTest(int32_t x, int32_t y, TDocHitInfo& info, uint8_t stories = 0);
+  void LButtonDown(const TMouseMessage& message);
+  void LButtonDblClk(const TMouseMessage& message);
+  void MouseMove(const TMouseMessage& message);
+  void LButtonUp(const TMouseMessage& message);
+  // Extends the selection from the anchor to the target, by whole words when asked; with
+  // addToBase the range joins the kept base of a multi-range selection.
+  void ExtendSelectionTo(TDocPos target, bool addToBase);
+  // Rebuilds the rectangular (Alt) selection for a new block.
+  void UpdateBlockSelection(const TBlockSelection& block);
+  // Both paragraphs lie outside tables or in the same table cell.
+  bool SameCellForBlock(int32_t par) const;
+  // The hand (point mode 1) drags the view; it stops at the document's extent.
+  void StartPan(TPoint point);
+  void PanTo(TPoint point);
+  const TMouseState& Mouse() const { return FMouse; }
+  bool IsTrackingMouse() const override;
+  // The right button: the context menu composed for the place (DocFormContextMenu.cpp).
+  void RButtonDown(const TMouseMessage& message);
+  // The Menu key or Shift+F10: the context menu at the caret (at the last selected character
+  // when the caret stands outside the selection).
+  void ContextMenuKey();
+  // The parts of the mask (bit 0 "CLIPBRD" ... bit 9 "TABLE") shown at a client point.
+  void ShowContextMenu(uint32_t mask, TPoint point);
+  // A misspelled word stands at the caret of a collapsed selection.
+  bool CheckSpellingAtCaret();
+  int32_t Cursor() const { return FCursor; }
+
+  // ---- closing (DocFormClosing.cpp)
+  // A modified document asks whether to save it; false keeps the window.
+  bool FormCloseQuery();
+  // The document closes through the document dispatcher.
+  void FormClose();
+
   // Seen by tests and the widget.
   int32_t RepeatCount() const { return FRepeatCount; }
   uint8_t LastKey() const { return FLastKey; }
@@ -217,6 +267,10 @@ public:
 
 private:
   friend class TDocFormNavigation;
+  friend class TDocFormMouse;
+  // The cursor of the zone under the pointer, and the handles of the table under it.
+  void Hover(const TMouseMessage& message);
+  void SetCursor(int32_t cursor);
   enum class TOwnKey : uint8_t { None, AcceptPopupEntry, InsertRow, NextCell, PrevCell, ListLevel, RemoveList };
   // What the window does with the key before the hot keys (the command for list levels).
   TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
@@ -261,7 +315,14 @@ private:
   int32_t FPageHintWidth = 0;
   // A high surrogate of the input method waiting for its pair.
   uint16_t FPendingSurrogate = 0;
+  // Mouse selection and tracking.
+  TMouseState FMouse;
+  int32_t FCursor = 0;
 };
+
+// The menu parts of a context-menu mask in their order, "-" between them (none before the
+// hyperlink part after the field part, nor before the table-of-contents part after either).
+std::vector<std::string> ComposeContextMenu(uint32_t mask);
 
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
 // integer, halves to even.

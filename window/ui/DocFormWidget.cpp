@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -36,6 +38,7 @@
 namespace {
 
 bool gCaretBlinking = true;
+bool gPopupsModal = true;
 std::function<QMenu*(const char*)> gPopupMenus;
 
 // A control whose context menu is one of the main window's pop-up menus.
@@ -133,6 +136,7 @@ public:
     // Hot keys are looked up before the window's own keys.
     setProperty("RoutesHotKeys", true);
     setMinimumSize(40, 40);
+    setMouseTracking(true);
   }
 
 protected:
@@ -193,16 +197,23 @@ protected:
   void mousePressEvent(QMouseEvent* event) override {
     setFocus(Qt::MouseFocusReason);
     event->accept();
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDown);
+    if (event->button() == Qt::RightButton) SendMouse(event, &TDocForm::RButtonDown);
   }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (TDocForm* form = FOwner.FForm)
-      if (event->buttons() & Qt::LeftButton) {
-        const uint16_t keys = (event->modifiers() & Qt::ControlModifier) ? mkControl : 0;
-        form->CheckAutoScroll({event->position().toPoint().x(), event->position().toPoint().y()}, keys);
-      }
+  // The right press opened the menu already; the Menu key and Shift+F10 open it at the caret.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) return;
+    if (TDocForm* form = FOwner.FForm) Guarded([form] { form->ContextMenuKey(); });
   }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (TDocForm* form = FOwner.FForm) form->CancelMode();
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDblClk);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override { SendMouse(event, &TDocForm::MouseMove); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonUp);
+    FOwner.FCaptured = false;
   }
   bool event(QEvent* event) override {
     // The mouse taken away from the window ends its mouse modes.
@@ -215,6 +226,25 @@ protected:
   }
 
 private:
+  // A mouse event as the form's message: the buttons and keys as MK_ flags, Alt apart.
+  void SendMouse(QMouseEvent* event, void (TDocForm::*handler)(const TMouseMessage&)) {
+    TDocForm* form = FOwner.FForm;
+    if (!form) return;
+    TMouseMessage message;
+    const QPoint at = event->position().toPoint();
+    message.Point = {at.x(), at.y()};
+    const Qt::MouseButtons buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    message.KeyState = static_cast<uint16_t>(((buttons & Qt::LeftButton) ? mkLButton : 0) |
+                                             ((buttons & Qt::RightButton) ? mkRButton : 0) |
+                                             ((buttons & Qt::MiddleButton) ? mkMButton : 0) |
+                                             ((modifiers & Qt::ShiftModifier) ? mkShift : 0) |
+                                             ((modifiers & Qt::ControlModifier) ? mkControl : 0));
+    message.AltDown = (modifiers & Qt::AltModifier) != 0;
+    message.Time = static_cast<uint32_t>(event->timestamp());
+    Guarded([&] { (form->*handler)(message); });
+  }
+
   void TypeText(TDocForm& form, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       const char16_t unit = text[i].unicode();
@@ -544,11 +574,73 @@ void TDocFormWidget::StopTimer(int32_t id) {
   if (id == kAutoScrollTimer) FAutoScrollTimer->stop();
 }
 
-bool TDocFormWidget::HasCapture() const { return QWidget::mouseGrabber() == FSurfaceWidget; }
+// The mouse stays with the surface while a button is held (Qt's implicit grab); the capture is
+// the window's own record of it.
+bool TDocFormWidget::HasCapture() const { return FCaptured || QWidget::mouseGrabber() == FSurfaceWidget; }
+
+void TDocFormWidget::SetCapture() { FCaptured = true; }
 
 void TDocFormWidget::ReleaseCapture() {
-  if (HasCapture()) FSurfaceWidget->releaseMouse();
+  FCaptured = false;
+  if (QWidget::mouseGrabber() == FSurfaceWidget) FSurfaceWidget->releaseMouse();
 }
+
+// The system's cursors by number; the program's own cursors stand in with the nearest system
+// shape.
+void TDocFormWidget::SetCursor(int32_t cursor) {
+  static const Qt::CursorShape kShapes[51] = {
+      Qt::ArrowCursor,        Qt::ArrowCursor,        Qt::SizeBDiagCursor,    Qt::SizeVerCursor,
+      Qt::SizeFDiagCursor,    Qt::SizeHorCursor,      Qt::WaitCursor,         Qt::ForbiddenCursor,
+      Qt::DragMoveCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::DragCopyCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::OpenHandCursor,     Qt::ClosedHandCursor,   Qt::CrossCursor,
+      Qt::PointingHandCursor, Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::CrossCursor,        Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::ForbiddenCursor,    Qt::SizeHorCursor,      Qt::ArrowCursor,        Qt::PointingHandCursor,
+      Qt::SplitVCursor,       Qt::SplitVCursor,       Qt::ArrowCursor,        Qt::ArrowCursor,
+      Qt::SplitVCursor,       Qt::SplitHCursor,       Qt::SizeAllCursor};
+  FSurfaceWidget->setCursor(kShapes[cursor >= 1 && cursor <= 50 ? cursor : 1]);
+}
+
+void TDocFormWidget::SetPopupsModal(bool modal) { gPopupsModal = modal; }
+
+void TDocFormWidget::ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) {
+  if (!gPopupMenus) throw std::logic_error("the main window's menu store is not registered for context menus");
+  delete FLastPopup;
+  FLastPopup = new QMenu(this);
+  for (const std::string& part : parts) {
+    if (part == "-") {
+      FLastPopup->addSeparator();
+      continue;
+    }
+    QMenu* source = gPopupMenus(part.c_str());
+    if (!source) continue;
+    emit source->aboutToShow();
+    FLastPopup->addActions(source->actions());
+  }
+  // Within the screen, clear of the excluded band (the caret's line) when there is one.
+  QPoint at = FSurfaceWidget->mapToGlobal(QPoint(point.X, point.Y));
+  const QSize size = FLastPopup->sizeHint();
+  if (const QScreen* screen = FSurfaceWidget->screen()) {
+    const QRect available = screen->availableGeometry();
+    if (!exclusion.IsEmpty()) {
+      const QRect band(FSurfaceWidget->mapToGlobal(QPoint(exclusion.Left, exclusion.Top)),
+                       QSize(exclusion.Width(), exclusion.Height()));
+      at.setY(band.bottom() + 1 + size.height() <= available.bottom() ? band.bottom() + 1 : band.top() - size.height());
+    }
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+  }
+  if (gPopupsModal)
+    FLastPopup->exec(at);
+  else
+    FLastPopup->popup(at);
+}
+
+int32_t TDocFormWidget::DoubleClickTime() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 void TDocFormWidget::ShowPageHint(const WideString& text, const TRect& textArea) {
   if (text.empty()) {
