@@ -94,9 +94,10 @@ void TypingKeystroke(benchmark::State& state) {
   doc->Edit.Caret = TDocPos{par->Index, par->CharCount() - 1, 0, 0};
   for (auto _ : state) {
     const uint8_t c = static_cast<uint8_t>(typed[next++ % typed.size()]);
+    const bool pending = BeforeTypedCharacter(*doc, c);
     par->InsertStream(par->CharToOffset(doc->Edit.Caret.Char), &c, 1);
     ++doc->Edit.Caret.Char;
-    AfterTypedCharacter(*doc, c);
+    AfterTypedCharacter(*doc, c, pending);
     LanguageTools().CheckSpelling(*doc, *par, std::max(0, doc->Edit.Caret.Char - 40), par->CharCount());
     if (par->CharCount() > 400) {  // keep the line short, as a line is
       state.PauseTiming();

@@ -53,6 +53,7 @@ enum TOperationKind : uint8_t {
   okDeleteText = 20,
   okDragDrop = 21,
   okSortParagraphs = 26,
+  okSpellcheck = 38,
   okInsertField = 47,
   okUpdateFields = 49,
   okLists = 58,

@@ -130,28 +130,54 @@ void CheckTypedWord(TDoc& doc, bool repaint) {
   RestartAutoSpellcheck(doc);
 }
 
-bool AfterTypedCharacter(TDoc& doc, uint8_t ch) {
-  if (!IsWordEndCharacter(ch)) {
+bool BeforeTypedCharacter(TDoc& doc, uint8_t ch) {
+  if (!IsWordEndCharacter(ch)) doc.TypingWordUnmarked = true;
+  return doc.HasPendingTypedWord;
+}
+
+namespace {
+
+// The last mark added that ends right before the typed character is red, and the paragraph's
+// marks are current over that character.
+bool FollowsMisspelling(TDoc& doc, const TDocPos& caret) {
+  TPar* par = doc.ParAt(caret.Par);
+  const int32_t typed = caret.Char - 1;
+  if (!par || typed < 0 || par->SpellGeneration != SpellcheckManager().Generation || !par->IsSpellChecked(typed, typed))
+    return false;
+  const TSpellMarks* marks = FindParSpellMarks(*par);
+  if (!marks) return false;
+  for (int32_t i = marks->Count - 1; i >= 0; --i) {
+    const TSpellMarkRecord record = marks->At(i);
+    if (record.End == typed) return record.Colour == kMisspeltColour;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AfterTypedCharacter(TDoc& doc, uint8_t ch, bool pendingBefore) {
+  doc.TypingWordUnmarked = false;
+  const TDocPos caret = doc.Edit.Caret;
+  const bool wordEnd = IsWordEndCharacter(ch);
+  // The word left behind was normally checked when the insertion moved the caret out of it.
+  const bool misspelt = (wordEnd || ch == 39) && FollowsMisspelling(doc, caret);
+  if (!wordEnd) {
     doc.TypingWordUnmarked = true;
     TrackTypedWord(doc, true);
     doc.TypingWordUnmarked = false;
-    return false;
+    return misspelt;
   }
-  if (!(SpellFlags() & sfAsYouType) || !doc.HasPendingTypedWord) return false;
-  // The word before the typed character.
-  const TDocPos caret = doc.Edit.Caret;
+  if (!(SpellFlags() & sfAsYouType) || !pendingBefore) return misspelt;
+  // The word before the typed character, checked now.
   doc.Edit.Caret.Char = std::max(0, caret.Char - 1);
   TrackTypedWord(doc, false);
+  const int32_t wordStart = doc.HasPendingTypedWord ? doc.PendingTypedWordStart : caret.Char;
   CheckTypedWord(doc, false);
   doc.Edit.Caret = caret;
+  // A word begun on an earlier line than the caret's is painted again up to the caret.
   TPar* par = doc.ParAt(caret.Par);
-  const TSpellMarks* marks = par ? FindParSpellMarks(*par) : nullptr;
-  if (!marks || par->SpellGeneration != SpellcheckManager().Generation) return false;
-  for (int32_t i = marks->Count - 1; i >= 0; --i) {
-    const TSpellMarkRecord record = marks->At(i);
-    if (record.End == caret.Char - 1) return record.Colour == kMisspeltColour;
-  }
-  return false;
+  if (par && !doc.HasPendingTypedWord && LineStart(*par, wordStart) != LineStart(*par, caret.Char)) doc.RepaintViews();
+  return misspelt || FollowsMisspelling(doc, caret);
 }
 
 void BackgroundSpellStep(TDoc& doc, uint32_t nowMs) {

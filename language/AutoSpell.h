@@ -26,10 +26,13 @@ void TrackTypedWord(TDoc& doc, bool repaint);
 // Checks the pending typed word now (from the start of the line before it, so that a doubled
 // word is seen), then restarts the background pass.
 void CheckTypedWord(TDoc& doc, bool repaint);
-// The document window's contract after inserting a typed character at the caret: a word
-// character tracks the word; a word-end character checks the word it ends at once. True when
-// the word just ended is misspelt (the misspelling sound plays).
-bool AfterTypedCharacter(TDoc& doc, uint8_t ch);
+// The document window's contract around a typed character. Before it goes in: a word character
+// keeps the word at the caret unmarked while it is inserted; the answer is whether a typed word
+// was pending, which AfterTypedCharacter needs. After it went in at the caret: a word character
+// tracks the word; a word-end character checks the word it ends at once when one was pending.
+// True when the typed character follows a misspelt word (the misspelling sound plays).
+bool BeforeTypedCharacter(TDoc& doc, uint8_t ch);
+bool AfterTypedCharacter(TDoc& doc, uint8_t ch, bool pendingBefore);
 // One idle step of the background pass while the document's state is 5: an expired pending
 // word, checked paragraphs skipped, one mode-1 run; at the end the final state (2, 3 or 4).
 // nowMs is the system tick count.

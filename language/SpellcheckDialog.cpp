@@ -2,6 +2,11 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/Operation.h"
+#include "editing/Selection.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -10,27 +15,41 @@ public:
   TSpellcheckAnswer Ask(const TSpellcheckQuestion&, AnsiString&) override { return TSpellcheckAnswer::Leave; }
 };
 
-class TDirectEdits final : public TSpellingEdits {
+// The edit dispatcher's text input over the word, as a command types text: the language stays,
+// fields around the word keep their marks and a hyperlink stays a hyperlink. Every change after
+// the first of a run is linked to the one before, so one Undo takes the run back.
+class TDispatchedEdits final : public TSpellingEdits {
 public:
-  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool) override {
-    TPar* par = doc.ParAt(range.Start.Par);
-    if (!par || range.End.Par != range.Start.Par || range.End.Char < range.Start.Char) return;
-    const int32_t first = par->CharToOffset(range.Start.Char);
-    const int32_t last = par->CharToOffset(range.End.Char);
-    if (!par->DeleteStream(first, last - first)) return;
-    par->InsertStream(first, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-    par->Flags &= static_cast<uint8_t>(~pfSpellingValid);
-    par->SpellGeneration = 0;
+  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) override {
+    if (range.End.Par != range.Start.Par || range.End.Char < range.Start.Char) return;
+    SetSelection(doc, range.Start.Par, range.Start.Char, 0, range.End.Char, range.End.Par);
+    TTypeTextArgs args;
+    args.Text = CodePageToWide(codePage, text);
+    TScopedFlag commandText(doc, dfCommandText), keepFields(doc, dfKeepSpanningFields),
+        keepHyperlink(doc, dfKeepHyperlinkOnReplace);
+    if (joinPrevious) {
+      ExecuteLinkedCommand(doc, okSpellcheck, args);
+    } else {
+      SetKindOverride(doc, okSpellcheck);
+      ExecuteCommand(doc, args);
+    }
   }
 };
 
+class TCancellingChooser final : public TLanguageChooser {
+public:
+  bool ChooseLanguage(const std::string&, int32_t, int32_t&) override { return false; }
+};
+
 TSpellcheckDialog* gDialog = nullptr;
+TLanguageChooser* gChooser = nullptr;
 TSpellingEdits* gEdits = nullptr;
 
 }  // namespace
 
 TSpellcheckDialog::~TSpellcheckDialog() = default;
 TSpellingEdits::~TSpellingEdits() = default;
+TLanguageChooser::~TLanguageChooser() = default;
 
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog) { gDialog = dialog; }
 TSpellcheckDialog& SpellcheckDialog() {
@@ -40,6 +59,12 @@ TSpellcheckDialog& SpellcheckDialog() {
 
 void RegisterSpellingEdits(TSpellingEdits* edits) { gEdits = edits; }
 TSpellingEdits& SpellingEdits() {
-  static TDirectEdits builtIn;
+  static TDispatchedEdits builtIn;
   return gEdits ? *gEdits : builtIn;
+}
+
+void RegisterLanguageChooser(TLanguageChooser* chooser) { gChooser = chooser; }
+TLanguageChooser& LanguageChooser() {
+  static TCancellingChooser builtIn;
+  return gChooser ? *gChooser : builtIn;
 }

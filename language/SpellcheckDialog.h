@@ -1,9 +1,9 @@
 #pragma once
 // What an interactive spellcheck run asks of the user interface and of the editing layer. The
-// spellcheck dialog and the edit dispatcher register themselves at start-up; until then the
-// built-in answers stand in: the dialog leaves every word, and a replacement is written into
-// the paragraph directly, without an undo step.
+// spellcheck dialog registers itself at start-up; until then the built-in dialog leaves every
+// word. Replacements go through the edit dispatcher as text input, one undo step for a run.
 #include <cstdint>
+#include <string>
 
 #include "core/Types.h"
 #include "document/Positions.h"
@@ -34,12 +34,22 @@ public:
 class TSpellingEdits {
 public:
   virtual ~TSpellingEdits();
-  // Types text over the range of one paragraph as text input; joinPrevious makes the change
-  // one undo step with the change before it.
-  virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) = 0;
+  // Types text (in the code page) over the range of one paragraph as text input; joinPrevious
+  // makes the change one undo step with the change before it.
+  virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) = 0;
+};
+
+// The language chooser of a run that met only text without a language: true with the chosen
+// language. The built-in answer is Cancel.
+class TLanguageChooser {
+public:
+  virtual ~TLanguageChooser();
+  virtual bool ChooseLanguage(const std::string& caption, int32_t helpContext, int32_t& language) = 0;
 };
 
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog);
 TSpellcheckDialog& SpellcheckDialog();
 void RegisterSpellingEdits(TSpellingEdits* edits);
 TSpellingEdits& SpellingEdits();
+void RegisterLanguageChooser(TLanguageChooser* chooser);
+TLanguageChooser& LanguageChooser();

@@ -58,6 +58,9 @@ public:
   // slice from the document's background position, 2 the given range, 3 the next misspelling
   // from the caret, 4 the next word in a language without a spellchecker.
   void RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet = false);
+  // Mode 5: the selected word replaced by a suggestion chosen in the spelling pop-up menu (in
+  // the code page of the word's language), as one undo step.
+  void RunSpellcheck(TDoc& doc, int mode, const AnsiString& replacement);
   // The word at the active document's caret for the spelling pop-up menu (AutoSpell.cpp).
   void CheckWordAtCaret();
   // Goes to the next spelling problem of the active document; true when the caret is on one

@@ -5,14 +5,18 @@
 #include <cstring>
 
 #include "core/CharClasses.h"
+#include "core/CodePages.h"
+#include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/NumberWords.h"
+#include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "editing/EditDispatcher.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckDialog.h"
 #include "language/SpellMarks.h"
@@ -29,6 +33,7 @@ using TClock = std::chrono::steady_clock;
 constexpr int32_t kSliceChars = 32;
 constexpr auto kSliceTime = std::chrono::milliseconds(10);
 constexpr int32_t kNoLanguage = 1024;
+constexpr int32_t kLanguageChooserHelp = 16000;
 
 bool IsDigits(const AnsiString& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -78,6 +83,7 @@ private:
   bool LanguageReported = false;
   TWordSpan Previous{};
   AnsiString PreviousText;
+  int WordCodePage = 1252;  // the code page of the current word's language
 };
 
 void TSpellcheckRun::Widen(TDocRange& range) const {
@@ -145,6 +151,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   TWordSpan span;
   int32_t language = kNoLanguage;
   M.GetWordAt(Doc, pos, span, language);
+  WordCodePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
   if (span.Length > 0 && span.Start < pos.Char) {
     pos.Char = span.End();
     return true;
@@ -245,7 +252,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
 }
 
 void TSpellcheckRun::ReplaceWith(const TDocRange& range, const AnsiString& text, TDocPos& pos) {
-  SpellingEdits().Replace(Doc, range, text, Changes > 0);
+  SpellingEdits().Replace(Doc, range, text, WordCodePage, Changes > 0);
   ++Changes;
   const int32_t delta = static_cast<int32_t>(text.size()) - (range.End.Char - range.Start.Char);
   pos = TDocPos{range.Start.Par, range.Start.Char + static_cast<int32_t>(text.size()), 0, 0};
@@ -336,7 +343,19 @@ void TSpellcheckRun::RunInteractive() {
     ShowInfoMsg(
         "No specific language coding could be found for any fragment of this document.\rPlease specify which "
         "language you wish Quillora to use.");
-    return;  // the language chooser belongs to the dialogs
+    // The chosen language goes over the selection or the whole text, and the run starts again.
+    int32_t chosen = kNoLanguage;
+    if (!LanguageChooser().ChooseLanguage("Language", kLanguageChooserHelp, chosen) || chosen == kNoLanguage) return;
+    TFormatFontArgs language;
+    ClearCharFormat(language.Attrs);
+    language.Attrs[csLanguage] = chosen;
+    const TDocRange whole{StoriesStart, Stories};
+    if (!selection) language.Range = &whole;
+    ExecuteCommand(Doc, language);
+    if (selection) Doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+    else Doc.Edit.Caret = caret;
+    M.RunSpellcheck(Doc, 0, nullptr, Quiet);
+    return;
   }
   Doc.Edit.Caret = caret;
   Doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
@@ -443,6 +462,18 @@ void TSpellcheckRun::Run(const TDocRange* given) {
 }
 
 }  // namespace
+
+void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const AnsiString& replacement) {
+  if (mode != 5 || !doc.Edit.HasSelection()) return;
+  TDocRange range{};
+  doc.Edit.Selection.GetBounds(range);
+  if (range.Start.Par != range.End.Par) return;
+  int32_t language = kNoLanguage;
+  TWordSpan span;
+  GetWordAt(doc, range.Start, span, language);
+  const int codePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
+  SpellingEdits().Replace(doc, range, replacement, codePage, false);
+}
 
 void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet) {
   if (mode == 2 && !range) return;

@@ -254,6 +254,7 @@ void TDocDispatcher::PlaceNewEntry(std::unique_ptr<TOpenDoc> entry, bool activeB
   TDoc& doc = *entry->Doc;
   FDocs.push_back(std::move(entry));
   FPlacement.AddDocWindow(doc, Options().NewDocMaximize && !activeBefore);
+  FHost.DocOpened(doc);
   ActivateDoc(doc);
   // The caret takes its place with the attributes of the text there, which typing continues.
   SetCaretPos(doc, doc.Edit.Caret, 0);
@@ -315,6 +316,7 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   if (!Terminating && FDocs.size() == 1 && FActiveDoc == &doc) Options().NewDocMaximize = FPlacement.IsMaximized(doc);
   std::unique_ptr<TOpenDoc> entry = std::move(*it);
   FDocs.erase(it);
+  FHost.DocClosing(doc);
   FHost.InvalidateCommandStates();
   if (FSensitiveDoc == &doc) {
     FSensitiveDoc = nullptr;

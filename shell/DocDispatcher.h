@@ -64,6 +64,9 @@ public:
   virtual void UpdateCommandStates() = 0;
   // The recent documents or the window list changed (captions, order, the active one).
   virtual void DocListsChanged() = 0;
+  // A document joined the open ones (its window is placed) / is about to be freed.
+  virtual void DocOpened(TDoc& doc) = 0;
+  virtual void DocClosing(TDoc& doc) = 0;
   // Edit action 14: the content of a file (a picture, a document) inserted at the selection.
   virtual bool InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) = 0;
   // Edit action 34: a HYPERLINK field to the file, showing its name.

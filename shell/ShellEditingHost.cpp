@@ -30,3 +30,7 @@ void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates()
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
 
 bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }
+
+void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
+  if (RestartSpelling) RestartSpelling(doc);
+}

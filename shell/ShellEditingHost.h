@@ -1,6 +1,9 @@
 #pragma once
 // What editing asks of the program, answered by the main window's progress and its
-// insert/overwrite switch, the document dispatcher, the command states and the sound scheme.
+// insert/overwrite switch, the document dispatcher, the command states, the sound scheme and
+// spelling as you type.
+#include <functional>
+
 #include "editing/EditingHost.h"
 
 class ICommandEnvironment;
@@ -20,6 +23,11 @@ public:
   void UpdateMainWindow() override;
   void PlayEventSound(int32_t event) override;
   bool OverwriteMode() const override;
+  void RestartSpellChecking(TDoc& doc) override;
+
+  // Spelling as you type starts its pass again (set by the program once the language tools are
+  // there).
+  std::function<void(TDoc&)> RestartSpelling;
 
 private:
   TDocDispatcher& FDocuments;

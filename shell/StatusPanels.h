@@ -22,6 +22,7 @@ struct TStatusValues {
   std::optional<int64_t> FileSize;  // none without a file
   int64_t WritingTimeMs = 0, TypedChars = 0;
   AnsiString ThousandsSeparator = ",";
+  int SpellcheckState = 1;  // of automatic spellchecking (below)
 };
 
 // The panel's text without the leading blank of text panels; "" for the drawn panels 4 and 6.

@@ -152,6 +152,7 @@ bool TDocForm::Char(uint8_t character) {
   }
   FCapsLockDown = FNumLockDown = false;
 
+  helpers.CharacterTyping(*FDoc, character);
   WindowEditing().TypeCharacter(*FDoc, character);
   FDoc->CountEditingTime();
   ++FDoc->TypedChars;

@@ -48,6 +48,7 @@ bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }
 bool TTypingHelpers::EventHasSound(int32_t) const { return false; }
 void TTypingHelpers::PlayEvent(int32_t, bool) {}
+void TTypingHelpers::CharacterTyping(TDoc&, uint8_t) {}
 void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
 bool TTypingHelpers::PopupShown(TDoc&) const { return false; }

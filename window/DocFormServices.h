@@ -96,6 +96,9 @@ public:
   virtual bool EventHasSound(int32_t event) const;
   // keepPlaying: a sound of that event still playing is not started again.
   virtual void PlayEvent(int32_t event, bool keepPlaying);
+  // Before a typed character goes in at the caret (spelling as you type keeps the word being
+  // typed unmarked meanwhile).
+  virtual void CharacterTyping(TDoc& doc, uint8_t character);
   // After a character went in: AutoCorrect on a word delimiter, the typed word for spelling,
   // the clip chooser and the Zidad Uvud list.
   virtual void CharacterTyped(TDoc& doc, uint8_t character);

@@ -55,6 +55,14 @@ bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return 
 
 bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
+void TShellDispatcherHost::DocOpened(TDoc& doc) {
+  if (OnDocOpened) OnDocOpened(doc);
+}
+
+void TShellDispatcherHost::DocClosing(TDoc& doc) {
+  if (OnDocClosing) OnDocClosing(doc);
+}
+
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   // A document in a window asks through its window.
   if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) return form->FormCloseQuery();

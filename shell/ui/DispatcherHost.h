@@ -19,11 +19,15 @@ public:
   std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile, InsertHyperlink;
   // After the menus' lists: the document bar follows the list.
   std::function<void()> OnDocListsChanged;
+  // A document joined the open ones / is about to be freed (spelling as you type follows).
+  std::function<void(TDoc&)> OnDocOpened, OnDocClosing;
 
   TLoadUi& LoadUi() override;
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;
   void DocListsChanged() override;
+  void DocOpened(TDoc& doc) override;
+  void DocClosing(TDoc& doc) override;
   bool InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) override;
   bool InsertHyperlinkToFile(TDoc& doc, const std::filesystem::path& file) override;
   void CentreForPicture(TDoc& doc) override;

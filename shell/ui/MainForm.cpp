@@ -214,6 +214,7 @@ void TMainForm::UpdateCommandStates() {
     FWindowsStale = false;
     manager.Flags &= ~0x80u;
   }
+  RefreshStatusBar();
   if (OnCommandStatesUpdated) OnCommandStatesUpdated();
 }
 
@@ -347,22 +348,27 @@ void TMainForm::BuildStatusBar() {
   FMessage->setObjectName(QStringLiteral("StatusMessage"));
   bar->addWidget(FMessage, 1);
   FMessage->hide();
+  // The panels stand side by side at their widths in a strip of their own; those that do not
+  // fit in a narrow window are cut off on the right.
+  FPanelStrip = new QWidget(bar);
+  FPanelStrip->setObjectName(QStringLiteral("StatusPanels"));
+  FPanelStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  FPanelStrip->setFixedHeight(fontMetrics().height() + 6);
+  FPanelStrip->installEventFilter(this);
+  bar->addWidget(FPanelStrip, 1);
   for (int kind = 0; kind < kStatusPanelCount; ++kind) {
-    auto* panel = new QLabel(bar);
+    auto* panel = new QLabel(FPanelStrip);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(kind));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setToolTip(QString::fromLatin1(StatusPanelHint(kind)));
     panel->installEventFilter(this);
     FPanelWidths[kind] = kPanelWidths[kind];
-    panel->setMinimumWidth(FPanelWidths[kind]);
     panel->hide();
-    bar->addWidget(panel);
     FPanels[kind] = panel;
   }
+  FFiller = new QLabel(FPanelStrip);
   SetStatusPanelText(3, ToQt(StatusPanelText(3, TStatusValues())));
-  FFiller = new QLabel(bar);
   FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  bar->addWidget(FFiller, 1);
   FFiller->hide();
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& point) {
@@ -394,6 +400,19 @@ void TMainForm::SetStatusPanels(uint32_t mask) {
   if (FStatusMode != 0) return;
   for (int kind = 0; kind < kStatusPanelCount; ++kind) FPanels[kind]->setVisible(mask & (1u << kind));
   FFiller->setVisible(mask & ((1u << kStatusPanelCount) - 1));
+  FPanelStrip->show();
+  LayOutStatusPanels();
+}
+
+void TMainForm::LayOutStatusPanels() {
+  const int height = FPanelStrip->height();
+  int x = 0;
+  for (int kind = 0; kind < kStatusPanelCount; ++kind) {
+    if (FPanels[kind]->isHidden()) continue;
+    FPanels[kind]->setGeometry(x, 0, FPanelWidths[kind], height);
+    x += FPanelWidths[kind] + 2;
+  }
+  FFiller->setGeometry(x, 0, std::max(0, FPanelStrip->width() - x), height);
 }
 
 void TMainForm::SetStatusPanelText(int kind, const QString& text) {
@@ -405,7 +424,18 @@ void TMainForm::SetStatusPanelText(int kind, const QString& text) {
   const int needed = panel->fontMetrics().horizontalAdvance(shown) + 8;
   if (needed > FPanelWidths[kind]) {
     FPanelWidths[kind] = needed;
-    panel->setMinimumWidth(needed);
+    LayOutStatusPanels();
+  }
+}
+
+void TMainForm::RefreshStatusBar() {
+  if (FStatusMode != 0) return;
+  TDoc* doc = CommandManager().StateSource().ActiveDoc();
+  const TStatusValues values = doc && StatusValues ? StatusValues() : TStatusValues();
+  for (int kind = 0; kind < kStatusPanelCount; ++kind) {
+    if (!(FPanelMask & (1u << kind))) continue;
+    SetStatusPanelText(kind, doc ? ToQt(StatusPanelText(kind, values)) : QString());
+    FPanels[kind]->setToolTip(ToQt(kind == 6 ? SpellcheckStateHint(values.SpellcheckState) : StatusPanelHint(kind)));
   }
 }
 
@@ -417,8 +447,7 @@ void TMainForm::SetStatusMode(int mode) {
   if (panels) {
     SetStatusPanels(FPanelMask);
   } else {
-    for (QLabel* panel : FPanels) panel->hide();
-    FFiller->hide();
+    FPanelStrip->hide();
   }
 }
 
@@ -448,6 +477,7 @@ void TMainForm::EndProgress(bool fill) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FPanelStrip && event->type() == QEvent::Resize) LayOutStatusPanels();
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int kind = 0; kind < kStatusPanelCount; ++kind)
       if (watched == FPanels[kind]) {

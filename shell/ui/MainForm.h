@@ -81,6 +81,10 @@ public:
   // Bit n shows panel n.
   void SetStatusPanels(uint32_t mask);
   void SetStatusPanelText(int kind, const QString& text);
+  // Every shown panel takes the active document's values (empty without one).
+  void RefreshStatusBar();
+  // The shown panels side by side at their widths, the filler after them.
+  void LayOutStatusPanels();
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
   QProgressBar& ProgressBar() { return *FProgress; }
   // What the panels show for the active document; their double clicks run from these values.
@@ -137,6 +141,7 @@ private:
   std::array<QLabel*, kStatusPanelCount> FPanels{};
   std::array<int, kStatusPanelCount> FPanelWidths{};
   QLabel* FFiller = nullptr;
+  QWidget* FPanelStrip = nullptr;
   QLabel* FMessage = nullptr;
   QProgressBar* FProgress = nullptr;
   uint32_t FPanelMask = 0;

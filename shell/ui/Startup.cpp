@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <chrono>
 
 #include <array>
 #include <memory>
@@ -58,6 +61,7 @@
 #include "editing/Selection.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
+#include "shell/StatusBarValues.h"
 #include "shell/HotKeyManager.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/MenuUpdate.h"
@@ -73,6 +77,7 @@
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -367,6 +372,9 @@ struct TShell {
   std::unique_ptr<TDocBarLink> DocBar;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
+  std::unique_ptr<TSpellingLink> Spelling;
+  TStatusBarValues StatusBar;
+  QTimer CountsTimer;  // a refresh for the counts held back
   // The documents this run opens itself (what no running instance took).
   std::vector<std::string> Documents;
   std::unique_ptr<TInstanceServer> InstanceServer;
@@ -536,6 +544,30 @@ bool Startup(const std::vector<std::string>& args) {
   // Editing shows its progress in the main window and activates documents through the dispatcher.
   shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form, shell.Environment);
   RegisterEditingHost(shell.EditingHost.get());
+  // Spelling as you type follows the open documents, the typed characters and every edit.
+  shell.Spelling = std::make_unique<TSpellingLink>(documents);
+  RegisterTypingHelpers(shell.Spelling.get());
+  shell.DispatcherHost->OnDocOpened = [&shell](TDoc& doc) { shell.Spelling->DocOpened(doc); };
+  shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) {
+    shell.Spelling->DocClosing(doc);
+    shell.StatusBar.Forget();
+  };
+  // The status bar shows the active document's values.
+  shell.CountsTimer.setSingleShot(true);
+  shell.CountsTimer.setInterval(1000);
+  QObject::connect(&shell.CountsTimer, &QTimer::timeout, &form, [&form] { form.InvalidateCommandStates(); });
+  form.StatusValues = [&shell, &documents] {
+    TDoc* doc = documents.ActiveDoc();
+    if (!doc) return TStatusValues();
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    TStatusValues values = shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
+    // Counts held back while the document keeps changing come with a later refresh.
+    if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
+    return values;
+  };
+  shell.EditingHost->RestartSpelling = [&shell](TDoc& doc) { shell.Spelling->Restart(doc); };
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };
   if (FontManager) FontManager->RelayoutAllDocs = [&documents] { documents.RelayoutAllDocs(); };
@@ -544,7 +576,10 @@ bool Startup(const std::vector<std::string>& args) {
   holder.LoadSettings();
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   shell.DocBar = std::make_unique<TDocBarLink>(form, documents, shell.Dispatcher);
-  shell.DispatcherHost->OnDocListsChanged = [&shell] { shell.DocBar->Sync(); };
+  shell.DispatcherHost->OnDocListsChanged = [&shell] {
+    shell.DocBar->Sync();
+    shell.Spelling->ActiveDocChanged();
+  };
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -639,6 +674,12 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   shell.InsertedFiles.reset();
+  if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
+  if (shell.EditingHost) shell.EditingHost->RestartSpelling = nullptr;
+  if (shell.Form) shell.Form->StatusValues = nullptr;
+  shell.CountsTimer.stop();
+  RegisterTypingHelpers(nullptr);
+  shell.Spelling.reset();
   shell.Docs.reset();
   RegisterEditingHost(nullptr);
   RegisterDocHost(nullptr);

@@ -27,9 +27,10 @@ protected:
     for (char c : text) {
       TPar* par = Doc->ParAt(Doc->Edit.Caret.Par);
       const uint8_t byte = static_cast<uint8_t>(c);
+      const bool pending = BeforeTypedCharacter(*Doc, byte);
       EXPECT_TRUE(par->InsertStream(par->CharToOffset(Doc->Edit.Caret.Char), &byte, 1));
       ++Doc->Edit.Caret.Char;
-      misspelt = AfterTypedCharacter(*Doc, byte);
+      misspelt = AfterTypedCharacter(*Doc, byte, pending);
     }
     return misspelt;
   }

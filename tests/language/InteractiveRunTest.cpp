@@ -7,12 +7,14 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "language/SpellcheckDialog.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
+#include "services/DocumentServices.h"
 
 using namespace languagetest;
 
@@ -33,13 +35,13 @@ public:
   std::vector<std::pair<TSpellcheckAnswer, AnsiString>> Answers;
 };
 
-// The built-in direct edits, recording whether each change joins the undo step before it.
+// The built-in edits through the edit dispatcher, recording whether each change joins the undo step before it.
 class TRecordingEdits final : public TSpellingEdits {
 public:
-  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, bool joinPrevious) override {
+  void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) override {
     Joins.push_back(joinPrevious);
     RegisterSpellingEdits(nullptr);
-    SpellingEdits().Replace(doc, range, text, joinPrevious);
+    SpellingEdits().Replace(doc, range, text, codePage, joinPrevious);
     RegisterSpellingEdits(this);
   }
   std::vector<bool> Joins;
@@ -48,7 +50,13 @@ public:
 class InteractiveRunTest : public DocSpellcheckTest {
 protected:
   void SetUp() override {
+    // Replacements go through the edit dispatcher, which keeps undo steps for documents with
+    // a view.
+    static TDocumentServices services;
     DocSpellcheckTest::SetUp();
+    RemoveSpellingDocument(Doc.get());
+    Doc = std::make_unique<TDoc>(false);
+    AddSpellingDocument(Doc.get());
     Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat", "header", "text"});
     RegisterSpellcheckDialog(&Dialog);
     RegisterSpellingEdits(&Edits);
@@ -112,6 +120,11 @@ TEST_F(InteractiveRunTest, ChangesChangeAllAndDoubledWordsMakeOneUndoStep) {
   // Every change after the first joins the one before: one undo takes the run back.
   EXPECT_EQ(Edits.Joins, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(Messages.Shown.back().Text, "Spellchecking complete.\r3 change(s) made.");
+  ASSERT_TRUE(CanUndo(*Doc));
+  Undo(*Doc);
+  EXPECT_EQ(Text(*Doc->ParAt(first->Index)), "teh house is is red");
+  EXPECT_EQ(Text(*Doc->ParAt(second->Index)), "a big cta sat 1 1");
+  EXPECT_FALSE(CanUndo(*Doc));
   // Change All lasts for one run.
   EXPECT_EQ(s->ChangeAllList->Words.Count(), 0);
 }
@@ -123,4 +136,57 @@ TEST_F(InteractiveRunTest, CancelStopsWithoutQuestionsOrReport) {
   SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
   EXPECT_EQ(Dialog.Asked.size(), 1u);
   EXPECT_TRUE(Messages.Shown.empty());
+}
+
+namespace {
+
+class TScriptedChooser final : public TLanguageChooser {
+public:
+  bool ChooseLanguage(const std::string& caption, int32_t helpContext, int32_t& language) override {
+    Captions.push_back(caption + "/" + std::to_string(helpContext));
+    if (Chosen == 0) return false;
+    language = Chosen;
+    return true;
+  }
+  int32_t Chosen = 0;
+  std::vector<std::string> Captions;
+};
+
+}  // namespace
+
+// Text only in "no language" gets the language the user chooses, and the run starts again in
+// it; without a choice nothing changes.
+TEST_F(InteractiveRunTest, AllTextWithoutLanguageAsksForOneAndChecksAgainInIt) {
+  TPar* par = Par("teh house", 1024);
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  TScriptedChooser chooser;
+  RegisterLanguageChooser(&chooser);
+  Messages.Click(mbkOK);  // the information
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  EXPECT_TRUE(Dialog.Asked.empty());
+  EXPECT_FALSE(CanUndo(*Doc));
+
+  chooser.Chosen = 1033;
+  Messages.Click(mbkOK);  // the information
+  Messages.Click(mbkOK);  // the report of the second run
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  RegisterLanguageChooser(nullptr);
+  EXPECT_EQ(chooser.Captions, (std::vector<std::string>{"Language/16000", "Language/16000"}));
+  ASSERT_EQ(Dialog.Asked.size(), 1u);
+  EXPECT_EQ(Dialog.Asked[0].Word, "teh");
+  EXPECT_EQ(Dialog.Asked[0].Language, 1033);
+  ASSERT_FALSE(Messages.Shown.empty());
+  EXPECT_EQ(Messages.Shown.back().Text, "Spellchecking complete.\r0 change(s) made.");
+}
+
+// The spelling pop-up's replacement: the selected word becomes the chosen suggestion, one undo
+// step of its own.
+TEST_F(InteractiveRunTest, TheChosenSuggestionReplacesTheSelectedWord) {
+  TPar* par = Par("a big cta sat");
+  Doc->Edit.Selection.SetRange(par->Index, 6, par->Index, 9);
+  SpellcheckManager().RunSpellcheck(*Doc, 5, AnsiString("cat"));
+  EXPECT_EQ(Text(*par), "a big cat sat");
+  EXPECT_EQ(Edits.Joins, (std::vector<bool>{false}));
+  Undo(*Doc);
+  EXPECT_EQ(Text(*Doc->ParAt(par->Index)), "a big cta sat");
 }

@@ -40,7 +40,10 @@ public:
   void InvalidateCommandStates() override {}
   void UpdateCommandStates() override {}
   void DocListsChanged() override { ++ListChanges; }
+  void DocOpened(TDoc& doc) override { Opened.push_back(&doc); }
+  void DocClosing(TDoc& doc) override { Closing.push_back(&doc); }
   int ListChanges = 0;
+  std::vector<TDoc*> Opened, Closing;  // DocOpened and DocClosing, in order
   bool InsertFileAtSelection(TDoc&, const std::filesystem::path& file) override {
     Inserted.push_back(file);
     return true;

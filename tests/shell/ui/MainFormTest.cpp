@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
   form.SetStatusPanelText(9, QStringLiteral("Words: 1,234"));
   EXPECT_EQ(form.StatusPanel(3)->text(), QStringLiteral(" Ins"));
   EXPECT_TRUE(form.StatusPanel(12)->isVisible());
-  EXPECT_GE(form.StatusPanel(0)->minimumWidth(), 50);
+  EXPECT_GE(form.StatusPanel(0)->width(), 50);
   form.StartProgress(100, "Loading letter.rtf");
   form.SetProgress(50);
   EXPECT_TRUE(form.ProgressBar().isVisible());

@@ -22,6 +22,8 @@
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Services.h"
+#include "document/paint/PaintContext.h"
 #include "editing/AttributeQueries.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -313,6 +315,81 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
 }
 
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
+// Spelling as you type in the program: a misspelt word typed into the window gets its red
+// underline once the space after it goes in; a correct word gets none.
+TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
+  const std::filesystem::path copy = home / "spelling.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  const auto redPixels = [&] {
+    const QImage& image = widget->SurfaceImage();
+    int64_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qRed(pixel) > 160 && qGreen(pixel) < 90 && qBlue(pixel) < 90) ++count;
+      }
+    return count;
+  };
+  const int64_t redBefore = redPixels();
+  const auto marksOfFirstParagraph = [&] {
+    std::vector<TSpellMark> marks;
+    LanguageTools().Misspellings(*doc.ParAt(0), marks);
+    return marks;
+  };
+  QTest::keyClicks(&surface, QStringLiteral("teh"));
+  EXPECT_TRUE(marksOfFirstParagraph().empty());  // the word being typed is never marked
+  QTest::keyClicks(&surface, QStringLiteral(" the "));
+  QApplication::processEvents();
+  const std::vector<TSpellMark> marks = marksOfFirstParagraph();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].First, 0);
+  EXPECT_EQ(marks[0].Last, 3);
+  EXPECT_GT(redPixels(), redBefore);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-misspelt.png")));
+}
+
+// The status bar follows the active document: where the caret is, the word count, whether the
+// document is modified and the caret's language.
+TEST_F(DocWindowTest, TheStatusBarShowsTheCaretPlaceCountsAndModifiedState) {
+  const std::filesystem::path copy = home / "status.rtf";
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  const auto panel = [&](int kind) {
+    MainForm().UpdateCommandStates();
+    return MainForm().StatusPanel(kind)->text();
+  };
+  EXPECT_EQ(panel(0), QStringLiteral(" Page 1/1   Sec 1/1"));
+  EXPECT_TRUE(panel(1).endsWith(QStringLiteral("Line 1  Col 1"))) << panel(1).toStdString();
+  EXPECT_EQ(panel(2), QString());
+  EXPECT_EQ(panel(3), QStringLiteral(" Ins"));
+  EXPECT_EQ(panel(5), QStringLiteral(" English (United States)"));
+  // "Heading 1", "Heading 2", "Heading 3", "Paragraph": seven words.
+  EXPECT_EQ(panel(9), QStringLiteral(" Words: 7"));
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  EXPECT_TRUE(panel(1).endsWith(QStringLiteral("Line 2  Col 10"))) << panel(1).toStdString();
+  QTest::keyClicks(&surface, QStringLiteral(" more"));
+  EXPECT_EQ(panel(2), QStringLiteral(" Modified"));
+  // While typing goes on the counts wait; a refresh a second later brings them.
+  for (int waited = 0; waited < 3000 && MainForm().StatusPanel(9)->text() != QStringLiteral(" Words: 8"); waited += 50)
+    QTest::qWait(50);
+  EXPECT_EQ(MainForm().StatusPanel(9)->text(), QStringLiteral(" Words: 8"));
+  QApplication::processEvents();
+  // A panel is as wide as its text needs.
+  for (const int kind : {0, 1, 2, 5, 9}) {
+    const QLabel& label = *MainForm().StatusPanel(kind);
+    EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(label.text())) << kind;
+  }
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-status.png")));
+}
+
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
   Open("rtf/heading.rtf");

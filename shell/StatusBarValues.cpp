@@ -1,0 +1,132 @@
+#include "shell/StatusBarValues.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/GlobalObjects.h"
+#include "core/MeasureUnits.h"
+#include "document/CharFormat.h"
+#include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
+#include "editing/UndoHistory.h"
+#include "platform/CodePage.h"
+#include "platform/Locale.h"
+
+namespace {
+
+constexpr int64_t kCountInterval = 1000;  // ms between two counts of a changing document
+
+// The caret line's page, its height from the page's top (twips) and its number among the lines
+// of its story on that page.
+struct TCaretPlace {
+  const TPage* Page = nullptr;
+  int32_t Top = 0;
+  int32_t Line = 1;
+  int32_t Column = 1;
+};
+
+TCaretPlace PlaceOfCaret(TDoc& doc, bool pageLayout) {
+  TCaretPlace place;
+  const TDocPos& caret = doc.Edit.Caret;
+  place.Column = caret.Char + 1;
+  const TPar* caretPar = doc.ParAt(caret.Par);
+  if (!caretPar || !caretPar->Lines || !(caretPar->Flags & pfLinesValid)) return place;
+  const int32_t lineIndex = caretPar->FindLine(caret.Char, 0, false);
+  if (lineIndex < 0 || lineIndex >= static_cast<int32_t>(caretPar->Lines->size())) return place;
+  const TLine* line = (*caretPar->Lines)[lineIndex].get();
+  place.Column = caret.Char - line->FirstChar + 1;
+  if (!line->Box || !line->Box->Page) return place;
+  place.Page = line->Box->Page;
+  place.Top = line->Top;
+  for (const TBox* box = line->Box; box && box != place.Page; box = box->Parent) place.Top += box->Rect.Top;
+  // Lines up to the caret's, paragraph by paragraph backwards: in page layout those of the
+  // caret's page, in the draft views those from the document's start.
+  int32_t count = 0;
+  for (int32_t index = caret.Par; index >= 0; --index) {
+    const TPar* par = doc.ParAt(index);
+    if (!par || !par->Lines) break;
+    bool left = false;
+    for (auto it = par->Lines->rbegin(); it != par->Lines->rend(); ++it) {
+      const TLine* each = it->get();
+      if (index == caret.Par && each->FirstChar > line->FirstChar) continue;
+      if (pageLayout && (!each->Box || each->Box->Page != place.Page)) {
+        left = true;
+        break;
+      }
+      ++count;
+    }
+    if (left) break;
+  }
+  place.Line = std::max(count, 1);
+  return place;
+}
+
+AnsiString LanguageName(int32_t language) {
+  if (language == kUndefined || language <= 0) return {};
+  std::u16string name;
+  if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) return {};
+  return WideToCodePage(UserAnsiCodePage, name);
+}
+
+AnsiString ThousandsSeparator() {
+  std::u16string separator;
+  if (!GetLocaleInfoText(kLocaleUserDefault, kLocaleSThousand, separator) || separator.empty()) return ",";
+  return WideToCodePage(UserAnsiCodePage, separator);
+}
+
+}  // namespace
+
+const TDocStatistics& TStatusBarValues::Counts(TDoc& doc, int64_t nowMs) {
+  const uint32_t serial = GetLastOperationSerial(doc);
+  const bool changed = FCountedSerial != serial || FCountedModified != doc.Modified;
+  FCountsPending = FCountedDoc == &doc && changed && nowMs - FCountedAt < kCountInterval;
+  if (FCountedDoc != &doc || (changed && !FCountsPending)) {
+    FCounts = {};
+    TScopedFlag quick(doc, 118);
+    ComputeStatistics(doc, FCounts);
+    FCountedDoc = &doc;
+    FCountedSerial = serial;
+    FCountedModified = doc.Modified;
+    FCountedAt = nowMs;
+  }
+  return FCounts;
+}
+
+TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode, int64_t nowMs) {
+  TStatusValues values;
+  values.PageLayout = doc.ViewMode() == vmPageLayout;
+  values.PageCount = std::max(doc.PageCount(), 1);
+  values.SectionCount = std::max(doc.SectionCount(), 1);
+  const TCaretPlace place = PlaceOfCaret(doc, values.PageLayout);
+  if (place.Page) {
+    values.CaretPage = place.Page->Index + 1;
+    const TSection* section = doc.EditedHeaderFooter ? place.Page->Section : place.Page->GetSection();
+    if (section) values.Section = section->Number + 1;
+    values.VerticalPosition = TwipsToMeasurementText(place.Top);
+  } else if (const TSection* section = doc.SectionOfPar(doc.Edit.Caret.Par)) {
+    values.Section = section->Number + 1;
+  }
+  values.Line = place.Line;
+  values.Column = place.Column;
+  values.HasSelection = doc.Edit.HasSelection();
+  values.Modified = doc.Modified != 0;
+  values.InsertMode = insertMode;
+  values.Language = LanguageName(doc.Edit.CurrentCharAttrs[csLanguage]);
+  const TDocStatistics& counts = Counts(doc, nowMs);
+  values.CharsWithoutSpaces = counts.CharsWithoutSpaces;
+  values.CharsWithSpaces = counts.CharsWithSpaces;
+  values.Words = counts.Words;
+  if (!doc.FileName.empty()) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(doc.FileName), error);
+    if (!error) values.FileSize = static_cast<int64_t>(size);
+  }
+  values.WritingTimeMs = doc.EditingTimeMs;
+  values.TypedChars = doc.TypedChars;
+  values.ThousandsSeparator = ThousandsSeparator();
+  values.SpellcheckState = doc.BackgroundSpelling;
+  return values;
+}

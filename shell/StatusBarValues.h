@@ -1,0 +1,33 @@
+#pragma once
+// What the status bar shows of a document: where the caret is (page, section, line, column,
+// height on the page), whether the document is modified, the typing mode, the caret's language,
+// the counts, the file size and the writing time. The counts are the quick word count of the
+// selection or the text, taken again after the document changed, at most once a second while
+// it keeps changing (typing in a long document stays quick); CountsPending says that a later
+// refresh will take them.
+#include <cstdint>
+
+#include "editing/Statistics.h"
+#include "shell/StatusPanels.h"
+
+class TDoc;
+
+class TStatusBarValues {
+public:
+  // The values for the document; insertMode is the window's typing mode.
+  // nowMs: a monotonic clock in milliseconds.
+  TStatusValues ValuesOf(TDoc& doc, bool insertMode, int64_t nowMs);
+  bool CountsPending() const { return FCountsPending; }
+  // The counts are taken again at the next call (the selection moved).
+  void Forget() { FCountedDoc = nullptr; }
+
+private:
+  const TDocStatistics& Counts(TDoc& doc, int64_t nowMs);
+
+  const TDoc* FCountedDoc = nullptr;
+  uint32_t FCountedSerial = 0;
+  int32_t FCountedModified = -1;
+  TDocStatistics FCounts{};
+  int64_t FCountedAt = 0;
+  bool FCountsPending = false;
+};

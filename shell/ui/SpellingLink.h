@@ -1,0 +1,37 @@
+#pragma once
+// Spelling as you type in the program: the open documents the language tools check, the
+// characters typed in the document windows, and the background pass, one step every 10 ms.
+#include <QTimer>
+
+#include <cstdint>
+
+#include "window/DocFormServices.h"
+
+class TDocDispatcher;
+
+class TSpellingLink final : public TTypingHelpers {
+public:
+  explicit TSpellingLink(TDocDispatcher& documents);
+  ~TSpellingLink() override;
+  TSpellingLink(const TSpellingLink&) = delete;
+  TSpellingLink& operator=(const TSpellingLink&) = delete;
+
+  // The dispatcher's documents as they come and go, and the one the user works in.
+  void DocOpened(TDoc& doc);
+  void DocClosing(TDoc& doc);
+  void ActiveDocChanged();
+  // An edit asks for the document's pass to start again.
+  void Restart(TDoc& doc);
+
+  void PlayEvent(int32_t event, bool keepPlaying) override;
+  void CharacterTyping(TDoc& doc, uint8_t character) override;
+  void CharacterTyped(TDoc& doc, uint8_t character) override;
+
+  // One step of the background pass on the active document.
+  void Step();
+
+private:
+  TDocDispatcher& FDocuments;
+  QTimer FTimer;
+  bool FPendingBefore = false;
+};
