@@ -36,5 +36,4 @@ void FitPictureScale(TDoc& doc, TDocObject& picture, int32_t width, int32_t heig
 
 // Edit action 14 for the sources that need no clipboard (a file, an RTF document in memory,
 // one character).
-void Paste(TDoc& doc, TPasteData& data);
-void RegisterPasteActions();
+void PasteWithoutClipboard(TDoc& doc, TPasteData& data);

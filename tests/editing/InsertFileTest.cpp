@@ -6,6 +6,7 @@
 #include "EditingTestSupport.h"
 #include "document/DocObject.h"
 #include "editing/InsertFile.h"
+#include "editing/Paste.h"
 #include "editing/TextEditActions.h"
 #include "files/DocOpening.h"
 #include "files/InsertedFileReading.h"
