@@ -1,6 +1,8 @@
 #include "editing/ImportDocument.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/CodePages.h"
 #include "core/FontManager.h"
@@ -174,6 +176,23 @@ private:
   std::vector<std::pair<const TField*, TField*>> FFields;
 };
 
+// A paragraph format of the source in this document's terms: its style matched by name (else
+// the default style), no list of the source.
+void ImportedParFormat(TDoc& doc, TDoc& source, TParFormat& format) {
+  const TStyle* style = source.Styles().At(format[psStyle]);
+  int32_t index = 0;
+  if (style) {
+    index = doc.Styles().IndexOfName(style->Name);
+    if (index < 0) index = doc.Styles().IndexOfDisplayName(style->DisplayName);
+    if (index < 0) index = 0;
+  }
+  format[psStyle] = index;
+  if (format[psList] != 0 && !doc.ListOfHandle(static_cast<uint32_t>(format[psList]))) {
+    format[psList] = 0;
+    format[psListLevel] = 0;
+  }
+}
+
 }  // namespace
 
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, bool& isText) {
@@ -190,21 +209,7 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
   }
   // Paragraph formats in this document's terms: its styles, no lists of the source.
   const int32_t last = std::min(n, mainCount - 1);
-  for (int32_t p = 0; p <= last; ++p) {
-    TPar* par = source.ParAt(p);
-    const TStyle* style = source.Styles().At(par->Format[psStyle]);
-    int32_t index = 0;
-    if (style) {
-      index = doc.Styles().IndexOfName(style->Name);
-      if (index < 0) index = doc.Styles().IndexOfDisplayName(style->DisplayName);
-      if (index < 0) index = 0;
-    }
-    par->Format[psStyle] = index;
-    if (par->Format[psList] != 0 && !doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]))) {
-      par->Format[psList] = 0;
-      par->Format[psListLevel] = 0;
-    }
-  }
+  for (int32_t p = 0; p <= last; ++p) ImportedParFormat(doc, source, source.ParAt(p)->Format);
   TMemory raw;
   AppendStoredParagraphs(source, 0, n, n < mainCount, raw);
   THandleRemap(doc, source).Copy(raw, out);
@@ -253,4 +258,23 @@ void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& t
   }
   if (chars == 0) return;
   InsertStreamAtSelection(doc, stream, 0, 0);
+}
+
+void ImportParagraphs(TDoc& doc, TDoc& source, int32_t first, int32_t count, bool partialLast, TMemory& out) {
+  out.Clear();
+  const int32_t mainEnd = source.StoryEnd(stMain);
+  first = std::clamp(first, source.StoryStart(stMain), mainEnd);
+  count = std::clamp(count, 0, mainEnd + 1 - first);
+  if (first + count > mainEnd) partialLast = false;
+  // The source keeps its own formats, so that its paragraphs can be imported again.
+  const int32_t last = first + count - (partialLast ? 0 : 1);
+  std::vector<TParFormat> kept;
+  for (int32_t p = first; p <= last; ++p) {
+    kept.push_back(source.ParAt(p)->Format);
+    ImportedParFormat(doc, source, source.ParAt(p)->Format);
+  }
+  TMemory raw;
+  AppendStoredParagraphs(source, first, count, partialLast, raw);
+  for (int32_t p = first; p <= last; ++p) source.ParAt(p)->Format = kept[static_cast<size_t>(p - first)];
+  THandleRemap(doc, source).Copy(raw, out);
 }

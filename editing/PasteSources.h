@@ -3,6 +3,7 @@
 // RTF, an RTF document in memory, a file or one character. The state of one paste carries that
 // document and what its loading found to the paste modes.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,20 @@ struct TPasteState {
   std::string HtmlSource;
   std::string HtmlSourceUrl;
 };
+
+// The value of the first " src=\"" of an HTML text, trimmed; empty when there is none.
+std::string FirstPictureSource(const std::string& html);
+// Where a picture that pasted HTML links to may be read from: a web address (http or https),
+// or a local file, which only a clip without a source address or from a local one may name
+// ("file://" with an empty host or localhost, a drive letter). False when it may not be read.
+bool LinkedPicturePath(const std::string& src, const std::string& sourceUrl, std::string& webUrl,
+                       std::filesystem::path& file);
+
+// The temporary document without table structure: cells become paragraphs, row ends go.
+void DropTableStructure(TDoc& temp);
+// When every paragraph of the clip holds a tab, the clip is read again with each tab-separated
+// value on a paragraph of its own (as plain text).
+void SplitClipAtTabs(TPasteState& state);
 
 // Loads the source into a fresh temporary document for insertion at pos; without keepTables
 // the content comes without table structure.

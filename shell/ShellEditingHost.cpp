@@ -27,3 +27,10 @@ void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc
 void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
+
+void TShellEditingHost::InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) {
+  FDocuments.ActivateDoc(doc);
+  std::vector<std::string> names;
+  for (const auto& file : files) names.push_back(file.string());
+  FDocuments.DropFiles(names, 1);
+}

@@ -17,6 +17,7 @@ public:
   void ActivateDocument(TDoc& doc) override;
   void UpdateMainWindow() override;
   void PlayEventSound(int32_t event) override;
+  void InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) override;
 
 private:
   TDocDispatcher& FDocuments;
