@@ -3,6 +3,7 @@
 #include "core/MessageServices.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 
 bool TShellEditingHost::ShowingProgress() const { return FShowing || FProgress.StatusMode() == 1; }
@@ -34,3 +35,5 @@ void TShellEditingHost::InsertDroppedFiles(TDoc& doc, const std::vector<std::fil
   for (const auto& file : files) names.push_back(file.string());
   FDocuments.DropFiles(names, 1);
 }
+
+bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }
