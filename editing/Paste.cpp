@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -242,6 +243,13 @@ void InsertPasteContent(TPasteState& state, uint16_t flags) {
 }
 
 void Paste(TDoc& doc, TPasteData& data) {
+  // The last paragraph mark of a note stays, unless the paste goes in at the caret.
+  if (!(data.PasteOptions & 1))
+    for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k)
+      if (RangeHasNoteEnd(doc, *doc.Edit.Selection.GetRange(k))) {
+        ShowInfoMsg(kMsgNoteEndSelected);
+        return;
+      }
   switch (data.SourceKind) {
     case psClipboard: PasteClipboardContent(doc, data); return;
     default: PasteWithoutClipboard(doc, data); return;

@@ -22,17 +22,8 @@ bool TFilesRichTextMemory::WriteRichText(TDoc& doc, const TCompoundFragment& sou
 }
 
 bool TFilesRichTextMemory::ReadRichText(TDoc& target, const TMemory& text) {
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocLoadTarget load(target);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "clip.rtf";
-  options.Buffer = text.Data();
-  options.BufferSize = text.Size();
-  return LoadDocument(load, options, services);
+  TClipReadRequest request;
+  return ReadClip(target, text, request);
 }
 
 bool TFilesRichTextMemory::ReadClip(TDoc& target, const TMemory& bytes, TClipReadRequest& request) {

@@ -7,7 +7,12 @@
 
 #include "core/Memory.h"
 #include "core/Messages.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Handles.h"
+#include "document/Par.h"
+#include "document/PictureServices.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/PasteData.h"
@@ -59,6 +64,30 @@ std::string RenderRange(TDoc& doc, const TDocRange& range, int32_t format, uint8
 std::string RenderHtmlClip(TDoc& doc, const TDocRange& range) {
   const std::string page = RenderRange(doc, range, kFormatRtf, sfHtml, 255);
   return page.empty() ? std::string() : MakeCfHtml(page);
+}
+
+// The picture of a range that is one picture: its PNG or JPEG bytes (a metafile as its PNG
+// rendering); empty for other objects.
+std::string PictureOfRange(TDoc& doc, const TDocRange& range) {
+  const TPar* par = doc.ParAt(range.Start.Par);
+  if (!par) return {};
+  TStreamWalker walker(par->Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcPicture) continue;
+    if (par->CharIndexAtOffset(item.Offset) != range.Start.Char) continue;
+    const TDocPicture* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
+    if (!picture || !picture->Image) return {};
+    TDocObjectImage& image = *picture->Image;
+    if (image.Kind == pkMetafile) {
+      const std::vector<uint8_t>& png = image.BuildPNGCache();
+      return std::string(png.begin(), png.end());
+    }
+    std::vector<uint8_t> data;
+    if (!image.ReadData(data)) return {};
+    return std::string(data.begin(), data.end());
+  }
+  return {};
 }
 
 // The bytes of text formats up to their terminating zero.
@@ -238,8 +267,13 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   // An HTML page needs the web-page writer; without it no HTML is offered.
   if (CopyAsHtml && HasDocWriter(kHtmlWriter)) SetData(cfHtml, RenderHtmlClip(doc, range));
   if (richText) SetData(cfRichText, RenderRange(doc, range, kFormatRtf, 0, tableKind));
-  SetData(cfUnicodeText, CutAtZero(cfUnicodeText, RenderRange(doc, range, kFormatPlainText, sfUnicode, 255)));
-  SetData(cfText, CutAtZero(cfText, RenderRange(doc, range, kFormatPlainText, 0, 255)));
+  if (IsSingleObjectRange(doc, range)) {
+    // One object goes as its picture instead of text.
+    SetData(cfBitmap, PictureOfRange(doc, range));
+  } else {
+    SetData(cfUnicodeText, CutAtZero(cfUnicodeText, RenderRange(doc, range, kFormatPlainText, sfUnicode, 255)));
+    SetData(cfText, CutAtZero(cfText, RenderRange(doc, range, kFormatPlainText, 0, 255)));
+  }
   if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
   if (selection.ColumnBlock || !RangeOnWordBoundaries(doc, range)) SetData(cfNonWholeWords, std::string(1, '\x01'));
   if (richText && cells) SetData(cfTableSelectionType, std::string(1, static_cast<char>(tableKind)));

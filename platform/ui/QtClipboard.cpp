@@ -194,7 +194,11 @@ void TQtClipboard::Publish(const std::vector<TClipItem>& items) {
         data->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
         break;
       }
-      case cfBitmap: data->setData(QStringLiteral("image/png"), ToQt(bytes)); break;
+      case cfBitmap: {
+        const bool jpeg = bytes.size() > 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xD8;
+        data->setData(jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png"), ToQt(bytes));
+        break;
+      }
       case cfHDrop: {
         QList<QUrl> urls;
         size_t start = 0;

@@ -3,22 +3,22 @@
 // through the edit dispatcher, one undo step each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ClipboardTestSupport.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/TableTestSupport.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
+using namespace cliptest;
 using namespace edittest;
 
 namespace {
-
-std::string Utf16(const std::u16string& text) {
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-}
 
 class ClipboardManagerTest : public ::testing::Test {
 protected:
@@ -227,6 +227,32 @@ TEST_F(ClipboardManagerTest, SetTextOffersTheTextAlone) {
   Manager.Close();
   ASSERT_EQ(Clipboard.Items().size(), 1u);
   EXPECT_EQ(Clipboard.Items()[0], (TClipItem{cfText, "12.5"}));
+}
+
+TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) {
+  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf/image.rtf");
+  ASSERT_NE(doc, nullptr);
+  // The first picture character of the main text.
+  TDocRange picture{};
+  bool found = false;
+  for (int32_t p = doc->StoryStart(stMain); p <= doc->StoryEnd(stMain) && !found; ++p)
+    for (int32_t c = 0; c < doc->ParAt(p)->CharCount() && !found; ++c)
+      if (doc->ParAt(p)->CharCodes.Data()[c] == ccPicture) {
+        picture = TDocRange{TDocPos{p, c, 0, 0}, TDocPos{p, c + 1, 0, 0}};
+        found = true;
+      }
+  ASSERT_TRUE(found);
+  doc->Edit.Selection.SetRange(picture.Start.Par, picture.Start.Char, picture.End.Par, picture.End.Char);
+  const std::vector<int32_t> formats = Copied(*doc);
+  ASSERT_GE(formats.size(), 2u);
+  EXPECT_EQ(formats[0], cfRichText);
+  EXPECT_EQ(formats[1], cfBitmap);
+  EXPECT_EQ(std::count(formats.begin(), formats.end(), cfUnicodeText), 0);
+  EXPECT_EQ(std::count(formats.begin(), formats.end(), cfText), 0);
+  const std::string bytes = CopiedBytes(cfBitmap);
+  const bool png = bytes.rfind("\x89PNG", 0) == 0;
+  const bool jpeg = bytes.size() > 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xD8;
+  EXPECT_TRUE(png || jpeg);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardTestSupport.h"
 #include "core/Options.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/UndoHistory.h"
@@ -15,18 +16,10 @@
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
+using namespace cliptest;
 using namespace edittest;
 
 namespace {
-
-std::string Utf16(const std::u16string& text) {
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ClipboardPasteTest : public ::testing::Test {
 protected:

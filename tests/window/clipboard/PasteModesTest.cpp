@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardTestSupport.h"
 #include "core/Options.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingTestSupport.h"
+#include "editing/NoteCommands.h"
 #include "editing/Paste.h"
 #include "editing/PasteSources.h"
 #include "editing/TableTestSupport.h"
@@ -21,19 +25,11 @@
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
+using namespace cliptest;
 using namespace edittest;
 using namespace tabletest;
 
 namespace {
-
-std::string Utf16(const std::u16string& text) {
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // An RTF table of rows × columns cells named "<prefix><row><col>", 1000 twips each.
 std::string RtfTable(int rows, int columns, const std::string& prefix, int selType = -1) {
@@ -335,6 +331,28 @@ TEST_F(PasteModesTest, WebContentAsSuchNeedsAnHtmlReader) {
   EXPECT_NE(reported.find("needs an HTML reader"), std::string::npos) << reported;
   EXPECT_EQ(SerializeModel(*doc), before);
   EXPECT_FALSE(Manager.IsOpen());
+}
+
+TEST_F(PasteModesTest, TheLastMarkOfANoteIsNeverPastedOver) {
+  testsupport::TMessageScript messages;
+  auto doc = MakeDoc({"one two three"});
+  doc->Edit.Selection.SetRange(0, 4, 0, 7);
+  doc->Edit.Caret = TDocPos{0, 7, 0, 0};
+  TNoteOptionsRecord options;
+  options.Story = 1;
+  options.Mark = u"*";
+  TInsertNoteArgs note;
+  note.Options = &options;
+  ExecuteCommand(*doc, note);
+  const int32_t par = doc->StoryStart(stFootnotes);
+  ASSERT_GE(par, 0);
+  doc->Edit.Selection.SetRange(par, 0, par, doc->ParAt(par)->CharCount());
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"x")}});
+  const std::string before = SerializeModel(*doc);
+  PasteFromClipboard(*doc);
+  ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+  EXPECT_NE(messages.Presenter.Shown[0].Text.find("last paragraph mark of a footnote/endnote"), std::string::npos);
+  EXPECT_EQ(SerializeModel(*doc), before);
 }
 
 }  // namespace
