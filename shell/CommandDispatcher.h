@@ -143,7 +143,8 @@ public:
   ICommandEnvironment& Environment();
   void SetClock(TTickClock clock) { FClock = std::move(clock); }
 
-  // first..last run through executor; a later registration of the same range replaces it.
+  // first..last run through executor; a later registration of the same range replaces it. Of
+  // ranges that overlap, the narrowest holding a number runs it.
   void RegisterExecutor(int32_t first, int32_t last, ICommandRangeExecutor* executor);
   void UnregisterExecutor(ICommandRangeExecutor* executor);
 

@@ -124,6 +124,20 @@ TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndSta
   EXPECT_FALSE(dispatcher.UserIdleFor(301));
 }
 
+TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
+  TRecordingExecutor family, single, middle;
+  dispatcher.RegisterExecutor(12120, 12120, &single);
+  dispatcher.RegisterExecutor(12000, 14999, &family);
+  dispatcher.RegisterExecutor(12100, 12199, &middle);
+  for (int32_t command : {12120, 12140, 12000}) dispatcher.ExecuteCommand(command);
+  EXPECT_EQ(single.Ran, std::vector<int32_t>{12120}) << "whichever was registered first";
+  EXPECT_EQ(middle.Ran, std::vector<int32_t>{12140});
+  EXPECT_EQ(family.Ran, std::vector<int32_t>{12000});
+  dispatcher.UnregisterExecutor(&single);
+  dispatcher.ExecuteCommand(12120);
+  EXPECT_EQ(middle.Ran, (std::vector<int32_t>{12140, 12120}));
+}
+
 TEST_F(CommandDispatcherTest, ExecutorsRunTheirOwnRangeOnlyWhenEnabled) {
   TRecordingExecutor edit, file;
   dispatcher.RegisterExecutor(3000, 5999, &edit);
