@@ -22,7 +22,6 @@
 #include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Formatting.h"
-#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -35,6 +34,16 @@ std::vector<TField*> ListedHyperlinks(TDoc& doc) {
     if (field->Type == rtField && field->Kind == fkHyperlink && FieldInText(doc, field->Handle)) links.push_back(field);
   std::sort(links.begin(), links.end(), [&](const TField* a, const TField* b) { return ComparePositions(a->Start, b->Start) < 0; });
   return links;
+}
+
+// The range holds the last paragraph mark of a footnote or endnote.
+bool HoldsLastNoteMark(TDoc& doc, const TDocRange& range) {
+  const int32_t story = doc.StoryOfPar(range.End.Par);
+  if (story != stFootnotes && story != stEndnotes) return false;
+  const TPar* par = doc.ParAt(range.End.Par);
+  if (!par || range.End.Char < par->CharCount()) return false;
+  const TField* note = doc.FindNoteRangeAt(TDocPos{range.End.Par, 0, 0, 0}, rtNoteText);
+  return !note || note->End.Par <= range.End.Par;
 }
 
 AnsiString DisplayTarget(const TField& link) {
@@ -130,8 +139,9 @@ void ShowHyperlinkTargets(TDoc& doc) {
     TField& link = **it;
     const AnsiString display = DisplayTarget(link);
     const TDocRange range = GetFieldRange(doc, link);
-    if (RangeHasNoteEnd(doc, range)) {
-      ShowInfoMsg(kMsgNoteEndSelected);
+    if (HoldsLastNoteMark(doc, range)) {
+      ShowInfoMsg("This operation is not possible when the selection includes the last paragraph mark of a "
+                  "footnote/endnote.");
       continue;
     }
     if (GetRangeText(doc, range) == display || display.empty()) continue;

@@ -244,12 +244,11 @@ void InsertPasteContent(TPasteState& state, uint16_t flags) {
 
 void Paste(TDoc& doc, TPasteData& data) {
   // The last paragraph mark of a note stays, unless the paste goes in at the caret.
-  if (!(data.PasteOptions & 1))
-    for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k)
-      if (RangeHasNoteEnd(doc, *doc.Edit.Selection.GetRange(k))) {
-        ShowInfoMsg(kMsgNoteEndSelected);
-        return;
-      }
+  if (!(data.PasteOptions & 1) && SelectionHasNoteEnd(doc)) {
+    ShowInfoMsg("This operation is not possible when the selection includes the last paragraph mark of a "
+                "footnote/endnote.");
+    return;
+  }
   switch (data.SourceKind) {
     case psClipboard: PasteClipboardContent(doc, data); return;
     default: PasteWithoutClipboard(doc, data); return;

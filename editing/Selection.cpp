@@ -559,12 +559,3 @@ void RepaintChangedSelection(TDoc& doc, const TDocRange& old) {
   if (count >= 1) RepaintFragment(doc, first);
   if (count >= 2) RepaintFragment(doc, second);
 }
-
-bool RangeHasNoteEnd(TDoc& doc, const TDocRange& range) {
-  const int32_t story = doc.StoryOfPar(range.End.Par);
-  if (story != stFootnotes && story != stEndnotes) return false;
-  const TPar* par = doc.ParAt(range.End.Par);
-  if (!par || range.End.Char < par->CharCount()) return false;
-  const TField* note = doc.FindNoteRangeAt(TDocPos{range.End.Par, 0, 0, 0}, rtNoteText);
-  return !note || note->End.Par <= range.End.Par;
-}

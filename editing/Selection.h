@@ -76,11 +76,6 @@ bool IsSingleObjectSelected(const TDoc& doc);
 bool SelectionHasHeading(const TDoc& doc);
 // Both ends of the range stand on word boundaries.
 bool RangeOnWordBoundaries(TDoc& doc, const TDocRange& range);
-// The range holds the last paragraph mark of a footnote or endnote, which no edit may remove.
-bool RangeHasNoteEnd(TDoc& doc, const TDocRange& range);
-inline constexpr const char* kMsgNoteEndSelected =
-    "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
-
 // Some character of the range is a record character (a range over paragraphs always has one).
 bool RangeHasSpecialChars(const TDoc& doc, const TDocRange& range);
 

@@ -264,8 +264,9 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   const bool cells = IsCellSelection(doc, selection);
   const int32_t tableKind = cells ? static_cast<int32_t>(GetTableSelType(doc)) : 255;
   const bool richText = !CopyWithoutRichText;
-  // An HTML page needs the web-page writer; without it no HTML is offered.
-  if (CopyAsHtml && HasDocWriter(kHtmlWriter)) SetData(cfHtml, RenderHtmlClip(doc, range));
+  // An HTML page needs the web-page writer; without it the rendering is empty and no HTML is
+  // offered.
+  if (CopyAsHtml) SetData(cfHtml, RenderHtmlClip(doc, range));
   if (richText) SetData(cfRichText, RenderRange(doc, range, kFormatRtf, 0, tableKind));
   if (IsSingleObjectRange(doc, range)) {
     // One object goes as its picture instead of text.
