@@ -1,6 +1,7 @@
 #include "editing/EditingHost.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -30,6 +31,9 @@ void TEditingHost::CloseFindWindows(TDoc&) {}
 TPointerTool TEditingHost::PointerTool() const { return ptNormal; }
 void TEditingHost::BrushCharAttrs(TCharFormat& attrs) const { ClearCharFormat(attrs); }
 void TEditingHost::PlayEventSound(int32_t) {}
+void TEditingHost::InsertDroppedFiles(TDoc&, const std::vector<std::filesystem::path>&) {
+  throw std::logic_error("pasting a file list needs the document dispatcher, and none is registered");
+}
 bool TEditingHost::OverwriteMode() const { return false; }
 std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
   std::vector<TField*> fields;

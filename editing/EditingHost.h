@@ -10,6 +10,7 @@
 // their own. Registered objects are not owned and must outlive their registration; registering
 // nullptr puts the built-in answers back.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ public:
   virtual void BrushCharAttrs(TCharFormat& attrs) const;
   // Plays the sound of a program event (the number of its sound scheme entry).
   virtual void PlayEventSound(int32_t event);
+  // Files pasted from the clipboard: each is inserted into the document as a dropped file is.
+  // Built-in: an error that names the missing document dispatcher.
+  virtual void InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files);
   // The main window's overwrite mode (the Insert key's state). Built-in: insert mode.
   virtual bool OverwriteMode() const;
   // The fields the document window lists for the selection (the field commands and hyperlink

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "editing/ImportDocument.h"
+#include "editing/Paste.h"
+#include "editing/PasteData.h"
 
 TAutoCorrectRules::~TAutoCorrectRules() = default;
 
@@ -33,8 +35,13 @@ TScratchCopy::~TScratchCopy() = default;
 TTableEditing::~TTableEditing() = default;
 TEditingDialogs::~TEditingDialogs() = default;
 
+// The clip goes in as edit action 14 does it, inside the operation already open.
 void TPasteService::PasteRichText(TDoc& doc, const TMemory& text, int32_t pasteMode) {
-  PasteRichTextThroughImport(doc, text, pasteMode);
+  TPasteData data;
+  data.SourceKind = psRichTextBuffer;
+  data.PasteOptions = static_cast<uint8_t>(1 | (pasteMode == 1 ? 0 : 2));
+  data.Buffer = &text;
+  Paste(doc, data);
 }
 
 void TPasteService::PasteSymbol(TDoc& doc, const AnsiString& fontName, const WideString& text, int32_t) {

@@ -10,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Types.h"
 
 class TAutoList;
 class TCompoundFragment;
+struct TClipReadRequest;
 class TDoc;
 class TMemory;
 
@@ -52,6 +54,19 @@ public:
   virtual bool WriteRichText(TDoc& doc, const TCompoundFragment& source, uint32_t flags, TMemory& out) = 0;
   // Reads rich text into a windowless document; false when the text cannot be read.
   virtual bool ReadRichText(TDoc& target, const TMemory& text) = 0;
+  // Reads a pasted clip (RTF or plain text) into a windowless document as the request says,
+  // and reports what the reader found; false when it cannot be read.
+  virtual bool ReadClip(TDoc& target, const TMemory& bytes, TClipReadRequest& request) = 0;
+};
+
+// How a pasted clip is read, and what the reader reports back.
+struct TClipReadRequest {
+  bool PlainText = false;      // plain text (a UTF-16 clip starts with its byte-order mark)
+  std::string SourceUrl;       // the address web content came from
+  bool SecondaryStory = false; // the clip goes into a note, header or footer
+  // Out: paragraphs read, and the table-selection type an RTF clip carries (255: none).
+  int32_t ParCount = 0;
+  int32_t TableSelectionType = 255;
 };
 
 // Paste of a content clip and of a symbol at the selection (the paste commands).

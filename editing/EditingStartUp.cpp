@@ -13,6 +13,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
 #include "editing/InsertFile.h"
+#include "editing/Paste.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldRegistry.h"
 #include "editing/FieldUpdate.h"

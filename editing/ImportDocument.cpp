@@ -392,3 +392,23 @@ void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& t
   if (chars == 0) return;
   InsertStreamAtSelection(doc, stream, 0, 0);
 }
+
+void ImportParagraphs(TDoc& doc, TDoc& source, int32_t first, int32_t count, bool partialLast, TMemory& out) {
+  out.Clear();
+  const int32_t mainEnd = source.StoryEnd(stMain);
+  first = std::clamp(first, source.StoryStart(stMain), mainEnd);
+  count = std::clamp(count, 0, mainEnd + 1 - first);
+  if (first + count > mainEnd) partialLast = false;
+  // The source keeps its own formats, so that its paragraphs can be imported again.
+  std::vector<int32_t> pars;
+  std::vector<TParFormat> kept;
+  for (int32_t p = first; p <= first + count - (partialLast ? 0 : 1); ++p) {
+    pars.push_back(p);
+    kept.push_back(source.ParAt(p)->Format);
+  }
+  TSourceFormats(doc, source).Convert(pars);
+  TMemory raw;
+  AppendStoredParagraphs(source, first, count, partialLast, raw);
+  for (size_t k = 0; k < pars.size(); ++k) source.ParAt(pars[k])->Format = kept[k];
+  THandleRemap(doc, source).Copy(raw, out);
+}

@@ -28,6 +28,11 @@ TEditText PlainTextOfDocument(const TDoc& source, int32_t n);
 // instead, with isText set. Nothing when n is 0 and the source's first paragraph is empty.
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, bool& isText);
 
+// Stored content for this document of count whole main-text paragraphs of a loaded source from
+// first on and, with partialLast, of the paragraph after them without its ending character;
+// styles, lists and objects carried over as ImportDocumentContent does.
+void ImportParagraphs(TDoc& doc, TDoc& source, int32_t first, int32_t count, bool partialLast, TMemory& out);
+
 // The built-in paste of a rich-text clip: read into a windowless document, imported and
 // inserted at the selection (pasteMode 1: with smart spacing).
 void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode);

@@ -109,7 +109,7 @@ void FitPictureScale(TDoc&, TDocObject& picture, int32_t width, int32_t height) 
   picture.VScale = scale;
 }
 
-void Paste(TDoc& doc, TPasteData& data) {
+void PasteWithoutClipboard(TDoc& doc, TPasteData& data) {
   switch (data.SourceKind) {
     case psFile: PasteFile(doc, data); return;
     case psRichTextBuffer:
@@ -122,10 +122,4 @@ void Paste(TDoc& doc, TPasteData& data) {
     }
     default: throw std::logic_error("pasting from the clipboard needs the clipboard manager");
   }
-}
-
-void RegisterPasteActions() {
-  RegisterEditAction<TPasteArgs>([](TDoc& doc, TPasteArgs& a) {
-    if (a.Data) Paste(doc, *a.Data);
-  });
 }

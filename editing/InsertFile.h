@@ -5,6 +5,7 @@
 // source, and the same action takes an RTF document in memory and one character.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class TDoc;
 class TDocObject;
@@ -21,6 +22,12 @@ public:
   virtual ~TInsertedFileReader();
   // Reports its own failures to the user.
   virtual TInsertedFile ReadFile(TDoc& source, const std::filesystem::path& file, int32_t formatId) = 0;
+  // A picture file (its kind detected by content) as the one paragraph of the document; false
+  // when the file holds no picture that the decoders accept.
+  virtual bool ReadPictureFile(TDoc& source, const std::filesystem::path& file) = 0;
+  // Fetches a web picture (http or https) into the existing empty file, within the limits of
+  // linked pictures; false without a downloader or when the fetch failed.
+  virtual bool DownloadPicture(const std::string& url, const std::filesystem::path& file) = 0;
 };
 void RegisterInsertedFileReader(TInsertedFileReader* reader);
 TInsertedFileReader& InsertedFileReader();
@@ -36,5 +43,4 @@ void FitPictureScale(TDoc& doc, TDocObject& picture, int32_t width, int32_t heig
 
 // Edit action 14 for the sources that need no clipboard (a file, an RTF document in memory,
 // one character).
-void Paste(TDoc& doc, TPasteData& data);
-void RegisterPasteActions();
+void PasteWithoutClipboard(TDoc& doc, TPasteData& data);

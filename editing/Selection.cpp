@@ -9,6 +9,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "document/view/DocView.h"

@@ -38,6 +38,9 @@ struct TDocOpeningOptions {
   // The content is meant for a note, header or footer: no sections, notes, headers, footers or
   // page breaks are made.
   bool SecondaryStory = false;
+  // Out, from a clip copied out of a table: its table-selection kind (0 none, 1 whole columns,
+  // 2 whole rows, 3 the whole table); 255 when the content carries none.
+  int32_t TableSelectionType = 255;
 };
 
 inline constexpr uint8_t kSourceFile = 0;

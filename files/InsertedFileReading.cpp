@@ -8,6 +8,7 @@
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
+#include "files/LoadFixups.h"
 #include "pictures/PictureFiles.h"
 
 namespace {
@@ -24,16 +25,28 @@ int32_t PictureKindOfFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool TLoadingFileReader::ReadPictureFile(TDoc& source, const std::filesystem::path& file) {
+  if (PictureKindOfFile(file) < 0) return false;
+  TDocPicture* picture = CreatePictureFromFile(source, file.string(), kDetectPictureKind, 0);
+  if (!picture) return false;
+  TPar* par = source.ParAt(source.StoryStart(stMain));
+  par->AssignStream(nullptr, 0);
+  par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  return true;
+}
+
+bool TLoadingFileReader::DownloadPicture(const std::string& url, const std::filesystem::path& file) {
+  if (!FServices.Downloader) return false;
+  uint32_t outFlags = 0;
+  // Silently, falling back to the cache.
+  return FServices.Downloader->Download(url, file, kMaxLinkedPictureBytes, kLinkedPictureTimeout, 1 | 2, outFlags);
+}
+
 TInsertedFile TLoadingFileReader::ReadFile(TDoc& source, const std::filesystem::path& file, int32_t formatId) {
   TInsertedFile result;
   if (formatId == kFormatDetect && PictureKindOfFile(file) >= 0) {
-    TDocPicture* picture = CreatePictureFromFile(source, file.string(), kDetectPictureKind, 0);
-    if (!picture) return result;
-    TPar* par = source.ParAt(source.StoryStart(stMain));
-    par->AssignStream(nullptr, 0);
-    par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
-    par->AppendRecord(rcSpecialChar, ccParMark);
-    result.Loaded = result.IsPicture = true;
+    result.Loaded = result.IsPicture = ReadPictureFile(source, file);
     return result;
   }
   TDocLoadTarget target(source);

@@ -10,6 +10,8 @@ public:
   // The services must outlive the reader (their user interface reports the failures).
   explicit TLoadingFileReader(TLoadServices services) : FServices(services) {}
   TInsertedFile ReadFile(TDoc& source, const std::filesystem::path& file, int32_t formatId) override;
+  bool ReadPictureFile(TDoc& source, const std::filesystem::path& file) override;
+  bool DownloadPicture(const std::string& url, const std::filesystem::path& file) override;
 
 private:
   TLoadServices FServices;

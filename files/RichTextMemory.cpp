@@ -22,15 +22,25 @@ bool TFilesRichTextMemory::WriteRichText(TDoc& doc, const TCompoundFragment& sou
 }
 
 bool TFilesRichTextMemory::ReadRichText(TDoc& target, const TMemory& text) {
+  TClipReadRequest request;
+  return ReadClip(target, text, request);
+}
+
+bool TFilesRichTextMemory::ReadClip(TDoc& target, const TMemory& bytes, TClipReadRequest& request) {
   TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
   TDocLoadTarget load(target);
   TDocOpeningOptions options;
   options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "clip.rtf";
-  options.Buffer = text.Data();
-  options.BufferSize = text.Size();
-  return LoadDocument(load, options, services);
+  options.Format = request.PlainText ? kFormatPlainText : kFormatRtf;
+  options.FileName = request.PlainText ? "clip.txt" : "clip.rtf";
+  options.Buffer = bytes.Data();
+  options.BufferSize = bytes.Size();
+  options.SourceUrl = request.SourceUrl;
+  options.SecondaryStory = request.SecondaryStory;
+  const bool loaded = LoadDocument(load, options, services);
+  request.ParCount = options.ParCount;
+  request.TableSelectionType = options.TableSelectionType;
+  return loaded;
 }

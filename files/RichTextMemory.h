@@ -8,4 +8,5 @@ class TFilesRichTextMemory final : public TRichTextMemory {
 public:
   bool WriteRichText(TDoc& doc, const TCompoundFragment& source, uint32_t flags, TMemory& out) override;
   bool ReadRichText(TDoc& target, const TMemory& text) override;
+  bool ReadClip(TDoc& target, const TMemory& bytes, TClipReadRequest& request) override;
 };

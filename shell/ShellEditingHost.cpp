@@ -29,6 +29,13 @@ void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates()
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
 
+void TShellEditingHost::InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) {
+  FDocuments.ActivateDoc(doc);
+  std::vector<std::string> names;
+  for (const auto& file : files) names.push_back(file.string());
+  FDocuments.DropFiles(names, 1);
+}
+
 bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }
 
 void TShellEditingHost::RestartSpellChecking(TDoc& doc) {

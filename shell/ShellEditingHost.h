@@ -22,6 +22,7 @@ public:
   void ActivateDocument(TDoc& doc) override;
   void UpdateMainWindow() override;
   void PlayEventSound(int32_t event) override;
+  void InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) override;
   bool OverwriteMode() const override;
   void RestartSpellChecking(TDoc& doc) override;
 

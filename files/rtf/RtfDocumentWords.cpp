@@ -185,6 +185,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
 
   switch (index) {
     // ---- the document's options
+    case rw_tblseltype: State.Options.TableSelectionType = n >= 0 && n <= 3 ? n : 255; return;
     case rw_deftab: Doc->DefaultTabWidth = n < 1 ? 720 : n; return;
     case rw_hyphauto: Doc->AutoHyphenation = static_cast<uint8_t>(n1 != 0); return;
     case rw_hyphcaps: Doc->HyphenateCaps = static_cast<uint8_t>(n1 != 0); return;

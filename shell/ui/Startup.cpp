@@ -44,6 +44,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
 #include "platform/ui/KeyEvents.h"
+#include "platform/ui/QtClipboard.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
@@ -79,6 +80,7 @@
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"
+#include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
@@ -342,6 +344,9 @@ struct TShell {
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
   TShellCommandEnvironment Environment;
+  // The system clipboard and its one manager, freed after the main window.
+  TQtClipboard SystemClipboard;
+  TClipboardManager Clipboard{SystemClipboard};
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
@@ -436,6 +441,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
+  RegisterClipboardManager(&shell.Clipboard);
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -673,6 +679,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
   if (shell.EditingHost) shell.EditingHost->RestartSpelling = nullptr;

@@ -8,6 +8,7 @@
 #include "document/Field.h"
 #include "document/StyleList.h"
 #include "editing/InsertFile.h"
+#include "editing/Paste.h"
 #include "editing/TextEditActions.h"
 #include "files/DocOpening.h"
 #include "files/InsertedFileReading.h"

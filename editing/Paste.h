@@ -1,0 +1,46 @@
+#pragma once
+// Edit action 14: every way outside content enters a document (the paste commands, a chosen
+// clipboard format, Insert File, dropped files, a moved or copied selection, a symbol). The
+// source is loaded into a temporary document, the paste mode chosen, and the content inserted
+// inside the operation the dispatcher opened: one undo step.
+#include <cstdint>
+
+class TDoc;
+struct TPasteData;
+struct TPasteState;
+
+void Paste(TDoc& doc, TPasteData& data);
+void RegisterPasteActions();
+
+// What the choice of the paste mode looks at.
+struct TPasteModeFacts {
+  int32_t Mode = 3360;              // the paste command
+  bool PlainText = false;           // the plain-text switch
+  bool ColumnBlockClip = false;     // a clipboard paste of a column block into an interactive
+                                    // document that edits no header or footer
+  bool AtCaret = false;             // bit 0 of the paste options
+  bool HasSelection = false;
+  bool DocHasTable = false;
+  bool CaretInTable = false;
+  int32_t ClipTableSelType = 255;   // what the clip was copied from (255: not a table selection)
+  bool CaretRowIsFirst = false;
+  bool CaretOnRowEnd = false;
+  bool IsSingleTable = false;       // the clip is one table
+  bool SelectionInOneTable = false;
+  int32_t TargetTableSelType = 0;   // the target's table selection kind
+  bool SingleRange = false;
+  bool EndsAtRowEnd = false;        // the one range ends at the end of its last row
+  bool DistinctWholeCells = false;  // whole cells whose first and last differ
+  int32_t RangeCount = 0;
+};
+struct TPasteModeChoice {
+  int32_t Mode = 3360;
+  bool NormalizeTable = false;      // the table at the caret is cleaned up afterwards
+};
+TPasteModeChoice ChoosePasteMode(const TPasteModeFacts& facts);
+
+// The temporary document's content in at the selection or the caret: as plain text with the
+// formatting there, or formatted; the smart spacing of a whole-word clip when it applies.
+void PasteOrdinary(TPasteState& state);
+// The content inserted with the given insertion flags (no spacing rules of their own).
+void InsertPasteContent(TPasteState& state, uint16_t flags);

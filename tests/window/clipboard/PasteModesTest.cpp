@@ -1,0 +1,358 @@
+// The paste modes over the in-memory clipboard: the choice of the mode, the table modes (new
+// columns up to the row limit, cells over cells, text over cells, tab-separated values, rows
+// appended), pictures from the clipboard and from an HTML clip's link, and files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ClipboardTestSupport.h"
+#include "core/Options.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
+#include "editing/EditingTestSupport.h"
+#include "editing/NoteCommands.h"
+#include "editing/Paste.h"
+#include "editing/PasteSources.h"
+#include "editing/TableTestSupport.h"
+#include "files/InsertedFileReading.h"
+#include "files/LoadFixups.h"
+#include "platform/Clipboard.h"
+#include "support/MessageScript.h"
+#include "support/TestSupport.h"
+#include "window/ClipboardManager.h"
+
+using namespace cliptest;
+using namespace edittest;
+using namespace tabletest;
+
+namespace {
+
+// An RTF table of rows × columns cells named "<prefix><row><col>", 1000 twips each.
+std::string RtfTable(int rows, int columns, const std::string& prefix, int selType = -1) {
+  std::string rtf = "{\\rtf1\\ansi";
+  if (selType >= 0) rtf += "\\tblseltype" + std::to_string(selType);
+  rtf += " ";
+  for (int r = 0; r < rows; ++r) {
+    rtf += "\\trowd";
+    for (int c = 0; c < columns; ++c) rtf += "\\cellx" + std::to_string(1000 * (c + 1));
+    for (int c = 0; c < columns; ++c) rtf += "\\pard\\intbl " + prefix + std::to_string(r) + std::to_string(c) + "\\cell ";
+    rtf += "\\row ";
+  }
+  return rtf + "}";
+}
+
+// The text of a paragraph without its ending record.
+std::string CellText(const TDoc& doc, int32_t par) {
+  std::string text = ParText(doc, par);
+  const size_t end = text.rfind('<');
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// Web pictures as the test scripts them.
+class ScriptedDownloader final : public TPictureDownloader {
+public:
+  bool Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
+                uint32_t, uint32_t&) override {
+    Urls.push_back(url);
+    EXPECT_EQ(maxBytes, kMaxLinkedPictureBytes);
+    EXPECT_EQ(timeoutSeconds, kLinkedPictureTimeout);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    Files.push_back(file);
+    std::ofstream(file, std::ios::binary) << Bytes;
+    return true;
+  }
+  std::string Bytes;
+  std::vector<std::string> Urls;
+  std::vector<std::filesystem::path> Files;
+};
+
+// The files a paste hands to the document dispatcher.
+class RecordingHost final : public TEditingHost {
+public:
+  void InsertDroppedFiles(TDoc&, const std::vector<std::filesystem::path>& files) override { Dropped = files; }
+  std::vector<std::filesystem::path> Dropped;
+};
+
+class PasteModesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    RegisterClipboardManager(&Manager);
+    TLoadServices services;
+    services.Ui = &Ui;
+    services.Downloader = &Downloader;
+    Reader = std::make_unique<TLoadingFileReader>(services);
+    RegisterInsertedFileReader(Reader.get());
+  }
+  void TearDown() override {
+    RegisterInsertedFileReader(nullptr);
+    RegisterClipboardManager(nullptr);
+  }
+
+  TMemoryClipboard Clipboard;
+  TClipboardManager Manager{Clipboard};
+  TSilentLoadUi Ui;
+  ScriptedDownloader Downloader;
+  std::unique_ptr<TLoadingFileReader> Reader;
+};
+
+TEST(PasteModeChoiceTest, TheFirstRuleThatAppliesChoosesTheMode) {
+  struct Case {
+    const char* Name;
+    TPasteModeFacts Facts;
+    int32_t Mode;
+    bool Normalize;
+  };
+  auto facts = [](auto change) {
+    TPasteModeFacts f;
+    change(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"plain caret", facts([](TPasteModeFacts&) {}), 3360, false},
+      {"column block", facts([](TPasteModeFacts& f) { f.ColumnBlockClip = true; f.HasSelection = true; }), 3399, false},
+      {"cells clip", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.ClipTableSelType = 0; }), 3383, false},
+      {"columns, first row", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.ClipTableSelType = 1; f.CaretRowIsFirst = true; }), 3382, false},
+      {"columns, later row", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.ClipTableSelType = 1; }), 3383, false},
+      {"rows", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.ClipTableSelType = 2; }), 3381, false},
+      {"table at row end", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.ClipTableSelType = 3; f.CaretOnRowEnd = true; }), 3383, false},
+      {"single table", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.IsSingleTable = true; }), 3381, false},
+      {"text with tables", facts([](TPasteModeFacts& f) { f.DocHasTable = true; }), 3384, false},
+      {"plain text keeps", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.PlainText = true; }), 3360, false},
+      {"as environment keeps", facts([](TPasteModeFacts& f) { f.DocHasTable = true; f.Mode = 3380; }), 3380, false},
+      {"dropped into a cell", facts([](TPasteModeFacts& f) { f.AtCaret = true; f.HasSelection = true; f.CaretInTable = true; f.ClipTableSelType = 0; }), 3383, false},
+      {"at caret keeps", facts([](TPasteModeFacts& f) { f.AtCaret = true; f.HasSelection = true; }), 3360, false},
+      {"table over cells", facts([](TPasteModeFacts& f) { f.HasSelection = true; f.SelectionInOneTable = true; f.IsSingleTable = true; f.RangeCount = 1; }), 3390, false},
+      {"rows over rows", facts([](TPasteModeFacts& f) {
+         f.HasSelection = f.SelectionInOneTable = f.IsSingleTable = f.SingleRange = f.EndsAtRowEnd = true;
+         f.ClipTableSelType = 2; f.TargetTableSelType = 3; f.RangeCount = 1; }), 3360, true},
+      {"text over cells", facts([](TPasteModeFacts& f) { f.HasSelection = f.SelectionInOneTable = f.DistinctWholeCells = true; f.RangeCount = 3; }), 3391, false},
+      {"text in a cell", facts([](TPasteModeFacts& f) { f.HasSelection = f.SelectionInOneTable = true; f.RangeCount = 1; }), 3392, false},
+      {"several ranges", facts([](TPasteModeFacts& f) { f.HasSelection = true; f.RangeCount = 2; }), 3392, false},
+      {"one range", facts([](TPasteModeFacts& f) { f.HasSelection = true; f.RangeCount = 1; f.Mode = 3380; }), 3380, false},
+  };
+  for (const Case& c : cases) {
+    const TPasteModeChoice choice = ChoosePasteMode(c.Facts);
+    EXPECT_EQ(choice.Mode, c.Mode) << c.Name;
+    EXPECT_EQ(choice.NormalizeTable, c.Normalize) << c.Name;
+  }
+}
+
+TEST_F(PasteModesTest, NewColumnsStopAtTheRowLimit) {
+  for (const int cells : {53, 54}) {
+    testsupport::TMessageScript messages;
+    auto doc = TableDoc(1, cells);
+    Caret(*doc, CellPar(cells, 0, 0));
+    Clipboard.SetForeignContent({{cfRichText, RtfTable(1, 10, "n", 1)}});
+    const std::string before = SerializeModel(*doc);
+    PasteFromClipboard(*doc);
+    TTableMap map(*doc, CellPar(cells, 0, 0));
+    if (cells == 53) {
+      EXPECT_TRUE(messages.Presenter.Shown.empty());
+      ASSERT_TRUE(map.Valid());
+      EXPECT_EQ(map.Rows[0].CellCount(), 63);
+      EXPECT_EQ(CellText(*doc, map.Rows[0].CellFirst[0]), "n00");
+      EXPECT_EQ(CellText(*doc, map.Rows[0].CellFirst[9]), "n09");
+      EXPECT_EQ(CellText(*doc, map.Rows[0].CellFirst[10]), "r0c0");
+      EXPECT_EQ(UndoSteps(*doc), 1);
+      EXPECT_EQ(SerializeModel(*doc), before);
+    } else {
+      EXPECT_EQ(messages.Presenter.Shown.size(), 1u);
+      EXPECT_EQ(SerializeModel(*doc), before);
+      EXPECT_EQ(map.Rows[0].CellCount(), 54);
+    }
+  }
+}
+
+TEST_F(PasteModesTest, ATwoCellTableOverFiveCellsFillsThemInTurn) {
+  auto doc = TableDoc(1, 5);
+  SelectCells(*doc, {CellPar(5, 0, 0), CellPar(5, 0, 1), CellPar(5, 0, 2), CellPar(5, 0, 3), CellPar(5, 0, 4)});
+  Clipboard.SetForeignContent({{cfRichText, RtfTable(1, 2, "x")}});
+  const std::string before = SerializeModel(*doc);
+  PasteFromClipboard(*doc);
+  const char* expected[] = {"x00", "x01", "x00", "x01", "x00"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(CellText(*doc, CellPar(5, 0, c)), expected[c]) << c;
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+}
+
+TEST_F(PasteModesTest, TextOverCellsRepeatsItsParagraphsAndSplitsTabs) {
+  struct Case {
+    std::u16string Text;
+    int Cells;
+    std::vector<std::string> Expected;
+  };
+  const Case cases[] = {
+      {u"one\r\ntwo", 3, {"one", "two", "one"}},
+      {u"a\tb\r\nc\td\r\n", 4, {"a", "b", "c", "d"}},
+      {u"solo", 2, {"solo", "solo"}},
+  };
+  for (const Case& c : cases) {
+    auto doc = TableDoc(1, c.Cells);
+    std::vector<int32_t> pars;
+    for (int k = 0; k < c.Cells; ++k) pars.push_back(CellPar(c.Cells, 0, k));
+    SelectCells(*doc, pars);
+    Clipboard.SetForeignContent({{cfUnicodeText, Utf16(c.Text)}});
+    const std::string before = SerializeModel(*doc);
+    PasteFromClipboard(*doc);
+    for (int k = 0; k < c.Cells; ++k) EXPECT_EQ(CellText(*doc, CellPar(c.Cells, 0, k)), c.Expected[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(UndoSteps(*doc), 1);
+    EXPECT_EQ(SerializeModel(*doc), before);
+  }
+}
+
+TEST_F(PasteModesTest, PasteCellsInTheLastRowAppendsTheRowsTheClipNeeds) {
+  auto doc = TableDoc(2, 3);
+  Caret(*doc, CellPar(3, 1, 0));
+  Clipboard.SetForeignContent({{cfRichText, RtfTable(2, 2, "p")}});
+  PasteFromClipboard(*doc, 3383);
+  TTableMap map(*doc, CellPar(3, 0, 0));
+  ASSERT_EQ(map.RowCount(), 3);
+  EXPECT_EQ(CellText(*doc, map.Rows[1].CellFirst[0]), "p00");
+  EXPECT_EQ(CellText(*doc, map.Rows[1].CellFirst[1]), "p01");
+  EXPECT_EQ(CellText(*doc, map.Rows[1].CellFirst[2]), "r1c2");
+  EXPECT_EQ(CellText(*doc, map.Rows[2].CellFirst[0]), "p10");
+  EXPECT_EQ(CellText(*doc, map.Rows[0].CellFirst[0]), "r0c0");
+}
+
+TEST_F(PasteModesTest, AWholeTableOutsideTablesGoesInBeforeTheCaretParagraph) {
+  auto doc = TableDoc(1, 2);
+  const int32_t after = RowEndPar(2, 0) + 1;
+  Caret(*doc, after, 2);
+  Clipboard.SetForeignContent({{cfRichText, RtfTable(1, 2, "t")}});
+  PasteFromClipboard(*doc);
+  EXPECT_EQ(CellText(*doc, after), "t00");
+  EXPECT_TRUE(doc->IsRowEndPar(after + 2));
+  EXPECT_EQ(CellText(*doc, after + 3), "after");
+}
+
+TEST_F(PasteModesTest, APngOnTheClipboardBecomesAPicture) {
+  const std::string png = ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png");
+  ASSERT_FALSE(png.empty());
+  Clipboard.SetForeignContent({{cfBitmap, png}});
+  auto doc = MakeDoc({"text"});
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.Clear();
+  PasteFromClipboard(*doc);
+  EXPECT_EQ(doc->ObjectCount(), 1);
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  // Bytes that are no picture paste nothing.
+  Clipboard.SetForeignContent({{cfBitmap, "not a picture"}});
+  auto other = MakeDoc({"text"});
+  PasteFromClipboard(*other);
+  EXPECT_EQ(other->ObjectCount(), 0);
+  EXPECT_FALSE(CanUndo(*other));
+}
+
+TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
+  const std::string png = ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png");
+  const std::string downloaded = ReadBytes(testsupport::CorpusDir() / "png/a_fli.png");
+  ASSERT_FALSE(png.empty());
+  ASSERT_FALSE(downloaded.empty());
+  Downloader.Bytes = downloaded;
+  const std::string html = "Version:0.9\r\nSourceURL:http://example.org/page.html\r\n<img src=\"pics/a.png\">";
+  const bool setting = Options().LoadSave.DnldImgsFromWeb;
+  for (const bool on : {true, false}) {
+    Options().LoadSave.DnldImgsFromWeb = on;
+    Downloader.Urls.clear();
+    Clipboard.SetForeignContent({{cfHtml, html}, {cfBitmap, png}});
+    auto doc = MakeDoc({""});
+    PasteFromClipboard(*doc);
+    ASSERT_EQ(doc->ObjectCount(), 1) << on;
+    auto reference = MakeDoc({""});
+    Clipboard.SetForeignContent({{cfBitmap, on ? downloaded : png}});
+    PasteFromClipboard(*reference);
+    ASSERT_EQ(reference->ObjectCount(), 1);
+    EXPECT_EQ(doc->ObjectAt(0)->Width, reference->ObjectAt(0)->Width) << on;
+    EXPECT_EQ(doc->ObjectAt(0)->Height, reference->ObjectAt(0)->Height) << on;
+    EXPECT_EQ(Downloader.Urls, on ? std::vector<std::string>{"http://example.org/pics/a.png"} : std::vector<std::string>{});
+    // The download's file is gone.
+    for (const auto& file : Downloader.Files) EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  Options().LoadSave.DnldImgsFromWeb = setting;
+}
+
+TEST(LinkedPicturePathTest, LocalFilesOnlyForLocalClips) {
+  struct Case {
+    const char* Src;
+    const char* Source;
+    bool Ok;
+    const char* Web;
+    const char* File;
+  };
+  const Case cases[] = {
+      {"http://a.org/x.png", "", true, "http://a.org/x.png", ""},
+      {"https://a.org/x.png", "http://b.org/", true, "https://a.org/x.png", ""},
+      {"x.png", "http://b.org/dir/page.html", true, "http://b.org/dir/x.png", ""},
+      {"file:///tmp/x.png", "", true, "", "/tmp/x.png"},
+      {"file://localhost/tmp/x.png", "", true, "", "/tmp/x.png"},
+      {"file://server/tmp/x.png", "", false, "", ""},
+      {"file:///etc/passwd", "http://evil.example/", false, "", ""},
+      {"/tmp/x.png", "http://evil.example/", true, "http://evil.example/tmp/x.png", ""},
+      {"ftp://a.org/x.png", "", false, "", ""},
+      {"", "", false, "", ""},
+      {"x.png", "", false, "", ""},  // no address to be relative to
+  };
+  for (const Case& c : cases) {
+    std::string web;
+    std::filesystem::path file;
+    EXPECT_EQ(LinkedPicturePath(c.Src, c.Source, web, file), c.Ok) << c.Src << " from " << c.Source;
+    EXPECT_EQ(web, c.Web) << c.Src;
+    EXPECT_EQ(file.string(), c.File) << c.Src;
+  }
+  EXPECT_EQ(FirstPictureSource("<p><img alt=\"a\" src=\"  pics/a b.png \" width=3>"), "pics/a b.png");
+  EXPECT_EQ(FirstPictureSource("<img src=\"x{y}.png\">"), "x");
+  EXPECT_EQ(FirstPictureSource("<img srcset=\"x\">"), "");
+}
+
+TEST_F(PasteModesTest, FilesOnTheClipboardGoToTheDispatcherAsDroppedFiles) {
+  RecordingHost host;
+  RegisterEditingHost(&host);
+  Clipboard.SetForeignContent({{cfHDrop, std::string("/tmp/a.rtf\0/tmp/b c.txt\0", 24)}});
+  auto doc = MakeDoc({"text"});
+  PasteFromClipboard(*doc);
+  RegisterEditingHost(nullptr);
+  EXPECT_EQ(host.Dropped, (std::vector<std::filesystem::path>{"/tmp/a.rtf", "/tmp/b c.txt"}));
+  EXPECT_FALSE(CanUndo(*doc));
+}
+
+TEST_F(PasteModesTest, WebContentAsSuchNeedsAnHtmlReader) {
+  Clipboard.SetForeignContent({{cfHtml, std::string("Version:0.9\r\n<p>x</p>")}, {cfUnicodeText, Utf16(u"x")}});
+  auto doc = MakeDoc({""});
+  const std::string before = SerializeModel(*doc);
+  // The built-in document host reports the failed paste on the error stream.
+  ::testing::internal::CaptureStderr();
+  PasteFromClipboard(*doc, 3360, cfHtml);
+  const std::string reported = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("needs an HTML reader"), std::string::npos) << reported;
+  EXPECT_EQ(SerializeModel(*doc), before);
+  EXPECT_FALSE(Manager.IsOpen());
+}
+
+TEST_F(PasteModesTest, TheLastMarkOfANoteIsNeverPastedOver) {
+  testsupport::TMessageScript messages;
+  auto doc = MakeDoc({"one two three"});
+  doc->Edit.Selection.SetRange(0, 4, 0, 7);
+  doc->Edit.Caret = TDocPos{0, 7, 0, 0};
+  TNoteOptionsRecord options;
+  options.Story = 1;
+  options.Mark = u"*";
+  TInsertNoteArgs note;
+  note.Options = &options;
+  ExecuteCommand(*doc, note);
+  const int32_t par = doc->StoryStart(stFootnotes);
+  ASSERT_GE(par, 0);
+  doc->Edit.Selection.SetRange(par, 0, par, doc->ParAt(par)->CharCount());
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"x")}});
+  const std::string before = SerializeModel(*doc);
+  PasteFromClipboard(*doc);
+  ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+  EXPECT_NE(messages.Presenter.Shown[0].Text.find("last paragraph mark of a footnote/endnote"), std::string::npos);
+  EXPECT_EQ(SerializeModel(*doc), before);
+}
+
+}  // namespace

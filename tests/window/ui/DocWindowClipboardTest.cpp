@@ -1,0 +1,143 @@
+// Copy and paste in the running program through the system clipboard (Qt's, off-screen): a
+// copy offers text/rtf and text/plain, pasting the RTF into another document window gives the
+// same paragraphs, and another program's plain text keeps its non-Latin characters.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <string>
+
+#include "DocWindowFixture.h"
+#include "document/Par.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "files/SaveOutput.h"
+#include "platform/CfHtml.h"
+#include "platform/Clipboard.h"
+#include "window/ClipboardManager.h"
+
+namespace {
+
+class DocWindowClipboardTest : public DocWindowTest {};
+
+// Every paragraph's character codes, the last without its ending character.
+std::string Codes(const TDoc& doc, int32_t last) {
+  std::string codes;
+  for (int32_t p = doc.StoryStart(stMain); p <= last; ++p) {
+    const TPar* par = doc.ParAt(p);
+    const int32_t count = par->CharCount() - (p == last ? 1 : 0);
+    codes.append(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(count));
+    codes += '|';
+  }
+  return codes;
+}
+
+TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
+  Open("rtf/testRTFBoldItalic.rtf");
+  TDoc& source = *Doc;
+  int32_t last = source.StoryEnd(stMain);
+  while (last > 0 && source.ParAt(last)->CharCount() <= 1) --last;
+  source.Edit.Selection.SetRange(0, 0, last, source.ParAt(last)->CharCount() - 1);
+  ASSERT_TRUE(CopyToClipboard(source));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("text/rtf")));
+  EXPECT_TRUE(data->text().startsWith(QStringLiteral("bold\n")) || data->text().startsWith(QStringLiteral("bold\r\n")))
+      << data->text().toStdString();
+  EXPECT_FALSE(data->data(QStringLiteral("text/rtf")).endsWith('\0'));
+  EXPECT_FALSE(data->hasHtml());
+  // Into a new document of its own window.
+  Open("rtf/heading.rtf");
+  TDoc& target = *Doc;
+  target.Edit.Selection.SetRange(0, 0, target.StoryEnd(stMain), target.ParAt(target.StoryEnd(stMain))->CharCount() - 1);
+  PasteFromClipboard(target);
+  QApplication::processEvents();
+  EXPECT_EQ(Codes(target, last), Codes(source, last));
+  for (int32_t p = 0; p < last; ++p) EXPECT_EQ(target.ParAt(p)->Stream.Size(), source.ParAt(p)->Stream.Size()) << p;
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-paste.png")));
+}
+
+TEST_F(DocWindowClipboardTest, AnotherProgramsPlainTextKeepsItsCharacters) {
+  Open("rtf/heading.rtf");
+  const QString text = QStringLiteral("Gr\u00FC\u00DFe \u041F\u0440\u0438\u0432\u0435\u0442 \u65E5\u672C");
+  QGuiApplication::clipboard()->setText(text);
+  Doc->Edit.Selection.SetRange(0, 0, Doc->StoryEnd(stMain), Doc->ParAt(Doc->StoryEnd(stMain))->CharCount() - 1);
+  PasteFromClipboard(*Doc);
+  // Copied back out, the text is the same.
+  Doc->Edit.Selection.SetRange(0, 0, 0, Doc->ParAt(0)->CharCount() - 1);
+  ASSERT_TRUE(CopyToClipboard(*Doc));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+}
+
+// The web-page writer as a test registers it: a fixed page with the fragment markers.
+const std::string& TestPage() {
+  static const std::string page = [] {
+    std::string text(1000, 'x');
+    text.replace(300, kStartFragmentMarker.size(), kStartFragmentMarker);
+    text.replace(800, kEndFragmentMarker.size(), kEndFragmentMarker);
+    return text;
+  }();
+  return page;
+}
+uint8_t WriteTestPage(TSaveContext& context) {
+  context.Out.Put(TestPage());
+  return 0;
+}
+
+TEST_F(DocWindowClipboardTest, AnHtmlCopyOffersThePageAndReadsBackWithItsHeader) {
+  Open("rtf/heading.rtf");
+  RegisterDocWriter(kHtmlWriter, &WriteTestPage);
+  ClipboardManager().CopyAsHtml = true;
+  Doc->Edit.Selection.SetRange(0, 0, 0, Doc->ParAt(0)->CharCount() - 1);
+  const bool copied = CopyToClipboard(*Doc);
+  ClipboardManager().CopyAsHtml = false;
+  RegisterDocWriter(kHtmlWriter, nullptr);
+  ASSERT_TRUE(copied);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(data->hasHtml());
+  EXPECT_EQ(data->html().toStdString(), TestPage());
+  // Read back, the block has its header again.
+  TClipboardManager& manager = ClipboardManager();
+  ASSERT_TRUE(manager.Open(0));
+  std::string block;
+  EXPECT_TRUE(manager.GetData(cfHtml, block));
+  manager.Close();
+  ASSERT_EQ(block.size(), 1105u);
+  EXPECT_EQ(block.substr(0, 105),
+            "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000001105\r\n"
+            "StartFragment:0000000427\r\nEndFragment:0000000903\r\n");
+  EXPECT_EQ(PageOfCfHtml(block), TestPage());
+}
+
+TEST_F(DocWindowClipboardTest, AnotherProgramsWebContentGivesItsSourceAddress) {
+  struct Case {
+    QByteArray Source;
+    std::string Url;
+  };
+  const QString url = QStringLiteral("http://example.org/a page.html");
+  const Case cases[] = {
+      {url.toUtf8() + "\nTitle", "http://example.org/a page.html"},  // as UTF-8, the title on the next line
+      {QByteArray(reinterpret_cast<const char*>(url.utf16()), url.size() * 2), "http://example.org/a page.html"},  // UTF-16
+      {QByteArray(), ""},
+  };
+  for (const Case& c : cases) {
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>hello</p>"));
+    if (!c.Source.isEmpty()) data->setData(QStringLiteral("text/x-moz-url-priv"), c.Source);
+    QGuiApplication::clipboard()->setMimeData(data);
+    TClipboardManager& manager = ClipboardManager();
+    ASSERT_TRUE(manager.Open(0));
+    manager.ParseHtmlClip();
+    EXPECT_EQ(manager.HtmlSourceUrl(), c.Url);
+    EXPECT_EQ(PageOfCfHtml(manager.HtmlSource()), "<p>hello</p>");
+    // Web content alone is nothing to paste.
+    EXPECT_FALSE(manager.HasPasteableData());
+    manager.Close();
+  }
+}
+
+}  // namespace

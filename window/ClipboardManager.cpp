@@ -1,0 +1,347 @@
+#include "window/ClipboardManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "core/Memory.h"
+#include "core/Messages.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Handles.h"
+#include "document/Par.h"
+#include "document/PictureServices.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/PasteData.h"
+#include "editing/Selection.h"
+#include "editing/TableQueries.h"
+#include "files/SaveDispatcher.h"
+#include "platform/CfHtml.h"
+
+namespace {
+
+TClipboardManager* gManager = nullptr;
+
+// The order in which GetDataOrFallback tries formats when the asked one gives nothing.
+constexpr int32_t kFallbackFormats[] = {cfText, cfUnicodeText, cfRichText, cfEnhMetafile, cfBitmap};
+
+constexpr const char* kMsgEncryptedData =
+    "The Windows clipboard contains uncoded data copied from an encrypted document. Do you want to leave that "
+    "data available to other applications?";
+constexpr uint8_t kOptMsgEncryptedData = 12;
+
+// While a copy writes RTF, the writer asks for the selection's table kind.
+class TCopySaveHost final : public TSaveHost {
+public:
+  explicit TCopySaveHost(int32_t tableKind) : FTableKind(tableKind) {}
+  int32_t TableSelectionType() const override { return FTableKind; }
+
+private:
+  int32_t FTableKind;
+};
+
+// The range written into memory in the format (RTF, or plain text: UTF-16 with sfUnicode).
+std::string RenderRange(TDoc& doc, const TDocRange& range, int32_t format, uint8_t flags, int32_t tableKind) {
+  TMemory out;
+  TDocSavingOptions options;
+  options.ToMemory = 1;
+  options.Memory = &out;
+  options.Range = range;
+  options.Format = format;
+  options.Flags = static_cast<uint8_t>(flags | sfCopy);
+  TCopySaveHost host(tableKind);
+  TSaveServices services;
+  services.Situation = ssClipboardCopy;
+  services.Host = &host;
+  if (WriteDocument(doc, options, services) != srSaved) return {};
+  return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
+}
+
+// The range as a web page in a CF_HTML block; empty when the writer produced nothing.
+std::string RenderHtmlClip(TDoc& doc, const TDocRange& range) {
+  const std::string page = RenderRange(doc, range, kFormatRtf, sfHtml, 255);
+  return page.empty() ? std::string() : MakeCfHtml(page);
+}
+
+// The picture of a range that is one picture: its PNG or JPEG bytes (a metafile as its PNG
+// rendering); empty for other objects.
+std::string PictureOfRange(TDoc& doc, const TDocRange& range) {
+  const TPar* par = doc.ParAt(range.Start.Par);
+  if (!par) return {};
+  TStreamWalker walker(par->Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind != TStreamItemKind::Record || item.Code != rcPicture) continue;
+    if (par->CharIndexAtOffset(item.Offset) != range.Start.Char) continue;
+    const TDocPicture* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
+    if (!picture || !picture->Image) return {};
+    TDocObjectImage& image = *picture->Image;
+    if (image.Kind == pkMetafile) {
+      const std::vector<uint8_t>& png = image.BuildPNGCache();
+      return std::string(png.begin(), png.end());
+    }
+    std::vector<uint8_t> data;
+    if (!image.ReadData(data)) return {};
+    return std::string(data.begin(), data.end());
+  }
+  return {};
+}
+
+// The bytes of text formats up to their terminating zero.
+std::string CutAtZero(int32_t format, std::string bytes) {
+  if (format == cfText) {
+    const size_t zero = bytes.find('\0');
+    if (zero != std::string::npos) bytes.resize(zero);
+  } else if (format == cfUnicodeText) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      if (bytes[i] == '\0' && bytes[i + 1] == '\0') {
+        bytes.resize(i);
+        break;
+      }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+
+TClipboardManager::TClipboardManager(TClipboard& clipboard) : FClipboard(clipboard) {}
+
+TClipboardManager::~TClipboardManager() {
+  if (gManager == this) gManager = nullptr;
+  Close();
+}
+
+bool TClipboardManager::Open(int32_t timeoutMs) {
+  if (FOpen) return true;
+  const auto start = std::chrono::steady_clock::now();
+  while (!FClipboard.Acquire()) {
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  FFormats = FClipboard.OfferedFormats();
+  FEmptied = false;
+  FPending.clear();
+  FOpen = true;
+  return true;
+}
+
+void TClipboardManager::Close() {
+  if (!FOpen) return;
+  if (FEmptied) FClipboard.Publish(FPending);
+  FPending.clear();
+  FEmptied = false;
+  FOpen = false;
+  FClipboard.Release();
+}
+
+bool TClipboardManager::HasFormat(int32_t format) const {
+  return std::find(FFormats.begin(), FFormats.end(), format) != FFormats.end();
+}
+
+int32_t TClipboardManager::GetDataKind() const {
+  if (HasFormat(cfRichText)) return cdkRichText;
+  bool text = false;
+  for (const int32_t format : FFormats) {
+    switch (format) {
+      case cfText:
+      case cfUnicodeText: text = true; break;
+      case cfBitmap:
+      case cfMetafilePict:
+      case cfDib:
+      case cfEnhMetafile: return cdkPicture;
+      case cfHDrop: return cdkFiles;
+      default: break;
+    }
+  }
+  return text ? cdkText : cdkNone;
+}
+
+int32_t TClipboardManager::FindTextFormat() {
+  for (const int32_t format : FFormats) {
+    if (format != cfText && format != cfUnicodeText) continue;
+    if (format == cfText && HasFormat(cfUnicodeText)) return cfUnicodeText;
+    return format;
+  }
+  return -1;
+}
+
+int32_t TClipboardManager::GetPasteFormat() {
+  switch (GetDataKind()) {
+    case cdkText: return FindTextFormat();
+    case cdkRichText: return cfRichText;
+    case cdkFiles: return cfHDrop;
+    default:
+      if (HasFormat(cfBitmap)) return cfBitmap;
+      if (HasFormat(cfEnhMetafile)) return cfEnhMetafile;
+      if (HasFormat(cfDib)) return cfDib;
+      return cfMetafilePict;
+  }
+}
+
+bool TClipboardManager::GetData(int32_t format, std::string& bytes) {
+  bytes.clear();
+  if (!FOpen || !HasFormat(format)) return false;
+  return FClipboard.ReadFormat(format, bytes);
+}
+
+bool TClipboardManager::GetDataOrFallback(int32_t& format, std::string& bytes) {
+  if (GetData(format, bytes)) return true;
+  for (const int32_t other : kFallbackFormats)
+    if (HasFormat(other) && GetData(other, bytes)) {
+      format = other;
+      return true;
+    }
+  return false;
+}
+
+void TClipboardManager::ParseHtmlClip() {
+  FHtmlSourceUrl.clear();
+  if (!HasFormat(cfHtml)) return;
+  std::string block;
+  if (!GetData(cfHtml, block)) return;
+  FHtmlSource = std::move(block);
+  FHtmlSourceUrl = CfHtmlSourceUrl(FHtmlSource);
+}
+
+bool TClipboardManager::ClipboardChanged() {
+  int32_t format = GetPasteFormat();
+  if (format == cfBitmap) format = cfDib;
+  if (format == cfMetafilePict) format = cfEnhMetafile;
+  std::string bytes;
+  if (!GetDataOrFallback(format, bytes)) bytes.clear();
+  switch (format) {
+    case cfText:
+    case cfUnicodeText:
+    case cfRichText:
+    case cfFileGroupDescriptor:
+    case cfDib:
+    case cfBitmap:
+    case cfEnhMetafile: bytes = CutAtZero(format, std::move(bytes)); break;
+    default: bytes.clear(); break;
+  }
+  const bool changed = format != FLastFormat || format == cfHDrop || bytes != FLastContent;
+  FLastFormat = format;
+  FLastContent = std::move(bytes);
+  return changed;
+}
+
+void TClipboardManager::Empty() {
+  FEmptied = true;
+  FPending.clear();
+}
+
+void TClipboardManager::SetData(int32_t format, std::string bytes) {
+  if (bytes.empty()) return;
+  FPending.emplace_back(format, std::move(bytes));
+}
+
+bool TClipboardManager::CopySelection(TDoc& doc) {
+  if (!FOpen) throw std::logic_error("the clipboard must be open for a copy");
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  if (!doc.Edit.HasSelection()) return false;
+  Empty();
+  const bool oneRange = HasSingleSelection(doc);
+  if (!oneRange) {
+    // Ranges that are not one go as their texts, one line each.
+    std::string text;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      const TDocRange* range = selection.GetRange(i);
+      if (!range || SamePosition(range->Start, range->End)) continue;
+      std::string part = RenderRange(doc, *range, kFormatPlainText, sfUnicode, 255);
+      if (!text.empty()) text += std::string("\r\0\n\0", 4);
+      text += CutAtZero(cfUnicodeText, std::move(part));
+    }
+    SetData(cfUnicodeText, text);
+    SetData(cfNonWholeWords, std::string(1, '\x01'));
+    FSourceFormat = doc.FormatId;
+    return !text.empty();
+  }
+  const TDocRange range = *selection.GetRange(0);
+  const bool cells = IsCellSelection(doc, selection);
+  const int32_t tableKind = cells ? static_cast<int32_t>(GetTableSelType(doc)) : 255;
+  const bool richText = !CopyWithoutRichText;
+  // An HTML page needs the web-page writer; without it the rendering is empty and no HTML is
+  // offered.
+  if (CopyAsHtml) SetData(cfHtml, RenderHtmlClip(doc, range));
+  if (richText) SetData(cfRichText, RenderRange(doc, range, kFormatRtf, 0, tableKind));
+  if (IsSingleObjectRange(doc, range)) {
+    // One object goes as its picture instead of text.
+    SetData(cfBitmap, PictureOfRange(doc, range));
+  } else {
+    SetData(cfUnicodeText, CutAtZero(cfUnicodeText, RenderRange(doc, range, kFormatPlainText, sfUnicode, 255)));
+    SetData(cfText, CutAtZero(cfText, RenderRange(doc, range, kFormatPlainText, 0, 255)));
+  }
+  if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
+  if (selection.ColumnBlock || !RangeOnWordBoundaries(doc, range)) SetData(cfNonWholeWords, std::string(1, '\x01'));
+  if (richText && cells) SetData(cfTableSelectionType, std::string(1, static_cast<char>(tableKind)));
+  FSourceFormat = doc.FormatId;
+  return true;
+}
+
+void TClipboardManager::SetText(const AnsiString& text) {
+  if (text.empty()) return;
+  Empty();
+  SetData(cfText, text);
+}
+
+bool TClipboardManager::CheckOnExit() {
+  if (!FClipboard.OwnsContent() || FSourceFormat != kFormatEncrypted) return true;
+  // An optional message with its own buttons: Yes leaves the data, No clears it, Cancel stops.
+  MessageDlgInfo.OptionalMsgIndex = kOptMsgEncryptedData;
+  const int answer = ShowMessageDlg(kMsgEncryptedData, mtConfirmation, mbYesNoCancel);
+  MessageDlgInfo.OptionalMsgIndex = kNoIndex;
+  if (answer == mrCancel) return false;
+  if (answer == mrNo && Open(kCopyTimeout)) {
+    Empty();
+    Close();
+  }
+  return true;
+}
+
+void RegisterClipboardManager(TClipboardManager* manager) {
+  gManager = manager;
+  RegisterPasteClipboard(manager);
+}
+
+TClipboardManager& ClipboardManager() {
+  if (!gManager) throw std::logic_error("the clipboard needs the clipboard manager, and none is registered");
+  return *gManager;
+}
+
+bool CopyToClipboard(TDoc& doc) {
+  TClipboardManager& manager = ClipboardManager();
+  if (!manager.Open(TClipboardManager::kCopyTimeout)) return false;
+  bool copied = false;
+  try {
+    copied = manager.CopySelection(doc);
+  } catch (...) {
+    manager.Close();
+    throw;
+  }
+  manager.Close();
+  return copied;
+}
+
+bool CutToClipboard(TDoc& doc) {
+  if (!CopyToClipboard(doc)) return false;
+  TCompoundFragment selection;
+  selection.Assign(doc.Edit.Selection);
+  TDeleteRangeArgs args;
+  args.Fragment = &selection;
+  ExecuteCommand(doc, args);
+  return true;
+}
+
+void PasteFromClipboard(TDoc& doc, int32_t mode, int32_t requestedFormat) {
+  TPasteData data;
+  data.SourceKind = psClipboard;
+  data.PasteMode = mode;
+  data.RequestedFormat = requestedFormat;
+  TPasteArgs args;
+  args.Data = &data;
+  ExecuteCommand(doc, args);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The one object through which the program reads and writes the clipboard: it lists the formats
+// offered, classifies them for pasting, hands out their bytes with a preference fallback,
+// renders a document selection into every format a copy offers, notices clipboard changes and,
+// at program close, asks about data copied from an encrypted document.
+//
+// Calling order: Open, then queries and reads, then Close. Formats set between Open and Close
+// go to the clipboard together at Close.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "editing/PasteClipboard.h"
+#include "platform/Clipboard.h"
+
+class TDoc;
+
+class TClipboardManager final : public TPasteClipboard {
+public:
+  explicit TClipboardManager(TClipboard& clipboard);
+  ~TClipboardManager() override;
+
+  bool Open(int32_t timeoutMs) override;
+  void Close() override;
+  bool IsOpen() const { return FOpen; }
+  bool HasFormat(int32_t format) const override;
+  const std::vector<int32_t>& Formats() const { return FFormats; }
+  int32_t GetDataKind() const override;
+  int32_t FindTextFormat() override;
+  int32_t GetPasteFormat() override;
+  bool GetData(int32_t format, std::string& bytes) override;
+  bool GetDataOrFallback(int32_t& format, std::string& bytes) override;
+  void ParseHtmlClip() override;
+  const std::string& HtmlSource() const override { return FHtmlSource; }
+  const std::string& HtmlSourceUrl() const override { return FHtmlSourceUrl; }
+
+  // The offered content differs from the one seen last (a file list always does). Open.
+  bool ClipboardChanged();
+  // Renders the selection of the document into every format a copy offers and puts them on
+  // the clipboard. Open. False when there was nothing to copy.
+  bool CopySelection(TDoc& doc);
+  // Empties the clipboard and offers the 8-bit text alone (nothing for an empty text). Open.
+  void SetText(const AnsiString& text);
+  // The close question about data from an encrypted document; false cancels the close.
+  bool CheckOnExit();
+
+  // The copy command's switches: no RTF; HTML first (only while an HTML writer is registered).
+  bool CopyWithoutRichText = false;
+  bool CopyAsHtml = false;
+  // The document format id of the document copied last (4: encrypted).
+  int32_t SourceFormat() const { return FSourceFormat; }
+  // The clipboard's change counter (the idle pass compares it).
+  uint32_t SequenceNumber() const { return FClipboard.SequenceNumber(); }
+
+  static constexpr int32_t kCopyTimeout = 10000;
+
+private:
+  void Empty();
+  void SetData(int32_t format, std::string bytes);
+
+  TClipboard& FClipboard;
+  bool FOpen = false;
+  std::vector<int32_t> FFormats;
+  // What Close publishes: formats set since the clipboard was emptied.
+  bool FEmptied = false;
+  std::vector<TClipItem> FPending;
+  int32_t FSourceFormat = 0;
+  int32_t FLastFormat = 0;
+  std::string FLastContent;
+  std::string FHtmlSource;
+  std::string FHtmlSourceUrl;
+};
+
+// The process-wide manager, registered by the program's start-up (and tests); nullptr clears.
+void RegisterClipboardManager(TClipboardManager* manager);
+// Throws an error that names the missing clipboard manager when none is registered.
+TClipboardManager& ClipboardManager();
+
+// The copy command, the cut and the paste as other commands call them: the clipboard is
+// opened (waiting up to ten seconds) and closed around the work. Copy is false when the
+// clipboard stayed busy or nothing was selected.
+bool CopyToClipboard(TDoc& doc);
+bool CutToClipboard(TDoc& doc);
+// A paste of the clipboard through the edit dispatcher (one undo step): mode is the paste
+// command (3360 Paste, 3380 as plain text in the surrounding format, 3381-3384 the table
+// variants); requestedFormat 0 lets the manager choose.
+void PasteFromClipboard(TDoc& doc, int32_t mode = 3360, int32_t requestedFormat = 0);
