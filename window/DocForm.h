@@ -276,6 +276,10 @@ private:
   TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
   void RunOwnKey(TOwnKey kind, int32_t command);
   void NavigationKey(uint8_t key, uint8_t shift);
+  // Where the caret goes before a navigation key with a selection: an edge of the range that
+  // holds the anchor (the key's side when collapsing, the end that is not the anchor when
+  // extending).
+  TDocPos SelectionKeyTarget(uint8_t key, bool extending) const;
   void TakeGoalColumn();
   void EscapeKey();
   // Within 200 device units of the right end of a left-aligned or justified line.
