@@ -29,7 +29,7 @@ constexpr uint16_t kCtrlLeft = mkLButton | mkControl;
 constexpr uint16_t kShiftLeft = mkLButton | mkShift;
 
 // Event sounds of the mouse buttons.
-constexpr int32_t kClickSound = 13000, kDoubleClickSound = 13100;
+constexpr int32_t kClickSound = 13000, kDoubleClickSound = 13100, kFollowAddressSound = 10140;
 
 bool Before(const TDocPos& a, const TDocPos& b) { return ComparePositions(a, b) < 0; }
 
@@ -202,6 +202,14 @@ public:
       Anchor() = hit.Position;
       Mouse.PressPosition = hit.Position;
       StartSelecting(suCharacter);
+      return;
+    }
+    if (hit.OverAddress) {
+      // The address opens through the hyperlink rules: known schemes, never a program.
+      CaretTo(hit.Position);
+      TypingHelpers().PlayEvent(kFollowAddressSound, false);
+      WindowShell().FollowAddress(GetWordText(Doc, hit.Address));
+      Form.CancelMode();
       return;
     }
     TDocRange sentence;

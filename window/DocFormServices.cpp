@@ -43,6 +43,10 @@ void TWindowShell::CloseDocument(TDoc&) {
   throw std::logic_error("no document dispatcher is registered to close the document window");
 }
 
+void TWindowShell::FollowAddress(const AnsiString&) {
+  throw std::logic_error("no command dispatcher is registered to follow an address from the document window");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
 
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }

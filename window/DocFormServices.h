@@ -83,6 +83,9 @@ public:
   // Closes the document and its window through the document dispatcher. Built-in: an error
   // that names the missing dispatcher.
   virtual void CloseDocument(TDoc& doc);
+  // Follows an address written in the text (command 202500 with its text), which opens known
+  // schemes only. Built-in: an error that names the missing command dispatcher.
+  virtual void FollowAddress(const AnsiString& address);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -325,7 +325,12 @@ public:
     if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
     Documents->CloseDocument(doc);
   }
+  void FollowAddress(const AnsiString& address) override {
+    if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to follow an address");
+    Dispatcher->ExecuteCommandWithData(202500, TCommandData(address));
+  }
   TDocDispatcher* Documents = nullptr;
+  TCommandDispatcher* Dispatcher = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -524,6 +529,7 @@ bool Startup(const std::vector<std::string>& args) {
     return DocFormWidgetOf(doc);
   };
   shell.WindowServices.Documents = &documents;
+  shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);

@@ -181,6 +181,8 @@ public:
   void DocWindowActivated(TDoc&) override { ++Activated; }
   bool FullScreen() const override { return IsFullScreen; }
   int32_t MouseMode() const override { return Mode; }
+  void FollowAddress(const AnsiString& address) override { Followed.push_back(address); }
+  std::vector<AnsiString> Followed;
   bool Busy = false, IsFullScreen = false;
   int32_t Mode = 0;
   std::vector<int32_t> Commands;

@@ -215,6 +215,24 @@ TEST_F(MouseTest, CtrlClickSelectsTheSentenceAndInTheBarWithNothingSelectedTheSt
   EXPECT_EQ(Selected(), "0:0-1:10");
 }
 
+TEST_F(MouseTest, CtrlClickOnAnAddressFollowsItThroughTheHyperlinkRules) {
+  Par("see www.example.com now");
+  Show();
+  Click(At(0, 8, 1), mkControl);
+  ASSERT_EQ(Shell.Followed.size(), 1u);
+  EXPECT_EQ(Shell.Followed[0], "www.example.com");
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(Caret().Char, 8);
+  // With something selected Ctrl+click adds a range instead.
+  Click(At(0, 0));
+  Down(At(0, 2));
+  MoveTo(At(0, 3));
+  Up(At(0, 3));
+  ASSERT_EQ(Selected(), "0:2-0:3");
+  Click(At(0, 10, 1), mkControl);
+  EXPECT_EQ(Shell.Followed.size(), 1u);
+}
+
 TEST_F(MouseTest, WholeWordDragSelectsCharactersInsideAWordAndWholeWordsAcross) {
   Options().Edit.SelWholeWords = true;
   Par("alphabet soup kitchen");
