@@ -361,6 +361,6 @@ bool TCommandDispatcher::WindowTest(int32_t command, TDoc* doc) {
   if (In(command, 90105, 90113)) return open >= command - 90104;
   if (command == 90400) return open > 1;
   if (command == 90060) return doc && open > 0;
-  if (command == 90080) return false;  // no window was minimised by 90060 yet
+  if (command == 90080) return Environment().WindowsMinimizedByCommand();
   return doc != nullptr;
 }

@@ -92,6 +92,8 @@ public:
   // The browse object of the document windows' browse buttons (4 = page).
   virtual int32_t BrowseObjectKind() { return 0; }
   virtual int32_t OpenDocCount() { return 0; }
+  // Some window that "Minimize all" minimised can get its state back.
+  virtual bool WindowsMinimizedByCommand() { return false; }
   virtual bool MainWindowEnabled() { return true; }
   virtual bool DocumentProjectOpen() { return false; }
   virtual bool SpellAsYouType() { return false; }

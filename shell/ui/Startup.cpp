@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStatusBar>
 
 #include <array>
 #include <memory>
@@ -49,7 +50,10 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/ExFileDialogs.h"
+#include "shell/DocCommandEnvironment.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/ViewCommands.h"
+#include "shell/WindowCommands.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
 #include "shell/HotKeyManager.h"
@@ -60,6 +64,7 @@
 #include "shell/Uninstall.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/ExFileDialogProvider.h"
@@ -206,7 +211,7 @@ private:
 
 // The command environment and menu states of a program without documents yet: every answer is
 // the built-in "none"; the document dispatcher answers for documents when it comes.
-class TShellCommandEnvironment final : public ICommandEnvironment, public IMenuStateSource {
+class TShellCommandEnvironment final : public TDocCommandEnvironment, public IMenuStateSource {
 public:
   void InvalidateCommandStates() override {
     if (FForm) FForm->InvalidateCommandStates();
@@ -217,16 +222,6 @@ public:
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
-  bool NeedsSaving(TDoc& doc) override { return doc.NeedsSaving(); }
-  bool AnyDocNeedsSaving() override {
-    if (!Documents) return false;
-    for (const auto& entry : Documents->Docs())
-      if (entry->Doc->NeedsSaving()) return true;
-    return false;
-  }
-  int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
-  bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
@@ -237,7 +232,6 @@ public:
   }
   TMainForm* FForm = nullptr;
   TToolbarManager* Toolbars = nullptr;
-  const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
 };
 
@@ -278,6 +272,22 @@ public:
   TDocDispatcher* Documents = nullptr;
 };
 
+// The window furniture the view commands switch.
+class TShellViewHost final : public IViewCommandHost {
+public:
+  void DocBarChanged() override {
+    if (DocBar) {
+      DocBar->ApplyOptions();
+      DocBar->Sync();
+    }
+  }
+  void StatusBarChanged() override {
+    if (FForm) FForm->statusBar()->setVisible(Options().MainView.StatusBar);
+  }
+  TMainForm* FForm = nullptr;
+  TDocBarLink* DocBar = nullptr;
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -310,6 +320,10 @@ struct TShell {
   std::unique_ptr<TLoadingFileReader> InsertedFiles;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   std::unique_ptr<TDocBarLink> DocBar;
+  TShellViewHost ViewHost;
+  std::unique_ptr<TViewCommandExecutor> ViewCommands;
+  std::unique_ptr<TMdiWindowArea> WindowArea;
+  std::unique_ptr<TWindowCommandExecutor> WindowCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   // The documents this run opens itself (what no running instance took).
@@ -476,6 +490,15 @@ bool Startup(const std::vector<std::string>& args) {
   form.SetStatusPanels(static_cast<uint32_t>(Options().View.SBarPanels));
   shell.DocBar = std::make_unique<TDocBarLink>(form, documents, shell.Dispatcher);
   shell.DispatcherHost->OnDocListsChanged = [&shell] { shell.DocBar->Sync(); };
+  // The view and window families.
+  shell.ViewHost.FForm = &form;
+  shell.ViewHost.DocBar = shell.DocBar.get();
+  shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
+  shell.ViewCommands->Register();
+  shell.WindowArea = std::make_unique<TMdiWindowArea>(form.MdiArea(), *shell.DocArea);
+  shell.WindowCommands = std::make_unique<TWindowCommandExecutor>(shell.Dispatcher, documents, *shell.WindowArea);
+  shell.WindowCommands->Register();
+  shell.Environment.WindowCommands = shell.WindowCommands.get();
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -547,6 +570,12 @@ void Shutdown() {
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.Environment.WindowCommands = nullptr;
+  shell.WindowCommands.reset();
+  shell.WindowArea.reset();
+  shell.ViewCommands.reset();
+  shell.ViewHost.DocBar = nullptr;
+  shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();
