@@ -4,6 +4,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "core/Messages.h"
+
 namespace {
 
 ICommandEnvironment gNoEnvironment;
@@ -57,7 +59,11 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
   if (IsCommandEnabled(command) && command < 200000) {
     for (const TRange& range : FRanges)
       if (In(command, range.First, range.Last)) {
-        range.Executor->ExecuteCommand(command);
+        try {
+          range.Executor->ExecuteCommand(command);
+        } catch (const std::exception& error) {
+          ReportException(error.what());
+        }
         break;
       }
   }
@@ -68,9 +74,22 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
 void TCommandDispatcher::ExecuteCommandWithData(int32_t command, const TCommandData& data) {
   ICommandEnvironment& environment = Environment();
   environment.CloseCaretPopups();
-  if (IsCommandEnabled(command)) RunParameterised(command, data);
+  if (IsCommandEnabled(command)) {
+    try {
+      RunParameterised(command, data);
+    } catch (const std::exception& error) {
+      ReportException(error.what());
+    }
+  }
   MarkUserAction();
   environment.RefreshToolbarStates();
+}
+
+void TCommandDispatcher::ReportException(const std::string& message) {
+  if (OnException)
+    OnException(message);
+  else
+    ShowErrorMsg("Exception:\r" + message);
 }
 
 void TCommandDispatcher::ExecuteCommandWithText(int32_t command, const AnsiString& text) {

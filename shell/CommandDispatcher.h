@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -141,6 +142,9 @@ public:
   void SetEnvironment(ICommandEnvironment* environment) { FEnvironment = environment; }
   ICommandEnvironment& Environment();
   void SetClock(TTickClock clock) { FClock = std::move(clock); }
+  // An error that escapes a command's executor. Built-in: "Exception:" and its message are
+  // shown as an error.
+  std::function<void(const std::string& message)> OnException;
 
   // first..last run through executor; a later registration of the same range replaces it.
   void RegisterExecutor(int32_t first, int32_t last, ICommandRangeExecutor* executor);
@@ -154,6 +158,8 @@ public:
 
   void MarkUserAction();
   bool UserIdleFor(uint32_t milliseconds) const;
+  // The clock's milliseconds now.
+  uint32_t Ticks() const { return FClock(); }
 
 private:
   struct TRange {
@@ -161,6 +167,7 @@ private:
     ICommandRangeExecutor* Executor;
   };
   void RunParameterised(int32_t command, const TCommandData& data);
+  void ReportException(const std::string& message);
   void AddToFavorites(const TAddToFavoritesOptions& options);
   bool FileTest(int32_t command, TDoc* doc);
   bool EditTest(int32_t command, TDoc* doc);

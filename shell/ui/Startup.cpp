@@ -51,7 +51,9 @@
 #include "shell/DocProjects.h"
 #include "shell/ExFileDialogs.h"
 #include "shell/DocCommandEnvironment.h"
+#include "shell/EmergencyClose.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/IdleWork.h"
 #include "shell/ViewCommands.h"
 #include "shell/WindowCommands.h"
 #include "shell/ShellDocHost.h"
@@ -64,6 +66,7 @@
 #include "shell/Uninstall.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/IdleDriver.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
@@ -288,6 +291,47 @@ public:
   TDocBarLink* DocBar = nullptr;
 };
 
+// The main window and the program as the background work sees them.
+class TShellIdleHost final : public IIdleHost {
+public:
+  bool Terminating() override { return !FForm || Ending; }
+  bool StartingUp() override { return FForm && !FForm->StartUpDone(); }
+  bool CommandStatesInvalid() override { return FForm && FForm->CommandStatesInvalid(); }
+  void UpdateCommandStates() override {
+    if (FForm) FForm->UpdateCommandStates();
+  }
+  void SortFontCache() override {
+    if (FontManager) FontManager->SortFontCache();
+  }
+  TMainForm* FForm = nullptr;
+  bool Ending = false;
+};
+
+// What the emergency close asks of the main window and the save commands.
+class TShellEmergencyHost final : public IEmergencyHost {
+public:
+  void MinimizeMainWindow() override {
+    if (!FForm) return;
+    FSavedState = FForm->windowState();
+    FForm->showMinimized();
+  }
+  void RestoreMainWindow() override {
+    if (FForm) FForm->setWindowState(FSavedState);
+  }
+  bool SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) override {
+    TOpenDoc* entry = Documents ? Documents->Entry(doc) : nullptr;
+    if (!entry || !FileCommands) return false;
+    TSaveCommands commands = FileCommands->SaveCommands();
+    return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
+  }
+  TMainForm* FForm = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TFileCommandExecutor* FileCommands = nullptr;
+
+private:
+  Qt::WindowStates FSavedState;
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -324,6 +368,11 @@ struct TShell {
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
+  TShellIdleHost IdleHost;
+  TShellEmergencyHost EmergencyHost;
+  std::unique_ptr<TEmergencyClose> Emergency;
+  std::unique_ptr<TIdleWork> Idle;
+  std::unique_ptr<TIdleDriver> IdleDriver;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   // The documents this run opens itself (what no running instance took).
@@ -499,6 +548,22 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowCommands = std::make_unique<TWindowCommandExecutor>(shell.Dispatcher, documents, *shell.WindowArea);
   shell.WindowCommands->Register();
   shell.Environment.WindowCommands = shell.WindowCommands.get();
+  // The background work, and the emergency close of a document whose sensitive operation failed.
+  shell.EmergencyHost.FForm = &form;
+  shell.EmergencyHost.Documents = &documents;
+  shell.EmergencyHost.FileCommands = shell.FileCommands.get();
+  shell.Emergency = std::make_unique<TEmergencyClose>(documents, shell.EmergencyHost);
+  shell.DocHost->Emergency = shell.Emergency.get();
+  shell.Dispatcher.OnException = [&shell, &documents](const std::string& message) {
+    if (documents.InSensitiveOperation() && documents.SensitiveDoc())
+      shell.Emergency->OperationFailed(*documents.SensitiveDoc(), message);
+    else
+      ShowErrorMsg("Exception:\r" + message);
+  };
+  shell.IdleHost.FForm = &form;
+  shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
+  shell.Idle->SetEmergencyClose(shell.Emergency.get());
+  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -570,6 +635,16 @@ void Shutdown() {
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.IdleHost.Ending = true;
+  shell.IdleDriver.reset();
+  shell.Idle.reset();
+  shell.Dispatcher.OnException = nullptr;
+  if (shell.DocHost) shell.DocHost->Emergency = nullptr;
+  shell.Emergency.reset();
+  shell.EmergencyHost.FForm = nullptr;
+  shell.EmergencyHost.Documents = nullptr;
+  shell.EmergencyHost.FileCommands = nullptr;
+  shell.IdleHost.FForm = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.WindowCommands.reset();
   shell.WindowArea.reset();
