@@ -1,7 +1,10 @@
 #include "shell/DocCommandEnvironment.h"
 
+#include "core/Options.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/view/DocView.h"
+#include "editing/Selection.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/WindowCommands.h"
@@ -13,6 +16,8 @@ int32_t TDocCommandEnvironment::ViewMode(TDoc& doc) { return doc.ViewMode(); }
 bool TDocCommandEnvironment::EditingHeaderFooter(TDoc& doc) { return doc.IsEditingHeaderFooter(); }
 
 bool TDocCommandEnvironment::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
+
+bool TDocCommandEnvironment::SelectionWithinOneTable(TDoc& doc) { return ::SelectionWithinOneTable(doc); }
 
 bool TDocCommandEnvironment::NeedsSaving(TDoc& doc) { return doc.NeedsSaving(); }
 
@@ -55,3 +60,13 @@ bool TDocCommandEnvironment::DocumentProjectOpen() { return Documents && Documen
 bool TDocCommandEnvironment::WindowsMinimizedByCommand() {
   return WindowCommands && WindowCommands->CanUndoMinimizeAll();
 }
+
+bool TDocCommandEnvironment::SpellAsYouType() { return Options().SpellFlags2 & 0x80; }
+
+bool TDocCommandEnvironment::HasBookmarks(TDoc& doc) {
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtBookmark) return true;
+  return false;
+}
+
+int32_t TDocCommandEnvironment::BrowseObjectKind() { return Options().Internal.NavObjType; }

@@ -13,6 +13,7 @@ public:
   int32_t ViewMode(TDoc& doc) override;
   bool EditingHeaderFooter(TDoc& doc) override;
   bool HasSelection(TDoc& doc) override;
+  bool SelectionWithinOneTable(TDoc& doc) override;
   bool NeedsSaving(TDoc& doc) override;
   int32_t ZoomPercent(TDoc& doc) override;
   int32_t ZoomMode(TDoc& doc) override;
@@ -23,6 +24,11 @@ public:
   int32_t OpenDocCount() override;
   bool DocumentProjectOpen() override;
   bool WindowsMinimizedByCommand() override;
+  bool HasBookmarks(TDoc& doc) override;
+  // "NavObjType".
+  int32_t BrowseObjectKind() override;
+  // Spellcheck "Flags2" bit 0x80.
+  bool SpellAsYouType() override;
 
   const TDocDispatcher* Documents = nullptr;
   const TWindowCommandExecutor* WindowCommands = nullptr;
