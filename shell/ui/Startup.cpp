@@ -53,7 +53,12 @@
 #include "shell/DocCommandEnvironment.h"
 #include "shell/EmergencyClose.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/HelpCommands.h"
 #include "shell/IdleWork.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
+#include "shell/SendDocuments.h"
+#include "shell/ToolCommands.h"
 #include "shell/ViewCommands.h"
 #include "shell/WindowCommands.h"
 #include "shell/ShellDocHost.h"
@@ -67,6 +72,7 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
+#include "shell/ui/MailLauncher.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
@@ -259,7 +265,9 @@ public:
     const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
+  int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
   const TDocDispatcher* Documents = nullptr;
+  const TToolCommandExecutor* Tools = nullptr;
 };
 
 // The command manager as document windows see it.
@@ -271,8 +279,9 @@ public:
     if (Documents) Documents->SetActiveDoc(&doc);
   }
   bool FullScreen() const override { return false; }
-  int32_t MouseMode() const override { return 0; }
+  int32_t MouseMode() const override { return Tools ? Tools->MouseTool() : 0; }
   TDocDispatcher* Documents = nullptr;
+  const TToolCommandExecutor* Tools = nullptr;
 };
 
 // The window furniture the view commands switch.
@@ -332,6 +341,22 @@ private:
   Qt::WindowStates FSavedState;
 };
 
+// What the tools commands ask of the main window.
+class TShellToolHost final : public IToolCommandHost {
+public:
+  bool CloseMainWindow() override { return FForm && FForm->close(); }
+  void UpdateDocWindows() override {
+    if (Documents) Documents->UpdateDocWindows();
+  }
+  void RepaintToolbars() override {
+    if (Toolbars) Toolbars->UpdateStates();
+  }
+  bool PortableMode() override { return ProgramLocation().PortableMode; }
+  TMainForm* FForm = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+};
+
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
   explicit TShell(const std::vector<std::string>& args) {
@@ -373,6 +398,18 @@ struct TShell {
   std::unique_ptr<TEmergencyClose> Emergency;
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
+  TShellToolHost ToolHost;
+  std::unique_ptr<TToolCommandExecutor> ToolCommands;
+  INavigationHost NavigationHost;
+  std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
+  IObjectCommandHost ObjectHost;
+  std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
+  IHelpCommandHost HelpHost;
+  std::unique_ptr<THelpCommandExecutor> HelpCommands;
+  TXdgMailLauncher Mail;
+  TZipArchiveWriter ZipWriter;
+  ISendCommandHost SendHost;
+  std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   // The documents this run opens itself (what no running instance took).
@@ -564,6 +601,24 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  // The tools, navigation, object, help and mail families.
+  shell.ToolHost.FForm = &form;
+  shell.ToolHost.Documents = &documents;
+  shell.ToolHost.Toolbars = shell.Toolbars.get();
+  shell.ToolCommands = std::make_unique<TToolCommandExecutor>(shell.Dispatcher, shell.ToolHost);
+  shell.ToolCommands->Register();
+  shell.WindowServices.Tools = shell.ToolCommands.get();
+  shell.StateSource.Tools = shell.ToolCommands.get();
+  shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
+  shell.NavigationCommands->Register();
+  shell.ObjectCommands = std::make_unique<TObjectCommandExecutor>(shell.Dispatcher, shell.ObjectHost,
+                                                                  shell.ToolCommands->FormatBrush());
+  shell.ObjectCommands->Register();
+  shell.HelpCommands = std::make_unique<THelpCommandExecutor>(shell.Dispatcher, shell.HelpHost);
+  shell.HelpCommands->Register();
+  shell.SendCommands = std::make_unique<TSendCommandExecutor>(shell.Dispatcher, documents, shell.Mail,
+                                                              shell.ZipWriter, shell.SendHost);
+  shell.SendCommands->Register();
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -635,6 +690,16 @@ void Shutdown() {
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.SendCommands.reset();
+  shell.HelpCommands.reset();
+  shell.ObjectCommands.reset();
+  shell.NavigationCommands.reset();
+  shell.WindowServices.Tools = nullptr;
+  shell.StateSource.Tools = nullptr;
+  shell.ToolCommands.reset();
+  shell.ToolHost.FForm = nullptr;
+  shell.ToolHost.Documents = nullptr;
+  shell.ToolHost.Toolbars = nullptr;
   shell.IdleHost.Ending = true;
   shell.IdleDriver.reset();
   shell.Idle.reset();
