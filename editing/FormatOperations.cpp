@@ -8,6 +8,7 @@
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "editing/Formatting.h"
 #include "editing/EditingHost.h"
 #include "editing/ListNumbering.h"
 #include "editing/UndoHistory.h"
@@ -117,7 +118,11 @@ void TFormatStyleListOperation::Redo() {
   if (!Filled) {
     BeginOperation(Doc, Nested.get());
     try {
-      if (Info->Reapply) Info->Reapply(Doc, *Info);
+      // The style list is swapped: the info holds the old one.
+      if (Info->Reapply)
+        Info->Reapply(Doc, *Info);
+      else if (Info->Styles)
+        ReapplyStyles(Doc, *Info->Styles, *Info);
     } catch (...) {
       EndOperation(Doc);
       throw;

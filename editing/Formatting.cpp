@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -487,6 +488,125 @@ void FormatStyleList(TDoc& doc, const TCompoundFragment& fragment, const TDocRan
   if (!pending) doc.SetFlag(dfTypingAttrsPending, false);
 }
 
+namespace {
+
+bool Listed(const std::vector<int32_t>& indices, int32_t index) {
+  return std::find(indices.begin(), indices.end(), index) != indices.end();
+}
+
+// The slots in which a retained style's new definition differs from its old one; a style that
+// carries a list passes its new indents as well.
+void ChangedSlots(const TStyle& before, const TStyle& after, TParFormat& par, TCharFormat& chars) {
+  TCharFormat oldChars, newChars;
+  TParFormat oldPar, newPar;
+  before.GetFormats(&oldChars, &oldPar, 0);
+  after.GetFormats(&newChars, &newPar, 0);
+  ClearParaFormat(par);
+  ClearCharFormat(chars);
+  for (int slot = 0; slot < kParSlotCount; ++slot)
+    if (newPar[slot] != oldPar[slot]) par[slot] = newPar[slot];
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (newChars[slot] != oldChars[slot]) chars[slot] = newChars[slot];
+  if (after.HasList()) {
+    TParFormat listed;
+    after.GetFormats(nullptr, &listed, sfListIndents);
+    par[psFirstIndent] = listed[psFirstIndent];
+    par[psLeftIndent] = listed[psLeftIndent];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A style updated from a selection in a list: the list level takes the selection's indents, in a
+// copy of the definition that becomes a new list of the document when paragraphs of another
+// style without a list of its own use the list too (the style then gets its copy even when the
+// indents agree), else as a recorded change of the definition. The new formats name the list.
+void UpdateListLevelIndents(TDoc& doc, int32_t styleIndex, TParFormat& formats) {
+  const int32_t handle = formats[psList];
+  if (handle == 0 || handle == kUndefined) return;
+  TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(handle));
+  if (!list) return;
+  const int32_t level = std::clamp(formats[psListLevel] == kUndefined ? 0 : formats[psListLevel], 0, kListLevels - 1);
+  const TParFormat& levelFormat = list->Levels[level].ParFormat;
+  const bool differ = levelFormat[psFirstIndent] != formats[psFirstIndent] || levelFormat[psLeftIndent] != formats[psLeftIndent];
+  bool shared = false;
+  for (int32_t p = 0; p < doc.ParCount() && !shared; ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (par->Format[psList] != handle || par->Format[psStyle] == styleIndex) continue;
+    const TStyle* other = doc.Styles().At(par->Format[psStyle]);
+    shared = !other || !other->HasList();
+  }
+  if (!differ && !shared) return;
+  TAutoList copy;
+  copy.Assign(*list);
+  copy.Levels[level].ParFormat[psFirstIndent] = formats[psFirstIndent];
+  copy.Levels[level].ParFormat[psLeftIndent] = formats[psLeftIndent];
+  if (shared) {
+    TAutoList& added = *doc.NewList();
+    added.AssignForDoc(copy, doc);
+    formats[psList] = static_cast<int32_t>(added.Handle);
+  } else {
+    FormatAutoList(doc, *list, copy);
+  }
+}
+
+}  // namespace
+
+void ReapplyStyles(TDoc& doc, const TStyleList& old, const TFormatStyleListInfo& info) {
+  const TStyleList& now = doc.Styles();
+  if (old.Count() == 0 || now.Count() == 0 || doc.ParCount() == 0) return;
+  // The new index of every old style: kept, less the deleted ones before it; a deleted style
+  // goes to the style of its display name, else to the nearest kept one of its based-on chain,
+  // else to the default style.
+  std::vector<int32_t> map(static_cast<size_t>(old.Count()), 0);
+  int32_t deletedBefore = 0;
+  for (int32_t i = 0; i < old.Count(); ++i) {
+    if (Listed(info.DeletedStyles, i))
+      ++deletedBefore;
+    else
+      map[static_cast<size_t>(i)] = std::min(i - deletedBefore, now.Count() - 1);
+  }
+  for (int32_t i = 0; i < old.Count(); ++i) {
+    if (!Listed(info.DeletedStyles, i)) continue;
+    int32_t target = now.IndexOfDisplayName(old[i]->DisplayName);
+    for (int32_t base = old[i]->BasedOn, guard = 0; target < 0 && old.IsValidIndex(base) && guard < old.Count();
+         base = old[base]->BasedOn, ++guard)
+      if (!Listed(info.DeletedStyles, base)) target = map[static_cast<size_t>(base)];
+    map[static_cast<size_t>(i)] = std::max(target, 0);
+  }
+  // Runs of paragraphs of one story whose styles map to one index with one retained mark.
+  const auto oldIndexOf = [&](int32_t p) {
+    const int32_t index = doc.ParAt(p)->Format[psStyle];
+    return old.IsValidIndex(index) ? index : 0;
+  };
+  int32_t first = 0;
+  for (int32_t p = 1; p <= doc.ParCount(); ++p) {
+    const int32_t was = oldIndexOf(first);
+    const bool retained = Listed(info.RetainedStyles, was);
+    if (p < doc.ParCount() && doc.StoryOfPar(p) == doc.StoryOfPar(first)) {
+      const int32_t other = oldIndexOf(p);
+      if (map[static_cast<size_t>(other)] == map[static_cast<size_t>(was)] && Listed(info.RetainedStyles, other) == retained)
+        continue;
+    }
+    const int32_t target = map[static_cast<size_t>(was)];
+    bool moved = false;
+    for (int32_t q = first; q < p && !moved; ++q) moved = doc.ParAt(q)->Format[psStyle] != target;
+    const TDocRange range = WholeParagraphs(doc, first, p - 1);
+    const TCompoundFragment none;
+    if (retained && now.IsValidIndex(target)) {
+      TParFormat par;
+      TCharFormat chars;
+      ChangedSlots(*old[was], *now[target], par, chars);
+      ApplyStyle(doc, none, &range, &par, &chars, !info.KeepDirectFormatting, target);
+    } else if (moved) {
+      ApplyStyle(doc, none, &range, nullptr, nullptr, false, target);
+    }
+    first = p;
+  }
+}
+
 void UpdateStyleFromSelection(TDoc& doc, int32_t styleIndex) {
   TCompoundFragment selection;
   SelectionFragment(doc, selection);
@@ -512,6 +632,7 @@ void UpdateStyleFromSelection(TDoc& doc, int32_t styleIndex) {
   FillUndefinedParSlots(common, basePar);
   common[psStyle] = styleIndex;
   common[psOutlineLevel] = style->ParFormat[psOutlineLevel];
+  UpdateListLevelIndents(doc, styleIndex, common);
   TCharFormat ownChars;
   TParFormat ownPar;
   style->GetFormats(&ownChars, &ownPar, 0);

@@ -16,6 +16,7 @@
 
 class TDoc;
 struct TFormatStyleListInfo;
+class TStyleList;
 struct TPageParams;
 
 // Edit action 0: the set fields of the page record (kUndefined = unchanged) for the sections
@@ -48,6 +49,10 @@ void ApplyStyle(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* r
 // Edit action 10: records the style list of the info (when it has one), applies its style.
 void FormatStyleList(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range,
                      std::unique_ptr<TFormatStyleListInfo> info);
+// The styles of every paragraph after the style list changed (the document holds the new list,
+// old the list before): deleted styles go to their namesakes or bases, retained styles are
+// applied again with the slots their definitions changed. Records into the open operation.
+void ReapplyStyles(TDoc& doc, const TStyleList& old, const TFormatStyleListInfo& info);
 // Edit action 11: redefines a style (-1: the selection's) from the selection.
 void UpdateStyleFromSelection(TDoc& doc, int32_t style);
 

@@ -1,6 +1,10 @@
 #include "editing/ImportDocument.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CodePages.h"
 #include "core/FontManager.h"
@@ -11,11 +15,17 @@
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Handles.h"
+#include "document/StyleImport.h"
 #include "document/StyleList.h"
+#include "document/AutoList.h"
 #include "document/TableRow.h"
 #include "editing/AttributeQueries.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
+#include "editing/FormatOperations.h"
+#include "editing/Formatting.h"
 #include "editing/Typing.h"
+#include "editing/UndoHistory.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -156,22 +166,116 @@ private:
   void* Resolve(int32_t value, THandleKind kind) const {
     return ObjectHandles().Resolve(static_cast<uint32_t>(value), kind, &FSource);
   }
-  // Ordinary fields and bookmarks get one copy each; other range objects none.
+  // Fields, bookmarks and the range objects of notes get one copy each, a note's reference and
+  // text linked again; other range objects (header and footer containers) none.
   TField* CopyOfField(int32_t value) {
     const auto* field = static_cast<const TField*>(Resolve(value, THandleKind::Field));
-    if (!field || (field->Type != rtField && field->Type != rtBookmark)) return nullptr;
+    if (!field || (field->Type != rtField && field->Type != rtBookmark && !IsNoteRangeType(field->Type))) return nullptr;
+    return CopyOf(field);
+  }
+  TField* CopyOf(const TField* field) {
+    if (!field) return nullptr;
     for (const auto& [from, to] : FFields)
       if (from == field) return to;
     TField* copy = FDoc.NewField(field->Type);
+    FFields.push_back({field, copy});
     copy->Kind = field->Kind;
     copy->Text = field->Text;
-    FFields.push_back({field, copy});
+    copy->Endnote = field->Endnote;
+    copy->Number = field->Number;
+    copy->Automatic = field->Automatic;
+    copy->Mark = field->Mark;
+    if (field->Type == rtNoteRef) copy->NoteText = CopyOf(field->NoteText);
+    if (field->Type == rtNoteText) copy->Reference = CopyOf(field->Reference);
     return copy;
   }
 
   TDoc& FDoc;
   TDoc& FSource;
   std::vector<std::pair<const TField*, TField*>> FFields;
+};
+
+}  // namespace
+
+namespace {
+
+// The paragraph formats of a source in this document's terms: the styles its paragraphs use,
+// matched by name and display name here, the missing ones imported (with their bases and next
+// styles) as a recorded change of the style list; a paragraph whose style carries a list takes
+// that list, any other list the source uses is moved into this document's lists.
+class TSourceFormats {
+public:
+  TSourceFormats(TDoc& doc, TDoc& source) : FDoc(doc), FSource(source) {}
+
+  void Convert(const std::vector<int32_t>& pars) {
+    std::vector<int32_t> used;
+    for (int32_t p : pars) {
+      const int32_t index = FSource.ParAt(p)->Format[psStyle];
+      if (FSource.Styles().IsValidIndex(index) && std::find(used.begin(), used.end(), index) == used.end())
+        used.push_back(index);
+    }
+    ImportMissingStyles(used);
+    for (int32_t p : pars) {
+      TParFormat& format = FSource.ParAt(p)->Format;
+      const TStyle* style = FSource.Styles().At(format[psStyle]);
+      const int32_t index = style ? std::max(StyleHere(*style), 0) : 0;
+      format[psStyle] = index;
+      const TStyle* here = FDoc.Styles().At(index);
+      if (here && here->HasList()) {
+        format[psList] = here->ParFormat[psList];
+        continue;
+      }
+      if (format[psList] != 0 && format[psList] != kUndefined) {
+        format[psList] = static_cast<int32_t>(ListHere(static_cast<uint32_t>(format[psList])));
+        if (format[psList] == 0) format[psListLevel] = 0;
+      }
+    }
+  }
+
+private:
+  int32_t StyleHere(const TStyle& style) const {
+    const int32_t index = FDoc.Styles().IndexOfName(style.Name);
+    return index >= 0 ? index : FDoc.Styles().IndexOfDisplayName(style.DisplayName);
+  }
+
+  void ImportMissingStyles(const std::vector<int32_t>& used) {
+    TImportStylesInfo import(FSource.Styles());
+    import.ReplaceMode = 1;
+    for (int32_t index : used)
+      if (StyleHere(*FSource.Styles()[index]) < 0) import.Requested.push_back(index);
+    if (import.Requested.empty()) return;
+    auto info = std::make_unique<TFormatStyleListInfo>();
+    info->Styles = std::make_unique<TStyleList>(&FDoc);
+    info->Styles->Assign(FDoc.Styles());
+    if (!info->Styles->ImportStyles(import, false) || (import.Added.empty() && import.Replaced.empty())) return;
+    for (const std::vector<int32_t>* changed : {&import.Added, &import.Replaced})
+      for (int32_t index : *changed) {
+        TStyle& style = *(*info->Styles)[index];
+        if (style.HasList()) style.ParFormat[psList] = static_cast<int32_t>(ListHere(static_cast<uint32_t>(style.ParFormat[psList])));
+      }
+    FormatStyleList(FDoc, TCompoundFragment(), nullptr, std::move(info));
+  }
+
+  // The handle here of a list of the source: a list this document has, or a copy of the
+  // source's registered here once; 0 when the source has no such list.
+  uint32_t ListHere(uint32_t handle) {
+    if (FDoc.ListOfHandle(handle)) return handle;
+    const auto known = FLists.find(handle);
+    if (known != FLists.end()) return known->second;
+    const TAutoList* list = FSource.ListOfHandle(handle);
+    uint32_t here = 0;
+    if (list) {
+      TAutoList& added = *FDoc.NewList();
+      added.AssignForDoc(*list, FDoc);
+      here = added.Handle;
+    }
+    FLists[handle] = here;
+    return here;
+  }
+
+  TDoc& FDoc;
+  TDoc& FSource;
+  std::map<uint32_t, uint32_t> FLists;
 };
 
 }  // namespace
@@ -188,26 +292,60 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
     isText = true;
     return;
   }
-  // Paragraph formats in this document's terms: its styles, no lists of the source.
+  // The paragraphs that come: the main text's first n (and the start of the next), and the
+  // texts of the notes whose references come with them.
   const int32_t last = std::min(n, mainCount - 1);
-  for (int32_t p = 0; p <= last; ++p) {
-    TPar* par = source.ParAt(p);
-    const TStyle* style = source.Styles().At(par->Format[psStyle]);
-    int32_t index = 0;
-    if (style) {
-      index = doc.Styles().IndexOfName(style->Name);
-      if (index < 0) index = doc.Styles().IndexOfDisplayName(style->DisplayName);
-      if (index < 0) index = 0;
-    }
-    par->Format[psStyle] = index;
-    if (par->Format[psList] != 0 && !doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList]))) {
-      par->Format[psList] = 0;
-      par->Format[psListLevel] = 0;
-    }
+  std::vector<const TField*> notes[2];
+  for (int32_t i = 0; i < source.FieldCount(); ++i) {
+    const TField* field = source.FieldAt(i);
+    if (field->Type == rtNoteText && field->Reference && field->Reference->Start.Par <= last &&
+        source.StoryOfPar(field->Reference->Start.Par) == stMain && field->Start.Par <= field->End.Par)
+      notes[field->Endnote ? 1 : 0].push_back(field);
   }
+  std::vector<int32_t> pars;
+  for (int32_t p = 0; p <= last; ++p) pars.push_back(p);
+  for (const auto& kind : notes)
+    for (const TField* note : kind)
+      for (int32_t p = note->Start.Par; p <= note->End.Par && p < source.ParCount(); ++p) pars.push_back(p);
+  // Paragraph formats in this document's terms: its styles (the missing ones imported) and
+  // lists it knows (the source's moved over).
+  TSourceFormats(doc, source).Convert(pars);
+  THandleRemap remap(doc, source);
   TMemory raw;
   AppendStoredParagraphs(source, 0, n, n < mainCount, raw);
-  THandleRemap(doc, source).Copy(raw, out);
+  remap.Copy(raw, out);
+  // The note texts at the start of this document's note stories; the caret and the current
+  // attributes stay; the notes are put in the order of their references once these are in.
+  for (int kind = 0; kind < 2; ++kind) {
+    if (notes[kind].empty()) continue;
+    TMemory noteRaw, noteContent;
+    int32_t breaks = 0;
+    for (const TField* note : notes[kind]) {
+      const int32_t count = note->End.Par - note->Start.Par + 1;
+      AppendStoredParagraphs(source, note->Start.Par, count, false, noteRaw);
+      breaks += count;
+    }
+    remap.Copy(noteRaw, noteContent);
+    const int32_t story = kind ? stEndnotes : stFootnotes;
+    const TDocPos caret = doc.Edit.Caret;
+    const TCharFormat current = doc.Edit.CurrentCharAttrs;
+    const int32_t at = doc.StoryStart(story);
+    {
+      TScopedFlag noteMarks(doc, dfInsertNoteMarks);
+      TScopedFlag unsorted(doc, dfInsertingNoteOrPageField);
+      InsertStream(doc, noteContent.Data(), noteContent.Size(), TDocPos{at, 0, 0, 0}, breaks, story, idTrailingAttrs);
+    }
+    // Positions after the insertion point moved by its paragraphs.
+    doc.Edit.Caret = caret;
+    if (caret.Par >= at) doc.Edit.Caret.Par += breaks;
+    for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k) {
+      TDocRange& range = *doc.Edit.Selection.GetRange(k);
+      if (range.Start.Par >= at) range.Start.Par += breaks;
+      if (range.End.Par >= at) range.End.Par += breaks;
+    }
+    doc.Edit.CurrentCharAttrs = current;
+    GetPostActions(doc).Caret = doc.Edit.Caret;
+  }
 }
 
 void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode) {

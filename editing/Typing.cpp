@@ -365,7 +365,56 @@ void ReplaceRange(TDoc& doc, TDocPos start, TDocPos end, uint16_t flags, bool te
 
 }  // namespace
 
+namespace {
+
+// What find and replace gives back to the paragraphs of a replacement that holds paragraph
+// breaks: each replaced paragraph's format and the attributes of its mark.
+struct TParLook {
+  TParFormat Format;
+  TCharFormat Mark;
+};
+
+bool HoldsParagraphBreak(const TEditText& text, uint16_t flags) {
+  if (!(flags & idWide)) return text.find('\r') != TEditText::npos;
+  for (size_t i = 0; i + 1 < text.size(); i += 2)
+    if (static_cast<uint8_t>(text[i]) == 13 && text[i + 1] == 0) return true;
+  return false;
+}
+
+std::vector<TParLook> SaveParLooks(TDoc& doc, const TDocPos& start, const TDocPos& end) {
+  std::vector<TParLook> looks;
+  for (int32_t p = start.Par; p <= end.Par && p < doc.ParCount(); ++p) {
+    const TPar* par = doc.ParAt(p);
+    TParLook& look = looks.emplace_back();
+    look.Format = par->Format;
+    GetCharAttrsAt(doc, TDocPos{p, std::max(par->CharCount() - 1, 0), 0, 0}, look.Mark);
+  }
+  return looks;
+}
+
+// The looks go to the paragraphs in order; the last paragraph takes the last look.
+void RestoreParLooks(TDoc& doc, int32_t first, int32_t last, const std::vector<TParLook>& looks) {
+  if (looks.empty()) return;
+  TPostActions& post = GetPostActions(doc);
+  const TDocPos caret = post.Caret;
+  for (int32_t p = first; p <= last && p < doc.ParCount(); ++p) {
+    const size_t index = p == last ? looks.size() - 1 : std::min(static_cast<size_t>(p - first), looks.size() - 1);
+    const TParLook& look = looks[index];
+    const TDocRange paragraph{{p, 0, 0, 0}, {p, 0, 0, 0}};
+    FormatParagraphs(doc, TCompoundFragment(), &paragraph, look.Format);
+    const int32_t chars = doc.ParAt(p)->CharCount();
+    RecordFontFormat(doc, TDocRange{{p, std::max(chars - 1, 0), 0, 0}, {p, chars, 0, 0}}, look.Mark);
+  }
+  post.Selection.Clear();
+  post.Caret = caret;
+}
+
+}  // namespace
+
 void ReplaceText(TDoc& doc, const TDocPos& start, const TDocPos& end, const TEditText& text, uint16_t flags) {
+  // Find and replace: a replacement with paragraph breaks keeps the replaced paragraphs' looks.
+  std::vector<TParLook> looks;
+  if (doc.Flag(dfFindReplacing) && HoldsParagraphBreak(text, flags)) looks = SaveParLooks(doc, start, end);
   // A hyperlink replaced whole loses its link first, unless the caller keeps it.
   if (!doc.Flag(dfKeepHyperlinkOnReplace) && doc.FieldCount() > 0) {
     TDocRange linkRange;
@@ -373,6 +422,7 @@ void ReplaceText(TDoc& doc, const TDocPos& start, const TDocPos& end, const TEdi
     if (link && SamePosition(linkRange.Start, start) && SamePosition(linkRange.End, end)) DeactivateHyperlink(doc, *link);
   }
   ReplaceRange(doc, start, end, flags, true, [&](const TDocPos& at) { InsertText(doc, text, at, flags); });
+  if (!looks.empty()) RestoreParLooks(doc, start.Par, GetPostActions(doc).Caret.Par, looks);
 }
 
 void ReplaceRangeByStream(TDoc& doc, const TDocPos& start, const TDocPos& end, uint16_t flags, int32_t breaks,

@@ -86,6 +86,9 @@ public:
   virtual void ApplyFontSlot(TDoc&, int32_t /*slot*/, int32_t /*value*/, const AnsiString& /*fontName*/) {}
 
   // ---- the program
+  // The main window's insert/overwrite switch (typing replaces the character after the caret).
+  virtual bool OverwriteMode() { return false; }
+  virtual void ToggleOverwriteMode() {}
   virtual bool AnyDocNeedsSaving() { return false; }
   // The dispatcher keeps writing statistics, or an open document (the Vavuro Ruze's included)
   // has some.

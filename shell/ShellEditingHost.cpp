@@ -3,6 +3,7 @@
 #include "core/MessageServices.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 
 bool TShellEditingHost::ShowingProgress() const { return FShowing || FProgress.StatusMode() == 1; }
@@ -27,3 +28,5 @@ void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc
 void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
+
+bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMode(); }

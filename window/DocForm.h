@@ -178,6 +178,10 @@ public:
   // ---- keys (DocFormKeys.cpp)
   // A key-down: true when the window used it.
   bool KeyDown(const TKeyMessage& message);
+  // The window takes the key itself before the hot keys are looked up: Enter on a row's end mark
+  // or while a caret pop-up list is shown, Tab and Shift+Tab in a table, and the list keys
+  // (Backspace at the start of a list paragraph, Tab and Backspace as list-level keys).
+  bool TakesKeyFirst(uint8_t key, uint8_t shift) const;
   void KeyUp(const TKeyMessage& message);
   // A character of the window's code page typed by the key of the last KeyDown.
   bool Char(uint8_t character);
@@ -213,6 +217,10 @@ public:
 
 private:
   friend class TDocFormNavigation;
+  enum class TOwnKey : uint8_t { None, AcceptPopupEntry, InsertRow, NextCell, PrevCell, ListLevel, RemoveList };
+  // What the window does with the key before the hot keys (the command for list levels).
+  TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
+  void RunOwnKey(TOwnKey kind, int32_t command);
   void NavigationKey(uint8_t key, uint8_t shift);
   void TakeGoalColumn();
   void EscapeKey();

@@ -5,11 +5,17 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
+#include "editing/EditingState.h"
 #include "editing/FontForChar.h"
+#include "editing/ListCommands.h"
+#include "editing/SectionCommands.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "platform/CodePage.h"
 #include "window/CharByCode.h"
@@ -92,3 +98,61 @@ TDocPos TDocFormEditing::NextWordStart(TDoc& doc, const TDocPos& pos) {
 }
 
 void TDocFormEditing::SetCaretPos(TDoc& doc, const TDocPos& pos) { ::SetCaretPos(doc, pos, 0); }
+
+TDocPos TDocFormEditing::SelectionAnchor(TDoc& doc) { return EditingStateOf(doc).Anchor; }
+
+bool TDocFormEditing::IsCellSelection(TDoc& doc) { return ::IsCellSelection(doc, doc.Edit.Selection); }
+
+void TDocFormEditing::SelectCells(TDoc& doc, const TCompoundFragment& cells) {
+  TCompoundFragment old;
+  old.Assign(doc.Edit.Selection);
+  doc.Edit.Selection.Assign(cells);
+  doc.Edit.SelectionBase.Clear();
+  ExtendSelectionToCells(doc);
+  if (!doc.Flag(dfNoSelectionRepaint)) {
+    RepaintFragment(doc, old);
+    RepaintFragment(doc, doc.Edit.Selection);
+  }
+  UpdateCurrentFormat(doc);
+  DocHost().InvalidateCommandStates();
+}
+
+void TDocFormEditing::EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {
+  ::EnterHeaderFooter(doc, container, page);
+}
+
+bool TDocFormEditing::SelectionWithinOneTable(TDoc& doc) { return ::SelectionWithinOneTable(doc); }
+
+void TDocFormEditing::NextCell(TDoc& doc, bool backward) {
+  TNextCellArgs args;
+  args.Backward = backward ? 1 : 0;
+  ExecuteCommand(doc, args);
+}
+
+void TDocFormEditing::InsertRowBelow(TDoc& doc, int32_t rowEndPar) {
+  TDocView* view = FirstView(doc);
+  if (!view) throw std::logic_error("inserting a row from the keyboard needs the document's view, which is not there");
+  // The request: the row of the end mark as template, before the row of the paragraph after it
+  // when that one lies in a table.
+  TInsertionHandle request;
+  request.Kind = ihRow;
+  request.TablePar = rowEndPar;
+  request.TemplateRow = doc.GetTableRow(rowEndPar);
+  request.Row = doc.IsTablePar(rowEndPar + 1) ? doc.GetTableRow(rowEndPar + 1) : nullptr;
+  view->SetInsertionHandle(request);
+  TInsertAtHandleArgs args;
+  try {
+    ExecuteCommand(doc, args);
+  } catch (...) {
+    view->SetInsertionHandle({});
+    throw;
+  }
+  // The handle the mouse showed may name rows that moved: it is found again by the next move.
+  view->SetInsertionHandle({});
+}
+
+void TDocFormEditing::RemoveListFormat(TDoc& doc) {
+  if (!CanFormatListDirectly(doc)) return;
+  TRemoveListFormatArgs args;
+  ExecuteCommand(doc, args);
+}

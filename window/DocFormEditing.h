@@ -1,8 +1,7 @@
 #pragma once
 // The editing subsystem's operations as the document window uses them: caret moves, word
-// starts and fonts for characters from the editing library. Typing and inserting symbols go
-// through the edit dispatcher's actions 13 and 44; until its routines are there, they are an
-// error that names what is missing.
+// starts and fonts for characters from the editing library; typing, symbols, the table keys and
+// the list key through the edit dispatcher's actions.
 #include "window/DocFormServices.h"
 
 class TDocFormEditing final : public TWindowEditing {
@@ -15,4 +14,12 @@ public:
   TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) override;
   TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) override;
   void SetCaretPos(TDoc& doc, const TDocPos& pos) override;
+  TDocPos SelectionAnchor(TDoc& doc) override;
+  bool IsCellSelection(TDoc& doc) override;
+  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override;
+  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override;
+  bool SelectionWithinOneTable(TDoc& doc) override;
+  void NextCell(TDoc& doc, bool backward) override;
+  void InsertRowBelow(TDoc& doc, int32_t rowEndPar) override;
+  void RemoveListFormat(TDoc& doc) override;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -44,6 +45,11 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
     EscapeKey();
     return true;
   }
+  int32_t command = 0;
+  if (const TOwnKey own = OwnKeyOf(key, message.Shift, command); own != TOwnKey::None) {
+    RunOwnKey(own, command);
+    return true;
+  }
   if (key == vkCapital || key == vkNumLock) {
     if (!message.AutoRepeat && FRepeatCount <= 1) {
       TTypingHelpers& helpers = TypingHelpers();
@@ -57,6 +63,50 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
 }
 
 void TDocForm::KeyUp(const TKeyMessage&) { FRepeatCount = 0; }
+
+bool TDocForm::TakesKeyFirst(uint8_t key, uint8_t shift) const {
+  if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
+  int32_t command = 0;
+  return OwnKeyOf(key, shift, command) != TOwnKey::None;
+}
+
+TDocForm::TOwnKey TDocForm::OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const {
+  if (key != vkReturn && key != vkTab && key != vkBack) return TOwnKey::None;
+  TDoc& doc = *FDoc;
+  const bool selected = doc.Edit.HasSelection();
+  const int32_t caretPar = doc.Edit.Caret.Par;
+  const bool plain = !(shift & (ksCtrl | ksAlt));
+  if (key == vkReturn) {
+    if (TypingHelpers().PopupShown(doc)) return TOwnKey::AcceptPopupEntry;
+    if (!selected && doc.IsRowEndPar(caretPar) && WindowEditing().SelectionWithinOneTable(doc)) return TOwnKey::InsertRow;
+    return TOwnKey::None;
+  }
+  if (key == vkTab && plain && doc.IsTablePar(caretPar)) return (shift & ksShift) ? TOwnKey::PrevCell : TOwnKey::NextCell;
+  if (!plain || (shift & ksShift) || selected || doc.Edit.Caret.Char != 0) return TOwnKey::None;
+  // At the start of a paragraph Tab and Backspace change the list level when the setting asks.
+  if (Options().Edit.TabLstLvl) {
+    TWindowShell& shell = WindowShell();
+    if (key == vkBack && shell.CommandEnabled(9340)) command = 9340;
+    if (key == vkTab && (shell.CommandEnabled(9340) || shell.CommandEnabled(9341))) command = 9341;
+    if (command) return TOwnKey::ListLevel;
+  }
+  const TPar* par = doc.ParAt(caretPar);
+  if (key == vkBack && par && par->Format[psList] != 0 && par->Format[psList] != kUndefined) return TOwnKey::RemoveList;
+  return TOwnKey::None;
+}
+
+void TDocForm::RunOwnKey(TOwnKey kind, int32_t command) {
+  TDoc& doc = *FDoc;
+  switch (kind) {
+    case TOwnKey::AcceptPopupEntry: TypingHelpers().AcceptPopupEntry(doc); break;
+    case TOwnKey::InsertRow: WindowEditing().InsertRowBelow(doc, doc.Edit.Caret.Par); break;
+    case TOwnKey::NextCell: WindowEditing().NextCell(doc, false); break;
+    case TOwnKey::PrevCell: WindowEditing().NextCell(doc, true); break;
+    case TOwnKey::ListLevel: WindowShell().ExecuteCommand(command); break;
+    case TOwnKey::RemoveList: WindowEditing().RemoveListFormat(doc); break;
+    case TOwnKey::None: break;
+  }
+}
 
 void TDocForm::EscapeKey() {
   if (!TypingHelpers().ClosePopups(*FDoc)) {

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
+#include "editing/TableQueries.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 
 namespace {
 
-constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1;
+constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1, kMoveKeepCells = 2;
 
 bool IsNavigationKey(uint8_t key) { return key >= vkPrior && key <= vkDown; }
 bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key == vkLeft || key == vkUp; }
@@ -90,7 +92,8 @@ public:
   TDocPos Caret() const { return Doc.Edit.Caret; }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
-  void MoveTo(TDocPos pos, uint8_t key) { WindowEditing().MoveCaretByKey(Doc, pos, Mode, key); }
+  void MoveTo(TDocPos pos, uint8_t key) { MoveTo(pos, key, Mode); }
+  void MoveTo(TDocPos pos, uint8_t key, int32_t mode) { WindowEditing().MoveCaretByKey(Doc, pos, mode, key); }
 
   // One character left, from character 0 to the end of the previous paragraph (before its
   // mark), passing covered cells.
@@ -212,10 +215,49 @@ public:
     return nullptr;
   }
 
+  // While a header or footer is edited, Up from its first line and Down from its last enter
+  // the container above or below on the pages (the page's other one, else the previous page's
+  // footer or the next page's header), the caret at the goal column of its last or first line.
+  // False when the caret is not at such an edge.
+  bool CrossHeaderFooter(TLine& line, uint8_t key) {
+    const TField* container = Doc.EditedHeaderFooter;
+    if (!container) return false;
+    const bool below = key == vkDown;
+    const int32_t par = line.Par->Index;
+    if (below ? par < container->End.Par || !IsLastLineOfPar(line) : par > container->Start.Par || line.Index > 0)
+      return false;
+    int32_t page = Doc.EditedHeaderFooterPage;
+    const TPage* current = Doc.PageAt(page);
+    if (!current) return true;
+    const bool inHeader = container == current->HeaderContainer;
+    if (!inHeader && container != current->FooterContainer) return false;
+    TField* next = nullptr;
+    if (below && inHeader) {
+      next = current->FooterContainer;
+    } else if (!below && !inHeader) {
+      next = current->HeaderContainer;
+    } else {
+      page += below ? 1 : -1;
+      if (below && page >= Doc.PageCount() && !Doc.Flag(dfLayoutComplete)) Doc.Paginate(Doc.PageCount(), page + 5);
+      const TPage* other = page >= 0 ? Doc.PageAt(page) : nullptr;
+      if (other) next = below ? other->HeaderContainer : other->FooterContainer;
+    }
+    if (!next) return true;
+    WindowEditing().EnterHeaderFooter(Doc, next, page);
+    const int32_t target = below ? next->Start.Par : next->End.Par;
+    Doc.EnsureParagraphLaidOut(target);
+    const TPar* targetPar = Doc.ParAt(target);
+    if (!targetPar || !targetPar->Lines || targetPar->Lines->empty()) return true;
+    TLine& goal = below ? *targetPar->Lines->front() : *targetPar->Lines->back();
+    MoveTo(GoalCharInLine(goal), key, kMoveCollapse);
+    return true;
+  }
+
   void Vertical(uint8_t key) {
     const bool below = key == vkDown;
     TLine* line = LineOf(Doc, Caret());
     if (!line) return;
+    if (CrossHeaderFooter(*line, key)) return;
     if (Mode == kMoveCollapse) {
       TLine* target = FindLine(*line, below);
       if (target) MoveTo(GoalCharInLine(*target), key);
@@ -433,6 +475,123 @@ public:
     MoveTo({last->Index, std::max(last->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
   }
 
+  // Shift with an arrow while a block of whole cells holds the anchor: the block grows or
+  // shrinks by a row or a cell; past the table's first or last row the selection goes on as
+  // text. False when the selection is no such block.
+  bool CellBlock(uint8_t key) {
+    TWindowEditing& editing = WindowEditing();
+    if (!Doc.Edit.HasSelection() || !editing.IsCellSelection(Doc)) return false;
+    const TDocPos anchor = editing.SelectionAnchor(Doc);
+    if (!Doc.IsTablePar(anchor.Par) || Doc.IsRowEndPar(anchor.Par)) return false;
+    TTableMap map(Doc, anchor.Par);
+    const int32_t anchorRow = map.RowOf(anchor.Par);
+    const int32_t anchorCell = anchorRow >= 0 ? map.CellOf(anchorRow, anchor.Par) : -1;
+    if (anchorCell < 0) return false;
+    // The block: the anchor's row, the other extreme row, the leftmost and rightmost cells of
+    // the anchor's row.
+    const TCompoundFragment& selection = Doc.Edit.Selection;
+    int32_t top = INT32_MAX, bottom = -1, left = INT32_MAX, right = -1;
+    bool holdsAnchor = false;
+    for (int32_t k = 0; k < selection.Count(); ++k) {
+      const TDocRange& range = *selection.GetRange(k);
+      const int32_t row = map.RowOf(range.Start.Par);
+      if (row < 0) return false;
+      const int32_t cell = map.CellOf(row, range.Start.Par);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+      if (row == anchorRow && cell >= 0) {
+        left = std::min(left, cell);
+        right = std::max(right, cell);
+        holdsAnchor = holdsAnchor || cell == anchorCell;
+      }
+    }
+    if (!holdsAnchor) return false;
+    int32_t far = top < anchorRow ? top : bottom;
+    const TDocPos caret = Caret();
+    const bool caretAfterAnchor = ComparePositions(caret, anchor) > 0;
+    // The moving column: the rightmost when the caret lies in its column, else the leftmost.
+    const int32_t caretRow = map.RowOf(caret.Par);
+    const int32_t caretCell = caretRow >= 0 ? map.CellOf(caretRow, caret.Par) : -1;
+    const bool movingRight = caretCell >= 0 && std::abs(map.Right(caretRow, caretCell) - map.Right(anchorRow, right)) <= 3;
+    const int32_t cellCount = map.Rows[static_cast<size_t>(anchorRow)].CellCount();
+    const bool singleCell = left == right && left == anchorCell && far == anchorRow;
+    if (singleCell && key == vkLeft && caretAfterAnchor) {
+      MoveTo({caret.Par, std::max(caret.Char - 1, 0), 0, 0}, key);
+      return true;
+    }
+    if (singleCell && key == vkRight && !caretAfterAnchor) {
+      MoveTo({caret.Par, caret.Char + 1, 0, INT32_MAX / 2}, key);
+      return true;
+    }
+    switch (key) {
+      case vkUp: --far; break;
+      case vkDown: ++far; break;
+      case vkLeft:
+        if (movingRight && right > anchorCell)
+          --right;
+        else if (left == 0)
+          --far;
+        else
+          --left;
+        break;
+      case vkRight:
+        if (!movingRight && left < anchorCell)
+          ++left;
+        else if (right >= cellCount - 1)
+          ++far;
+        else
+          ++right;
+        break;
+      default: return false;
+    }
+    if (far < 0 || far >= map.RowCount()) {
+      LeaveTable(map, key, far < 0);
+      return true;
+    }
+    TCompoundFragment cells;
+    GetColumnCells(Doc, map.Range, std::min(anchorRow, far), std::max(anchorRow, far), map.Left(anchorRow, left),
+                   map.Right(anchorRow, right), cells);
+    if (cells.Count() == 0) return true;
+    editing.SelectCells(Doc, cells);
+    const TCompoundFragment& block = Doc.Edit.Selection;
+    if (block.Count() == 0) return true;
+    bool towardStart = far < anchorRow || (far == anchorRow && left < anchorCell && !(movingRight && right > anchorCell));
+    if (block.Count() == 1) towardStart = !caretAfterAnchor;
+    const TDocPos target = towardStart ? block.GetRange(0)->Start : block.GetRange(block.Count() - 1)->End;
+    MoveTo(target, key, kMoveKeepCells);
+    return true;
+  }
+
+  // The selection goes on as text beyond the table: the end of the paragraph before it (Up at
+  // the goal column of its last line, Left before its mark) or the first paragraph after it
+  // (Down at the goal column of its first line, at least character 1; Right character 1).
+  void LeaveTable(const TTableMap& map, uint8_t key, bool above) {
+    if (above) {
+      const int32_t par = map.Range.Start.Par - 1;
+      if (par < Doc.StoryStart(Doc.StoryOfPar(map.Range.Start.Par))) return;
+      Doc.EnsureParagraphLaidOut(par);
+      const TPar* before = Doc.ParAt(par);
+      if (key == vkUp && before->Lines && !before->Lines->empty()) {
+        TDocPos pos = GoalCharInLine(*before->Lines->back());
+        MoveTo(pos, key);
+        return;
+      }
+      MoveTo({par, std::max(before->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+      return;
+    }
+    const int32_t par = map.Range.End.Par + 1;
+    if (par > Doc.StoryEnd(Doc.StoryOfPar(map.Range.End.Par))) return;
+    Doc.EnsureParagraphLaidOut(par);
+    const TPar* after = Doc.ParAt(par);
+    if (key == vkDown && after->Lines && !after->Lines->empty()) {
+      TDocPos pos = GoalCharInLine(*after->Lines->front());
+      pos.Char = std::max(pos.Char, std::min(1, after->CharCount()));
+      MoveTo(pos, key);
+      return;
+    }
+    MoveTo({par, std::min(1, after->CharCount()), 0, 0}, key);
+  }
+
 private:
   TDocForm& Form;
   TDoc& Doc;
@@ -470,6 +629,14 @@ void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {
   } else if (key != vkShift && key != vkControl && key != vkMenu) {
     FGoalColumn = kUndefined;
     FPageKeyTarget = {};
+  }
+  // Shift with an arrow in a block of whole cells: the block's own rules.
+  if (FExtendingByKeyboard && !alt && !(shift & ksCtrl) && key >= vkLeft && key <= vkDown &&
+      TDocFormNavigation(*this, mode).CellBlock(key)) {
+    TypingHelpers().ClosePopups(*FDoc);
+    FPageKeyTarget = {};
+    FExtendingByKeyboard = false;
+    return;
   }
   if (navigation && !alt) {
     // A selection collapses: the caret goes to its edge on the key's side first (Left and

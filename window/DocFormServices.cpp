@@ -35,6 +35,8 @@ bool TTypingHelpers::EventHasSound(int32_t) const { return false; }
 void TTypingHelpers::PlayEvent(int32_t, bool) {}
 void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
+bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
+void TTypingHelpers::AcceptPopupEntry(TDoc&) {}
 
 void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }
 

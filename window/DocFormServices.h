@@ -12,7 +12,9 @@
 #include "core/Types.h"
 #include "document/Positions.h"
 
+class TCompoundFragment;
 class TDoc;
+class TField;
 
 // The editing operations of a document.
 class TWindowEditing {
@@ -34,6 +36,26 @@ public:
   virtual TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) = 0;
   // The caret stands at the position without touching the selection.
   virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) = 0;
+  // The fixed end of the selection that keys extend.
+  virtual TDocPos SelectionAnchor(TDoc& doc) = 0;
+  // Every selected range covers whole cells of one table.
+  virtual bool IsCellSelection(TDoc& doc) = 0;
+  // The cells become the selection (widened to whole cells) with the anchor kept; the current
+  // formats, the window and the command states follow.
+  virtual void SelectCells(TDoc& doc, const TCompoundFragment& cells) = 0;
+  // Editing moves to the header or footer container as the page shows it; the caret goes to
+  // its start.
+  virtual void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) = 0;
+  // Every selected range (or the caret) lies in one table.
+  virtual bool SelectionWithinOneTable(TDoc& doc) = 0;
+  // Edit action 60: the caret goes to the next cell (a new row after the table's last cell) or,
+  // backward, to the previous one.
+  virtual void NextCell(TDoc& doc, bool backward) = 0;
+  // Edit action 68 with the row-insert request of a row's end mark: a new row below its row.
+  virtual void InsertRowBelow(TDoc& doc, int32_t rowEndPar) = 0;
+  // Edit action 50 on the caret's paragraph when its list is not the style's (the person is
+  // asked about the style's list then).
+  virtual void RemoveListFormat(TDoc& doc) = 0;
 };
 // nullptr puts the editing subsystem's operations back (tests register their own).
 void RegisterWindowEditing(TWindowEditing* editing);
@@ -46,6 +68,7 @@ public:
   // Commands run while the manager works are refused; key messages are dropped meanwhile.
   virtual bool CommandManagerBusy() const = 0;
   virtual void ExecuteCommand(int32_t command) = 0;
+  virtual bool CommandEnabled(int32_t command) = 0;
   // The window became the active document window.
   virtual void DocWindowActivated(TDoc& doc) = 0;
   virtual bool FullScreen() const = 0;
@@ -69,6 +92,10 @@ public:
   virtual void CharacterTyped(TDoc& doc, uint8_t character);
   // Closes the clip chooser and the Zidad Uvud list; true when one was shown (Esc).
   virtual bool ClosePopups(TDoc& doc);
+  // The clip chooser or the Zidad Uvud list is shown at the caret.
+  virtual bool PopupShown(TDoc& doc) const;
+  // Enter in a shown list: the highlighted clip or completion goes in for the typed key.
+  virtual void AcceptPopupEntry(TDoc& doc);
 };
 void RegisterTypingHelpers(TTypingHelpers* helpers);
 TTypingHelpers& TypingHelpers();

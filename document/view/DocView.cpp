@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/SystemRoutines.h"
 #include "document/Doc.h"
+#include "document/DeviceUnits.h"
 #include "document/DocHost.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -118,7 +119,23 @@ void TDocView::ClampScrollOrigin(int32_t& x, int32_t& y) const {
   y = std::clamp(y, 0, std::max(0, Extent.Height - h));
 }
 
-void TDocView::SetZoom(int32_t percent) {
+void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor) {
+  // The view position is noted at zoom 100: the anchor's page point, or the visible part's
+  // origin relative to the caret's page.
+  const bool live = FWindow && !FDoc->Flag(dfNoViewWork);
+  const int32_t oldZoom = std::max(ZoomPercent, 1);
+  const bool firstDisplay = PagePlaces.empty() || FDoc->PageCount() == 0;
+  int32_t notedPage = std::clamp(FDoc->Edit.CaretPage, 0, std::max(FDoc->PageCount() - 1, 0));
+  TPoint noted;
+  if (live && anchor) {
+    notedPage = std::max(anchor->Page, 0);
+    noted = {MulDiv(anchor->PagePoint.X, 100, oldZoom), MulDiv(anchor->PagePoint.Y, 100, oldZoom)};
+  } else if (live && !firstDisplay) {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    GetPageRect(notedPage, left, top, right, bottom);
+    noted = {MulDiv(ScrollX - left, 100, oldZoom), MulDiv(ScrollY - top, 100, oldZoom)};
+  }
+
   ZoomPercent = std::clamp(percent, 10, 500);
   if (!FDoc->Flag(dfOtherDevice) && !FDoc->IsWindowless()) ZoomPercent = CalcZoom();
   Metrics.Prepare(ZoomPercent, Metrics.Resolution);
@@ -127,10 +144,41 @@ void TDocView::SetZoom(int32_t percent) {
   if (!FDoc->PrintPreview) FDoc->SavedView = {ZoomPercent, ZoomMode};
   if (FDoc->Flag(dfNoViewWork)) return;
   ArrangePages();
-  if (FDoc->Flag(dfScrollToPageTop)) FDoc->SetFlag(dfScrollToPageTop, false);
+  const bool pageTop = FDoc->Flag(dfScrollToPageTop);
+  if (pageTop) FDoc->SetFlag(dfScrollToPageTop, false);
+  if (live && !FDoc->Flag(dfKeepScrollPosition)) RestoreViewPosition(anchor, notedPage, noted, pageTop, firstDisplay);
   ClampScrollOrigin(ScrollX, ScrollY);
+  if (FWindow) FWindow->SetScrollPositions(ScrollX, ScrollY);
   if (FDoc->PrintPreview) DocHost().SetPrintPreviewZoom(ZoomPercent, ZoomMode);
   if (FWindow && !FDoc->Flag(dfNoZoomRepaint)) FWindow->Repaint();
+}
+
+void TDocView::RestoreViewPosition(const TZoomAnchor* anchor, int32_t page, TPoint noted, bool pageTop,
+                                   bool firstDisplay) {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  GetPageRect(page, left, top, right, bottom);
+  const TPoint scaled{MulDiv(noted.X, ZoomPercent, 100), MulDiv(noted.Y, ZoomPercent, 100)};
+  if (anchor) {
+    // The anchor keeps its window position.
+    ScrollX = left + scaled.X - anchor->TextAreaPoint.X;
+    ScrollY = top + scaled.Y - anchor->TextAreaPoint.Y;
+    return;
+  }
+  if (pageTop) {
+    ScrollY = top - 10;
+    return;
+  }
+  if (!firstDisplay) {
+    ScrollX = left + scaled.X;
+    ScrollY = top + scaled.Y;
+    return;
+  }
+  // Shown the first time: the text area of the caret's page in the middle of the window.
+  const TSection* section = FDoc->SectionOfPage(page);
+  if (!section) return;
+  const int32_t textLeft = left + ApplyDeviceZoom(TwipsToDev(section->Page.Left));
+  const int32_t textRight = right - ApplyDeviceZoom(TwipsToDev(section->Page.Right));
+  ScrollX = (textLeft + textRight - FWindow->TextArea().Width()) / 2;
 }
 
 void TDocView::SetViewMode(int32_t mode) {

@@ -42,6 +42,15 @@ struct TDocExtent {
   int32_t Height = 0;
 };
 
+// A point of the document that keeps its place in the window while the zoom changes: the point
+// of the text area (relative to its top left) and the page point under it (a page index and a
+// point relative to that page's top left, view units at the zoom before the change).
+struct TZoomAnchor {
+  TPoint TextAreaPoint;
+  int32_t Page = 0;
+  TPoint PagePoint;
+};
+
 class TDocView final : public TDocViewLink {
 public:
   // A view of the document in the window (nullptr: a view without a window, which arranges and
@@ -78,8 +87,10 @@ public:
   // The zoom for the zoom mode from the window and the extent, 10 to 500.
   int32_t CalcZoom();
   // Changes the zoom and recomputes the device metrics; with a window the pages are arranged
-  // again and the window repainted.
-  void SetZoom(int32_t percent);
+  // again, the view position kept and the window repainted. With an anchor the anchor's document
+  // point stays under its window point; without one the visible part keeps its place relative to
+  // the caret's page (scaled to the new zoom).
+  void SetZoom(int32_t percent, const TZoomAnchor* anchor = nullptr);
   void ChangeZoom(int32_t percent);
   void SetZoomRecord(int32_t percent, int32_t mode);
   // Stores the zoom mode and applies the zoom it gives when the mode or the zoom changed.
@@ -206,6 +217,10 @@ public:
   void DocumentFreed() override { FDoc = nullptr; }
 
 private:
+  // The view position after a zoom change: the anchor's place, the caret page's top, the noted
+  // origin scaled, or on the first display the caret page's text area centred.
+  void RestoreViewPosition(const TZoomAnchor* anchor, int32_t page, TPoint noted, bool pageTop, bool firstDisplay);
+
   TDoc* FDoc;
   TDocWindow* FWindow;
   TTableBox* FCurrentTableBox = nullptr;

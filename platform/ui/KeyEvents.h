@@ -25,3 +25,12 @@ bool IsAltGrDown();
 // Keypad digits with the keypad modifier say NumLock is on, keypad navigation keys that it is off;
 // on until a keypad key tells.
 bool IsNumLockOn();
+
+// A widget that looks at some keys before the hot keys do (the document window's Enter on a
+// table row's end, Tab in a table): a key it takes reaches it without a hot-key lookup. For such
+// a widget every other key is looked up, Enter and Delete included.
+class IKeyFirstLook {
+public:
+  virtual ~IKeyFirstLook() = default;
+  virtual bool TakesKeyFirst(const TKeyStroke& stroke) = 0;
+};

@@ -19,6 +19,13 @@ bool RoutesHotKeys(const QWidget* widget) {
   return false;
 }
 
+// The widget, or the nearest ancestor, that looks at keys before the hot keys.
+IKeyFirstLook* FirstLookOf(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (auto* look = dynamic_cast<IKeyFirstLook*>(widget)) return look;
+  return nullptr;
+}
+
 uint32_t KeyCode(const TKeyStroke& stroke) { return stroke.Shift | (uint32_t(stroke.VirtualKey) << 8); }
 
 }  // namespace
@@ -73,8 +80,12 @@ bool THotKeyFilter::KeyPress(QWidget& widget, QKeyEvent& event) {
   }
   if (!RoutesHotKeys(&widget)) return false;
   if (stroke.Shift & 2) return FManager.SysKeyDown(stroke.Shift, stroke.VirtualKey, IsNumLockOn()) != 0;
-  // Enter and Delete stay with the control (a list in a panel opens or deletes its item).
-  if (stroke.VirtualKey == kVkReturn || stroke.VirtualKey == kVkDelete) return false;
+  if (IKeyFirstLook* look = FirstLookOf(&widget)) {
+    if (look->TakesKeyFirst(stroke)) return false;
+  } else if (stroke.VirtualKey == kVkReturn || stroke.VirtualKey == kVkDelete) {
+    // Enter and Delete stay with the control (a list in a panel opens or deletes its item).
+    return false;
+  }
   return FManager.KeyDown(stroke.Shift, stroke.VirtualKey) != 0;
 }
 

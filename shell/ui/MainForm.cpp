@@ -359,6 +359,7 @@ void TMainForm::BuildStatusBar() {
     bar->addWidget(panel);
     FPanels[kind] = panel;
   }
+  SetStatusPanelText(3, ToQt(StatusPanelText(3, TStatusValues())));
   FFiller = new QLabel(bar);
   FFiller->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(FFiller, 1);
@@ -378,6 +379,14 @@ void TMainForm::BuildStatusBar() {
   FProgress->setRange(0, 49);
   bar->addPermanentWidget(FProgress);
   FProgress->hide();
+}
+
+void TMainForm::ToggleOverwriteMode() {
+  FOverwriteMode = !FOverwriteMode;
+  TStatusValues values;
+  values.InsertMode = !FOverwriteMode;
+  SetStatusPanelText(3, ToQt(StatusPanelText(3, values)));
+  InvalidateCommandStates();
 }
 
 void TMainForm::SetStatusPanels(uint32_t mask) {

@@ -72,6 +72,11 @@ public:
   // Where the favourite links are; their items open the links' targets with OpenPath.
   std::filesystem::path FavoritesFolder;
 
+  // ---- insert or overwrite: typed characters replace the one after the caret while it is on
+  bool OverwriteMode() const { return FOverwriteMode; }
+  // The switch flips; the insert/overwrite panel and the command states follow.
+  void ToggleOverwriteMode();
+
   // ---- status bar
   // Bit n shows panel n.
   void SetStatusPanels(uint32_t mask);
@@ -136,6 +141,7 @@ private:
   QProgressBar* FProgress = nullptr;
   uint32_t FPanelMask = 0;
   int FStatusMode = 0;
+  bool FOverwriteMode = false;
   int64_t FProgressTotal = 0;
   bool FShowHotKeys = true;
   bool FCommandStatesInvalid = true;

@@ -231,6 +231,11 @@ public:
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
+  bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
+  void ToggleOverwriteMode() override {
+    if (FForm) FForm->ToggleOverwriteMode();
+  }
+  bool InsertMode() override { return !OverwriteMode(); }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
@@ -275,6 +280,7 @@ class TShellWindowServices final : public TWindowShell {
 public:
   bool CommandManagerBusy() const override { return false; }
   void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
+  bool CommandEnabled(int32_t command) override { return CommandManager().Executor().IsCommandEnabled(command); }
   void DocWindowActivated(TDoc& doc) override {
     if (Documents) Documents->SetActiveDoc(&doc);
   }
@@ -565,7 +571,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.DocHost = std::make_unique<TShellDocHost>(documents);
   RegisterDocHost(shell.DocHost.get());
   // Editing shows its progress in the main window and activates documents through the dispatcher.
-  shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form);
+  shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form, shell.Environment);
   RegisterEditingHost(shell.EditingHost.get());
   // Scheme and font changes reach every document.
   if (ColorManager) ColorManager->UpdateDocWindows = [&documents] { documents.UpdateDocWindows(); };

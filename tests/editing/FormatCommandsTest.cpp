@@ -4,6 +4,7 @@
 
 #include "EditingTestSupport.h"
 #include "core/Messages.h"
+#include "document/AutoList.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -150,6 +151,93 @@ TEST_F(FormatCommandsTest, ResetToAStyleKeepsHyperlinksAndPartialItalics) {
   EXPECT_EQ(AttrsAt(*doc, 0, 14)[csItalic], 1) << "partial italics stay";
   EXPECT_EQ(AttrsAt(*doc, 0, 1)[csItalic], 0);
   EXPECT_EQ(AttrsAt(*doc, 1, 3)[csItalic], 0) << "a paragraph wholly in italic loses it";
+}
+
+// Updating a style from a selection: the other paragraphs of the style take the slots its
+// definition changed and keep their own formatting elsewhere; other styles' paragraphs stay as
+// they were; one undo brings everything back.
+TEST_F(FormatCommandsTest, UpdatingAStyleReachesEveryParagraphOfIt) {
+  auto doc = MakeDoc({"first heading", "body text", "second heading", "third heading"});
+  const int32_t heading = doc->Styles().IndexOfStdId(bsHeading1);
+  ASSERT_GE(heading, 0);
+  for (int32_t p : {0, 2, 3}) {
+    TApplyStyleArgs apply;
+    apply.Style = heading;
+    apply.Reset = 1;
+    Select(*doc, p, 0, p, 2);
+    ExecuteCommand(*doc, apply);
+  }
+  // The third heading has a direct space before of its own.
+  doc->ParAt(3)->Format[psSpaceBefore] = 480;
+  const TParFormat bodyBefore = doc->ParAt(1)->Format;
+  const TCharFormat bodyChars = AttrsAt(*doc, 1, 2);
+  const std::string before = SerializeModel(*doc);
+  // The first heading centred and in italic, then the style updated from it.
+  Select(*doc, 0, 0, 0, 13);
+  TFormatParagraphsArgs centre;
+  ClearParaFormat(centre.Format);
+  centre.Format[psAlignment] = paCentre;
+  ExecuteCommand(*doc, centre);
+  TCharFormat italic = Unset();
+  italic[csItalic] = 1;
+  Font(*doc, italic);
+  TUpdateStyleFromSelectionArgs update;
+  update.Style = -1;
+  ExecuteCommand(*doc, update);
+  for (int32_t p : {2, 3}) {
+    EXPECT_EQ(doc->ParAt(p)->Format[psAlignment], paCentre) << p;
+    EXPECT_EQ(AttrsAt(*doc, p, 3)[csItalic], 1) << p;
+  }
+  EXPECT_EQ(doc->ParAt(3)->Format[psSpaceBefore], 480) << "an unchanged slot keeps its direct value";
+  EXPECT_TRUE(doc->ParAt(1)->Format == bodyBefore);
+  EXPECT_TRUE(AttrsAt(*doc, 1, 2) == bodyChars);
+  Undo(*doc);
+  EXPECT_EQ(doc->ParAt(2)->Format[psAlignment], doc->ParAt(3)->Format[psAlignment]);
+  EXPECT_NE(doc->ParAt(2)->Format[psAlignment], paCentre);
+  Undo(*doc);
+  Undo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before);
+}
+
+// Updating a style from a list paragraph whose indents differ from its list level's: the level
+// takes them when only that style's paragraphs use the list; when a paragraph of a style without
+// a list uses it too, the style gets a copy of the list of its own and the shared one stays.
+TEST_F(FormatCommandsTest, UpdatingAStyleFromAListParagraphMovesTheListLevelsIndents) {
+  for (const bool shared : {false, true}) {
+    auto doc = MakeDoc({"item one", "item two", "other"});
+    const int32_t heading = doc->Styles().IndexOfStdId(bsHeading1);
+    TAutoList& list = *doc->NewList();
+    list.Levels[0].LevelText = std::u16string(1, u'\0') + u".";
+    list.Levels[0].ParFormat[psFirstIndent] = -360;
+    list.Levels[0].ParFormat[psLeftIndent] = 720;
+    const int32_t handle = static_cast<int32_t>(list.Handle);
+    for (int32_t p = 0; p < (shared ? 3 : 2); ++p) {
+      TPar* par = doc->ParAt(p);
+      par->Format[psList] = handle;
+      par->Format[psListLevel] = 0;
+      par->Format[psFirstIndent] = p == 0 ? -360 : -360;
+      par->Format[psLeftIndent] = p == 0 ? 1440 : 720;
+    }
+    doc->ParAt(2)->Format[psStyle] = heading;
+    Select(*doc, 0, 0, 0, 8);
+    TUpdateStyleFromSelectionArgs update;
+    update.Style = -1;
+    ExecuteCommand(*doc, update);
+    const TStyle& normal = *doc->Styles()[doc->ParAt(0)->Format[psStyle]];
+    if (!shared) {
+      EXPECT_EQ(list.Levels[0].ParFormat[psLeftIndent], 1440);
+      EXPECT_EQ(normal.ParFormat[psList], handle);
+      Undo(*doc);
+      EXPECT_EQ(list.Levels[0].ParFormat[psLeftIndent], 720) << "one undo takes the level back";
+    } else {
+      EXPECT_EQ(list.Levels[0].ParFormat[psLeftIndent], 720) << "the shared list stays";
+      ASSERT_NE(normal.ParFormat[psList], handle);
+      const TAutoList* own = doc->ListOfHandle(static_cast<uint32_t>(normal.ParFormat[psList]));
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(own->Levels[0].ParFormat[psLeftIndent], 1440);
+      EXPECT_EQ(doc->ParAt(2)->Format[psList], handle);
+    }
+  }
 }
 
 TEST_F(FormatCommandsTest, RefusalsShowTheirMessagesAndChangeNothing) {

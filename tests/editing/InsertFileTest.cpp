@@ -5,6 +5,8 @@
 
 #include "EditingTestSupport.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/StyleList.h"
 #include "editing/InsertFile.h"
 #include "editing/TextEditActions.h"
 #include "files/DocOpening.h"
@@ -57,6 +59,67 @@ TEST_F(InsertFileTest, ATwoParagraphDocumentKeepsBothAlignmentsAndGivesAnEmptyDo
   EXPECT_EQ(doc->SectionAt(0)->Page.Height, 11000);
   EXPECT_EQ(doc->SectionAt(0)->Page.Left, 1000);
   ExpectOneStep(*doc, before);
+}
+
+// A document with a style this one lacks and a footnote: the style comes along (the paragraph
+// names it here), the note's text goes into the footnote story linked to its reference, and one
+// undo takes all of it back.
+TEST_F(InsertFileTest, AStyleThisDocumentLacksAndTheFootnotesComeAlong) {
+  const auto file = Folder / "noted.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s20\\qc\\b Fancy Title;}}"
+                                    "\\pard\\s20\\qc\\b Title\\par"
+                                    "\\pard\\plain body{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Note text.}} end\\par}");
+  auto doc = MakeDoc({"text"});
+  ASSERT_LT(doc->Styles().IndexOfName("Fancy Title"), 0);
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.Clear();
+  const std::string before = SerializeModel(*doc);
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  const int32_t fancy = doc->Styles().IndexOfName("Fancy Title");
+  ASSERT_GE(fancy, 0);
+  int32_t titlePar = -1;
+  for (int32_t p = doc->StoryStart(stMain); p <= doc->StoryEnd(stMain); ++p)
+    if (ParText(*doc, p).find("Title") != std::string::npos) titlePar = p;
+  ASSERT_GE(titlePar, 0);
+  EXPECT_EQ(doc->ParAt(titlePar)->Format[psStyle], fancy);
+  ASSERT_EQ(doc->StoryCount(stFootnotes), 1);
+  EXPECT_NE(ParText(*doc, doc->StoryStart(stFootnotes)).find("Note text."), std::string::npos);
+  const TField* reference = nullptr;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i)
+    if (doc->FieldAt(i)->Type == rtNoteRef) reference = doc->FieldAt(i);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->NoteText, nullptr);
+  EXPECT_EQ(reference->NoteText->Reference, reference);
+  EXPECT_EQ(doc->StoryOfPar(reference->Start.Par), stMain);
+  EXPECT_EQ(doc->StoryOfPar(reference->NoteText->Start.Par), stFootnotes);
+  ExpectOneStep(*doc, before);
+}
+
+// A list of the source that this document does not know comes with its paragraphs (the source's
+// last paragraph goes into the paragraph at the caret, which keeps its own format).
+TEST_F(InsertFileTest, AListOfTheSourceIsRegisteredHere) {
+  const auto file = Folder / "listed.rtf";
+  testsupport::WriteFileBytes(
+      file, "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+            "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+            "\\pard\\ls1\\fi-360\\li720 first item\\par\\pard\\ls1\\fi-360\\li720 second item\\par"
+            "\\pard after\\par}");
+  auto doc = MakeDoc({"text"});
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.Clear();
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  int32_t items = 0;
+  int32_t list = 0;
+  for (int32_t p = doc->StoryStart(stMain); p <= doc->StoryEnd(stMain); ++p) {
+    if (ParText(*doc, p).find("item") == std::string::npos) continue;
+    ++items;
+    const int32_t handle = doc->ParAt(p)->Format[psList];
+    EXPECT_NE(doc->ListOfHandle(static_cast<uint32_t>(handle)), nullptr) << p;
+    if (list == 0) list = handle;
+    EXPECT_EQ(handle, list) << "both items stay in one list";
+  }
+  EXPECT_EQ(items, 2);
 }
 
 TEST_F(InsertFileTest, IntoADocumentWithTextThePageSettingsStay) {

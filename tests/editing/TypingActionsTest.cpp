@@ -9,6 +9,7 @@
 #include "document/StyleList.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/TextEditActions.h"
@@ -285,6 +286,38 @@ TEST_F(TypingActionsTest, DeletingAFootnoteMarkTakesItsTextAndOneUndoBringsBoth)
   Undo(*doc);
   const std::string after = SerializeModel(*doc);
   EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
+// Find and replace across paragraphs with a replacement that holds paragraph breaks: the
+// paragraphs it makes take the replaced paragraphs' formats and mark attributes in order, the
+// last one the last; one undo brings the text and the formats back.
+TEST_F(TypingActionsTest, AReplacementWithBreaksKeepsTheReplacedParagraphsLooks) {
+  auto doc = MakeDoc({"left one", "centred two", "right three", "after"});
+  doc->ParAt(0)->Format[psAlignment] = paLeft;
+  doc->ParAt(1)->Format[psAlignment] = paCentre;
+  doc->ParAt(2)->Format[psAlignment] = paRight;
+  doc->ParAt(2)->Format[psSpaceBefore] = 240;
+  const std::string before = SerializeModel(*doc);
+  const auto replace = [&](const std::u16string& text) {
+    TReplaceTextArgs args;
+    args.Start = TDocPos{0, 5, 0, 0};
+    args.End = TDocPos{2, 5, 0, 0};
+    args.Text = text;
+    TScopedFlag replacing(*doc, dfFindReplacing);
+    ExecuteCommand(*doc, args);
+  };
+  // Three paragraphs replaced by four: the looks in order, the last one's again for the last.
+  replace(u"A\rB\rC\rD");
+  ASSERT_EQ(doc->StoryCount(stMain), 5);
+  EXPECT_EQ(ParText(*doc, 0), "left A<2>");
+  EXPECT_EQ(ParText(*doc, 3), "D three<2>");
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], paLeft);
+  EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], paCentre);
+  EXPECT_EQ(doc->ParAt(2)->Format[psAlignment], paRight);
+  EXPECT_EQ(doc->ParAt(3)->Format[psAlignment], paRight);
+  EXPECT_EQ(doc->ParAt(3)->Format[psSpaceBefore], 240);
+  EXPECT_EQ(doc->ParAt(4)->Format[psAlignment], paLeft);
+  ExpectUndoAllRestores(*doc, before);
 }
 
 TEST_F(TypingActionsTest, AMoveOntoItselfDoesNothing) {

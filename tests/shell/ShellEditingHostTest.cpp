@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "editing/AttributeQueries.h"
 #include "shell/ShellDocumentsTest.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/ShellEditingHost.h"
 
 namespace {
@@ -25,6 +26,14 @@ public:
   std::vector<std::string> Log;
 };
 
+// The main window's insert/overwrite switch.
+class SwitchEnvironment final : public ICommandEnvironment {
+public:
+  bool OverwriteMode() override { return Overwrite; }
+  void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
+  bool Overwrite = false;
+};
+
 class ShellEditingHostTest : public ShellDocumentsTest {
 protected:
   void SetUp() override {
@@ -36,7 +45,8 @@ protected:
     ShellDocumentsTest::TearDown();
   }
   RecordingProgress progress;
-  TShellEditingHost editingHost{dispatcher, progress};
+  SwitchEnvironment environment;
+  TShellEditingHost editingHost{dispatcher, progress, environment};
 };
 
 TEST_F(ShellEditingHostTest, ProgressGoesToTheMainWindowAndEndsOnce) {
@@ -69,6 +79,14 @@ TEST_F(ShellEditingHostTest, TheCaretOfAPlacedDocumentTakesTheAttributesOfItsTex
   GetCharAttrsAt(doc, TDocPos{0, 1, 0, 0}, first);
   EXPECT_TRUE(doc.Edit.CurrentCharAttrs == first);
   EXPECT_TRUE(doc.Edit.TypingAttrs == first);
+}
+
+TEST_F(ShellEditingHostTest, OverwriteModeIsTheMainWindowsSwitch) {
+  EXPECT_FALSE(EditingHost().OverwriteMode());
+  environment.ToggleOverwriteMode();
+  EXPECT_TRUE(EditingHost().OverwriteMode());
+  environment.ToggleOverwriteMode();
+  EXPECT_FALSE(EditingHost().OverwriteMode());
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/PaginationFixture.h"
+#include "document/Field.h"
 #include "document/view/DocView.h"
+#include "editing/Selection.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 
@@ -106,7 +109,7 @@ public:
     if (mode == 0 && !Extending) {
       Anchor = doc.Edit.Caret;
       Extending = true;
-    } else if (mode != 0) {
+    } else if (mode == 1) {
       Extending = false;
     }
     doc.Edit.Caret = pos;
@@ -114,6 +117,7 @@ public:
     // The caret's place follows, as the editing side's move computes it.
     doc.LocatePosition(doc.Edit.Caret, false);
     if (TDocView* view = FirstView(doc)) view->CalcCaretPoint();
+    if (mode == 2) return;  // a block of cells keeps its selection
     if (mode == 0) {
       const bool forward = Anchor.Par < pos.Par || (Anchor.Par == pos.Par && Anchor.Char <= pos.Char);
       const TDocPos& a = forward ? Anchor : pos;
@@ -129,6 +133,19 @@ public:
   }
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }
+  TDocPos SelectionAnchor(TDoc&) override { return Anchor; }
+  bool IsCellSelection(TDoc& doc) override { return ::IsCellSelection(doc, doc.Edit.Selection); }
+  void SelectCells(TDoc& doc, const TCompoundFragment& cells) override { doc.Edit.Selection.Assign(cells); }
+  void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) override {
+    Entered.push_back({container, page});
+    doc.EditedHeaderFooter = container;
+    doc.EditedHeaderFooterPage = page;
+    doc.Edit.Caret = container->Start;
+  }
+  bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
+  void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
+  void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
+  void RemoveListFormat(TDoc&) override { ++ListsRemoved; }
 
   std::string Typed;
   std::vector<std::pair<int32_t, uint8_t>> Symbols;
@@ -138,18 +155,24 @@ public:
   TDocPos Anchor;
   bool Extending = false;
   int CaretPlacements = 0;
+  std::vector<bool> Cells;  // true: backward
+  std::vector<int32_t> RowsBelow;
+  int ListsRemoved = 0;
+  std::vector<std::pair<TField*, int32_t>> Entered;
 };
 
 class FakeShell : public TWindowShell {
 public:
   bool CommandManagerBusy() const override { return Busy; }
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
+  bool CommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
   void DocWindowActivated(TDoc&) override { ++Activated; }
   bool FullScreen() const override { return IsFullScreen; }
   int32_t MouseMode() const override { return Mode; }
   bool Busy = false, IsFullScreen = false;
   int32_t Mode = 0;
   std::vector<int32_t> Commands;
+  std::set<int32_t> Enabled;
   int Activated = 0;
 };
 
@@ -159,18 +182,21 @@ public:
   bool EventHasSound(int32_t event) const override { return event != NoSound; }
   void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
   void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
+  bool PopupShown(TDoc&) const override { return PopupOpen; }
+  void AcceptPopupEntry(TDoc&) override { ++Accepted; }
   bool ClosePopups(TDoc&) override {
     ++CloseRequests;
-    const bool shown = PopupShown;
-    PopupShown = false;
+    const bool shown = PopupOpen;
+    PopupOpen = false;
     return shown;
   }
   bool SoundsOn = true;
   int32_t NoSound = -1;
   std::vector<std::pair<int32_t, bool>> Played;
   std::string AfterTyping;
-  bool PopupShown = false;
+  bool PopupOpen = false;
   int CloseRequests = 0;
+  int Accepted = 0;
 };
 
 class DocFormTest : public pagination::PaginationTest {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "DocFormFixture.h"
+#include "core/Options.h"
+#include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "window/CharByCode.h"
@@ -206,7 +208,7 @@ TEST_F(KeysTest, EscClosesAPopupFirstThenEndsTrackingThenTheMouseModeFullScreenA
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.Name);
-    Helpers.PopupShown = s.Popup;
+    Helpers.PopupOpen = s.Popup;
     Host().Capture = s.Tracking;
     Shell.Mode = s.MouseMode;
     Shell.IsFullScreen = s.FullScreen;
@@ -256,6 +258,105 @@ TEST_F(KeysTest, TheSlantedCaretInvertsItsBitsOnTheSurface) {
   shape.Slanted = false;
   Form().InvertCaret({10, 20, 11, 40}, shape);
   EXPECT_EQ(Host().Inverted, (std::vector<TRect>{{10, 20, 11, 40}}));
+}
+
+
+// Tab and Enter in tables and the list keys are the window's own before any hot key.
+class OwnKeysTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    Par("before");
+    Row({{"aaa"}, {"bbb"}}, {1200, 2400});
+    Row({{"ccc"}, {"ddd"}}, {1200, 2400});
+    TPar* list = Par("item");
+    list->Format[psList] = 7;
+    ListPar = list->Index;
+    Par("after");
+    Show(0, 0);
+  }
+  void PlaceCaret(int32_t par, int32_t character) {
+    Doc->Edit.Caret = {par, character, 0, 0};
+    Doc->Edit.Selection.SetRange(par, character, par, character);
+  }
+  int32_t ListPar = -1;
+};
+
+TEST_F(OwnKeysTest, EachKeyReachesItsEditActionWhereItBelongsAndGoesToTheHotKeysElsewhere) {
+  // Paragraphs: 0 "before", 1-2 cells and 3 the end mark of the first row, 4-6 the second row.
+  ASSERT_TRUE(Doc->IsRowEndPar(3));
+  ASSERT_TRUE(Doc->IsRowEndPar(6));
+  enum Effect { None, NextCell, PrevCell, RowBelow, RemoveList, ListLevel };
+  struct Case {
+    const char* Name;
+    int32_t Par, Char;
+    uint8_t Key, Shift;
+    Effect Expected;
+  };
+  const Case cases[] = {
+      {"Tab in a cell", 1, 1, vkTab, 0, NextCell},
+      {"Tab in the last cell", 5, 3, vkTab, 0, NextCell},
+      {"Shift+Tab in a cell", 2, 0, vkTab, ksShift, PrevCell},
+      {"Ctrl+Tab in a cell", 1, 0, vkTab, ksCtrl, None},
+      {"Tab outside tables", 0, 2, vkTab, 0, None},
+      {"Enter on a row end", 3, 0, vkReturn, 0, RowBelow},
+      {"Enter on the last row end", 6, 0, vkReturn, 0, RowBelow},
+      {"Enter in a cell", 1, 1, vkReturn, 0, None},
+      {"Backspace at a list's start", ListPar, 0, vkBack, 0, RemoveList},
+      {"Backspace inside a list paragraph", ListPar, 2, vkBack, 0, None},
+      {"Backspace at a plain paragraph's start", 0, 0, vkBack, 0, None},
+  };
+  for (const Case& c : cases) {
+    Editing.Cells.clear();
+    Editing.RowsBelow.clear();
+    Editing.ListsRemoved = 0;
+    PlaceCaret(c.Par, c.Char);
+    EXPECT_EQ(Form().TakesKeyFirst(c.Key, c.Shift), c.Expected != None) << c.Name;
+    EXPECT_EQ(Form().KeyDown({c.Key, c.Shift, false}), c.Expected != None) << c.Name;
+    Form().KeyUp({c.Key, c.Shift, false});
+    EXPECT_EQ(Editing.Cells, c.Expected == NextCell   ? std::vector<bool>{false}
+                             : c.Expected == PrevCell ? std::vector<bool>{true}
+                                                      : std::vector<bool>{})
+        << c.Name;
+    EXPECT_EQ(Editing.RowsBelow, c.Expected == RowBelow ? std::vector<int32_t>{c.Par} : std::vector<int32_t>{}) << c.Name;
+    EXPECT_EQ(Editing.ListsRemoved, c.Expected == RemoveList ? 1 : 0) << c.Name;
+  }
+  EXPECT_TRUE(Shell.Commands.empty());
+}
+
+TEST_F(OwnKeysTest, ASelectionLeavesEnterAndBackspaceToTheHotKeys) {
+  Doc->Edit.Caret = {3, 0, 0, 0};
+  Doc->Edit.Selection.SetRange(2, 0, 3, 0);
+  EXPECT_FALSE(Form().TakesKeyFirst(vkReturn, 0));
+  Doc->Edit.Caret = {ListPar, 0, 0, 0};
+  Doc->Edit.Selection.SetRange(ListPar - 1, 0, ListPar, 0);
+  EXPECT_FALSE(Form().TakesKeyFirst(vkBack, 0));
+}
+
+TEST_F(OwnKeysTest, WithTheListLevelSettingTabAndBackspaceAtAParagraphStartRunTheLevelCommands) {
+  PlaceCaret(ListPar, 0);
+  Options().Edit.TabLstLvl = true;
+  // Neither command enabled: Backspace removes the list, Tab is not the window's.
+  EXPECT_FALSE(Form().TakesKeyFirst(vkTab, 0));
+  Shell.Enabled = {9340};
+  Form().KeyDown({vkBack, 0, false});
+  Form().KeyDown({vkTab, 0, false});
+  EXPECT_EQ(Shell.Commands, (std::vector<int32_t>{9340, 9341}));
+  EXPECT_EQ(Editing.ListsRemoved, 0);
+  // Off, Backspace removes the list again and Tab goes on.
+  Options().Edit.TabLstLvl = false;
+  EXPECT_TRUE(Form().KeyDown({vkBack, 0, false}));
+  EXPECT_EQ(Editing.ListsRemoved, 1);
+  EXPECT_FALSE(Form().TakesKeyFirst(vkTab, 0));
+  Options().Edit.TabLstLvl = true;
+}
+
+TEST_F(OwnKeysTest, EnterInAShownPopUpListAcceptsItsEntry) {
+  PlaceCaret(3, 0);
+  Helpers.PopupOpen = true;
+  EXPECT_TRUE(Form().KeyDown({vkReturn, 0, false}));
+  EXPECT_EQ(Helpers.Accepted, 1);
+  EXPECT_TRUE(Editing.RowsBelow.empty());
 }
 
 }  // namespace

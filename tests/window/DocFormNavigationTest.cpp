@@ -4,6 +4,10 @@
 
 #include "DocFormFixture.h"
 #include "document/Par.h"
+#include "editing/TableQueries.h"
+#include "document/Field.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
 
 namespace windowtest {
 namespace {
@@ -195,6 +199,162 @@ TEST_F(NavigationTest, CtrlPageKeysBrowse) {
   Press(vkPrior, ksCtrl);
   Press(vkNext, ksCtrl);
   EXPECT_EQ(Shell.Commands, (std::vector<int32_t>{4225, 4226}));
+}
+
+
+// Shift with the arrows in a block of whole cells of a three by three table.
+class CellBlockTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    Par("before the table");
+    for (int row = 0; row < 3; ++row) Row({{"aaa"}, {"bbb"}, {"ccc"}}, {1200, 2400, 3600});
+    Par("after the table");
+    Show(0, 0);
+  }
+  TDocRange Cell(int32_t row, int32_t cell) { return TTableMap(*Doc, 1).CellRange(row, cell); }
+  // The block of cells (rows, then columns) selected with the anchor at the start or the end of
+  // a cell and the caret at the other end of the block.
+  void SelectBlock(int32_t top, int32_t bottom, int32_t left, int32_t right, TDocPos anchor, TDocPos caret) {
+    TCompoundFragment cells;
+    cells.SetCount(0);
+    for (int32_t row = top; row <= bottom; ++row)
+      for (int32_t cell = left; cell <= right; ++cell) cells.Insert(cells.Count(), Cell(row, cell));
+    Doc->Edit.Selection.Assign(cells);
+    Editing.Anchor = anchor;
+    Editing.Extending = true;
+    Doc->Edit.Caret = caret;
+  }
+  // The selection as (row, cell) pairs of its ranges' starts.
+  std::vector<std::pair<int32_t, int32_t>> Selected() {
+    TTableMap map(*Doc, 1);
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t k = 0; k < Doc->Edit.Selection.Count(); ++k) {
+      const int32_t par = Doc->Edit.Selection.GetRange(k)->Start.Par;
+      const int32_t row = map.RowOf(par);
+      cells.emplace_back(row, map.CellOf(row, par));
+    }
+    return cells;
+  }
+  using Cells = std::vector<std::pair<int32_t, int32_t>>;
+};
+
+TEST_F(CellBlockTest, ArrowsGrowAndShrinkTheBlockByRowsAndCellsAndUpPastTheTopLeavesIt) {
+  SelectBlock(0, 0, 0, 1, Cell(0, 0).Start, Cell(0, 1).End);
+  const FakeEditing::Move down = Press(vkDown, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  EXPECT_EQ(down.Mode, 2);
+  EXPECT_EQ(ComparePositions(down.Pos, Cell(1, 1).End), 0);
+  // The caret is in the right edge's column: Right grows the block, Left shrinks it again.
+  Press(vkRight, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));
+  Press(vkLeft, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  Press(vkUp, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}}));
+  // Above the first row the selection goes on as text to the paragraph before the table.
+  const FakeEditing::Move out = Press(vkUp, ksShift);
+  EXPECT_EQ(out.Mode, 0);
+  EXPECT_EQ(out.Pos.Par, 0);
+}
+
+TEST_F(CellBlockTest, LeftAtTheRowsFirstCellTakesTheRowAboveAndTheBlockStartsThere) {
+  SelectBlock(1, 1, 0, 1, Cell(1, 1).End, Cell(1, 0).Start);
+  const FakeEditing::Move move = Press(vkLeft, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  EXPECT_EQ(move.Mode, 2);
+  EXPECT_EQ(ComparePositions(move.Pos, Cell(0, 0).Start), 0);
+  // Down past the last row: the paragraph after the table, at least its character 1.
+  Press(vkDown, ksShift);
+  Press(vkDown, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+  const FakeEditing::Move out = Press(vkDown, ksShift);
+  EXPECT_EQ(out.Mode, 0);
+  EXPECT_EQ(out.Pos.Par, Doc->ParCount() - 1);
+  EXPECT_GE(out.Pos.Char, 1);
+}
+
+TEST_F(CellBlockTest, TheAnchorsCellAloneIsLeftForTextByTheKeyTowardTheAnchor) {
+  const TDocRange middle = Cell(1, 1);
+  SelectBlock(1, 1, 1, 1, middle.Start, middle.End);
+  const FakeEditing::Move left = Press(vkLeft, ksShift);
+  EXPECT_EQ(left.Mode, 0);
+  EXPECT_EQ(left.Pos.Par, middle.End.Par);
+  EXPECT_EQ(left.Pos.Char, middle.End.Char - 1);
+
+  SelectBlock(1, 1, 1, 1, middle.End, middle.Start);
+  const FakeEditing::Move right = Press(vkRight, ksShift);
+  EXPECT_EQ(right.Mode, 0);
+  EXPECT_EQ(right.Pos.Char, middle.Start.Char + 1);
+  // Away from the anchor the block grows instead.
+  SelectBlock(1, 1, 1, 1, middle.Start, middle.End);
+  Press(vkRight, ksShift);
+  EXPECT_EQ(Selected(), (Cells{{1, 1}, {1, 2}}));
+}
+
+
+// Up and Down at the edges of an edited header or footer enter the next container on the pages.
+class HeaderFooterKeysTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    for (int i = 0; i < 150; ++i) Par("body text line");
+    Header = Container(hfOddHeader, "header text");
+    Footer = Container(hfOddFooter, "footer text");
+    Show(0, 0);
+    ASSERT_GT(Doc->PageCount(), 2);
+    ASSERT_EQ(Doc->PageAt(1)->HeaderContainer, Header);
+    ASSERT_EQ(Doc->PageAt(1)->FooterContainer, Footer);
+  }
+  // A container of one paragraph in the first section's slot.
+  TField* Container(int slot, const std::string& text) {
+    TField* container = Doc->NewField(rtHeaderFooter);
+    TPar& par = *Doc->AppendPar(stHeadersFooters, DefaultParFormat);
+    par.AppendRecord(rcRangeStart, static_cast<int32_t>(container->Handle));
+    par.AppendText(text);
+    par.AppendRecord(rcSpecialChar, ccParMark);
+    container->Start = {par.Index, 0};
+    container->End = {par.Index, par.CharCount()};
+    par.AppendRecord(rcRangeEnd, static_cast<int32_t>(container->Handle));
+    Doc->SectionAt(0)->HeaderFooter[slot] = container;
+    return container;
+  }
+  void EditOn(TField* container, int32_t page, int32_t character) {
+    Doc->EditedHeaderFooter = container;
+    Doc->EditedHeaderFooterPage = page;
+    Doc->Edit.Caret = {container->Start.Par, character, 0, 0};
+    Doc->Edit.Selection.SetRange(container->Start.Par, character, container->Start.Par, character);
+    Form().View().CalcCaretPoint();
+  }
+  TField* Header = nullptr;
+  TField* Footer = nullptr;
+};
+
+TEST_F(HeaderFooterKeysTest, DownAndUpWalkHeaderFooterHeaderAcrossThePages) {
+  using Entry = std::pair<TField*, int32_t>;
+  EditOn(Header, 1, 4);
+  Press(vkDown);
+  EXPECT_EQ(Editing.Entered, (std::vector<Entry>{{Footer, 1}}));
+  // The goal column goes along: the caret stays near character 4.
+  EXPECT_EQ(Caret().Par, Footer->Start.Par);
+  EXPECT_NEAR(Caret().Char, 4, 1);
+  Press(vkDown);
+  EXPECT_EQ(Editing.Entered.back(), (Entry{Header, 2}));
+  Press(vkUp);
+  EXPECT_EQ(Editing.Entered.back(), (Entry{Footer, 1}));
+  // Shift extends nothing across containers: Up enters the header above all the same.
+  Press(vkUp, ksShift);
+  EXPECT_EQ(Editing.Entered.back(), (Entry{Header, 1}));
+  Press(vkUp);
+  EXPECT_EQ(Editing.Entered.back(), (Entry{Footer, 0}));
+  EXPECT_EQ(Editing.Entered.size(), 5u);
+}
+
+TEST_F(HeaderFooterKeysTest, TheFirstPagesHeaderHasNothingAbove) {
+  EditOn(Header, 0, 2);
+  Press(vkUp);
+  EXPECT_TRUE(Editing.Entered.empty());
+  EXPECT_EQ(Caret().Par, Header->Start.Par);
 }
 
 }  // namespace

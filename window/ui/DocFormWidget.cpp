@@ -123,7 +123,7 @@ protected:
 }  // namespace
 
 // The client of the window: it blits the surface and passes keys, focus and size on.
-class TDocSurface : public QWidget {
+class TDocSurface : public QWidget, public IKeyFirstLook {
 public:
   explicit TDocSurface(TDocFormWidget& owner) : QWidget(nullptr), FOwner(owner) {
     setFocusPolicy(Qt::StrongFocus);
@@ -153,6 +153,10 @@ protected:
   void focusOutEvent(QFocusEvent* event) override {
     QWidget::focusOutEvent(event);
     if (TDocForm* form = FOwner.FForm) form->FocusOut();
+  }
+  bool TakesKeyFirst(const TKeyStroke& stroke) override {
+    TDocForm* form = FOwner.FForm;
+    return form && stroke.VirtualKey && form->TakesKeyFirst(stroke.VirtualKey, stroke.Shift);
   }
   void keyPressEvent(QKeyEvent* event) override {
     TDocForm* form = FOwner.FForm;

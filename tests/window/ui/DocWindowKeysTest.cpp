@@ -28,6 +28,14 @@ public:
   void SetCaretPos(TDoc&, const TDocPos&) override {}
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return pos; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return pos; }
+  TDocPos SelectionAnchor(TDoc& doc) override { return doc.Edit.Caret; }
+  bool IsCellSelection(TDoc&) override { return false; }
+  void SelectCells(TDoc&, const TCompoundFragment&) override {}
+  void EnterHeaderFooter(TDoc&, TField*, int32_t) override {}
+  bool SelectionWithinOneTable(TDoc&) override { return false; }
+  void NextCell(TDoc&, bool) override {}
+  void InsertRowBelow(TDoc&, int32_t) override {}
+  void RemoveListFormat(TDoc&) override {}
   std::string Typed;
   std::vector<int32_t> Codes;
   std::vector<uint8_t> Keys;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -111,6 +112,86 @@ TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
   EXPECT_FALSE(Doc->Edit.HasSelection());
   EXPECT_EQ(Doc->Edit.Caret.Par, 0);
   EXPECT_EQ(Doc->Edit.Caret.Char, 0);
+}
+
+// Tab and Enter in a table of the program: text typed in a cell goes into it, Tab moves to the
+// next cell and past the last cell adds a row, Shift+Tab goes back, Enter on a row's end mark
+// inserts a row below it.
+TEST_F(DocWindowTest, TableKeysMoveThroughCellsAndAddRows) {
+  Open("rtf/table_simple.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  const auto rowEnds = [this] {
+    int count = 0;
+    for (int32_t p = 0; p < Doc->ParCount(); ++p) count += Doc->IsRowEndPar(p);
+    return count;
+  };
+  const int rowsBefore = rowEnds();
+  ASSERT_EQ(rowsBefore, 2);
+  QTest::keyClick(&surface, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&surface, Qt::Key_Down);
+  const int32_t firstCell = Doc->Edit.Caret.Par;
+  ASSERT_TRUE(Doc->IsTablePar(firstCell));
+  ASSERT_EQ(Doc->GetCellIndex(firstCell), 0);
+  QTest::keyClicks(&surface, QStringLiteral("xy"));
+  TPar& typedCell = *Doc->ParAt(firstCell);
+  typedCell.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(typedCell.UnicodeChars(), 2), u"xy");
+  QTest::keyClick(&surface, Qt::Key_Tab);
+  EXPECT_EQ(Doc->Edit.Caret.Par, firstCell + 1);
+  EXPECT_EQ(Doc->GetCellIndex(Doc->Edit.Caret.Par), 1);
+  EXPECT_TRUE(surface.hasFocus());
+  QTest::keyClick(&surface, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Doc->Edit.Caret.Par, firstCell);
+  // Seven Tabs reach the last cell; the eighth appends a row and goes into its first cell.
+  for (int i = 0; i < 7; ++i) QTest::keyClick(&surface, Qt::Key_Tab);
+  const int32_t lastCell = Doc->Edit.Caret.Par;
+  ASSERT_EQ(Doc->GetCellIndex(lastCell), 3);
+  ASSERT_TRUE(Doc->IsRowEndPar(lastCell + 1));
+  EXPECT_EQ(rowEnds(), rowsBefore);
+  QTest::keyClick(&surface, Qt::Key_Tab);
+  EXPECT_EQ(rowEnds(), rowsBefore + 1);
+  EXPECT_EQ(Doc->Edit.Caret.Par, lastCell + 2);
+  EXPECT_EQ(Doc->GetCellIndex(Doc->Edit.Caret.Par), 0);
+  // Enter on the first row's end mark: a row below it.
+  int32_t firstRowEnd = firstCell;
+  while (!Doc->IsRowEndPar(firstRowEnd)) ++firstRowEnd;
+  Doc->Edit.Selection.SetRange(firstRowEnd, 0, firstRowEnd, 0);
+  Widget().Form()->PlaceCaretAt({firstRowEnd, 0, 0, 0});
+  QTest::keyClick(&surface, Qt::Key_Return);
+  EXPECT_EQ(rowEnds(), rowsBefore + 2);
+  EXPECT_TRUE(Doc->IsRowEndPar(firstRowEnd));
+  EXPECT_TRUE(Doc->IsTablePar(firstRowEnd + 1));
+  QApplication::processEvents();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-table-keys.png")));
+}
+
+// Overwrite mode of the program: typed characters replace those after the caret, the status
+// bar's insert/overwrite panel says which mode is on.
+TEST_F(DocWindowTest, InOverwriteModeTypingReplacesTheNextCharacters) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  const auto firstPar = [this] {
+    TPar& par = *Doc->ParAt(0);
+    par.BuildUnicodeText();
+    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1));
+  };
+  ASSERT_EQ(firstPar(), u"Heading 1");
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
+  MainForm().ToggleOverwriteMode();
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ovr"));
+  QTest::keyClicks(&surface, QStringLiteral("XY"));
+  EXPECT_EQ(firstPar(), u"XYading 1");
+  // At the paragraph's end nothing is replaced: the mark stays.
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClicks(&surface, QStringLiteral("!"));
+  EXPECT_EQ(firstPar(), u"XYading 1!");
+  MainForm().ToggleOverwriteMode();
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
+  QTest::keyClick(&surface, Qt::Key_Home);
+  QTest::keyClicks(&surface, QStringLiteral("Z"));
+  EXPECT_EQ(firstPar(), u"ZXYading 1!");
 }
 
 // Opens a copy of heading.rtf at the path through the program's open path and gives its window.

@@ -1,0 +1,136 @@
+// One keystroke in the middle of a long document shown in its window: the key event reaches the
+// window's surface, the character goes in through the edit dispatcher with its post-edit work
+// (the changed lines laid out again, repagination from their page, the caret placed) and the
+// window paints what changed into its surface. Its cost must not grow with the document's
+// length. The typed characters are taken out again every 64 keys, untimed, so that the
+// paragraph keeps its length.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+#include <cstdlib>
+#include <string>
+
+#include "../BenchServices.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditingStartUp.h"
+#include "window/DocFormServices.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+const char kText[] =
+    "A key typed in a long document costs what the lines it changed cost: the rest of the "
+    "document is neither laid out nor painted again. ";
+
+// The command manager of a program that runs no command meanwhile.
+class TIdleShell final : public TWindowShell {
+public:
+  bool CommandManagerBusy() const override { return false; }
+  void ExecuteCommand(int32_t) override {}
+  bool CommandEnabled(int32_t) override { return false; }
+  void DocWindowActivated(TDoc&) override {}
+  bool FullScreen() const override { return false; }
+  int32_t MouseMode() const override { return 0; }
+};
+
+// About two pages per 25 paragraphs of six lines.
+void BuildPages(TDoc& doc, int32_t pages) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) text += kText;
+  TPar* first = doc.ParAt(0);
+  first->DeleteStream(0, first->Stream.Size());
+  for (int32_t p = 0; p < pages * 25 / 2; ++p) {
+    TPar* par = p == 0 ? first : doc.AppendPar(stMain, DefaultParFormat);
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+}
+
+void SendKey(QWidget& surface, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&surface, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&surface, &release);
+}
+
+void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
+  EnsureServices();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+  static const bool started = [] {
+    StartEditing();
+    return true;
+  }();
+  (void)started;
+  TIdleShell shell;
+  RegisterWindowShell(&shell);
+  TDocFormFactory windows;
+  RegisterDocWindowFactory(&windows);
+  TDocFormWidget::SetCaretBlinking(false);
+  {
+    QMdiArea area;
+    area.resize(1000, 760);
+    area.show();
+    TDoc doc(false);
+    doc.InitNew();
+    BuildPages(doc, static_cast<int32_t>(state.range(0)));
+    doc.ReformatAllPars();
+    doc.Paginate(0, TDoc::kPaginateAll);
+    AddDocFormToArea(area, doc, true);
+    TDocFormWidget& widget = *DocFormWidgetOf(doc);
+    QApplication::processEvents();
+    const int32_t middle = doc.StoryCount(stMain) / 2;
+    doc.Edit.Selection.SetRange(middle, 10, middle, 10);
+    SetCaretPos(doc, TDocPos{middle, 10, 0, 0}, 0);
+    QApplication::processEvents();
+    widget.FlushPaint();
+    QWidget& surface = widget.Surface();
+    const int32_t lengthBefore = doc.ParAt(middle)->CharCount();
+    const QString letters = QStringLiteral("the quick brown fox jumps over a lazy dog ");
+    int64_t typed = 0;
+    for (auto _ : state) {
+      const QChar letter = letters[static_cast<qsizetype>(typed % letters.size())];
+      SendKey(surface, letter == u' ' ? Qt::Key_Space : static_cast<Qt::Key>(Qt::Key_A + (letter.unicode() - u'a')),
+               QString(letter));
+      widget.FlushPaint();
+      if (++typed % 64 == 0) {
+        state.PauseTiming();
+        TDeleteRangeArgs args;
+        args.End = doc.Edit.Caret;
+        args.Start = doc.Edit.Caret;
+        args.Start.Char -= 64;
+        ExecuteCommand(doc, args);
+        widget.FlushPaint();
+        state.ResumeTiming();
+      }
+    }
+    state.counters["pages"] = doc.PageCount();
+    if (doc.ParAt(middle)->CharCount() != lengthBefore + typed % 64)
+      state.SkipWithError("the typed keys did not reach the document");
+  }
+  RegisterDocWindowFactory(nullptr);
+  RegisterWindowShell(nullptr);
+}
+BENCHMARK(BM_KeystrokeToRepaintedSurface)
+    ->Arg(50)
+    ->Arg(400)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,83 @@
+// A zoom change keeps the view where the user looks: an anchor point stays under its window
+// point, otherwise the visible part keeps its place on the caret's page, scaled.
+#include <gtest/gtest.h>
+
+#include "DocFormFixture.h"
+#include "document/Doc.h"
+
+namespace windowtest {
+namespace {
+
+class ZoomTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    for (int i = 0; i < 300; ++i) Par("line of text that is long enough to be seen");
+    Show(0, 0);
+    ASSERT_GT(Doc->PageCount(), 3);
+  }
+  TDocView& View() const { return Form().View(); }
+  TRect PageRect(int32_t page) const {
+    TRect rect;
+    View().GetPageRect(page, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    return rect;
+  }
+  // The page under a point of the text area.
+  int32_t PageUnder(TPoint point) const {
+    const int32_t x = View().ScrollX + point.X, y = View().ScrollY + point.Y;
+    for (int32_t page = 0; page < Doc->PageCount(); ++page) {
+      const TRect rect = PageRect(page);
+      if (x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom) return page;
+    }
+    return -1;
+  }
+};
+
+TEST_F(ZoomTest, TheAnchorPointStaysUnderItsWindowPoint) {
+  struct Case {
+    int32_t FromZoom, ToZoom, ScrollY;
+    TPoint Point;
+  };
+  const Case cases[] = {{100, 200, 1500, {150, 120}}, {200, 100, 3000, {60, 200}}, {100, 150, 2600, {200, 40}}};
+  for (const Case& c : cases) {
+    View().SetZoom(c.FromZoom);
+    View().ScrollTo(View().ScrollX, c.ScrollY);
+    const int32_t page = PageUnder(c.Point);
+    ASSERT_GE(page, 0) << c.ToZoom;
+    const TRect before = PageRect(page);
+    const TZoomAnchor anchor{c.Point, page, {View().ScrollX + c.Point.X - before.Left, View().ScrollY + c.Point.Y - before.Top}};
+    View().SetZoom(c.ToZoom, &anchor);
+    ASSERT_EQ(View().ZoomPercent, c.ToZoom);
+    // The same page point, scaled, lies under the window point again.
+    const TRect after = PageRect(page);
+    EXPECT_NEAR(View().ScrollY + c.Point.Y - after.Top, anchor.PagePoint.Y * c.ToZoom / c.FromZoom, 1) << c.ToZoom;
+    if (View().ScrollX > 0) {
+      EXPECT_NEAR(View().ScrollX + c.Point.X - after.Left, anchor.PagePoint.X * c.ToZoom / c.FromZoom, 1) << c.ToZoom;
+    }
+    EXPECT_EQ(Host().ScrollPos.Y, View().ScrollY);
+  }
+}
+
+TEST_F(ZoomTest, WithoutAnAnchorTheOriginKeepsItsPlaceOnTheCaretsPageScaled) {
+  // The caret on the third page, the view a little below its top.
+  const int32_t caretPage = 2;
+  Doc->Edit.CaretPage = caretPage;
+  const TRect before = PageRect(caretPage);
+  View().ScrollTo(View().ScrollX, before.Top + 300);
+  View().SetZoom(50);
+  EXPECT_NEAR(View().ScrollY, PageRect(caretPage).Top + 150, 1);
+  // Back at 100 % the view is where it was.
+  View().SetZoom(100);
+  EXPECT_NEAR(View().ScrollY, before.Top + 300, 2);
+}
+
+TEST_F(ZoomTest, KeepingTheScrollPositionLeavesTheOriginAlone) {
+  View().ScrollTo(View().ScrollX, 2000);
+  Doc->PushFlagOn(dfKeepScrollPosition);
+  View().SetZoom(80);
+  Doc->PopFlag();
+  EXPECT_EQ(View().ScrollY, 2000);
+}
+
+}  // namespace
+}  // namespace windowtest
