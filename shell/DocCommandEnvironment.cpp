@@ -1,5 +1,7 @@
 #include "shell/DocCommandEnvironment.h"
 
+#include <algorithm>
+
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -42,8 +44,25 @@ void TDocCommandEnvironment::ChangeZoom(TDoc& doc, int32_t percent) {
   }
 }
 
-void TDocCommandEnvironment::SetZoomAround(TDoc& doc, int32_t percent, int32_t, int32_t) {
-  if (TDocView* view = FirstView(doc)) view->SetZoom(percent);
+void TDocCommandEnvironment::SetZoomAround(TDoc& doc, int32_t percent, int32_t x, int32_t y) {
+  TDocView* view = FirstView(doc);
+  if (!view) return;
+  // The page point under the text-area point keeps its place.
+  TZoomAnchor anchor;
+  anchor.TextAreaPoint = {x, y};
+  const int32_t viewX = view->ScrollX + x, viewY = view->ScrollY + y;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  anchor.Page = std::max(0, view->MostVisiblePage());
+  for (int32_t page = 0; page < doc.PageCount(); ++page) {
+    view->GetPageRect(page, left, top, right, bottom);
+    if (viewY >= top && viewY < bottom) {
+      anchor.Page = page;
+      break;
+    }
+  }
+  view->GetPageRect(anchor.Page, left, top, right, bottom);
+  anchor.PagePoint = {viewX - left, viewY - top};
+  view->SetZoom(percent, &anchor);
 }
 
 bool TDocCommandEnvironment::AnyDocNeedsSaving() {

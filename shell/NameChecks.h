@@ -12,8 +12,7 @@ class TDoc;
 // Every blank becomes "_" (the new-bookmark command creates the bookmark under this name).
 AnsiString BookmarkNameOf(const AnsiString& typed);
 // Refuses an empty, reserved, badly formed (a word-delimiter or quote character, a leading digit)
-// or existing name; an existing bookmark is also reported to onExisting (the bookmark page shows
-// it).
+// or existing name, each with its information.
 bool ValidateBookmarkName(TDoc& doc, const AnsiString& name);
 // "_PictureBullets", compared without regard to case, with its information.
 bool IsReservedBookmarkName(const AnsiString& name);

@@ -142,8 +142,9 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
       TZoomStepRecord step;
       step.Direction = command == 6196 ? 1 : 0;
       if (TDocWindow* window = doc->Window()) {
-        step.AnchorX = window->ClientWidth() / 2;
-        step.AnchorY = window->ClientHeight() / 2;
+        const TRect area = window->TextArea();
+        step.AnchorX = area.Width() / 2;
+        step.AnchorY = area.Height() / 2;
       }
       step.Step = 10;
       MessageShell().PlayEventSound(command == 6196 ? kSoundEnlarge : kSoundShrink);

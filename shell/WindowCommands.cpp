@@ -45,8 +45,6 @@ bool TWindowCommandExecutor::CanUndoMinimizeAll() const {
   return false;
 }
 
-void TWindowCommandExecutor::ForgetDoc(const TDoc& doc) { FStatesBeforeMinimize.erase(&doc); }
-
 void TWindowCommandExecutor::Tile(bool horizontal) {
   std::vector<TDoc*> shown;
   for (const auto& entry : FDocuments.Docs())

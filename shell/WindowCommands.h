@@ -47,8 +47,6 @@ public:
 
   // Some window that "Minimize all" minimised has not got its state back yet.
   bool CanUndoMinimizeAll() const;
-  // The document goes away: it is forgotten.
-  void ForgetDoc(const TDoc& doc);
 
 private:
   void Tile(bool horizontal);
