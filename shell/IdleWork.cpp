@@ -6,9 +6,13 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/CompoundFragment.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "editing/FieldUpdate.h"
 #include "files/Backups.h"
 #include "files/DocFormats.h"
@@ -16,6 +20,7 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/DocDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/EmergencyClose.h"
 
@@ -25,6 +30,8 @@ namespace {
 
 constexpr uint32_t kPaginationIdle = 300, kPaginationBudget = 50, kPaginationFieldsIdle = 5000;
 constexpr int32_t kPagesPerStep = 5;
+constexpr uint8_t kOptMsgWrongLanguage = 50, kLanguageOperation = 40;
+constexpr int32_t kNoProofing = 1024;
 
 // The reentrancy guard of one step.
 class TBusy {
@@ -157,4 +164,62 @@ void TIdleWork::WriteSafeCopies() {
     if (!FHost.IsVavuroRuze(*entry->Doc))
       SaveSafeCopy(*entry->Doc, entry->SafeCopy, folder, entry->Save.Password, services);
   FLastSafeCopies = now;
+}
+
+bool WrongLanguageSuspected(int32_t own, int32_t best, int32_t characters) {
+  return best < own - 10 && best < own * 90 / 100 && best < characters / 70;
+}
+
+bool TIdleWork::OfferLanguage(TDoc& doc, int32_t language, const std::string& languageName) {
+  bool& warned = FLanguageWarned[&doc];
+  if (warned) return false;
+  warned = true;
+  const std::string question =
+      "This document contains text that is potentially marked as belonging to a wrong language or dialect. As a "
+      "result, the Quillora AutoCorrect, spellchecker, and various tools might work incorrectly regarding this "
+      "document.\r\rDoes this document contain text belonging exclusively to the following language/dialect:\r\r" +
+      languageName;
+  if (AskOptionalYesNo(question, kOptMsgWrongLanguage) != mrYes) return false;
+  TCompoundFragment saved;
+  saved.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  TDocRange stories;
+  GetTextStoriesRange(doc, stories);
+  // Text marked as no-proofing keeps its mark: the language goes on the runs between.
+  std::vector<TDocRange> runs;
+  TDocPos start = stories.Start;
+  for (int32_t par = stories.Start.Par; par <= stories.End.Par; ++par) {
+    const TPar* paragraph = doc.ParAt(par);
+    if (!paragraph) break;
+    const int32_t count = paragraph->CharCount();
+    for (int32_t ch = 0; ch < count; ++ch) {
+      if (GetLanguageAt(doc, par, ch) != kNoProofing) continue;
+      if (ComparePositions(start, TDocPos{par, ch, 0, 0}) < 0) runs.push_back({start, TDocPos{par, ch, 0, 0}});
+      start = TDocPos{par, ch + 1, 0, 0};
+    }
+  }
+  if (ComparePositions(start, stories.End) < 0) runs.push_back({start, stories.End});
+  bool first = true;
+  for (const TDocRange& run : runs) {
+    TFormatFontArgs format;
+    format.Range = &run;
+    ClearCharFormat(format.Attrs);
+    format.Attrs[csLanguage] = language;
+    if (first) {
+      SetKindOverride(doc, kLanguageOperation);
+      ::ExecuteCommand(doc, format);
+    } else {
+      ExecuteLinkedCommand(doc, kLanguageOperation, format);
+    }
+    first = false;
+  }
+  TSetDefaultLanguageArgs defaultLanguage;
+  defaultLanguage.Language = language;
+  if (first)
+    ::ExecuteCommand(doc, defaultLanguage);
+  else
+    ExecuteLinkedCommand(doc, kLanguageOperation, defaultLanguage);
+  doc.Edit.Selection.Assign(saved);
+  doc.Edit.Caret = caret;
+  return true;
 }

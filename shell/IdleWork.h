@@ -48,6 +48,11 @@ public:
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
 };
 
+// The verdict of the wrong-language check: with own misspellings found by the document's
+// spellchecker, best by the spellchecker that found fewest, and characters in the text stories,
+// the document probably holds text of the other language.
+bool WrongLanguageSuspected(int32_t own, int32_t best, int32_t characters);
+
 class TIdleWork {
 public:
   TIdleWork(TCommandDispatcher& commands, TDocDispatcher& documents, IIdleHost& host);
@@ -74,6 +79,11 @@ public:
   // when it changed since its last one.
   void WriteSafeCopies();
 
+  // The wrong-language question for a document, asked at most once per document: on Yes all
+  // text of the text stories that is not marked as no-proofing text takes the language, which
+  // also becomes the document's default language, in one undoable operation.
+  bool OfferLanguage(TDoc& doc, int32_t language, const std::string& languageName);
+
   // When the last Safe Copies were written (clock milliseconds).
   uint32_t LastSafeCopies() const { return FLastSafeCopies; }
 
@@ -94,4 +104,5 @@ private:
   bool FBackingUp = false;
   uint32_t FLastSafeCopies = 0;
   std::map<const TDoc*, TBackupState> FBackups;
+  std::map<const TDoc*, bool> FLanguageWarned;
 };

@@ -25,6 +25,13 @@ constexpr uint8_t kDeleteTextOperation = 2;
 constexpr uint16_t kDeleteSectionFlags = 0x1080;
 constexpr int32_t kMaxTableColumns = 63, kMaxRows = 16384, kMaxSplit = 63;
 
+// An action that takes nothing but the selection.
+template <class Args>
+void Apply(TDoc& doc) {
+  Args args;
+  ::ExecuteCommand(doc, args);
+}
+
 }  // namespace
 
 std::pair<int32_t, int32_t> CellAlignmentOf(int32_t command) {
@@ -99,26 +106,10 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 15910: {
-      TInsertRowsAboveArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
-    case 15911: {
-      TInsertRowsBelowArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
-    case 15920: {
-      TInsertColumnsLeftArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
-    case 15921: {
-      TInsertColumnsRightArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
+    case 15910: Apply<TInsertRowsAboveArgs>(doc); return;
+    case 15911: Apply<TInsertRowsBelowArgs>(doc); return;
+    case 15920: Apply<TInsertColumnsLeftArgs>(doc); return;
+    case 15921: Apply<TInsertColumnsRightArgs>(doc); return;
     case 15930: {
       bool down = options.InsCellsDown;
       if (!FHost.AskInsertCells(down)) return;
@@ -128,11 +119,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 16110: {
-      TMergeCellsArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
+    case 16110: Apply<TMergeCellsArgs>(doc); return;
     case 16111: {
       int32_t columns = std::clamp(options.SplitCellsCols, 1, kMaxSplit);
       int32_t rows = std::clamp(options.SplitCellsRows, 1, kMaxSplit);
@@ -150,11 +137,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 16112: {
-      TSplitTableArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
+    case 16112: Apply<TSplitTableArgs>(doc); return;
     case 16150: {
       // Whole columns, rows or the whole table go without asking.
       TDeleteCellsArgs args;
@@ -168,16 +151,8 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 16155: {
-      TDistributeRowsArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
-    case 16156: {
-      TDistributeColumnsArgs args;
-      ::ExecuteCommand(doc, args);
-      return;
-    }
+    case 16155: Apply<TDistributeRowsArgs>(doc); return;
+    case 16156: Apply<TDistributeColumnsArgs>(doc); return;
     default: FHost.ShowDialog(command); return;
   }
 }

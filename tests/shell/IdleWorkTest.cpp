@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "files/Backups.h"
@@ -214,6 +215,45 @@ TEST_F(IdleWorkTest, TheIdlePassDoesNotRunWithinItself) {
 TEST(EmergencyNameTest, TheNameKeepsItsFolderAndExtension) {
   EXPECT_EQ(TEmergencyClose::EmergencyName("/a/b/Report.docx"), fs::path("/a/b/Report_Emergency saving.docx"));
   EXPECT_EQ(TEmergencyClose::EmergencyName("/a/Notes"), fs::path("/a/Notes_Emergency saving"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WrongLanguageVerdictTest, FewerMisspellingsByEnoughPointToAnotherLanguage) {
+  struct Case {
+    int32_t Own, Best, Characters;
+    bool Suspected;
+  };
+  const Case cases[] = {
+      {40, 5, 7000, true},     // far fewer, and few for the text's length
+      {9, 0, 7000, false},     // fewer than ten misspellings of its own: never below c - 10
+      {30, 20, 7000, false},   // exactly c - 10 is not below
+      {30, 19, 7000, true},
+      {200, 181, 70000, false},  // 181 is not below 90 % of 200 (180)
+      {200, 179, 70000, true},
+      {40, 5, 350, false},     // 5 is not below 350 / 70
+      {40, 4, 350, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WrongLanguageSuspected(c.Own, c.Best, c.Characters), c.Suspected)
+        << c.Own << " " << c.Best << " " << c.Characters;
+}
+
+TEST_F(IdleWorkTest, TheWrongLanguageQuestionIsAskedOnceAndYesSetsTheLanguage) {
+  TDoc& doc = Open("lang.rtf", commandfamily::RtfOfParagraphs(3));
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(idle.OfferLanguage(doc, 1036, "French (France)"));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("\r\rFrench (France)"), std::string::npos);
+  EXPECT_FALSE(idle.OfferLanguage(doc, 1036, "French (France)")) << "asked once per document";
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+  TDoc& other = Open("lang2.rtf", commandfamily::RtfOfParagraphs(3));
+  presenter.Click(mbkYes);
+  ASSERT_TRUE(idle.OfferLanguage(other, 1036, "French (France)"));
+  EXPECT_EQ(GetLanguageAt(other, 0, 2), 1036);
+  EXPECT_EQ(GetLanguageAt(other, 2, 2), 1036);
 }
 
 }  // namespace
