@@ -57,15 +57,20 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
   ICommandEnvironment& environment = Environment();
   environment.CloseCaretPopups();
   if (IsCommandEnabled(command) && command < 200000) {
+    // The narrowest range that holds the number runs it: a single command registered on its
+    // own goes before the family around it.
+    const TRange* chosen = nullptr;
     for (const TRange& range : FRanges)
-      if (In(command, range.First, range.Last)) {
-        try {
-          range.Executor->ExecuteCommand(command);
-        } catch (const std::exception& error) {
-          ReportException(error.what());
-        }
-        break;
+      if (In(command, range.First, range.Last) &&
+          (!chosen || range.Last - range.First < chosen->Last - chosen->First))
+        chosen = &range;
+    if (chosen) {
+      try {
+        chosen->Executor->ExecuteCommand(command);
+      } catch (const std::exception& error) {
+        ReportException(error.what());
       }
+    }
   }
   MarkUserAction();
   environment.RefreshToolbarStates();

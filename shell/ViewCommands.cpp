@@ -45,9 +45,8 @@ void TViewCommandExecutor::Register() {
   // The toolbar switches (6040-6042, 6160-style box openers, 6250-6280, 6263) belong to the
   // toolbar manager, which registers them itself.
   FCommands.RegisterExecutor(6000, 6031, this);
-  // 6100 (the document bar) belongs to the document bar.
-  FCommands.RegisterExecutor(6060, 6099, this);
-  FCommands.RegisterExecutor(6101, 6159, this);
+  // 6100 (the document bar) belongs to the document bar, which registers it on its own.
+  FCommands.RegisterExecutor(6060, 6159, this);
   FCommands.RegisterExecutor(6170, 6219, this);
   FCommands.RegisterExecutor(6400, 6599, this);
   FCommands.RegisterExecutor(7000, 8999, this);

@@ -209,3 +209,26 @@ TEST_F(CommandDispatcherTest, AddToFavoritesMakesALinkInASafeSubfolderOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class CountingExecutor final : public ICommandRangeExecutor {
+public:
+  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+  std::vector<int32_t> Ran;
+};
+
+TEST(CommandRangesTest, TheNarrowestRangeRunsANumber) {
+  TCommandDispatcher dispatcher;
+  CountingExecutor family, single;
+  // Registered before or after the family around it.
+  dispatcher.RegisterExecutor(600, 899, &family);
+  dispatcher.RegisterExecutor(641, 641, &single);
+  dispatcher.RegisterExecutor(100090, 100090, &single);
+  dispatcher.RegisterExecutor(100000, 102999, &family);
+  for (const int32_t command : {640, 641, 642, 100000, 100090}) dispatcher.ExecuteCommand(command);
+  EXPECT_EQ(family.Ran, (std::vector<int32_t>{640, 642, 100000}));
+  EXPECT_EQ(single.Ran, (std::vector<int32_t>{641, 100090}));
+}
+
+}  // namespace
