@@ -15,6 +15,8 @@
 #include "editing/AttributeQueries.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
+#include "editing/FieldMarks.h"
+#include "document/Field.h"
 
 namespace {
 
@@ -386,6 +388,77 @@ bool SelectionWithinOneTable(TDoc& doc) {
   TDocRange bounds;
   doc.Edit.Selection.GetBounds(bounds);
   return SameTable(doc, bounds.Start.Par, bounds.End.Par);
+}
+
+bool SelectionOnRowEndsOnly(TDoc& doc) {
+  if (doc.TableRowCount() == 0 || !doc.Edit.HasSelection()) return false;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange& range = *selection.GetRange(k);
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
+      const int32_t from = p == range.Start.Par ? range.Start.Char : 0;
+      const int32_t to = p == range.End.Par ? range.End.Char : CharCountOf(doc, p);
+      if (to > from && !doc.IsRowEndPar(p)) return false;
+    }
+  }
+  return true;
+}
+
+bool AtRowEndMark(TDoc& doc) {
+  if (doc.TableRowCount() == 0) return false;
+  if (doc.Edit.HasSelection()) return SelectionOnRowEndsOnly(doc);
+  return doc.IsRowEndPar(doc.Edit.Caret.Par);
+}
+
+int32_t NormalizedSelectionCount(TDoc& doc) {
+  TCompoundFragment copy;
+  copy.Assign(doc.Edit.Selection);
+  NormalizeFragment(doc, copy);
+  return copy.Count();
+}
+
+bool RangeHasNoteEnd(TDoc& doc, const TDocRange& range) {
+  const int32_t startStory = doc.StoryOfPar(range.Start.Par), endStory = doc.StoryOfPar(range.End.Par);
+  const auto isNotes = [](int32_t story) { return story == stFootnotes || story == stEndnotes; };
+  if (!isNotes(startStory) && !isNotes(endStory)) return false;
+  RefreshFieldPositions(doc);
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    const TField* field = doc.FieldAt(i);
+    if (field->Type == rtNoteText && ComparePositions(range.Start, field->End) < 0 &&
+        ComparePositions(range.End, field->End) >= 0)
+      return true;
+  }
+  return false;
+}
+
+bool SelectionHasNoteEnd(TDoc& doc) {
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k)
+    if (RangeHasNoteEnd(doc, *selection.GetRange(k))) return true;
+  return false;
+}
+
+bool InNoteStory(const TDoc& doc) {
+  const auto inNotes = [&](int32_t par) {
+    const int32_t story = doc.StoryOfPar(par);
+    return story == stFootnotes || story == stEndnotes;
+  };
+  if (!doc.Edit.HasSelection()) return inNotes(doc.Edit.Caret.Par);
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k)
+    if (inNotes(selection.GetRange(k)->Start.Par)) return true;
+  return false;
+}
+
+bool IsAtNoteTextEnd(TDoc& doc, const TDocPos& pos) {
+  const int32_t story = doc.StoryOfPar(pos.Par);
+  if (story != stFootnotes && story != stEndnotes) return false;
+  RefreshFieldPositions(doc);
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    const TField* field = doc.FieldAt(i);
+    if (field->Type == rtNoteText && field->End.Par == pos.Par && field->End.Char == pos.Char + 1) return true;
+  }
+  return false;
 }
 
 int32_t GetSelectionStory(const TDoc& doc) {

@@ -52,6 +52,21 @@ void InvertFragment(const TDoc& doc, const TCompoundFragment& fragment, const TD
 // Every range covers whole cells of one table.
 bool IsCellSelection(TDoc& doc, const TCompoundFragment& fragment);
 bool SelectionWithinOneTable(TDoc& doc);
+// The document has tables and a selection that holds nothing but table row-end marks.
+bool SelectionOnRowEndsOnly(TDoc& doc);
+// With tables: the selection holds only row-end marks, or without a selection the caret
+// paragraph is a row-end mark.
+bool AtRowEndMark(TDoc& doc);
+// The number of ranges of the selection once normalised.
+int32_t NormalizedSelectionCount(TDoc& doc);
+// The range includes the last character of a footnote's or endnote's text.
+bool RangeHasNoteEnd(TDoc& doc, const TDocRange& range);
+bool SelectionHasNoteEnd(TDoc& doc);
+// The caret (without a selection) or some selected range's start lies in the footnote or
+// endnote story.
+bool InNoteStory(const TDoc& doc);
+// The position is the last character of a note's text.
+bool IsAtNoteTextEnd(TDoc& doc, const TDocPos& pos);
 // The story of the caret, or of the selected ranges' starts; 255 when they differ.
 int32_t GetSelectionStory(const TDoc& doc);
 // One character in one paragraph, and it is a picture or an object.

@@ -57,8 +57,8 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
   ICommandEnvironment& environment = Environment();
   environment.CloseCaretPopups();
   if (IsCommandEnabled(command) && command < 200000) {
-    // The narrowest range that holds the number runs it: a single command registered on its
-    // own goes before the family around it.
+    // The narrowest registered range that holds the number runs it: a single command registered
+    // for itself overrides the family's executor.
     const TRange* chosen = nullptr;
     for (const TRange& range : FRanges)
       if (In(command, range.First, range.Last) &&
@@ -250,21 +250,21 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
   if (In(command, 5205, 5213) && command != 5211) return false;  // the clip library panel is not shown
   if (command == 3460) return environment.VavuroRuzeHasClips();
   if (!doc) return false;
-  const bool rowEndsOnly = environment.SelectionOnRowEndsOnly(*doc);
+  const auto rowEndsOnly = [&] { return environment.SelectionOnRowEndsOnly(*doc); };
   if (OneOf(command, kBodyOnly)) return !environment.EditingHeaderFooter(*doc) && !environment.InNoteStory(*doc);
-  if (OneOf(command, kCopyLike)) return environment.HasSelection(*doc) && !rowEndsOnly;
+  if (OneOf(command, kCopyLike)) return environment.HasSelection(*doc) && !rowEndsOnly();
   if (OneOf(command, kPasteLike)) {
-    if (rowEndsOnly || !environment.CanPaste()) return false;
+    if (rowEndsOnly() || !environment.CanPaste()) return false;
     return !In(command, 3381, 3384) || (!environment.HasSelection(*doc) && environment.SelectionWithinOneTable(*doc) &&
                                         CommandManager().TableSelectionKind != 255);
   }
   switch (command) {
     case 3440:
-    case 3445: return environment.HasSelection(*doc) && !rowEndsOnly && !environment.IsVavuroRuzeDoc(*doc);
-    case 3480: return environment.VavuroRuzeHasClips() && !environment.IsVavuroRuzeDoc(*doc) && !rowEndsOnly;
+    case 3445: return environment.HasSelection(*doc) && !rowEndsOnly() && !environment.IsVavuroRuzeDoc(*doc);
+    case 3480: return environment.VavuroRuzeHasClips() && !environment.IsVavuroRuzeDoc(*doc) && !rowEndsOnly();
     case 3500: return environment.HasSelection(*doc);
     case 3511: return IsCommandEnabled(9040) && IsCommandEnabled(12040);
-    case 3680: return !environment.EditingHeaderFooter(*doc) && environment.HasSelection(*doc) && !rowEndsOnly;
+    case 3680: return !environment.EditingHeaderFooter(*doc) && environment.HasSelection(*doc) && !rowEndsOnly();
     case 3700: return environment.HasEmbeddedObjects(*doc);
     case 3840:
     case 3880: return environment.CanUndo(*doc);

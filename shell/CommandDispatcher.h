@@ -149,8 +149,8 @@ public:
   // shown as an error.
   std::function<void(const std::string& message)> OnException;
 
-  // first..last run through executor; a later registration of the same range replaces it. Where
-  // ranges overlap, the narrowest one that holds a number runs it.
+  // first..last run through executor; a later registration of the same range replaces it. Of
+  // ranges that overlap, the narrowest holding a number runs it.
   void RegisterExecutor(int32_t first, int32_t last, ICommandRangeExecutor* executor);
   void UnregisterExecutor(ICommandRangeExecutor* executor);
 

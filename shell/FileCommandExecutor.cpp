@@ -9,6 +9,8 @@
 #include "files/SafeCopies.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/CommandManager.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,7 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
     if (!FDocuments.Host().QueryCloseDoc(*doc)) return;
     FDocuments.CloseDocument(*doc);
     PlayEventSound(kSoundClosed);
+    OfferToCloseProject(FDocuments, CommandManager().Executor());
     return;
   }
   switch (command) {

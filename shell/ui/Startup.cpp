@@ -61,6 +61,12 @@
 #include "shell/ToolCommands.h"
 #include "shell/ViewCommands.h"
 #include "shell/WindowCommands.h"
+#include "shell/EditCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ParagraphCommandExecutor.h"
+#include "core/FormatSlots.h"
+#include "editing/Selection.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
 #include "shell/HotKeyManager.h"
@@ -236,6 +242,20 @@ public:
     if (FForm) FForm->ToggleOverwriteMode();
   }
   bool InsertMode() override { return !OverwriteMode(); }
+  bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
+  bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
+  bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
+  bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
+  bool AnyWritingStatistics() override {
+    if (!Options().WritingData.empty()) return true;
+    if (Documents)
+      for (const auto& entry : Documents->Docs())
+        if (::HasWritingStatistics(*entry->Doc)) return true;
+    return false;
+  }
+  bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
+  bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
@@ -247,6 +267,18 @@ public:
   TMainForm* FForm = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TShellHyperlinkServices Hyperlinks;
+};
+
+// What the file commands hand to the desktop and the main window.
+class TShellFileDesktop final : public IFileCommandDesktop {
+public:
+  bool OpenLocalUrl(const std::string& url) override { return OpenUrlOnDesktop(url); }
+  bool CtrlHeld() override { return IsKeyDown(17); }
+  bool FromHotKey() override { return HotKeyManager().RunningBinding(); }
+  void CloseMainWindow() override {
+    if (Form) Form->close();
+  }
+  TMainForm* Form = nullptr;
 };
 
 // The active document, for the command states.
@@ -394,6 +426,18 @@ struct TShell {
   std::unique_ptr<TDocDispatcher> Docs;
   std::unique_ptr<TLoadingFileReader> InsertedFiles;
   std::unique_ptr<TFileCommandExecutor> FileCommands;
+  // The edit, paragraph and font commands; their clipboard and dialogs answer with the
+  // built-in answers until their subsystems register.
+  IEditClipboard EditClipboard;
+  IEditCommandDialogs EditDialogs;
+  IParagraphCommandDialogs ParagraphDialogs;
+  IFontCommandDialogs FontDialogs;
+  IFileCommandDialogs FileDialogs;
+  TShellFileDesktop FileDesktop;
+  std::unique_ptr<TFileFamilyExecutor> FileFamily;
+  std::unique_ptr<TEditCommandExecutor> EditCommands;
+  std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
+  std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocBarLink> DocBar;
   TShellViewHost ViewHost;
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
@@ -567,6 +611,16 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.FileDesktop.Form = &form;
+  shell.FileFamily =
+      std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
+  shell.FileFamily->Register(shell.Dispatcher);
+  shell.EditCommands = std::make_unique<TEditCommandExecutor>(shell.EditClipboard, shell.EditDialogs);
+  shell.EditCommands->Register(shell.Dispatcher);
+  shell.ParagraphCommands = std::make_unique<TParagraphCommandExecutor>(shell.ParagraphDialogs);
+  shell.ParagraphCommands->Register(shell.Dispatcher);
+  shell.FontCommands = std::make_unique<TFontCommandExecutor>(shell.FontDialogs);
+  shell.FontCommands->Register(shell.Dispatcher);
   // Documents ask the dispatcher and the option store.
   shell.DocHost = std::make_unique<TShellDocHost>(documents);
   RegisterDocHost(shell.DocHost.get());
@@ -725,6 +779,16 @@ void Shutdown() {
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();
+  for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
+                                          static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
+                                          static_cast<ICommandRangeExecutor*>(shell.ParagraphCommands.get()),
+                                          static_cast<ICommandRangeExecutor*>(shell.FontCommands.get())})
+    if (executor) shell.Dispatcher.UnregisterExecutor(executor);
+  shell.FileFamily.reset();
+  shell.FileDesktop.Form = nullptr;
+  shell.EditCommands.reset();
+  shell.ParagraphCommands.reset();
+  shell.FontCommands.reset();
   CommandManager().SetStateSource(nullptr);
   shell.StateSource.Documents = nullptr;
   shell.Environment.Documents = nullptr;

@@ -124,6 +124,20 @@ TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndSta
   EXPECT_FALSE(dispatcher.UserIdleFor(301));
 }
 
+TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
+  TRecordingExecutor family, single, middle;
+  dispatcher.RegisterExecutor(12120, 12120, &single);
+  dispatcher.RegisterExecutor(12000, 14999, &family);
+  dispatcher.RegisterExecutor(12100, 12199, &middle);
+  for (int32_t command : {12120, 12140, 12000}) dispatcher.ExecuteCommand(command);
+  EXPECT_EQ(single.Ran, std::vector<int32_t>{12120}) << "whichever was registered first";
+  EXPECT_EQ(middle.Ran, std::vector<int32_t>{12140});
+  EXPECT_EQ(family.Ran, std::vector<int32_t>{12000});
+  dispatcher.UnregisterExecutor(&single);
+  dispatcher.ExecuteCommand(12120);
+  EXPECT_EQ(middle.Ran, (std::vector<int32_t>{12140, 12120}));
+}
+
 TEST_F(CommandDispatcherTest, ExecutorsRunTheirOwnRangeOnlyWhenEnabled) {
   TRecordingExecutor edit, file;
   dispatcher.RegisterExecutor(3000, 5999, &edit);
@@ -206,29 +220,6 @@ TEST_F(CommandDispatcherTest, AddToFavoritesMakesALinkInASafeSubfolderOnly) {
   }
   EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out"));
   EXPECT_TRUE(IsSafeFavoritesSubFolder(""));
-}
-
-}  // namespace
-
-namespace {
-
-class CountingExecutor final : public ICommandRangeExecutor {
-public:
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-  std::vector<int32_t> Ran;
-};
-
-TEST(CommandRangesTest, TheNarrowestRangeRunsANumber) {
-  TCommandDispatcher dispatcher;
-  CountingExecutor family, single;
-  // Registered before or after the family around it.
-  dispatcher.RegisterExecutor(600, 899, &family);
-  dispatcher.RegisterExecutor(641, 641, &single);
-  dispatcher.RegisterExecutor(100090, 100090, &single);
-  dispatcher.RegisterExecutor(100000, 102999, &family);
-  for (const int32_t command : {640, 641, 642, 100000, 100090}) dispatcher.ExecuteCommand(command);
-  EXPECT_EQ(family.Ran, (std::vector<int32_t>{640, 642, 100000}));
-  EXPECT_EQ(single.Ran, (std::vector<int32_t>{641, 100090}));
 }
 
 }  // namespace

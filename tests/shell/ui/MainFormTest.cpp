@@ -285,9 +285,7 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   form.SetStatusPanels(0x1FFF);
   form.resize(1400, 500);
   TRecordingExecutor edit, file;
-  // The families' own executors stand in the program: the recorders take the panels' commands.
-  CommandDispatcher().RegisterExecutor(3000, 5999, &edit);
-  CommandDispatcher().RegisterExecutor(100, 2999, &file);
+  CommandDispatcher().RegisterExecutor(3720, 3720, &edit);
   CommandDispatcher().RegisterExecutor(600, 600, &file);
   TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
   CommandManager().PushCommandDoc(doc);

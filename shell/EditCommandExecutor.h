@@ -1,0 +1,113 @@
+#pragma once
+// The edit family's commands of typing, deleting, the clipboard, formatting copies, dates and
+// times, fields, selecting, undo, paragraph operations and case conversion (numbers between
+// 3000 and 5999). Each change goes through the edit dispatcher as one undoable operation; a
+// command that runs two (a break that splits a table first, pasting both copied formats) links
+// them so that one Undo takes both back.
+//
+// The clipboard and the dialogs these commands open are reached through the interfaces below;
+// their built-in answers are a named missing-provider error (clipboard) and Cancel (dialogs).
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "core/Types.h"
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+
+// Copying the selection to the clipboard and pasting from it. Built-in: both throw an error
+// naming the missing clipboard manager.
+class IEditClipboard {
+public:
+  virtual ~IEditClipboard() = default;
+  // True when the selection was put on the clipboard.
+  virtual bool CopySelection(TDoc& doc, bool asHtml);
+  // Pastes the clipboard's content: pasteState is the paste command's number, format the
+  // clipboard format chosen in Paste Special (0: the best one).
+  virtual void Paste(TDoc& doc, int32_t pasteState, int32_t format);
+};
+
+// The windows and dialogs the edit commands open. Built-in: every dialog is cancelled (false)
+// and every window stays closed, so the command changes nothing.
+class IEditCommandDialogs {
+public:
+  virtual ~IEditCommandDialogs() = default;
+  // Paste Special: the clipboard format to paste.
+  virtual bool ChoosePasteFormat(int32_t& format) { (void)format; return false; }
+  // Date and Time: the language and the picture index chosen (the last used one is remembered
+  // by the dialog).
+  virtual bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {
+    (void)language, (void)pictureIndex;
+    return false;
+  }
+  // Field: the field kind and its instruction (without the kind's name).
+  virtual bool EditField(TDoc&, uint8_t& kind, AnsiString& instruction) { (void)kind, (void)instruction; return false; }
+  // The Symbols & Characters window.
+  virtual void ShowSymbols(TDoc&) {}
+  // The Find/Replace window: page 0 Find, 1 Replace; command the find command that asked.
+  virtual void ShowFindReplace(TDoc&, int32_t page, int32_t command) { (void)page, (void)command; }
+  // The keyboard layouts to convert between (indexes into the installed layouts).
+  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) { (void)source, (void)target; return false; }
+  // Save Picture As for the selected pictures.
+  virtual void SavePictures(TDoc&) {}
+  // The documents to insert, with the format id of the chosen filter (7: detect).
+  virtual bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) {
+    (void)files, (void)formatId;
+    return false;
+  }
+  // Delete Cells: 0 shifts cells up, 1 shifts them left.
+  virtual bool ChooseCellDeletion(int32_t& kind) { (void)kind; return false; }
+};
+
+class TEditCommandExecutor final : public ICommandRangeExecutor {
+public:
+  TEditCommandExecutor(IEditClipboard& clipboard, IEditCommandDialogs& dialogs);
+  // Registers the numbers this executor runs (not the ranges of other executors of the family).
+  void Register(TCommandDispatcher& commands);
+  void ExecuteCommand(int32_t command) override;
+
+  // The numbers Register gives this executor.
+  static const std::vector<int32_t>& Commands();
+
+private:
+  void Run(TDoc& doc, int32_t command);
+  void InsertCharacter(TDoc& doc, int32_t index);
+  void TypeBreak(TDoc& doc, WideString text, bool splitsTables, bool enter);
+  void DeleteForward(TDoc& doc);
+  void DeleteBackward(TDoc& doc);
+  void DeleteWord(TDoc& doc, bool next);
+  void DeleteInLine(TDoc& doc, int32_t command);
+  void CopyOrCut(TDoc& doc, int32_t command);
+  void PasteAllFormatting(TDoc& doc);
+  void InsertDateTime(TDoc& doc, int32_t command);
+  void InsertField(TDoc& doc);
+  void InsertFiles(TDoc& doc);
+  void SelectUnit(TDoc& doc, int32_t command);
+  bool SingleRangeCheck(TDoc& doc);
+  void ParagraphOperation(TDoc& doc, int32_t command);
+  void CorrectTables(TDoc& doc);
+
+  IEditClipboard& FClipboard;
+  IEditCommandDialogs& FDialogs;
+  TCommandDispatcher* FCommands = nullptr;
+  bool FTableCorrection = false;
+};
+
+// Deletes the selection as Delete, Backspace and Cut do; false when it was refused (it holds the
+// last paragraph mark of a note). Sets marksTableJoin when the deletion joins the text between
+// two tables.
+bool DeleteSelection(TDoc& doc, bool& marksTableJoin);
+
+inline constexpr const char* kNoteEndDeleteMessage =
+    "Deleting the last paragraph mark of a footnote/endnote is not allowed.\rTo remove a whole footnote/endnote, you "
+    "must delete the corresponding footnote/endnote reference mark in the document main text. The note itself will "
+    "be removed automatically.";
+inline constexpr const char* kCopyErrorMessage =
+    "Error copying data to the clipboard. This error might be caused by lack of system resources.";
+inline constexpr const char* kMultipleSelectionMessage =
+    "Currently, a number of non-contiguous fragments are selected in this document. This operation cannot be "
+    "applied to such a multiple selection.\r\rPlease, select a single fragment and try again.";
+inline constexpr const char* kNotOnNotesMessage = "This operation is not possible on footnotes/endnotes.";
+inline constexpr const char* kNoClipboardManager =
+    "the clipboard commands need the clipboard manager, which is not registered";

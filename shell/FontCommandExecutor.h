@@ -1,0 +1,56 @@
+#pragma once
+// The font family's commands (12000-14999): the font dialog, copying and pasting the character
+// format, the attribute toggles (bold, italic, underlines, strikeouts, super- and subscript,
+// capitals, shadow), size steps and scaling, page-count shrinking, spacing and offset, the
+// language and the toolbar colours. Most build a new character-format record that one common
+// step applies to the selection (or, with the Format Brush as the pointer tool, puts into the
+// brush).
+#include <cstdint>
+
+#include "document/CharFormat.h"
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+
+// The dialogs of the font commands. Built-in: every dialog is cancelled (false), so the
+// command changes nothing.
+class IFontCommandDialogs {
+public:
+  virtual ~IFontCommandDialogs() = default;
+  // Font Format on a copy of the character record (brush: the Format Brush's record).
+  virtual bool EditFontFormat(TCharFormat& attrs, bool brush) { (void)attrs, (void)brush; return false; }
+  // Font Format on the Find (pattern 0) or Replace (1) pattern of the Find/Replace window.
+  virtual bool EditPatternFont(int32_t pattern) { (void)pattern; return false; }
+  // Proportional Font Scaling: the percentage.
+  virtual bool AskFontScale(int32_t& percent) { (void)percent; return false; }
+  // The language chooser on a language; pattern -1 for the document, 0/1 for the Find/Replace
+  // pattern.
+  virtual bool ChooseLanguage(int32_t pattern, int32_t& language) { (void)pattern, (void)language; return false; }
+  // The modal Default Language dialog.
+  virtual void EditDefaultLanguage(TDoc&) {}
+  // The toolbar box of a parameterised command drops down (212100 font, 212200 size).
+  virtual void DropDownToolbarBox(int32_t command) { (void)command; }
+  // Empties the recent-languages list.
+  virtual void ClearLanguageHistory() {}
+};
+
+// The character format Copy Font Format took, which the Format Brush carries as well.
+struct TCopiedCharFormat {
+  bool Present = false;
+  TCharFormat Attrs{};
+};
+TCopiedCharFormat& CopiedCharFormat();
+
+class TFontCommandExecutor final : public ICommandRangeExecutor {
+public:
+  explicit TFontCommandExecutor(IFontCommandDialogs& dialogs);
+  void Register(TCommandDispatcher& commands);
+  void ExecuteCommand(int32_t command) override;
+
+private:
+  void Run(TDoc& doc, int32_t command);
+
+  IFontCommandDialogs& FDialogs;
+};
+
+inline constexpr const char* kOnePageMessage = "Cannot shrink page count. Document has only one page.";

@@ -1,0 +1,414 @@
+#include "shell/ParagraphCommandExecutor.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/FormatSlots.h"
+#include "core/MessageServices.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/AttributeQueries.h"
+#include "editing/ListCommands.h"
+#include "editing/Selection.h"
+#include "shell/CommandManager.h"
+#include "shell/ToolbarStates.h"
+
+namespace {
+
+constexpr int32_t kBrushTool = 2;
+constexpr uint32_t kSingleListFlag = 0x8000;
+
+bool BrushOn() { return CommandManager().StateSource().MouseMode() == kBrushTool; }
+
+void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
+
+bool Defined(int32_t value) { return value != kUndefined; }
+
+// The paragraphs of the selection (the caret's without one), in order.
+std::vector<int32_t> SelectedPars(TDoc& doc) {
+  std::vector<int32_t> pars;
+  if (!doc.Edit.HasSelection()) {
+    pars.push_back(doc.Edit.Caret.Par);
+    return pars;
+  }
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange& range = *selection.GetRange(k);
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p)
+      if (pars.empty() || pars.back() < p) pars.push_back(p);
+  }
+  return pars;
+}
+
+// The first selected paragraph that belongs to a list; -1 when none does.
+int32_t FirstListPar(TDoc& doc) {
+  for (const int32_t p : SelectedPars(doc)) {
+    const TPar* par = doc.ParAt(p);
+    if (par && Defined(par->Format[psList]) && par->Format[psList] != 0 && doc.ListOfHandle(par->Format[psList]))
+      return p;
+  }
+  return -1;
+}
+
+void ChangeBy(TDoc& doc, int32_t mode, int32_t step) {
+  TCompoundFragment fragment;
+  SelectionFragment(doc, fragment);
+  TChangeParagraphByArgs args;
+  args.Fragment = &fragment;
+  args.Mode = mode;
+  args.Step = step;
+  ::ExecuteCommand(doc, args);
+}
+
+void RemoveLists(TDoc& doc) {
+  TRemoveListFormatArgs args;
+  ::ExecuteCommand(doc, args);
+}
+
+// Toggles one of the on/off pagination slots: mixed turns it on, the brush stops carrying an
+// attribute that is off, else the lowest bit flips.
+int32_t Toggled(int32_t current) {
+  if (!Defined(current)) return 1;
+  if (BrushOn() && current == 0) return kUndefined;
+  return current ^ 1;
+}
+
+std::string FillTwice(std::string text, const std::string& first, const std::string& rest) {
+  size_t at = text.find("%s");
+  bool firstDone = false;
+  while (at != std::string::npos) {
+    const std::string& value = firstDone ? rest : first;
+    text.replace(at, 2, value);
+    firstDone = true;
+    at = text.find("%s", at + value.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+TParagraphCommandExecutor::TParagraphCommandExecutor(IParagraphCommandDialogs& dialogs) : FDialogs(dialogs) {}
+
+void TParagraphCommandExecutor::Register(TCommandDispatcher& commands) { commands.RegisterExecutor(9000, 11999, this); }
+
+void TParagraphCommandExecutor::ExecuteCommand(int32_t command) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return;
+  doc->CountEditingTime();
+  try {
+    Run(*doc, command);
+  } catch (const std::exception& error) {
+    ShowErrorMsg(error.what());
+  }
+  // The toolbars and the next command read the selection's formats as they now stand.
+  if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
+}
+
+void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
+  // The current record is what stands in the document now, also after an edit that kept the
+  // selection.
+  if (doc.Edit.HasSelection())
+    UpdateCurrentFormat(doc);
+  else if (const TPar* par = doc.ParAt(doc.Edit.Caret.Par))
+    doc.Edit.CurrentParFormat = par->Format;
+  const bool brushCommand = BrushOn() && IsBrushCommand(command);
+  TParFormat current{};
+  if (BrushOn())
+    std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), current.Slots);
+  else
+    current = doc.Edit.CurrentParFormat;
+  TParFormat changes;
+  ClearParaFormat(changes);
+  if (brushCommand) changes = current;
+
+  switch (command) {
+    case 9000: {
+      TParFormat edited = current;
+      const int32_t kind = BrushOn() ? 3 : SelectionHasHeading(doc) ? 2 : 0;
+      if (!FDialogs.EditParaFormat(doc, edited, kind)) return;
+      edited[psStyle] = current[psStyle];
+      changes = edited;
+      break;
+    }
+    case 9001:
+    case 9002: FDialogs.EditPatternParaFormat(command - 9001); return;
+    case 9020:
+      CopyParaFormat(current.Slots, AnsiString());
+      MessageShell().InvalidateCommandStates();
+      return;
+    case 9040:
+      if (!CopiedParaFormat.Present) return;
+      std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), changes.Slots);
+      break;
+    case 9060: FDialogs.DropDownToolbarBox(209050); return;
+    case 9080:
+    case 9081:
+    case 9082:
+    case 9083: {
+      const int32_t alignment = command - 9080;
+      changes[psAlignment] = brushCommand && current[psAlignment] == alignment ? kUndefined : alignment;
+      Sound(4000 + alignment);
+      break;
+    }
+    case 9100: ChangeBy(doc, 0, 360); return;
+    case 9120: ChangeBy(doc, 0, -360); return;
+    case 9140: ChangeBy(doc, 1, 360); return;
+    case 9160: ChangeBy(doc, 1, -360); return;
+    case 9250: ChangeBy(doc, 2, -1); return;
+    case 9251: ChangeBy(doc, 3, 1); return;
+    case 9255: ChangeBy(doc, 4, -1); return;
+    case 9256: ChangeBy(doc, 5, 1); return;
+    case 9340: ChangeBy(doc, 6, 0); return;
+    case 9341: ChangeBy(doc, 7, 0); return;
+    case 9170: changes[psFirstIndent] = Defined(current[psFirstIndent]) && current[psFirstIndent] >= 1 ? 0 : 720; break;
+    case 9180:
+    case 9200:
+    case 9220: {
+      const int32_t spacing = command == 9180 ? 240 : command == 9200 ? 360 : 480;
+      if (brushCommand && current[psLineSpacing] == spacing) {
+        changes[psLineSpacing] = changes[psLineMultiple] = kUndefined;
+      } else {
+        changes[psLineSpacing] = spacing;
+        changes[psLineMultiple] = 1;
+      }
+      break;
+    }
+    case 9240: changes[psSpaceBefore] = current[psSpaceBefore] == 240 ? 0 : 240; break;
+    case 9243: changes[psSpaceAfter] = current[psSpaceAfter] == 240 ? 0 : 240; break;
+    case 9246: {
+      const int32_t value = current[psSpaceBefore] == 240 && current[psSpaceAfter] == 240 ? 0 : 240;
+      changes[psSpaceBefore] = changes[psSpaceAfter] = value;
+      break;
+    }
+    case 9260: {
+      TCompoundFragment fragment;
+      SelectionFragment(doc, fragment);
+      TResetToStyleArgs args;
+      args.Fragment = &fragment;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9270: changes[psKeepNext] = Toggled(current[psKeepNext]); break;
+    case 9271: changes[psKeepTogether] = Toggled(current[psKeepTogether]); break;
+    case 9272: changes[psPageBreakBefore] = Toggled(current[psPageBreakBefore]); break;
+    case 9273: changes[psWidowControl] = Toggled(current[psWidowControl]); break;
+    case 9274: changes[psNoSpaceSameStyle] = Toggled(current[psNoSpaceSameStyle]); break;
+    case 9280: CommandManager().Executor().ExecuteCommandWithNumber(209100, kUndefined); return;
+    case 9300: FDialogs.EditStyleList(doc); return;
+    case 9301:
+    case 9302: FDialogs.ChoosePatternStyle(command - 9301); return;
+    case 9310: {
+      TUpdateStyleFromSelectionArgs args;
+      args.Style = -1;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9315: ListDialog(doc); return;
+    case 9320:
+    case 9321:
+    case 9322: GalleryList(doc, command); return;
+    case 9360:
+    case 9361: SelectList(doc, command == 9361); return;
+    case 9350:
+    case 9351: {
+      const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
+      TAutoList* list = caret && Defined(caret->Format[psList]) ? doc.ListOfHandle(caret->Format[psList]) : nullptr;
+      if (!list) return;
+      const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
+      if (command == 9350) {
+        TAutoList* restarted = doc.NewList();
+        restarted->AssignForDoc(*list, doc);
+        changes[psList] = static_cast<int32_t>(restarted->Handle);
+      } else {
+        for (int32_t p = doc.Edit.Caret.Par - 1; p >= doc.StoryStart(story) && !Defined(changes[psList]); --p) {
+          const TPar* before = doc.ParAt(p);
+          if (!Defined(before->Format[psList]) || before->Format[psList] == 0 ||
+              before->Format[psList] == caret->Format[psList])
+            continue;
+          const TAutoList* other = doc.ListOfHandle(before->Format[psList]);
+          if (other && other->SameAs(*list, true)) changes[psList] = before->Format[psList];
+        }
+        if (!Defined(changes[psList])) return;
+      }
+      if (doc.Edit.HasSelection()) break;
+      // Without a selection the rest of the list (9350) or all of it (9351) changes.
+      TCompoundFragment pars;
+      pars.SetCount(0);
+      const int32_t from = command == 9350 ? doc.Edit.Caret.Par : doc.StoryStart(story);
+      for (int32_t p = from; p <= doc.StoryEnd(story); ++p) {
+        const TPar* par = doc.ParAt(p);
+        if (par->Format[psList] == caret->Format[psList])
+          pars.Insert(pars.Count(), TDocRange{{p, 0, 0, 0}, {p, par->CharCount(), 0, 0}});
+      }
+      if (pars.Count() == 0) return;
+      TFormatParagraphsArgs args;
+      args.Fragment = &pars;
+      args.Format = changes;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9380: {
+      const int32_t par = FirstListPar(doc);
+      if (par < 0) return;
+      TConvertListToTextArgs args;
+      args.List = doc.ListOfHandle(doc.ParAt(par)->Format[psList]);
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9370:
+    case 9371:
+    case 9530:
+    case 9531:
+    case 9534:
+    case 9535: BulletCommand(doc, command); return;
+    default:
+      if ((command >= 9330 && command <= 9335) || (command >= 9600 && command <= 9625) || command == 9532) {
+        FDialogs.RunPanelCommand(doc, command);
+        return;
+      }
+      return;
+  }
+
+  // The common tail: into the brush, or the changes onto the selection.
+  if (brushCommand) {
+    CopyParaFormat(changes.Slots, CopiedParaFormat.Name);
+    MessageShell().InvalidateCommandStates();
+    return;
+  }
+  ClearUnchangedParFormat(changes, current);
+  bool any = false;
+  for (const int32_t value : changes.Slots) any = any || Defined(value);
+  if (!any) return;
+  TCompoundFragment fragment;
+  SelectionFragment(doc, fragment);
+  TFormatParagraphsArgs args;
+  args.Fragment = &fragment;
+  args.Format = changes;
+  ::ExecuteCommand(doc, args);
+}
+
+void TParagraphCommandExecutor::GalleryList(TDoc& doc, int32_t command) {
+  if (!CanFormatListDirectly(doc)) return;
+  const int32_t kind = command - 9320;
+  const int32_t setting = kind == 0 ? Options().Internal.DefBulList : kind == 1 ? Options().Internal.DefNumList
+                                                                                : Options().Internal.DefOutlList;
+  const TAutoList* gallery = setting == -1 ? nullptr : FDialogs.GalleryList(kind);
+  // The selection's list, when it already is one of this kind, is taken away instead.
+  bool applicable = true;
+  const int32_t par = FirstListPar(doc);
+  if (par >= 0 && !(CommandManager().Flags & 0x200)) {
+    const TAutoList* list = doc.ListOfHandle(doc.ParAt(par)->Format[psList]);
+    const int32_t level = doc.ParAt(par)->Format[psListLevel];
+    if (kind == 0) applicable = !Defined(level) || !list->IsBulletLevel(level);
+    if (kind == 1) applicable = !Defined(level) || !list->IsNumberedLevel(level);
+    if (kind == 2) applicable = list->IsSingleLevel();
+  }
+  if (gallery && applicable) {
+    TAutoList* target = FindContinuedList(doc, *gallery, doc.Edit.Selection);
+    if (!target) {
+      target = doc.NewList();
+      target->AssignForDoc(*gallery, doc);
+    }
+    TApplyListToSelectionArgs args;
+    args.List = target;
+    ::ExecuteCommand(doc, args);
+  } else {
+    RemoveLists(doc);
+  }
+  if (command == 9320) Sound(4100);
+}
+
+void TParagraphCommandExecutor::ListDialog(TDoc& doc) {
+  if (!CanFormatListDirectly(doc)) return;
+  const int32_t par = FirstListPar(doc);
+  TAutoList* current = par >= 0 ? doc.ListOfHandle(doc.ParAt(par)->Format[psList]) : nullptr;
+  TAutoList saved;
+  if (current) saved.Assign(*current);
+  TAutoList* chosen = current;
+  const bool ok = FDialogs.EditListFormat(doc, current, chosen);
+  if (current) current->Assign(saved);
+  if (!ok) return;
+  if (!chosen) {
+    RemoveLists(doc);
+    return;
+  }
+  if (chosen == current) return;
+  TApplyListToSelectionArgs args;
+  args.List = chosen;
+  ::ExecuteCommand(doc, args);
+}
+
+void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
+  const int32_t par = FirstListPar(doc);
+  if (par < 0) return;
+  const TPar* first = doc.ParAt(par);
+  TAutoList* list = doc.ListOfHandle(first->Format[psList]);
+  // Style-controlled lists change through their style.
+  const TStyle* style = nullptr;
+  const TStyle* own = doc.Styles().At(first->Format[psStyle]);
+  if (own && own->ParFormat[psList] == first->Format[psList])
+    style = own;
+  else
+    for (int32_t i = 0; i < doc.Styles().Count() && !style; ++i)
+      if (doc.Styles()[i]->ParFormat[psList] == first->Format[psList]) style = doc.Styles()[i];
+  if (style) {
+    const std::string hint = CommandManager().GetCommandHint(command, false, false, false);
+    const std::string question = FillTwice(kStyleControlledBulletsQuestion, hint, style->Name);
+    if (ShowMessageDlg(question, mtConfirmation, mbYesNo) == mrYes) EditStyleListFormat(doc, style->Index());
+    return;
+  }
+  const int32_t level = list->IsSingleLevel() || !Defined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
+  switch (command) {
+    case 9370:
+    case 9371: {
+      TChangeListNumberSizeArgs args;
+      args.Grow = command == 9371 ? 1 : 0;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9530:
+    case 9531: {
+      auto copy = std::make_unique<TAutoList>();
+      copy->Assign(*list);
+      if (!FDialogs.ChooseBullet(*copy, level, command == 9531)) return;
+      TFormatAutoListArgs args;
+      args.List = list;
+      args.Definition = copy.get();
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9534: {
+      CommandManager().Flags |= SelectedPars(doc).size() == 1 ? kSingleListFlag : 0;
+      ListDialog(doc);
+      CommandManager().Flags &= ~kSingleListFlag;
+      return;
+    }
+    default: RemoveLists(doc); return;
+  }
+}
+
+void TParagraphCommandExecutor::SelectList(TDoc& doc, bool levelOnly) {
+  const TPar* caret = doc.ParAt(doc.Edit.Caret.Par);
+  if (!caret || !Defined(caret->Format[psList]) || caret->Format[psList] == 0) return;
+  const int32_t story = doc.StoryOfPar(doc.Edit.Caret.Par);
+  TCompoundFragment selection;
+  selection.SetCount(0);
+  for (int32_t p = doc.StoryStart(story); p <= doc.StoryEnd(story); ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (par->Format[psList] != caret->Format[psList]) continue;
+    if (levelOnly && par->Format[psListLevel] != caret->Format[psListLevel]) continue;
+    selection.Insert(selection.Count(), TDocRange{{p, 0, 0, 0}, {p, par->CharCount(), 0, 0}});
+  }
+  if (selection.Count() == 0) return;
+  NormalizeFragment(doc, selection);
+  doc.Edit.Selection.Assign(selection);
+  doc.Edit.Caret = selection.FirstRange()->Start;
+  UpdateCurrentFormat(doc);
+}

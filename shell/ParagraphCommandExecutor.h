@@ -1,0 +1,62 @@
+#pragma once
+// The paragraph family's commands (9000-11999): paragraph formatting (the dialog, copying and
+// pasting, alignment, indents, spacing, pagination, reset), tabs, styles and lists. Most only
+// build a new paragraph-format record, which one common step applies to the selection (or,
+// with the Format Brush as the pointer tool, puts into the brush); the others run their own
+// edit action.
+#include <cstdint>
+
+#include "document/ParFormat.h"
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+class TAutoList;
+
+// The dialogs, panels and choosers of the paragraph commands. Built-in: every dialog is
+// cancelled (false), no panel exists, the list gallery is empty; so the command changes
+// nothing (the gallery commands only take lists away).
+class IParagraphCommandDialogs {
+public:
+  virtual ~IParagraphCommandDialogs() = default;
+  // Paragraph Format on a copy of the record; kind 0 plain, 2 headings, 3 the Format Brush.
+  virtual bool EditParaFormat(TDoc&, TParFormat& format, int32_t kind) { (void)format, (void)kind; return false; }
+  // Paragraph Format or the style-name chooser on the Find (0) or Replace (1) pattern.
+  virtual bool EditPatternParaFormat(int32_t pattern) { (void)pattern; return false; }
+  virtual bool ChoosePatternStyle(int32_t pattern) { (void)pattern; return false; }
+  // The style-list dialog; on OK it has applied the changed style list (edit action 10).
+  virtual bool EditStyleList(TDoc&) { return false; }
+  // The list dialog on a copy of the current list; chosen is the list to apply (nullptr: none).
+  virtual bool EditListFormat(TDoc&, TAutoList* current, TAutoList*& chosen) { (void)current, (void)chosen; return false; }
+  // The default gallery list of a kind (0 bulleted, 1 numbered, 2 outline); nullptr: none.
+  virtual const TAutoList* GalleryList(int32_t kind) { (void)kind; return nullptr; }
+  // A bullet symbol or picture for a level of a copy of the list.
+  virtual bool ChooseBullet(TAutoList& list, int32_t level, bool picture) { (void)list, (void)level, (void)picture; return false; }
+  // The toolbar box of a parameterised command drops down (209050 styles).
+  virtual void DropDownToolbarBox(int32_t command) { (void)command; }
+  // The commands of the Diruvid Ozovi's list and style pages.
+  virtual void RunPanelCommand(TDoc&, int32_t command) { (void)command; }
+};
+
+class TParagraphCommandExecutor final : public ICommandRangeExecutor {
+public:
+  explicit TParagraphCommandExecutor(IParagraphCommandDialogs& dialogs);
+  void Register(TCommandDispatcher& commands);
+  void ExecuteCommand(int32_t command) override;
+
+private:
+  void Run(TDoc& doc, int32_t command);
+  void GalleryList(TDoc& doc, int32_t command);
+  void ListDialog(TDoc& doc);
+  void BulletCommand(TDoc& doc, int32_t command);
+  void SelectList(TDoc& doc, bool levelOnly);
+
+  IParagraphCommandDialogs& FDialogs;
+};
+
+inline constexpr const char* kStyleControlledBulletsQuestion =
+    "The \"%s\" command formats lists directly. Accordingly, it cannot be used on the selected bullets/numbers "
+    "because these are style-controlled. In Quillora, direct list formatting cannot be used to override the list "
+    "formatting characteristics of a style.\r\rIf you want to change the list formatting characteristics of the "
+    "selected paragraphs, please open the \"Format | Style...\" dialog, select the associated \"%s\" style, click "
+    "\"Modify > List\", and adjust the list formatting characteristics of this style to your liking.\r\rWould you "
+    "like to adjust the list formatting characteristics of the \"%s\" style right now?";

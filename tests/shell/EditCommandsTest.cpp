@@ -1,0 +1,561 @@
+// The edit, font and paragraph commands through the command dispatcher on small RTF documents:
+// what each does to the model, to the undo history and which messages it shows.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/FormatSlots.h"
+#include "core/Options.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "document/AutoList.h"
+#include "document/Field.h"
+#include "document/StyleList.h"
+#include "editing/EditingTestSupport.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Selection.h"
+#include "editing/TextQueries.h"
+#include "editing/UndoHistory.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/EditCommandExecutor.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ParagraphCommandExecutor.h"
+#include "support/TestSupport.h"
+
+using namespace edittest;
+
+namespace {
+
+// The document's answers to the enabled tests, from the editing queries.
+class TEditingEnvironment : public ICommandEnvironment {
+public:
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
+  bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
+  bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
+  bool SelectionWithinOneTable(TDoc& doc) override { return ::SelectionWithinOneTable(doc); }
+  bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
+  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
+  bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
+  bool CanPaste() override { return true; }
+  bool Overwrite = false;
+  void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
+};
+
+// The Format Brush is the pointer tool while Brush is set.
+class TBrushState : public ICommandStateSource {
+public:
+  bool Brush = false;
+  int32_t MouseMode() override { return Brush ? 2 : 0; }
+};
+
+// A clipboard that answers as scripted and records what it was asked.
+class TScriptedClipboard : public IEditClipboard {
+public:
+  bool CopySucceeds = true;
+  std::vector<std::string> Log;
+  bool CopySelection(TDoc&, bool asHtml) override {
+    Log.push_back(asHtml ? "copy html" : "copy");
+    return CopySucceeds;
+  }
+  void Paste(TDoc&, int32_t state, int32_t format) override {
+    Log.push_back("paste " + std::to_string(state) + " " + std::to_string(format));
+  }
+};
+
+class TScriptedFontDialogs : public IFontCommandDialogs {
+public:
+  bool ScaleAnswer = false;
+  int32_t Scale = 100;
+  bool AskFontScale(int32_t& percent) override {
+    percent = Scale;
+    return ScaleAnswer;
+  }
+};
+
+class TScriptedEditDialogs : public IEditCommandDialogs {};
+
+class TScriptedParagraphDialogs : public IParagraphCommandDialogs {};
+
+class EditCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureServices();
+    Options() = TOptions();
+    SetMessagePresenter(&presenter);
+    CommandManager().SetExecutor(&dispatcher);
+    CommandManager().SetStateSource(&state);
+    dispatcher.SetEnvironment(&environment);
+    edit.Register(dispatcher);
+    paragraph.Register(dispatcher);
+    font.Register(dispatcher);
+    CopiedParaFormat = TParFormatClipboard{};
+    CopiedCharFormat() = TCopiedCharFormat{};
+    ClearCharFormat(CopiedCharFormat().Attrs);
+  }
+  void TearDown() override {
+    while (pushed-- > 0) CommandManager().PopCommandDoc();
+    CommandManager().SetExecutor(nullptr);
+    CommandManager().SetStateSource(nullptr);
+    SetMessagePresenter(nullptr);
+  }
+  // A document read from RTF text, the command document from now on.
+  TDoc& Load(const std::string& body) {
+    const std::filesystem::path file = home / ("doc" + std::to_string(docs.size()) + ".rtf");
+    testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + body + "}");
+    docs.push_back(LoadRtf(file));
+    EXPECT_NE(docs.back(), nullptr);
+    CommandManager().PushCommandDoc(docs.back().get());
+    ++pushed;
+    return *docs.back();
+  }
+  static void Caret(TDoc& doc, int32_t par, int32_t ch) {
+    doc.Edit.Caret = TDocPos{par, ch, 0, 0};
+    SetSelection(doc, par, ch, 0, ch, par);
+    UpdateCurrentFormat(doc);
+  }
+  static void Select(TDoc& doc, int32_t par, int32_t from, int32_t toPar, int32_t to) {
+    doc.Edit.Caret = TDocPos{toPar, to, 0, 0};
+    SetSelection(doc, par, from, 0, to, toPar);
+    UpdateCurrentFormat(doc);
+  }
+  void Run(int32_t command) { dispatcher.ExecuteCommand(command); }
+  static int32_t History(TDoc& doc) { return doc.Edit.LastDoneIndex + 1; }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const TMessageRequest& request : presenter.Shown) texts.push_back(request.Text);
+    return texts;
+  }
+
+  testsupport::TempDir home;
+  TScriptedMessagePresenter presenter;
+  TEditingEnvironment environment;
+  TBrushState state;
+  TCommandDispatcher dispatcher;
+  TScriptedClipboard clipboard;
+  TScriptedEditDialogs editDialogs;
+  TScriptedParagraphDialogs paragraphDialogs;
+  TScriptedFontDialogs fontDialogs;
+  TEditCommandExecutor edit{clipboard, editDialogs};
+  TParagraphCommandExecutor paragraph{paragraphDialogs};
+  TFontCommandExecutor font{fontDialogs};
+  std::vector<std::unique_ptr<TDoc>> docs;
+  int pushed = 0;
+};
+
+constexpr const char* kTwoParagraphs = "\\pard Hello world\\par\\pard Second line\\par";
+constexpr const char* kTable =
+    "\\pard Before\\par"
+    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl One\\cell Two\\cell\\row"
+    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Three\\cell Four\\cell\\row"
+    "\\pard After\\par";
+
+// ---- characters and breaks
+
+TEST_F(EditCommandsTest, PageBreaksSplitTheParagraphOnlyAwayFromItsStart) {
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  const int32_t pars = doc.StoryCount(stMain);
+  Caret(doc, 0, 5);
+  Run(3002);
+  ASSERT_EQ(doc.StoryCount(stMain), pars + 1) << "a paragraph end went in before the break";
+  EXPECT_EQ(ParText(doc, 0).substr(0, 5), "Hello");
+  EXPECT_EQ(doc.ParAt(1)->CharCodes.Data()[0], ccPageBreak) << ParText(doc, 1);
+  EXPECT_EQ(History(doc), 1);
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before);
+
+  Caret(doc, 1, 0);
+  Run(3002);
+  EXPECT_EQ(doc.StoryCount(stMain), pars) << "at character 0 only the break";
+  EXPECT_EQ(doc.ParAt(1)->CharCodes.Data()[0], ccPageBreak);
+}
+
+TEST_F(EditCommandsTest, InsertedCharactersTakeTheirCodes) {
+  struct TCase {
+    int32_t Command;
+    char16_t Expected;
+  };
+  const TCase cases[] = {{3010, u'\x2026'}, {3014, u'\x2018'}, {3019, u'\xBB'}, {3025, u'\x2003'},
+                         {3026, u'\x2002'}, {3027, u'\x2005'}, {3004, u'\xA9'}, {3006, u'\x2122'}};
+  for (const TCase& c : cases) {
+    TDoc& doc = Load(kTwoParagraphs);
+    Caret(doc, 0, 5);
+    Run(c.Command);
+    EXPECT_EQ(CharAtW(doc, 0, 5), c.Expected) << c.Command << ": " << ParText(doc, 0);
+    EXPECT_EQ(History(doc), 1) << c.Command;
+  }
+}
+
+TEST_F(EditCommandsTest, SectionBreaksTypeTheirThreeBytes) {
+  for (int32_t command = 3080; command <= 3083; ++command) {
+    TDoc& doc = Load(kTwoParagraphs);
+    const std::string before = SerializeModel(doc);
+    const int32_t sections = doc.SectionCount();
+    Caret(doc, 1, 0);
+    Run(command);
+    ASSERT_EQ(doc.SectionCount(), sections + 1) << command;
+    EXPECT_EQ(doc.SectionAt(0)->Format.BreakKind, command - 3080) << command;
+    Run(3840);
+    EXPECT_EQ(SerializeModel(doc), before) << command;
+  }
+}
+
+TEST_F(EditCommandsTest, EnterAtATablesFirstPositionSplitsItAndInsertsNothing) {
+  TDoc& doc = Load(kTable);
+  ASSERT_TRUE(doc.IsTablePar(1));
+  const std::string text = MainText(doc);
+  const int32_t pars = doc.StoryCount(stMain);
+  Caret(doc, 1, 0);
+  Run(3000);
+  EXPECT_EQ(doc.StoryCount(stMain), pars + 1) << "one empty paragraph before the table";
+  EXPECT_FALSE(doc.IsTablePar(1));
+  EXPECT_TRUE(doc.IsTablePar(2));
+  EXPECT_EQ(ParText(doc, 2).substr(0, 3), "One") << "nothing was typed into the cell";
+}
+
+TEST_F(EditCommandsTest, APageBreakInATableSplitsItAndOneUndoTakesBoth) {
+  TDoc& doc = Load(kTable);
+  const std::string before = SerializeModel(doc);
+  const int32_t row2 = doc.GetRowRange(1).End.Par + 1;
+  ASSERT_TRUE(doc.IsTablePar(row2));
+  Caret(doc, row2, 2);
+  Run(3002);
+  EXPECT_FALSE(doc.IsTablePar(row2)) << "the table was split at the row";
+  EXPECT_GE(History(doc), 2);
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+  EXPECT_EQ(History(doc), 0);
+}
+
+// ---- deleting and the clipboard
+
+TEST_F(EditCommandsTest, DeletingAFootnotesLastParagraphMarkIsRefused) {
+  // A note of one paragraph and one whose last paragraph is empty.
+  for (const char* note : {"Note text", "Note text\\par"}) {
+    SCOPED_TRACE(note);
+    TDoc& doc = Load(std::string("\\pard Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} ") + note + "}\\par");
+    ASSERT_GT(doc.StoryCount(stFootnotes), 0);
+    const int32_t notePar = doc.StoryEnd(stFootnotes);
+    const std::string before = SerializeModel(doc);
+    presenter.Shown.clear();
+    Caret(doc, notePar, doc.ParAt(notePar)->CharCount() - 1);
+    Run(3200);
+    Caret(doc, notePar + 0, doc.ParAt(notePar)->CharCount() - 1);
+    Select(doc, notePar, 0, notePar, doc.ParAt(notePar)->CharCount());
+    Run(3220);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kNoteEndDeleteMessage, kNoteEndDeleteMessage}));
+    EXPECT_EQ(SerializeModel(doc), before);
+    EXPECT_EQ(History(doc), 0);
+  }
+}
+
+TEST_F(EditCommandsTest, DeleteAndBackspaceTakeOneCharacterAndJoinAtTheMark) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Caret(doc, 0, 0);
+  Run(3200);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 4), "ello");
+  Caret(doc, 1, 0);
+  Run(3220);
+  EXPECT_EQ(doc.StoryCount(stMain), 1) << MainText(doc);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 21), "ello worldSecond line");
+  Caret(doc, 0, 0);
+  Run(3220);
+  EXPECT_EQ(History(doc), 2) << "nothing before the story's start";
+}
+
+TEST_F(EditCommandsTest, CutDeletesOnlyWhatReachedTheClipboard) {
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  Select(doc, 0, 0, 0, 5);
+  clipboard.CopySucceeds = false;
+  Run(3420);
+  EXPECT_EQ(SerializeModel(doc), before) << "the text stays when the copy failed";
+  EXPECT_EQ(Messages(), std::vector<std::string>{kCopyErrorMessage});
+  clipboard.CopySucceeds = true;
+  Select(doc, 0, 0, 0, 6);
+  Run(3420);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 5), "world");
+  EXPECT_EQ(clipboard.Log, (std::vector<std::string>{"copy", "copy"}));
+}
+
+TEST_F(EditCommandsTest, TheBuiltInClipboardNamesItsMissingProvider) {
+  IEditClipboard none;
+  TEditCommandExecutor plain(none, editDialogs);
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  dispatcher.UnregisterExecutor(&edit);
+  plain.Register(dispatcher);
+  Select(doc, 0, 0, 0, 5);
+  Run(3420);
+  Run(3360);
+  EXPECT_EQ(SerializeModel(doc), before);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{kCopyErrorMessage, kNoClipboardManager}));
+  dispatcher.UnregisterExecutor(&plain);
+}
+
+TEST_F(EditCommandsTest, CutOfWholeRowsDeletesTheRows) {
+  TDoc& doc = Load(kTable);
+  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
+  Select(doc, 1, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
+  ExtendSelectionToCells(doc);
+  Run(3420);
+  EXPECT_EQ(ParText(doc, 1).substr(0, 5), "Three") << MainText(doc);
+  EXPECT_EQ(clipboard.Log, std::vector<std::string>{"copy"});
+}
+
+TEST_F(EditCommandsTest, CopyAndCutAreDisabledOnRowEndMarksOnly) {
+  TDoc& doc = Load(kTable);
+  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
+  ASSERT_TRUE(doc.IsRowEndPar(rowEnd));
+  Select(doc, rowEnd, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(3340));
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(3420));
+  Select(doc, 1, 0, 1, 2);
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(3340));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(3420));
+}
+
+TEST_F(EditCommandsTest, JoinWithTwoRangesShowsTheMultipleSelectionMessage) {
+  TDoc& doc = Load("\\pard One\\par\\pard Two\\par\\pard Three\\par");
+  const std::string before = SerializeModel(doc);
+  doc.Edit.Selection.SetRange(0, 0, 0, 2);
+  doc.Edit.Selection.Insert(1, TDocRange{{2, 0, 0, 0}, {2, 2, 0, 0}});
+  Run(3920);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kMultipleSelectionMessage});
+  EXPECT_EQ(SerializeModel(doc), before);
+  Select(doc, 0, 0, 1, 3);
+  Run(3920);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 7), "One Two");
+}
+
+TEST_F(EditCommandsTest, InsertCurrentDateAsAFieldCarriesThePictureAndTheCase) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Options().DateTime.UpdDtTm = true;
+  Options().DateTime.LastUsedCaseFormat = 3;
+  Caret(doc, 0, 5);
+  Run(3540);
+  const TField* date = nullptr;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtField) date = doc.FieldAt(i);
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->Kind, 31);
+  EXPECT_EQ(date->Text.rfind("DATE \\@ \"", 0), 0u) << date->Text;
+  EXPECT_NE(date->Text.find("\" \\* FirstCap"), std::string::npos) << date->Text;
+  Run(3840);
+  EXPECT_EQ(History(doc), 0) << "one undo step";
+}
+
+TEST_F(EditCommandsTest, PasteAllFormattingIsOneUndoStep) {
+  TDoc& doc = Load("\\pard\\qc{\\b Bold centred}\\par\\pard Plain text\\par");
+  const std::string before = SerializeModel(doc);
+  Select(doc, 0, 0, 0, 4);
+  Run(3510);
+  ASSERT_TRUE(CopiedParaFormat.Present);
+  ASSERT_TRUE(CopiedCharFormat().Present);
+  Select(doc, 1, 0, 1, 5);
+  Run(3511);
+  EXPECT_EQ(doc.ParAt(1)->Format[psAlignment], paCentre);
+  EXPECT_EQ(History(doc), 2);
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+}
+
+TEST_F(EditCommandsTest, TheInsertKeyCommandFlipsOverwriteMode) {
+  Load(kTwoParagraphs);
+  Run(3720);
+  EXPECT_TRUE(environment.Overwrite);
+  Run(3720);
+  EXPECT_FALSE(environment.Overwrite);
+}
+
+// ---- font commands
+
+TEST_F(EditCommandsTest, AttributeTogglesOverCurrentValuesAndTheBrush) {
+  struct TToggle {
+    int32_t Command, Slot, Partner;
+  };
+  const TToggle toggles[] = {{12120, csBold, -1},          {12140, csItalic, -1},
+                             {12170, csStrike, csDoubleStrike}, {12171, csDoubleStrike, csStrike},
+                             {12210, csSmallCaps, csAllCaps},   {12215, csAllCaps, csSmallCaps},
+                             {12285, csShadow, csEmboss}};
+  for (const TToggle& t : toggles) {
+    for (const int32_t current : {static_cast<int32_t>(kUndefined), 0, 1}) {
+      for (const bool brush : {false, true}) {
+        SCOPED_TRACE(testing::Message() << t.Command << " current " << current << " brush " << brush);
+        TDoc& doc = Load(kTwoParagraphs);
+        state.Brush = brush;
+        CopiedCharFormat() = TCopiedCharFormat{};
+        ClearCharFormat(CopiedCharFormat().Attrs);
+        if (brush) {
+          CopiedCharFormat().Attrs[t.Slot] = current;
+        } else if (current != 0) {
+          // "Hello" holds the attribute wholly (1) or in its first two letters (mixed).
+          TFormatFontArgs set;
+          ClearCharFormat(set.Attrs);
+          set.Attrs[t.Slot] = 1;
+          const TDocRange range{{0, 0, 0, 0}, {0, current == 1 ? 5 : 2, 0, 0}};
+          set.Range = &range;
+          ::ExecuteCommand(doc, set);
+        }
+        Select(doc, 0, 0, 0, 5);
+        const int32_t history = History(doc);
+        Run(t.Command);
+        const int32_t expected = current == kUndefined ? 1 : (brush && current == 0) ? kUndefined : current ^ 1;
+        TCharFormat now{};
+        if (brush) {
+          now = CopiedCharFormat().Attrs;
+          EXPECT_EQ(History(doc), history) << "the brush takes it, not the document";
+        } else {
+          GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), now);
+          EXPECT_EQ(History(doc), history + 1);
+        }
+        EXPECT_EQ(now[t.Slot], expected);
+        if (expected == 1 && t.Partner >= 0) {
+          EXPECT_EQ(now[t.Partner], 0);
+        }
+        CommandManager().PopCommandDoc();
+        --pushed;
+      }
+    }
+  }
+  state.Brush = false;
+}
+
+TEST_F(EditCommandsTest, UnderlineKindsReplaceOrRemove) {
+  TDoc& doc = Load("\\pard{\\uldb Double} {\\ul Single}\\par");
+  Select(doc, 0, 0, 0, 6);
+  Run(12162);
+  TCharFormat attrs{};
+  GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), attrs);
+  EXPECT_EQ(attrs[csUnderline], usNone);
+  Select(doc, 0, 7, 0, 13);
+  Run(12162);
+  GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), attrs);
+  EXPECT_EQ(attrs[csUnderline], usDouble);
+}
+
+TEST_F(EditCommandsTest, ScalingAndShrinkingThatChangeNothingRecordNothing) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Select(doc, 0, 0, 0, 5);
+  Run(12300);
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  fontDialogs.ScaleAnswer = true;
+  Run(12300);
+  EXPECT_EQ(History(doc), 0) << "100 percent";
+  fontDialogs.Scale = 200;
+  Run(12300);
+  EXPECT_EQ(History(doc), 1);
+  Run(12310);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kOnePageMessage});
+  EXPECT_EQ(History(doc), 1);
+}
+
+// ---- paragraph commands
+
+TEST_F(EditCommandsTest, SpacingBeforeSwitchesBetweenNothingAndTwelvePoints) {
+  TDoc& doc = Load("\\pard\\sb240 First\\par\\pard\\sb120 Second\\par");
+  Caret(doc, 0, 1);
+  Run(9240);
+  EXPECT_EQ(doc.ParAt(0)->Format[psSpaceBefore], 0);
+  Caret(doc, 1, 1);
+  Run(9240);
+  EXPECT_EQ(doc.ParAt(1)->Format[psSpaceBefore], 240);
+  EXPECT_EQ(History(doc), 2);
+}
+
+TEST_F(EditCommandsTest, KeepWithNextOnMixedParagraphsTurnsItOn) {
+  TDoc& doc = Load("\\pard\\keepn First\\par\\pard Second\\par");
+  Select(doc, 0, 0, 1, 3);
+  Run(9270);
+  EXPECT_EQ(doc.ParAt(0)->Format[psKeepNext], 1);
+  EXPECT_EQ(doc.ParAt(1)->Format[psKeepNext], 1);
+  Run(9270);
+  EXPECT_EQ(doc.ParAt(0)->Format[psKeepNext], 0);
+}
+
+TEST_F(EditCommandsTest, SingleSpacingWithTheBrushAtSingleSpacingUnsetsIt) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Caret(doc, 0, 1);
+  state.Brush = true;
+  FillUndefined(CopiedParaFormat.Slots, kParaFormatSlotCount);
+  CopiedParaFormat.Slots[psLineSpacing] = 240;
+  CopiedParaFormat.Slots[psLineMultiple] = 1;
+  Run(9180);
+  EXPECT_EQ(CopiedParaFormat.Slots[psLineSpacing], kUndefined);
+  EXPECT_EQ(CopiedParaFormat.Slots[psLineMultiple], kUndefined);
+  Run(9200);
+  EXPECT_EQ(CopiedParaFormat.Slots[psLineSpacing], 360);
+  EXPECT_EQ(History(doc), 0);
+  state.Brush = false;
+}
+
+TEST_F(EditCommandsTest, AlignmentAlreadyInPlaceRecordsNoOperation) {
+  TDoc& doc = Load("\\pard\\qc Centred\\par");
+  Caret(doc, 0, 1);
+  Run(9081);
+  EXPECT_EQ(History(doc), 0);
+  Run(9083);
+  EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], paJustify);
+  EXPECT_EQ(History(doc), 1);
+}
+
+constexpr const char* kBullets =
+    "{\\*\\listtable{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+    "{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+    "\\pard\\s1\\ls1\\fi-360\\li720 Item one\\par\\pard\\s1\\ls1\\fi-360\\li720 Item two\\par";
+
+TEST_F(EditCommandsTest, BulletsOnBulletedParagraphsRemoveTheList) {
+  TDoc& doc = Load(kBullets);
+  ASSERT_NE(doc.ParAt(0)->Format[psList], 0);
+  Select(doc, 0, 0, 1, 3);
+  Run(9320);
+  EXPECT_EQ(doc.ParAt(0)->Format[psList], 0);
+  EXPECT_EQ(doc.ParAt(1)->Format[psList], 0);
+  EXPECT_EQ(History(doc), 1);
+}
+
+TEST_F(EditCommandsTest, StyleControlledBulletsAskAndNoChangesNothing) {
+  TDoc& doc = Load(std::string("{\\stylesheet{\\s0 Normal;}{\\s1 Bulleted;}}") + kBullets);
+  ASSERT_GT(doc.ListCount(), 0);
+  // The paragraphs' style carries their list.
+  TStyle* style = doc.Styles().At(doc.ParAt(0)->Format[psStyle]);
+  ASSERT_NE(style, nullptr);
+  style->ParFormat[psList] = doc.ParAt(0)->Format[psList];
+  const std::string before = SerializeModel(doc);
+  Caret(doc, 0, 1);
+  presenter.Click(mbkNo);
+  Run(9370);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("style-controlled"), std::string::npos);
+  EXPECT_EQ(SerializeModel(doc), before);
+  EXPECT_EQ(History(doc), 0);
+}
+
+// ---- every command once
+
+TEST_F(EditCommandsTest, EveryCommandOfTheFamiliesRunsOnAFixture) {
+  std::set<int32_t> commands;
+  for (const int32_t c : TEditCommandExecutor::Commands()) commands.insert(c);
+  for (int32_t c = 9000; c <= 9625; ++c) commands.insert(c);
+  for (int32_t c = 12000; c <= 12600; ++c) commands.insert(c);
+  for (const int32_t command : commands) {
+    SCOPED_TRACE(command);
+    TDoc& doc = Load(kTable);
+    Select(doc, 0, 0, 0, 3);
+    const bool enabled = dispatcher.IsCommandEnabled(command);
+    const std::string before = SerializeModel(doc);
+    Run(command);
+    if (!enabled) {
+      EXPECT_EQ(SerializeModel(doc), before) << "a disabled command changed the document";
+    }
+    CommandManager().PopCommandDoc();
+    --pushed;
+    docs.clear();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The file commands through the command dispatcher over a document dispatcher of real documents:
+// closing, projects, backups, favourites, new documents, the file lists and the writing
+// statistics.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "core/DataLocations.h"
+#include "core/MessageServices.h"
+#include "core/Options.h"
+#include "core/OptionsHolder.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "document/Doc.h"
+#include "files/DocOpening.h"
+#include "services/DocumentServices.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocPlacement.h"
+#include "shell/DocProjects.h"
+#include "shell/FileCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/RecordingDispatcherHost.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A host whose close query refuses the documents it is told to keep.
+class TClosingHost final : public IDocDispatcherHost {
+public:
+  TLoadUi& LoadUi() override { return Ui; }
+  void InvalidateCommandStates() override {}
+  void UpdateCommandStates() override {}
+  void DocListsChanged() override {}
+  bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
+  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
+  void CentreForPicture(TDoc&) override {}
+  bool AskPasswordForSaving(std::string&) override { return false; }
+  bool EditDocProperties(TDocProperties&) override { return false; }
+  bool QueryCloseDoc(TDoc& doc) override {
+    Asked.push_back(&doc);
+    return Refused.count(&doc) == 0;
+  }
+  void ProjectChanged() override { ++ProjectChanges; }
+  void ExecuteCommand(int32_t) override {}
+  void PostQuit() override {}
+  void AssociateExtension(const std::string&) override {}
+
+  TSilentLoadUi Ui;
+  std::set<TDoc*> Refused;
+  std::vector<TDoc*> Asked;
+  int ProjectChanges = 0;
+};
+
+class TDesktopDouble : public IFileCommandDesktop {
+public:
+  bool Ctrl = false, HotKey = false;
+  bool CtrlHeld() override { return Ctrl; }
+  bool FromHotKey() override { return HotKey; }
+  std::vector<std::string> Urls;
+  bool OpenLocalUrl(const std::string& url) override {
+    Urls.push_back(url);
+    return true;
+  }
+};
+
+class TProjectDialogs : public IFileCommandDialogs {
+public:
+  std::string ProjectName;
+  bool ChooseProjectToSave(const std::string&, std::string& chosen) override {
+    chosen = ProjectName;
+    return !ProjectName.empty();
+  }
+};
+
+class TEnvironment : public ICommandEnvironment {
+public:
+  bool VavuroRuze = false;
+  bool IsVavuroRuzeDoc(TDoc&) override { return VavuroRuze; }
+  bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
+  bool AnyWritingStatistics() override { return true; }
+  bool DocumentProjectOpen() override { return Project; }
+  bool Project = false;
+};
+
+class TActiveDocSource : public ICommandStateSource {
+public:
+  explicit TActiveDocSource(TDocDispatcher& documents) : Documents(documents) {}
+  TDoc* ActiveDoc() override { return Documents.ActiveDoc(); }
+  TDocDispatcher& Documents;
+};
+
+class TNoSaveDialog : public ISaveDocDialog {
+public:
+  bool Run(TSaveDialogRequest&) override { return false; }
+};
+
+class FileFamilyCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testsupport::UseAsHome(home);
+    TProgramLocation location;
+    location.ProgramFileName = (home / "bin/quillora").string();
+    location.ProgramFolder = (home / "bin/").string();
+    SetProgramLocation(location);
+    SetMessagePresenter(&presenter);
+    Options() = TOptions();
+    OptionsHolder().RecentDocs.Clear();
+    CommandManager().SetExecutor(&commands);
+    CommandManager().SetStateSource(&source);
+    commands.SetEnvironment(&environment);
+    saving.Register(commands);
+    family.Register(commands);
+  }
+  void TearDown() override {
+    while (documents.DocCount() > 0) documents.CloseDocument(*documents.Docs().back()->Doc);
+    CommandManager().SetExecutor(nullptr);
+    CommandManager().SetStateSource(nullptr);
+    SetMessagePresenter(nullptr);
+    SetProgramLocation(TProgramLocation{});
+  }
+  TDoc& NewDoc() {
+    EXPECT_TRUE(documents.NewDocumentQuietly());
+    return *documents.Docs().back()->Doc;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const TMessageRequest& request : presenter.Shown) texts.push_back(request.Text);
+    return texts;
+  }
+
+  testsupport::TempDir home;
+  TDocumentServices services;
+  TScriptedMessagePresenter presenter;
+  TRecordingPlacement placement;
+  TClosingHost host;
+  TDocDispatcher documents{host, placement};
+  TNoSaveDialog saveDialog;
+  TFileCommandExecutor saving{documents, saveDialog};
+  TProjectDialogs dialogs;
+  TDesktopDouble desktop;
+  TFileFamilyExecutor family{documents, saving, dialogs, desktop};
+  TEnvironment environment;
+  TCommandDispatcher commands;
+  TActiveDocSource source{documents};
+};
+
+TEST_F(FileFamilyCommandsTest, CloseAllWithCtrlHeldKeepsTheActiveDocumentUnlessAKeyRanIt) {
+  NewDoc();
+  TDoc& active = NewDoc();
+  NewDoc();
+  documents.ActivateDoc(active);
+  desktop.Ctrl = true;
+  commands.ExecuteCommand(160);
+  ASSERT_EQ(documents.DocCount(), 1);
+  EXPECT_EQ(documents.Docs()[0]->Doc.get(), &active);
+
+  NewDoc();
+  desktop.HotKey = true;
+  commands.ExecuteCommand(160);
+  EXPECT_EQ(documents.DocCount(), 0) << "from a key Ctrl is part of the key";
+}
+
+TEST_F(FileFamilyCommandsTest, TheFirstRefusalClosesNothing) {
+  NewDoc();
+  TDoc& keeps = NewDoc();
+  NewDoc();
+  host.Refused.insert(&keeps);
+  commands.ExecuteCommand(160);
+  EXPECT_EQ(documents.DocCount(), 3);
+  EXPECT_EQ(host.Asked.size(), 2u) << "asking stops at the refusal";
+}
+
+TEST_F(FileFamilyCommandsTest, ClosingTheLastDocumentWithAProjectOpenAsksAboutIt) {
+  NewDoc();
+  documents.Project = std::make_unique<TDocProject>();
+  documents.Project->FileName = (home / "Work.qdpr").string();
+  environment.Project = true;
+  presenter.Click(mbkNo);
+  commands.ExecuteCommand(140);
+  EXPECT_EQ(documents.DocCount(), 0);
+  ASSERT_EQ(Messages(), std::vector<std::string>{"Would you like to close the active document project \"Work\"?"});
+  ASSERT_NE(documents.Project, nullptr) << "No keeps it";
+
+  NewDoc();
+  presenter.Click(mbkYes);
+  commands.ExecuteCommand(160);
+  EXPECT_EQ(documents.Project, nullptr) << "Yes closes it";
+  EXPECT_TRUE(std::filesystem::exists(home / "Work.qdpr")) << "its file was written on closing";
+}
+
+TEST_F(FileFamilyCommandsTest, SavingAProjectAsTheSameNameDoesNothingButAnotherCaseIsAnotherFile) {
+  documents.Project = std::make_unique<TDocProject>();
+  documents.Project->FileName = (home / "Work.qdpr").string();
+  environment.Project = true;
+  dialogs.ProjectName = documents.Project->FileName;
+  commands.ExecuteCommand(1314);
+  EXPECT_EQ(host.ProjectChanges, 0);
+  EXPECT_FALSE(std::filesystem::exists(home / "Work.qdpr"));
+  dialogs.ProjectName = (home / "work.qdpr").string();
+  commands.ExecuteCommand(1314);
+  EXPECT_EQ(documents.Project->FileName, dialogs.ProjectName);
+  EXPECT_EQ(host.ProjectChanges, 1);
+  EXPECT_TRUE(std::filesystem::exists(home / "work.qdpr"));
+}
+
+TEST_F(FileFamilyCommandsTest, AProjectIsNotWrittenWhenADocumentWasNotSaved) {
+  TDoc& doc = NewDoc();
+  ASSERT_TRUE(doc.NeedsSaving());
+  documents.Project = std::make_unique<TDocProject>();
+  documents.Project->FileName = (home / "Work.qdpr").string();
+  environment.Project = true;
+  commands.ExecuteCommand(1313);  // the save dialog is cancelled
+  EXPECT_FALSE(std::filesystem::exists(home / "Work.qdpr"));
+}
+
+TEST_F(FileFamilyCommandsTest, SaveToBackupsOfAnOpenDocumentTextNamesItsBackupRtf) {
+  TDoc& doc = NewDoc();
+  doc.FormatId = 3;
+  doc.FileName = home / "Letter.odt";
+  Options().LoadSave.BackupFolder = (home / "backups").string();
+  CommandManager().PushCommandDoc(&doc);
+  commands.ExecuteCommand(235);
+  CommandManager().PopCommandDoc();
+  std::vector<std::filesystem::path> made;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "backups", error))
+    if (entry.is_regular_file()) made.push_back(entry.path());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].extension(), ".rtf");
+  EXPECT_EQ(made[0].filename().string().rfind("Letter ", 0), 0u) << made[0];
+}
+
+TEST_F(FileFamilyCommandsTest, ViewBackupsHandsTheFolderOverAsAFileUrl) {
+  Options().LoadSave.BackupFolder = (home / "my backups;rm -rf").string();
+  commands.ExecuteCommand(122);
+  ASSERT_EQ(desktop.Urls.size(), 1u);
+  EXPECT_EQ(desktop.Urls[0].rfind("file:///", 0), 0u);
+  EXPECT_NE(desktop.Urls[0].find("my%20backups%3Brm%20-rf"), std::string::npos) << desktop.Urls[0];
+  EXPECT_TRUE(std::filesystem::is_directory(home / "my backups;rm -rf"));
+}
+
+TEST_F(FileFamilyCommandsTest, AddingTheVavuroRuzeToFavoritesIsRefused) {
+  TDoc& doc = NewDoc();
+  environment.VavuroRuze = true;
+  CommandManager().PushCommandDoc(&doc);
+  commands.ExecuteCommand(1260);
+  CommandManager().PopCommandDoc();
+  EXPECT_EQ(Messages(), std::vector<std::string>{kVavuroRuzeFavoritesRefusal});
+}
+
+TEST_F(FileFamilyCommandsTest, NewDocumentsTakeTheFormatOfTheirCommand) {
+  commands.ExecuteCommand(1000);
+  commands.ExecuteCommand(1006);
+  ASSERT_EQ(documents.DocCount(), 2);
+  EXPECT_EQ(documents.Docs()[0]->Doc->FormatId, 0);
+  EXPECT_EQ(documents.Docs()[1]->Doc->FormatId, 6);
+}
+
+TEST_F(FileFamilyCommandsTest, ListAndStatisticsCommandsClearWhatTheyName) {
+  const std::filesystem::path kept = home / "kept.rtf";
+  testsupport::WriteFileBytes(kept, "{\\rtf1 x}");
+  TFileList& recent = OptionsHolder().RecentDocs;
+  recent.Add((home / "gone.rtf").string(), 10);
+  recent.Add(kept.string(), 10);
+  commands.ExecuteCommand(340);
+  EXPECT_EQ(recent.Paths(), std::vector<std::string>{kept.string()});
+  EXPECT_TRUE(CommandManager().Flags & 0x40);
+  commands.ExecuteCommand(343);
+  EXPECT_TRUE(recent.Paths().empty());
+
+  TDoc& first = NewDoc();
+  TDoc& second = NewDoc();
+  first.FileName = home / "first.rtf";
+  first.EditingTimeMs = 5000;
+  first.TypedChars = 12;
+  second.EditingTimeMs = 7000;
+  Options().WritingData = {{first.FileName.string(), 5, 12, 1}, {"/elsewhere/closed.rtf", 3, 4, 1}};
+  CommandManager().PushCommandDoc(&first);
+  commands.ExecuteCommand(1400);
+  CommandManager().PopCommandDoc();
+  EXPECT_FALSE(HasWritingStatistics(first));
+  EXPECT_TRUE(HasWritingStatistics(second));
+  ASSERT_EQ(Options().WritingData.size(), 1u);
+  EXPECT_EQ(Options().WritingData[0].FileName, "/elsewhere/closed.rtf");
+  commands.ExecuteCommand(1401);
+  EXPECT_FALSE(HasWritingStatistics(second));
+  EXPECT_TRUE(Options().WritingData.empty());
+}
+
+}  // namespace
