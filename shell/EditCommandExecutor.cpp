@@ -211,7 +211,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
     std::vector<int32_t> list;
     for (int32_t c = 3000; c <= 3027; ++c) list.push_back(c);
     for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
-                      3384, 3400, 3420, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
+                      3384, 3400, 3420, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
                       3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
                       4020, 4025, 4030, 4120})
@@ -270,6 +270,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
       Sound(kSoundPaste);
       return;
     }
+    case 3500: return Duplicate(doc);
     case 3510:
       RunCommand(9020);
       RunCommand(12020);
@@ -614,6 +615,66 @@ void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
   manager.Flags &= ~(kCopyingFlag | kCopyingHtmlFlag);
   manager.TableSelectionKind = 255;
   MessageShell().InvalidateCommandStates();
+}
+
+void TEditCommandExecutor::Duplicate(TDoc& doc) {
+  if (SelectionHasNoteEnd(doc)) {
+    ShowInfoMsg(kDuplicateNoteEndMessage);
+    return;
+  }
+  if (SelectionOnRowEndsOnly(doc)) return;
+  TCompoundFragment source;
+  source.Assign(doc.Edit.Selection);
+  NormalizeFragment(doc, source);
+  TMoveOrCopyRangeArgs copy;
+  copy.Flags = idSelectInserted;
+  if (source.Count() > 1) {
+    copy.Fragment = &source;
+    copy.Target = source.LastRange()->End;
+    ::ExecuteCommand(doc, copy);
+    return;
+  }
+  const TDocRange range = *source.FirstRange();
+  if (Options().Edit.WiseCutPaste && RangeOnWordBoundaries(doc, range)) copy.Flags |= idSmartSpacing;
+  copy.Start = range.Start;
+  copy.End = range.End;
+  copy.Target = range.End;
+  // Whole paragraphs are duplicated as paragraphs: at the end of the story, or before a table,
+  // an empty paragraph takes the copy and the one left over goes afterwards.
+  const int32_t endPar = range.End.Par;
+  const bool atParagraphEnd = range.End.Char >= CharCount(doc, endPar) && range.End.Char > 0;
+  const bool lastOfStory = endPar == doc.StoryEnd(doc.StoryOfPar(endPar));
+  const bool beforeTable = !doc.IsTablePar(endPar) && endPar + 1 < doc.ParCount() && doc.IsTablePar(endPar + 1);
+  bool typedEnd = false;
+  if (atParagraphEnd && (lastOfStory || beforeTable)) {
+    const uint32_t before = GetLastOperationSerial(doc);
+    const TDocPos markPos = Pos(endPar, CharCount(doc, endPar) - 1);
+    SetSelection(doc, markPos.Par, markPos.Char, 0, markPos.Char, markPos.Par);
+    doc.Edit.Caret = markPos;
+    TTypeTextArgs paragraphEnd;
+    paragraphEnd.Text = u"\r";
+    {
+      TScopedFlag commandText(doc, dfCommandText);
+      ::ExecuteCommand(doc, paragraphEnd);
+    }
+    typedEnd = Committed(doc, before);
+    if (typedEnd) NameLastOperation(doc, okPaste);
+  }
+  if (atParagraphEnd && endPar + 1 < doc.ParCount()) copy.Target = Pos(endPar + 1, 0);
+  if (doc.IsTablePar(copy.Target.Par)) copy.Target = Pos(GetMergeTopPar(doc, copy.Target.Par), copy.Target.Char);
+  const uint32_t beforeCopy = GetLastOperationSerial(doc);
+  ::ExecuteCommand(doc, copy);
+  const bool copied = Committed(doc, beforeCopy);
+  if (!typedEnd) return;
+  if (copied) LinkLastToPrevious(doc);
+  // The empty paragraph that took the copy is left over after it.
+  const int32_t leftover = endPar + 1 + (range.End.Par - range.Start.Par + 1);
+  if (!copied || leftover >= doc.ParCount() || CharCount(doc, leftover) != 1) return;
+  const uint32_t beforeDelete = GetLastOperationSerial(doc);
+  DeleteRangeWith(doc, {Pos(leftover - 1, CharCount(doc, leftover - 1) - 1), Pos(leftover, 0)}, idLastParMark);
+  if (!Committed(doc, beforeDelete)) return;
+  LinkLastToPrevious(doc);
+  SelectRange(doc, range);
 }
 
 void TEditCommandExecutor::PasteAllFormatting(TDoc& doc) {

@@ -80,6 +80,7 @@ private:
   void DeleteInLine(TDoc& doc, int32_t command);
   void CopyOrCut(TDoc& doc, int32_t command);
   void PasteAllFormatting(TDoc& doc);
+  void Duplicate(TDoc& doc);
   void InsertDateTime(TDoc& doc, int32_t command);
   void InsertField(TDoc& doc);
   void InsertFiles(TDoc& doc);
@@ -108,6 +109,8 @@ inline constexpr const char* kCopyErrorMessage =
 inline constexpr const char* kMultipleSelectionMessage =
     "Currently, a number of non-contiguous fragments are selected in this document. This operation cannot be "
     "applied to such a multiple selection.\r\rPlease, select a single fragment and try again.";
+inline constexpr const char* kDuplicateNoteEndMessage =
+    "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 inline constexpr const char* kNotOnNotesMessage = "This operation is not possible on footnotes/endnotes.";
 inline constexpr const char* kNoClipboardManager =
     "the clipboard commands need the clipboard manager, which is not registered";

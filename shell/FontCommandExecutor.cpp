@@ -11,24 +11,14 @@
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandManager.h"
+#include "shell/FormatCommandRuns.h"
 #include "shell/ToolbarStates.h"
 
 namespace {
 
-constexpr int32_t kBrushTool = 2;
 constexpr uint8_t kKindChangeLanguage = 39;
 
-bool BrushOn() { return CommandManager().StateSource().MouseMode() == kBrushTool; }
-
 void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
-
-// The toggle of an on/off attribute: mixed turns it on; the brush stops carrying an attribute
-// that is off; else the lowest bit flips.
-int32_t Toggled(int32_t current) {
-  if (current == kUndefined) return 1;
-  if (BrushOn() && current == 0) return kUndefined;
-  return current ^ 1;
-}
 
 int32_t UnderlineKind(int32_t command) {
   switch (command) {
@@ -82,39 +72,30 @@ void TFontCommandExecutor::ExecuteCommand(int32_t command) {
     FDialogs.ClearLanguageHistory();
     return;
   }
-  TDoc* doc = CommandManager().CommandDoc();
-  if (!doc) return;
-  doc->CountEditingTime();
-  try {
-    Run(*doc, command);
-  } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
-  }
-  // The toolbars and the next command read the selection's attributes as they now stand.
-  if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
+  RunOnCommandDoc([&](TDoc& doc) { Run(doc, command); });
 }
 
 void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
   // The current record is what the selection holds now, also after an edit that kept it (a
   // caret keeps the attributes set for the next typing).
   if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
-  const bool brushCommand = BrushOn() && IsBrushCommand(command);
+  const bool brushCommand = FormatBrushOn() && IsBrushCommand(command);
   TCopiedCharFormat& copied = CopiedCharFormat();
-  const TCharFormat current = BrushOn() ? copied.Attrs : doc.Edit.CurrentCharAttrs;
+  const TCharFormat current = FormatBrushOn() ? copied.Attrs : doc.Edit.CurrentCharAttrs;
   TCharFormat changes;
   ClearCharFormat(changes);
   if (brushCommand) changes = copied.Attrs;
   uint8_t flags = 0;
 
   const auto toggle = [&](int slot, int partner) {
-    changes[slot] = Toggled(current[slot]);
+    changes[slot] = ToggledSlot(current[slot]);
     if (changes[slot] == 1 && partner >= 0) changes[partner] = 0;
   };
   switch (command) {
     case 12000: {
       TCharFormat edited = current;
       edited[csLanguage] = kUndefined;
-      if (!FDialogs.EditFontFormat(edited, BrushOn())) return;
+      if (!FDialogs.EditFontFormat(edited, FormatBrushOn())) return;
       edited[csLanguage] = kUndefined;
       changes = edited;
       break;
@@ -152,7 +133,7 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 12180:
     case 12200: {
       const int32_t position = command == 12180 ? 1 : 2;
-      if (BrushOn() && current[csVertPos] == 0)
+      if (FormatBrushOn() && current[csVertPos] == 0)
         changes[csVertPos] = kUndefined;
       else
         changes[csVertPos] = current[csVertPos] == position ? 0 : position;
@@ -225,7 +206,7 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
         const int32_t kind = UnderlineKind(command);
         if (current[csUnderline] == kUndefined)
           changes[csUnderline] = kind;
-        else if (BrushOn() && current[csUnderline] == 0)
+        else if (FormatBrushOn() && current[csUnderline] == 0)
           changes[csUnderline] = kUndefined;
         else
           changes[csUnderline] = current[csUnderline] == kind ? 0 : kind;

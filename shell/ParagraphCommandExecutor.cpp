@@ -18,14 +18,12 @@
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 #include "shell/CommandManager.h"
+#include "shell/FormatCommandRuns.h"
 #include "shell/ToolbarStates.h"
 
 namespace {
 
-constexpr int32_t kBrushTool = 2;
 constexpr uint32_t kSingleListFlag = 0x8000;
-
-bool BrushOn() { return CommandManager().StateSource().MouseMode() == kBrushTool; }
 
 void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
 
@@ -72,14 +70,6 @@ void RemoveLists(TDoc& doc) {
   ::ExecuteCommand(doc, args);
 }
 
-// Toggles one of the on/off pagination slots: mixed turns it on, the brush stops carrying an
-// attribute that is off, else the lowest bit flips.
-int32_t Toggled(int32_t current) {
-  if (!Defined(current)) return 1;
-  if (BrushOn() && current == 0) return kUndefined;
-  return current ^ 1;
-}
-
 std::string FillTwice(std::string text, const std::string& first, const std::string& rest) {
   size_t at = text.find("%s");
   bool firstDone = false;
@@ -99,16 +89,7 @@ TParagraphCommandExecutor::TParagraphCommandExecutor(IParagraphCommandDialogs& d
 void TParagraphCommandExecutor::Register(TCommandDispatcher& commands) { commands.RegisterExecutor(9000, 11999, this); }
 
 void TParagraphCommandExecutor::ExecuteCommand(int32_t command) {
-  TDoc* doc = CommandManager().CommandDoc();
-  if (!doc) return;
-  doc->CountEditingTime();
-  try {
-    Run(*doc, command);
-  } catch (const std::exception& error) {
-    ShowErrorMsg(error.what());
-  }
-  // The toolbars and the next command read the selection's formats as they now stand.
-  if (doc->Edit.HasSelection()) UpdateCurrentFormat(*doc);
+  RunOnCommandDoc([&](TDoc& doc) { Run(doc, command); });
 }
 
 void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
@@ -118,9 +99,9 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     UpdateCurrentFormat(doc);
   else if (const TPar* par = doc.ParAt(doc.Edit.Caret.Par))
     doc.Edit.CurrentParFormat = par->Format;
-  const bool brushCommand = BrushOn() && IsBrushCommand(command);
+  const bool brushCommand = FormatBrushOn() && IsBrushCommand(command);
   TParFormat current{};
-  if (BrushOn())
+  if (FormatBrushOn())
     std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), current.Slots);
   else
     current = doc.Edit.CurrentParFormat;
@@ -131,7 +112,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
   switch (command) {
     case 9000: {
       TParFormat edited = current;
-      const int32_t kind = BrushOn() ? 3 : SelectionHasHeading(doc) ? 2 : 0;
+      const int32_t kind = FormatBrushOn() ? 3 : SelectionHasHeading(doc) ? 2 : 0;
       if (!FDialogs.EditParaFormat(doc, edited, kind)) return;
       edited[psStyle] = current[psStyle];
       changes = edited;
@@ -195,11 +176,11 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
       ::ExecuteCommand(doc, args);
       return;
     }
-    case 9270: changes[psKeepNext] = Toggled(current[psKeepNext]); break;
-    case 9271: changes[psKeepTogether] = Toggled(current[psKeepTogether]); break;
-    case 9272: changes[psPageBreakBefore] = Toggled(current[psPageBreakBefore]); break;
-    case 9273: changes[psWidowControl] = Toggled(current[psWidowControl]); break;
-    case 9274: changes[psNoSpaceSameStyle] = Toggled(current[psNoSpaceSameStyle]); break;
+    case 9270: changes[psKeepNext] = ToggledSlot(current[psKeepNext]); break;
+    case 9271: changes[psKeepTogether] = ToggledSlot(current[psKeepTogether]); break;
+    case 9272: changes[psPageBreakBefore] = ToggledSlot(current[psPageBreakBefore]); break;
+    case 9273: changes[psWidowControl] = ToggledSlot(current[psWidowControl]); break;
+    case 9274: changes[psNoSpaceSameStyle] = ToggledSlot(current[psNoSpaceSameStyle]); break;
     case 9280: CommandManager().Executor().ExecuteCommandWithNumber(209100, kUndefined); return;
     case 9300: FDialogs.EditStyleList(doc); return;
     case 9301:

@@ -331,6 +331,25 @@ TEST_F(EditCommandsTest, JoinWithTwoRangesShowsTheMultipleSelectionMessage) {
   EXPECT_EQ(ParText(doc, 0).substr(0, 7), "One Two");
 }
 
+TEST_F(EditCommandsTest, DuplicateCopiesWordsInPlaceAndWholeParagraphsAsParagraphs) {
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  Select(doc, 0, 0, 0, 5);
+  Run(3500);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 17), "Hello Hello world") << "smart spacing between the words";
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before);
+
+  // The story's last paragraph, mark included: it follows as a paragraph of its own.
+  Select(doc, 1, 0, 1, doc.ParAt(1)->CharCount());
+  Run(3500);
+  ASSERT_EQ(doc.StoryCount(stMain), 3) << MainText(doc);
+  EXPECT_EQ(ParText(doc, 1), ParText(doc, 2));
+  EXPECT_EQ(ParText(doc, 2).substr(0, 11), "Second line");
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before) << "one undo step";
+}
+
 TEST_F(EditCommandsTest, InsertCurrentDateAsAFieldCarriesThePictureAndTheCase) {
   TDoc& doc = Load(kTwoParagraphs);
   Options().DateTime.UpdDtTm = true;

@@ -19,6 +19,8 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "editing/AttributeQueries.h"
+#include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/AdditionalCommandsForm.h"
@@ -262,6 +264,59 @@ TEST(ToolbarProgramRatio, ScreenshotsWithADocumentAtBothRatios) {
   const QImage twice(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-document-2x.png"));
   EXPECT_EQ(single.width(), 900);
   EXPECT_EQ(twice.width(), 2 * single.width());
+}
+
+// "first line" and "plain text", plain; the commands format them.
+constexpr const char* kFirstAndPlain =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+    "\\pard first line\\par"
+    "\\pard plain text\\par}";
+
+// Bold over characters from..to of the second paragraph.
+int32_t BoldOf(TDoc& doc, int32_t from, int32_t to) {
+  TCharFormat attrs{};
+  GetCommonCharAttrs(doc, TDocRange{{1, from, 0, 0}, {1, to, 0, 0}}, attrs);
+  return attrs[csBold];
+}
+
+TEST_F(ToolbarProgramTest, CtrlBAndTheBoldButtonBoldTheSelectionAndCtrlZTakesItBack) {
+  TDoc& doc = OpenText("plain.rtf", kFirstAndPlain);
+  Keys(Qt::Key_Down);
+  Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  ASSERT_EQ(BoldOf(doc, 0, 5), 0);
+
+  Keys(Qt::Key_B, 1, Qt::ControlModifier);
+  EXPECT_EQ(BoldOf(doc, 0, 5), 1) << "Ctrl+B bolds the selection";
+  EXPECT_EQ(BoldOf(doc, 5, 10), 0) << "and nothing else";
+  Keys(Qt::Key_Z, 1, Qt::ControlModifier);
+  EXPECT_EQ(BoldOf(doc, 0, 5), 0) << "Ctrl+Z takes it back";
+  EXPECT_FALSE(CanUndo(doc));
+
+  MainForm().UpdateCommandStates();
+  auto* bold = qobject_cast<TToolbarButton*>(Toolbars().FindControl(12120));
+  ASSERT_NE(bold, nullptr);
+  ASSERT_TRUE(bold->isEnabled());
+  QTest::mouseClick(bold, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(BoldOf(doc, 0, 5), 1) << "the Bold button bolds it";
+  MainForm().UpdateCommandStates();
+  EXPECT_TRUE(bold->Pressed());
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-commands-bold.png")));
+}
+
+TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
+  TDoc& doc = OpenText("plain.rtf", kFirstAndPlain);
+  Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+  MainForm().UpdateCommandStates();
+  QAction* uppercase = MainForm().FindMenuAction(3980);
+  ASSERT_NE(uppercase, nullptr);
+  ASSERT_TRUE(uppercase->isEnabled());
+  uppercase->trigger();
+  QApplication::processEvents();
+  const TPar* par = doc.ParAt(0);
+  const std::string text(reinterpret_cast<const char*>(par->CharCodes.Data()), 10);
+  EXPECT_EQ(text, "FIRST line");
 }
 
 }  // namespace
