@@ -196,3 +196,14 @@ void RegisterNoteEditActions() {
     if (a.Notes) ConvertNotes(doc, *a.Notes);
   });
 }
+
+std::vector<TField*> GetNotes(const TDoc& doc, int32_t story) {
+  std::vector<TField*> notes;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    TField* field = doc.FieldAt(i);
+    if (field->Type == rtNoteText && doc.StoryOfPar(field->Start.Par) == story) notes.push_back(field);
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const TField* a, const TField* b) { return ComparePositions(a->Start, b->Start) < 0; });
+  return notes;
+}

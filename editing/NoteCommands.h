@@ -25,5 +25,8 @@ void InsertNote(TDoc& doc, const TNoteOptionsRecord& options);
 // caret goes to the first one's text.
 void ConvertNotes(TDoc& doc, const std::vector<TField*>& notes);
 
+// The note texts of story 1 (footnotes) or 2 (endnotes) in text order.
+std::vector<TField*> GetNotes(const TDoc& doc, int32_t story);
+
 // Registers edit actions 57 and 58.
 void RegisterNoteEditActions();

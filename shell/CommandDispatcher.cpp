@@ -4,6 +4,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "core/Messages.h"
+
 namespace {
 
 ICommandEnvironment gNoEnvironment;
@@ -62,7 +64,13 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
       if (In(command, range.First, range.Last) &&
           (!chosen || range.Last - range.First < chosen->Last - chosen->First))
         chosen = &range;
-    if (chosen) chosen->Executor->ExecuteCommand(command);
+    if (chosen) {
+      try {
+        chosen->Executor->ExecuteCommand(command);
+      } catch (const std::exception& error) {
+        ReportException(error.what());
+      }
+    }
   }
   MarkUserAction();
   environment.RefreshToolbarStates();
@@ -71,9 +79,22 @@ void TCommandDispatcher::ExecuteCommand(int32_t command) {
 void TCommandDispatcher::ExecuteCommandWithData(int32_t command, const TCommandData& data) {
   ICommandEnvironment& environment = Environment();
   environment.CloseCaretPopups();
-  if (IsCommandEnabled(command)) RunParameterised(command, data);
+  if (IsCommandEnabled(command)) {
+    try {
+      RunParameterised(command, data);
+    } catch (const std::exception& error) {
+      ReportException(error.what());
+    }
+  }
   MarkUserAction();
   environment.RefreshToolbarStates();
+}
+
+void TCommandDispatcher::ReportException(const std::string& message) {
+  if (OnException)
+    OnException(message);
+  else
+    ShowErrorMsg("Exception:\r" + message);
 }
 
 void TCommandDispatcher::ExecuteCommandWithText(int32_t command, const AnsiString& text) {
@@ -364,6 +385,6 @@ bool TCommandDispatcher::WindowTest(int32_t command, TDoc* doc) {
   if (In(command, 90105, 90113)) return open >= command - 90104;
   if (command == 90400) return open > 1;
   if (command == 90060) return doc && open > 0;
-  if (command == 90080) return false;  // no window was minimised by 90060 yet
+  if (command == 90080) return Environment().WindowsMinimizedByCommand();
   return doc != nullptr;
 }

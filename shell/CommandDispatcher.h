@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -95,6 +96,8 @@ public:
   // The browse object of the document windows' browse buttons (4 = page).
   virtual int32_t BrowseObjectKind() { return 0; }
   virtual int32_t OpenDocCount() { return 0; }
+  // Some window that "Minimize all" minimised can get its state back.
+  virtual bool WindowsMinimizedByCommand() { return false; }
   virtual bool MainWindowEnabled() { return true; }
   virtual bool DocumentProjectOpen() { return false; }
   virtual bool SpellAsYouType() { return false; }
@@ -142,6 +145,9 @@ public:
   void SetEnvironment(ICommandEnvironment* environment) { FEnvironment = environment; }
   ICommandEnvironment& Environment();
   void SetClock(TTickClock clock) { FClock = std::move(clock); }
+  // An error that escapes a command's executor. Built-in: "Exception:" and its message are
+  // shown as an error.
+  std::function<void(const std::string& message)> OnException;
 
   // first..last run through executor; a later registration of the same range replaces it. Of
   // ranges that overlap, the narrowest holding a number runs it.
@@ -156,6 +162,8 @@ public:
 
   void MarkUserAction();
   bool UserIdleFor(uint32_t milliseconds) const;
+  // The clock's milliseconds now.
+  uint32_t Ticks() const { return FClock(); }
 
 private:
   struct TRange {
@@ -163,6 +171,7 @@ private:
     ICommandRangeExecutor* Executor;
   };
   void RunParameterised(int32_t command, const TCommandData& data);
+  void ReportException(const std::string& message);
   void AddToFavorites(const TAddToFavoritesOptions& options);
   bool FileTest(int32_t command, TDoc* doc);
   bool EditTest(int32_t command, TDoc* doc);

@@ -145,6 +145,11 @@ public:
   void LeaveSensitiveOperation();
   bool InSensitiveOperation() const { return FSensitiveLevel > 0; }
   TDoc* SensitiveDoc() const { return FSensitiveDoc; }
+  // After an emergency close: no sensitive operation is under way any more.
+  void ResetSensitiveOperations() {
+    FSensitiveLevel = 0;
+    FSensitiveDoc = nullptr;
+  }
 
   uint16_t Flags = 0;
   int32_t CreatedCount = 0;

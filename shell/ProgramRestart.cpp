@@ -22,6 +22,10 @@ void QueueProgramRestart(std::vector<std::string> args) { Pending() = std::move(
 
 bool ProgramRestartQueued() { return Pending().has_value(); }
 
+std::vector<std::string> QueuedRestartArgs() { return Pending().value_or(std::vector<std::string>()); }
+
+void DropProgramRestart() { Pending().reset(); }
+
 bool RunProgramAtExit() {
   if (!Pending()) return false;
   const std::vector<std::string> args = std::move(*Pending());

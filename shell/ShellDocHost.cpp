@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "shell/EmergencyClose.h"
 
 AnsiString TShellDocHost::UserName() const { return Options().General.UsrName; }
 
@@ -84,3 +85,10 @@ void TShellDocHost::InvalidateCommandStates() { FDocuments.Host().InvalidateComm
 void TShellDocHost::UpdateCommandStates() { FDocuments.Host().UpdateCommandStates(); }
 
 bool TShellDocHost::IsActiveDoc(const TDoc& doc) const { return FDocuments.ActiveDoc() == &doc; }
+
+void TShellDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
+  if (Emergency)
+    Emergency->OperationFailed(doc, message);
+  else
+    TDocHost::SensitiveOperationFailed(doc, message);
+}

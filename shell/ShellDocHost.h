@@ -3,6 +3,7 @@
 #include "document/DocHost.h"
 
 class TDocDispatcher;
+class TEmergencyClose;
 
 class TShellDocHost final : public TDocHost {
 public:
@@ -13,6 +14,8 @@ public:
   void ForgetDocument(TDoc& doc) override;
   void EnterSensitiveOperation(TDoc& doc) override;
   void LeaveSensitiveOperation() override;
+  // The document closes through the emergency close once the operation has unwound.
+  void SensitiveOperationFailed(TDoc& doc, const std::string& message) override;
   void ForEachOpenDoc(const std::function<void(TDoc&)>& fn) override;
   bool IsDocOpen(const std::string& fileName) const override;
   std::string DocumentsFolder() const override;
@@ -31,6 +34,8 @@ public:
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;
   bool IsActiveDoc(const TDoc& doc) const override;
+
+  TEmergencyClose* Emergency = nullptr;
 
 private:
   TDocDispatcher& FDocuments;

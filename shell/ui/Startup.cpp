@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <chrono>
@@ -53,8 +54,18 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/ExFileDialogs.h"
-#include "shell/EditCommandExecutor.h"
+#include "shell/DocCommandEnvironment.h"
+#include "shell/EmergencyClose.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/HelpCommands.h"
+#include "shell/IdleWork.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
+#include "shell/SendDocuments.h"
+#include "shell/ToolCommands.h"
+#include "shell/ViewCommands.h"
+#include "shell/WindowCommands.h"
+#include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
@@ -71,6 +82,9 @@
 #include "shell/Uninstall.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/IdleDriver.h"
+#include "shell/ui/MailLauncher.h"
+#include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/ExFileDialogProvider.h"
@@ -219,7 +233,7 @@ private:
 
 // The command environment and menu states of a program without documents yet: every answer is
 // the built-in "none"; the document dispatcher answers for documents when it comes.
-class TShellCommandEnvironment final : public ICommandEnvironment, public IMenuStateSource {
+class TShellCommandEnvironment final : public TDocCommandEnvironment, public IMenuStateSource {
 public:
   void InvalidateCommandStates() override {
     if (FForm) FForm->InvalidateCommandStates();
@@ -230,24 +244,13 @@ public:
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
-  bool NeedsSaving(TDoc& doc) override { return doc.NeedsSaving(); }
   bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
   void ToggleOverwriteMode() override {
     if (FForm) FForm->ToggleOverwriteMode();
   }
   bool InsertMode() override { return !OverwriteMode(); }
-  bool AnyDocNeedsSaving() override {
-    if (!Documents) return false;
-    for (const auto& entry : Documents->Docs())
-      if (entry->Doc->NeedsSaving()) return true;
-    return false;
-  }
-  int32_t OpenDocCount() override { return Documents ? Documents->DocCount() : 0; }
-  bool DocumentProjectOpen() override { return Documents && Documents->Project != nullptr; }
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
-  bool SelectionWithinOneTable(TDoc& doc) override { return ::SelectionWithinOneTable(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
@@ -270,7 +273,6 @@ public:
   }
   TMainForm* FForm = nullptr;
   TToolbarManager* Toolbars = nullptr;
-  const TDocDispatcher* Documents = nullptr;
   TShellHyperlinkServices Hyperlinks;
 };
 
@@ -307,7 +309,9 @@ public:
     const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
+  int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
   const TDocDispatcher* Documents = nullptr;
+  const TToolCommandExecutor* Tools = nullptr;
 };
 
 // The command manager as document windows see it.
@@ -320,7 +324,7 @@ public:
     if (Documents) Documents->SetActiveDoc(&doc);
   }
   bool FullScreen() const override { return false; }
-  int32_t MouseMode() const override { return 0; }
+  int32_t MouseMode() const override { return Tools ? Tools->MouseTool() : 0; }
   void CloseDocument(TDoc& doc) override {
     if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
     Documents->CloseDocument(doc);
@@ -331,6 +335,80 @@ public:
   }
   TDocDispatcher* Documents = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
+  const TToolCommandExecutor* Tools = nullptr;
+};
+
+// The window furniture the view commands switch.
+class TShellViewHost final : public IViewCommandHost {
+public:
+  void DocBarChanged() override {
+    if (DocBar) {
+      DocBar->ApplyOptions();
+      DocBar->Sync();
+    }
+  }
+  void StatusBarChanged() override {
+    if (FForm) FForm->statusBar()->setVisible(Options().MainView.StatusBar);
+  }
+  TMainForm* FForm = nullptr;
+  TDocBarLink* DocBar = nullptr;
+};
+
+// The main window and the program as the background work sees them.
+class TShellIdleHost final : public IIdleHost {
+public:
+  bool Terminating() override { return !FForm || Ending; }
+  bool StartingUp() override { return FForm && !FForm->StartUpDone(); }
+  bool CommandStatesInvalid() override { return FForm && FForm->CommandStatesInvalid(); }
+  void UpdateCommandStates() override {
+    if (FForm) FForm->UpdateCommandStates();
+  }
+  void SortFontCache() override {
+    if (FontManager) FontManager->SortFontCache();
+  }
+  TMainForm* FForm = nullptr;
+  bool Ending = false;
+};
+
+// What the emergency close asks of the main window and the save commands.
+class TShellEmergencyHost final : public IEmergencyHost {
+public:
+  void MinimizeMainWindow() override {
+    if (!FForm) return;
+    FSavedState = FForm->windowState();
+    FForm->showMinimized();
+  }
+  void RestoreMainWindow() override {
+    if (FForm) FForm->setWindowState(FSavedState);
+  }
+  bool SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) override {
+    TOpenDoc* entry = Documents ? Documents->Entry(doc) : nullptr;
+    if (!entry || !FileCommands) return false;
+    TSaveCommands commands = FileCommands->SaveCommands();
+    return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
+  }
+  TMainForm* FForm = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TFileCommandExecutor* FileCommands = nullptr;
+
+private:
+  Qt::WindowStates FSavedState;
+};
+
+// What the tools commands ask of the main window.
+class TShellToolHost final : public IToolCommandHost {
+public:
+  bool CloseMainWindow() override { return FForm && FForm->close(); }
+  void UpdateDocWindows() override {
+    if (Documents) Documents->UpdateDocWindows();
+  }
+  void RepaintToolbars() override {
+    if (Toolbars) Toolbars->UpdateStates();
+  }
+  bool PortableMode() override { return ProgramLocation().PortableMode; }
+  TMainForm* FForm = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TToolbarManager* Toolbars = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -380,6 +458,27 @@ struct TShell {
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocBarLink> DocBar;
+  TShellViewHost ViewHost;
+  std::unique_ptr<TViewCommandExecutor> ViewCommands;
+  std::unique_ptr<TMdiWindowArea> WindowArea;
+  std::unique_ptr<TWindowCommandExecutor> WindowCommands;
+  TShellIdleHost IdleHost;
+  TShellEmergencyHost EmergencyHost;
+  std::unique_ptr<TEmergencyClose> Emergency;
+  std::unique_ptr<TIdleWork> Idle;
+  std::unique_ptr<TIdleDriver> IdleDriver;
+  TShellToolHost ToolHost;
+  std::unique_ptr<TToolCommandExecutor> ToolCommands;
+  INavigationHost NavigationHost;
+  std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
+  IObjectCommandHost ObjectHost;
+  std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
+  IHelpCommandHost HelpHost;
+  std::unique_ptr<THelpCommandExecutor> HelpCommands;
+  TXdgMailLauncher Mail;
+  TZipArchiveWriter ZipWriter;
+  ISendCommandHost SendHost;
+  std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
   std::unique_ptr<TSpellingLink> Spelling;
@@ -592,6 +691,49 @@ bool Startup(const std::vector<std::string>& args) {
     shell.DocBar->Sync();
     shell.Spelling->ActiveDocChanged();
   };
+  // The view and window families.
+  shell.ViewHost.FForm = &form;
+  shell.ViewHost.DocBar = shell.DocBar.get();
+  shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
+  shell.ViewCommands->Register();
+  shell.WindowArea = std::make_unique<TMdiWindowArea>(form.MdiArea(), *shell.DocArea);
+  shell.WindowCommands = std::make_unique<TWindowCommandExecutor>(shell.Dispatcher, documents, *shell.WindowArea);
+  shell.WindowCommands->Register();
+  shell.Environment.WindowCommands = shell.WindowCommands.get();
+  // The background work, and the emergency close of a document whose sensitive operation failed.
+  shell.EmergencyHost.FForm = &form;
+  shell.EmergencyHost.Documents = &documents;
+  shell.EmergencyHost.FileCommands = shell.FileCommands.get();
+  shell.Emergency = std::make_unique<TEmergencyClose>(documents, shell.EmergencyHost);
+  shell.DocHost->Emergency = shell.Emergency.get();
+  shell.Dispatcher.OnException = [&shell, &documents](const std::string& message) {
+    if (documents.InSensitiveOperation() && documents.SensitiveDoc())
+      shell.Emergency->OperationFailed(*documents.SensitiveDoc(), message);
+    else
+      ShowErrorMsg("Exception:\r" + message);
+  };
+  shell.IdleHost.FForm = &form;
+  shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
+  shell.Idle->SetEmergencyClose(shell.Emergency.get());
+  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  // The tools, navigation, object, help and mail families.
+  shell.ToolHost.FForm = &form;
+  shell.ToolHost.Documents = &documents;
+  shell.ToolHost.Toolbars = shell.Toolbars.get();
+  shell.ToolCommands = std::make_unique<TToolCommandExecutor>(shell.Dispatcher, shell.ToolHost);
+  shell.ToolCommands->Register();
+  shell.WindowServices.Tools = shell.ToolCommands.get();
+  shell.StateSource.Tools = shell.ToolCommands.get();
+  shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
+  shell.NavigationCommands->Register();
+  shell.ObjectCommands = std::make_unique<TObjectCommandExecutor>(shell.Dispatcher, shell.ObjectHost,
+                                                                  shell.ToolCommands->FormatBrush());
+  shell.ObjectCommands->Register();
+  shell.HelpCommands = std::make_unique<THelpCommandExecutor>(shell.Dispatcher, shell.HelpHost);
+  shell.HelpCommands->Register();
+  shell.SendCommands = std::make_unique<TSendCommandExecutor>(shell.Dispatcher, documents, shell.Mail,
+                                                              shell.ZipWriter, shell.SendHost);
+  shell.SendCommands->Register();
   form.FavoritesFolder = shell.Environment.FavoritesFolder();
   form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
   form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
@@ -663,6 +805,32 @@ void Shutdown() {
   gOptionsHost.Documents = nullptr;
   // The documents go first, with their windows.
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocListsChanged = nullptr;
+  shell.SendCommands.reset();
+  shell.HelpCommands.reset();
+  shell.ObjectCommands.reset();
+  shell.NavigationCommands.reset();
+  shell.WindowServices.Tools = nullptr;
+  shell.StateSource.Tools = nullptr;
+  shell.ToolCommands.reset();
+  shell.ToolHost.FForm = nullptr;
+  shell.ToolHost.Documents = nullptr;
+  shell.ToolHost.Toolbars = nullptr;
+  shell.IdleHost.Ending = true;
+  shell.IdleDriver.reset();
+  shell.Idle.reset();
+  shell.Dispatcher.OnException = nullptr;
+  if (shell.DocHost) shell.DocHost->Emergency = nullptr;
+  shell.Emergency.reset();
+  shell.EmergencyHost.FForm = nullptr;
+  shell.EmergencyHost.Documents = nullptr;
+  shell.EmergencyHost.FileCommands = nullptr;
+  shell.IdleHost.FForm = nullptr;
+  shell.Environment.WindowCommands = nullptr;
+  shell.WindowCommands.reset();
+  shell.WindowArea.reset();
+  shell.ViewCommands.reset();
+  shell.ViewHost.DocBar = nullptr;
+  shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.FileCommands.reset();

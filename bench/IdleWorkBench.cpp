@@ -1,0 +1,70 @@
+// The main window's background work when there is nothing to do: an idle pass and a tick of the
+// pagination and housekeeping timers on a fully paginated document of about 500 pages (every
+// cache valid, nothing modified). Target: under 0.5 ms.
+#include <benchmark/benchmark.h>
+
+#include "BenchServices.h"
+#include "ChapterDocuments.h"
+#include "document/Doc.h"
+#include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocPlacement.h"
+#include "shell/IdleWork.h"
+
+namespace {
+
+class BenchPlacement final : public IDocPlacement {
+public:
+  void AddDocWindow(TDoc&, bool) override {}
+  void ActivateDocWindow(TDoc&) override {}
+  void SetDocCaption(TDoc&, const std::string&) override {}
+  void RemoveDocWindow(TDoc&) override {}
+  bool IsLive(const TDoc&) const override { return true; }
+  bool IsMaximized(const TDoc&) const override { return true; }
+};
+
+class BenchDispatcherHost final : public IDocDispatcherHost {
+public:
+  TLoadUi& LoadUi() override { return Ui; }
+  void InvalidateCommandStates() override {}
+  void UpdateCommandStates() override {}
+  void DocListsChanged() override {}
+  bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
+  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
+  void CentreForPicture(TDoc&) override {}
+  bool AskPasswordForSaving(std::string&) override { return false; }
+  bool EditDocProperties(TDocProperties&) override { return false; }
+  bool QueryCloseDoc(TDoc&) override { return true; }
+  void ProjectChanged() override {}
+  void ExecuteCommand(int32_t) override {}
+  void PostQuit() override {}
+  void AssociateExtension(const std::string&) override {}
+  TSilentLoadUi Ui;
+};
+
+void BM_IdlePassWithEveryCacheValid(benchmark::State& state) {
+  EnsureServices();
+  BenchDispatcherHost host;
+  BenchPlacement placement;
+  TDocDispatcher documents(host, placement);
+  if (!documents.OpenDocumentFile(ChaptersRtfFile(500), 7, 1)) {
+    state.SkipWithError("the document did not open");
+    return;
+  }
+  TDoc& doc = *documents.ActiveDoc();
+  doc.PaginateRest();
+  TCommandDispatcher commands;
+  IIdleHost idleHost;
+  TIdleWork idle(commands, documents, idleHost);
+  for (auto _ : state) {
+    idle.IdleHandler();
+    idle.Timer(mtPagination);
+    idle.Timer(mtHousekeeping);
+  }
+  state.counters["pages"] = doc.PageCount();
+  documents.CloseDocument(doc);
+}
+BENCHMARK(BM_IdlePassWithEveryCacheValid)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "shell/DocCommandEnvironment.h"
+
+#include <algorithm>
+
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/view/DocView.h"
+#include "editing/Selection.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocProjects.h"
+#include "shell/WindowCommands.h"
+
+bool TDocCommandEnvironment::InPrintPreview(TDoc& doc) { return doc.PrintPreview != 0; }
+
+int32_t TDocCommandEnvironment::ViewMode(TDoc& doc) { return doc.ViewMode(); }
+
+bool TDocCommandEnvironment::EditingHeaderFooter(TDoc& doc) { return doc.IsEditingHeaderFooter(); }
+
+bool TDocCommandEnvironment::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
+
+bool TDocCommandEnvironment::SelectionWithinOneTable(TDoc& doc) { return ::SelectionWithinOneTable(doc); }
+
+bool TDocCommandEnvironment::NeedsSaving(TDoc& doc) { return doc.NeedsSaving(); }
+
+int32_t TDocCommandEnvironment::ZoomPercent(TDoc& doc) {
+  const TDocView* view = FirstView(doc);
+  return view ? view->ZoomPercent : 100;
+}
+
+int32_t TDocCommandEnvironment::ZoomMode(TDoc& doc) {
+  const TDocView* view = FirstView(doc);
+  return view ? view->ZoomMode : 0;
+}
+
+void TDocCommandEnvironment::SetZoomMode(TDoc& doc, int32_t mode) {
+  if (TDocView* view = FirstView(doc)) view->SetZoomMode(mode);
+}
+
+void TDocCommandEnvironment::ChangeZoom(TDoc& doc, int32_t percent) {
+  if (TDocView* view = FirstView(doc)) {
+    view->ZoomMode = 0;
+    view->ChangeZoom(percent);
+  }
+}
+
+void TDocCommandEnvironment::SetZoomAround(TDoc& doc, int32_t percent, int32_t x, int32_t y) {
+  TDocView* view = FirstView(doc);
+  if (!view) return;
+  // The page point under the text-area point keeps its place.
+  TZoomAnchor anchor;
+  anchor.TextAreaPoint = {x, y};
+  const int32_t viewX = view->ScrollX + x, viewY = view->ScrollY + y;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  anchor.Page = std::max(0, view->MostVisiblePage());
+  for (int32_t page = 0; page < doc.PageCount(); ++page) {
+    view->GetPageRect(page, left, top, right, bottom);
+    if (viewY >= top && viewY < bottom) {
+      anchor.Page = page;
+      break;
+    }
+  }
+  view->GetPageRect(anchor.Page, left, top, right, bottom);
+  anchor.PagePoint = {viewX - left, viewY - top};
+  view->SetZoom(percent, &anchor);
+}
+
+bool TDocCommandEnvironment::AnyDocNeedsSaving() {
+  if (!Documents) return false;
+  for (const auto& entry : Documents->Docs())
+    if (entry->Doc->NeedsSaving()) return true;
+  return false;
+}
+
+int32_t TDocCommandEnvironment::OpenDocCount() { return Documents ? Documents->DocCount() : 0; }
+
+bool TDocCommandEnvironment::DocumentProjectOpen() { return Documents && Documents->Project != nullptr; }
+
+bool TDocCommandEnvironment::WindowsMinimizedByCommand() {
+  return WindowCommands && WindowCommands->CanUndoMinimizeAll();
+}
+
+bool TDocCommandEnvironment::SpellAsYouType() { return Options().SpellFlags2 & 0x80; }
+
+bool TDocCommandEnvironment::HasBookmarks(TDoc& doc) {
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtBookmark) return true;
+  return false;
+}
+
+int32_t TDocCommandEnvironment::BrowseObjectKind() { return Options().Internal.NavObjType; }

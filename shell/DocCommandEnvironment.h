@@ -1,0 +1,35 @@
+#pragma once
+// The command environment's answers about documents, from the document dispatcher and the
+// documents' first views: print preview, view mode, header/footer editing, the selection, zoom
+// and the open documents. The main window adds its own answers on top.
+#include "shell/CommandDispatcher.h"
+
+class TDocDispatcher;
+class TWindowCommandExecutor;
+
+class TDocCommandEnvironment : public ICommandEnvironment {
+public:
+  bool InPrintPreview(TDoc& doc) override;
+  int32_t ViewMode(TDoc& doc) override;
+  bool EditingHeaderFooter(TDoc& doc) override;
+  bool HasSelection(TDoc& doc) override;
+  bool SelectionWithinOneTable(TDoc& doc) override;
+  bool NeedsSaving(TDoc& doc) override;
+  int32_t ZoomPercent(TDoc& doc) override;
+  int32_t ZoomMode(TDoc& doc) override;
+  void SetZoomMode(TDoc& doc, int32_t mode) override;
+  void ChangeZoom(TDoc& doc, int32_t percent) override;
+  void SetZoomAround(TDoc& doc, int32_t percent, int32_t x, int32_t y) override;
+  bool AnyDocNeedsSaving() override;
+  int32_t OpenDocCount() override;
+  bool DocumentProjectOpen() override;
+  bool WindowsMinimizedByCommand() override;
+  bool HasBookmarks(TDoc& doc) override;
+  // "NavObjType".
+  int32_t BrowseObjectKind() override;
+  // Spellcheck "Flags2" bit 0x80.
+  bool SpellAsYouType() override;
+
+  const TDocDispatcher* Documents = nullptr;
+  const TWindowCommandExecutor* WindowCommands = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The help family (100000-102999): help contents and topics, the support and home pages (opened
+// through the hyperlink checks), tips, the update check and the About box. The windows come
+// from later subsystems through IHelpCommandHost, whose built-in answers show nothing.
+#include <cstdint>
+
+#include "shell/CommandDispatcher.h"
+
+// The maker's pages.
+extern const char* const kSupportPage;
+extern const char* const kHomePage;
+
+class IHelpCommandHost {
+public:
+  virtual ~IHelpCommandHost() = default;
+  // Help contents (topic 0) or the topic of a command.
+  virtual void ShowHelp(int32_t /*topic*/) {}
+  virtual void ShowTips() {}
+  virtual void CheckForUpdates() {}
+  virtual void ShowAbout() {}
+};
+
+class THelpCommandExecutor final : public ICommandRangeExecutor {
+public:
+  THelpCommandExecutor(TCommandDispatcher& commands, IHelpCommandHost& host);
+  ~THelpCommandExecutor() override;
+  void Register();
+  void ExecuteCommand(int32_t command) override;
+
+  // The tips window opens at start-up while this is set; 101100 clears it.
+  bool TipsAtStartUp = false;
+
+private:
+  TCommandDispatcher& FCommands;
+  IHelpCommandHost& FHost;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The main window's background work, on the main thread in small steps with time budgets: the
+// idle pass (run whenever the event queue has emptied) and the main window's timers. Nothing
+// runs while the program ends, during start-up, in an emergency close, or (for the timers) while
+// a cancellable operation runs. Time comes from the command dispatcher's clock, which also
+// tells how long the user has been idle.
+//
+// The idle pass runs the deferred emergency close first, then refreshes invalid command states
+// and shows queued messages; timer 1 paginates the active document in the background, timer 2
+// sorts the font cache and timer 100 writes timed backups and Safe Copies.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class TCommandDispatcher;
+class TDoc;
+class TDocDispatcher;
+class TEmergencyClose;
+
+// The main window's timers.
+enum TMainTimer : int {
+  mtPagination = 1,     // 100 ms
+  mtFontCache = 2,      // 15000 ms
+  mtHousekeeping = 100  // 100 ms
+};
+struct TMainTimerPeriod {
+  int Id;
+  int Milliseconds;
+};
+// The timers that have work here (the spelling, auto-scroll and hook timers run with the
+// subsystems that own that work).
+inline constexpr TMainTimerPeriod kMainTimers[] = {{mtPagination, 100}, {mtFontCache, 15000}, {mtHousekeeping, 100}};
+
+// What the background work asks of the main window and the program. Built-in: a main window
+// that is enabled, paints, and has nothing to refresh.
+class IIdleHost {
+public:
+  virtual ~IIdleHost() = default;
+  virtual bool Terminating() { return false; }
+  virtual bool StartingUp() { return false; }
+  virtual bool CancellableOperationRunning() { return false; }
+  virtual bool PaintingSuppressed() { return false; }
+  virtual bool CommandStatesInvalid() { return false; }
+  virtual void UpdateCommandStates() {}
+  virtual void SortFontCache() {}
+  // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
+  virtual bool IsVavuroRuze(const TDoc&) { return false; }
+};
+
+// The verdict of the wrong-language check: with own misspellings found by the document's
+// spellchecker, best by the spellchecker that found fewest, and characters in the text stories,
+// the document probably holds text of the other language.
+bool WrongLanguageSuspected(int32_t own, int32_t best, int32_t characters);
+
+class TIdleWork {
+public:
+  TIdleWork(TCommandDispatcher& commands, TDocDispatcher& documents, IIdleHost& host);
+  ~TIdleWork();
+  TIdleWork(const TIdleWork&) = delete;
+  TIdleWork& operator=(const TIdleWork&) = delete;
+
+  // The idle pass; a call from within a running pass returns at once.
+  void IdleHandler();
+  // One tick of a timer.
+  void Timer(int id);
+  void SetEmergencyClose(TEmergencyClose* emergency) { FEmergency = emergency; }
+
+  // ---- the steps (public for their callers and tests)
+
+  // Timer 1: for a document with incomplete pagination after 300 ms of idleness, five more pages
+  // at a time until it is complete or 50 ms have passed; the pagination fields are refreshed
+  // after 5000 ms of idleness.
+  void PaginateInBackground(TDoc& doc);
+  // Timer 100: every open document whose backup interval has passed, that is modified and has
+  // been edited since its last backup, is written to a temporary file that becomes its backup.
+  void WriteTimedBackups();
+  // Timer 100: every "AutoSave" minutes (never at 0) each open document writes its Safe Copy
+  // when it changed since its last one.
+  void WriteSafeCopies();
+
+  // The wrong-language question for a document, asked at most once per document: on Yes all
+  // text of the text stories that is not marked as no-proofing text takes the language, which
+  // also becomes the document's default language, in one undoable operation.
+  bool OfferLanguage(TDoc& doc, int32_t language, const std::string& languageName);
+
+  // When the last Safe Copies were written (clock milliseconds).
+  uint32_t LastSafeCopies() const { return FLastSafeCopies; }
+
+private:
+  struct TBackupState {
+    uint32_t LastBackup = 0;
+    int32_t HistoryPosition = -1;
+  };
+  bool Stopped();
+  TBackupState& BackupStateOf(const TDoc& doc);
+  bool WriteBackup(TDoc& doc);
+
+  TCommandDispatcher& FCommands;
+  TDocDispatcher& FDocuments;
+  IIdleHost& FHost;
+  TEmergencyClose* FEmergency = nullptr;
+  bool FInIdle = false;
+  bool FBackingUp = false;
+  uint32_t FLastSafeCopies = 0;
+  std::map<const TDoc*, TBackupState> FBackups;
+  std::map<const TDoc*, bool> FLanguageWarned;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The object family (15000-17999): picture colour reduction, the Format Brush's application,
+// section breaks and the sections page, table insertion, splitting, merging, deleting and cell
+// alignment, and the table gridlines. The dialogs come from later subsystems through
+// IObjectCommandHost, whose built-in answers cancel.
+#include <cstdint>
+#include <utility>
+
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+struct TFormatBrush;
+
+class IObjectCommandHost {
+public:
+  virtual ~IObjectCommandHost() = default;
+  // The "Insert Table" and "Split Cells" dialogs on columns and rows; false when cancelled.
+  virtual bool AskTableSize(int32_t /*command*/, int32_t& /*columns*/, int32_t& /*rows*/) { return false; }
+  // The "Delete Cells" dialog: true with left chosen (shift left) or not (shift up); false when
+  // cancelled.
+  virtual bool AskDeleteCells(bool& /*shiftLeft*/) { return false; }
+  // The "Insert Cells" dialog: true with down chosen or not.
+  virtual bool AskInsertCells(bool& /*down*/) { return false; }
+  // The section the sections page highlights (index), -1 when none.
+  virtual int32_t HighlightedSection() { return -1; }
+  // The other dialogs of the family (picture format, templates, columns, page numbers, the
+  // format palette, table properties). Built-in: none opens.
+  virtual void ShowDialog(int32_t /*command*/) {}
+  // Every document window lays itself out again (gridlines).
+  virtual void UpdateDocWindows() {}
+};
+
+class TObjectCommandExecutor final : public ICommandRangeExecutor {
+public:
+  TObjectCommandExecutor(TCommandDispatcher& commands, IObjectCommandHost& host, TFormatBrush& brush);
+  ~TObjectCommandExecutor() override;
+  void Register();
+  void ExecuteCommand(int32_t command) override;
+
+  // Deletes a section with its text; the last one leaves its formatting to the text before it.
+  // One undoable operation.
+  void DeleteSection(TDoc& doc, int32_t section);
+
+private:
+  void Run(TDoc& doc, int32_t command);
+  void AlignCells(TDoc& doc, int32_t command);
+
+  TCommandDispatcher& FCommands;
+  IObjectCommandHost& FHost;
+  TFormatBrush& FBrush;
+};
+
+// The cell alignment of 16120-16128: (vertical 0 top, 1 centre, 2 bottom; horizontal 0 left,
+// 1 centred, 2 right).
+std::pair<int32_t, int32_t> CellAlignmentOf(int32_t command);

@@ -1,0 +1,87 @@
+#pragma once
+// The settings and tools half of the file family (600-890 and 1200): word count, the settings
+// dialogs, factory settings, the mouse tools (Easy Hand, Format Brush, Magnifying Glass,
+// highlighter, font-colour brush, format picker), spell-as-you-type and its misspelling
+// underlines, and automatic hyphenation. The dialogs and the spelling tools come from later
+// subsystems through IToolCommandHost, whose built-in answers cancel.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+
+// Mouse tools.
+enum TMouseTool : int32_t {
+  mtText = 0,
+  mtEasyHand = 1,
+  mtFormatBrush = 2,
+  mtMagnifier = 3,
+  mtHighlighter = 4,
+  mtFontColorBrush = 5,
+  mtPickFormat = 6,
+};
+
+// The Format Brush's content: what a click applies.
+struct TFormatBrush {
+  TCharFormat Char{};
+  TParFormat Par{};
+  AnsiString StyleName;
+  bool CharLoaded = false, ParLoaded = false;
+  bool Loaded() const { return CharLoaded || ParLoaded; }
+};
+
+class IToolCommandHost {
+public:
+  virtual ~IToolCommandHost() = default;
+  // A settings dialog or tool window of the command (635-644, 650, 660, 819-870, 890, 1200).
+  // Built-in: none opens.
+  virtual void ShowDialog(int32_t /*command*/) {}
+  // The "Factory Settings" dialog; true for Yes. Built-in: cancelled.
+  virtual bool ConfirmFactorySettings() { return false; }
+  // Asks the main window to close; false when the close was refused. Built-in: refused.
+  virtual bool CloseMainWindow() { return false; }
+  // The spelling commands of the spellcheck manager (800-822, 840, 845). Built-in: nothing.
+  virtual void RunSpellingCommand(int32_t /*command*/) {}
+  // The spellcheck results are stale (spell-as-you-type switched).
+  virtual void InvalidateSpellingResults() {}
+  // Every document window is laid out again.
+  virtual void UpdateDocWindows() {}
+  // The pointer over the document window follows the tool; the toolbars are repainted.
+  virtual void RefreshMouseCursor() {}
+  virtual void RepaintToolbars() {}
+  // The program runs from a removable drive.
+  virtual bool PortableMode() { return false; }
+};
+
+class TToolCommandExecutor final : public ICommandRangeExecutor {
+public:
+  TToolCommandExecutor(TCommandDispatcher& commands, IToolCommandHost& host);
+  ~TToolCommandExecutor() override;
+  void Register();
+  void ExecuteCommand(int32_t command) override;
+
+  int32_t MouseTool() const { return FTool; }
+  TFormatBrush& FormatBrush() { return FBrush; }
+
+private:
+  void SetMouseTool(int32_t command, TDoc* doc);
+  void ToggleSpellAsYouType();
+  void FactorySettings();
+
+  TCommandDispatcher& FCommands;
+  IToolCommandHost& FHost;
+  int32_t FTool = mtText;
+  TFormatBrush FBrush;
+};
+
+// The arguments of the restart after factory settings: "-dls", and with settings kept in a file
+// "-ssi -sfn" and that file as one argument of its own.
+std::vector<std::string> FactoryRestartArgs(bool saveSettingsToFile, const std::string& settingsFile);
+
+// Spellcheck "Flags2" bits.
+inline constexpr int32_t kSpellAsYouType = 0x80, kUnderlineMisspellings = 0x100;

@@ -1,0 +1,212 @@
+#include "shell/ViewCommands.h"
+
+#include <algorithm>
+
+#include "core/MessageServices.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/view/DocView.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/SectionCommands.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocPlacement.h"
+
+namespace {
+
+constexpr int32_t kSoundShrink = 10100, kSoundEnlarge = 10120;
+constexpr uint8_t kOptMsgSameAsPrevious = 20;
+
+bool Toggle(bool& value) { return value = !value; }
+
+TViewFlags& ViewFlagsOf(const TDoc* doc) {
+  TOptions& options = Options();
+  return doc && doc->PrintPreview ? options.PreviewView : options.MainView;
+}
+
+}  // namespace
+
+TZoomRecord ZoomRecordOf(int32_t value) {
+  TZoomRecord record;
+  record.Mode = static_cast<uint8_t>(value >> 16);
+  record.Percent = static_cast<int16_t>(value & 0xFFFF);
+  return record;
+}
+
+TViewCommandExecutor::TViewCommandExecutor(TCommandDispatcher& commands, TDocDispatcher& documents,
+                                           IViewCommandHost& host)
+    : FCommands(commands), FDocuments(documents), FHost(host) {}
+
+TViewCommandExecutor::~TViewCommandExecutor() { FCommands.UnregisterExecutor(this); }
+
+void TViewCommandExecutor::Register() {
+  // The toolbar switches (6040-6042, 6160-style box openers, 6250-6280, 6263) belong to the
+  // toolbar manager, which registers them itself.
+  FCommands.RegisterExecutor(6000, 6031, this);
+  // 6100 (the document bar) belongs to the document bar, which registers it on its own.
+  FCommands.RegisterExecutor(6060, 6159, this);
+  FCommands.RegisterExecutor(6170, 6219, this);
+  FCommands.RegisterExecutor(6400, 6599, this);
+  FCommands.RegisterExecutor(7000, 8999, this);
+}
+
+void TViewCommandExecutor::ExecuteCommand(int32_t command) {
+  TDoc* doc = CommandManager().CommandDoc();
+  Run(command, doc);
+  Environment().UpdateCommandStates();
+}
+
+ICommandEnvironment& TViewCommandExecutor::Environment() { return FCommands.Environment(); }
+
+void TViewCommandExecutor::RelayoutDocWindows() {
+  for (const auto& entry : FDocuments.Docs()) {
+    TDoc& doc = *entry->Doc;
+    if (TDocWindow* window = doc.Window()) window->ArrangeBars();
+    if (TDocView* view = FirstView(doc)) view->ArrangePages();
+    doc.RepaintViews();
+  }
+}
+
+void TViewCommandExecutor::ToggleWhiteSpace() {
+  Toggle(Options().View.HideWhiteSpace);
+  for (const auto& entry : FDocuments.Docs()) {
+    TDoc& doc = *entry->Doc;
+    TDocView* view = FirstView(doc);
+    if (!view) continue;
+    FDocuments.Flags |= dfLayoutChanging;
+    doc.PushFlagOn(dfNoRepaint);
+    const int32_t page = std::max(0, view->LastVisiblePage());
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    view->GetPageRect(page, left, top, right, bottom);
+    const int32_t offset = top - view->ScrollY;
+    view->RelayoutAll();
+    doc.Paginate(doc.PageCount(), page + 1);
+    view->GetPageRect(std::min(page, std::max(0, doc.PageCount() - 1)), left, top, right, bottom);
+    view->ScrollToY(top - offset);
+    doc.PopFlag();
+    FDocuments.Flags &= ~dfLayoutChanging;
+    doc.RepaintViews();
+  }
+}
+
+void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
+  TOptions& options = Options();
+  switch (command) {
+    case 6000:
+    case 6020:
+      Toggle(command == 6000 ? options.View.SpecSymbols : options.View.MarginBorders);
+      // A maximised window is the only one seen.
+      if (doc && FDocuments.Placement().IsMaximized(*doc))
+        doc->RepaintViews();
+      else
+        FDocuments.UpdateDocWindows();
+      return;
+    case 6060:
+    case 6065:
+      Toggle(command == 6060 ? ViewFlagsOf(doc).Ruler : ViewFlagsOf(doc).VerRuler);
+      RelayoutDocWindows();
+      return;
+    case 6080:
+    case 6081:
+      ViewFlagsOf(doc).ScrollBars ^= command == 6080 ? 1 : 2;
+      RelayoutDocWindows();
+      return;
+    case 6130:
+      Toggle(options.View.FlatDocBar);
+      FHost.DocBarChanged();
+      return;
+    case 6131:
+      Toggle(options.View.DocBarFileExts);
+      FHost.DocBarChanged();
+      return;
+    case 6140:
+      Toggle(ViewFlagsOf(doc).StatusBar);
+      FHost.StatusBarChanged();
+      return;
+    case 6160: FHost.DropDownZoomBox(); return;
+    case 6170:
+    case 6171:
+    case 6172:
+    case 6173:
+    case 6174: {
+      static constexpr int32_t kZoomValues[] = {65536, 131072, 196608, 262144, 100};
+      FCommands.ExecuteCommandWithData(206100, TCommandData(ZoomRecordOf(kZoomValues[command - 6170])));
+      return;
+    }
+    case 6195:
+    case 6196: {
+      if (!doc) return;
+      TZoomStepRecord step;
+      step.Direction = command == 6196 ? 1 : 0;
+      if (TDocWindow* window = doc->Window()) {
+        const TRect area = window->TextArea();
+        step.AnchorX = area.Width() / 2;
+        step.AnchorY = area.Height() / 2;
+      }
+      step.Step = 10;
+      MessageShell().PlayEventSound(command == 6196 ? kSoundEnlarge : kSoundShrink);
+      FCommands.ExecuteCommandWithData(206200, TCommandData(step));
+      return;
+    }
+    case 6400: FHost.ToggleVavuroRuze(); return;
+    case 6500:
+      Toggle(options.View.ControlBoard);
+      FHost.SidePanelChanged();
+      return;
+    case 7000: FHost.ToggleFullScreen(); return;
+    default: break;
+  }
+  if (command >= 6120 && command <= 6125) {
+    options.View.DocBarAlign = std::clamp(command - 6120, 1, 4);
+    FHost.DocBarChanged();
+    return;
+  }
+  if (command >= 6520 && command <= 6528) {
+    options.View.DocMap_Lvls = command - 6520;
+    FHost.DocumentMapChanged();
+    return;
+  }
+  if (command >= 6560 && command <= 6564) {
+    options.View.DocMap_FntSize = command - 6560;
+    FHost.DocumentMapChanged();
+    return;
+  }
+  if (command == 8110) {
+    ToggleWhiteSpace();
+    return;
+  }
+  if (!doc) return;
+  TDocView* view = FirstView(*doc);
+  switch (command) {
+    case 7200:
+      // Header and footer boxes need the white space between pages.
+      if (options.View.HideWhiteSpace) ToggleWhiteSpace();
+      ToggleHeaderFooter(*doc, -1, nullptr);
+      doc->RepaintViews();
+      return;
+    case 7340:
+      if (!doc->IsEditingHeaderFooter()) return;
+      // A header or footer of its own is removed only when the user agrees.
+      if (!IsSameAsPrevious(*doc) &&
+          AskOptionalYesNo("Do you want to remove this header/footer and use that of the previous section instead?",
+                           kOptMsgSameAsPrevious) != mrYes)
+        return;
+    {
+      TToggleSameAsPreviousArgs args;
+      ::ExecuteCommand(*doc, args);
+      return;
+    }
+    case 8100:
+    case 8102:
+      // The draft line area is measured again for the new mode.
+      doc->SetFlag(dfDraftAreaCached, false);
+      if (view) view->SetViewMode(command == 8100 ? 1 : 2);
+      return;
+    case 8101:
+      if (view) view->SetViewMode(0);
+      return;
+    default: return;
+  }
+}

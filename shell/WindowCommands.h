@@ -1,0 +1,61 @@
+#pragma once
+// The window family (90000-92999): arranging the document windows of the main window's document
+// area (cascade, tiling one above the other or side by side), minimising all and undoing it,
+// activating a document by its place in the tab order or from the window list, the state of the
+// active window, and synchronised scrolling of a side-by-side pair.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "shell/CommandDispatcher.h"
+
+class TDoc;
+class TDocDispatcher;
+
+// Window states of document windows.
+enum TDocWindowState : int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+
+// The document area as the window commands arrange it; the main window implements it over its
+// MDI area.
+class IDocWindowArea {
+public:
+  virtual ~IDocWindowArea() = default;
+  // The area's client rectangle, where tiled windows go.
+  virtual TRect AreaRect() const = 0;
+  virtual void Cascade() = 0;
+  virtual int32_t WindowState(const TDoc& doc) const = 0;
+  virtual void SetWindowState(TDoc& doc, int32_t state) = 0;
+  // Places a normal window at a rectangle of the area.
+  virtual void SetWindowRect(TDoc& doc, const TRect& rect) = 0;
+  // The window list dialog with a caption; the chosen document, or nullptr when cancelled.
+  // Built-in: cancelled.
+  virtual TDoc* ChooseDocWindow(const char* /*caption*/, const TDoc* /*excluded*/) { return nullptr; }
+};
+
+// count rectangles that cover the area without overlapping: horizontal tiling stacks them one
+// above the other (several columns from four windows on), vertical tiling puts them side by side
+// (several rows from four on).
+std::vector<TRect> TileRects(const TRect& area, int count, bool horizontal);
+
+class TWindowCommandExecutor final : public ICommandRangeExecutor {
+public:
+  TWindowCommandExecutor(TCommandDispatcher& commands, TDocDispatcher& documents, IDocWindowArea& area);
+  ~TWindowCommandExecutor() override;
+  void Register();
+  void ExecuteCommand(int32_t command) override;
+
+  // Some window that "Minimize all" minimised has not got its state back yet.
+  bool CanUndoMinimizeAll() const;
+
+private:
+  void Tile(bool horizontal);
+  void MinimizeAll();
+  void UndoMinimizeAll();
+
+  TCommandDispatcher& FCommands;
+  TDocDispatcher& FDocuments;
+  IDocWindowArea& FArea;
+  // The state each window had before "Minimize all" minimised it.
+  std::map<const TDoc*, int32_t> FStatesBeforeMinimize;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The window commands' view of the main window's document area: the MDI area's sub-windows of
+// the open documents.
+#include "shell/WindowCommands.h"
+
+class QMdiArea;
+class TMdiDocArea;
+
+class TMdiWindowArea final : public IDocWindowArea {
+public:
+  TMdiWindowArea(QMdiArea& area, TMdiDocArea& documents) : FArea(area), FDocuments(documents) {}
+  TRect AreaRect() const override;
+  void Cascade() override;
+  int32_t WindowState(const TDoc& doc) const override;
+  void SetWindowState(TDoc& doc, int32_t state) override;
+  void SetWindowRect(TDoc& doc, const TRect& rect) override;
+
+private:
+  QMdiArea& FArea;
+  TMdiDocArea& FDocuments;
+};

@@ -1,0 +1,91 @@
+// Every command of the view, window, tools, navigation, object, help and mail families runs once
+// on a document with a table, notes, fields and two sections, every dialog and window of later
+// subsystems cancelling: nothing may crash or trip the sanitizers.
+#include "shell/HelpCommands.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
+#include "shell/SendDocuments.h"
+#include "shell/ToolCommands.h"
+#include "shell/ViewCommands.h"
+#include "shell/WindowCommands.h"
+
+#include "core/Options.h"
+#include "shell/CommandFamilyFixture.h"
+#include "shell/ProgramRestart.h"
+
+namespace {
+
+class NoMail final : public IMailLauncher {
+public:
+  bool Available() override { return false; }
+  bool Launch(const std::vector<std::string>&) override { return false; }
+};
+
+class FixedArea final : public IDocWindowArea {
+public:
+  TRect AreaRect() const override { return {0, 0, 800, 600}; }
+  void Cascade() override {}
+  int32_t WindowState(const TDoc&) const override { return wsNormal; }
+  void SetWindowState(TDoc&, int32_t) override {}
+  void SetWindowRect(TDoc&, const TRect&) override {}
+};
+
+const char* const kEverything =
+    "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}}"
+    "\\pard\\s1 Title\\par \\pard\\s0 "
+    "Text{\\super\\chftn}{\\footnote \\pard {\\super\\chftn} A note.} with {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"
+    " and {\\*\\bkmkstart Mark}mark{\\*\\bkmkend Mark}\\par "
+    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row "
+    "\\pard After\\par\\sect\\sectd Second section\\par}";
+
+using CommandFamiliesSweep = commandfamily::CommandFamilyTest;
+
+TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
+  {
+    {
+      IViewCommandHost viewHost;
+      TViewCommandExecutor views(commands, dispatcher, viewHost);
+      FixedArea area;
+      TWindowCommandExecutor windowCommands(commands, dispatcher, area);
+      IToolCommandHost toolHost;
+      TToolCommandExecutor tools(commands, toolHost);
+      INavigationHost navigationHost;
+      TNavigationCommandExecutor navigation(commands, navigationHost);
+      IObjectCommandHost objectHost;
+      TObjectCommandExecutor objects(commands, objectHost, tools.FormatBrush());
+      IHelpCommandHost helpHost;
+      THelpCommandExecutor help(commands, helpHost);
+      NoMail mail;
+      TZipArchiveWriter zip;
+      ISendCommandHost sendHost;
+      TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
+      views.Register();
+      windowCommands.Register();
+      tools.Register();
+      navigation.Register();
+      objects.Register();
+      help.Register();
+      send.Register();
+      environment.WindowCommands = &windowCommands;
+      TDoc& doc = Open("all.rtf", kEverything);
+      Open("other.rtf", commandfamily::RtfOfParagraphs(3));
+      dispatcher.ActivateDoc(doc);
+      const std::pair<int32_t, int32_t> ranges[] = {{202, 202},     {225, 225},       {300, 325},     {600, 899},
+                                                    {1200, 1200},   {4225, 4241},     {4531, 4535},   {5065, 5070},
+                                                    {6000, 8999},   {15000, 17999},   {90000, 92999}, {100000, 102999}};
+      int ran = 0;
+      for (const auto& [first, last] : ranges)
+        for (int32_t command = first; command <= last; ++command) {
+          // Each may ask; every message closes without an answer.
+          commands.ExecuteCommand(command);
+          ++ran;
+          ASSERT_GT(dispatcher.DocCount(), 0) << command;
+        }
+      EXPECT_GT(ran, 9000);
+      EXPECT_FALSE(ProgramRestartQueued());
+      environment.WindowCommands = nullptr;
+    }
+  }
+}
+
+}  // namespace

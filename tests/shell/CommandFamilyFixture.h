@@ -1,0 +1,82 @@
+#pragma once
+// Commands run through the command dispatcher on documents that the document dispatcher opened
+// from RTF fixtures; each document has a fixed-size window with its own view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "document/Doc.h"
+#include "document/DocHost.h"
+#include "document/view/DocView.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/DocCommandEnvironment.h"
+#include "shell/ShellDocumentsTest.h"
+
+namespace commandfamily {
+
+// A window of 800 by 600 pixels that shows its document through a view of its own.
+class ViewWindow final : public TFixedDocView {
+public:
+  explicit ViewWindow(TDoc& doc) : TFixedDocView(800, 600), View(std::make_unique<TDocView>(doc, this)) {}
+  void DetachAndClose() override {
+    View.reset();
+    delete this;
+  }
+  ~ViewWindow() override { View.reset(); }
+  std::unique_ptr<TDocView> View;
+};
+
+class ViewWindowFactory final : public TDocWindowFactory {
+public:
+  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override { return std::make_unique<ViewWindow>(doc); }
+};
+
+// The command document is the dispatcher's active one.
+class ActiveDocSource final : public ICommandStateSource {
+public:
+  explicit ActiveDocSource(const TDocDispatcher& documents) : FDocuments(documents) {}
+  TDoc* ActiveDoc() override { return FDocuments.ActiveDoc(); }
+
+private:
+  const TDocDispatcher& FDocuments;
+};
+
+class CommandFamilyTest : public ShellDocumentsTest {
+protected:
+  void SetUp() override {
+    ShellDocumentsTest::SetUp();
+    RegisterDocWindowFactory(&windows);
+    environment.Documents = &dispatcher;
+    commands.SetEnvironment(&environment);
+    CommandManager().SetStateSource(&states);
+    CommandManager().SetExecutor(&commands);
+  }
+  void TearDown() override {
+    CommandManager().SetExecutor(nullptr);
+    CommandManager().SetStateSource(nullptr);
+    ShellDocumentsTest::TearDown();
+    RegisterDocWindowFactory(nullptr);
+  }
+  // Opens an RTF fixture written to the home folder; the new document is the active one.
+  TDoc& Open(const std::string& name, const std::string& rtf) {
+    EXPECT_TRUE(dispatcher.OpenDocumentFile(Write(name, rtf), 7, 1));
+    return *dispatcher.ActiveDoc();
+  }
+  TDocView& ViewOf(TDoc& doc) { return *FirstView(doc); }
+
+  ViewWindowFactory windows;
+  TDocCommandEnvironment environment;
+  TCommandDispatcher commands;
+  ActiveDocSource states{dispatcher};
+};
+
+// An RTF document of paragraphs of text, each its own line.
+inline std::string RtfOfParagraphs(int count, const std::string& text = "Some words of text") {
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < count; ++i) rtf += text + " " + std::to_string(i) + "\\par ";
+  return rtf + "}";
+}
+
+}  // namespace commandfamily

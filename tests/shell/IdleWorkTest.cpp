@@ -1,0 +1,259 @@
+// The background work on a fake clock: the idle pass, background pagination, timed backups,
+// Safe Copies and the emergency close after a failed sensitive operation.
+#include "shell/IdleWork.h"
+
+#include <filesystem>
+
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "files/Backups.h"
+#include "files/SafeCopies.h"
+#include "shell/CommandFamilyFixture.h"
+#include "shell/EmergencyClose.h"
+#include "shell/ShellDocHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingEmergencyHost final : public IEmergencyHost {
+public:
+  void MinimizeMainWindow() override { Events += "min "; }
+  void RestoreMainWindow() override { Events += "restore "; }
+  bool SaveDocumentAs(TDoc&, const fs::path& name) override {
+    Saved.push_back(name);
+    return true;
+  }
+  bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
+  void VavuroRuzeClosed() override { Events += "vr-freed "; }
+  std::string Events;
+  std::vector<fs::path> Saved;
+  const TDoc* VavuroRuze = nullptr;
+};
+
+class IdleWorkTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    commands.SetClock([this] { return Now += Advance; });
+    commands.MarkUserAction();
+    idle.SetEmergencyClose(&emergency);
+    Options().LoadSave.BackupFolder = (home / "backups").string();
+  }
+  void Type(TDoc& doc, const char16_t* text) {
+    TTypeTextArgs typing;
+    typing.Text = text;
+    ExecuteCommand(doc, typing);
+  }
+  size_t SafeCopyCount() {
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(SafeCopyFolder(), error))
+      count += file.path().extension() == ".qad" ? 1 : 0;
+    return count;
+  }
+  // Moves the clock on by whole minutes and runs timer 100.
+  void AfterMinutes(double minutes) {
+    Now += static_cast<uint32_t>(minutes * 60000);
+    idle.Timer(mtHousekeeping);
+  }
+
+  uint32_t Now = 100000, Advance = 0;
+  IIdleHost idleHost;
+  RecordingEmergencyHost emergencyHost;
+  TEmergencyClose emergency{dispatcher, emergencyHost};
+  TIdleWork idle{commands, dispatcher, idleHost};
+};
+
+TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget) {
+  TDoc& doc = Open("long.rtf", commandfamily::RtfOfParagraphs(2000));
+  doc.FreePagesFrom(0);
+  ASSERT_FALSE(doc.Flag(dfLayoutComplete));
+  commands.MarkUserAction();
+  Now += 299;
+  idle.Timer(mtPagination);
+  EXPECT_EQ(doc.PageCount(), 0) << "the user was active 299 ms ago";
+  // Every reading of the clock moves it on 20 ms: the budget of 50 ms allows three steps.
+  Now += 1;
+  Advance = 20;
+  idle.Timer(mtPagination);
+  Advance = 0;
+  EXPECT_EQ(doc.PageCount(), 15);
+  // Without time passing the rest comes in one tick.
+  idle.Timer(mtPagination);
+  EXPECT_TRUE(doc.Flag(dfLayoutComplete));
+  EXPECT_GT(doc.PageCount(), 15);
+}
+
+TEST_F(IdleWorkTest, TimedBackupsFollowTheIntervalAndSkipUnchangedDocuments) {
+  struct Case {
+    int32_t Index;
+    double Minutes;
+    bool Edit;
+    size_t Backups;
+  };
+  // Index 0 is one minute, index 2 five minutes.
+  const Case cases[] = {{0, 0.9, true, 0}, {0, 1.0, true, 1}, {2, 4.5, true, 0}, {2, 5.0, true, 1}, {0, 3, false, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    Options().LoadSave.Backup_MinDiff = c.Index;
+    Options().LoadSave.BackupFolder = (home / ("backups" + std::to_string(n))).string();
+    TDoc& doc = Open("b" + std::to_string(n++) + ".rtf", commandfamily::RtfOfParagraphs(2));
+    idle.Timer(mtHousekeeping);  // the interval starts now
+    if (c.Edit) Type(doc, u"typed ");
+    AfterMinutes(c.Minutes);
+    const std::vector<TBackupFile> backups = ListBackups(Options().LoadSave.BackupFolder);
+    ASSERT_EQ(backups.size(), c.Backups);
+    if (c.Backups) {
+      EXPECT_NE(testsupport::ReadFileBytes(backups[0].Path).find("typed"), std::string::npos);
+    }
+    dispatcher.CloseDocument(doc);
+  }
+}
+
+TEST_F(IdleWorkTest, ABackupWaitsForTheNextEdit) {
+  Options().LoadSave.Backup_MinDiff = 0;
+  TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(2));
+  idle.Timer(mtHousekeeping);
+  Type(doc, u"typed ");
+  AfterMinutes(1);
+  ASSERT_EQ(ListBackups(Options().LoadSave.BackupFolder).size(), 1u);
+  // Still modified, but at the same place in its history: no second backup.
+  fs::remove_all(Options().LoadSave.BackupFolder);
+  AfterMinutes(2);
+  EXPECT_TRUE(ListBackups(Options().LoadSave.BackupFolder).empty());
+}
+
+TEST_F(IdleWorkTest, SafeCopiesComeEveryAutoSaveMinutesAndNeverAtZero) {
+  TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(2));
+  Type(doc, u"typed ");
+  Options().LoadSave.AutoSave = 0;
+  AfterMinutes(30);
+  EXPECT_EQ(SafeCopyCount(), 0u);
+  Options().LoadSave.AutoSave = 3;
+  Now = idle.LastSafeCopies();
+  AfterMinutes(2.9);
+  EXPECT_EQ(SafeCopyCount(), 0u);
+  AfterMinutes(0.1);
+  EXPECT_EQ(SafeCopyCount(), 1u);
+}
+
+TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass) {
+  struct Case {
+    bool Modified, VavuroRuze;
+    uint8_t Answer;
+    size_t Messages;
+    bool Saved;
+  };
+  const Case cases[] = {{true, false, mbkYes, 2, true},
+                        {true, false, mbkNo, 2, false},
+                        {false, false, mbkYes, 1, false},
+                        {true, true, mbkYes, 1, false}};
+  TShellDocHost host(dispatcher);
+  host.Emergency = &emergency;
+  RegisterDocHost(&host);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    TDoc& doc = Open("doc" + std::to_string(n++) + ".rtf", commandfamily::RtfOfParagraphs(2));
+    if (c.Modified) Type(doc, u"typed ");
+    emergencyHost.VavuroRuze = c.VavuroRuze ? &doc : nullptr;
+    emergencyHost.Saved.clear();
+    emergencyHost.Events.clear();
+    presenter.Shown.clear();
+    dispatcher.EnterSensitiveOperation(doc);
+    DocHost().SensitiveOperationFailed(doc, "broken");
+    ASSERT_NE(dispatcher.Entry(doc), nullptr) << "still open while the operation unwinds";
+    presenter.Click(mbkOK);
+    presenter.Click(c.Answer);
+    const fs::path file = doc.FileName;
+    idle.IdleHandler();
+    EXPECT_EQ(dispatcher.DocCount(), 0);
+    EXPECT_FALSE(dispatcher.InSensitiveOperation());
+    EXPECT_FALSE(emergency.Running());
+    ASSERT_EQ(presenter.Shown.size(), c.Messages);
+    EXPECT_EQ(presenter.Shown[0].Text, "Exception with message\r\"broken\"\rraised while executing sensitive "
+                                       "operation. Document \"" + file.string() + "\" will be closed.");
+    if (c.Messages > 1) {
+      EXPECT_EQ(presenter.Shown[1].DlgType, mtError);
+    }
+    ASSERT_EQ(emergencyHost.Saved.size(), c.Saved ? 1u : 0u);
+    if (c.Saved) {
+      EXPECT_EQ(emergencyHost.Saved[0], home / ("doc" + std::to_string(n - 1) + "_Emergency saving.rtf"));
+    }
+    EXPECT_EQ(emergencyHost.Events, c.VavuroRuze ? "min vr-freed restore " : "min restore ");
+  }
+  RegisterDocHost(nullptr);
+}
+
+TEST_F(IdleWorkTest, TheIdlePassDoesNotRunWithinItself) {
+  // Refreshing the command states lets the event loop empty again (a menu being rebuilt).
+  class ReenteringHost final : public IIdleHost {
+  public:
+    bool CommandStatesInvalid() override { return true; }
+    void UpdateCommandStates() override {
+      ++Refreshes;
+      if (Idle) Idle->IdleHandler();
+    }
+    TIdleWork* Idle = nullptr;
+    int Refreshes = 0;
+  } host;
+  TIdleWork work(commands, dispatcher, host);
+  host.Idle = &work;
+  work.IdleHandler();
+  EXPECT_EQ(host.Refreshes, 1);
+  work.IdleHandler();
+  EXPECT_EQ(host.Refreshes, 2);
+}
+
+TEST(EmergencyNameTest, TheNameKeepsItsFolderAndExtension) {
+  EXPECT_EQ(TEmergencyClose::EmergencyName("/a/b/Report.docx"), fs::path("/a/b/Report_Emergency saving.docx"));
+  EXPECT_EQ(TEmergencyClose::EmergencyName("/a/Notes"), fs::path("/a/Notes_Emergency saving"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WrongLanguageVerdictTest, FewerMisspellingsByEnoughPointToAnotherLanguage) {
+  struct Case {
+    int32_t Own, Best, Characters;
+    bool Suspected;
+  };
+  const Case cases[] = {
+      {40, 5, 7000, true},     // far fewer, and few for the text's length
+      {9, 0, 7000, false},     // fewer than ten misspellings of its own: never below c - 10
+      {30, 20, 7000, false},   // exactly c - 10 is not below
+      {30, 19, 7000, true},
+      {200, 181, 70000, false},  // 181 is not below 90 % of 200 (180)
+      {200, 179, 70000, true},
+      {40, 5, 350, false},     // 5 is not below 350 / 70
+      {40, 4, 350, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WrongLanguageSuspected(c.Own, c.Best, c.Characters), c.Suspected)
+        << c.Own << " " << c.Best << " " << c.Characters;
+}
+
+TEST_F(IdleWorkTest, TheWrongLanguageQuestionIsAskedOnceAndYesSetsTheLanguage) {
+  TDoc& doc = Open("lang.rtf", commandfamily::RtfOfParagraphs(3));
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(idle.OfferLanguage(doc, 1036, "French (France)"));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("\r\rFrench (France)"), std::string::npos);
+  EXPECT_FALSE(idle.OfferLanguage(doc, 1036, "French (France)")) << "asked once per document";
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+  TDoc& other = Open("lang2.rtf", commandfamily::RtfOfParagraphs(3));
+  presenter.Click(mbkYes);
+  ASSERT_TRUE(idle.OfferLanguage(other, 1036, "French (France)"));
+  EXPECT_EQ(GetLanguageAt(other, 0, 2), 1036);
+  EXPECT_EQ(GetLanguageAt(other, 2, 2), 1036);
+}
+
+}  // namespace

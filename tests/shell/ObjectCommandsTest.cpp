@@ -1,0 +1,107 @@
+// The object family: split cells, cell alignment, deleting sections.
+#include "shell/ObjectCommands.h"
+
+#include <optional>
+
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "editing/UndoHistory.h"
+#include "shell/CommandFamilyFixture.h"
+#include "shell/ToolCommands.h"
+
+namespace {
+
+class ScriptedObjectHost final : public IObjectCommandHost {
+public:
+  bool AskTableSize(int32_t, int32_t& columns, int32_t& rows) override {
+    Proposed = {columns, rows};
+    if (!Answer) return false;
+    columns = Answer->first;
+    rows = Answer->second;
+    return true;
+  }
+  int32_t HighlightedSection() override { return Section; }
+  std::optional<std::pair<int32_t, int32_t>> Answer;
+  std::pair<int32_t, int32_t> Proposed;
+  int32_t Section = -1;
+};
+
+class ObjectCommandsTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    objects.Register();
+  }
+  ScriptedObjectHost host;
+  TFormatBrush brush;
+  TObjectCommandExecutor objects{commands, host, brush};
+};
+
+const char* const kTable =
+    "{\\rtf1\\ansi Before\\par"
+    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row"
+    "\\pard After\\par}";
+
+TEST_F(ObjectCommandsTest, SplitCellsOneByOneSplitsNothingAndProposesTwoColumns) {
+  TDoc& doc = Open("t.rtf", kTable);
+  const int32_t pars = doc.ParCount();
+  Options().Internal.SplitCellsCols = 3;
+  Options().Internal.SplitCellsRows = 1;
+  commands.ExecuteCommand(16111);  // cancelled
+  EXPECT_EQ(host.Proposed, (std::pair<int32_t, int32_t>{3, 1}));
+  host.Answer = {{1, 1}};
+  commands.ExecuteCommand(16111);
+  EXPECT_EQ(Options().Internal.SplitCellsCols, 2);
+  EXPECT_EQ(Options().Internal.SplitCellsRows, 1);
+  EXPECT_EQ(doc.ParCount(), pars);
+  commands.ExecuteCommand(16111);
+  EXPECT_EQ(host.Proposed, (std::pair<int32_t, int32_t>{2, 1}));
+}
+
+TEST_F(ObjectCommandsTest, CellAlignmentSetsTheCaretCellsVerticalAlignment) {
+  EXPECT_EQ(CellAlignmentOf(16128), (std::pair<int32_t, int32_t>{2, 2}));
+  EXPECT_EQ(CellAlignmentOf(16120), (std::pair<int32_t, int32_t>{0, 0}));
+  EXPECT_EQ(CellAlignmentOf(16124), (std::pair<int32_t, int32_t>{1, 1}));
+  TDoc& doc = Open("t.rtf", kTable);
+  // The caret in the second cell of the first row.
+  int32_t cellB = -1;
+  for (int32_t par = 0; par < doc.ParCount(); ++par)
+    if (doc.IsTablePar(par) && doc.GetCellIndex(par) == 1) {
+      cellB = par;
+      break;
+    }
+  ASSERT_GE(cellB, 0);
+  doc.Edit.Caret = TDocPos{cellB, 0, 0, 0};
+  commands.ExecuteCommand(16128);
+  TTableRow* row = doc.GetTableRow(cellB);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Cells[1].VerticalAlignment, 2);
+  EXPECT_EQ(row->Cells[0].VerticalAlignment, 0);
+}
+
+TEST_F(ObjectCommandsTest, DeletingTheLastSectionKeepsItsFormattingInOneUndo) {
+  TDoc& doc = Open("s.rtf",
+                   "{\\rtf1\\ansi\\paperw12240\\paperh15840 First\\par Second\\par\\sect"
+                   "\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 Third\\par Fourth\\par}");
+  doc.UpdateSectionBounds();
+  ASSERT_EQ(doc.SectionCount(), 2);
+  const int32_t width = doc.SectionAt(1)->Page.Width;
+  ASSERT_NE(width, doc.SectionAt(0)->Page.Width);
+  const int32_t pars = doc.ParCount();
+  // The sections page is not there yet: the command is disabled and the deletion runs directly.
+  EXPECT_FALSE(commands.IsCommandEnabled(15664));
+  objects.DeleteSection(doc, 1);
+  doc.UpdateSectionBounds();
+  EXPECT_EQ(doc.SectionCount(), 1);
+  EXPECT_EQ(doc.SectionAt(0)->Page.Width, width) << "the last section's page formatting stays";
+  EXPECT_LT(doc.ParCount(), pars);
+  Undo(doc);
+  doc.UpdateSectionBounds();
+  EXPECT_EQ(doc.SectionCount(), 2);
+  EXPECT_EQ(doc.ParCount(), pars);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Mailing and zipping open documents, with a recording mail launcher and ZIP writers.
+#include "shell/SendDocuments.h"
+
+#include <filesystem>
+
+#include "core/DataLocations.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "formats/ZipArchive.h"
+#include "platform/FileService.h"
+#include "shell/CommandFamilyFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingMail final : public IMailLauncher {
+public:
+  bool Available() override { return Installed; }
+  bool Launch(const std::vector<std::string>& args) override {
+    Calls.push_back(args);
+    return Starts;
+  }
+  bool Installed = true, Starts = true;
+  std::vector<std::vector<std::string>> Calls;
+};
+
+// Creates the archive file and fails on the second entry.
+class FailingWriter final : public IArchiveWriter {
+public:
+  bool CreateArchive(const fs::path& fileName) override {
+    testsupport::WriteFileBytes(fileName, "PK");
+    Target = fileName;
+    return true;
+  }
+  bool AddFile(const fs::path&, std::string_view) override { return ++Added < 2; }
+  bool Finish() override { return true; }
+  void Abandon() override { ++Abandoned; }
+  fs::path Target;
+  int Added = 0, Abandoned = 0;
+};
+
+class SendDocumentsTest : public commandfamily::CommandFamilyTest {
+protected:
+  void Type(TDoc& doc) {
+    TTypeTextArgs typing;
+    typing.Text = u"typed ";
+    ExecuteCommand(doc, typing);
+  }
+  size_t TempEntries() {
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(GetTempFolder(), error)) count += entry.exists() ? 1 : 0;
+    return count;
+  }
+  RecordingMail mail;
+};
+
+TEST_F(SendDocumentsTest, AnUnchangedDocumentGoesAsItsOwnFileAModifiedOneAsACopyOfTheSameName) {
+  TDoc& doc = Open("report.rtf", commandfamily::RtfOfParagraphs(2));
+  ASSERT_TRUE(SendByEmail(dispatcher, {0}, mail));
+  ASSERT_EQ(mail.Calls.size(), 1u);
+  EXPECT_EQ(mail.Calls[0], (std::vector<std::string>{"--attach", doc.FileName.string()}));
+  Type(doc);
+  ASSERT_TRUE(SendByEmail(dispatcher, {0}, mail));
+  ASSERT_EQ(mail.Calls[1].size(), 2u);
+  const fs::path copy = mail.Calls[1][1];
+  EXPECT_EQ(copy.filename(), "report.rtf");
+  EXPECT_NE(copy, doc.FileName);
+  // Kept for the mail program, which reads it later.
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_NE(testsupport::ReadFileBytes(copy).find("typed"), std::string::npos);
+}
+
+TEST_F(SendDocumentsTest, TwoDocumentsOfOneNameKeepTheirNames) {
+  fs::create_directories(home / "x");
+  fs::create_directories(home / "y");
+  TDoc& a = Open("x/same.rtf", commandfamily::RtfOfParagraphs(2));
+  TDoc& b = Open("y/same.rtf", commandfamily::RtfOfParagraphs(2));
+  Type(a);
+  Type(b);
+  ASSERT_TRUE(SendByEmail(dispatcher, {0, 1}, mail));
+  ASSERT_EQ(mail.Calls[0].size(), 4u);
+  const fs::path first = mail.Calls[0][1], second = mail.Calls[0][3];
+  EXPECT_EQ(first.filename(), "same.rtf");
+  EXPECT_EQ(second.filename(), "same.rtf");
+  EXPECT_NE(first.parent_path(), second.parent_path());
+  EXPECT_TRUE(fs::exists(first) && fs::exists(second));
+}
+
+TEST_F(SendDocumentsTest, WithoutTheMailProgramTheMessageAndNoCopy) {
+  TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(2));
+  Type(doc);
+  mail.Installed = false;
+  const size_t before = TempEntries();
+  EXPECT_FALSE(SendByEmail(dispatcher, {0}, mail));
+  EXPECT_TRUE(mail.Calls.empty());
+  EXPECT_EQ(TempEntries(), before);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, kMsgNoMailProgram);
+  // A hand-off that fails takes its copies away again.
+  mail.Installed = true;
+  mail.Starts = false;
+  EXPECT_FALSE(SendByEmail(dispatcher, {0}, mail));
+  EXPECT_EQ(TempEntries(), before);
+}
+
+TEST_F(SendDocumentsTest, ZippingKeepsBothNamesAndAFailedZipLeavesNoFile) {
+  fs::create_directories(home / "x");
+  fs::create_directories(home / "y");
+  Open("x/same.rtf", commandfamily::RtfOfParagraphs(2));
+  TDoc& b = Open("y/same.rtf", commandfamily::RtfOfParagraphs(2));
+  Type(b);
+  TZipArchiveWriter writer;
+  const fs::path zip = home / "both.zip";
+  ASSERT_TRUE(ZipDocuments(dispatcher, {0, 1}, zip, writer));
+  TFileOpenResult opened = SystemFileService().OpenReadOnly(zip);
+  ASSERT_TRUE(opened.File);
+  TZipArchive archive(*opened.File);
+  ASSERT_TRUE(archive.Open());
+  EXPECT_EQ(archive.EntryCount(), 2);
+  EXPECT_GE(archive.Find("same.rtf"), 0);
+  EXPECT_GE(archive.Find("same (2).rtf"), 0);
+  FailingWriter failing;
+  const fs::path broken = home / "broken.zip";
+  EXPECT_FALSE(ZipDocuments(dispatcher, {0, 1}, broken, failing));
+  EXPECT_EQ(failing.Abandoned, 1);
+  EXPECT_FALSE(fs::exists(broken));
+}
+
+}  // namespace
