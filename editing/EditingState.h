@@ -30,6 +30,9 @@ public:
   TDocRange KeyboardTableRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
   // A cell range remembered by the table commands; dropped when the caret leaves the cell.
   TDocRange RememberedCellRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
+  // The lines of a column block (Alt+drag) that hold no character: for each, the index of the
+  // selection's range before it (-1 when none precedes it).
+  std::vector<int32_t> EmptyBlockLines;
 
   // ---- fields and bookmarks (handles: a field deleted meanwhile resolves to nothing)
 

@@ -254,6 +254,7 @@ void TDocForm::MdiActivated() {
 void TDocForm::CancelMode() {
   StopAutoScroll();
   FDraggingSelection = false;
+  FMouse.EndTracking();
   if (FThumbDragging) ThumbReleased();
   if (FHost && FHost->HasCapture()) FHost->ReleaseCapture();
 }

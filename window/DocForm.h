@@ -14,6 +14,8 @@
 #include "document/Positions.h"
 #include "document/view/DocView.h"
 #include "window/DocFormBars.h"
+#include "window/DocFormMouseState.h"
+#include "window/DocHitInfo.h"
 
 class TDoc;
 class TLine;
@@ -39,6 +41,8 @@ struct TKeyMessage {
 struct TMouseMessage {
   TPoint Point;  // client coordinates
   uint16_t KeyState = 0;
+  bool AltDown = false;
+  uint32_t Time = 0;  // milliseconds, for double and triple clicks
 };
 
 // What the window reaches through its widget. Coordinates are client pixels (logical pixels
@@ -81,6 +85,10 @@ public:
   virtual void StopTimer(int32_t id) = 0;
   virtual bool HasCapture() const = 0;
   virtual void ReleaseCapture() = 0;
+  // The window keeps the mouse until the capture is released.
+  virtual void SetCapture() {}
+  // The system's double-click time in milliseconds.
+  virtual int32_t DoubleClickTime() const { return 500; }
   // The page hint at the text area's top right (client rectangle of the text area given);
   // an empty text hides it.
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
@@ -209,6 +217,23 @@ public:
   void PlaceCaretAt(TDocPos pos);
   int32_t GoalColumn() const { return FGoalColumn; }
 
+  // ---- the mouse (DocFormMouse.cpp, DocFormHitTest.cpp, DocFormTracking.cpp)
+  // What lies under a window point; stories limits the boxes considered (bit n = story n, 0 any).
+  void HitTest(int32_t x, int32_t y, TDocHitInfo& info, uint8_t stories = 0);
+  void LButtonDown(const TMouseMessage& message);
+  void LButtonDblClk(const TMouseMessage& message);
+  void MouseMove(const TMouseMessage& message);
+  void LButtonUp(const TMouseMessage& message);
+  // Extends the selection from the anchor to the target, by whole words when asked; with
+  // addToBase the range joins the kept base of a multi-range selection.
+  void ExtendSelectionTo(TDocPos target, bool addToBase);
+  // Rebuilds the rectangular (Alt) selection for a new block.
+  void UpdateBlockSelection(const TBlockSelection& block);
+  // Both paragraphs lie outside tables or in the same table cell.
+  bool SameCellForBlock(int32_t par) const;
+  const TMouseState& Mouse() const { return FMouse; }
+  bool IsTrackingMouse() const override;
+
   // Seen by tests and the widget.
   int32_t RepeatCount() const { return FRepeatCount; }
   uint8_t LastKey() const { return FLastKey; }
@@ -217,6 +242,7 @@ public:
 
 private:
   friend class TDocFormNavigation;
+  friend class TDocFormMouse;
   enum class TOwnKey : uint8_t { None, AcceptPopupEntry, InsertRow, NextCell, PrevCell, ListLevel, RemoveList };
   // What the window does with the key before the hot keys (the command for list levels).
   TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
@@ -261,6 +287,8 @@ private:
   int32_t FPageHintWidth = 0;
   // A high surrogate of the input method waiting for its pair.
   uint16_t FPendingSurrogate = 0;
+  // Mouse selection and tracking.
+  TMouseState FMouse;
 };
 
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest

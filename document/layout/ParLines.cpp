@@ -168,15 +168,12 @@ int32_t LineCharIndexAtX(TLine& line, int32_t x) {
   return line.IsLastLine() && line.CharCount > 0 ? line.CharCount - 1 : line.CharCount;
 }
 
-void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last) {
+void GetBlockCharRange(TLine& line, int32_t a, int32_t b, int32_t& first, int32_t& last) {
   first = last = 0;
   if (!line.Par) return;
-  TLayoutHost& host = LayoutHostOf(*line.Par);
-  int32_t a = 0, b = 0;
-  if (!host.ColumnBlockRange(a, b)) return;
   if (a > b) std::swap(a, b);  // a block dragged leftwards
   if (a == b) return;
-  const int32_t zoom = host.ZoomPercent();
+  const int32_t zoom = LayoutHostOf(*line.Par).ZoomPercent();
   const int32_t charCount = line.CharCount;
   std::vector<int32_t> edge(static_cast<size_t>(charCount) + 1);
   for (int32_t i = 0; i <= charCount; ++i) edge[static_cast<size_t>(i)] = ApplyZoomPercent(LineCharX(line, i), zoom);
@@ -196,4 +193,12 @@ void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last) {
   }
   first = f;
   last = std::max(f, l);
+}
+
+void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last) {
+  first = last = 0;
+  if (!line.Par) return;
+  int32_t a = 0, b = 0;
+  if (!LayoutHostOf(*line.Par).ColumnBlockRange(a, b)) return;
+  GetBlockCharRange(line, a, b, first, last);
 }

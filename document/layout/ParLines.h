@@ -51,6 +51,10 @@ void ComputeScreenWidths(TLine& line);
 int32_t LineCharX(TLine& line, int32_t n);
 // The character boundary nearest to an unzoomed x.
 int32_t LineCharIndexAtX(TLine& line, int32_t x);
+// The characters first .. last - 1 of the line between two view x values (relative to the box
+// content, either order): from the character nearest the smaller to the one nearest the larger,
+// never the paragraph mark; both 0 when they are equal.
+void GetBlockCharRange(TLine& line, int32_t a, int32_t b, int32_t& first, int32_t& last);
 // The characters first .. last - 1 covered by the window's column-block range (view x);
 // both 0 when the range is empty.
 void GetColumnBlockChars(TLine& line, int32_t& first, int32_t& last);

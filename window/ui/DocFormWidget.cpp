@@ -133,6 +133,7 @@ public:
     // Hot keys are looked up before the window's own keys.
     setProperty("RoutesHotKeys", true);
     setMinimumSize(40, 40);
+    setMouseTracking(true);
   }
 
 protected:
@@ -193,16 +194,16 @@ protected:
   void mousePressEvent(QMouseEvent* event) override {
     setFocus(Qt::MouseFocusReason);
     event->accept();
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDown);
   }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (TDocForm* form = FOwner.FForm)
-      if (event->buttons() & Qt::LeftButton) {
-        const uint16_t keys = (event->modifiers() & Qt::ControlModifier) ? mkControl : 0;
-        form->CheckAutoScroll({event->position().toPoint().x(), event->position().toPoint().y()}, keys);
-      }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDblClk);
   }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (TDocForm* form = FOwner.FForm) form->CancelMode();
+  void mouseMoveEvent(QMouseEvent* event) override { SendMouse(event, &TDocForm::MouseMove); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonUp);
+    FOwner.FCaptured = false;
   }
   bool event(QEvent* event) override {
     // The mouse taken away from the window ends its mouse modes.
@@ -215,6 +216,25 @@ protected:
   }
 
 private:
+  // A mouse event as the form's message: the buttons and keys as MK_ flags, Alt apart.
+  void SendMouse(QMouseEvent* event, void (TDocForm::*handler)(const TMouseMessage&)) {
+    TDocForm* form = FOwner.FForm;
+    if (!form) return;
+    TMouseMessage message;
+    const QPoint at = event->position().toPoint();
+    message.Point = {at.x(), at.y()};
+    const Qt::MouseButtons buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    message.KeyState = static_cast<uint16_t>(((buttons & Qt::LeftButton) ? mkLButton : 0) |
+                                             ((buttons & Qt::RightButton) ? mkRButton : 0) |
+                                             ((buttons & Qt::MiddleButton) ? mkMButton : 0) |
+                                             ((modifiers & Qt::ShiftModifier) ? mkShift : 0) |
+                                             ((modifiers & Qt::ControlModifier) ? mkControl : 0));
+    message.AltDown = (modifiers & Qt::AltModifier) != 0;
+    message.Time = static_cast<uint32_t>(event->timestamp());
+    Guarded([&] { (form->*handler)(message); });
+  }
+
   void TypeText(TDocForm& form, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       const char16_t unit = text[i].unicode();
@@ -544,11 +564,18 @@ void TDocFormWidget::StopTimer(int32_t id) {
   if (id == kAutoScrollTimer) FAutoScrollTimer->stop();
 }
 
-bool TDocFormWidget::HasCapture() const { return QWidget::mouseGrabber() == FSurfaceWidget; }
+// The mouse stays with the surface while a button is held (Qt's implicit grab); the capture is
+// the window's own record of it.
+bool TDocFormWidget::HasCapture() const { return FCaptured || QWidget::mouseGrabber() == FSurfaceWidget; }
+
+void TDocFormWidget::SetCapture() { FCaptured = true; }
 
 void TDocFormWidget::ReleaseCapture() {
-  if (HasCapture()) FSurfaceWidget->releaseMouse();
+  FCaptured = false;
+  if (QWidget::mouseGrabber() == FSurfaceWidget) FSurfaceWidget->releaseMouse();
 }
+
+int32_t TDocFormWidget::DoubleClickTime() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 void TDocFormWidget::ShowPageHint(const WideString& text, const TRect& textArea) {
   if (text.empty()) {

@@ -68,6 +68,8 @@ public:
   void StopTimer(int32_t id) override;
   bool HasCapture() const override;
   void ReleaseCapture() override;
+  void SetCapture() override;
+  int32_t DoubleClickTime() const override;
   void ShowPageHint(const WideString& text, const TRect& textArea) override;
   int32_t HintTextWidth(const WideString& text) const override;
   int32_t ScreenWidth() const override;
@@ -106,4 +108,5 @@ private:
   bool FCaretVisible = false;
   bool FCaretBlinkOn = true;
   QPoint FCaretPos;
+  bool FCaptured = false;
 };

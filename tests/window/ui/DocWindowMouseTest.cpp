@@ -1,0 +1,140 @@
+// The mouse in a document window of the real program: Qt's mouse events reach the window as its
+// messages (buttons and keys as MK_ flags, Alt apart, double clicks as their own message), and
+// clicks, double and triple clicks, drags, Shift, Ctrl and Alt select in the document shown.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <string>
+
+#include "DocWindowFixture.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "editing/TextQueries.h"
+
+namespace {
+
+class DocWindowMouseTest : public DocWindowTest {
+protected:
+  QWidget& Surface() { return Widget().Surface(); }
+  TDocForm& Form() { return *Widget().Form(); }
+
+  // The surface point of the boundary before the character (moved by dx), half-way down its line.
+  QPoint At(int32_t par, int32_t ch, int32_t dx = 0) {
+    TPar* p = Doc->ParAt(par);
+    TLine& line = *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
+    TDocView& view = Form().View();
+    view.PlacePage(*line.Box->Page);
+    int32_t x = 0, y = 0;
+    line.Box->PointToDoc(x, y);
+    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
+    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    const TPoint point = Form().DocToWindowPoint({x, y});
+    return {point.X, point.Y};
+  }
+  // The first paragraph of the main text with a word of at least five characters on its first
+  // line: the word's span.
+  TDocSpan LongWord() {
+    for (int32_t par = 0; par < Doc->StoryEnd(0); ++par) {
+      TPar* p = Doc->ParAt(par);
+      if (!p || Doc->IsTablePar(par) || p->LineCount() == 0) continue;
+      const TLine& line = *(*p->Lines)[0];
+      for (int32_t ch = 0; ch < line.CharCount; ++ch) {
+        TDocSpan word;
+        GetWordAt(*Doc, {par, ch, 0, 0}, word);
+        if (word.Count >= 5 && word.Pos.Char + word.Count < line.CharCount) return word;
+      }
+    }
+    return {{-1, 0, 0, 0}, 0};
+  }
+  std::string Selected() const {
+    if (!Doc->Edit.HasSelection()) return "";
+    std::string out;
+    for (int32_t i = 0; i < Doc->Edit.Selection.Count(); ++i) {
+      const TDocRange& r = *Doc->Edit.Selection.GetRange(i);
+      if (!out.empty()) out += ' ';
+      out += std::to_string(r.Start.Par) + ":" + std::to_string(r.Start.Char) + "-" + std::to_string(r.End.Par) + ":" +
+             std::to_string(r.End.Char);
+    }
+    return out;
+  }
+  static std::string Range(int32_t par, int32_t from, int32_t to) {
+    return std::to_string(par) + ":" + std::to_string(from) + "-" + std::to_string(par) + ":" + std::to_string(to);
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mousePress(&Surface(), Qt::LeftButton, keys, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Surface().mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     keys);
+    QApplication::sendEvent(&Surface(), &move);
+    QTest::mouseRelease(&Surface(), Qt::LeftButton, keys, to);
+  }
+};
+
+TEST_F(DocWindowMouseTest, ClicksDragsAndDoubleClicksSelectInTheShownDocument) {
+  Open("rtf/testRTF.rtf");
+  Surface().setFocus();
+  const TDocSpan word = LongWord();
+  ASSERT_GE(word.Pos.Par, 0);
+  const int32_t par = word.Pos.Par, start = word.Pos.Char, end = start + word.Count;
+  // A click places the caret at the nearer boundary and selects nothing.
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(par, start + 1, 1));
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(Doc->Edit.Caret.Par, par);
+  EXPECT_EQ(Doc->Edit.Caret.Char, start + 1);
+  // Shift+click extends from it.
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::ShiftModifier, At(par, end));
+  EXPECT_EQ(Selected(), Range(par, start + 1, end));
+  // A press in the selection released without a move clears it.
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(par, start + 2, 1), 600);
+  EXPECT_EQ(Selected(), "");
+  // A drag selects what it passes; a double click the word under the pointer.
+  Drag(At(par, start), At(par, start + 3));
+  EXPECT_EQ(Selected(), Range(par, start, start + 3));
+  QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(par, start + 2, 1), 600);
+  EXPECT_EQ(Selected(), Range(par, start, end));
+  EXPECT_EQ(Form().Mouse().Unit, suWord);
+  // A third press right after it selects the paragraph.
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(par, start + 2, 1), 10);
+  EXPECT_EQ(Selected(), Range(par, 0, Doc->ParAt(par)->CharCount()));
+  EXPECT_FALSE(Form().IsTrackingMouse());
+  QApplication::processEvents();
+  Widget().FlushPaint();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-mouse-paragraph.png")));
+  // Alt+drag over two lines makes a column block.
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(par, 0), 600);
+  Drag(At(par, 0), At(par, 4), Qt::AltModifier);
+  EXPECT_EQ(Doc->Edit.Selection.ColumnBlock, 1);
+  EXPECT_EQ(Selected(), Range(par, 0, 4));
+}
+
+TEST_F(DocWindowMouseTest, TheRowStripSelectsARowAndATripleClickThereTheStory) {
+  Open("rtf/table_simple.rtf");
+  Surface().setFocus();
+  int32_t cellPar = -1;
+  for (int32_t par = 0; par < Doc->ParCount() && cellPar < 0; ++par)
+    if (Doc->IsTablePar(par) && !Doc->IsRowEndPar(par)) cellPar = par;
+  ASSERT_GE(cellPar, 0);
+  TPar* p = Doc->ParAt(cellPar);
+  TLine& line = *(*p->Lines)[0];
+  TBox* cell = line.Box->EnclosingCell();
+  ASSERT_NE(cell, nullptr);
+  int32_t cx = 0, cy = 0;
+  cell->PointToDoc(cx, cy);
+  const TPoint left = Form().DocToWindowPoint({cx, cy});
+  const QPoint rowStrip(left.X - 12, At(cellPar, 0).y());
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, rowStrip, 600);
+  const TDocRange row = Doc->GetRowRange(cellPar);
+  EXPECT_EQ(Selected(), std::to_string(row.Start.Par) + ":0-" + std::to_string(row.End.Par) + ":" +
+                            std::to_string(row.End.Char));
+  QApplication::processEvents();
+  Widget().FlushPaint();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-mouse-row.png")));
+  QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, rowStrip, 600);
+  QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, rowStrip, 10);
+  const TDocRange story{{0, 0, 0, 0}, {Doc->StoryEnd(0), Doc->ParAt(Doc->StoryEnd(0))->CharCount(), 0, 0}};
+  EXPECT_EQ(Selected(), "0:0-" + std::to_string(story.End.Par) + ":" + std::to_string(story.End.Char));
+}
+
+}  // namespace
