@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BenchServices.h"
+#include "TypedDocuments.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -21,19 +22,6 @@ namespace {
 const char kText[] =
     "Every key a person types goes through the dispatcher as one operation, and the post-edit work "
     "lays out only the lines it changed. ";
-
-// About two pages per 25 paragraphs of six lines.
-void BuildPages(TDoc& doc, int32_t pages) {
-  std::string text;
-  for (int i = 0; i < 4; ++i) text += kText;
-  TPar* first = doc.ParAt(0);
-  first->DeleteStream(0, first->Stream.Size());
-  for (int32_t p = 0; p < pages * 25 / 2; ++p) {
-    TPar* par = p == 0 ? first : doc.AppendPar(stMain, DefaultParFormat);
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-  }
-}
 
 // Types count characters at the caret, then deletes them with as many backward deletions.
 void TypeAndDelete(TDoc& doc, int32_t count) {
@@ -74,7 +62,7 @@ void BM_TypeAndDeleteKeys(benchmark::State& state) {
   const int32_t keys = static_cast<int32_t>(state.range(1));
   TDoc doc(false);
   doc.InitNew();
-  BuildPages(doc, pages);
+  BuildTypingPages(doc, pages, kText);
   TypeInTheMiddle(state, doc, keys);
 }
 BENCHMARK(BM_TypeAndDeleteKeys)
@@ -94,7 +82,7 @@ void BM_TypeAndDeleteKeysInNumberedList(benchmark::State& state) {
   const int32_t keys = static_cast<int32_t>(state.range(1));
   TDoc doc(false);
   doc.InitNew();
-  BuildPages(doc, pages);
+  BuildTypingPages(doc, pages, kText);
   TAutoList& list = *doc.NewList();
   list.Levels[0].LevelText = std::u16string(1, u'\0') + u".";
   for (int32_t p = 0; p < doc.StoryCount(stMain); ++p) doc.ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);

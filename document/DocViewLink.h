@@ -11,8 +11,9 @@ class TDocViewLink {
 public:
   virtual ~TDocViewLink();
 
-  // Pagination made or dropped pages: the view arranges them again.
-  virtual void PagesChanged() = 0;
+  // Pagination made or dropped the pages from firstPage on (the earlier ones are as they were):
+  // the view arranges them again.
+  virtual void PagesChanged(int32_t firstPage) = 0;
   // The last page the view shows; pagination runs a few pages beyond the furthest of them.
   virtual int32_t LastVisiblePage() const = 0;
   // The document's look changed (spelling marks, say): the view repaints.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/Caret.h"
@@ -89,6 +90,11 @@ public:
   virtual void SetCapture() {}
   // The system's double-click time in milliseconds.
   virtual int32_t DoubleClickTime() const { return 500; }
+  // The pointer's cursor over the window (the numbers of window/DocFormCursors.h).
+  virtual void SetCursor(int32_t cursor) = 0;
+  // Shows the menu made of the main window's menus of those names ("-": a separator) at a
+  // client point, kept clear of the exclusion rectangle (client coordinates; empty: none).
+  virtual void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) = 0;
   // The page hint at the text area's top right (client rectangle of the text area given);
   // an empty text hides it.
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
@@ -231,8 +237,27 @@ public:
   void UpdateBlockSelection(const TBlockSelection& block);
   // Both paragraphs lie outside tables or in the same table cell.
   bool SameCellForBlock(int32_t par) const;
+  // The hand (point mode 1) drags the view; it stops at the document's extent.
+  void StartPan(TPoint point);
+  void PanTo(TPoint point);
   const TMouseState& Mouse() const { return FMouse; }
   bool IsTrackingMouse() const override;
+  // The right button: the context menu composed for the place (DocFormContextMenu.cpp).
+  void RButtonDown(const TMouseMessage& message);
+  // The Menu key or Shift+F10: the context menu at the caret (at the last selected character
+  // when the caret stands outside the selection).
+  void ContextMenuKey();
+  // The parts of the mask (bit 0 "CLIPBRD" ... bit 9 "TABLE") shown at a client point.
+  void ShowContextMenu(uint32_t mask, TPoint point);
+  // A misspelled word stands at the caret of a collapsed selection.
+  bool CheckSpellingAtCaret();
+  int32_t Cursor() const { return FCursor; }
+
+  // ---- closing (DocFormClosing.cpp)
+  // A modified document asks whether to save it; false keeps the window.
+  bool FormCloseQuery();
+  // The document closes through the document dispatcher.
+  void FormClose();
 
   // Seen by tests and the widget.
   int32_t RepeatCount() const { return FRepeatCount; }
@@ -243,11 +268,18 @@ public:
 private:
   friend class TDocFormNavigation;
   friend class TDocFormMouse;
+  // The cursor of the zone under the pointer, and the handles of the table under it.
+  void Hover(const TMouseMessage& message);
+  void SetCursor(int32_t cursor);
   enum class TOwnKey : uint8_t { None, AcceptPopupEntry, InsertRow, NextCell, PrevCell, ListLevel, RemoveList };
   // What the window does with the key before the hot keys (the command for list levels).
   TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
   void RunOwnKey(TOwnKey kind, int32_t command);
   void NavigationKey(uint8_t key, uint8_t shift);
+  // Where the caret goes before a navigation key with a selection: an edge of the range that
+  // holds the anchor (the key's side when collapsing, the end that is not the anchor when
+  // extending).
+  TDocPos SelectionKeyTarget(uint8_t key, bool extending) const;
   void TakeGoalColumn();
   void EscapeKey();
   // Within 200 device units of the right end of a left-aligned or justified line.
@@ -289,7 +321,12 @@ private:
   uint16_t FPendingSurrogate = 0;
   // Mouse selection and tracking.
   TMouseState FMouse;
+  int32_t FCursor = 0;
 };
+
+// The menu parts of a context-menu mask in their order, "-" between them (none before the
+// hyperlink part after the field part, nor before the table-of-contents part after either).
+std::vector<std::string> ComposeContextMenu(uint32_t mask);
 
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
 // integer, halves to even.

@@ -101,6 +101,13 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
   if (!FDoc || !FView) return;
   TDoc& doc = *FDoc;
   TDocView& view = *FView;
+  if (FMouse.ContextMenuFromKeyboard) {
+    // The menu key: the caret's place.
+    info.Position = info.CharPosition = info.LeftPosition = doc.Edit.Caret;
+    info.OverSelection = doc.Edit.HasSelection();
+    info.OnLine = info.WithinText = true;
+    return;
+  }
   const TPoint point = WindowToDocPoint({wx, wy});
   const int32_t x = point.X, y = point.Y;
 

@@ -19,6 +19,7 @@
 #include "editing/TableQueries.h"
 #include "editing/TextQueries.h"
 #include "window/DocForm.h"
+#include "window/DocFormCursors.h"
 #include "window/DocFormServices.h"
 
 namespace {
@@ -219,6 +220,10 @@ public:
       WindowShell().ExecuteCommand(700);
       return;
     }
+    if (mode == 1) {
+      Form.StartPan(message.Point);
+      return;
+    }
     TDocHitInfo hit;
     Form.HitTest(message.Point.X, message.Point.Y, hit);
     const uint16_t keys = message.KeyState & (mkLButton | mkShift | mkControl);
@@ -368,6 +373,10 @@ public:
     if (Mouse.NotYetMoved &&
         (std::abs(message.Point.X - Mouse.PressPoint.X) >= 2 || std::abs(message.Point.Y - Mouse.PressPoint.Y) >= 2))
       Mouse.NotYetMoved = false;
+    if (Mouse.Panning) {
+      Form.PanTo(message.Point);
+      return;
+    }
     if (Mouse.DoubleClickCountdown > 0 && --Mouse.DoubleClickCountdown == 0) Mouse.DoubleClickPending = false;
     if (Mouse.Tracking() || Form.FDraggingSelection) Form.CheckAutoScroll(message.Point, message.KeyState);
     if (Mouse.Selecting) {
@@ -376,6 +385,8 @@ public:
       if (hit.HasPosition() && Doc.StoryOfPar(hit.Position.Par) == Doc.StoryOfPar(Anchor().Par))
         Grow(hit, message.KeyState == kCtrlLeft);
       ClearGoal();
+    } else if (!Mouse.Tracking() && !Form.FDraggingSelection) {
+      Form.Hover(message);
     } else if (Mouse.BlockSelecting) {
       TDocHitInfo hit;
       Form.HitTest(message.Point.X, message.Point.Y, hit);
@@ -534,6 +545,25 @@ void TDocForm::MouseMove(const TMouseMessage& message) {
 void TDocForm::LButtonUp(const TMouseMessage& message) {
   if (!IsLive()) return;
   TDocFormMouse(*this).Release(message);
+}
+
+void TDocForm::StartPan(TPoint point) {
+  FMouse.Panning = true;
+  FMouse.PanOrigin = {FView->ScrollX, FView->ScrollY};
+  FMouse.PressPoint = point;
+  SetCursor(crFist);
+  if (FHost) FHost->SetCapture();
+  TypingHelpers().PlayEvent(10040, false);
+}
+
+void TDocForm::PanTo(TPoint point) {
+  if (!FMouse.Panning || (point.X == FMouse.PressPoint.X && point.Y == FMouse.PressPoint.Y)) return;
+  // The view follows the hand as far as the document reaches (the pointer's confinement of the
+  // original becomes a clamped origin).
+  int32_t x = FMouse.PanOrigin.X + FMouse.PressPoint.X - point.X;
+  int32_t y = FMouse.PanOrigin.Y + FMouse.PressPoint.Y - point.Y;
+  FView->ClampScrollOrigin(x, y);
+  FView->ScrollTo(x, y);
 }
 
 bool TDocForm::IsTrackingMouse() const { return FMouse.Tracking() || FDraggingSelection; }

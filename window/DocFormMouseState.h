@@ -41,6 +41,8 @@ struct TMouseState {
   // The window point of the press (for the "not yet moved" test).
   TPoint PressPoint;
   TBlockSelection Block;
+  // The scroll origin at the press of a pan drag.
+  TPoint PanOrigin;
 
   // ---- tracking flags
   bool Selecting = false;
@@ -53,6 +55,10 @@ struct TMouseState {
   bool Panning = false;
   bool MiddleScrolling = false;
   bool LinkClickPending = false;
+  // The Menu key opened the menu: the hit test takes the caret; the menu keeps clear of the
+  // caret's line.
+  bool ContextMenuFromKeyboard = false;
+  TRect ContextMenuExclusion;
 
   bool Tracking() const {
     return Selecting || BlockSelecting || ResizingObject || DraggingTablePart || Panning ||

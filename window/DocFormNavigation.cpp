@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1, kMoveKeepCells = 2;
+// A point beside a page (in the gap or the margin of the view) still counts for it.
+constexpr int32_t kPageGapSlack = 10000;
 
 bool IsNavigationKey(uint8_t key) { return key >= vkPrior && key <= vkDown; }
 bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key == vkLeft || key == vkUp; }
@@ -78,6 +80,15 @@ TBox* RowEndTable(TBox& box) {
   for (TBox* b = &box; b; b = b->Parent)
     if (b->Flags & bfRowEnd) return b->EnclosingTable();
   return nullptr;
+}
+
+// The end of a paragraph and the start of the next count as one place.
+bool SamePlace(const TDoc& doc, const TDocPos& a, const TDocPos& b) {
+  if (a.Par == b.Par) return a.Char == b.Char;
+  const TDocPos& first = a.Par < b.Par ? a : b;
+  const TDocPos& second = a.Par < b.Par ? b : a;
+  const TPar* par = doc.ParAt(first.Par);
+  return second.Par == first.Par + 1 && second.Char == 0 && par && first.Char >= par->CharCount();
 }
 
 int32_t TableIdentity(TBox* table) { return table ? static_cast<TTableBox*>(table)->FirstPar : -1; }
@@ -263,6 +274,7 @@ public:
       if (target) MoveTo(GoalCharInLine(*target), key);
       return;
     }
+    if (PastForeignRow(key)) return;
     TLine* target = AdjacentLine(*line, below);
     if (!target) {
       const int32_t story = StoryOfCaret();
@@ -308,6 +320,22 @@ public:
     return bestDistance >= 0;
   }
 
+  // While a header or footer is edited the page keys go from container to container: the page
+  // at the target point is entered, at its footer when its top edge comes into the upper half
+  // of the text area (the view's new origin given), else at its header.
+  void EnterHeaderFooterAt(int32_t x, int32_t y, int32_t newScrollY) {
+    const TRect area = Form.FTextArea;
+    for (int32_t index = 0; index < Doc.PageCount(); ++index) {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      View.GetPageRect(index, left, top, right, bottom);
+      if (y < top || y >= bottom || x < left - kPageGapSlack || x >= right + kPageGapSlack) continue;
+      const TPage* page = Doc.PageAt(index);
+      TField* container = top - newScrollY < area.Height() / 2 ? page->FooterContainer : page->HeaderContainer;
+      if (container) WindowEditing().EnterHeaderFooter(Doc, container, index);
+      return;
+    }
+  }
+
   void Page(uint8_t key) {
     const bool down = key == vkNext;
     const TRect area = Form.FTextArea;
@@ -342,7 +370,9 @@ public:
     TDocPos pos;
     {
       TScopedFlag noRepaint(Doc, dfNoRepaint);
-      if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+      if (Doc.EditedHeaderFooter) {
+        EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
+      } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
         TScopedFlag notReady(Doc, dfWindowReady, false);
         TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
         TScopedFlag hold(Doc, dfHoldView);
@@ -404,6 +434,7 @@ public:
           MoveTo({range->Start.Par, range->Start.Char, 0, INT32_MAX / 2}, key);
           return;
         }
+        if (PastForeignRow(key)) return;
         if (StepLeft(p)) MoveTo(p, key);
         return;
       case vkRight:
@@ -415,6 +446,7 @@ public:
           MoveTo({lastRange->End.Par, lastRange->End.Char, 0, 0}, key);
           return;
         }
+        if (PastForeignRow(key)) return;
         if (StepRight(p)) MoveTo(p, key);
         return;
       case vkUp:
@@ -473,6 +505,34 @@ public:
       }
     const TPar* last = Doc.ParAt(Doc.StoryEnd(story));
     MoveTo({last->Index, std::max(last->CharCount() - 1, 0), 0, INT32_MAX / 2}, key);
+  }
+
+  // Extending into a table that does not hold the anchor takes the caret's row whole: a key
+  // toward the anchor goes past the row (to the end of the paragraph before it, or to the start
+  // of the first paragraph after it outside covered cells). False when that is not the case.
+  bool PastForeignRow(uint8_t key) {
+    if (Mode != kMoveExtend || !Doc.Edit.HasSelection()) return false;
+    const TDocPos caret = Caret();
+    if (!Doc.IsTablePar(caret.Par)) return false;
+    const TDocPos anchor = WindowEditing().SelectionAnchor(Doc);
+    const TDocRange table = Doc.GetTableRange(caret.Par);
+    if (anchor.Par >= table.Start.Par && anchor.Par <= table.End.Par) return false;
+    const bool backward = key == vkLeft || key == vkUp;
+    if (backward != (ComparePositions(caret, anchor) > 0)) return false;
+    const TDocRange row = Doc.GetRowRange(caret.Par);
+    const int32_t story = StoryOfCaret();
+    if (backward) {
+      const int32_t par = row.Start.Par - 1;
+      if (par < Doc.StoryStart(story)) return false;
+      MoveTo({par, Doc.ParAt(par)->CharCount(), 0, INT32_MAX / 2}, key);
+      return true;
+    }
+    for (int32_t par = row.End.Par + 1; par <= Doc.StoryEnd(story); ++par)
+      if (!IsCoveredPar(Doc, par)) {
+        MoveTo({par, 0, 0, 0}, key);
+        return true;
+      }
+    return false;
   }
 
   // Shift with an arrow while a block of whole cells holds the anchor: the block grows or
@@ -613,6 +673,25 @@ void TDocForm::TakeGoalColumn() {
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
 }
 
+TDocPos TDocForm::SelectionKeyTarget(uint8_t key, bool extending) const {
+  const TCompoundFragment& selection = FDoc->Edit.Selection;
+  const TDocPos anchor = WindowEditing().SelectionAnchor(*FDoc);
+  const TDocRange* range = selection.GetRange(0);
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange* candidate = selection.GetRange(k);
+    if (ComparePositions(anchor, candidate->Start) >= 0 && ComparePositions(anchor, candidate->End) <= 0) {
+      range = candidate;
+      break;
+    }
+  }
+  if (!range) return FDoc->Edit.Caret;
+  if (!extending) return IsBackwardKey(key) ? range->Start : range->End;
+  // An anchor in a table paragraph strictly inside the range keeps the caret where it is.
+  if (FDoc->IsTablePar(anchor.Par) && ComparePositions(anchor, range->Start) > 0 && ComparePositions(anchor, range->End) < 0)
+    return FDoc->Edit.Caret;
+  return SamePlace(*FDoc, anchor, range->Start) ? range->End : range->Start;
+}
+
 void TDocForm::PlaceCaretAt(TDocPos pos) {
   TScopedFlag hold(*FDoc, dfHoldView);
   FDoc->LocatePosition(pos, false);
@@ -639,18 +718,29 @@ void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {
     return;
   }
   if (navigation && !alt) {
-    // A selection collapses: the caret goes to its edge on the key's side first (Left and
-    // Right take that edge as their target themselves).
-    if (FDoc->Edit.HasSelection() && mode == kMoveCollapse) {
-      const TDocRange* range = IsBackwardKey(key) ? FDoc->Edit.Selection.GetRange(0) : FDoc->Edit.Selection.LastRange();
-      const TDocPos target = range ? (IsBackwardKey(key) ? range->Start : range->End) : FDoc->Edit.Caret;
-      if (key != vkLeft && key != vkRight && (target.Par != FDoc->Edit.Caret.Par || target.Char != FDoc->Edit.Caret.Char))
+    // With a selection the caret first goes to the edge of the range that holds the anchor:
+    // collapsing, to its edge on the key's side (Left and Right take that edge as their target
+    // themselves); extending, to its end that is not the anchor.
+    if (FDoc->Edit.HasSelection()) {
+      const TDocPos target = SelectionKeyTarget(key, mode == kMoveExtend);
+      if ((mode == kMoveExtend || (key != vkLeft && key != vkRight)) && !SamePlace(*FDoc, target, FDoc->Edit.Caret))
         PlaceCaretAt(target);
-      FGoalColumn = kUndefined;
-      FPageKeyTarget = {};
-      if (key == vkUp || key == vkDown || key == vkPrior || key == vkNext) TakeGoalColumn();
+      if (mode == kMoveCollapse) {
+        FGoalColumn = kUndefined;
+        FPageKeyTarget = {};
+        if (key == vkUp || key == vkDown || key == vkPrior || key == vkNext) TakeGoalColumn();
+      }
     }
     TDocFormNavigation(*this, mode).Key(key, shift);
+    // A caret inside its one selected range goes to the range's end on its side of the anchor.
+    if (key != vkHome && key != vkEnd && FDoc->Edit.HasSelection() && FDoc->Edit.Selection.Count() == 1) {
+      const TDocRange range = *FDoc->Edit.Selection.GetRange(0);
+      const TDocPos caret = FDoc->Edit.Caret;
+      if (ComparePositions(caret, range.Start) != 0 && ComparePositions(caret, range.End) != 0) {
+        const bool afterAnchor = ComparePositions(caret, WindowEditing().SelectionAnchor(*FDoc)) > 0;
+        PlaceCaretAt(afterAnchor ? range.End : range.Start);
+      }
+    }
     TypingHelpers().ClosePopups(*FDoc);
   }
   if (key != vkPrior && key != vkNext) FPageKeyTarget = {};

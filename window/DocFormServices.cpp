@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "document/Doc.h"
+
 namespace {
 
 TWindowEditing* gEditing = nullptr;
@@ -29,6 +31,19 @@ TWindowShell& WindowShell() {
   if (!gShell) throw std::logic_error("no command manager is registered for the document window");
   return *gShell;
 }
+
+bool TWindowShell::IsVavuroRuzeDoc(TDoc&) const { return false; }
+
+int32_t TWindowShell::SaveDocument(TDoc& doc) {
+  ExecuteCommand(180);
+  return doc.Modified ? 2 : 0;
+}
+
+void TWindowShell::CloseDocument(TDoc&) {
+  throw std::logic_error("no document dispatcher is registered to close the document window");
+}
+
+bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
 
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }
 bool TTypingHelpers::EventHasSound(int32_t) const { return false; }

@@ -74,6 +74,15 @@ public:
   virtual bool FullScreen() const = 0;
   // The mouse mode of the main window (0 none; others: format brush, bullet picking ...).
   virtual int32_t MouseMode() const = 0;
+  // The document collecting the clipboard history, which closes without a question. Built-in:
+  // none is.
+  virtual bool IsVavuroRuzeDoc(TDoc& doc) const;
+  // Saves the document: 0 saved, otherwise the save did not happen. Built-in: the Save command,
+  // and 0 when the document is no longer modified after it.
+  virtual int32_t SaveDocument(TDoc& doc);
+  // Closes the document and its window through the document dispatcher. Built-in: an error
+  // that names the missing dispatcher.
+  virtual void CloseDocument(TDoc& doc);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();
@@ -92,6 +101,8 @@ public:
   virtual void CharacterTyped(TDoc& doc, uint8_t character);
   // Closes the clip chooser and the Zidad Uvud list; true when one was shown (Esc).
   virtual bool ClosePopups(TDoc& doc);
+  // The spellchecker reports a misspelled or doubled word at the caret. Built-in: never.
+  virtual bool MisspelledAtCaret(TDoc& doc);
   // The clip chooser or the Zidad Uvud list is shown at the caret.
   virtual bool PopupShown(TDoc& doc) const;
   // Enter in a shown list: the highlighted clip or completion goes in for the typed key.

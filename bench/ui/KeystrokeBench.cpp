@@ -10,13 +10,12 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 
-#include <cstdlib>
 #include <string>
 
 #include "../BenchServices.h"
-#include "document/ContentStream.h"
+#include "../TypedDocuments.h"
+#include "BenchApplication.h"
 #include "document/Doc.h"
-#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
@@ -43,19 +42,6 @@ public:
   int32_t MouseMode() const override { return 0; }
 };
 
-// About two pages per 25 paragraphs of six lines.
-void BuildPages(TDoc& doc, int32_t pages) {
-  std::string text;
-  for (int i = 0; i < 4; ++i) text += kText;
-  TPar* first = doc.ParAt(0);
-  first->DeleteStream(0, first->Stream.Size());
-  for (int32_t p = 0; p < pages * 25 / 2; ++p) {
-    TPar* par = p == 0 ? first : doc.AppendPar(stMain, DefaultParFormat);
-    par->AppendText(text);
-    par->AppendRecord(rcSpecialChar, ccParMark);
-  }
-}
-
 void SendKey(QWidget& surface, Qt::Key key, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(&surface, &press);
@@ -65,12 +51,7 @@ void SendKey(QWidget& surface, Qt::Key key, const QString& text) {
 
 void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
   EnsureServices();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
+  EnsureApplication();
   static const bool started = [] {
     StartEditing();
     return true;
@@ -87,7 +68,7 @@ void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
     area.show();
     TDoc doc(false);
     doc.InitNew();
-    BuildPages(doc, static_cast<int32_t>(state.range(0)));
+    BuildTypingPages(doc, static_cast<int32_t>(state.range(0)), kText);
     doc.ReformatAllPars();
     doc.Paginate(0, TDoc::kPaginateAll);
     AddDocFormToArea(area, doc, true);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../BenchServices.h"
+#include "BenchApplication.h"
 #include "core/MessageServices.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -80,12 +81,7 @@ void BuildDocument(TDoc& doc) {
 
 void BM_UpdateToolbarStates(benchmark::State& state) {
   EnsureServices();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
+  EnsureApplication();
 
   TDoc doc(false);
   BuildDocument(doc);

@@ -638,7 +638,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
       if (TPage* page = PageAt(EditedHeaderFooterPage)) RelayoutEditedHeaderFooter(*page, EditedHeaderFooter->Start.Par);
     }
     if (Flag(dfWindowReady)) DocHost().InvalidateCommandStates();
-    for (TDocViewLink* view : Views()) view->PagesChanged();
+    for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()));
     if (Flag(dfLayoutComplete)) {
       CompletedPageCount = PageCount();
       SetFlag(dfPaginationAddedPages, from < PageCount());

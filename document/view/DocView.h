@@ -129,7 +129,9 @@ public:
   // ---- page arrangement
 
   // Pages per row, row tops, page view rects, extent and scroll bars. Nothing without a window.
-  void ArrangePages();
+  // With the index of the first page that changed, the places of the rows before its row stay
+  // when nothing else of the arrangement changed (the window, the zoom, the page sizes).
+  void ArrangePages(int32_t firstChangedPage = 0);
   int32_t FirstVisiblePage() const;
   int32_t LastVisiblePage() const override;
   int32_t MostVisiblePage() const;
@@ -147,6 +149,14 @@ public:
     int32_t TrimmedTop = 0;
   };
   std::vector<TPagePlace> PagePlaces;
+  // What the last arrangement went by; an arrangement by the same figures keeps the earlier rows.
+  struct TArrangementBasis {
+    int32_t Width = -1, Height = -1, PageWidth = 0, PageHeight = 0, EstimatedHeight = 0, PagesPerRow = 0;
+    int32_t ExtentWidth = 0, FirstSlot = 0, Gap = 0, Margin = 0, ViewMode = -1;
+    bool HideWhiteSpace = false;
+    bool operator==(const TArrangementBasis&) const = default;
+  };
+  TArrangementBasis ArrangedBy;
   // The pages are shared by every view of the document: each use of a page's view geometry
   // first puts this view's place on it and computes its box tree's view rectangles at this
   // view's metrics, so that views at other zooms or arrangements do not see each other's.
@@ -208,7 +218,7 @@ public:
 
   // ---- what the document tells its views
 
-  void PagesChanged() override { ArrangePages(); }
+  void PagesChanged(int32_t firstPage) override { ArrangePages(firstPage); }
   void TableBoxFreed(const TTableBox* box) override;
   void TableRowDeleted(const TTableRow* row) override;
   int32_t ViewZoomPercent() const override { return ZoomPercent; }

@@ -56,7 +56,7 @@ int32_t ShownPageHeight(const TDeviceMetrics& metrics, TPage& page, bool draft, 
 
 }  // namespace
 
-void TDocView::ArrangePages() {
+void TDocView::ArrangePages(int32_t firstChangedPage) {
   if (!FDoc || !FWindow) return;
   TDoc& doc = *FDoc;
   TDocWindow& window = *FWindow;
@@ -85,9 +85,6 @@ void TDocView::ArrangePages() {
   const int32_t previousHeight = Extent.Height;
   Extent.Width = std::max(w, draft ? draftWidth : (pw + kPageGap) * PagesPerRow + kPageGap);
 
-  RowTops.clear();
-  EstimatedPageRects.clear();
-  PagePlaces.clear();
   const bool hideWhiteSpace = !draft && Options().View.HideWhiteSpace && !doc.PrintPreview;
   const int32_t firstSlot = !draft && ZoomMode == zmTwoPages ? 1 : 0;
   const int32_t gap = draft ? 0 : hideWhiteSpace ? kHiddenWhiteSpaceGap : kPageGap;
@@ -96,17 +93,35 @@ void TDocView::ArrangePages() {
                                  : (Extent.Width - PagesPerRow * (pw + kPageGap) + kPageGap) / 2;
   const TSection* firstSection = doc.SectionAt(0);
   const int32_t estimatedHeight = firstSection ? TwipsToDevY(firstSection->Page.Height) : ph;
+  // The rows before the first changed page's row stay when the arrangement goes by the same
+  // figures: the pages are laid out again from that row on.
+  const TArrangementBasis basis{w, h, pw, ph, estimatedHeight, PagesPerRow, Extent.Width, firstSlot, gap, margin,
+                                doc.ViewMode(), hideWhiteSpace};
+  const int32_t changedPage = std::min(firstChangedPage, static_cast<int32_t>(PagePlaces.size()));
+  const int32_t keptRows = basis == ArrangedBy && changedPage > 0 ? (firstSlot + changedPage) / PagesPerRow : 0;
+  const int32_t startIndex = std::max(0, keptRows * PagesPerRow - firstSlot);
   int32_t top = margin;
+  if (keptRows > 0 && keptRows < static_cast<int32_t>(RowTops.size()) && startIndex <= changedPage) {
+    top = RowTops[static_cast<size_t>(keptRows)];
+    RowTops.resize(static_cast<size_t>(keptRows));
+    PagePlaces.resize(static_cast<size_t>(startIndex));
+  } else {
+    RowTops.clear();
+    PagePlaces.clear();
+  }
+  const int32_t firstIndex = static_cast<int32_t>(PagePlaces.size());
+  ArrangedBy = basis;
+  EstimatedPageRects.clear();
   // The tallest slot of the row; a row whose only page is empty (height -2 with hidden white
   // space) takes up its gap to the next row.
   int32_t rowHeight = 0;
   bool rowHasSlot = false;
   const bool complete = doc.Flag(dfLayoutComplete);
-  for (int32_t slot = firstSlot, index = 0;; ++slot, ++index) {
+  for (int32_t slot = firstSlot + firstIndex, index = firstIndex;; ++slot, ++index) {
     const bool exists = index < count;
     if (!exists && complete) break;
     const int32_t column = slot % PagesPerRow;
-    const bool newRow = column == 0 && slot != firstSlot;
+    const bool newRow = column == 0 && slot != firstSlot && index != firstIndex;
     const int32_t slotTop = newRow ? top + rowHeight + gap : top;
     // An estimated page that would pass the earlier extent begins no row of its own.
     if (!exists && slotTop + estimatedHeight + kPageGap > previousHeight) break;
@@ -115,7 +130,7 @@ void TDocView::ArrangePages() {
       rowHeight = 0;
       rowHasSlot = false;
     }
-    if (column == 0 || slot == firstSlot) RowTops.push_back(top);
+    if (column == 0 || slot == firstSlot || index == firstIndex) RowTops.push_back(top);
     TPage* page = doc.PageAt(index);
     const int32_t width = page ? TwipsToDevX(page->Width()) : pw;
     const int32_t height =

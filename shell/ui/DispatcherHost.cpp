@@ -14,6 +14,7 @@
 #include "shell/FileAssociations.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocForm.h"
 
 TLoadUi& TShellDispatcherHost::LoadUi() { return FForm; }
 
@@ -55,6 +56,8 @@ bool TShellDispatcherHost::AskPasswordForSaving(std::string& password) { return 
 bool TShellDispatcherHost::EditDocProperties(TDocProperties& properties) { return ::EditDocProperties(properties); }
 
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
+  // A document in a window asks through its window.
+  if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) return form->FormCloseQuery();
   if (!doc.Modified) return true;
   const std::string question = "Document \"" + doc.FileName.string() + "\" has been modified. Save changes?";
   MessageDlgInfo.OptionalMsgIndex = 6;

@@ -314,6 +314,10 @@ public:
   }
   bool FullScreen() const override { return false; }
   int32_t MouseMode() const override { return 0; }
+  void CloseDocument(TDoc& doc) override {
+    if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
+    Documents->CloseDocument(doc);
+  }
   TDocDispatcher* Documents = nullptr;
 };
 
@@ -493,7 +497,11 @@ bool Startup(const std::vector<std::string>& args) {
   };
   shell.DocArea->OnActivated = [&documents](TDoc* doc) { documents.SetActiveDoc(doc); };
   shell.DocArea->OnCloseRequested = [&shell, &documents](TDoc& doc) {
-    if (shell.DispatcherHost->QueryCloseDoc(doc)) documents.CloseDocument(doc);
+    if (!shell.DispatcherHost->QueryCloseDoc(doc)) return;
+    if (auto* form = dynamic_cast<TDocForm*>(doc.Window()))
+      form->FormClose();
+    else
+      documents.CloseDocument(doc);
   };
   // Document windows enter the area as the window subsystem places them.
   shell.DocArea->PlaceWindow = [](QMdiArea& area, TDoc& doc, bool maximise) -> QMdiSubWindow* {

@@ -53,6 +53,18 @@ public:
   int32_t ScreenWidth() const override { return Screen; }
   void Activate() override { ++Activations; }
   void FormDestroyed() override { ++Destroyed; }
+  void SetCapture() override { Capture = true; }
+  void SetCursor(int32_t cursor) override { Cursor = cursor; }
+  struct Popup {
+    std::vector<std::string> Parts;
+    TPoint Point;
+    TRect Exclusion;
+  };
+  void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) override {
+    Popups.push_back({parts, point, exclusion});
+  }
+  int32_t Cursor = 0;
+  std::vector<Popup> Popups;
 
   TRect Client{0, 0, 400, 300};
   int32_t Screen = 1920;

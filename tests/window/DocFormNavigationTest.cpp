@@ -145,6 +145,27 @@ TEST_F(NavigationTest, ASelectionCollapsesToTheKeysSide) {
   EXPECT_EQ(right.Pos.Char, 6);
 }
 
+// Extending a selection goes on from its end that is not the anchor, wherever the caret stood.
+TEST_F(NavigationTest, ExtendingGoesOnFromTheSelectionsFreeEnd) {
+  Par("abcdefghij");
+  Show(0, 5);
+  struct Case {
+    int32_t AnchorChar;
+    uint8_t Key;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{2, vkRight, 9}, Case{8, vkLeft, 1}}) {
+    Doc->Edit.Selection.SetRange(0, 2, 0, 8);
+    Doc->Edit.Caret = {0, 5, 0, 0};
+    Editing.Anchor = {0, c.AnchorChar, 0, 0};
+    Editing.Extending = true;
+    const int before = Editing.CaretPlacements;
+    const FakeEditing::Move move = Press(c.Key, ksShift);
+    EXPECT_EQ(Editing.CaretPlacements, before + 1) << c.AnchorChar;
+    EXPECT_EQ(move.Pos.Char, c.Expected) << c.AnchorChar;
+  }
+}
+
 TEST_F(NavigationTest, PageKeysAtTheViewsEdgesGoToTheStorysEdges) {
   for (int i = 0; i < 40; ++i) Par("line");
   Show(5, 2);
@@ -293,6 +314,34 @@ TEST_F(CellBlockTest, TheAnchorsCellAloneIsLeftForTextByTheKeyTowardTheAnchor) {
 }
 
 
+TEST_F(CellBlockTest, ExtendingIntoATableFromOutsideGoesPastTheCaretsRowTowardTheAnchor) {
+  const TDocRange middle = Cell(1, 1);
+  // The anchor before the table, the caret inside it: Left (and Up) go before the caret's row.
+  Editing.Anchor = {0, 5, 0, 0};
+  Editing.Extending = true;
+  Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
+  Doc->Edit.Selection.SetRange(0, 5, middle.Start.Par, 1);
+  const int32_t rowStart = Cell(1, 0).Start.Par;
+  for (uint8_t key : {vkLeft, vkUp}) {
+    Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
+    Doc->Edit.Selection.SetRange(0, 5, middle.Start.Par, 1);
+    const FakeEditing::Move move = Press(key, ksShift);
+    EXPECT_EQ(move.Mode, 0) << int(key);
+    EXPECT_EQ(move.Pos.Par, rowStart - 1) << int(key);
+    EXPECT_EQ(move.Pos.Char, Doc->ParAt(rowStart - 1)->CharCount()) << int(key);
+  }
+  // The anchor after the table: Right (and Down) go to the start of the row after the caret's.
+  const int32_t after = Doc->ParCount() - 1;
+  for (uint8_t key : {vkRight, vkDown}) {
+    Editing.Anchor = {after, 3, 0, 0};
+    Doc->Edit.Caret = {middle.Start.Par, 1, 0, 0};
+    Doc->Edit.Selection.SetRange(middle.Start.Par, 1, after, 3);
+    const FakeEditing::Move move = Press(key, ksShift);
+    EXPECT_EQ(move.Pos.Par, Cell(2, 0).Start.Par) << int(key);
+    EXPECT_EQ(move.Pos.Char, 0) << int(key);
+  }
+}
+
 // Up and Down at the edges of an edited header or footer enter the next container on the pages.
 class HeaderFooterKeysTest : public DocFormTest {
 protected:
@@ -348,6 +397,16 @@ TEST_F(HeaderFooterKeysTest, DownAndUpWalkHeaderFooterHeaderAcrossThePages) {
   Press(vkUp);
   EXPECT_EQ(Editing.Entered.back(), (Entry{Footer, 0}));
   EXPECT_EQ(Editing.Entered.size(), 5u);
+}
+
+TEST_F(HeaderFooterKeysTest, PageDownEntersAContainerOfAPageFurtherDown) {
+  EditOn(Header, 0, 2);
+  Press(vkNext);
+  ASSERT_EQ(Editing.Entered.size(), 1u);
+  const auto [container, page] = Editing.Entered.back();
+  ASSERT_GT(page, 0);
+  EXPECT_TRUE(container == Doc->PageAt(page)->HeaderContainer || container == Doc->PageAt(page)->FooterContainer);
+  EXPECT_GT(Form().View().ScrollY, 0);
 }
 
 TEST_F(HeaderFooterKeysTest, TheFirstPagesHeaderHasNothingAbove) {

@@ -79,5 +79,33 @@ TEST_F(ZoomTest, KeepingTheScrollPositionLeavesTheOriginAlone) {
   EXPECT_EQ(View().ScrollY, 2000);
 }
 
+// Pagination from a page on arranges only the rows from that page's row on: the result is the
+// arrangement a full pass gives, for one page a row, two pages a row and several.
+TEST_F(ZoomTest, RepaginatingFromAPageArrangesAsAFullPassWould) {
+  struct Case {
+    int32_t Mode, Zoom;
+  };
+  for (const Case c : {Case{zmFixed, 100}, Case{zmTwoPages, 50}, Case{zmFixed, 20}}) {
+    View().ZoomMode = c.Mode;
+    View().SetZoom(c.Zoom);
+    Doc->Paginate(0, TDoc::kPaginateAll);
+    for (int32_t from : {1, 2, 3}) {
+      Doc->Paginate(from, TDoc::kPaginateAll);
+      const auto places = View().PagePlaces;
+      const auto rows = View().RowTops;
+      const TDocExtent extent = View().Extent;
+      View().ArrangePages();
+      ASSERT_EQ(places.size(), View().PagePlaces.size()) << c.Mode << " " << from;
+      for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].Left, View().PagePlaces[i].Left) << c.Mode << " " << from << " page " << i;
+        EXPECT_EQ(places[i].Top, View().PagePlaces[i].Top) << c.Mode << " " << from << " page " << i;
+        EXPECT_EQ(places[i].Bottom, View().PagePlaces[i].Bottom) << c.Mode << " " << from << " page " << i;
+      }
+      EXPECT_EQ(rows, View().RowTops) << c.Mode << " " << from;
+      EXPECT_EQ(extent.Height, View().Extent.Height) << c.Mode << " " << from;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace windowtest

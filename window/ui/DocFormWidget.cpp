@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -36,6 +38,7 @@
 namespace {
 
 bool gCaretBlinking = true;
+bool gPopupsModal = true;
 std::function<QMenu*(const char*)> gPopupMenus;
 
 // A control whose context menu is one of the main window's pop-up menus.
@@ -195,6 +198,13 @@ protected:
     setFocus(Qt::MouseFocusReason);
     event->accept();
     if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDown);
+    if (event->button() == Qt::RightButton) SendMouse(event, &TDocForm::RButtonDown);
+  }
+  // The right press opened the menu already; the Menu key and Shift+F10 open it at the caret.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) return;
+    if (TDocForm* form = FOwner.FForm) Guarded([form] { form->ContextMenuKey(); });
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     event->accept();
@@ -573,6 +583,61 @@ void TDocFormWidget::SetCapture() { FCaptured = true; }
 void TDocFormWidget::ReleaseCapture() {
   FCaptured = false;
   if (QWidget::mouseGrabber() == FSurfaceWidget) FSurfaceWidget->releaseMouse();
+}
+
+// The system's cursors by number; the program's own cursors stand in with the nearest system
+// shape.
+void TDocFormWidget::SetCursor(int32_t cursor) {
+  static const Qt::CursorShape kShapes[51] = {
+      Qt::ArrowCursor,        Qt::ArrowCursor,        Qt::SizeBDiagCursor,    Qt::SizeVerCursor,
+      Qt::SizeFDiagCursor,    Qt::SizeHorCursor,      Qt::WaitCursor,         Qt::ForbiddenCursor,
+      Qt::DragMoveCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::DragCopyCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::OpenHandCursor,     Qt::ClosedHandCursor,   Qt::CrossCursor,
+      Qt::PointingHandCursor, Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
+      Qt::ArrowCursor,        Qt::CrossCursor,        Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
+      Qt::ForbiddenCursor,    Qt::SizeHorCursor,      Qt::ArrowCursor,        Qt::PointingHandCursor,
+      Qt::SplitVCursor,       Qt::SplitVCursor,       Qt::ArrowCursor,        Qt::ArrowCursor,
+      Qt::SplitVCursor,       Qt::SplitHCursor,       Qt::SizeAllCursor};
+  FSurfaceWidget->setCursor(kShapes[cursor >= 1 && cursor <= 50 ? cursor : 1]);
+}
+
+void TDocFormWidget::SetPopupsModal(bool modal) { gPopupsModal = modal; }
+
+void TDocFormWidget::ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) {
+  if (!gPopupMenus) throw std::logic_error("the main window's menu store is not registered for context menus");
+  delete FLastPopup;
+  FLastPopup = new QMenu(this);
+  for (const std::string& part : parts) {
+    if (part == "-") {
+      FLastPopup->addSeparator();
+      continue;
+    }
+    QMenu* source = gPopupMenus(part.c_str());
+    if (!source) continue;
+    emit source->aboutToShow();
+    FLastPopup->addActions(source->actions());
+  }
+  // Within the screen, clear of the excluded band (the caret's line) when there is one.
+  QPoint at = FSurfaceWidget->mapToGlobal(QPoint(point.X, point.Y));
+  const QSize size = FLastPopup->sizeHint();
+  if (const QScreen* screen = FSurfaceWidget->screen()) {
+    const QRect available = screen->availableGeometry();
+    if (!exclusion.IsEmpty()) {
+      const QRect band(FSurfaceWidget->mapToGlobal(QPoint(exclusion.Left, exclusion.Top)),
+                       QSize(exclusion.Width(), exclusion.Height()));
+      at.setY(band.bottom() + 1 + size.height() <= available.bottom() ? band.bottom() + 1 : band.top() - size.height());
+    }
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+  }
+  if (gPopupsModal)
+    FLastPopup->exec(at);
+  else
+    FLastPopup->popup(at);
 }
 
 int32_t TDocFormWidget::DoubleClickTime() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "window/DocForm.h"
 
@@ -70,6 +72,12 @@ public:
   void ReleaseCapture() override;
   void SetCapture() override;
   int32_t DoubleClickTime() const override;
+  void SetCursor(int32_t cursor) override;
+  void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) override;
+  // The menu the last context menu showed (tests look at its items); nullptr before the first.
+  QMenu* LastPopup() const { return FLastPopup; }
+  // Context menus are shown without waiting for a choice (tests).
+  static void SetPopupsModal(bool modal);
   void ShowPageHint(const WideString& text, const TRect& textArea) override;
   int32_t HintTextWidth(const WideString& text) const override;
   int32_t ScreenWidth() const override;
@@ -109,4 +117,5 @@ private:
   bool FCaretBlinkOn = true;
   QPoint FCaretPos;
   bool FCaptured = false;
+  QMenu* FLastPopup = nullptr;
 };

@@ -3,9 +3,11 @@
 // clicks, double and triple clicks, drags, Shift, Ctrl and Alt select in the document shown.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "DocWindowFixture.h"
 #include "document/Line.h"
@@ -135,6 +137,24 @@ TEST_F(DocWindowMouseTest, TheRowStripSelectsARowAndATripleClickThereTheStory) {
   QTest::mouseClick(&Surface(), Qt::LeftButton, Qt::NoModifier, rowStrip, 10);
   const TDocRange story{{0, 0, 0, 0}, {Doc->StoryEnd(0), Doc->ParAt(Doc->StoryEnd(0))->CharCount(), 0, 0}};
   EXPECT_EQ(Selected(), "0:0-" + std::to_string(story.End.Par) + ":" + std::to_string(story.End.Char));
+}
+
+TEST_F(DocWindowMouseTest, ARightClickShowsTheComposedMenuWithItsCommandTags) {
+  Open("rtf/testRTF.rtf");
+  Surface().setFocus();
+  TDocFormWidget::SetPopupsModal(false);
+  const TDocSpan word = LongWord();
+  ASSERT_GE(word.Pos.Par, 0);
+  QTest::mouseClick(&Surface(), Qt::RightButton, Qt::NoModifier, At(word.Pos.Par, word.Pos.Char + 1));
+  QMenu* menu = Widget().LastPopup();
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> tags;
+  for (QAction* action : menu->actions()) tags.push_back(action->isSeparator() ? -1 : action->data().toInt());
+  // "CLIPBRD", a separator, "TXTFMT".
+  EXPECT_EQ(tags, (std::vector<int>{3420, 3340, 3360, -1, 12000, 9000, 9315}));
+  EXPECT_EQ(Doc->Edit.Caret.Char, word.Pos.Char + 1) << "the caret went to the click";
+  menu->close();
+  TDocFormWidget::SetPopupsModal(true);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocWindowFixture.h"
 #include "document/Doc.h"
@@ -24,6 +25,8 @@
 #include "editing/AttributeQueries.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
@@ -166,34 +169,6 @@ TEST_F(DocWindowTest, TableKeysMoveThroughCellsAndAddRows) {
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-table-keys.png")));
 }
 
-// Overwrite mode of the program: typed characters replace those after the caret, the status
-// bar's insert/overwrite panel says which mode is on.
-TEST_F(DocWindowTest, InOverwriteModeTypingReplacesTheNextCharacters) {
-  Open("rtf/heading.rtf");
-  QWidget& surface = Widget().Surface();
-  surface.setFocus();
-  const auto firstPar = [this] {
-    TPar& par = *Doc->ParAt(0);
-    par.BuildUnicodeText();
-    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1));
-  };
-  ASSERT_EQ(firstPar(), u"Heading 1");
-  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
-  MainForm().ToggleOverwriteMode();
-  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ovr"));
-  QTest::keyClicks(&surface, QStringLiteral("XY"));
-  EXPECT_EQ(firstPar(), u"XYading 1");
-  // At the paragraph's end nothing is replaced: the mark stays.
-  QTest::keyClick(&surface, Qt::Key_End);
-  QTest::keyClicks(&surface, QStringLiteral("!"));
-  EXPECT_EQ(firstPar(), u"XYading 1!");
-  MainForm().ToggleOverwriteMode();
-  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
-  QTest::keyClick(&surface, Qt::Key_Home);
-  QTest::keyClicks(&surface, QStringLiteral("Z"));
-  EXPECT_EQ(firstPar(), u"ZXYading 1!");
-}
-
 // Opens a copy of heading.rtf at the path through the program's open path and gives its window.
 void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
   std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
@@ -220,6 +195,57 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   QTest::keyClick(&surface, Qt::Key_PageDown);
   EXPECT_EQ(doc.Edit.Caret.Par, doc.StoryEnd(stMain));
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened.png")));
+}
+
+// Outside tables and lists Enter, Tab, Backspace and Delete are hot keys of the document window:
+// they run the commands bound to them (a paragraph end, a tab, the deletions).
+TEST_F(DocWindowTest, EnterTabBackspaceAndDeleteRunTheirCommandsOutsideTables) {
+  Open("rtf/heading.rtf");
+  QWidget& surface = Widget().Surface();
+  surface.setFocus();
+  class TRecording final : public ICommandRangeExecutor {
+  public:
+    void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
+    std::vector<int32_t> Ran;
+  } recording;
+  for (int32_t command : {3000, 3003, 3200, 3220}) CommandDispatcher().RegisterExecutor(command, command, &recording);
+  CommandManager().PushCommandDoc(Doc);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_Backspace}) QTest::keyClick(&surface, key);
+  CommandManager().PopCommandDoc();
+  CommandDispatcher().UnregisterExecutor(&recording);
+  EXPECT_EQ(recording.Ran, (std::vector<int32_t>{3000, 3003, 3200, 3220}));
+  EXPECT_TRUE(surface.hasFocus());
+}
+
+// Overwrite mode of the program: typed characters replace those after the caret, the status
+// bar's insert/overwrite panel says which mode is on.
+TEST_F(DocWindowTest, InOverwriteModeTypingReplacesTheNextCharacters) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "overwrite.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  const auto firstPar = [&doc] {
+    TPar& par = *doc.ParAt(0);
+    par.BuildUnicodeText();
+    return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1));
+  };
+  ASSERT_EQ(firstPar(), u"Heading 1");
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
+  // The Insert key runs "Toggle Insert/Overwrite mode".
+  QTest::keyClick(&surface, Qt::Key_Insert);
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ovr"));
+  QTest::keyClicks(&surface, QStringLiteral("XY"));
+  EXPECT_EQ(firstPar(), u"XYading 1");
+  // At the paragraph's end nothing is replaced: the mark stays.
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClicks(&surface, QStringLiteral("!"));
+  EXPECT_EQ(firstPar(), u"XYading 1!");
+  QTest::keyClick(&surface, Qt::Key_Insert);
+  EXPECT_EQ(MainForm().StatusPanel(3)->text(), QStringLiteral(" Ins"));
+  QTest::keyClick(&surface, Qt::Key_Home);
+  QTest::keyClicks(&surface, QStringLiteral("Z"));
+  EXPECT_EQ(firstPar(), u"ZXYading 1!");
 }
 
 // Typing in the program: text typed into an opened document goes in through the edit

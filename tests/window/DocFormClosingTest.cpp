@@ -1,0 +1,93 @@
+// Closing a document window: which documents ask whether to save, and what each answer and
+// each save result leaves.
+#include <gtest/gtest.h>
+
+#include "DocFormFixture.h"
+#include "core/Messages.h"
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "editing/Operation.h"
+#include "editing/UndoHistory.h"
+
+namespace windowtest {
+namespace {
+
+// The shell's answers for the close: the Vavuro Ruze document, the save and the close.
+class ClosingShell : public FakeShell {
+public:
+  bool IsVavuroRuzeDoc(TDoc&) const override { return VavuroRuze; }
+  int32_t SaveDocument(TDoc& doc) override {
+    ++Saves;
+    if (SaveResult == 0) doc.Modified = 0;
+    return SaveResult;
+  }
+  void CloseDocument(TDoc&) override { ++Closes; }
+  bool VavuroRuze = false;
+  int32_t SaveResult = 0;
+  int Saves = 0, Closes = 0;
+};
+
+class ClosingTest : public DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    RegisterWindowShell(&Closing);
+    SetMessagePresenter(&Presenter);
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    DocFormTest::TearDown();
+  }
+  ClosingShell Closing;
+  TScriptedMessagePresenter Presenter;
+};
+
+TEST_F(ClosingTest, TheCloseQuestionFollowsTheDocumentTheAnswerAndTheSave) {
+  struct Case {
+    bool modified, vavuroRuze, headerFooterOnly;
+    int answer;  // button kind, -1: not asked
+    int32_t saveResult;
+    bool closes, saved;
+  };
+  const Case cases[] = {
+      {false, false, false, -1, 0, true, false},
+      {true, true, false, -1, 0, true, false},
+      {true, false, true, -1, 0, true, false},
+      {true, false, false, mbkCancel, 0, false, false},
+      {true, false, false, mbkNo, 0, true, false},
+      {true, false, false, mbkYes, 0, true, true},
+      {true, false, false, mbkYes, 2, false, true},
+  };
+  Par("text");
+  Show();
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(&c - cases);
+    Doc->Modified = c.modified ? 1 : 0;
+    Closing.VavuroRuze = c.vavuroRuze;
+    Closing.SaveResult = c.saveResult;
+    Closing.Saves = 0;
+    UndoHistory(*Doc).Operations.clear();
+    if (c.headerFooterOnly) {
+      // "Header and Footer".
+      UndoHistory(*Doc).Operations.push_back(std::make_unique<TOperation>(*Doc, 51));
+    }
+    Presenter.Shown.clear();
+    if (c.answer >= 0) Presenter.Click(static_cast<uint8_t>(c.answer));
+    EXPECT_EQ(Form().FormCloseQuery(), c.closes) << name;
+    EXPECT_EQ(Presenter.Shown.size(), c.answer >= 0 ? 1u : 0u) << name;
+    if (!Presenter.Shown.empty()) {
+      EXPECT_EQ(Presenter.Shown[0].Text, "Document \"" + Doc->FileName.string() + "\" has been modified. Save changes?")
+          << name;
+    }
+    EXPECT_EQ(Closing.Saves, c.saved ? 1 : 0) << name;
+  }
+  UndoHistory(*Doc).Operations.clear();
+  // Closing goes through the dispatcher with its sound.
+  Form().FormClose();
+  EXPECT_EQ(Closing.Closes, 1);
+  ASSERT_FALSE(Helpers.Played.empty());
+  EXPECT_EQ(Helpers.Played.back().first, 2040);
+}
+
+}  // namespace
+}  // namespace windowtest
