@@ -14,6 +14,7 @@
 #include "document/FieldSyntax.h"
 #include "document/ContentStream.h"
 #include "document/Line.h"
+#include "document/layout/Boxes.h"
 #include "document/Par.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
@@ -212,7 +213,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
     for (int32_t c = 3000; c <= 3027; ++c) list.push_back(c);
     for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
                       3384, 3400, 3420, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
-                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3810,
+                      3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
                       4020, 4025, 4030, 4120})
       list.push_back(c);
@@ -786,6 +787,18 @@ void TEditCommandExecutor::SelectUnit(TDoc& doc, int32_t command) {
       break;
     }
     case 3785: GetSentenceRange(doc, pos, range); break;
+    case 3805: {
+      // From the first to the end of the last text line of the position's page.
+      constexpr TStorySet kTextStories = 0x07;
+      TDocPos located = pos;
+      doc.LocatePosition(located, false);
+      const TPage* page = doc.PageAt(located.Page);
+      const TLine* first = page ? page->FirstLine(kTextStories) : nullptr;
+      const TLine* last = page ? page->LastLine(kTextStories) : nullptr;
+      if (!first || !last || !first->Par || !last->Par) return;
+      range = {Pos(first->Par->Index, first->FirstChar), Pos(last->Par->Index, last->FirstChar + last->CharCount)};
+      break;
+    }
     case 3800: range = {Pos(pos.Par, 0), Pos(pos.Par, CharCount(doc, pos.Par))}; break;
     case 3810: {
       const TSection* section = doc.SectionOfPar(pos.Par);

@@ -350,6 +350,29 @@ TEST_F(EditCommandsTest, DuplicateCopiesWordsInPlaceAndWholeParagraphsAsParagrap
   EXPECT_EQ(SerializeModel(doc), before) << "one undo step";
 }
 
+TEST_F(EditCommandsTest, UnitsSelectedFromTheCaret) {
+  TDoc& doc = Load("\\pard First sentence here. Second one.\\par\\pard Next\\par");
+  struct TCase {
+    int32_t Command;
+    int32_t StartPar, StartChar, EndPar, EndChar;
+  };
+  const int32_t length = doc.ParAt(0)->CharCount();
+  const TCase cases[] = {{3760, 0, 6, 0, 14}, {3800, 0, 0, 0, length}, {3805, 0, 0, 1, doc.ParAt(1)->CharCount()},
+                         {3780, 0, 0, 0, length}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Command);
+    Caret(doc, 0, 8);
+    Run(c.Command);
+    ASSERT_TRUE(doc.Edit.HasSelection());
+    const TDocRange& range = *doc.Edit.Selection.FirstRange();
+    EXPECT_EQ(range.Start.Par, c.StartPar);
+    EXPECT_EQ(range.Start.Char, c.StartChar);
+    EXPECT_EQ(range.End.Par, c.EndPar);
+    EXPECT_EQ(range.End.Char, c.EndChar);
+    EXPECT_TRUE(SamePosition(doc.Edit.Caret, range.Start)) << "the caret stands at the start";
+  }
+}
+
 TEST_F(EditCommandsTest, InsertCurrentDateAsAFieldCarriesThePictureAndTheCase) {
   TDoc& doc = Load(kTwoParagraphs);
   Options().DateTime.UpdDtTm = true;
