@@ -30,6 +30,8 @@ public:
   void InvalidateCommandStates() override {}
   void UpdateCommandStates() override {}
   void DocListsChanged() override {}
+  void DocOpened(TDoc&) override {}
+  void DocClosing(TDoc&) override {}
   bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
   bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
   void CentreForPicture(TDoc&) override {}

@@ -338,6 +338,14 @@ public:
   const TToolCommandExecutor* Tools = nullptr;
 };
 
+// The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
+// what a plain copy offers: the web page among the formats once a writer renders one.)
+class TShellEditClipboard final : public IEditClipboard {
+public:
+  bool CopySelection(TDoc& doc, bool) override { return CopyToClipboard(doc); }
+  void Paste(TDoc& doc, int32_t pasteState, int32_t format) override { PasteFromClipboard(doc, pasteState, format); }
+};
+
 // The window furniture the view commands switch.
 class TShellViewHost final : public IViewCommandHost {
 public:
@@ -447,7 +455,7 @@ struct TShell {
   std::unique_ptr<TFileCommandExecutor> FileCommands;
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
-  IEditClipboard EditClipboard;
+  TShellEditClipboard EditClipboard;
   IEditCommandDialogs EditDialogs;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;

@@ -314,7 +314,6 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
   for (int32_t index = 1; index < original.ParCount(); ++index) EXPECT_EQ(parText(saved, index), parText(original, index));
 }
 
-// Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
 // Spelling as you type in the program: a misspelt word typed into the window gets its red
 // underline once the space after it goes in; a correct word gets none.
 TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
@@ -390,6 +389,7 @@ TEST_F(DocWindowTest, TheStatusBarShowsTheCaretPlaceCountsAndModifiedState) {
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-status.png")));
 }
 
+// Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
   Open("rtf/heading.rtf");
