@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DocFormFixture.h"
+#include "MouseTestSupport.h"
 #include "core/Options.h"
 #include "document/Field.h"
 #include "document/Line.h"
@@ -102,17 +103,7 @@ protected:
     DocFormTest::SetUp();
     RegisterWindowEditing(nullptr);
   }
-  TPoint At(int32_t par, int32_t ch, int32_t dx = 0) {
-    TPar* p = Doc->ParAt(par);
-    TLine& line = *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
-    TDocView& view = Form().View();
-    view.PlacePage(*line.Box->Page);
-    int32_t x = 0, y = 0;
-    line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
-    return Form().DocToWindowPoint({x, y});
-  }
+  TPoint At(int32_t par, int32_t ch, int32_t dx = 0) { return mousetest::CharBoundaryPoint(Form(), *Doc, par, ch, dx); }
   void Hover(TPoint point, uint16_t keys = 0) { Form().MouseMove({point, keys, false, 0}); }
   std::string Menu(TPoint point) {
     Host().Popups.clear();

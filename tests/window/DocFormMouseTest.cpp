@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DocFormFixture.h"
+#include "MouseTestSupport.h"
 #include "core/Options.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -32,17 +33,7 @@ protected:
     TPar* p = Doc->ParAt(par);
     return *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
   }
-  // The window point of the boundary before the character (moved by dx), half-way down its line.
-  TPoint At(int32_t par, int32_t ch, int32_t dx = 0) {
-    TLine& line = LineOf(par, ch);
-    TDocView& view = Form().View();
-    view.PlacePage(*line.Box->Page);
-    int32_t x = 0, y = 0;
-    line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
-    return Form().DocToWindowPoint({x, y});
-  }
+  TPoint At(int32_t par, int32_t ch, int32_t dx = 0) { return mousetest::CharBoundaryPoint(Form(), *Doc, par, ch, dx); }
   TDocHitInfo Hit(TPoint point) {
     TDocHitInfo info;
     Form().HitTest(point.X, point.Y, info);
@@ -71,18 +62,7 @@ protected:
     Up(point, keys);
   }
 
-  // The selected ranges as "par:char-par:char" joined by spaces; "" when nothing is selected.
-  std::string Selected() const {
-    if (!Doc->Edit.HasSelection()) return "";
-    std::string out;
-    for (int32_t i = 0; i < Doc->Edit.Selection.Count(); ++i) {
-      const TDocRange& r = *Doc->Edit.Selection.GetRange(i);
-      if (!out.empty()) out += ' ';
-      out += std::to_string(r.Start.Par) + ":" + std::to_string(r.Start.Char) + "-" + std::to_string(r.End.Par) + ":" +
-             std::to_string(r.End.Char);
-    }
-    return out;
-  }
+  std::string Selected() const { return mousetest::SelectedRanges(*Doc); }
 
   // A paragraph whose first line shows a label of the given characters before its text.
   TPar* ListPar(const std::string& text, int32_t labelChars) {

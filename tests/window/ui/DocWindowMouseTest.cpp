@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DocWindowFixture.h"
+#include "window/MouseTestSupport.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
@@ -25,15 +26,7 @@ protected:
 
   // The surface point of the boundary before the character (moved by dx), half-way down its line.
   QPoint At(int32_t par, int32_t ch, int32_t dx = 0) {
-    TPar* p = Doc->ParAt(par);
-    TLine& line = *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
-    TDocView& view = Form().View();
-    view.PlacePage(*line.Box->Page);
-    int32_t x = 0, y = 0;
-    line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
-    const TPoint point = Form().DocToWindowPoint({x, y});
+    const TPoint point = mousetest::CharBoundaryPoint(Form(), *Doc, par, ch, dx);
     return {point.X, point.Y};
   }
   // The first paragraph of the main text with a word of at least five characters on its first
@@ -51,17 +44,7 @@ protected:
     }
     return {{-1, 0, 0, 0}, 0};
   }
-  std::string Selected() const {
-    if (!Doc->Edit.HasSelection()) return "";
-    std::string out;
-    for (int32_t i = 0; i < Doc->Edit.Selection.Count(); ++i) {
-      const TDocRange& r = *Doc->Edit.Selection.GetRange(i);
-      if (!out.empty()) out += ' ';
-      out += std::to_string(r.Start.Par) + ":" + std::to_string(r.Start.Char) + "-" + std::to_string(r.End.Par) + ":" +
-             std::to_string(r.End.Char);
-    }
-    return out;
-  }
+  std::string Selected() const { return mousetest::SelectedRanges(*Doc); }
   static std::string Range(int32_t par, int32_t from, int32_t to) {
     return std::to_string(par) + ":" + std::to_string(from) + "-" + std::to_string(par) + ":" + std::to_string(to);
   }
