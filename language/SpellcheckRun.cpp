@@ -35,6 +35,11 @@ constexpr auto kSliceTime = std::chrono::milliseconds(10);
 constexpr int32_t kNoLanguage = 1024;
 constexpr int32_t kLanguageChooserHelp = 16000;
 
+// The code page a word of the language is written in.
+int CodePageOfLanguage(int32_t language) {
+  return language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
+}
+
 bool IsDigits(const AnsiString& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -151,7 +156,7 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
   TWordSpan span;
   int32_t language = kNoLanguage;
   M.GetWordAt(Doc, pos, span, language);
-  WordCodePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
+  WordCodePage = CodePageOfLanguage(language);
   if (span.Length > 0 && span.Start < pos.Char) {
     pos.Char = span.End();
     return true;
@@ -471,8 +476,7 @@ void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const AnsiString& re
   int32_t language = kNoLanguage;
   TWordSpan span;
   GetWordAt(doc, range.Start, span, language);
-  const int codePage = language == kNoLanguage ? UserAnsiCodePage : LocaleCodePage(static_cast<uint32_t>(language));
-  SpellingEdits().Replace(doc, range, replacement, codePage, false);
+  SpellingEdits().Replace(doc, range, replacement, CodePageOfLanguage(language), false);
 }
 
 void TSpellcheckManager::RunSpellcheck(TDoc& doc, int mode, const TDocRange* range, bool quiet) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/GlobalObjects.h"
+#include "core/LangTags.h"
 #include "core/MeasureUnits.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
@@ -64,13 +65,6 @@ TCaretPlace PlaceOfCaret(TDoc& doc, bool pageLayout) {
   return place;
 }
 
-AnsiString LanguageName(int32_t language) {
-  if (language == kUndefined || language <= 0) return {};
-  std::u16string name;
-  if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) return {};
-  return WideToCodePage(UserAnsiCodePage, name);
-}
-
 AnsiString ThousandsSeparator() {
   std::u16string separator;
   if (!GetLocaleInfoText(kLocaleUserDefault, kLocaleSThousand, separator) || separator.empty()) return ",";
@@ -114,7 +108,8 @@ TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode, int64_t now
   values.HasSelection = doc.Edit.HasSelection();
   values.Modified = doc.Modified != 0;
   values.InsertMode = insertMode;
-  values.Language = LanguageName(doc.Edit.CurrentCharAttrs[csLanguage]);
+  const int32_t language = doc.Edit.CurrentCharAttrs[csLanguage];
+  if (language != kUndefined && language > 0) values.Language = GetLangNameOfLocale(static_cast<uint32_t>(language));
   const TDocStatistics& counts = Counts(doc, nowMs);
   values.CharsWithoutSpaces = counts.CharsWithoutSpaces;
   values.CharsWithSpaces = counts.CharsWithSpaces;
