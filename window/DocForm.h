@@ -19,6 +19,7 @@
 #include "window/DocHitInfo.h"
 
 class TDoc;
+class TField;
 class TLine;
 
 // Shift state of a key message: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
@@ -44,6 +45,14 @@ struct TMouseMessage {
   uint16_t KeyState = 0;
   bool AltDown = false;
   uint32_t Time = 0;  // milliseconds, for double and triple clicks
+};
+
+// A turn of the wheel: the delta in eighths of a degree (120 a notch; forward positive).
+struct TWheelMessage {
+  TPoint Point;  // client coordinates
+  int32_t Delta = 0;
+  uint16_t KeyState = 0;
+  bool AltDown = false;
 };
 
 // What the window reaches through its widget. Coordinates are client pixels (logical pixels
@@ -90,6 +99,8 @@ public:
   virtual void SetCapture() {}
   // The system's double-click time in milliseconds.
   virtual int32_t DoubleClickTime() const { return 500; }
+  // The lines one notch of the wheel scrolls (-1: a page).
+  virtual int32_t WheelScrollLines() const { return 3; }
   // The pointer's cursor over the window (the numbers of window/DocFormCursors.h).
   virtual void SetCursor(int32_t cursor) = 0;
   // Shows the menu made of the main window's menus of those names ("-": a separator) at a
@@ -105,6 +116,14 @@ public:
   virtual void Activate() = 0;
   // The form goes away: the widget forgets it and closes.
   virtual void FormDestroyed() = 0;
+};
+
+// A tool tip of the window: its text and when to ask again (the pointer may have moved on).
+struct TDocHint {
+  bool Shown = false;
+  WideString Text;
+  int32_t AskAgainAfter = 0;  // milliseconds
+  const TField* Link = nullptr;
 };
 
 class TDocForm : public TDocWindow {
@@ -253,6 +272,20 @@ public:
   bool CheckSpellingAtCaret();
   int32_t Cursor() const { return FCursor; }
 
+  // ---- links and hints (DocFormLinks.cpp)
+  // The hyperlink, or the page or note reference with "\h", under the hit's character.
+  TField* LinkAt(const TDocHitInfo& hit) const;
+  // The release of a click pressed on a link: on the press pixel (with Ctrl when Ctrl+click
+  // follows links) the link is followed. True when it was.
+  bool FollowLinkOnRelease(const TMouseMessage& message);
+  // The tool tip at a client point.
+  TDocHint HintAt(TPoint point);
+
+  // ---- the wheel (DocFormWheel.cpp)
+  // Scrolls a line step per notch (a page with Shift) or zooms with Ctrl; small deltas of a
+  // touchpad add up to whole notches.
+  void MouseWheel(const TWheelMessage& message);
+
   // ---- closing (DocFormClosing.cpp)
   // A modified document asks whether to save it; false keeps the window.
   bool FormCloseQuery();
@@ -322,11 +355,21 @@ private:
   // Mouse selection and tracking.
   TMouseState FMouse;
   int32_t FCursor = 0;
+  // The part of a notch the wheel has turned so far.
+  int32_t FWheelRest = 0;
 };
 
 // The menu parts of a context-menu mask in their order, "-" between them (none before the
 // hyperlink part after the field part, nor before the table-of-contents part after either).
 std::vector<std::string> ComposeContextMenu(uint32_t mask);
+
+// The vertical scroll bar's small step, in pixels.
+inline constexpr int32_t kScrollLineStep = 16;
+
+// The cursor of middle-button scrolling for the pointer relative to the press point: 30 + 3 x
+// row + column, row 1 within 16 pixels of the press, 2 below, 0 above; column likewise (1 when the
+// view cannot scroll sideways).
+int32_t MiddleScrollCursor(TPoint press, TPoint point, bool scrollsSideways);
 
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
 // integer, halves to even.

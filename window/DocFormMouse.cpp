@@ -253,7 +253,8 @@ public:
       return;
     }
     if (mode != 2 && mode != 4 && mode != 5) TypingHelpers().PlayEvent(kClickSound, false);
-    const bool overLink = false;
+    const bool overLink = Form.LinkAt(hit) != nullptr;
+    Mouse.LinkClickPending = overLink && !Edit().HasSelection();
     if (keys == kCtrlLeft && (!hit.OverSelection || hit.InTableStrip()) && !hit.OnListLabel && !overLink) {
       CtrlClick(hit, triple);
     } else if (keys == kCtrlLeft && hit.OverSelection && triple) {
@@ -385,6 +386,11 @@ public:
       Form.PanTo(message.Point);
       return;
     }
+    if (Mouse.MiddleScrolling) {
+      const TDocView& view = *Form.FView;
+      const bool sideways = view.Extent.Width > Form.FTextArea.Width() && (view.ZoomMode < 1 || view.ZoomMode > 4);
+      Form.SetCursor(MiddleScrollCursor(Mouse.PressPoint, message.Point, sideways));
+    }
     if (Mouse.DoubleClickCountdown > 0 && --Mouse.DoubleClickCountdown == 0) Mouse.DoubleClickPending = false;
     if (Mouse.Tracking() || Form.FDraggingSelection) Form.CheckAutoScroll(message.Point, message.KeyState);
     if (Mouse.Selecting) {
@@ -496,6 +502,7 @@ public:
   }
 
   void Release(const TMouseMessage& message) {
+    if (Form.FollowLinkOnRelease(message)) return;
     TDocHitInfo hit;
     Form.HitTest(message.Point.X, message.Point.Y, hit);
     const bool dragging = Form.FDraggingSelection;

@@ -47,6 +47,10 @@ void TWindowShell::FollowAddress(const AnsiString&) {
   throw std::logic_error("no command dispatcher is registered to follow an address from the document window");
 }
 
+void TWindowShell::FollowHyperlink(TDoc&, TField&) {
+  throw std::logic_error("no hyperlink services are registered to follow a hyperlink from the document window");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
 
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }

@@ -86,6 +86,9 @@ public:
   // Follows an address written in the text (command 202500 with its text), which opens known
   // schemes only. Built-in: an error that names the missing command dispatcher.
   virtual void FollowAddress(const AnsiString& address);
+  // Follows a HYPERLINK field of the document through the hyperlink rules. Built-in: an error
+  // that names the missing hyperlink services.
+  virtual void FollowHyperlink(TDoc& doc, TField& link);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -40,6 +40,7 @@
 #include "language/LanguageServices.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
+#include "editing/Hyperlinks.h"
 #include "editing/InsertFile.h"
 #include "files/InsertedFileReading.h"
 #include "platform/InstanceChannel.h"
@@ -333,7 +334,12 @@ public:
     if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to follow an address");
     Dispatcher->ExecuteCommandWithData(202500, TCommandData(address));
   }
+  void FollowHyperlink(TDoc& doc, TField& link) override {
+    if (!Hyperlinks) throw std::logic_error("no hyperlink services are registered to follow a hyperlink");
+    ::FollowHyperlink(doc, link, *Hyperlinks);
+  }
   TDocDispatcher* Documents = nullptr;
+  THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
 };
@@ -637,6 +643,7 @@ bool Startup(const std::vector<std::string>& args) {
   };
   shell.WindowServices.Documents = &documents;
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
+  shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);

@@ -55,6 +55,8 @@ public:
   void FormDestroyed() override { ++Destroyed; }
   void SetCapture() override { Capture = true; }
   void SetCursor(int32_t cursor) override { Cursor = cursor; }
+  int32_t WheelScrollLines() const override { return WheelLines; }
+  int32_t WheelLines = 3;
   struct Popup {
     std::vector<std::string> Parts;
     TPoint Point;
@@ -182,6 +184,8 @@ public:
   bool FullScreen() const override { return IsFullScreen; }
   int32_t MouseMode() const override { return Mode; }
   void FollowAddress(const AnsiString& address) override { Followed.push_back(address); }
+  void FollowHyperlink(TDoc&, TField& link) override { FollowedLinks.push_back(&link); }
+  std::vector<TField*> FollowedLinks;
   std::vector<AnsiString> Followed;
   bool Busy = false, IsFullScreen = false;
   int32_t Mode = 0;

@@ -1,6 +1,7 @@
 #include "window/ui/DocFormWidget.h"
 
 #include "window/DocFormServices.h"
+#include "window/ui/DocFormHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -219,10 +221,30 @@ protected:
     // The mouse taken away from the window ends its mouse modes.
     if (event->type() == QEvent::UngrabMouse)
       if (TDocForm* form = FOwner.FForm) form->CancelMode();
+    if (event->type() == QEvent::ToolTip) {
+      if (TDocForm* form = FOwner.FForm) {
+        bool shown = false;
+        Guarded([&] { shown = ShowDocFormHint(*this, *form, static_cast<QHelpEvent*>(event)->pos()); });
+        if (!shown) event->ignore();
+      }
+      return true;
+    }
     return QWidget::event(event);
   }
   void wheelEvent(QWheelEvent* event) override {
-    if (FOwner.FVerBar) QCoreApplication::sendEvent(FOwner.FVerBar, event);
+    TDocForm* form = FOwner.FForm;
+    if (!form) return;
+    TWheelMessage message;
+    const QPoint at = event->position().toPoint();
+    message.Point = {at.x(), at.y()};
+    const QPoint angle = event->angleDelta();
+    message.Delta = angle.y() != 0 ? angle.y() : angle.x();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    message.KeyState = static_cast<uint16_t>(((modifiers & Qt::ShiftModifier) ? mkShift : 0) |
+                                             ((modifiers & Qt::ControlModifier) ? mkControl : 0));
+    message.AltDown = (modifiers & Qt::AltModifier) != 0;
+    event->accept();
+    Guarded([&] { form->MouseWheel(message); });
   }
 
 private:
@@ -641,6 +663,8 @@ void TDocFormWidget::ShowCommandPopup(const std::vector<std::string>& parts, TPo
 }
 
 int32_t TDocFormWidget::DoubleClickTime() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+int32_t TDocFormWidget::WheelScrollLines() const { return QGuiApplication::styleHints()->wheelScrollLines(); }
 
 void TDocFormWidget::ShowPageHint(const WideString& text, const TRect& textArea) {
   if (text.empty()) {

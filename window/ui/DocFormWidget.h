@@ -72,6 +72,7 @@ public:
   void ReleaseCapture() override;
   void SetCapture() override;
   int32_t DoubleClickTime() const override;
+  int32_t WheelScrollLines() const override;
   void SetCursor(int32_t cursor) override;
   void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) override;
   // The menu the last context menu showed (tests look at its items); nullptr before the first.
