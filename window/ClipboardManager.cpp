@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Memory.h"
+#include "core/Options.h"
 #include "core/Messages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -20,6 +21,7 @@
 #include "editing/TableQueries.h"
 #include "files/SaveDispatcher.h"
 #include "platform/CfHtml.h"
+#include "window/ClipHistory.h"
 
 namespace {
 
@@ -113,16 +115,86 @@ TClipboardManager::TClipboardManager(TClipboard& clipboard) : FClipboard(clipboa
 TClipboardManager::~TClipboardManager() {
   if (gManager == this) gManager = nullptr;
   Close();
+  FData = nullptr;
+}
+
+void TClipboardManager::AttachData(TClipboard* data) {
+  Close();
+  FData = data;
+}
+
+void TClipboardManager::ClearHtmlClip() {
+  FHtmlSource.clear();
+  FHtmlSourceUrl.clear();
+}
+
+bool TClipboardManager::RenderSelectionFormat(TDoc& doc, int32_t format, std::string& bytes) {
+  bytes.clear();
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  if (!doc.Edit.HasSelection()) return false;
+  if (!HasSingleSelection(doc)) {
+    // Ranges that are not one go as their texts, one line each.
+    if (format != cfUnicodeText && format != cfText) return false;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      const TDocRange* range = selection.GetRange(i);
+      if (!range || SamePosition(range->Start, range->End)) continue;
+      if (!bytes.empty()) bytes += format == cfText ? std::string("\r\n") : std::string("\r\0\n\0", 4);
+      bytes += CutAtZero(format, RenderRange(doc, *range, kFormatPlainText, format == cfText ? 0 : sfUnicode, 255));
+    }
+    return !bytes.empty();
+  }
+  const TDocRange range = *selection.GetRange(0);
+  const int32_t tableKind = IsCellSelection(doc, selection) ? static_cast<int32_t>(GetTableSelType(doc)) : 255;
+  switch (format) {
+    case cfRichText: bytes = RenderRange(doc, range, kFormatRtf, 0, tableKind); break;
+    case cfUnicodeText: bytes = CutAtZero(format, RenderRange(doc, range, kFormatPlainText, sfUnicode, 255)); break;
+    case cfText: bytes = CutAtZero(format, RenderRange(doc, range, kFormatPlainText, 0, 255)); break;
+    case cfBitmap: bytes = PictureOfRange(doc, range); break;
+    default: break;
+  }
+  return !bytes.empty();
+}
+
+void TClipboardManager::AddHistoryItem() {
+  if (!FOpen || Options().General.DocsToKeep <= 0 || VavuroRuzeCollecting) return;
+  // What this program copied from an encrypted document stays off the disk.
+  const bool inMemory = FClipboard.OwnsContent() && FSourceFormat == kFormatEncrypted;
+  auto item = std::make_unique<TClipHistoryItem>(*this, GetPasteFormat(), FClipCounter, inMemory);
+  if (item->Format() == kNoClipData) return;
+  FHistory.insert(FHistory.begin(), std::move(item));
+  while (static_cast<int32_t>(FHistory.size()) > Options().General.DocsToKeep) FHistory.pop_back();
+}
+
+void TClipboardManager::PasteHistoryItem(TDoc& doc, int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(FHistory.size())) return;
+  TClipHistoryItem& item = *FHistory[static_cast<size_t>(index)];
+  std::string bytes;
+  if (!item.LoadData(bytes)) return;
+  TMemoryClipboard data;
+  std::vector<TClipItem> items{{item.Format(), std::move(bytes)}};
+  if (!item.HtmlSource().empty()) items.emplace_back(cfHtml, item.HtmlSource());
+  data.SetForeignContent(items);
+  AttachData(&data);
+  try {
+    PasteFromClipboard(doc);
+  } catch (...) {
+    AttachData(nullptr);
+    throw;
+  }
+  AttachData(nullptr);
+  auto moved = std::move(FHistory[static_cast<size_t>(index)]);
+  FHistory.erase(FHistory.begin() + index);
+  FHistory.insert(FHistory.begin(), std::move(moved));
 }
 
 bool TClipboardManager::Open(int32_t timeoutMs) {
   if (FOpen) return true;
   const auto start = std::chrono::steady_clock::now();
-  while (!FClipboard.Acquire()) {
+  while (!Source().Acquire()) {
     if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  FFormats = FClipboard.OfferedFormats();
+  FFormats = Source().OfferedFormats();
   FEmptied = false;
   FPending.clear();
   FOpen = true;
@@ -131,11 +203,11 @@ bool TClipboardManager::Open(int32_t timeoutMs) {
 
 void TClipboardManager::Close() {
   if (!FOpen) return;
-  if (FEmptied) FClipboard.Publish(FPending);
+  if (FEmptied && !FData) FClipboard.Publish(FPending);
   FPending.clear();
   FEmptied = false;
   FOpen = false;
-  FClipboard.Release();
+  Source().Release();
 }
 
 bool TClipboardManager::HasFormat(int32_t format) const {
@@ -185,7 +257,7 @@ int32_t TClipboardManager::GetPasteFormat() {
 bool TClipboardManager::GetData(int32_t format, std::string& bytes) {
   bytes.clear();
   if (!FOpen || !HasFormat(format)) return false;
-  return FClipboard.ReadFormat(format, bytes);
+  return Source().ReadFormat(format, bytes);
 }
 
 bool TClipboardManager::GetDataOrFallback(int32_t& format, std::string& bytes) {

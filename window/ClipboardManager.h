@@ -7,6 +7,7 @@
 // Calling order: Open, then queries and reads, then Close. Formats set between Open and Close
 // go to the clipboard together at Close.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "editing/PasteClipboard.h"
 #include "platform/Clipboard.h"
 
+class TClipHistoryItem;
 class TDoc;
 
 class TClipboardManager final : public TPasteClipboard {
@@ -52,14 +54,38 @@ public:
   int32_t SourceFormat() const { return FSourceFormat; }
   // The clipboard's change counter (the idle pass compares it).
   uint32_t SequenceNumber() const { return FClipboard.SequenceNumber(); }
+  void ClearHtmlClip();
+
+  // ---- dropped and dragged data
+  // The data of a drop (or of a history item) is read instead of the clipboard until nullptr
+  // detaches it; an open manager is closed first.
+  void AttachData(TClipboard* data);
+  // One format of the document's selection, as a drag out of its window hands it out; false
+  // when nothing renders.
+  bool RenderSelectionFormat(TDoc& doc, int32_t format, std::string& bytes);
+
+  // ---- the clipboard history, newest first
+  // The clipboard's content joins the history (open; "DocsToKeep" items are kept; nothing while
+  // the Vavuro Ruze collects). Content this program copied from an encrypted document stays in
+  // memory.
+  void AddHistoryItem();
+  // Pastes the item instead of the clipboard (one undo step) and moves it to the front.
+  void PasteHistoryItem(TDoc& doc, int32_t index);
+  const std::vector<std::unique_ptr<TClipHistoryItem>>& History() const { return FHistory; }
+  // The Vavuro Ruze is collecting what is copied.
+  bool VavuroRuzeCollecting = false;
 
   static constexpr int32_t kCopyTimeout = 10000;
 
 private:
   void Empty();
   void SetData(int32_t format, std::string bytes);
+  TClipboard& Source() const { return FData ? *FData : FClipboard; }
 
   TClipboard& FClipboard;
+  TClipboard* FData = nullptr;
+  std::vector<std::unique_ptr<TClipHistoryItem>> FHistory;
+  int32_t FClipCounter = 0;
   bool FOpen = false;
   std::vector<int32_t> FFormats;
   // What Close publishes: formats set since the clipboard was emptied.

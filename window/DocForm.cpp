@@ -253,6 +253,9 @@ void TDocForm::MdiActivated() {
 
 void TDocForm::CancelMode() {
   StopAutoScroll();
+  EraseDropCaret();
+  FOleDragOver = false;
+  FDragPromptShown = false;
   FDraggingSelection = false;
   FMouse.EndTracking();
   if (FThumbDragging) ThumbReleased();

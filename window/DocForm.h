@@ -281,6 +281,20 @@ public:
   // The tool tip at a client point.
   TDocHint HintAt(TPoint point);
 
+  // ---- dragging the selection and drops (DocFormDragDrop.cpp)
+  // A move while the selection is dragged: inside the window the drop caret follows the
+  // pointer; outside it the toolkit's drag takes over until a drop, a cancel or the return.
+  void DragSelectionTo(const TMouseMessage& message);
+  // The release of a drag of the selection (the caret stands at the drop point): a drop into
+  // its own single range only deselects, otherwise the text moves (copies with Ctrl) there.
+  // True when the release was taken; false leaves a multi-range release to the mouse code.
+  bool DropDraggedSelection(uint16_t keyState, bool dropCaretShown);
+  // Dropped data entered the window: the window tracks it as a drag of its own.
+  void BeginDropOver(TPoint point);
+  bool DropCaretShown() const { return FDropCaretShown; }
+  // The toolkit's drag of this window's selection runs.
+  bool OleDragRunning() const { return FOleDragRunning; }
+
   // ---- the wheel (DocFormWheel.cpp)
   // Scrolls a line step per notch (a page with Shift) or zooms with Ctrl; small deltas of a
   // touchpad add up to whole notches.
@@ -318,6 +332,8 @@ private:
   // Within 200 device units of the right end of a left-aligned or justified line.
   bool CaretNearLineEnd() const;
   void StopAutoScroll();
+  void StartOleDrag();
+  void EraseDropCaret();
 
   TDoc* FDoc;
   std::unique_ptr<TDocView> FView;
@@ -355,6 +371,12 @@ private:
   // Mouse selection and tracking.
   TMouseState FMouse;
   int32_t FCursor = 0;
+  // The drag of the selection: the inverted drop caret, the toolkit's drag out of the window,
+  // dropped data over the window, the drag prompt.
+  bool FDropCaretShown = false;
+  bool FOleDragRunning = false;
+  bool FOleDragOver = false;
+  bool FDragPromptShown = false;
   // The part of a notch the wheel has turned so far.
   int32_t FWheelRest = 0;
 };

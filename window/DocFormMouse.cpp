@@ -393,6 +393,10 @@ public:
     }
     if (Mouse.DoubleClickCountdown > 0 && --Mouse.DoubleClickCountdown == 0) Mouse.DoubleClickPending = false;
     if (Mouse.Tracking() || Form.FDraggingSelection) Form.CheckAutoScroll(message.Point, message.KeyState);
+    if (Form.FDraggingSelection && !Mouse.NotYetMoved) {
+      Form.DragSelectionTo(message);
+      return;
+    }
     if (Mouse.Selecting) {
       TDocHitInfo hit;
       Form.HitTest(message.Point.X, message.Point.Y, hit);
@@ -507,6 +511,8 @@ public:
     Form.HitTest(message.Point.X, message.Point.Y, hit);
     const bool dragging = Form.FDraggingSelection;
     const bool unmoved = Mouse.NotYetMoved;
+    const bool dropCaret = Form.FDropCaretShown;
+    const uint16_t dragKeys = static_cast<uint16_t>(message.KeyState | (Mouse.DragCopies ? mkControl : 0));
     if (unmoved) {
       // A press in the selection without a move: the caret stays where the press put it.
       const TDocPos caret = Edit().Caret;
@@ -515,11 +521,8 @@ public:
     }
     Form.CancelMode();
     if (!dragging || unmoved || !Edit().HasSelection()) return;
+    if (Form.DropDraggedSelection(dragKeys, dropCaret)) return;
     TCompoundFragment& selection = Edit().Selection;
-    if (selection.Count() == 1) {
-      if (PosInClosedRange(Edit().Caret, *selection.GetRange(0))) Deselect(Doc, 0);
-      return;
-    }
     if (!hit.OverSelection) return;
     // A press in a multi-range selection released without a drag: that range leaves it.
     for (int32_t i = 0; i < selection.Count(); ++i) {

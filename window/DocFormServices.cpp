@@ -51,6 +51,10 @@ void TWindowShell::FollowHyperlink(TDoc&, TField&) {
   throw std::logic_error("no hyperlink services are registered to follow a hyperlink from the document window");
 }
 
+void TWindowShell::DropFiles(TDoc&, const std::vector<std::string>&, int) {
+  throw std::logic_error("no document dispatcher is registered to take files dropped into the document window");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
 
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }

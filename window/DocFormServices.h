@@ -8,6 +8,8 @@
 // an error that names the missing provider. Sounds and the typing helpers stand by doing
 // nothing until their providers come. Registered services are not owned.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/Positions.h"
@@ -89,6 +91,9 @@ public:
   // Follows a HYPERLINK field of the document through the hyperlink rules. Built-in: an error
   // that names the missing hyperlink services.
   virtual void FollowHyperlink(TDoc& doc, TField& link);
+  // Files dropped into the document's window: mode 1 inserts each, 2 a hyperlink to each.
+  // Built-in: an error that names the missing document dispatcher.
+  virtual void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -596,8 +596,9 @@ void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to
     const TStreamItem& item = items[k];
     if (ch >= to && !(item.Kind == TStreamItemKind::Record && item.Code == rcRangeEnd)) break;
     if (item.Kind == TStreamItemKind::Text) {
+      // ch is where the text item starts; a range may start inside it (textSkip).
       const int32_t begin = textSkip;
-      const int32_t end = std::min(item.Length, begin + (to - ch));
+      const int32_t end = std::min(item.Length, to - ch);
       textSkip = 0;
       if (!SkipSpecialRuns && end > begin) {
         int32_t at = begin;
@@ -608,7 +609,7 @@ void TRtfWriter::WriteContent(TPar& par, int32_t index, int32_t from, int32_t to
         }
         if (at < end) Text(bytes + item.Offset + at, end - at, true);
       }
-      ch += end - begin;
+      ch += std::max(end, begin);
       ++k;
       continue;
     }

@@ -70,9 +70,23 @@ QClipboard& TQtClipboard::Clipboard() const { return *QGuiApplication::clipboard
 
 bool TQtClipboard::OwnsContent() { return FPublishedSequence != 0 && FPublishedSequence == FSequence; }
 
-std::vector<int32_t> TQtClipboard::OfferedFormats() {
+std::vector<int32_t> TQtClipboard::OfferedFormats() { return MimeDataFormats(Clipboard().mimeData()); }
+
+bool TQtClipboard::ReadFormat(int32_t format, std::string& bytes) {
+  return ReadMimeDataFormat(Clipboard().mimeData(), format, bytes);
+}
+
+std::vector<TClipItem> MimeDataItems(const QMimeData* data) {
+  std::vector<TClipItem> items;
+  for (const int32_t format : MimeDataFormats(data)) {
+    std::string bytes;
+    if (ReadMimeDataFormat(data, format, bytes)) items.emplace_back(format, std::move(bytes));
+  }
+  return items;
+}
+
+std::vector<int32_t> MimeDataFormats(const QMimeData* data) {
   std::vector<int32_t> formats;
-  const QMimeData* data = Clipboard().mimeData();
   if (!data) return formats;
   for (const QString& type : data->formats()) {
     const QByteArray latin = type.toLatin1();
@@ -95,9 +109,8 @@ std::vector<int32_t> TQtClipboard::OfferedFormats() {
   return formats;
 }
 
-bool TQtClipboard::ReadFormat(int32_t format, std::string& bytes) {
+bool ReadMimeDataFormat(const QMimeData* data, int32_t format, std::string& bytes) {
   bytes.clear();
-  const QMimeData* data = Clipboard().mimeData();
   if (!data) return false;
   switch (format) {
     case cfRichText: {
@@ -172,6 +185,11 @@ void TQtClipboard::Publish(const std::vector<TClipItem>& items) {
     FPublishedSequence = 0;
     return;
   }
+  Clipboard().setMimeData(MimeDataOf(items));
+  FPublishedSequence = FSequence;
+}
+
+QMimeData* MimeDataOf(const std::vector<TClipItem>& items) {
   auto data = std::make_unique<QMimeData>();
   bool hasUnicode = false;
   for (const TClipItem& item : items) hasUnicode = hasUnicode || item.first == cfUnicodeText;
@@ -217,6 +235,5 @@ void TQtClipboard::Publish(const std::vector<TClipItem>& items) {
         break;
     }
   }
-  Clipboard().setMimeData(data.release());
-  FPublishedSequence = FSequence;
+  return data.release();
 }

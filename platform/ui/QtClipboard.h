@@ -8,6 +8,16 @@
 #include "platform/Clipboard.h"
 
 class QClipboard;
+class QMimeData;
+
+// The formats a MIME data object offers in the program's terms, the bytes of one of them, and
+// all of them at once (a copy that outlives the object: a drop's data is gone once its event
+// returns).
+std::vector<int32_t> MimeDataFormats(const QMimeData* data);
+bool ReadMimeDataFormat(const QMimeData* data, int32_t format, std::string& bytes);
+std::vector<TClipItem> MimeDataItems(const QMimeData* data);
+// A new MIME data object holding the formats (the caller owns it).
+QMimeData* MimeDataOf(const std::vector<TClipItem>& items);
 
 class TQtClipboard final : public TClipboard {
 public:

@@ -98,6 +98,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -338,6 +339,11 @@ public:
     if (!Hyperlinks) throw std::logic_error("no hyperlink services are registered to follow a hyperlink");
     ::FollowHyperlink(doc, link, *Hyperlinks);
   }
+  void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) override {
+    if (!Documents) throw std::logic_error("no document dispatcher is registered to take dropped files");
+    Documents->SetActiveDoc(&doc);
+    Documents->DropFiles(files, mode);
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
@@ -444,6 +450,7 @@ struct TShell {
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
+  TQtDragRunner DragRunner;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
@@ -560,6 +567,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  RegisterDragRunner(&shell.DragRunner);
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -868,6 +876,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterDragRunner(nullptr);
   RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;

@@ -185,6 +185,8 @@ public:
   int32_t MouseMode() const override { return Mode; }
   void FollowAddress(const AnsiString& address) override { Followed.push_back(address); }
   void FollowHyperlink(TDoc&, TField& link) override { FollowedLinks.push_back(&link); }
+  void DropFiles(TDoc&, const std::vector<std::string>& files, int mode) override { Dropped.push_back({files, mode}); }
+  std::vector<std::pair<std::vector<std::string>, int>> Dropped;
   std::vector<TField*> FollowedLinks;
   std::vector<AnsiString> Followed;
   bool Busy = false, IsFullScreen = false;

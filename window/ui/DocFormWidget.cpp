@@ -1,6 +1,7 @@
 #include "window/ui/DocFormWidget.h"
 
 #include "window/DocFormServices.h"
+#include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormHints.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ public:
     setProperty("RoutesHotKeys", true);
     setMinimumSize(40, 40);
     setMouseTracking(true);
+    setAcceptDrops(true);
   }
 
 protected:
@@ -231,6 +233,10 @@ protected:
     }
     return QWidget::event(event);
   }
+  void dragEnterEvent(QDragEnterEvent* event) override { FDrops.DragEnter(FOwner.FForm, *event); }
+  void dragMoveEvent(QDragMoveEvent* event) override { FDrops.DragMove(FOwner.FForm, *event); }
+  void dragLeaveEvent(QDragLeaveEvent*) override { FDrops.DragLeave(FOwner.FForm); }
+  void dropEvent(QDropEvent* event) override { FDrops.Drop(FOwner.FForm, *event); }
   void wheelEvent(QWheelEvent* event) override {
     TDocForm* form = FOwner.FForm;
     if (!form) return;
@@ -248,6 +254,7 @@ protected:
   }
 
 private:
+  TDocFormDropHandler FDrops{*this, [this] { return FOwner.FForm; }};
   // A mouse event as the form's message: the buttons and keys as MK_ flags, Alt apart.
   void SendMouse(QMouseEvent* event, void (TDocForm::*handler)(const TMouseMessage&)) {
     TDocForm* form = FOwner.FForm;

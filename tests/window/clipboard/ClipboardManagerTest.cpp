@@ -256,3 +256,19 @@ TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipboardManagerTest, ARangeStartingInsideARunRendersOnlyThatRange) {
+  auto doc = MakeDoc({"Hello world again"});
+  doc->Edit.Selection.SetRange(0, 6, 0, 11);
+  std::string rtf, text;
+  ASSERT_TRUE(Manager.RenderSelectionFormat(*doc, cfRichText, rtf));
+  ASSERT_TRUE(Manager.RenderSelectionFormat(*doc, cfText, text));
+  EXPECT_EQ(text, "world");
+  EXPECT_NE(rtf.find("world"), std::string::npos);
+  EXPECT_EQ(rtf.find("again"), std::string::npos);
+  EXPECT_EQ(rtf.find("Hello"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// Text dragged within and between document windows and data dropped into them, with the real
+// editing and the in-memory clipboard: the effect of the keys, drops inside the dragged range,
+// a move into another document undone from either side, refused drops, and dropped files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DocFormFixture.h"
+#include "MouseTestSupport.h"
+#include "window/clipboard/ClipboardTestSupport.h"
+#include "core/Options.h"
+#include "document/DocFlags.h"
+#include "editing/EditingStartUp.h"
+#include "editing/EditingTestSupport.h"
+#include "document/Services.h"
+#include "files/DocFormats.h"
+#include "files/RichTextMemory.h"
+#include "files/rtf/RtfReader.h"
+#include "pictures/PictureFormatServices.h"
+#include "editing/InsertFile.h"
+#include "editing/UndoHistory.h"
+#include "files/InsertedFileReading.h"
+#include "files/DocOpening.h"
+#include "support/TestSupport.h"
+#include "window/ClipboardManager.h"
+#include "window/DocFormDragDrop.h"
+
+using namespace cliptest;
+using namespace edittest;
+
+namespace {
+
+class ScriptedRunner : public IDragRunner {
+public:
+  uint8_t RunDrag(TDocForm& source, uint8_t allowed, bool& cameBack) override {
+    ++Runs;
+    return Script ? Script(source, allowed, cameBack) : deNone;
+  }
+  std::function<uint8_t(TDocForm&, uint8_t, bool&)> Script;
+  int Runs = 0;
+};
+
+// The shell's file drops: each file inserted into the document, or a hyperlink to it.
+class DroppingShell : public windowtest::FakeShell {
+public:
+  void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) override {
+    Drops.push_back({files, mode});
+    for (const std::string& file : files) {
+      if (mode == 1) InsertFile(doc, file, 7);
+    }
+  }
+  std::vector<std::pair<std::vector<std::string>, int>> Drops;
+};
+
+class DragDropTest : public windowtest::DocFormTest {
+protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    // The editing, the RTF reader and writer and the pictures, over the fixture's layout.
+    StartEditing();
+    RegisterPictureServices(&PictureFormatServices());
+    RegisterDocReader(kFormatRtf, ReadRtfDocument);
+    RegisterRichTextMemory(&RichText);
+    RegisterWindowEditing(nullptr);
+    RegisterWindowShell(&Files);
+    RegisterClipboardManager(&Manager);
+    RegisterDragRunner(&Runner);
+    TLoadServices services;
+    services.Ui = &Ui;
+    Reader = std::make_unique<TLoadingFileReader>(services);
+    RegisterInsertedFileReader(Reader.get());
+    SavedEdit = Options().Edit;
+    Options().Edit.SelWholeWords = false;
+  }
+  void TearDown() override {
+    Others.clear();
+    Options().Edit = SavedEdit;
+    RegisterInsertedFileReader(nullptr);
+    RegisterDragRunner(nullptr);
+    RegisterClipboardManager(nullptr);
+    RegisterRichTextMemory(nullptr);
+    RegisterDocReader(kFormatRtf, nullptr);
+    RegisterPictureServices(nullptr);
+    StopEditing();
+    DocFormTest::TearDown();
+  }
+
+  // The fixture's document with one paragraph, shown.
+  TDoc& Open(const std::string& text) {
+    Par(text);
+    Show(0, 0);
+    return *Doc;
+  }
+  // A second document in its own window, with the same page, shown.
+  TDoc& OpenOther(const std::string& text) {
+    Others.push_back(std::make_unique<TDoc>(false));
+    TDoc& doc = *Others.back();
+    doc.SectionAt(0)->Page = Doc->SectionAt(0)->Page;
+    doc.UpdatePageTextWidths();
+    TPar* par = doc.ParAt(0);
+    par->DeleteStream(0, par->Stream.Size());
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    doc.Paginate(0, TDoc::kPaginateAll);
+    doc.SetFlag(dfWindowReady, true);
+    FormOf(doc).UpdateLayout();
+    doc.Edit.Caret = {0, 0, 0, 0};
+    doc.Edit.Selection.SetRange(0, 0, 0, 0);
+    return doc;
+  }
+  static TDocForm& FormOf(TDoc& doc) { return *dynamic_cast<TDocForm*>(doc.Window()); }
+  static TPoint At(TDoc& doc, int32_t par, int32_t ch, int32_t dx = 0) {
+    return mousetest::CharBoundaryPoint(FormOf(doc), doc, par, ch, dx);
+  }
+  static void Select(TDoc& doc, int32_t from, int32_t to) {
+    doc.Edit.Selection.SetRange(0, from, 0, to);
+    doc.Edit.Caret = {0, to, 0, 0};
+    doc.LocatePosition(doc.Edit.Caret, false);
+  }
+  // Presses inside the selection, moves to the point and (optionally) releases there.
+  void Drag(TDoc& doc, TPoint from, TPoint to, uint16_t keys = 0, bool release = true) {
+    TDocForm& form = FormOf(doc);
+    form.LButtonDown({from, static_cast<uint16_t>(mkLButton | keys), false, Clock += 10});
+    form.MouseMove({{from.X + 3, from.Y}, static_cast<uint16_t>(mkLButton | keys), false, Clock += 10});
+    form.MouseMove({to, static_cast<uint16_t>(mkLButton | keys), false, Clock += 10});
+    if (release) form.LButtonUp({to, keys, false, Clock += 10});
+  }
+  // The data a drag out of the document hands out: its selection as RTF.
+  std::vector<TClipItem> DraggedData(TDoc& doc) {
+    std::string rtf;
+    EXPECT_TRUE(Manager.RenderSelectionFormat(doc, cfRichText, rtf));
+    return {{cfRichText, rtf}};
+  }
+  uint8_t DropInto(TDoc& doc, const std::vector<TClipItem>& items, TPoint point, uint16_t keys = 0,
+                   uint8_t allowed = deCopy | deMove) {
+    TMemoryClipboard data;
+    data.SetForeignContent(items);
+    TDocDropTarget target(FormOf(doc));
+    target.DragEnter(data, keys, point, allowed);
+    target.DragOver(keys, point);
+    return target.Drop(data, keys, point);
+  }
+
+  TFilesRichTextMemory RichText;
+  DroppingShell Files;
+  TMemoryClipboard Clipboard;
+  TClipboardManager Manager{Clipboard};
+  ScriptedRunner Runner;
+  TSilentLoadUi Ui;
+  std::unique_ptr<TLoadingFileReader> Reader;
+  TEditOptions SavedEdit;
+  std::vector<std::unique_ptr<TDoc>> Others;
+  uint32_t Clock = 1000;
+};
+
+TEST(DropEffect, KeysAgainstTheEffectsTheSourceAllows) {
+  struct Case {
+    uint16_t Keys;
+    uint8_t Allowed;
+    uint8_t Effect;
+  };
+  const Case cases[] = {
+      {0, deCopy | deMove, deMove},           {mkControl, deCopy | deMove, deCopy},
+      {mkShift, deCopy | deMove, deMove},     {mkControl | mkShift, deCopy | deMove, deMove},
+      {0, deCopy, deCopy},                    {mkControl, deCopy, deCopy},
+      {mkShift, deCopy, deCopy},              {0, deMove, deMove},
+      {mkControl, deMove, deMove},            {0, deNone, deNone},
+      {mkControl, deNone, deNone},            {mkLButton | mkControl, deCopy | deMove, deCopy},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DropEffectFor(c.Keys, c.Allowed), c.Effect) << c.Keys << " " << int(c.Allowed);
+}
+
+TEST_F(DragDropTest, ADropInsideItsOwnRangeOnlyDeselectsWithCtrlAtAnEdgeItCopies) {
+  TDoc& doc = Open("Hello world again");
+  Select(doc, 6, 11);
+  Drag(doc, At(doc, 0, 8, 1), At(doc, 0, 10, 1));
+  EXPECT_FALSE(doc.Edit.HasSelection());
+  EXPECT_EQ(ParText(doc, 0), "Hello world again<2>");
+  EXPECT_EQ(Runner.Runs, 0);
+  // Ctrl at the range's start copies.
+  Select(doc, 6, 11);
+  Drag(doc, At(doc, 0, 8, 1), At(doc, 0, 6), mkControl);
+  EXPECT_EQ(ParText(doc, 0), "Hello world world again<2>");
+  // A plain drag elsewhere moves.
+  Select(doc, 0, 6);
+  Drag(doc, At(doc, 0, 2, 1), At(doc, 0, 23));
+  EXPECT_EQ(ParText(doc, 0), "world world again Hello<2>");
+  Undo(doc);
+  EXPECT_EQ(ParText(doc, 0), "Hello world world again<2>");
+}
+
+TEST_F(DragDropTest, AMoveToAnotherWindowIsUndoneFromEitherDocument) {
+  TDoc& source = Open("Keep moved text");
+  TDoc& target = OpenOther("Target here");
+  Runner.Script = [&](TDocForm& form, uint8_t allowed, bool&) {
+    return DropInto(target, DraggedData(*form.Document()), At(target, 0, 6), 0, allowed);
+  };
+  for (int round = 0; round < 2; ++round) {
+    Select(source, 5, 11);
+    // Out of the window: the toolkit's drag runs and the drop moves the text.
+    Drag(source, At(source, 0, 7, 1), {-40, -40}, 0, false);
+    ASSERT_EQ(Runner.Runs, round + 1);
+    EXPECT_EQ(ParText(source, 0), "Keep text<2>");
+    EXPECT_EQ(ParText(target, 0), "Target moved here<2>");
+    EXPECT_FALSE(FormOf(source).IsTrackingMouse());
+    // One undo in either document restores both.
+    Undo(round == 0 ? source : target);
+    EXPECT_EQ(ParText(source, 0), "Keep moved text<2>");
+    EXPECT_EQ(ParText(target, 0), "Target here<2>");
+  }
+}
+
+TEST_F(DragDropTest, ARefusedOrEmptyDropLeavesTheSourceText) {
+  TDoc& source = Open("Keep moved text");
+  TDoc& target = OpenOther("Target here");
+  const std::vector<std::vector<TClipItem>> refused = {
+      {},                                    // nothing that can be dropped
+      {{cfUnicodeText, std::string()}},      // accepted, but the paste records nothing
+  };
+  for (const auto& items : refused) {
+    Runner.Script = [&](TDocForm&, uint8_t allowed, bool&) { return DropInto(target, items, At(target, 0, 6), 0, allowed); };
+    Select(source, 5, 11);
+    Drag(source, At(source, 0, 7, 1), {-40, -40}, 0, false);
+    EXPECT_EQ(ParText(source, 0), "Keep moved text<2>");
+    EXPECT_EQ(ParText(target, 0), "Target here<2>");
+  }
+  // With drag and drop switched off nothing is accepted.
+  Options().Edit.DragDrop = false;
+  EXPECT_EQ(DropInto(target, {{cfUnicodeText, Utf16(u"x")}}, At(target, 0, 6)), deNone);
+  EXPECT_EQ(ParText(target, 0), "Target here<2>");
+}
+
+TEST_F(DragDropTest, DroppedFilesAreInsertedOrLinkedAndOnlyLocalFilesAreTaken) {
+  TDoc& target = Open("Files: ");
+  const std::string rtf = (testsupport::CorpusDir() / "rtf").string();
+  std::string firstRtf, firstPng;
+  for (const auto& entry : std::filesystem::directory_iterator(testsupport::CorpusDir() / "rtf"))
+    if (entry.path().extension() == ".rtf" && std::filesystem::file_size(entry.path()) < 4000 &&
+        (firstRtf.empty() || entry.path().string() < firstRtf))
+      firstRtf = entry.path().string();
+  for (const auto& entry : std::filesystem::directory_iterator(testsupport::CorpusDir() / "png"))
+    if (entry.path().extension() == ".png" && (firstPng.empty() || entry.path().string() < firstPng))
+      firstPng = entry.path().string();
+  ASSERT_FALSE(firstRtf.empty());
+  ASSERT_FALSE(firstPng.empty());
+  const std::string list = firstRtf + '\0' + firstPng + '\0' + "/no/such/file.rtf" + '\0' + rtf + '\0' + "relative.rtf" + '\0';
+  const int32_t parsBefore = target.ParCount();
+  const uint8_t effect = DropInto(target, {{cfHDrop, list}}, At(target, 0, 7));
+  ASSERT_EQ(Files.Drops.size(), 1u);
+  EXPECT_EQ(Files.Drops[0].first, (std::vector<std::string>{firstRtf, firstPng}));
+  EXPECT_EQ(Files.Drops[0].second, 1);
+  EXPECT_NE(effect, deNone);
+  EXPECT_GT(target.ParCount() + static_cast<int32_t>(ParText(target, 0).size()), parsBefore + 7);
+  // With Ctrl each becomes a hyperlink.
+  DropInto(target, {{cfHDrop, list}}, At(target, 0, 2), mkControl);
+  ASSERT_EQ(Files.Drops.size(), 2u);
+  EXPECT_EQ(Files.Drops[1].second, 2);
+  EXPECT_EQ(Files.Drops[1].first.size(), 2u);
+}
+
+}  // namespace
