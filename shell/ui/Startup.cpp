@@ -22,6 +22,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
+#include "core/OptionUrlRules.h"
 #include "core/SettingsStorage.h"
 #include "core/SystemRoutines.h"
 #include "core/ui/CommonDialogs.h"
@@ -431,6 +432,8 @@ struct TShell {
   TQtSystemSounds SystemSounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  // Addresses in the text are told from file names by the option store's domain list.
+  std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
@@ -550,6 +553,8 @@ bool Startup(const std::vector<std::string>& args) {
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   SetCurrentColorScheme(&gOptionsHost.Scheme);
+  shell.UrlRules.emplace(OptionsHolder().TopLevelDomains);
+  SetUrlTextRules(&*shell.UrlRules);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
@@ -903,6 +908,8 @@ void Shutdown() {
   RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
+  SetUrlTextRules(nullptr);
+  shell.UrlRules.reset();
   SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();
