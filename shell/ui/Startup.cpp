@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/Colors.h"
+#include "core/CodePages.h"
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
 #include "core/FontManager.h"
@@ -622,7 +623,7 @@ bool Startup(const std::vector<std::string>& args) {
   // is selected).
   shell.DispatcherHost->InsertHyperlink = [](TDoc& doc, const std::filesystem::path& file) {
     TInsertHyperlinkArgs args;
-    for (const char c : file.string()) args.Target += static_cast<char16_t>(static_cast<uint8_t>(c));
+    Utf8ToWide(file.string(), args.Target);
     ExecuteCommand(doc, args);
     return true;
   };
