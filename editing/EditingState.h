@@ -59,6 +59,10 @@ public:
   // once pagination is complete (-1: none stored yet).
   int32_t StoredPageCount = -1;
   std::vector<int32_t> StoredSectionPages;
+  // The main text's word and character counts that header and footer fields show (-1: none
+  // stored yet).
+  int32_t StoredWordCount = -1;
+  int32_t StoredCharCount = -1;
 
   // ---- undo (UndoHistory.h)
 
