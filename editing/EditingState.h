@@ -64,6 +64,10 @@ public:
   int32_t StoredWordCount = -1;
   int32_t StoredCharCount = -1;
 
+  // ---- lists: the definitions the last paste made (handles), until they are joined.
+
+  std::vector<uint32_t> PastedLists;
+
   // ---- undo (UndoHistory.h)
 
   std::unique_ptr<TUndoHistory> History;

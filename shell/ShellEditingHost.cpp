@@ -1,6 +1,7 @@
 #include "shell/ShellEditingHost.h"
 
 #include "core/MessageServices.h"
+#include "document/Doc.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
