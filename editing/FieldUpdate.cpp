@@ -536,7 +536,27 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
 int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRange& range, const TFieldKindSet& kinds,
                      const TFieldPageContext& context) {
   if (doc.FieldCount() == 0) return 0;
-  if (context.Page < 0 && (kinds & PageDependentFieldKinds()).any()) doc.PaginateRest();
+  const bool pageDependent = context.Page < 0 && (kinds & PageDependentFieldKinds()).any();
+  // A draft view has no pages to number: the document is laid out in pages for the run and
+  // back in its view afterwards.
+  struct TTemporaryPageLayout {
+    TDoc& Doc;
+    int32_t Saved = vmPageLayout;
+    ~TTemporaryPageLayout() {
+      if (Saved == vmPageLayout) return;
+      Doc.StoreViewMode(Saved);
+      Doc.ReformatAllParagraphs();
+      Doc.InvalidatePages();
+      Doc.PaginateRest();
+    }
+  } temporary{doc};
+  if (pageDependent && doc.ViewMode() != vmPageLayout) {
+    temporary.Saved = doc.ViewMode();
+    doc.StoreViewMode(vmPageLayout);
+    doc.ReformatAllParagraphs();
+    doc.InvalidatePages();
+  }
+  if (pageDependent) doc.PaginateRest();
   TUpdateRun run;
   TUpdateRun* const outer = gRun;
   gRun = &run;
