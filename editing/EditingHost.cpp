@@ -46,6 +46,7 @@ std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
 }
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
 void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
+TClipLibraryInsertion TEditingHost::ClipLibraryInsertion() const { return {}; }
 void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
 
 void RegisterEditingHost(TEditingHost* host) { gHost = host; }
