@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -132,6 +133,18 @@ private:
   int FSocket = -1;
 };
 
+// Another process holds the file locked (an open document keeps its file so).
+bool DocumentFileLocked(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 // The Safe Copy files the folder holds, with their contents.
 std::vector<std::string> SafeCopyContents() {
   std::vector<std::string> contents;
@@ -179,16 +192,25 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
   const int port = FreePort();
   ASSERT_TRUE(Launch(port));
   TVncKeyboard keyboard;
-  ASSERT_TRUE(keyboard.Connect(port, 60s));
-  // The document window takes the keys once the document is open.
-  std::this_thread::sleep_for(5s);
-  keyboard.Type("Typed ");
-  // The timer's first round comes a minute after the start.
+  ASSERT_TRUE(keyboard.Connect(port, 120s));
+  // The document window takes the keys once the document is open, which holds its file locked.
+  bool open = false;
+  for (int waited = 0; waited < 600 && !open; ++waited) {
+    open = DocumentFileLocked(home / "a.rtf");
+    if (!open) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(open);
+  std::this_thread::sleep_for(3s);
+  // The timer's first round comes a minute after the start. Keys that came before the window
+  // had the focus are lost: then they are typed once more.
   std::vector<std::string> copies;
-  for (int waited = 0; waited < 120 && copies.empty(); ++waited) {
-    std::this_thread::sleep_for(1s);
-    copies = SafeCopyContents();
-    std::erase_if(copies, [](const std::string& copy) { return copy.find("Typed") == std::string::npos; });
+  for (int attempt = 0; attempt < 2 && copies.empty(); ++attempt) {
+    keyboard.Type("Typed ");
+    for (int waited = 0; waited < 100 && copies.empty(); ++waited) {
+      std::this_thread::sleep_for(1s);
+      copies = SafeCopyContents();
+      std::erase_if(copies, [](const std::string& copy) { return copy.find("Typed") == std::string::npos; });
+    }
   }
   ASSERT_EQ(copies.size(), 1u) << "no Safe Copy with the typed text";
   keyboard.Type("More ");
@@ -219,7 +241,8 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
   const TPar* first = restored.Doc->ParAt(0);
   ASSERT_NE(first, nullptr);
   const std::string text(reinterpret_cast<const char*>(first->CharCodes.Data()), static_cast<size_t>(first->CharCount()));
-  EXPECT_EQ(text.substr(0, 11), "Typed Alpha");
+  // What was typed before the round, once or twice, before the document's own text.
+  EXPECT_TRUE(text.rfind("Typed Alpha", 0) == 0 || text.rfind("Typed Typed Alpha", 0) == 0) << text;
   EXPECT_EQ(text.find("More"), std::string::npos);
   EXPECT_EQ(restored.Doc->FileName, home / "a.rtf");
   Shutdown();
