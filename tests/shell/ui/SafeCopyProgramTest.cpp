@@ -30,7 +30,6 @@
 #include "core/ui/MessageDlgForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "files/SafeCopies.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
@@ -145,11 +144,12 @@ bool DocumentFileLocked(const fs::path& file) {
   return held;
 }
 
-// The Safe Copy files the folder holds, with their contents.
-std::vector<std::string> SafeCopyContents() {
+// The Safe Copy files the program of this home writes, with their contents. (The folder is
+// named here rather than asked of this process, which keeps the folders of its first home.)
+std::vector<std::string> SafeCopyContents(const fs::path& home) {
   std::vector<std::string> contents;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(SafeCopyFolder(), error))
+  for (const auto& entry : fs::directory_iterator(home / ".local/share/Quillora/SafeCopies", error))
     if (entry.path().extension() == ".qad") contents.push_back(testsupport::ReadFileBytes(entry.path()));
   return contents;
 }
@@ -208,7 +208,7 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
     keyboard.Type("Typed ");
     for (int waited = 0; waited < 100 && copies.empty(); ++waited) {
       std::this_thread::sleep_for(1s);
-      copies = SafeCopyContents();
+      copies = SafeCopyContents(home.Path());
       std::erase_if(copies, [](const std::string& copy) { return copy.find("Typed") == std::string::npos; });
     }
   }

@@ -11,6 +11,9 @@
 
 #include "ClipboardTestSupport.h"
 #include "core/Options.h"
+#include "editing/PasteData.h"
+#include "document/FieldSyntax.h"
+#include "document/Field.h"
 #include "editing/FieldRegistry.h"
 #include "editing/FieldUpdate.h"
 #include "document/FormatDefaults.h"
@@ -481,6 +484,36 @@ TEST(InternetShortcutTest, TheAddressIsTheUrlLineOfItsSection) {
       {""s, ""},
   };
   for (const auto& [text, url] : cases) EXPECT_EQ(InternetShortcutUrl(text), url) << text;
+}
+
+// One character from the symbol table: a private-use character is shown through a SYMBOL field
+// that names its font; another goes in as it is. One undo step each.
+TEST_F(PasteModesTest, APrivateUseCharacterGoesInUnderASymbolField) {
+  struct Case {
+    int32_t Code;
+    int32_t Fields;
+  };
+  for (const Case& c : {Case{0xF04A, 1}, Case{0x00E9, 0}}) {
+    auto doc = MakeDoc({"ab"});
+    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
+    doc->Edit.Selection.SetRange(0, 1, 0, 1);
+    UpdateCurrentFormat(*doc);
+    TPasteData data;
+    data.SourceKind = psCharacter;
+    data.CharCode = c.Code;
+    data.FontName = "Symbol";
+    TPasteArgs args;
+    args.Data = &data;
+    ExecuteCommand(*doc, args);
+    EXPECT_EQ(doc->ParAt(0)->CharCount(), 4) << c.Code;
+    RefreshFieldIndex(*doc);
+    ASSERT_EQ(doc->FieldCount(), c.Fields) << c.Code;
+    if (c.Fields == 1) {
+      EXPECT_EQ(doc->FieldAt(0)->Kind, fkSymbol);
+      EXPECT_EQ(doc->FieldAt(0)->Text, BuildSymbolInstruction(0xF04A, "Symbol"));
+    }
+    EXPECT_EQ(UndoSteps(*doc), 1);
+  }
 }
 
 TEST_F(PasteModesTest, TheLastMarkOfANoteIsNeverPastedOver) {
