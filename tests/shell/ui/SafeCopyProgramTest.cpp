@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/DataLocations.h"
 #include "core/Messages.h"
 #include "core/ui/MessageDlgForm.h"
 #include "document/Doc.h"
@@ -232,6 +233,8 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
     answer.stop();
   });
   answer.start(50);
+  // This process found its folders under the home of an earlier test: they are found again.
+  InitProgramLocation();
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
   EXPECT_EQ(asked, "Quillora has found Safe Copies (1). Restore documents?");
   TDocDispatcher* documents = DocDispatcherInstance();
