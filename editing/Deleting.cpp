@@ -22,6 +22,7 @@
 #include "editing/InsDelOperation.h"
 #include "editing/RecordedChanges.h"
 #include "editing/SectionCommands.h"
+#include "editing/Selection.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -30,13 +31,6 @@ namespace {
 
 uint8_t LastCode(const TPar* par) {
   return par && par->CharCount() > 0 ? par->CharCodes.Data()[par->CharCount() - 1] : 0;
-}
-
-bool IsWordBoundary(TDoc& doc, const TDocPos& pos) {
-  const TPar* par = doc.ParAt(pos.Par);
-  if (!par || pos.Char <= 0 || pos.Char >= par->CharCount()) return true;
-  const uint8_t* codes = par->CharCodes.Data();
-  return IsDelimiterChar[codes[pos.Char - 1]] || IsDelimiterChar[codes[pos.Char]];
 }
 
 struct TRangeDeletion {
@@ -280,7 +274,7 @@ void DeleteRange(TDoc& doc, const TCompoundFragment* fragment, const TDocPos& st
       if (IsEmptyRange(range)) continue;
       uint16_t rangeFlags = flags;
       if (flags & idSmartSpacingAtWords) {
-        if (IsWordBoundary(doc, range.Start) && IsWordBoundary(doc, range.End))
+        if (RangeOnWordBoundaries(doc, range))
           rangeFlags |= idSmartSpacing;
         else
           rangeFlags &= static_cast<uint16_t>(~idSmartSpacing);
@@ -335,7 +329,7 @@ void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const T
   } else if (!ScratchCopy().WriteSelection(doc, saveFlags, text)) {
     return;
   }
-  const bool onWords = oneRange && IsWordBoundary(doc, source.FirstRange()->Start) && IsWordBoundary(doc, source.FirstRange()->End);
+  const bool onWords = oneRange && AllRangesOnWordBoundaries(doc, source);
   const int32_t pasteMode = onWords ? 1 : 3;
   EditingHost().SetPasteTableSelType(255);
   EditingHost().SetMovingText(true);
