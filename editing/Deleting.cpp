@@ -23,6 +23,7 @@
 #include "editing/RecordedChanges.h"
 #include "editing/SectionCommands.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -331,7 +332,13 @@ void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const T
   }
   const bool onWords = oneRange && AllRangesOnWordBoundaries(doc, source);
   const int32_t pasteMode = onWords ? 1 : 3;
-  EditingHost().SetPasteTableSelType(255);
+  // Whole cells of the document's own selection go as columns, rows or the table.
+  TCompoundFragment own;
+  own.Assign(doc.Edit.Selection);
+  own.Normalize();
+  const bool ownSelection = doc.Edit.HasSelection() && own.SameAs(source);
+  const int32_t tableSelType = ownSelection && IsCellSelection(doc, source) ? static_cast<int32_t>(GetTableSelType(doc)) : 255;
+  EditingHost().SetPasteTableSelType(static_cast<uint8_t>(tableSelType));
   EditingHost().SetMovingText(true);
   // 4. A move marks the target with a temporary bookmark and deletes the source.
   TDocPos caret = target;
@@ -341,7 +348,9 @@ void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const T
     TDocPos markEnd = target;
     markEnd.Char = doc.ParAt(target.Par)->CharCount() - 1;
     InsertFieldMarks(doc, mark, target, markEnd);
-    {
+    if (tableSelType >= tsColumns && tableSelType <= tsTable) {
+      TableEditing().DeleteCells(doc, tableSelType);
+    } else {
       TScopedFlag action(doc, dfDeleteAction);
       DeleteRange(doc, &source, sourceStart, sourceEnd, static_cast<uint16_t>(flags & ~idMove));
     }

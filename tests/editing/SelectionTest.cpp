@@ -247,7 +247,7 @@ TEST_F(SelectionTest, PicturesAndObjectsOfTheSelection) {
   EXPECT_FALSE(GetSelectedObjects(*Doc, &objects)) << "a caret selects nothing";
   SetSelection(*Doc, 0, 0, 0, 2, 0);
   EXPECT_FALSE(GetSelectedObjects(*Doc, &objects)) << "text only";
-  SetSelection(*Doc, 1, 3, 0, 1, 2);
+  SetSelection(*Doc, 1, 3, 0, 8, 1);
   EXPECT_FALSE(GetSelectedObjects(*Doc, &objects));
   SetSelection(*Doc, 0, 1, 0, 1, 2);
   EXPECT_TRUE(GetSelectedObjects(*Doc, nullptr));
