@@ -69,7 +69,6 @@ enum TDocFlag : uint8_t {
   dfFieldStatistics = 117,   // statistics for document-information fields: no paragraphs, lines or sentences
   dfQuickWordCount = 118,    // statistics count words and characters only
   dfFindMoving = 120,
-  dfFindCodes = 121,         // document text turned into strings writes special characters as "^" codes
   dfFreeWindowWithDoc = 122,
   dfListParBreak = 123,
   dfNoSelectionHighlight = 124,

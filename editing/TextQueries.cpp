@@ -19,6 +19,7 @@
 #include "document/FormatDefaults.h"
 #include "document/WordQueries.h"
 #include "editing/AttributeQueries.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
 #include "platform/CaseMap.h"
 #include "platform/CodePage.h"

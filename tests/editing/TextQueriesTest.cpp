@@ -5,6 +5,7 @@
 
 #include "EditingTestSupport.h"
 #include "core/Options.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
 #include "editing/TextQueries.h"
 #include "document/Services.h"
@@ -19,6 +20,13 @@ constexpr int32_t kSpanish = 0x0C0A;
 
 class TextQueriesTest : public EditingTest {
 protected:
+  // A document of the texts whose first paragraph is emptied, even of its mark, to be built.
+  TPar* EmptiedFirstPar(const std::vector<std::string>& texts) {
+    MakeDoc(texts);
+    TPar* par = Doc->ParAt(0);
+    par->DeleteStream(0, par->Stream.Size());
+    return par;
+  }
   TDocPos Prev(int32_t par, int32_t ch) {
     TDocPos out;
     PrevWordStart(*Doc, Pos(par, ch), out);
@@ -259,9 +267,7 @@ protected:
   // Paragraph 0: "a", tab, "b", line break, em dash, page break, picture, U+0416, the byte 0xC0
   // in the Cyrillic font, the mark.
   void MixedParagraph() {
-    MakeDoc({"", "two", "three"});
-    TPar* par = Doc->ParAt(0);
-    par->DeleteStream(0, par->Stream.Size());
+    TPar* par = EmptiedFirstPar({"", "two", "three"});
     par->AppendText("a");
     par->AppendRecord(rcSpecialChar, ccTab);
     par->AppendText("b");
@@ -303,9 +309,7 @@ TEST_F(TextOfRunsTest, RangeTextStopsAtTheFirstParagraphsEndButFindTextGoesOn) {
 }
 
 TEST_F(TextOfRunsTest, AParagraphsTextAsItNamesAHeading) {
-  MakeDoc({""});
-  TPar* par = Doc->ParAt(0);
-  par->DeleteStream(0, par->Stream.Size());
+  TPar* par = EmptiedFirstPar({""});
   par->AppendText("  Part");
   par->AppendRecord(rcSpecialChar, ccTab);
   par->AppendRecord(csFont, 7);
@@ -332,9 +336,7 @@ TEST_F(TextOfRunsTest, AParagraphsTextAsItNamesAHeading) {
 }
 
 TEST_F(TextQueriesTest, TheSuggestedNameOfANewDocumentIsItsFirstSentenceOnOneLine) {
-  MakeDoc({""});
-  TPar* par = Doc->ParAt(0);
-  par->DeleteStream(0, par->Stream.Size());
+  TPar* par = EmptiedFirstPar({""});
   par->AppendText("Dear");
   par->AppendRecord(rcSpecialChar, ccTab);
   par->AppendText("Sir. More text.");
