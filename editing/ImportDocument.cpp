@@ -433,7 +433,7 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
     InsertAtStoryStart(doc, noteContent, breaks, kind ? stEndnotes : stFootnotes);
   }
   // The headers and footers of the sections that came; an empty document takes those of the
-  // source's last section with its page settings and section format.
+  // source's last section with its page settings, section format and note options.
   std::vector<std::pair<TSection*, const TSection*>> sections = remap.Sections();
   const TSection* sourceLast = source.SectionCount() > 0 ? source.SectionAt(source.SectionCount() - 1) : nullptr;
   TSection* only = emptyTarget ? doc.SectionOfPar(doc.StoryStart(stMain)) : nullptr;
@@ -443,6 +443,8 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
     const TDocRange whole{TDocPos{doc.StoryStart(stMain), 0, 0, 0}, TDocPos{doc.StoryEnd(stMain), 0, 0, 0}};
     ChangePageParams(doc, sourceLast->Page, whole);
     SetSectionFormat(doc, whole, sourceLast->Format);
+    const TCharFormat marks[2] = {doc.NoteRefFormats[0], doc.NoteRefFormats[1]};
+    FormatNotes(doc, whole, sourceLast->Footnotes, sourceLast->Endnotes, marks);
   }
 }
 

@@ -26,7 +26,8 @@ TEditText PlainTextOfDocument(const TDoc& source, int32_t n);
 // bookmarks are copies registered here, and whose section breaks bring copies of their sections
 // (placed before the section at the insertion point) with their headers and footers. The texts
 // of notes and of those headers and footers go into this document's stories at once. An empty
-// document takes the source's last section's page settings, format, headers and footers. From
+// document takes the source's last section's page settings, format, headers, footers and note
+// options. From
 // a plain-text source (format 6) UTF-16 text instead, with isText set. Nothing when n is 0 and
 // the source's first paragraph is empty.
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, bool& isText);

@@ -241,7 +241,7 @@ TEST_F(InsertFileTest, SectionBreaksComeAsSectionsWithTheirHeaders) {
 // Into an empty document: the source's last section's page size, headers and footers.
 TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   const auto file = Folder / "headed.rtf";
-  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000 "
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000\\ftnrestart "
                                     "{\\header\\pard Running head\\par}{\\footer\\pard Foot line\\par}"
                                     "\\pard Body\\par}");
   auto doc = MakeDoc({""});
@@ -251,6 +251,7 @@ TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   EXPECT_EQ(section->Page.Width, 10000);
   EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddHeader]), "Running head<2>\n");
   EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddFooter]), "Foot line<2>\n");
+  EXPECT_EQ(section->Footnotes.Restart, 1) << "the source's note options";
   ExpectOneStep(*doc, before);
 
   // Into a document with text the headers of the last section stay behind.
