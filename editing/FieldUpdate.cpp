@@ -632,6 +632,15 @@ void ExecuteUpdateFields(TDoc& doc, const TDocRange& range) {
   doc.PaginateRest();
 }
 
+void UpdateFieldsForPreview(TDoc& doc) {
+  if (Options().General.UpdFlds && doc.FieldCount() > 0) {
+    const int32_t last = doc.StoryEnd(stMain);
+    const TPar* par = doc.ParAt(last);
+    ExecuteUpdateFields(doc, TDocRange{{doc.StoryStart(stMain), 0, 0, 0}, {last, par ? par->CharCount() : 0, 0, 0}});
+  }
+  RefreshPaginationFields(doc);
+}
+
 bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageIndex) {
   if (doc.FieldCount() == 0) return false;
   TScopedFlag pageContext(doc, dfHeaderFooterPageFields);

@@ -3,12 +3,15 @@
 #include "shell/CommandFamilyFixture.h"
 
 #include "document/Doc.h"
+#include "core/Options.h"
+#include "document/Par.h"
 #include "document/view/DocView.h"
 #include "files/SaveCommands.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/ViewCommands.h"
+#include "editing/SectionCommands.h"
 
 namespace {
 
@@ -67,6 +70,66 @@ TEST_F(DocumentViewCommandsTest, PrintPreviewLeavesHeaderEditingFirstAndTogglesB
   commands.ExecuteCommand(290);
   EXPECT_EQ(doc.PrintPreview, 0);
   EXPECT_FALSE(doc.IsEditingHeaderFooter());
+}
+
+TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhenTheOptionSaysSo) {
+  const bool saved = Options().General.UpdFlds;
+  for (const bool update : {true, false}) {
+    Options().General.UpdFlds = update;
+    TDoc& doc = Open(update ? "fields.rtf" : "kept.rtf",
+                     "{\\rtf1\\ansi\\pard Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}");
+    doc.PaginateRest();
+    auto text = [&] {
+      std::string chars;
+      const TPar* par = doc.ParAt(0);
+      for (int32_t k = 0; k < par->CharCount(); ++k) chars += static_cast<char>(par->CharCodes.Data()[k]);
+      return chars.substr(0, 8);
+    };
+    ASSERT_EQ(text(), "Pages: 9");
+    commands.ExecuteCommand(290);
+    EXPECT_EQ(doc.PrintPreview, 1);
+    EXPECT_EQ(text(), update ? "Pages: 1" : "Pages: 9") << update;
+    commands.ExecuteCommand(290);
+  }
+  Options().General.UpdFlds = saved;
+}
+
+// The page dialog answers with a right margin and an "Apply to" choice.
+class TPageDialog final : public IFileCommandDialogs {
+public:
+  bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo) override {
+    page.Right = 2000;
+    applyTo = Choice;
+    return true;
+  }
+  int32_t Choice = atThisPointForward;
+};
+
+class PageSettingsCommandTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    family.Register(commands);
+  }
+  NoSaveDialog saveDialog;
+  TFileCommandExecutor saving{dispatcher, saveDialog};
+  TPageDialog pageDialog;
+  IFileCommandDesktop desktop;
+  TFileFamilyExecutor family{dispatcher, saving, pageDialog, desktop};
+};
+
+TEST_F(PageSettingsCommandTest, FromThisPointForwardStartsANewSectionAtTheCaret) {
+  TDoc& doc = Open("pages.rtf", "{\\rtf1\\ansi\\pard First\\par Second\\par Third\\par}");
+  doc.PaginateRest();
+  ASSERT_EQ(doc.SectionCount(), 1);
+  doc.Edit.Caret = TDocPos{1, 0, 0, 0};
+  doc.Edit.Selection.SetRange(1, 0, 1, 0);
+  const int32_t right = doc.SectionAt(0)->Page.Right;
+  commands.ExecuteCommand(260);
+  ASSERT_EQ(doc.SectionCount(), 2);
+  EXPECT_EQ(doc.SectionAt(0)->Page.Right, right);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Right, 2000);
+  EXPECT_EQ(doc.SectionAt(1)->FirstPar, 1);
 }
 
 }  // namespace
