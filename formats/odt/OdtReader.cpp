@@ -163,7 +163,7 @@ void OdtReader::ReadMeta(const TXML& meta) {
   };
   bool keywordSeen = false;
   for (const auto& child : meta.Children()) {
-    const std::string& name = child->Name;
+    const std::string_view name = child->Name;
     if (name == "dc:title") properties.Title = Narrow(child->Text);
     else if (name == "dc:subject") properties.Subject = Narrow(child->Text);
     else if (name == "meta:initial-creator") properties.Author = Narrow(child->Text);

@@ -60,7 +60,7 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
   out += '<';
   out += element.Name;
   for (int i = 0; i < element.AttrCount(); ++i) {
-    if (element.FirstAttr + i >= static_cast<int>(run.XmlAttrNames.size())) break;
+    if (element.FirstAttr + i >= static_cast<int>(run.XmlAttrs.size())) break;
     out += ' ';
     out += element.AttrName(i);
     out += "=\"";
