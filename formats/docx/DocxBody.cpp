@@ -172,14 +172,14 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
         run[slot] = IsToggleSlot(slot) ? (style->Char[slot] != 0 ? 1 : 0) : style->Char[slot];
     }
   }
-  for (int slot = 0; slot < kCharSlotCount; ++slot)
-    if (!IsSet(run[slot])) run[slot] = story.ParagraphBaseFormat[slot];
   // The character style is the reader's own list, not the document's: it is applied above as
   // direct formatting and never stored.
   for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
-    if (slot == csCharStyle || !IsSet(run[slot]) || run[slot] == story.EmittedFormat[slot]) continue;
-    Builder.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
-    story.EmittedFormat[slot] = run[slot];
+    int32_t& value = run[slot];
+    if (!IsSet(value)) value = story.ParagraphBaseFormat[slot];
+    if (slot == csCharStyle || !IsSet(value) || value == story.EmittedFormat[slot]) continue;
+    Builder.Par().AppendRecord(static_cast<uint8_t>(slot), value);
+    story.EmittedFormat[slot] = value;
   }
 }
 
@@ -243,25 +243,29 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
   }
 }
 
-void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
-  if (text.empty()) return;
-  std::string& bytes = TextBytes;
-  std::vector<int>& runEnds = TextRunEnds;
-  std::vector<int>& codePages = TextCodePages;
+void TDocxReader::ReadText(const TXmlText& stored, TDocxStoryState& story) {
+  if (stored.empty()) return;
   const int32_t font = story.RunFormat[csFont];
-  bytes.resize(text.size());
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x80; })) {
+  const std::string_view plain = stored.Bytes();
+  if (std::all_of(plain.begin(), plain.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80;
+      })) {
     // Printable ASCII, most text, is one run of the Western page, byte for byte.
-    std::transform(text.begin(), text.end(), bytes.begin(), [](char16_t c) { return static_cast<char>(c); });
     if (IsSet(font)) {
       story.RunFormat[csFont] = State.FontVariantOf(font, CodePageToCharset(1252));
       EmitRunAttrs(story);
     }
-    Builder.Par().AppendText(bytes);
+    Builder.Par().AppendText(plain);
     story.RunFormat[csFont] = font;
     EndPendingMark();
     return;
   }
+  const WideString text = stored.Wide();
+  std::string& bytes = TextBytes;
+  std::vector<int>& runEnds = TextRunEnds;
+  std::vector<int>& codePages = TextCodePages;
+  bytes.resize(text.size());
   {
     TSpecialCharsApart apart;
     WideToAnsiRuns(text.data(), bytes.data(), static_cast<int>(text.size()), runEnds, codePages);

@@ -33,6 +33,7 @@ class TPar;
 class TStyleList;
 class TXML;
 class TXmlRun;
+class TXmlText;
 class TUnpackedZip;
 struct TListLevel;
 
@@ -139,7 +140,7 @@ public:
   void ReadChildren(const TXML& element, TDocxStoryState& story);
   void ReadParagraph(const TXML& element, TDocxStoryState& story);
   void ReadRun(const TXML& element, TDocxStoryState& story);
-  void ReadText(const WideString& text, TDocxStoryState& story);
+  void ReadText(const TXmlText& text, TDocxStoryState& story);
   void ReadSymbol(const TXML& element, TDocxStoryState& story);
   void ReadFieldChar(const TXML& element, TDocxStoryState& story);
   void ReadSimpleField(const TXML& element, TDocxStoryState& story);

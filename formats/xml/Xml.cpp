@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "core/CodePages.h"
 #include "platform/Utf8.h"
@@ -14,7 +15,7 @@ constexpr size_t kChildPointersPerBlock = 4096;
 constexpr size_t kBytesPerBlock = 64 * 1024;
 
 // UTF-16 as an attribute value is stored: every unit as its own UTF-8 sequence.
-std::string StoredForm(const WideString& text) {
+std::string StoredForm(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   char sequence[4];
@@ -43,15 +44,12 @@ void WidenStored(std::string_view bytes, WideString& out) {
 
 }  // namespace
 
-// Raw room for elements, built in place one after another and destroyed with the block.
+// Raw room for elements, built in place one after another. Elements free nothing, so the block
+// goes without destroying them.
+static_assert(std::is_trivially_destructible_v<TXML>);
 struct TXmlRun::TElementBlock {
   alignas(TXML) std::byte Storage[kElementsPerBlock * sizeof(TXML)];
   size_t Used = 0;
-
-  TXML* At(size_t index) { return std::launder(reinterpret_cast<TXML*>(Storage + index * sizeof(TXML))); }
-  ~TElementBlock() {
-    for (size_t i = Used; i > 0; --i) At(i - 1)->~TXML();
-  }
 };
 
 TXmlRun::TXmlRun() { Intern({}); }
@@ -86,7 +84,18 @@ std::string_view TXmlRun::Store(std::string_view bytes) {
   return {room, bytes.size()};
 }
 
-std::string_view TXmlRun::StoreWide(const WideString& text) { return Store(StoredForm(text)); }
+std::string_view TXmlRun::StoreWide(std::u16string_view text) { return Store(StoredForm(text)); }
+
+WideString TXmlText::Wide() const {
+  WideString text;
+  WidenStored(FBytes, text);
+  return text;
+}
+
+TXmlText& TXmlText::operator=(std::u16string_view text) {
+  if (FRun != nullptr) FBytes = FRun->StoreWide(text);
+  return *this;
+}
 
 TXML& TXmlRun::NewElement(std::string_view name) { return NewElement(Intern(name)); }
 
@@ -123,8 +132,11 @@ TXML& TXmlRun::Keep(TXML& root) {
   return root;
 }
 
-TXML::TXML(TXmlRun* run, TXmlName name) : Name(name.Text), NameId(name.Id), FRun(run) {}
-TXML::~TXML() = default;
+TXML::TXML(TXmlRun* run, TXmlName name) : Name(name.Text), NameId(name.Id), Text(run), FRun(run) {}
+
+void TXML::SetFileName(std::string_view name) {
+  if (FRun != nullptr) FileName = FRun->Store(name);
+}
 
 const TXML& XmlNull() {
   static const TXML& null = []() -> const TXML& {

@@ -28,11 +28,35 @@
 #include "core/Types.h"
 
 class TXML;
+class TXmlRun;
 
 // An interned name of a run and its number there.
 struct TXmlName {
   std::string_view Text;
   int32_t Id = 0;
+};
+
+// An element's text: kept in the run in the form attribute values are kept in (see
+// TXML::AttrBytes) and widened to UTF-16 when asked.
+class TXmlText {
+public:
+  explicit TXmlText(TXmlRun* run = nullptr) : FRun(run) {}
+
+  bool empty() const { return FBytes.empty(); }
+  // The stored form: printable ASCII reads as itself.
+  std::string_view Bytes() const { return FBytes; }
+  WideString Wide() const;
+  operator WideString() const { return Wide(); }  // NOLINT: text reads as UTF-16 where it is asked for so
+
+  TXmlText& operator=(std::u16string_view text);
+  // Takes bytes that are already in the stored form and kept by the run.
+  void SetStored(std::string_view bytes) { FBytes = bytes; }
+
+  friend bool operator==(const TXmlText& text, std::u16string_view other) { return text.Wide() == other; }
+
+private:
+  TXmlRun* FRun;
+  std::string_view FBytes;
 };
 
 // An attribute of an element: its interned name and its value as stored (see TXML::AttrBytes).
@@ -77,7 +101,7 @@ public:
   // Bytes kept as long as the run lives.
   std::string_view Store(std::string_view bytes);
   // UTF-16 kept as an attribute value is (see TXML::AttrBytes).
-  std::string_view StoreWide(const WideString& text);
+  std::string_view StoreWide(std::u16string_view text);
 
   // A new element owned by the run, in no tree yet.
   TXML& NewElement(std::string_view name);
@@ -107,22 +131,24 @@ private:
 class TXML {
 public:
   explicit TXML(TXmlRun* run, TXmlName name = {});
-  ~TXML();
+  ~TXML() = default;  // nothing to free: the run holds everything an element refers to
   TXML(const TXML&) = delete;
   TXML& operator=(const TXML&) = delete;
 
   std::string_view Name;  // the run's copy
   int32_t NameId = 0;
-  WideString Text;
   int32_t FirstAttr = -1;
   int32_t LastAttr = -1;
   bool PreserveSpace = false;
-  std::string FileName;              // roots: the file read from or to be written to
-  const TXML* Related = nullptr;     // another tree (a part's relationships); not owned
   bool IsComment = false;            // written as a private-value comment
+  TXmlText Text;
+  std::string_view FileName;         // roots: the file read from or to be written to (SetFileName)
+  const TXML* Related = nullptr;     // another tree (a part's relationships); not owned
 
   bool IsNull() const;
   TXmlRun* Run() const { return FRun; }
+  // Keeps a copy of the name in the run.
+  void SetFileName(std::string_view name);
 
   int Count() const { return FChildCount; }
   const TXML& Child(int index) const { return *FChildren[index]; }

@@ -312,7 +312,9 @@ private:
     TXML& child = self.FRun.NewElement(inner.substr(0, equals));
     self.FChildren.push_back(&child);
     const std::string_view value = inner.substr(equals + 1);
-    AppendUtf8(child.Text, value.data(), value.size(), kXmlMaxTextLength);
+    WideString wide;
+    AppendUtf8(wide, value.data(), value.size(), kXmlMaxTextLength);
+    child.Text = wide;
   }
 
   static void XMLCALL OnInstruction(void* data, const XML_Char*, const XML_Char*) { Self(data).FlushText(); }
@@ -335,7 +337,7 @@ private:
     }
     TXML& element = *FStack.back().Element;
     const bool trim = FRun.XmlOdfSpaces ? !KeepsOdfSpaces(element.Name) : !element.PreserveSpace;
-    WideString* target = &element.Text;
+    TXmlText* target = &element.Text;
     if (FRun.XmlMixedContent) {
       if (FElements >= kXmlMaxElements) {
         FText.clear();
@@ -348,8 +350,21 @@ private:
       FChildren.push_back(&piece);
       target = &piece.Text;
     }
-    AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
-    if (trim) TrimSpaces(*target);
+    std::string_view plain(FText);
+    if (target->empty() && plain.size() <= kXmlMaxTextLength &&
+        PrintableAsciiLength(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()) == plain.size()) {
+      // Printable ASCII, most text, is kept as it stands.
+      if (trim) {
+        const size_t first = plain.find_first_not_of(' ');
+        plain = first == std::string_view::npos ? std::string_view() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+      }
+      target->SetStored(FRun.Store(plain));
+    } else {
+      WideString text = target->Wide();
+      AppendUtf8(text, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
+      if (trim) TrimSpaces(text);
+      *target = text;
+    }
     FText.clear();
     FHasText = false;
   }
@@ -428,7 +443,7 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
     if (result == TXmlLoadStatus::Refused) {
       run.XmlAttrs.resize(attributesBefore);
     } else if (builder->Root) {
-      builder->Root->FileName = std::move(fileName);
+      builder->Root->SetFileName(fileName);
       root = &run.Keep(*builder->Root);
     } else if (result == TXmlLoadStatus::Ok) {
       result = TXmlLoadStatus::Empty;

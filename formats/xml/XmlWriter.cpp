@@ -53,7 +53,7 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     out += "<!-- ";
     WriteEscaped(out, WideString(element.Name.begin(), element.Name.end()), TEscape::Comment);
     out += '=';
-    WriteEscaped(out, element.Text, TEscape::Comment);
+    WriteEscaped(out, element.Text.Wide(), TEscape::Comment);
     out += " -->";
     return;
   }
@@ -67,15 +67,16 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
     out += '"';
   }
-  if (run.XmlMarkPreserveSpace && !element.Text.empty() &&
-      (element.Text.front() == u' ' || element.Text.back() == u' '))
+  // A stored blank is the byte itself, and no other character's bytes include one.
+  const std::string_view text = element.Text.Bytes();
+  if (run.XmlMarkPreserveSpace && !text.empty() && (text.front() == ' ' || text.back() == ' '))
     out += " xml:space=\"preserve\"";
   if (element.Text.empty() && element.Count() == 0) {
     out += "/>";
     return;
   }
   out += '>';
-  WriteEscaped(out, element.Text, TEscape::Text);
+  WriteEscaped(out, element.Text.Wide(), TEscape::Text);
   for (const auto& child : element.Children()) WriteElement(out, *child, run);
   if (run.XmlLineBreaks && element.Count() > 0) out += "\r\n";
   out += "</";
