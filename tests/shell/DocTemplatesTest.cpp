@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/DateTime.h"
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/FieldUpdate.h"
+#include "editing/UndoHistory.h"
 #include "document/StyleList.h"
 #include "shell/DispatcherStartUp.h"
 #include "shell/ShellDocumentsTest.h"
@@ -83,6 +89,64 @@ TEST_F(DocTemplatesTest, AnEncryptedDocumentNeedsItsPasswordOrLeavesNothing) {
   ASSERT_TRUE(NewDocument(dispatcher, std::string(), 4, false));
   EXPECT_FALSE(dispatcher.Docs()[0]->Save.Password.empty());
   EXPECT_NE(dispatcher.Docs()[0]->Save.Password, "secret word");  // held scrambled
+}
+
+TEST_F(DocTemplatesTest, TheTemplateListTakesTheFolderTreeThenTheBuiltInOnesThenOpenDocuments) {
+  ASSERT_TRUE(CreateTemplatesFolder());
+  const std::string folder = GetTemplatesFolder();
+  fs::create_directories(folder + "Letters");
+  for (const char* name : {"Letters/Memo.docx", "Report.ODT", "Normal.rtf", "picture.png", "notes.txt"})
+    testsupport::WriteFileBytes(folder + name, "{\\rtf1 x\\par}");
+  const std::vector<std::string> list = ListTemplates();
+  ASSERT_EQ(list.size(), 5u) << "no picture, Normal.rtf once";
+  EXPECT_EQ(list[0], folder + "Letters/Memo.docx") << "subfolders first";
+  EXPECT_EQ(list.back(), folder + "Plain.rtf") << "a missing built-in template is listed all the same";
+  EXPECT_EQ(std::count(list.begin(), list.end(), folder + "Normal.rtf"), 1);
+
+  const fs::path document = Write("letter.rtf", "{\\rtf1 Dear\\par}");
+  ASSERT_TRUE(dispatcher.OpenPath(document.string()));
+  const std::vector<std::string> withDocs = ListTemplatesAndDocs(dispatcher);
+  ASSERT_EQ(withDocs.size(), 6u);
+  EXPECT_EQ(withDocs.back(), document.string());
+}
+
+TEST_F(DocTemplatesTest, AChangeReachesTheDefaultTemplateOnlyAfterYes) {
+  CreateBuiltInTemplates();
+  const std::string normal = GetTemplatesFolder() + "Normal.rtf";
+  const std::string before = testsupport::ReadFileBytes(normal);
+  const auto change = [](TDoc& templateDoc) { templateDoc.DefaultTabWidth = 1234; };
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(ApplyToDefaultTemplate(dispatcher, "Do you want the current page settings to become the default page settings?", change));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "Do you want the current page settings to become the default page settings?\r\r"
+            "This change will affect all new documents created from the \"Normal.rtf\" template.");
+  EXPECT_EQ(testsupport::ReadFileBytes(normal), before);
+
+  presenter.Click(mbkYes);
+  EXPECT_TRUE(ApplyToDefaultTemplate(dispatcher, "Default?", change));
+  EXPECT_NE(testsupport::ReadFileBytes(normal), before);
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
+  EXPECT_EQ(Newest().DefaultTabWidth, 1234) << "new documents take the changed template";
+}
+
+TEST_F(DocTemplatesTest, ANewDocumentShowsTheTemplatesFieldsUpToDateWithNothingToUndo) {
+  TDateTime day = 0;
+  ASSERT_TRUE(TryEncodeDate(2031, 5, 6, day));
+  SetFieldClock([day] { return day; });
+  ASSERT_TRUE(CreateTemplatesFolder());
+  testsupport::WriteFileBytes(GetTemplatesFolder() + "Dated.rtf",
+                              "{\\rtf1 Written {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 1999}}\\par}");
+  ASSERT_TRUE(NewDocument(dispatcher, "Dated.rtf", 0, true));
+  SetFieldClock({});
+  TDoc& doc = *dispatcher.Docs().back()->Doc;
+  std::string text;
+  for (int32_t i = 0; i < doc.ParAt(0)->CharCount(); ++i)
+    if (doc.ParAt(0)->CharCodes.Data()[i] >= 32) text += static_cast<char>(doc.ParAt(0)->CharCodes.Data()[i]);
+  EXPECT_NE(text.find("2031"), std::string::npos) << text;
+  EXPECT_EQ(text.find("1999"), std::string::npos) << text;
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_FALSE(CanUndo(doc));
 }
 
 }  // namespace
