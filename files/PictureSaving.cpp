@@ -142,6 +142,15 @@ bool PicturePixels(TDocObjectImage& image, TBitmap& bitmap) {
   return true;
 }
 
+// The bitmap written by the picture class of a file format.
+template <class TImage>
+bool EncodeAs(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+  TImage image;
+  static_cast<TBitmap&>(image) = bitmap;
+  image.SaveToStream(out);
+  return true;
+}
+
 // The picture in the file format of the kind: its stored data where that is of the kind, else
 // converted. False when it cannot be converted.
 bool PictureFileData(TDocObjectImage& image, int32_t kind, std::vector<uint8_t>& out) {
@@ -171,30 +180,10 @@ bool PictureFileData(TDocObjectImage& image, int32_t kind, std::vector<uint8_t>&
         out.insert(out.end(), body.begin(), body.end());
         return true;
       }
-      case pskJpeg: {
-        TJpegImage jpeg;
-        static_cast<TBitmap&>(jpeg) = bitmap;
-        jpeg.SaveToStream(out);
-        return true;
-      }
-      case pskGif: {
-        TGifImage gif;
-        static_cast<TBitmap&>(gif) = bitmap;
-        gif.SaveToStream(out);
-        return true;
-      }
-      case pskPng: {
-        TPNGImage png;
-        static_cast<TBitmap&>(png) = bitmap;
-        png.SaveToStream(out);
-        return true;
-      }
-      case pskTiff: {
-        TTiffImage tiff;
-        static_cast<TBitmap&>(tiff) = bitmap;
-        tiff.SaveToStream(out);
-        return true;
-      }
+      case pskJpeg: return EncodeAs<TJpegImage>(bitmap, out);
+      case pskGif: return EncodeAs<TGifImage>(bitmap, out);
+      case pskPng: return EncodeAs<TPNGImage>(bitmap, out);
+      case pskTiff: return EncodeAs<TTiffImage>(bitmap, out);
       default: return false;
     }
   } catch (const EPictureAbort&) {

@@ -23,6 +23,34 @@ constexpr uint16_t kMetaStretchDib = 0x0F43;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr uint16_t kMmAnisotropic = 8;
 
+// A BITMAPINFOHEADER (bottom-up, 24 bits, uncompressed, the resolution in pixels a metre) and
+// the picture's rows from the last, each padded to the stride.
+void AppendBottomUpDib(std::vector<uint8_t>& out, const TDecodedPicture& picture, uint32_t stride, uint64_t imageSize,
+                       uint32_t pixelsPerMetre) {
+  const int32_t width = picture.Width;
+  const int32_t height = picture.Height;
+  Word32(out, 40);
+  Word32(out, static_cast<uint32_t>(width));
+  Word32(out, static_cast<uint32_t>(height));
+  Word16(out, 1);
+  Word16(out, 24);
+  Word32(out, 0);
+  Word32(out, static_cast<uint32_t>(imageSize));
+  Word32(out, pixelsPerMetre);
+  Word32(out, pixelsPerMetre);
+  Word32(out, 0);
+  Word32(out, 0);
+  for (int32_t y = height - 1; y >= 0; --y) {
+    const uint8_t* row = picture.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int32_t x = 0; x < width; ++x) {
+      out.push_back(row[x * 4]);
+      out.push_back(row[x * 4 + 1]);
+      out.push_back(row[x * 4 + 2]);
+    }
+    for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < stride; ++pad) out.push_back(0);
+  }
+}
+
 }  // namespace
 
 bool BitmapToWindowsMetafile(const TDecodedPicture& picture, std::vector<uint8_t>& wmf) {
@@ -72,27 +100,7 @@ bool BitmapToWindowsMetafile(const TDecodedPicture& picture, std::vector<uint8_t
   Word16(wmf, static_cast<uint32_t>(width));
   Word16(wmf, 0);
   Word16(wmf, 0);
-  // BITMAPINFOHEADER: bottom-up, 24 bits, uncompressed.
-  Word32(wmf, 40);
-  Word32(wmf, static_cast<uint32_t>(width));
-  Word32(wmf, static_cast<uint32_t>(height));
-  Word16(wmf, 1);
-  Word16(wmf, 24);
-  Word32(wmf, 0);
-  Word32(wmf, static_cast<uint32_t>(imageSize));
-  Word32(wmf, 2835);
-  Word32(wmf, 2835);
-  Word32(wmf, 0);
-  Word32(wmf, 0);
-  for (int32_t y = height - 1; y >= 0; --y) {
-    const uint8_t* row = picture.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    for (int32_t x = 0; x < width; ++x) {
-      wmf.push_back(row[x * 4]);
-      wmf.push_back(row[x * 4 + 1]);
-      wmf.push_back(row[x * 4 + 2]);
-    }
-    for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < stride; ++pad) wmf.push_back(0);
-  }
+  AppendBottomUpDib(wmf, picture, stride, imageSize, 2835);
 
   Word32(wmf, 3);
   Word16(wmf, 0);
@@ -173,26 +181,7 @@ bool BitmapToEnhancedMetafile(const TDecodedPicture& picture, std::vector<uint8_
   Word32(emf, kSrcCopy);
   Word32(emf, static_cast<uint32_t>(width));
   Word32(emf, static_cast<uint32_t>(height));
-  Word32(emf, 40);
-  Word32(emf, static_cast<uint32_t>(width));
-  Word32(emf, static_cast<uint32_t>(height));
-  Word16(emf, 1);
-  Word16(emf, 24);
-  Word32(emf, 0);
-  Word32(emf, static_cast<uint32_t>(imageSize));
-  Word32(emf, 3780);
-  Word32(emf, 3780);
-  Word32(emf, 0);
-  Word32(emf, 0);
-  for (int32_t y = height - 1; y >= 0; --y) {
-    const uint8_t* row = picture.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    for (int32_t x = 0; x < width; ++x) {
-      emf.push_back(row[x * 4]);
-      emf.push_back(row[x * 4 + 1]);
-      emf.push_back(row[x * 4 + 2]);
-    }
-    for (uint32_t pad = static_cast<uint32_t>(width) * 3; pad < stride; ++pad) emf.push_back(0);
-  }
+  AppendBottomUpDib(emf, picture, stride, imageSize, 3780);
   Word32(emf, kEmrEof);
   Word32(emf, kEofSize);
   Word32(emf, 0);
