@@ -83,7 +83,7 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
     if (FindFieldAt(doc, at, nullptr, nullptr, kAnyFieldKind, rtNoteRef)) mask |= cmNoteRef;
     if (FindFieldAt(doc, at, nullptr, nullptr, kAnyFieldKind, rtNoteText)) mask |= cmNote;
     if (hit.OverSelection) {
-      if (hit.OverObject) {
+      if (hit.OverObject && GetSelectedObjects(doc, nullptr)) {
         mask |= cmObject;
       } else if (CheckSpellingAtCaret()) {
         return;
