@@ -61,8 +61,8 @@ public:
   // The main window's overwrite mode (the Insert key's state). Built-in: insert mode.
   virtual bool OverwriteMode() const;
   // The fields the document window lists for the selection (the field commands and hyperlink
-  // commands work on them). Built-in: the ordinary fields meeting the selection or, without a
-  // selection, the innermost one at the caret.
+  // commands work on them). Built-in: the window's lists when it has some, else the ordinary
+  // fields meeting the selection or, without a selection, the innermost one at the caret.
   virtual std::vector<TField*> ListedFields(TDoc& doc);
   // The command manager's state bits that moving text sets: a move or copy has written its
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =

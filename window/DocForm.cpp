@@ -253,6 +253,7 @@ void TDocForm::MdiActivated() {
 
 void TDocForm::CancelMode() {
   StopAutoScroll();
+  HideTransientMarks();
   FDraggingSelection = false;
   FMouse.EndTracking();
   if (FThumbDragging) ThumbReleased();
