@@ -31,6 +31,9 @@ struct TAutoCorrectRuleSet {
   int32_t QuoteStyle = 0;
   // Two spaces are kept after a sentence end.
   bool TwoSpacesAfterSentence = false;
+  // Spaces the language keeps with their neighbours (French before "!" or in dates) are
+  // nonbreaking.
+  bool NonbrSpcs = false;
   // The language's abbreviations, each with its final period, sorted: a period that ends one
   // does not end a sentence.
   std::vector<AnsiString> Abbreviations;

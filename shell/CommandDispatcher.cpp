@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/Messages.h"
+#include "core/Options.h"
 
 namespace {
 
@@ -135,6 +136,25 @@ void TCommandDispatcher::RunParameterised(int32_t command, const TCommandData& d
         else
           environment.ChangeZoom(*doc, percent);
         if (environment.InPrintPreview(*doc)) environment.SetPreviewZoom(percent, zoom->Mode);
+        // Side by side with synchronised scrolling, the other document takes the same zoom,
+        // which the pair keeps.
+        TDoc* partner = FZoomingPartner || !Options().Internal.SideBySide_SyncScroll ? nullptr
+                                                                                      : environment.SideBySidePartner(*doc);
+        if (partner) {
+          FZoomingPartner = true;
+          CommandManager().PushCommandDoc(partner);
+          try {
+            RunParameterised(command, data);
+          } catch (...) {
+            CommandManager().PopCommandDoc();
+            FZoomingPartner = false;
+            throw;
+          }
+          CommandManager().PopCommandDoc();
+          FZoomingPartner = false;
+          Options().Internal.SideBySide_Zoom = percent;
+          Options().Internal.SideBySide_ZoomKind = zoom->Mode;
+        }
         environment.UpdateCommandStates();
       }
       return;
@@ -247,7 +267,7 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
   ICommandEnvironment& environment = Environment();
   if (OneOf(command, kAlways)) return true;
   if (command == 5200) return doc && environment.ChosenClip();
-  if (In(command, 5205, 5213) && command != 5211) return false;  // the clip library panel is not shown
+  if (In(command, 5205, 5213) && command != 5211) return environment.ChosenClip();
   if (command == 3460) return environment.VavuroRuzeHasClips();
   if (!doc) return false;
   const auto rowEndsOnly = [&] { return environment.SelectionOnRowEndsOnly(*doc); };

@@ -117,6 +117,8 @@ public:
   virtual bool MisspelledAtCaret(TDoc&) { return false; }
   virtual bool ChosenClip() { return false; }
   virtual bool DocumentMapHasEntries() { return false; }
+  // The other document shown side by side with this one; nullptr when it is not.
+  virtual TDoc* SideBySidePartner(TDoc&) { return nullptr; }
 
   // ---- the seams of the commands that open windows and insert files
   virtual void CloseCaretPopups() {}
@@ -187,6 +189,7 @@ private:
   TTickClock FClock;
   uint32_t FLastUserAction = 0;
   std::vector<TRange> FRanges;
+  bool FZoomingPartner = false;
 };
 
 // The lowest and highest zoom percent.

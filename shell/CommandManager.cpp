@@ -408,3 +408,13 @@ void RemoveRedundantSeparators(std::vector<TMenuEntry>& items) {
     if (onlyPlaceholdersBefore || onlyPlaceholdersAfter || separatorBefore) items.erase(items.begin() + i);
   }
 }
+
+TSelectionTransfer::TSelectionTransfer(uint32_t flags, uint8_t tableSelectionKind) : FFlags(flags) {
+  CommandManager().Flags |= flags;
+  CommandManager().TableSelectionKind = tableSelectionKind;
+}
+
+TSelectionTransfer::~TSelectionTransfer() {
+  CommandManager().Flags &= ~FFlags;
+  CommandManager().TableSelectionKind = 255;
+}

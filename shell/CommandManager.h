@@ -122,7 +122,7 @@ public:
   bool ClipboardHasData = false;
   uint8_t TableSelectionKind = 255;
   // Bit 0 clipboard state stale, bit 5 favourites stale, bit 6 recent documents stale, bit 7
-  // window list stale; the executors use further bits.
+  // window list stale; the executors use further bits (below).
   uint32_t Flags = 225;
 
   // Commands new since the version that ran last: none is.
@@ -144,6 +144,23 @@ private:
 
 // The process-wide manager.
 TCommandManager& CommandManager();
+
+// Flags bits set while the selection is copied to the clipboard, copied as HTML, or saved as a
+// file or a clip of its own.
+inline constexpr uint32_t cmfCopying = 0x10000, cmfCopyingHtml = 0x20000, cmfSavingFragment = 0x40000;
+
+// Sets transfer bits and the table-selection kind (255: not a cell selection) while a selection
+// leaves the document, and clears both afterwards, whatever happens in between.
+class TSelectionTransfer {
+public:
+  TSelectionTransfer(uint32_t flags, uint8_t tableSelectionKind);
+  ~TSelectionTransfer();
+  TSelectionTransfer(const TSelectionTransfer&) = delete;
+  TSelectionTransfer& operator=(const TSelectionTransfer&) = delete;
+
+private:
+  uint32_t FFlags;
+};
 
 // False for the six hidden placeholders of dynamic lists (favourites, recent documents, windows).
 bool IsOrdinaryMenuTag(int32_t tag);

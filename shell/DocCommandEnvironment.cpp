@@ -89,3 +89,7 @@ bool TDocCommandEnvironment::HasBookmarks(TDoc& doc) {
 }
 
 int32_t TDocCommandEnvironment::BrowseObjectKind() { return Options().Internal.NavObjType; }
+
+TDoc* TDocCommandEnvironment::SideBySidePartner(TDoc& doc) {
+  return Documents ? Documents->SideBySidePartner(doc) : nullptr;
+}

@@ -29,6 +29,7 @@ public:
   int32_t BrowseObjectKind() override;
   // Spellcheck "Flags2" bit 0x80.
   bool SpellAsYouType() override;
+  TDoc* SideBySidePartner(TDoc& doc) override;
 
   const TDocDispatcher* Documents = nullptr;
   const TWindowCommandExecutor* WindowCommands = nullptr;

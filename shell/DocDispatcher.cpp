@@ -309,9 +309,28 @@ bool TDocDispatcher::IsInTemplatesFolder(const fs::path& path) const { return ::
 
 // ---------------------------------------------------------------------------- closing
 
+TDoc* TDocDispatcher::SideBySidePartner(const TDoc& doc) const {
+  if (!(Flags & dfSideBySide)) return nullptr;
+  if (&doc == SideBySideFirst) return SideBySideSecond;
+  if (&doc == SideBySideSecond) return SideBySideFirst;
+  return nullptr;
+}
+
 void TDocDispatcher::CloseDocument(TDoc& doc) {
   auto it = std::find_if(FDocs.begin(), FDocs.end(), [&](const auto& entry) { return entry->Doc.get() == &doc; });
   if (it == FDocs.end()) return;
+  // A document of the side-by-side pair ends side by side first (the other window gets its
+  // place back); the pair never names a freed document.
+  if (&doc == SideBySideFirst || &doc == SideBySideSecond) {
+    if ((Flags & dfSideBySide) && !Terminating) {
+      try {
+        FHost.ExecuteCommand(90400);
+      } catch (...) {
+      }
+    }
+    Flags &= static_cast<uint16_t>(~dfSideBySide);
+    SideBySideFirst = SideBySideSecond = nullptr;
+  }
   // The last window remembers whether new windows start maximised.
   if (!Terminating && FDocs.size() == 1 && FActiveDoc == &doc) Options().NewDocMaximize = FPlacement.IsMaximized(doc);
   std::unique_ptr<TOpenDoc> entry = std::move(*it);

@@ -163,6 +163,12 @@ public:
   bool Terminating = false;
   // The open document project, or none.
   std::unique_ptr<TDocProject> Project;
+  // The two documents shown side by side (left or top, right or bottom) while dfSideBySide is
+  // set; the window commands arrange them.
+  TDoc* SideBySideFirst = nullptr;
+  TDoc* SideBySideSecond = nullptr;
+  // The other document of the side-by-side pair, while side by side is on; else nullptr.
+  TDoc* SideBySidePartner(const TDoc& doc) const;
 
   // ---- TLoadDispatcher
   bool OpenReadOnly() const override { return Flags & dfOpenReadOnly; }

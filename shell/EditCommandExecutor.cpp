@@ -16,10 +16,13 @@
 #include "document/Line.h"
 #include "document/layout/Boxes.h"
 #include "document/Par.h"
+#include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
+#include "editing/EditingServices.h"
 #include "editing/InsertFile.h"
 #include "editing/Operation.h"
 #include "editing/ParagraphCommands.h"
@@ -45,7 +48,6 @@ constexpr int32_t kSoundTypeBreak = 12400, kSoundAutoCorrect = 2200, kSoundDelet
                   kSoundPaste = 2340, kSoundCut = 2360, kSoundDateTime = 2460, kSoundUndo = 2540,
                   kSoundRedo = 2560;
 
-constexpr uint32_t kCopyingFlag = 0x10000, kCopyingHtmlFlag = 0x20000, kSavingFragmentFlag = 0x40000;
 constexpr uint8_t kKindPasteAllFormatting = 14;
 
 void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
@@ -171,6 +173,10 @@ bool IEditClipboard::CopySelection(TDoc&, bool) { throw std::runtime_error(kNoCl
 
 void IEditClipboard::Paste(TDoc&, int32_t, int32_t) { throw std::runtime_error(kNoClipboardManager); }
 
+uint8_t TableSelectionKindOf(TDoc& doc) {
+  return IsCellSelection(doc, doc.Edit.Selection) ? static_cast<uint8_t>(GetTableSelType(doc)) : uint8_t{255};
+}
+
 bool DeleteSelection(TDoc& doc, bool& marksTableJoin) {
   marksTableJoin = false;
   if (SelectionHasNoteEnd(doc)) {
@@ -215,7 +221,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
                       3384, 3400, 3420, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
                       3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
-                      4020, 4025, 4030, 4120})
+                      4020, 4025, 4030, 4120, 4220, 5250})
       list.push_back(c);
     for (int32_t c = 4260; c <= 4300; ++c) list.push_back(c);
     return list;
@@ -307,6 +313,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3647:
     case 3648: FDialogs.ShowFindReplace(doc, command == 3640 || command == 3645 || command == 3647 ? 0 : 1, command); return;
     case 3700: FDialogs.SavePictures(doc); return;
+    case 5250: return AddToClipLibrary(doc);
     case 3720:
       if (FCommands) FCommands->Environment().ToggleOverwriteMode();
       MessageShell().InvalidateCommandStates();
@@ -369,6 +376,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
       return;
     }
     case 4120: CalculateSelection(doc); return;
+    case 4220: return CentreHorizontally(doc);
     default: return;
   }
 }
@@ -590,15 +598,15 @@ void TEditCommandExecutor::DeleteInLine(TDoc& doc, int32_t command) {
 
 void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
   TCommandManager& manager = CommandManager();
-  manager.Flags |= kCopyingFlag | (command == 3345 ? kCopyingHtmlFlag : 0);
-  manager.TableSelectionKind =
-      IsCellSelection(doc, doc.Edit.Selection) ? static_cast<uint8_t>(GetTableSelType(doc)) : uint8_t{255};
-  const uint8_t tableKind = manager.TableSelectionKind;
+  const uint8_t tableKind = TableSelectionKindOf(doc);
   bool copied = false;
-  try {
-    copied = FClipboard.CopySelection(doc, command == 3345);
-  } catch (const std::exception&) {
-    copied = false;
+  {
+    TSelectionTransfer transfer(cmfCopying | (command == 3345 ? cmfCopyingHtml : 0), tableKind);
+    try {
+      copied = FClipboard.CopySelection(doc, command == 3345);
+    } catch (const std::exception&) {
+      copied = false;
+    }
   }
   // Cut takes the text away only once it is on the clipboard: a failed copy shows its error for
   // both commands and leaves the document as it was.
@@ -613,9 +621,12 @@ void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
       DeleteSelection(doc, FTableCorrection);
     if (!doc.Edit.HasSelection()) Sound(kSoundCut);
   }
-  manager.Flags &= ~(kCopyingFlag | kCopyingHtmlFlag);
-  manager.TableSelectionKind = 255;
   MessageShell().InvalidateCommandStates();
+}
+
+void TEditCommandExecutor::AddToClipLibrary(TDoc& doc) {
+  TSelectionTransfer transfer(cmfCopying | cmfSavingFragment, TableSelectionKindOf(doc));
+  FDialogs.AddToClipLibrary(doc);
 }
 
 void TEditCommandExecutor::Duplicate(TDoc& doc) {
@@ -723,6 +734,7 @@ void TEditCommandExecutor::InsertDateTime(TDoc& doc, int32_t command) {
     ::ExecuteCommand(doc, args);
   } else {
     AnsiString text = FormatDateTimeLocale(picture, static_cast<uint32_t>(language), Now());
+    if (AutoCorrectRules().RulesFor(language).NonbrSpcs) std::replace(text.begin(), text.end(), ' ', '\xA0');
     bool wordStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
       char& c = text[i];
@@ -867,6 +879,14 @@ void TEditCommandExecutor::ParagraphOperation(TDoc& doc, int32_t command) {
       return;
     }
   }
+}
+
+// ---- the window
+
+void TEditCommandExecutor::CentreHorizontally(TDoc& doc) {
+  TDocView* view = FirstView(doc);
+  if (!view || !view->Window()) return;
+  view->ScrollTo((view->Extent.Width - view->Window()->ClientWidth()) / 2, view->ScrollY);
 }
 
 // ---- after every command

@@ -58,6 +58,8 @@ public:
   }
   // Delete Cells: 0 shifts cells up, 1 shifts them left.
   virtual bool ChooseCellDeletion(int32_t& kind) { (void)kind; return false; }
+  // The clip library takes the selection as a new clip.
+  virtual void AddToClipLibrary(TDoc&) {}
 };
 
 class TEditCommandExecutor final : public ICommandRangeExecutor {
@@ -79,6 +81,7 @@ private:
   void DeleteWord(TDoc& doc, bool next);
   void DeleteInLine(TDoc& doc, int32_t command);
   void CopyOrCut(TDoc& doc, int32_t command);
+  void AddToClipLibrary(TDoc& doc);
   void PasteAllFormatting(TDoc& doc);
   void Duplicate(TDoc& doc);
   void InsertDateTime(TDoc& doc, int32_t command);
@@ -87,6 +90,7 @@ private:
   void SelectUnit(TDoc& doc, int32_t command);
   bool SingleRangeCheck(TDoc& doc);
   void ParagraphOperation(TDoc& doc, int32_t command);
+  void CentreHorizontally(TDoc& doc);
   void CorrectTables(TDoc& doc);
 
   IEditClipboard& FClipboard;
@@ -99,6 +103,10 @@ private:
 // last paragraph mark of a note). Sets marksTableJoin when the deletion joins the text between
 // two tables.
 bool DeleteSelection(TDoc& doc, bool& marksTableJoin);
+
+// The table-selection kind a copy or save of the selection carries: the kind of a cell
+// selection, else 255.
+uint8_t TableSelectionKindOf(TDoc& doc);
 
 inline constexpr const char* kNoteEndDeleteMessage =
     "Deleting the last paragraph mark of a footnote/endnote is not allowed.\rTo remove a whole footnote/endnote, you "

@@ -9,6 +9,7 @@
 #include "files/SafeCopies.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/CommandManager.h"
 
@@ -86,12 +87,16 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
     case 200: SaveDocumentAs(*doc, entry->Save, commands, doc->FileName, true); break;
     case 203: SaveDocumentCopyAs(*doc, entry->Save, commands); break;
     case 205: SaveDocumentAsTemplate(*doc, entry->Save, commands); break;
-    case 3680:
+    case 3680: {
+      // The file is written as a copy is: a cell selection keeps its kind.
+      TSelectionTransfer transfer(cmfSavingFragment, TableSelectionKindOf(*doc));
+      commands.Services.Situation |= ssClipboardCopy;
       // The format of the last saved selection is kept with the settings.
       FRecents.SelectionFormat = Options().Internal.SaveSelAs_DefDocFmt;
       SaveSelectionAs(*doc, entry->Save, commands);
       Options().Internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
       break;
+    }
     default: return;
   }
   FDocuments.UpdateCaptions();
@@ -145,6 +150,10 @@ bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
   std::string folder = GetDataFolder(4);
   AddBackslash(folder);
   return IsPathInFolder(folder + "Clip Library", file.string());
+}
+
+int32_t TFileCommandExecutor::TableSelectionType() const {
+  return CommandManager().Flags & cmfSavingFragment ? CommandManager().TableSelectionKind : 255;
 }
 
 void TFileCommandExecutor::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }

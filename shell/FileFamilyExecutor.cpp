@@ -13,6 +13,7 @@
 #include "core/OptionsHolder.h"
 #include "document/Doc.h"
 #include "document/Section.h"
+#include "document/view/DocView.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "files/Backups.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kSoundNew = 2000, kSoundOpened = 2020, kSoundClosed = 2040;
+constexpr int32_t kSoundNew = 2000, kSoundOpened = 2020, kSoundClosed = 2040, kSoundPreview = 2100;
 constexpr uint32_t kRecentMenuStale = 0x40;
 
 void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
@@ -74,7 +75,7 @@ TFileFamilyExecutor::TFileFamilyExecutor(TDocDispatcher& documents, TFileCommand
     : FDocuments(documents), FSaving(saving), FDialogs(dialogs), FDesktop(desktop) {}
 
 const std::vector<int32_t>& TFileFamilyExecutor::Commands() {
-  static const std::vector<int32_t> commands = {105, 120, 122, 123, 125, 160, 230, 231, 233, 235, 240,  260,  265,  280,
+  static const std::vector<int32_t> commands = {105, 120, 122, 123, 125, 160, 230, 231, 233, 235, 240,  260,  265,  280, 290,
                                                 340, 343, 345, 346, 349, 350, 351, 352, 355, 360, 1260, 1270, 1311, 1312,
                                                 1313, 1314, 1315, 1400, 1401};
   return commands;
@@ -151,6 +152,7 @@ void TFileFamilyExecutor::Run(int32_t command) {
       Sound(2080);
       FDialogs.Print(*doc);
       return;
+    case 290: TogglePreview(*doc); return;
     case 1260: AddToFavorites(*doc); return;
     case 1400: ResetWritingStatistics(false); return;
     default: return;
@@ -185,6 +187,17 @@ void TFileFamilyExecutor::OpenTemplate(bool forEditing) {
     return;
   }
   if (NewDocument(FDocuments, name, kFormatDetect, true)) Sound(kSoundNew);
+}
+
+// ---- print preview
+
+void TFileFamilyExecutor::TogglePreview(TDoc& doc) {
+  // Print preview shows the pages, not an edited header or footer.
+  if (!doc.PrintPreview && doc.IsEditingHeaderFooter()) CommandManager().Executor().ExecuteCommand(7200);
+  TDocView* view = FirstView(doc);
+  if (!view) return;
+  view->SetPreviewMode(doc.PrintPreview == 0);
+  Sound(kSoundPreview);
 }
 
 // ---- closing

@@ -1,6 +1,6 @@
 #pragma once
 // The file family's commands beyond new documents and saving (those are TFileCommandExecutor's):
-// opening, templates, closing all documents, the backups, page settings and orientation, the
+// opening, templates, print preview, closing all documents, the backups, page settings and orientation, the
 // recent-file lists, favourites, document projects and the writing statistics.
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +84,7 @@ private:
   void Run(int32_t command);
   void OpenDocuments();
   void OpenTemplate(bool forEditing);
+  void TogglePreview(TDoc& doc);
   void CloseAll();
   void SaveToBackups(TDoc& doc);
   void PageSettings(TDoc& doc);

@@ -21,8 +21,8 @@
 #include "files/SaveDispatcher.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
-#include "shell/DocDispatcher.h"
 #include "shell/EmergencyClose.h"
+#include "shell/WindowCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +32,7 @@ constexpr uint32_t kPaginationIdle = 300, kPaginationBudget = 50, kPaginationFie
 constexpr int32_t kPagesPerStep = 5;
 constexpr uint8_t kOptMsgWrongLanguage = 50, kLanguageOperation = 40;
 constexpr int32_t kNoProofing = 1024;
+constexpr uint8_t kSpellingChecking = 5;
 
 // The reentrancy guard of one step.
 class TBusy {
@@ -60,6 +61,8 @@ void TIdleWork::IdleHandler() {
   // A failed sensitive operation has unwound: its document closes now.
   if (FEmergency && FEmergency->Pending() && !FHost.Terminating()) FEmergency->RunPending();
   if (Stopped()) return;
+  // The main window has its new size by now: a pair asked for goes side by side again.
+  if (FWindows) FWindows->RestoreSideBySide();
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();
   // Messages raised where no dialog could open, one per pass.
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
@@ -72,6 +75,11 @@ void TIdleWork::Timer(int id) {
       if (TDoc* doc = FDocuments.ActiveDoc()) PaginateInBackground(*doc);
       break;
     case mtFontCache: FHost.SortFontCache(); break;
+    case mtSpellingIcon:
+      // While the active document is being checked its spelling state is shown moving.
+      if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
+        FHost.InvalidateCommandStates();
+      break;
     case mtHousekeeping:
       WriteTimedBackups();
       WriteSafeCopies();

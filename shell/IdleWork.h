@@ -5,9 +5,10 @@
 // a cancellable operation runs. Time comes from the command dispatcher's clock, which also
 // tells how long the user has been idle.
 //
-// The idle pass runs the deferred emergency close first, then refreshes invalid command states
-// and shows queued messages; timer 1 paginates the active document in the background, timer 2
-// sorts the font cache and timer 100 writes timed backups and Safe Copies.
+// The idle pass runs the deferred emergency close first, puts a side-by-side pair back when
+// asked, then refreshes invalid command states and shows queued messages; timer 1 paginates the active document in the background, timer 2
+// sorts the font cache, timer 10 keeps the status bar's spelling state moving while the active
+// document is being checked, and timer 100 writes timed backups and Safe Copies.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,11 +18,13 @@ class TCommandDispatcher;
 class TDoc;
 class TDocDispatcher;
 class TEmergencyClose;
+class TWindowCommandExecutor;
 
 // The main window's timers.
 enum TMainTimer : int {
   mtPagination = 1,     // 100 ms
   mtFontCache = 2,      // 15000 ms
+  mtSpellingIcon = 10,  // 300 ms
   mtHousekeeping = 100  // 100 ms
 };
 struct TMainTimerPeriod {
@@ -30,7 +33,8 @@ struct TMainTimerPeriod {
 };
 // The timers that have work here (the spelling, auto-scroll and hook timers run with the
 // subsystems that own that work).
-inline constexpr TMainTimerPeriod kMainTimers[] = {{mtPagination, 100}, {mtFontCache, 15000}, {mtHousekeeping, 100}};
+inline constexpr TMainTimerPeriod kMainTimers[] = {
+    {mtPagination, 100}, {mtFontCache, 15000}, {mtSpellingIcon, 300}, {mtHousekeeping, 100}};
 
 // What the background work asks of the main window and the program. Built-in: a main window
 // that is enabled, paints, and has nothing to refresh.
@@ -42,6 +46,7 @@ public:
   virtual bool CancellableOperationRunning() { return false; }
   virtual bool PaintingSuppressed() { return false; }
   virtual bool CommandStatesInvalid() { return false; }
+  virtual void InvalidateCommandStates() {}
   virtual void UpdateCommandStates() {}
   virtual void SortFontCache() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
@@ -65,6 +70,8 @@ public:
   // One tick of a timer.
   void Timer(int id);
   void SetEmergencyClose(TEmergencyClose* emergency) { FEmergency = emergency; }
+  // The window commands put a side-by-side pair back from the idle pass when asked.
+  void SetWindowCommands(TWindowCommandExecutor* windows) { FWindows = windows; }
 
   // ---- the steps (public for their callers and tests)
 
@@ -100,6 +107,7 @@ private:
   TDocDispatcher& FDocuments;
   IIdleHost& FHost;
   TEmergencyClose* FEmergency = nullptr;
+  TWindowCommandExecutor* FWindows = nullptr;
   bool FInIdle = false;
   bool FBackingUp = false;
   uint32_t FLastSafeCopies = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Options.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -54,6 +55,45 @@ bool Matches(const TField& field, int32_t object) {
       return field.Type == rtNoteRef && field.NoteText && (field.NoteText->Endnote != 0) == (object == boEndnote);
     default: return false;
   }
+}
+
+bool IsGraphicAt(const TPar& par, int32_t index) {
+  const uint8_t code = par.CharCodes.Data()[index];
+  return code == ccPicture || code == ccObject;
+}
+
+// The nearest picture or object from the caret in the direction, up to the end of the note
+// stories; one that is the selection already is passed.
+bool FindGraphic(TDoc& doc, bool forward, int32_t lastPar, TDocPos& found) {
+  const TDocPos caret = doc.Edit.Caret;
+  TDocRange selected{caret, caret};
+  if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(selected);
+  const auto isSelected = [&](int32_t par, int32_t index) {
+    return doc.Edit.HasSelection() && selected.Start.Par == par && selected.Start.Char == index &&
+           selected.End.Par == par && selected.End.Char == index + 1;
+  };
+  if (forward) {
+    for (int32_t p = caret.Par; p <= lastPar; ++p) {
+      const TPar* par = doc.ParAt(p);
+      if (!par) break;
+      for (int32_t i = p == caret.Par ? caret.Char : 0; i < par->CharCount(); ++i)
+        if (IsGraphicAt(*par, i) && !isSelected(p, i)) {
+          found = TDocPos{p, i, 0, 0};
+          return true;
+        }
+    }
+    return false;
+  }
+  for (int32_t p = std::min(caret.Par, lastPar); p >= 0; --p) {
+    const TPar* par = doc.ParAt(p);
+    if (!par) continue;
+    for (int32_t i = (p == caret.Par ? std::min(caret.Char, par->CharCount()) : par->CharCount()) - 1; i >= 0; --i)
+      if (IsGraphicAt(*par, i) && !isSelected(p, i)) {
+        found = TDocPos{p, i, 0, 0};
+        return true;
+      }
+  }
+  return false;
 }
 
 }  // namespace
@@ -121,7 +161,10 @@ void TNavigationCommandExecutor::BrowseObject(TDoc& doc, int32_t command) {
     FHost.BrowseFind(forward);
     return;
   }
-  if (object == boRepetition || object == boOverlongSentence) return;  // the overused-words tool
+  if (object == boRepetition || object == boOverlongSentence) {
+    FHost.BrowseOverusedWords(object == boRepetition, forward);
+    return;
+  }
   if (doc.IsEditingHeaderFooter()) FCommands.ExecuteCommand(7200);
   const TDocPos caret = doc.Edit.Caret;
   const int32_t caretStory = doc.StoryOfPar(caret.Par);
@@ -180,7 +223,13 @@ void TNavigationCommandExecutor::BrowseObject(TDoc& doc, int32_t command) {
         moved = true;
       }
     }
-  } else if (object != boGraphic) {
+  } else if (object == boGraphic) {
+    TDocPos found{};
+    if (FindGraphic(doc, forward, lastPar, found)) {
+      SelectRange(doc, found, TDocPos{found.Par, found.Char + 1, 0, 0});
+      moved = true;
+    }
+  } else {
     // The nearest matching range object in the direction, skipping the one already selected.
     TDocRange selected{caret, caret};
     if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(selected);

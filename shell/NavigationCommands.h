@@ -37,6 +37,8 @@ public:
   }
   // The find window runs its search once in a direction, or opens when it has nothing to find.
   virtual void BrowseFind(bool /*forward*/) {}
+  // The overused-words tool moves to the previous or next repetition or overlong sentence.
+  virtual void BrowseOverusedWords(bool /*repetitions*/, bool /*forward*/) {}
   // The bookmark lists of the open documents are rebuilt.
   virtual void BookmarksChanged() {}
 };

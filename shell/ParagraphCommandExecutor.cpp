@@ -1,5 +1,6 @@
 #include "shell/ParagraphCommandExecutor.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -307,23 +308,75 @@ void TParagraphCommandExecutor::GalleryList(TDoc& doc, int32_t command) {
 }
 
 void TParagraphCommandExecutor::ListDialog(TDoc& doc) {
-  if (!CanFormatListDirectly(doc)) return;
-  const int32_t par = FirstListPar(doc);
-  TAutoList* current = par >= 0 ? doc.ListOfHandle(doc.ParAt(par)->Format[psList]) : nullptr;
+  TListDialogRequest request;
+  const int32_t handle = doc.Edit.CurrentParFormat[psList];
+  TAutoList* current = Defined(handle) && handle != 0 ? doc.ListOfHandle(handle) : nullptr;
   TAutoList saved;
-  if (current) saved.Assign(*current);
-  TAutoList* chosen = current;
-  const bool ok = FDialogs.EditListFormat(doc, current, chosen);
+  if (current) {
+    saved.Assign(*current);
+    ShowIndentsInUse(doc, *current);
+    const int32_t level = doc.Edit.CurrentParFormat[psListLevel];
+    request.Level = current->IsSingleLevel() || !Defined(level) ? 0 : std::clamp(level, 0, kListLevels - 1);
+  }
+  request.Current = current;
+  bool ok = false;
+  try {
+    ok = CanFormatListDirectly(doc) && FDialogs.EditListFormat(doc, request);
+  } catch (...) {
+    if (current) current->Assign(saved);
+    throw;
+  }
+  // The definition the dialog started from is the document's again.
   if (current) current->Assign(saved);
   if (!ok) return;
-  if (!chosen) {
+  if (!request.Chosen) {
     RemoveLists(doc);
     return;
   }
-  if (chosen == current) return;
+  if (request.WholeList && current) {
+    TFormatAutoListArgs args;
+    args.List = current;
+    args.Definition = request.Chosen.get();
+    ::ExecuteCommand(doc, args);
+    return;
+  }
+  // A list of the story that the selection continues is taken rather than a new one.
+  TAutoList* target = FindContinuedList(doc, *request.Chosen, doc.Edit.Selection);
+  if (!target) {
+    target = doc.NewList();
+    target->AssignForDoc(*request.Chosen, doc);
+  }
   TApplyListToSelectionArgs args;
-  args.List = chosen;
+  args.List = target;
   ::ExecuteCommand(doc, args);
+}
+
+void TParagraphCommandExecutor::ShowIndentsInUse(TDoc& doc, TAutoList& list) {
+  // The selection's paragraphs, or (from the bullet context) all paragraphs of the list.
+  std::vector<int32_t> pars;
+  if (doc.Edit.HasSelection() && !(CommandManager().Flags & kSingleListFlag))
+    pars = SelectedPars(doc);
+  else
+    pars = ListParagraphs(doc, list, lsWholeDocument);
+  for (int32_t level = 0; level < list.CountedLevels(); ++level) {
+    for (const int32_t slot : {psFirstIndent, psLeftIndent}) {
+      int32_t common = kUndefined;
+      bool seen = false;
+      for (const int32_t p : pars) {
+        const TPar* par = doc.ParAt(p);
+        if (!par || par->Format[psList] != static_cast<int32_t>(list.Handle)) continue;
+        const int32_t parLevel = list.IsSingleLevel() || !Defined(par->Format[psListLevel]) ? 0 : par->Format[psListLevel];
+        if (parLevel != level) continue;
+        if (!seen) {
+          common = par->Format[slot];
+          seen = true;
+        } else if (common != par->Format[slot]) {
+          common = kUndefined;
+        }
+      }
+      if (seen && Defined(common)) list.Levels[level].ParFormat[slot] = common;
+    }
+  }
 }
 
 void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {

@@ -5,12 +5,24 @@
 // with the Format Brush as the pointer tool, puts into the brush); the others run their own
 // edit action.
 #include <cstdint>
+#include <memory>
 
 #include "document/ParFormat.h"
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
 class TAutoList;
+
+// What the list dialog starts from and answers.
+struct TListDialogRequest {
+  // The selection's list, its level records showing the indents in use; nullptr: none.
+  TAutoList* Current = nullptr;
+  int32_t Level = 0;
+  // On OK: the list to apply (nullptr: the paragraphs leave their list), and whether it replaces
+  // the current list's definition everywhere.
+  std::unique_ptr<TAutoList> Chosen;
+  bool WholeList = false;
+};
 
 // The dialogs, panels and choosers of the paragraph commands. Built-in: every dialog is
 // cancelled (false), no panel exists, the list gallery is empty; so the command changes
@@ -25,8 +37,9 @@ public:
   virtual bool ChoosePatternStyle(int32_t pattern) { (void)pattern; return false; }
   // The style-list dialog; on OK it has applied the changed style list (edit action 10).
   virtual bool EditStyleList(TDoc&) { return false; }
-  // The list dialog on a copy of the current list; chosen is the list to apply (nullptr: none).
-  virtual bool EditListFormat(TDoc&, TAutoList* current, TAutoList*& chosen) { (void)current, (void)chosen; return false; }
+  // The list dialog, started from the selection's list (whose definition the dialog may change
+  // for its preview: it is restored afterwards). On OK the request holds the list chosen.
+  virtual bool EditListFormat(TDoc&, TListDialogRequest& request) { (void)request; return false; }
   // The default gallery list of a kind (0 bulleted, 1 numbered, 2 outline); nullptr: none.
   virtual const TAutoList* GalleryList(int32_t kind) { (void)kind; return nullptr; }
   // A bullet symbol or picture for a level of a copy of the list.
@@ -47,6 +60,8 @@ private:
   void Run(TDoc& doc, int32_t command);
   void GalleryList(TDoc& doc, int32_t command);
   void ListDialog(TDoc& doc);
+  // Each level of the list shows the first-line and left indents its paragraphs share.
+  void ShowIndentsInUse(TDoc& doc, TAutoList& list);
   void BulletCommand(TDoc& doc, int32_t command);
   void SelectList(TDoc& doc, bool levelOnly);
 

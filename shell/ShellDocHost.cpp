@@ -92,3 +92,5 @@ void TShellDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& messa
   else
     TDocHost::SensitiveOperationFailed(doc, message);
 }
+
+TDoc* TShellDocHost::SyncScrollPartner(const TDoc& doc) const { return FDocuments.SideBySidePartner(doc); }

@@ -34,6 +34,8 @@ public:
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;
   bool IsActiveDoc(const TDoc& doc) const override;
+  // The other document shown side by side.
+  TDoc* SyncScrollPartner(const TDoc& doc) const override;
 
   TEmergencyClose* Emergency = nullptr;
 

@@ -6,7 +6,10 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "document/DocHost.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
 #include "document/view/DocView.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -26,7 +29,79 @@ TViewFlags& ViewFlagsOf(const TDoc* doc) {
   return doc && doc->PrintPreview ? options.PreviewView : options.MainView;
 }
 
+// The slot of a container among the section's headers and footers; -1 when it is none of them.
+int SlotOf(const TSection& section, const TField* container) {
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot)
+    if (section.HeaderFooter[slot] == container) return slot;
+  return -1;
+}
+
+bool IsHeaderContainer(const TDoc& doc, const TField* container) {
+  for (int32_t s = 0; s < doc.SectionCount(); ++s)
+    if (const int slot = SlotOf(*doc.SectionAt(s), container); slot >= 0) return IsHeaderSlot(slot);
+  return true;
+}
+
+// The header or footer container a page shows.
+TField* PageContainer(const TPage& page, bool header) { return header ? page.HeaderContainer : page.FooterContainer; }
+
+// The first page of the section that a page belongs to.
+int32_t FirstPageOfSection(const TDoc& doc, int32_t page) {
+  const TSection* section = doc.SectionOfPage(page);
+  while (page > 0 && doc.SectionOfPage(page - 1) == section) --page;
+  return page;
+}
+
+// How many header (or footer) variants the section has: first page, even and odd pages.
+int VariantCount(const TSection& section, bool header) {
+  int count = 0;
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot)
+    if (section.HeaderFooter[slot] && IsHeaderSlot(slot) == header) ++count;
+  return count;
+}
+
 }  // namespace
+
+void TViewCommandExecutor::SwitchHeaderFooter(TDoc& doc) {
+  if (!doc.IsEditingHeaderFooter()) return;
+  const int32_t page = doc.EditedHeaderFooterPage;
+  const bool header = IsHeaderContainer(doc, doc.EditedHeaderFooter);
+  TField* target = nullptr;
+  if (const TPage* laid = doc.PageAt(page)) target = PageContainer(*laid, !header);
+  if (!target) {
+    // The page is not laid out: the section's slot of the other kind for the same pages.
+    const TSection* section = doc.SectionOfPage(page);
+    const int slot = section ? SlotOf(*section, doc.EditedHeaderFooter) : -1;
+    static constexpr int kOther[kHeaderFooterSlots] = {hfEvenFooter, hfOddFooter, hfEvenHeader,
+                                                       hfOddHeader,  hfFirstFooter, hfFirstHeader};
+    if (slot >= 0) target = section->HeaderFooter[kOther[slot]];
+  }
+  if (target) EnterHeaderFooter(doc, target, page);
+  doc.RepaintViews();
+}
+
+void TViewCommandExecutor::ShowNextHeaderFooter(TDoc& doc, bool forward) {
+  if (!doc.IsEditingHeaderFooter()) return;
+  if (forward && !doc.Flag(dfLayoutComplete)) doc.PaginateRest();
+  const TField* current = doc.EditedHeaderFooter;
+  const bool header = IsHeaderContainer(doc, current);
+  const int32_t from = doc.EditedHeaderFooterPage;
+  const TSection* currentSection = doc.SectionOfPage(from);
+  for (int32_t page = from + (forward ? 1 : -1); page >= 0 && page < doc.PageCount(); page += forward ? 1 : -1) {
+    const TPage* laid = doc.PageAt(page);
+    TField* container = laid ? PageContainer(*laid, header) : nullptr;
+    if (!container) continue;
+    const TSection* section = doc.SectionOfPage(page);
+    const bool otherSection = section != currentSection;
+    const bool earlyPage =
+        section && page - FirstPageOfSection(doc, page) <= VariantCount(*section, header) + 1 && container != current;
+    if (!otherSection && !earlyPage) continue;
+    EnterHeaderFooter(doc, container, page);
+    if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
+    doc.RepaintViews();
+    return;
+  }
+}
 
 TZoomRecord ZoomRecordOf(int32_t value) {
   TZoomRecord record;
@@ -168,6 +243,11 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
     FHost.DocumentMapChanged();
     return;
   }
+  static constexpr int32_t kMapCommands[] = {6550, 6551, 6570, 6571, 6575, 6580, 6581, 6582, 6583, 6585};
+  if (std::find(std::begin(kMapCommands), std::end(kMapCommands), command) != std::end(kMapCommands)) {
+    FHost.RunDocumentMapCommand(command);
+    return;
+  }
   if (command >= 6560 && command <= 6564) {
     options.View.DocMap_FntSize = command - 6560;
     FHost.DocumentMapChanged();
@@ -198,6 +278,14 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
       ::ExecuteCommand(*doc, args);
       return;
     }
+    case 7300:
+      // While a header or footer is edited, the main text may be left out of the pages.
+      doc->SetFlag(dfHeaderFooterBoxesOnly, !doc->Flag(dfHeaderFooterBoxesOnly));
+      doc->RepaintViews();
+      return;
+    case 7350: SwitchHeaderFooter(*doc); return;
+    case 7400:
+    case 7401: ShowNextHeaderFooter(*doc, command == 7401); return;
     case 8100:
     case 8102:
       // The draft line area is measured again for the new mode.

@@ -27,6 +27,11 @@ public:
   virtual void DropDownZoomBox() {}
   // The document map's levels or text size changed.
   virtual void DocumentMapChanged() {}
+  // The document map page of the side panel: expand (6550) or collapse (6551) every entry, and
+  // the commands on its selected entries: delete headings (6570, with body text 6571), make them
+  // body text (6575), select them (6580, with body text 6581), promote or demote them (6582,
+  // 6583), copy the map as text (6585). Built-in: no map, nothing happens.
+  virtual void RunDocumentMapCommand(int32_t /*command*/) {}
 };
 
 class TViewCommandExecutor final : public ICommandRangeExecutor {
@@ -44,6 +49,10 @@ public:
 
 private:
   void Run(int32_t command, TDoc* doc);
+  // 7350: the page's footer while its header is edited, else its header.
+  void SwitchHeaderFooter(TDoc& doc);
+  // 7400, 7401: the previous or next page whose header (footer) differs from the edited one.
+  void ShowNextHeaderFooter(TDoc& doc, bool forward);
   ICommandEnvironment& Environment();
 
   TCommandDispatcher& FCommands;

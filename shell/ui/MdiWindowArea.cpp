@@ -33,3 +33,12 @@ void TMdiWindowArea::SetWindowRect(TDoc& doc, const TRect& rect) {
   if (QMdiSubWindow* window = FDocuments.SubWindowOf(doc))
     window->setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
 }
+
+TRect TMdiWindowArea::WindowRect(const TDoc& doc) const {
+  // A sub-window keeps no normal geometry apart from its current one: a maximised window's
+  // state comes back with its state.
+  const QMdiSubWindow* window = FDocuments.SubWindowOf(doc);
+  if (!window) return {};
+  const QRect rect = window->geometry();
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}

@@ -14,6 +14,7 @@ public:
   int32_t WindowState(const TDoc& doc) const override;
   void SetWindowState(TDoc& doc, int32_t state) override;
   void SetWindowRect(TDoc& doc, const TRect& rect) override;
+  TRect WindowRect(const TDoc& doc) const override;
 
 private:
   QMdiArea& FArea;

@@ -30,6 +30,7 @@
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/StatusBarIcons.h"
+#include "document/DocFlags.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
@@ -67,6 +68,8 @@
 #include "shell/WindowCommands.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
+#include "shell/FullScreen.h"
+#include "shell/ClipCommands.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
@@ -86,6 +89,7 @@
 #include "shell/ui/MailLauncher.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
+#include "shell/ui/DocBar.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
@@ -249,6 +253,14 @@ public:
     if (FForm) FForm->ToggleOverwriteMode();
   }
   bool InsertMode() override { return !OverwriteMode(); }
+  bool SideBySide() override { return Documents && (Documents->Flags & dfSideBySide); }
+  AnsiString OtherDocumentName() override {
+    if (!Documents || Documents->DocCount() != 2) return {};
+    const TDoc* active = Documents->ActiveDoc();
+    for (const auto& entry : Documents->Docs())
+      if (entry->Doc.get() != active) return entry->Doc->FileName.filename().string();
+    return {};
+  }
   bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
@@ -310,8 +322,11 @@ public:
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
   int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
+  bool FullScreen() override { return Screen && Screen->Active(); }
+  bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
+  const TFullScreen* Screen = nullptr;
 };
 
 // The command manager as document windows see it.
@@ -323,7 +338,7 @@ public:
   void DocWindowActivated(TDoc& doc) override {
     if (Documents) Documents->SetActiveDoc(&doc);
   }
-  bool FullScreen() const override { return false; }
+  bool FullScreen() const override { return Screen && Screen->Active(); }
   int32_t MouseMode() const override { return Tools ? Tools->MouseTool() : 0; }
   void CloseDocument(TDoc& doc) override {
     if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
@@ -360,6 +375,7 @@ public:
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   TMainForm* Form = nullptr;
+  const TFullScreen* Screen = nullptr;
 };
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
@@ -380,10 +396,48 @@ public:
     }
   }
   void StatusBarChanged() override {
-    if (FForm) FForm->statusBar()->setVisible(Options().MainView.StatusBar);
+    if (FForm) FForm->statusBar()->setVisible(StatusBarShown());
   }
+  void ToggleFullScreen() override {
+    if (Screen) Screen->Toggle();
+  }
+  // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
+  // status bar.
+  bool FullScreenKeeps(int32_t bit) const { return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit); }
+  bool StatusBarShown() const { return Options().MainView.StatusBar && FullScreenKeeps(0x40); }
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
+  TFullScreen* Screen = nullptr;
+};
+
+// The main window covering the screen without its frame, and the furniture full screen keeps.
+class TShellFullScreenHost final : public IFullScreenHost {
+public:
+  void SetMainWindowFullScreen(bool on) override {
+    if (!FForm) return;
+    if (on) {
+      FSavedState = FForm->windowState();
+      FSavedGeometry = FForm->geometry();
+      FForm->showFullScreen();
+    } else {
+      FForm->showNormal();
+      FForm->setGeometry(FSavedGeometry);
+      if (FSavedState & Qt::WindowMaximized) FForm->showMaximized();
+    }
+  }
+  void FurnitureChanged() override {
+    if (!FForm || !View) return;
+    FForm->statusBar()->setVisible(View->StatusBarShown());
+    if (View->DocBar) View->DocBar->Bar().setVisible(Options().View.DocBar && View->FullScreenKeeps(0x20));
+    if (Toolbars) Toolbars->BuildToolbars();
+  }
+  TMainForm* FForm = nullptr;
+  TShellViewHost* View = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+
+private:
+  Qt::WindowStates FSavedState;
+  QRect FSavedGeometry;
 };
 
 // The main window and the program as the background work sees them.
@@ -392,6 +446,9 @@ public:
   bool Terminating() override { return !FForm || Ending; }
   bool StartingUp() override { return FForm && !FForm->StartUpDone(); }
   bool CommandStatesInvalid() override { return FForm && FForm->CommandStatesInvalid(); }
+  void InvalidateCommandStates() override {
+    if (FForm) FForm->InvalidateCommandStates();
+  }
   void UpdateCommandStates() override {
     if (FForm) FForm->UpdateCommandStates();
   }
@@ -499,6 +556,10 @@ struct TShell {
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
+  TShellFullScreenHost FullScreenHost;
+  std::unique_ptr<TFullScreen> FullScreen;
+  IClipLibraryHost ClipLibrary;
+  std::unique_ptr<TClipCommandExecutor> ClipCommands;
   TShellIdleHost IdleHost;
   TShellEmergencyHost EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;
@@ -738,6 +799,14 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowCommands = std::make_unique<TWindowCommandExecutor>(shell.Dispatcher, documents, *shell.WindowArea);
   shell.WindowCommands->Register();
   shell.Environment.WindowCommands = shell.WindowCommands.get();
+  shell.FullScreenHost.FForm = &form;
+  shell.FullScreenHost.View = &shell.ViewHost;
+  shell.FullScreenHost.Toolbars = shell.Toolbars.get();
+  shell.FullScreen = std::make_unique<TFullScreen>(shell.Dispatcher, documents, *shell.WindowArea,
+                                                   *shell.WindowCommands, shell.FullScreenHost);
+  shell.ViewHost.Screen = shell.FullScreen.get();
+  shell.StateSource.Screen = shell.FullScreen.get();
+  shell.WindowServices.Screen = shell.FullScreen.get();
   // The background work, and the emergency close of a document whose sensitive operation failed.
   shell.EmergencyHost.FForm = &form;
   shell.EmergencyHost.Documents = &documents;
@@ -753,6 +822,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.IdleHost.FForm = &form;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
+  shell.Idle->SetWindowCommands(shell.WindowCommands.get());
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
@@ -765,6 +835,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.StateSource.Tools = shell.ToolCommands.get();
   shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
   shell.NavigationCommands->Register();
+  shell.ClipCommands = std::make_unique<TClipCommandExecutor>(shell.Dispatcher, shell.ClipLibrary);
+  shell.ClipCommands->Register();
   shell.ObjectCommands = std::make_unique<TObjectCommandExecutor>(shell.Dispatcher, shell.ObjectHost,
                                                                   shell.ToolCommands->FormatBrush());
   shell.ObjectCommands->Register();

@@ -10,6 +10,7 @@
 #include "shell/WindowCommands.h"
 
 #include "core/Options.h"
+#include "shell/ClipCommands.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/ProgramRestart.h"
 
@@ -28,6 +29,7 @@ public:
   int32_t WindowState(const TDoc&) const override { return wsNormal; }
   void SetWindowState(TDoc&, int32_t) override {}
   void SetWindowRect(TDoc&, const TRect&) override {}
+  TRect WindowRect(const TDoc&) const override { return {0, 0, 400, 300}; }
 };
 
 const char* const kEverything =
@@ -59,6 +61,9 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       TZipArchiveWriter zip;
       ISendCommandHost sendHost;
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
+      IClipLibraryHost clipHost;
+      TClipCommandExecutor clips(commands, clipHost);
+      clips.Register();
       views.Register();
       windowCommands.Register();
       tools.Register();
@@ -71,7 +76,7 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       Open("other.rtf", commandfamily::RtfOfParagraphs(3));
       dispatcher.ActivateDoc(doc);
       const std::pair<int32_t, int32_t> ranges[] = {{202, 202},     {225, 225},       {300, 325},     {600, 899},
-                                                    {1200, 1200},   {4225, 4241},     {4531, 4535},   {5065, 5070},
+                                                    {1200, 1200},   {4225, 4241},     {4531, 4535},   {5065, 5070},   {5200, 5215},
                                                     {6000, 8999},   {15000, 17999},   {90000, 92999}, {100000, 102999}};
       int ran = 0;
       for (const auto& [first, last] : ranges)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/FormatSlots.h"
+#include "core/Options.h"
 #include "core/Resources.h"
 #include "shell/HotKeyManager.h"
 #include "support/TestSupport.h"
@@ -53,6 +54,8 @@ TDoc* const kSomeDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
 class CommandManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Hints of the browse commands follow the browse object of the options.
+    Options() = TOptions();
     RegisterHotKeyTexts();
     Manager.SetStateSource(&States);
     Manager.SetExecutor(&Executor);

@@ -2,18 +2,23 @@
 // what each does to the model, to the undo history and which messages it shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "core/FormatSlots.h"
+#include "core/DateTimeFormats.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/AutoList.h"
 #include "document/Field.h"
 #include "document/StyleList.h"
+#include "editing/EditingServices.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/TextQueries.h"
+#include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -75,9 +80,30 @@ public:
   }
 };
 
-class TScriptedEditDialogs : public IEditCommandDialogs {};
+// Records the command manager's transfer state while the clip library takes the selection.
+class TScriptedEditDialogs : public IEditCommandDialogs {
+public:
+  uint32_t FlagsSeen = 0;
+  int32_t KindSeen = -1;
+  void AddToClipLibrary(TDoc&) override {
+    FlagsSeen = CommandManager().Flags;
+    KindSeen = CommandManager().TableSelectionKind;
+  }
+};
 
-class TScriptedParagraphDialogs : public IParagraphCommandDialogs {};
+class TScriptedParagraphDialogs : public IParagraphCommandDialogs {
+public:
+  std::function<bool(TListDialogRequest&)> ListDialog;
+  bool EditListFormat(TDoc&, TListDialogRequest& request) override { return ListDialog && ListDialog(request); }
+};
+
+// Every language asks for nonbreaking spaces.
+class TNonbreakingRules final : public TAutoCorrectRules {
+public:
+  TNonbreakingRules() { Rules.NonbrSpcs = true; }
+  const TAutoCorrectRuleSet& RulesFor(int32_t) const override { return Rules; }
+  TAutoCorrectRuleSet Rules;
+};
 
 class EditCommandsTest : public ::testing::Test {
 protected:
@@ -390,6 +416,44 @@ TEST_F(EditCommandsTest, InsertCurrentDateAsAFieldCarriesThePictureAndTheCase) {
   EXPECT_EQ(History(doc), 0) << "one undo step";
 }
 
+TEST_F(EditCommandsTest, ADateTypedAsTextTakesNonbreakingSpacesWhereTheLanguageAsksForThem) {
+  TDoc& doc = Load("\\pard\\par");
+  Options().DateTime.UpdDtTm = false;
+  Caret(doc, 0, 0);
+  const TLangDateTimeFormatInfo& info = Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(doc)));
+  int32_t spaced = -1;
+  for (int32_t i = 0; i < info.PictureCount() && spaced < 0; ++i)
+    if (info.Picture(i).find(' ') != std::string::npos) spaced = i;
+  ASSERT_GE(spaced, 0) << "no picture with a space";
+  TNonbreakingRules rules;
+  RegisterAutoCorrectRules(&rules);
+  Run(4260 + spaced);
+  RegisterAutoCorrectRules(nullptr);
+  const std::string text = ParText(doc, 0);
+  EXPECT_NE(text.find("<12>"), std::string::npos) << text;
+  EXPECT_EQ(text.find(' '), std::string::npos) << text;
+
+  // Without the rule the spaces stay ordinary ones.
+  Run(3000);
+  Run(4260 + spaced);
+  EXPECT_NE(ParText(doc, 1).find(' '), std::string::npos) << ParText(doc, 1);
+}
+
+TEST_F(EditCommandsTest, AddingToTheClipLibraryCarriesTheTransferStateOnlyMeanwhile) {
+  TDoc& doc = Load(kTable);
+  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
+  Select(doc, 1, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
+  ExtendSelectionToCells(doc);
+  Run(5250);
+  EXPECT_TRUE(editDialogs.FlagsSeen & cmfSavingFragment);
+  EXPECT_EQ(editDialogs.KindSeen, tsRows);
+  EXPECT_FALSE(CommandManager().Flags & (cmfSavingFragment | cmfCopying));
+  EXPECT_EQ(CommandManager().TableSelectionKind, 255);
+  Select(doc, 0, 0, 0, 3);
+  Run(5250);
+  EXPECT_EQ(editDialogs.KindSeen, 255) << "text is no cell selection";
+}
+
 TEST_F(EditCommandsTest, PasteAllFormattingIsOneUndoStep) {
   TDoc& doc = Load("\\pard\\qc{\\b Bold centred}\\par\\pard Plain text\\par");
   const std::string before = SerializeModel(doc);
@@ -558,6 +622,76 @@ TEST_F(EditCommandsTest, BulletsOnBulletedParagraphsRemoveTheList) {
   EXPECT_EQ(doc.ParAt(0)->Format[psList], 0);
   EXPECT_EQ(doc.ParAt(1)->Format[psList], 0);
   EXPECT_EQ(History(doc), 1);
+}
+
+// Items whose indents differ from their list's level record.
+constexpr const char* kIndentedBullets =
+    "{\\*\\listtable{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+    "{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+    "\\pard\\ls1\\fi-200\\li1000 Item one\\par\\pard\\ls1\\fi-200\\li1000 Item two\\par\\pard Plain\\par";
+
+TEST_F(EditCommandsTest, TheListDialogShowsTheIndentsInUseAndTheDefinitionComesBack) {
+  TDoc& doc = Load(kIndentedBullets);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  TAutoList* list = doc.ListOfHandle(handle);
+  ASSERT_NE(list, nullptr);
+  const TParFormat recorded = list->Levels[0].ParFormat;
+  Select(doc, 0, 0, 1, 3);
+  int32_t first = 0, left = 0;
+  paragraphDialogs.ListDialog = [&](TListDialogRequest& request) {
+    EXPECT_EQ(request.Current, list);
+    first = request.Current->Levels[0].ParFormat[psFirstIndent];
+    left = request.Current->Levels[0].ParFormat[psLeftIndent];
+    return false;
+  };
+  Run(9315);
+  EXPECT_EQ(first, -200);
+  EXPECT_EQ(left, 1000);
+  EXPECT_TRUE(list->Levels[0].ParFormat == recorded) << "the definition is restored after the dialog";
+  EXPECT_EQ(History(doc), 0);
+}
+
+TEST_F(EditCommandsTest, TheListDialogsChoiceReplacesTheListOrAppliesANewOne) {
+  struct TCase {
+    const char* Name;
+    bool Chosen, WholeList;
+  };
+  for (const TCase& c : {TCase{"whole list", true, true}, TCase{"selection", true, false}, TCase{"no list", false, false}}) {
+    SCOPED_TRACE(c.Name);
+    TDoc& doc = Load(kIndentedBullets);
+    const int32_t handle = doc.ParAt(0)->Format[psList];
+    const int32_t lists = doc.ListCount();
+    Select(doc, 0, 0, 0, 3);
+    paragraphDialogs.ListDialog = [&](TListDialogRequest& request) {
+      if (c.Chosen) {
+        request.Chosen = std::make_unique<TAutoList>();
+        request.Chosen->Assign(*request.Current);
+        request.Chosen->Levels[0].NumberFormat = nfArabic;
+        request.Chosen->Levels[0].LevelText = WideString(1, u'\0') + u".";
+      }
+      request.WholeList = c.WholeList;
+      return true;
+    };
+    Run(9315);
+    EXPECT_EQ(History(doc), 1);
+    if (!c.Chosen) {
+      EXPECT_EQ(doc.ParAt(0)->Format[psList], 0);
+      EXPECT_EQ(doc.ParAt(1)->Format[psList], handle) << "only the selection leaves the list";
+    } else if (c.WholeList) {
+      EXPECT_EQ(doc.ParAt(0)->Format[psList], handle);
+      EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+      EXPECT_EQ(doc.ListOfHandle(handle)->Levels[0].NumberFormat, nfArabic);
+    } else {
+      EXPECT_EQ(doc.ListCount(), lists + 1);
+      EXPECT_NE(doc.ParAt(0)->Format[psList], handle);
+      EXPECT_EQ(doc.ListOfHandle(doc.ParAt(0)->Format[psList])->Levels[0].NumberFormat, nfArabic);
+      EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+      EXPECT_NE(doc.ListOfHandle(handle)->Levels[0].NumberFormat, nfArabic) << "the old list is unchanged";
+    }
+    CommandManager().PopCommandDoc();
+    --pushed;
+  }
 }
 
 TEST_F(EditCommandsTest, StyleControlledBulletsAskAndNoChangesNothing) {

@@ -12,6 +12,9 @@
 #include "core/OptionsHolder.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
@@ -80,6 +83,7 @@ class TEnvironment : public ICommandEnvironment {
 public:
   bool VavuroRuze = false;
   bool IsVavuroRuzeDoc(TDoc&) override { return VavuroRuze; }
+  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
   bool AnyWritingStatistics() override { return true; }
   bool DocumentProjectOpen() override { return Project; }
@@ -93,9 +97,16 @@ public:
   TDocDispatcher& Documents;
 };
 
+// Cancelled, unless a file to save to is given.
 class TNoSaveDialog : public ISaveDocDialog {
 public:
-  bool Run(TSaveDialogRequest&) override { return false; }
+  std::filesystem::path Answer;
+  bool Run(TSaveDialogRequest& request) override {
+    if (Answer.empty()) return false;
+    request.FileName = Answer;
+    request.Format = 0;
+    return true;
+  }
 };
 
 class FileFamilyCommandsTest : public ::testing::Test {
@@ -289,6 +300,33 @@ TEST_F(FileFamilyCommandsTest, ListAndStatisticsCommandsClearWhatTheyName) {
   commands.ExecuteCommand(1401);
   EXPECT_FALSE(HasWritingStatistics(second));
   EXPECT_TRUE(Options().WritingData.empty());
+}
+
+TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlagsAreClearedAfterwards) {
+  const std::filesystem::path source = home / "table.rtf";
+  testsupport::WriteFileBytes(source,
+                              "{\\rtf1\\ansi \\pard Before\\par"
+                              "\\trowd\\cellx2000\\cellx4000\\pard\\intbl One\\cell Two\\cell\\row"
+                              "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Three\\cell Four\\cell\\row"
+                              "\\pard After\\par}");
+  ASSERT_TRUE(documents.OpenDocumentFile(source, 7, 1));
+  TDoc& doc = *documents.ActiveDoc();
+  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
+  SetSelection(doc, 1, 0, 0, doc.ParAt(rowEnd)->CharCount(), rowEnd);
+  ExtendSelectionToCells(doc);
+  ASSERT_EQ(GetTableSelType(doc), tsRows);
+  saveDialog.Answer = home / "rows.rtf";
+  commands.ExecuteCommand(3680);
+  const std::string saved = testsupport::ReadFileBytes(home / "rows.rtf");
+  EXPECT_NE(saved.find("\\tblseltype2"), std::string::npos) << saved;
+  EXPECT_EQ(CommandManager().Flags & cmfSavingFragment, 0u);
+  EXPECT_EQ(CommandManager().TableSelectionKind, 255);
+
+  // Text outside a table is no cell selection.
+  SetSelection(doc, 0, 0, 0, 3, 0);
+  saveDialog.Answer = home / "text.rtf";
+  commands.ExecuteCommand(3680);
+  EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
 }
 
 }  // namespace

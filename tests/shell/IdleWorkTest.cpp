@@ -70,6 +70,20 @@ protected:
   TIdleWork idle{commands, dispatcher, idleHost};
 };
 
+TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDocumentIsChecked) {
+  struct CountingHost : IIdleHost {
+    int Invalidations = 0;
+    void InvalidateCommandStates() override { ++Invalidations; }
+  } host;
+  TIdleWork work{commands, dispatcher, host};
+  TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(3));
+  for (const uint8_t state : {uint8_t{5}, uint8_t{2}, uint8_t{4}, uint8_t{5}}) {
+    doc.BackgroundSpelling = state;
+    work.Timer(mtSpellingIcon);
+  }
+  EXPECT_EQ(host.Invalidations, 2);
+}
+
 TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget) {
   TDoc& doc = Open("long.rtf", commandfamily::RtfOfParagraphs(2000));
   doc.FreePagesFrom(0);

@@ -97,6 +97,49 @@ TEST_F(NavigationCommandsTest, BrowsingFieldsHyperlinksAndBookmarksBothWays) {
   EXPECT_FALSE(doc.Edit.HasSelection());
 }
 
+TEST_F(NavigationCommandsTest, BrowsingGraphicsSelectsEachPictureInTurnBothWays) {
+  const std::string picture = "{\\pict\\pngblip\\picwgoal200\\pichgoal200 89504e470d0a1a0a0000000d49484452}";
+  TDoc& doc = Open("g.rtf", "{\\rtf1\\ansi Start\\par A" + picture + "b\\par No picture\\par C" + picture +
+                                "\\par End\\par}");
+  const auto selectedAt = [&doc](int32_t par, int32_t ch) {
+    TDocRange range;
+    doc.Edit.Selection.GetBounds(range);
+    return doc.Edit.HasSelection() && range.Start.Par == par && range.Start.Char == ch && range.End.Par == par &&
+           range.End.Char == ch + 1;
+  };
+  commands.ExecuteCommand(4231);
+  CaretAt(doc, 0);
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(selectedAt(1, 1));
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(selectedAt(3, 1)) << "the selected picture is passed";
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(selectedAt(3, 1)) << "none below: the selection stays";
+  commands.ExecuteCommand(4225);
+  EXPECT_TRUE(selectedAt(1, 1));
+  CaretAt(doc, 4, 2);
+  commands.ExecuteCommand(4225);
+  EXPECT_TRUE(selectedAt(3, 1));
+}
+
+TEST_F(NavigationCommandsTest, RepetitionsAndOverlongSentencesGoToTheOverusedWordsTool) {
+  struct RecordingHost : INavigationHost {
+    std::vector<std::pair<bool, bool>> Calls;
+    void BrowseOverusedWords(bool repetitions, bool forward) override { Calls.push_back({repetitions, forward}); }
+  } recording;
+  TNavigationCommandExecutor own{commands, recording};
+  own.Register();
+  TDoc& doc = Open("h.rtf", kHeadings);
+  CaretAt(doc, 2, 1);
+  commands.ExecuteCommand(4240);
+  commands.ExecuteCommand(4226);
+  commands.ExecuteCommand(4241);
+  commands.ExecuteCommand(4225);
+  EXPECT_EQ(recording.Calls, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+  EXPECT_EQ(doc.Edit.Caret.Par, 2);
+  EXPECT_EQ(doc.Edit.Caret.Char, 1);
+}
+
 const char* const kNotes =
     "{\\rtf1\\ansi Before the notes\\par "
     "One{\\super\\chftn}{\\footnote \\pard {\\super\\chftn} First note.} and two{\\super\\chftn}"

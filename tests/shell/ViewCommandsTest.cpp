@@ -4,6 +4,8 @@
 
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/layout/Boxes.h"
 #include "document/view/DocView.h"
 #include "shell/CommandFamilyFixture.h"
 
@@ -11,6 +13,8 @@ namespace {
 
 class RecordingViewHost final : public IViewCommandHost {
 public:
+  void RunDocumentMapCommand(int32_t command) override { MapCommands.push_back(command); }
+  std::vector<int32_t> MapCommands;
   void DocBarChanged() override { ++DocBarChanges; }
   void StatusBarChanged() override { ++StatusBarChanges; }
   void SidePanelChanged() override { ++SidePanelChanges; }
@@ -116,6 +120,48 @@ TEST_F(ViewCommandsTest, HeaderAndFooterShowsHiddenWhiteSpaceFirst) {
   commands.ExecuteCommand(7200);
   EXPECT_FALSE(doc.IsEditingHeaderFooter());
   EXPECT_FALSE(Options().View.HideWhiteSpace);
+}
+
+TEST_F(ViewCommandsTest, HeaderFooterNavigationSwitchesKindAndMovesBetweenSections) {
+  TDoc& doc = Open("sections.rtf",
+                   "{\\rtf1\\ansi\\sectd{\\header\\pard Head one\\par}{\\footer\\pard Foot one\\par}"
+                   "\\pard Body one\\par\\sect\\sectd{\\header\\pard Head two\\par}{\\footer\\pard Foot two\\par}"
+                   "\\pard Body two\\par}");
+  doc.PaginateRest();
+  ASSERT_EQ(doc.PageCount(), 2);
+  const TPage* first = doc.PageAt(0);
+  const TPage* second = doc.PageAt(1);
+  ASSERT_TRUE(first->HeaderContainer && first->FooterContainer && second->HeaderContainer);
+  ASSERT_NE(first->HeaderContainer, second->HeaderContainer);
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  commands.ExecuteCommand(7200);
+  ASSERT_EQ(doc.EditedHeaderFooter, first->HeaderContainer);
+
+  commands.ExecuteCommand(7350);
+  EXPECT_EQ(doc.EditedHeaderFooter, first->FooterContainer);
+  commands.ExecuteCommand(7401);
+  EXPECT_EQ(doc.EditedHeaderFooter, second->FooterContainer) << "footers stay footers";
+  EXPECT_EQ(doc.EditedHeaderFooterPage, 1);
+  commands.ExecuteCommand(7350);
+  EXPECT_EQ(doc.EditedHeaderFooter, second->HeaderContainer);
+  commands.ExecuteCommand(7401);
+  EXPECT_EQ(doc.EditedHeaderFooter, second->HeaderContainer) << "no page after: nothing happens";
+  commands.ExecuteCommand(7400);
+  EXPECT_EQ(doc.EditedHeaderFooter, first->HeaderContainer);
+  EXPECT_EQ(doc.EditedHeaderFooterPage, 0);
+
+  // The main text can be left out of the pages while the header is edited.
+  EXPECT_FALSE(doc.Flag(dfHeaderFooterBoxesOnly));
+  commands.ExecuteCommand(7300);
+  EXPECT_TRUE(doc.Flag(dfHeaderFooterBoxesOnly));
+  commands.ExecuteCommand(7300);
+  EXPECT_FALSE(doc.Flag(dfHeaderFooterBoxesOnly));
+}
+
+TEST_F(ViewCommandsTest, DocumentMapCommandsGoToTheMapPage) {
+  Open("a.rtf", commandfamily::RtfOfParagraphs(3));
+  for (int32_t command = 6550; command <= 6590; ++command) views.ExecuteCommand(command);
+  EXPECT_EQ(host.MapCommands, (std::vector<int32_t>{6550, 6551, 6570, 6571, 6575, 6580, 6581, 6582, 6583, 6585}));
 }
 
 TEST_F(ViewCommandsTest, HidingWhiteSpaceKeepsTheLastVisiblePageInPlace) {

@@ -2,6 +2,15 @@
 #include "shell/WindowCommands.h"
 
 #include <map>
+#include <string>
+#include <vector>
+
+#include "core/Options.h"
+#include "document/DocHost.h"
+#include "document/view/DocView.h"
+#include "shell/DocDispatcher.h"
+#include "shell/FullScreen.h"
+#include "shell/ShellDocHost.h"
 
 #include "shell/CommandFamilyFixture.h"
 
@@ -39,9 +48,21 @@ public:
   }
   void SetWindowState(TDoc& doc, int32_t state) override { States[&doc] = state; }
   void SetWindowRect(TDoc& doc, const TRect& rect) override { Rects[&doc] = rect; }
+  TRect WindowRect(const TDoc& doc) const override {
+    auto it = Rects.find(&doc);
+    return it == Rects.end() ? TRect{} : it->second;
+  }
+  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) override {
+    Asked.push_back(caption);
+    Excluded = excluded;
+    return Chosen;
+  }
   std::map<const TDoc*, int32_t> States;
   std::map<const TDoc*, TRect> Rects;
   int Cascades = 0;
+  std::vector<std::string> Asked;
+  const TDoc* Excluded = nullptr;
+  TDoc* Chosen = nullptr;
 };
 
 class WindowCommandsTest : public commandfamily::CommandFamilyTest {
@@ -98,6 +119,148 @@ TEST_F(WindowCommandsTest, ActivateDocumentByNumberOnlyForOpenPositions) {
   // The window list cancelled by its built-in answer activates nothing.
   commands.ExecuteCommand(90100);
   EXPECT_EQ(dispatcher.ActiveDoc(), c);
+}
+
+// ---- side by side
+
+TEST_F(WindowCommandsTest, TwoDocumentsGoSideBySideAtOnceAndGetTheirPlacesBackAfterwards) {
+  dispatcher.CloseDocument(*c);
+  dispatcher.ActivateDoc(*b);
+  area.States[a] = wsMaximized;
+  area.Rects[a] = {5, 5, 300, 200};
+  area.Rects[b] = {40, 50, 500, 400};
+  const int32_t aZoom = ViewOf(*a).ZoomPercent, aMode = ViewOf(*a).ZoomMode;
+  Options().Internal.SideBySide_Zoom = 80;
+  Options().Internal.SideBySide_ZoomKind = 0;
+  Options().Internal.SideBySide_Orientation = true;
+  commands.ExecuteCommand(90400);
+  EXPECT_TRUE(area.Asked.empty()) << "two documents need no choice";
+  ASSERT_TRUE(dispatcher.Flags & dfSideBySide);
+  EXPECT_EQ(dispatcher.SideBySideFirst, b) << "the active document comes first";
+  EXPECT_EQ(dispatcher.SideBySideSecond, a);
+  EXPECT_EQ(dispatcher.SideBySidePartner(*a), b);
+  EXPECT_EQ(area.Rects[b], (TRect{0, 0, 448, 596}));
+  EXPECT_EQ(area.Rects[a], (TRect{448, 0, 896, 596}));
+  EXPECT_EQ(area.States[a], wsNormal);
+  EXPECT_EQ(ViewOf(*a).ZoomPercent, 80);
+  EXPECT_EQ(ViewOf(*b).ZoomPercent, 80);
+  EXPECT_EQ(dispatcher.ActiveDoc(), b);
+
+  // One above the other, then the windows change places.
+  commands.ExecuteCommand(90402);
+  EXPECT_EQ(area.Rects[b], (TRect{0, 0, 896, 298}));
+  EXPECT_EQ(area.Rects[a], (TRect{0, 298, 896, 596}));
+  commands.ExecuteCommand(90406);
+  EXPECT_EQ(dispatcher.SideBySideFirst, a);
+  EXPECT_EQ(area.Rects[a], (TRect{0, 0, 896, 298}));
+
+  commands.ExecuteCommand(90400);
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
+  EXPECT_EQ(dispatcher.SideBySidePartner(*a), nullptr);
+  EXPECT_EQ(area.Rects[a], (TRect{5, 5, 300, 200}));
+  EXPECT_EQ(area.States[a], wsMaximized);
+  EXPECT_EQ(area.Rects[b], (TRect{40, 50, 500, 400}));
+  EXPECT_EQ(ViewOf(*a).ZoomPercent, aZoom);
+  EXPECT_EQ(ViewOf(*a).ZoomMode, aMode);
+}
+
+TEST_F(WindowCommandsTest, WithThreeDocumentsTheWindowListChoosesThePartner) {
+  dispatcher.ActivateDoc(*a);
+  commands.ExecuteCommand(90400);
+  ASSERT_EQ(area.Asked, std::vector<std::string>{"View Side by Side With ..."});
+  EXPECT_EQ(area.Excluded, a);
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide) << "cancelled";
+  area.Chosen = c;
+  commands.ExecuteCommand(90400);
+  EXPECT_EQ(dispatcher.SideBySidePartner(*a), c);
+  // Closing one of the pair ends side by side; the pair never names a freed document.
+  dispatcher.CloseDocument(*c);
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
+  EXPECT_EQ(dispatcher.SideBySideFirst, nullptr);
+}
+
+TEST_F(WindowCommandsTest, SynchronisedScrollingKeepsTheDistanceThePairStoodApart) {
+  TShellDocHost docHost(dispatcher);
+  RegisterDocHost(&docHost);
+  TDoc& first = Open("long1.rtf", commandfamily::RtfOfParagraphs(300));
+  TDoc& second = Open("long2.rtf", commandfamily::RtfOfParagraphs(300));
+  first.PaginateRest();
+  second.PaginateRest();
+  Options().Internal.SideBySide_SyncScroll = true;
+  dispatcher.ActivateDoc(first);
+  area.Chosen = &second;
+  commands.ExecuteCommand(90400);
+  ASSERT_EQ(dispatcher.SideBySidePartner(first), &second);
+  TDocView& left = ViewOf(first);
+  TDocView& right = ViewOf(second);
+  left.ScrollTo(left.ScrollX, 1000);
+  EXPECT_EQ(right.ScrollY, 1000) << "the partner follows the active document";
+  // Scrolled apart by hand with synchronisation off, then on again: the distance stays.
+  commands.ExecuteCommand(90401);
+  right.ScrollTo(right.ScrollX, 1500);
+  EXPECT_EQ(left.ScrollY, 1000);
+  commands.ExecuteCommand(90401);
+  left.ScrollTo(left.ScrollX, 1200);
+  EXPECT_EQ(right.ScrollY, 1700);
+  commands.ExecuteCommand(90400);
+  const int32_t rightAfter = right.ScrollY;
+  left.ScrollTo(left.ScrollX, 0);
+  EXPECT_EQ(right.ScrollY, rightAfter) << "apart again";
+  RegisterDocHost(nullptr);
+}
+
+// ---- full screen
+
+class RecordingScreen final : public IFullScreenHost {
+public:
+  void SetMainWindowFullScreen(bool on) override { Calls.push_back(on ? "full" : "normal"); }
+  void FurnitureChanged() override { Calls.push_back("furniture"); }
+  std::vector<std::string> Calls;
+};
+
+TEST_F(WindowCommandsTest, FullScreenMaximisesTheActiveWindowAndGivesEveryPlaceBack) {
+  RecordingScreen host;
+  TFullScreen screen{commands, dispatcher, area, windowCommands, host};
+  dispatcher.ActivateDoc(*b);
+  area.Rects[a] = {1, 2, 300, 200};
+  area.Rects[b] = {10, 20, 400, 300};
+  area.States[c] = wsMinimized;
+  screen.Toggle();
+  EXPECT_TRUE(screen.Active());
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"full", "furniture"}));
+  EXPECT_EQ(area.States[b], wsMaximized);
+  EXPECT_FALSE(dispatcher.Flags & dfLayoutChanging);
+  area.States[a] = wsMaximized;  // changed meanwhile
+  screen.Toggle();
+  EXPECT_FALSE(screen.Active());
+  EXPECT_EQ(area.States[a], wsNormal);
+  EXPECT_EQ(area.Rects[a], (TRect{1, 2, 300, 200}));
+  EXPECT_EQ(area.States[b], wsNormal);
+  EXPECT_EQ(area.Rects[b], (TRect{10, 20, 400, 300}));
+  EXPECT_EQ(area.States[c], wsMinimized);
+  EXPECT_EQ(host.Calls.size(), 4u);
+}
+
+TEST_F(WindowCommandsTest, FullScreenDuringSideBySideLeavesItAndRestoresItFromTheIdlePass) {
+  RecordingScreen host;
+  TFullScreen screen{commands, dispatcher, area, windowCommands, host};
+  dispatcher.ActivateDoc(*a);
+  area.Chosen = c;
+  commands.ExecuteCommand(90400);
+  ASSERT_EQ(dispatcher.SideBySidePartner(*a), c);
+  screen.Toggle();
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide) << "left for the change";
+  EXPECT_NE(area.States[a], wsMaximized) << "no window is maximised over the pair";
+  windowCommands.RestoreSideBySide();
+  EXPECT_EQ(dispatcher.SideBySidePartner(*a), c);
+  EXPECT_EQ(dispatcher.SideBySideFirst, a);
+  screen.Toggle();
+  windowCommands.RestoreSideBySide();
+  EXPECT_EQ(dispatcher.SideBySidePartner(*a), c) << "and again after full screen";
+  // Asked for once: a second pass changes nothing.
+  commands.ExecuteCommand(90400);
+  windowCommands.RestoreSideBySide();
+  EXPECT_FALSE(dispatcher.Flags & dfSideBySide);
 }
 
 }  // namespace

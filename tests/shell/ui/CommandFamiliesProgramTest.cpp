@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/view/DocView.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
@@ -104,6 +106,77 @@ TEST_F(CommandFamiliesProgramTest, AFailedSensitiveOperationClosesItsDocumentFro
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_NE(presenter.Shown[0].Text.find("raised while executing sensitive operation"), std::string::npos);
   EXPECT_FALSE(MainForm().isMinimized()) << "the main window is restored";
+}
+
+void SaveShot(const char* name) {
+  QImage shot = MainForm().grab().toImage();
+  EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+}
+
+std::string Paragraphs(const std::string& word, int count) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 ";
+  for (int i = 0; i < count; ++i) rtf += word + " paragraph " + std::to_string(i + 1) + "\\par ";
+  return rtf + "}";
+}
+
+TEST_F(CommandFamiliesProgramTest, FullScreenCoversTheScreenWithoutTheStatusBarAndComesBack) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(20);
+  const QRect before = MainForm().geometry();
+  ASSERT_TRUE(MainForm().statusBar()->isVisible());
+  CommandDispatcher().ExecuteCommand(7000);
+  QTest::qWait(50);
+  EXPECT_TRUE(MainForm().isFullScreen());
+  EXPECT_FALSE(MainForm().statusBar()->isVisible()) << "\"FS_GUI\" keeps no status bar";
+  ASSERT_NE(MainForm().MdiArea().activeSubWindow(), nullptr);
+  EXPECT_TRUE(MainForm().MdiArea().activeSubWindow()->isMaximized());
+  EXPECT_TRUE(CommandDispatcher().IsCommandEnabled(7000));
+  SaveShot("full-screen.png");
+  CommandDispatcher().ExecuteCommand(7000);
+  QTest::qWait(50);
+  EXPECT_FALSE(MainForm().isFullScreen());
+  EXPECT_EQ(MainForm().geometry(), before);
+  EXPECT_TRUE(MainForm().statusBar()->isVisible());
+}
+
+TEST_F(CommandFamiliesProgramTest, TwoDocumentsSideBySideScrollTogether) {
+  const std::filesystem::path left = home / "left.rtf", right = home / "right.rtf";
+  testsupport::WriteFileBytes(left, Paragraphs("Left", 120));
+  testsupport::WriteFileBytes(right, Paragraphs("Right", 120));
+  ASSERT_TRUE(Documents().OpenDocumentFile(left, 7, 1));
+  ASSERT_TRUE(Documents().OpenDocumentFile(right, 7, 1));
+  // Only the two documents stay open.
+  while (Documents().DocCount() > 2) Documents().CloseDocument(*Documents().Docs().front()->Doc);
+  ASSERT_EQ(Documents().DocCount(), 2);
+  TDoc* first = Documents().ActiveDoc();
+  ASSERT_NE(first, nullptr);
+  CommandDispatcher().ExecuteCommand(90400);
+  QTest::qWait(50);
+  ASSERT_NE(Documents().SideBySidePartner(*first), nullptr);
+  TDoc* second = Documents().SideBySidePartner(*first);
+  const QList<QMdiSubWindow*> windows = MainForm().MdiArea().subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  const QRect area = MainForm().MdiArea().viewport()->rect();
+  for (QMdiSubWindow* window : windows) {
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_NEAR(window->width(), (area.width() - 4) / 2, 2);
+    EXPECT_TRUE(area.contains(window->geometry()));
+  }
+  EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+  // The active one scrolls, the other follows.
+  TDocView* firstView = FirstView(*first);
+  TDocView* secondView = FirstView(*second);
+  ASSERT_TRUE(firstView && secondView);
+  first->PaginateRest();
+  second->PaginateRest();
+  firstView->ScrollTo(firstView->ScrollX, 600);
+  QTest::qWait(50);
+  EXPECT_EQ(secondView->ScrollY, firstView->ScrollY);
+  EXPECT_GT(secondView->ScrollY, 0);
+  SaveShot("side-by-side.png");
+  CommandDispatcher().ExecuteCommand(90400);
+  QTest::qWait(20);
+  EXPECT_EQ(Documents().SideBySidePartner(*first), nullptr);
 }
 
 }  // namespace

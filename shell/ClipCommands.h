@@ -1,0 +1,54 @@
+#pragma once
+// The clip commands that act on the clip highlighted in the clip library page: deleting it to
+// the trash and renaming it. A clip whose file another open file description holds locked (an
+// open document, another program) is in use and stays as it is.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "core/Types.h"
+#include "shell/CommandDispatcher.h"
+
+// The clip library page as these commands see it. Built-in: no page, so no clip is highlighted
+// and nothing happens.
+class IClipLibraryHost {
+public:
+  virtual ~IClipLibraryHost() = default;
+  // The highlighted clip's file; empty when none.
+  virtual std::filesystem::path SelectedClip() { return {}; }
+  // The clip to highlight once the page is refreshed.
+  virtual void SelectClip(const std::filesystem::path& /*clip*/) {}
+  // The page shows the folder's files again.
+  virtual void ClipLibraryChanged() {}
+  // The one-line string dialog with a check that keeps it open while it refuses; false when
+  // cancelled.
+  virtual bool AskString(const char* /*caption*/, AnsiString& /*text*/, int /*maxLength*/,
+                         const std::function<bool(const AnsiString&)>& /*validate*/) {
+    return false;
+  }
+};
+
+// Another open file description holds the file locked (it cannot be opened for writing with a
+// lock of its own).
+bool IsClipInUse(const std::filesystem::path& clip);
+
+class TClipCommandExecutor final : public ICommandRangeExecutor {
+public:
+  TClipCommandExecutor(TCommandDispatcher& commands, IClipLibraryHost& host);
+  ~TClipCommandExecutor() override;
+  void Register();
+  void ExecuteCommand(int32_t command) override;
+
+private:
+  void DeleteClip(const std::filesystem::path& clip);
+  void RenameClip(const std::filesystem::path& clip);
+
+  TCommandDispatcher& FCommands;
+  IClipLibraryHost& FHost;
+};
+
+inline constexpr const char* kDeleteClipQuestion = "Are you sure that you want to delete the \"%s\" clip?";
+inline constexpr const char* kClipDeleteLocked =
+    "Unable to delete clip \"%s\". It is locked by Quillora or by another application.";
+inline constexpr const char* kClipRenameLocked =
+    "Unable to rename clip \"%s\". It is locked by Quillora or by another application.";

@@ -1,0 +1,111 @@
+// Deleting and renaming the highlighted clip: the question, the trash, the next clip highlighted,
+// and a clip that another open file description holds locked staying as it is.
+#include "shell/ClipCommands.h"
+
+#include "core/Options.h"
+#include "platform/FileService.h"
+#include "shell/CommandFamilyFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedClipLibrary final : public IClipLibraryHost {
+public:
+  fs::path SelectedClip() override { return Selected; }
+  void SelectClip(const fs::path& clip) override { Highlighted = clip; }
+  void ClipLibraryChanged() override { ++Refreshes; }
+  bool AskString(const char* caption, AnsiString& text, int, const std::function<bool(const AnsiString&)>& validate) override {
+    Captions.push_back(caption);
+    Proposed = text;
+    // The dialog stays open while a typed name is refused: the first accepted one closes it.
+    for (const AnsiString& typed : Typed)
+      if (validate(typed)) {
+        text = typed;
+        return true;
+      }
+    return false;
+  }
+  fs::path Selected, Highlighted;
+  int Refreshes = 0;
+  std::vector<std::string> Captions;
+  std::vector<AnsiString> Typed;
+  AnsiString Proposed;
+};
+
+class ClipCommandsTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    folder = home / "clips";
+    fs::create_directories(folder);
+    for (const char* name : {"alpha.rtf", "beta.rtf", "gamma.rtf"}) Write("clips/" + std::string(name), "{\\rtf1 x}");
+  }
+  fs::path folder;
+  ScriptedClipLibrary library;
+  TClipCommandExecutor clips{commands, library};
+};
+
+TEST_F(ClipCommandsTest, DeletingAClipAsksMovesItToTheTrashAndHighlightsTheNextOne) {
+  library.Selected = folder / "beta.rtf";
+  presenter.Click(mbkNo);
+  clips.ExecuteCommand(5205);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Are you sure that you want to delete the \"beta\" clip?");
+  EXPECT_TRUE(fs::exists(folder / "beta.rtf")) << "No keeps it";
+
+  presenter.Click(mbkYes);
+  clips.ExecuteCommand(5205);
+  EXPECT_FALSE(fs::exists(folder / "beta.rtf"));
+  EXPECT_TRUE(fs::exists(home / "data/Trash/files/beta.rtf")) << "to the trash, not deleted";
+  EXPECT_EQ(library.Highlighted, folder / "gamma.rtf");
+  // The last clip of the folder: the one before it is highlighted.
+  library.Selected = folder / "gamma.rtf";
+  presenter.Click(mbkYes);
+  clips.ExecuteCommand(5205);
+  EXPECT_EQ(library.Highlighted, folder / "alpha.rtf");
+  EXPECT_EQ(library.Refreshes, 2);
+}
+
+TEST_F(ClipCommandsTest, AClipLockedElsewhereIsNeitherDeletedNorRenamed) {
+  const fs::path clip = folder / "alpha.rtf";
+  TFileOpenResult holder = SystemFileService().OpenReadWrite(clip);
+  ASSERT_EQ(holder.Status, TFileOpenStatus::Ok);
+  ASSERT_TRUE(IsClipInUse(clip));
+  EXPECT_FALSE(IsClipInUse(folder / "beta.rtf"));
+  library.Selected = clip;
+  presenter.Click(mbkYes);
+  clips.ExecuteCommand(5205);
+  EXPECT_TRUE(fs::exists(clip));
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[1].Text, "Unable to delete clip \"alpha\". It is locked by Quillora or by another application.");
+  EXPECT_TRUE(library.Highlighted.empty()) << "the highlight stays";
+
+  library.Typed = {"omega"};
+  clips.ExecuteCommand(5212);
+  EXPECT_TRUE(fs::exists(clip));
+  EXPECT_FALSE(fs::exists(folder / "omega.rtf"));
+  EXPECT_EQ(presenter.Shown.back().Text, "Unable to rename clip \"alpha\". It is locked by Quillora or by another application.");
+  holder.File.reset();
+  EXPECT_FALSE(IsClipInUse(clip)) << "the lock went with its file";
+}
+
+TEST_F(ClipCommandsTest, RenamingKeepsTheExtensionAndRefusesTheNameOfAnotherClip) {
+  library.Selected = folder / "alpha.rtf";
+  library.Typed = {"beta", "new name"};
+  clips.ExecuteCommand(5212);
+  EXPECT_EQ(library.Captions, std::vector<std::string>{"Rename Clip"});
+  EXPECT_EQ(library.Proposed, "alpha");
+  EXPECT_TRUE(fs::exists(folder / "new name.rtf"));
+  EXPECT_FALSE(fs::exists(folder / "alpha.rtf"));
+  EXPECT_EQ(std::string(fs::path(folder / "beta.rtf").filename()), "beta.rtf");
+  EXPECT_TRUE(fs::exists(folder / "beta.rtf")) << "the other clip is untouched";
+  EXPECT_EQ(library.Highlighted, folder / "new name.rtf");
+  // Nothing highlighted: nothing happens.
+  library.Selected.clear();
+  library.Typed = {"other"};
+  clips.ExecuteCommand(5212);
+  EXPECT_FALSE(fs::exists(folder / "other.rtf"));
+}
+
+}  // namespace

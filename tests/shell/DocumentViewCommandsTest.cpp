@@ -1,0 +1,72 @@
+// Commands of the edit and file families that act on a document's window rather than its text:
+// centring the view horizontally and print preview.
+#include "shell/CommandFamilyFixture.h"
+
+#include "document/Doc.h"
+#include "document/view/DocView.h"
+#include "files/SaveCommands.h"
+#include "shell/EditCommandExecutor.h"
+#include "shell/FileCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/ViewCommands.h"
+
+namespace {
+
+class NoSaveDialog final : public ISaveDocDialog {
+public:
+  bool Run(TSaveDialogRequest&) override { return false; }
+};
+
+class DocumentViewCommandsTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    edit.Register(commands);
+    family.Register(commands);
+    views.Register();
+  }
+  IEditClipboard clipboard;
+  IEditCommandDialogs editDialogs;
+  NoSaveDialog saveDialog;
+  TFileCommandExecutor saving{dispatcher, saveDialog};
+  IFileCommandDialogs fileDialogs;
+  IFileCommandDesktop desktop;
+  IViewCommandHost viewHost;
+  TEditCommandExecutor edit{clipboard, editDialogs};
+  TFileFamilyExecutor family{dispatcher, saving, fileDialogs, desktop};
+  TViewCommandExecutor views{commands, dispatcher, viewHost};
+};
+
+TEST_F(DocumentViewCommandsTest, CentringHorizontallyKeepsTheVerticalPosition) {
+  TDoc& doc = Open("long.rtf", commandfamily::RtfOfParagraphs(200));
+  doc.PaginateRest();
+  TDocView& view = ViewOf(doc);
+  view.SetZoom(300);
+  ASSERT_GT(view.Extent.Width, 800 + 2);
+  view.ScrollTo(0, 900);
+  const int32_t top = view.ScrollY;
+  ASSERT_GT(top, 0);
+  commands.ExecuteCommand(4220);
+  EXPECT_EQ(view.ScrollX, (view.Extent.Width - 800) / 2);
+  EXPECT_EQ(view.ScrollY, top);
+
+  // A view narrower than its window stays at the left edge.
+  view.SetZoom(30);
+  ASSERT_LE(view.Extent.Width, 800);
+  commands.ExecuteCommand(4220);
+  EXPECT_EQ(view.ScrollX, 0);
+}
+
+TEST_F(DocumentViewCommandsTest, PrintPreviewLeavesHeaderEditingFirstAndTogglesBack) {
+  TDoc& doc = Open("header.rtf", "{\\rtf1\\ansi{\\header\\pard Head\\par}\\pard Body text\\par}");
+  commands.ExecuteCommand(7200);
+  ASSERT_TRUE(doc.IsEditingHeaderFooter());
+  commands.ExecuteCommand(290);
+  EXPECT_FALSE(doc.IsEditingHeaderFooter()) << "the header is left before the preview";
+  EXPECT_EQ(doc.PrintPreview, 1);
+  commands.ExecuteCommand(290);
+  EXPECT_EQ(doc.PrintPreview, 0);
+  EXPECT_FALSE(doc.IsEditingHeaderFooter());
+}
+
+}  // namespace
