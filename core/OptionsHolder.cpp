@@ -56,7 +56,11 @@ int32_t SavableDocFormatFromName(const AnsiString& name) {
 const char* DocFormatName(int32_t id) { return id >= 0 && id < 7 ? kFormatNames[id] : ""; }
 
 TOptionsHolder::TOptionsHolder(TOptions& options, const TCommandLine& commandLine, IOptionsHost& host)
-    : FOptions(options), FCommandLine(commandLine), FHost(host) {}
+    : FOptions(options), FCommandLine(commandLine), FHost(host) {
+  TopLevelDomains.Sorted = true;
+  for (const char* domain : {"au", "com", "de", "edu", "fr", "gov", "net", "nz", "org", "tv", "uk"})
+    TopLevelDomains.Add(domain);
+}
 
 TOptionsHolder::~TOptionsHolder() = default;
 

@@ -10,6 +10,7 @@
 
 #include "core/FileList.h"
 #include "core/Options.h"
+#include "core/StringList.h"
 
 class TCommandLine;
 class IOptionsHost;
@@ -57,6 +58,9 @@ public:
   const std::string& BackupFolder() const { return FBackupFolder; }
 
   // The six recent and dialog file lists (kept for the document dispatcher).
+  // The top-level internet domain names that make a text an address (sorted, any case).
+  TStringList TopLevelDomains;
+
   TFileList RecentDocs{TFileList::Files}, OpenDoc_Files{TFileList::Files}, SaveDocAs_Files{TFileList::Files},
       InsertDoc_Files{TFileList::Files}, InsertPicture_Folders{TFileList::Folders}, InsertPicture_Files{TFileList::Files};
 

@@ -100,6 +100,12 @@ void AddSubOperation(TDoc& doc, std::unique_ptr<TSubOperation> sub) {
   if (history.Current && sub) history.Current->Add(std::move(sub));
 }
 
+void LinkOperationsFrom(TDoc& doc, int32_t index) {
+  TUndoHistory& history = UndoHistory(doc);
+  const int32_t last = std::min(doc.Edit.LastDoneIndex, static_cast<int32_t>(history.Operations.size()) - 1);
+  for (int32_t i = std::max(index, 0) + 1; i <= last; ++i) history.Operations[static_cast<size_t>(i)]->LinkedToPrevious = 1;
+}
+
 void EndOperation(TDoc& doc) {
   TUndoHistory& history = UndoHistory(doc);
   if (!history.OpenOperations.empty()) history.OpenOperations.pop_back();

@@ -46,6 +46,8 @@ void BeginOperation(TDoc& doc, TOperation* operation);
 // Hands a sub-operation that has been applied to the current operation; freed at once when no
 // operation records.
 void AddSubOperation(TDoc& doc, std::unique_ptr<TSubOperation> sub);
+// The operations done from index on (to the last done) become one step to undo and redo.
+void LinkOperationsFrom(TDoc& doc, int32_t index);
 // Pops the stack of open operations.
 void EndOperation(TDoc& doc);
 // Appends a non-empty operation after the current index (freeing the redo tail) and marks the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
 #include <system_error>
 
 #include "core/CommandLine.h"
@@ -10,11 +11,17 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "core/Shortcuts.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
+#include "editing/Selection.h"
+#include "editing/UndoHistory.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "files/EncryptionManager.h"
@@ -213,9 +220,33 @@ bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, u
   return true;
 }
 
+std::vector<std::string> DroppedFileNames(const std::vector<std::string>& files, int mode) {
+  std::vector<std::string> names;
+  for (const std::string& file : files) {
+    if (IsShellLinkFile(file)) {
+      names.push_back(ResolveShortcut(file, [](const AnsiString& stored) { return ExpandStoredPath(stored); }).string());
+      continue;
+    }
+    if (mode == 1 && LowerExtension(file) == "url") {
+      const AnsiString url = GetInternetShortcutUrl(file, nullptr);
+      const std::string temporary = url.empty() ? std::string() : UniqueTempFileName(".txt");
+      if (!temporary.empty()) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out.write(url.data(), static_cast<std::streamsize>(url.size())) && out.flush()) {
+          names.push_back(temporary);
+          continue;
+        }
+      }
+    }
+    names.push_back(file);
+  }
+  return names;
+}
+
 void TDocDispatcher::DropFiles(const std::vector<std::string>& files, int mode) {
+  const std::vector<std::string> names = DroppedFileNames(files, mode);
   if (mode == 0) {
-    for (const std::string& file : files) {
+    for (const std::string& file : names) {
       if (!CanOpenMoreDocs()) break;
       OpenPath(file);
     }
@@ -223,12 +254,27 @@ void TDocDispatcher::DropFiles(const std::vector<std::string>& files, int mode) 
   }
   if (FDocs.empty() && !NewDocumentQuietly()) return;
   TDoc* doc = FActiveDoc != nullptr ? FActiveDoc : FDocs.back()->Doc.get();
-  for (const std::string& file : files) {
-    if (mode == 1)
+  // The whole drop is one step to undo, none of it typed input.
+  const TScopedFlag notTyped(*doc, dfNotTypedInput);
+  const int32_t firstIndex = doc->Edit.LastDoneIndex + 1;
+  bool first = true;
+  for (const std::string& file : names) {
+    if (mode == 1) {
       FHost.InsertFileAtSelection(*doc, file);
-    else
+    } else {
+      if (first) {
+        Deselect(*doc, 0);
+      } else {
+        const TScopedFlag commandText(*doc, dfCommandText);
+        TTypeTextArgs paragraphEnd;
+        paragraphEnd.Text = u"\r";
+        ExecuteCommand(*doc, paragraphEnd);
+      }
       FHost.InsertHyperlinkToFile(*doc, file);
+    }
+    first = false;
   }
+  LinkOperationsFrom(*doc, firstIndex);
 }
 
 std::unique_ptr<TOpenDoc> TDocDispatcher::MakeOpenDoc() const {

@@ -3,9 +3,12 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "core/DataLocations.h"
+#include "core/FileRoutines.h"
 #include "core/FileDialogs.h"
 #include "core/Memory.h"
 #include "core/Messages.h"
@@ -223,4 +226,56 @@ bool ChooseTemplateFile(std::string& relativeName, const std::string& title) {
     ShowInfoMsg(Replace("Document templates should be stored under this folder (or any of its subfolders):\r\r%s",
                         folder));
   }
+}
+
+std::vector<std::string> ListTemplates() {
+  std::vector<std::string> list;
+  const std::string folder = GetTemplatesFolder();
+  // One walk per extension would list subfolders once per extension: walk once and keep the
+  // template files.
+  std::vector<std::string> files;
+  FindFilesInTree(folder, "*", files, false);
+  for (const std::string& file : files) {
+    std::string extension = fs::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {".rtf", ".doc", ".docx", ".odt", ".cod", ".txt"})
+      if (extension == known) list.push_back(file);
+  }
+  for (const auto& entry : kBuiltInTemplates) {
+    const std::string path = folder + entry[0];
+    if (std::none_of(list.begin(), list.end(), [&](const std::string& listed) { return SameNoCase(listed, path); }))
+      list.push_back(path);
+  }
+  return list;
+}
+
+std::vector<std::string> ListTemplatesAndDocs(const TDocDispatcher& dispatcher) {
+  std::vector<std::string> list = ListTemplates();
+  for (const auto& entry : dispatcher.Docs()) {
+    const std::string name = entry->Doc->FileName.string();
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  }
+  return list;
+}
+
+bool ApplyToDefaultTemplate(TDocDispatcher& dispatcher, const std::string& message,
+                            const std::function<void(TDoc& templateDoc)>& change) {
+  const std::string name = GetDefaultTemplateName(Options().General.Templates.DefDocFmt);
+  const std::string question =
+      message + Replace("\r\rThis change will affect all new documents created from the \"%s\" template.",
+                        fs::path(name).filename().string());
+  if (ShowMessageDlg(question, mtConfirmation, mbYesNo) != mrYes) return false;
+  TTemplateDoc templ = LoadTemplate(dispatcher, name);
+  if (templ.Doc == nullptr) return false;
+  change(*templ.Doc);
+  if (!templ.Owned) return true;  // an open document is saved by its user
+  // A built-in template loaded from the program gets its file now.
+  std::error_code ec;
+  fs::create_directories(fs::path(templ.Owned->FileName).parent_path(), ec);
+  TDocSavingOptions options;
+  options.Range = MainTextRange(*templ.Owned);
+  options.Format = kFormatRtf;
+  TSaveServices services;
+  return WriteDocument(*templ.Owned, options, services) == srSaved;
 }

@@ -4,8 +4,10 @@
 // "DOCTEMPLATE", "NORMAL" and "PLAIN") and serve whenever their file is missing or unreadable.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDoc;
 class TDocDispatcher;
@@ -39,6 +41,18 @@ TTemplateDoc LoadTemplate(TDocDispatcher& dispatcher, const std::string& name);
 // A new document from a template. Without explicitName the format's default template is used
 // and the document takes formatId; with it, the template's own format when it can be saved.
 bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, int32_t formatId, bool explicitName);
+
+// The full paths of the template files (.rtf, .doc, .docx, .odt, .cod, .txt) of the templates
+// folder and its subfolders, subfolders first, then each built-in template not yet listed.
+std::vector<std::string> ListTemplates();
+// The same, then the file of every open document not yet listed.
+std::vector<std::string> ListTemplatesAndDocs(const TDocDispatcher& dispatcher);
+
+// Asks whether a change ("message") should reach the default template of new documents; on Yes
+// change is made to the template document, which is saved to its file unless it is open as a
+// document. False when declined or when the template could not be saved.
+bool ApplyToDefaultTemplate(TDocDispatcher& dispatcher, const std::string& message,
+                            const std::function<void(TDoc& templateDoc)>& change);
 
 // Lets the user pick a file in the templates folder; relativeName is the preset and the choice.
 bool ChooseTemplateFile(std::string& relativeName, const std::string& title);

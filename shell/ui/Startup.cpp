@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/Colors.h"
+#include "core/CodePages.h"
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
 #include "core/FontManager.h"
@@ -22,6 +23,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
+#include "core/OptionUrlRules.h"
 #include "core/SettingsStorage.h"
 #include "core/SystemRoutines.h"
 #include "core/ui/CommonDialogs.h"
@@ -517,6 +519,8 @@ struct TShell {
   TQtSystemSounds SystemSounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
   TQtDesktopState DesktopState;
+  // Addresses in the text are told from file names by the option store's domain list.
+  std::optional<TOptionUrlRules> UrlRules;
   THintFilter Hints;
   TShellMessageOptions MessageOptions;
   TCommandDispatcher Dispatcher;
@@ -640,6 +644,8 @@ bool Startup(const std::vector<std::string>& args) {
   // The status-bar pictures are freed with the process-wide objects.
   RegisterStatusBarIconsStep();
   SetCurrentColorScheme(&gOptionsHost.Scheme);
+  shell.UrlRules.emplace(OptionsHolder().TopLevelDomains);
+  SetUrlTextRules(&*shell.UrlRules);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
@@ -707,7 +713,7 @@ bool Startup(const std::vector<std::string>& args) {
   // is selected).
   shell.DispatcherHost->InsertHyperlink = [](TDoc& doc, const std::filesystem::path& file) {
     TInsertHyperlinkArgs args;
-    for (const char c : file.string()) args.Target += static_cast<char16_t>(static_cast<uint8_t>(c));
+    Utf8ToWide(file.string(), args.Target);
     ExecuteCommand(doc, args);
     return true;
   };
@@ -1008,6 +1014,8 @@ void Shutdown() {
   RegisterDocWindowFactory(nullptr);
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
+  SetUrlTextRules(nullptr);
+  shell.UrlRules.reset();
   SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();

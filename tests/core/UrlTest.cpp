@@ -1,5 +1,8 @@
 #include "core/Url.h"
 
+#include "core/OptionUrlRules.h"
+#include "core/StringList.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +115,27 @@ TEST(IsUrl, AsksTheRegisteredRules) {
   EXPECT_FALSE(IsUrl("site.com"));
   SetUrlTextRules(nullptr);
   EXPECT_TRUE(IsUrl("site.com"));
+}
+
+// The program's rules: the option store's list (whatever it holds now) and the text locale's
+// capitals, which know letters beyond ASCII.
+TEST(IsUrl, TheProgramsRulesReadTheDomainListAndTheLocalesCapitals) {
+  TStringList domains;
+  domains.Sorted = true;
+  domains.Add("com");
+  domains.Add("io");
+  domains.Add("\xE9t");
+  TOptionUrlRules rules(domains);
+  SetUrlTextRules(&rules);
+  EXPECT_TRUE(IsUrl("example.IO"));
+  EXPECT_FALSE(IsUrl("example.org"));
+  domains.Add("org");
+  EXPECT_TRUE(IsUrl("example.org"));
+  EXPECT_TRUE(IsUrl("site.de.\xE9t"));
+  EXPECT_FALSE(IsUrl("Mr.Io"));
+  EXPECT_FALSE(IsUrl("site.de.\xC9t"));  // a capitalised word, not a domain
+  SetUrlTextRules(nullptr);
+  EXPECT_FALSE(IsUrl("example.io"));
 }
 
 TEST(HasUrlScheme, KnownSchemesAndWww) {

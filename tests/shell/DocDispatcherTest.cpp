@@ -5,11 +5,17 @@
 #include <cstdlib>
 
 #include "core/DataLocations.h"
+#include "core/Shortcuts.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "document/StyleList.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/UndoHistory.h"
 #include "services/DocumentServices.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocTemplates.h"
@@ -189,6 +195,52 @@ TEST_F(DocDispatcherTest, DroppedFilesOpenOrGoIntoTheActiveDocument) {
   dispatcher.DropFiles({a.string()}, 1);
   EXPECT_EQ(dispatcher.DocCount(), 1);
   EXPECT_EQ(host.Inserted, std::vector<fs::path>{a});
+}
+
+TEST_F(DocDispatcherTest, DroppedLinksStandForTheirTargetsAndInternetShortcutsForTheirUrl) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 A\\par}");
+  const fs::path link = home / "To A.lnk";
+  ASSERT_TRUE(CreateShellLink(link, a, "", a.parent_path(), ""));
+  const fs::path shortcut = Write("Site.URL", "[InternetShortcut]\r\nURL=http://example.org/a b\r\nIconIndex=0\r\n");
+  EXPECT_EQ(DroppedFileNames({link.string(), shortcut.string()}, 0),
+            (std::vector<std::string>{a.string(), shortcut.string()}));
+  const std::vector<std::string> inserted = DroppedFileNames({shortcut.string(), a.string()}, 1);
+  ASSERT_EQ(inserted.size(), 2u);
+  EXPECT_NE(inserted[0], shortcut.string());
+  EXPECT_EQ(testsupport::ReadFileBytes(inserted[0]), "http://example.org/a b") << "the URL alone, in a file of its own";
+  EXPECT_EQ(inserted[1], a.string());
+  fs::remove(inserted[0]);
+}
+
+TEST_F(DocDispatcherTest, OneUndoTakesBackAWholeDrop) {
+  const fs::path a = Write("a.rtf", "{\\rtf1 A\\par}"), b = Write("b.rtf", "{\\rtf1 B\\par}");
+  // Each insertion goes at the end: these documents have no view to move their caret.
+  host.InsertAction = [](TDoc& doc, const fs::path& file) {
+    const int32_t last = doc.ParCount() - 1;
+    SetCaretPos(doc, TDocPos{last, doc.ParAt(last)->CharCount(), 0, 0}, 0);
+    TTypeTextArgs text;
+    for (const char c : file.stem().string()) text.Text += static_cast<char16_t>(c);
+    ExecuteCommand(doc, text);
+  };
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    while (dispatcher.DocCount() > 0) dispatcher.CloseDocument(*dispatcher.Docs().back()->Doc);
+    dispatcher.DropFiles({a.string(), b.string()}, mode);
+    ASSERT_EQ(dispatcher.DocCount(), 1);
+    TDoc& doc = *dispatcher.ActiveDoc();
+    const int32_t pars = doc.ParCount();
+    EXPECT_EQ(pars, mode == 2 ? 2 : 1) << "hyperlinks are parted by a paragraph end";
+    // The letters of the document, paragraph marks left out.
+    std::string letters;
+    for (int32_t p = 0; p < pars; ++p)
+      for (int32_t i = 0; i < doc.ParAt(p)->CharCount(); ++i)
+        if (doc.ParAt(p)->CharCodes.Data()[i] >= 32) letters += static_cast<char>(doc.ParAt(p)->CharCodes.Data()[i]);
+    EXPECT_EQ(letters, "ab");
+    Undo(doc);
+    EXPECT_EQ(doc.ParCount(), 1);
+    EXPECT_EQ(doc.ParAt(0)->CharCount(), 0);
+    EXPECT_FALSE(CanUndo(doc));
+  }
 }
 
 }  // namespace

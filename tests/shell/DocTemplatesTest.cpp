@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/Doc.h"
 #include "document/StyleList.h"
 #include "shell/DispatcherStartUp.h"
@@ -83,6 +85,45 @@ TEST_F(DocTemplatesTest, AnEncryptedDocumentNeedsItsPasswordOrLeavesNothing) {
   ASSERT_TRUE(NewDocument(dispatcher, std::string(), 4, false));
   EXPECT_FALSE(dispatcher.Docs()[0]->Save.Password.empty());
   EXPECT_NE(dispatcher.Docs()[0]->Save.Password, "secret word");  // held scrambled
+}
+
+TEST_F(DocTemplatesTest, TheTemplateListTakesTheFolderTreeThenTheBuiltInOnesThenOpenDocuments) {
+  ASSERT_TRUE(CreateTemplatesFolder());
+  const std::string folder = GetTemplatesFolder();
+  fs::create_directories(folder + "Letters");
+  for (const char* name : {"Letters/Memo.docx", "Report.ODT", "Normal.rtf", "picture.png", "notes.txt"})
+    testsupport::WriteFileBytes(folder + name, "{\\rtf1 x\\par}");
+  const std::vector<std::string> list = ListTemplates();
+  ASSERT_EQ(list.size(), 5u) << "no picture, Normal.rtf once";
+  EXPECT_EQ(list[0], folder + "Letters/Memo.docx") << "subfolders first";
+  EXPECT_EQ(list.back(), folder + "Plain.rtf") << "a missing built-in template is listed all the same";
+  EXPECT_EQ(std::count(list.begin(), list.end(), folder + "Normal.rtf"), 1);
+
+  const fs::path document = Write("letter.rtf", "{\\rtf1 Dear\\par}");
+  ASSERT_TRUE(dispatcher.OpenPath(document.string()));
+  const std::vector<std::string> withDocs = ListTemplatesAndDocs(dispatcher);
+  ASSERT_EQ(withDocs.size(), 6u);
+  EXPECT_EQ(withDocs.back(), document.string());
+}
+
+TEST_F(DocTemplatesTest, AChangeReachesTheDefaultTemplateOnlyAfterYes) {
+  CreateBuiltInTemplates();
+  const std::string normal = GetTemplatesFolder() + "Normal.rtf";
+  const std::string before = testsupport::ReadFileBytes(normal);
+  const auto change = [](TDoc& templateDoc) { templateDoc.DefaultTabWidth = 1234; };
+  presenter.Click(mbkNo);
+  EXPECT_FALSE(ApplyToDefaultTemplate(dispatcher, "Do you want the current page settings to become the default page settings?", change));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "Do you want the current page settings to become the default page settings?\r\r"
+            "This change will affect all new documents created from the \"Normal.rtf\" template.");
+  EXPECT_EQ(testsupport::ReadFileBytes(normal), before);
+
+  presenter.Click(mbkYes);
+  EXPECT_TRUE(ApplyToDefaultTemplate(dispatcher, "Default?", change));
+  EXPECT_NE(testsupport::ReadFileBytes(normal), before);
+  ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
+  EXPECT_EQ(Newest().DefaultTabWidth, 1234) << "new documents take the changed template";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A document area and a dispatcher host that record what the document dispatcher asks of them.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,11 +45,19 @@ public:
   void DocClosing(TDoc& doc) override { Closing.push_back(&doc); }
   int ListChanges = 0;
   std::vector<TDoc*> Opened, Closing;  // DocOpened and DocClosing, in order
-  bool InsertFileAtSelection(TDoc&, const std::filesystem::path& file) override {
+  bool InsertFileAtSelection(TDoc& doc, const std::filesystem::path& file) override {
     Inserted.push_back(file);
+    if (InsertAction) InsertAction(doc, file);
     return true;
   }
-  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return true; }
+  bool InsertHyperlinkToFile(TDoc& doc, const std::filesystem::path& file) override {
+    Linked.push_back(file);
+    if (InsertAction) InsertAction(doc, file);
+    return true;
+  }
+  // What an insertion does to the document besides being recorded (nothing by default).
+  std::function<void(TDoc&, const std::filesystem::path&)> InsertAction;
+  std::vector<std::filesystem::path> Linked;
   void CentreForPicture(TDoc&) override {}
   bool EditDocProperties(TDocProperties&) override {
     ++PropertyDialogs;
