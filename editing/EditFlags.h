@@ -14,6 +14,7 @@ inline constexpr int dfKeepSpanningFields = 80;
 inline constexpr int dfInsertNoteMarks = 81;         // insertion brackets note and header/footer marks
 inline constexpr int dfInsertBookmarkMarks = 82;
 inline constexpr int dfOnlyNoteMarks = 83;           // deletion brackets only note and header/footer marks
+inline constexpr int dfAuthorFromUserName = 91;     // author fields show the user's name (a clip is inserted)
 inline constexpr int dfNotTypedInput = 115;
 inline constexpr int dfFindReplacing = 125;
 inline constexpr int dfInsertingNoteOrPageField = 126;

@@ -51,6 +51,8 @@ std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
   }
   return fields;
 }
+bool TEditingHost::UseTemplate(TDoc&, const AnsiString&, const std::function<void(const TDoc&)>&) { return false; }
+TDoc* TEditingHost::ActivateOpenDocument(const std::filesystem::path&) { return nullptr; }
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
 void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
 void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }

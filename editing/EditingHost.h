@@ -11,6 +11,7 @@
 // nullptr puts the built-in answers back.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ public:
   // commands work on them). Built-in: the window's lists when it has some, else the ordinary
   // fields meeting the selection or, without a selection, the innermost one at the caret.
   virtual std::vector<TField*> ListedFields(TDoc& doc);
+  // Runs use over a template document (name relative to the templates folder or a full path;
+  // empty: the default template of the document's format); false when there is none. Built-in:
+  // no templates (the default style sheet serves).
+  virtual bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use);
+  // The open document with that file name, made the active one; nullptr when none is open.
+  // Built-in: no other documents.
+  virtual TDoc* ActivateOpenDocument(const std::filesystem::path& file);
   // The command manager's state bits that moving text sets: a move or copy has written its
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
   // none) of the content about to be pasted. Built-in: kept here.

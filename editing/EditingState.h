@@ -59,6 +59,14 @@ public:
   // once pagination is complete (-1: none stored yet).
   int32_t StoredPageCount = -1;
   std::vector<int32_t> StoredSectionPages;
+  // The main text's word and character counts that header and footer fields show (-1: none
+  // stored yet).
+  int32_t StoredWordCount = -1;
+  int32_t StoredCharCount = -1;
+
+  // ---- lists: the definitions the last paste made (handles), until they are joined.
+
+  std::vector<uint32_t> PastedLists;
 
   // ---- undo (UndoHistory.h)
 

@@ -14,6 +14,8 @@
 #include "editing/FieldMarks.h"
 #include "editing/FieldOperations.h"
 #include "editing/FieldRegistry.h"
+#include "editing/FieldUpdate.h"
+#include "editing/RecordedChanges.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 
@@ -77,6 +79,19 @@ TField* InsertNewField(TDoc& doc, uint8_t kind, const AnsiString& argument) {
   return field;
 }
 
+void ChangeFieldProperties(TDoc& doc, const TFieldPropertiesChange& change) {
+  const AnsiString keyword(change.Kind < FieldKindNames.size() ? FieldKindNames[change.Kind] : "?");
+  TFieldKindSet kinds;
+  if (change.Kind < kinds.size()) kinds.set(change.Kind);
+  for (size_t k = change.Fields.size(); k-- > 0;) {
+    TField* field = change.Fields[k];
+    if (!field || !FieldInText(doc, field->Handle)) continue;
+    const AnsiString argument = k < change.Arguments.size() ? change.Arguments[k] : AnsiString();
+    ChangeFieldProperties(doc, *field, change.Kind, argument.empty() ? keyword : keyword + " " + argument);
+    UpdateFields(doc, nullptr, GetFieldRange(doc, *field), kinds);
+  }
+}
+
 std::vector<TField*> ListedFields(TDoc& doc) { return EditingHost().ListedFields(doc); }
 
 std::vector<AnsiString> TocBookmarkNames(TDoc& doc, TField& toc) {
@@ -130,6 +145,9 @@ void RegisterFieldCommands() {
           ExecuteLinkedCommand(doc, 48, remove);
         }
       });
+  RegisterEditAction<TChangeFieldPropertiesArgs>([](TDoc& doc, TChangeFieldPropertiesArgs& a) {
+    if (a.Change) ChangeFieldProperties(doc, *a.Change);
+  });
   RegisterEditAction<TInsertNewFieldArgs>(
       [](TDoc& doc, TInsertNewFieldArgs& a) { a.Field = InsertNewField(doc, a.FieldType, a.Text); },
       [](TDoc& doc, TInsertNewFieldArgs& a) {

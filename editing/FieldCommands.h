@@ -22,6 +22,17 @@ void EditField(TDoc& doc, TField& field, const AnsiString& text);
 // kind whose instruction is the kind's keyword and the argument; the caret goes after it.
 TField* InsertNewField(TDoc& doc, uint8_t kind, const AnsiString& argument);
 
+// What edit action 48 changes: each field gets the kind and an instruction of the kind's
+// keyword and its own argument text.
+struct TFieldPropertiesChange {
+  std::vector<TField*> Fields;
+  uint8_t Kind = 0;
+  std::vector<AnsiString> Arguments;  // one per field; a missing one is empty
+};
+// Edit action 48: the fields (last first) take the kind and instruction, and each is updated
+// with that kind alone.
+void ChangeFieldProperties(TDoc& doc, const TFieldPropertiesChange& change);
+
 // The fields the document window lists for the selection (EditingHost().ListedFields).
 std::vector<TField*> ListedFields(TDoc& doc);
 
@@ -29,5 +40,5 @@ std::vector<TField*> ListedFields(TDoc& doc);
 // file target and those starting where it starts, each once.
 std::vector<AnsiString> TocBookmarkNames(TDoc& doc, TField& toc);
 
-// Registers edit actions 31, 37, 38 and 40.
+// Registers edit actions 31, 37, 38, 40 and 48.
 void RegisterFieldCommands();

@@ -24,6 +24,7 @@
 #include "editing/EditFlags.h"
 #include "editing/EditingState.h"
 #include "editing/FieldMarks.h"
+#include "editing/Formatting.h"
 #include "editing/Statistics.h"
 #include "editing/TextOperations.h"
 #include "editing/Typing.h"
@@ -39,6 +40,12 @@ std::function<TDateTime()>& FieldClock() {
 TDateTime ClockNow() { return FieldClock() ? FieldClock()() : Now(); }
 
 constexpr size_t kMaxResult = 256;
+
+TCharFormat UnsetCharFormat() {
+  TCharFormat format;
+  ClearCharFormat(format);
+  return format;
+}
 
 WideString Widen(const AnsiString& text) {
   WideString wide;
@@ -260,9 +267,18 @@ WideString PageRefResult(TDoc& doc, const TField& field) {
   return text + number;
 }
 
-WideString NoteRefResult(TDoc& doc, const TField& field) {
+WideString NoteRefResult(TDoc& doc, const TField& field, TCharFormat* attrs) {
   const TField* mark = field.FindRefTarget(doc);
   if (!mark || mark->Type != rtNoteRef) return Widen("Note reference not found!");
+  if (attrs) {
+    // With \f the mark's own attributes (superscript and all), else those at the field's start.
+    bool hyperlink = false, noteFormat = false;
+    AnsiString bookmark;
+    ParseNoteRefInstruction(field.Text, hyperlink, noteFormat, bookmark);
+    TScopedFlag stored(doc, dfStoredAttrs);
+    const TDocPos at = noteFormat ? GetFieldRange(doc, *mark).Start : field.Start;
+    GetCharAttrsAt(doc, TDocPos{at.Par, at.Char + 1, 0, 0}, *attrs);
+  }
   if (mark->Automatic) return Widen(mark->Mark);
   TPar* par = doc.ParAt(mark->Start.Par);
   if (!par || mark->Start.Char >= par->CharCount()) return Widen("Note reference not found!");
@@ -276,7 +292,54 @@ struct TPendingUpdate {
   uint32_t Handle = 0;
   WideString Result;
   bool Fast = false;
+  TCharFormat Attrs = UnsetCharFormat();
 };
+
+// What one update run computes once: the main text's statistics.
+struct TUpdateRun {
+  bool HaveStatistics = false;
+  TDocStatistics Statistics;
+};
+TUpdateRun* gRun = nullptr;
+
+const TDocStatistics& RunStatistics(TDoc& doc, TDocStatistics& local) {
+  if (!gRun) {
+    ComputeStatistics(doc, local);
+    return local;
+  }
+  if (!gRun->HaveStatistics) ComputeStatistics(doc, gRun->Statistics);
+  gRun->HaveStatistics = true;
+  return gRun->Statistics;
+}
+
+// The attributes of the result's first character (those in force at the field's start when it
+// is empty).
+TCharFormat ResultAttrs(TDoc& doc, const TField& field) {
+  TScopedFlag stored(doc, dfStoredAttrs);
+  TCharFormat attrs;
+  const bool empty = SamePosition(field.Start, field.End);
+  GetCharAttrsAt(doc, TDocPos{field.Start.Par, field.Start.Char + (empty ? 0 : 1), 0, 0}, attrs);
+  return attrs;
+}
+
+// Set slots of the wanted attributes that differ from the result's; the others unset.
+TCharFormat ChangedAttrs(TDoc& doc, const TField& field, const TCharFormat& wanted) {
+  TCharFormat changed = UnsetCharFormat();
+  bool any = false;
+  const TCharFormat current = ResultAttrs(doc, field);
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (wanted[slot] != kUndefined && wanted[slot] != current[slot]) {
+      changed[slot] = wanted[slot];
+      any = true;
+    }
+  return any ? changed : UnsetCharFormat();
+}
+
+bool AnySet(const TCharFormat& attrs) {
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (attrs[slot] != kUndefined) return true;
+  return false;
+}
 
 bool FastReplaceable(const WideString& a, const WideString& b) {
   if (a.size() != b.size() || a.empty()) return false;
@@ -288,7 +351,7 @@ void ApplyUpdate(TDoc& doc, const TPendingUpdate& update, TDocPos& caret) {
   TField* field = FieldInText(doc, update.Handle);
   if (!field) return;  // deleted while the queue was built
   const TDocRange range = GetFieldRange(doc, *field);
-  if (update.Fast) {
+  if (update.Fast && !AnySet(update.Attrs)) {
     AnsiString text;
     for (char16_t c : update.Result) text += static_cast<char>(c);
     auto replace = std::make_unique<TFastReplaceTextOperation>(doc, range.Start.Par, range.Start.Char, text);
@@ -307,6 +370,10 @@ void ApplyUpdate(TDoc& doc, const TPendingUpdate& update, TDocPos& caret) {
     end = GetPostActions(doc).Caret;
   }
   if (caret.Par == end.Par && range.Start.Par == range.End.Par && caret.Char >= oldEnd) caret.Char += end.Char - oldEnd;
+  if (AnySet(update.Attrs) && ComparePositions(range.Start, end) < 0) {
+    const TDocRange result{range.Start, end};
+    FormatFont(doc, TCompoundFragment(), &result, 0, update.Attrs);
+  }
   InsDelFieldMark(doc, field, range.Start, kMarkLast, true, false);
   InsDelFieldMark(doc, field, end, kMarkFirst, true, true);
 }
@@ -379,8 +446,10 @@ WideString FormatPageNumber(TDoc& doc, const TField& field, int32_t pageIndex, T
   return FormatNumberFieldResult(field, n, format ? format->PageNumberFormat : 0);
 }
 
-WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext& context) {
+WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext& context, TCharFormat* attrs) {
+  if (attrs) *attrs = UnsetCharFormat();
   const TDocProperties& props = doc.Properties;
+  const bool userName = doc.Flag(dfAuthorFromUserName);
   const int32_t language = GetLanguageAt(doc, field.Start.Par, field.Start.Char);
   WideString result;
   auto text = [&](const AnsiString& value) { result = ApplyFieldCaseSwitch(field.Text, Widen(value)); };
@@ -388,10 +457,14 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
     case fkStyleRef: result = StyleRefResult(doc, field, context); break;
     case 15: text(props.Title); break;
     case 16: text(props.Subject); break;
-    case 17: text(props.Author); break;
+    case 17: text(userName ? Options().General.UsrName : props.Author); break;
     case 18: text(props.Keywords); break;
     case 19: text(props.Comments); break;
-    case 20: text(!props.LastSavedBy.empty() || doc.Flag(dfNewDocument) ? props.LastSavedBy : props.Author); break;
+    case 20:
+      text(userName                                                     ? Options().General.UsrName
+           : !props.LastSavedBy.empty() || doc.Flag(dfNewDocument) ? props.LastSavedBy
+                                                                    : props.Author);
+      break;
     case fkCreateDate: result = FormatDateFieldResult(field, language, props.Created); break;
     case fkSaveDate: result = FormatDateFieldResult(field, language, props.Revised); break;
     case fkPrintDate: result = FormatDateFieldResult(field, language, props.Printed); break;
@@ -407,8 +480,15 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
     }
     case 27:
     case 28: {
-      TDocStatistics stats;
-      ComputeStatistics(doc, stats);
+      // Headers and footers show the counts stored after the last complete pagination.
+      if (context.Page >= 0 || InHeaderFooter(doc, field)) {
+        const TEditingState& state = EditingStateOf(doc);
+        const int32_t stored = field.Kind == 27 ? state.StoredWordCount : state.StoredCharCount;
+        result = stored < 0 ? CurrentResult(doc, field) : FormatNumberFieldResult(field, stored, 0);
+        break;
+      }
+      TDocStatistics local;
+      const TDocStatistics& stats = RunStatistics(doc, local);
       result = FormatNumberFieldResult(field, field.Kind == 27 ? stats.Words : stats.CharsWithoutSpaces, 0);
       break;
     }
@@ -446,7 +526,7 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
       result = FormatNumberFieldResult(field, static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)), 0);
       break;
     }
-    case fkNoteRef: result = NoteRefResult(doc, field); break;
+    case fkNoteRef: result = NoteRefResult(doc, field, attrs); break;
     default: result = CurrentResult(doc, field); break;
   }
   if (result.size() > kMaxResult) result.resize(kMaxResult);
@@ -457,6 +537,13 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
                      const TFieldPageContext& context) {
   if (doc.FieldCount() == 0) return 0;
   if (context.Page < 0 && (kinds & PageDependentFieldKinds()).any()) doc.PaginateRest();
+  TUpdateRun run;
+  TUpdateRun* const outer = gRun;
+  gRun = &run;
+  struct TRunEnd {
+    TUpdateRun* Outer;
+    ~TRunEnd() { gRun = Outer; }
+  } runEnd{outer};
   std::vector<TDocRange> ranges;
   if (fragment)
     for (int32_t r = fragment->Count() - 1; r >= 0; --r) ranges.push_back(*fragment->GetRange(r));
@@ -474,13 +561,15 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
       if (ComparePositions(field->Start, r.End) > 0 || ComparePositions(field->End, r.Start) < 0) continue;
       if (std::any_of(queue.begin(), queue.end(), [&](const TPendingUpdate& u) { return u.Field == field; })) continue;
       if (InHeaderFooter(doc, *field) && !FieldResultIsPlain(doc, *field)) continue;
-      WideString result = ComputeFieldResult(doc, *field, context);
+      TCharFormat wanted;
+      WideString result = ComputeFieldResult(doc, *field, context, &wanted);
       const size_t cr = result.find(u'\r');
       if (cr != WideString::npos) result.resize(cr);
       if (result.empty()) result = u"(None)";
       const WideString current = CurrentResult(doc, *field);
-      if (current == result) continue;
-      queue.push_back({field, field->Handle, result, FastReplaceable(current, result)});
+      const TCharFormat attrs = context.Page >= 0 ? UnsetCharFormat() : ChangedAttrs(doc, *field, wanted);
+      if (current == result && !AnySet(attrs)) continue;
+      queue.push_back({field, field->Handle, result, FastReplaceable(current, result), attrs});
     }
   }
   // A field inside another queued field goes with the outer result.
@@ -555,7 +644,7 @@ void RestoreFieldResults(TDoc& doc, const std::vector<std::pair<WideString, TFie
     for (int32_t i = 0; i < doc.FieldCount() && !field; ++i)
       if (doc.FieldAt(i) == stored) field = stored;
     if (!field || CurrentResult(doc, *field) == result) continue;
-    changed |= QuietReplace(doc, TPendingUpdate{field, field->Handle, result, false});
+    changed |= QuietReplace(doc, TPendingUpdate{field, field->Handle, result, false, UnsetCharFormat()});
   }
   if (changed) RefreshFieldIndex(doc);
 }
@@ -563,18 +652,36 @@ void RestoreFieldResults(TDoc& doc, const std::vector<std::pair<WideString, TFie
 bool RefreshPaginationFields(TDoc& doc) {
   if (doc.PageCount() == 0) return false;
   TEditingState& state = EditingStateOf(doc);
+  const bool stale = doc.Flag(dfPaginationAddedPages);
+  doc.SetFlag(dfPaginationAddedPages, false);
   std::vector<int32_t> sections;
   for (int32_t s = 0; s < doc.SectionCount(); ++s) sections.push_back(SectionPageCount(doc, doc.SectionAt(s)));
-  if (state.StoredPageCount == doc.PageCount() && state.StoredSectionPages == sections) return false;
+  TFieldKindSet countKinds;
+  countKinds.set(27);
+  countKinds.set(28);
+  int32_t words = state.StoredWordCount, chars = state.StoredCharCount;
+  if (HeaderFooterHasFieldOfKinds(doc, countKinds)) {
+    TDocStatistics stats;
+    ComputeStatistics(doc, stats);
+    words = stats.Words;
+    chars = stats.CharsWithoutSpaces;
+  }
+  const bool changed = state.StoredPageCount != doc.PageCount() || state.StoredSectionPages != sections ||
+                       state.StoredWordCount != words || state.StoredCharCount != chars;
+  if (!changed && !stale && !doc.Flag(dfHeaderFooterEdited)) return false;
   state.StoredPageCount = doc.PageCount();
   state.StoredSectionPages = std::move(sections);
-  TFieldKindSet counts;
-  counts.set(26);
-  counts.set(66);
-  if (!HeaderFooterHasFieldOfKinds(doc, counts)) return false;
+  state.StoredWordCount = words;
+  state.StoredCharCount = chars;
+  doc.SetFlag(dfHeaderFooterEdited, false);
+  TFieldKindSet shown = countKinds;
+  shown.set(26);
+  shown.set(66);
+  if (!HeaderFooterHasFieldOfKinds(doc, shown)) return false;
   // Every page again, so that the headers and footers show the stored counts.
   doc.FreePagesFrom(0);
   doc.PaginateRest();
+  doc.SetFlag(dfPaginationAddedPages, false);
   return true;
 }
 

@@ -32,8 +32,9 @@ struct TFieldPageContext {
   TSection* Section = nullptr;
 };
 
-// A field's result (at most 256 characters; "(None)" when empty).
-WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext& context);
+// A field's result (at most 256 characters; "(None)" when empty). attrs (optional) receives the
+// character attributes the result takes, every slot unset where the current ones stay.
+WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext& context, TCharFormat* attrs = nullptr);
 // The page number of a page index by the section walk: from the section back over sections that
 // continue their numbering to one that restarts; formatted in the format of the section given
 // or, when format is null, of the section the walk stopped at.
@@ -51,9 +52,10 @@ void ExecuteUpdateFields(TDoc& doc, const TDocRange& range);
 // recorded. Answers whether a result changed.
 bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageIndex);
 
-// Once pagination is complete: stores the page count and each section's page count for the
-// header and footer fields and, when headers or footers show them and they changed, lays out
-// every page again. Answers whether it did.
+// Once pagination is complete: stores the page count, each section's page count and, when
+// headers or footers show them, the main text's word and character counts for the header and
+// footer fields; when headers or footers show any of these and they changed (or the fields were
+// marked stale), lays out every page again. Clears the stale mark. Answers whether it laid out.
 bool RefreshPaginationFields(TDoc& doc);
 
 // The computed fields standing in the range with their current results (kept by an operation

@@ -12,6 +12,8 @@
 #include "document/FieldSyntax.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "document/CompoundFragment.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Bookmarks.h"
 #include "editing/EditActionArgs.h"
@@ -22,6 +24,9 @@
 #include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Formatting.h"
+#include "editing/CaretMoves.h"
+#include "editing/SectionCommands.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -174,10 +179,64 @@ void FollowHyperlink(TDoc& doc, TField& link, THyperlinkServices& services) {
   if (!IsUrl(target) || target.find("file://") != AnsiString::npos) {
     // The current folder is never changed: relative targets resolve against the document's.
     const AnsiString file = ResolveHyperlinkTarget(doc, target);
+    // A bookmark in a document open here is gone to there; handing that file to the desktop
+    // would open a second copy elsewhere.
+    if (!bookmark.empty()) {
+      AnsiString path = file;
+      if (path.rfind("file://", 0) == 0) path.erase(0, 7);
+      if (TDoc* other = EditingHost().ActivateOpenDocument(std::filesystem::path(path))) {
+        GoToBookmark(*other, bookmark, false);
+        return;
+      }
+    }
     ::FollowHyperlink(file, services);
     return;
   }
   ::FollowHyperlink(bookmark.empty() ? target : target + "#" + bookmark, services);
+}
+
+std::vector<TField*> BrokenBookmarkLinks(TDoc& doc) {
+  RefreshFieldIndex(doc);
+  std::vector<TField*> links;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    TField* field = doc.FieldAt(i);
+    if (field->Type != rtField || field->Kind != fkHyperlink || doc.StoryOfPar(field->Start.Par) == stHeadersFooters) continue;
+    AnsiString target, bookmark, tooltip;
+    ParseHyperlinkInstruction(field->Text, target, bookmark, tooltip);
+    if (target.empty() && !bookmark.empty() && !IsBookmarkNameUsed(doc, bookmark)) links.push_back(field);
+  }
+  return links;
+}
+
+bool SelectBrokenBookmarkLinks(TDoc& doc) {
+  const std::vector<TField*> links = BrokenBookmarkLinks(doc);
+  if (links.empty()) return false;
+  if (ShowOptionalMessage("One or several hyperlinks in this document are referring to bookmarks that no longer exist. "
+                          "Would you like Quillora to select these hyperlinks?\r\rWhen they are selected, you can "
+                          "deactivate, or delete them all at one go.\r\rIf you want to deal with these hyperlinks one by "
+                          "one, do no forget to format the multiple selection in any suitable way first so that you do "
+                          "not lose track of the hyperlinks.",
+                          mtConfirmation, 38) != mrYes)
+    return false;
+  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  TCompoundFragment selection;
+  for (TField* link : links) {
+    const TDocRange range = GetFieldRange(doc, *link);
+    selection.Insert(selection.Count(), range);
+  }
+  selection.Normalize();
+  doc.Edit.Selection.Assign(selection);
+  UpdateCurrentFormat(doc);
+  const TDocPos start = selection.GetRange(0)->Start;
+  {
+    TScopedFlag quiet(doc, dfNoSelectionRepaint);
+    SetCaretPos(doc, start, 0);
+  }
+  doc.Edit.Selection.Assign(selection);
+  if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(0);
+  doc.RepaintViews();
+  EditingHost().UpdateMainWindow();
+  return true;
 }
 
 void RegisterHyperlinkCommands() {

@@ -3,6 +3,7 @@
 // their text keeping the formatting around it, their texts replaced by their targets, and
 // followed (a bookmark here, or a target outside through the desktop).
 #include <filesystem>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/CharFormat.h"
@@ -33,6 +34,13 @@ AnsiString ResolveHyperlinkTarget(const TDoc& doc, const AnsiString& target);
 // jump history); a target goes to the desktop through the services, which open only web, mail
 // and plain file targets and ask first.
 void FollowHyperlink(TDoc& doc, TField& link, THyperlinkServices& services);
+
+// The hyperlinks outside headers and footers that name only a bookmark, one the document no
+// longer has.
+std::vector<TField*> BrokenBookmarkLinks(TDoc& doc);
+// Asks whether to select the broken hyperlinks (an optional question) and, on Yes, makes them
+// the selection (header/footer editing left), the caret at the first. Answers whether it did.
+bool SelectBrokenBookmarkLinks(TDoc& doc);
 
 // Registers edit actions 32 to 35.
 void RegisterHyperlinkCommands();

@@ -22,6 +22,7 @@
 #include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingState.h"
 #include "editing/EditingServices.h"
 #include "editing/FormatOperations.h"
 #include "editing/Formatting.h"
@@ -43,13 +44,6 @@ const TStyle* StyleOfPar(const TDoc& doc, const TPar& par) { return doc.Styles()
 bool StyleHasList(const TDoc& doc, const TPar& par) {
   const TStyle* style = StyleOfPar(doc, par);
   return style && style->HasList();
-}
-
-bool IsStyleList(const TDoc& doc, const TAutoList& list) {
-  const TStyleList& styles = doc.Styles();
-  for (int32_t i = 0; i < styles.Count(); ++i)
-    if (styles[i]->HasList() && static_cast<uint32_t>(styles[i]->ParFormat[psList]) == list.Handle) return true;
-  return false;
 }
 
 // The paragraphs of the ranges (row ends left out), each once, in order.
@@ -192,7 +186,7 @@ void RemoveListFormatOf(TDoc& doc, const std::vector<int32_t>& pars, bool keepIn
       continue;
     }
     size_t j = i + 1;
-    while (j < pars.size() && pars[j] == pars[j - 1] + 1 && doc.ParAt(pars[j])->Format[psList] == first.Format[psList] &&
+    while (j < pars.size() && pars[j] == pars[j - 1] + 1 && ParsInSameList(doc, pars[j - 1], pars[j]) &&
            doc.ParAt(pars[j])->Format[psStyle] == first.Format[psStyle])
       ++j;
     const int32_t runStart = pars[i], runEnd = pars[j - 1];
@@ -272,12 +266,68 @@ bool LiesNear(const std::vector<int32_t>& pars, const TCompoundFragment& fragmen
 
 bool ContinuesList(TDoc& doc, const TAutoList& candidate, const TAutoList& list, const TCompoundFragment& fragment,
                    bool headerFooter) {
-  if (!candidate.SameAs(list, false) || IsStyleList(doc, candidate)) return false;
+  if (!candidate.SameAs(list, false) || IsListUsedByStyle(doc, candidate)) return false;
   if (candidate.HasNoNumberedLevel() || headerFooter) return true;
   return LiesNear(ListParagraphs(doc, candidate, lsBeforeHeadersFooters), fragment);
 }
 
 }  // namespace
+
+bool IsListUsedByStyle(const TDoc& doc, const TAutoList& list) {
+  const TStyleList& styles = doc.Styles();
+  for (int32_t i = 0; i < styles.Count(); ++i)
+    if (styles[i]->HasList() && static_cast<uint32_t>(styles[i]->ParFormat[psList]) == list.Handle) return true;
+  return false;
+}
+
+bool ParsInSameList(const TDoc& doc, int32_t a, int32_t b) {
+  const TPar* first = doc.ParAt(a);
+  const TPar* second = doc.ParAt(b);
+  return first && second && first->Format[psList] != 0 && first->Format[psList] != kUndefined &&
+         first->Format[psList] == second->Format[psList];
+}
+
+bool IsWholeListSelected(TDoc& doc, const TAutoList& list, int32_t level) {
+  const std::vector<int32_t> selected = SelectedParagraphs(doc);
+  bool any = false;
+  for (const int32_t p : ListParagraphs(doc, list, lsWholeDocument)) {
+    if (level != kAnyListLevel && doc.ParAt(p)->Format[psListLevel] != level) continue;
+    if (!std::binary_search(selected.begin(), selected.end(), p)) return false;
+    any = true;
+  }
+  return any;
+}
+
+void JoinPastedLists(TDoc& doc, const TDocRange* range) {
+  TEditingState& state = EditingStateOf(doc);
+  const std::vector<uint32_t> pasted = std::move(state.PastedLists);
+  state.PastedLists.clear();
+  if (pasted.empty()) return;
+  TCompoundFragment selection;
+  selection.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  TCompoundFragment postSelection;
+  postSelection.Assign(GetPostActions(doc).Selection);
+  for (const uint32_t handle : pasted) {
+    const TAutoList* list = doc.ListOfHandle(handle);
+    if (!list) continue;
+    std::vector<int32_t> pars = ListParagraphs(doc, *list, lsWholeDocument);
+    if (range)
+      pars.erase(std::remove_if(pars.begin(), pars.end(), [&](int32_t p) { return p < range->Start.Par || p > range->End.Par; }),
+                 pars.end());
+    if (pars.empty()) continue;
+    TCompoundFragment fragment;
+    WholeParagraphRanges(doc, pars, fragment);
+    TAutoList* continued = FindContinuedList(doc, *list, fragment, &pasted);
+    if (!continued) continue;
+    doc.Edit.Selection.Assign(fragment);
+    doc.Edit.Caret = fragment.GetRange(0)->Start;
+    ApplyListToSelection(doc, *continued);
+  }
+  doc.Edit.Selection.Assign(selection);
+  doc.Edit.Caret = caret;
+  GetPostActions(doc).Selection.Assign(postSelection);
+}
 
 std::vector<int32_t> ListParagraphs(TDoc& doc, const TAutoList& list, TListScope scope) {
   int32_t from = 0, to = doc.ParCount();
@@ -346,7 +396,7 @@ void RemoveListFormat(TDoc& doc) {
 }
 
 void DeleteListDefinition(TDoc& doc, TAutoList& list, bool keepIndents) {
-  if (IsStyleList(doc, list)) {
+  if (IsListUsedByStyle(doc, list)) {
     auto info = std::make_unique<TFormatStyleListInfo>();
     info->Styles = std::make_unique<TStyleList>(&doc);
     info->Styles->Assign(doc.Styles());
@@ -570,7 +620,8 @@ void ChangeListLevel(TDoc& doc, const TCompoundFragment& fragment, int32_t mode)
   }
 }
 
-TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFragment& given) {
+TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFragment& given,
+                             const std::vector<uint32_t>* excluded) {
   TCompoundFragment fragment;
   if (given.IsEmpty() && doc.Edit.HasSelection())
     WholeParagraphRanges(doc, ParagraphsOf(doc, doc.Edit.Selection), fragment);
@@ -592,6 +643,7 @@ TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFr
     if (inFragment(p)) return nullptr;
     TAutoList* other = ListOfPar(doc, *doc.ParAt(p));
     if (!other || other == &list) return nullptr;
+    if (excluded && std::find(excluded->begin(), excluded->end(), other->Handle) != excluded->end()) return nullptr;
     auto known = answers.find(other);
     if (known == answers.end()) known = answers.emplace(other, ContinuesList(doc, *other, list, fragment, headerFooter)).first;
     return known->second ? other : nullptr;

@@ -8,6 +8,7 @@
 
 #include "document/CharFormat.h"
 #include "document/ParFormat.h"
+#include "document/Positions.h"
 
 class TDoc;
 class TAutoList;
@@ -55,8 +56,23 @@ std::vector<int32_t> ListParagraphs(TDoc& doc, const TAutoList& list, TListScope
 // share (unset slots where they differ; all unset for a level without paragraphs).
 void GetListLevelFormats(TDoc& doc, const TAutoList& list, TParFormat formats[], TCharFormat attrs[]);
 // The list near the fragment's paragraphs that paragraphs of list would continue: one equal to
-// it level by level that no style carries and that lies near enough; nullptr when none.
-TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFragment& fragment);
+// it level by level that no style carries and that lies near enough, not one of the excluded
+// (handles); nullptr when none.
+TAutoList* FindContinuedList(TDoc& doc, const TAutoList& list, const TCompoundFragment& fragment,
+                             const std::vector<uint32_t>* excluded = nullptr);
+// The paragraphs of the lists the last paste made (EditingState's PastedLists), those in the
+// range or all, join the lists they continue; the pasted lists are forgotten. Selection and
+// post-edit selection stay.
+void JoinPastedLists(TDoc& doc, const TDocRange* range);
+
+// A style carries the list.
+bool IsListUsedByStyle(const TDoc& doc, const TAutoList& list);
+// Both paragraphs belong to one list.
+bool ParsInSameList(const TDoc& doc, int32_t a, int32_t b);
+// Every paragraph of the list at the level (kAnyListLevel: any) lies in the selection, and there
+// is one at least.
+inline constexpr int32_t kAnyListLevel = static_cast<int32_t>(0x80000000);
+bool IsWholeListSelected(TDoc& doc, const TAutoList& list, int32_t level);
 
 // Registers edit actions 49 to 53, 55 and 56.
 void RegisterListEditActions();

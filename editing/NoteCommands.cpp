@@ -20,6 +20,7 @@
 #include "editing/TextOperations.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
+#include "editing/StyleImporting.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -43,13 +44,12 @@ void AppendMark(TMemory& stream, const WideString& mark) {
   }
 }
 
-// The index of the note style of a note story ("Footnote Text" or "Endnote Text"); -1 when the
-// document has none.
-int32_t NoteStyle(const TDoc& doc, bool endnote) {
-  const TStyleList& styles = doc.Styles();
-  int32_t index = styles.IndexOfStdId(endnote ? bsEndnoteText : bsFootnoteText);
-  if (index < 0) index = styles.IndexOfName(endnote ? "Endnote Text" : "Footnote Text");
-  return index;
+// The index of the note style of a note story ("Footnote Text" or "Endnote Text"), imported
+// when the document lacks it; -1 when no source has it.
+int32_t NoteStyle(TDoc& doc, bool endnote) {
+  const int32_t index = doc.Styles().IndexOfName(endnote ? "Endnote Text" : "Footnote Text");
+  if (doc.Styles().IndexOfStdId(endnote ? bsEndnoteText : bsFootnoteText) < 0 && index >= 0) return index;
+  return ImportStyleById(doc, endnote ? bsEndnoteText : bsFootnoteText);
 }
 
 // The note's paragraphs take the note style, their character formatting reset to it.

@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
 #include "editing/EditingHost.h"
+#include "editing/EditingState.h"
 #include "editing/EditingServices.h"
 #include "editing/ImportDocument.h"
 #include "editing/InsertFile.h"
+#include "editing/ListCommands.h"
 #include "editing/PasteClipboard.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSources.h"
@@ -131,10 +135,17 @@ void PasteState(TPasteState& state, bool clipboardSource) {
     UpdateCurrentFormat(doc);
   }
   const int32_t caretPar = doc.Edit.Caret.Par;
+  std::set<uint32_t> listsBefore;
+  for (int32_t i = 0; i < doc.ListCount(); ++i) listsBefore.insert(doc.ListAt(i)->Handle);
   {
     TScopedFlag notTyped(doc, dfNotTypedInput);
     RunPasteMode(state, mode);
   }
+  // Pasted list paragraphs join the lists they continue.
+  std::vector<uint32_t>& pasted = EditingStateOf(doc).PastedLists;
+  for (int32_t i = 0; i < doc.ListCount(); ++i)
+    if (!listsBefore.count(doc.ListAt(i)->Handle)) pasted.push_back(doc.ListAt(i)->Handle);
+  JoinPastedLists(doc, nullptr);
   if (!doc.IsWindowless() && (choice.NormalizeTable || mode == 3381 || mode == 3382 || mode == 3383))
     TableEditing().NormalizeTable(doc, std::min(caretPar, doc.ParCount() - 1));
 }

@@ -29,6 +29,7 @@
 #include "editing/Selection.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
+#include "editing/StyleImporting.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -302,6 +303,7 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
     bool made = false;
     for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
       if (slots[slot]) continue;
+      if (!made) ImportHeaderFooterStyles(doc);
       slots[slot] = NewEmptyContainer(doc, slot);
       made = true;
     }

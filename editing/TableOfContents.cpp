@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CodePages.h"
 #include "core/Messages.h"
 #include "core/TabTables.h"
 #include "document/CompoundFragment.h"
@@ -25,6 +26,7 @@
 #include "editing/FieldRegistry.h"
 #include "editing/Formatting.h"
 #include "editing/TextToStream.h"
+#include "editing/StyleImporting.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 
@@ -111,8 +113,98 @@ int32_t TocTabPosition(TDoc& doc, int32_t par) {
   return text;
 }
 
-int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
-  const int32_t levels = std::clamp(options.OutlineLevels, 1, 9);
+namespace {
+
+// The tab stops of a paragraph; empty when it has none.
+std::vector<TTabStop> TabStopsOf(const TPar& par) {
+  const TTabTable* table = TabManager ? TabManager->GetTable(par.Format[psTabs]) : nullptr;
+  return table ? table->Stops : std::vector<TTabStop>();
+}
+
+bool HasTabCharacter(const TPar& par) {
+  const uint8_t* codes = par.CharCodes.Data();
+  for (int32_t k = 0; k < par.CharCount(); ++k)
+    if (codes[k] == ccTab) return true;
+  return false;
+}
+
+// Update Style for each TOC style from the first paragraph of the old table that bears it.
+void UpdateTocStylesFrom(TDoc& doc, const TDocRange& old) {
+  TCompoundFragment saved;
+  saved.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  std::vector<int32_t> ids{bsTocTitle};
+  for (int32_t id = bsToc1; id < bsToc1 + 9; ++id) ids.push_back(id);
+  TScopedFlag quiet(doc, dfNoSelectionRepaint);
+  for (int32_t id : ids) {
+    const int32_t style = doc.Styles().IndexOfStdId(id);
+    if (style < 0) continue;
+    for (int32_t p = old.Start.Par; p <= old.End.Par; ++p) {
+      const TPar* par = doc.ParAt(p);
+      if (!par || par->Format[psStyle] != style) continue;
+      doc.Edit.Selection.SetRange(p, 0, p, std::max(par->CharCount() - 1, 0));
+      doc.Edit.Caret = TDocPos{p, 0, 0, 0};
+      UpdateStyleFromSelection(doc, style);
+      break;
+    }
+  }
+  doc.Edit.Selection.Assign(saved);
+  doc.Edit.Caret = caret;
+}
+
+// The options an old table was built with: its levels from the instruction; page numbers when a
+// PAGEREF starts inside it; right-aligned with that stop's leader when a line of a TOC style has
+// a right tab stop and a tab character.
+void ReadOldTableOptions(TDoc& doc, const TField& toc, const TDocRange& old, TGenerateTOC_Options& options) {
+  TTocOptions parsed;
+  ParseTocInstruction(toc.Text, parsed);
+  options.Levels = parsed.OutlineLevels;
+  options.PageNum = false;
+  options.RightAlign = false;
+  for (int32_t p = old.Start.Par; p <= old.End.Par && !options.RightAlign; ++p) {
+    const TPar* par = doc.ParAt(p);
+    const TStyle* style = par ? doc.Styles().At(par->Format[psStyle]) : nullptr;
+    if (!style || style->BuiltinId < bsToc1 || style->BuiltinId > bsToc1 + 8 || !HasTabCharacter(*par)) continue;
+    for (TTabStop stop : TabStopsOf(*par))
+      if (TabKind(stop) == tkRight) {
+        options.RightAlign = true;
+        options.TabLeader = TabLeader(stop);
+        break;
+      }
+  }
+  RefreshFieldIndex(doc);
+  for (int32_t i = 0; i < doc.FieldCount() && !options.PageNum; ++i) {
+    const TField* field = doc.FieldAt(i);
+    options.PageNum = field->Type == rtField && field->Kind == fkPageRef && ComparePositions(field->Start, old.Start) >= 0 &&
+                      ComparePositions(field->Start, old.End) <= 0;
+  }
+}
+
+// The right tab of the page numbers on each line: at the width, with the chosen leader or (255)
+// the leader of the line's last stop; a line that already has just such a stop keeps its tabs.
+void SetPageNumberTabs(TDoc& doc, int32_t first, int32_t last, int32_t width, int32_t leaderChoice) {
+  for (int32_t p = first; p <= last; ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (!par) break;
+    const std::vector<TTabStop> stops = TabStopsOf(*par);
+    const int leader = leaderChoice != 255 ? std::clamp(leaderChoice, 0, 3) : stops.empty() ? tlDots : TabLeader(stops.back());
+    if (stops.size() == 1 && TabKind(stops[0]) == tkRight && TabPosition(stops[0]) <= width && TabLeader(stops[0]) == leader)
+      continue;
+    TTabTable tabs;
+    tabs.AddTab(PackTabStop(width, tkRight, leader));
+    TParFormat format;
+    ClearParaFormat(format);
+    format[psTabs] = TabManager->FindOrAdd(tabs);
+    TDocRange range;
+    MakeDocRange(p, 0, p, par->CharCount(), range);
+    FormatParagraphs(doc, TCompoundFragment(), &range, format);
+  }
+}
+
+}  // namespace
+
+int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
+  TGenerateTOC_Options options = request.Options;
   TDocPos at = doc.Edit.Caret;
   if (doc.Edit.HasSelection()) {
     TDocRange bounds;
@@ -122,18 +214,26 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
   at.Line = 0;
 
   // An old table holding the character before the insertion point goes; its heading bookmarks
-  // stay for the new one.
+  // stay for the new one. Updated, it lends the new one its styles, options and instruction.
+  AnsiString oldInstruction;
+  bool updating = false;
   TDocPos before = at;
   if (StepBackPosition(doc, before)) {
     TDocRange old;
     if (TField* toc = FindFieldAt(doc, before, &old, nullptr, fkToc, rtField)) {
-      (void)toc;
+      if (request.UpdateExisting) {
+        updating = true;
+        oldInstruction = toc->Text;
+        UpdateTocStylesFrom(doc, old);
+        ReadOldTableOptions(doc, *toc, old, options);
+      }
       TDocPos end{old.End.Par + 1, 0, 0, 0};
       if (old.End.Par + 1 >= doc.ParCount()) end = TDocPos{old.End.Par, doc.ParAt(old.End.Par)->CharCount() - 1, 0, 0};
       DeleteRange(doc, nullptr, TDocPos{old.Start.Par, 0, 0, 0}, end, 0);
       at = TDocPos{old.Start.Par, 0, 0, 0};
     }
   }
+  const int32_t levels = std::clamp(options.Levels, 1, 9);
   doc.Edit.Selection.SetRange(at.Par, at.Char, at.Par, at.Char);
   doc.Edit.Caret = at;
 
@@ -151,9 +251,11 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
     headings.push_back({p, level, {}, EntryText(*par)});
   }
   if (headings.empty()) return 0;
+  ImportTocStyles(doc, request, updating);
   for (THeading& heading : headings) heading.Bookmark = HeadingBookmark(doc, heading.Par);
 
-  // The lines, each ended by a paragraph break, typed at the start of a paragraph.
+  // The lines, each ended by a paragraph break, typed at the start of a paragraph: the title
+  // first when there is one.
   TScopedFlag commandText(doc, dfCommandText);
   TScopedFlag bracketed(doc, dfKeepSpanningFields);
   if (at.Char > 0) {
@@ -163,51 +265,59 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
     at = TDocPos{at.Par + 1, 0, 0, 0};
   }
   WideString lines;
+  const bool title = options.ShowTitle;
+  if (title) {
+    WideString text;
+    Utf8ToWide(options.Title, text);
+    lines += text + u"\r";
+  }
   for (const THeading& heading : headings) {
     lines += heading.Text;
-    if (options.ShowPageNumbers) lines += options.RightAligned ? u"\t?" : u" ?";
+    if (options.PageNum) lines += options.RightAlign ? u"\t?" : u" ?";
     lines += u"\r";
   }
   doc.Edit.Selection.SetRange(at.Par, 0, at.Par, 0);
   doc.Edit.Caret = at;
   TypeText(doc, WideEditText(lines), idWide);
-  const int32_t first = at.Par;
-  const int32_t last = at.Par + static_cast<int32_t>(headings.size()) - 1;
+  const int32_t tableFirst = at.Par;
+  const int32_t first = tableFirst + (title ? 1 : 0);
+  const int32_t last = first + static_cast<int32_t>(headings.size()) - 1;
 
   // Styles and formatting of the lines.
   TCompoundFragment table;
-  table.SetRange(first, 0, last, doc.ParAt(last)->CharCount() - 1);
-  for (size_t k = 0; k < headings.size(); ++k) {
-    const int32_t style = doc.Styles().IndexOfStdId(bsToc1 + headings[k].Level - 1);
-    const int32_t p = first + static_cast<int32_t>(k);
+  table.SetRange(tableFirst, 0, last, doc.ParAt(last)->CharCount() - 1);
+  auto giveStyle = [&](int32_t p, int32_t style) {
     TCompoundFragment line;
     line.SetRange(p, 0, p, doc.ParAt(p)->CharCount() - 1);
     if (style >= 0) ApplyStyle(doc, line, nullptr, nullptr, nullptr, true, style);
-  }
+  };
+  if (title) giveStyle(tableFirst, doc.Styles().IndexOfStdId(bsTocTitle));
+  for (size_t k = 0; k < headings.size(); ++k)
+    giveStyle(first + static_cast<int32_t>(k), doc.Styles().IndexOfStdId(bsToc1 + headings[k].Level - 1));
   ResetToStyle(doc, table, nullptr, 0);
   ResetToStyle(doc, table, nullptr, 1);
-  if (options.ShowPageNumbers && options.RightAligned && TabManager) {
-    TTabTable tabs;
-    tabs.AddTab(PackTabStop(TocTabPosition(doc, first), tkRight, std::clamp(options.Leader + 1, 0, 3)));
-    TParFormat format;
-    ClearParaFormat(format);
-    format[psTabs] = TabManager->FindOrAdd(tabs);
-    FormatParagraphs(doc, table, nullptr, format);
-  }
+  if (options.PageNum && options.RightAlign && TabManager)
+    SetPageNumberTabs(doc, tableFirst, last, TocTabPosition(doc, first), options.TabLeader);
 
   // The fields: a page reference over each "?", a hyperlink over each line, the table's field.
   for (size_t k = 0; k < headings.size(); ++k) {
     const int32_t p = first + static_cast<int32_t>(k);
     const int32_t end = doc.ParAt(p)->CharCount() - 1;
-    if (options.ShowPageNumbers)
+    if (options.PageNum)
       InsertField(doc, rtField, fkPageRef, "PAGEREF " + headings[k].Bookmark + " \\h", TDocPos{p, end - 1, 0, 0},
                   TDocPos{p, end, 0, 0}, kMarkLast, kMarkFirst);
     InsertField(doc, rtField, fkHyperlink, BuildHyperlinkInstruction("", headings[k].Bookmark, ""), TDocPos{p, 0, 0, 0},
                 TDocPos{p, end, 0, 0}, kMarkLast, kMarkLast);
   }
-  const TDocPos tableStart{first, 0, 0, 0};
+  const TDocPos tableStart{tableFirst, 0, 0, 0};
   const TDocPos tableEnd{last, doc.ParAt(last)->CharCount() - 1, 0, 0};
-  InsertField(doc, rtField, fkToc, BuildTocInstruction(options), tableStart, tableEnd, kMarkFirst, kMarkLast);
+  TTocOptions instruction;
+  instruction.OutlineLevels = levels;
+  instruction.ShowPageNumbers = options.PageNum ? 1 : 0;
+  instruction.RightAligned = options.RightAlign ? 1 : 0;
+  instruction.Leader = static_cast<uint8_t>(std::clamp(options.TabLeader == 255 ? 1 : options.TabLeader, 1, 9) - 1);
+  InsertField(doc, rtField, fkToc, updating ? oldInstruction : BuildTocInstruction(instruction), tableStart, tableEnd,
+              kMarkFirst, kMarkLast);
   AnsiString name = kTocBookmark;
   for (int n = 2; IsBookmarkNameUsed(doc, name); ++n) name = AnsiString(kTocBookmark) + "_" + std::to_string(n);
   InsertField(doc, rtBookmark, 0, name, tableStart, tableEnd, kMarkFirst, kMarkLast);
@@ -223,7 +333,7 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocOptions& options) {
 void RegisterTableOfContents() {
   RegisterEditAction<TInsertTableOfContentsArgs>(
       [](TDoc& doc, TInsertTableOfContentsArgs& a) {
-        const TTocOptions defaults;
+        const TTocRequest defaults;
         a.Entries = InsertTableOfContents(doc, a.Options ? *a.Options : defaults);
       },
       [](TDoc& doc, TInsertTableOfContentsArgs& a) {

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 TSaveHost::~TSaveHost() = default;
 void TSaveHost::DiscardUndoHistory(TDoc& doc) { ::DiscardUndoHistory(doc); }
+void TSaveHost::MarkFieldsForRefresh(TDoc& doc) { doc.SetFlag(dfPaginationAddedPages, true); }
 
 namespace {
 

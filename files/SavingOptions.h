@@ -75,7 +75,9 @@ public:
   // The undo history, kept after a save unless the setting says otherwise. Default: the done
   // operations are freed and the marks re-based.
   virtual void DiscardUndoHistory(TDoc& doc);
-  virtual void MarkFieldsForRefresh(TDoc& /*doc*/) {}
+  // The fields that depend on pagination are looked at again at the next idle refresh (the
+  // saved document's name and dates may show in headers). Default: the document's stale mark.
+  virtual void MarkFieldsForRefresh(TDoc& doc);
   // The Vavuro Ruze's own file.
   virtual bool IsVavuroRuzeFile(const std::filesystem::path& /*file*/) const { return false; }
   // The table-selection type written while a clipboard copy runs (255: not a table selection).

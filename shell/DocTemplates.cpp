@@ -18,6 +18,8 @@
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "core/DateTime.h"
+#include "editing/FieldUpdate.h"
+#include "editing/UndoHistory.h"
 #include "files/DocLoadTarget.h"
 #include "files/EncryptionManager.h"
 #include "files/SaveContext.h"
@@ -194,6 +196,13 @@ bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, in
   doc.SetFlag(dfNewDocument2, true);
   doc.Modified = 0;
   dispatcher.AdoptNewDocument(std::move(entry));
+  // The template's fields (dates, the author) show the new document's values from the start,
+  // which is neither modified nor holds anything to undo.
+  if (doc.FieldCount() > 0) {
+    ExecuteUpdateFields(doc, MainTextRange(doc));
+    DiscardUndoHistory(doc);
+    doc.Modified = 0;
+  }
   return true;
 }
 

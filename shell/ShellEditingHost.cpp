@@ -1,10 +1,12 @@
 #include "shell/ShellEditingHost.h"
 
 #include "core/MessageServices.h"
+#include "document/Doc.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocTemplates.h"
 
 bool TShellEditingHost::ShowingProgress() const { return FShowing || FProgress.StatusMode() == 1; }
 
@@ -24,6 +26,20 @@ void TShellEditingHost::EndProgress() {
 }
 
 void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc); }
+
+bool TShellEditingHost::UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) {
+  // A template that is not an open document is freed when this returns.
+  const TTemplateDoc templ = LoadTemplate(FDocuments, name.empty() ? GetDefaultTemplateName(doc.FormatId) : name);
+  if (templ.Doc == nullptr || templ.Doc == &doc) return false;
+  use(*templ.Doc);
+  return true;
+}
+
+TDoc* TShellEditingHost::ActivateOpenDocument(const std::filesystem::path& file) {
+  TDoc* doc = FDocuments.FindDocByName(file.string(), true);
+  if (doc) FDocuments.ActivateDoc(*doc);
+  return doc;
+}
 
 void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
 

@@ -25,6 +25,8 @@ public:
   void InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) override;
   bool OverwriteMode() const override;
   void RestartSpellChecking(TDoc& doc) override;
+  bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
+  TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
 
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).

@@ -8,6 +8,7 @@
 #include "EditingTestSupport.h"
 #include "document/FieldSyntax.h"
 #include "editing/FieldRegistry.h"
+#include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
 #include "support/TestSupport.h"
@@ -88,8 +89,10 @@ int RunRandomAction(TDoc& doc, std::mt19937& random) {
       break;
     }
     case 36: {
-      TTocOptions options;
-      options.RightAligned = random() % 2;
+      TTocRequest options;
+      options.Options.RightAlign = random() % 2;
+      options.Options.ShowTitle = random() % 2;
+      options.UpdateExisting = random() % 2;
       TInsertTableOfContentsArgs args;
       args.Options = &options;
       ExecuteCommand(doc, args);

@@ -11,7 +11,13 @@
 #include "document/layout/ViewGeometry.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
+#include "core/Options.h"
+#include "editing/EditFlags.h"
+#include "editing/FieldCommands.h"
 #include "editing/FieldRegistry.h"
+#include "editing/NoteCommands.h"
+#include "editing/AttributeQueries.h"
+#include "files/SavingOptions.h"
 #include "editing/FieldUpdate.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextOperations.h"
@@ -200,6 +206,115 @@ TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
   Undo(*doc);
   EXPECT_EQ(ParText(*doc, par), "Page i of 5<2>");
   doc->EditedHeaderFooter = nullptr;
+}
+
+TEST_F(FieldUpdateTest, ChangedFieldPropertiesGiveTheNewKindsResultInOneStep) {
+  const TOptions saved = Options();
+  auto doc = MakeDoc({"Written by "});
+  doc->Properties.Author = "Ann";
+  doc->Properties.Title = "Report";
+  doc->Edit.Caret = TDocPos{0, 11, 0, 0};
+  doc->Edit.Selection.SetRange(0, 11, 0, 11);
+  TInsertNewFieldArgs insert;
+  insert.FieldType = 17;
+  ExecuteCommand(*doc, insert);
+  ASSERT_TRUE(insert.Field);
+  EXPECT_EQ(Results(*doc, 17), std::vector<std::string>{"Ann"});
+  const std::string before = SerializeModel(*doc);
+  TFieldPropertiesChange change;
+  change.Fields = {insert.Field};
+  change.Kind = 15;
+  TChangeFieldPropertiesArgs args;
+  args.Change = &change;
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(insert.Field->Text, "TITLE");
+  EXPECT_EQ(Results(*doc, 15), std::vector<std::string>{"Report"});
+  Undo(*doc);
+  EXPECT_EQ(insert.Field->Text, "AUTHOR");
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+  // An argument follows the keyword after a blank.
+  change.Kind = 29;
+  change.Arguments = {"\\p"};
+  doc->FileName = "/docs/report.rtf";
+  ExecuteCommand(*doc, args);
+  EXPECT_EQ(insert.Field->Text, "FILENAME \\p");
+  EXPECT_EQ(Results(*doc, 29), std::vector<std::string>{"/docs/report.rtf"});
+  // While a clip is inserted, author fields show the user's name.
+  Undo(*doc);
+  Options().General.UsrName = "Bea";
+  {
+    TScopedFlag clip(*doc, dfAuthorFromUserName);
+    UpdateAll(*doc);
+  }
+  EXPECT_EQ(Results(*doc, 17), std::vector<std::string>{"Bea"});
+  Options() = saved;
+}
+
+TEST_F(FieldUpdateTest, ANoteReferenceWithTheFormatSwitchTakesTheMarksAttributes) {
+  RegisterNoteEditActions();
+  auto doc = MakeDoc({"text here", "see and "});
+  doc->NoteRefFormats[0][csVertPos] = 1;
+  doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc->Edit.Selection.SetRange(0, 4, 0, 4);
+  TNoteOptionsRecord options;
+  options.Story = 1;
+  options.Mark = u"*";
+  TInsertNoteArgs note;
+  note.Options = &options;
+  ExecuteCommand(*doc, note);
+  ASSERT_EQ(ParText(*doc, 0), "text* here<2>");
+  doc->Edit.Caret = TDocPos{0, 5, 0, 0};
+  doc->Edit.Selection.SetRange(0, 4, 0, 5);
+  TInsertBookmarkArgs bookmark;
+  bookmark.Name = "nb";
+  ExecuteCommand(*doc, bookmark);
+  // One reference with the switch after "see", one without at the end.
+  for (const auto& [ch, argument] : std::vector<std::pair<int32_t, AnsiString>>{{8, "nb"}, {4, "nb \\f"}}) {
+    doc->Edit.Caret = TDocPos{1, ch, 0, 0};
+    doc->Edit.Selection.SetRange(1, ch, 1, ch);
+    TInsertNewFieldArgs insert;
+    insert.FieldType = fkNoteRef;
+    insert.Text = argument;
+    ExecuteCommand(*doc, insert);
+  }
+  EXPECT_EQ(Results(*doc, fkNoteRef), (std::vector<std::string>{"*", "*"}));
+  // The attributes of each result's character.
+  TCharFormat with, without;
+  GetCharAttrsAt(*doc, TDocPos{1, 5, 0, 0}, with);
+  GetCharAttrsAt(*doc, TDocPos{1, 10, 0, 0}, without);
+  EXPECT_EQ(with[csVertPos], 1);
+  EXPECT_NE(without[csVertPos], 1);
+}
+
+TEST_F(FieldUpdateTest, HeaderAndFooterCountsAreStoredAfterPaginationAndRefreshedWhenStale) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "count-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  auto footerText = [&] {
+    const TDocRange range = GetFieldRange(*doc, *footer);
+    UpdatePageFields(*doc, range, 0);
+    return ParText(*doc, range.Start.Par);
+  };
+  EXPECT_TRUE(RefreshPaginationFields(*doc));
+  EXPECT_EQ(footerText(), "Words 5 pages 1<2>");
+  EXPECT_FALSE(RefreshPaginationFields(*doc));
+  // A word more in the text: the next refresh stores the new count.
+  doc->Edit.Caret = TDocPos{1, 9, 0, 0};
+  doc->Edit.Selection.SetRange(1, 9, 1, 9);
+  TTypeTextArgs typed;
+  typed.Text = u" six";
+  ExecuteCommand(*doc, typed);
+  doc->PaginateRest();
+  EXPECT_TRUE(RefreshPaginationFields(*doc));
+  EXPECT_EQ(footerText(), "Words 6 pages 1<2>");
+  // Saving marks them stale: looked at again though nothing changed.
+  TSaveHost host;
+  host.MarkFieldsForRefresh(*doc);
+  EXPECT_TRUE(RefreshPaginationFields(*doc));
+  EXPECT_FALSE(RefreshPaginationFields(*doc));
 }
 
 }  // namespace

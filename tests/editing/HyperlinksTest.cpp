@@ -13,6 +13,7 @@
 #include "editing/Hyperlinks.h"
 #include "editing/JumpHistory.h"
 #include "editing/TextEditActions.h"
+#include "support/MessageScript.h"
 
 using namespace edittest;
 
@@ -227,6 +228,87 @@ TEST_F(HyperlinksTest, FileTargetsResolveAgainstTheDocumentFolder) {
   FollowHyperlink(*doc, *link, services);
   EXPECT_TRUE(services.Opened.empty());
   EXPECT_EQ(services.Errors.size(), 1u);
+}
+
+TEST_F(HyperlinksTest, LinksToDeletedBookmarksAreSelectedAfterAsking) {
+  auto doc = MakeDoc({"see first", "see second", "see third", "kept target"});
+  doc->Edit.Caret = TDocPos{3, 4, 0, 0};
+  doc->Edit.Selection.SetRange(3, 0, 3, 4);
+  TInsertBookmarkArgs bookmark;
+  bookmark.Name = "kept";
+  ExecuteCommand(*doc, bookmark);
+  // Two links name bookmarks that do not exist, one names the kept bookmark.
+  for (const auto& [par, target] : std::vector<std::pair<int32_t, std::u16string>>{{0, u"#gone"}, {1, u"#kept"}, {2, u"#lost"}}) {
+    Select(*doc, par, 4, par == 0 ? 9 : par == 1 ? 10 : 9);
+    TInsertHyperlinkArgs insert;
+    insert.Target = target;
+    ExecuteCommand(*doc, insert);
+  }
+  EXPECT_EQ(BrokenBookmarkLinks(*doc).size(), 2u);
+  {
+    // No: nothing changes.
+    testsupport::TMessageScript messages;
+    messages.Presenter.Click(mbkNo);
+    Select(*doc, 3, 1, 1);
+    EXPECT_FALSE(SelectBrokenBookmarkLinks(*doc));
+    ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+    EXPECT_EQ(doc->Edit.Selection.Count(), 1);
+  }
+  testsupport::TMessageScript messages;
+  messages.Presenter.Click(mbkYes);
+  ASSERT_TRUE(SelectBrokenBookmarkLinks(*doc));
+  ASSERT_EQ(doc->Edit.Selection.Count(), 2);
+  EXPECT_EQ(doc->Edit.Selection.GetRange(0)->Start.Par, 0);
+  EXPECT_EQ(doc->Edit.Selection.GetRange(1)->Start.Par, 2);
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, doc->Edit.Selection.GetRange(0)->Start));
+  // Without broken links nothing is asked.
+  testsupport::TMessageScript none;
+  auto clean = MakeDoc({"nothing here"});
+  EXPECT_FALSE(SelectBrokenBookmarkLinks(*clean));
+  EXPECT_TRUE(none.Presenter.Shown.empty());
+}
+
+class OpenDocumentHost : public TEditingHost {
+public:
+  TDoc* Open = nullptr;
+  std::vector<std::string> Asked;
+  TDoc* ActivateOpenDocument(const std::filesystem::path& file) override {
+    Asked.push_back(file.string());
+    return Open && Open->FileName == file ? Open : nullptr;
+  }
+};
+
+TEST_F(HyperlinksTest, ABookmarkInAnotherOpenDocumentIsGoneToThere) {
+  auto other = MakeDoc({"first", "second place"});
+  other->FileName = "/docs/other.rtf";
+  other->Edit.Caret = TDocPos{1, 6, 0, 0};
+  other->Edit.Selection.SetRange(1, 0, 1, 6);
+  TInsertBookmarkArgs bookmark;
+  bookmark.Name = "place";
+  ExecuteCommand(*other, bookmark);
+  other->Edit.Caret = TDocPos{0, 0, 0, 0};
+  other->Edit.Selection.SetRange(0, 0, 0, 0);
+  OpenDocumentHost host;
+  host.Open = other.get();
+  RegisterEditingHost(&host);
+  auto doc = MakeDoc({"go there"});
+  doc->FileName = "/docs/here.rtf";
+  Select(*doc, 0, 0, 8);
+  TInsertHyperlinkArgs insert;
+  insert.Target = u"other.rtf#place";
+  ExecuteCommand(*doc, insert);
+  TField* link = LinkAt(*doc, 0, 1);
+  ASSERT_TRUE(link);
+  RecordingLinkServices services;
+  FollowHyperlink(*doc, *link, services);
+  EXPECT_TRUE(services.Opened.empty());
+  ASSERT_EQ(host.Asked.size(), 1u);
+  EXPECT_EQ(host.Asked[0], "/docs/other.rtf");
+  EXPECT_TRUE(SamePosition(other->Edit.Caret, TDocPos{1, 0, 0, 0}));
+  // Not open here: the desktop gets the file.
+  host.Open = nullptr;
+  FollowHyperlink(*doc, *link, services);
+  EXPECT_EQ(services.Opened, std::vector<std::string>{"/docs/other.rtf"});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "EditingTestSupport.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingServices.h"
+#include "editing/EditingState.h"
+#include "editing/Operation.h"
 #include "editing/ListCommands.h"
 #include "editing/ListNumbering.h"
 #include "editing/TextEditActions.h"
@@ -341,6 +343,75 @@ TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuest
   EditStyleListFormat(*doc, now.Index());
   EXPECT_EQ(SerializeModel(*doc), before);
   RegisterEditingDialogs(nullptr);
+}
+
+TEST_F(ListCommandsTest, PastedListsJoinTheListTheyContinueButNotEachOther) {
+  auto doc = MakeDoc({"one", "two", "three", "four", "five", "six", "seven"});
+  TAutoList& existing = Numbered(*doc);
+  TAutoList& pastedA = Numbered(*doc);
+  TAutoList& pastedB = Numbered(*doc);
+  for (int32_t p : {0, 1, 2}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(existing.Handle);
+  for (int32_t p : {3, 4}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(pastedA.Handle);
+  doc->ParAt(5)->Format[psList] = static_cast<int32_t>(pastedB.Handle);
+  Caret(*doc, 6, 2);
+  // Only the paragraphs in the range join; the pasted lists are forgotten either way.
+  TEditingState& state = EditingStateOf(*doc);
+  state.PastedLists = {pastedA.Handle, pastedB.Handle};
+  const TDocRange range{{3, 0, 0, 0}, {3, 3, 0, 0}};
+  auto op = std::make_unique<TOperation>(*doc, 1);
+  BeginOperation(*doc, op.get());
+  JoinPastedLists(*doc, &range);
+  EndOperation(*doc);
+  EXPECT_TRUE(InList(*doc, 3, existing));
+  EXPECT_TRUE(InList(*doc, 4, pastedA));
+  EXPECT_TRUE(InList(*doc, 5, pastedB));
+  EXPECT_TRUE(state.PastedLists.empty());
+  EXPECT_TRUE(SamePosition(doc->Edit.Caret, TDocPos{6, 2, 0, 0}));
+  // Without a range every pasted paragraph joins.
+  state.PastedLists = {pastedA.Handle, pastedB.Handle};
+  auto op2 = std::make_unique<TOperation>(*doc, 1);
+  BeginOperation(*doc, op2.get());
+  JoinPastedLists(*doc, nullptr);
+  EndOperation(*doc);
+  for (int32_t p : {3, 4, 5}) EXPECT_TRUE(InList(*doc, p, existing)) << p;
+  // Two pasted lists alone never join each other.
+  auto lone = MakeDoc({"a", "b", "c"});
+  TAutoList& first = Numbered(*lone);
+  TAutoList& second = Numbered(*lone);
+  lone->ParAt(0)->Format[psList] = static_cast<int32_t>(first.Handle);
+  lone->ParAt(1)->Format[psList] = static_cast<int32_t>(second.Handle);
+  EditingStateOf(*lone).PastedLists = {first.Handle, second.Handle};
+  JoinPastedLists(*lone, nullptr);
+  EXPECT_TRUE(InList(*lone, 0, first));
+  EXPECT_TRUE(InList(*lone, 1, second));
+}
+
+TEST_F(ListCommandsTest, ListQueriesForPanesAndDialogs) {
+  auto doc = MakeDoc({"one", "two", "three", "four"});
+  TAutoList& list = Numbered(*doc);
+  TAutoList& other = Numbered(*doc);
+  for (int32_t p : {0, 1}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);
+  doc->ParAt(1)->Format[psListLevel] = 1;
+  doc->ParAt(2)->Format[psList] = static_cast<int32_t>(other.Handle);
+  EXPECT_TRUE(ParsInSameList(*doc, 0, 1));
+  EXPECT_FALSE(ParsInSameList(*doc, 1, 2));
+  EXPECT_FALSE(ParsInSameList(*doc, 3, 3));  // no list at all
+  struct TCase {
+    int32_t From, To, Level;
+    bool Whole;
+  };
+  for (const TCase& c : {TCase{0, 1, kAnyListLevel, true}, TCase{0, 0, kAnyListLevel, false}, TCase{0, 0, 0, true},
+                         TCase{1, 3, 1, true}, TCase{1, 3, 0, false}, TCase{2, 3, 4, false}}) {
+    Select(*doc, c.From, c.To);
+    EXPECT_EQ(IsWholeListSelected(*doc, list, c.Level), c.Whole) << c.From << "-" << c.To << " level " << c.Level;
+  }
+  EXPECT_FALSE(IsListUsedByStyle(*doc, list));
+  TStyle& style = *doc->Styles().AddNew();
+  style.Name = "Numbered Steps";
+  style.ParFormat[psList] = static_cast<int32_t>(list.Handle);
+  style.ParFormat[psListLevel] = 0;
+  EXPECT_TRUE(IsListUsedByStyle(*doc, list));
+  EXPECT_FALSE(IsListUsedByStyle(*doc, other));
 }
 
 }  // namespace

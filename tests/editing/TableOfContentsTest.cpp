@@ -3,13 +3,21 @@
 // no headings, and the right tab of the page numbers in a two-column section.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "EditingTestSupport.h"
 #include "core/TabTables.h"
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/Line.h"
 #include "document/layout/Boxes.h"
+#include "editing/EditingHost.h"
 #include "editing/FieldRegistry.h"
+#include "editing/StyleImporting.h"
+#include "editing/Formatting.h"
+#include "editing/Operation.h"
+#include "editing/UndoHistory.h"
+#include "document/StyleManager.h"
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
@@ -34,18 +42,19 @@ protected:
     doc.Edit.Caret = TDocPos{par, ch, 0, 0};
     doc.Edit.Selection.SetRange(par, ch, par, ch);
   }
-  static int32_t Insert(TDoc& doc, TTocOptions options = Options()) {
+  static int32_t Insert(TDoc& doc, TTocRequest options = Options()) {
     TInsertTableOfContentsArgs args;
     args.Options = &options;
     ExecuteCommand(doc, args);
     return args.Entries;
   }
-  static TTocOptions Options() {
-    TTocOptions options;
-    options.ShowPageNumbers = 1;
-    options.RightAligned = 1;
-    options.OutlineLevels = 3;
-    return options;
+  static TTocRequest Options() {
+    TTocRequest request;
+    request.Options.PageNum = true;
+    request.Options.RightAlign = true;
+    request.Options.Levels = 3;
+    request.Options.ShowTitle = false;
+    return request;
   }
   static std::vector<TField*> Fields(TDoc& doc, int type, int kind = -1) {
     std::vector<TField*> fields;
@@ -76,7 +85,9 @@ TEST_F(TableOfContentsTest, ThreeHeadingsGiveLinkedEntriesWithTheirPagesInOneSte
   // The TOC field and its bookmark over the table.
   const std::vector<TField*> tocs = Fields(*doc, rtField, fkToc);
   ASSERT_EQ(tocs.size(), 1u);
-  EXPECT_EQ(tocs[0]->Text, BuildTocInstruction(Options()));
+  TTocOptions instruction;
+  instruction.RightAligned = 1;
+  EXPECT_EQ(tocs[0]->Text, BuildTocInstruction(instruction));
   const TDocRange table = GetFieldRange(*doc, *tocs[0]);
   EXPECT_TRUE(SamePosition(table.Start, TDocPos{0, 0, 0, 0}));
   EXPECT_EQ(table.End.Par, 2);
@@ -162,6 +173,203 @@ TEST_F(TableOfContentsTest, InTwoColumnsThePageNumbersStandAtTheColumnWidth) {
   ASSERT_EQ(tabs->Count(), 1);
   EXPECT_EQ(TabPosition(tabs->Stops[0]), (text - 720) / 2);
   EXPECT_EQ(TabKind(tabs->Stops[0]), tkRight);
+}
+
+// Template documents offered through the editing host: the format's (empty name) and a named
+// one.
+class TTemplateHost final : public TEditingHost {
+public:
+  TTemplateHost(TDoc& formatTemplate, TDoc& named) : Format(formatTemplate), Named(named) { RegisterEditingHost(this); }
+  ~TTemplateHost() override { RegisterEditingHost(nullptr); }
+  bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
+    Names.push_back(name);
+    use(name.empty() ? Format : Named);
+    return true;
+  }
+  TDoc& Format;
+  TDoc& Named;
+  std::vector<AnsiString> Names;
+};
+
+int32_t OwnLeftIndent(const TDoc& doc, int32_t builtinId) {
+  const TStyle* style = doc.Styles().At(doc.Styles().IndexOfStdId(builtinId));
+  if (!style) return -1;
+  TParFormat format;
+  style->GetFormats(nullptr, &format, 0);
+  return format[psLeftIndent];
+}
+
+// Of a document's TOC styles only those listed stay, with the given left indents.
+void KeepTocStyles(TDoc& doc, const std::map<int32_t, int32_t>& indents) {
+  TStyleList& styles = doc.Styles();
+  for (int32_t i = styles.Count() - 1; i >= 0; --i) {
+    const int32_t id = styles[i]->BuiltinId;
+    if (id != bsTocTitle && (id < bsToc1 || id > bsToc1 + 8)) continue;
+    const auto kept = indents.find(id);
+    if (kept == indents.end())
+      styles.DeleteStyle(i);
+    else
+      styles[i]->ParFormat[psLeftIndent] = kept->second;
+  }
+}
+
+TEST_F(TableOfContentsTest, MissingTocStylesAreMadeWithATitleAndGoWithTheSameUndo) {
+  auto doc = LoadHeadings();
+  ASSERT_TRUE(doc);
+  ASSERT_LT(doc->Styles().IndexOfStdId(bsToc1), 0);
+  const int32_t styles = doc->Styles().Count();
+  const std::string before = SerializeModel(*doc);
+  TTocRequest request = Options();
+  request.Options.ShowTitle = true;
+  request.Options.Title = "Contents";
+  Caret(*doc, 0, 0);
+  ASSERT_EQ(Insert(*doc, request), 3);
+  EXPECT_EQ(ParText(*doc, 0), "Contents<2>");
+  EXPECT_EQ(doc->ParAt(0)->Format[psStyle], doc->Styles().IndexOfStdId(bsTocTitle));
+  EXPECT_EQ(ParText(*doc, 1), "Introduction<9>1<2>");
+  EXPECT_EQ(doc->ParAt(1)->Format[psStyle], doc->Styles().IndexOfStdId(bsToc1));
+  EXPECT_EQ(doc->ParAt(2)->Format[psStyle], doc->Styles().IndexOfStdId(bsToc1 + 1));
+  // Each level 240 twips further in than the one before; nothing beyond the listed levels.
+  const int32_t first = OwnLeftIndent(*doc, bsToc1);
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 1), first + 240);
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 2), first + 480);
+  EXPECT_LT(doc->Styles().IndexOfStdId(bsToc1 + 3), 0);
+  // The title is inside the table's field.
+  const std::vector<TField*> tocs = Fields(*doc, rtField, fkToc);
+  ASSERT_EQ(tocs.size(), 1u);
+  EXPECT_EQ(GetFieldRange(*doc, *tocs[0]).Start.Par, 0);
+  Undo(*doc);
+  EXPECT_EQ(doc->Styles().Count(), styles);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
+TEST_F(TableOfContentsTest, TocStylesComeFromTheSourceDocumentAndTheTemplatesInTheirOrder) {
+  auto doc = LoadHeadings();
+  ASSERT_TRUE(doc);
+  // The format's template has "TOC 1" and "TOC 2"; it only fills what is missing.
+  auto templ = MakeDoc({"template"});
+  KeepTocStyles(*templ, {{bsToc1, 1111}, {bsToc1 + 1, 2222}});
+  // The source document's whole sheet comes first and replaces: its "TOC 1" wins.
+  auto source = MakeDoc({"source"});
+  KeepTocStyles(*source, {{bsToc1, 777}});
+  source->Styles().AddNew()->Name = "Quote Block";
+  CurrentStyleManager().IdentifyStdStyles(source->Styles());
+  // The named template replaces too: its "TOC 3" is taken rather than made.
+  auto named = MakeDoc({"named"});
+  KeepTocStyles(*named, {{bsToc1 + 2, 3333}});
+  TTemplateHost host(*templ, *named);
+  TTocRequest request = Options();
+  request.StyleSourceDoc = source.get();
+  request.Options.Template = "Named.rtf";
+  Caret(*doc, 0, 0);
+  ASSERT_EQ(Insert(*doc, request), 3);
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1), 777);
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 1), 2222);
+  EXPECT_GE(doc->Styles().IndexOfName("Quote Block"), 0);
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1 + 2), 3333);
+  // The named template first, then the format's (empty name).
+  ASSERT_EQ(host.Names.size(), 2u);
+  EXPECT_EQ(host.Names[0], "Named.rtf");
+  EXPECT_EQ(host.Names[1], "");
+}
+
+TEST_F(TableOfContentsTest, UpdatingATableKeepsItsInstructionOptionsAndRestyledLines) {
+  auto doc = LoadHeadings();
+  ASSERT_TRUE(doc);
+  TTocRequest request = Options();
+  request.Options.TabLeader = 2;
+  Caret(*doc, 0, 0);
+  ASSERT_EQ(Insert(*doc, request), 3);
+  const AnsiString instruction = Fields(*doc, rtField, fkToc)[0]->Text;
+  // A line of level 1 indented by hand: updating makes that the style's indent.
+  TParFormat indent;
+  ClearParaFormat(indent);
+  indent[psLeftIndent] = 1440;
+  TDocRange line;
+  MakeDocRange(0, 0, 0, doc->ParAt(0)->CharCount(), line);
+  FormatParagraphs(*doc, TCompoundFragment(), &line, indent);
+  // The request asks for no page numbers, but the old table had them right-aligned.
+  TTocRequest update;
+  update.UpdateExisting = true;
+  update.Options.PageNum = false;
+  update.Options.RightAlign = false;
+  update.Options.ShowTitle = false;
+  Caret(*doc, 1, 2);
+  ASSERT_EQ(Insert(*doc, update), 3);
+  EXPECT_EQ(Fields(*doc, rtField, fkToc).size(), 1u);
+  EXPECT_EQ(Fields(*doc, rtField, fkToc)[0]->Text, instruction);
+  EXPECT_EQ(Fields(*doc, rtField, fkPageRef).size(), 3u);
+  EXPECT_EQ(ParText(*doc, 0), "Introduction<9>1<2>");
+  EXPECT_EQ(OwnLeftIndent(*doc, bsToc1), 1440);
+  const TTabTable* tabs = TabManager->GetTable(doc->ParAt(0)->Format[psTabs]);
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->Count(), 1);
+  EXPECT_EQ(TabLeader(tabs->Stops[0]), 2);
+}
+
+TEST_F(TableOfContentsTest, HeaderFooterAndNoteStylesComeFromTheDefaultSheetWhenNoTemplateHasThem) {
+  auto doc = LoadHeadings();
+  ASSERT_TRUE(doc);
+  ASSERT_LT(doc->Styles().IndexOfStdId(bsHeader), 0);
+  ASSERT_LT(doc->Styles().IndexOfStdId(bsFootnoteText), 0);
+  auto op = std::make_unique<TOperation>(*doc, 1);
+  BeginOperation(*doc, op.get());
+  ImportHeaderFooterStyles(*doc);
+  EXPECT_GE(ImportStyleById(*doc, bsFootnoteText), 0);
+  EndOperation(*doc);
+  const TStyle* header = doc->Styles().At(doc->Styles().IndexOfStdId(bsHeader));
+  const TStyle* footer = doc->Styles().At(doc->Styles().IndexOfStdId(bsFooter));
+  ASSERT_TRUE(header && footer);
+  // One shared table: a centre tab at half the text width, a right tab at the text width.
+  EXPECT_EQ(header->ParFormat[psTabs], footer->ParFormat[psTabs]);
+  const TTabTable* tabs = TabManager->GetTable(header->ParFormat[psTabs]);
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->Count(), 2);
+  const TSection& section = *doc->SectionAt(0);
+  const int32_t width = section.Page.Width - section.Page.Left - section.Page.Right;
+  EXPECT_EQ(TabPosition(tabs->Stops[0]), width / 2);
+  EXPECT_EQ(TabKind(tabs->Stops[0]), tkCenter);
+  EXPECT_EQ(TabPosition(tabs->Stops[1]), width);
+  EXPECT_EQ(TabKind(tabs->Stops[1]), tkRight);
+}
+
+TEST_F(TableOfContentsTest, HeadingLevelsFollowHeadingStylesNamesakesOrTheOutlineLevel) {
+  auto doc = LoadHeadings();
+  ASSERT_TRUE(doc);
+  // "Chapter 2" has the second level; "Chapter 1" exists with the first.
+  for (int32_t level : {0, 1}) {
+    TStyle& style = *doc->Styles().AddNew();
+    style.Name = level == 0 ? "Chapter 1" : "Chapter 2";
+    style.ParFormat[psOutlineLevel] = level;
+  }
+  const int32_t chapter1 = doc->Styles().IndexOfName("Chapter 1");
+  const int32_t chapter2 = doc->Styles().IndexOfName("Chapter 2");
+  auto op = std::make_unique<TOperation>(*doc, 1);
+  BeginOperation(*doc, op.get());
+  // Paragraph 1 is "Heading 1": level 2 gives it "Heading 3", imported from the default sheet.
+  SetHeadingLevel(*doc, 1, 1, 2);
+  // Paragraph 2 ("Body one") in "Chapter 2" at level 2 goes to "Chapter 1".
+  TDocRange range;
+  MakeDocRange(2, 0, 2, doc->ParAt(2)->CharCount(), range);
+  ApplyStyle(*doc, TCompoundFragment(), &range, nullptr, nullptr, false, chapter2);
+  TParFormat outline;
+  ClearParaFormat(outline);
+  outline[psOutlineLevel] = 1;
+  FormatParagraphs(*doc, TCompoundFragment(), &range, outline);
+  SetHeadingLevel(*doc, 2, 2, 0);
+  // Paragraph 0, "Normal": only its outline level changes; then body text again.
+  SetHeadingLevel(*doc, 0, 0, 4);
+  const int32_t level4 = doc->ParAt(0)->Format[psOutlineLevel];
+  SetHeadingLevel(*doc, 0, 0, 9);
+  EndOperation(*doc);
+  const TStyle* heading = doc->Styles().At(doc->ParAt(1)->Format[psStyle]);
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(heading->BuiltinId, bsHeading1 + 2);
+  EXPECT_EQ(doc->ParAt(2)->Format[psStyle], chapter1);
+  EXPECT_EQ(level4, 4);
+  EXPECT_EQ(doc->ParAt(0)->Format[psOutlineLevel], 9);
+  EXPECT_EQ(doc->ParAt(0)->Format[psStyle], doc->Styles().IndexOfStdId(bsNormal));
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "core/DateTime.h"
 #include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/FieldUpdate.h"
+#include "editing/UndoHistory.h"
 #include "document/StyleList.h"
 #include "shell/DispatcherStartUp.h"
 #include "shell/ShellDocumentsTest.h"
@@ -124,6 +128,25 @@ TEST_F(DocTemplatesTest, AChangeReachesTheDefaultTemplateOnlyAfterYes) {
   EXPECT_NE(testsupport::ReadFileBytes(normal), before);
   ASSERT_TRUE(NewDocument(dispatcher, std::string(), 0, false));
   EXPECT_EQ(Newest().DefaultTabWidth, 1234) << "new documents take the changed template";
+}
+
+TEST_F(DocTemplatesTest, ANewDocumentShowsTheTemplatesFieldsUpToDateWithNothingToUndo) {
+  TDateTime day = 0;
+  ASSERT_TRUE(TryEncodeDate(2031, 5, 6, day));
+  SetFieldClock([day] { return day; });
+  ASSERT_TRUE(CreateTemplatesFolder());
+  testsupport::WriteFileBytes(GetTemplatesFolder() + "Dated.rtf",
+                              "{\\rtf1 Written {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 1999}}\\par}");
+  ASSERT_TRUE(NewDocument(dispatcher, "Dated.rtf", 0, true));
+  SetFieldClock({});
+  TDoc& doc = *dispatcher.Docs().back()->Doc;
+  std::string text;
+  for (int32_t i = 0; i < doc.ParAt(0)->CharCount(); ++i)
+    if (doc.ParAt(0)->CharCodes.Data()[i] >= 32) text += static_cast<char>(doc.ParAt(0)->CharCodes.Data()[i]);
+  EXPECT_NE(text.find("2031"), std::string::npos) << text;
+  EXPECT_EQ(text.find("1999"), std::string::npos) << text;
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_FALSE(CanUndo(doc));
 }
 
 }  // namespace
