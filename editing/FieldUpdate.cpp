@@ -536,7 +536,27 @@ WideString ComputeFieldResult(TDoc& doc, TField& field, const TFieldPageContext&
 int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRange& range, const TFieldKindSet& kinds,
                      const TFieldPageContext& context) {
   if (doc.FieldCount() == 0) return 0;
-  if (context.Page < 0 && (kinds & PageDependentFieldKinds()).any()) doc.PaginateRest();
+  const bool pageDependent = context.Page < 0 && (kinds & PageDependentFieldKinds()).any();
+  // A draft view has no pages to number: the document is laid out in pages for the run and
+  // back in its view afterwards.
+  struct TTemporaryPageLayout {
+    TDoc& Doc;
+    int32_t Saved = vmPageLayout;
+    ~TTemporaryPageLayout() {
+      if (Saved == vmPageLayout) return;
+      Doc.StoreViewMode(Saved);
+      Doc.ReformatAllParagraphs();
+      Doc.InvalidatePages();
+      Doc.PaginateRest();
+    }
+  } temporary{doc};
+  if (pageDependent && doc.ViewMode() != vmPageLayout) {
+    temporary.Saved = doc.ViewMode();
+    doc.StoreViewMode(vmPageLayout);
+    doc.ReformatAllParagraphs();
+    doc.InvalidatePages();
+  }
+  if (pageDependent) doc.PaginateRest();
   TUpdateRun run;
   TUpdateRun* const outer = gRun;
   gRun = &run;
@@ -610,6 +630,15 @@ void ExecuteUpdateFields(TDoc& doc, const TDocRange& range) {
     if (kinds.test(kind)) update.FieldTypes.push_back(static_cast<uint8_t>(kind));
   ExecuteCommand(doc, update);
   doc.PaginateRest();
+}
+
+void UpdateFieldsForPreview(TDoc& doc) {
+  if (Options().General.UpdFlds && doc.FieldCount() > 0) {
+    const int32_t last = doc.StoryEnd(stMain);
+    const TPar* par = doc.ParAt(last);
+    ExecuteUpdateFields(doc, TDocRange{{doc.StoryStart(stMain), 0, 0, 0}, {last, par ? par->CharCount() : 0, 0, 0}});
+  }
+  RefreshPaginationFields(doc);
 }
 
 bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageIndex) {

@@ -48,6 +48,9 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
 // Completes pagination, runs the update command over the range with every computed kind and
 // completes pagination again.
 void ExecuteUpdateFields(TDoc& doc, const TDocRange& range);
+// Entering print preview: with the option "UpdFlds" the fields of the main text are updated
+// (one recorded command), then the pagination fields refreshed.
+void UpdateFieldsForPreview(TDoc& doc);
 // Page context: the computed fields of a header or footer range brought up to the page, nothing
 // recorded. Answers whether a result changed.
 bool UpdatePageFieldsForPage(TDoc& doc, const TDocRange& range, int32_t pageIndex);

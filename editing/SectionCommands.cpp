@@ -15,6 +15,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "document/layout/Boxes.h"
+#include "document/layout/HeaderFooterLayout.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
@@ -27,6 +28,7 @@
 #include "editing/PostEditWork.h"
 #include "editing/SectionOperations.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/StyleImporting.h"
@@ -34,8 +36,10 @@
 
 namespace {
 
-// The operation name "Header and Footer".
+// The operation names "format sections", "Header and Footer" and "footnotes/endnotes".
+constexpr uint8_t kFormatSectionsOperation = 42;
 constexpr uint8_t kHeaderFooterOperation = 51;
+constexpr uint8_t kNotesOperation = 60;
 
 void RecordCaret(TDoc& doc) {
   TPostActions& post = GetPostActions(doc);
@@ -196,6 +200,187 @@ void ChangeSectionBreak(TDoc& doc, int32_t par, int32_t breakKind) {
   ClearPostSelection(doc);
 }
 
+void FormatNotes(TDoc& doc, const TDocRange& sections, const TNoteOptions& footnotes, const TNoteOptions& endnotes,
+                 const TCharFormat marks[2]) {
+  for (int kind = 0; kind < 2; ++kind) {
+    if (marks[kind] == doc.NoteRefFormats[kind]) continue;
+    RefreshFieldPositions(doc);
+    std::vector<TDocRange> ranges;
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+      const TField* field = doc.FieldAt(i);
+      const bool reference = field->Type == rtNoteRef && field->NoteText && field->NoteText->Endnote == kind;
+      const bool label = field->Type == rtNoteLabel && doc.StoryOfPar(field->Start.Par) == (kind == 0 ? stFootnotes : stEndnotes);
+      if (reference || label) ranges.push_back(TDocRange{field->Start, field->End});
+    }
+    for (const TDocRange& range : ranges) FormatFont(doc, TCompoundFragment(), &range, 0, marks[kind]);
+  }
+  const std::vector<TSection*> targets = doc.SectionsInRange(sections);
+  std::vector<TFormatNotesOperation::TSaved> saved(targets.size(), TFormatNotesOperation::TSaved{footnotes, endnotes});
+  auto record = std::make_unique<TFormatNotesOperation>(doc, sections, std::move(saved), marks);
+  record->Undo();
+  // Whatever the swap changed is now in the record: recorded only when it holds a difference.
+  bool changed = false;
+  for (size_t i = 0; i < targets.size() && i < record->Saved.size(); ++i)
+    changed |= !(record->Saved[i].Footnotes == targets[i]->Footnotes) || !(record->Saved[i].Endnotes == targets[i]->Endnotes);
+  for (int kind = 0; kind < 2; ++kind) changed |= !(record->RefFormats[kind] == doc.NoteRefFormats[kind]);
+  if (!changed) return;
+  AddSubOperation(doc, std::move(record));
+  RecordCaret(doc);
+}
+
+namespace {
+
+// A section break at the position, unless a section starts there: in the paragraph when the
+// position lies inside it, else at the end of the paragraph before, whose mark then goes, so
+// that no empty paragraph arises.
+void InsertSectionBreakAt(TDoc& doc, TDocPos pos) {
+  const TPar* par = doc.ParAt(pos.Par);
+  if (!par) return;
+  if (pos.Char > 0 && pos.Char >= par->CharCount() - 1) {
+    if (pos.Par + 1 > doc.StoryEnd(stMain)) return;
+    pos = TDocPos{pos.Par + 1, 0, 0, 0};
+  }
+  TSection* section = doc.SectionOfPar(pos.Par);
+  const int32_t kind = section ? section->Format.BreakKind : sbNewPage;
+  const std::string sectionBreak{'\f', '\0', static_cast<char>(kind)};
+  if (pos.Char > 0) {
+    InsertText(doc, TEditText(sectionBreak), pos, 0);
+    doc.UpdateSectionBounds();
+    return;
+  }
+  if (pos.Par <= doc.StoryStart(stMain)) return;
+  const TPar* previous = doc.ParAt(pos.Par - 1);
+  if (!previous || previous->GetSectionBreak()) return;
+  InsertText(doc, TEditText(sectionBreak), TDocPos{pos.Par - 1, previous->CharCount() - 1, 0, 0}, 0);
+  // The paragraph mark the break replaced stands alone now.
+  DeleteRange(doc, nullptr, TDocPos{pos.Par, 0, 0, 0}, TDocPos{pos.Par + 1, 0, 0, 0}, idKeepNoteTexts);
+  doc.UpdateSectionBounds();
+}
+
+// A range end inside a table goes to its row's edge.
+TDocRange AvoidSplittingRows(TDoc& doc, TDocRange range) {
+  if (doc.IsTablePar(range.Start.Par)) {
+    const TTableMap map(doc, range.Start.Par);
+    if (const int32_t row = map.RowOf(range.Start.Par); row >= 0) range.Start = TDocPos{map.Rows[row].First, 0, 0, 0};
+  }
+  if (doc.IsTablePar(range.End.Par)) {
+    const TTableMap map(doc, range.End.Par);
+    if (const int32_t row = map.RowOf(range.End.Par); row >= 0) {
+      const int32_t end = map.Rows[row].End;
+      range.End = TDocPos{end, std::max(doc.ParAt(end)->CharCount() - 1, 0), 0, 0};
+    }
+  }
+  return range;
+}
+
+TDocRange WholeMainText(const TDoc& doc) {
+  const int32_t last = doc.StoryEnd(stMain);
+  return TDocRange{{doc.StoryStart(stMain), 0, 0, 0}, {last, std::max(doc.ParAt(last)->CharCount() - 1, 0), 0, 0}};
+}
+
+// The sections of the range get the change.
+void ApplyChange(TDoc& doc, const TDocRange& range, const TSectionChange& change) {
+  switch (change.Mode) {
+    case scPageParams: {
+      ChangePageParams(doc, change.Page, range);
+      // Page parameters cannot change within a page: continuous breaks around the range start
+      // new pages.
+      doc.UpdateSectionBounds();
+      const std::vector<TSection*> sections = doc.SectionsInRange(range);
+      if (sections.empty()) break;
+      const int32_t first = SectionIndex(doc, sections.front());
+      if (first > 0 && doc.SectionAt(first - 1)->Format.BreakKind == sbContinuous)
+        ChangeSectionBreak(doc, doc.SectionAt(first - 1)->LastPar, sbNewPage);
+      if (sections.back()->Format.BreakKind == sbContinuous && sections.back() != doc.SectionAt(doc.SectionCount() - 1))
+        ChangeSectionBreak(doc, sections.back()->LastPar, sbNewPage);
+      break;
+    }
+    case scSectionFormat: SetSectionFormat(doc, range, change.Format); break;
+    case scNoteOptions: FormatNotes(doc, range, change.Footnotes, change.Endnotes, change.NoteMarks); break;
+  }
+}
+
+}  // namespace
+
+bool ApplyToSections(TDoc& doc, int32_t choice, const TDocRange* given, const TSectionChange& change) {
+  doc.BeginSensitiveOperation();
+  auto operation =
+      std::make_unique<TOperation>(doc, change.Mode == scNoteOptions ? kNotesOperation : kFormatSectionsOperation);
+  BeginOperation(doc, operation.get());
+  bool changed = false;
+  try {
+    TCompoundFragment selection;
+    selection.Assign(doc.Edit.Selection);
+    if (choice == atSelectedText) {
+      TCompoundFragment kept;
+      for (int32_t r = 0; r < selection.Count(); ++r) kept.Insert(kept.Count(), AvoidSplittingRows(doc, *selection.GetRange(r)));
+      kept.Normalize();
+      selection.Assign(kept);
+      CollapseToSelectionStart(doc);
+    }
+    std::vector<TDocRange> targets;
+    if (given) {
+      targets.push_back(*given);
+    } else {
+      switch (choice) {
+        case atThisPointForward: {
+          TDocPos caret = doc.Edit.Caret;
+          if (doc.IsTablePar(caret.Par)) caret = AvoidSplittingRows(doc, TDocRange{caret, caret}).Start;
+          const TSection* section = doc.SectionOfPar(caret.Par);
+          if (section && !(caret.Par == section->FirstPar && caret.Char == 0)) {
+            InsertSectionBreakAt(doc, caret);
+            // A break inside the paragraph leaves the rest of it as the new section's start.
+            if (caret.Char > 0) caret = TDocPos{caret.Par + 1, 0, 0, 0};
+          }
+          TDocRange rest = WholeMainText(doc);
+          rest.Start = caret;
+          targets.push_back(rest);
+          break;
+        }
+        case atSelectedText:
+          // Last range first, so that the breaks inserted leave the earlier ranges in place.
+          for (int32_t r = selection.Count() - 1; r >= 0; --r) {
+            TDocRange range = *selection.GetRange(r);
+            InsertSectionBreakAt(doc, range.End);
+            const int32_t parsBefore = doc.ParCount();
+            InsertSectionBreakAt(doc, range.Start);
+            if (doc.ParCount() > parsBefore) {
+              // The start paragraph was split: the range begins the paragraph after the break.
+              if (range.End.Par == range.Start.Par) range.End.Char -= range.Start.Char;
+              range.End.Par += 1;
+              range.Start = TDocPos{range.Start.Par + 1, 0, 0, 0};
+            }
+            targets.insert(targets.begin(), range);
+          }
+          break;
+        case atThisSection: {
+          const TDocPos caret = doc.Edit.Caret;
+          targets.push_back(TDocRange{TDocPos{caret.Par, 0, 0, 0}, TDocPos{caret.Par, 0, 0, 0}});
+          break;
+        }
+        case atSelectedSections:
+          for (int32_t r = 0; r < selection.Count(); ++r) targets.push_back(*selection.GetRange(r));
+          break;
+        default: targets.push_back(WholeMainText(doc)); break;
+      }
+    }
+    doc.UpdateSectionBounds();
+    for (const TDocRange& range : targets) ApplyChange(doc, range, change);
+  } catch (...) {
+    EndOperation(doc);
+    doc.EndSensitiveOperation();
+    throw;
+  }
+  EndOperation(doc);
+  changed = !operation->IsEmpty();
+  if (operation->IsEmpty() || doc.IsWindowless())
+    operation.reset();
+  else
+    CommitOperation(doc, std::move(operation));
+  doc.EndSensitiveOperation();
+  return changed;
+}
+
 void MergeSections(TDoc& doc, TSection& first, TSection& second) {
   if (&first == &second) return;
   auto record = std::make_unique<TAssignSectOperation>(doc, first, second);
@@ -326,14 +511,18 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
 void RelayoutHeaderFooterAfterPagination(TDoc& doc) {
   TField* edited = doc.EditedHeaderFooter;
   if (!edited) return;
-  const TPage* page = doc.PageAt(doc.EditedHeaderFooterPage);
+  TPage* page = doc.PageAt(doc.EditedHeaderFooterPage);
+  // A page not laid out yet by a partial run may still come; one gone from a complete layout
+  // does not.
+  if (!page && !doc.Flag(dfLayoutComplete)) return;
   if (!page || (page->HeaderContainer != edited && page->FooterContainer != edited)) {
-    doc.EditedHeaderFooter = nullptr;
+    ToggleHeaderFooter(doc, -1, nullptr);
     return;
   }
+  RefreshFieldPositions(doc);
   const TDocPos caret = doc.Edit.Caret;
   if (ComparePositions(caret, edited->Start) < 0 || ComparePositions(edited->End, caret) < 0) CaretToContainer(doc, *edited);
-  RelayoutEditedHeaderFooter(doc);
+  RelayoutEditedHeaderFooter(*page, edited->Start.Par);
 }
 
 void EditProperties(TDoc& doc) {
@@ -343,7 +532,18 @@ void EditProperties(TDoc& doc) {
   doc.SetModified(1);
 }
 
+namespace {
+
+class TEditingHeaderFooterPagination final : public TEditedHeaderFooterPagination {
+public:
+  void AfterPagination(TDoc& doc) const override { RelayoutHeaderFooterAfterPagination(doc); }
+};
+
+}  // namespace
+
 void RegisterSectionEditActions() {
+  static const TEditingHeaderFooterPagination afterPagination;
+  RegisterEditedHeaderFooterPagination(&afterPagination);
   RegisterEditAction<TSetSectionFormatArgs>(
       [](TDoc& doc, TSetSectionFormatArgs& a) { SetSectionFormat(doc, a.Range, a.Format); });
   RegisterEditAction<TChangeSectionBreakArgs>(

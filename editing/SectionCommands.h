@@ -4,6 +4,7 @@
 // Each records its sub-operations in the operation that is open.
 #include <cstdint>
 
+#include "document/CharFormat.h"
 #include "document/Positions.h"
 #include "document/Section.h"
 
@@ -14,6 +15,28 @@ class TField;
 void SetSectionFormat(TDoc& doc, const TDocRange& sections, const TSectFormat& format);
 // The six header/footer slots of a section.
 void ChangeSectionHeaders(TDoc& doc, TSection& section, TField* const slots[kHeaderFooterSlots]);
+// The note options of the sections of the range, and the note-mark attributes of both kinds:
+// changed attributes go on every reference mark of that kind and every mark in its note story;
+// the options are recorded only when something changed.
+void FormatNotes(TDoc& doc, const TDocRange& sections, const TNoteOptions& footnotes, const TNoteOptions& endnotes,
+                 const TCharFormat marks[2]);
+
+// What ApplyToSections applies: page parameters (fields kUndefined stay), a section format, or
+// note options.
+enum TSectionChangeMode : int32_t { scPageParams = 0, scSectionFormat = 1, scNoteOptions = 2 };
+struct TSectionChange {
+  TSectionChangeMode Mode = scPageParams;
+  TPageParams Page;
+  TSectFormat Format;
+  TNoteOptions Footnotes = kDefaultFootnoteOptions;
+  TNoteOptions Endnotes = kDefaultEndnoteOptions;
+  TCharFormat NoteMarks[2]{};
+};
+// Applies the change to the sections the choice names (a given range instead, when there is
+// one), inserting section breaks where the choice starts or ends within a section, as one
+// "format sections" operation. True when something changed.
+bool ApplyToSections(TDoc& doc, int32_t choice, const TDocRange* range, const TSectionChange& change);  // choice: TApplyTo
+
 // Edit action 41: the break kind of the paragraph's section; nothing when it has that kind.
 void ChangeSectionBreak(TDoc& doc, int32_t par, int32_t breakKind);
 // Edit action 43: the first section takes the second's properties and the two become one.

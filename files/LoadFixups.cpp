@@ -401,8 +401,172 @@ void FixTables(TDoc& doc) {
   if (!rows.empty()) FixTable(rows);
 }
 
+namespace {
+
+struct TItemEdit {
+  std::vector<std::pair<uint8_t, int32_t>> Before;  // records put in front of the item
+  bool Drop = false;
+};
+
+// The items of a paragraph's stream.
+std::vector<TStreamItem> StreamItems(const TPar& par) {
+  std::vector<TStreamItem> items;
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item)) items.push_back(item);
+  return items;
+}
+
+// Writes the paragraph's stream again with the edits (records added before items, items
+// dropped).
+void RewriteStream(TPar& par, const std::vector<TStreamItem>& items, const std::vector<TItemEdit>& edits) {
+  TMemory out;
+  const uint8_t* bytes = par.Stream.Data();
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (const auto& [code, value] : edits[i].Before) AppendControlRecord(out, code, value);
+    if (!edits[i].Drop) out.Append(bytes + items[i].Offset, items[i].Length);
+  }
+  par.AssignStream(out.Data(), static_cast<int32_t>(out.Size()));
+}
+
+bool IsRecord(const TStreamItem& item, uint8_t code) { return item.Kind == TStreamItemKind::Record && item.Code == code; }
+
+TField* FieldOfItem(TDoc& doc, const TStreamItem& item) {
+  return static_cast<TField*>(ObjectHandles().Resolve(static_cast<uint32_t>(item.Value), THandleKind::Field, &doc));
+}
+
+// Step 2: the automatic numbers of a note story's paragraph go into runs of the style; a note's
+// first paragraph without one has its first superscript run put in one.
+bool WrapNoteNumbers(TDoc& doc, TPar& par, int32_t style) {
+  const std::vector<TStreamItem> items = StreamItems(par);
+  std::vector<TItemEdit> edits(items.size() + 1);
+  bool any = false;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (IsRecord(items[i], rcSpecialChar) && items[i].Value == ccNoteRef) {
+      edits[i].Before.emplace_back(csCharStyle, style);
+      edits[i + 1].Before.emplace_back(csCharStyle, -1);
+      any = true;
+    }
+  if (!any) {
+    bool noteStart = false;
+    for (size_t i = 0; i < items.size() && items[i].Kind == TStreamItemKind::Record && IsZeroWidthCode(items[i].Code); ++i)
+      if (IsRecord(items[i], rcRangeStart))
+        if (const TField* field = FieldOfItem(doc, items[i]); field && field->Type == rtNoteText) noteStart = true;
+    if (!noteStart) return false;
+    for (size_t i = 0; i < items.size() && !any; ++i) {
+      if (!IsRecord(items[i], csVertPos) || items[i].Value != 1) continue;
+      size_t end = i + 1;
+      while (end < items.size() && !(IsRecord(items[end], csVertPos) && items[end].Value != 1)) ++end;
+      edits[i].Before.emplace_back(csCharStyle, style);
+      edits[end].Before.emplace_back(csCharStyle, -1);
+      any = true;
+    }
+  }
+  if (!any) return false;
+  std::vector<TStreamItem> all = items;
+  all.push_back(TStreamItem{TStreamItemKind::Text, static_cast<int32_t>(par.Stream.Size()), 0, 0, 0});
+  RewriteStream(par, all, edits);
+  return true;
+}
+
+// Step 3: each run of a note-reference style becomes the range of the note reference that
+// starts just before it, or of a new note label.
+bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
+  const std::vector<TStreamItem> items = StreamItems(par);
+  auto isNoteStyle = [&](int32_t value) { return value != kUndefined && (value == styles[0] || value == styles[1]); };
+  std::vector<TItemEdit> edits(items.size() + 1);
+  bool any = false;
+  int32_t current = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!IsRecord(items[i], csCharStyle)) continue;
+    const int32_t value = items[i].Value;
+    const bool starts = isNoteStyle(value) && value != current;
+    current = value;
+    if (!starts) continue;
+    // A note reference starting among the records just before the run (or, as the readers
+    // place it, just before the run's first character) takes the run.
+    TField* reference = nullptr;
+    size_t referenceStart = 0;
+    auto noteStart = [&](size_t k) {
+      if (!IsRecord(items[k], rcRangeStart)) return false;
+      TField* field = FieldOfItem(doc, items[k]);
+      if (!field || field->Type != rtNoteRef) return false;
+      reference = field;
+      referenceStart = k;
+      return true;
+    };
+    for (size_t k = i; k-- > 0 && items[k].Kind == TStreamItemKind::Record && IsZeroWidthCode(items[k].Code);)
+      if (noteStart(k)) break;
+    for (size_t k = i + 1; !reference && k < items.size() && items[k].Kind == TStreamItemKind::Record && IsZeroWidthCode(items[k].Code); ++k)
+      if (noteStart(k)) break;
+    // The run ends at the next record of another character style or at the next mark.
+    size_t end = i + 1;
+    for (; end < items.size(); ++end) {
+      if (IsRecord(items[end], csCharStyle) && items[end].Value != value) break;
+      if (items[end].Kind == TStreamItemKind::Record && IsMarkerCode(items[end].Code) &&
+          !(reference && FieldOfItem(doc, items[end]) == reference))
+        break;
+    }
+    TField* field = reference;
+    if (field) {
+      for (size_t k = i + 1; k < items.size(); ++k)
+        if (IsRecord(items[k], rcRangeEnd) && FieldOfItem(doc, items[k]) == field) edits[k].Drop = true;
+      // A custom mark's reference encloses its superscript switch.
+      if (!field->Automatic) {
+        size_t to = referenceStart;
+        for (size_t k = referenceStart; k-- > 0;) {
+          if (items[k].Kind == TStreamItemKind::Record && IsMarkerCode(items[k].Code)) break;
+          if (IsRecord(items[k], csVertPos) && items[k].Value == 1) {
+            to = k;
+            break;
+          }
+        }
+        if (to != referenceStart) {
+          edits[referenceStart].Drop = true;
+          edits[to].Before.emplace_back(rcRangeStart, static_cast<int32_t>(field->Handle));
+        }
+      }
+    } else {
+      field = doc.NewField(rtNoteLabel);
+      edits[i].Before.emplace_back(rcRangeStart, static_cast<int32_t>(field->Handle));
+    }
+    if (end >= items.size()) {
+      // The run reaches the paragraph's end: it ends before the paragraph mark.
+      end = items.size();
+      while (end > i + 1 && !(items[end - 1].Kind == TStreamItemKind::Record && IsCharRecordCode(items[end - 1].Code))) --end;
+      if (end > i + 1) --end;
+    }
+    edits[end].Before.emplace_back(rcRangeEnd, static_cast<int32_t>(field->Handle));
+    any = true;
+  }
+  if (!any) return false;
+  std::vector<TStreamItem> all = items;
+  all.push_back(TStreamItem{TStreamItemKind::Text, static_cast<int32_t>(par.Stream.Size()), 0, 0, 0});
+  RewriteStream(par, all, edits);
+  return true;
+}
+
+}  // namespace
+
+bool FixNoteReferenceStyles(TDoc& doc, const TLoadState& state) {
+  const int32_t* styles = state.NoteReferenceStyles;
+  if (styles[0] == kUndefined && styles[1] == kUndefined) return false;
+  bool changed = false;
+  for (int kind = 0; kind < 2; ++kind) {
+    if (styles[kind] == kUndefined) continue;
+    const int32_t story = kind == 0 ? stFootnotes : stEndnotes;
+    for (int32_t p = doc.StoryStart(story), last = p + doc.StoryCount(story); p < last; ++p)
+      if (TPar* par = doc.ParAt(p)) changed |= WrapNoteNumbers(doc, *par, styles[kind]);
+  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p)
+    if (TPar* par = doc.ParAt(p)) changed |= MarkNoteRuns(doc, *par, styles);
+  if (changed) doc.SetFlag(dfFieldIndexStale, true);
+  return changed;
+}
+
 void RunLoadFixups(TDoc& doc, TLoadState& state) {
   FixListLevels(doc);
+  if (FixNoteReferenceStyles(doc, state)) state.RangePositionsMoved = true;
   // The readers leave every range's position right: they are counted again only when the end
   // of the load moved paragraphs or marks (and by the picture links when they move marks).
   if (state.RangePositionsMoved) UpdateRangePositions(doc);

@@ -37,6 +37,11 @@ void UpdateRangePositions(TDoc& doc);
 
 // Every list level: first-line and left indents set; bullets in symbol fonts in the U+F000 block.
 void FixListLevels(TDoc& doc);
+// Note marks read as runs of the note-reference character styles: in the note stories the
+// automatic number (or, without one, the first superscript run of a note's first paragraph) is
+// put in such a run; every run becomes the range of its note reference (enclosing a custom
+// mark's superscript) or, in a note text, a note label. Answers whether marks moved.
+bool FixNoteReferenceStyles(TDoc& doc, const TLoadState& state);
 // INCLUDEPICTURE fields become their pictures (local files, or web addresses when allowed);
 // link targets of pasted content resolve against the address it came from. Range positions are
 // counted again when marks moved.

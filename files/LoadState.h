@@ -108,6 +108,9 @@ public:
   int32_t CaretChar = 0;
   TLoadTarget* Template = nullptr;  // Windows Write and plain text from files
   bool StyleOverrides = true;
+  // The numbers the file gives its "Footnote Reference" and "Endnote Reference" character
+  // styles (kUndefined: none); runs of those styles are note marks.
+  int32_t NoteReferenceStyles[2] = {kUndefined, kUndefined};
   bool ListTablePresent = false;
 
   // Releases the resources of the checks that the reader of the format does not use.

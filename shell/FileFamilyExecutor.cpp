@@ -16,6 +16,7 @@
 #include "document/view/DocView.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldUpdate.h"
 #include "files/Backups.h"
 #include "files/DocFormats.h"
 #include "files/SaveContext.h"
@@ -196,7 +197,9 @@ void TFileFamilyExecutor::TogglePreview(TDoc& doc) {
   if (!doc.PrintPreview && doc.IsEditingHeaderFooter()) CommandManager().Executor().ExecuteCommand(7200);
   TDocView* view = FirstView(doc);
   if (!view) return;
-  view->SetPreviewMode(doc.PrintPreview == 0);
+  const bool entering = doc.PrintPreview == 0;
+  view->SetPreviewMode(entering);
+  if (entering) UpdateFieldsForPreview(doc);
   Sound(kSoundPreview);
 }
 

@@ -20,7 +20,22 @@ TDocRange ContainerRange(TDoc& doc, const TField& container) {
   return {container.Start, container.End};
 }
 
+const TEditedHeaderFooterPagination* gAfterPagination = nullptr;
+
 }  // namespace
+
+TEditedHeaderFooterPagination::~TEditedHeaderFooterPagination() = default;
+
+void RegisterEditedHeaderFooterPagination(const TEditedHeaderFooterPagination* service) { gAfterPagination = service; }
+
+void EditedHeaderFooterAfterPagination(TDoc& doc) {
+  if (!doc.EditedHeaderFooter) return;
+  if (gAfterPagination) {
+    gAfterPagination->AfterPagination(doc);
+    return;
+  }
+  if (TPage* page = doc.PageAt(doc.EditedHeaderFooterPage)) RelayoutEditedHeaderFooter(*page, doc.EditedHeaderFooter->Start.Par);
+}
 
 void ClearEditedHeaderFooterLines(TPage& page) {
   const TDoc* doc = page.Doc;

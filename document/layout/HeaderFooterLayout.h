@@ -21,6 +21,19 @@ void ClearEditedHeaderFooterLines(TPage& page);
 // neither the page's header nor its footer starts at the paragraph.
 bool RelayoutEditedHeaderFooter(TPage& page, int32_t par);
 
+// What becomes of the header or footer being edited once pagination laid the pages out again.
+// Editing registers its own: editing ends when the edited page or its container is gone,
+// else the caret stays inside it and it is laid out on its page. Built-in: laid out on its page
+// again when that page still shows it.
+class TEditedHeaderFooterPagination {
+public:
+  virtual ~TEditedHeaderFooterPagination();
+  virtual void AfterPagination(TDoc& doc) const = 0;
+};
+// nullptr puts the built-in back. Not owned; must outlive its registration.
+void RegisterEditedHeaderFooterPagination(const TEditedHeaderFooterPagination* service);
+void EditedHeaderFooterAfterPagination(TDoc& doc);
+
 // The layouts of a run of paragraphs (lines, stream and character codes), kept while the same
 // paragraphs are laid out for another page and put back exactly afterwards, line objects
 // included.

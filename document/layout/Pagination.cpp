@@ -635,7 +635,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
       kept.PutBack();
       EditedHeaderFooter = edited;
       edited = nullptr;
-      if (TPage* page = PageAt(EditedHeaderFooterPage)) RelayoutEditedHeaderFooter(*page, EditedHeaderFooter->Start.Par);
+      EditedHeaderFooterAfterPagination(*this);
     }
     if (Flag(dfWindowReady)) DocHost().InvalidateCommandStates();
     for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()));

@@ -285,8 +285,13 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
 void TRtfReader::FixStyles() {
   // The note-reference character styles give the formats of note marks.
   for (const TRtfCharStyle& style : CharStyles) {
-    if (SameTextNoCase(style.Name, "Footnote Reference")) Doc->NoteRefFormats[0] = style.Char;
-    else if (SameTextNoCase(style.Name, "Endnote Reference")) Doc->NoteRefFormats[1] = style.Char;
+    if (SameTextNoCase(style.Name, "Footnote Reference")) {
+      Doc->NoteRefFormats[0] = style.Char;
+      State.NoteReferenceStyles[0] = style.Number;
+    } else if (SameTextNoCase(style.Name, "Endnote Reference")) {
+      Doc->NoteRefFormats[1] = style.Char;
+      State.NoteReferenceStyles[1] = style.Number;
+    }
   }
   TStyleList& list = Doc->Styles();
   CurrentStyleManager().IdentifyStdStyles(list);

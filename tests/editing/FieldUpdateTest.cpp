@@ -317,4 +317,17 @@ TEST_F(FieldUpdateTest, HeaderAndFooterCountsAreStoredAfterPaginationAndRefreshe
   EXPECT_FALSE(RefreshPaginationFields(*doc));
 }
 
+TEST_F(FieldUpdateTest, InADraftViewPageNumbersComeFromATemporaryPageLayout) {
+  auto doc = LoadFixture();
+  ASSERT_TRUE(doc);
+  doc->StoreViewMode(vmDraft1);
+  doc->ReformatAllParagraphs();
+  doc->InvalidatePages();
+  doc->PaginateRest();
+  UpdateAll(*doc);
+  EXPECT_EQ(Results(*doc, fkPage), (std::vector<std::string>{"1", "2", "v", "vi"}));
+  EXPECT_EQ(Results(*doc, 26), std::vector<std::string>{"4"});
+  EXPECT_EQ(doc->ViewMode(), vmDraft1);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "EditingTestSupport.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldCommands.h"
+#include "editing/FieldUpdate.h"
 #include "editing/ListCommands.h"
 #include "editing/ListNumbering.h"
 #include "editing/NoteCommands.h"
@@ -29,6 +31,8 @@ protected:
     RegisterListEditActions();
     RegisterSectionEditActions();
     RegisterNoteEditActions();
+    RegisterFieldCommands();
+    RegisterFieldUpdate();
   }
 };
 
@@ -55,7 +59,7 @@ TAutoList* SomeList(TDoc& doc, std::mt19937& random) {
 }
 
 int RunRandomAction(TDoc& doc, std::mt19937& random) {
-  const int kind = std::uniform_int_distribution<int>(0, 10)(random);
+  const int kind = std::uniform_int_distribution<int>(0, 12)(random);
   SelectRandom(doc, random);
   switch (kind) {
     case 0: {
@@ -109,6 +113,32 @@ int RunRandomAction(TDoc& doc, std::mt19937& random) {
       TChangeSectionBreakArgs args;
       args.Par = doc.Edit.Caret.Par;
       args.BreakKind = std::uniform_int_distribution<int>(0, 3)(random);
+      ExecuteCommand(doc, args);
+      break;
+    }
+    case 11: {
+      // Section formats or note options for the sections a random choice names.
+      TSectionChange change;
+      change.Mode = random() % 2 ? scSectionFormat : scNoteOptions;
+      change.Format = doc.SectionOfPar(doc.Edit.Caret.Par)->Format;
+      change.Format.ColumnCount = 1 + static_cast<int32_t>(random() % 3);
+      change.Footnotes.NumberFormat = static_cast<int32_t>(random() % 5);
+      change.NoteMarks[0] = doc.NoteRefFormats[0];
+      change.NoteMarks[1] = doc.NoteRefFormats[1];
+      change.NoteMarks[0][csVertPos] = static_cast<int32_t>(random() % 2);
+      ApplyToSections(doc, static_cast<int32_t>(random() % 5), nullptr, change);
+      break;
+    }
+    case 12: {
+      // A field of the text takes another kind.
+      TFieldPropertiesChange change;
+      for (int32_t i = 0; i < doc.FieldCount(); ++i)
+        if (doc.FieldAt(i)->Type == rtField) change.Fields.push_back(doc.FieldAt(i));
+      if (change.Fields.empty()) break;
+      change.Fields = {change.Fields[random() % change.Fields.size()]};
+      change.Kind = random() % 2 ? 33 : 26;
+      TChangeFieldPropertiesArgs args;
+      args.Change = &change;
       ExecuteCommand(doc, args);
       break;
     }
@@ -179,7 +209,8 @@ TEST_P(ListActionsProperty, UndoAllGivesTheOriginalModelAndLabelsMatchAWholePass
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ListActionsProperty,
-                         ::testing::Values("list_complex.rtf", "list_multiparagraph.rtf", "footnote.rtf"),
+                         ::testing::Values("list_complex.rtf", "list_multiparagraph.rtf", "footnote.rtf",
+                                           "testRTF_nestedHyperlinkPageRef.rtf"),
                          [](const auto& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));

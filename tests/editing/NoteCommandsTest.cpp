@@ -8,6 +8,7 @@
 #include "editing/NoteCommands.h"
 #include "editing/TextEditActions.h"
 #include "editing/UndoHistory.h"
+#include "support/TestSupport.h"
 
 using namespace edittest;
 
@@ -107,6 +108,30 @@ TEST_F(NoteCommandsTest, AFootnoteTurnedIntoAnEndnoteAndBackIsAFootnoteAgain) {
   Undo(*doc);
   Undo(*doc);
   EXPECT_EQ(SerializeModel(*doc), footnote) << FirstDifference(footnote, SerializeModel(*doc));
+}
+
+TEST_F(NoteCommandsTest, NotesReadFromAFileCarryLabelsAndMarksOverTheirStyledRuns) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "note-styles.rtf");
+  ASSERT_TRUE(doc);
+  std::vector<const TField*> labels, references;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i) {
+    const TField* field = doc->FieldAt(i);
+    if (field->Type == rtNoteLabel) labels.push_back(field);
+    if (field->Type == rtNoteRef) references.push_back(field);
+  }
+  // A label over each note's mark in its text, like the ones an inserted note has.
+  ASSERT_EQ(labels.size(), 2u);
+  for (const TField* label : labels) {
+    EXPECT_EQ(doc->StoryOfPar(label->Start.Par), stFootnotes);
+    EXPECT_EQ(label->Start.Par, label->End.Par);
+    EXPECT_EQ(label->End.Char - label->Start.Char, 1);
+  }
+  // Each reference covers its mark: the automatic number and the custom "*".
+  ASSERT_EQ(references.size(), 2u);
+  for (const TField* reference : references) {
+    const uint8_t code = doc->ParAt(reference->Start.Par)->CharCodes.Data()[reference->Start.Char];
+    EXPECT_EQ(code, reference->Automatic ? static_cast<uint8_t>(ccNoteRef) : static_cast<uint8_t>('*'));
+  }
 }
 
 }  // namespace

@@ -208,4 +208,127 @@ TEST_F(SectionCommandsTest, DocumentPropertiesMarkTheDocumentModifiedOnOkOnly) {
   EXPECT_EQ(Doc->Modified, 0);
 }
 
+TEST_F(SectionCommandsTest, ApplyingToSelectedTextMakesItASectionOfItsOwn) {
+  // "Section two" alone gets two columns: a break after it, none before (a section starts there).
+  Doc->Edit.Selection.SetRange(2, 0, 2, 11);
+  Doc->Edit.Caret = TDocPos{2, 11, 0, 0};
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = Doc->SectionAt(1)->Format;
+  change.Format.ColumnCount = 2;
+  ASSERT_TRUE(ApplyToSections(*Doc, atSelectedText, nullptr, change));
+  ASSERT_EQ(Doc->SectionCount(), 3);
+  EXPECT_EQ(ParText(*Doc, 2), "Section two<3>");
+  EXPECT_EQ(ParText(*Doc, 3), "Last<2>");
+  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
+  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 2);
+  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 1);
+  // One operation.
+  Undo(*Doc);
+  EXPECT_FALSE(CanUndo(*Doc));
+  EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
+}
+
+TEST_F(SectionCommandsTest, ASelectionStartingInsideAParagraphSplitsItAtTheSelection) {
+  // "one" of "Still one", which already ends its section.
+  Doc->Edit.Selection.SetRange(1, 6, 1, 9);
+  Doc->Edit.Caret = TDocPos{1, 9, 0, 0};
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = Doc->SectionAt(0)->Format;
+  change.Format.ColumnCount = 2;
+  ASSERT_TRUE(ApplyToSections(*Doc, atSelectedText, nullptr, change));
+  ASSERT_EQ(Doc->SectionCount(), 3);
+  EXPECT_EQ(ParText(*Doc, 1), "Still <3>");
+  EXPECT_EQ(ParText(*Doc, 2), "one<3>");
+  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
+  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 2);
+  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 1);
+  ExpectUndoAllRestores();
+}
+
+TEST_F(SectionCommandsTest, ApplyingFromThisPointForwardBreaksTheSectionAtTheCaret) {
+  Doc->Edit.Caret = TDocPos{1, 0, 0, 0};
+  Doc->Edit.Selection.SetRange(1, 0, 1, 0);
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = Doc->SectionAt(0)->Format;
+  change.Format.ColumnCount = 3;
+  ASSERT_TRUE(ApplyToSections(*Doc, atThisPointForward, nullptr, change));
+  ASSERT_EQ(Doc->SectionCount(), 3);
+  EXPECT_EQ(ParText(*Doc, 0), "Section one<3>");
+  EXPECT_EQ(ParText(*Doc, 1), "Still one<3>");
+  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
+  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 3);
+  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 3);
+  ExpectUndoAllRestores();
+}
+
+TEST_F(SectionCommandsTest, PageSettingsForOneSectionTurnAContinuousBreakBeforeItIntoANewPage) {
+  TChangeSectionBreakArgs continuous;
+  continuous.Par = Doc->SectionAt(0)->LastPar;
+  continuous.BreakKind = sbContinuous;
+  ExecuteCommand(*Doc, continuous);
+  Before = SerializeModel(*Doc);
+  Doc->Edit.Caret = TDocPos{3, 1, 0, 0};
+  Doc->Edit.Selection.SetRange(3, 1, 3, 1);
+  TSectionChange change;
+  change.Mode = scPageParams;
+  TPageParams& page = change.Page;
+  page.Width = page.Height = page.Left = page.Top = page.Bottom = kUndefined;
+  page.HeaderDistance = page.FooterDistance = page.TextWidth = page.Landscape = kUndefined;
+  page.Right = 2000;
+  ASSERT_TRUE(ApplyToSections(*Doc, atThisSection, nullptr, change));
+  EXPECT_EQ(Doc->SectionAt(1)->Page.Right, 2000);
+  EXPECT_NE(Doc->SectionAt(0)->Page.Right, 2000);
+  EXPECT_EQ(Doc->SectionAt(0)->Format.BreakKind, sbNewPage);
+  Undo(*Doc);
+  EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
+}
+
+TEST_F(SectionCommandsTest, NoteOptionsAndMarkAttributesGoToTheSectionsAndRecordOnlyChanges) {
+  TSectionChange change;
+  change.Mode = scNoteOptions;
+  change.Footnotes = Doc->SectionAt(0)->Footnotes;
+  change.Endnotes = Doc->SectionAt(0)->Endnotes;
+  change.NoteMarks[0] = Doc->NoteRefFormats[0];
+  change.NoteMarks[1] = Doc->NoteRefFormats[1];
+  // The same options again: nothing recorded.
+  Doc->SectionAt(1)->Footnotes = Doc->SectionAt(0)->Footnotes;
+  Doc->SectionAt(1)->Endnotes = Doc->SectionAt(0)->Endnotes;
+  Before = SerializeModel(*Doc);
+  EXPECT_FALSE(ApplyToSections(*Doc, atWholeDocument, nullptr, change));
+  EXPECT_FALSE(CanUndo(*Doc));
+  // Roman footnote numbers and raised marks: every section, one undo.
+  change.Footnotes.NumberFormat = 2;
+  change.NoteMarks[0][csVertPos] = 1;
+  ASSERT_TRUE(ApplyToSections(*Doc, atWholeDocument, nullptr, change));
+  EXPECT_EQ(Doc->SectionAt(0)->Footnotes.NumberFormat, 2);
+  EXPECT_EQ(Doc->SectionAt(1)->Footnotes.NumberFormat, 2);
+  EXPECT_EQ(Doc->NoteRefFormats[0][csVertPos], 1);
+  Undo(*Doc);
+  EXPECT_FALSE(CanUndo(*Doc));
+  EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
+}
+
+TEST_F(SectionCommandsTest, PaginationKeepsTheEditedFooterOrEndsItsEditingWhenItsPageIsGone) {
+  TField* footer = Doc->SectionAt(1)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  EditSecondFooter(footer);
+  // The caret stands outside the footer: pagination puts it at the footer's start.
+  Doc->Edit.Caret = TDocPos{0, 2, 0, 0};
+  Doc->Paginate(0, TDoc::kPaginateAll);
+  ASSERT_TRUE(Doc->IsEditingHeaderFooter());
+  EXPECT_TRUE(SamePosition(Doc->Edit.Caret, TDocPos{footer->Start.Par, footer->Start.Char, 0, 0}));
+  // Inside it, the caret stays.
+  Doc->Edit.Caret = TDocPos{footer->Start.Par, 3, 0, 0};
+  Doc->Paginate(0, TDoc::kPaginateAll);
+  EXPECT_TRUE(SamePosition(Doc->Edit.Caret, TDocPos{footer->Start.Par, 3, 0, 0}));
+  // The edited page gone from a complete layout: editing ends, the caret goes back to the text.
+  Doc->EditedHeaderFooterPage = 40;
+  Doc->Paginate(0, TDoc::kPaginateAll);
+  EXPECT_FALSE(Doc->IsEditingHeaderFooter());
+  EXPECT_EQ(Doc->StoryOfPar(Doc->Edit.Caret.Par), stMain);
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include "shell/CommandFamilyFixture.h"
 
 #include "document/Doc.h"
+#include "core/Options.h"
+#include "document/Par.h"
 #include "document/view/DocView.h"
 #include "files/SaveCommands.h"
 #include "shell/EditCommandExecutor.h"
@@ -67,6 +69,28 @@ TEST_F(DocumentViewCommandsTest, PrintPreviewLeavesHeaderEditingFirstAndTogglesB
   commands.ExecuteCommand(290);
   EXPECT_EQ(doc.PrintPreview, 0);
   EXPECT_FALSE(doc.IsEditingHeaderFooter());
+}
+
+TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhenTheOptionSaysSo) {
+  const bool saved = Options().General.UpdFlds;
+  for (const bool update : {true, false}) {
+    Options().General.UpdFlds = update;
+    TDoc& doc = Open(update ? "fields.rtf" : "kept.rtf",
+                     "{\\rtf1\\ansi\\pard Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}");
+    doc.PaginateRest();
+    auto text = [&] {
+      std::string chars;
+      const TPar* par = doc.ParAt(0);
+      for (int32_t k = 0; k < par->CharCount(); ++k) chars += static_cast<char>(par->CharCodes.Data()[k]);
+      return chars.substr(0, 8);
+    };
+    ASSERT_EQ(text(), "Pages: 9");
+    commands.ExecuteCommand(290);
+    EXPECT_EQ(doc.PrintPreview, 1);
+    EXPECT_EQ(text(), update ? "Pages: 1" : "Pages: 9") << update;
+    commands.ExecuteCommand(290);
+  }
+  Options().General.UpdFlds = saved;
 }
 
 }  // namespace
