@@ -183,7 +183,7 @@ void TPar::CharAttrsAt(int32_t charIndex, TCharFormat& state) const {
 
 void TPar::NormalizeRuns() {
   if (Flags & pfNormalized) return;
-  Flags &= static_cast<uint8_t>(~(pfSymbolChars | pfUnicodeValid | pfSpellingValid | pfRaisedText));
+  Flags &= static_cast<uint8_t>(~(pfSymbolChars | pfUnicodeValid | pfSpellingValid | pfRaisedText | pfCountsValid));
   // A damaged stream is left as it is: rewriting it could only lose more.
   if (!CheckStream(Stream.Data(), Stream.Size(), 0).Ok()) {
     Flags |= pfNormalized;
@@ -521,7 +521,7 @@ void RestoreParLayout(TPar& par, TParLayout& saved) {
   saved.Stream.Clear();
   saved.CharCodes.Clear();
   par.Flags = saved.Flags;
-  if (changed) par.Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid));
+  if (changed) par.Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid | pfCountsValid));
 }
 
 int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle) {

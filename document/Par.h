@@ -32,6 +32,7 @@ enum TParFlag : uint8_t {
   pfUnicodeValid = 0x10,  // the UTF-16 text is valid
   pfSpellingValid = 0x20, // spelling marks are valid
   pfRaisedText = 0x40,    // holds raised or lowered text
+  pfCountsValid = 0x80,   // StatusCounts hold the counts of the current text
 };
 
 class TPar {
@@ -64,6 +65,9 @@ public:
   std::unique_ptr<TLangMarks> LangMarks[3];  // overused words and sentence marks
   // The words and phrases of the paragraph for word counting; valid while pfSpellingValid is set.
   std::unique_ptr<TLangMarks> WordIndex;
+  // The status bar's counts of the paragraph: words, characters without and with spaces; valid
+  // while pfCountsValid is set (every change of the text clears it).
+  int32_t StatusCounts[3] = {};
 
   int32_t CharCount() const { return CharCodes.Size(); }
   int32_t LineCount() const;
@@ -119,7 +123,7 @@ public:
   WideString GetListNumberText();
 
 private:
-  void StreamChanged() { Flags &= static_cast<uint8_t>(~pfNormalized); }
+  void StreamChanged() { Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid)); }
 };
 
 // A paragraph's layout kept while it is changed for a moment (painting or writing a modified

@@ -373,10 +373,13 @@ bool ApplyToSections(TDoc& doc, int32_t choice, const TDocRange* given, const TS
   }
   EndOperation(doc);
   changed = !operation->IsEmpty();
-  if (operation->IsEmpty() || doc.IsWindowless())
+  if (operation->IsEmpty() || doc.IsWindowless()) {
     operation.reset();
-  else
+    doc.Edit.PostActions.Reset();
+  } else {
+    RunPostActions(doc);
     CommitOperation(doc, std::move(operation));
+  }
   doc.EndSensitiveOperation();
   return changed;
 }

@@ -46,7 +46,7 @@ void TFastReplaceTextOperation::Undo() {
       ++k;
     }
   }
-  par->Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid));
+  par->Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid | pfCountsValid));
   RelayoutChangedPar(Doc, Par);
   Doc.ClearTableIndex();
 }

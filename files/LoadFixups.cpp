@@ -418,13 +418,13 @@ std::vector<TStreamItem> StreamItems(const TPar& par) {
 }
 
 // Writes the paragraph's stream again with the edits (records added before items, items
-// dropped).
+// dropped); the edit after the last item adds records at the end.
 void RewriteStream(TPar& par, const std::vector<TStreamItem>& items, const std::vector<TItemEdit>& edits) {
   TMemory out;
   const uint8_t* bytes = par.Stream.Data();
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i <= items.size() && i < edits.size(); ++i) {
     for (const auto& [code, value] : edits[i].Before) AppendControlRecord(out, code, value);
-    if (!edits[i].Drop) out.Append(bytes + items[i].Offset, items[i].Length);
+    if (i < items.size() && !edits[i].Drop) out.Append(bytes + items[i].Offset, items[i].Length);
   }
   par.AssignStream(out.Data(), static_cast<int32_t>(out.Size()));
 }
@@ -463,9 +463,7 @@ bool WrapNoteNumbers(TDoc& doc, TPar& par, int32_t style) {
     }
   }
   if (!any) return false;
-  std::vector<TStreamItem> all = items;
-  all.push_back(TStreamItem{TStreamItemKind::Text, static_cast<int32_t>(par.Stream.Size()), 0, 0, 0});
-  RewriteStream(par, all, edits);
+  RewriteStream(par, items, edits);
   return true;
 }
 
@@ -540,9 +538,7 @@ bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
     any = true;
   }
   if (!any) return false;
-  std::vector<TStreamItem> all = items;
-  all.push_back(TStreamItem{TStreamItemKind::Text, static_cast<int32_t>(par.Stream.Size()), 0, 0, 0});
-  RewriteStream(par, all, edits);
+  RewriteStream(par, items, edits);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldUpdate.h"
+#include "editing/SectionCommands.h"
 #include "files/Backups.h"
 #include "files/DocFormats.h"
 #include "files/SaveContext.h"
@@ -251,23 +252,13 @@ void TFileFamilyExecutor::SaveToBackups(TDoc& doc) {
 }
 
 void TFileFamilyExecutor::PageSettings(TDoc& doc) {
-  TPageParams page;
-  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  TSectionChange change;
+  change.Mode = scPageParams;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, change.Page);
   int32_t applyTo = 0;
-  if (!FDialogs.EditPageSettings(doc, page, applyTo)) return;
-  TChangePageParamsArgs args;
-  args.Page = page;
-  TDocRange range = MainTextRange(doc);
-  if (applyTo == 3 || applyTo == 4) {
-    const TDocRange from = applyTo == 3 ? TDocRange{doc.Edit.Caret, doc.Edit.Caret} : [&] {
-      TDocRange bounds;
-      doc.Edit.Selection.GetBounds(bounds);
-      return doc.Edit.HasSelection() ? bounds : TDocRange{doc.Edit.Caret, doc.Edit.Caret};
-    }();
-    doc.ExtendRangeToSections(from, range);
-  }
-  args.Sections = range;
-  ::ExecuteCommand(doc, args);
+  if (!FDialogs.EditPageSettings(doc, change.Page, applyTo)) return;
+  // The chosen sections, with the section breaks a choice within a section needs.
+  ApplyToSections(doc, applyTo, nullptr, change);
 }
 
 void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {

@@ -1,5 +1,6 @@
 #include "shell/IdleWork.h"
 
+#include <random>
 #include <system_error>
 
 #include "core/DataLocations.h"
@@ -14,6 +15,8 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldUpdate.h"
+#include "editing/Statistics.h"
+#include "editing/UndoHistory.h"
 #include "files/Backups.h"
 #include "files/DocFormats.h"
 #include "files/SafeCopies.h"
@@ -33,6 +36,7 @@ constexpr int32_t kPagesPerStep = 5;
 constexpr uint8_t kOptMsgWrongLanguage = 50, kLanguageOperation = 40;
 constexpr int32_t kNoProofing = 1024;
 constexpr uint8_t kSpellingChecking = 5;
+constexpr uint32_t kCountingBudget = 100;
 
 // The reentrancy guard of one step.
 class TBusy {
@@ -66,6 +70,79 @@ void TIdleWork::IdleHandler() {
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();
   // Messages raised where no dialog could open, one per pass.
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
+  if (FHost.CountsShown())
+    if (TDoc* doc = FDocuments.ActiveDoc()) CountWords(*doc);
+}
+
+bool IIdleHost::CountsShown() {
+  constexpr int32_t kCountPanels = (1 << 7) | (1 << 8) | (1 << 9);
+  return Options().MainView.StatusBar && (Options().View.SBarPanels & kCountPanels) != 0;
+}
+
+void TIdleWork::CountWords(TDoc& doc) {
+  const uint32_t start = FCommands.Ticks();
+  TDocRange stories;
+  GetTextStoriesRange(doc, stories);
+  bool computed = false;
+  int32_t lastComputed = -1;
+  TCompoundFragment selection;
+  TDocPos caret{};
+  for (int32_t p = stories.End.Par; p >= stories.Start.Par; --p) {
+    TPar* par = doc.ParAt(p);
+    if (!par || (par->Flags & pfCountsValid)) continue;
+    if (!computed) {
+      selection.Assign(doc.Edit.Selection);
+      caret = doc.Edit.Caret;
+    }
+    // The paragraph alone is the selection the count is taken of.
+    doc.Edit.Selection.SetRange(p, 0, p, par->CharCount());
+    TDocStatistics stats;
+    {
+      TScopedFlag quick(doc, dfQuickWordCount);
+      ComputeStatistics(doc, stats);
+    }
+    par->StatusCounts[0] = stats.Words;
+    par->StatusCounts[1] = stats.CharsWithoutSpaces;
+    par->StatusCounts[2] = stats.CharsWithSpaces;
+    par->Flags |= pfCountsValid;
+    computed = true;
+    lastComputed = p;
+    if (FCommands.Ticks() - start > kCountingBudget) break;
+  }
+  if (computed) {
+    doc.Edit.Selection.Assign(selection);
+    doc.Edit.Caret = caret;
+  }
+  if (computed && lastComputed != stories.Start.Par) return;
+  if (!FRandom) FRandom = [engine = std::minstd_rand(FCommands.Ticks() | 1u)]() mutable { return static_cast<uint32_t>(engine()); };
+  if (FRandom() % 10 != 0) return;
+  // Documents that closed are forgotten.
+  std::erase_if(FCounts, [this](const auto& entry) {
+    for (const auto& open : FDocuments.Docs())
+      if (open->Doc.get() == entry.first) return false;
+    return true;
+  });
+  TTextCounts sum;
+  for (int32_t p = stories.Start.Par; p <= stories.End.Par; ++p) {
+    const TPar* par = doc.ParAt(p);
+    if (!par) continue;
+    sum.Words += par->StatusCounts[0];
+    sum.CharsWithoutSpaces += par->StatusCounts[1];
+    sum.CharsWithSpaces += par->StatusCounts[2];
+  }
+  sum.Serial = GetLastOperationSerial(doc);
+  sum.DoneIndex = doc.Edit.LastDoneIndex;
+  sum.Modified = doc.Modified;
+  TTextCounts& kept = FCounts[&doc];
+  const bool changed = kept.Words != sum.Words || kept.CharsWithoutSpaces != sum.CharsWithoutSpaces ||
+                       kept.CharsWithSpaces != sum.CharsWithSpaces || kept.Modified < 0;
+  kept = sum;
+  if (changed) FHost.InvalidateCommandStates();
+}
+
+const TTextCounts* TIdleWork::KeptCounts(const TDoc& doc) const {
+  auto found = FCounts.find(&doc);
+  return found == FCounts.end() ? nullptr : &found->second;
 }
 
 void TIdleWork::Timer(int id) {

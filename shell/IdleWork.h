@@ -6,13 +6,16 @@
 // tells how long the user has been idle.
 //
 // The idle pass runs the deferred emergency close first, puts a side-by-side pair back when
-// asked, then refreshes invalid command states and shows queued messages; timer 1 paginates the active document in the background, timer 2
+// asked, refreshes invalid command states, shows queued messages and keeps the status bar's
+// counts; timer 1 paginates the active document in the background, timer 2
 // sorts the font cache, timer 10 keeps the status bar's spelling state moving while the active
 // document is being checked, and timer 100 writes timed backups and Safe Copies.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "shell/StatusBarValues.h"
 
 class TCommandDispatcher;
 class TDoc;
@@ -51,6 +54,9 @@ public:
   virtual void SortFontCache() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
+  // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not
+  // hidden by full screen. Built-in: from the options.
+  virtual bool CountsShown();
 };
 
 // The verdict of the wrong-language check: with own misspellings found by the document's
@@ -86,6 +92,16 @@ public:
   // when it changed since its last one.
   void WriteSafeCopies();
 
+  // The idle pass's counts for the status bar: the paragraphs of the text stories whose counts
+  // are not kept are counted, from the last one on, until 100 ms have passed; once every count
+  // is kept, on one pass in ten (the random source decides) the document's totals are added up
+  // again and the command states refreshed when they changed.
+  void CountWords(TDoc& doc);
+  // The document's totals as last added up; nullptr before.
+  const TTextCounts* KeptCounts(const TDoc& doc) const;
+  // The source of the one-in-ten draw (tests fix it).
+  void SetRandomSource(std::function<uint32_t()> random) { FRandom = std::move(random); }
+
   // The wrong-language question for a document, asked at most once per document: on Yes all
   // text of the text stories that is not marked as no-proofing text takes the language, which
   // also becomes the document's default language, in one undoable operation.
@@ -113,4 +129,6 @@ private:
   uint32_t FLastSafeCopies = 0;
   std::map<const TDoc*, TBackupState> FBackups;
   std::map<const TDoc*, bool> FLanguageWarned;
+  std::map<const TDoc*, TTextCounts> FCounts;
+  std::function<uint32_t()> FRandom;
 };

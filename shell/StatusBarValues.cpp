@@ -76,6 +76,21 @@ AnsiString ThousandsSeparator() {
 const TDocStatistics& TStatusBarValues::Counts(TDoc& doc, int64_t nowMs) {
   const uint32_t serial = GetLastOperationSerial(doc);
   const bool changed = FCountedSerial != serial || FCountedModified != doc.Modified;
+  if (!doc.Edit.HasSelection() && KeptCounts) {
+    const TTextCounts* kept = KeptCounts(doc);
+    if (kept && kept->Serial == serial && kept->DoneIndex == doc.Edit.LastDoneIndex && kept->Modified == doc.Modified) {
+      FCounts = {};
+      FCounts.Words = kept->Words;
+      FCounts.CharsWithoutSpaces = kept->CharsWithoutSpaces;
+      FCounts.CharsWithSpaces = kept->CharsWithSpaces;
+      FCountedDoc = &doc;
+      FCountedSerial = serial;
+      FCountedModified = doc.Modified;
+      FCountedAt = nowMs;
+      FCountsPending = false;
+      return FCounts;
+    }
+  }
   FCountsPending = FCountedDoc == &doc && changed && nowMs - FCountedAt < kCountInterval;
   if (FCountedDoc != &doc || (changed && !FCountsPending)) {
     FCounts = {};

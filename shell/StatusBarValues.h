@@ -6,14 +6,30 @@
 // it keeps changing (typing in a long document stays quick); CountsPending says that a later
 // refresh will take them.
 #include <cstdint>
+#include <functional>
 
 #include "editing/Statistics.h"
 #include "shell/StatusPanels.h"
 
 class TDoc;
 
+// The counts of a whole document that the background work keeps, with the document state they
+// were taken at (the last operation's serial, the undo position and the modified flag).
+struct TTextCounts {
+  int32_t Words = 0;
+  int32_t CharsWithoutSpaces = 0;
+  int32_t CharsWithSpaces = 0;
+  uint32_t Serial = 0;
+  int32_t DoneIndex = -1;
+  int32_t Modified = -1;
+};
+
 class TStatusBarValues {
 public:
+  // The document's counts kept by the background work, or nullptr; taken instead of a count of
+  // their own while nothing is selected and the document has not changed since.
+  std::function<const TTextCounts*(const TDoc&)> KeptCounts;
+
   // The values for the document; insertMode is the window's typing mode.
   // nowMs: a monotonic clock in milliseconds.
   TStatusValues ValuesOf(TDoc& doc, bool insertMode, int64_t nowMs);

@@ -22,6 +22,7 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     message = "unknown error";
   }
+  if (SensitiveOperationFailed && SensitiveOperationFailed(message)) return false;
   if (ReportError) ReportError(ExceptionText(message));
   exit(1);
   return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's application object: every event runs guarded. An error that escapes an event
-// handler is shown ("Exception:" and its message) and ends the message loop, so that the
-// program shuts down in order and its exit actions run.
+// handler during a sensitive operation closes that operation's document through the emergency
+// close and the program runs on; any other error is shown ("Exception:" and its message) and
+// ends the message loop, so that the program shuts down in order and its exit actions run.
 #include <QApplication>
 
 #include <functional>
@@ -14,6 +15,9 @@ public:
 
   // Shows the text of an error; the built-in one is a message box without owner and caption.
   std::function<void(const std::string& text)> ReportError;
+  // Takes an error raised during a sensitive operation (the emergency close of its document);
+  // false when none is under way.
+  std::function<bool(const std::string& message)> SensitiveOperationFailed;
 };
 
 // "Exception:\r" and the message, as the error is shown.

@@ -85,6 +85,7 @@
 #include "shell/ProgramRestart.h"
 #include "shell/FileAssociations.h"
 #include "shell/Uninstall.h"
+#include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
@@ -457,7 +458,12 @@ public:
   void SortFontCache() override {
     if (FontManager) FontManager->SortFontCache();
   }
+  // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
+  bool CountsShown() override {
+    return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
+  }
   TMainForm* FForm = nullptr;
+  const TFullScreen* Screen = nullptr;
   bool Ending = false;
 };
 
@@ -825,10 +831,19 @@ bool Startup(const std::vector<std::string>& args) {
     else
       ShowErrorMsg("Exception:\r" + message);
   };
+  // An error escaping an event handler while a sensitive operation runs closes its document too.
+  if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
+    application->SensitiveOperationFailed = [&shell, &documents](const std::string& message) {
+      if (!documents.InSensitiveOperation() || !documents.SensitiveDoc() || shell.Emergency->Running()) return false;
+      shell.Emergency->OperationFailed(*documents.SensitiveDoc(), message);
+      return true;
+    };
   shell.IdleHost.FForm = &form;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
+  shell.IdleHost.Screen = shell.FullScreen.get();
+  shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
@@ -925,6 +940,7 @@ void Shutdown() {
   shell.SendCommands.reset();
   shell.HelpCommands.reset();
   shell.ObjectCommands.reset();
+  shell.ClipCommands.reset();
   shell.NavigationCommands.reset();
   shell.WindowServices.Tools = nullptr;
   shell.StateSource.Tools = nullptr;
@@ -934,9 +950,12 @@ void Shutdown() {
   shell.ToolHost.Toolbars = nullptr;
   shell.ToolHost.Spelling = nullptr;
   shell.IdleHost.Ending = true;
+  shell.StatusBar.KeptCounts = nullptr;
   shell.IdleDriver.reset();
   shell.Idle.reset();
   shell.Dispatcher.OnException = nullptr;
+  if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
+    application->SensitiveOperationFailed = nullptr;
   if (shell.DocHost) shell.DocHost->Emergency = nullptr;
   shell.Emergency.reset();
   shell.EmergencyHost.FForm = nullptr;
@@ -944,6 +963,11 @@ void Shutdown() {
   shell.EmergencyHost.FileCommands = nullptr;
   shell.IdleHost.FForm = nullptr;
   shell.Environment.WindowCommands = nullptr;
+  shell.ViewHost.Screen = nullptr;
+  shell.StateSource.Screen = nullptr;
+  shell.WindowServices.Screen = nullptr;
+  shell.IdleHost.Screen = nullptr;
+  shell.FullScreen.reset();
   shell.WindowCommands.reset();
   shell.WindowArea.reset();
   shell.ViewCommands.reset();

@@ -66,6 +66,21 @@ protected:
   static TField* LinkAt(TDoc& doc, int32_t par, int32_t ch) {
     return FindFieldAt(doc, TDocPos{par, ch, 0, 0}, nullptr, nullptr, fkHyperlink, rtField);
   }
+  static void AddBookmark(TDoc& doc, int32_t par, int32_t from, int32_t to, const AnsiString& name) {
+    doc.Edit.Caret = TDocPos{par, to, 0, 0};
+    doc.Edit.Selection.SetRange(par, from, par, to);
+    TInsertBookmarkArgs bookmark;
+    bookmark.Name = name;
+    ExecuteCommand(doc, bookmark);
+  }
+  // A hyperlink over the characters, answered as the field.
+  static TField* AddLink(TDoc& doc, int32_t par, int32_t from, int32_t to, const std::u16string& target) {
+    Select(doc, par, from, to);
+    TInsertHyperlinkArgs insert;
+    insert.Target = target;
+    ExecuteCommand(doc, insert);
+    return LinkAt(doc, par, from + 1);
+  }
   static TCharFormat AttrsAt(TDoc& doc, int32_t par, int32_t ch) {
     TCharFormat attrs;
     GetCharAttrsAt(doc, TDocPos{par, ch, 0, 0}, attrs);
@@ -185,16 +200,8 @@ TEST_F(HyperlinksTest, ReplacingAWholeLinkTakesTheLinkAway) {
 
 TEST_F(HyperlinksTest, ABookmarkLinkFollowedThenBackReturnsToTheLink) {
   auto doc = MakeDoc({"intro", "jump there", "middle", "target text"});
-  doc->Edit.Caret = TDocPos{3, 6, 0, 0};
-  doc->Edit.Selection.SetRange(3, 0, 3, 6);
-  TInsertBookmarkArgs bookmark;
-  bookmark.Name = "goal";
-  ExecuteCommand(*doc, bookmark);
-  Select(*doc, 1, 5, 10);
-  TInsertHyperlinkArgs insert;
-  insert.Target = u"#goal";
-  ExecuteCommand(*doc, insert);
-  TField* link = LinkAt(*doc, 1, 6);
+  AddBookmark(*doc, 3, 0, 6, "goal");
+  TField* link = AddLink(*doc, 1, 5, 10, u"#goal");
   ASSERT_TRUE(link);
   RecordingLinkServices services;
   FollowHyperlink(*doc, *link, services);
@@ -232,18 +239,11 @@ TEST_F(HyperlinksTest, FileTargetsResolveAgainstTheDocumentFolder) {
 
 TEST_F(HyperlinksTest, LinksToDeletedBookmarksAreSelectedAfterAsking) {
   auto doc = MakeDoc({"see first", "see second", "see third", "kept target"});
-  doc->Edit.Caret = TDocPos{3, 4, 0, 0};
-  doc->Edit.Selection.SetRange(3, 0, 3, 4);
-  TInsertBookmarkArgs bookmark;
-  bookmark.Name = "kept";
-  ExecuteCommand(*doc, bookmark);
+  AddBookmark(*doc, 3, 0, 4, "kept");
   // Two links name bookmarks that do not exist, one names the kept bookmark.
-  for (const auto& [par, target] : std::vector<std::pair<int32_t, std::u16string>>{{0, u"#gone"}, {1, u"#kept"}, {2, u"#lost"}}) {
-    Select(*doc, par, 4, par == 0 ? 9 : par == 1 ? 10 : 9);
-    TInsertHyperlinkArgs insert;
-    insert.Target = target;
-    ExecuteCommand(*doc, insert);
-  }
+  ASSERT_TRUE(AddLink(*doc, 0, 4, 9, u"#gone"));
+  ASSERT_TRUE(AddLink(*doc, 1, 4, 10, u"#kept"));
+  ASSERT_TRUE(AddLink(*doc, 2, 4, 9, u"#lost"));
   EXPECT_EQ(BrokenBookmarkLinks(*doc).size(), 2u);
   {
     // No: nothing changes.
@@ -281,11 +281,7 @@ public:
 TEST_F(HyperlinksTest, ABookmarkInAnotherOpenDocumentIsGoneToThere) {
   auto other = MakeDoc({"first", "second place"});
   other->FileName = "/docs/other.rtf";
-  other->Edit.Caret = TDocPos{1, 6, 0, 0};
-  other->Edit.Selection.SetRange(1, 0, 1, 6);
-  TInsertBookmarkArgs bookmark;
-  bookmark.Name = "place";
-  ExecuteCommand(*other, bookmark);
+  AddBookmark(*other, 1, 0, 6, "place");
   other->Edit.Caret = TDocPos{0, 0, 0, 0};
   other->Edit.Selection.SetRange(0, 0, 0, 0);
   OpenDocumentHost host;
@@ -293,11 +289,7 @@ TEST_F(HyperlinksTest, ABookmarkInAnotherOpenDocumentIsGoneToThere) {
   RegisterEditingHost(&host);
   auto doc = MakeDoc({"go there"});
   doc->FileName = "/docs/here.rtf";
-  Select(*doc, 0, 0, 8);
-  TInsertHyperlinkArgs insert;
-  insert.Target = u"other.rtf#place";
-  ExecuteCommand(*doc, insert);
-  TField* link = LinkAt(*doc, 0, 1);
+  TField* link = AddLink(*doc, 0, 0, 8, u"other.rtf#place");
   ASSERT_TRUE(link);
   RecordingLinkServices services;
   FollowHyperlink(*doc, *link, services);

@@ -208,60 +208,41 @@ TEST_F(SectionCommandsTest, DocumentPropertiesMarkTheDocumentModifiedOnOkOnly) {
   EXPECT_EQ(Doc->Modified, 0);
 }
 
-TEST_F(SectionCommandsTest, ApplyingToSelectedTextMakesItASectionOfItsOwn) {
-  // "Section two" alone gets two columns: a break after it, none before (a section starts there).
-  Doc->Edit.Selection.SetRange(2, 0, 2, 11);
-  Doc->Edit.Caret = TDocPos{2, 11, 0, 0};
-  TSectionChange change;
-  change.Mode = scSectionFormat;
-  change.Format = Doc->SectionAt(1)->Format;
-  change.Format.ColumnCount = 2;
-  ASSERT_TRUE(ApplyToSections(*Doc, atSelectedText, nullptr, change));
-  ASSERT_EQ(Doc->SectionCount(), 3);
-  EXPECT_EQ(ParText(*Doc, 2), "Section two<3>");
-  EXPECT_EQ(ParText(*Doc, 3), "Last<2>");
-  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
-  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 2);
-  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 1);
-  // One operation.
-  Undo(*Doc);
-  EXPECT_FALSE(CanUndo(*Doc));
-  EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
-}
-
-TEST_F(SectionCommandsTest, ASelectionStartingInsideAParagraphSplitsItAtTheSelection) {
-  // "one" of "Still one", which already ends its section.
-  Doc->Edit.Selection.SetRange(1, 6, 1, 9);
-  Doc->Edit.Caret = TDocPos{1, 9, 0, 0};
-  TSectionChange change;
-  change.Mode = scSectionFormat;
-  change.Format = Doc->SectionAt(0)->Format;
-  change.Format.ColumnCount = 2;
-  ASSERT_TRUE(ApplyToSections(*Doc, atSelectedText, nullptr, change));
-  ASSERT_EQ(Doc->SectionCount(), 3);
-  EXPECT_EQ(ParText(*Doc, 1), "Still <3>");
-  EXPECT_EQ(ParText(*Doc, 2), "one<3>");
-  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
-  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 2);
-  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 1);
-  ExpectUndoAllRestores();
-}
-
-TEST_F(SectionCommandsTest, ApplyingFromThisPointForwardBreaksTheSectionAtTheCaret) {
-  Doc->Edit.Caret = TDocPos{1, 0, 0, 0};
-  Doc->Edit.Selection.SetRange(1, 0, 1, 0);
-  TSectionChange change;
-  change.Mode = scSectionFormat;
-  change.Format = Doc->SectionAt(0)->Format;
-  change.Format.ColumnCount = 3;
-  ASSERT_TRUE(ApplyToSections(*Doc, atThisPointForward, nullptr, change));
-  ASSERT_EQ(Doc->SectionCount(), 3);
-  EXPECT_EQ(ParText(*Doc, 0), "Section one<3>");
-  EXPECT_EQ(ParText(*Doc, 1), "Still one<3>");
-  EXPECT_EQ(Doc->SectionAt(0)->Format.ColumnCount, 1);
-  EXPECT_EQ(Doc->SectionAt(1)->Format.ColumnCount, 3);
-  EXPECT_EQ(Doc->SectionAt(2)->Format.ColumnCount, 3);
-  ExpectUndoAllRestores();
+TEST_F(SectionCommandsTest, ApplyingToChosenSectionsInsertsTheBreaksTheChoiceNeedsInOneOperation) {
+  struct TCase {
+    const char* Name;
+    TDocRange Selection;
+    int32_t Choice;
+    std::vector<std::pair<int32_t, std::string>> Texts;  // paragraph, text afterwards
+    std::vector<int32_t> Columns;                        // per section afterwards
+  };
+  const TCase cases[] = {
+      // "Section two" starts its section: a break after it only.
+      {"a whole paragraph", {{2, 0, 0, 0}, {2, 11, 0, 0}}, atSelectedText, {{2, "Section two<3>"}, {3, "Last<2>"}}, {1, 2, 1}},
+      // "one" of "Still one", which already ends its section: the paragraph splits before it.
+      {"inside a paragraph", {{1, 6, 0, 0}, {1, 9, 0, 0}}, atSelectedText, {{1, "Still <3>"}, {2, "one<3>"}}, {1, 2, 1}},
+      {"this point forward", {{1, 0, 0, 0}, {1, 0, 0, 0}}, atThisPointForward,
+       {{0, "Section one<3>"}, {1, "Still one<3>"}}, {1, 2, 2}},
+  };
+  for (const TCase& c : cases) {
+    Doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "two-sections.rtf");
+    ASSERT_TRUE(Doc);
+    Before = SerializeModel(*Doc);
+    Doc->Edit.Selection.SetRange(c.Selection.Start.Par, c.Selection.Start.Char, c.Selection.End.Par, c.Selection.End.Char);
+    Doc->Edit.Caret = c.Selection.End;
+    TSectionChange change;
+    change.Mode = scSectionFormat;
+    change.Format = Doc->SectionAt(0)->Format;
+    change.Format.ColumnCount = 2;
+    ASSERT_TRUE(ApplyToSections(*Doc, c.Choice, nullptr, change)) << c.Name;
+    ASSERT_EQ(Doc->SectionCount(), static_cast<int32_t>(c.Columns.size())) << c.Name;
+    for (const auto& [par, text] : c.Texts) EXPECT_EQ(ParText(*Doc, par), text) << c.Name;
+    for (size_t k = 0; k < c.Columns.size(); ++k)
+      EXPECT_EQ(Doc->SectionAt(static_cast<int32_t>(k))->Format.ColumnCount, c.Columns[k]) << c.Name << " section " << k;
+    Undo(*Doc);
+    EXPECT_FALSE(CanUndo(*Doc)) << c.Name;
+    EXPECT_EQ(SerializeModel(*Doc), Before) << c.Name << "\n" << FirstDifference(Before, SerializeModel(*Doc));
+  }
 }
 
 TEST_F(SectionCommandsTest, PageSettingsForOneSectionTurnAContinuousBreakBeforeItIntoANewPage) {

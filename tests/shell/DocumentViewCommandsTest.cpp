@@ -11,6 +11,7 @@
 #include "shell/FileCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/ViewCommands.h"
+#include "editing/SectionCommands.h"
 
 namespace {
 
@@ -91,6 +92,44 @@ TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhen
     commands.ExecuteCommand(290);
   }
   Options().General.UpdFlds = saved;
+}
+
+// The page dialog answers with a right margin and an "Apply to" choice.
+class TPageDialog final : public IFileCommandDialogs {
+public:
+  bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo) override {
+    page.Right = 2000;
+    applyTo = Choice;
+    return true;
+  }
+  int32_t Choice = atThisPointForward;
+};
+
+class PageSettingsCommandTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    family.Register(commands);
+  }
+  NoSaveDialog saveDialog;
+  TFileCommandExecutor saving{dispatcher, saveDialog};
+  TPageDialog pageDialog;
+  IFileCommandDesktop desktop;
+  TFileFamilyExecutor family{dispatcher, saving, pageDialog, desktop};
+};
+
+TEST_F(PageSettingsCommandTest, FromThisPointForwardStartsANewSectionAtTheCaret) {
+  TDoc& doc = Open("pages.rtf", "{\\rtf1\\ansi\\pard First\\par Second\\par Third\\par}");
+  doc.PaginateRest();
+  ASSERT_EQ(doc.SectionCount(), 1);
+  doc.Edit.Caret = TDocPos{1, 0, 0, 0};
+  doc.Edit.Selection.SetRange(1, 0, 1, 0);
+  const int32_t right = doc.SectionAt(0)->Page.Right;
+  commands.ExecuteCommand(260);
+  ASSERT_EQ(doc.SectionCount(), 2);
+  EXPECT_EQ(doc.SectionAt(0)->Page.Right, right);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Right, 2000);
+  EXPECT_EQ(doc.SectionAt(1)->FirstPar, 1);
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/Par.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/Statistics.h"
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/EmergencyClose.h"
 #include "shell/ShellDocHost.h"
+#include "shell/StatusBarValues.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +85,65 @@ TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDoc
     work.Timer(mtSpellingIcon);
   }
   EXPECT_EQ(host.Invalidations, 2);
+}
+
+TEST_F(IdleWorkTest, CountsAreKeptPerParagraphAndAddedUpOnOnePassInTen) {
+  Options().MainView.StatusBar = true;
+  Options().View.SBarPanels = 1 << 9;
+  uint32_t draw = 3;
+  idle.SetRandomSource([&draw] { return draw; });
+  TDoc& doc = Open("counted.rtf", commandfamily::RtfOfParagraphs(40, "Several words, of text"));
+  ASSERT_EQ(dispatcher.ActiveDoc(), &doc);
+  TDocRange stories;
+  GetTextStoriesRange(doc, stories);
+  const auto uncounted = [&] {
+    int count = 0;
+    for (int32_t p = stories.Start.Par; p <= stories.End.Par; ++p) count += (doc.ParAt(p)->Flags & pfCountsValid) ? 0 : 1;
+    return count;
+  };
+  const auto whole = [&] {
+    TDocStatistics stats;
+    TScopedFlag quick(doc, dfQuickWordCount);
+    ComputeStatistics(doc, stats);
+    return stats;
+  };
+  idle.IdleHandler();
+  EXPECT_EQ(uncounted(), 0);
+  EXPECT_EQ(idle.KeptCounts(doc), nullptr) << "the draw was not 0: no sum yet";
+  draw = 20;
+  idle.IdleHandler();
+  ASSERT_NE(idle.KeptCounts(doc), nullptr);
+  const TDocStatistics expected = whole();
+  EXPECT_EQ(idle.KeptCounts(doc)->Words, expected.Words);
+  EXPECT_EQ(idle.KeptCounts(doc)->CharsWithoutSpaces, expected.CharsWithoutSpaces);
+  EXPECT_EQ(idle.KeptCounts(doc)->CharsWithSpaces, expected.CharsWithSpaces);
+  EXPECT_FALSE(doc.Edit.HasSelection()) << "the selection is given back";
+
+  // The status bar takes the kept totals while the document stays as it was.
+  TStatusBarValues status;
+  status.KeptCounts = [this](const TDoc& counted) { return idle.KeptCounts(counted); };
+  EXPECT_EQ(status.ValuesOf(doc, true, 1000).Words, expected.Words);
+
+  // An edit leaves only its paragraphs to count again; the walk keeps to its 100 ms.
+  for (int32_t p : {3, 9, 15, 21, 27}) {
+    doc.Edit.Caret = TDocPos{p, 0, 0, 0};
+    doc.Edit.Selection.SetRange(p, 0, p, 0);
+    Type(doc, u"More words ");
+  }
+  EXPECT_EQ(uncounted(), 5);
+  Advance = 60;
+  idle.IdleHandler();
+  const int left = uncounted();
+  EXPECT_GT(left, 0) << "stopped after its budget";
+  EXPECT_LT(left, 5);
+  Advance = 0;
+  draw = 0;
+  idle.IdleHandler();
+  EXPECT_EQ(uncounted(), 0);
+  EXPECT_EQ(idle.KeptCounts(doc)->Words, expected.Words) << "the walk ended before the first paragraph: no sum yet";
+  idle.IdleHandler();
+  EXPECT_EQ(idle.KeptCounts(doc)->Words, whole().Words);
+  EXPECT_EQ(idle.KeptCounts(doc)->Words, expected.Words + 10);
 }
 
 TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget) {

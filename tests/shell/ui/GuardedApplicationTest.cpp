@@ -40,4 +40,27 @@ TEST(GuardedApplication, AnErrorInAnEventIsShownAndEndsTheLoopInOrder) {
   EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
 }
 
+TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyCloseAndTheLoopRunsOn) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TGuardedApplication app(gArgc, gArgv);
+  std::vector<std::string> shown, taken;
+  app.ReportError = [&](const std::string& text) { shown.push_back(text); };
+  app.SensitiveOperationFailed = [&](const std::string& message) {
+    taken.push_back(message);
+    return true;
+  };
+  TFailingObject failing;
+  QApplication::postEvent(&failing, new QEvent(QEvent::User));
+  QTimer::singleShot(50, [] { QApplication::exit(7); });
+  EXPECT_EQ(QApplication::exec(), 7) << "the loop ran on";
+  EXPECT_EQ(taken, std::vector<std::string>{"the page table is damaged"});
+  EXPECT_TRUE(shown.empty());
+
+  // Without a sensitive operation under way the error ends the loop as before.
+  app.SensitiveOperationFailed = [](const std::string&) { return false; };
+  QApplication::postEvent(&failing, new QEvent(QEvent::User));
+  EXPECT_EQ(QApplication::exec(), 1);
+  EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
+}
+
 }  // namespace
