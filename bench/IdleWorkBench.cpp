@@ -1,10 +1,12 @@
-// The main window's background work when there is nothing to do: an idle pass and a tick of the
-// pagination and housekeeping timers on a fully paginated document of about 500 pages (every
-// cache valid, nothing modified). Target: under 0.5 ms.
+// The main window's background work when there is nothing to do: an idle pass (with the status
+// bar's word count shown) and a tick of the pagination and housekeeping timers on a fully
+// paginated document of about 500 pages (every cache valid, nothing modified). Target: under
+// 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include "BenchServices.h"
 #include "ChapterDocuments.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
@@ -59,6 +61,11 @@ void BM_IdlePassWithEveryCacheValid(benchmark::State& state) {
   TCommandDispatcher commands;
   IIdleHost idleHost;
   TIdleWork idle(commands, documents, idleHost);
+  // The status bar shows the word count: every paragraph's count is taken before the passes
+  // are timed, which then find every count kept and add them up on one pass in ten.
+  Options().MainView.StatusBar = true;
+  Options().View.SBarPanels |= 1 << 9;
+  for (int pass = 0; pass < 1000; ++pass) idle.IdleHandler();
   for (auto _ : state) {
     idle.IdleHandler();
     idle.Timer(mtPagination);

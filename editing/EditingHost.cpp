@@ -55,6 +55,7 @@ bool TEditingHost::UseTemplate(TDoc&, const AnsiString&, const std::function<voi
 TDoc* TEditingHost::ActivateOpenDocument(const std::filesystem::path&) { return nullptr; }
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
 void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
+TClipLibraryInsertion TEditingHost::ClipLibraryInsertion() const { return {}; }
 void TEditingHost::SetPasteTableSelType(uint8_t type) { FPasteTableSelType = type; }
 
 void RegisterEditingHost(TEditingHost* host) { gHost = host; }

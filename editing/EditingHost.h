@@ -25,6 +25,13 @@ class TField;
 // The main window's pointer tools that change what typing applies.
 enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
 
+// How a clip of the clip library goes in.
+struct TClipLibraryInsertion {
+  bool Active = false;          // a clip is being inserted
+  bool KeepFormatting = false;  // the Ctrl key was held: the clip keeps its own formatting
+  bool FromSymbols = false;     // the clip lies in the library's "Symbols" folder
+};
+
 class TEditingHost {
 public:
   virtual ~TEditingHost();
@@ -76,6 +83,9 @@ public:
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
   // none) of the content about to be pasted. Built-in: kept here.
   virtual void SetMovingText(bool on);
+  // A clip of the clip library is being inserted (the dispatcher's clip-library flag), with
+  // what its formatting depends on. Built-in: no clip.
+  virtual TClipLibraryInsertion ClipLibraryInsertion() const;
   virtual void SetSilentPaste(bool on);
   virtual void SetPasteTableSelType(uint8_t type);
   bool MovingText() const { return FMovingText; }

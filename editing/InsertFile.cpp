@@ -7,10 +7,14 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/Par.h"
+#include "document/PostActions.h"
 #include "document/Section.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldMarks.h"
 #include "editing/Formatting.h"
 #include "editing/ImportDocument.h"
 #include "editing/PasteData.h"
@@ -18,6 +22,7 @@
 #include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextToStream.h"
+#include "editing/UndoHistory.h"
 
 namespace {
 
@@ -116,8 +121,25 @@ void PasteWithoutClipboard(TDoc& doc, TPasteData& data) {
       if (data.Buffer) PasteRichTextThroughImport(doc, *data.Buffer, (data.PasteOptions & 2) ? 3 : 1);
       return;
     case psCharacter: {
+      TDocPos start = doc.Edit.Caret;
+      if (doc.Edit.HasSelection()) {
+        TDocRange bounds;
+        doc.Edit.Selection.GetBounds(bounds);
+        start = bounds.Start;
+      }
       const WideString text(1, static_cast<char16_t>(data.CharCode));
       InsertSymbolText(doc, data.FontName, text);
+      // A character of the private-use area is shown through a SYMBOL field naming its font.
+      if (data.CharCode >= 0xE000 && data.CharCode <= 0xF8FF) {
+        TDocPos end = GetPostActions(doc).Caret;
+        end.Line = 0;
+        start.Line = 0;
+        if (SamePosition(start, end)) return;
+        TField* symbol = doc.NewField(rtField);
+        symbol->Kind = fkSymbol;
+        symbol->Text = BuildSymbolInstruction(data.CharCode, data.FontName);
+        InsertFieldMarks(doc, symbol, start, end, kMarkLast, kMarkLast);
+      }
       return;
     }
     default: throw std::logic_error("pasting from the clipboard needs the clipboard manager");

@@ -1,26 +1,39 @@
 #include "editing/Paste.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/FontManager.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
+#include "document/Line.h"
 #include "document/Par.h"
+#include "document/PostActions.h"
+#include "document/Positions.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
 #include "editing/EditingServices.h"
+#include "editing/FieldUpdate.h"
+#include "editing/Formatting.h"
+#include "editing/Hyperlinks.h"
 #include "editing/ImportDocument.h"
 #include "editing/InsertFile.h"
 #include "editing/ListCommands.h"
+#include "editing/Operation.h"
 #include "editing/PasteClipboard.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSources.h"
@@ -28,7 +41,9 @@
 #include "editing/TablePaste.h"
 #include "editing/TableQueries.h"
 #include "editing/Typing.h"
+#include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "platform/FontSystem.h"
 
 namespace {
 
@@ -115,10 +130,147 @@ void RunPasteMode(TPasteState& state, int32_t mode) {
     case 3390: PasteTableIntoCells(state); return;
     case 3391: PasteIntoCells(state); return;
     case 3392: PasteIntoRanges(state); return;
-    case 3399: throw std::logic_error("pasting a column block at its column is not built yet");
+    case 3399: PasteColumnBlock(state); return;
     default: PasteOrdinary(state); return;
   }
 }
+
+// ---- a column block at the caret's column
+
+// The lines of a paragraph as the layout built them; a paragraph not laid out counts as one
+// line whose characters stand one column apart.
+bool HasLines(const TPar& par) { return (par.Flags & pfLinesValid) != 0 && par.Lines && !par.Lines->empty(); }
+int32_t LinesOf(const TPar& par) { return HasLines(par) ? par.LineCount() : 1; }
+
+// The horizontal offset of a character in its line.
+int32_t OffsetInLine(const TPar& par, int32_t line, int32_t ch) {
+  if (!HasLines(par)) return ch;
+  const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
+  const int32_t i = std::clamp(ch - l.FirstChar, 0, l.CharCount);
+  return l.X.size() > static_cast<size_t>(i) ? l.X[static_cast<size_t>(i)] - l.X[0] : 0;
+}
+
+// The character boundary of the line nearest to the offset, never behind the line's last
+// character (the paragraph mark, or the space or break a wrapped line ends with).
+int32_t CharAtOffset(const TPar& par, int32_t line, int32_t x) {
+  if (!HasLines(par)) return std::clamp(x, 0, std::max(par.CharCount() - 1, 0));
+  const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
+  const int32_t last = std::max(l.CharCount - 1, 0);
+  int32_t best = 0;
+  for (int32_t i = 1; i <= last && static_cast<size_t>(i) < l.X.size(); ++i)
+    if (std::abs(l.X[static_cast<size_t>(i)] - l.X[0] - x) < std::abs(l.X[static_cast<size_t>(best)] - l.X[0] - x)) best = i;
+  return l.FirstChar + best;
+}
+
+// The paragraph after par that takes further block lines: in the same story, past row-end
+// marks and cells a vertical merge covers, inside the anchor's cell when it lies in a table;
+// -1 when there is none.
+int32_t NextBlockParagraph(TDoc& doc, int32_t par, const TDocRange* cell) {
+  const int32_t storyEnd = doc.StoryEnd(doc.StoryOfPar(par));
+  for (int32_t p = par + 1; p <= storyEnd; ++p) {
+    if (cell) return p <= cell->End.Par ? p : -1;
+    if (!doc.IsTablePar(p)) return p;
+    if (doc.IsRowEndPar(p)) continue;
+    TTableMap map(doc, p);
+    const int32_t row = map.RowOf(p);
+    const int32_t column = row >= 0 ? map.CellOf(row, p) : -1;
+    if (column >= 0 && map.IsCovered(row, column)) continue;
+    return p;
+  }
+  return -1;
+}
+
+// A clip paragraph without characters before its end.
+bool IsEmptyLine(const TPar& par) {
+  const int32_t count = par.CharCount();
+  if (count == 0) return true;
+  const uint8_t last = par.CharCodes.Data()[count - 1];
+  return count == 1 && last == CharCodeOfRecord(rcSpecialChar, ccParMark);
+}
+
+}  // namespace
+
+void PasteColumnBlock(TPasteState& state) {
+  TDoc& doc = state.Target;
+  TDoc& temp = *state.Temp;
+  CollapseToSelectionStart(doc);
+  const TDocPos anchor = doc.Edit.Caret;
+  const TPar* anchorPar = doc.ParAt(anchor.Par);
+  if (!anchorPar) return;
+  const int32_t clipLines = temp.StoryCount(stMain);
+  int32_t line = HasLines(*anchorPar) ? std::max(anchorPar->FindLine(anchor.Char, 0, false), 0) : 0;
+  const int32_t x = OffsetInLine(*anchorPar, line, anchor.Char);
+  const bool inTable = doc.IsTablePar(anchor.Par);
+  const TDocRange cell = inTable ? doc.GetCellRange(anchor.Par) : TDocRange{};
+  // One target a clip line: the character at the column in each line from the caret's down.
+  std::vector<TDocPos> targets;
+  int32_t par = anchor.Par;
+  while (static_cast<int32_t>(targets.size()) < clipLines) {
+    const TPar* p = doc.ParAt(par);
+    TDocPos pos;
+    MakeDocPos(par, CharAtOffset(*p, line, x), pos);
+    targets.push_back(pos);
+    if (++line < LinesOf(*p)) continue;
+    const int32_t next = NextBlockParagraph(doc, par, inTable ? &cell : nullptr);
+    if (next < 0) break;
+    par = next;
+    line = 0;
+  }
+  // The story (or the cell) ended first: the missing lines are new paragraphs after its last.
+  const int32_t missing = clipLines - static_cast<int32_t>(targets.size());
+  if (missing > 0) {
+    TDocPos end;
+    MakeDocPos(par, std::max(doc.ParAt(par)->CharCount() - 1, 0), end);
+    doc.Edit.Caret = end;
+    doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
+    TMemory breaks;
+    for (int32_t i = 0; i < missing; ++i) {
+      AppendControlRecord(breaks, rcSpecialChar, ccParMark);
+      breaks.AppendByte(kPieceEnd);
+    }
+    InsertStreamAtSelection(doc, breaks, missing, 0);
+    for (int32_t i = 1; i <= missing; ++i) {
+      TDocPos start;
+      MakeDocPos(par + i, 0, start);
+      targets.push_back(start);
+    }
+  }
+  // As plain text each line is its part of the clip's text between line breaks.
+  std::vector<TEditText> plainLines;
+  if (state.PlainText) {
+    const TEditText text = PlainTextOfDocument(temp, clipLines);
+    plainLines.emplace_back();
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+      if (text.compare(i, 4, std::string("\r\0\n\0", 4)) == 0) {
+        plainLines.emplace_back();
+        i += 2;
+        continue;
+      }
+      plainLines.back().append(text, i, 2);
+    }
+  }
+  TScopedFlag clipboardText(doc, dfClipboardText, state.PlainText && state.Data.SourceKind <= psClipboardHistory);
+  // Last line first, so that the positions above stay where they were.
+  for (int32_t i = clipLines - 1; i >= 0; --i) {
+    const int32_t clipPar = temp.StoryStart(stMain) + i;
+    const TPar* source = temp.ParAt(clipPar);
+    if (!source || IsEmptyLine(*source)) continue;  // an empty line inserts nothing
+    if (state.PlainText) {
+      if (static_cast<size_t>(i) < plainLines.size() && !plainLines[static_cast<size_t>(i)].empty())
+        InsertText(doc, plainLines[static_cast<size_t>(i)], targets[static_cast<size_t>(i)], idWide);
+      continue;
+    }
+    TMemory content;
+    ImportParagraphs(doc, temp, clipPar, 0, true, content);
+    if (content.Size() == 0) continue;
+    const TDocPos& at = targets[static_cast<size_t>(i)];
+    doc.Edit.Caret = at;
+    doc.Edit.Selection.SetRange(at.Par, at.Char, at.Par, at.Char);
+    InsertStreamAtSelection(doc, content, 0, 0);
+  }
+}
+
+namespace {
 
 // Steps 5 to 10 of a paste, for every source: load, choose the mode, insert, tidy.
 void PasteState(TPasteState& state, bool clipboardSource) {
@@ -148,6 +300,17 @@ void PasteState(TPasteState& state, bool clipboardSource) {
   JoinPastedLists(doc, nullptr);
   if (!doc.IsWindowless() && (choice.NormalizeTable || mode == 3381 || mode == 3382 || mode == 3383))
     TableEditing().NormalizeTable(doc, std::min(caretPar, doc.ParCount() - 1));
+}
+
+// A clip of the clip library that went into an interactive document brings its computed fields
+// up to date in the story that holds the caret.
+void UpdateClipFields(TDoc& doc) {
+  if (doc.IsWindowless() || !EditingHost().ClipLibraryInsertion().Active) return;
+  const TOperation* operation = UndoHistory(doc).Current;
+  if (!operation || operation->IsEmpty()) return;
+  TDocRange story;
+  GetCaretStoryRange(doc, story);
+  UpdateFields(doc, nullptr, story, ComputedFieldKinds());
 }
 
 // The clipboard's files go in as dropped files do, each as a paste of its own.
@@ -219,10 +382,87 @@ TPasteModeChoice ChoosePasteMode(const TPasteModeFacts& f) {
 
 void PasteOrdinary(TPasteState& state) {
   TDoc& doc = state.Target;
+  if (state.Result.Format == cfFileGroupDescriptor) {
+    // A dragged link becomes a hyperlink whose text is its address.
+    const TEditText text = PlainTextOfDocument(*state.Temp, 0);
+    InsertHyperlink(doc, BuildHyperlinkInstruction(state.ShortcutUrl, "", ""), &text);
+    return;
+  }
   const int32_t mode = state.Data.PasteMode;
   const bool wise = Options().Edit.WiseCutPaste && state.Data.SourceKind != psCharacter && WholeWordSource(state) &&
                     !state.Result.IsPicture && !doc.IsWindowless() && (mode == 3360 || mode == 3380);
   InsertPasteContent(state, wise ? idSmartSpacing : 0);
+}
+
+TParFormat ClipParagraphFormat(const TParFormat& clip, const TParFormat& destination) {
+  TParFormat result;
+  for (int slot = 0; slot < kParSlotCount; ++slot) result[slot] = kUndefined;
+  const auto differsFromDefault = [&](int slot) {
+    return clip[slot] != kUndefined && clip[slot] != DefaultParFormat[slot];
+  };
+  // Indents and line spacing go by pairs.
+  for (const auto& [a, b] : {std::pair{psFirstIndent, psLeftIndent}, std::pair{psLineSpacing, psLineMultiple}}) {
+    if (clip[a] == kUndefined || clip[b] == kUndefined) continue;
+    if (differsFromDefault(a) || differsFromDefault(b)) {
+      result[a] = destination[a];
+      result[b] = destination[b];
+    }
+  }
+  for (int slot = 0; slot < kParSlotCount; ++slot) {
+    if (slot == psFirstIndent || slot == psLeftIndent || slot == psLineSpacing || slot == psLineMultiple) continue;
+    if (slot == psStyle || slot == psTabs || slot == psInTable) continue;
+    if (clip[slot] != kUndefined && clip[slot] == DefaultParFormat[slot]) result[slot] = destination[slot];
+  }
+  return result;
+}
+
+TCharFormat ClipCharAttrs(const TCharFormat& clip, const TCharFormat& destination, bool fromSymbols,
+                          const std::function<int32_t(int32_t font)>& charsetOf) {
+  TCharFormat result;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) result[slot] = kUndefined;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) {
+    if (clip[slot] == kUndefined || destination[slot] == kUndefined) continue;
+    if (slot == csFont) {
+      const int32_t charset = charsetOf(clip[slot]);
+      if (charset != kSymbolCharset && charset == charsetOf(destination[slot]) && !fromSymbols) result[slot] = destination[slot];
+    } else if (slot == csSize || slot == csLanguage || clip[slot] == DefaultCharAttrs[slot]) {
+      result[slot] = destination[slot];
+    }
+  }
+  return result;
+}
+
+void AdaptPastedFormatting(TPasteState& state, const TDocRange& inserted, const TParFormat& parBefore,
+                           const TCharFormat& charBefore) {
+  TDoc& doc = state.Target;
+  if (SamePosition(inserted.Start, inserted.End)) return;
+  const TClipLibraryInsertion clip = EditingHost().ClipLibraryInsertion();
+  if (!state.Result.IsPicture && (!clip.Active || clip.KeepFormatting)) return;
+  // The selection the insertion left stays.
+  TCompoundFragment selection;
+  selection.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  if (state.Result.IsPicture) {
+    RecordFontFormat(doc, inserted, charBefore);
+  } else {
+    if (inserted.Start.Par != inserted.End.Par) {
+      TParFormat common;
+      GetCommonParFormat(doc, inserted, common);
+      TCompoundFragment none;
+      FormatParagraphs(doc, none, &inserted, ClipParagraphFormat(common, parBefore));
+    }
+    TCharFormat common;
+    GetCommonCharAttrs(doc, inserted, common);
+    const auto charsetOf = [](int32_t font) { return FontManager ? FontManager->CharsetOf(font) : 0; };
+    TDocRange range = inserted;
+    if (range.End.Char == 0 && range.End.Par > range.Start.Par) {
+      --range.End.Par;
+      range.End.Char = std::max(doc.ParAt(range.End.Par)->CharCount() - 1, 0);
+    }
+    RecordFontFormat(doc, range, ClipCharAttrs(common, charBefore, clip.FromSymbols, charsetOf));
+  }
+  doc.Edit.Selection.Assign(selection);
+  doc.Edit.Caret = caret;
 }
 
 void InsertPasteContent(TPasteState& state, uint16_t flags) {
@@ -250,7 +490,22 @@ void InsertPasteContent(TPasteState& state, uint16_t flags) {
     parBreak.AppendByte(kPieceEnd);
     InsertStreamAtSelection(doc, parBreak, 1, 0);
   }
+  // What was in force before the insertion, and where it starts.
+  TDocPos start = doc.Edit.Caret;
+  if (doc.Edit.HasSelection()) {
+    TDocRange bounds;
+    doc.Edit.Selection.GetBounds(bounds);
+    start = bounds.Start;
+  }
+  const TParFormat parBefore = doc.ParAt(start.Par)->Format;
+  TCharFormat charBefore;
+  GetCharAttrsAt(doc, start, charBefore);
   InsertStreamAtSelection(doc, content, n, flags);
+  // The insertion leaves the caret after the content, or the content selected.
+  const TPostActions& after = GetPostActions(doc);
+  TDocRange inserted{start, after.Caret};
+  if (after.Selection.Count() > 0 && !after.Selection.IsEmpty()) after.Selection.GetBounds(inserted);
+  AdaptPastedFormatting(state, inserted, parBefore, charBefore);
 }
 
 void Paste(TDoc& doc, TPasteData& data) {
@@ -261,9 +516,10 @@ void Paste(TDoc& doc, TPasteData& data) {
     return;
   }
   switch (data.SourceKind) {
-    case psClipboard: PasteClipboardContent(doc, data); return;
-    default: PasteWithoutClipboard(doc, data); return;
+    case psClipboard: PasteClipboardContent(doc, data); break;
+    default: PasteWithoutClipboard(doc, data); break;
   }
+  UpdateClipFields(doc);
 }
 
 void RegisterPasteActions() {

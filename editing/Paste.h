@@ -4,6 +4,11 @@
 // source is loaded into a temporary document, the paste mode chosen, and the content inserted
 // inside the operation the dispatcher opened: one undo step.
 #include <cstdint>
+#include <functional>
+
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+#include "document/Positions.h"
 
 class TDoc;
 struct TPasteData;
@@ -42,5 +47,25 @@ TPasteModeChoice ChoosePasteMode(const TPasteModeFacts& facts);
 // The temporary document's content in at the selection or the caret: as plain text with the
 // formatting there, or formatted; the smart spacing of a whole-word clip when it applies.
 void PasteOrdinary(TPasteState& state);
+// A column block at the caret's column: each of its lines goes into the line below the one
+// before, at the same horizontal offset; lines the story (or the caret's cell) lacks are added
+// as new paragraphs, which take the rest at their start.
+void PasteColumnBlock(TPasteState& state);
+// After formatted content went in: a picture takes the character attributes in force before
+// it; a clip of the clip library (inserted without Ctrl) takes the destination's formatting
+// where its own is the default, its size and language always. Other content stays as it came.
+void AdaptPastedFormatting(TPasteState& state, const TDocRange& inserted, const TParFormat& parBefore,
+                           const TCharFormat& charBefore);
+// The paragraph format a clip of several paragraphs takes (kUndefined: unchanged) from its own
+// common format: slots that differ are left, indents and line spacing go as pairs to the
+// destination's when either of the pair is not the default, style, tabs and table membership
+// stay, every other slot at the default takes the destination's.
+TParFormat ClipParagraphFormat(const TParFormat& clip, const TParFormat& destination);
+// The character attributes a clip takes (kUndefined: unchanged), where both it and the
+// destination have a value: the destination's font unless the clip's is a symbol font, the two
+// differ in character set or the clip is a symbol clip; the destination's size and language;
+// the destination's value for every other slot at the default.
+TCharFormat ClipCharAttrs(const TCharFormat& clip, const TCharFormat& destination, bool fromSymbols,
+                          const std::function<int32_t(int32_t font)>& charsetOf);
 // The content inserted with the given insertion flags (no spacing rules of their own).
 void InsertPasteContent(TPasteState& state, uint16_t flags);

@@ -27,6 +27,9 @@ public:
   // The format's bytes or, without them, those of the first offered format of the fallback
   // list, whose id is stored back.
   virtual bool GetDataOrFallback(int32_t& format, std::string& bytes) = 0;
+  // The language of the offered text (its locale entry; a bare primary language gets the
+  // default sub-language); 0 when none is offered.
+  virtual int32_t GetClipboardLocale() = 0;
   // The offered web content and its "SourceURL:" value.
   virtual void ParseHtmlClip() = 0;
   virtual const std::string& HtmlSource() const = 0;

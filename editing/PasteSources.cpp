@@ -1,6 +1,7 @@
 #include "editing/PasteSources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "editing/InsertFile.h"
 #include "editing/PasteClipboard.h"
 #include "editing/PasteData.h"
+#include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -68,6 +70,15 @@ void LoadClipboardText(TPasteState& state, const TDocPos& pos) {
       return;
     }
     bytes.assign(reinterpret_cast<const char*>(state.Data.Buffer->Data()), static_cast<size_t>(state.Data.Buffer->Size()));
+  } else if (state.Result.Format == cfFileGroupDescriptor) {
+    // A dragged link: the address of the shortcut it carries is the text.
+    std::string shortcut;
+    if (PasteClipboard().GetData(cfFileContents, shortcut)) state.ShortcutUrl = InternetShortcutUrl(shortcut);
+    if (state.ShortcutUrl.empty()) {
+      state.Result.Failed = true;
+      return;
+    }
+    bytes = state.ShortcutUrl;
   } else {
     int32_t format = state.Result.Format;
     if (!PasteClipboard().GetDataOrFallback(format, bytes)) {
@@ -120,6 +131,35 @@ bool IsLocalAddress(const TURLComponents& parts) {
 }
 
 }  // namespace
+
+std::string InternetShortcutUrl(const std::string& shortcut) {
+  bool inSection = true;  // lines before any section header count
+  size_t start = 0;
+  while (start < shortcut.size()) {
+    size_t end = shortcut.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = shortcut.size();
+    std::string line = shortcut.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(line.begin());
+    if (!line.empty() && line.front() == '[') {
+      std::string name = line;
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      inSection = name.rfind("[internetshortcut]", 0) == 0;
+      continue;
+    }
+    if (!inSection || line.size() < 4) continue;
+    std::string key = line.substr(0, 4);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (key != "URL=") continue;
+    std::string value = line.substr(4);
+    const size_t zero = value.find('\0');
+    if (zero != std::string::npos) value.resize(zero);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+    return value;
+  }
+  return {};
+}
 
 std::string FirstPictureSource(const std::string& html) {
   const size_t at = html.find(" src=\"");
@@ -216,6 +256,20 @@ void LoadClipboardPicture(TPasteState& state) {
   FinishPicture(state);
 }
 
+// Web content asked for by name. Reading a page with its formatting needs the web-page reader,
+// which this program does not have: the fragment goes in as the text a browser shows, in the
+// formatting at the insertion point.
+void LoadClipboardHtml(TPasteState& state, const TDocPos& pos) {
+  const std::u16string text = HtmlFragmentText(FragmentOfCfHtml(state.HtmlSource));
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  state.PlainText = true;
+  ReadClipBytes(state, bytes, pos);
+}
+
 void LoadClipboardData(TPasteState& state, const TDocPos& pos) {
   if (state.Data.SourceKind == psRichTextBuffer) {
     state.Result.Format = cfRichText;
@@ -235,8 +289,10 @@ void LoadClipboardData(TPasteState& state, const TDocPos& pos) {
     state.Result.Format = clipboard.FindTextFormat();
   else
     state.Result.Format = clipboard.GetPasteFormat();
-  if (state.Result.Format == cfHtml)
-    throw std::logic_error("pasting web content as such needs an HTML reader, and none is built");
+  if (state.Result.Format == cfHtml) {
+    LoadClipboardHtml(state, pos);
+    return;
+  }
   if (!IsTextFormat(state.Result.Format)) {
     LoadClipboardPicture(state);
     return;

@@ -41,6 +41,8 @@ struct TPasteState {
   // The clip as a document, and what loading it found.
   std::unique_ptr<TDoc> Temp;
   TPasteLoadResult Result;
+  // The address of a dragged internet shortcut, which goes in as a hyperlink.
+  std::string ShortcutUrl;
   // The clipboard's web content and the address it came from.
   std::string HtmlSource;
   std::string HtmlSourceUrl;
@@ -53,6 +55,10 @@ std::string FirstPictureSource(const std::string& html);
 // ("file://" with an empty host or localhost, a drive letter). False when it may not be read.
 bool LinkedPicturePath(const std::string& src, const std::string& sourceUrl, std::string& webUrl,
                        std::filesystem::path& file);
+
+// The address an internet shortcut file names: the value of its "URL=" line (within its
+// "[InternetShortcut]" section when it has sections), trimmed; empty when there is none.
+std::string InternetShortcutUrl(const std::string& shortcut);
 
 // The temporary document without table structure: cells become paragraphs, row ends go.
 void DropTableStructure(TDoc& temp);

@@ -26,6 +26,7 @@
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
 #include "editing/ListCommands.h"
+#include "editing/PasteClipboard.h"
 #include "editing/SmartSpacing.h"
 #include "editing/RecordedChanges.h"
 #include "editing/UndoHistory.h"
@@ -436,14 +437,18 @@ void ChooseTypingLanguage(TDoc& doc) {
   if (doc.Flag(dfCommandText)) return;
   TCharFormat& attrs = doc.Edit.TypingAttrs;
   int32_t language = attrs[csLanguage];
-  // The clipboard carries no locale on this platform: pasted text goes by the rules below.
+  // Pasted clipboard text takes the language the clipboard names for it.
+  const int32_t clipboardLanguage = doc.Flag(dfClipboardText) ? PasteClipboard().GetClipboardLocale() : 0;
   int32_t keyboardLanguage = language;
   if (KeyboardLayouts && !KeyboardLayouts->Layouts.empty()) {
     const int index = std::clamp(KeyboardLayouts->ActiveIndex, 0, static_cast<int>(KeyboardLayouts->Layouts.size()) - 1);
     keyboardLanguage = static_cast<int32_t>(KeyboardLayouts->Layouts[static_cast<size_t>(index)].Hkl & 0xFFFF);
   }
-  if (language == kUndefined || doc.Flag(dfInputLanguageChanged) || LocaleCodePage(static_cast<uint32_t>(language)) != 1252 ||
-      LocaleCodePage(static_cast<uint32_t>(keyboardLanguage)) != 1252)
+  if (clipboardLanguage != 0)
+    language = clipboardLanguage;
+  else if (language == kUndefined || doc.Flag(dfInputLanguageChanged) ||
+           LocaleCodePage(static_cast<uint32_t>(language)) != 1252 ||
+           LocaleCodePage(static_cast<uint32_t>(keyboardLanguage)) != 1252)
     language = keyboardLanguage;
   if (language == kUndefined) return;
   attrs[csLanguage] = language;

@@ -10,7 +10,15 @@
 
 #include "core/Messages.h"
 #include "document/DocObject.h"
+#include "document/PictureServices.h"
 #include "files/LoadMessages.h"
+#include "files/WmfWriter.h"
+#include "pictures/Bitmap.h"
+#include "pictures/ColorReduction.h"
+#include "pictures/GifImage.h"
+#include "pictures/JpegImage.h"
+#include "pictures/PngImage.h"
+#include "pictures/TiffImage.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +26,7 @@ namespace {
 
 constexpr std::string_view kMsgCannotCreateFile = "Cannot create file \"%s\".";
 constexpr std::string_view kMsgConversionMissing =
-    "Quillora cannot convert this picture to the \"%s\" format yet. Please choose the format the picture is stored "
-    "in.";
+    "Quillora cannot convert this picture to the \"%s\" format. Please choose the format the picture is stored in.";
 constexpr std::string_view kDefaultTemplate = "Picture%s.%s";
 
 // "%s" takes the next value, "%%" is one "%", anything else stays as it is.
@@ -107,18 +114,94 @@ void LearnPictureNaming(TPictureNaming& naming, const fs::path& chosen, bool sin
 
 void AdvancePictureIndex(TPictureNaming& naming) { naming.Index = naming.Index >= INT32_MAX ? 1 : naming.Index + 1; }
 
+namespace {
+
+// The picture's pixels: its PNG or JPEG data decoded, a metafile drawn at its device size. False
+// when they cannot be had (no metafile engine draws here yet, or damaged data).
+bool PicturePixels(TDocObjectImage& image, TBitmap& bitmap) {
+  std::vector<uint8_t> data;
+  if (image.Kind == pkMetafile) {
+    data = image.BuildPNGCache();
+    if (data.empty()) return false;
+  } else if (!image.ReadData(data)) {
+    return false;
+  }
+  try {
+    if (image.Kind == pkJpeg) {
+      TJpegImage jpeg;
+      jpeg.LoadFromStream(data);
+      bitmap = std::move(jpeg);
+    } else {
+      TPNGImage png;
+      png.LoadFromStream(data);
+      bitmap = std::move(png);
+    }
+  } catch (const EPictureAbort&) {
+    return false;
+  }
+  return true;
+}
+
+// The bitmap written by the picture class of a file format.
+template <class TImage>
+bool EncodeAs(const TBitmap& bitmap, std::vector<uint8_t>& out) {
+  TImage image;
+  static_cast<TBitmap&>(image) = bitmap;
+  image.SaveToStream(out);
+  return true;
+}
+
+// The picture in the file format of the kind: its stored data where that is of the kind, else
+// converted. False when it cannot be converted.
+bool PictureFileData(TDocObjectImage& image, int32_t kind, std::vector<uint8_t>& out) {
+  const bool metafile = image.Kind == pkMetafile;
+  if ((kind == pskPng && image.Kind == pkPng) || (kind == pskJpeg && image.Kind == pkJpeg) ||
+      (kind == pskEmf && metafile && !image.WindowsMetafile) || (kind == pskWmf && metafile && image.WindowsMetafile))
+    return image.ReadData(out);
+  // A metafile of the other kind would need the metafile engine to be played back.
+  if (metafile && (kind == pskEmf || kind == pskWmf)) return false;
+  TBitmap bitmap;
+  if (!PicturePixels(image, bitmap)) return false;
+  try {
+    switch (kind) {
+      case pskBmp: {
+        ReduceBitmapToPalette(bitmap);
+        bitmap.SaveToStream(out);
+        return true;
+      }
+      case pskEmf:
+      case pskWmf: {
+        TDecodedPicture pixels;
+        bitmap.ToDecoded(pixels);
+        if (kind == pskEmf) return BitmapToEnhancedMetafile(pixels, out);
+        std::vector<uint8_t> body;
+        if (!BitmapToWindowsMetafile(pixels, body)) return false;
+        out = PlaceableMetafileHeader(pixels.Width, pixels.Height);
+        out.insert(out.end(), body.begin(), body.end());
+        return true;
+      }
+      case pskJpeg: return EncodeAs<TJpegImage>(bitmap, out);
+      case pskGif: return EncodeAs<TGifImage>(bitmap, out);
+      case pskPng: return EncodeAs<TPNGImage>(bitmap, out);
+      case pskTiff: return EncodeAs<TTiffImage>(bitmap, out);
+      default: return false;
+    }
+  } catch (const EPictureAbort&) {
+    out.clear();
+    return false;
+  }
+}
+
+}  // namespace
+
 bool SavePictureFile(const TDocPicture& picture, const fs::path& fileName, int32_t kind) {
-  const TDocObjectImage* image = picture.Image.get();
-  const bool stored = image != nullptr && ((kind == pskPng && image->Kind == pkPng) ||
-                                           (kind == pskJpeg && image->Kind == pkJpeg) ||
-                                           (kind == pskEmf && image->Kind == pkMetafile && !image->WindowsMetafile) ||
-                                           (kind == pskWmf && image->Kind == pkMetafile && image->WindowsMetafile));
-  if (!stored) {
+  TDocObjectImage* image = picture.Image.get();
+  std::vector<uint8_t> data;
+  if (!image || !PictureFileData(*image, kind, data)) {
     ShowInfoMsg(FormatMessage(kMsgConversionMissing, KindName(kind)));
     return false;
   }
-  std::vector<uint8_t> data;
-  if (!image->ReadData(data) || !WriteNewFile(fileName, data)) {
+  if (!WriteNewFile(fileName, data)) {
     ShowErrorMsg(FormatMessage(kMsgCannotCreateFile, fileName.string()));
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include "pictures/ColorReduction.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -114,4 +116,59 @@ bool ReadGifDeclaredSize(std::span<const uint8_t> stream, int32_t& width, int32_
   width = stream[6] | stream[7] << 8;
   height = stream[8] | stream[9] << 8;
   return width > 0 && height > 0;
+}
+
+namespace {
+
+int WriteGifBytes(GifFileType* file, const GifByteType* buffer, int count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(file->UserData);
+  out->insert(out->end(), buffer, buffer + std::max(count, 0));
+  return count;
+}
+
+struct TGifWriterCloser {
+  void operator()(GifFileType* file) const {
+    int error = 0;
+    EGifCloseFile(file, &error);
+  }
+};
+
+[[noreturn]] void FailWrite(int error) {
+  const char* text = GifErrorString(error);
+  AbortPicture(std::string("GIF: ") + (text ? text : "cannot be written"));
+}
+
+}  // namespace
+
+void TGifImage::SaveToStream(std::vector<uint8_t>& stream) {
+  if (Empty()) AbortPicture("GIF: no picture to write");
+  TBitmap indexed = *this;
+  if (indexed.PixelBits() == 24) {
+    ReduceBitmapToPalette(indexed);
+    if (indexed.PixelBits() == 24) indexed = ReduceBitmapColors(indexed, 7);
+  }
+  // The colour table holds a power of two entries.
+  int bits = 1;
+  while ((1 << bits) < static_cast<int>(indexed.Palette.size())) ++bits;
+  std::vector<GifColorType> colors(static_cast<size_t>(1) << bits);
+  for (size_t i = 0; i < indexed.Palette.size() && i < colors.size(); ++i)
+    colors[i] = GifColorType{indexed.Palette[i].Red, indexed.Palette[i].Green, indexed.Palette[i].Blue};
+  std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
+      GifMakeMapObject(static_cast<int>(colors.size()), colors.data()), GifFreeMapObject);
+  if (!map) AbortPicture("GIF: no colour table");
+  std::vector<uint8_t> out;
+  int error = 0;
+  {
+    std::unique_ptr<GifFileType, TGifWriterCloser> file(EGifOpen(&out, WriteGifBytes, &error));
+    if (!file) FailWrite(error);
+    if (EGifPutScreenDesc(file.get(), indexed.Width(), indexed.Height(), bits, 0, map.get()) == GIF_ERROR ||
+        EGifPutImageDesc(file.get(), 0, 0, indexed.Width(), indexed.Height(), false, nullptr) == GIF_ERROR)
+      FailWrite(file->Error);
+    std::vector<GifPixelType> line(static_cast<size_t>(indexed.Width()));
+    for (int32_t y = 0; y < indexed.Height(); ++y) {
+      for (int32_t x = 0; x < indexed.Width(); ++x) line[static_cast<size_t>(x)] = static_cast<GifPixelType>(indexed.Pixel(x, y));
+      if (EGifPutLine(file.get(), line.data(), indexed.Width()) == GIF_ERROR) FailWrite(file->Error);
+    }
+  }
+  stream = std::move(out);
 }

@@ -9,6 +9,9 @@
 class TGifImage : public TBitmap {
 public:
   void LoadFromStream(std::span<const uint8_t> stream) override;
+  // Writes one frame with a colour table: a palette bitmap with its own palette, a 24-bit one
+  // reduced to its colours when they are 256 or fewer, else quantised to 256.
+  void SaveToStream(std::vector<uint8_t>& stream) override;
 };
 
 // The logical screen size, read without decoding.

@@ -1,6 +1,8 @@
 #include "pictures/JpegImage.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -127,4 +129,58 @@ bool ReadJpegDeclaredSize(std::span<const uint8_t> stream, int32_t& width, int32
   TBitmap unused;
   std::vector<uint8_t> line;
   return Decode(stream, true, unused, width, height, line).empty() && width > 0 && height > 0;
+}
+
+namespace {
+
+// Compresses rows of 24-bit RGB pixels. Answers the failure reason, empty on success; no object
+// with a destructor is created between setjmp and the end.
+std::string Encode(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t quality,
+                   unsigned char*& out, unsigned long& size) {
+  jpeg_compress_struct info;
+  TJpegErrors errors;
+  info.err = jpeg_std_error(&errors.Manager);
+  errors.Manager.error_exit = Fail;
+  errors.Message[0] = 0;
+  if (setjmp(errors.Jump)) {
+    jpeg_destroy_compress(&info);
+    return errors.Message[0] ? errors.Message : "the JPEG cannot be written";
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  for (int32_t y = 0; y < height; ++y) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return {};
+}
+
+}  // namespace
+
+void TJpegImage::SaveToStream(std::vector<uint8_t>& stream) {
+  if (Empty()) AbortPicture("JPEG: no picture to write");
+  std::vector<uint8_t> rgb(static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 3);
+  size_t at = 0;
+  for (int32_t y = 0; y < Height(); ++y)
+    for (int32_t x = 0; x < Width(); ++x) {
+      const uint32_t color = PixelColor(x, y);
+      rgb[at++] = static_cast<uint8_t>(color >> 16);
+      rgb[at++] = static_cast<uint8_t>(color >> 8);
+      rgb[at++] = static_cast<uint8_t>(color);
+    }
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const std::string reason = Encode(rgb, Width(), Height(), std::clamp(Quality, 1, 100), out, size);
+  if (reason.empty() && out) stream.assign(out, out + size);
+  std::free(out);
+  if (!reason.empty()) AbortPicture("JPEG: " + reason);
 }

@@ -10,6 +10,10 @@
 class TJpegImage : public TBitmap {
 public:
   void LoadFromStream(std::span<const uint8_t> stream) override;
+  // Writes a baseline JPEG at Quality (a palette bitmap through its colours; 8-bit grey stays
+  // grey only when its palette is the grey ramp).
+  void SaveToStream(std::vector<uint8_t>& stream) override;
+  int32_t Quality = 90;
 };
 
 // The size a JPEG declares in its frame header, read without decoding.

@@ -1,7 +1,11 @@
 #include "platform/CfHtml.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
+
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -39,6 +43,103 @@ std::optional<int64_t> HeaderNumber(std::string_view block, std::string_view nam
   }
   if (digits == 0) return std::nullopt;
   return value;
+}
+
+// One UTF-8 character at i (advanced past it); a byte that starts no well-formed sequence is a
+// Windows-1252 character of its own.
+char32_t NextHtmlChar(std::string_view text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  int length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
+  bool wellFormed = length > 0 && i + static_cast<size_t>(length) <= text.size();
+  for (int k = 1; wellFormed && k < length; ++k) {
+    const unsigned char next = byte(i + static_cast<size_t>(k));
+    wellFormed = (next & 0xC0) == 0x80;
+    code = (code << 6) | (next & 0x3F);
+  }
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (wellFormed && code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+    i += static_cast<size_t>(length);
+    return code;
+  }
+  ++i;
+  const std::u16string wide = CodePageToWide(1252, text.substr(i - 1, 1));
+  return wide.empty() ? U'?' : wide[0];
+}
+
+void AppendUtf16(std::u16string& out, char32_t code) {
+  if (code >= 0x10000) {
+    code -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (code >> 10));
+    out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(code);
+  }
+}
+
+struct TNamedEntity {
+  std::string_view Name;
+  char16_t Code;
+};
+// The references pasted web text uses most; others stay as written.
+constexpr std::array<TNamedEntity, 22> kEntities{{
+    {"amp", u'&'},     {"lt", u'<'},      {"gt", u'>'},      {"quot", u'"'},    {"apos", u'\''},
+    {"nbsp", 0x00A0},  {"copy", 0x00A9},  {"reg", 0x00AE},   {"trade", 0x2122}, {"hellip", 0x2026},
+    {"mdash", 0x2014}, {"ndash", 0x2013}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
+    {"rdquo", 0x201D}, {"bull", 0x2022},  {"euro", 0x20AC},  {"laquo", 0x00AB}, {"raquo", 0x00BB},
+    {"deg", 0x00B0},   {"shy", 0x00AD},
+}};
+
+// A character reference at i ("&...;"): its character, i past the ";"; nothing when it is none.
+std::optional<char32_t> CharacterReference(std::string_view text, size_t& i) {
+  const size_t semicolon = text.find(';', i);
+  if (semicolon == std::string_view::npos || semicolon - i > 12) return std::nullopt;
+  const std::string_view body = text.substr(i + 1, semicolon - i - 1);
+  if (body.empty()) return std::nullopt;
+  char32_t code = 0;
+  if (body[0] == '#') {
+    const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 7) return std::nullopt;
+    for (const char c : digits) {
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0) return std::nullopt;
+      code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  } else {
+    const auto found = std::find_if(kEntities.begin(), kEntities.end(), [&](const TNamedEntity& e) { return e.Name == body; });
+    if (found == kEntities.end()) return std::nullopt;
+    code = found->Code;
+  }
+  i = semicolon + 1;
+  return code;
+}
+
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// Elements that stand on lines of their own.
+bool IsBlockElement(const std::string& name) {
+  static constexpr std::string_view kBlocks[] = {"p",  "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6", "table",
+                                                 "ul", "ol",  "dl", "dt", "dd", "pre", "blockquote", "address",
+                                                 "section", "article", "header", "footer", "hr", "title"};
+  return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
 }  // namespace
@@ -94,4 +195,111 @@ std::string CfHtmlSourceUrl(std::string_view text) {
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
   return std::string(value);
+}
+
+std::string FragmentOfCfHtml(std::string_view block) {
+  if (block.substr(0, 8) == "Version:") {
+    const std::optional<int64_t> start = HeaderNumber(block, "StartFragment");
+    const std::optional<int64_t> end = HeaderNumber(block, "EndFragment");
+    if (start && end && *start >= 0 && *start <= *end && static_cast<uint64_t>(*end) <= block.size())
+      return std::string(block.substr(static_cast<size_t>(*start), static_cast<size_t>(*end - *start)));
+  }
+  const std::string page = PageOfCfHtml(block);
+  const size_t startMarker = page.find(kStartFragmentMarker.substr(0, 20));
+  if (startMarker == std::string::npos) return page;
+  const size_t from = startMarker + 20;
+  const size_t endMarker = page.find(kEndFragmentMarker.substr(0, 18), from);
+  return page.substr(from, endMarker == std::string::npos ? std::string::npos : endMarker - from);
+}
+
+std::u16string HtmlFragmentText(std::string_view html) {
+  std::u16string text;
+  bool pendingSpace = false;
+  bool pre = false;
+  // A line break is written once however many block edges meet, and never first.
+  const auto breakLine = [&] {
+    pendingSpace = false;
+    if (!text.empty() && !(text.size() >= 2 && text.ends_with(u"\r\n"))) text += u"\r\n";
+  };
+  const auto put = [&](char32_t code) {
+    if (!pre && (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == '\f')) {
+      pendingSpace = true;
+      return;
+    }
+    if (pendingSpace && !text.empty() && !text.ends_with(u"\r\n") && !text.ends_with(u"\t")) text += u' ';
+    pendingSpace = false;
+    if (code == 0x00A0) code = ' ';
+    if (pre && code == '\n') {
+      text += u"\r\n";
+      return;
+    }
+    if (pre && code == '\r') return;
+    AppendUtf16(text, code);
+  };
+  size_t i = 0;
+  while (i < html.size()) {
+    const char c = html[i];
+    if (c == '&') {
+      if (const std::optional<char32_t> code = CharacterReference(html, i)) {
+        put(*code);
+        continue;
+      }
+      put(U'&');
+      ++i;
+      continue;
+    }
+    if (c != '<') {
+      put(NextHtmlChar(html, i));
+      continue;
+    }
+    if (html.substr(i, 4) == "<!--") {
+      const size_t end = html.find("-->", i + 4);
+      i = end == std::string_view::npos ? html.size() : end + 3;
+      continue;
+    }
+    const size_t close = html.find('>', i + 1);
+    if (close == std::string_view::npos) break;  // a cut-off tag ends the text
+    std::string_view tag = html.substr(i + 1, close - i - 1);
+    i = close + 1;
+    const bool endTag = !tag.empty() && tag[0] == '/';
+    if (endTag) tag.remove_prefix(1);
+    size_t nameEnd = 0;
+    while (nameEnd < tag.size() && tag[nameEnd] != ' ' && tag[nameEnd] != '/' && tag[nameEnd] != '\t' &&
+           tag[nameEnd] != '\r' && tag[nameEnd] != '\n')
+      ++nameEnd;
+    const std::string name = LowerName(tag.substr(0, nameEnd));
+    if (!endTag && (name == "script" || name == "style" || name == "head")) {
+      // Their content is no text: skip to the matching end tag (or the end).
+      const std::string closing = "</" + name;
+      size_t at = i;
+      while (at < html.size()) {
+        const size_t found = html.find("</", at);
+        if (found == std::string_view::npos) break;
+        if (LowerName(html.substr(found, closing.size())) == closing) {
+          at = found;
+          break;
+        }
+        at = found + 2;
+      }
+      const size_t end = html.find('>', at);
+      i = at >= html.size() || end == std::string_view::npos ? html.size() : end + 1;
+      continue;
+    }
+    if (name == "br") {
+      pendingSpace = false;
+      text += u"\r\n";
+    } else if (name == "td" || name == "th") {
+      if (!endTag && !text.empty() && !text.ends_with(u"\r\n")) {
+        pendingSpace = false;
+        text += u'\t';
+      }
+    } else if (name == "pre") {
+      pre = !endTag;
+      breakLine();
+    } else if (IsBlockElement(name)) {
+      breakLine();
+    }
+  }
+  while (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  return text;
 }

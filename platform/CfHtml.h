@@ -26,3 +26,14 @@ std::string PageOfCfHtml(std::string_view block);
 // The value after "SourceURL:" in the text: its source-address characters up to the first
 // other character (a line break ends it), trimmed of spaces; empty without one.
 std::string CfHtmlSourceUrl(std::string_view text);
+
+// The copied fragment of a block: StartFragment to EndFragment when both lie inside the block in
+// order; otherwise the page between its fragment markers, or the whole page.
+std::string FragmentOfCfHtml(std::string_view block);
+
+// The text a browser shows for an HTML fragment (UTF-8), as UTF-16 little-endian code units:
+// tags dropped, character references decoded, white space folded, paragraphs, line breaks,
+// list items, headings and table rows on lines of their own (CR LF), cells separated by tabs;
+// scripts, styles and comments give nothing. Bytes that are no UTF-8 are taken as
+// Windows-1252.
+std::u16string HtmlFragmentText(std::string_view html);

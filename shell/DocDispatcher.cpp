@@ -341,6 +341,7 @@ TLoadServices TDocDispatcher::LoadServices() {
   services.Ui = &FHost.LoadUi();
   services.Dispatcher = this;
   services.Cipher = &DocCipher();
+  services.Downloader = Downloader;
   services.RunPassword = &RememberedOpenPassword;
   const TLoadSaveOptions& options = Options().LoadSave;
   services.Settings.SaveCaretPos = options.SaveCaretPos;

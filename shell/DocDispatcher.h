@@ -188,6 +188,8 @@ public:
 
   // The loader's services for this run (status bar, password, cipher, settings).
   TLoadServices LoadServices();
+  // Fetches the web pictures documents link to; nullptr: none are fetched.
+  TPictureDownloader* Downloader = nullptr;
   // Loads a file into an entry's document (format 7 detects); the save and Safe Copy states
   // take what the load found.
   bool LoadInto(TOpenDoc& entry, const std::filesystem::path& path, int32_t formatId, bool restoring);

@@ -123,6 +123,7 @@ bool TClipboardManager::Open(int32_t timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   FFormats = FClipboard.OfferedFormats();
+  DropUnusableFormats();
   FEmptied = false;
   FPending.clear();
   FOpen = true;
@@ -136,6 +137,14 @@ void TClipboardManager::Close() {
   FEmptied = false;
   FOpen = false;
   FClipboard.Release();
+}
+
+void TClipboardManager::DropUnusableFormats() {
+  // A file group counts only as a dragged link: one item marked as a link.
+  if (!HasFormat(cfFileGroupDescriptor)) return;
+  std::string bytes;
+  if (FClipboard.ReadFormat(cfFileGroupDescriptor, bytes) && IsLinkFileGroup(bytes)) return;
+  std::erase(FFormats, cfFileGroupDescriptor);
 }
 
 bool TClipboardManager::HasFormat(int32_t format) const {
@@ -154,6 +163,7 @@ int32_t TClipboardManager::GetDataKind() const {
       case cfDib:
       case cfEnhMetafile: return cdkPicture;
       case cfHDrop: return cdkFiles;
+      case cfFileGroupDescriptor: return cdkText;  // a dragged link
       default: break;
     }
   }
@@ -162,6 +172,7 @@ int32_t TClipboardManager::GetDataKind() const {
 
 int32_t TClipboardManager::FindTextFormat() {
   for (const int32_t format : FFormats) {
+    if (format == cfFileGroupDescriptor) return format;
     if (format != cfText && format != cfUnicodeText) continue;
     if (format == cfText && HasFormat(cfUnicodeText)) return cfUnicodeText;
     return format;
@@ -196,6 +207,16 @@ bool TClipboardManager::GetDataOrFallback(int32_t& format, std::string& bytes) {
       return true;
     }
   return false;
+}
+
+int32_t TClipboardManager::GetClipboardLocale() {
+  std::string bytes;
+  if (!GetData(cfLocale, bytes) || bytes.size() < 4) return 0;
+  const uint32_t value = static_cast<uint8_t>(bytes[0]) | static_cast<uint32_t>(static_cast<uint8_t>(bytes[1])) << 8 |
+                         static_cast<uint32_t>(static_cast<uint8_t>(bytes[2])) << 16 |
+                         static_cast<uint32_t>(static_cast<uint8_t>(bytes[3])) << 24;
+  if (value == 0) return 0;
+  return static_cast<int32_t>(value <= 1023 ? value + 0x400 : value);
 }
 
 void TClipboardManager::ParseHtmlClip() {
@@ -256,6 +277,7 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
       text += CutAtZero(cfUnicodeText, std::move(part));
     }
     SetData(cfUnicodeText, text);
+    if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
     SetData(cfNonWholeWords, std::string(1, '\x01'));
     FSourceFormat = doc.FormatId;
     return !text.empty();
@@ -286,6 +308,16 @@ void TClipboardManager::SetText(const AnsiString& text) {
   if (text.empty()) return;
   Empty();
   SetData(cfText, text);
+}
+
+bool IsLinkFileGroup(const std::string& bytes) {
+  constexpr uint32_t kLinkFlag = 0x8000;  // FD_LINKUI
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    return value;
+  };
+  return bytes.size() >= 8 && word(0) <= 1 && (word(4) & kLinkFlag) != 0;
 }
 
 bool TClipboardManager::CheckOnExit() {

@@ -31,6 +31,7 @@ public:
   int32_t GetPasteFormat() override;
   bool GetData(int32_t format, std::string& bytes) override;
   bool GetDataOrFallback(int32_t& format, std::string& bytes) override;
+  int32_t GetClipboardLocale() override;
   void ParseHtmlClip() override;
   const std::string& HtmlSource() const override { return FHtmlSource; }
   const std::string& HtmlSourceUrl() const override { return FHtmlSourceUrl; }
@@ -56,6 +57,8 @@ public:
   static constexpr int32_t kCopyTimeout = 10000;
 
 private:
+  // Formats offered in a form this program cannot use are left out of the list.
+  void DropUnusableFormats();
   void Empty();
   void SetData(int32_t format, std::string bytes);
 
@@ -71,6 +74,10 @@ private:
   std::string FHtmlSource;
   std::string FHtmlSourceUrl;
 };
+
+// A file group descriptor (FILEGROUPDESCRIPTOR) of at most one item whose first descriptor is
+// marked as a link (FD_LINKUI): what dragging a link from a browser offers.
+bool IsLinkFileGroup(const std::string& bytes);
 
 // The process-wide manager, registered by the program's start-up (and tests); nullptr clears.
 void RegisterClipboardManager(TClipboardManager* manager);

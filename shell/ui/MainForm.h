@@ -120,11 +120,14 @@ public:
   void PostAfterStartUp();
   std::function<void()> OnAfterStartUp;
   bool StartUpDone() const { return FStartUpDone; }
+  // Asked before the window closes; false keeps it open.
+  std::function<bool()> OnCloseQuery;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void BuildStatusBar();

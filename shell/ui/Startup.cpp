@@ -89,6 +89,7 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
+#include "shell/WebPictureDownloader.h"
 #include "shell/ui/MailLauncher.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/DocArea.h"
@@ -534,6 +535,7 @@ struct TShell {
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
+  TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
@@ -709,6 +711,7 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  documents.Downloader = &shell.PictureDownloader;
   // Inserted and dropped files are read with the dispatcher's loading services.
   shell.InsertedFiles = std::make_unique<TLoadingFileReader>(documents.LoadServices());
   RegisterInsertedFileReader(shell.InsertedFiles.get());
@@ -885,6 +888,9 @@ bool Startup(const std::vector<std::string>& args) {
     EndStartingUp();
     if (HasSwitch(swShutDown)) form.close();
   };
+  // The clipboard may hold plain text copied from an encrypted document: asked before closing
+  // (not when told to shut down at once).
+  form.OnCloseQuery = [&shell] { return HasSwitch(swShutDown) || shell.Clipboard.CheckOnExit(); };
   // When the window shows: never while printing; before the documents load when there is
   // something to restore or open, else once the new document stands.
   bool showAfterLoading = false;

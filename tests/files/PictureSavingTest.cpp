@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
 #include "LoadFakes.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "files/WmfWriter.h"
+#include "pictures/Bitmap.h"
+#include "pictures/GifImage.h"
+#include "pictures/JpegImage.h"
 #include "pictures/PictureFiles.h"
+#include "pictures/PngImage.h"
+#include "pictures/TiffImage.h"
 #include "pictures/PictureFormatServices.h"
 #include "support/TestSupport.h"
 
@@ -110,7 +120,7 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
   EXPECT_EQ(Messages.Count(), 0u);
 }
 
-TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedOnlyToItsOwnKind) {
+TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedToItsOwnKind) {
   const TDocPicture* jpeg = Picture("jpeg/3.jpg");
   ASSERT_NE(jpeg, nullptr);
   Dialog.Answer = false;
@@ -121,11 +131,97 @@ TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedOnlyToItsOwnKind) {
 
   EXPECT_TRUE(SavePictureFile(*jpeg, Dir / "a.jpg", pskJpeg));
   EXPECT_TRUE(testsupport::ReadFileBytes(Dir / "a.jpg") == StoredData(*jpeg));
-  EXPECT_FALSE(SavePictureFile(*jpeg, Dir / "a.png", pskPng));
-  EXPECT_FALSE(fs::exists(Dir / "a.png"));
-  EXPECT_EQ(Messages.Count(), 1u);
   EXPECT_FALSE(SavePictureFile(*jpeg, Dir / "missing" / "a.jpg", pskJpeg));
   EXPECT_TRUE(Messages.Shown("Cannot create file \"%s\"."));
+}
+
+// The width, height and top-left colour of a picture file the program's readers read.
+struct TReadBack {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint32_t Corner = 0;
+};
+template <class TImage>
+TReadBack ReadBack(const std::string& bytes) {
+  TImage image;
+  image.LoadFromStream(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return {image.Width(), image.Height(), image.PixelColor(0, 0)};
+}
+
+uint32_t LittleEndian32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+  return most;
+}
+
+// A PNG and a JPEG picture go to every kind; what is written reads back at the picture's size and
+// with its colours (within the loss of JPEG and GIF).
+TEST_F(PictureSaving, EveryKindIsConvertedAndReadsBackAtThePicturesSize) {
+  for (const char* file : {"png/11498.png", "jpeg/3.jpg"}) {
+    const TDocPicture* picture = Picture(file);
+    ASSERT_NE(picture, nullptr);
+    const std::string stored = StoredData(*picture);
+    const TReadBack source = std::string(file).starts_with("png") ? ReadBack<TPNGImage>(stored) : ReadBack<TJpegImage>(stored);
+    for (int32_t kind = pskBmp; kind <= pskTiff; ++kind) {
+      const fs::path name = Dir / ("out." + PictureFileExtension(kind));
+      ASSERT_TRUE(SavePictureFile(*picture, name, kind)) << file << " " << kind;
+      const std::string bytes = testsupport::ReadFileBytes(name);
+      TReadBack back;
+      int tolerance = 0;
+      switch (kind) {
+        case pskBmp: back = ReadBack<TBitmap>(bytes); break;
+        case pskJpeg: back = ReadBack<TJpegImage>(bytes), tolerance = 24; break;
+        case pskGif: back = ReadBack<TGifImage>(bytes), tolerance = 40; break;
+        case pskPng: back = ReadBack<TPNGImage>(bytes); break;
+        case pskTiff: back = ReadBack<TTiffImage>(bytes); break;
+        case pskEmf:
+          ASSERT_GT(bytes.size(), 200u);
+          EXPECT_EQ(LittleEndian32(bytes, 0), 1u);
+          EXPECT_EQ(bytes.substr(40, 4), " EMF");
+          EXPECT_EQ(LittleEndian32(bytes, 48), bytes.size());
+          back = {static_cast<int32_t>(LittleEndian32(bytes, 88 + 80 + 4)), static_cast<int32_t>(LittleEndian32(bytes, 88 + 80 + 8)),
+                  source.Corner};
+          break;
+        case pskWmf:
+          EXPECT_EQ(LittleEndian32(bytes, 0), 0x9AC6CDD7u);
+          back = {static_cast<int32_t>(static_cast<uint8_t>(bytes[10]) | static_cast<uint8_t>(bytes[11]) << 8) / 15,
+                  static_cast<int32_t>(static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8) / 15, source.Corner};
+          break;
+      }
+      EXPECT_EQ(back.Width, source.Width) << file << " " << kind;
+      EXPECT_EQ(back.Height, source.Height) << file << " " << kind;
+      EXPECT_LE(ChannelDistance(back.Corner, source.Corner), tolerance) << file << " " << kind;
+    }
+  }
+  EXPECT_EQ(Messages.Count(), 0u);
+}
+
+// A metafile is copied to its own kind; drawing it as pixels needs the metafile engine, which
+// this program does not have: the conversion is refused with its message and nothing is written.
+TEST_F(PictureSaving, AMetafileIsCopiedToItsKindAndOtherwiseRefused) {
+  TDecodedPicture pixels(2, 2);
+  std::vector<uint8_t> body;
+  ASSERT_TRUE(BitmapToWindowsMetafile(pixels, body));
+  std::vector<uint8_t> wmf = PlaceableMetafileHeader(2, 2);
+  wmf.insert(wmf.end(), body.begin(), body.end());
+  testsupport::WriteFileBytes(Dir / "m.wmf", std::string(wmf.begin(), wmf.end()));
+  TDocPicture* picture = CreatePictureFromFile(Doc, (Dir / "m.wmf").string(), kDetectPictureKind, 0);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->Image->Kind, pkMetafile);
+  EXPECT_TRUE(SavePictureFile(*picture, Dir / "copy.wmf", pskWmf));
+  EXPECT_FALSE(testsupport::ReadFileBytes(Dir / "copy.wmf").empty());
+  for (const int32_t kind : {pskBmp, pskEmf, pskPng}) {
+    const fs::path name = Dir / ("m." + PictureFileExtension(kind));
+    EXPECT_FALSE(SavePictureFile(*picture, name, kind)) << kind;
+    EXPECT_FALSE(fs::exists(name)) << kind;
+  }
+  EXPECT_TRUE(Messages.Shown("Quillora cannot convert this picture to the \"%s\" format. Please choose the format the picture is stored in."));
 }
 
 }  // namespace

@@ -59,3 +59,38 @@ TEST(CfHtmlTest, DamagedHeadersNeverReadOutsideTheBlock) {
 }
 
 }  // namespace
+
+TEST(CfHtmlTest, TheFragmentComesFromTheHeaderOrElseFromTheMarkers) {
+  const std::string page = "<html><body>x<!--StartFragment-->\r\n<b>in</b>\r\n<!--EndFragment-->\r\ny</body></html>";
+  EXPECT_EQ(FragmentOfCfHtml(MakeCfHtml(page)), "<b>in</b>");
+  // Without a header (or with offsets outside the block) the markers decide.
+  EXPECT_EQ(FragmentOfCfHtml(page), "\r\n<b>in</b>\r\n");
+  std::string damaged = MakeCfHtml(page);
+  damaged.replace(damaged.find("EndFragment:") + 12, 10, "9999999999");
+  EXPECT_EQ(FragmentOfCfHtml(damaged), "\r\n<b>in</b>\r\n");
+  EXPECT_EQ(FragmentOfCfHtml("<p>whole</p>"), "<p>whole</p>");
+}
+
+TEST(CfHtmlTest, TheTextOfAFragmentIsWhatABrowserShows) {
+  struct Case {
+    const char* Html;
+    const char16_t* Text;
+  };
+  const Case cases[] = {
+      {"a  <b>b</b>\r\n c", u"a b c"},
+      {"<p>one</p><p>two</p>", u"one\r\ntwo"},
+      {"x<br>y<br/>z", u"x\r\ny\r\nz"},
+      {"<ul><li>one<li>two</ul>", u"one\r\ntwo"},
+      {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>", u"a\tb\r\nc\td"},
+      {"&lt;&amp;&gt; &quot;&#65;&#x42;&nbsp;&euro;&unknown; & x", u"<&> \"AB \u20AC&unknown; & x"},
+      {"<script>if (a<b) x();</script><style>p{}</style>t<!-- note -->u", u"tu"},
+      {"<pre>a\n  b</pre>", u"a\r\n  b"},
+      {"Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80", u"Caf\u00E9 \u65E5 \U0001F600"},
+      {"caf\xE9 \x80", u"caf\u00E9 \u20AC"},   // bytes that are no UTF-8: Windows-1252
+      {"&#0;&#xD800;&#99999999;", u"\uFFFD\uFFFD&#99999999;"},
+      {"cut <b", u"cut"},
+      {"<!-- open comment", u""},
+      {"<script>never closed", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlFragmentText(c.Html), std::u16string(c.Text)) << c.Html;
+}

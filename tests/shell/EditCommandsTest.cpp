@@ -147,6 +147,12 @@ protected:
     SetSelection(doc, par, from, 0, to, toPar);
     UpdateCurrentFormat(doc);
   }
+  // The row that holds the paragraph, as a selection of whole rows.
+  static void SelectRowOf(TDoc& doc, int32_t par) {
+    const int32_t rowEnd = doc.GetRowRange(par).End.Par;
+    Select(doc, par, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
+    ExtendSelectionToCells(doc);
+  }
   void Run(int32_t command) { dispatcher.ExecuteCommand(command); }
   static int32_t History(TDoc& doc) { return doc.Edit.LastDoneIndex + 1; }
   std::vector<std::string> Messages() const {
@@ -324,9 +330,7 @@ TEST_F(EditCommandsTest, TheBuiltInClipboardNamesItsMissingProvider) {
 
 TEST_F(EditCommandsTest, CutOfWholeRowsDeletesTheRows) {
   TDoc& doc = Load(kTable);
-  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
-  Select(doc, 1, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
-  ExtendSelectionToCells(doc);
+  SelectRowOf(doc, 1);
   Run(3420);
   EXPECT_EQ(ParText(doc, 1).substr(0, 5), "Three") << MainText(doc);
   EXPECT_EQ(clipboard.Log, std::vector<std::string>{"copy"});
@@ -441,9 +445,7 @@ TEST_F(EditCommandsTest, ADateTypedAsTextTakesNonbreakingSpacesWhereTheLanguageA
 
 TEST_F(EditCommandsTest, AddingToTheClipLibraryCarriesTheTransferStateOnlyMeanwhile) {
   TDoc& doc = Load(kTable);
-  const int32_t rowEnd = doc.GetRowRange(1).End.Par;
-  Select(doc, 1, 0, rowEnd, doc.ParAt(rowEnd)->CharCount());
-  ExtendSelectionToCells(doc);
+  SelectRowOf(doc, 1);
   Run(5250);
   EXPECT_TRUE(editDialogs.FlagsSeen & cmfSavingFragment);
   EXPECT_EQ(editDialogs.KindSeen, tsRows);

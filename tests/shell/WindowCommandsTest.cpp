@@ -209,6 +209,33 @@ TEST_F(WindowCommandsTest, SynchronisedScrollingKeepsTheDistanceThePairStoodApar
   RegisterDocHost(nullptr);
 }
 
+TEST_F(WindowCommandsTest, AZoomOfOneOfThePairZoomsTheOtherWhileScrollingIsSynchronised) {
+  dispatcher.ActivateDoc(*a);
+  area.Chosen = b;
+  commands.ExecuteCommand(90400);
+  ASSERT_EQ(dispatcher.SideBySidePartner(*a), b);
+  const auto zoom = [this](TDoc& doc, int16_t percent) {
+    TZoomRecord record;
+    record.Percent = percent;
+    CommandManager().PushCommandDoc(&doc);
+    commands.ExecuteCommandWithData(206100, TCommandData(record));
+    CommandManager().PopCommandDoc();
+  };
+  Options().Internal.SideBySide_SyncScroll = true;
+  zoom(*a, 150);
+  EXPECT_EQ(ViewOf(*a).ZoomPercent, 150);
+  EXPECT_EQ(ViewOf(*b).ZoomPercent, 150);
+  EXPECT_EQ(Options().Internal.SideBySide_Zoom, 150) << "the pair keeps its zoom";
+  Options().Internal.SideBySide_SyncScroll = false;
+  zoom(*b, 70);
+  EXPECT_EQ(ViewOf(*b).ZoomPercent, 70);
+  EXPECT_EQ(ViewOf(*a).ZoomPercent, 150);
+  // Outside the pair nothing follows.
+  Options().Internal.SideBySide_SyncScroll = true;
+  zoom(*c, 90);
+  EXPECT_EQ(ViewOf(*a).ZoomPercent, 150);
+}
+
 // ---- full screen
 
 class RecordingScreen final : public IFullScreenHost {

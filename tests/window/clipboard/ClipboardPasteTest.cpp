@@ -11,6 +11,8 @@
 #include "ClipboardTestSupport.h"
 #include "core/Options.h"
 #include "editing/EditingTestSupport.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
 #include "support/TestSupport.h"
@@ -65,6 +67,38 @@ TEST_F(ClipboardPasteTest, TextLinesBecomeParagraphsInTheFormattingAtTheCaret) {
   PasteFromClipboard(*doc);
   // Whole words from the clipboard are spaced apart from the word they meet.
   EXPECT_EQ(MainText(*doc), "aone<2>\ntwo b<2>\n");
+}
+
+// Text goes in in the language the clipboard names for it; a bare primary language gets its
+// default sub-language.
+TEST_F(ClipboardPasteTest, PastedTextTakesTheClipboardsLanguage) {
+  struct Case {
+    std::string Locale;
+    int32_t Language;
+  };
+  auto doc = MakeDoc({""});
+  const int32_t own = GetLanguageAt(*doc, 0, 0);
+  const Case cases[] = {
+      {std::string("\x07\0\0\0", 4), 0x0407},
+      {std::string("\x09\x08\0\0", 4), 0x0809},
+      {std::string("\x0C\0", 2), own},  // too short to be one
+      {std::string(), own},               // none offered
+  };
+  for (const Case& c : cases) {
+    std::vector<TClipItem> items = {{cfUnicodeText, Utf16(u"Wort")}};
+    if (!c.Locale.empty()) items.emplace_back(cfLocale, c.Locale);
+    Clipboard.SetForeignContent(items);
+    ASSERT_TRUE(Manager.Open(0));
+    EXPECT_EQ(Manager.GetClipboardLocale(), c.Language == own ? 0 : c.Language);
+    Manager.Close();
+    auto target = MakeDoc({""});
+    target->Edit.Caret = TDocPos{0, 0, 0, 0};
+    target->Edit.Selection.SetRange(0, 0, 0, 0);
+    UpdateCurrentFormat(*target);
+    PasteFromClipboard(*target);
+    ASSERT_EQ(ParText(*target, 0), "Wort<2>");
+    EXPECT_EQ(GetLanguageAt(*target, 0, 1), c.Language) << c.Language;
+  }
 }
 
 TEST_F(ClipboardPasteTest, AnEmptyClipPastesNothingAndRecordsNothing) {

@@ -3,6 +3,7 @@
 // appended), pictures from the clipboard and from an HTML clip's link, and files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,6 +11,16 @@
 
 #include "ClipboardTestSupport.h"
 #include "core/Options.h"
+#include "editing/PasteData.h"
+#include "document/FieldSyntax.h"
+#include "document/Field.h"
+#include "editing/FieldRegistry.h"
+#include "editing/FieldUpdate.h"
+#include "document/FormatDefaults.h"
+#include "core/DateTime.h"
+#include "document/Line.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Selection.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
@@ -20,6 +31,7 @@
 #include "editing/TableTestSupport.h"
 #include "files/InsertedFileReading.h"
 #include "files/LoadFixups.h"
+#include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
 #include "support/TestSupport.h"
@@ -248,6 +260,29 @@ TEST_F(PasteModesTest, APngOnTheClipboardBecomesAPicture) {
   EXPECT_FALSE(CanUndo(*other));
 }
 
+// A pasted picture takes the character attributes in force where it went in.
+TEST_F(PasteModesTest, APastedPictureTakesTheAttributesAtTheCaret) {
+  Clipboard.SetForeignContent({{cfBitmap, ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png")}});
+  auto doc = MakeDoc({"text"});
+  TFormatFontArgs bold;
+  const TDocRange whole{TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}};
+  bold.Range = &whole;
+  ClearCharFormat(bold.Attrs);
+  bold.Attrs[csBold] = 1;
+  bold.Attrs[csColor] = 0x0000FF;
+  ExecuteCommand(*doc, bold);
+  doc->Edit.Selection.SetRange(0, 2, 0, 2);
+  doc->Edit.Caret = TDocPos{0, 2, 0, 0};
+  UpdateCurrentFormat(*doc);
+  PasteFromClipboard(*doc);
+  ASSERT_EQ(doc->ObjectCount(), 1);
+  TCharFormat attrs;
+  GetCharAttrsAt(*doc, TDocPos{0, 2, 0, 0}, attrs);
+  EXPECT_EQ(ParText(*doc, 0).substr(0, 2), "te");
+  EXPECT_EQ(attrs[csBold], 1);
+  EXPECT_EQ(attrs[csColor], 0x0000FF);
+}
+
 TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
   const std::string png = ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png");
   const std::string downloaded = ReadBytes(testsupport::CorpusDir() / "png/a_fli.png");
@@ -320,17 +355,165 @@ TEST_F(PasteModesTest, FilesOnTheClipboardGoToTheDispatcherAsDroppedFiles) {
   EXPECT_FALSE(CanUndo(*doc));
 }
 
-TEST_F(PasteModesTest, WebContentAsSuchNeedsAnHtmlReader) {
-  Clipboard.SetForeignContent({{cfHtml, std::string("Version:0.9\r\n<p>x</p>")}, {cfUnicodeText, Utf16(u"x")}});
+// Web content asked for by name goes in as the text of its fragment, in the formatting at the
+// caret, one undo step; the page around the fragment stays out.
+TEST_F(PasteModesTest, WebContentAsSuchPastesTheTextOfItsFragment) {
+  const std::string page =
+      "<html><head><style>p{color:red}</style></head><body>Before\r\n<!--StartFragment-->\r\n"
+      "<p>Caf\xC3\xA9 &amp; <b>bar</b></p><p>\xD0\x9C\xD0\xB8\xD1\x80&#x21;</p>\r\n<!--EndFragment-->\r\nAfter</body></html>";
+  Clipboard.SetForeignContent({{cfHtml, MakeCfHtml(page)}, {cfUnicodeText, Utf16(u"other")}});
   auto doc = MakeDoc({""});
   const std::string before = SerializeModel(*doc);
-  // The built-in document host reports the failed paste on the error stream.
-  ::testing::internal::CaptureStderr();
   PasteFromClipboard(*doc, 3360, cfHtml);
-  const std::string reported = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(reported.find("needs an HTML reader"), std::string::npos) << reported;
-  EXPECT_EQ(SerializeModel(*doc), before);
   EXPECT_FALSE(Manager.IsOpen());
+  ASSERT_EQ(doc->StoryCount(stMain), 2);
+  // Read back through a copy of the whole text.
+  doc->Edit.Selection.SetRange(0, 0, 1, doc->ParAt(1)->CharCount() - 1);
+  ASSERT_TRUE(CopyToClipboard(*doc));
+  std::string copied;
+  for (const TClipItem& item : Clipboard.Items())
+    if (item.first == cfUnicodeText) copied = item.second;
+  EXPECT_EQ(copied, Utf16(u"Caf\u00E9 & bar\r\n\u041C\u0438\u0440!"));
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  EXPECT_EQ(SerializeModel(*doc), before);
+}
+
+// A column block goes into the caret's line and the lines below it at the caret's column; lines
+// the story lacks are added as paragraphs that take the rest at their start. One undo step.
+TEST_F(PasteModesTest, AColumnBlockGoesInAtTheCaretsColumnLineByLine) {
+  struct Case {
+    std::vector<std::string> Text;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {{"0123456", "abcdefg", "xyz", "last"}, "012AA3456<2>\nabcBBdefg<2>\nxyzCC<2>\nlast<2>\n"},
+      {{"0123456"}, "012AA3456<2>\nBB<2>\nCC<2>\n"},
+  };
+  for (const Case& c : cases) {
+    // Copied from another document as a column block of three lines.
+    auto source = MakeDoc({"AAx", "BBx", "CCx"});
+    source->Edit.Selection.SetRange(0, 0, 0, 2);
+    source->Edit.Selection.Insert(1, TDocRange{TDocPos{1, 0, 0, 0}, TDocPos{1, 2, 0, 0}});
+    source->Edit.Selection.Insert(2, TDocRange{TDocPos{2, 0, 0, 0}, TDocPos{2, 2, 0, 0}});
+    source->Edit.Selection.ColumnBlock = 1;
+    ASSERT_TRUE(CopyToClipboard(*source));
+    auto doc = MakeDoc(c.Text);
+    // Not laid out: each character counts as one column.
+    for (int32_t p = 0; p < doc->ParCount(); ++p) doc->ParAt(p)->InvalidateLines();
+    doc->Edit.Caret = TDocPos{0, 3, 0, 0};
+    doc->Edit.Selection.SetRange(0, 3, 0, 3);
+    const std::string before = SerializeModel(*doc);
+    PasteFromClipboard(*doc);
+    EXPECT_EQ(MainText(*doc), c.Expected);
+    EXPECT_EQ(UndoSteps(*doc), 1);
+    EXPECT_EQ(SerializeModel(*doc), before);
+  }
+}
+
+// Laid out in a proportional font, each line of the block starts where the caret stood across.
+TEST_F(PasteModesTest, AColumnBlockKeepsTheCaretsHorizontalOffsetInLaidOutLines) {
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"X\r\nY")}, {cfColumnBlock, "\x01"}});
+  testsupport::TempDir folder;
+  testsupport::WriteFileBytes(folder / "lines.rtf", "{\\rtf1 iiiiiiiiiiii\\par WWWWWWWWWWWW\\par}");
+  auto doc = LoadRtf(folder / "lines.rtf");
+  ASSERT_NE(doc, nullptr);
+  doc->PaginateRest();
+  const auto offset = [&](int32_t par, int32_t ch) {
+    const TLine& line = *(*doc->ParAt(par)->Lines)[0];
+    return line.X[static_cast<size_t>(ch)] - line.X[0];
+  };
+  const int32_t x = offset(0, 8);
+  const int32_t wide = offset(1, 1);
+  doc->Edit.Caret = TDocPos{0, 8, 0, 0};
+  doc->Edit.Selection.SetRange(0, 8, 0, 8);
+  PasteFromClipboard(*doc);
+  doc->PaginateRest();
+  ASSERT_EQ(ParText(*doc, 0), "iiiiiiiiXiiii<2>");
+  const std::string second = ParText(*doc, 1);
+  const size_t y = second.find('Y');
+  ASSERT_NE(y, std::string::npos) << second;
+  EXPECT_GT(y, 0u);
+  EXPECT_LT(y, 8u);  // fewer wide letters than narrow ones reach as far
+  EXPECT_LE(std::abs(offset(1, static_cast<int32_t>(y)) - x), wide / 2 + 1) << second;
+}
+
+// A file group descriptor of one item, its first descriptor flagged (FD_LINKUI when link).
+std::string FileGroup(uint32_t items, bool link) {
+  std::string bytes(4 + 592, '\0');
+  bytes[0] = static_cast<char>(items);
+  if (link) bytes[5] = '\x80';  // flags 0x8000
+  return bytes;
+}
+
+// A dragged internet shortcut becomes a hyperlink whose text is its address; a file group that is
+// no single link is not offered at all.
+TEST_F(PasteModesTest, ADraggedInternetShortcutBecomesAHyperlink) {
+  const std::string shortcut = "[InternetShortcut]\r\nURL=http://example.org/a?b=1\r\n";
+  Clipboard.SetForeignContent({{cfFileGroupDescriptor, FileGroup(1, true)}, {cfFileContents, shortcut}});
+  auto doc = MakeDoc({"x"});
+  doc->Edit.Caret = TDocPos{0, 1, 0, 0};
+  doc->Edit.Selection.SetRange(0, 1, 0, 1);
+  PasteFromClipboard(*doc);
+  EXPECT_NE(ParText(*doc, 0).find("http://example.org/a?b=1"), std::string::npos) << ParText(*doc, 0);
+  RefreshFieldIndex(*doc);
+  ASSERT_EQ(doc->FieldCount(), 1);
+  EXPECT_EQ(doc->FieldAt(0)->Kind, 88);
+  EXPECT_EQ(UndoSteps(*doc), 1);
+
+  for (const std::string& group : {FileGroup(1, false), FileGroup(2, true), std::string("\x01\0\0")}) {
+    Clipboard.SetForeignContent({{cfFileGroupDescriptor, group}, {cfFileContents, shortcut}});
+    ASSERT_TRUE(Manager.Open(0));
+    EXPECT_FALSE(Manager.HasFormat(cfFileGroupDescriptor));
+    EXPECT_EQ(Manager.GetDataKind(), cdkNone);
+    Manager.Close();
+    auto other = MakeDoc({"x"});
+    PasteFromClipboard(*other);
+    EXPECT_FALSE(CanUndo(*other));
+  }
+}
+
+TEST(InternetShortcutTest, TheAddressIsTheUrlLineOfItsSection) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"[InternetShortcut]\r\nURL=http://a.org/\r\n"s, "http://a.org/"},
+      {"[{000214A0-0000-0000-C000-000000000046}]\nURL=wrong\n[InternetShortcut]\nIconIndex=0\nurl= http://b.org/x  \n"s,
+       "http://b.org/x"},
+      {"URL=http://c.org/\0junk"s, "http://c.org/"},
+      {"[Other]\nURL=http://d.org/\n"s, ""},
+      {"no address"s, ""},
+      {""s, ""},
+  };
+  for (const auto& [text, url] : cases) EXPECT_EQ(InternetShortcutUrl(text), url) << text;
+}
+
+// One character from the symbol table: a private-use character is shown through a SYMBOL field
+// that names its font; another goes in as it is. One undo step each.
+TEST_F(PasteModesTest, APrivateUseCharacterGoesInUnderASymbolField) {
+  struct Case {
+    int32_t Code;
+    int32_t Fields;
+  };
+  for (const Case& c : {Case{0xF04A, 1}, Case{0x00E9, 0}}) {
+    auto doc = MakeDoc({"ab"});
+    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
+    doc->Edit.Selection.SetRange(0, 1, 0, 1);
+    UpdateCurrentFormat(*doc);
+    TPasteData data;
+    data.SourceKind = psCharacter;
+    data.CharCode = c.Code;
+    data.FontName = "Symbol";
+    TPasteArgs args;
+    args.Data = &data;
+    ExecuteCommand(*doc, args);
+    EXPECT_EQ(doc->ParAt(0)->CharCount(), 4) << c.Code;
+    RefreshFieldIndex(*doc);
+    ASSERT_EQ(doc->FieldCount(), c.Fields) << c.Code;
+    if (c.Fields == 1) {
+      EXPECT_EQ(doc->FieldAt(0)->Kind, fkSymbol);
+      EXPECT_EQ(doc->FieldAt(0)->Text, BuildSymbolInstruction(0xF04A, "Symbol"));
+    }
+    EXPECT_EQ(UndoSteps(*doc), 1);
+  }
 }
 
 TEST_F(PasteModesTest, TheLastMarkOfANoteIsNeverPastedOver) {
@@ -353,6 +536,113 @@ TEST_F(PasteModesTest, TheLastMarkOfANoteIsNeverPastedOver) {
   ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
   EXPECT_NE(messages.Presenter.Shown[0].Text.find("last paragraph mark of a footnote/endnote"), std::string::npos);
   EXPECT_EQ(SerializeModel(*doc), before);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- clips of the clip library
+
+TEST(ClipFormattingTest, AClipsParagraphsTakeTheDestinationsFormatWhereTheirsIsTheDefault) {
+  TParFormat clip = DefaultParFormat;
+  TParFormat destination = DefaultParFormat;
+  destination[psFirstIndent] = 360;
+  destination[psLeftIndent] = 720;
+  destination[psLineSpacing] = 480;
+  destination[psAlignment] = 3;
+  destination[psSpaceAfter] = 120;
+  destination[psStyle] = 5;
+  destination[psTabs] = 2;
+  destination[psInTable] = 1;
+  clip[psSpaceAfter] = 240;     // its own: kept
+  clip[psKeepNext] = kUndefined;  // differs within the clip: left
+  clip[psLeftIndent] = 200;     // one of the pair is its own: the pair goes to the destination's
+  const TParFormat result = ClipParagraphFormat(clip, destination);
+  EXPECT_EQ(result[psFirstIndent], 360);
+  EXPECT_EQ(result[psLeftIndent], 720);
+  // Line spacing at the default pair stays.
+  EXPECT_EQ(result[psLineSpacing], kUndefined);
+  EXPECT_EQ(result[psLineMultiple], kUndefined);
+  EXPECT_EQ(result[psAlignment], 3);
+  EXPECT_EQ(result[psSpaceAfter], kUndefined);
+  EXPECT_EQ(result[psKeepNext], kUndefined);
+  for (const int slot : {psStyle, psTabs, psInTable}) EXPECT_EQ(result[slot], kUndefined) << slot;
+}
+
+TEST(ClipFormattingTest, AClipsCharactersTakeTheDestinationsSizeLanguageAndDefaults) {
+  const auto charsetOf = [](int32_t font) { return font == 9 ? 2 : font == 7 ? 204 : 0; };
+  TCharFormat clip = DefaultCharAttrs;
+  TCharFormat destination = DefaultCharAttrs;
+  clip[csFont] = 1;
+  destination[csFont] = 3;
+  clip[csSize] = 40;
+  destination[csSize] = 22;
+  clip[csLanguage] = 0x407;
+  destination[csLanguage] = 0x409;
+  clip[csBold] = 1;  // its own
+  destination[csBold] = 0;
+  destination[csItalic] = 1;  // the clip's is the default: the destination's
+  clip[csColor] = kUndefined;  // differs within the clip
+  destination[csColor] = 0xFF;
+  TCharFormat result = ClipCharAttrs(clip, destination, false, charsetOf);
+  EXPECT_EQ(result[csFont], 3);
+  EXPECT_EQ(result[csSize], 22);
+  EXPECT_EQ(result[csLanguage], 0x409);
+  EXPECT_EQ(result[csBold], kUndefined);
+  EXPECT_EQ(result[csItalic], 1);
+  EXPECT_EQ(result[csColor], kUndefined);
+  // The font stays for a symbol font, another character set, or a clip of the "Symbols" folder.
+  EXPECT_EQ(ClipCharAttrs(clip, destination, true, charsetOf)[csFont], kUndefined);
+  clip[csFont] = 9;
+  EXPECT_EQ(ClipCharAttrs(clip, destination, false, charsetOf)[csFont], kUndefined);
+  clip[csFont] = 7;
+  EXPECT_EQ(ClipCharAttrs(clip, destination, false, charsetOf)[csFont], kUndefined);
+}
+
+// The host says a clip of the clip library is going in.
+class ClipInsertingHost final : public TEditingHost {
+public:
+  TClipLibraryInsertion ClipLibraryInsertion() const override { return Insertion; }
+  TClipLibraryInsertion Insertion;
+};
+
+// A clip brings its computed fields up to date and takes the destination's size; with Ctrl held
+// it keeps its size, and other pastes update nothing.
+TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatting) {
+  TDateTime day = 0;
+  ASSERT_TRUE(TryEncodeDate(2026, 12, 14, day));
+  SetFieldClock([day] { return day; });
+  ClipInsertingHost host;
+  RegisterEditingHost(&host);
+  const std::string clip = "{\\rtf1\\ansi\\fs40 {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt old}} day\\par}";
+  struct Case {
+    bool Clip;
+    bool Ctrl;
+    const char* Result;
+    bool OwnSize;
+  };
+  for (const Case& c : {Case{true, false, "2026-12-14", false}, Case{true, true, "2026-12-14", true}, Case{false, false, "old", true}}) {
+    host.Insertion = TClipLibraryInsertion{c.Clip, c.Ctrl, false};
+    Clipboard.SetForeignContent({{cfRichText, clip}});
+    auto doc = MakeDoc({"x"});
+    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
+    doc->Edit.Selection.SetRange(0, 1, 0, 1);
+    TCharFormat destination;
+    GetCharAttrsAt(*doc, TDocPos{0, 0, 0, 0}, destination);
+    ASSERT_NE(destination[csSize], 40);
+    PasteFromClipboard(*doc);
+    const std::string text = ParText(*doc, 0);
+    EXPECT_NE(text.find(c.Result), std::string::npos) << text;
+    const size_t day = text.find("day");
+    ASSERT_NE(day, std::string::npos);
+    TCharFormat attrs;
+    GetCharAttrsAt(*doc, TDocPos{0, static_cast<int32_t>(day), 0, 0}, attrs);
+    EXPECT_EQ(attrs[csSize], c.OwnSize ? 40 : destination[csSize]) << c.Clip << c.Ctrl;
+    EXPECT_EQ(UndoSteps(*doc), 1);
+  }
+  RegisterEditingHost(nullptr);
+  SetFieldClock({});
 }
 
 }  // namespace

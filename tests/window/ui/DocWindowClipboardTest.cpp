@@ -8,10 +8,17 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cstdlib>
 #include <string>
 
 #include "DocWindowFixture.h"
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
 #include "document/Par.h"
+#include "support/LoopbackHttpServer.h"
+#include "document/DocObject.h"
+#include "core/Options.h"
+#include "files/DocFormats.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "files/SaveOutput.h"
@@ -138,6 +145,91 @@ TEST_F(DocWindowClipboardTest, AnotherProgramsWebContentGivesItsSourceAddress) {
     EXPECT_FALSE(manager.HasPasteableData());
     manager.Close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Plain text copied from an encrypted document: closing the main window asks whether to leave it
+// to other programs. Cancel keeps the window open and the text on the clipboard; No closes and
+// empties the clipboard.
+TEST_F(DocWindowClipboardTest, ClosingAfterACopyFromAnEncryptedDocumentAsksAboutTheClipboard) {
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  Open("rtf/testRTFBoldItalic.rtf");
+  MainForm().show();
+  Doc->FormatId = kFormatEncrypted;
+  Doc->Edit.Selection.SetRange(0, 0, 0, 4);
+  ASSERT_TRUE(CopyToClipboard(*Doc));
+  ASSERT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bold"));
+
+  presenter.Click(mbkCancel);
+  EXPECT_FALSE(MainForm().close());
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "The Windows clipboard contains uncoded data copied from an encrypted document. Do you want to leave that "
+            "data available to other applications?");
+  EXPECT_TRUE(MainForm().isVisible());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bold"));
+
+  presenter.Click(mbkNo);
+  EXPECT_TRUE(MainForm().close());
+  EXPECT_EQ(presenter.Shown.size(), 2u);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(data == nullptr || data->formats().isEmpty());
+  SetMessagePresenter(nullptr);
+}
+
+// A copy from a plain document closes without a question.
+TEST_F(DocWindowClipboardTest, ClosingAfterAnOrdinaryCopyAsksNothing) {
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  Open("rtf/testRTFBoldItalic.rtf");
+  MainForm().show();
+  Doc->Edit.Selection.SetRange(0, 0, 0, 4);
+  ASSERT_TRUE(CopyToClipboard(*Doc));
+  EXPECT_TRUE(MainForm().close());
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bold"));
+  SetMessagePresenter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The program fetches the picture a pasted web clip links to from the web (here a server on
+// this machine) with the setting on; with it off the clipboard's own picture goes in.
+TEST_F(DocWindowClipboardTest, AWebClipsLinkedPictureIsDownloadedByTheProgram) {
+  setenv("no_proxy", "127.0.0.1", 1);
+  testsupport::TLoopbackHttpServer server;
+  const std::string linked = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png/a_fli.png");
+  const std::string own = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png/basn0g01.png");
+  server.Serve("/pics/a.png", linked);
+  const bool setting = Options().LoadSave.DnldImgsFromWeb;
+  // The size a picture pastes at, from its bytes alone.
+  const auto pastedSize = [&](const std::string& png, bool html) {
+    auto* data = new QMimeData;
+    if (html) data->setHtml(QString::fromStdString("<p><img src=\"" + server.Url("/pics/a.png") + "\"></p>"));
+    data->setData(QStringLiteral("image/png"), QByteArray(png.data(), static_cast<qsizetype>(png.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Open("rtf/heading.rtf");
+    Doc->Edit.Selection.SetRange(0, 0, 0, 0);
+    const int32_t before = Doc->ObjectCount();
+    PasteFromClipboard(*Doc);
+    EXPECT_EQ(Doc->ObjectCount(), before + 1);
+    const TDocObject& picture = *Doc->ObjectAt(Doc->ObjectCount() - 1);
+    return std::make_pair(picture.Width, picture.Height);
+  };
+  const auto linkedSize = pastedSize(linked, false);
+  const auto ownSize = pastedSize(own, false);
+  ASSERT_NE(linkedSize, ownSize);
+  Options().LoadSave.DnldImgsFromWeb = true;
+  EXPECT_EQ(pastedSize(own, true), linkedSize);
+  Options().LoadSave.DnldImgsFromWeb = false;
+  EXPECT_EQ(pastedSize(own, true), ownSize);
+  Options().LoadSave.DnldImgsFromWeb = setting;
 }
 
 }  // namespace
