@@ -22,6 +22,8 @@
 #include "editing/InsDelOperation.h"
 #include "editing/RecordedChanges.h"
 #include "editing/SectionCommands.h"
+#include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -30,13 +32,6 @@ namespace {
 
 uint8_t LastCode(const TPar* par) {
   return par && par->CharCount() > 0 ? par->CharCodes.Data()[par->CharCount() - 1] : 0;
-}
-
-bool IsWordBoundary(TDoc& doc, const TDocPos& pos) {
-  const TPar* par = doc.ParAt(pos.Par);
-  if (!par || pos.Char <= 0 || pos.Char >= par->CharCount()) return true;
-  const uint8_t* codes = par->CharCodes.Data();
-  return IsDelimiterChar[codes[pos.Char - 1]] || IsDelimiterChar[codes[pos.Char]];
 }
 
 struct TRangeDeletion {
@@ -280,7 +275,7 @@ void DeleteRange(TDoc& doc, const TCompoundFragment* fragment, const TDocPos& st
       if (IsEmptyRange(range)) continue;
       uint16_t rangeFlags = flags;
       if (flags & idSmartSpacingAtWords) {
-        if (IsWordBoundary(doc, range.Start) && IsWordBoundary(doc, range.End))
+        if (RangeOnWordBoundaries(doc, range))
           rangeFlags |= idSmartSpacing;
         else
           rangeFlags &= static_cast<uint16_t>(~idSmartSpacing);
@@ -335,9 +330,15 @@ void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const T
   } else if (!ScratchCopy().WriteSelection(doc, saveFlags, text)) {
     return;
   }
-  const bool onWords = oneRange && IsWordBoundary(doc, source.FirstRange()->Start) && IsWordBoundary(doc, source.FirstRange()->End);
+  const bool onWords = oneRange && AllRangesOnWordBoundaries(doc, source);
   const int32_t pasteMode = onWords ? 1 : 3;
-  EditingHost().SetPasteTableSelType(255);
+  // Whole cells of the document's own selection go as columns, rows or the table.
+  TCompoundFragment own;
+  own.Assign(doc.Edit.Selection);
+  own.Normalize();
+  const bool ownSelection = doc.Edit.HasSelection() && own.SameAs(source);
+  const int32_t tableSelType = ownSelection && IsCellSelection(doc, source) ? static_cast<int32_t>(GetTableSelType(doc)) : 255;
+  EditingHost().SetPasteTableSelType(static_cast<uint8_t>(tableSelType));
   EditingHost().SetMovingText(true);
   // 4. A move marks the target with a temporary bookmark and deletes the source.
   TDocPos caret = target;
@@ -347,7 +348,9 @@ void MoveOrCopyRange(TDoc& doc, const TCompoundFragment* sourceFragment, const T
     TDocPos markEnd = target;
     markEnd.Char = doc.ParAt(target.Par)->CharCount() - 1;
     InsertFieldMarks(doc, mark, target, markEnd);
-    {
+    if (tableSelType >= tsColumns && tableSelType <= tsTable) {
+      TableEditing().DeleteCells(doc, tableSelType);
+    } else {
       TScopedFlag action(doc, dfDeleteAction);
       DeleteRange(doc, &source, sourceStart, sourceEnd, static_cast<uint16_t>(flags & ~idMove));
     }

@@ -62,22 +62,11 @@ public:
 class TEditingSentenceQueries final : public TSentenceQueries {
 public:
   WideString FirstSentence(TDoc& doc, int32_t index) const override {
-    TPar* par = doc.ParAt(index);
+    const TPar* par = doc.ParAt(index);
     if (!par || par->CharCount() == 0) return {};
     TDocRange sentence;
     GetSentenceRange(doc, TDocPos{index, 0, 0, 0}, sentence);
-    par->BuildUnicodeText();
-    const char16_t* chars = par->UnicodeChars();
-    const uint8_t* codes = par->CharCodes.Data();
-    const int32_t end = std::min(sentence.End.Char, par->CharCount());
-    WideString text;
-    for (int32_t k = std::max(sentence.Start.Char, 0); k < end && chars; ++k) {
-      if (codes[k] < 32 && codes[k] != ccWideChar)
-        text += CharCodeWideForm(codes[k], true);
-      else
-        text += chars[k];
-    }
-    return text;
+    return GetRangeTextW(doc, sentence, true);
   }
 };
 

@@ -19,10 +19,12 @@
 #include "document/StyleList.h"
 #include "document/AutoList.h"
 #include "document/TableRow.h"
+#include "document/Section.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
 #include "editing/FormatOperations.h"
+#include "editing/SectionCommands.h"
 #include "editing/Formatting.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
@@ -124,10 +126,21 @@ TEditText PlainTextOfDocument(const TDoc& source, int32_t n) {
 namespace {
 
 // Rewrites the object records of content made from another document so that they name copies
-// registered in this one.
+// registered in this one. A section break names a copy of the source's section made here, placed
+// before the given section (the one at the insertion point); without one it becomes a paragraph
+// mark.
 class THandleRemap {
 public:
-  THandleRemap(TDoc& doc, TDoc& source) : FDoc(doc), FSource(source) {}
+  THandleRemap(TDoc& doc, TDoc& source, TSection* before = nullptr) : FDoc(doc), FSource(source), FBefore(before) {}
+
+  // The sections made here for the source's section breaks, each with the source's section.
+  const std::vector<std::pair<TSection*, const TSection*>>& Sections() const { return FSections; }
+  // The copy made here of a range object of the source; nullptr when none was made.
+  TField* CopyMade(const TField* field) const {
+    for (const auto& [from, to] : FFields)
+      if (from == field) return to;
+    return nullptr;
+  }
 
   void Copy(const TMemory& in, TMemory& out) {
     TStreamWalker walker(in.Data(), in.Size(), 0, TStreamWalker::wmStoredContent);
@@ -138,7 +151,17 @@ public:
         continue;
       }
       switch (item.Code) {
-        case rcSectionBreak: AppendControlRecord(out, rcSpecialChar, ccParMark); break;
+        case rcSectionBreak: {
+          const auto* section = static_cast<const TSection*>(Resolve(item.Value, THandleKind::Section));
+          if (!FBefore || !section) {
+            AppendControlRecord(out, rcSpecialChar, ccParMark);
+            break;
+          }
+          TSection* copy = FDoc.AddSection(FBefore->Number + static_cast<int32_t>(FSections.size()), section);
+          FSections.push_back({copy, section});
+          AppendControlRecord(out, rcSectionBreak, static_cast<int32_t>(copy->Handle));
+          break;
+        }
         case rcRowEnd:
           if (const auto* row = static_cast<const TTableRow*>(Resolve(item.Value, THandleKind::TableRow))) {
             TTableRow* copy = FDoc.NewTableRow();
@@ -166,11 +189,13 @@ private:
   void* Resolve(int32_t value, THandleKind kind) const {
     return ObjectHandles().Resolve(static_cast<uint32_t>(value), kind, &FSource);
   }
-  // Fields, bookmarks and the range objects of notes get one copy each, a note's reference and
-  // text linked again; other range objects (header and footer containers) none.
+  // Fields, bookmarks, header and footer containers and the range objects of notes get one copy
+  // each, a note's reference and text linked again.
   TField* CopyOfField(int32_t value) {
     const auto* field = static_cast<const TField*>(Resolve(value, THandleKind::Field));
-    if (!field || (field->Type != rtField && field->Type != rtBookmark && !IsNoteRangeType(field->Type))) return nullptr;
+    if (!field || (field->Type != rtField && field->Type != rtBookmark && field->Type != rtHeaderFooter &&
+                   !IsNoteRangeType(field->Type)))
+      return nullptr;
     return CopyOf(field);
   }
   TField* CopyOf(const TField* field) {
@@ -192,8 +217,80 @@ private:
 
   TDoc& FDoc;
   TDoc& FSource;
+  TSection* FBefore;
   std::vector<std::pair<const TField*, TField*>> FFields;
+  std::vector<std::pair<TSection*, const TSection*>> FSections;
 };
+
+// Content inserted at the start of one of this document's stories (notes, headers and footers)
+// while something else is being imported: the caret, the selection and the current attributes
+// stay where they were.
+void InsertAtStoryStart(TDoc& doc, const TMemory& content, int32_t breaks, int32_t story) {
+  const TDocPos caret = doc.Edit.Caret;
+  const TCharFormat current = doc.Edit.CurrentCharAttrs;
+  const int32_t at = doc.StoryStart(story);
+  {
+    TScopedFlag marks(doc, dfInsertNoteMarks);
+    TScopedFlag unsorted(doc, dfInsertingNoteOrPageField);
+    InsertStream(doc, content.Data(), content.Size(), TDocPos{at, 0, 0, 0}, breaks, story, idTrailingAttrs);
+  }
+  // Positions after the insertion point moved by its paragraphs.
+  doc.Edit.Caret = caret;
+  if (caret.Par >= at) doc.Edit.Caret.Par += breaks;
+  for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k) {
+    TDocRange& range = *doc.Edit.Selection.GetRange(k);
+    if (range.Start.Par >= at) range.Start.Par += breaks;
+    if (range.End.Par >= at) range.End.Par += breaks;
+  }
+  doc.Edit.CurrentCharAttrs = current;
+  GetPostActions(doc).Caret = doc.Edit.Caret;
+}
+
+// The main text holds one paragraph with nothing but its mark, and no header or footer is
+// being edited.
+bool IsEmptyTarget(const TDoc& doc) {
+  if (doc.IsEditingHeaderFooter() || doc.StoryCount(stMain) != 1) return false;
+  const TPar* par = doc.ParAt(doc.StoryStart(stMain));
+  return par && par->CharCount() <= 1;
+}
+
+// The header and footer containers of the source's sections, their paragraphs put at the start
+// of this document's header and footer story; each section here then shows the copies of its
+// source section's containers (an empty slot stays empty).
+void ImportHeadersAndFooters(TDoc& doc, TDoc& source, THandleRemap& remap,
+                             const std::vector<std::pair<TSection*, const TSection*>>& sections) {
+  std::vector<const TField*> containers;
+  for (const auto& [here, from] : sections)
+    for (const TField* container : from->HeaderFooter)
+      if (container && container->Type == rtHeaderFooter && container->Start.Par <= container->End.Par &&
+          std::find(containers.begin(), containers.end(), container) == containers.end())
+        containers.push_back(container);
+  if (containers.empty()) return;
+  std::sort(containers.begin(), containers.end(),
+            [](const TField* a, const TField* b) { return a->Start.Par < b->Start.Par; });
+  TMemory raw, content;
+  int32_t breaks = 0;
+  for (const TField* container : containers) {
+    const int32_t first = std::max(container->Start.Par, source.StoryStart(stHeadersFooters));
+    const int32_t last = std::min(container->End.Par, source.ParCount() - 1);
+    if (first > last) continue;
+    AppendStoredParagraphs(source, first, last - first + 1, false, raw);
+    breaks += last - first + 1;
+  }
+  if (breaks == 0) return;
+  remap.Copy(raw, content);
+  InsertAtStoryStart(doc, content, breaks, stHeadersFooters);
+  for (const auto& [here, from] : sections) {
+    TField* slots[kHeaderFooterSlots] = {};
+    bool any = false;
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+      slots[slot] = from->HeaderFooter[slot] ? remap.CopyMade(from->HeaderFooter[slot]) : nullptr;
+      any = any || slots[slot];
+      if (!slots[slot]) slots[slot] = here->HeaderFooter[slot];
+    }
+    if (any) ChangeSectionHeaders(doc, *here, slots);
+  }
+}
 
 }  // namespace
 
@@ -310,12 +407,19 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
   // Paragraph formats in this document's terms: its styles (the missing ones imported) and
   // lists it knows (the source's moved over).
   TSourceFormats(doc, source).Convert(pars);
-  THandleRemap remap(doc, source);
+  // Section breaks of the main text bring copies of their sections, placed before the section
+  // at the insertion point.
+  const bool emptyTarget = IsEmptyTarget(doc);
+  const TDocPos insertion = doc.Edit.Selection.Count() > 0 && doc.Edit.HasSelection() ? doc.Edit.Selection.FirstRange()->Start
+                                                                                     : doc.Edit.Caret;
+  TSection* before = doc.IsEditingHeaderFooter() || doc.StoryOfPar(insertion.Par) != stMain ? nullptr
+                                                                                              : doc.SectionOfPar(insertion.Par);
+  THandleRemap remap(doc, source, before);
   TMemory raw;
   AppendStoredParagraphs(source, 0, n, n < mainCount, raw);
   remap.Copy(raw, out);
-  // The note texts at the start of this document's note stories; the caret and the current
-  // attributes stay; the notes are put in the order of their references once these are in.
+  // The note texts at the start of this document's note stories; the notes are put in the
+  // order of their references once these are in.
   for (int kind = 0; kind < 2; ++kind) {
     if (notes[kind].empty()) continue;
     TMemory noteRaw, noteContent;
@@ -326,25 +430,21 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
       breaks += count;
     }
     remap.Copy(noteRaw, noteContent);
-    const int32_t story = kind ? stEndnotes : stFootnotes;
-    const TDocPos caret = doc.Edit.Caret;
-    const TCharFormat current = doc.Edit.CurrentCharAttrs;
-    const int32_t at = doc.StoryStart(story);
-    {
-      TScopedFlag noteMarks(doc, dfInsertNoteMarks);
-      TScopedFlag unsorted(doc, dfInsertingNoteOrPageField);
-      InsertStream(doc, noteContent.Data(), noteContent.Size(), TDocPos{at, 0, 0, 0}, breaks, story, idTrailingAttrs);
-    }
-    // Positions after the insertion point moved by its paragraphs.
-    doc.Edit.Caret = caret;
-    if (caret.Par >= at) doc.Edit.Caret.Par += breaks;
-    for (int32_t k = 0; k < doc.Edit.Selection.Count(); ++k) {
-      TDocRange& range = *doc.Edit.Selection.GetRange(k);
-      if (range.Start.Par >= at) range.Start.Par += breaks;
-      if (range.End.Par >= at) range.End.Par += breaks;
-    }
-    doc.Edit.CurrentCharAttrs = current;
-    GetPostActions(doc).Caret = doc.Edit.Caret;
+    InsertAtStoryStart(doc, noteContent, breaks, kind ? stEndnotes : stFootnotes);
+  }
+  // The headers and footers of the sections that came; an empty document takes those of the
+  // source's last section with its page settings, section format and note options.
+  std::vector<std::pair<TSection*, const TSection*>> sections = remap.Sections();
+  const TSection* sourceLast = source.SectionCount() > 0 ? source.SectionAt(source.SectionCount() - 1) : nullptr;
+  TSection* only = emptyTarget ? doc.SectionOfPar(doc.StoryStart(stMain)) : nullptr;
+  if (only && sourceLast) sections.push_back({only, sourceLast});
+  ImportHeadersAndFooters(doc, source, remap, sections);
+  if (only && sourceLast) {
+    const TDocRange whole{TDocPos{doc.StoryStart(stMain), 0, 0, 0}, TDocPos{doc.StoryEnd(stMain), 0, 0, 0}};
+    ChangePageParams(doc, sourceLast->Page, whole);
+    SetSectionFormat(doc, whole, sourceLast->Format);
+    const TCharFormat marks[2] = {doc.NoteRefFormats[0], doc.NoteRefFormats[1]};
+    FormatNotes(doc, whole, sourceLast->Footnotes, sourceLast->Endnotes, marks);
   }
 }
 

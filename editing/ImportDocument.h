@@ -23,9 +23,13 @@ TEditText PlainTextOfDocument(const TDoc& source, int32_t n);
 // The first n whole main-text paragraphs of a loaded source (and, when it has more, the start
 // of the next) as content for this document: stored content whose styles are this document's
 // (matched by name, else the default style), whose pictures, objects, table rows, fields and
-// bookmarks are copies registered here (other range objects and section breaks of the source
-// become plain text and paragraph marks); from a plain-text source (format 6) UTF-16 text
-// instead, with isText set. Nothing when n is 0 and the source's first paragraph is empty.
+// bookmarks are copies registered here, and whose section breaks bring copies of their sections
+// (placed before the section at the insertion point) with their headers and footers. The texts
+// of notes and of those headers and footers go into this document's stories at once. An empty
+// document takes the source's last section's page settings, format, headers, footers and note
+// options. From
+// a plain-text source (format 6) UTF-16 text instead, with isText set. Nothing when n is 0 and
+// the source's first paragraph is empty.
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, bool& isText);
 
 // Stored content for this document of count whole main-text paragraphs of a loaded source from

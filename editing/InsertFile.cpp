@@ -42,15 +42,6 @@ int32_t Percent(int32_t part, int32_t whole) {
   return static_cast<int32_t>(std::lround(static_cast<double>(part) * 100.0 / static_cast<double>(whole)));
 }
 
-// An empty document takes the page settings and section format of the source's last section.
-void TakeSourcePageSettings(TDoc& doc, const TDoc& source) {
-  const TSection* last = source.SectionCount() > 0 ? source.SectionAt(source.SectionCount() - 1) : nullptr;
-  if (!last) return;
-  TDocRange whole{TDocPos{doc.StoryStart(stMain), 0, 0, 0}, TDocPos{doc.StoryEnd(stMain), 0, 0, 0}};
-  ChangePageParams(doc, last->Page, whole);
-  SetSectionFormat(doc, whole, last->Format);
-}
-
 void PasteFile(TDoc& doc, TPasteData& data) {
   TDoc source(true);
   const TInsertedFile file = InsertedFileReader().ReadFile(source, data.FileName, data.FormatId);
@@ -68,10 +59,10 @@ void PasteFile(TDoc& doc, TPasteData& data) {
   if (!InsertImportedDocument(doc, source, wiseSpacing ? idSmartSpacing : 0)) return;
   gFileInserted = true;
   if (!wasEmpty || file.IsPicture) return;
-  // The source's last paragraph went into the empty one, which takes its format as well.
+  // The source's last paragraph went into the empty one, which takes its format as well (the
+  // import gave the document the source's page settings).
   if (source.FormatId != 6 && breaks >= 0)
     if (const TPar* last = source.ParAt(source.StoryStart(stMain) + breaks)) RecordParFormat(doc, startPar + breaks, last->Format);
-  TakeSourcePageSettings(doc, source);
 }
 
 }  // namespace

@@ -9,15 +9,17 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/DocObject.h"
+#include "document/Handles.h"
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
 #include "editing/FieldMarks.h"
-#include "document/Field.h"
 
 namespace {
 
@@ -207,6 +209,51 @@ void SelectAll(TDoc& doc) {
   TDocRange story;
   GetCaretStoryRange(doc, story);
   SetSelection(doc, story.Start.Par, story.Start.Char, 0, story.End.Char, story.End.Par);
+}
+
+void SelectStory(TDoc& doc) {
+  TDocRange story;
+  GetCaretStoryRange(doc, story);
+  TCompoundFragment gaps;
+  InvertFragment(doc, doc.Edit.Selection, story, gaps);
+  doc.Edit.Selection.Assign(gaps);
+  UpdateCurrentFormat(doc);
+  EditingHost().UpdateMainWindow();
+  doc.RepaintViews();
+}
+
+void ScrollSelectionIntoView(TDoc& doc) {
+  doc.PaginateRest();
+  TDocView* view = FirstView(doc);
+  if (!view || !doc.Edit.HasSelection()) return;
+  std::vector<TDocRange> hidden;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k)
+    if (!view->IsRangeVisible(*selection.GetRange(k))) hidden.push_back(*selection.GetRange(k));
+  if (hidden.empty()) return;
+  const TRect text = view->Window() ? view->Window()->TextArea() : TRect{0, 0, 800, 600};
+  // The caret at a position, its place computed, without scrolling.
+  auto caretAreaAt = [&](TDocPos pos) {
+    doc.LocatePosition(pos, false);
+    doc.Edit.Caret = pos;
+    view->CalcCaretPoint();
+    TRect area;
+    view->GetCaretArea(area);
+    return area;
+  };
+  const TDocRange* reachesBelow = nullptr;
+  {
+    TScopedFlag unclamped(doc, dfNoScrollClamp);
+    for (const TDocRange& range : hidden) {
+      caretAreaAt(range.Start);
+      view->ScrollCaretIntoView(1);
+      if (caretAreaAt(range.End).Bottom > view->ScrollY + text.Height()) {
+        reachesBelow = &range;
+        break;
+      }
+    }
+  }
+  MoveCaretByKey(doc, reachesBelow ? reachesBelow->End : hidden.front().Start, 2, 0);
 }
 
 void KeepSelectionBase(TDoc& doc) {
@@ -483,6 +530,43 @@ bool IsSingleObjectSelected(const TDoc& doc) {
   return HasSingleSelection(doc) && IsSingleObjectRange(doc, *doc.Edit.Selection.GetRange(0));
 }
 
+TDocObject* GetObjectAt(const TDoc& doc, const TDocPos& pos) {
+  const TPar* par = doc.ParAt(pos.Par);
+  if (!par || pos.Char < 0 || pos.Char >= par->CharCount()) return nullptr;
+  const uint8_t code = par->CharCodes.Data()[pos.Char];
+  if (code != ccPicture && code != ccObject) return nullptr;
+  const int32_t offset = par->CharToOffset(pos.Char);
+  if (offset < 0 || offset + kRecordSize > par->Stream.Size()) return nullptr;
+  const uint32_t handle = static_cast<uint32_t>(RecordValueAt(par->Stream.Data() + offset));
+  TDocObject* object = code == ccPicture ? static_cast<TDocObject*>(PictureFromHandle(handle))
+                                         : static_cast<TDocObject*>(OleObjectFromHandle(handle));
+  return object && object->Owner == &doc ? object : nullptr;
+}
+
+bool GetSelectedObjects(const TDoc& doc, std::vector<TSelectedObject>* objects) {
+  if (objects) objects->clear();
+  if (!doc.Edit.HasSelection()) return false;
+  bool found = false;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange& range = *selection.GetRange(k);
+    for (int32_t p = std::max(range.Start.Par, 0); p <= range.End.Par && p < doc.ParCount(); ++p) {
+      const uint8_t* codes = CodesOf(doc, p);
+      const int32_t from = p == range.Start.Par ? std::max(range.Start.Char, 0) : 0;
+      const int32_t to = p == range.End.Par ? std::min(range.End.Char, CharCountOf(doc, p)) : CharCountOf(doc, p);
+      for (int32_t c = from; c < to; ++c) {
+        if (codes[c] != ccPicture && codes[c] != ccObject) continue;
+        TDocObject* object = GetObjectAt(doc, TDocPos{p, c, 0, 0});
+        if (!object) continue;
+        found = true;
+        if (!objects) return true;
+        objects->push_back(TSelectedObject{object, p});
+      }
+    }
+  }
+  return found;
+}
+
 bool SelectionHasHeading(const TDoc& doc) {
   auto isHeading = [&](int32_t p) {
     const TPar* par = doc.ParAt(p);
@@ -507,6 +591,45 @@ bool RangeOnWordBoundaries(TDoc& doc, const TDocRange& range) {
     return IsDelimiterChar[codes[pos.Char - 1]] != 0 || IsDelimiterChar[codes[pos.Char]] != 0;
   };
   return onBoundary(range.Start) && onBoundary(range.End);
+}
+
+bool AllRangesOnWordBoundaries(TDoc& doc, const TCompoundFragment& fragment) {
+  for (int32_t k = 0; k < fragment.Count(); ++k)
+    if (!RangeOnWordBoundaries(doc, *fragment.GetRange(k))) return false;
+  return true;
+}
+
+bool RangeCutsTable(TDoc& doc, const TDocRange& range) {
+  const bool startInTable = doc.IsTablePar(range.Start.Par);
+  const bool endInTable = doc.IsTablePar(range.End.Par);
+  if (!startInTable && !endInTable) return false;
+  if (startInTable && endInTable && SameCell(doc, range.Start.Par, range.End.Par)) {
+    // Within one cell: only a range that takes the cell's end mark cuts the table.
+    const TDocRange cell = doc.GetCellRange(range.Start.Par);
+    if (range.End.Par < cell.End.Par || range.End.Char < CharCountOf(doc, cell.End.Par)) return false;
+  }
+  if (startInTable) {
+    const TDocRange row = doc.GetRowRange(range.Start.Par);
+    if (!SamePosition(range.Start, row.Start) && !SamePosition(range.Start, row.End)) return true;
+  }
+  if (endInTable) {
+    const TDocRange row = doc.GetRowRange(range.End.Par);
+    if (!SamePosition(range.End, row.End) && !SamePosition(range.End, row.Start)) return true;
+  }
+  return false;
+}
+
+bool RangeOverlapsField(TDoc& doc, const TDocRange& range) {
+  RefreshFieldPositions(doc);
+  const bool caret = SamePosition(range.Start, range.End);
+  for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+    const TField* field = doc.FieldAt(i);
+    if (field->Start.Par == field->End.Par) continue;
+    const bool overlaps = caret ? ComparePositions(field->Start, range.Start) <= 0 && ComparePositions(range.Start, field->End) < 0
+                                : ComparePositions(field->Start, range.End) < 0 && ComparePositions(range.Start, field->End) < 0;
+    if (overlaps && (field->Start.Par >= range.Start.Par || field->End.Par <= range.End.Par)) return true;
+  }
+  return false;
 }
 
 bool RangeHasSpecialChars(const TDoc& doc, const TDocRange& range) {

@@ -6,11 +6,13 @@
 // selection began). A selection that is only a caret is one all-zero range: no selection means
 // an empty fragment, and the caret then carries the position.
 #include <cstdint>
+#include <vector>
 
 #include "document/CompoundFragment.h"
 #include "document/Positions.h"
 
 class TDoc;
+class TDocObject;
 
 // Flags of SetSelection.
 enum TSetSelectionFlags : uint32_t {
@@ -32,6 +34,13 @@ void OrderRange(const TDoc& doc, int32_t& startPar, int32_t& startChar, int32_t&
 void SetSelection(TDoc& doc, int32_t startPar, int32_t startChar, uint32_t flags, int32_t endChar, int32_t endPar);
 void Deselect(TDoc& doc, uint32_t flags);
 void SelectAll(TDoc& doc);
+// The selection becomes its complement within the caret's story (or the header or footer being
+// edited).
+void SelectStory(TDoc& doc);
+// Brings the selected ranges that lie out of view into view one after the other: the caret goes
+// to the end of the first range that reaches below the window, or else to the first hidden
+// range's start.
+void ScrollSelectionIntoView(TDoc& doc);
 // The current selection, split at table cells, becomes the kept base.
 void KeepSelectionBase(TDoc& doc);
 // Anchor and caret go to the start of the first range.
@@ -72,10 +81,26 @@ int32_t GetSelectionStory(const TDoc& doc);
 // One character in one paragraph, and it is a picture or an object.
 bool IsSingleObjectRange(const TDoc& doc, const TDocRange& range);
 bool IsSingleObjectSelected(const TDoc& doc);
+// The picture or object whose character is at the position; nullptr for any other character.
+TDocObject* GetObjectAt(const TDoc& doc, const TDocPos& pos);
+// A selected picture or object and the paragraph that holds it.
+struct TSelectedObject {
+  TDocObject* Object = nullptr;
+  int32_t Par = 0;
+};
+// The selection holds pictures or objects; with a list, each of them in text order.
+bool GetSelectedObjects(const TDoc& doc, std::vector<TSelectedObject>* objects);
 // Some paragraph of the selection (or the caret's) has a heading's outline level.
 bool SelectionHasHeading(const TDoc& doc);
-// Both ends of the range stand on word boundaries.
+// Both ends of the range stand on word boundaries and the range is not a single object.
 bool RangeOnWordBoundaries(TDoc& doc, const TDocRange& range);
+bool AllRangesOnWordBoundaries(TDoc& doc, const TCompoundFragment& fragment);
+// The range starts inside a table row it does not start or ends inside one it does not end,
+// unless it lies within one cell without that cell's end mark.
+bool RangeCutsTable(TDoc& doc, const TDocRange& range);
+// A range object spanning several paragraphs overlaps the range and starts in or after the
+// range's first paragraph or ends in or before its last.
+bool RangeOverlapsField(TDoc& doc, const TDocRange& range);
 // Some character of the range is a record character (a range over paragraphs always has one).
 bool RangeHasSpecialChars(const TDoc& doc, const TDocRange& range);
 

@@ -16,11 +16,19 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "document/FormatDefaults.h"
 #include "document/WordQueries.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
+#include "platform/CaseMap.h"
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
+
+// The character set of symbol fonts, whose characters are no text.
+constexpr int32_t kSymbolCharSet = 2;
 
 // Which characters end a word for one lookup.
 enum class TWordRules : uint8_t {
@@ -548,4 +556,91 @@ void GetSentenceRange(TDoc& doc, const TDocPos& pos, TDocRange& range) {
   while (end > start && IsBlankChar[text.At(end - 1)]) --end;
   range.Start.Char = start;
   range.End.Char = end;
+}
+
+WideString GetRunTextW(TDoc& doc, const TDocSpan& span, bool oneLine) {
+  WideString text;
+  TPar* par = doc.ParAt(span.Pos.Par);
+  if (!par) return text;
+  par->BuildUnicodeText();
+  const int32_t count = par->CharCount();
+  const int32_t first = std::clamp(span.Pos.Char, 0, count);
+  const int32_t end = std::clamp(span.Pos.Char + span.Count, first, count);
+  const char16_t* chars = par->UnicodeChars();
+  const uint8_t* codes = par->CharCodes.Data();
+  const bool findCodes = doc.Flag(dfFindCodes);
+  for (int32_t k = first; k < end && chars; ++k) {
+    const uint8_t code = codes[k];
+    if (code >= 32 || code == ccWideChar) {
+      text += chars[k];
+      continue;
+    }
+    const char letter = findCodes ? CharCodeFindLetter(code) : 0;
+    if (letter != 0) {
+      text += u'^';
+      text += static_cast<char16_t>(letter);
+    } else {
+      text += CharCodeWideForm(code, oneLine);
+    }
+  }
+  return text;
+}
+
+WideString GetRangeTextW(TDoc& doc, const TDocRange& range, bool oneLine) {
+  const TPar* par = doc.ParAt(range.Start.Par);
+  if (!par) return {};
+  const int32_t last = std::max(par->CharCount() - 1, 0);
+  const int32_t end = range.End.Par == range.Start.Par ? std::min(range.End.Char, last) : last;
+  return GetRunTextW(doc, TDocSpan{range.Start, std::max(end - range.Start.Char, 0)}, oneLine);
+}
+
+WideString GetRangeTextForFind(TDoc& doc, const TDocRange& range, bool oneLine) {
+  TScopedFlag findCodes(doc, dfFindCodes);
+  WideString text;
+  const int32_t lastPar = std::min(range.End.Par, doc.ParCount() - 1);
+  for (int32_t p = std::max(range.Start.Par, 0); p <= lastPar; ++p) {
+    const TPar* par = doc.ParAt(p);
+    const int32_t from = p == range.Start.Par ? range.Start.Char : 0;
+    const int32_t to = p == range.End.Par ? range.End.Char : par->CharCount();
+    text += GetRunTextW(doc, TDocSpan{TDocPos{p, from, 0, 0}, to - from}, oneLine);
+  }
+  return text;
+}
+
+WideString GetParagraphTextW(TDoc& doc, int32_t index) {
+  TPar* par = doc.ParAt(index);
+  if (!par) return {};
+  par->BuildUnicodeText();
+  const char16_t* chars = par->UnicodeChars();
+  WideString text;
+  int32_t font = DefaultCharAttrs[csFont];
+  int32_t k = 0;
+  TStreamWalker walker(par->Stream);
+  TStreamItem item;
+  while (chars && walker.Next(item) && k < par->CharCount()) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const bool symbol = FontFaces().CharSet(font) == kSymbolCharSet;
+      for (int32_t i = 0; i < item.Length && k < par->CharCount(); ++i, ++k) text += symbol ? u' ' : chars[k];
+      continue;
+    }
+    if (item.Code == csFont) font = item.Value;
+    const int code = CharCodeOfRecord(item.Code, item.Value);
+    if (code < 0) continue;
+    if (code == ccWideChar)
+      text += chars[k];
+    else if (code == ccNonBreakingHyphen || code == ccEmDash || code == ccEnDash)
+      text += u'-';
+    else
+      text += u' ';
+    ++k;
+  }
+  TDocRange whole;
+  MakeDocRange(index, 0, index, par->CharCount(), whole);
+  TCharFormat common;
+  GetCommonCharAttrs(doc, whole, common);
+  if (common[csAllCaps] == 1 || common[csSmallCaps] == 1) text = LocaleUpperCase(UserDefaultLcid(), text);
+  if (par->HasListNumber()) text = par->GetListNumberText() + text;
+  const size_t start = text.find_first_not_of(u" \t\r\n");
+  if (start == WideString::npos) return {};
+  return text.substr(start, text.find_last_not_of(u" \t\r\n") - start + 1);
 }

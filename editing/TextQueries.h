@@ -47,6 +47,22 @@ AnsiString GetWordText(TDoc& doc, const TDocSpan& span);
 // The same for a range clipped to its first paragraph (up to the paragraph's ending character).
 AnsiString GetRangeText(TDoc& doc, const TDocRange& range);
 
+// The span's characters in UTF-16: plain characters in the code page of their font, record
+// characters in their string forms (paragraph ends and breaks CR LF, a page break a form feed,
+// objects a blank). While scoped flag 121 is set the breaks, the tab, the dashes, section breaks
+// and objects are written as "^" and their find letter. With oneLine the breaks, the tab, the
+// special spaces and the paragraph ends become single blanks.
+WideString GetRunTextW(TDoc& doc, const TDocSpan& span, bool oneLine);
+// The UTF-16 text of a range clipped to its first paragraph (its ending character left out).
+WideString GetRangeTextW(TDoc& doc, const TDocRange& range, bool oneLine);
+// The UTF-16 text of the whole range, paragraph ends included, with the special characters as
+// "^" codes: the form in which found text is compared with the text a pattern refers to.
+WideString GetRangeTextForFind(TDoc& doc, const TDocRange& range, bool oneLine);
+// A paragraph's text as it names a heading: its list label first, symbol-font characters and
+// other record characters as blanks, the non-breaking hyphen and the dashes as "-", upper-cased
+// when the whole paragraph is in capitals or small capitals; trimmed.
+WideString GetParagraphTextW(TDoc& doc, int32_t index);
+
 // A single letter, a number or a roman numeral at the paragraph's start (or after a break)
 // followed by ")" or ".": such a word does not end a sentence.
 bool IsEnumerationWord(TDoc& doc, const TDocSpan& span, std::string_view text);

@@ -29,6 +29,7 @@
 #include "editing/PasteClipboard.h"
 #include "editing/SmartSpacing.h"
 #include "editing/RecordedChanges.h"
+#include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 
 namespace {
@@ -161,16 +162,7 @@ void PrepareSelectionForTyping(TDoc& doc) {
   TCompoundFragment& selection = doc.Edit.Selection;
   if (!doc.Edit.HasSelection()) return;
   const TDocRange first = *selection.FirstRange();
-  bool holdsNoteEnd = false;
-  if (selection.Count() == 1 && doc.FieldCount() > 0) {
-    RefreshFieldPositions(doc);
-    for (int32_t i = 0; i < doc.FieldCount() && !holdsNoteEnd; ++i) {
-      const TField* field = doc.FieldAt(i);
-      holdsNoteEnd = field->Type == rtNoteText && ComparePositions(first.Start, field->End) < 0 &&
-                     ComparePositions(first.End, field->End) >= 0;
-    }
-  }
-  if (selection.Count() > 1 || holdsNoteEnd) {
+  if (selection.Count() > 1 || RangeHasNoteEnd(doc, first)) {
     CollapseSelection(doc, first.End);
     return;
   }
@@ -179,7 +171,7 @@ void PrepareSelectionForTyping(TDoc& doc) {
   const TDocRange cell = doc.GetCellRange(first.Start.Par);
   const TPar* last = doc.ParAt(cell.End.Par);
   if (!last || !SamePosition(first.Start, cell.Start) || first.End.Par != cell.End.Par ||
-      first.End.Char != last->CharCount())
+      first.End.Char != last->CharCount() || !RangeCutsTable(doc, first))
     return;
   TDocPos end = first.End;
   --end.Char;

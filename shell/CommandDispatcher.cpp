@@ -345,7 +345,7 @@ bool TCommandDispatcher::ViewTest(int32_t command, TDoc* doc) {
     case 6171: return view != 2;
     case 6550:
     case 6551: return environment.DocumentMapHasEntries();
-    case 8050: return false;  // every selected range is visible
+    case 8050: return environment.SelectionOutOfView(*doc);
     default:
       if (In(command, 7300, 8000)) return environment.EditingHeaderFooter(*doc);
       return true;

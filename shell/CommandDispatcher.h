@@ -67,6 +67,8 @@ public:
   virtual bool CanUndo(TDoc&) { return false; }
   virtual bool CanRedo(TDoc&) { return false; }
   virtual bool HasEmbeddedObjects(TDoc&) { return false; }
+  // The selection's first or last range lies outside the visible pages.
+  virtual bool SelectionOutOfView(TDoc&) { return false; }
   virtual int32_t ZoomPercent(TDoc&) { return 100; }
   virtual int32_t ZoomMode(TDoc&) { return 0; }
   virtual bool HasWritingStatistics(TDoc&) { return false; }

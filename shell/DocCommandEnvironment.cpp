@@ -19,6 +19,15 @@ bool TDocCommandEnvironment::EditingHeaderFooter(TDoc& doc) { return doc.IsEditi
 
 bool TDocCommandEnvironment::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
 
+bool TDocCommandEnvironment::HasEmbeddedObjects(TDoc& doc) { return GetSelectedObjects(doc, nullptr); }
+
+bool TDocCommandEnvironment::SelectionOutOfView(TDoc& doc) {
+  TDocView* view = FirstView(doc);
+  if (!view || !doc.Edit.HasSelection()) return false;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  return !view->IsRangeVisible(*selection.GetRange(0)) || !view->IsRangeVisible(*selection.GetRange(selection.Count() - 1));
+}
+
 bool TDocCommandEnvironment::SelectionWithinOneTable(TDoc& doc) { return ::SelectionWithinOneTable(doc); }
 
 bool TDocCommandEnvironment::NeedsSaving(TDoc& doc) { return doc.NeedsSaving(); }

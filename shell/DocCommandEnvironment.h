@@ -13,6 +13,8 @@ public:
   int32_t ViewMode(TDoc& doc) override;
   bool EditingHeaderFooter(TDoc& doc) override;
   bool HasSelection(TDoc& doc) override;
+  bool HasEmbeddedObjects(TDoc& doc) override;
+  bool SelectionOutOfView(TDoc& doc) override;
   bool SelectionWithinOneTable(TDoc& doc) override;
   bool NeedsSaving(TDoc& doc) override;
   int32_t ZoomPercent(TDoc& doc) override;

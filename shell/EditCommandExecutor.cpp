@@ -320,16 +320,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
       Sound(2520);
       return;
     case 3740: SelectAll(doc); return;
-    case 3745: {
-      TDocRange story{Pos(doc.StoryStart(doc.StoryOfPar(doc.Edit.Caret.Par)), 0), {}};
-      const int32_t last = doc.StoryEnd(doc.StoryOfPar(doc.Edit.Caret.Par));
-      story.End = Pos(last, CharCount(doc, last));
-      TCompoundFragment gaps;
-      InvertFragment(doc, doc.Edit.Selection, story, gaps);
-      doc.Edit.Selection.Assign(gaps);
-      UpdateCurrentFormat(doc);
-      return;
-    }
+    case 3745: SelectStory(doc); return;
     case 3760:
     case 3780:
     case 3785:

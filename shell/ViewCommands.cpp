@@ -14,6 +14,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/SectionCommands.h"
+#include "editing/Selection.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocPlacement.h"
 
@@ -295,6 +296,7 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
     case 8101:
       if (view) view->SetViewMode(0);
       return;
+    case 8050: ScrollSelectionIntoView(*doc); return;
     default: return;
   }
 }

@@ -10,7 +10,6 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
-#include "document/Handles.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
 #include "editing/EditActionArgs.h"
@@ -69,25 +68,16 @@ std::string RenderHtmlClip(TDoc& doc, const TDocRange& range) {
 // The picture of a range that is one picture: its PNG or JPEG bytes (a metafile as its PNG
 // rendering); empty for other objects.
 std::string PictureOfRange(TDoc& doc, const TDocRange& range) {
-  const TPar* par = doc.ParAt(range.Start.Par);
-  if (!par) return {};
-  TStreamWalker walker(par->Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind != TStreamItemKind::Record || item.Code != rcPicture) continue;
-    if (par->CharIndexAtOffset(item.Offset) != range.Start.Char) continue;
-    const TDocPicture* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
-    if (!picture || !picture->Image) return {};
-    TDocObjectImage& image = *picture->Image;
-    if (image.Kind == pkMetafile) {
-      const std::vector<uint8_t>& png = image.BuildPNGCache();
-      return std::string(png.begin(), png.end());
-    }
-    std::vector<uint8_t> data;
-    if (!image.ReadData(data)) return {};
-    return std::string(data.begin(), data.end());
+  const TDocObject* picture = GetObjectAt(doc, range.Start);
+  if (!picture || picture->IsOleObject() || !picture->Image) return {};
+  TDocObjectImage& image = *picture->Image;
+  if (image.Kind == pkMetafile) {
+    const std::vector<uint8_t>& png = image.BuildPNGCache();
+    return std::string(png.begin(), png.end());
   }
-  return {};
+  std::vector<uint8_t> data;
+  if (!image.ReadData(data)) return {};
+  return std::string(data.begin(), data.end());
 }
 
 // The bytes of text formats up to their terminating zero.
@@ -298,7 +288,7 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
     SetData(cfText, CutAtZero(cfText, RenderRange(doc, range, kFormatPlainText, 0, 255)));
   }
   if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
-  if (selection.ColumnBlock || !RangeOnWordBoundaries(doc, range)) SetData(cfNonWholeWords, std::string(1, '\x01'));
+  if (selection.ColumnBlock || !AllRangesOnWordBoundaries(doc, selection)) SetData(cfNonWholeWords, std::string(1, '\x01'));
   if (richText && cells) SetData(cfTableSelectionType, std::string(1, static_cast<char>(tableKind)));
   FSourceFormat = doc.FormatId;
   return true;

@@ -88,7 +88,7 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
     if (!objects.NoteRefs.empty()) mask |= cmNoteRef;
     if (!objects.Notes.empty()) mask |= cmNote;
     if (hit.OverSelection) {
-      if (hit.OverObject) {
+      if (hit.OverObject && GetSelectedObjects(doc, nullptr)) {
         mask |= cmObject;
       } else if (CheckSpellingAtCaret()) {
         ShowSpellingMenu(at);

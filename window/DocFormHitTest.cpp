@@ -373,8 +373,9 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
   info.OverAddress = info.OnLine && info.WithinText && info.Address.Count > 0 &&
                      info.Position.Char < info.Address.Pos.Char + info.Address.Count;
   const uint8_t code = line->CodeAt(charIndex);
-  info.OverObject = info.OnLine && info.WithinText && (code == 10 || code == 11) &&
-                    lx > LineCharViewX(*line, charIndex, zoom);
+  if (info.OnLine && info.WithinText && (code == 10 || code == 11) && lx > LineCharViewX(*line, charIndex, zoom))
+    info.Object = GetObjectAt(doc, info.CharPosition);
+  info.OverObject = info.Object != nullptr;
   if (info.OverObject) {
     const int32_t left = boxX + LineCharViewX(*line, charIndex, zoom);
     info.ObjectRect = {left, lineTop, boxX + LineCharViewX(*line, charIndex + 1, zoom), lineTop + line->ViewHeight()};

@@ -9,6 +9,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "document/layout/Boxes.h"
+#include "editing/TextQueries.h"
 #include "window/DocForm.h"
 
 namespace {
@@ -30,16 +31,9 @@ int32_t HeadingLevel(const TDoc& doc, int32_t index) {
   return std::clamp(par->Format[psOutlineLevel], 0, 8);
 }
 
-WideString ParagraphText(TDoc& doc, int32_t index) {
-  TPar* par = doc.ParAt(index);
-  if (!par) return {};
-  par->BuildUnicodeText();
-  const char16_t* chars = par->UnicodeChars();
-  WideString text = chars ? WideString(chars, static_cast<size_t>(par->CharCount())) : WideString();
-  // The paragraph mark and breaks are not part of the hint.
-  while (!text.empty() && text.back() < 32) text.pop_back();
-  for (char16_t& c : text)
-    if (c < 32) c = u' ';
+// A heading's line of the hint: its text, cut to 100 characters.
+WideString HeadingHintText(TDoc& doc, int32_t index) {
+  WideString text = GetParagraphTextW(doc, index);
   if (text.size() > 100) {
     text.resize(100);
     text += u'\u2026';
@@ -209,7 +203,7 @@ void TDocForm::ThumbTracked(int32_t position) {
   for (int32_t par : slots) {
     if (par < 0) continue;
     WideString line(static_cast<size_t>(7 * written), u' ');
-    line += ParagraphText(*FDoc, par);
+    line += HeadingHintText(*FDoc, par);
     // A line wider than two fifths of the screen is shortened and ends with an ellipsis.
     const int32_t widest = FHost->ScreenWidth() * 2 / 5 - 6;
     if (FHost->HintTextWidth(line) > widest) {

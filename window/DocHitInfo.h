@@ -10,6 +10,7 @@
 
 class TBox;
 class TCellBox;
+class TDocObject;
 class TField;
 class TLine;
 class TTableBox;
@@ -45,6 +46,7 @@ struct TDocHitInfo {
   TDocSpan Address;
   // An embedded object (character 10 or 11) lies under the point.
   bool OverObject = false;
+  TDocObject* Object = nullptr;  // its record
   TRect ObjectRect;         // view coordinates
   uint8_t ObjectHandle = 0; // 0 none, 1..8 the resize handle under the point
   // The strip above a page (page layout view).

@@ -6,6 +6,8 @@
 #include "EditingTestSupport.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
+#include "document/Section.h"
+#include "editing/FieldRegistry.h"
 #include "document/StyleList.h"
 #include "editing/InsertFile.h"
 #include "editing/Paste.h"
@@ -196,6 +198,69 @@ TEST(FitPictureScale, PicturesShrinkToFitButNeverGrow) {
     EXPECT_EQ(picture.HScale, c.Scale) << c.Width << "x" << c.Height;
     EXPECT_EQ(picture.VScale, c.Scale);
   }
+}
+
+
+// The text of a header or footer container of a section.
+std::string ContainerText(TDoc& doc, const TField* container) {
+  std::string text;
+  if (!container) return text;
+  const TDocRange range = GetFieldRange(doc, *container);
+  for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) text += ParText(doc, p) + "\n";
+  return text;
+}
+
+// A document of two sections: the first section comes as a section of its own with its page
+// size and its header; the second's text joins the section at the insertion point.
+TEST_F(InsertFileTest, SectionBreaksComeAsSectionsWithTheirHeaders) {
+  const auto file = Folder / "sections.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw12240\\paperh15840 "
+                                    "\\sectd\\sbkpage\\pgwsxn9000\\pghsxn11000{\\header\\pard First header\\par}"
+                                    "\\pard One\\sect"
+                                    "\\sectd\\sbknone{\\header\\pard Second header\\par}\\pard Two\\par}");
+  auto doc = MakeDoc({"start", "end"});
+  doc->Edit.Caret = TDocPos{1, 0, 0, 0};
+  doc->Edit.Selection.Clear();
+  const std::string before = SerializeModel(*doc);
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  doc->UpdateSectionBounds();
+  ASSERT_EQ(doc->SectionCount(), 2);
+  EXPECT_EQ(MainText(*doc), "start<2>\nOne<3>\nTwo end<2>\n");
+  const TSection* first = doc->SectionAt(0);
+  EXPECT_EQ(first->LastPar, 1);
+  EXPECT_EQ(first->Page.Width, 9000);
+  EXPECT_EQ(ContainerText(*doc, first->HeaderFooter[hfOddHeader]), "First header<2>\n");
+  EXPECT_EQ(doc->StoryOfPar(first->HeaderFooter[hfOddHeader]->Start.Par), stHeadersFooters);
+  const TSection* second = doc->SectionAt(1);
+  EXPECT_EQ(second->FirstPar, 2);
+  EXPECT_NE(second->Page.Width, 9000) << "the section at the insertion point keeps its settings";
+  EXPECT_EQ(second->HeaderFooter[hfOddHeader], nullptr) << "and its (absent) header";
+  ExpectOneStep(*doc, before);
+}
+
+// Into an empty document: the source's last section's page size, headers and footers.
+TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
+  const auto file = Folder / "headed.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000\\ftnrestart "
+                                    "{\\header\\pard Running head\\par}{\\footer\\pard Foot line\\par}"
+                                    "\\pard Body\\par}");
+  auto doc = MakeDoc({""});
+  const std::string before = SerializeModel(*doc);
+  ASSERT_TRUE(InsertFile(*doc, file, 7));
+  const TSection* section = doc->SectionAt(0);
+  EXPECT_EQ(section->Page.Width, 10000);
+  EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddHeader]), "Running head<2>\n");
+  EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddFooter]), "Foot line<2>\n");
+  EXPECT_EQ(section->Footnotes.Restart, 1) << "the source's note options";
+  ExpectOneStep(*doc, before);
+
+  // Into a document with text the headers of the last section stay behind.
+  auto full = MakeDoc({"text"});
+  full->Edit.Caret = TDocPos{0, 4, 0, 0};
+  full->Edit.Selection.Clear();
+  ASSERT_TRUE(InsertFile(*full, file, 7));
+  EXPECT_EQ(full->SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
+  EXPECT_EQ(full->StoryCount(stHeadersFooters), 0);
 }
 
 }  // namespace

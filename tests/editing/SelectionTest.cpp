@@ -4,6 +4,10 @@
 #include "document/DocHost.h"
 #include "editing/EditingState.h"
 #include "editing/Selection.h"
+#include "document/ContentStream.h"
+#include "document/DocObject.h"
+#include "document/Field.h"
+#include "editing/FieldMarks.h"
 
 namespace {
 
@@ -187,6 +191,164 @@ TEST_F(SelectionTest, DeselectAndSelectAll) {
   EXPECT_FALSE(HasSingleSelection(*Doc));
   CollapseToSelectionStart(*Doc);
   EXPECT_TRUE(SamePosition(Doc->Edit.Caret, Pos(1, 0)));
+}
+
+
+TEST_F(SelectionTest, SelectStoryInvertsTheSelectionWithinTheCaretsStory) {
+  MakeDoc({"main one", "main two", "main three"});
+  AddPar("note one", 0, stFootnotes);   // 3
+  AddPar("note two", 0, stFootnotes);   // 4
+  SetSelection(*Doc, 0, 2, 0, 5, 0);
+  Doc->Edit.Caret = Pos(0, 5);
+  SelectStory(*Doc);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 2);
+  ExpectRange(0, 0, 0, 0, 2);
+  ExpectRange(1, 0, 5, 2, 11);
+
+  // In the notes the story is the notes only.
+  SetSelection(*Doc, 3, 0, 0, 4, 3);
+  Doc->Edit.Caret = Pos(3, 4);
+  SelectStory(*Doc);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+  ExpectRange(0, 3, 4, 4, 9);
+
+  // Nothing selected: the whole story.
+  Doc->Edit.Selection.Clear();
+  Doc->Edit.Caret = Pos(1, 3);
+  SelectStory(*Doc);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 1);
+  ExpectRange(0, 0, 0, 2, 11);
+}
+
+TEST_F(SelectionTest, PicturesAndObjectsOfTheSelection) {
+  MakeDoc({"", "no objects"});
+  TPar* par = Doc->ParAt(0);
+  par->DeleteStream(0, par->Stream.Size());
+  TDocPicture* picture = Doc->NewPicture();
+  par->AppendText("ab");
+  par->AppendRecord(csBold, 1);
+  par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));  // 2
+  par->AppendText("c");
+  par->AppendRecord(rcPicture, 0x7654321);                               // 4: a stale handle
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  AddPar("x");                                                              // 2
+  TPar* third = Doc->ParAt(2);
+  third->InsertRecord(0, rcPicture, static_cast<int32_t>(Doc->NewPicture()->Handle));
+
+  EXPECT_EQ(GetObjectAt(*Doc, Pos(0, 2)), picture);
+  EXPECT_EQ(GetObjectAt(*Doc, Pos(0, 1)), nullptr) << "a letter";
+  EXPECT_EQ(GetObjectAt(*Doc, Pos(0, 4)), nullptr) << "a picture character without its picture";
+  EXPECT_EQ(GetObjectAt(*Doc, Pos(0, 99)), nullptr);
+  EXPECT_EQ(GetObjectAt(*Doc, Pos(9, 0)), nullptr);
+
+  std::vector<TSelectedObject> objects;
+  Doc->Edit.Selection.Clear();
+  Doc->Edit.Caret = Pos(0, 2);
+  EXPECT_FALSE(GetSelectedObjects(*Doc, &objects)) << "a caret selects nothing";
+  SetSelection(*Doc, 0, 0, 0, 2, 0);
+  EXPECT_FALSE(GetSelectedObjects(*Doc, &objects)) << "text only";
+  SetSelection(*Doc, 1, 3, 0, 8, 1);
+  EXPECT_FALSE(GetSelectedObjects(*Doc, &objects));
+  SetSelection(*Doc, 0, 1, 0, 1, 2);
+  EXPECT_TRUE(GetSelectedObjects(*Doc, nullptr));
+  ASSERT_TRUE(GetSelectedObjects(*Doc, &objects));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].Object, picture);
+  EXPECT_EQ(objects[0].Par, 0);
+  EXPECT_EQ(objects[1].Object, GetObjectAt(*Doc, Pos(2, 0)));
+  EXPECT_EQ(objects[1].Par, 2);
+}
+
+TEST_F(SelectionTest, RangesThatCutATable) {
+  MakeDoc({"before"});
+  AddRow({1000, 2000}, {"ab", "cd"});  // cells 1, 2, row end 3
+  AddRow({1000, 2000}, {"ef", "gh"});  // cells 4, 5, row end 6
+  AddPar("after");                     // 7
+  const int32_t rowEnd = Doc->ParAt(3)->CharCount();
+  struct Case {
+    int32_t sp, sc, ep, ec;
+    bool cuts;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 3, false, "outside tables"},
+      {1, 0, 1, 2, false, "within one cell, its end mark left out"},
+      {1, 1, 1, 2, false, "inside one cell"},
+      {1, 0, 1, 3, true, "a whole cell with its end mark"},
+      {2, 0, 2, 3, true, "the second cell with its end mark"},
+      {1, 0, 3, rowEnd, false, "a whole row"},
+      {1, 0, 6, rowEnd, false, "two whole rows"},
+      {0, 2, 3, rowEnd, false, "from the text before to a row's end"},
+      {0, 2, 1, 1, true, "from the text before into a cell"},
+      {1, 1, 7, 2, true, "from inside a row to the text after"},
+      {4, 0, 7, 2, false, "from a row's start to the text after"},
+      {2, 1, 4, 1, true, "from one row into the next"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RangeCutsTable(*Doc, TDocRange{Pos(c.sp, c.sc), Pos(c.ep, c.ec)}), c.cuts) << c.what;
+}
+
+TEST_F(SelectionTest, RangesOverlappingFieldsOverSeveralParagraphs) {
+  MakeDoc({"p0 text", "p1 text", "p2 text", "p3 text", "p4 text"});
+  TField* long_ = Doc->NewField(rtBookmark);
+  long_->Text = "long";
+  InsertFieldMarks(*Doc, long_, Pos(1, 3), Pos(3, 2));
+  TField* short_ = Doc->NewField(rtBookmark);
+  short_->Text = "short";
+  InsertFieldMarks(*Doc, short_, Pos(4, 0), Pos(4, 2));
+  struct Case {
+    int32_t sp, sc, ep, ec;
+    bool overlaps;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 5, true, "the range reaches into the field's start"},
+      {3, 0, 4, 1, true, "the field ends in the range's first paragraph"},
+      {2, 1, 2, 4, false, "wholly inside the field, away from both of its ends"},
+      {0, 0, 1, 2, false, "ending before the field starts"},
+      {4, 0, 4, 3, false, "a field within one paragraph"},
+      {1, 5, 1, 5, true, "a caret in the field's first paragraph"},
+      {0, 0, 4, 5, true, "around the whole field"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RangeOverlapsField(*Doc, TDocRange{Pos(c.sp, c.sc), Pos(c.ep, c.ec)}), c.overlaps) << c.what;
+}
+
+TEST_F(SelectionTest, EveryRangeOnWordBoundaries) {
+  MakeDoc({"one two three", "next"});
+  TCompoundFragment fragment;
+  fragment.SetRange(0, 0, 0, 3);
+  fragment.Insert(1, TDocRange{Pos(0, 8), Pos(0, 13)});
+  EXPECT_TRUE(AllRangesOnWordBoundaries(*Doc, fragment));
+  fragment.Insert(2, TDocRange{Pos(1, 1), Pos(1, 3)});
+  EXPECT_FALSE(AllRangesOnWordBoundaries(*Doc, fragment)) << "the last range cuts a word";
+}
+
+TEST_F(SelectionTest, RangesOutOfViewAreScrolledIntoView) {
+  std::vector<std::string> texts;
+  for (int k = 0; k < 300; ++k) texts.push_back("line " + std::to_string(k));
+  MakeDoc(texts, false);
+  TDocView& view = Shown->View;
+  Doc->PaginateRest();
+  SetSelection(*Doc, 0, 0, 0, 4, 0);
+  KeepSelectionBase(*Doc);
+  SetSelection(*Doc, 200, 0, ssAddToBase, 4, 200);
+  ASSERT_EQ(Doc->Edit.Selection.Count(), 2);
+  const TDocRange far{Pos(200, 0), Pos(200, 4)};
+  const int32_t scrolled = view.ScrollY;
+  ASSERT_FALSE(view.IsRangeVisible(far));
+
+  ScrollSelectionIntoView(*Doc);
+  EXPECT_GT(view.ScrollY, scrolled);
+  EXPECT_TRUE(view.IsRangeVisible(far));
+  EXPECT_EQ(Doc->Edit.Caret.Par, 200) << "the caret goes to the hidden range";
+  EXPECT_EQ(Doc->Edit.Selection.Count(), 2) << "the selection stays";
+
+  // Everything in view: nothing moves.
+  const int32_t now = view.ScrollY;
+  SetSelection(*Doc, 199, 0, 0, 2, 200);
+  ScrollSelectionIntoView(*Doc);
+  EXPECT_EQ(view.ScrollY, now);
 }
 
 }  // namespace

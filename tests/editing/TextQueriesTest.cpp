@@ -5,8 +5,10 @@
 
 #include "EditingTestSupport.h"
 #include "core/Options.h"
+#include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
 #include "editing/TextQueries.h"
+#include "document/Services.h"
 
 namespace {
 
@@ -18,6 +20,13 @@ constexpr int32_t kSpanish = 0x0C0A;
 
 class TextQueriesTest : public EditingTest {
 protected:
+  // A document of the texts whose first paragraph is emptied, even of its mark, to be built.
+  TPar* EmptiedFirstPar(const std::vector<std::string>& texts) {
+    MakeDoc(texts);
+    TPar* par = Doc->ParAt(0);
+    par->DeleteStream(0, par->Stream.Size());
+    return par;
+  }
   TDocPos Prev(int32_t par, int32_t ch) {
     TDocPos out;
     PrevWordStart(*Doc, Pos(par, ch), out);
@@ -235,6 +244,106 @@ TEST_F(TextQueriesTest, FilePathAndLinkTextAtAPosition) {
   EXPECT_EQ(span.Count, 0);
   GetWordOrLinkAt(*Doc, Pos(2, 2), span);
   EXPECT_EQ(span.Count, 5);
+}
+
+
+// Font 6 is a Cyrillic font, font 7 a symbol font; the rest are Western.
+class CyrillicAndSymbolFonts : public TFontFaces {
+public:
+  bool SameFace(int32_t a, int32_t b) const override { return a == b; }
+  int32_t CharSet(int32_t font) const override { return font == 6 ? 204 : font == 7 ? 2 : 0; }
+};
+
+class TextOfRunsTest : public TextQueriesTest {
+protected:
+  void SetUp() override {
+    TextQueriesTest::SetUp();
+    RegisterFontFaces(&Faces);
+  }
+  void TearDown() override {
+    RegisterFontFaces(nullptr);
+    TextQueriesTest::TearDown();
+  }
+  // Paragraph 0: "a", tab, "b", line break, em dash, page break, picture, U+0416, the byte 0xC0
+  // in the Cyrillic font, the mark.
+  void MixedParagraph() {
+    TPar* par = EmptiedFirstPar({"", "two", "three"});
+    par->AppendText("a");
+    par->AppendRecord(rcSpecialChar, ccTab);
+    par->AppendText("b");
+    par->AppendRecord(rcSpecialChar, ccLineBreak);
+    par->AppendRecord(rcSpecialChar, ccEmDash);
+    par->AppendRecord(rcSpecialChar, ccPageBreak);
+    par->AppendRecord(rcPicture, static_cast<int32_t>(Doc->NewPicture()->Handle));
+    par->AppendRecord(rcWideChar, 0x0416);
+    par->AppendRecord(csFont, 6);
+    par->AppendText("\xC0");
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+  CyrillicAndSymbolFonts Faces;
+};
+
+TEST_F(TextOfRunsTest, RunsTurnIntoUtf16InTheirStringForms) {
+  MixedParagraph();
+  const TDocSpan whole{Pos(0, 0), Doc->ParAt(0)->CharCount()};
+  EXPECT_EQ(GetRunTextW(*Doc, whole, false), u"a\tb\r\n\u2014\f \u0416\u0410\r\n");
+  EXPECT_EQ(GetRunTextW(*Doc, whole, true), u"a b \u2014  \u0416\u0410 ");
+  {
+    TScopedFlag findCodes(*Doc, dfFindCodes);
+    EXPECT_EQ(GetRunTextW(*Doc, whole, false), u"a^tb^l^+^m^g\u0416\u0410^p");
+  }
+  EXPECT_EQ(GetRunTextW(*Doc, TDocSpan{Pos(0, 2), 2}, false), u"b\r\n") << "a part of the paragraph";
+  EXPECT_EQ(GetRunTextW(*Doc, TDocSpan{Pos(0, 5), 99}, false), u"\f \u0416\u0410\r\n") << "clamped to the paragraph";
+  EXPECT_EQ(GetRunTextW(*Doc, TDocSpan{Pos(9, 0), 3}, false), u"") << "no such paragraph";
+}
+
+TEST_F(TextOfRunsTest, RangeTextStopsAtTheFirstParagraphsEndButFindTextGoesOn) {
+  MixedParagraph();
+  const TDocRange acrossTwo{Pos(1, 1), Pos(2, 2)};
+  EXPECT_EQ(GetRangeTextW(*Doc, acrossTwo, false), u"wo") << "the mark is left out";
+  EXPECT_EQ(GetRangeTextW(*Doc, TDocRange{Pos(2, 1), Pos(2, 3)}, false), u"hr");
+  EXPECT_EQ(GetRangeTextForFind(*Doc, acrossTwo, false), u"wo^pth");
+  EXPECT_EQ(GetRangeTextForFind(*Doc, TDocRange{Pos(0, 1), Pos(2, 5)}, false),
+            u"^tb^l^+^m^g\u0416\u0410^ptwo^pthree");
+  EXPECT_FALSE(Doc->Flag(dfFindCodes)) << "the find form is the call's own";
+}
+
+TEST_F(TextOfRunsTest, AParagraphsTextAsItNamesAHeading) {
+  TPar* par = EmptiedFirstPar({""});
+  par->AppendText("  Part");
+  par->AppendRecord(rcSpecialChar, ccTab);
+  par->AppendRecord(csFont, 7);
+  par->AppendText("ab");
+  par->AppendRecord(csFont, 0);
+  par->AppendText("x");
+  par->AppendRecord(rcSpecialChar, ccNonBreakingHyphen);
+  par->AppendRecord(rcSpecialChar, ccEnDash);
+  par->AppendRecord(rcWideChar, 0x0416);
+  par->AppendRecord(rcSpecialChar, ccLineBreak);
+  par->AppendText("y ");
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  EXPECT_EQ(GetParagraphTextW(*Doc, 0), u"Part   x--\u0416 y") << "symbol characters and breaks as blanks, trimmed";
+
+  SetPar(0, "small capitals", 0);
+  Doc->ParAt(0)->InsertRecord(0, csSmallCaps, 1);
+  EXPECT_EQ(GetParagraphTextW(*Doc, 0), u"SMALL CAPITALS");
+  SetPar(0, "half capitals", 0);
+  Doc->ParAt(0)->InsertRecord(5, csAllCaps, 1);
+  EXPECT_EQ(GetParagraphTextW(*Doc, 0), u"half capitals") << "only a paragraph wholly in capitals";
+  SetPar(0, " ", 0);
+  EXPECT_EQ(GetParagraphTextW(*Doc, 0), u"");
+  EXPECT_EQ(GetParagraphTextW(*Doc, 7), u"");
+}
+
+TEST_F(TextQueriesTest, TheSuggestedNameOfANewDocumentIsItsFirstSentenceOnOneLine) {
+  TPar* par = EmptiedFirstPar({""});
+  par->AppendText("Dear");
+  par->AppendRecord(rcSpecialChar, ccTab);
+  par->AppendText("Sir. More text.");
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  TDocRange sentence;
+  GetSentenceRange(*Doc, Pos(0, 0), sentence);
+  EXPECT_EQ(GetRangeTextW(*Doc, sentence, true), u"Dear Sir.");
 }
 
 }  // namespace

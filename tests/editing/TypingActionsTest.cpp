@@ -12,6 +12,8 @@
 #include "editing/EditFlags.h"
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
+#include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/TextEditActions.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
@@ -343,6 +345,33 @@ TEST_F(TypingActionsTest, AMoveWithinTheParagraphLandsAtItsTarget) {
   ExecuteCommand(*doc, args);
   EXPECT_EQ(ParText(*doc, 0), "beta gamma alpha<2>");
   ExpectUndoAllRestores(*doc, before);
+}
+
+// Whole rows of the document's own selection are handed on as rows; text as no table kind.
+TEST_F(TypingActionsTest, CopyingSelectedRowsNamesThemRows) {
+  testsupport::TempDir folder;
+  const std::filesystem::path file = folder / "rows.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\pard Before\\par"
+                                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl One\\cell Two\\cell\\row"
+                                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Three\\cell Four\\cell\\row"
+                                    "\\pard After\\par}");
+  auto doc = LoadRtf(file, true);
+  ASSERT_TRUE(doc);
+  const int32_t last = doc->StoryEnd(stMain);
+  const auto copy = [&] {
+    TMoveOrCopyRangeArgs args;
+    args.Fragment = &doc->Edit.Selection;
+    args.Target = TDocPos{last, 0, 0, 0};
+    ExecuteCommand(*doc, args);
+  };
+  // The first row, its row end included, as one range.
+  Select(*doc, 1, 0, 3, doc->ParAt(3)->CharCount());
+  ASSERT_TRUE(IsCellSelection(*doc, doc->Edit.Selection));
+  copy();
+  EXPECT_EQ(EditingHost().PasteTableSelType(), tsRows);
+  Select(*doc, 0, 0, 0, 3);
+  copy();
+  EXPECT_EQ(EditingHost().PasteTableSelType(), 255);
 }
 
 }  // namespace

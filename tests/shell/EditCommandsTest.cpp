@@ -11,6 +11,8 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "document/AutoList.h"
 #include "document/Field.h"
+#include "document/Section.h"
+#include "editing/FieldRegistry.h"
 #include "document/StyleList.h"
 #include "editing/EditingServices.h"
 #include "editing/EditingTestSupport.h"
@@ -734,6 +736,23 @@ TEST_F(EditCommandsTest, EveryCommandOfTheFamiliesRunsOnAFixture) {
     --pushed;
     docs.clear();
   }
+}
+
+
+TEST_F(EditCommandsTest, InvertSelectionStaysInTheHeaderBeingEdited) {
+  TDoc& doc = Load("{\\header\\pard Head one\\par\\pard Head two\\par}{\\footer\\pard Foot\\par}"
+                   "\\pard Body text\\par");
+  TField* header = doc.SectionAt(0)->HeaderFooter[hfOddHeader];
+  ASSERT_NE(header, nullptr);
+  const TDocRange container = GetFieldRange(doc, *header);
+  doc.EditedHeaderFooter = header;
+  Select(doc, container.Start.Par, 2, container.Start.Par, 4);
+  Run(3745);
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  ASSERT_EQ(selection.Count(), 2);
+  EXPECT_TRUE(SamePosition(selection.GetRange(0)->Start, container.Start));
+  EXPECT_TRUE(SamePosition(selection.GetRange(1)->End, container.End)) << "the footer is not taken";
+  doc.EditedHeaderFooter = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document/DocFlags.h"
 #include "document/layout/Boxes.h"
 #include "document/view/DocView.h"
+#include "editing/Selection.h"
 #include "shell/CommandFamilyFixture.h"
 
 namespace {
@@ -186,6 +187,23 @@ TEST_F(ViewCommandsTest, HidingWhiteSpaceKeepsTheLastVisiblePageInPlace) {
   // The page itself moved up while the white space was hidden.
   EXPECT_LT(tops[1], tops[0]);
   EXPECT_EQ(tops[2], tops[0]);
+}
+
+
+TEST_F(ViewCommandsTest, ShowMoreSelectionsBringsAHiddenRangeIntoView) {
+  TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(300));
+  doc.PaginateRest();
+  TDocView& view = ViewOf(doc);
+  SetSelection(doc, 0, 0, 0, 4, 0);
+  EXPECT_FALSE(commands.IsCommandEnabled(8050)) << "all of the selection is in view";
+  KeepSelectionBase(doc);
+  SetSelection(doc, 250, 0, ssAddToBase, 4, 250);
+  const TDocRange far{{250, 0, 0, 0}, {250, 4, 0, 0}};
+  ASSERT_FALSE(view.IsRangeVisible(far));
+  EXPECT_TRUE(commands.IsCommandEnabled(8050));
+  commands.ExecuteCommand(8050);
+  EXPECT_TRUE(view.IsRangeVisible(far));
+  EXPECT_EQ(doc.Edit.Selection.Count(), 2);
 }
 
 }  // namespace
