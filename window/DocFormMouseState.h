@@ -8,7 +8,10 @@
 #include "document/Positions.h"
 #include "platform/Geometry.h"
 
+#include <vector>
+
 class TCellBox;
+class TField;
 
 // The unit of a mouse selection.
 enum TSelectionUnit : uint8_t {
@@ -21,6 +24,39 @@ struct TBlockSelection {
   TDocPos End;
   int32_t AnchorX = 0;
   int32_t EndX = 0;
+};
+
+// The objects at the point a hit test or a menu looked at: fields, hyperlinks, tables of
+// contents, note references and notes (all of them in the selection when the point lies in it).
+struct TDocFormObjects {
+  std::vector<TField*> Fields, Hyperlinks, Tocs, NoteRefs, Notes;
+  void Clear() {
+    Fields.clear();
+    Hyperlinks.clear();
+    Tocs.clear();
+    NoteRefs.clear();
+    Notes.clear();
+  }
+};
+
+// An object whose size the mouse changes: its picture's natural size (twips) and scale
+// (percent), the grabbed handle (1 to 8: left-top, top, right-top, left, right, left-bottom,
+// bottom, right-bottom), the limits of its size and the frame (view pixels).
+struct TObjectResize {
+  int32_t NaturalWidth = 0, NaturalHeight = 0;
+  int32_t ScaleX = 100, ScaleY = 100;
+  bool KeepAspect = false;
+  uint8_t Handle = 0;
+  TPoint GrabOffset;
+  int32_t MinWidth = 1, MinHeight = 1, MaxWidth = 0x7FFF, MaxHeight = 0x7FFF;
+  TRect Start, Frame;
+  bool FrameDrawn = false;
+};
+
+// The paragraphs picked by their list labels (bullet mode while there are any).
+struct TBulletPicking {
+  std::vector<int32_t> Pars;
+  bool On() const { return !Pars.empty(); }
 };
 
 struct TMouseState {
@@ -43,6 +79,13 @@ struct TMouseState {
   TBlockSelection Block;
   // The scroll origin at the press of a pan drag.
   TPoint PanOrigin;
+  TObjectResize Resize;
+  TBulletPicking Bullets;
+  // The drag icon of middle-button scrolling, at its press point.
+  TPoint DragIconPoint;
+  bool DragIconDrawn = false;
+  // The status bar shows the drag prompt (its sound played once per drag).
+  bool DragPromptShown = false;
 
   // ---- tracking flags
   bool Selecting = false;
@@ -67,5 +110,6 @@ struct TMouseState {
   void EndTracking() {
     Selecting = BlockSelecting = DragCopies = NotYetMoved = false;
     ResizingObject = DraggingTablePart = Panning = MiddleScrolling = LinkClickPending = false;
+    DragPromptShown = false;
   }
 };

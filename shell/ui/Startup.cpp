@@ -363,10 +363,34 @@ public:
     Documents->SetActiveDoc(&doc);
     Documents->DropFiles(files, mode);
   }
+  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t, TPoint, int32_t step) override {
+    if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to zoom the document window");
+    TZoomStepRecord record;
+    record.Direction = zoomIn ? 1 : 0;
+    record.AnchorX = point.X;
+    record.AnchorY = point.Y;
+    record.Step = step;
+    Dispatcher->ExecuteCommandWithData(206200, TCommandData(record));
+  }
+  int32_t StatusMode() const override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    return Form->StatusMode();
+  }
+  void ShowStatusMessage(const AnsiString& text) override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    if (Form->StatusMode() != 2) Form->SetStatusMode(2);
+    Form->SetStatusText(text);
+  }
+  AnsiString MenuItemCaption(int32_t command) override {
+    AnsiString caption = CommandManager().GetMenuCaption(command, true);
+    const AnsiString key = HotKeyManager().FirstKeyText(command);
+    return key.empty() ? caption : caption + "\t" + key;
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
+  TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
 };
 
@@ -492,9 +516,14 @@ public:
     if (Toolbars) Toolbars->UpdateStates();
   }
   bool PortableMode() override { return ProgramLocation().PortableMode; }
+  void RunSpellingCommand(int32_t command) override {
+    if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
+    Spelling->RunCommand(CommandManager().CommandDoc(), command);
+  }
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
+  TSpellingLink* Spelling = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -728,6 +757,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Documents = &documents;
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.WindowServices.Form = &form;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
@@ -837,6 +867,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
   shell.ToolHost.Toolbars = shell.Toolbars.get();
+  shell.ToolHost.Spelling = shell.Spelling.get();
   shell.ToolCommands = std::make_unique<TToolCommandExecutor>(shell.Dispatcher, shell.ToolHost);
   shell.ToolCommands->Register();
   shell.WindowServices.Tools = shell.ToolCommands.get();
@@ -938,6 +969,7 @@ void Shutdown() {
   shell.ToolHost.FForm = nullptr;
   shell.ToolHost.Documents = nullptr;
   shell.ToolHost.Toolbars = nullptr;
+  shell.ToolHost.Spelling = nullptr;
   shell.IdleHost.Ending = true;
   shell.StatusBar.KeptCounts = nullptr;
   shell.IdleDriver.reset();
@@ -980,6 +1012,7 @@ void Shutdown() {
   shell.Environment.Documents = nullptr;
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
   shell.WindowServices.Documents = nullptr;
+  shell.WindowServices.Form = nullptr;
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
