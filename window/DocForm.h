@@ -22,6 +22,7 @@
 class TDoc;
 class TField;
 class TLine;
+class TTableRow;
 struct TSpellingMenu;
 
 // Shift state of a key message: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
@@ -304,6 +305,13 @@ public:
   // DrawResizeFrame toggles it on the surface.
   void TrackObjectResize(int32_t x, int32_t y);
   void DrawResizeFrame();
+  // The guide of a dragged table part follows the pointer (window point); each DrawTableGuide
+  // toggles it on the surface (DocFormTableGuide.cpp).
+  void TrackTablePart(int32_t x, int32_t y);
+  void DrawTableGuide();
+  // The cells left and right of the dragged border in the row (-1: none); false when no
+  // boundary of the row matches it.
+  bool FindBoundaryCells(const TTableRow& row, int32_t& leftCell, int32_t& rightCell) const;
   TMouseState& MouseState() { return FMouse; }
 
   // A misspelled or doubled word, or a word whose language has no spellchecker, stands at the

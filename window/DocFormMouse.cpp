@@ -491,7 +491,9 @@ public:
     }
     if (Mouse.DoubleClickCountdown > 0 && --Mouse.DoubleClickCountdown == 0) Mouse.DoubleClickPending = false;
     if (Mouse.Tracking() || Form.FDraggingSelection) Form.CheckAutoScroll(message.Point, message.KeyState);
+    // A selection being dragged asks where it goes.
     if (Form.FDraggingSelection && !Mouse.NotYetMoved) {
+      Form.ShowDragPrompt(Mouse.DragCopies || (message.KeyState & mkControl));
       Form.DragSelectionTo(message);
       return;
     }
@@ -518,6 +520,8 @@ public:
       Form.SetCursor(mode == 2 ? crFBrNormArr : mode == 4 ? crHltNormArr : mode == 5 ? crFntClrNormArr : crArrow);
     } else if (Mouse.ResizingObject) {
       Form.TrackObjectResize(message.Point.X, message.Point.Y);
+    } else if (Mouse.DraggingTablePart) {
+      Form.TrackTablePart(message.Point.X, message.Point.Y);
     }
   }
 

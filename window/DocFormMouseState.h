@@ -53,6 +53,28 @@ struct TObjectResize {
   bool FrameDrawn = false;
 };
 
+// A table part dragged by the mouse (view pixels unless said otherwise): the table moved, the
+// table resized, or a column border or a row's bottom (part kRowHeightPart) moved; the pointer
+// stays within the allowed ranges; the results are snapped to the ruler's grid (twips).
+enum TTableDragKind : uint8_t { tdMoveTable = 0, tdResizeTable = 1, tdBorder = 2 };
+inline constexpr uint8_t kRowHeightPart = 7;
+struct TTablePartDrag {
+  uint8_t Kind = tdMoveTable;
+  uint8_t Part = 0;
+  TPoint GrabOffset;
+  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  TPoint Start, Guide;
+  bool GuideDrawn = false;
+  TRect TableRect;                // the table box
+  int32_t LeftIndent = 0;         // twips: the table's left indent
+  int32_t Width = 0;              // twips: the table box's width
+  int32_t RowTop = 0;             // the dragged row's top
+  int32_t CurrentHeight = 0;      // twips: the row's height
+  int32_t Border = 0;             // twips: the dragged border's position
+  std::vector<int32_t> Boundaries;  // twips: the table's column boundaries
+  int32_t NewIndent = 0, NewWidth = 0, NewHeight = 0, NewBorder = 0;
+};
+
 // The paragraphs picked by their list labels (bullet mode while there are any).
 struct TBulletPicking {
   std::vector<int32_t> Pars;
@@ -80,12 +102,15 @@ struct TMouseState {
   // The scroll origin at the press of a pan drag.
   TPoint PanOrigin;
   TObjectResize Resize;
+  TTablePartDrag TablePart;
   TBulletPicking Bullets;
   // The drag icon of middle-button scrolling, at its press point.
   TPoint DragIconPoint;
   bool DragIconDrawn = false;
-  // The status bar shows the drag prompt (its sound played once per drag).
+  // The status bar shows the drag prompt (its sound played once per drag) or the resized
+  // picture's size.
   bool DragPromptShown = false;
+  bool StatusMessageShown = false;
 
   // ---- tracking flags
   bool Selecting = false;

@@ -90,16 +90,21 @@ void TDocForm::EraseDragIcon() {
 
 void TDocForm::ShowDragPrompt(bool copying) {
   TWindowShell& shell = WindowShell();
-  if (shell.StatusMode() == kStatusMessageMode) return;
-  if (!FMouse.DragPromptShown) {
+  if (shell.StatusMode() != kStatusMessageMode && !FMouse.DragPromptShown) {
     FMouse.DragPromptShown = true;
     TypingHelpers().PlayEvent(kDragPromptSound, false);
   }
   shell.ShowStatusMessage(copying ? "Copy to where?" : "Move to where?   Hold the Ctrl key down to copy");
+  FMouse.StatusMessageShown = true;
 }
 
 void TDocForm::HideTransientMarks() {
+  if (FMouse.StatusMessageShown) {
+    FMouse.StatusMessageShown = false;
+    WindowShell().EndStatusMessage();
+  }
   if (FMouse.Resize.FrameDrawn) DrawResizeFrame();
+  if (FMouse.TablePart.GuideDrawn) DrawTableGuide();
   EraseDragIcon();
 }
 
@@ -147,6 +152,7 @@ void TDocForm::TrackObjectResize(int32_t x, int32_t y) {
         "Picture size: " + std::to_string(percent(FView->DevToTwips(frame.Width()), resize.NaturalWidth)) +
         "% on width, " + std::to_string(percent(FView->DevToTwips(frame.Height()), resize.NaturalHeight)) +
         "% on height");
+    FMouse.StatusMessageShown = true;
   }
 }
 

@@ -67,6 +67,10 @@ void TWindowShell::ShowStatusMessage(const AnsiString&) {
   throw std::logic_error("no main window is registered for the document window's status bar");
 }
 
+void TWindowShell::EndStatusMessage() {
+  throw std::logic_error("no main window is registered for the document window's status bar");
+}
+
 AnsiString TWindowShell::MenuItemCaption(int32_t) {
   throw std::logic_error("no command manager is registered to caption the document window's menu items");
 }

@@ -108,6 +108,8 @@ public:
   // Built-in: an error that names the missing main window.
   virtual int32_t StatusMode() const;
   virtual void ShowStatusMessage(const AnsiString& text);
+  // The status bar shows its panels again.
+  virtual void EndStatusMessage();
   // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
   // one (UTF-8). Built-in: an error that names the missing command manager.
   virtual AnsiString MenuItemCaption(int32_t command);

@@ -40,7 +40,9 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
+#include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
+#include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "editing/Hyperlinks.h"
@@ -271,6 +273,15 @@ public:
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
+  // document's caret.
+  bool MisspelledAtCaret(TDoc& doc) override {
+    const TMisspeltWordAtCaretPos& word = SpellcheckManager().MisspeltWordAtCaret;
+    const TDocPos& caret = doc.Edit.Caret;
+    return word.Misspelt && ActiveSpellingDocument() == &doc && caret.Par == word.RangeStartPar &&
+           caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
+           caret.Char <= word.RangeEndChar;
+  }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
   bool AnyWritingStatistics() override {
     if (!Options().WritingData.empty()) return true;
@@ -380,6 +391,10 @@ public:
     if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
     if (Form->StatusMode() != 2) Form->SetStatusMode(2);
     Form->SetStatusText(text);
+  }
+  void EndStatusMessage() override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    Form->SetStatusMode(0);
   }
   AnsiString MenuItemCaption(int32_t command) override {
     AnsiString caption = CommandManager().GetMenuCaption(command, true);

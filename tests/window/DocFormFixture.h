@@ -215,6 +215,7 @@ public:
   }
   int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
   void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
+  void EndStatusMessage() override { Status.clear(); }
   std::vector<Zoom> Zooms;
   std::vector<AnsiString> Status;
   std::vector<AnsiString> Followed;

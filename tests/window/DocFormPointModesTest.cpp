@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "document/Section.h"
+#include "document/TableRow.h"
 #include "document/layout/ParLines.h"
 #include "document/view/DocView.h"
 #include "editing/Selection.h"
@@ -193,6 +194,59 @@ TEST_F(PointModesTest, ACornerResizeKeepsThePicturesAspectWithinItsLimits) {
   Form().CancelMode();
   EXPECT_FALSE(resize.FrameDrawn);
   EXPECT_EQ(Host().Inverted.size(), 4u) << "the frame's four edges inverted back";
+}
+
+TEST_F(PointModesTest, TheTableGuideSnapsToTheColumnBoundariesAndFindsTheCellsBesideTheBorder) {
+  Par("x");
+  Show();
+  TTablePartDrag& drag = Form().MouseState().TablePart;
+  drag.Kind = tdBorder;
+  drag.Part = hbRight;
+  drag.Start = drag.Guide = {100, 50};
+  drag.MinX = drag.MinY = 0;
+  drag.MaxX = drag.MaxY = 1000;
+  drag.Border = 1440;
+  drag.Boundaries = {0, 1440, 2880};
+  Form().MouseState().DraggingTablePart = true;
+  // 95 pixels to the right: 1425 twips, 15 short of the next boundary, which takes it.
+  const TPoint pointer = Form().DocToWindowPoint({195, 60});
+  Host().Inverted.clear();
+  Form().TrackTablePart(pointer.X, pointer.Y);
+  EXPECT_EQ(drag.NewBorder, 2880);
+  EXPECT_EQ(drag.Guide.X, 196);
+  ASSERT_FALSE(Host().Inverted.empty());
+  const int32_t guideX = Form().DocToWindowPoint({196, 0}).X;
+  for (const TRect& dot : Host().Inverted) {
+    EXPECT_EQ(dot.Left, guideX);
+    EXPECT_EQ(dot.Width(), 1);
+    EXPECT_EQ(dot.Height(), 1);
+    EXPECT_LT((dot.Top - Form().TextArea().Top) % 8, 5) << "three dots of every eight pixels";
+  }
+  // The same place again draws nothing; the end of the drag erases the guide.
+  const size_t drawn = Host().Inverted.size();
+  Form().TrackTablePart(pointer.X + 1, pointer.Y);
+  EXPECT_EQ(Host().Inverted.size(), drawn);
+  Form().CancelMode();
+  EXPECT_EQ(Host().Inverted.size(), 2 * drawn);
+  EXPECT_FALSE(drag.GuideDrawn);
+
+  TTableRow row;
+  row.LeftEdge = 0;
+  row.CellCount = 2;
+  row.Cells[0].RightBoundary = 1440;
+  row.Cells[1].RightBoundary = 2880;
+  struct Case {
+    int32_t border;
+    bool found;
+    int32_t left, right;
+  };
+  for (const Case& c : {Case{1442, true, 0, 1}, Case{2880, true, 1, -1}, Case{0, true, -1, 0}, Case{2000, false, -1, -1}}) {
+    drag.Border = c.border;
+    int32_t left = 5, right = 5;
+    EXPECT_EQ(Form().FindBoundaryCells(row, left, right), c.found) << c.border;
+    EXPECT_EQ(left, c.left) << c.border;
+    EXPECT_EQ(right, c.right) << c.border;
+  }
 }
 
 TEST_F(PointModesTest, ListLabelsPickParagraphsAndCtrlAddsOrDropsOne) {
