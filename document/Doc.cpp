@@ -66,14 +66,10 @@ TDoc::TDoc(bool windowless) {
 
   SetFlag(dfNoViewWork, true);
   Metrics.Prepare(100, 96);
-  if (windowless) {
+  if (windowless)
     SetFlag(dfWindowless, true);
-  } else {
+  else
     SetFlag(dfNoViewWork, false);
-    FWindow = DocWindowFactory().CreateDocWindow(*this);
-    if (FWindow) SetFlag(dfOwnWindow, true);
-    if (FWindow && FWindow->ScreenResolution() > 0) Metrics.Prepare(100, FWindow->ScreenResolution());
-  }
   UpdatePageTextWidths();
 
   SetFlag(dfSectionBoundsStale, true);
@@ -81,6 +77,15 @@ TDoc::TDoc(bool windowless) {
   SetFlag(dfFieldIndexStale, true);
   SetFlag(dfHeadingsChanged, true);
   SetFlag(dfConstructing, false);
+}
+
+void TDoc::AdoptWindow(std::unique_ptr<TDocWindow> window) {
+  FWindow = std::move(window);
+  SetFlag(dfOwnWindow, FWindow != nullptr);
+  if (FWindow && FWindow->ScreenResolution() > 0) {
+    Metrics.Prepare(100, FWindow->ScreenResolution());
+    UpdatePageTextWidths();
+  }
 }
 
 TDoc::~TDoc() {

@@ -121,6 +121,12 @@ TDocWindowFactory& DocWindowFactory() {
   static TNoWindowFactory none;
   return gWindowFactory ? *gWindowFactory : none;
 }
+
+TDocWindow* OpenDocWindow(TDoc& doc) {
+  if (doc.IsWindowless() || doc.Window()) return doc.Window();
+  doc.AdoptWindow(DocWindowFactory().CreateDocWindow(doc));
+  return doc.Window();
+}
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
 

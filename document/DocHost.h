@@ -26,7 +26,7 @@ struct TCaretShape;
 struct TDocPos;
 
 // The window of a document as its view sees it (document/view/DocView.h). The document owns the
-// window the window factory made for it; the window makes the view it shows.
+// window OpenDocWindow made for it; the window makes the view it shows.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -100,6 +100,10 @@ public:
 };
 void RegisterDocWindowFactory(TDocWindowFactory* factory);
 TDocWindowFactory& DocWindowFactory();
+// A document is made first, then its window (which makes the view it shows) through the
+// registered factory; the document owns the window. A windowless document, or one made while no
+// factory is registered, gets none. Returns the window.
+TDocWindow* OpenDocWindow(TDoc& doc);
 
 // A window with a fixed client area that paints nothing.
 class TFixedDocView : public TDocWindow {
