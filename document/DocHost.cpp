@@ -189,6 +189,8 @@ void TDocWindow::ShowCaret(bool) {}
 void TDocWindow::InvertCaret(const TRect&, const TCaretShape&) {}
 bool TDocWindow::IsTrackingMouse() const { return false; }
 bool TDocWindow::IsDraggingInWindow() const { return false; }
+bool TDocWindow::ColumnBlockRange(int32_t&, int32_t&) const { return false; }
+std::vector<TField*> TDocWindow::ListedFields() const { return {}; }
 
 void TFixedDocView::CreateCaret(const TCaretShape& shape) {
   CaretCreated = true;

@@ -17,6 +17,7 @@
 
 class TBox;
 class TDoc;
+class TField;
 class TLine;
 class TPage;
 class TSection;
@@ -82,6 +83,12 @@ public:
   virtual bool IsTrackingMouse() const;
   // The same, apart from the states that only follow the mouse outside a drag. Built-in: false.
   virtual bool IsDraggingInWindow() const;
+  // The x range (line-relative view pixels, sorted) of the rectangular selection the mouse made;
+  // false when there is none. Built-in: none.
+  virtual bool ColumnBlockRange(int32_t& left, int32_t& right) const;
+  // The fields, hyperlinks and tables of contents the window found at the place of its last
+  // hit test or menu (the field commands work on them). Built-in: none.
+  virtual std::vector<TField*> ListedFields() const;
 };
 
 // Makes the window of a document that has one (with the view in it). Built-in: none, so that a

@@ -115,6 +115,11 @@ public:
     return true;
   }
 
+  bool ColumnBlockRange(int32_t& left, int32_t& right) const override {
+    const TDocWindow* window = FDoc.Window();
+    return window && window->ColumnBlockRange(left, right);
+  }
+
   // The boxes belong to the document's layout.
   bool BoxInSingleColumnSection(const TBox* box) const override { return FDoc.Layout().BoxInSingleColumnSection(box); }
   bool NextLineTopInBox(const TLine& line, int32_t& top) const override {

@@ -1,5 +1,7 @@
 #include "editing/EditingHost.h"
 
+#include "document/DocHost.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -36,6 +38,11 @@ void TEditingHost::InsertDroppedFiles(TDoc&, const std::vector<std::filesystem::
 }
 bool TEditingHost::OverwriteMode() const { return false; }
 std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
+  // The window's lists of the place its menu was opened for, when it holds some.
+  if (const TDocWindow* window = doc.Window()) {
+    std::vector<TField*> listed = window->ListedFields();
+    if (!listed.empty()) return listed;
+  }
   std::vector<TField*> fields;
   if (doc.Edit.HasSelection()) {
     GetFieldsInFragment(doc, doc.Edit.Selection, rtField, fields);

@@ -69,8 +69,8 @@ public:
   // The main window's overwrite mode (the Insert key's state). Built-in: insert mode.
   virtual bool OverwriteMode() const;
   // The fields the document window lists for the selection (the field commands and hyperlink
-  // commands work on them). Built-in: the ordinary fields meeting the selection or, without a
-  // selection, the innermost one at the caret.
+  // commands work on them). Built-in: the window's lists when it has some, else the ordinary
+  // fields meeting the selection or, without a selection, the innermost one at the caret.
   virtual std::vector<TField*> ListedFields(TDoc& doc);
   // Runs use over a template document (name relative to the templates folder or a full path;
   // empty: the default template of the document's format); false when there is none. Built-in:

@@ -547,6 +547,9 @@ bool MarkNoteRuns(TDoc& doc, TPar& par, const int32_t styles[2]) {
 bool FixNoteReferenceStyles(TDoc& doc, const TLoadState& state) {
   const int32_t* styles = state.NoteReferenceStyles;
   if (styles[0] == kUndefined && styles[1] == kUndefined) return false;
+  // Without notes there is no reference and no label to mark (the styles come with every
+  // template's sheet, so most documents that define them have no notes).
+  if (doc.StoryCount(stFootnotes) == 0 && doc.StoryCount(stEndnotes) == 0) return false;
   bool changed = false;
   for (int kind = 0; kind < 2; ++kind) {
     if (styles[kind] == kUndefined) continue;

@@ -23,6 +23,18 @@ constexpr uint16_t kMetaStretchDib = 0x0F43;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr uint16_t kMmAnisotropic = 8;
 
+// The row stride and image size of the picture as a 24-bit DIB; false for a size a metafile
+// cannot hold or pixels missing.
+bool DibRows(const TDecodedPicture& picture, uint32_t& stride, uint64_t& imageSize) {
+  const int32_t width = picture.Width;
+  const int32_t height = picture.Height;
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  if (picture.Pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  imageSize = static_cast<uint64_t>(stride) * static_cast<uint32_t>(height);
+  return true;
+}
+
 // A BITMAPINFOHEADER (bottom-up, 24 bits, uncompressed, the resolution in pixels a metre) and
 // the picture's rows from the last, each padded to the stride.
 void AppendBottomUpDib(std::vector<uint8_t>& out, const TDecodedPicture& picture, uint32_t stride, uint64_t imageSize,
@@ -57,10 +69,9 @@ bool BitmapToWindowsMetafile(const TDecodedPicture& picture, std::vector<uint8_t
   wmf.clear();
   const int32_t width = picture.Width;
   const int32_t height = picture.Height;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-  if (picture.Pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  const uint64_t imageSize = static_cast<uint64_t>(stride) * static_cast<uint32_t>(height);
+  uint32_t stride = 0;
+  uint64_t imageSize = 0;
+  if (!DibRows(picture, stride, imageSize)) return false;
   const uint64_t dibSize = 40 + imageSize;
   const uint64_t dibRecordWords = 14 + dibSize / 2;
   if (dibRecordWords > 0x7FFFFFFF / 2) return false;
@@ -138,10 +149,9 @@ bool BitmapToEnhancedMetafile(const TDecodedPicture& picture, std::vector<uint8_
   emf.clear();
   const int32_t width = picture.Width;
   const int32_t height = picture.Height;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-  if (picture.Pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  const uint64_t imageSize = static_cast<uint64_t>(stride) * static_cast<uint32_t>(height);
+  uint32_t stride = 0;
+  uint64_t imageSize = 0;
+  if (!DibRows(picture, stride, imageSize)) return false;
   const uint64_t recordSize = kStretchDiBitsSize + 40 + imageSize;
   const uint64_t total = kEmfHeaderSize + recordSize + kEofSize;
   if (total > 0x7FFFFFFF) return false;

@@ -67,6 +67,9 @@ public:
   // (the caller opens the spelling pop-up menu there).
   bool IdleCheck();
 
+  // The user's own Spellcheck folder (the first searched), where new dictionaries go.
+  std::string UserFolder() const { return FFolders.empty() ? std::string() : FFolders[0]; }
+
   // The shared lexicon of a path, or nullptr.
   TSpellcheckLexicon* FindSharedLexicon(const std::string& fileName) const;
   void AddSharedLexicon(TSpellcheckLexicon* lexicon);

@@ -74,6 +74,13 @@ public:
   std::string Folder() const;
   int32_t PrimaryLanguage() const { return Language & 0x3FF; }
 
+  // ---- the user's words (UserDictionaries.cpp)
+  // The word is taken as correct until the program ends.
+  void IgnoreWord(const AnsiString& word);
+  // Adds the word to the user dictionary of that index (-1: none yet; a new one is made in the
+  // folder); false when nothing was added.
+  bool AddWordToDictionary(const AnsiString& word, int index, const std::string& folder);
+
   // ---- Zidad Uvud cache (ZidadUvudCache.cpp)
   void WaitForZidadUvudLoad();
   bool ZidadUvudLoading() const { return ZidadUvudLoader.load(std::memory_order_acquire) != nullptr; }

@@ -758,10 +758,8 @@ void TEditCommandExecutor::InsertField(TDoc& doc) {
   ::ExecuteCommand(doc, args);
   if (!Committed(doc, before)) return;
   TUndoHistory& history = UndoHistory(doc);
-  for (int32_t i = firstIndex; i <= doc.Edit.LastDoneIndex; ++i) {
-    history.Operations[static_cast<size_t>(i)]->Kind = okInsertField;
-    if (i > firstIndex) history.Operations[static_cast<size_t>(i)]->LinkedToPrevious = 1;
-  }
+  for (int32_t i = firstIndex; i <= doc.Edit.LastDoneIndex; ++i) history.Operations[static_cast<size_t>(i)]->Kind = okInsertField;
+  LinkOperationsFrom(doc, firstIndex);
 }
 
 void TEditCommandExecutor::InsertFiles(TDoc& doc) {

@@ -256,6 +256,7 @@ void TDocForm::CancelMode() {
   EraseDropCaret();
   FOleDragOver = false;
   FDragPromptShown = false;
+  HideTransientMarks();
   FDraggingSelection = false;
   FMouse.EndTracking();
   if (FThumbDragging) ThumbReleased();

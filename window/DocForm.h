@@ -16,11 +16,14 @@
 #include "document/view/DocView.h"
 #include "window/DocFormBars.h"
 #include "window/DocFormMouseState.h"
+#include "window/DocFormServices.h"
 #include "window/DocHitInfo.h"
 
 class TDoc;
 class TField;
 class TLine;
+class TTableRow;
+struct TSpellingMenu;
 
 // Shift state of a key message: bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
 inline constexpr uint8_t ksShift = 1, ksAlt = 2, ksCtrl = 4;
@@ -81,6 +84,9 @@ public:
   virtual void UpdateNow() = 0;
   // Inverts a rectangle of the surface (drawn twice it erases itself).
   virtual void InvertSurface(const TRect& rect) = 0;
+  // Draws the image of a cursor (the numbers of window/DocFormCursors.h) on the surface with its
+  // top-left corner at the point.
+  virtual void DrawCursorImage(int32_t cursor, TPoint topLeft) = 0;
 
   // ---- the caret, emulated over the surface
   virtual void CreateCaret(const TCaretShape& shape) = 0;
@@ -106,6 +112,9 @@ public:
   // Shows the menu made of the main window's menus of those names ("-": a separator) at a
   // client point, kept clear of the exclusion rectangle (client coordinates; empty: none).
   virtual void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) = 0;
+  // Shows the spelling pop-up menu the same way; its choices go to the form's
+  // SpellingMenuChosen.
+  virtual void ShowSpellingPopup(const TSpellingMenu& menu, TPoint point, const TRect& exclusion) = 0;
   // The page hint at the text area's top right (client rectangle of the text area given);
   // an empty text hides it.
   virtual void ShowPageHint(const WideString& text, const TRect& textArea) = 0;
@@ -165,6 +174,8 @@ public:
   void ShowCaret(bool visible) override;
   void InvertCaret(const TRect& rect, const TCaretShape& shape) override;
   void CancelMouseMode() override { CancelMode(); }
+  bool ColumnBlockRange(int32_t& left, int32_t& right) const override;
+  std::vector<TField*> ListedFields() const override;
 
   // ---- geometry
   // The view options the bars follow (the document's set: preview documents have their own).
@@ -256,6 +267,13 @@ public:
   void UpdateBlockSelection(const TBlockSelection& block);
   // Both paragraphs lie outside tables or in the same table cell.
   bool SameCellForBlock(int32_t par) const;
+  // Bullet mode: a click on a list label (par kNoHitPar) picks its paragraph (mode 1; the
+  // selected list paragraphs when the label's paragraph is selected) or every paragraph of its
+  // list (mode 3); Ctrl+click (par the label's paragraph) adds or drops one. The picked
+  // paragraphs become the selection (DocFormBullets.cpp).
+  void PickBulletParagraph(TDocPos pos, int32_t mode, int32_t par);
+  bool BulletPicking() const { return FMouse.Bullets.On(); }
+  const std::vector<int32_t>& PickedParagraphs() const { return FMouse.Bullets.Pars; }
   // The hand (point mode 1) drags the view; it stops at the document's extent.
   void StartPan(TPoint point);
   void PanTo(TPoint point);
@@ -268,8 +286,48 @@ public:
   void ContextMenuKey();
   // The parts of the mask (bit 0 "CLIPBRD" ... bit 9 "TABLE") shown at a client point.
   void ShowContextMenu(uint32_t mask, TPoint point);
-  // A misspelled word stands at the caret of a collapsed selection.
+  // ---- point modes, the other buttons and the transient marks (DocFormPointModes.cpp)
+  // The magnifier: zooms in or out around the point (x kCentreOfTextArea: the text area's
+  // centre) by the step of the keys (MagnifierStep).
+  void HandlePointModeClick(int32_t x, int32_t y, bool zoomIn, uint16_t keyState);
+  void RButtonUp(const TMouseMessage& message);
+  void RButtonDblClk(const TMouseMessage& message);
+  // The middle button scrolls while it is held; its icon marks the press point.
+  void MButtonDown(const TMouseMessage& message);
+  void MButtonUp(const TMouseMessage& message);
+  void DrawDragIcon();
+  void EraseDragIcon();
+  // The status bar asks where the dragged selection goes (copying: Ctrl is held).
+  void ShowDragPrompt(bool copying);
+  // The resize frame and the drag icon leave the surface.
+  void HideTransientMarks();
+  // The frame of an object being resized follows the pointer (window point); each
+  // DrawResizeFrame toggles it on the surface.
+  void TrackObjectResize(int32_t x, int32_t y);
+  void DrawResizeFrame();
+  // The guide of a dragged table part follows the pointer (window point); each DrawTableGuide
+  // toggles it on the surface (DocFormTableGuide.cpp).
+  void TrackTablePart(int32_t x, int32_t y);
+  void DrawTableGuide();
+  // The cells left and right of the dragged border in the row (-1: none); false when no
+  // boundary of the row matches it.
+  bool FindBoundaryCells(const TTableRow& row, int32_t& leftCell, int32_t& rightCell) const;
+  TMouseState& MouseState() { return FMouse; }
+
+  // A misspelled or doubled word, or a word whose language has no spellchecker, stands at the
+  // caret of a collapsed selection (kept as the finding of the spelling menu).
   bool CheckSpellingAtCaret();
+  const TSpellingFinding& SpellingFinding() const { return FSpelling; }
+  // The spelling pop-up menu of the finding; the caret then stands at the position
+  // (DocFormSpellingMenu.cpp).
+  void ShowSpellingMenu(TDocPos at);
+  void SpellingMenuChosen(const TSpellingChoice& choice);
+  // The fields, hyperlinks, tables of contents, note references and notes the last hit test or
+  // menu found.
+  const TDocFormObjects& Objects() const { return FObjects; }
+  // Fills the object lists from the objects at the character (of the whole selection when the
+  // character lies in it); startCounts: a field that starts at the character counts.
+  void CollectObjects(const TDocPos& at, bool startCounts);
   int32_t Cursor() const { return FCursor; }
 
   // ---- links and hints (DocFormLinks.cpp)
@@ -318,6 +376,12 @@ private:
   // The cursor of the zone under the pointer, and the handles of the table under it.
   void Hover(const TMouseMessage& message);
   void SetCursor(int32_t cursor);
+  // The header or footer container of the page under the point, nullptr when the point is not
+  // on one; editing moves to it (true when there is one).
+  TField* HeaderFooterContainerAt(const TDocHitInfo& hit) const;
+  bool EnterHeaderFooterAt(const TDocHitInfo& hit);
+  // A one-pixel frame inverted on the surface (client coordinates).
+  void InvertFrame(const TRect& rect);
   enum class TOwnKey : uint8_t { None, AcceptPopupEntry, InsertRow, NextCell, PrevCell, ListLevel, RemoveList };
   // What the window does with the key before the hot keys (the command for list levels).
   TOwnKey OwnKeyOf(uint8_t key, uint8_t shift, int32_t& command) const;
@@ -379,6 +443,8 @@ private:
   bool FDragPromptShown = false;
   // The part of a notch the wheel has turned so far.
   int32_t FWheelRest = 0;
+  TDocFormObjects FObjects;
+  TSpellingFinding FSpelling;
 };
 
 // The menu parts of a context-menu mask in their order, "-" between them (none before the
@@ -392,6 +458,11 @@ inline constexpr int32_t kScrollLineStep = 16;
 // row + column, row 1 within 16 pixels of the press, 2 below, 0 above; column likewise (1 when the
 // view cannot scroll sideways).
 int32_t MiddleScrollCursor(TPoint press, TPoint point, bool scrollsSideways);
+
+// The x of a point-mode click at the text area's centre.
+inline constexpr int32_t kCentreOfTextArea = static_cast<int32_t>(0x80000000u);
+// The magnifier's step in percent: 10 with Ctrl, 100 with Shift, else 25.
+int32_t MagnifierStep(uint16_t keyState);
 
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
 // integer, halves to even.

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
+#include "document/layout/Boxes.h"
 #include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditingState.h"
@@ -17,6 +19,7 @@
 #include "editing/Selection.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/DocFormSpellingMenu.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ enum : uint32_t {
   cmClipboard = 1, cmTextFormat = 2, cmObject = 4, cmField = 8, cmHyperlink = 16, cmToc = 32, cmNoteRef = 64,
   cmNote = 128, cmList = 256, cmTable = 512,
 };
+// The first section-break kind command: enabled on a section break's mark, where the text menu
+// (which offers the break's kinds) takes the right click.
+constexpr int32_t kSectionBreakKindCommand = 15650;
 
 }  // namespace
 
@@ -41,19 +47,16 @@ std::vector<std::string> ComposeContextMenu(uint32_t mask) {
   return parts;
 }
 
-bool TDocForm::CheckSpellingAtCaret() {
-  TDoc& doc = *FDoc;
-  const TCompoundFragment& selection = doc.Edit.Selection;
-  if (selection.Count() != 1 || doc.Edit.HasSelection()) return false;
-  return TypingHelpers().MisspelledAtCaret(doc);
-}
-
 void TDocForm::RButtonDown(const TMouseMessage& message) {
   if (!IsLive()) return;
   TDoc& doc = *FDoc;
   TypingHelpers().ClosePopups(doc);
   doc.Edit.ResetSearchStart();
   const int32_t mode = WindowShell().MouseMode();
+  if (mode == 3) {
+    HandlePointModeClick(message.Point.X, message.Point.Y, false, message.KeyState);
+    return;
+  }
   if (mode == 6) {
     WindowShell().ExecuteCommand(700);
     return;
@@ -64,28 +67,31 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
   for (int pass = 0; pass < 2; ++pass) {
     TDocHitInfo hit;
     HitTest(message.Point.X, message.Point.Y, hit);
+    if (!hit.HasPosition() && pass == 0 && EnterHeaderFooterAt(hit)) continue;
     if (!hit.HasPosition() || doc.IsParInactive(hit.Position.Par)) return;
     uint32_t mask = cmClipboard;
     bool again = false;
-    const TDocPos at = FMouse.ContextMenuFromKeyboard ? doc.Edit.Caret : hit.CharPosition;
-    if (TField* field = FindFieldAt(doc, at, nullptr, nullptr, kAnyFieldKind, rtField);
-        field && field->Kind != fkSymbol && field->Kind != fkHyperlink && field->Kind != fkToc) {
-      if (doc.Edit.HasSelection() && !IsInSelection(doc, at)) {
-        SetCaretPos(doc, at, cmDeselect);
+    TDocPos at = FMouse.ContextMenuFromKeyboard ? doc.Edit.Caret : hit.Position;
+    const TDocFormObjects& objects = FObjects;
+    if (!objects.Fields.empty() && objects.Fields.front()->Kind != fkSymbol) {
+      if (doc.Edit.HasSelection() && !IsInSelection(doc, hit.CharPosition)) {
+        SetCaretPos(doc, hit.CharPosition, cmDeselect);
         again = true;
       } else {
+        at = hit.CharPosition;
         mask |= cmField;
       }
     }
     if (again && pass == 0) continue;
-    if (FindFieldAt(doc, at, nullptr, nullptr, fkHyperlink, rtField)) mask |= cmHyperlink;
-    if (FindFieldAt(doc, at, nullptr, nullptr, fkToc, rtField)) mask |= cmToc;
-    if (FindFieldAt(doc, at, nullptr, nullptr, kAnyFieldKind, rtNoteRef)) mask |= cmNoteRef;
-    if (FindFieldAt(doc, at, nullptr, nullptr, kAnyFieldKind, rtNoteText)) mask |= cmNote;
+    if (!objects.Hyperlinks.empty()) mask |= cmHyperlink;
+    if (!objects.Tocs.empty()) mask |= cmToc;
+    if (!objects.NoteRefs.empty()) mask |= cmNoteRef;
+    if (!objects.Notes.empty()) mask |= cmNote;
     if (hit.OverSelection) {
       if (hit.OverObject && GetSelectedObjects(doc, nullptr)) {
         mask |= cmObject;
       } else if (CheckSpellingAtCaret()) {
+        ShowSpellingMenu(at);
         return;
       } else {
         mask |= cmTextFormat;
@@ -103,6 +109,14 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
         SetCaretPos(doc, hit.Position, cmDeselect);
         continue;
       }
+      // With spelling as you type and its underlines on, a misspelt word gets the spelling menu
+      // (but on a section break's mark).
+      const int32_t spelling = Options().SpellFlags2 & (kSpellingAsYouType | kUnderlineMisspellings);
+      if (spelling == (kSpellingAsYouType | kUnderlineMisspellings) && !WindowShell().CommandEnabled(kSectionBreakKindCommand) &&
+          CheckSpellingAtCaret()) {
+        ShowSpellingMenu(at);
+        return;
+      }
       mask |= cmTextFormat;
     }
     const TPar* caretPar = doc.ParAt(doc.Edit.Caret.Par);
@@ -114,6 +128,22 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
     ShowContextMenu(mask, message.Point);
     return;
   }
+}
+
+TField* TDocForm::HeaderFooterContainerAt(const TDocHitInfo& hit) const {
+  if (!hit.LineBox || !hit.LineBox->IsHeaderFooterBox() || hit.Page < 0) return nullptr;
+  TPage* page = FDoc->PageAt(hit.Page);
+  if (!page) return nullptr;
+  const bool header =
+      page->HeaderBox && (hit.LineBox == page->HeaderBox || hit.LineBox->IsDescendantOf(page->HeaderBox));
+  return header ? page->HeaderContainer : page->FooterContainer;
+}
+
+bool TDocForm::EnterHeaderFooterAt(const TDocHitInfo& hit) {
+  TField* container = HeaderFooterContainerAt(hit);
+  if (!container) return false;
+  WindowEditing().EnterHeaderFooter(*FDoc, container, hit.Page);
+  return true;
 }
 
 void TDocForm::ShowContextMenu(uint32_t mask, TPoint point) {

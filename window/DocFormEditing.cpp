@@ -1,5 +1,7 @@
 #include "window/DocFormEditing.h"
 
+#include "editing/TableQueries.h"
+
 #include <stdexcept>
 
 #include "core/FontManager.h"
@@ -130,8 +132,6 @@ void TDocFormEditing::NextCell(TDoc& doc, bool backward) {
 }
 
 void TDocFormEditing::InsertRowBelow(TDoc& doc, int32_t rowEndPar) {
-  TDocView* view = FirstView(doc);
-  if (!view) throw std::logic_error("inserting a row from the keyboard needs the document's view, which is not there");
   // The request: the row of the end mark as template, before the row of the paragraph after it
   // when that one lies in a table.
   TInsertionHandle request;
@@ -139,6 +139,13 @@ void TDocFormEditing::InsertRowBelow(TDoc& doc, int32_t rowEndPar) {
   request.TablePar = rowEndPar;
   request.TemplateRow = doc.GetTableRow(rowEndPar);
   request.Row = doc.IsTablePar(rowEndPar + 1) ? doc.GetTableRow(rowEndPar + 1) : nullptr;
+  InsertAtMarker(doc, request);
+}
+
+void TDocFormEditing::InsertAtMarker(TDoc& doc, const TInsertionHandle& request) {
+  TDocView* view = FirstView(doc);
+  if (!view) throw std::logic_error("inserting at a table's marker needs the document's view, which is not there");
+  if (request.Kind == ihColumn && !CheckColumnLimit(doc, request.TablePar)) return;
   view->SetInsertionHandle(request);
   TInsertAtHandleArgs args;
   try {

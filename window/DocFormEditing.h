@@ -21,5 +21,6 @@ public:
   bool SelectionWithinOneTable(TDoc& doc) override;
   void NextCell(TDoc& doc, bool backward) override;
   void InsertRowBelow(TDoc& doc, int32_t rowEndPar) override;
+  void InsertAtMarker(TDoc& doc, const TInsertionHandle& marker) override;
   void RemoveListFormat(TDoc& doc) override;
 };

@@ -11,10 +11,13 @@
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
 #include "document/paint/BoxPainter.h"
+#include "document/TableRow.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "core/Options.h"
 #include "editing/EditingState.h"
+#include "editing/FieldRegistry.h"
+#include "document/Field.h"
 #include "window/DocForm.h"
 
 namespace {
@@ -94,10 +97,95 @@ bool FindBorder(TBox& box, int32_t x, int32_t y, TDocHitInfo& info) {
   return false;
 }
 
+// Within n pixels either way.
+bool Near(int32_t a, int32_t b, int32_t n) { return std::abs(a - b) <= n; }
+
+// The insertion marker of the table under the point (document view coordinates; the marker's
+// rectangle is kept relative to the page at pageLeft, pageTop): a row above a row's top or below
+// the last row, left of the first cell; a column at a column boundary above the table.
+TInsertionHandle FindInsertionMarker(TDoc& doc, const TDocView& view, TTableBox& table, int32_t x, int32_t y,
+                                     int32_t pageLeft, int32_t pageTop) {
+  TInsertionHandle marker;
+  const auto pageRect = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return TRect{left - pageLeft, top - pageTop, right - pageLeft, bottom - pageTop};
+  };
+  // The marker shown already keeps its place.
+  const TInsertionHandle& shown = view.InsertionHandle();
+  if (shown.Kind != ihNone && Inside(shown.Rect, x - pageLeft, y - pageTop)) return shown;
+  std::vector<TCellBox*> cells;
+  for (int32_t i = 0; i < table.ChildCount(); ++i)
+    if (table.Child(i)->IsOrdinaryCell()) cells.push_back(static_cast<TCellBox*>(table.Child(i)));
+  if (cells.empty()) return marker;
+  // Rows from the last: the first whose top lies near the point decides.
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    const TRect r = DocRectOf(**it);
+    if (!Near(r.Top, y, 3)) continue;
+    int32_t left = r.Left;
+    for (TCellBox* cell : cells)
+      if (cell->Row == (*it)->Row) left = std::min(left, DocRectOf(*cell).Left);
+    if (left - 3 < x && x <= left) {
+      marker.Kind = ihRow;
+      marker.Row = (*it)->Row;
+      marker.Rect = pageRect(left - 20, r.Top - 10, left, r.Top + 10);
+    }
+    break;
+  }
+  // Below the last row.
+  if (marker.Kind == ihNone && table.ResizeHandle.Width() > 0) {
+    TRect corner = DocRectOf(*cells.front());
+    for (TCellBox* cell : cells) {
+      const TRect r = DocRectOf(*cell);
+      if (r.Bottom > corner.Bottom || (r.Bottom == corner.Bottom && r.Left < corner.Left)) corner = r;
+    }
+    int32_t width = 0;
+    for (TCellBox* cell : cells) {
+      const TRect r = DocRectOf(*cell);
+      if (r.Bottom == corner.Bottom) width = std::max(width, r.Right - corner.Left);
+    }
+    if (corner.Left - 3 < x && x <= corner.Left && Near(y, corner.Bottom, 3)) {
+      marker.Kind = ihRow;
+      marker.Row = nullptr;
+      marker.Rect = pageRect(corner.Left - 20, corner.Bottom - 10, corner.Left, corner.Bottom + 10);
+    }
+    marker.Width = width + 2;
+  }
+  // Above a column boundary.
+  const TRect bounds = DocRectWithin(table, table.ViewCellBounds);
+  if (marker.Kind == ihNone && table.MoveHandle.Width() > 0 && Near(y, bounds.Top, 4)) {
+    int32_t x0 = INT_MIN;
+    int32_t firstRowTop = INT_MAX;
+    for (TCellBox* cell : cells) {
+      int32_t left = 0, right = 0;
+      cell->GetBoundaries(left, right);
+      const TRect r = DocRectOf(*cell);
+      x0 = std::max(x0, r.Right - view.TwipsToDevX(right));
+      firstRowTop = std::min(firstRowTop, r.Top);
+    }
+    const std::vector<TColumnBoundary> boundaries = doc.GetColumnBoundaries(table.FirstPar, nullptr, false);
+    for (auto it = boundaries.rbegin(); it != boundaries.rend(); ++it) {
+      const int32_t bx = x0 + view.TwipsToDevX(it->Position);
+      if (!Near(bx, x, 3)) continue;
+      marker.Kind = ihColumn;
+      marker.Boundary = it->Position;
+      marker.Rect = pageRect(bx - 10, firstRowTop - 20, bx + 10, firstRowTop);
+      break;
+    }
+  }
+  return marker;
+}
+
+// The notes in the order of their text (stable).
+void SortNoteList(TDoc& doc, std::vector<TField*>& notes) {
+  std::stable_sort(notes.begin(), notes.end(), [&](const TField* a, const TField* b) {
+    return ComparePositions(GetFieldRange(doc, *a).Start, GetFieldRange(doc, *b).Start) < 0;
+  });
+}
+
 }  // namespace
 
 void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t stories) {
   info = TDocHitInfo{};
+  FObjects.Clear();
   if (!FDoc || !FView) return;
   TDoc& doc = *FDoc;
   TDocView& view = *FView;
@@ -106,6 +194,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
     info.Position = info.CharPosition = info.LeftPosition = doc.Edit.Caret;
     info.OverSelection = doc.Edit.HasSelection();
     info.OnLine = info.WithinText = true;
+    CollectObjects(info.CharPosition, true);
     return;
   }
   const TPoint point = WindowToDocPoint({wx, wy});
@@ -141,6 +230,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
   if (pageIndex < 0) return;
   TPage* page = doc.PageAt(pageIndex);
   if (!page) return;
+  info.Page = pageIndex;
   view.PlacePage(*page);
   int32_t pageLeft = 0, pageTop = 0, pageRight = 0, pageBottom = 0;
   view.GetPageRect(pageIndex, pageLeft, pageTop, pageRight, pageBottom);
@@ -213,6 +303,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
         info.OnResizeHandle = true;
         info.GrabOffset = {x - bounds.Right, y - bounds.Bottom};
       }
+      if (!info.OnMoveHandle) info.InsertionMarker = FindInsertionMarker(doc, view, *table, x, y, pageLeft, pageTop);
     }
   }
 
@@ -270,7 +361,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
   info.LeftPosition = {par, line->FirstChar + leftIndex, pageIndex, line->Index};
   if (caretIndex > 0 && line->CodeAt(leftIndex) == ' ') info.LeftPosition.Char = kSpaceLeft;
 
-  if (info.OnLine && info.WithinText && IsInSelection(doc, info.CharPosition)) {
+  if (info.OnLine && info.WithinText && !FMouse.Bullets.On() && IsInSelection(doc, info.CharPosition)) {
     const int32_t lineEnd = line->FirstChar + line->CharCount;
     const TCompoundFragment& selection = doc.Edit.Selection;
     for (int32_t k = 0; k < selection.Count(); ++k) {
@@ -306,5 +397,64 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
         }
       }
     }
+  }
+  // ---- the objects at the point, and the note reference or note mark
+  if (!info.OnLine || !info.WithinText) return;
+  CollectObjects(info.CharPosition, lx > LineCharViewX(*line, charIndex, zoom));
+  const TDocPos noteAt = info.LeftPosition.Char == kSpaceLeft ? info.CharPosition : info.LeftPosition;
+  info.NoteReference = FindFieldAt(doc, noteAt, nullptr, nullptr, kAnyFieldKind, rtNoteRef);
+  const int32_t story = doc.StoryOfPar(par);
+  if (story == stFootnotes || story == stEndnotes)
+    info.NoteMark = FindFieldAt(doc, noteAt, nullptr, nullptr, kAnyFieldKind, rtNoteLabel);
+}
+
+std::vector<TField*> TDocForm::ListedFields() const {
+  std::vector<TField*> fields;
+  for (const std::vector<TField*>* list : {&FObjects.Fields, &FObjects.Hyperlinks, &FObjects.Tocs})
+    for (TField* field : *list)
+      if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
+  return fields;
+}
+
+void TDocForm::CollectObjects(const TDocPos& at, bool startCounts) {
+  TDoc& doc = *FDoc;
+  FObjects.Clear();
+  const auto found = [&](int kind, int type, const TFieldKindSet* excluded) -> TField* {
+    TDocRange range;
+    TField* field = FindFieldAt(doc, at, &range, excluded, kind, type);
+    if (field && !startCounts && SamePosition(range.Start, at)) return nullptr;
+    return field;
+  };
+  TFieldKindSet linksAndTocs;
+  linksAndTocs.set(fkHyperlink);
+  linksAndTocs.set(fkToc);
+  TField* field = found(kAnyFieldKind, rtField, &linksAndTocs);
+  TField* link = found(fkHyperlink, rtField, nullptr);
+  TField* toc = found(fkToc, rtField, nullptr);
+  TField* noteRef = found(kAnyFieldKind, rtNoteRef, nullptr);
+  TField* note = found(kAnyFieldKind, rtNoteText, nullptr);
+  if (toc) FObjects.Tocs.push_back(toc);
+  if (!doc.Edit.HasSelection() || !IsInSelection(doc, at)) {
+    if (field) FObjects.Fields.push_back(field);
+    if (link) FObjects.Hyperlinks.push_back(link);
+    if (noteRef) FObjects.NoteRefs.push_back(noteRef);
+    if (note) FObjects.Notes.push_back(note);
+    return;
+  }
+  // All of them in the selection, the one at the point first.
+  const auto gather = [&](TField* first, int type, int kind, std::vector<TField*>& list) {
+    if (!first) return;
+    GetFieldsInFragment(doc, doc.Edit.Selection, type, list, kind);
+    list.erase(std::remove(list.begin(), list.end(), first), list.end());
+    list.insert(list.begin(), first);
+  };
+  gather(field, rtField, field ? field->Kind : -1, FObjects.Fields);
+  gather(link, rtField, fkHyperlink, FObjects.Hyperlinks);
+  gather(noteRef, rtNoteRef, -1, FObjects.NoteRefs);
+  if (note) {
+    GetFieldsInFragment(doc, doc.Edit.Selection, rtNoteText, FObjects.Notes);
+    if (std::find(FObjects.Notes.begin(), FObjects.Notes.end(), note) == FObjects.Notes.end())
+      FObjects.Notes.push_back(note);
+    SortNoteList(doc, FObjects.Notes);
   }
 }

@@ -38,6 +38,7 @@ int32_t TypingSoundEvent(uint8_t key) {
 bool TDocForm::KeyDown(const TKeyMessage& message) {
   if (WindowShell().CommandManagerBusy() || !IsLive()) return false;
   const uint8_t key = message.Key;
+  if (key == vkControl && FDraggingSelection && !FMouse.NotYetMoved) ShowDragPrompt(true);
   if (!IsModifier(key)) ++FRepeatCount;
   FDoc->Edit.ResetSearchStart();
   FLastKey = key;
@@ -62,7 +63,10 @@ bool TDocForm::KeyDown(const TKeyMessage& message) {
   return key >= vkPrior && key <= vkDown && !(message.Shift & ksAlt);
 }
 
-void TDocForm::KeyUp(const TKeyMessage&) { FRepeatCount = 0; }
+void TDocForm::KeyUp(const TKeyMessage& message) {
+  FRepeatCount = 0;
+  if (message.Key == vkControl && FDraggingSelection && !FMouse.NotYetMoved) ShowDragPrompt(false);
+}
 
 bool TDocForm::TakesKeyFirst(uint8_t key, uint8_t shift) const {
   if (WindowShell().CommandManagerBusy() || !IsLive()) return false;

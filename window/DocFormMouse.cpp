@@ -9,12 +9,15 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "editing/AttributeQueries.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditingState.h"
+#include "editing/FieldRegistry.h"
+#include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TableQueries.h"
 #include "editing/TextQueries.h"
@@ -30,6 +33,22 @@ constexpr uint16_t kShiftLeft = mkLButton | mkShift;
 
 // Event sounds of the mouse buttons.
 constexpr int32_t kClickSound = 13000, kDoubleClickSound = 13100, kFollowAddressSound = 10140;
+// Commands of the point modes and of double clicks beside the text.
+constexpr int32_t kApplyBrushCommand = 15550, kHighlightCommand = 12500, kFontColorCommand = 12520;
+constexpr int32_t kWhiteSpaceCommand = 8110, kPageSettingsCommand = 260;
+// The story filter of the main text and the notes.
+constexpr uint8_t kMainTextAndNotes = 7;
+
+// The text cursor of a point mode.
+int32_t TextCursorOfMode(int32_t mode) {
+  switch (mode) {
+    case 2: return crFBrNormCar;
+    case 4: return crHltNormCar;
+    case 5: return crFntClrNormCar;
+    case 6: return crFmtPick;
+    default: return crNormCar;
+  }
+}
 
 bool Before(const TDocPos& a, const TDocPos& b) { return ComparePositions(a, b) < 0; }
 
@@ -107,6 +126,23 @@ public:
     if (const TDocRange* first = Edit().Selection.GetRange(0)) Form.PlaceCaretAt(first->Start);
   }
   void CaretTo(const TDocPos& pos) { SetCaretPos(Doc, pos, cmDeselect); }
+
+  // A row or column goes in at the marker: a new row takes the format of the marker's row (the
+  // last row below the table).
+  void InsertAtMarker(const TDocHitInfo& hit) {
+    TInsertionHandle marker = hit.InsertionMarker;
+    marker.TablePar = hit.TableBox->FirstPar;
+    if (marker.Kind == ihRow) {
+      if (marker.Row) {
+        marker.TemplateRow = marker.Row;
+      } else {
+        int32_t last = Doc.GetTableRange(marker.TablePar).End.Par;
+        if (!Doc.IsTablePar(last)) --last;
+        marker.TemplateRow = Doc.GetTableRow(last);
+      }
+    }
+    WindowEditing().InsertAtMarker(Doc, marker);
+  }
 
   // The range a strip selects: the column's cells, the row or the cell (the table on a triple
   // click in the cell strip).
@@ -232,11 +268,22 @@ public:
       Form.StartPan(message.Point);
       return;
     }
+    if (mode == 3) {
+      Form.HandlePointModeClick(message.Point.X, message.Point.Y, true, message.KeyState);
+      return;
+    }
     TDocHitInfo hit;
     Form.HitTest(message.Point.X, message.Point.Y, hit);
+    // Another page's header or footer while one is edited: editing moves there first.
+    if (!hit.HasPosition() && Doc.IsEditingHeaderFooter() && Form.EnterHeaderFooterAt(hit))
+      Form.HitTest(message.Point.X, message.Point.Y, hit);
     const uint16_t keys = message.KeyState & (mkLButton | mkShift | mkControl);
     // Table handles and borders belong to the table drags; they select nothing.
     if (hit.OnMoveHandle || hit.OnResizeHandle || (hit.BorderKind != hbNone && hit.InsertionMarker.Kind == ihNone)) return;
+    if (hit.InsertionMarker.Kind != ihNone && hit.TableBox) {
+      InsertAtMarker(hit);
+      return;
+    }
     if (hit.InTableStrip() && hit.CellBox && keys == kPlainLeft && !message.AltDown) {
       StripPress(hit, triple);
       return;
@@ -253,6 +300,8 @@ public:
       return;
     }
     if (mode != 2 && mode != 4 && mode != 5) TypingHelpers().PlayEvent(kClickSound, false);
+    // (Bullet mode has no toolbar of its own to end it: a press beside the labels does.)
+    if (!(hit.InSelectionBar && hit.OnListLabel)) Mouse.Bullets.Pars.clear();
     const bool overLink = Form.LinkAt(hit) != nullptr;
     Mouse.LinkClickPending = overLink && !Edit().HasSelection();
     if (keys == kCtrlLeft && (!hit.OverSelection || hit.InTableStrip()) && !hit.OnListLabel && !overLink) {
@@ -282,6 +331,11 @@ public:
         CaretToSelectionStart();
       else
         CaretTo(hit.Position);
+    } else if (hit.InSelectionBar && hit.OnListLabel && mode == 0) {
+      if (keys == kCtrlLeft && Form.BulletPicking())
+        Form.PickBulletParagraph(hit.Position, 1, hit.Position.Par);
+      else
+        Form.PickBulletParagraph(hit.Position, triple ? 3 : 1, kNoHitPar);
     } else if (hit.InSelectionBar) {
       if (triple) {
         SelectAll(Doc);
@@ -326,6 +380,10 @@ public:
   void DoubleClick(const TMouseMessage& message) {
     const int32_t mode = WindowShell().MouseMode();
     if (mode == 1 || mode == 6) return;
+    if (mode == 3) {
+      Form.HandlePointModeClick(message.Point.X, message.Point.Y, true, message.KeyState);
+      return;
+    }
     TDocHitInfo hit;
     Form.HitTest(message.Point.X, message.Point.Y, hit);
     if (mode != 2 && mode != 4 && mode != 5) TypingHelpers().PlayEvent(kDoubleClickSound, false);
@@ -333,6 +391,29 @@ public:
     Mouse.DoubleClickPending = true;
     Mouse.DoubleClickCountdown = 3;
     if (hit.BorderKind != hbNone) return;
+    if (hit.InsertionMarker.Kind != ihNone && hit.TableBox) {
+      InsertAtMarker(hit);
+      return;
+    }
+    // Headers and footers: a double click on one starts editing it, one in the text ends it.
+    if (hit.LineBox && hit.LineBox->IsHeaderFooterBox() && !Doc.IsEditingHeaderFooter()) {
+      if (TField* container = Form.HeaderFooterContainerAt(hit)) ToggleHeaderFooter(Doc, hit.Page, container);
+      return;
+    }
+    if (Doc.IsEditingHeaderFooter() && hit.LineBox && !hit.LineBox->IsHeaderFooterBox()) {
+      TDocHitInfo text;
+      Form.HitTest(message.Point.X, message.Point.Y, text, kMainTextAndNotes);
+      if (text.HasPosition()) {
+        ToggleHeaderFooter(Doc, -1, nullptr);
+        return;
+      }
+    }
+    if (!hit.LineBox && !hit.HasPosition() && !hit.InTableStrip()) {
+      // Nowhere near text: the gap between pages hides or shows white space, elsewhere the
+      // page settings open.
+      WindowShell().ExecuteCommand(hit.AtPageGap && Doc.ViewMode() == vmPageLayout ? kWhiteSpaceCommand : kPageSettingsCommand);
+      return;
+    }
     const bool add = (message.KeyState & mkControl) != 0;
     if (hit.InTableStrip() && hit.CellBox) {
       const int32_t par = hit.CellBox->CellRange.Start.Par;
@@ -346,6 +427,10 @@ public:
       return;
     }
     if (!hit.HasPosition() || Doc.IsParInactive(hit.Position.Par)) return;
+    if (hit.InSelectionBar && hit.OnListLabel && mode == 0) {
+      Form.PickBulletParagraph(hit.Position, 2, kNoHitPar);
+      return;
+    }
     if (hit.InSelectionBar) {
       Select(ParagraphRange(Doc, hit.Position.Par), add);
       StartSelecting(suParagraph);
@@ -357,6 +442,19 @@ public:
       Select(object, add);
       WindowShell().ExecuteCommand(15000);
       return;
+    }
+    // A note reference leads to its note, a note's mark back to its reference.
+    if (!add && (hit.NoteReference || hit.NoteMark)) {
+      TField* note = hit.NoteMark ? FindFieldAt(Doc, GetFieldRange(Doc, *hit.NoteMark).Start, nullptr, nullptr,
+                                                kAnyFieldKind, rtNoteText)
+                                  : nullptr;
+      TField* target = hit.NoteReference ? hit.NoteReference->NoteText : note ? note->Reference : nullptr;
+      if (target) {
+        const TDocRange range = GetFieldRange(Doc, *target);
+        CaretTo(hit.NoteReference ? range.Start : range.End);
+        Form.FView->ScrollCaretIntoView(1);
+        return;
+      }
     }
     // The word at the point, or the single character left of the boundary.
     TDocSpan word;
@@ -393,7 +491,9 @@ public:
     }
     if (Mouse.DoubleClickCountdown > 0 && --Mouse.DoubleClickCountdown == 0) Mouse.DoubleClickPending = false;
     if (Mouse.Tracking() || Form.FDraggingSelection) Form.CheckAutoScroll(message.Point, message.KeyState);
+    // A selection being dragged asks where it goes.
     if (Form.FDraggingSelection && !Mouse.NotYetMoved) {
+      Form.ShowDragPrompt(Mouse.DragCopies || (message.KeyState & mkControl));
       Form.DragSelectionTo(message);
       return;
     }
@@ -403,6 +503,8 @@ public:
       if (hit.HasPosition() && Doc.StoryOfPar(hit.Position.Par) == Doc.StoryOfPar(Anchor().Par))
         Grow(hit, message.KeyState == kCtrlLeft);
       ClearGoal();
+      if (Mouse.Unit == suCharacter || Mouse.Unit == suSentence || Mouse.Unit == suWord)
+        Form.SetCursor(TextCursorOfMode(WindowShell().MouseMode()));
     } else if (!Mouse.Tracking() && !Form.FDraggingSelection) {
       Form.Hover(message);
     } else if (Mouse.BlockSelecting) {
@@ -414,6 +516,12 @@ public:
         block.EndX = hit.LineX;
         Form.UpdateBlockSelection(block);
       }
+      const int32_t mode = WindowShell().MouseMode();
+      Form.SetCursor(mode == 2 ? crFBrNormArr : mode == 4 ? crHltNormArr : mode == 5 ? crFntClrNormArr : crArrow);
+    } else if (Mouse.ResizingObject) {
+      Form.TrackObjectResize(message.Point.X, message.Point.Y);
+    } else if (Mouse.DraggingTablePart) {
+      Form.TrackTablePart(message.Point.X, message.Point.Y);
     }
   }
 
@@ -505,6 +613,15 @@ public:
     Form.ExtendSelectionTo(pos, add);
   }
 
+  // After a selection by mouse the format brush, the highlighter or the font colour applies to
+  // it; the last two leave the caret without a selection.
+  void ApplyPointModeBrush() {
+    const int32_t mode = WindowShell().MouseMode();
+    if (mode != 2 && mode != 4 && mode != 5) return;
+    WindowShell().ExecuteCommand(mode == 2 ? kApplyBrushCommand : mode == 4 ? kHighlightCommand : kFontColorCommand);
+    if (mode != 2) CaretTo(Edit().Caret);
+  }
+
   void Release(const TMouseMessage& message) {
     if (Form.FollowLinkOnRelease(message)) return;
     TDocHitInfo hit;
@@ -513,6 +630,7 @@ public:
     const bool unmoved = Mouse.NotYetMoved;
     const bool dropCaret = Form.FDropCaretShown;
     const uint16_t dragKeys = static_cast<uint16_t>(message.KeyState | (Mouse.DragCopies ? mkControl : 0));
+    const bool selected = Mouse.Selecting || Mouse.BlockSelecting;
     if (unmoved) {
       // A press in the selection without a move: the caret stays where the press put it.
       const TDocPos caret = Edit().Caret;
@@ -520,6 +638,7 @@ public:
       Edit().Caret = caret;
     }
     Form.CancelMode();
+    if (selected) ApplyPointModeBrush();
     if (!dragging || unmoved || !Edit().HasSelection()) return;
     if (Form.DropDraggedSelection(dragKeys, dropCaret)) return;
     TCompoundFragment& selection = Edit().Selection;

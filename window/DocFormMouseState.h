@@ -8,7 +8,10 @@
 #include "document/Positions.h"
 #include "platform/Geometry.h"
 
+#include <vector>
+
 class TCellBox;
+class TField;
 
 // The unit of a mouse selection.
 enum TSelectionUnit : uint8_t {
@@ -21,6 +24,61 @@ struct TBlockSelection {
   TDocPos End;
   int32_t AnchorX = 0;
   int32_t EndX = 0;
+};
+
+// The objects at the point a hit test or a menu looked at: fields, hyperlinks, tables of
+// contents, note references and notes (all of them in the selection when the point lies in it).
+struct TDocFormObjects {
+  std::vector<TField*> Fields, Hyperlinks, Tocs, NoteRefs, Notes;
+  void Clear() {
+    Fields.clear();
+    Hyperlinks.clear();
+    Tocs.clear();
+    NoteRefs.clear();
+    Notes.clear();
+  }
+};
+
+// An object whose size the mouse changes: its picture's natural size (twips) and scale
+// (percent), the grabbed handle (1 to 8: left-top, top, right-top, left, right, left-bottom,
+// bottom, right-bottom), the limits of its size and the frame (view pixels).
+struct TObjectResize {
+  int32_t NaturalWidth = 0, NaturalHeight = 0;
+  int32_t ScaleX = 100, ScaleY = 100;
+  bool KeepAspect = false;
+  uint8_t Handle = 0;
+  TPoint GrabOffset;
+  int32_t MinWidth = 1, MinHeight = 1, MaxWidth = 0x7FFF, MaxHeight = 0x7FFF;
+  TRect Start, Frame;
+  bool FrameDrawn = false;
+};
+
+// A table part dragged by the mouse (view pixels unless said otherwise): the table moved, the
+// table resized, or a column border or a row's bottom (part kRowHeightPart) moved; the pointer
+// stays within the allowed ranges; the results are snapped to the ruler's grid (twips).
+enum TTableDragKind : uint8_t { tdMoveTable = 0, tdResizeTable = 1, tdBorder = 2 };
+inline constexpr uint8_t kRowHeightPart = 7;
+struct TTablePartDrag {
+  uint8_t Kind = tdMoveTable;
+  uint8_t Part = 0;
+  TPoint GrabOffset;
+  int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  TPoint Start, Guide;
+  bool GuideDrawn = false;
+  TRect TableRect;                // the table box
+  int32_t LeftIndent = 0;         // twips: the table's left indent
+  int32_t Width = 0;              // twips: the table box's width
+  int32_t RowTop = 0;             // the dragged row's top
+  int32_t CurrentHeight = 0;      // twips: the row's height
+  int32_t Border = 0;             // twips: the dragged border's position
+  std::vector<int32_t> Boundaries;  // twips: the table's column boundaries
+  int32_t NewIndent = 0, NewWidth = 0, NewHeight = 0, NewBorder = 0;
+};
+
+// The paragraphs picked by their list labels (bullet mode while there are any).
+struct TBulletPicking {
+  std::vector<int32_t> Pars;
+  bool On() const { return !Pars.empty(); }
 };
 
 struct TMouseState {
@@ -43,6 +101,16 @@ struct TMouseState {
   TBlockSelection Block;
   // The scroll origin at the press of a pan drag.
   TPoint PanOrigin;
+  TObjectResize Resize;
+  TTablePartDrag TablePart;
+  TBulletPicking Bullets;
+  // The drag icon of middle-button scrolling, at its press point.
+  TPoint DragIconPoint;
+  bool DragIconDrawn = false;
+  // The status bar shows the drag prompt (its sound played once per drag) or the resized
+  // picture's size.
+  bool DragPromptShown = false;
+  bool StatusMessageShown = false;
 
   // ---- tracking flags
   bool Selecting = false;
@@ -67,5 +135,6 @@ struct TMouseState {
   void EndTracking() {
     Selecting = BlockSelecting = DragCopies = NotYetMoved = false;
     ResizingObject = DraggingTablePart = Panning = MiddleScrolling = LinkClickPending = false;
+    DragPromptShown = false;
   }
 };

@@ -55,7 +55,31 @@ void TWindowShell::DropFiles(TDoc&, const std::vector<std::string>&, int) {
   throw std::logic_error("no document dispatcher is registered to take files dropped into the document window");
 }
 
-bool TTypingHelpers::MisspelledAtCaret(TDoc&) { return false; }
+void TWindowShell::ZoomAtPoint(bool, TPoint, int32_t, TPoint, int32_t) {
+  throw std::logic_error("no command dispatcher is registered to zoom the document window");
+}
+
+int32_t TWindowShell::StatusMode() const {
+  throw std::logic_error("no main window is registered for the document window's status bar");
+}
+
+void TWindowShell::ShowStatusMessage(const AnsiString&) {
+  throw std::logic_error("no main window is registered for the document window's status bar");
+}
+
+void TWindowShell::EndStatusMessage() {
+  throw std::logic_error("no main window is registered for the document window's status bar");
+}
+
+AnsiString TWindowShell::MenuItemCaption(int32_t) {
+  throw std::logic_error("no command manager is registered to caption the document window's menu items");
+}
+
+bool TTypingHelpers::MisspelledAtCaret(TDoc&, TSpellingFinding&) { return false; }
+
+void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice&) {
+  throw std::logic_error("no spellchecker is registered for the document window's spelling menu");
+}
 
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }
 bool TTypingHelpers::EventHasSound(int32_t) const { return false; }

@@ -13,10 +13,12 @@
 
 #include "core/Types.h"
 #include "document/Positions.h"
+#include "platform/Geometry.h"
 
 class TCompoundFragment;
 class TDoc;
 class TField;
+struct TInsertionHandle;
 
 // The editing operations of a document.
 class TWindowEditing {
@@ -55,6 +57,10 @@ public:
   virtual void NextCell(TDoc& doc, bool backward) = 0;
   // Edit action 68 with the row-insert request of a row's end mark: a new row below its row.
   virtual void InsertRowBelow(TDoc& doc, int32_t rowEndPar) = 0;
+  // Edit action 68 at an insertion marker of a table (its table paragraph filled): a row above the
+  // marker's row, or below the last row, or a column at its boundary when the table takes one
+  // more.
+  virtual void InsertAtMarker(TDoc& doc, const TInsertionHandle& marker) = 0;
   // Edit action 50 on the caret's paragraph when its list is not the style's (the person is
   // asked about the style's list then).
   virtual void RemoveListFormat(TDoc& doc) = 0;
@@ -94,9 +100,50 @@ public:
   // Files dropped into the document's window: mode 1 inserts each, 2 a hyperlink to each.
   // Built-in: an error that names the missing document dispatcher.
   virtual void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode);
+  // Command 206200: the view zooms in or out by the step (percent) keeping the point (relative
+  // to the text area) in place; the page under it (-1 none) and the point relative to that
+  // page (view pixels) come along. Built-in: an error that names the missing command dispatcher.
+  virtual void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step);
+  // The status bar's mode (0 panels, 1 progress, 2 a message) and a message shown in it (UTF-8).
+  // Built-in: an error that names the missing main window.
+  virtual int32_t StatusMode() const;
+  virtual void ShowStatusMessage(const AnsiString& text);
+  // The status bar shows its panels again.
+  virtual void EndStatusMessage();
+  // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
+  // one (UTF-8). Built-in: an error that names the missing command manager.
+  virtual AnsiString MenuItemCaption(int32_t command);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();
+
+// What the spellchecker found at the caret, for the spelling pop-up menu.
+enum TSpellingProblem : uint8_t { spNone = 0, spMisspelt = 1, spDoubled = 2, spNoSpellchecker = 3 };
+struct TSpellingFinding {
+  TSpellingProblem Problem = spNone;
+  // The word (both words of a doubled word).
+  TDocRange Word;
+  int32_t Language = 0;
+  // The suggestions, already in UTF-16.
+  std::vector<WideString> Suggestions;
+  // The user dictionaries of the word's spellchecker: file names without folder and extension.
+  std::vector<WideString> Dictionaries;
+};
+
+// What a click in the spelling pop-up menu does.
+enum TSpellingChoiceKind : uint8_t {
+  sckNone = 0,          // a separator or a sub-menu
+  sckCommand,           // Value: the command
+  sckReplace,           // Value: the suggestion's index; the word is selected first
+  sckAutoCorrect,       // Value: the suggestion's index; the rule word -> suggestion, then as sckReplace
+  sckLanguage,          // Value: the language
+  sckAddToDictionary,   // Value: the dictionary's index
+  sckEditDictionary,    // Value: the dictionary's index
+};
+struct TSpellingChoice {
+  TSpellingChoiceKind Kind = sckNone;
+  int32_t Value = 0;
+};
 
 // Sounds and the helpers that follow typing. Built-in: nothing plays and nothing is offered.
 class TTypingHelpers {
@@ -115,8 +162,12 @@ public:
   virtual void CharacterTyped(TDoc& doc, uint8_t character);
   // Closes the clip chooser and the Zidad Uvud list; true when one was shown (Esc).
   virtual bool ClosePopups(TDoc& doc);
-  // The spellchecker reports a misspelled or doubled word at the caret. Built-in: never.
-  virtual bool MisspelledAtCaret(TDoc& doc);
+  // The spellchecker reports a misspelled or doubled word, or a word whose language has no
+  // spellchecker, at the caret of the document (which becomes the active one). Built-in: never.
+  virtual bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding);
+  // A suggestion, an AutoCorrect rule or a dictionary chosen in the spelling pop-up menu for the
+  // finding (a replaced word is selected). Built-in: an error that names the missing spellchecker.
+  virtual void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice);
   // The clip chooser or the Zidad Uvud list is shown at the caret.
   virtual bool PopupShown(TDoc& doc) const;
   // Enter in a shown list: the highlighted clip or completion goes in for the typed key.

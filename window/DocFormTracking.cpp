@@ -100,6 +100,13 @@ void TDocForm::ExtendSelectionTo(TDocPos target, bool addToBase) {
   }
 }
 
+bool TDocForm::ColumnBlockRange(int32_t& left, int32_t& right) const {
+  if (!FDoc || !FDoc->Edit.Selection.ColumnBlock) return false;
+  left = std::min(FMouse.Block.AnchorX, FMouse.Block.EndX);
+  right = std::max(FMouse.Block.AnchorX, FMouse.Block.EndX);
+  return true;
+}
+
 bool TDocForm::SameCellForBlock(int32_t par) const {
   const int32_t anchor = FMouse.Block.Anchor.Par;
   const bool inTable = FDoc->IsTablePar(par), anchorInTable = FDoc->IsTablePar(anchor);

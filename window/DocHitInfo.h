@@ -51,6 +51,8 @@ struct TDocHitInfo {
   uint8_t ObjectHandle = 0; // 0 none, 1..8 the resize handle under the point
   // The strip above a page (page layout view).
   bool AtPageGap = false;
+  // The page under the point; -1 none.
+  int32_t Page = -1;
 
   // ---- tables
   TTableBox* TableBox = nullptr;  // the table whose handles are considered

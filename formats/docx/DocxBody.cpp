@@ -56,7 +56,7 @@ void TDocxReader::ReadChildren(const TXML& element, TDocxStoryState& story) {
 }
 
 void TDocxReader::ReadBodyElement(const TXML& element, TDocxStoryState& story) {
-  switch (DocxElementIndex(element.Name)) {
+  switch (ElementOf(element)) {
     case deP: ReadParagraph(element, story); return;
     case deR: ReadRun(element, story); return;
     case deT: ReadText(element.Text, story); return;
@@ -106,7 +106,8 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   const AnsiString savedCnf = CnfStyle;
   if (story.TableDepth == 1) {
     MergeCnfStyle(pPr);
-    const std::vector<const TXML*> conditional = ConditionalFormats();
+    std::vector<const TXML*> conditional;
+    ConditionalFormats(conditional);
     for (auto it = conditional.rbegin(); it != conditional.rend(); ++it) {
       TParFormat extra;
       ClearParaFormat(extra);
@@ -150,7 +151,9 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
 
 void TDocxReader::ApplyConditionalRunProps(TCharFormat& format, const TDocxStoryState& story) {
   if (story.TableDepth != 1) return;
-  const std::vector<const TXML*> conditional = ConditionalFormats();
+  // Runs of table cells come by the thousand: the list is built in a buffer kept for it.
+  std::vector<const TXML*>& conditional = ConditionalScratch;
+  ConditionalFormats(conditional);
   for (auto it = conditional.rbegin(); it != conditional.rend(); ++it) ReadRunProps(format, (*it)->FindChild("w:rPr"));
 }
 
@@ -161,18 +164,22 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
   const int32_t charStyle = run[csCharStyle];
   const TDocxSideStyle* style =
       charStyle >= 0 && charStyle < static_cast<int32_t>(CharStyles.size()) ? &CharStyles[static_cast<size_t>(charStyle)] : nullptr;
-  const bool hyperlinkInToc = style != nullptr && style->Name == "Hyperlink" && InsideTocField();
-  for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
-    if (!IsSet(run[slot]) && slot != csCharStyle && style != nullptr && IsSet(style->Char[slot]) &&
-        !(hyperlinkInToc && (slot == csUnderline || slot == csColor))) {
-      run[slot] = IsToggleSlot(slot) ? (style->Char[slot] != 0 ? 1 : 0) : style->Char[slot];
+  if (style != nullptr) {
+    const bool hyperlinkInToc = style->Name == "Hyperlink" && InsideTocField();
+    for (int slot = 0; slot < kCharSlotCount; ++slot) {
+      if (!IsSet(run[slot]) && slot != csCharStyle && IsSet(style->Char[slot]) &&
+          !(hyperlinkInToc && (slot == csUnderline || slot == csColor)))
+        run[slot] = IsToggleSlot(slot) ? (style->Char[slot] != 0 ? 1 : 0) : style->Char[slot];
     }
-    if (!IsSet(run[slot])) run[slot] = story.ParagraphBaseFormat[slot];
-    // The character style is the reader's own list, not the document's: it is applied above
-    // as direct formatting and never stored.
-    if (slot == csCharStyle || !IsSet(run[slot]) || run[slot] == story.EmittedFormat[slot]) continue;
-    Builder.Par().AppendRecord(static_cast<uint8_t>(slot), run[slot]);
-    story.EmittedFormat[slot] = run[slot];
+  }
+  // The character style is the reader's own list, not the document's: it is applied above as
+  // direct formatting and never stored.
+  for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
+    int32_t& value = run[slot];
+    if (!IsSet(value)) value = story.ParagraphBaseFormat[slot];
+    if (slot == csCharStyle || !IsSet(value) || value == story.EmittedFormat[slot]) continue;
+    Builder.Par().AppendRecord(static_cast<uint8_t>(slot), value);
+    story.EmittedFormat[slot] = value;
   }
 }
 
@@ -182,7 +189,7 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
   EmitRunAttrs(story);
   for (const auto& child : element.Children()) {
     const TXML& item = *child;
-    switch (DocxElementIndex(item.Name)) {
+    switch (ElementOf(item)) {
       case deRPr:
         ClearCharFormat(story.RunFormat);
         ApplyConditionalRunProps(story.RunFormat, story);
@@ -236,16 +243,33 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
   }
 }
 
-void TDocxReader::ReadText(const WideString& text, TDocxStoryState& story) {
-  if (text.empty()) return;
-  std::string bytes(text.size(), '\0');
-  std::vector<int> runEnds;
-  std::vector<int> codePages;
+void TDocxReader::ReadText(const TXmlText& stored, TDocxStoryState& story) {
+  if (stored.empty()) return;
+  const int32_t font = story.RunFormat[csFont];
+  const std::string_view plain = stored.Bytes();
+  if (std::all_of(plain.begin(), plain.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80;
+      })) {
+    // Printable ASCII, most text, is one run of the Western page, byte for byte.
+    if (IsSet(font)) {
+      story.RunFormat[csFont] = State.FontVariantOf(font, CodePageToCharset(1252));
+      EmitRunAttrs(story);
+    }
+    Builder.Par().AppendText(plain);
+    story.RunFormat[csFont] = font;
+    EndPendingMark();
+    return;
+  }
+  const WideString text = stored.Wide();
+  std::string& bytes = TextBytes;
+  std::vector<int>& runEnds = TextRunEnds;
+  std::vector<int>& codePages = TextCodePages;
+  bytes.resize(text.size());
   {
     TSpecialCharsApart apart;
     WideToAnsiRuns(text.data(), bytes.data(), static_cast<int>(text.size()), runEnds, codePages);
   }
-  const int32_t font = story.RunFormat[csFont];
   int start = 0;
   for (size_t run = 0; run < runEnds.size(); ++run) {
     const int end = std::clamp(runEnds[run], start, static_cast<int>(text.size()));

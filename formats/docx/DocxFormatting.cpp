@@ -61,7 +61,7 @@ const TListLevel* TDocxReader::ListLevelOf(const TParFormat& format) const {
 void TDocxReader::ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeList) {
   for (const auto& child : pPr.Children()) {
     const TXML& element = *child;
-    switch (DocxElementIndex(element.Name)) {
+    switch (ElementOf(element)) {
       case deContextualSpacing: format[psNoSpaceSameStyle] = ReadOnOff(element); break;
       case deInd:
         if (HasWAttr(element, "left")) format[psLeftIndent] = WInt(element, "left", 0);
@@ -190,7 +190,7 @@ void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
       format[csHighlight] = DocxToInt(AnsiText(element.Text), static_cast<int32_t>(kAutoColor));
       continue;
     }
-    switch (DocxElementIndex(element.Name)) {
+    switch (ElementOf(element)) {
       case deB: format[csBold] = ReadOnOff(element); break;
       case deI: format[csItalic] = ReadOnOff(element); break;
       case deStrike: format[csStrike] = ReadOnOff(element); break;
@@ -260,7 +260,7 @@ void TDocxReader::ReadNoteProps(TNoteOptions& options, const TXML& element) {
   for (const auto& child : element.Children()) {
     const TXML& item = *child;
     const int value = DocxValueIndex(Val(item));
-    switch (DocxElementIndex(item.Name)) {
+    switch (ElementOf(item)) {
       case deNumFmt:
         switch (value) {
           case dvChicago: options.NumberFormat = 9; break;

@@ -101,6 +101,14 @@ const TXML& TDocxReader::OpenRelatedPart(const WideString& id) {
   return LoadPart(entry);
 }
 
+int TDocxReader::ElementOf(const TXML& element) const {
+  if (element.Run() != Xml.get()) return DocxElementIndex(element.Name);
+  const auto id = static_cast<size_t>(element.NameId);
+  if (id >= ElementKinds.size()) ElementKinds.resize(static_cast<size_t>(Xml->NameCount()), -1);
+  if (ElementKinds[id] < 0) ElementKinds[id] = static_cast<int16_t>(DocxElementIndex(element.Name));
+  return ElementKinds[id];
+}
+
 // ---- the order of work
 
 bool TDocxReader::Read() {
@@ -144,7 +152,7 @@ void TDocxReader::ReadSettings() {
   const TXML& settings = OpenPartByType({}, docx_type::Settings);
   for (const auto& child : settings.Children()) {
     const TXML& element = *child;
-    switch (DocxElementIndex(element.Name)) {
+    switch (ElementOf(element)) {
       case deAutoHyphenation: Doc.AutoHyphenation = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
       case deDefaultTabStop: Doc.DefaultTabWidth = std::clamp(DocxToInt(Val(element), 720), 15, 31680); break;
       case deDoNotHyphenateCaps: Doc.HyphenateCaps = static_cast<uint8_t>(ReadOnOff(element) == 0); break;

@@ -33,6 +33,7 @@ class TPar;
 class TStyleList;
 class TXML;
 class TXmlRun;
+class TXmlText;
 class TUnpackedZip;
 struct TListLevel;
 
@@ -104,6 +105,9 @@ public:
   void ReadDocProperties();
   void ReadStory(const TXML& root, bool progress);
 
+  // The vocabulary position of an element's name (DocxElementIndex), looked up once per name.
+  int ElementOf(const TXML& element) const;
+
   // ---- formatting properties (DocxFormatting.cpp)
 
   void ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeList);
@@ -136,7 +140,7 @@ public:
   void ReadChildren(const TXML& element, TDocxStoryState& story);
   void ReadParagraph(const TXML& element, TDocxStoryState& story);
   void ReadRun(const TXML& element, TDocxStoryState& story);
-  void ReadText(const WideString& text, TDocxStoryState& story);
+  void ReadText(const TXmlText& text, TDocxStoryState& story);
   void ReadSymbol(const TXML& element, TDocxStoryState& story);
   void ReadFieldChar(const TXML& element, TDocxStoryState& story);
   void ReadSimpleField(const TXML& element, TDocxStoryState& story);
@@ -172,7 +176,8 @@ public:
   void ReadRowProps(const TXML& element, TDocxRowState& row);
   void ReadCellProps(const TXML& element, TTableCell& cell, int32_t& span);
   void MergeCnfStyle(const TXML& element);
-  std::vector<const TXML*> ConditionalFormats() const;
+  // The table style parts that apply where the reader stands, into result.
+  void ConditionalFormats(std::vector<const TXML*>& result) const;
 
   // ---- pictures (DocxPictures.cpp)
 
@@ -193,6 +198,7 @@ public:
   std::unique_ptr<TXmlRun> Xml;
   std::unordered_map<const TXML*, const TXML*> Relationships;
   std::unordered_map<std::string, const TXML*> LoadedParts;  // each entry is parsed once
+  mutable std::vector<int16_t> ElementKinds;  // by the run's NameId; -1 not looked up yet
 
   const TXML* CurrentPart;
   const TXML* ContentTypes;
@@ -238,9 +244,15 @@ public:
   int32_t GridIndex = 0;
   TDocxRowState* CurrentRow = nullptr;
   TDocxRowState* RowTemplate = nullptr;
+  std::vector<const TXML*> ConditionalScratch;  // ApplyConditionalRunProps's list
   const TXML* DefaultTableStyle = nullptr;
   bool InTableStyle = false;
   bool DefaultTableStyleSought = false;
+
+  // ReadText's buffers, kept from text to text.
+  std::string TextBytes;
+  std::vector<int> TextRunEnds;
+  std::vector<int> TextCodePages;
 
   // The size of the picture just read from its DrawingML or VML element (EMU).
   int64_t PictureWidth = 0;

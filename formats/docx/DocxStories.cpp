@@ -42,7 +42,7 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
   int32_t columnsRead = 0;
   for (const auto& child : sectPr.Children()) {
     const TXML& element = *child;
-    switch (DocxElementIndex(element.Name)) {
+    switch (ElementOf(element)) {
       case deCols: {
         format.EqualWidths = OnOffAttr(element, "equalWidth", format.EqualWidths != 0) ? 1 : 0;
         if (HasWAttr(element, "num")) format.ColumnCount = std::clamp(WInt(element, "num", 1), 1, kMaxColumns);
@@ -68,7 +68,7 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
         std::string type;
         WideString id;
         if (!GetWAttr(element, "type", type) || !element.GetAttr("r:id", id)) break;
-        const bool header = DocxElementIndex(element.Name) == deHeaderReference;
+        const bool header = ElementOf(element) == deHeaderReference;
         const int value = DocxValueIndex(type);
         const int slot = value == dvEven ? (header ? hfEvenHeader : hfEvenFooter)
                          : value == dvFirst ? (header ? hfFirstHeader : hfFirstFooter)

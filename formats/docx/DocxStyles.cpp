@@ -48,7 +48,7 @@ void TDocxReader::ReadNumbering() {
     entry.List = list.get();
     if (Val(element.FindChild("w:multiLevelType")) == "singleLevel") list->Type = ltSingleLevel;
     for (const auto& item : element.Children()) {
-      const int index = DocxElementIndex(item->Name);
+      const int index = ElementOf(*item);
       if (index == deLvl) ReadListLevel(*list, *item);
       else if (index == deNumStyleLink) entry.Link = Val(*item);
     }
@@ -82,7 +82,7 @@ void TDocxReader::ReadListLevel(TAutoList& list, const TXML& lvl) {
   TListLevel& level = list.Levels[index];
   for (const auto& child : lvl.Children()) {
     const TXML& element = *child;
-    switch (DocxElementIndex(element.Name)) {
+    switch (ElementOf(element)) {
       case deIsLgl: level.Legal = static_cast<uint8_t>(ReadOnOff(element) != 0); break;
       case deLvlJc: {
         const int value = DocxValueIndex(Val(element));
@@ -122,7 +122,7 @@ void TDocxReader::ReadStyles() {
   TStyleList list(&Doc);
   for (const auto& child : StylesRoot->Children()) {
     const TXML& element = *child;
-    const int index = DocxElementIndex(element.Name);
+    const int index = ElementOf(element);
     if (index == deDocDefaults) {
       ReadParaProps(State.DefaultPar, element.FindChild("w:pPrDefault").FindChild("w:pPr"), false);
       ReadRunProps(State.DefaultChar, element.FindChild("w:rPrDefault").FindChild("w:rPr"));

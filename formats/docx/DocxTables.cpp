@@ -124,7 +124,8 @@ void TDocxReader::ReadRow(const TXML& element, TDocxStoryState& story) {
   const AnsiString savedCnf = CnfStyle;
   const TXML& trPr = element.FindChild("w:trPr");
   MergeCnfStyle(trPr);
-  const std::vector<const TXML*> conditional = ConditionalFormats();
+  std::vector<const TXML*> conditional;
+  ConditionalFormats(conditional);
   for (auto it = conditional.rbegin(); it != conditional.rend(); ++it) ReadRowProps((*it)->FindChild("w:trPr"), *row);
   ReadRowProps(trPr, *row);
 
@@ -161,7 +162,8 @@ void TDocxReader::ReadCell(const TXML& element, TDocxStoryState& story) {
   const AnsiString savedCnf = CnfStyle;
   const TXML& tcPr = element.FindChild("w:tcPr");
   MergeCnfStyle(tcPr);
-  const std::vector<const TXML*> conditional = ConditionalFormats();
+  std::vector<const TXML*> conditional;
+  ConditionalFormats(conditional);
   for (auto it = conditional.rbegin(); it != conditional.rend(); ++it)
     ReadCellProps((*it)->FindChild("w:tcPr"), cell, span);
   ReadCellProps(tcPr, cell, span);
@@ -291,9 +293,9 @@ void TDocxReader::MergeCnfStyle(const TXML& element) {
     if (bits[i] == '1') CnfStyle[i] = '1';
 }
 
-std::vector<const TXML*> TDocxReader::ConditionalFormats() const {
-  std::vector<const TXML*> result;
-  if (TableStyles.empty()) return result;
+void TDocxReader::ConditionalFormats(std::vector<const TXML*>& result) const {
+  result.clear();
+  if (TableStyles.empty()) return;
   if (!CnfStyle.empty()) {
     bool active[kDocxTableConditionCount] = {};
     for (size_t i = 0; i < CnfStyle.size() && i < 12; ++i)
@@ -307,5 +309,4 @@ std::vector<const TXML*> TDocxReader::ConditionalFormats() const {
     }
   }
   for (auto it = TableStyles.rbegin(); it != TableStyles.rend(); ++it) result.push_back(*it);
-  return result;
 }

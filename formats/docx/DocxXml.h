@@ -10,16 +10,15 @@
 
 namespace docx {
 
-// The value of the attribute "w:"+name, nullptr when absent. The reader asks for attributes by
+// The position of the attribute "w:"+name, -1 when absent. The reader asks for attributes by
 // the hundred thousand, so this neither builds the prefixed name nor copies the value.
-inline const WideString* FindWAttr(const TXML& element, std::string_view name) {
+inline int FindWAttr(const TXML& element, std::string_view name) {
   const int count = element.AttrCount();
   for (int i = 0; i < count; ++i) {
-    const std::string& full = element.AttrName(i);
-    if (full.size() == name.size() + 2 && full[0] == 'w' && full[1] == ':' && full.compare(2, name.size(), name) == 0)
-      return &element.AttrValue(i);
+    const std::string_view full = element.AttrName(i);
+    if (full.size() == name.size() + 2 && full[0] == 'w' && full[1] == ':' && full.substr(2) == name) return i;
   }
-  return nullptr;
+  return -1;
 }
 
 // UTF-16 to the user's code page; plain ASCII is copied without a conversion.
@@ -34,14 +33,27 @@ inline void Narrow(const WideString& text, AnsiString& out) {
   }
 }
 
+// An attribute's value narrowed to the user's code page; a value of printable ASCII, nearly
+// every value, is taken as it is stored.
+inline void NarrowAttr(const TXML& element, int index, AnsiString& out) {
+  const std::string_view bytes = element.AttrBytes(index);
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      Narrow(element.AttrValue(index), out);
+      return;
+    }
+  }
+  out.assign(bytes);
+}
+
 // "w:"+name narrowed to 8-bit: true and value set, or false and value emptied.
 inline bool GetWAttr(const TXML& element, std::string_view name, AnsiString& value) {
-  const WideString* found = FindWAttr(element, name);
-  if (found == nullptr) {
+  const int found = FindWAttr(element, name);
+  if (found < 0) {
     value.clear();
     return false;
   }
-  Narrow(*found, value);
+  NarrowAttr(element, found, value);
   return true;
 }
 
@@ -52,7 +64,7 @@ inline AnsiString WAttr(const TXML& element, std::string_view name) {
   return value;
 }
 
-inline bool HasWAttr(const TXML& element, std::string_view name) { return FindWAttr(element, name) != nullptr; }
+inline bool HasWAttr(const TXML& element, std::string_view name) { return FindWAttr(element, name) >= 0; }
 
 // "w:val" as 8-bit text; empty when absent.
 inline AnsiString Val(const TXML& element) { return WAttr(element, "val"); }
@@ -73,10 +85,10 @@ inline std::string Utf8Attr(const TXML& element, std::string_view name) {
 
 // Any attribute narrowed to the user's code page.
 inline AnsiString AnsiAttr(const TXML& element, std::string_view name) {
-  WideString value;
-  if (!element.GetAttr(name, value)) return {};
+  const int found = element.FindAttr(name);
+  if (found < 0) return {};
   AnsiString text;
-  Narrow(value, text);
+  NarrowAttr(element, found, text);
   return text;
 }
 

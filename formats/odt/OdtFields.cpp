@@ -88,7 +88,7 @@ void OdtReader::EndField(const TXML& element, TField& field) {
 }
 
 bool OdtReader::ReadFieldElement(const TXML& element) {
-  const std::string& name = element.Name;
+  const std::string_view name = element.Name;
   if (const TFieldElement* known = FindFieldElement(name)) {
     TField* field = BeginField(known->Kind);
     switch (known->Format) {

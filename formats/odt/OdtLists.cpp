@@ -72,7 +72,7 @@ void OdtReader::ReadListItem(const TXML& element, bool header) {
 }
 
 void OdtReader::ReadLevel(const TXML& element, TAutoList& list) {
-  const std::string& kind = element.Name;
+  const std::string_view kind = element.Name;
   const bool bullet = kind == "text:list-level-style-bullet";
   const bool image = kind == "text:list-level-style-image";
   const bool number = kind == "text:list-level-style-number" || kind == "text:outline-level-style";

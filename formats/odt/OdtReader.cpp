@@ -145,9 +145,9 @@ void OdtReader::ReadSettings(const TXML& root) {
   const TXML& view = settings.FindChildByAttr("config:config-item-set", "config:name", u"ooo:view-settings")
                          .FindChildByAttr("config:config-item-map-indexed", "config:name", u"Views")
                          .FindChild("config:config-item-map-entry");
-  const int32_t zoomType = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomType").Text, -1);
+  const int32_t zoomType = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomType").Text.Wide(), -1);
   D.SavedView.Fit = zoomType == 1 ? zmTextWidth : zoomType == 2 ? zmWholePage : zoomType == 3 ? zmPageWidth : zmFixed;
-  const int32_t zoom = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomFactor").Text, 100);
+  const int32_t zoom = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomFactor").Text.Wide(), 100);
   D.SavedView.Scale = std::clamp(zoom, 10, 500);
   const TXML& configuration =
       settings.FindChildByAttr("config:config-item-set", "config:name", u"ooo:configuration-settings");
@@ -163,7 +163,7 @@ void OdtReader::ReadMeta(const TXML& meta) {
   };
   bool keywordSeen = false;
   for (const auto& child : meta.Children()) {
-    const std::string& name = child->Name;
+    const std::string_view name = child->Name;
     if (name == "dc:title") properties.Title = Narrow(child->Text);
     else if (name == "dc:subject") properties.Subject = Narrow(child->Text);
     else if (name == "meta:initial-creator") properties.Author = Narrow(child->Text);

@@ -95,8 +95,8 @@ void OdtReader::ApplyMasterPage(const WideString& name, TSection& section) {
   const TXML& properties = layout.FindChild("style:page-layout-properties");
   TPageParams& page = section.Page;
   for (int i = 0; i < properties.AttrCount(); ++i) {
-    const std::string& attr = properties.AttrName(i);
-    const WideString& value = properties.AttrValue(i);
+    const std::string_view attr = properties.AttrName(i);
+    const WideString value = properties.AttrValue(i);
     if (attr == "fo:page-width") page.Width = LengthToTwips(value);
     else if (attr == "fo:page-height") page.Height = LengthToTwips(value);
     else if (attr == "fo:margin-left") page.Left = LengthToTwips(value);

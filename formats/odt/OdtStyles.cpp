@@ -51,8 +51,8 @@ void OdtReader::ApplyProperties(const TXML& properties, TParFormat* par, TCharFo
   TParFormat& p = par != nullptr ? *par : scratchPar;
   TCharFormat& c = chr != nullptr ? *chr : scratchChar;
   for (int i = 0; i < properties.AttrCount(); ++i) {
-    const std::string& name = properties.AttrName(i);
-    const WideString& value = properties.AttrValue(i);
+    const std::string_view name = properties.AttrName(i);
+    const WideString value = properties.AttrValue(i);
     if (name == "fo:background-color") c[csHighlight] = static_cast<int32_t>(ParseColor(value));
     else if (name == "fo:break-before") p[psPageBreakBefore] = value == u"page" ? 1 : 0;
     else if (name == "fo:color") c[csColor] = static_cast<int32_t>(ParseColor(value));
@@ -352,7 +352,7 @@ AnsiString OdtReader::DateStyleFormat(const WideString& name) {
   const bool amPm = !style->FindChild("number:am-pm").IsNull();
   for (const auto& child : style->Children()) {
     const bool isShort = child->Attr("number:style") == u"short";
-    const std::string& part = child->Name;
+    const std::string_view part = child->Name;
     if (part == "number:am-pm") picture += "tt";
     else if (part == "number:day") picture += isShort ? "d" : "dd";
     else if (part == "number:day-of-week") picture += isShort ? "ddd" : "dddd";

@@ -3,35 +3,107 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "core/CodePages.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 constexpr size_t kElementsPerBlock = 256;
 constexpr size_t kChildPointersPerBlock = 4096;
+constexpr size_t kBytesPerBlock = 64 * 1024;
+
+// UTF-16 as an attribute value is stored: every unit as its own UTF-8 sequence.
+std::string StoredForm(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  char sequence[4];
+  for (const char16_t unit : text) bytes.append(sequence, static_cast<size_t>(EncodeUtf8(unit, sequence)));
+  return bytes;
+}
+
+// A stored attribute value back to UTF-16: every sequence of one to three bytes is one unit.
+void WidenStored(std::string_view bytes, WideString& out) {
+  out.clear();
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    uint32_t unit = *p++;
+    if (unit >= 0xE0 && end - p >= 2) {
+      unit = (unit & 0x0F) << 12 | (p[0] & 0x3Fu) << 6 | (p[1] & 0x3Fu);
+      p += 2;
+    } else if (unit >= 0xC0 && end - p >= 1) {
+      unit = (unit & 0x1F) << 6 | (p[0] & 0x3Fu);
+      p += 1;
+    }
+    out.push_back(static_cast<char16_t>(unit));
+  }
+}
 
 }  // namespace
 
-// Raw room for elements, built in place one after another and destroyed with the block.
+// Raw room for elements, built in place one after another. Elements free nothing, so the block
+// goes without destroying them.
+static_assert(std::is_trivially_destructible_v<TXML>);
 struct TXmlRun::TElementBlock {
   alignas(TXML) std::byte Storage[kElementsPerBlock * sizeof(TXML)];
   size_t Used = 0;
-
-  TXML* At(size_t index) { return std::launder(reinterpret_cast<TXML*>(Storage + index * sizeof(TXML))); }
-  ~TElementBlock() {
-    for (size_t i = Used; i > 0; --i) At(i - 1)->~TXML();
-  }
 };
 
-TXmlRun::TXmlRun() = default;
+TXmlRun::TXmlRun() { Intern({}); }
 TXmlRun::~TXmlRun() = default;
 
-TXML& TXmlRun::NewElement(std::string name) {
+TXmlName TXmlRun::Intern(std::string_view name) {
+  auto found = FNameIds.find(name);
+  if (found == FNameIds.end()) {
+    found = FNameIds.emplace(std::string(name), static_cast<int32_t>(FNames.size())).first;
+    FNames.push_back(found->first);  // map nodes never move
+  }
+  return TXmlName{found->first, found->second};
+}
+
+std::string_view TXmlRun::Store(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.size() > kBytesPerBlock / 4) {
+    // A long value gets room of its own, so the shared block is not cut short; it is kept at
+    // the front so the shared block in use stays last.
+    FByteBlocks.insert(FByteBlocks.begin(), std::make_unique<char[]>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), FByteBlocks.front().get());
+    return {FByteBlocks.front().get(), bytes.size()};
+  }
+  if (FByteBlocks.empty() || FByteBlockUsed + bytes.size() > FByteBlockSize) {
+    FByteBlocks.push_back(std::make_unique<char[]>(kBytesPerBlock));
+    FByteBlockSize = kBytesPerBlock;
+    FByteBlockUsed = 0;
+  }
+  char* room = FByteBlocks.back().get() + FByteBlockUsed;
+  std::copy(bytes.begin(), bytes.end(), room);
+  FByteBlockUsed += bytes.size();
+  return {room, bytes.size()};
+}
+
+std::string_view TXmlRun::StoreWide(std::u16string_view text) { return Store(StoredForm(text)); }
+
+WideString TXmlText::Wide() const {
+  WideString text;
+  WidenStored(FBytes, text);
+  return text;
+}
+
+TXmlText& TXmlText::operator=(std::u16string_view text) {
+  if (FRun != nullptr) FBytes = FRun->StoreWide(text);
+  return *this;
+}
+
+TXML& TXmlRun::NewElement(std::string_view name) { return NewElement(Intern(name)); }
+
+TXML& TXmlRun::NewElement(TXmlName name) {
   if (FElementBlocks.empty() || FElementBlocks.back()->Used == kElementsPerBlock)
     FElementBlocks.push_back(std::unique_ptr<TElementBlock>(new TElementBlock));  // storage left uninitialised
   TElementBlock& block = *FElementBlocks.back();
-  TXML* element = new (block.Storage + block.Used * sizeof(TXML)) TXML(this, std::move(name));
+  TXML* element = new (block.Storage + block.Used * sizeof(TXML)) TXML(this, name);
   ++block.Used;
   return *element;
 }
@@ -53,15 +125,18 @@ TXML** TXmlRun::NewChildList(size_t count) {
   return list;
 }
 
-TXML& TXmlRun::AddTree(std::string name) { return Keep(NewElement(std::move(name))); }
+TXML& TXmlRun::AddTree(std::string_view name) { return Keep(NewElement(name)); }
 
 TXML& TXmlRun::Keep(TXML& root) {
   ++FTreeCount;
   return root;
 }
 
-TXML::TXML(TXmlRun* run, std::string name) : Name(std::move(name)), FRun(run) {}
-TXML::~TXML() = default;
+TXML::TXML(TXmlRun* run, TXmlName name) : Name(name.Text), NameId(name.Id), Text(run), FRun(run) {}
+
+void TXML::SetFileName(std::string_view name) {
+  if (FRun != nullptr) FileName = FRun->Store(name);
+}
 
 const TXML& XmlNull() {
   static const TXML& null = []() -> const TXML& {
@@ -74,12 +149,12 @@ const TXML& XmlNull() {
 
 bool TXML::IsNull() const { return this == &XmlNull(); }
 
-TXML& TXML::AddChild(std::string name) { return Adopt(FRun->NewElement(std::move(name))); }
+TXML& TXML::AddChild(std::string_view name) { return Adopt(FRun->NewElement(name)); }
 
 TXML& TXML::AddWChild(std::string_view name) {
   std::string full = "w:";
   full += name;
-  return AddChild(std::move(full));
+  return AddChild(full);
 }
 
 TXML& TXML::Adopt(TXML& child) {
@@ -114,26 +189,34 @@ void TXML::AddWAttr(std::string_view name, std::string_view value) {
 
 void TXML::AddAttrWide(std::string_view name, WideString value) {
   if (FRun == nullptr) return;
-  FRun->XmlAttrNames.emplace_back(name);
-  FRun->XmlAttrValues.push_back(std::move(value));
-  LastAttr = static_cast<int32_t>(FRun->XmlAttrNames.size()) - 1;
+  FRun->XmlAttrs.push_back(TXmlAttr{FRun->Intern(name).Text, FRun->StoreWide(value)});
+  LastAttr = static_cast<int32_t>(FRun->XmlAttrs.size()) - 1;
   if (FirstAttr < 0) FirstAttr = LastAttr;
 }
 
-const std::string& TXML::AttrName(int index) const { return FRun->XmlAttrNames[FirstAttr + index]; }
-const WideString& TXML::AttrValue(int index) const { return FRun->XmlAttrValues[FirstAttr + index]; }
+std::string_view TXML::AttrName(int index) const { return FRun->XmlAttrs[FirstAttr + index].Name; }
+std::string_view TXML::AttrBytes(int index) const { return FRun->XmlAttrs[FirstAttr + index].Value; }
+
+WideString TXML::AttrValue(int index) const {
+  WideString value;
+  WidenStored(AttrBytes(index), value);
+  return value;
+}
+
+int TXML::FindAttr(std::string_view name) const {
+  if (FirstAttr < 0 || FRun == nullptr) return -1;
+  // The range may outlive lists a run has since emptied; never index past them.
+  const int32_t last = std::min<int32_t>(LastAttr, static_cast<int32_t>(FRun->XmlAttrs.size()) - 1);
+  for (int32_t i = FirstAttr; i <= last; ++i)
+    if (FRun->XmlAttrs[i].Name == name) return i - FirstAttr;
+  return -1;
+}
 
 bool TXML::GetAttr(std::string_view name, WideString& value) const {
-  if (FirstAttr < 0 || FRun == nullptr) return false;
-  // The range may outlive lists a run has since emptied; never index past them.
-  const int32_t last = std::min<int32_t>(LastAttr, static_cast<int32_t>(FRun->XmlAttrNames.size()) - 1);
-  for (int32_t i = FirstAttr; i <= last; ++i) {
-    if (FRun->XmlAttrNames[i] == name) {
-      value = FRun->XmlAttrValues[i];
-      return true;
-    }
-  }
-  return false;
+  const int index = FindAttr(name);
+  if (index < 0) return false;
+  WidenStored(AttrBytes(index), value);
+  return true;
 }
 
 bool TXML::GetWAttr(std::string_view name, std::string& value) const {
@@ -152,10 +235,7 @@ WideString TXML::Attr(std::string_view name) const {
   return value;
 }
 
-bool TXML::HasAttr(std::string_view name) const {
-  WideString value;
-  return GetAttr(name, value);
-}
+bool TXML::HasAttr(std::string_view name) const { return FindAttr(name) >= 0; }
 
 const TXML& TXML::FindChild(std::string_view name) const {
   for (const TXML* child : Children())
@@ -164,10 +244,12 @@ const TXML& TXML::FindChild(std::string_view name) const {
 }
 
 const TXML& TXML::FindChildByAttr(std::string_view name, std::string_view attrName, const WideString& attrValue) const {
-  WideString value;
+  // Values compare as stored, which keeps every UTF-16 unit apart.
+  const std::string wanted = StoredForm(attrValue);
   for (const TXML* child : Children()) {
     if (child->Name != name) continue;
-    if (child->GetAttr(attrName, value) && value == attrValue) return *child;
+    const int index = child->FindAttr(attrName);
+    if (index >= 0 && child->AttrBytes(index) == wanted) return *child;
   }
   return XmlNull();
 }

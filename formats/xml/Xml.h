@@ -3,9 +3,12 @@
 // into a tree of TXML elements and walks it with name lookups; a writer builds a tree with the
 // add operations and writes it out behind a header line.
 //
-// The attributes of every element of a run live in the run's two parallel lists (TXmlRun), and
-// an element holds only the index range of its own: FirstAttr..LastAttr. The attributes of one
-// element are always added one after another, with none of another element in between.
+// Element and attribute names are interned in the run: an element's Name views the run's one copy
+// of it, and NameId numbers it (0 is the empty name), so a reader may keep facts per name in a
+// table indexed by it. The attributes of every element of a run live in the run's attribute list
+// (TXmlRun), and an element holds only the index range of its own: FirstAttr..LastAttr. The
+// attributes of one element are always added one after another, with none of another element in
+// between. Attribute values are kept as bytes in the run and widened to UTF-16 when asked for.
 //
 // Lookups never fail: a missing element gives XmlNull(), which answers every lookup with itself,
 // so lookups chain and callers test for absence with IsNull().
@@ -19,16 +22,53 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Types.h"
 
 class TXML;
+class TXmlRun;
 
-// One reader's or writer's XML work: the attribute lists shared by all its trees, the switches
-// that shape reading and writing, and the trees it loaded or made. The elements and their child
-// lists live in blocks the run owns and frees with it, so a part of many thousand elements costs
-// a few large allocations instead of several per element.
+// An interned name of a run and its number there.
+struct TXmlName {
+  std::string_view Text;
+  int32_t Id = 0;
+};
+
+// An element's text: kept in the run in the form attribute values are kept in (see
+// TXML::AttrBytes) and widened to UTF-16 when asked.
+class TXmlText {
+public:
+  explicit TXmlText(TXmlRun* run = nullptr) : FRun(run) {}
+
+  bool empty() const { return FBytes.empty(); }
+  // The stored form: printable ASCII reads as itself.
+  std::string_view Bytes() const { return FBytes; }
+  WideString Wide() const;
+  operator WideString() const { return Wide(); }  // NOLINT: text reads as UTF-16 where it is asked for so
+
+  TXmlText& operator=(std::u16string_view text);
+  // Takes bytes that are already in the stored form and kept by the run.
+  void SetStored(std::string_view bytes) { FBytes = bytes; }
+
+  friend bool operator==(const TXmlText& text, std::u16string_view other) { return text.Wide() == other; }
+
+private:
+  TXmlRun* FRun;
+  std::string_view FBytes;
+};
+
+// An attribute of an element: its interned name and its value as stored (see TXML::AttrBytes).
+struct TXmlAttr {
+  std::string_view Name;
+  std::string_view Value;
+};
+
+// One reader's or writer's XML work: the names and attribute list shared by all its trees, the
+// switches that shape reading and writing, and the trees it loaded or made. The elements, their
+// child lists, names and attribute values live in blocks the run owns and frees with it, so a
+// part of many thousand elements costs a few large allocations instead of several per element.
 class TXmlRun {
 public:
   TXmlRun();
@@ -36,8 +76,7 @@ public:
   TXmlRun(const TXmlRun&) = delete;
   TXmlRun& operator=(const TXmlRun&) = delete;
 
-  std::vector<std::string> XmlAttrNames;
-  std::vector<WideString> XmlAttrValues;
+  std::vector<TXmlAttr> XmlAttrs;
 
   // Writer: a CR LF before every element and before the end tag of an element with children.
   bool XmlLineBreaks = false;
@@ -50,44 +89,66 @@ public:
   bool XmlOdfSpaces = false;
 
   // A new empty tree owned by the run.
-  TXML& AddTree(std::string name);
+  TXML& AddTree(std::string_view name);
   // Counts a loaded root as one of the run's trees.
   TXML& Keep(TXML& root);
   int TreeCount() const { return FTreeCount; }
 
+  // The run's one copy of a name, and its number; the same name always gives the same pair.
+  TXmlName Intern(std::string_view name);
+  // How many names the run holds: every NameId is below it.
+  int32_t NameCount() const { return static_cast<int32_t>(FNames.size()); }
+  // Bytes kept as long as the run lives.
+  std::string_view Store(std::string_view bytes);
+  // UTF-16 kept as an attribute value is (see TXML::AttrBytes).
+  std::string_view StoreWide(std::u16string_view text);
+
   // A new element owned by the run, in no tree yet.
-  TXML& NewElement(std::string name);
+  TXML& NewElement(std::string_view name);
+  TXML& NewElement(TXmlName name);
   // Room for count child pointers, owned by the run.
   TXML** NewChildList(size_t count);
 
 private:
   struct TElementBlock;
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   std::vector<std::unique_ptr<TElementBlock>> FElementBlocks;
   std::vector<std::unique_ptr<TXML*[]>> FChildBlocks;
   std::vector<std::unique_ptr<TXML*[]>> FLongChildLists;
   size_t FChildBlockUsed = 0;
   size_t FChildBlockSize = 0;
+  std::vector<std::unique_ptr<char[]>> FByteBlocks;
+  size_t FByteBlockUsed = 0;
+  size_t FByteBlockSize = 0;
+  std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> FNameIds;
+  std::vector<std::string_view> FNames;
   int FTreeCount = 0;
 };
 
 class TXML {
 public:
-  explicit TXML(TXmlRun* run, std::string name = {});
-  ~TXML();
+  explicit TXML(TXmlRun* run, TXmlName name = {});
+  ~TXML() = default;  // nothing to free: the run holds everything an element refers to
   TXML(const TXML&) = delete;
   TXML& operator=(const TXML&) = delete;
 
-  std::string Name;
-  WideString Text;
+  std::string_view Name;  // the run's copy
+  int32_t NameId = 0;
   int32_t FirstAttr = -1;
   int32_t LastAttr = -1;
   bool PreserveSpace = false;
-  std::string FileName;              // roots: the file read from or to be written to
-  const TXML* Related = nullptr;     // another tree (a part's relationships); not owned
   bool IsComment = false;            // written as a private-value comment
+  TXmlText Text;
+  std::string_view FileName;         // roots: the file read from or to be written to (SetFileName)
+  const TXML* Related = nullptr;     // another tree (a part's relationships); not owned
 
   bool IsNull() const;
   TXmlRun* Run() const { return FRun; }
+  // Keeps a copy of the name in the run.
+  void SetFileName(std::string_view name);
 
   int Count() const { return FChildCount; }
   const TXML& Child(int index) const { return *FChildren[index]; }
@@ -95,7 +156,7 @@ public:
   std::span<TXML* const> Children() const { return {FChildren, static_cast<size_t>(FChildCount)}; }
 
   // A new child with that name, no attributes and empty text, appended last.
-  TXML& AddChild(std::string name);
+  TXML& AddChild(std::string_view name);
   TXML& AddWChild(std::string_view name);
   // Appends an element of the same run as the last child.
   TXML& Adopt(TXML& child);
@@ -108,9 +169,14 @@ public:
   void AddAttrWide(std::string_view name, WideString value);
 
   int AttrCount() const { return FirstAttr < 0 ? 0 : LastAttr - FirstAttr + 1; }
-  const std::string& AttrName(int index) const;
-  const WideString& AttrValue(int index) const;
+  std::string_view AttrName(int index) const;
+  WideString AttrValue(int index) const;
+  // The value as the run keeps it: each UTF-16 unit as its UTF-8 sequence (a surrogate pair as
+  // two), so a value of printable ASCII reads as itself and any other widens back unchanged.
+  std::string_view AttrBytes(int index) const;
 
+  // The position of the first attribute of exactly that name; -1 when there is none.
+  int FindAttr(std::string_view name) const;
   // The first attribute of exactly that name: true and value set, or false and value unchanged.
   bool GetAttr(std::string_view name, WideString& value) const;
   // "w:"+name narrowed to 8-bit: true and value set, or false and value emptied.

@@ -8,12 +8,27 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
-#include <unordered_map>
 
 #include "formats/xml/Xml.h"
 #include "formats/xml/XmlNamespaces.h"
 
 namespace {
+
+// How many of the first count bytes are printable ASCII (0x20 to 0x7F), eight at a time while
+// they all are.
+size_t PrintableAsciiLength(const uint8_t* bytes, size_t count) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  constexpr uint64_t kLift = 0x6060606060606060u;  // takes 0x20..0x7F, and only those, to 0x80..0xDF
+  size_t length = 0;
+  while (length + 8 <= count) {
+    uint64_t word;
+    std::memcpy(&word, bytes + length, 8);
+    if ((word & kHigh) != 0 || ((word + kLift) & kHigh) != kHigh) break;
+    length += 8;
+  }
+  while (length < count && bytes[length] >= 0x20 && bytes[length] < 0x80) ++length;
+  return length;
+}
 
 // Appends UTF-8 as UTF-16, dropping control characters (TAB, LF and CR included): they never
 // reach element text or attribute values. Under the OpenDocument spacing rule TAB, LF and CR in
@@ -23,13 +38,15 @@ void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit, 
   const auto* p = reinterpret_cast<const uint8_t*>(data);
   const auto* end = p + length;
   while (p < end && out.size() < limit) {
-    // Printable ASCII, the bulk of most parts, is copied a run at a time.
-    const auto* plain = p;
-    const size_t room = limit - out.size();
-    while (plain < end && static_cast<size_t>(plain - p) < room && *plain >= 0x20 && *plain < 0x80) ++plain;
-    if (plain != p) {
-      out.append(p, plain);
-      p = plain;
+    // Printable ASCII, the bulk of most parts, is widened a run at a time.
+    const size_t room = std::min(limit - out.size(), static_cast<size_t>(end - p));
+    size_t plain = PrintableAsciiLength(p, room);
+    if (plain != 0) {
+      const size_t at = out.size();
+      out.resize(at + plain);
+      char16_t* to = out.data() + at;
+      for (size_t i = 0; i < plain; ++i) to[i] = p[i];
+      p += plain;
       continue;
     }
     uint32_t code = *p;
@@ -75,7 +92,7 @@ void TrimSpaces(WideString& text) {
 }
 
 // Under the OpenDocument spacing rule, the elements whose text keeps its spaces.
-bool KeepsOdfSpaces(const std::string& name) {
+bool KeepsOdfSpaces(std::string_view name) {
   if (name == "text:p" || name == "text:h" || name == "text:a" || name == "text:span" || name == "text:bookmark" ||
       name == "number:text")
     return true;
@@ -123,12 +140,46 @@ private:
   }
 
   // Names repeat throughout a part: each name is mapped once while the same prefixes are bound.
-  const std::string& NameOf(const char* raw, bool element) {
-    auto& names = element ? FElementNames : FAttributeNames;
-    const std::string_view key(raw);
-    auto found = names.find(key);
-    if (found == names.end()) found = names.emplace(std::string(key), MapName(key, element)).first;
-    return found->second;
+  TXmlName NameOf(const char* raw, bool element) {
+    TNameTable& table = element ? FElementNames : FAttributeNames;
+    // FNV-1a over the bytes, which also measures the name.
+    uint64_t hash = 0xCBF29CE484222325u;
+    size_t length = 0;
+    for (; raw[length] != '\0'; ++length) hash = (hash ^ static_cast<uint8_t>(raw[length])) * 0x100000001B3u;
+    const std::string_view key(raw, length);
+    if (table.Slots.empty()) table.Slots.resize(64);
+    size_t mask = table.Slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      TNameSlot& slot = table.Slots[at];
+      if (!slot.Used) break;
+      if (slot.Hash == hash && slot.Raw == key) return slot.Name;
+    }
+    const TXmlName name = FRun.Intern(MapName(key, element));
+    if ((table.Used + 1) * 2 > table.Slots.size()) {
+      std::vector<TNameSlot> old(table.Slots.size() * 2);
+      old.swap(table.Slots);
+      mask = table.Slots.size() - 1;
+      for (TNameSlot& entry : old) {
+        if (!entry.Used) continue;
+        size_t at = entry.Hash & mask;
+        while (table.Slots[at].Used) at = (at + 1) & mask;
+        table.Slots[at] = std::move(entry);
+      }
+    }
+    size_t at = hash & mask;
+    while (table.Slots[at].Used) at = (at + 1) & mask;
+    table.Slots[at] = TNameSlot{std::string(key), hash, name, true};
+    ++table.Used;
+    return name;
+  }
+
+  // An attribute value as the run keeps it, with what AppendUtf8 leaves of it.
+  std::string_view StoreValue(const char* value) {
+    const size_t length = std::strlen(value);
+    if (length <= kXmlMaxTextLength && PrintableAsciiLength(reinterpret_cast<const uint8_t*>(value), length) == length) return FRun.Store(std::string_view(value, length));
+    WideString wide;
+    AppendUtf8(wide, value, length, kXmlMaxTextLength);
+    return FRun.StoreWide(wide);
   }
 
   // "prefix:local" as the program names it: a known namespace gives its usual prefix, another
@@ -192,8 +243,8 @@ private:
   }
 
   void ForgetNames() {
-    FElementNames.clear();
-    FAttributeNames.clear();
+    FElementNames = {};
+    FAttributeNames = {};
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -214,14 +265,16 @@ private:
     TXML& element = self.FRun.NewElement(self.NameOf(name, true));
     element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
     int count = 0;
+    std::vector<TXmlAttr>& list = self.FRun.XmlAttrs;
     for (const XML_Char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
       if (self.FNamespaces && IsDeclaration(a[0])) continue;
       if (++count > kXmlMaxAttributes) break;
-      const std::string& attrName = self.NameOf(a[0], false);
-      WideString value;
-      AppendUtf8(value, a[1], std::strlen(a[1]), kXmlMaxTextLength);
-      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != u"default";
-      element.AddAttrWide(attrName, std::move(value));
+      const std::string_view attrName = self.NameOf(a[0], false).Text;
+      const std::string_view value = self.StoreValue(a[1]);
+      if (!self.FRun.XmlOdfSpaces && attrName == "xml:space") element.PreserveSpace = value != "default";
+      list.push_back(TXmlAttr{attrName, value});
+      element.LastAttr = static_cast<int32_t>(list.size()) - 1;
+      if (element.FirstAttr < 0) element.FirstAttr = element.LastAttr;
     }
     if (parent != nullptr)
       self.FChildren.push_back(&element);
@@ -256,10 +309,12 @@ private:
     const std::string_view inner = text.substr(1, text.size() - 2);
     const size_t equals = inner.find('=');
     if (equals == std::string_view::npos) return;
-    TXML& child = self.FRun.NewElement(std::string(inner.substr(0, equals)));
+    TXML& child = self.FRun.NewElement(inner.substr(0, equals));
     self.FChildren.push_back(&child);
     const std::string_view value = inner.substr(equals + 1);
-    AppendUtf8(child.Text, value.data(), value.size(), kXmlMaxTextLength);
+    WideString wide;
+    AppendUtf8(wide, value.data(), value.size(), kXmlMaxTextLength);
+    child.Text = wide;
   }
 
   static void XMLCALL OnInstruction(void* data, const XML_Char*, const XML_Char*) { Self(data).FlushText(); }
@@ -282,7 +337,7 @@ private:
     }
     TXML& element = *FStack.back().Element;
     const bool trim = FRun.XmlOdfSpaces ? !KeepsOdfSpaces(element.Name) : !element.PreserveSpace;
-    WideString* target = &element.Text;
+    TXmlText* target = &element.Text;
     if (FRun.XmlMixedContent) {
       if (FElements >= kXmlMaxElements) {
         FText.clear();
@@ -290,12 +345,26 @@ private:
         return;
       }
       ++FElements;
-      TXML& piece = FRun.NewElement("content:qrw");
+      if (FContentName.Text.empty()) FContentName = FRun.Intern("content:qrw");
+      TXML& piece = FRun.NewElement(FContentName);
       FChildren.push_back(&piece);
       target = &piece.Text;
     }
-    AppendUtf8(*target, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
-    if (trim) TrimSpaces(*target);
+    std::string_view plain(FText);
+    if (target->empty() && plain.size() <= kXmlMaxTextLength &&
+        PrintableAsciiLength(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()) == plain.size()) {
+      // Printable ASCII, most text, is kept as it stands.
+      if (trim) {
+        const size_t first = plain.find_first_not_of(' ');
+        plain = first == std::string_view::npos ? std::string_view() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+      }
+      target->SetStored(FRun.Store(plain));
+    } else {
+      WideString text = target->Wide();
+      AppendUtf8(text, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
+      if (trim) TrimSpaces(text);
+      *target = text;
+    }
     FText.clear();
     FHasText = false;
   }
@@ -317,9 +386,17 @@ private:
     FChildren.resize(open.FirstChild);
   }
 
-  struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  // Raw names already mapped: open addressing over a power-of-two number of slots, at most
+  // half of them used.
+  struct TNameSlot {
+    std::string Raw;
+    uint64_t Hash = 0;
+    TXmlName Name;
+    bool Used = false;
+  };
+  struct TNameTable {
+    std::vector<TNameSlot> Slots;
+    size_t Used = 0;
   };
 
   TXmlRun& FRun;
@@ -328,15 +405,15 @@ private:
   std::vector<TOpenElement> FStack;
   // The children of every open element, innermost last.
   std::vector<TXML*> FChildren;
-  using TNameMap = std::unordered_map<std::string, std::string, TNameHash, std::equal_to<>>;
-  TNameMap FElementNames;
-  TNameMap FAttributeNames;
+  TNameTable FElementNames;
+  TNameTable FAttributeNames;
   struct TBinding {
     std::string Prefix;
     std::string Uri;
     size_t Depth;  // of the element that declared it
   };
   std::vector<TBinding> FBindings;
+  TXmlName FContentName;
   std::string FText;
   bool FHasText = false;
   int64_t FElements = 0;
@@ -350,26 +427,23 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
   if (static_cast<int64_t>(data.size()) > kXmlMaxPartSize) {
     result = TXmlLoadStatus::Refused;
   } else if (!data.empty()) {
-    const size_t attributesBefore = run.XmlAttrNames.size();
-    // Room for about one attribute per 32 bytes of markup, so the lists rarely move while growing
+    const size_t attributesBefore = run.XmlAttrs.size();
+    // Room for about one attribute per 32 bytes of markup, so the list rarely moves while growing
     // (reserved room is not touched until used).
-    run.XmlAttrNames.reserve(attributesBefore + data.size() / 32);
-    run.XmlAttrValues.reserve(attributesBefore + data.size() / 32);
+    run.XmlAttrs.reserve(attributesBefore + data.size() / 32);
     auto builder = std::make_unique<TTreeBuilder>(run, true);
     builder->Parse(data);
     if (builder->UnboundPrefix) {
       // Prefixes used without a declaration: read the names as they stand.
-      run.XmlAttrNames.resize(attributesBefore);
-      run.XmlAttrValues.resize(attributesBefore);
+      run.XmlAttrs.resize(attributesBefore);
       builder = std::make_unique<TTreeBuilder>(run, false);
       builder->Parse(data);
     }
     result = builder->Status;
     if (result == TXmlLoadStatus::Refused) {
-      run.XmlAttrNames.resize(attributesBefore);
-      run.XmlAttrValues.resize(attributesBefore);
+      run.XmlAttrs.resize(attributesBefore);
     } else if (builder->Root) {
-      builder->Root->FileName = std::move(fileName);
+      builder->Root->SetFileName(fileName);
       root = &run.Keep(*builder->Root);
     } else if (result == TXmlLoadStatus::Ok) {
       result = TXmlLoadStatus::Empty;

@@ -53,29 +53,30 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     out += "<!-- ";
     WriteEscaped(out, WideString(element.Name.begin(), element.Name.end()), TEscape::Comment);
     out += '=';
-    WriteEscaped(out, element.Text, TEscape::Comment);
+    WriteEscaped(out, element.Text.Wide(), TEscape::Comment);
     out += " -->";
     return;
   }
   out += '<';
   out += element.Name;
   for (int i = 0; i < element.AttrCount(); ++i) {
-    if (element.FirstAttr + i >= static_cast<int>(run.XmlAttrNames.size())) break;
+    if (element.FirstAttr + i >= static_cast<int>(run.XmlAttrs.size())) break;
     out += ' ';
     out += element.AttrName(i);
     out += "=\"";
     WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
     out += '"';
   }
-  if (run.XmlMarkPreserveSpace && !element.Text.empty() &&
-      (element.Text.front() == u' ' || element.Text.back() == u' '))
+  // A stored blank is the byte itself, and no other character's bytes include one.
+  const std::string_view text = element.Text.Bytes();
+  if (run.XmlMarkPreserveSpace && !text.empty() && (text.front() == ' ' || text.back() == ' '))
     out += " xml:space=\"preserve\"";
   if (element.Text.empty() && element.Count() == 0) {
     out += "/>";
     return;
   }
   out += '>';
-  WriteEscaped(out, element.Text, TEscape::Text);
+  WriteEscaped(out, element.Text.Wide(), TEscape::Text);
   for (const auto& child : element.Children()) WriteElement(out, *child, run);
   if (run.XmlLineBreaks && element.Count() > 0) out += "\r\n";
   out += "</";

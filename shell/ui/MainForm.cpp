@@ -1,5 +1,9 @@
 #include "shell/ui/MainForm.h"
 
+#include "core/Options.h"
+#include "core/ui/ResourceImages.h"
+#include "document/Doc.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -437,6 +441,26 @@ void TMainForm::RefreshStatusBar() {
     if (!(FPanelMask & (1u << kind))) continue;
     SetStatusPanelText(kind, doc ? ToQt(StatusPanelText(kind, values)) : QString());
     FPanels[kind]->setToolTip(ToQt(kind == 6 ? SpellcheckStateHint(values.SpellcheckState) : StatusPanelHint(kind)));
+    if (kind == 6) ShowSpellcheckIcon(doc && !doc->PrintPreview ? values.SpellcheckState : -1);
+  }
+}
+
+void TMainForm::ShowSpellcheckIcon(int state) {
+  // One frame of 21 pixels per state; state 0 while spelling as you type is off.
+  static constexpr int kFrameWidth = 21;
+  QLabel* panel = FPanels[6];
+  if (state < 0) {
+    panel->setPixmap(QPixmap());
+    return;
+  }
+  if (!(Options().SpellFlags2 & 0x80)) state = 0;
+  static const QImage frames = TransparentByBottomLeft(PngResource("SPLCHKSTAT"));
+  const int frame = std::clamp(state, 0, frames.width() / kFrameWidth - 1);
+  panel->setAlignment(Qt::AlignCenter);
+  panel->setPixmap(QPixmap::fromImage(frames.copy(frame * kFrameWidth, 0, kFrameWidth, frames.height())));
+  if (FPanelWidths[6] < kFrameWidth + 8) {
+    FPanelWidths[6] = kFrameWidth + 8;
+    LayOutStatusPanels();
   }
 }
 

@@ -83,6 +83,8 @@ public:
   void SetStatusPanelText(int kind, const QString& text);
   // Every shown panel takes the active document's values (empty without one).
   void RefreshStatusBar();
+  // The spellcheck panel's icon: the frame of the automatic spellcheck state; none for -1.
+  void ShowSpellcheckIcon(int state);
   // The shown panels side by side at their widths, the filler after them.
   void LayOutStatusPanels();
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }

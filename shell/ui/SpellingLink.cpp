@@ -2,19 +2,33 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <vector>
 
+#include "core/LangManager.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckManager.h"
+#include "core/Messages.h"
+#include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/Selection.h"
 #include "shell/DocDispatcher.h"
+#include "window/DocForm.h"
 
 namespace {
 
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
+constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
+
+// The file name of a dictionary without folder and extension.
+WideString DictionaryName(const std::string& fileName) {
+  return QString::fromStdString(std::filesystem::path(fileName).stem().string()).toStdU16String();
+}
 
 }  // namespace
 
@@ -22,6 +36,9 @@ TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) 
   FTimer.setSingleShot(true);
   FTimer.setInterval(kStepInterval);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
+  FNextMisspelling.setSingleShot(true);
+  FNextMisspelling.setInterval(kIdleDelay);
+  QObject::connect(&FNextMisspelling, &QTimer::timeout, [this] { ShowNextMisspelling(); });
   for (const auto& entry : FDocuments.Docs()) DocOpened(*entry->Doc);
   ActiveDocChanged();
 }
@@ -75,4 +92,110 @@ void TSpellingLink::Step() {
   if (doc->SpellMarksRepaintPending) RepaintSpellMarks(*doc);
   // The timer runs again while the pass has work; an edit or a new document starts it again.
   if (doc->BackgroundSpelling == 5) FTimer.start();
+}
+
+bool TSpellingLink::MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) {
+  finding = {};
+  CheckTypedWord(doc, true);
+  SetActiveSpellingDocument(&doc);
+  TSpellcheckManager& manager = SpellcheckManager();
+  manager.CheckWordAtCaret();
+  const TMisspeltWordAtCaretPos& word = manager.MisspeltWordAtCaret;
+  if (word.Span.Length <= 0) return false;
+  finding.Problem = word.Doubled ? spDoubled : word.NoSpellchecker ? spNoSpellchecker : word.Misspelt ? spMisspelt : spNone;
+  if (finding.Problem == spNone) return false;
+  const int32_t start = word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar;
+  finding.Word = {TDocPos{word.RangeStartPar, start, 0, 0}, TDocPos{word.RangeEndPar, word.RangeEndChar, 0, 0}};
+  finding.Language = word.Language;
+  if (const TSpellchecker* spellchecker = word.Spellchecker) {
+    for (const AnsiString& suggestion : word.Suggestions)
+      finding.Suggestions.push_back(spellchecker->LanguageToWide(suggestion));
+    for (const TSpellchecker::TLexiconItem& item : spellchecker->EditableLexicons)
+      finding.Dictionaries.push_back(DictionaryName(item.FileName));
+  }
+  return true;
+}
+
+void TSpellingLink::SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  const TMisspeltWordAtCaretPos& word = manager.MisspeltWordAtCaret;
+  switch (choice.Kind) {
+    case sckReplace:
+    case sckAutoCorrect:
+      // (The AutoCorrect rule sets keep no rules of their own yet: the word is replaced.)
+      if (choice.Value >= 0 && static_cast<size_t>(choice.Value) < word.Suggestions.size() &&
+          static_cast<size_t>(choice.Value) < finding.Suggestions.size())
+        manager.RunSpellcheck(doc, 5, word.Suggestions[static_cast<size_t>(choice.Value)]);
+      break;
+    case sckAddToDictionary:
+      if (word.Spellchecker)
+        word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word, choice.Value,
+                                               manager.UserFolder());
+      break;
+    case sckEditDictionary:
+      // The dictionary editor is a dialog of its own that this program does not have yet.
+      ShowInfoMsg("The dictionary editor is not available in this version.");
+      break;
+    default:
+      break;
+  }
+  RepaintSpellMarks(doc);
+}
+
+void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
+  TSpellcheckManager& manager = SpellcheckManager();
+  const TMisspeltWordAtCaretPos& word = manager.MisspeltWordAtCaret;
+  switch (command) {
+    case 800:
+      if (!doc) return;
+      CheckTypedWord(*doc, true);
+      manager.RunSpellcheck(*doc, 0, nullptr);
+      break;
+    case 813:
+      if (word.Spellchecker) word.Spellchecker->IgnoreWord(word.Doubled ? word.PairText : word.Word);
+      break;
+    case 816:
+      if (!word.Spellchecker) return;
+      if (word.Spellchecker->EditableLexicons.empty() &&
+          ShowMessageDlg("No custom dictionary is currently available for this language (" +
+                             LangManager().GetLangName(static_cast<uint32_t>(word.Language)) +
+                             "). Would you like to create one?",
+                         mtConfirmation, mbYesNo) != mrYes)
+        return;
+      word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word,
+                                             word.Spellchecker->EditableLexicons.empty() ? -1 : 0, manager.UserFolder());
+      break;
+    case 840: {
+      if (!doc || !word.Doubled) return;
+      // The second of the two words goes.
+      SetSelection(*doc, word.RangeStartPar, word.RangeStartChar, 0, word.RangeEndChar, word.RangeEndPar);
+      TDeleteRangeArgs args;
+      args.Start = TDocPos{word.RangeStartPar, word.RangeStartChar, 0, 0};
+      args.End = TDocPos{word.RangeEndPar, word.RangeEndChar, 0, 0};
+      ExecuteCommand(*doc, args);
+      break;
+    }
+    case 845:
+      if (!FNextMisspelling.isActive()) FNextMisspelling.start();
+      break;
+    default:
+      break;
+  }
+}
+
+void TSpellingLink::ShowNextMisspelling() {
+  TDoc* doc = FDocuments.ActiveDoc();
+  if (!doc) return;
+  // Not while a modal dialog or a menu is up.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    FNextMisspelling.start();
+    return;
+  }
+  SetActiveSpellingDocument(doc);
+  if (!SpellcheckManager().IdleCheck()) {
+    if (doc->BackgroundSpelling == 5) FNextMisspelling.start();
+    return;
+  }
+  auto* form = dynamic_cast<TDocForm*>(doc->Window());
+  if (form && form->CheckSpellingAtCaret()) form->ShowSpellingMenu(doc->Edit.Caret);
 }

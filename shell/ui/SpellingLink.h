@@ -26,12 +26,23 @@ public:
   void PlayEvent(int32_t event, bool keepPlaying) override;
   void CharacterTyping(TDoc& doc, uint8_t character) override;
   void CharacterTyped(TDoc& doc, uint8_t character) override;
+  bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) override;
+  void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
+
+  // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
+  // word everywhere, 816 add it to the first user dictionary, 840 delete the doubled word, 845
+  // go to the next misspelling and open its menu (at the next idle moment).
+  void RunCommand(TDoc* doc, int32_t command);
+  bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 
   // One step of the background pass on the active document.
   void Step();
+  // Goes to the next spelling problem of the active document and opens its menu.
+  void ShowNextMisspelling();
 
 private:
   TDocDispatcher& FDocuments;
   QTimer FTimer;
+  QTimer FNextMisspelling;
   bool FPendingBefore = false;
 };

@@ -40,7 +40,9 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
+#include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
+#include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "editing/Hyperlinks.h"
@@ -272,6 +274,15 @@ public:
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
+  // document's caret.
+  bool MisspelledAtCaret(TDoc& doc) override {
+    const TMisspeltWordAtCaretPos& word = SpellcheckManager().MisspeltWordAtCaret;
+    const TDocPos& caret = doc.Edit.Caret;
+    return word.Misspelt && ActiveSpellingDocument() == &doc && caret.Par == word.RangeStartPar &&
+           caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
+           caret.Char <= word.RangeEndChar;
+  }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
   bool AnyWritingStatistics() override {
     if (!Options().WritingData.empty()) return true;
@@ -364,10 +375,38 @@ public:
     Documents->SetActiveDoc(&doc);
     Documents->DropFiles(files, mode);
   }
+  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t, TPoint, int32_t step) override {
+    if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to zoom the document window");
+    TZoomStepRecord record;
+    record.Direction = zoomIn ? 1 : 0;
+    record.AnchorX = point.X;
+    record.AnchorY = point.Y;
+    record.Step = step;
+    Dispatcher->ExecuteCommandWithData(206200, TCommandData(record));
+  }
+  int32_t StatusMode() const override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    return Form->StatusMode();
+  }
+  void ShowStatusMessage(const AnsiString& text) override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    if (Form->StatusMode() != 2) Form->SetStatusMode(2);
+    Form->SetStatusText(text);
+  }
+  void EndStatusMessage() override {
+    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
+    Form->SetStatusMode(0);
+  }
+  AnsiString MenuItemCaption(int32_t command) override {
+    AnsiString caption = CommandManager().GetMenuCaption(command, true);
+    const AnsiString key = HotKeyManager().FirstKeyText(command);
+    return key.empty() ? caption : caption + "\t" + key;
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
+  TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
 };
 
@@ -493,9 +532,14 @@ public:
     if (Toolbars) Toolbars->UpdateStates();
   }
   bool PortableMode() override { return ProgramLocation().PortableMode; }
+  void RunSpellingCommand(int32_t command) override {
+    if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
+    Spelling->RunCommand(CommandManager().CommandDoc(), command);
+  }
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TToolbarManager* Toolbars = nullptr;
+  TSpellingLink* Spelling = nullptr;
 };
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
@@ -732,6 +776,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Documents = &documents;
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.WindowServices.Form = &form;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
@@ -841,6 +886,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
   shell.ToolHost.Toolbars = shell.Toolbars.get();
+  shell.ToolHost.Spelling = shell.Spelling.get();
   shell.ToolCommands = std::make_unique<TToolCommandExecutor>(shell.Dispatcher, shell.ToolHost);
   shell.ToolCommands->Register();
   shell.WindowServices.Tools = shell.ToolCommands.get();
@@ -942,6 +988,7 @@ void Shutdown() {
   shell.ToolHost.FForm = nullptr;
   shell.ToolHost.Documents = nullptr;
   shell.ToolHost.Toolbars = nullptr;
+  shell.ToolHost.Spelling = nullptr;
   shell.IdleHost.Ending = true;
   shell.StatusBar.KeptCounts = nullptr;
   shell.IdleDriver.reset();
@@ -984,6 +1031,7 @@ void Shutdown() {
   shell.Environment.Documents = nullptr;
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
   shell.WindowServices.Documents = nullptr;
+  shell.WindowServices.Form = nullptr;
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;

@@ -348,9 +348,9 @@ TEST(XmlWriter, RandomTreesSurviveARoundTrip) {
       }
     }
     if (round < 3) {
-      root.FileName = (folder / ("round" + std::to_string(round) + ".xml")).string();
+      root.SetFileName((folder / ("round" + std::to_string(round) + ".xml")).string());
       ASSERT_TRUE(SaveXmlFile(root, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
-      const std::string command = "xmllint --noout '" + root.FileName + "' 2>/dev/null";
+      const std::string command = "xmllint --noout '" + std::string(root.FileName) + "' 2>/dev/null";
       if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(command.c_str()), 0);
       }

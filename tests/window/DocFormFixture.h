@@ -15,6 +15,7 @@
 #include "editing/Selection.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/DocFormSpellingMenu.h"
 
 namespace windowtest {
 
@@ -36,6 +37,8 @@ public:
   void Invalidate(const TRect& rect) override { Invalidated.push_back(rect); }
   void UpdateNow() override { ++Updates; }
   void InvertSurface(const TRect& rect) override { Inverted.push_back(rect); }
+  void DrawCursorImage(int32_t cursor, TPoint topLeft) override { CursorImages.push_back({cursor, topLeft}); }
+  std::vector<std::pair<int32_t, TPoint>> CursorImages;
   void CreateCaret(const TCaretShape& shape) override {
     CaretCreated = true;
     CaretShape = shape;
@@ -65,6 +68,15 @@ public:
   void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) override {
     Popups.push_back({parts, point, exclusion});
   }
+  void ShowSpellingPopup(const TSpellingMenu& menu, TPoint point, const TRect& exclusion) override {
+    SpellingMenus.push_back({menu, point, exclusion});
+  }
+  struct SpellingPopup {
+    TSpellingMenu Menu;
+    TPoint Point;
+    TRect Exclusion;
+  };
+  std::vector<SpellingPopup> SpellingMenus;
   int32_t Cursor = 0;
   std::vector<Popup> Popups;
 
@@ -159,6 +171,8 @@ public:
   bool SelectionWithinOneTable(TDoc& doc) override { return doc.IsTablePar(doc.Edit.Caret.Par); }
   void NextCell(TDoc&, bool backward) override { Cells.push_back(backward); }
   void InsertRowBelow(TDoc&, int32_t par) override { RowsBelow.push_back(par); }
+  void InsertAtMarker(TDoc&, const TInsertionHandle& marker) override { Markers.push_back(marker); }
+  std::vector<TInsertionHandle> Markers;
   void RemoveListFormat(TDoc&) override { ++ListsRemoved; }
 
   std::string Typed;
@@ -188,6 +202,22 @@ public:
   void DropFiles(TDoc&, const std::vector<std::string>& files, int mode) override { Dropped.push_back({files, mode}); }
   std::vector<std::pair<std::vector<std::string>, int>> Dropped;
   std::vector<TField*> FollowedLinks;
+  AnsiString MenuItemCaption(int32_t command) override { return "command " + std::to_string(command); }
+  struct Zoom {
+    bool In;
+    TPoint Point;
+    int32_t Page;
+    TPoint PagePoint;
+    int32_t Step;
+  };
+  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t page, TPoint pagePoint, int32_t step) override {
+    Zooms.push_back({zoomIn, point, page, pagePoint, step});
+  }
+  int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
+  void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
+  void EndStatusMessage() override { Status.clear(); }
+  std::vector<Zoom> Zooms;
+  std::vector<AnsiString> Status;
   std::vector<AnsiString> Followed;
   bool Busy = false, IsFullScreen = false;
   int32_t Mode = 0;
@@ -203,6 +233,16 @@ public:
   void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
   void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
   bool PopupShown(TDoc&) const override { return PopupOpen; }
+  bool MisspelledAtCaret(TDoc&, TSpellingFinding& finding) override {
+    finding = Spelling;
+    return Spelling.Problem != spNone;
+  }
+  void SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice& choice) override {
+    SpellingChoices.push_back(choice);
+  }
+  // What the spellchecker reports at the caret, and the choices the menu passed on.
+  TSpellingFinding Spelling;
+  std::vector<TSpellingChoice> SpellingChoices;
   void AcceptPopupEntry(TDoc&) override { ++Accepted; }
   bool ClosePopups(TDoc&) override {
     ++CloseRequests;

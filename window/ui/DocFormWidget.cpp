@@ -1,5 +1,8 @@
 #include "window/ui/DocFormWidget.h"
 
+#include "window/DocFormSpellingMenu.h"
+#include "window/ui/DocFormCursorImages.h"
+
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormHints.h"
@@ -199,10 +202,12 @@ protected:
     return QWidget::inputMethodQuery(query);
   }
   void mousePressEvent(QMouseEvent* event) override {
-    setFocus(Qt::MouseFocusReason);
+    // While list paragraphs are being picked the window neither takes the focus nor activates.
+    if (!FOwner.FForm || !FOwner.FForm->BulletPicking()) setFocus(Qt::MouseFocusReason);
     event->accept();
     if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDown);
     if (event->button() == Qt::RightButton) SendMouse(event, &TDocForm::RButtonDown);
+    if (event->button() == Qt::MiddleButton) SendMouse(event, &TDocForm::MButtonDown);
   }
   // The right press opened the menu already; the Menu key and Shift+F10 open it at the caret.
   void contextMenuEvent(QContextMenuEvent* event) override {
@@ -213,10 +218,13 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     event->accept();
     if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonDblClk);
+    if (event->button() == Qt::RightButton) SendMouse(event, &TDocForm::RButtonDblClk);
   }
   void mouseMoveEvent(QMouseEvent* event) override { SendMouse(event, &TDocForm::MouseMove); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) SendMouse(event, &TDocForm::LButtonUp);
+    if (event->button() == Qt::RightButton) SendMouse(event, &TDocForm::RButtonUp);
+    if (event->button() == Qt::MiddleButton) SendMouse(event, &TDocForm::MButtonUp);
     FOwner.FCaptured = false;
   }
   bool event(QEvent* event) override {
@@ -614,45 +622,81 @@ void TDocFormWidget::ReleaseCapture() {
   if (QWidget::mouseGrabber() == FSurfaceWidget) FSurfaceWidget->releaseMouse();
 }
 
-// The system's cursors by number; the program's own cursors stand in with the nearest system
-// shape.
-void TDocFormWidget::SetCursor(int32_t cursor) {
-  static const Qt::CursorShape kShapes[51] = {
-      Qt::ArrowCursor,        Qt::ArrowCursor,        Qt::SizeBDiagCursor,    Qt::SizeVerCursor,
-      Qt::SizeFDiagCursor,    Qt::SizeHorCursor,      Qt::WaitCursor,         Qt::ForbiddenCursor,
-      Qt::DragMoveCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
-      Qt::DragCopyCursor,     Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
-      Qt::ArrowCursor,        Qt::OpenHandCursor,     Qt::ClosedHandCursor,   Qt::CrossCursor,
-      Qt::PointingHandCursor, Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
-      Qt::ArrowCursor,        Qt::IBeamCursor,        Qt::IBeamCursor,        Qt::ArrowCursor,
-      Qt::ArrowCursor,        Qt::CrossCursor,        Qt::SizeAllCursor,      Qt::SizeAllCursor,
-      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
-      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,      Qt::SizeAllCursor,
-      Qt::ForbiddenCursor,    Qt::SizeHorCursor,      Qt::ArrowCursor,        Qt::PointingHandCursor,
-      Qt::SplitVCursor,       Qt::SplitVCursor,       Qt::ArrowCursor,        Qt::ArrowCursor,
-      Qt::SplitVCursor,       Qt::SplitHCursor,       Qt::SizeAllCursor};
-  FSurfaceWidget->setCursor(kShapes[cursor >= 1 && cursor <= 50 ? cursor : 1]);
+// The system's cursors by number, the program's own from their images.
+void TDocFormWidget::SetCursor(int32_t cursor) { FSurfaceWidget->setCursor(DocCursor(cursor)); }
+
+void TDocFormWidget::DrawCursorImage(int32_t cursor, TPoint topLeft) {
+  const QImage image = DocCursorImage(cursor);
+  if (image.isNull()) return;
+  {
+    QPainter painter(&FSurface);
+    painter.drawImage(QPointF(topLeft.X, topLeft.Y), image);
+  }
+  FSurfaceWidget->update(QRect(topLeft.X, topLeft.Y, image.width(), image.height()));
 }
 
 void TDocFormWidget::SetPopupsModal(bool modal) { gPopupsModal = modal; }
 
 void TDocFormWidget::ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) {
-  if (!gPopupMenus) throw std::logic_error("the main window's menu store is not registered for context menus");
   delete FLastPopup;
   FLastPopup = new QMenu(this);
+  AppendMenuParts(*FLastPopup, parts);
+  PopupMenuAt(*FLastPopup, point, exclusion);
+}
+
+void TDocFormWidget::AppendMenuParts(QMenu& menu, const std::vector<std::string>& parts) {
+  if (!gPopupMenus && !parts.empty())
+    throw std::logic_error("the main window's menu store is not registered for context menus");
   for (const std::string& part : parts) {
     if (part == "-") {
-      FLastPopup->addSeparator();
+      menu.addSeparator();
       continue;
     }
     QMenu* source = gPopupMenus(part.c_str());
     if (!source) continue;
     emit source->aboutToShow();
-    FLastPopup->addActions(source->actions());
+    menu.addActions(source->actions());
   }
+}
+
+void TDocFormWidget::AppendSpellingItems(QMenu& menu, const std::vector<TSpellingMenuItem>& items) {
+  for (const TSpellingMenuItem& item : items) {
+    if (item.Separator) {
+      menu.addSeparator()->setData(item.Tag);
+      continue;
+    }
+    const QString caption = QString::fromStdU16String(item.Caption);
+    if (!item.Items.empty()) {
+      QMenu* sub = menu.addMenu(caption);
+      sub->menuAction()->setData(item.Tag);
+      AppendSpellingItems(*sub, item.Items);
+      continue;
+    }
+    QAction* action = menu.addAction(caption);
+    action->setData(item.Tag);
+    if (item.Checked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    const TSpellingChoice choice = item.Choice;
+    QObject::connect(action, &QAction::triggered, this, [this, choice] {
+      if (FForm) FForm->SpellingMenuChosen(choice);
+    });
+  }
+}
+
+void TDocFormWidget::ShowSpellingPopup(const TSpellingMenu& spelling, TPoint point, const TRect& exclusion) {
+  delete FLastPopup;
+  FLastPopup = new QMenu(this);
+  AppendSpellingItems(*FLastPopup, spelling.Items);
+  AppendMenuParts(*FLastPopup, spelling.Parts);
+  PopupMenuAt(*FLastPopup, point, exclusion);
+}
+
+void TDocFormWidget::PopupMenuAt(QMenu& menu, TPoint point, const TRect& exclusion) {
   // Within the screen, clear of the excluded band (the caret's line) when there is one.
   QPoint at = FSurfaceWidget->mapToGlobal(QPoint(point.X, point.Y));
-  const QSize size = FLastPopup->sizeHint();
+  const QSize size = menu.sizeHint();
   if (const QScreen* screen = FSurfaceWidget->screen()) {
     const QRect available = screen->availableGeometry();
     if (!exclusion.IsEmpty()) {
@@ -664,9 +708,9 @@ void TDocFormWidget::ShowCommandPopup(const std::vector<std::string>& parts, TPo
     at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
   }
   if (gPopupsModal)
-    FLastPopup->exec(at);
+    menu.exec(at);
   else
-    FLastPopup->popup(at);
+    menu.popup(at);
 }
 
 int32_t TDocFormWidget::DoubleClickTime() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }

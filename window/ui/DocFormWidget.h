@@ -23,6 +23,7 @@ class QTimer;
 class QToolButton;
 class TScrollBar95;
 class TDocSurface;
+struct TSpellingMenuItem;
 
 class TDocFormWidget : public QMdiSubWindow, public IDocFormHost {
 public:
@@ -61,6 +62,7 @@ public:
   void Invalidate(const TRect& rect) override;
   void UpdateNow() override;
   void InvertSurface(const TRect& rect) override;
+  void DrawCursorImage(int32_t cursor, TPoint topLeft) override;
   void CreateCaret(const TCaretShape& shape) override;
   void DestroyCaret() override;
   void PlaceCaret(int32_t x, int32_t y) override;
@@ -75,6 +77,7 @@ public:
   int32_t WheelScrollLines() const override;
   void SetCursor(int32_t cursor) override;
   void ShowCommandPopup(const std::vector<std::string>& parts, TPoint point, const TRect& exclusion) override;
+  void ShowSpellingPopup(const TSpellingMenu& menu, TPoint point, const TRect& exclusion) override;
   // The menu the last context menu showed (tests look at its items); nullptr before the first.
   QMenu* LastPopup() const { return FLastPopup; }
   // Context menus are shown without waiting for a choice (tests).
@@ -95,6 +98,11 @@ private:
   void PaintSurface(QPainter& painter, const QRect& rect);
   void UpdateCaretArea();
   void BlinkCaret();
+  // The items of the main window's menus of those names ("-": a separator).
+  void AppendMenuParts(QMenu& menu, const std::vector<std::string>& parts);
+  void AppendSpellingItems(QMenu& menu, const std::vector<TSpellingMenuItem>& items);
+  // Opens the menu at a client point, kept clear of the exclusion rectangle within the screen.
+  void PopupMenuAt(QMenu& menu, TPoint point, const TRect& exclusion);
 
   TDocForm* FForm = nullptr;
   TDocSurface* FSurfaceWidget = nullptr;

@@ -35,6 +35,7 @@ public:
   bool SelectionWithinOneTable(TDoc&) override { return false; }
   void NextCell(TDoc&, bool) override {}
   void InsertRowBelow(TDoc&, int32_t) override {}
+  void InsertAtMarker(TDoc&, const TInsertionHandle&) override {}
   void RemoveListFormat(TDoc&) override {}
   std::string Typed;
   std::vector<int32_t> Codes;

@@ -16,6 +16,7 @@
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
 #include "editing/TextQueries.h"
+#include "window/DocFormCursors.h"
 
 namespace {
 
@@ -138,6 +139,45 @@ TEST_F(DocWindowMouseTest, ARightClickShowsTheComposedMenuWithItsCommandTags) {
   EXPECT_EQ(Doc->Edit.Caret.Char, word.Pos.Char + 1) << "the caret went to the click";
   menu->close();
   TDocFormWidget::SetPopupsModal(true);
+}
+
+// The pointer shows the program's own cursors, drawn with their hot spots; the middle button
+// marks its press point with the wheel icon until it is released.
+TEST_F(DocWindowMouseTest, ThePointerShowsTheProgramsCursorsAndTheMiddleButtonItsIcon) {
+  Open("rtf/testRTF.rtf");
+  Surface().setFocus();
+  const TDocSpan word = LongWord();
+  ASSERT_GE(word.Pos.Par, 0);
+  const QPoint text = At(word.Pos.Par, word.Pos.Char + 1);
+  QTest::mouseMove(&Surface(), text);
+  QMouseEvent hover(QEvent::MouseMove, QPointF(text), Surface().mapToGlobal(QPointF(text)), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&Surface(), &hover);
+  EXPECT_EQ(Form().Cursor(), crNormCar);
+  const QCursor cursor = Surface().cursor();
+  ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(cursor.hotSpot(), QPoint(15, 15));
+  // The selection bar's arrow points to the right, its hot spot at its tip.
+  const QPoint bar = At(word.Pos.Par, 0, -30);
+  QMouseEvent overBar(QEvent::MouseMove, QPointF(bar), Surface().mapToGlobal(QPointF(bar)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&Surface(), &overBar);
+  EXPECT_EQ(Form().Cursor(), crSelLine);
+  EXPECT_EQ(Surface().cursor().hotSpot(), QPoint(18, 1));
+
+  const QPoint press(200, 200);
+  const QImage before = Widget().SurfaceImage().copy(185, 185, 32, 32);
+  QTest::mousePress(&Surface(), Qt::MiddleButton, Qt::NoModifier, press);
+  EXPECT_TRUE(Form().Mouse().MiddleScrolling);
+  const QImage marked = Widget().SurfaceImage().copy(185, 185, 32, 32);
+  EXPECT_NE(marked, before) << "the wheel icon is drawn at the press";
+  QImage shot = MainForm().grab().toImage();
+  EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-middle-button.png")));
+  QTest::mouseRelease(&Surface(), Qt::MiddleButton, Qt::NoModifier, press);
+  EXPECT_FALSE(Form().Mouse().MiddleScrolling);
+  Widget().FlushPaint();
+  EXPECT_EQ(Widget().SurfaceImage().copy(185, 185, 32, 32), before) << "and erased at the release";
 }
 
 }  // namespace

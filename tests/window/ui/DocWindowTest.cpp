@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,8 +23,13 @@
 #include <vector>
 
 #include "DocWindowFixture.h"
+#include "core/LangManager.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/layout/Boxes.h"
+#include "document/Line.h"
 #include "document/Services.h"
 #include "document/paint/PaintContext.h"
 #include "editing/AttributeQueries.h"
@@ -350,6 +358,74 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
   EXPECT_EQ(marks[0].Last, 3);
   EXPECT_GT(redPixels(), redBefore);
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-misspelt.png")));
+}
+
+// A right click on a misspelt word opens the spelling menu below it: the suggestions first, then
+// the spelling commands; a suggestion chosen replaces the word.
+TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "suggestions.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("teh cat wrod "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  TDocView& view = widget->Form()->View();
+  // The window point of a character of the first line.
+  const auto at = [&](int32_t ch) {
+    TLine& line = *(*par.Lines)[0];
+    int32_t x = 0, y = 0;
+    line.Box->PointToDoc(x, y);
+    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
+    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    return widget->Form()->DocToWindowPoint({x, y});
+  };
+  const TPoint point = at(1);
+  TDocFormWidget::SetPopupsModal(false);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, QPoint(point.X, point.Y));
+  QMenu* menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->isVisible());
+  std::vector<QString> captions;
+  for (QAction* action : menu->actions()) captions.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+  ASSERT_GE(captions.size(), 4u);
+  EXPECT_EQ(captions[0], QStringLiteral("the"));
+  EXPECT_NE(std::find(captions.begin(), captions.end(), QStringLiteral("&Add to Dictionary")), captions.end());
+  EXPECT_GT(menu->geometry().top(), surface.mapToGlobal(QPoint(point.X, point.Y)).y()) << "below the word";
+  // The screenshot: the window with the menu drawn where it stands.
+  QImage shot = MainForm().grab().toImage();
+  {
+    QPainter painter(&shot);
+    painter.drawPixmap(MainForm().mapFromGlobal(menu->geometry().topLeft()), menu->grab());
+  }
+  EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-spelling-menu.png")));
+  menu->actions()[0]->trigger();
+  menu->close();
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), 8), u"the cat ") << "the suggestion replaced the word";
+
+  // A language chosen for the next misspelt word goes over it alone.
+  LangManager().AddToHistory(1036);
+  const TPoint word = at(10);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, QPoint(word.X, word.Y));
+  menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QAction* other = nullptr;
+  for (QAction* action : menu->actions())
+    if (QMenu* sub = action->menu(); sub && action->text() == QStringLiteral("&Language"))
+      for (QAction* language : sub->actions())
+        if (!language->isSeparator() && !language->isChecked() && language->data().toInt() < 0) other = language;
+  ASSERT_NE(other, nullptr) << "a language besides the word's own";
+  const int32_t chosen = -other->data().toInt();
+  other->trigger();
+  menu->close();
+  TDocFormWidget::SetPopupsModal(true);
+  TCharFormat attrs{};
+  GetCharAttrsAt(doc, {0, 10, 0, 0}, attrs);
+  EXPECT_EQ(attrs[csLanguage], chosen);
+  GetCharAttrsAt(doc, {0, 5, 0, 0}, attrs);
+  EXPECT_NE(attrs[csLanguage], chosen) << "only the word";
 }
 
 // The status bar follows the active document: where the caret is, the word count, whether the

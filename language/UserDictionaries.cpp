@@ -1,0 +1,56 @@
+// The words a user adds: the ignore list of the session and the user dictionaries.
+#include <filesystem>
+
+#include "language/AutoSpell.h"
+#include "language/SpellcheckLexicon.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/SpellingText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first "My Dictionary <n>.tlx" of the folder that names no file.
+std::string NewDictionaryFileName(const std::string& folder) {
+  for (int n = 1;; ++n) {
+    const fs::path path = fs::path(folder) / ("My Dictionary " + std::to_string(n) + ".tlx");
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return path.string();
+  }
+}
+
+// Every cached answer goes, and the active document is checked again.
+void WordsChanged() {
+  SpellcheckManager().InvalidateResults();
+  if (TDoc* doc = ActiveSpellingDocument()) {
+    RestartAutoSpellcheck(*doc);
+    RepaintSpellMarks(*doc);
+  }
+}
+
+}  // namespace
+
+void TSpellchecker::IgnoreWord(const AnsiString& word) {
+  if (!IgnoreAllList) return;
+  IgnoreAllList->AddWord(NormalizeSpellingWord(word, Language, true));
+  WordsChanged();
+}
+
+bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index, const std::string& folder) {
+  if (index < 0) {
+    if (folder.empty()) return false;
+    AddLexicon(NewDictionaryFileName(folder), 2);
+    SelectedDictionary = 0;
+    index = 0;
+  }
+  if (index >= static_cast<int>(EditableLexicons.size()) || !EditableLexicons[static_cast<size_t>(index)].Lexicon)
+    return false;
+  TSpellcheckLexicon& lexicon = *EditableLexicons[static_cast<size_t>(index)].Lexicon;
+  const AnsiString entry = NormalizeSpellingWord(word, Language, true);
+  lexicon.AddWord(entry);
+  lexicon.Modified = true;
+  NoteEntryWords(entry);
+  WordsChanged();
+  return true;
+}
