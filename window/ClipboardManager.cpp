@@ -168,8 +168,7 @@ bool TClipboardManager::CollectClipboard() {
   const bool secret = FClipboard.OwnsContent() && FSourceFormat == kFormatEncrypted;
   if (!changed || !VavuroRuzeCollecting || secret) return changed;
   TDoc& doc = GetVavuroRuze().Document();
-  const int32_t last = doc.StoryEnd(stMain) - 1;
-  const TDocPos end{last, std::max(0, doc.ParAt(last)->CharCount() - 1), 0, 0};
+  const TDocPos end = GetVavuroRuze().ContentRange().End;
   doc.Edit.Caret = end;
   doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
   const bool empty = GetVavuroRuze().IsEmpty();
@@ -378,19 +377,9 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   if (!oneRange) {
     // Several ranges are assembled in a scratch copy, one paragraph each, which is copied.
     TVavuroRuze scratch(&doc);
-    const bool wise = Options().Edit.WiseCutPaste;
-    Options().Edit.WiseCutPaste = false;
-    try {
-      scratch.AddSelection(doc);
-    } catch (...) {
-      Options().Edit.WiseCutPaste = wise;
-      throw;
-    }
-    Options().Edit.WiseCutPaste = wise;
+    scratch.AddSelectionAsItStands(doc);
     TDoc& copy = scratch.Document();
-    const int32_t last = copy.StoryEnd(stMain) - 1;
-    TDocRange range;
-    MakeDocRange(copy.StoryStart(stMain), 0, last, std::max(0, copy.ParAt(last)->CharCount() - 1), range);
+    const TDocRange range = scratch.ContentRange();
     if (!CopyWithoutRichText) SetData(cfRichText, RenderRange(copy, range, kFormatRtf, 0, 255));
     const std::string text = CutAtZero(cfUnicodeText, RenderRange(copy, range, kFormatPlainText, sfUnicode, 255));
     SetData(cfUnicodeText, text);

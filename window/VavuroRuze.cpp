@@ -15,15 +15,6 @@
 
 namespace {
 
-
-// The main text of the document less its final paragraph mark.
-void ContentFragment(const TDoc& doc, TCompoundFragment& fragment) {
-  const int32_t first = doc.StoryStart(stMain);
-  const int32_t last = doc.StoryEnd(stMain) - 1;
-  const TPar* par = doc.ParAt(last);
-  fragment.SetRange(first, 0, last, par ? std::max(0, par->CharCount() - 1) : 0);
-}
-
 bool RangeOnRowEndMark(TDoc& doc, const TDocRange& range) {
   return range.Start.Par == range.End.Par && doc.IsTablePar(range.Start.Par) && doc.IsRowEndPar(range.Start.Par);
 }
@@ -35,9 +26,27 @@ void PasteBuffer(TDoc& doc, const TMemory& text) {
   Paste(doc, data);
 }
 
+void PasteBufferAsOperation(TDoc& doc, const TMemory& text) {
+  TPasteData data;
+  data.SourceKind = psRichTextBuffer;
+  data.Buffer = &text;
+  TPasteArgs paste;
+  paste.Data = &data;
+  ExecuteCommand(doc, paste);
+}
+
+// The main text less its final paragraph mark. (StoryEnd is the story's last paragraph.)
+TDocRange ContentRangeOf(const TDoc& doc) {
+  const int32_t last = doc.StoryEnd(stMain);
+  const TPar* par = doc.ParAt(last);
+  TDocRange range;
+  MakeDocRange(doc.StoryStart(stMain), 0, last, par ? std::max(0, par->CharCount() - 1) : 0, range);
+  return range;
+}
+
 }  // namespace
 
-TVavuroRuze::TVavuroRuze(TDoc* source) : FSource(source), FDoc(std::make_unique<TDoc>(true)) {
+TVavuroRuze::TVavuroRuze(TDoc* source) : FSource(source), FDoc(std::make_unique<TDoc>(false)) {
   TDoc& doc = *FDoc;
   doc.InitNew();
   if (source) {
@@ -52,11 +61,13 @@ TVavuroRuze::TVavuroRuze(TDoc* source) : FSource(source), FDoc(std::make_unique<
 
 TVavuroRuze::~TVavuroRuze() = default;
 
+TDocRange TVavuroRuze::ContentRange() const { return ContentRangeOf(*FDoc); }
+
 bool TVavuroRuze::IsEmpty() const {
   const TDoc& doc = *FDoc;
   const int32_t first = doc.StoryStart(stMain);
   const TPar* par = doc.ParAt(first);
-  return doc.StoryEnd(stMain) - first == 1 && par && par->CharCount() <= 1;
+  return doc.StoryEnd(stMain) == first && par && par->CharCount() <= 1;
 }
 
 bool TVavuroRuze::HasClips() const {
@@ -66,46 +77,49 @@ bool TVavuroRuze::HasClips() const {
 }
 
 void TVavuroRuze::AddSelection(TDoc& source) {
-  TDoc& doc = *FDoc;
+  // The ranges are assembled in a scratch document of their own, one after another, each on a
+  // new line unless the selection is one range; the assembly goes in as one paste.
+  TDoc scratch(false);
+  scratch.InitNew();
   const TCompoundFragment& selection = source.Edit.Selection;
   const bool oneRange = HasSingleSelection(source);
-  TPasteArgs paste;
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const TDocRange range = *selection.GetRange(i);
     if (RangeOnRowEndMark(source, range)) continue;
-    if (!oneRange && doc.Edit.Caret.Char != 0) {
+    if (!oneRange && scratch.Edit.Caret.Char != 0) {
       TTypeTextArgs lineBreak;
       lineBreak.Text = u"\r\n";
-      ExecuteCommand(doc, lineBreak);
+      ExecuteCommand(scratch, lineBreak);
     }
     TMemory text;
     TCompoundFragment part;
     part.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
     if (!RichTextMemory().WriteRichText(source, part, sfNoParAfterRow, text)) continue;
-    TPasteData data;
-    data.SourceKind = psRichTextBuffer;
-    data.Buffer = &text;
-    paste.Data = &data;
-    ExecuteCommand(doc, paste);
+    PasteBufferAsOperation(scratch, text);
   }
+  TMemory assembled;
+  TCompoundFragment content;
+  const TDocRange all = ContentRangeOf(scratch);
+  content.SetRange(all.Start.Par, all.Start.Char, all.End.Par, all.End.Char);
+  if (!RichTextMemory().WriteRichText(scratch, content, sfNoParAfterRow, assembled) || assembled.Size() == 0) return;
+  PasteBufferAsOperation(*FDoc, assembled);
 }
 
 bool TVavuroRuze::WriteContent(TMemory& out, uint32_t flags) const {
+  const TDocRange range = ContentRange();
   TCompoundFragment content;
-  ContentFragment(*FDoc, content);
+  content.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
   return RichTextMemory().WriteRichText(*FDoc, content, flags, out) && out.Size() > 0;
 }
 
 void TVavuroRuze::Clear() {
   if (!HasClips()) return;
-  TDoc& doc = *FDoc;
-  const int32_t first = doc.StoryStart(stMain);
-  const int32_t last = doc.StoryEnd(stMain) - 1;
+  const TDocRange range = ContentRange();
   TCompoundFragment everything;
-  everything.SetRange(first, 0, last, std::max(0, doc.ParAt(last)->CharCount() - 1));
+  everything.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
   TDeleteRangeArgs args;
   args.Fragment = &everything;
-  ExecuteCommand(doc, args);
+  ExecuteCommand(*FDoc, args);
 }
 
 void PasteVavuroRuzeInto(TDoc& doc, const TVavuroRuze& vavuroRuze) {
@@ -126,18 +140,21 @@ void PasteVavuroRuzeInto(TDoc& doc, const TVavuroRuze& vavuroRuze) {
   }
 }
 
-bool TVavuroRuzeScratchCopy::WriteSelection(TDoc& doc, uint32_t flags, TMemory& out) {
-  TVavuroRuze scratch(&doc);
-  // The copy keeps its spacing as it stands.
+void TVavuroRuze::AddSelectionAsItStands(TDoc& source) {
   const bool wise = Options().Edit.WiseCutPaste;
   Options().Edit.WiseCutPaste = false;
   try {
-    scratch.AddSelection(doc);
+    AddSelection(source);
   } catch (...) {
     Options().Edit.WiseCutPaste = wise;
     throw;
   }
   Options().Edit.WiseCutPaste = wise;
+}
+
+bool TVavuroRuzeScratchCopy::WriteSelection(TDoc& doc, uint32_t flags, TMemory& out) {
+  TVavuroRuze scratch(&doc);
+  scratch.AddSelectionAsItStands(doc);
   return scratch.WriteContent(out, flags);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/Positions.h"
 #include "editing/EditingServices.h"
 
 class TDoc;
@@ -21,6 +22,8 @@ public:
   TVavuroRuze& operator=(const TVavuroRuze&) = delete;
 
   TDoc& Document() const { return *FDoc; }
+  // The main text less its final paragraph mark.
+  TDocRange ContentRange() const;
   // One paragraph holding only its mark.
   bool IsEmpty() const;
   // Not empty, or empty with a list format on its paragraph.
@@ -28,6 +31,8 @@ public:
   // A copy of the document's selection goes in at the caret as one paste operation: the ranges
   // in order, each after a line break unless it is the only one.
   void AddSelection(TDoc& doc);
+  // The same with the ranges' spacing kept as it stands (no smart cut and paste): a scratch copy.
+  void AddSelectionAsItStands(TDoc& doc);
   // The content (the main text less its final mark) as rich text; false when nothing is written.
   bool WriteContent(TMemory& out, uint32_t flags) const;
   // Everything is deleted as one operation.

@@ -43,7 +43,7 @@ protected:
   }
   std::string Text(TDoc& doc) {
     std::string text;
-    for (int32_t i = doc.StoryStart(stMain); i < doc.StoryEnd(stMain); ++i) text += ParText(doc, i) + "|";
+    for (int32_t i = doc.StoryStart(stMain); i <= doc.StoryEnd(stMain); ++i) text += ParText(doc, i) + "|";
     return text;
   }
 
