@@ -97,12 +97,12 @@ TDoc::~TDoc() {
     std::error_code ec;
     if (!TempCopyName.empty()) std::filesystem::remove(TempCopyName, ec);
   }
-  DocHost().ForgetDocument(*this);
+  OpenDocList().ForgetDocument(*this);
   // Views are freed before their document; one left over lets go of it.
   for (TDocViewLink* view : std::vector<TDocViewLink*>(FViews)) view->DocumentFreed();
   FViews.clear();
   if (FWindow) {
-    if (DocHost().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
+    if (OpenDocList().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
       FWindow.reset();
     else
       FWindow.release()->DetachAndClose();
@@ -142,7 +142,7 @@ void TDoc::FreeContent() {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void TDoc::InitNew() {
-  Properties.Author = DocHost().UserName();
+  Properties.Author = DocPreferences().UserName();
   Properties.LastSavedBy = Properties.Author;
   Properties.Created = Now();
   Properties.Revised = Properties.Created;
@@ -163,23 +163,23 @@ void TDoc::InitNew() {
 }
 
 bool TDoc::IsTemplateFile() const {
-  return !FileName.empty() && DocHost().IsInTemplatesFolder(FileName.string());
+  return !FileName.empty() && DocPreferences().IsInTemplatesFolder(FileName.string());
 }
 
 bool TDoc::NeedsSaving() const {
   return (Modified || Flag(dfNewDocument) || IsTemplateFile()) && !Flag(dfNotSaved);
 }
 
-void TDoc::BeginSensitiveOperation() { DocHost().EnterSensitiveOperation(*this); }
+void TDoc::BeginSensitiveOperation() { OpenDocList().EnterSensitiveOperation(*this); }
 
-void TDoc::EndSensitiveOperation() { DocHost().LeaveSensitiveOperation(); }
+void TDoc::EndSensitiveOperation() { OpenDocList().LeaveSensitiveOperation(); }
 
 void TDoc::CloseFile() { File.reset(); }
 
 void TDoc::SetModified(uint8_t flag) {
   const bool changed = Modified != flag;
   Modified = flag;
-  if (changed) DocHost().InvalidateCommandStates();
+  if (changed) ViewNotifications().InvalidateCommandStates();
 }
 
 // ---- scoped flags -----------------------------------------------------------------------------
