@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
+#include "editing/EditFlags.h"
 #include "editing/TableFormats.h"
 
 using namespace tabletest;
@@ -263,6 +264,43 @@ TEST_F(TableRestructureTest, SplitCellsAndTheRowsEvenedOutUndoInOneStep) {
   Undo(*doc);
   EXPECT_TRUE(SerializeModel(*doc) == before) << FirstDifference(before, SerializeModel(*doc));
   EXPECT_FALSE(CanUndo(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+// Row formats from the table-properties command clean the table up afterwards; other callers
+// leave that to themselves.
+TEST_F(TableRestructureTest, RowFormatsOfTheTablePropertiesCommandCleanTheTableUp) {
+  for (const bool properties : {false, true}) {
+    SCOPED_TRACE(properties);
+    std::vector<TTableRow*> rows;
+    auto doc = MakeDoc({"before"});
+    rows.push_back(AppendRow(*doc, {1000, 2000}, {"a", "b"}));
+    rows.push_back(AppendRow(*doc, {1000, 2000}, {"c", "d"}));
+    AppendPlain(*doc, "after");
+    // A lone merge start: nothing below continues it.
+    rows[0]->Cells[0].MergeStart = 1;
+    rows[0]->Cells[0].Merged = 1;
+    Caret(*doc, 1);
+    TRowFormatRecord record;
+    record.Rows = rows;
+    for (TTableRow* row : rows) {
+      TTableRowFormat format = *row;
+      format.Cells[1].RightBoundary = 2500;
+      record.Formats.push_back(format);
+    }
+    record.TablePar = 1;
+    const int32_t depth = doc->FlagStackDepth();
+    if (properties) doc->PushFlagOn(dfTableProperties);
+    TFormatRowsArgs args;
+    args.Record = &record;
+    RunAndCheckUndo(*doc, args);
+    doc->PopFlagsTo(depth);
+    EXPECT_EQ(TableShape(*doc, 1), properties ? "[a@1000][b@2500]\n[c@1000][d@2500]\n"
+                                              : "[aSM@1000][b@2500]\n[c@1000][d@2500]\n");
+  }
 }
 
 }  // namespace
