@@ -8,6 +8,8 @@
 
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/ContentStream.h"
@@ -16,6 +18,7 @@
 #include "document/PostActions.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
+#include "editing/Formatting.h"
 #include "editing/Operation.h"
 #include "editing/TextOperations.h"
 #include "editing/TextQueries.h"
@@ -191,6 +194,54 @@ void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t 
   AddSubOperation(doc, std::move(record));
 }
 
+// The character set conversion 6 moves fonts to: a code page's (value minus the page) or a
+// language's.
+int32_t TargetCharset(int32_t value) {
+  if (value < 0) return CodePageToCharset(-value);
+  return LocaleCharset(static_cast<uint32_t>(value), false);
+}
+
+// Conversion 6 in one paragraph: every font run of the characters from..to (exclusive) takes
+// its font's variant in the character set; the characters stay.
+void ConvertParagraphCharset(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t charset) {
+  const TPar* paragraph = doc.ParAt(par);
+  if (!paragraph || from >= to || !FontManager) return;
+  // The font in force at each character.
+  const int32_t count = paragraph->CharCount();
+  std::vector<int32_t> fonts(static_cast<size_t>(count), doc.DefaultAttrs[csFont]);
+  int32_t font = doc.DefaultAttrs[csFont];
+  int32_t index = 0;
+  TStreamWalker walker(paragraph->Stream);
+  TStreamItem item;
+  while (walker.Next(item) && index < count) {
+    if (item.Kind == TStreamItemKind::Record) {
+      if (item.Code == csFont) font = item.Value;
+      if (IsCharRecordCode(item.Code)) fonts[static_cast<size_t>(index++)] = font;
+      continue;
+    }
+    for (int32_t k = 0; k < item.Length && index < count; ++k) fonts[static_cast<size_t>(index++)] = font;
+  }
+  to = std::min(to, count);
+  const TCompoundFragment none;
+  for (int32_t start = from; start < to;) {
+    const int32_t current = fonts[static_cast<size_t>(start)];
+    int32_t end = start + 1;
+    while (end < to && fonts[static_cast<size_t>(end)] == current) ++end;
+    if (current >= 0 && current < FontManager->FontCount()) {
+      const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(current).FontNumber, charset);
+      if (variant >= 0 && variant != current) {
+        TCharFormat attrs;
+        ClearCharFormat(attrs);
+        attrs[csFont] = variant;
+        TDocRange run;
+        MakeDocRange(par, start, par, end, run);
+        FormatFont(doc, none, &run, 1, attrs);
+      }
+    }
+    start = end;
+  }
+}
+
 // The end moves back before paragraph marks and out of paragraphs it only touches.
 void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
   while (!IsEmptyRange(range)) {
@@ -211,9 +262,13 @@ void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
 
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
                  uint16_t flags, int32_t conversion) {
-  (void)value;
-  if (conversion < tcUpperCase || conversion > tcHeadingCase)
-    throw std::logic_error("converting keyboard layouts and font character sets needs the keyboard-layout manager");
+  if (conversion < tcUpperCase || conversion > tcFontCharset)
+    throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager (TLayoutManager), "
+                           "and none is registered");
+  const int32_t charset = conversion == tcFontCharset ? TargetCharset(value) : 0;
+  // The typing attributes stay out of the font changes.
+  const bool typingPending = doc.Flag(dfTypingAttrsPending);
+  doc.SetFlag(dfTypingAttrsPending, false);
   std::vector<TDocRange> ranges;
   if (range)
     ranges.push_back(*range);
@@ -249,9 +304,13 @@ void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* 
       if (!par) break;
       const int32_t from = p == current.Start.Par ? current.Start.Char : 0;
       const int32_t to = p == current.End.Par ? current.End.Char : par->CharCount() - 1;
-      ConvertParagraph(doc, p, from, to, conversion);
+      if (conversion == tcFontCharset)
+        ConvertParagraphCharset(doc, p, from, to, charset);
+      else
+        ConvertParagraph(doc, p, from, to, conversion);
     }
   }
+  doc.SetFlag(dfTypingAttrsPending, typingPending);
   doc.Edit.Caret = caret;
   TPostActions& post = GetPostActions(doc);
   post.Caret = caret;

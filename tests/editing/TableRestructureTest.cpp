@@ -5,6 +5,7 @@
 #include "TableTestSupport.h"
 #include "editing/EditFlags.h"
 #include "editing/TableFormats.h"
+#include "editing/TableQueries.h"
 
 using namespace tabletest;
 
@@ -301,6 +302,37 @@ TEST_F(TableRestructureTest, RowFormatsOfTheTablePropertiesCommandCleanTheTableU
     EXPECT_EQ(TableShape(*doc, 1), properties ? "[a@1000][b@2500]\n[c@1000][d@2500]\n"
                                               : "[aSM@1000][b@2500]\n[c@1000][d@2500]\n");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Merging a block of two rows whose cells outside it are all merged (the last column already
+// spans both rows) keeps the first row, of automatic height, at the height it showed; a row
+// with an ordinary cell outside the block keeps its automatic height.
+TEST_F(TableRestructureTest, MergingRowsBesideAMergedColumnKeepsTheirShownHeight) {
+  auto doc = TableDoc(3, 3);
+  TTableMap map(*doc, 1);
+  TTableRow* first = map.Rows[0].Row;
+  first->Cells[2].MergeStart = 1, first->Cells[2].Merged = 1;
+  map.Rows[1].Row->Cells[2].Merged = 1;
+  doc->ClearTableIndex();
+  doc->InvalidatePages();
+  Caret(*doc, CellPar(3, 0, 0), 0);
+  const int32_t shown = GetCellBoxHeight(*doc, 1, first, 0);
+  ASSERT_GT(shown, 0);
+  SelectCells(*doc, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
+  TMergeCellsArgs args;
+  RunAndCheckUndo(*doc, args);
+  EXPECT_EQ(first->RowHeight, shown);
+
+  auto plain = TableDoc(2, 3);
+  TTableMap plainMap(*plain, 1);
+  plain->InvalidatePages();
+  SelectCells(*plain, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
+  RunAndCheckUndo(*plain, args);
+  EXPECT_EQ(plainMap.Rows[0].Row->RowHeight, 0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
 #include "core/Options.h"
 #include "editing/TextConversion.h"
 #include "support/MessageScript.h"
+#include "tests/document/DocTestSupport.h"
 
 using namespace edittest;
 
@@ -147,6 +150,61 @@ TEST_F(TextConversionTest, TextAlreadyInTheRequestedCaseRecordsNothing) {
   Select(*doc, 0, 0, 0, 4);
   Convert(*doc, tcUpperCase);
   EXPECT_FALSE(CanUndo(*doc));
+}
+
+// Character set conversion: each font run takes its font's variant in the language's
+// character set; the characters and the other attributes stay; one undo step.
+TEST_F(TextConversionTest, FontsMoveToTheCharacterSetOfTheLanguageOrCodePage) {
+  for (const int32_t value : {0x0419, -1251}) {  // Russian, and the Cyrillic code page
+    SCOPED_TRACE(value);
+    auto doc = MakeDoc({"abc def"});
+    const int32_t arial = FontManager->GetFontIndex("Arial", 0, false);
+    const int32_t times = FontManager->GetFontIndex("Times New Roman", 0, false);
+    TPar& par = *doc->ParAt(0);
+    par.InsertRecord(0, csFont, arial);
+    par.InsertRecord(par.CharToOffset(4), csFont, times);
+    par.InsertRecord(par.CharToOffset(4), csBold, 1);
+    const std::string before = SerializeModel(*doc);
+    Select(*doc, 0, 0, 0, 7);
+    TConvertTextArgs args;
+    args.Conversion = tcFontCharset;
+    args.Value = value;
+    args.Flags = kConvertReselect;
+    ExecuteCommand(*doc, args);
+    EXPECT_EQ(ParText(*doc, 0), "abc def<2>");
+    TCharFormat at;
+    for (const auto& [index, font] : {std::pair{0, arial}, std::pair{5, times}}) {
+      par.CharAttrsAt(index, at);
+      ASSERT_NE(at[csFont], font);
+      EXPECT_EQ(FontManager->CharsetOf(at[csFont]), 204);
+      EXPECT_TRUE(FontManager->SameFace(at[csFont], font));
+    }
+    EXPECT_EQ(at[csBold], 1);
+    EXPECT_EQ(UndoSteps(*doc), 1);
+    EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+  }
+}
+
+class FailureHost : public doctest::FakeHost {
+public:
+  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
+  std::vector<std::string> Failures;
+};
+
+// Keyboard layouts need the keyboard-layout manager: without it the command names it and
+// changes nothing.
+TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager) {
+  FailureHost host;
+  RegisterDocHost(&host);
+  auto doc = MakeDoc({"ghbdtn"});
+  const std::string before = SerializeModel(*doc);
+  Select(*doc, 0, 0, 0, 6);
+  Convert(*doc, tcKeyboardLayout);
+  RegisterDocHost(nullptr);
+  EXPECT_EQ(SerializeModel(*doc), before);
+  EXPECT_FALSE(CanUndo(*doc));
+  ASSERT_EQ(host.Failures.size(), 1u);
+  EXPECT_NE(host.Failures[0].find("keyboard-layout manager"), std::string::npos);
 }
 
 }  // namespace
