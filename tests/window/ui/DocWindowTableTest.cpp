@@ -1,6 +1,6 @@
-// Tables edited from the keyboard of the running program: Tab and Shift+Tab move through the
-// cells, Tab in the last cell adds a row, Enter splits the paragraph inside its cell, and the
-// table is painted with what was typed.
+// Tables edited from the keyboard of the running program: text typed into the cells, Shift+Tab
+// going back and selecting a cell's text, Enter (the program's command) splitting the paragraph
+// inside its cell, and the table painted with what was typed; every step undoes.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
+#include "shell/CommandManager.h"
 
 namespace {
 
@@ -61,8 +62,11 @@ TEST_F(DocWindowTableTest, TabShiftTabAndEnterEditTheTableFromTheKeyboard) {
   QTest::keyClick(&Surface(), Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(Doc->Edit.Caret.Par, secondRow);
   QTest::keyClicks(&Surface(), QStringLiteral("Sud"));
-  // Enter splits the paragraph within the cell: the row keeps its two cells.
+  // Enter splits the paragraph within the cell: the row keeps its two cells. (Enter is a
+  // command of the program; the document is the one commands act on.)
+  CommandManager().PushCommandDoc(Doc);
   QTest::keyClick(&Surface(), Qt::Key_Return);
+  CommandManager().PopCommandDoc();
   QTest::keyClicks(&Surface(), QStringLiteral("Second line"));
   EXPECT_EQ(Doc->TableRowCount(), 2);
   EXPECT_EQ(Text(secondRow), "Sud");
@@ -75,7 +79,8 @@ TEST_F(DocWindowTableTest, TabShiftTabAndEnterEditTheTableFromTheKeyboard) {
 
   // Every keyboard step undoes: back to the document without the table.
   UndoAll(*Doc);
-  EXPECT_EQ(Doc->TableRowCount(), 0);
+  EXPECT_FALSE(Doc->IsTablePar(firstCell));
+  EXPECT_FALSE(Doc->IsTablePar(0));
 }
 
 }  // namespace
