@@ -108,6 +108,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -563,6 +564,7 @@ struct TShell {
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TQtDragRunner DragRunner;
+  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
@@ -687,6 +689,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   RegisterDragRunner(&shell.DragRunner);
+  RegisterScratchCopy(&shell.ScratchCopy);
+  RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -1033,6 +1037,7 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterDragRunner(nullptr);
+  RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
