@@ -9,11 +9,11 @@
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
 #include "core/FontManager.h"
-#include "core/GlobalObjects.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
 #include "editing/EditDispatcher.h"
@@ -194,51 +194,59 @@ void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t 
   AddSubOperation(doc, std::move(record));
 }
 
-// The character set conversion 6 moves fonts to: a code page's (value minus the page) or a
-// language's.
-int32_t TargetCharset(int32_t value) {
+// The same face as font in the charset; font itself when it already has it or the font manager
+// has no such face.
+int32_t FontInCharset(int32_t font, int32_t charset) {
+  if (!FontManager || font < 0 || font >= FontManager->FontCount() || FontManager->CharsetOf(font) == charset) return font;
+  const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  return variant >= 0 ? variant : font;
+}
+
+// The charset a font-charset conversion moves to: that of the code page -value, or of the
+// language value.
+int32_t ConversionCharset(int32_t value) {
   if (value < 0) return CodePageToCharset(-value);
   return LocaleCharset(static_cast<uint32_t>(value), false);
 }
 
-// Conversion 6 in one paragraph: every font run of the characters from..to (exclusive) takes
-// its font's variant in the character set; the characters stay.
+// The fonts of the characters from..to (exclusive) of one paragraph move to the charset; the
+// characters stay as they are. One format record per run whose font changes.
 void ConvertParagraphCharset(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t charset) {
   const TPar* paragraph = doc.ParAt(par);
-  if (!paragraph || from >= to || !FontManager) return;
-  // The font in force at each character.
-  const int32_t count = paragraph->CharCount();
-  std::vector<int32_t> fonts(static_cast<size_t>(count), doc.DefaultAttrs[csFont]);
-  int32_t font = doc.DefaultAttrs[csFont];
+  if (!paragraph || from >= to) return;
+  struct TRun {
+    int32_t Start, End, Font;
+  };
+  std::vector<TRun> runs;
+  int32_t font = DefaultCharAttrs[csFont];
   int32_t index = 0;
+  const auto take = [&](int32_t count) {
+    const int32_t start = std::max(index, from);
+    const int32_t end = std::min(index + count, to);
+    index += count;
+    if (start >= end) return;
+    if (!runs.empty() && runs.back().End == start && runs.back().Font == font)
+      runs.back().End = end;
+    else
+      runs.push_back(TRun{start, end, font});
+  };
   TStreamWalker walker(paragraph->Stream);
   TStreamItem item;
-  while (walker.Next(item) && index < count) {
+  while (index < to && walker.Next(item)) {
     if (item.Kind == TStreamItemKind::Record) {
       if (item.Code == csFont) font = item.Value;
-      if (IsCharRecordCode(item.Code)) fonts[static_cast<size_t>(index++)] = font;
+      if (IsCharRecordCode(item.Code)) take(1);
       continue;
     }
-    for (int32_t k = 0; k < item.Length && index < count; ++k) fonts[static_cast<size_t>(index++)] = font;
+    take(item.Length);
   }
-  to = std::min(to, count);
-  const TCompoundFragment none;
-  for (int32_t start = from; start < to;) {
-    const int32_t current = fonts[static_cast<size_t>(start)];
-    int32_t end = start + 1;
-    while (end < to && fonts[static_cast<size_t>(end)] == current) ++end;
-    if (current >= 0 && current < FontManager->FontCount()) {
-      const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(current).FontNumber, charset);
-      if (variant >= 0 && variant != current) {
-        TCharFormat attrs;
-        ClearCharFormat(attrs);
-        attrs[csFont] = variant;
-        TDocRange run;
-        MakeDocRange(par, start, par, end, run);
-        FormatFont(doc, none, &run, 1, attrs);
-      }
-    }
-    start = end;
+  for (const TRun& run : runs) {
+    const int32_t variant = FontInCharset(run.Font, charset);
+    if (variant == run.Font) continue;
+    TCharFormat values;
+    for (int slot = 0; slot < kCharSlotCount; ++slot) values[slot] = kUndefined;
+    values[csFont] = variant;
+    RecordFontFormat(doc, TDocRange{TDocPos{par, run.Start, 0, 0}, TDocPos{par, run.End, 0, 0}}, values);
   }
 }
 
@@ -262,13 +270,9 @@ void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
 
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
                  uint16_t flags, int32_t conversion) {
-  if (conversion < tcUpperCase || conversion > tcFontCharset)
-    throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager (TLayoutManager), "
-                           "and none is registered");
-  const int32_t charset = conversion == tcFontCharset ? TargetCharset(value) : 0;
-  // The typing attributes stay out of the font changes.
-  const bool typingPending = doc.Flag(dfTypingAttrsPending);
-  doc.SetFlag(dfTypingAttrsPending, false);
+  if (conversion == tcKeyboardLayout)
+    throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager");
+  const int32_t charset = conversion == tcFontCharset ? ConversionCharset(value) : 0;
   std::vector<TDocRange> ranges;
   if (range)
     ranges.push_back(*range);
@@ -310,7 +314,6 @@ void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* 
         ConvertParagraph(doc, p, from, to, conversion);
     }
   }
-  doc.SetFlag(dfTypingAttrsPending, typingPending);
   doc.Edit.Caret = caret;
   TPostActions& post = GetPostActions(doc);
   post.Caret = caret;

@@ -6,6 +6,7 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/Options.h"
+#include "editing/AttributeQueries.h"
 #include "editing/TextConversion.h"
 #include "support/MessageScript.h"
 #include "tests/document/DocTestSupport.h"
@@ -152,36 +153,40 @@ TEST_F(TextConversionTest, TextAlreadyInTheRequestedCaseRecordsNothing) {
   EXPECT_FALSE(CanUndo(*doc));
 }
 
-// Character set conversion: each font run takes its font's variant in the language's
-// character set; the characters and the other attributes stay; one undo step.
-TEST_F(TextConversionTest, FontsMoveToTheCharacterSetOfTheLanguageOrCodePage) {
-  for (const int32_t value : {0x0419, -1251}) {  // Russian, and the Cyrillic code page
-    SCOPED_TRACE(value);
-    auto doc = MakeDoc({"abc def"});
-    const int32_t arial = FontManager->GetFontIndex("Arial", 0, false);
-    const int32_t times = FontManager->GetFontIndex("Times New Roman", 0, false);
-    TPar& par = *doc->ParAt(0);
-    par.InsertRecord(0, csFont, arial);
-    par.InsertRecord(par.CharToOffset(4), csFont, times);
-    par.InsertRecord(par.CharToOffset(4), csBold, 1);
+TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacters) {
+  struct Case {
+    int32_t Value;    // minus a code page, or a language
+    int32_t Charset;  // where the fonts go
+  };
+  for (const Case& c : {Case{-1251, 204}, Case{-1253, 161}, Case{0x0419, 204}}) {
+    SCOPED_TRACE(c.Value);
+    auto doc = MakeDoc({"abc def", "ghi"});
     const std::string before = SerializeModel(*doc);
-    Select(*doc, 0, 0, 0, 7);
+    // The font of a character (the attribute query answers for the character before an index).
+    const auto fontAt = [&](int32_t par, int32_t character) {
+      TCharFormat attrs;
+      GetParCharAttrs(*doc, *doc->ParAt(par), character + 1, attrs);
+      return attrs[csFont];
+    };
+    const int32_t font = fontAt(0, 0);
+    ASSERT_NE(FontManager->CharsetOf(font), c.Charset);
+    Select(*doc, 0, 4, 1, 2);
     TConvertTextArgs args;
     args.Conversion = tcFontCharset;
-    args.Value = value;
+    args.Value = c.Value;
     args.Flags = kConvertReselect;
     ExecuteCommand(*doc, args);
     EXPECT_EQ(ParText(*doc, 0), "abc def<2>");
-    TCharFormat at;
-    for (const auto& [index, font] : {std::pair{0, arial}, std::pair{5, times}}) {
-      par.CharAttrsAt(index, at);
-      ASSERT_NE(at[csFont], font);
-      EXPECT_EQ(FontManager->CharsetOf(at[csFont]), 204);
-      EXPECT_TRUE(FontManager->SameFace(at[csFont], font));
+    EXPECT_EQ(ParText(*doc, 1), "ghi<2>");
+    EXPECT_EQ(fontAt(0, 3), font);
+    for (const auto& [par, index] : {std::pair{0, 4}, std::pair{0, 6}, std::pair{1, 0}, std::pair{1, 1}}) {
+      const int32_t moved = fontAt(par, index);
+      EXPECT_EQ(FontManager->CharsetOf(moved), c.Charset) << par << "," << index;
+      EXPECT_EQ(FontManager->Font(moved).FontNumber, FontManager->Font(font).FontNumber);
     }
-    EXPECT_EQ(at[csBold], 1);
+    EXPECT_EQ(fontAt(1, 2), font);
     EXPECT_EQ(UndoSteps(*doc), 1);
-    EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+    EXPECT_EQ(SerializeModel(*doc), before);
   }
 }
 
