@@ -11,10 +11,12 @@
 #include "document/Field.h"
 #include "document/PostActions.h"
 #include "document/Section.h"
+#include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldMarks.h"
+#include "editing/PostEditWork.h"
 #include "editing/Formatting.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextToStream.h"
@@ -109,6 +111,8 @@ void FillWithPageNumber(TDoc& doc, TField& container, int32_t alignment) {
   FormatParagraphs(doc, TCompoundFragment(), &range, format);
   doc.Edit.Caret = TDocPos{par, 0, 0, 0};
   doc.Edit.Selection.SetRange(par, 0, par, 0);
+  // The number takes the attributes of the paragraph it stands in.
+  UpdateTypingAttrs(doc, doc.Edit.Caret, true);
   InsertNewField(doc, fkPage, AnsiString());
   RefreshFieldPositions(doc);
 }
@@ -229,6 +233,9 @@ bool InsertPageNumbersAs(TDoc& doc, const TPageNumOptions& options) {
     post.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
   });
   LinkOperationsFrom(doc, first);
+  // The page shows the edited header or footer with its number.
+  if (doc.IsEditingHeaderFooter()) RelayoutEditedHeaderFooter(doc);
+  doc.RepaintViews();
   return true;
 }
 
