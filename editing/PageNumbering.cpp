@@ -103,12 +103,7 @@ void FillWithPageNumber(TDoc& doc, TField& container, int32_t alignment) {
   EmptyContainer(doc, container);
   const int32_t par = container.Start.Par;
   if (!doc.ParAt(par)) return;
-  TParFormat format;
-  ClearParaFormat(format);
-  format[psAlignment] = alignment;
-  TDocRange range;
-  MakeDocRange(par, 0, par, doc.ParAt(par)->CharCount(), range);
-  FormatParagraphs(doc, TCompoundFragment(), &range, format);
+  SetParagraphSlot(doc, par, par, psAlignment, alignment);
   doc.Edit.Caret = TDocPos{par, 0, 0, 0};
   doc.Edit.Selection.SetRange(par, 0, par, 0);
   // The number takes the attributes of the paragraph it stands in.
