@@ -21,7 +21,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QPainter>
-#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -538,12 +537,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // The hint names the status icon under the mouse.
     const auto* help = static_cast<QHelpEvent*>(event);
     const int x = help->pos().x() - FPanels[4]->contentsRect().left() - kStatusIconLeft;
-    const char* hint = StatusIconHint(FShownValues, x);
-    if (*hint)
-      QToolTip::showText(help->globalPos(), QString::fromLatin1(hint), FPanels[4]);
-    else
-      QToolTip::hideText();
-    return true;
+    // The panel's own tip shows it (none off the icons).
+    FPanels[4]->setToolTip(QString::fromLatin1(StatusIconHint(FShownValues, x)));
+    return QMainWindow::eventFilter(watched, event);
   }
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int kind = 0; kind < kStatusPanelCount; ++kind)

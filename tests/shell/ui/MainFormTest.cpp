@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
-#include <QToolTip>
 #include <QHelpEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -329,8 +328,9 @@ TEST_F(MainWindowTest, TheStatusIconsAreDrawnSideBySideWithAHintEach) {
   const int left = panel.contentsRect().left() + 2;
   const auto hintAt = [&](int x) {
     QHelpEvent help(QEvent::ToolTip, QPoint(left + x, panel.height() / 2), panel.mapToGlobal(QPoint(left + x, 2)));
-    QApplication::sendEvent(&panel, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    // Straight to the main window's filter: the offscreen tip window keeps later tip events away.
+    static_cast<QObject&>(form).eventFilter(&panel, &help);
+    return panel.toolTip();
   };
   EXPECT_EQ(hintAt(7), QStringLiteral("Safe Copy created"));
   EXPECT_EQ(hintAt(22), QStringLiteral("Encrypted"));
