@@ -114,3 +114,11 @@ bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format
     };
   });
 }
+
+void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
+  if (Saving) Saving->SavePictures(doc);
+}
+
+void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
+  if (Saving) Saving->AddToClipLibrary(doc);
+}

@@ -59,8 +59,12 @@ public:
   // Date & Time for the caret's language: on OK the option store holds the choices and the
   // chosen picture is the language's last used one.
   bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) override;
+  // Save Picture As and the clip library go to the saving dialogs.
+  void SavePictures(TDoc& doc) override;
+  void AddToClipLibrary(TDoc& doc) override;
 
   TClipboardManager* Clipboard = nullptr;
+  IEditCommandDialogs* Saving = nullptr;  // nullptr: their built-in answers
 };
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {

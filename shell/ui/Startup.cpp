@@ -111,6 +111,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -569,6 +570,7 @@ struct TShell {
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TQtDragRunner DragRunner;
+  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
@@ -588,6 +590,8 @@ struct TShell {
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
   TShellEditClipboard EditClipboard;
+  TSavingEditDialogs SavingDialogs;
+  TCommonPictureSaveDialog PictureDialog;
   TShellEditCommandDialogs EditDialogs;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
@@ -695,6 +699,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   RegisterDragRunner(&shell.DragRunner);
+  RegisterScratchCopy(&shell.ScratchCopy);
+  RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -793,6 +799,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.SavingDialogs.Files = shell.FileCommands.get();
+  shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
+  shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.FileDesktop.Form = &form;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
@@ -1041,6 +1050,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.SavingDialogs.Files = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
@@ -1063,6 +1073,7 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterDragRunner(nullptr);
+  RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
