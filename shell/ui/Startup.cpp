@@ -38,6 +38,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "dialogs/ui/PageNumForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -603,6 +604,7 @@ struct TShell {
   TSavingEditDialogs SavingDialogs;
   TCommonPictureSaveDialog PictureDialog;
   TShellEditCommandDialogs EditDialogs;
+  TPageNumFormDialog PageNumberDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
@@ -715,6 +717,7 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
+  RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -1084,6 +1087,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterPageNumberDialog(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
