@@ -65,7 +65,10 @@ public:
   void BringLastPopupToFront() override {}
   bool OwnerWindowVisible() override { return false; }
   void HideOwnerWindow() override {}
-  void PlayEventSound(int event) override { Sounds.push_back(event); }
+  // The program's own events (the message dialog's sounds, 1000 + kind, aside).
+  void PlayEventSound(int event) override {
+    if (event >= 2000) Sounds.push_back(event);
+  }
   bool MainFormExists() override { return false; }
   void SetStatusPanelText(int, const std::string&) override {}
   void InvalidateCommandStates() override {}
