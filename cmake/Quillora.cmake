@@ -38,6 +38,9 @@ function(quillora_test_compile_settings target)
   # configuration's level): optimising their long sanitized test bodies took three quarters of
   # the test build's time and finds nothing the sanitizers do not find at -O0.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Position-independent in every test, as Qt makes the widget tests: one precompiled header
+  # serves them all only when the setting is the same.
+  target_compile_options(${target} PRIVATE -fPIC)
   # Screenshots that tests take for a person to look at go to the build folder.
   target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
