@@ -27,6 +27,8 @@ public:
   void RestartSpellChecking(TDoc& doc) override;
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
+  bool MayTakeSourceSections() const override;
+  void RunModeCommand(TDoc& doc, int32_t command) override;
 
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
