@@ -133,24 +133,22 @@ TEST_F(PageSettingsCommandTest, FromThisPointForwardStartsANewSectionAtTheCaret)
   EXPECT_EQ(doc.SectionAt(1)->FirstPar, 1);
 }
 
-// The orientation turns for the caret's section only; a continuous break before it becomes a
-// new page, since a page has one orientation; one undo step.
+// The orientation turns for the caret's section only (offered when its page is its own), the
+// other page parameters stay; one undo step.
 TEST_F(PageSettingsCommandTest, TheOrientationTurnsForTheCaretsSectionInOneStep) {
-  TDoc& doc = Open("two.rtf", "{\\rtf1\\ansi\\pard First\\par\\sect\\sbknone\\pard Second\\par}");
+  TDoc& doc = Open("two.rtf", "{\\rtf1\\ansi\\pard First\\par\\sect\\pard Second\\par}");
   doc.PaginateRest();
   ASSERT_EQ(doc.SectionCount(), 2);
-  ASSERT_EQ(doc.SectionAt(0)->Format.BreakKind, sbContinuous);
   const TPageParams first = doc.SectionAt(0)->Page;
-  doc.Edit.Caret = TDocPos{1, 0, 0, 0};
-  doc.Edit.Selection.SetRange(1, 0, 1, 0);
+  const int32_t second = doc.SectionAt(1)->FirstPar;
+  doc.Edit.Caret = TDocPos{second, 0, 0, 0};
+  doc.Edit.Selection.SetRange(second, 0, second, 0);
   commands.ExecuteCommand(265);
   EXPECT_EQ(doc.SectionAt(1)->Page.Landscape, first.Landscape ? 0 : 1);
   EXPECT_EQ(doc.SectionAt(1)->Page.Left, first.Left) << "the margins stay";
   EXPECT_EQ(doc.SectionAt(0)->Page.Landscape, first.Landscape);
-  EXPECT_EQ(doc.SectionAt(0)->Format.BreakKind, sbNewPage);
   Undo(doc);
   EXPECT_EQ(doc.SectionAt(1)->Page.Landscape, first.Landscape);
-  EXPECT_EQ(doc.SectionAt(0)->Format.BreakKind, sbContinuous);
 }
 
 }  // namespace
