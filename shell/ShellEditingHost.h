@@ -30,6 +30,9 @@ public:
   bool MayTakeSourceSections() const override;
   void RunModeCommand(TDoc& doc, int32_t command) override;
 
+  // After a linked undo or redo the document is activated by the next idle pass (set by the
+  // program; without it at once).
+  std::function<void(TDoc&)> ActivateLater;
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
   std::function<void(TDoc&)> RestartSpelling;
