@@ -317,6 +317,9 @@ void UpdateClipFields(TDoc& doc) {
   if (!operation || operation->IsEmpty()) return;
   TDocRange story;
   GetCaretStoryRange(doc, story);
+  // The clip's author fields show the user's name; no window refresh runs meanwhile.
+  TScopedFlag author(doc, dfAuthorFromUserName);
+  TScopedFlag quiet(doc, dfWindowReady, false);
   UpdateFields(doc, nullptr, story, ComputedFieldKinds());
 }
 

@@ -5,6 +5,7 @@
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
 
@@ -44,6 +45,18 @@ TDoc* TShellEditingHost::ActivateOpenDocument(const std::filesystem::path& file)
   TDoc* doc = FDocuments.FindDocByName(file.string(), true);
   if (doc) FDocuments.ActivateDoc(*doc);
   return doc;
+}
+
+bool TShellEditingHost::MayTakeSourceSections() const { return !(FDocuments.Flags & dfKeepOwnSections); }
+
+void TShellEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
+  // The main window's commands work on the active document; a document of no window has none.
+  if (!FDocuments.Entry(doc)) {
+    TEditingHost::RunModeCommand(doc, command);
+    return;
+  }
+  if (FDocuments.ActiveDoc() != &doc) FDocuments.ActivateDoc(doc);
+  CommandManager().Executor().ExecuteCommand(command);
 }
 
 void TShellEditingHost::UpdateMainWindow() { ViewNotifications().InvalidateCommandStates(); }

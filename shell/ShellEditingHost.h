@@ -27,6 +27,8 @@ public:
   void RestartSpellChecking(TDoc& doc) override;
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
+  bool MayTakeSourceSections() const override;
+  void RunModeCommand(TDoc& doc, int32_t command) override;
 
   // After a linked undo or redo the document is activated by the next idle pass (set by the
   // program; without it at once).

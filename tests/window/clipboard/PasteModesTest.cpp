@@ -714,7 +714,11 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
   SetFieldClock([day] { return day; });
   ClipInsertingHost host;
   RegisterEditingHost(&host);
-  const std::string clip = "{\\rtf1\\ansi\\fs40 {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt old}} day\\par}";
+  const TOptions saved = Options();
+  Options().General.UsrName = "Bea";
+  // An author field of a clip shows the user's name.
+  const std::string clip = "{\\rtf1\\ansi\\fs40 {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt old}} day "
+                           "{\\field{\\*\\fldinst AUTHOR}{\\fldrslt someone}}\\par}";
   struct Case {
     bool Clip;
     bool Ctrl;
@@ -733,6 +737,7 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
     PasteFromClipboard(*doc);
     const std::string text = ParText(*doc, 0);
     EXPECT_NE(text.find(c.Result), std::string::npos) << text;
+    EXPECT_NE(text.find(c.Clip ? "Bea" : "someone"), std::string::npos) << text;
     const size_t day = text.find("day");
     ASSERT_NE(day, std::string::npos);
     TCharFormat attrs;
@@ -742,6 +747,7 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
   }
   RegisterEditingHost(nullptr);
   SetFieldClock({});
+  Options() = saved;
 }
 
 }  // namespace
