@@ -51,7 +51,9 @@ int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
   FormatLines(scratch, kLabelWidthTwips);
   if (scratch.LineCount() == 0) return 0;
   const TLine& line = *(*scratch.Lines)[0];
-  return line.CharCount > 0 && line.X.size() > 1 ? line.X[1] - line.X[0] : 0;
+  if (line.CharCount <= 0) return 0;
+  const std::vector<int32_t> positions = LinePositions(line);
+  return positions[1] - positions[0];
 }
 
 // Lays out a list label: left-aligned, then a centred or right-aligned number moves left by
@@ -60,11 +62,16 @@ void FormatLabelLines(TPar& label) {
   const int32_t alignment = label.Format[psAlignment];
   label.Format[psAlignment] = paLeft;
   FormatLines(label, kLabelWidthTwips);
+  // The label's lines keep their positions: those of a moved number differ from a measurement.
+  for (const auto& labelLine : *label.Lines) {
+    std::vector<int32_t> positions = LinePositions(*labelLine);
+    labelLine->X = std::move(positions);
+  }
   label.Format[psAlignment] = alignment;
   if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
   TLine& line = *(*label.Lines)[0];
   const int32_t count = line.CharCount;
-  if (count == 0 || line.X.size() != static_cast<size_t>(count) + 1) return;
+  if (count == 0) return;
   const bool tab = line.CodeAt(count - 1) == ccTab;
   const int32_t numberChars = tab ? count - 1 : count;
   if (numberChars == 0) return;
@@ -85,6 +92,10 @@ void FormatLabelLines(TPar& label) {
 TLineFormatter::~TLineFormatter() = default;
 
 void TLineFormatter::ComputeScreenWidths(TLine&) {}
+
+void TLineFormatter::MeasurePositions(const TLine& line, std::vector<int32_t>& positions) {
+  positions.assign(static_cast<size_t>(std::max(line.CharCount, 0)) + 1, 0);
+}
 
 void RegisterLineFormatter(TLineFormatter* formatter) { gLineFormatter = formatter; }
 
@@ -140,6 +151,17 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
     if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
   }
   for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
+}
+
+std::vector<int32_t> LinePositions(const TLine& line) {
+  const size_t count = static_cast<size_t>(std::max(line.CharCount, 0)) + 1;
+  std::vector<int32_t> positions;
+  if (!line.X.empty())
+    positions = line.X;
+  else if (line.Par)
+    LineFormatter().MeasurePositions(line, positions);
+  positions.resize(count, positions.empty() ? 0 : positions.back());
+  return positions;
 }
 
 void ComputeScreenWidths(TLine& line) {
