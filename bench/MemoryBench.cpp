@@ -76,7 +76,11 @@ size_t LineListBytes(const TPar& par) {
   if (par.Lines) {
     bytes += sizeof(TLineList) + par.Lines->capacity() * sizeof(void*);
     for (const auto& line : *par.Lines) {
-      bytes += sizeof(TLine) + (line->X.capacity() + line->ScreenWidths.capacity()) * sizeof(int32_t);
+      bytes += sizeof(TLine);
+      if (line->KeptPositions)
+        bytes += sizeof(std::vector<int32_t>) + line->KeptPositions->capacity() * sizeof(int32_t);
+      for (const TLineScreenWidths* screen = line->ScreenWidths.get(); screen; screen = screen->Next.get())
+        bytes += sizeof(TLineScreenWidths) + screen->Widths.capacity() * sizeof(int32_t);
       if (line->TabCodes)
         for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
     }

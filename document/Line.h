@@ -17,6 +17,16 @@ class TField;
 class TCompoundFragment;
 struct TCharFormat;
 
+// The widths of a line's characters at one zoom and device scale, as painting and the caret
+// place them (made by layout, document/layout/ParLines.h). A line keeps those of the last few
+// scales asked for, so that views at different zooms do not measure it over and over.
+struct TLineScreenWidths {
+  int32_t Key = 0;              // (device scale << 16) | zoom
+  int32_t Left = 0;             // x of the first character, unzoomed device units
+  std::vector<int32_t> Widths;  // one zoomed device width per character
+  std::unique_ptr<TLineScreenWidths> Next;  // those of another scale
+};
+
 class TLine {
 public:
   // A line that continues the paragraph after its last line (or starts it). The formatter sets
@@ -32,17 +42,15 @@ public:
   TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
   TField* LastFootnoteRef = nullptr;  // note references that end on the line
   TField* LastEndnoteRef = nullptr;
-  std::vector<int32_t> ScreenWidths;  // one zoomed device width per character
+  std::unique_ptr<TLineScreenWidths> ScreenWidths;  // none until painting or a caret asks
   // The resolved kind and leader of each tab of the line in order ((kind & 15) | leader << 4),
   // for lines that hold tabs.
   std::unique_ptr<uint8_t[]> TabCodes;
   // The character positions (see LinePositions in document/layout/ParLines.h) where measuring
-  // the line again cannot give them: list labels, whose numbers move after measuring. Empty
-  // for every other line.
-  std::vector<int32_t> X;
-  int32_t Left = 0;          // x of the first character, unzoomed device units (with ScreenWidths)
+  // the line again cannot give them: list labels, whose numbers move after measuring. None for
+  // every other line.
+  std::unique_ptr<std::vector<int32_t>> KeptPositions;
   int32_t TextAscent = 0;    // greatest ascent of the text fonts (objects excluded)
-  int32_t ScreenKey = kNoScreenKey;   // (device scale << 16) | zoom of ScreenWidths
   int32_t StartFormat = 0;   // index in the document's format table of the state at the start
   int32_t Width = 0;         // available width, layout units
   int32_t Ascent = 0;        // greatest ascent including objects and raised text
@@ -59,8 +67,6 @@ public:
   bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
   bool Painting = false;
   bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
-
-  static constexpr int32_t kNoScreenKey = static_cast<int32_t>(0x80000000u);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top

@@ -170,7 +170,7 @@ public:
   void MeasureLine(TLine& line, TStreamInput& input) override;
   void FinishLine(TLine& line) override;
   void MeasurePositions(const TLine& line, std::vector<int32_t>& positions) override;
-  void ComputeScreenWidths(TLine& line) override;
+  void MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& screen) override;
 
 private:
   enum TAdd { arAdded, arBreakHere, arBreakAtOpportunity };
@@ -469,7 +469,7 @@ void TTextLineFormatter::StartLine(int32_t x) {
   line.Ascent = line.Descent = line.TextAscent = 0;
   line.Hyphenated = FReplay && FReplayHyphen;
   line.StreamLength = 0;
-  line.ScreenKey = TLine::kNoScreenKey;
+  line.ScreenWidths.reset();
   line.LastFootnoteRef = line.LastEndnoteRef = nullptr;
   FB = 0;
   FOppLength = 0;
@@ -1327,21 +1327,9 @@ void TTextLineFormatter::MeasurePositions(const TLine& line, std::vector<int32_t
 // ---------------------------------------------------------------------------------------------
 // Screen widths
 
-void TTextLineFormatter::ComputeScreenWidths(TLine& line) {
-  TPar& par = *line.Par;
-  TLayoutHost& host = LayoutHostOf(par);
-  int32_t zoom = host.ZoomPercent();
-  int32_t scale = host.DeviceScalePercent();
-  if (zoom <= 0) zoom = 100;
-  if (scale <= 0) scale = 100;
-  const int32_t key = static_cast<int32_t>((static_cast<uint32_t>(scale) << 16) | static_cast<uint32_t>(zoom));
-  if (line.ScreenKey == key) return;
-  const int32_t count = line.CharCount;
-  line.ScreenWidths.assign(static_cast<size_t>(std::max(count, 0)), 0);
-  if (count < 0) {
-    line.ScreenKey = key;
-    return;
-  }
+void TTextLineFormatter::MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& screen) {
+  const int32_t count = std::max(line.CharCount, 0);
+  screen.Widths.assign(static_cast<size_t>(count), 0);
   // 1. The layout positions; 2. the line measured again at the zoom, everything fitting: the
   // per-character widths of that measurement are what the assignment below aims at.
   const std::vector<int32_t> x = LinePositions(line);
@@ -1351,11 +1339,11 @@ void TTextLineFormatter::ComputeScreenWidths(TLine& line) {
   std::vector<int32_t> s(static_cast<size_t>(n), 0);
   for (int32_t i = 0; i < n; ++i)
     s[static_cast<size_t>(i)] = zoomed[static_cast<size_t>(i) + 1] - zoomed[static_cast<size_t>(i)];
-  line.Left = static_cast<int32_t>(static_cast<int64_t>(x[0]) * scale / zoom / 8);
+  screen.Left = static_cast<int32_t>(static_cast<int64_t>(x[0]) * scale / zoom / 8);
 
   // 4. Widths from left to right: each character its share of the layout width, the rounding
   // remainders collected and handed out as whole units where the zoomed measurement is widest.
-  std::vector<int32_t>& widths = line.ScreenWidths;
+  std::vector<int32_t>& widths = screen.Widths;
   std::vector<int32_t> remainders(static_cast<size_t>(n), 0);
   std::vector<bool> received(static_cast<size_t>(n), false);
   int64_t p = static_cast<int64_t>(x[0]) * scale / 800;
@@ -1404,7 +1392,6 @@ void TTextLineFormatter::ComputeScreenWidths(TLine& line) {
       r -= 800;
     }
   }
-  line.ScreenKey = key;
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ public:
   // measuring gave them: X[0] is the start, X[i] the position after the i-th character. The
   // line keeps none: they are measured again. Built-in: all 0.
   virtual void MeasurePositions(const TLine& line, std::vector<int32_t>& positions);
-  // Makes ScreenWidths of a line current for its document's zoom. Built-in: nothing.
-  virtual void ComputeScreenWidths(TLine& line);
+  // Measures the line's screen widths at a zoom and device scale (percent). Built-in: all 0.
+  virtual void MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& widths);
 };
 
 void RegisterLineFormatter(TLineFormatter* formatter);
@@ -54,8 +54,9 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth);
 // always CharCount + 1 of them.
 std::vector<int32_t> LinePositions(const TLine& line);
 
-// Makes the line's ScreenWidths current for its document's zoom.
-void ComputeScreenWidths(TLine& line);
+// The line's screen widths at its document's zoom and device scale, measured when the line
+// keeps none for them.
+const TLineScreenWidths& ComputeScreenWidths(TLine& line);
 // The unzoomed x of the boundary before character n of the line (ScreenWidths made current).
 int32_t LineCharX(TLine& line, int32_t n);
 // The character boundary nearest to an unzoomed x.

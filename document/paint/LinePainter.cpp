@@ -769,13 +769,13 @@ void TLinePainter::DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline,
   if (count == 0) return;
   std::vector<uint32_t> glyphs(count);
   std::vector<TPoint> positions(count);
-  ComputeScreenWidths(FLine);
+  const std::vector<int32_t>& widths = ComputeScreenWidths(FLine).Widths;
   int32_t at = x;
   for (size_t i = 0; i < count; ++i) {
     glyphs[i] = wide.empty() ? font.Font->GlyphOfByte(static_cast<uint8_t>(bytes[i])) : font.Font->GlyphOfChar(wide[i]);
     positions[i] = {at, baseline};
     const size_t w = static_cast<size_t>(firstAdvance) + i;
-    at += w < FLine.ScreenWidths.size() ? FLine.ScreenWidths[w] : 0;
+    at += w < widths.size() ? widths[w] : 0;
   }
   TGlyphRun run;
   run.Font = font.Font;

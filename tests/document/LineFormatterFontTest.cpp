@@ -108,14 +108,14 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
     FormatLines(par, 2000 + static_cast<int32_t>(random() % 8000));
     for (int32_t i = 0; i < par.LineCount(); ++i) {
       TLine& line = *(*par.Lines)[static_cast<size_t>(i)];
-      ComputeScreenWidths(line);
-      ASSERT_EQ(static_cast<int32_t>(line.ScreenWidths.size()), line.CharCount);
-      const int64_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), int64_t{0});
+      const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
+      ASSERT_EQ(static_cast<int32_t>(widths.size()), line.CharCount);
+      const int64_t total = std::accumulate(widths.begin(), widths.end(), int64_t{0});
       const std::vector<int32_t> positions = LinePositions(line);
       const int64_t layout = positions.back() - positions.front();
       EXPECT_LE(std::abs(total * 8 - layout), 8) << "round " << round << " line " << i << ": " << total << " vs "
                                                   << layout << "/8";
-      for (int32_t w : line.ScreenWidths) EXPECT_GE(w, 0);
+      for (int32_t w : widths) EXPECT_GE(w, 0);
       ++lines;
     }
   }

@@ -174,16 +174,26 @@ TEST_F(LineFormatterTest, AlignedTabsTable) {
     format[psTabs] = TabTable({c.stop});
     Break(Stream().Special(ccTab).Text(c.text).ParMark(), CharsWide(40), &format);
     EXPECT_EQ(LinePositions(LineOf(*Last, 0)), c.x) << c.name;
-    // The stop's kind and leader are written into the tab's record for painting.
-    EXPECT_EQ(Last->Stream.Data()[2], TabKind(c.stop)) << c.name;
+    // The stop's kind is kept in the line for painting.
+    EXPECT_EQ(LineOf(*Last, 0).TabCodeAt(0), TabKind(c.stop)) << c.name;
   }
 }
 
-TEST_F(LineFormatterTest, TabLeaderIsWrittenForPainting) {
+TEST_F(LineFormatterTest, EachLineKeepsTheKindsAndLeadersOfItsTabsAndTheStreamIsLeftAlone) {
   TParFormat format = DefaultParFormat;
-  format[psTabs] = TabTable({PackTabStop(1440, tkRight, tlDots)});
-  Break(Stream().Special(ccTab).Text("9").ParMark(), CharsWide(40), &format);
-  EXPECT_EQ(Last->Stream.Data()[2], tkRight | (tlDots << 4));
+  format[psTabs] = TabTable({PackTabStop(720, tkCenter, tlDots), PackTabStop(2880, tkRight, tlNone)});
+  const Stream body = Stream().Special(ccTab).Text("1 abcdefghijklmnopqr").Special(ccTab).Text("2").ParMark();
+  TPar& par = MakePar(body);
+  par.Format = format;
+  const std::vector<uint8_t> before(par.Stream.Data(), par.Stream.Data() + par.Stream.Size());
+  FormatLines(par, CharsWide(20));
+  ASSERT_EQ(LineTexts(par), (Lines{"→1 ", "abcdefghijklmnopqr→2¶"}));
+  // The first line's tab went to the centred stop with dots, the second line's to the right stop.
+  EXPECT_EQ(LineOf(par, 0).TabCodeAt(0), tkCenter | (tlDots << 4));
+  EXPECT_EQ(LineOf(par, 1).TabCodeAt(18), tkRight);
+  EXPECT_EQ(LineOf(par, 1).TabCodeAt(0), 0);  // not a tab
+  // Layout wrote nothing into the paragraph's content.
+  EXPECT_EQ(std::vector<uint8_t>(par.Stream.Data(), par.Stream.Data() + par.Stream.Size()), before);
 }
 
 TEST_F(LineFormatterTest, TabOnTheFirstLineOfAHangingIndentGoesToTheLeftIndent) {
@@ -589,9 +599,9 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
 TEST_F(LineFormatterTest, ScreenWidthsAtZoom100AreTheLayoutWidthsInPixels) {
   Break(Stream().Text("ab").Special(ccTab).Text("c d").ParMark(), CharsWide(20));
   TLine& line = *(*Last->Lines)[0];
-  ComputeScreenWidths(line);
-  EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, line.ScreenWidths[6]}));
-  EXPECT_EQ(line.ScreenKey, (100 << 16) | 100);
+  const TLineScreenWidths& screen = ComputeScreenWidths(line);
+  EXPECT_EQ(screen.Widths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, screen.Widths[6]}));
+  EXPECT_EQ(screen.Key, (100 << 16) | 100);
   EXPECT_EQ(LineCharX(line, 3), 48);
   EXPECT_EQ(LineCharIndexAtX(line, 51), 3);
   EXPECT_EQ(LineCharIndexAtX(line, 53), 4);
@@ -606,8 +616,7 @@ TEST_F(LineFormatterTest, JustifiedWidthsAtTheZoomKeepTheirProportions) {
   TLine& line = *(*Last->Lines)[0];
   ASSERT_EQ(LineText(line), "aa bb cc dd ");
   Doc.Zoom = Doc.Scale = 200;
-  ComputeScreenWidths(line);
-  EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
+  EXPECT_EQ(ComputeScreenWidths(line).Widths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
   EXPECT_EQ(LineCharX(line, 12), 134);  // 1068 / 8, rounded
 }
 
@@ -617,11 +626,37 @@ TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
   FontManager->FontsChanged();
   Break(Stream().Text("abcdefghijklmnop").ParMark(), CharsWide(40));
   TLine& line = *(*Last->Lines)[0];
-  ComputeScreenWidths(line);
-  const int32_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), 0);
+  const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
+  const int32_t total = std::accumulate(widths.begin(), widths.end(), 0);
   const int32_t layout = LinePositions(line).back() - LinePositions(line).front();
   EXPECT_LE(std::abs(total * 8 - layout), 8);
-  for (int32_t w : line.ScreenWidths) EXPECT_TRUE(w == 6 || w == 7) << w;
+  for (int32_t w : widths) EXPECT_TRUE(w == 6 || w == 7) << w;
+}
+
+TEST_F(LineFormatterTest, ALineKeepsTheScreenWidthsOfTheLastThreeZoomsItWasAskedFor) {
+  Break(Stream().Text("abc def").ParMark(), CharsWide(20));
+  TLine& line = *(*Last->Lines)[0];
+  const TLineScreenWidths* at100 = &ComputeScreenWidths(line);
+  Doc.Zoom = Doc.Scale = 200;
+  const TLineScreenWidths* at200 = &ComputeScreenWidths(line);
+  EXPECT_EQ(at200->Widths, (std::vector<int32_t>{16, 16, 16, 16, 16, 16, 16, at200->Widths[7]}));
+  // Views at 100 % and 200 % take turns without measuring the line again.
+  Doc.Zoom = Doc.Scale = 100;
+  EXPECT_EQ(&ComputeScreenWidths(line), at100);
+  Doc.Zoom = Doc.Scale = 200;
+  EXPECT_EQ(&ComputeScreenWidths(line), at200);
+  EXPECT_EQ(line.ScreenWidths.get(), at200);  // the one asked for last is first
+  // A third and a fourth zoom: the one asked for longest ago (100 %) goes.
+  Doc.Zoom = Doc.Scale = 150;
+  ComputeScreenWidths(line);
+  Doc.Zoom = Doc.Scale = 300;
+  ComputeScreenWidths(line);
+  int32_t kept = 0;
+  for (const TLineScreenWidths* screen = line.ScreenWidths.get(); screen; screen = screen->Next.get()) {
+    ++kept;
+    EXPECT_NE(screen->Key, (100 << 16) | 100);
+  }
+  EXPECT_EQ(kept, 3);
 }
 
 // --- Line queries ------------------------------------------------------------------------------
