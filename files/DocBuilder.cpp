@@ -393,8 +393,11 @@ bool TDocBuilder::Finish() {
   UpdateRangePositions(FDoc);
   bool whole = true;
   for (int32_t i = 0; i < FDoc.ParCount(); ++i) {
-    const TPar& par = *FDoc.ParAt(i);
+    TPar& par = *FDoc.ParAt(i);
     if (!CheckStream(par.Stream.Data(), par.Stream.Size(), scHandles, &FDoc).Ok()) whole = false;
+    // The paragraphs are read: a long document keeps them as they are for a long time.
+    par.Stream.ShrinkToFit();
+    par.CharCodes.ShrinkToFit();
   }
   return whole;
 }
