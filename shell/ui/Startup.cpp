@@ -108,6 +108,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -563,6 +564,7 @@ struct TShell {
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TQtDragRunner DragRunner;
+  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
@@ -582,7 +584,8 @@ struct TShell {
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
   TShellEditClipboard EditClipboard;
-  IEditCommandDialogs EditDialogs;
+  TSavingEditDialogs EditDialogs;
+  TCommonPictureSaveDialog PictureDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -687,6 +690,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   RegisterDragRunner(&shell.DragRunner);
+  RegisterScratchCopy(&shell.ScratchCopy);
+  RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -783,6 +788,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.EditDialogs.Files = shell.FileCommands.get();
+  shell.EditDialogs.PictureDialog = &shell.PictureDialog;
   shell.FileDesktop.Form = &form;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
@@ -1011,6 +1018,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.EditDialogs.Files = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
@@ -1033,6 +1041,7 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterDragRunner(nullptr);
+  RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;
