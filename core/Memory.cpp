@@ -42,15 +42,6 @@ void TMemory::SetSize(int32_t newSize) {
   FSize = newSize;
 }
 
-void TMemory::ShrinkToFit() {
-  if (FCapacity == FSize || FSize == 0) return;
-  // A block that cannot shrink stays as it is.
-  if (void* block = std::realloc(FData, static_cast<size_t>(FSize))) {
-    FData = static_cast<uint8_t*>(block);
-    FCapacity = FSize;
-  }
-}
-
 void TMemory::Attach(uint8_t* block, int32_t count) {
   std::free(FData);
   FData = block;

@@ -29,8 +29,6 @@ public:
   // The sizing rule; every other operation sizes the buffer through it.
   void SetSize(int32_t newSize);
   void Clear() { SetSize(0); }
-  // Gives back the room beyond the size (a document holds its buffers for its lifetime).
-  void ShrinkToFit();
   // Adopts a block from malloc of count bytes; the buffer frees it from now on.
   void Attach(uint8_t* block, int32_t count);
 

@@ -50,23 +50,6 @@ TEST(Memory, NeverShrinksWhileNonEmptyAndReleasesAtZero) {
   EXPECT_EQ(m.Capacity(), 128);
 }
 
-TEST(Memory, ShrinkToFitKeepsTheBytesAndGrowingStartsAgainFromThem) {
-  TMemory m;
-  std::string data(300, '\0');
-  for (int i = 0; i < 300; ++i) data[i] = static_cast<char>(i);
-  Fill(m, data);
-  m.SetSize(10);
-  m.ShrinkToFit();
-  EXPECT_EQ(m.Capacity(), 10);
-  EXPECT_EQ(Bytes(m), data.substr(0, 10));
-  m.AppendByte(7);
-  EXPECT_EQ(m.Capacity(), 128);
-  EXPECT_EQ(Bytes(m), data.substr(0, 10) + '\x07');
-  TMemory empty;
-  empty.ShrinkToFit();
-  EXPECT_EQ(empty.Capacity(), 0);
-}
-
 TEST(Memory, AppendsAreLittleEndian) {
   TMemory m;
   m.AppendWord(0x1234);
