@@ -181,17 +181,17 @@ TEST_F(LineFormatterTest, AlignedTabsTable) {
 
 TEST_F(LineFormatterTest, EachLineKeepsTheKindsAndLeadersOfItsTabsAndTheStreamIsLeftAlone) {
   TParFormat format = DefaultParFormat;
-  format[psTabs] = TabTable({PackTabStop(720, tkCenter, tlDots), PackTabStop(4320, tkRight, tlNone)});
-  const std::string word(34, 'w');  // too long to follow "1 " on the first line
+  format[psTabs] = TabTable({PackTabStop(720, tkCenter, tlDots), PackTabStop(7200, tkRight, tlNone)});
+  const std::string word(59, 'w');  // too long to follow "1 " on the first line
   const Stream body = Stream().Special(ccTab).Text("1 " + word).Special(ccTab).Text("2").ParMark();
   TPar& par = MakePar(body);
   par.Format = format;
   const std::vector<uint8_t> before(par.Stream.Data(), par.Stream.Data() + par.Stream.Size());
-  FormatLines(par, CharsWide(40));
+  FormatLines(par, CharsWide(60));
   ASSERT_EQ(LineTexts(par), (Lines{"→1 ", word + "→2¶"}));
   // The first line's tab went to the centred stop with dots, the second line's to the right stop.
   EXPECT_EQ(LineOf(par, 0).TabCodeAt(0), tkCenter | (tlDots << 4));
-  EXPECT_EQ(LineOf(par, 1).TabCodeAt(34), tkRight);
+  EXPECT_EQ(LineOf(par, 1).TabCodeAt(59), tkRight);
   EXPECT_EQ(LineOf(par, 1).TabCodeAt(0), 0);  // not a tab
   // Layout wrote nothing into the paragraph's content.
   EXPECT_EQ(std::vector<uint8_t>(par.Stream.Data(), par.Stream.Data() + par.Stream.Size()), before);
