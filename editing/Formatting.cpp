@@ -107,7 +107,9 @@ void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& se
     differs |= change == pcOrientation || value.Width != old.Width || value.Height != old.Height ||
                value.Landscape != old.Landscape || value.Left != old.Left || value.Right != old.Right ||
                value.Top != old.Top || value.Bottom != old.Bottom || value.HeaderDistance != old.HeaderDistance ||
-               value.FooterDistance != old.FooterDistance;
+               value.FooterDistance != old.FooterDistance || value.MirrorMargins != old.MirrorMargins ||
+               value.DiffOddEven != old.DiffOddEven || value.DiffFirstPage != old.DiffFirstPage ||
+               value.SuppressEndnotes != old.SuppressEndnotes;
     saved.push_back(value);
   }
   if (!differs) return;
@@ -118,6 +120,17 @@ void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& se
 }
 
 // ---- paragraph formats
+
+void SetParagraphSlot(TDoc& doc, int32_t first, int32_t last, int32_t slot, int32_t value) {
+  const TPar* lastPar = doc.ParAt(last);
+  if (!doc.ParAt(first) || !lastPar) return;
+  TParFormat format;
+  ClearParaFormat(format);
+  format[slot] = value;
+  TDocRange range;
+  MakeDocRange(first, 0, last, lastPar->CharCount(), range);
+  FormatParagraphs(doc, TCompoundFragment(), &range, format);
+}
 
 void FormatParagraphs(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, const TParFormat& format) {
   if (!AnySet(format.Slots, kParSlotCount)) return;
