@@ -525,6 +525,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
     if (previous) {
       page.PendingFootnotes.Assign(previous->PendingFootnotes);
       page.PendingEndnotes.Assign(previous->PendingEndnotes);
+      previous->PassSpareLayoutStates(page);
     }
     layout.Pages.push_back(std::move(owned));
     page.Section = NextPageSection(doc, before, previous);

@@ -20,6 +20,7 @@
 #include "document/FormatDefaults.h"
 #include "core/DateTime.h"
 #include "document/Line.h"
+#include "document/layout/ParLines.h"
 #include "editing/AttributeQueries.h"
 #include "editing/TextQueries.h"
 #include "core/FontManager.h"
@@ -470,7 +471,8 @@ TEST_F(PasteModesTest, AColumnBlockKeepsTheCaretsHorizontalOffsetInLaidOutLines)
   doc->PaginateRest();
   const auto offset = [&](int32_t par, int32_t ch) {
     const TLine& line = *(*doc->ParAt(par)->Lines)[0];
-    return line.X[static_cast<size_t>(ch)] - line.X[0];
+    const std::vector<int32_t> positions = LinePositions(line);
+    return positions[static_cast<size_t>(ch)] - positions[0];
   };
   const int32_t x = offset(0, 8);
   const int32_t wide = offset(1, 1);
