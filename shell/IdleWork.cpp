@@ -154,8 +154,10 @@ void TIdleWork::Timer(int id) {
     case mtFontCache: FHost.SortFontCache(); break;
     case mtSpellingIcon:
       // While the active document is being checked its spelling state is shown moving.
-      if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
+      if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking) {
+        FHost.StepSpellingIcon();
         FHost.InvalidateCommandStates();
+      }
       break;
     case mtHousekeeping:
       WriteTimedBackups();

@@ -52,6 +52,8 @@ public:
   virtual void InvalidateCommandStates() {}
   virtual void UpdateCommandStates() {}
   virtual void SortFontCache() {}
+  // The status bar's spelling icon moves on to its next frame while a document is checked.
+  virtual void StepSpellingIcon() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
   // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not

@@ -86,6 +86,13 @@ AnsiString StatusPanelText(int kind, const TStatusValues& v) {
 const char* StatusPanelHint(int kind) { return kind >= 0 && kind < 13 ? kHints[kind] : ""; }
 const char* SpellcheckStateHint(int state) { return state >= 0 && state < 6 ? kSpellHints[state] : ""; }
 
+int SpellcheckIconFrame(int state, int animationStep) {
+  constexpr int kChecking = 5;
+  if (state != kChecking) return state;
+  const int step = animationStep % kSpellcheckAnimationFrames;
+  return kChecking + (step < 0 ? step + kSpellcheckAnimationFrames : step);
+}
+
 TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& v, bool leftHalf) {
   switch (kind) {
     case 0: return {203600, v.PageLayout && (leftHalf || v.SectionCount == 1) ? 0 : 1};

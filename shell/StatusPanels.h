@@ -31,6 +31,10 @@ AnsiString StatusPanelText(int kind, const TStatusValues& values);
 const char* StatusPanelHint(int kind);
 // States 0-5 of automatic spellchecking.
 const char* SpellcheckStateHint(int state);
+// The frame of the spelling icon: one per state, and six frames that state 5 (checking) cycles
+// through, one a step of the animation.
+inline constexpr int kSpellcheckAnimationFrames = 6;
+int SpellcheckIconFrame(int state, int animationStep);
 // What a double click on a panel runs: a command, or Go To (203600) with a target kind (0 page,
 // 1 section, 3 line). Command 0: nothing.
 struct TPanelAction {

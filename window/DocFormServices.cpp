@@ -75,6 +75,10 @@ AnsiString TWindowShell::MenuItemCaption(int32_t) {
   throw std::logic_error("no command manager is registered to caption the document window's menu items");
 }
 
+void TWindowShell::HoverActivateDocTab() {
+  throw std::logic_error("no main window is registered to activate the document tab under the mouse");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&, TSpellingFinding&) { return false; }
 
 void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice&) {

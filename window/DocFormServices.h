@@ -113,6 +113,9 @@ public:
   // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
   // one (UTF-8). Built-in: an error that names the missing command manager.
   virtual AnsiString MenuItemCaption(int32_t command);
+  // While the mouse button stays down, a document tab the pointer rests on is activated.
+  // Built-in: an error that names the missing main window.
+  virtual void HoverActivateDocTab();
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

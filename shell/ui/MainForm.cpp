@@ -455,7 +455,7 @@ void TMainForm::ShowSpellcheckIcon(int state) {
   }
   if (!(Options().SpellFlags2 & 0x80)) state = 0;
   static const QImage frames = TransparentByBottomLeft(PngResource("SPLCHKSTAT"));
-  const int frame = std::clamp(state, 0, frames.width() / kFrameWidth - 1);
+  const int frame = std::clamp(SpellcheckIconFrame(state, FSpellcheckAnimationStep), 0, frames.width() / kFrameWidth - 1);
   panel->setAlignment(Qt::AlignCenter);
   panel->setPixmap(QPixmap::fromImage(frames.copy(frame * kFrameWidth, 0, kFrameWidth, frames.height())));
   if (FPanelWidths[6] < kFrameWidth + 8) {

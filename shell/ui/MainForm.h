@@ -85,6 +85,8 @@ public:
   void RefreshStatusBar();
   // The spellcheck panel's icon: the frame of the automatic spellcheck state; none for -1.
   void ShowSpellcheckIcon(int state);
+  // Timer 10 while the active document is checked: the icon's next frame.
+  void StepSpellcheckAnimation() { ++FSpellcheckAnimationStep; }
   // The shown panels side by side at their widths, the filler after them.
   void LayOutStatusPanels();
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
@@ -151,6 +153,7 @@ private:
   QProgressBar* FProgress = nullptr;
   uint32_t FPanelMask = 0;
   int FStatusMode = 0;
+  int FSpellcheckAnimationStep = 0;
   bool FOverwriteMode = false;
   int64_t FProgressTotal = 0;
   bool FShowHotKeys = true;

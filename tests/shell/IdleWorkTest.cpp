@@ -75,8 +75,9 @@ protected:
 
 TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDocumentIsChecked) {
   struct CountingHost : IIdleHost {
-    int Invalidations = 0;
+    int Invalidations = 0, Steps = 0;
     void InvalidateCommandStates() override { ++Invalidations; }
+    void StepSpellingIcon() override { ++Steps; }
   } host;
   TIdleWork work{commands, dispatcher, host};
   TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(3));
@@ -85,6 +86,7 @@ TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDoc
     work.Timer(mtSpellingIcon);
   }
   EXPECT_EQ(host.Invalidations, 2);
+  EXPECT_EQ(host.Steps, 2);
 }
 
 TEST_F(IdleWorkTest, CountsAreKeptPerParagraphAndAddedUpOnOnePassInTen) {

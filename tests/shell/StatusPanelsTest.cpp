@@ -64,6 +64,17 @@ TEST(StatusPanels, Hints) {
   EXPECT_STREQ(SpellcheckStateHint(6), "");
 }
 
+TEST(StatusPanels, TheCheckingStateCyclesThroughSixFramesOfItsOwn) {
+  struct Case {
+    int State, Step, Frame;
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{4, 3, 4}, Case{5, 0, 5}, Case{5, 1, 6}, Case{5, 5, 10}, Case{5, 6, 5},
+                        Case{5, 13, 6}, Case{5, -1, 10}, Case{-1, 2, -1}}) {
+    SCOPED_TRACE(::testing::Message() << c.State << " step " << c.Step);
+    EXPECT_EQ(SpellcheckIconFrame(c.State, c.Step), c.Frame);
+  }
+}
+
 TEST(StatusPanels, DoubleClicksRunTheirCommands) {
   TStatusValues v;
   v.SectionCount = 3;

@@ -216,6 +216,8 @@ public:
   int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
   void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
   void EndStatusMessage() override { Status.clear(); }
+  void HoverActivateDocTab() override { ++TabHovers; }
+  int TabHovers = 0;
   std::vector<Zoom> Zooms;
   std::vector<AnsiString> Status;
   std::vector<AnsiString> Followed;

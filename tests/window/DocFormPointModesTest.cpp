@@ -134,6 +134,7 @@ TEST_F(PointModesTest, TheMiddleButtonDrawsItsIconAtThePressAndErasesItAtTheRele
   EXPECT_EQ(Host().CursorImages[0].first, crWheelStationary);
   EXPECT_EQ(Host().CursorImages[0].second.X, 105);
   EXPECT_EQ(Host().CursorImages[0].second.Y, 65);
+  EXPECT_EQ(Shell.TabHovers, 1) << "the main window activates a tab the pointer rests on";
   Host().Invalidated.clear();
   Form().MButtonUp(Message(press, 0));
   EXPECT_FALSE(Form().IsTrackingMouse());

@@ -300,6 +300,26 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   CommandDispatcher().UnregisterExecutor(&file);
 }
 
+TEST_F(MainWindowTest, TheSpellingIconMovesWhileTheDocumentIsChecked) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  TMainForm& form = MainForm();
+  form.SetStatusPanels(1u << 6);
+  Options().SpellFlags2 |= 0x80;
+  const auto icon = [&form](int state) {
+    form.ShowSpellcheckIcon(state);
+    return form.StatusPanel(6)->pixmap().toImage();
+  };
+  const QImage checking = icon(5), complete = icon(4);
+  form.StepSpellcheckAnimation();
+  const QImage nextFrame = icon(5);
+  EXPECT_NE(nextFrame, checking);
+  EXPECT_EQ(icon(4), complete);  // only the checking state moves
+  for (int step = 1; step < 6; ++step) form.StepSpellcheckAnimation();
+  EXPECT_EQ(icon(5), checking);  // six frames, then the first again
+  Options().SpellFlags2 &= ~0x80;
+  EXPECT_EQ(icon(5), icon(0));  // spelling as you type off: the disabled frame
+}
+
 TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
   StartRecordingOpens();
   TMainForm& form = MainForm();

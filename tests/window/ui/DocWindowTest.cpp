@@ -11,6 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPointer>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -43,6 +47,7 @@
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
+#include "language/ui/StringListEditForm.h"
 
 namespace {
 
@@ -426,6 +431,113 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
   EXPECT_EQ(attrs[csLanguage], chosen);
   GetCharAttrsAt(doc, {0, 5, 0, 0}, attrs);
   EXPECT_NE(attrs[csLanguage], chosen) << "only the word";
+}
+
+// The spelling menu's AutoCorrect item stores a rule that corrects the word when it is typed
+// again; Edit Dictionary opens the list editor on the user dictionary; Show next misspelling
+// closes an open menu and opens the next misspelling's.
+TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndEditsTheDictionary) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  TDocView& view = widget->Form()->View();
+  const auto at = [&](int32_t ch) {
+    TLine& line = *(*par.Lines)[0];
+    int32_t x = 0, y = 0;
+    line.Box->PointToDoc(x, y);
+    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
+    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    const TPoint point = widget->Form()->DocToWindowPoint({x, y});
+    return QPoint(point.X, point.Y);
+  };
+  const auto text = [&] {
+    par.BuildUnicodeText();
+    return QString::fromUtf16(par.UnicodeChars(), par.CharCount() - 1);
+  };
+  const auto subMenu = [](QMenu* menu, const QString& caption) -> QMenu* {
+    for (QAction* action : menu->actions())
+      if (action->menu() && action->text() == caption) return action->menu();
+    return nullptr;
+  };
+  TDocFormWidget::SetPopupsModal(false);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(1));
+  QMenu* menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QMenu* autoCorrect = subMenu(menu, QStringLiteral("Add to AutoCo&rrect"));
+  ASSERT_NE(autoCorrect, nullptr);
+  ASSERT_FALSE(autoCorrect->actions().isEmpty());
+  const QString suggestion = autoCorrect->actions()[0]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+  autoCorrect->actions()[0]->trigger();
+  menu->close();
+  EXPECT_EQ(text(), suggestion + QStringLiteral(" ")) << "the suggestion replaced the word";
+  // The stored rule corrects the word typed again, in the case it is typed in.
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClicks(&surface, QStringLiteral("Wrod "));
+  QString capitalised = suggestion;
+  capitalised[0] = capitalised[0].toUpper();
+  EXPECT_EQ(text(), suggestion + QStringLiteral(" ") + capitalised + QStringLiteral(" "));
+
+  // Edit Dictionary: no user dictionary yet, so one is made after asking; the editor opens with
+  // the word in its entry field and OK keeps the word in the dictionary.
+  QTest::keyClicks(&surface, QStringLiteral("qzxv "));
+  QApplication::processEvents();
+  const int32_t misspelt = par.CharCount() - 1 - 3;
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(misspelt));
+  menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QAction* edit = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->data().toInt() == 817) edit = action;
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QStringLiteral("&Edit Dictionary")) << "no dictionary yet";
+  QString entry;
+  QTimer answer;
+  int ticks = 0;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++ticks > 300) answer.stop();
+    if (auto* editor = qobject_cast<TStringListEditForm*>(modal)) {
+      answer.stop();
+      entry = editor->EntryEdit->text();
+      QTest::mouseClick(editor->AddButton, Qt::LeftButton);
+      editor->accept();
+    } else if (modal) {
+      // The question whether to make a dictionary.
+      for (QPushButton* button : modal->findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Yes")) button->click();
+    }
+  });
+  answer.start(20);
+  edit->trigger();
+  menu->close();
+  EXPECT_EQ(entry, QStringLiteral("qzxv"));
+  QApplication::processEvents();
+  std::vector<TSpellMark> marks;
+  LanguageTools().Misspellings(par, marks);
+  for (const TSpellMark& mark : marks) EXPECT_LT(mark.First, misspelt) << "the added word is no longer marked";
+
+  // Show next misspelling with a menu open: the menu goes, and the next misspelling's opens.
+  QTest::keyClicks(&surface, QStringLiteral("blorf "));
+  QApplication::processEvents();
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(1));
+  menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(QApplication::activePopupWidget(), menu);
+  CommandManager().Executor().ExecuteCommand(845);
+  EXPECT_FALSE(menu->isVisible());
+  const QPointer<QMenu> closed = menu;  // deleted when the next menu replaces it
+  for (int i = 0; i < 50 && closed; ++i) QTest::qWait(10);
+  QMenu* next = widget->LastPopup();
+  ASSERT_TRUE(!closed && next) << "the next misspelling's menu";
+  EXPECT_TRUE(next->isVisible());
+  next->close();
+  TDocFormWidget::SetPopupsModal(true);
 }
 
 // The status bar follows the active document: where the caret is, the word count, whether the
