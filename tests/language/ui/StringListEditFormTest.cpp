@@ -7,11 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <filesystem>
 
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/StringListEditForm.h"
-#include "support/TestSupport.h"
 
 namespace {
 
@@ -49,8 +47,7 @@ TEST(StringListEditForm, TypingAddsAndDeletingRemovesAndOnlyOkWritesTheList) {
     EXPECT_EQ(form.ItemList->currentRow(), 1);
     form.EntryEdit->clear();
     QTest::keyClicks(form.EntryEdit, "barn");
-    const std::filesystem::path shot = testsupport::SourceDir() / "build" / "string-list-editor.png";
-    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/string-list-editor.png")));
     form.reject();
   }
   EXPECT_EQ(words, (std::vector<AnsiString>{"house", "barn"})) << "Cancel leaves the list";
@@ -74,8 +71,7 @@ TEST(AdjustWordCaseForm, ThePatternsAreShownAndAClickedPatternIsChosen) {
   QTest::mouseClick(form.Patterns[1], Qt::LeftButton);
   EXPECT_TRUE(form.Buttons[1]->isChecked());
   EXPECT_EQ(form.Choice(), 2);
-  const std::filesystem::path shot = testsupport::SourceDir() / "build" / "adjust-word-case.png";
-  EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/adjust-word-case.png")));
   QTest::mouseDClick(form.Patterns[0], Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Choice(), 1);
