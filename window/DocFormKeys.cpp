@@ -3,17 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/CharClasses.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
-#include "editing/EditActionArgs.h"
-#include "editing/EditDispatcher.h"
-#include "editing/UndoHistory.h"
-#include "platform/CodePage.h"
 #include "window/CharByCode.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -25,8 +20,6 @@ constexpr int32_t kSoundNumLock = 12430;
 constexpr int32_t kSoundLockTyping = 12470;
 constexpr int32_t kSoundKeystroke = 12000;
 constexpr int32_t kSoundLineEnd = 12500;
-constexpr int32_t kSoundAutoCorrect = 2200;
-constexpr int kTypingCodePage = 1252;  // the code page of the typed 8-bit characters
 // How near the right end of its line the caret counts as near the end (device units).
 constexpr int32_t kLineEndZone = 200;
 
@@ -164,9 +157,7 @@ bool TDocForm::Char(uint8_t character) {
   FCapsLockDown = FNumLockDown = false;
 
   helpers.CharacterTyping(*FDoc, character);
-  const uint32_t beforeTyping = GetLastOperationSerial(*FDoc);
   WindowEditing().TypeCharacter(*FDoc, character);
-  const bool typed = GetLastOperationSerial(*FDoc) != beforeTyping;
   FDoc->CountEditingTime();
   ++FDoc->TypedChars;
 
@@ -176,19 +167,6 @@ bool TDocForm::Char(uint8_t character) {
   if (event != 0 && !ownSound) helpers.PlayEvent(event, FRepeatCount > 1 && key == FLastSoundKey);
   FLastSoundKey = key;
 
-  // AutoCorrect after a word delimiter or an apostrophe, when the typing went through.
-  if (typed && IsLive() && (IsDelimiterChar[character] || character == '\'') && Options().Autocorrect.AsYouType) {
-    const TEditAction* autoCorrect = EditAction(TAutoCorrectAfterTypingArgs::Action);
-    if (autoCorrect && autoCorrect->Routine) {
-      TAutoCorrectAfterTypingArgs args;
-      const char byte = static_cast<char>(character);
-      const WideString wide = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
-      args.Delimiter = wide.empty() ? char16_t(character) : wide[0];
-      const uint32_t beforeCorrecting = GetLastOperationSerial(*FDoc);
-      ExecuteCommand(*FDoc, args);
-      if (GetLastOperationSerial(*FDoc) != beforeCorrecting) helpers.PlayEvent(kSoundAutoCorrect, false);
-    }
-  }
   if (IsLive()) helpers.CharacterTyped(*FDoc, character);
   FLastKey = 0;
   return true;

@@ -79,6 +79,10 @@ void TWindowShell::HoverActivateDocTab() {
   throw std::logic_error("no main window is registered to activate the document tab under the mouse");
 }
 
+void TWindowShell::OpenSymbolDialog(TDoc&, const AnsiString&, int32_t) {
+  throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&, TSpellingFinding&) { return false; }
 
 void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice&) {

@@ -116,6 +116,10 @@ public:
   // While the mouse button stays down, a document tab the pointer rests on is activated.
   // Built-in: an error that names the missing main window.
   virtual void HoverActivateDocTab();
+  // The Insert Symbol dialog on a font and a character (UTF-16 code, symbol fonts in the
+  // private area) for the selected SYMBOL field. Built-in: an error that names the missing
+  // dialog.
+  virtual void OpenSymbolDialog(TDoc& doc, const AnsiString& fontName, int32_t code);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -218,6 +218,8 @@ public:
   void EndStatusMessage() override { Status.clear(); }
   void HoverActivateDocTab() override { ++TabHovers; }
   int TabHovers = 0;
+  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
+  std::vector<std::pair<AnsiString, int32_t>> Symbols;
   std::vector<Zoom> Zooms;
   std::vector<AnsiString> Status;
   std::vector<AnsiString> Followed;

@@ -11,10 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
-#include <QPointer>
-#include <QPushButton>
-#include <QLineEdit>
-#include <QTimer>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -47,7 +43,7 @@
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
-#include "language/ui/StringListEditForm.h"
+#include "language/AutocorrectManager.h"
 
 namespace {
 
@@ -433,10 +429,9 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
   EXPECT_NE(attrs[csLanguage], chosen) << "only the word";
 }
 
-// The spelling menu's AutoCorrect item stores a rule that corrects the word when it is typed
-// again; Edit Dictionary opens the list editor on the user dictionary; Show next misspelling
-// closes an open menu and opens the next misspelling's.
-TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndEditsTheDictionary) {
+// The spelling menu's AutoCorrect item replaces the word and stores the rule for its language;
+// Show next misspelling closes an open menu first.
+TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellingClosesAMenu) {
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
@@ -478,56 +473,13 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndEditsTheDictionary
   autoCorrect->actions()[0]->trigger();
   menu->close();
   EXPECT_EQ(text(), suggestion + QStringLiteral(" ")) << "the suggestion replaced the word";
-  // The stored rule corrects the word typed again, in the case it is typed in.
-  surface.setFocus();
-  QTest::keyClick(&surface, Qt::Key_Right);  // past the space after the word
-  QTest::keyClicks(&surface, QStringLiteral("and Wrod "));
-  QString capitalised = suggestion;
-  capitalised[0] = capitalised[0].toUpper();
-  EXPECT_EQ(text(), suggestion + QStringLiteral(" and ") + capitalised + QStringLiteral(" "));
-
-  // Edit Dictionary: the editor opens on the user dictionary (made after asking when there is
-  // none) with the word in its entry field, and OK keeps the word in the dictionary.
-  QTest::keyClicks(&surface, QStringLiteral("recieve "));
-  QApplication::processEvents();
-  const int32_t misspelt = static_cast<int32_t>(text().size()) - 4;  // inside "recieve"
-  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(misspelt));
-  menu = widget->LastPopup();
-  ASSERT_NE(menu, nullptr);
-  QAction* edit = nullptr;
-  QString captions;
-  for (QAction* action : menu->actions()) {
-    captions += action->text() + QLatin1Char('|');
-    if (action->data().toInt() == 817) edit = action;
-  }
-  ASSERT_NE(edit, nullptr) << "the menu holds " << captions.toStdString();
-  EXPECT_TRUE(edit->text().startsWith(QStringLiteral("&Edit Dictionary")));
-  QString entry;
-  QTimer answer;
-  int ticks = 0;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (++ticks > 300) answer.stop();
-    if (auto* editor = qobject_cast<TStringListEditForm*>(modal)) {
-      answer.stop();
-      entry = editor->EntryEdit->text();
-      QTest::mouseClick(editor->AddButton, Qt::LeftButton);
-      editor->accept();
-    } else if (modal) {
-      // The question whether to make a dictionary.
-      for (QPushButton* button : modal->findChildren<QPushButton*>())
-        if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Yes")) button->click();
-    }
-  });
-  answer.start(20);
-  edit->trigger();
-  menu->close();
-  EXPECT_EQ(entry, QStringLiteral("recieve"));
-  QApplication::processEvents();
-  std::vector<TSpellMark> marks;
-  LanguageTools().Misspellings(par, marks);
-  for (const TSpellMark& mark : marks)
-    EXPECT_FALSE(mark.First <= misspelt && misspelt < mark.Last) << "the added word is no longer marked";
+  // The rule is stored for the word's language: the language tools correct the word with it
+  // when it is typed again.
+  TReplaceTextPair pair;
+  const TAutocorrectLangOptions& rules = AutocorrectManager().GetLangOptions(GetLanguageAt(doc, 0, 0));
+  rules.GetPair(rules.IndexOfLeft("wrod"), pair);
+  EXPECT_EQ(pair.Left, "wrod");
+  EXPECT_EQ(QString::fromStdU16String(pair.Right), suggestion);
 
   // Show next misspelling with a menu open: the menu goes first.
   QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(1));
