@@ -35,6 +35,7 @@ constexpr uint16_t kCtrlLeft = mkLButton | mkControl;
 constexpr uint16_t kShiftLeft = mkLButton | mkShift;
 
 // Event sounds of the mouse buttons.
+constexpr int32_t kTextToolCommand = 700;      // the mouse tool back to text
 constexpr int32_t kSymbolPrivateArea = 0xF000;  // where a symbol font's 8-bit characters stand
 constexpr int32_t kClickSound = 13000, kDoubleClickSound = 13100, kFollowAddressSound = 10140;
 // Commands of the point modes and of double clicks beside the text.
@@ -265,7 +266,15 @@ public:
     Mouse.PressPoint = message.Point;
     const int32_t mode = WindowShell().MouseMode();
     if (mode == 6) {
-      WindowShell().ExecuteCommand(700);
+      // The format under the point goes into the format palette; the tool goes back to text.
+      TDocHitInfo hit;
+      Form.HitTest(message.Point.X, message.Point.Y, hit);
+      if (hit.HasPosition()) {
+        TCharFormat format;
+        GetCharAttrsAt(Doc, hit.Position, format);
+        WindowShell().AddFormatToPalette(format);
+      }
+      WindowShell().ExecuteCommand(kTextToolCommand);
       return;
     }
     if (mode == 1) {

@@ -83,6 +83,10 @@ void TWindowShell::OpenSymbolDialog(TDoc&, const AnsiString&, int32_t) {
   throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
 }
 
+void TWindowShell::AddFormatToPalette(const TCharFormat&) {
+  throw std::logic_error("no format palette is registered to take the format picked from the document");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&, TSpellingFinding&) { return false; }
 
 void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice&) {

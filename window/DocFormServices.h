@@ -16,6 +16,7 @@
 #include "platform/Geometry.h"
 
 class TCompoundFragment;
+struct TCharFormat;
 class TDoc;
 class TField;
 struct TInsertionHandle;
@@ -120,6 +121,9 @@ public:
   // private area) for the selected SYMBOL field. Built-in: an error that names the missing
   // dialog.
   virtual void OpenSymbolDialog(TDoc& doc, const AnsiString& fontName, int32_t code);
+  // "Pick new format from document": the character format picked becomes a new format of the
+  // format palette. Built-in: an error that names the missing format palette.
+  virtual void AddFormatToPalette(const TCharFormat& format);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();
