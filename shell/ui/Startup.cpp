@@ -37,6 +37,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "dialogs/ui/PageNumForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -112,6 +113,7 @@
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/VavuroRuze.h"
+#include "window/VavuroRuzeCommands.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -295,6 +297,8 @@ public:
         if (::HasWritingStatistics(*entry->Doc)) return true;
     return false;
   }
+  bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
@@ -346,6 +350,8 @@ public:
   int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
+  bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+  const TClipboardManager* Clipboard = nullptr;
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   const TFullScreen* Screen = nullptr;
@@ -425,6 +431,11 @@ class TShellEditClipboard final : public IEditClipboard {
 public:
   bool CopySelection(TDoc& doc, bool) override { return CopyToClipboard(doc); }
   void Paste(TDoc& doc, int32_t pasteState, int32_t format) override { PasteFromClipboard(doc, pasteState, format); }
+  bool AppendToVavuroRuze(TDoc& doc) override { return ::AppendToVavuroRuze(doc); }
+  bool EmptyVavuroRuze() override { return ::EmptyVavuroRuze(); }
+  void ToggleVavuroRuzeCollecting() override {
+    ClipboardManager().VavuroRuzeCollecting = !ClipboardManager().VavuroRuzeCollecting;
+  }
 };
 
 // The window furniture the view commands switch.
@@ -601,6 +612,7 @@ struct TShell {
   TShellEditClipboard EditClipboard;
   TSavingEditDialogs EditDialogs;
   TCommonPictureSaveDialog PictureDialog;
+  TPageNumFormDialog PageNumberDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -706,6 +718,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  shell.Environment.Clipboard = &shell.Clipboard;
+  shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
   RegisterVavuroRuzeAction();
@@ -713,6 +727,7 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterThesaurusWindow(&ShowThesaurusDialog);
   RegisterStringListDialog(&shell.StringListDialog);
   RegisterWordCaseQuestion(&shell.WordCaseQuestion);
+  RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -1061,6 +1076,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterPageNumberDialog(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
