@@ -148,6 +148,9 @@ public:
 private:
   friend class TLoadZidadUvudThread;
   void LoadLexicon(std::vector<TLexiconItem>& list, int index, bool editable);
+  // The user dictionary of that index (-1: a new one made in the folder); nullptr when there is
+  // none.
+  TLexiconItem* UserDictionary(int index, const std::string& folder);
   void FillWordCharacters();
   void FillDeterminers();
   bool SaveTextLexicon(const TSpellcheckLexicon& lexicon);

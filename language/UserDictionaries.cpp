@@ -39,16 +39,22 @@ void TSpellchecker::IgnoreWord(const AnsiString& word) {
   WordsChanged();
 }
 
-bool TSpellchecker::EditDictionary(int index, const std::string& folder, const AnsiString& word) {
+TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index, const std::string& folder) {
   if (index < 0) {
-    if (folder.empty()) return false;
+    if (folder.empty()) return nullptr;
     AddLexicon(NewDictionaryFileName(folder), 2);
     SelectedDictionary = 0;
     index = 0;
   }
   if (index >= static_cast<int>(EditableLexicons.size()) || !EditableLexicons[static_cast<size_t>(index)].Lexicon)
-    return false;
-  const TLexiconItem& item = EditableLexicons[static_cast<size_t>(index)];
+    return nullptr;
+  return &EditableLexicons[static_cast<size_t>(index)];
+}
+
+bool TSpellchecker::EditDictionary(int index, const std::string& folder, const AnsiString& word) {
+  const TLexiconItem* dictionary = UserDictionary(index, folder);
+  if (!dictionary) return false;
+  const TLexiconItem& item = *dictionary;
   TSpellcheckLexicon& lexicon = *item.Lexicon;
   std::vector<AnsiString> entries;
   for (const TWordList::TItem& entry : lexicon.Words.Items) entries.push_back(entry.Text);
@@ -70,15 +76,9 @@ bool TSpellchecker::EditDictionary(int index, const std::string& folder, const A
 }
 
 bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index, const std::string& folder) {
-  if (index < 0) {
-    if (folder.empty()) return false;
-    AddLexicon(NewDictionaryFileName(folder), 2);
-    SelectedDictionary = 0;
-    index = 0;
-  }
-  if (index >= static_cast<int>(EditableLexicons.size()) || !EditableLexicons[static_cast<size_t>(index)].Lexicon)
-    return false;
-  TSpellcheckLexicon& lexicon = *EditableLexicons[static_cast<size_t>(index)].Lexicon;
+  const TLexiconItem* dictionary = UserDictionary(index, folder);
+  if (!dictionary) return false;
+  TSpellcheckLexicon& lexicon = *dictionary->Lexicon;
   AnsiString entry = NormalizeSpellingWord(word, Language, true);
   if (!AdjustWordCase(entry, Language)) return false;
   lexicon.AddWord(entry);
