@@ -125,7 +125,7 @@ public:
     RepaintFragment(Doc, old);
     RepaintFragment(Doc, Edit().Selection);
     UpdateCurrentFormat(Doc);
-    DocHost().InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
   }
   void CaretToSelectionStart() {
     if (const TDocRange* first = Edit().Selection.GetRange(0)) Form.PlaceCaretAt(first->Start);
@@ -669,7 +669,7 @@ public:
       break;
     }
     UpdateCurrentFormat(Doc);
-    DocHost().InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
   }
 
   TDocForm& Form;
