@@ -43,9 +43,12 @@
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
+#include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
+#include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/StringListEditForm.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "editing/Hyperlinks.h"
 #include "editing/InsertFile.h"
@@ -187,6 +190,7 @@ public:
   }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+    if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
     if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   }
   // The option store's colour scheme is the one the colour manager paints with.
@@ -411,12 +415,17 @@ public:
     const AnsiString key = HotKeyManager().FirstKeyText(command);
     return key.empty() ? caption : caption + "\t" + key;
   }
+  void HoverActivateDocTab() override {
+    if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
+    if (DocBar) DocBar->Bar().FollowPointerHover();
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
+  TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
 };
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
@@ -567,6 +576,9 @@ struct TShell {
   }
   std::optional<TDocumentServices> DocumentServices;
   std::optional<TLanguageServices> LanguageServices;
+  std::optional<TAutocorrectManager> Autocorrect;
+  TStringListEditDialog StringListDialog;
+  TAdjustWordCaseQuestion WordCaseQuestion;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
@@ -708,6 +720,8 @@ bool Startup(const std::vector<std::string>& args) {
   SetUrlTextRules(&*shell.UrlRules);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
+  shell.Autocorrect.emplace(&OptionsHolder().GetStorage());
+  RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   shell.Environment.Clipboard = &shell.Clipboard;
@@ -717,6 +731,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
+  RegisterStringListDialog(&shell.StringListDialog);
+  RegisterWordCaseQuestion(&shell.WordCaseQuestion);
   RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
@@ -881,6 +897,7 @@ bool Startup(const std::vector<std::string>& args) {
   // The view and window families.
   shell.ViewHost.FForm = &form;
   shell.ViewHost.DocBar = shell.DocBar.get();
+  shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
   shell.ViewCommands->Register();
   shell.WindowArea = std::make_unique<TMdiWindowArea>(form.MdiArea(), *shell.DocArea);
@@ -1062,6 +1079,7 @@ void Shutdown() {
   shell.WindowArea.reset();
   shell.ViewCommands.reset();
   shell.ViewHost.DocBar = nullptr;
+  shell.WindowServices.DocBar = nullptr;
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
@@ -1128,9 +1146,13 @@ void Shutdown() {
   SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
+  RegisterWordCaseQuestion(nullptr);
+  RegisterStringListDialog(nullptr);
   RegisterThesaurusWindow(nullptr);
   RegisterWindowShell(nullptr);
   RegisterDocWindowFactory(nullptr);
+  RegisterAutocorrectManager(nullptr);
+  shell.Autocorrect.reset();
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetUrlTextRules(nullptr);
