@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "core/SettingsStorage.h"
 #include "core/Vocabulary.h"
@@ -33,6 +34,7 @@ void SetLangManagerServices(TLangManagerServices* services) { gServices = servic
 
 void TLangManager::Init(TSettingsStorage* storage, const std::vector<uint32_t>& spellcheckerLanguages) {
   Names.Clear();
+  std::set<AnsiString> listed;
   for (uint32_t primary = 1; primary <= 97; ++primary) {
     // A language's sublanguages end at the first one without a name, from the second on.
     for (uint32_t sub = 1; sub < 64; ++sub) {
@@ -45,6 +47,8 @@ void TLangManager::Init(TSettingsStorage* storage, const std::vector<uint32_t>& 
         if (sub >= 2) break;
         continue;
       }
+      // Two identifiers of one locale name (an old and a new code of a country) list it once.
+      if (!listed.insert(name).second) continue;
       Names.Add(name, LcidObject(lcid));
     }
   }
