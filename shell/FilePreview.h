@@ -8,6 +8,7 @@
 
 #include "core/Types.h"
 
+class TDoc;
 struct TDocProperties;
 
 // Modes of the panel ("OpenDlgPreview", "TemplateDlgPreview").
@@ -36,3 +37,9 @@ struct TPreviewPropertyRow {
 // Title, subject, author, keywords, comment and creation time; the modification time and who
 // saved last only when the document was changed after it was made.
 std::vector<TPreviewPropertyRow> PreviewPropertyRows(const TDocProperties& properties);
+
+// The readable preview's layout: the draft view of a column widthPixels wide (at 96 dots per
+// inch) in which no picture is wider than the column: every section gets pages of that width,
+// 31680 twips high and without margins, and a picture's scale is lowered until it fits.
+inline constexpr int32_t kReadablePreviewPageHeight = 31680;
+void PrepareReadablePreview(TDoc& doc, int32_t widthPixels);

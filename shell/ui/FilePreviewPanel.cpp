@@ -15,12 +15,19 @@
 #include "core/CodePages.h"
 #include "core/FileRoutines.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "document/PictureServices.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
+#include "document/view/DocView.h"
+#include "document/view/ViewPainting.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/EncryptionManager.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFormats.h"
+#include "platform/ui/QtCanvas.h"
 #include "shell/DocDispatcher.h"
 
 namespace fs = std::filesystem;
@@ -129,19 +136,20 @@ void TFilePreviewPanel::ShowFile(const std::string& fileName) {
   } else if (!FPictures && FMode == pmNone) {
     // Nothing is loaded without a preview.
   } else if (!(fileName == FName && FLoaded && fs::exists(fileName, ec))) {
-    FDoc.reset();
+    DropDocument();
     FPicture = QImage();
     FImage = QImage();
     FRows.clear();
     FLoaded = FPictures ? LoadPicture(fileName) : LoadDocument(fileName);
   }
   FName = fileName;
-  if (FLoaded && FPictures) {
-    resizeEvent(nullptr);
-  } else if (FLoaded) {
-    DrawDocument();
-  }
+  // The controls first (the scroll bar narrows the paint box), then what the box shows.
   ShowState();
+  resizeEvent(nullptr);
+  if (FLoaded && !FPictures) {
+    DrawDocument();
+    ShowState();
+  }
   FBusy = false;
   PaintBox->update();
 }
@@ -178,10 +186,11 @@ bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
   TQuietLoadUi ui(services.Ui);
   services.Ui = &ui;
   if (!::LoadDocument(target, options, services)) {
-    FDoc.reset();
+    DropDocument();
     return false;
   }
   FDoc->CloseFile();
+  if (FMode == pmReadable || FMode == pmPageLayout) PrepareView();
   // Opening it right after does not ask for the password again.
   if (dispatcher != nullptr && !target.ScrambledPassword().empty()) {
     dispatcher->LastEncryptedFile = path;
@@ -216,7 +225,69 @@ void TFilePreviewPanel::DrawDocument() {
     }
     return;
   }
-  FImage = QImage();
+  DrawPages();
+}
+
+void TFilePreviewPanel::DropDocument() {
+  FView.reset();
+  FWindow.reset();
+  FDoc.reset();
+}
+
+QSize TFilePreviewPanel::PaintArea() const {
+  // The paint box: the area up to the scroll bar.
+  const QSize area = Area();
+  return QSize(std::max(1, area.width() - ScrollBar->sizeHint().width()), std::max(1, area.height()));
+}
+
+void TFilePreviewPanel::PrepareView() {
+  TDoc& doc = *FDoc;
+  const QSize paint = PaintArea();
+  if (FMode == pmReadable) {
+    // A column as wide as the box less room at both sides, on pages as long as a draft page.
+    PrepareReadablePreview(doc, paint.width() - 20);
+  } else {
+    doc.StoreViewMode(vmPageLayout);
+  }
+  FWindow = std::make_unique<TFixedDocView>(paint.width(), paint.height(), 96);
+  FView = std::make_unique<TDocView>(doc, FWindow.get());
+  FView->UpdateDeviceMetrics();
+  if (FMode == pmReadable) {
+    FView->ZoomMode = zmFixed;
+    FView->SetZoom(100);
+  } else {
+    // The whole page in the box.
+    FView->ZoomMode = zmWholePage;
+    FView->SetZoom(FView->CalcZoom());
+  }
+  doc.Paginate(0, TDoc::kPaginateAll);
+  FView->ArrangePages();
+}
+
+void TFilePreviewPanel::DrawPages() {
+  if (!FView) {
+    FImage = QImage();
+    return;
+  }
+  const QSize size(std::max(1, PaintBox->width()), std::max(1, PaintBox->height()));
+  if (FImage.size() != size || FImage.format() != QImage::Format_RGB32) FImage = QImage(size, QImage::Format_RGB32);
+  TQtCanvas canvas(&FImage);
+  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*FDoc, FView->Metrics);
+  TPaintContext context;
+  context.Canvas = &canvas;
+  context.Host = host.get();
+  context.Zoom = FView->ZoomPercent;
+  context.Metrics = FView->Metrics;
+  context.LoadActiveColorsAndOptions();
+  // No marks of the editing view: the preview shows the text as it prints.
+  context.SpecialSymbols = false;
+  context.MarginBorders = false;
+  FView->ScrollX = 0;
+  FView->ScrollY = ScrollBar->value();
+  context.ScrollY = FView->ScrollY;
+  // The readable text starts a little left, where the draft view keeps its margin.
+  const int32_t shift = FMode == pmPageLayout ? 0 : 16;
+  PaintDocumentView(*FView, context, {-shift, 0, size.width(), size.height()});
 }
 
 void TFilePreviewPanel::ShowState() {
@@ -242,7 +313,8 @@ void TFilePreviewPanel::ShowState() {
     const int page = std::max(1, PaintBox->height());
     ScrollBar->setPageStep(page);
     ScrollBar->setSingleStep(std::max(1, page * 5 / 100));
-    ScrollBar->setRange(0, std::max(0, FImage.height() - page));
+    const int32_t height = FView ? FView->Extent.Height : FImage.height();
+    ScrollBar->setRange(0, std::max(0, height - page));
   }
 }
 
@@ -264,10 +336,16 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void TFilePreviewPanel::PaintPreview() {
   QPainter painter(PaintBox);
-  if (FImage.isNull()) return;
+  if (FImage.isNull() && !FView) return;
   if (FPictures) {
     // Centred in the box.
     painter.drawImage((PaintBox->width() - FImage.width()) / 2, (PaintBox->height() - FImage.height()) / 2, FImage);
+    return;
+  }
+  if (FView) {
+    // The pages in the band the scroll bar shows.
+    DrawPages();
+    painter.drawImage(0, 0, FImage);
     return;
   }
   painter.drawImage(0, -ScrollBar->value(), FImage);

@@ -20,6 +20,8 @@ class QLabel;
 class QScrollBar;
 class QToolButton;
 class TDoc;
+class TDocView;
+class TFixedDocView;
 
 class TFilePreviewPanel : public QWidget {
   Q_OBJECT
@@ -40,6 +42,8 @@ public:
   const QImage& Shown() const { return FImage; }
   const std::vector<TPreviewPropertyRow>& PropertyRows() const { return FRows; }
   TDoc* Document() const { return FDoc.get(); }
+  // The view the document modes draw through (its zoom, arrangement and scroll position).
+  TDocView* View() const { return FView.get(); }
 
   QComboBox* ModeCmbBx;
   QLabel* InfoLbl;
@@ -58,8 +62,12 @@ private:
   bool LoadPicture(const std::string& fileName);
   bool LoadDocument(const std::string& fileName);
   void DrawDocument();
+  void DropDocument();
+  void PrepareView();
+  void DrawPages();
   void PaintPreview();
   QSize Area() const;
+  QSize PaintArea() const;
   void ShowState();
 
   int32_t& FMode;
@@ -70,5 +78,8 @@ private:
   QImage FPicture;  // as decoded
   QImage FImage;    // as shown
   std::unique_ptr<TDoc> FDoc;
+  // The hidden window of the paint box's size and the view in it, freed before the document.
+  std::unique_ptr<TFixedDocView> FWindow;
+  std::unique_ptr<TDocView> FView;
   std::vector<TPreviewPropertyRow> FRows;
 };
