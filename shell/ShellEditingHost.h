@@ -27,10 +27,15 @@ public:
   void RestartSpellChecking(TDoc& doc) override;
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
+  // Typing takes the Format Brush's, the highlighter's or the font colour tool's attributes.
+  TPointerTool PointerTool() const override;
+  void BrushCharAttrs(TCharFormat& attrs) const override;
 
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
   std::function<void(TDoc&)> RestartSpelling;
+  // The main window's mouse tool (700 + n selects tool n); none: the text tool.
+  std::function<int32_t()> MouseTool;
 
 private:
   TDocDispatcher& FDocuments;
