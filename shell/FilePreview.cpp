@@ -65,3 +65,17 @@ void PrepareReadablePreview(TDoc& doc, int32_t widthPixels) {
   doc.StoreViewMode(vmDraft1);
   doc.UpdatePageTextWidths();
 }
+
+TImagePreviewPlacement ImagePreviewPlacement(int32_t width, int32_t height, int32_t availableWidth,
+                                             int32_t availableHeight) {
+  TImagePreviewPlacement placement;
+  if (width <= 0 || height <= 0) return placement;
+  double divisor = 1;
+  divisor = std::max(divisor, static_cast<double>(height) / std::max(1, availableHeight));
+  divisor = std::max(divisor, static_cast<double>(width) / std::max(1, availableWidth));
+  placement.Width = std::max<int32_t>(120, static_cast<int32_t>(std::lround(width / divisor)));
+  placement.Height = static_cast<int32_t>(std::lround(height / divisor));
+  placement.Maximized = std::lround(divisor * 100) > 100;
+  placement.Zoom = static_cast<int32_t>(static_cast<int64_t>(placement.Width) * 100 / width);
+  return placement;
+}

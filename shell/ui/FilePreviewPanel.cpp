@@ -18,17 +18,14 @@
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/PictureServices.h"
-#include "document/paint/DocPainter.h"
-#include "document/paint/PaintContext.h"
 #include "document/view/DocView.h"
-#include "document/view/ViewPainting.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/EncryptionManager.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFormats.h"
-#include "platform/ui/QtCanvas.h"
 #include "shell/DocDispatcher.h"
+#include "shell/ui/PreviewForms.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +90,7 @@ TFilePreviewPanel::TFilePreviewPanel(QWidget* parent, int32_t& mode, bool pictur
   NoneLbl = new QLabel(QStringLiteral("(None)"), InnerPnl);
   NoneLbl->setAlignment(Qt::AlignCenter);
   connect(ModeCmbBx, qOverload<int>(&QComboBox::activated), this, [this](int index) { ModeChange(index); });
+  connect(PreviewBtn, &QToolButton::clicked, this, [this] { OpenLargePreview(); });
   setMinimumWidth(160);
   ShowState();
 }
@@ -168,15 +166,15 @@ bool TFilePreviewPanel::LoadPicture(const std::string& fileName) {
   return true;
 }
 
-bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
+std::unique_ptr<TDoc> TFilePreviewPanel::LoadQuietly(const std::string& fileName, bool propertiesOnly) {
   std::error_code ec;
   const fs::path path(fileName);
-  if (!fs::is_regular_file(path, ec) || !IsPreviewableName(path.filename().string())) return false;
+  if (!fs::is_regular_file(path, ec) || !IsPreviewableName(path.filename().string())) return nullptr;
   TDocDispatcher* dispatcher = DocDispatcherInstance();
-  FDoc = std::make_unique<TDoc>(true);
-  TDocLoadTarget target(*FDoc);
+  auto doc = std::make_unique<TDoc>(true);
+  TDocLoadTarget target(*doc);
   uint32_t states = dlsPreview | dlsPreviewNoCaret | dlsWindowless;
-  if (FMode == pmProperties) states |= dlsPreviewNoText;
+  if (propertiesOnly) states |= dlsPreviewNoText;
   target.SetState(static_cast<TDocLoadState>(states), true);
   TDocOpeningOptions options;
   options.FileName = path;
@@ -185,18 +183,35 @@ bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
   if (dispatcher != nullptr) services = dispatcher->LoadServices();
   TQuietLoadUi ui(services.Ui);
   services.Ui = &ui;
-  if (!::LoadDocument(target, options, services)) {
-    DropDocument();
-    return false;
-  }
-  FDoc->CloseFile();
-  if (FMode == pmReadable || FMode == pmPageLayout) PrepareView();
+  if (!::LoadDocument(target, options, services)) return nullptr;
+  doc->CloseFile();
   // Opening it right after does not ask for the password again.
   if (dispatcher != nullptr && !target.ScrambledPassword().empty()) {
     dispatcher->LastEncryptedFile = path;
     dispatcher->LastEncryptedPassword = target.ScrambledPassword();
   }
+  return doc;
+}
+
+bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
+  FDoc = LoadQuietly(fileName, FMode == pmProperties);
+  if (!FDoc) return false;
+  if (FMode == pmReadable || FMode == pmPageLayout) PrepareView();
   return true;
+}
+
+void TFilePreviewPanel::OpenLargePreview() {
+  if (!FLoaded || (!FPictures && FMode == pmProperties)) return;
+  if (FPictures) {
+    ShowImagePreview(FPicture, FName, true);
+    return;
+  }
+  // The large view's document is loaded once per file.
+  if (!FLargeDoc || FLargeName != FName) {
+    FLargeDoc = LoadQuietly(FName, false);
+    FLargeName = FName;
+  }
+  if (FLargeDoc) ShowDocPreviewForm(*FLargeDoc);
 }
 
 void TFilePreviewPanel::DrawDocument() {
@@ -271,23 +286,10 @@ void TFilePreviewPanel::DrawPages() {
   }
   const QSize size(std::max(1, PaintBox->width()), std::max(1, PaintBox->height()));
   if (FImage.size() != size || FImage.format() != QImage::Format_RGB32) FImage = QImage(size, QImage::Format_RGB32);
-  TQtCanvas canvas(&FImage);
-  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(*FDoc, FView->Metrics);
-  TPaintContext context;
-  context.Canvas = &canvas;
-  context.Host = host.get();
-  context.Zoom = FView->ZoomPercent;
-  context.Metrics = FView->Metrics;
-  context.LoadActiveColorsAndOptions();
-  // No marks of the editing view: the preview shows the text as it prints.
-  context.SpecialSymbols = false;
-  context.MarginBorders = false;
   FView->ScrollX = 0;
   FView->ScrollY = ScrollBar->value();
-  context.ScrollY = FView->ScrollY;
   // The readable text starts a little left, where the draft view keeps its margin.
-  const int32_t shift = FMode == pmPageLayout ? 0 : 16;
-  PaintDocumentView(*FView, context, {-shift, 0, size.width(), size.height()});
+  PaintPreviewPages(*FView, FImage, FMode == pmPageLayout ? 0 : 16);
 }
 
 void TFilePreviewPanel::ShowState() {
@@ -329,6 +331,10 @@ void TFilePreviewPanel::ModeChange(int index) {
 bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PaintBox && event->type() == QEvent::Paint) {
     PaintPreview();
+    return true;
+  }
+  if (watched == PaintBox && event->type() == QEvent::MouseButtonDblClick) {
+    OpenLargePreview();
     return true;
   }
   return QWidget::eventFilter(watched, event);

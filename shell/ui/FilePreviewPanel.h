@@ -33,6 +33,9 @@ public:
 
   // Shows a file (a selection, folder or type change); an empty name clears the panel.
   void ShowFile(const std::string& fileName);
+  // The "Preview" button and a double click: the picture or the document's pages in a large
+  // window of their own.
+  void OpenLargePreview();
   // The format documents are loaded in (from the dialog's filter); detection without it.
   std::function<int32_t()> LoadFormat;
 
@@ -61,6 +64,8 @@ private:
   void ModeChange(int index);
   bool LoadPicture(const std::string& fileName);
   bool LoadDocument(const std::string& fileName);
+  // A quiet windowless load (only the properties when asked); nullptr when it fails.
+  std::unique_ptr<TDoc> LoadQuietly(const std::string& fileName, bool propertiesOnly);
   void DrawDocument();
   void DropDocument();
   void PrepareView();
@@ -81,5 +86,8 @@ private:
   // The hidden window of the paint box's size and the view in it, freed before the document.
   std::unique_ptr<TFixedDocView> FWindow;
   std::unique_ptr<TDocView> FView;
+  // The large view's document and the file it holds.
+  std::unique_ptr<TDoc> FLargeDoc;
+  std::string FLargeName;
   std::vector<TPreviewPropertyRow> FRows;
 };

@@ -318,7 +318,11 @@ public:
   void CloseMainWindow() override {
     if (Form) Form->close();
   }
+  void ClearClipboardHistory() override {
+    if (Clipboard) Clipboard->ClearHistory();
+  }
   TMainForm* Form = nullptr;
+  TClipboardManager* Clipboard = nullptr;
 };
 
 // The active document, for the command states.
@@ -825,6 +829,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
   shell.FileDesktop.Form = &form;
+  shell.FileDesktop.Clipboard = &shell.Clipboard;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
   shell.FileFamily->Register(shell.Dispatcher);
@@ -1064,6 +1069,7 @@ void Shutdown() {
     if (executor) shell.Dispatcher.UnregisterExecutor(executor);
   shell.FileFamily.reset();
   shell.FileDesktop.Form = nullptr;
+  shell.FileDesktop.Clipboard = nullptr;
   shell.EditCommands.reset();
   shell.ParagraphCommands.reset();
   shell.FontCommands.reset();

@@ -56,7 +56,8 @@ TEST(FloatingToolbarLayout, TheSideBySideBarStandsLowOnTheMainWindowAndInsideIts
   EXPECT_EQ(SideBySideBarPosition({100, 70, 1100, 770}, monitor, 144, 28), (TPoint{100 + 500 - 72, 70 + 600}));
   // A main window reaching past the monitor: the bar stays on it.
   EXPECT_EQ(SideBySideBarPosition({1700, 900, 2700, 1600}, monitor, 144, 28), (TPoint{1920 - 144, 1080 - 28}));
-  EXPECT_EQ(SideBySideBarPosition({-900, -500, -100, 100}, monitor, 144, 28), (TPoint{0, 0}));
+  EXPECT_EQ(SideBySideBarPosition({-900, -500, -100, 100}, monitor, 144, 28), (TPoint{0, -500 + 600 * 6 / 7}));
+  EXPECT_EQ(SideBySideBarPosition({-900, -900, -100, -300}, monitor, 144, 28), (TPoint{0, 0}));
 }
 
 }  // namespace

@@ -457,6 +457,12 @@ TEST_F(ToolbarProgramTest, ThePasteMenuOffersTheClipboardHistoryAndPastesAnEntry
   QApplication::processEvents();
   const WideString first = GetParagraphTextW(doc, 0);
   EXPECT_NE(std::u16string(first.begin(), first.end()).find(u"<b>bold</b> & more"), std::u16string::npos);
+  // "Clear Clipboard History" empties it.
+  QMenu again;
+  Toolbars().DropDownPopup(again, 3360, nullptr);
+  for (QAction* action : again.actions())
+    if (action->data().toInt() == 355) action->trigger();
+  EXPECT_TRUE(clipboard.History().empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include "shell/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
+#include "shell/ui/PreviewForms.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +247,23 @@ TEST_F(ExFileDialogTest, TheSelectionIsDrawnReadableAndAsPages) {
     ASSERT_NE(first, nullptr);
     EXPECT_LE(first->ViewRect.Height(), panel->PaintBox->height()) << "a whole page fits";
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/open-dialog-pages.png")));
+
+    // "Preview" shows the pages at 100 % over the whole screen; Esc closes it.
+    ASSERT_TRUE(panel->PreviewBtn->isVisible());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TDocPreviewForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      shown = true;
+      EXPECT_EQ(form->View().ZoomPercent, 100);
+      EXPECT_GT(form->VerticalBar()->maximum(), 0) << "two pages are taller than the screen";
+      EXPECT_TRUE(form->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/doc-preview-form.png")));
+      QTest::keyClick(form, Qt::Key_End);
+      EXPECT_EQ(form->VerticalBar()->value(), form->VerticalBar()->maximum());
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    panel->PreviewBtn->click();
+    EXPECT_TRUE(shown);
     checked = true;
   });
   EXPECT_TRUE(checked);
@@ -292,6 +311,18 @@ TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
   // Shown again unchanged: not decoded again.
   panel.ShowFile((home / "docs/p.png").string());
   EXPECT_EQ(decoder.Decoded, 1);
+  // "Preview": the picture in a window of its own, whole at 100 %; a click closes it.
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TImagePreviewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    opened = true;
+    EXPECT_TRUE(form->Zoomed());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preview (zoom: 100%)"));
+    QTest::mouseClick(form, Qt::LeftButton);
+  });
+  panel.PreviewBtn->click();
+  EXPECT_TRUE(opened);
   RegisterPictureServices(nullptr);
 }
 
