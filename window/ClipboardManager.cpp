@@ -15,12 +15,14 @@
 #include "document/PictureServices.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/Operation.h"
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
 #include "editing/TableQueries.h"
 #include "files/SaveDispatcher.h"
 #include "platform/CfHtml.h"
 #include "window/ClipHistory.h"
+#include "window/VavuroRuze.h"
 
 namespace {
 
@@ -143,6 +145,50 @@ bool TClipboardManager::RenderSelectionFormat(TDoc& doc, int32_t format, std::st
     default: break;
   }
   return !bytes.empty();
+}
+
+TVavuroRuze& TClipboardManager::GetVavuroRuze() {
+  if (!FVavuroRuze) FVavuroRuze = std::make_unique<TVavuroRuze>(nullptr);
+  return *FVavuroRuze;
+}
+
+bool TClipboardManager::CollectClipboard() {
+  if (!Open(0)) return false;
+  bool changed = false;
+  try {
+    if (GetDataKind() != cdkNone) changed = ClipboardChanged();
+    if (changed && Options().Edit.ClprdHstr) AddHistoryItem();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  const bool plainText = GetDataKind() == cdkText;
+  Close();
+  // What this program copied from an encrypted document stays out of the Vavuro Ruze.
+  const bool secret = FClipboard.OwnsContent() && FSourceFormat == kFormatEncrypted;
+  if (!changed || !VavuroRuzeCollecting || secret) return changed;
+  TDoc& doc = GetVavuroRuze().Document();
+  const TDocPos end = GetVavuroRuze().ContentRange().End;
+  doc.Edit.Caret = end;
+  doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
+  const bool empty = GetVavuroRuze().IsEmpty();
+  if (!empty) {
+    TTypeTextArgs newParagraph;
+    newParagraph.Text = u"\r\n";
+    ExecuteCommand(doc, newParagraph);
+  }
+  const int32_t mode = plainText && Options().Edit.VavuroRuzeCollectsPlainText ? 3380 : 3360;
+  TPasteData data;
+  data.SourceKind = psClipboard;
+  data.PasteMode = mode;
+  TPasteArgs args;
+  args.Data = &data;
+  // The new paragraph and the paste are one step.
+  if (empty)
+    ExecuteCommand(doc, args);
+  else
+    ExecuteLinkedCommand(doc, okPaste, args);
+  return true;
 }
 
 void TClipboardManager::AddHistoryItem() {
@@ -331,16 +377,15 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   Empty();
   const bool oneRange = HasSingleSelection(doc);
   if (!oneRange) {
-    // Ranges that are not one go as their texts, one line each.
-    std::string text;
-    for (int32_t i = 0; i < selection.Count(); ++i) {
-      const TDocRange* range = selection.GetRange(i);
-      if (!range || SamePosition(range->Start, range->End)) continue;
-      std::string part = RenderRange(doc, *range, kFormatPlainText, sfUnicode, 255);
-      if (!text.empty()) text += std::string("\r\0\n\0", 4);
-      text += CutAtZero(cfUnicodeText, std::move(part));
-    }
+    // Several ranges are assembled in a scratch copy, one paragraph each, which is copied.
+    TVavuroRuze scratch(&doc);
+    scratch.AddSelectionAsItStands(doc);
+    TDoc& copy = scratch.Document();
+    const TDocRange range = scratch.ContentRange();
+    if (!CopyWithoutRichText) SetData(cfRichText, RenderRange(copy, range, kFormatRtf, 0, 255));
+    const std::string text = CutAtZero(cfUnicodeText, RenderRange(copy, range, kFormatPlainText, sfUnicode, 255));
     SetData(cfUnicodeText, text);
+    SetData(cfText, CutAtZero(cfText, RenderRange(copy, range, kFormatPlainText, 0, 255)));
     if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
     SetData(cfNonWholeWords, std::string(1, '\x01'));
     FSourceFormat = doc.FormatId;

@@ -16,6 +16,7 @@
 #include "platform/Clipboard.h"
 
 class TClipHistoryItem;
+class TVavuroRuze;
 class TDoc;
 
 class TClipboardManager final : public TPasteClipboard {
@@ -78,6 +79,16 @@ public:
   // The Vavuro Ruze is collecting what is copied.
   bool VavuroRuzeCollecting = false;
 
+  // ---- the Vavuro Ruze
+  // Made at its first use.
+  TVavuroRuze& GetVavuroRuze();
+  bool VavuroRuzeLoaded() const { return FVavuroRuze != nullptr; }
+  // The idle pass after a clipboard change: the history takes the new content ("ClprdHstr"),
+  // and a collecting Vavuro Ruze gets it as a new paragraph at its end, as one undo step. Content
+  // this program copied from an encrypted document is never collected. True when the content
+  // was new.
+  bool CollectClipboard();
+
   static constexpr int32_t kCopyTimeout = 10000;
 
 private:
@@ -90,6 +101,7 @@ private:
   TClipboard& FClipboard;
   TClipboard* FData = nullptr;
   std::vector<std::unique_ptr<TClipHistoryItem>> FHistory;
+  std::unique_ptr<TVavuroRuze> FVavuroRuze;
   int32_t FClipCounter = 0;
   bool FOpen = false;
   std::vector<int32_t> FFormats;

@@ -112,6 +112,7 @@
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
+#include "window/VavuroRuze.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -579,6 +580,7 @@ struct TShell {
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
   TQtDragRunner DragRunner;
+  TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
@@ -599,7 +601,8 @@ struct TShell {
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
   TShellEditClipboard EditClipboard;
-  IEditCommandDialogs EditDialogs;
+  TSavingEditDialogs EditDialogs;
+  TCommonPictureSaveDialog PictureDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -704,6 +707,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   RegisterDragRunner(&shell.DragRunner);
+  RegisterScratchCopy(&shell.ScratchCopy);
+  RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
 
@@ -828,6 +833,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.EditDialogs.Files = shell.FileCommands.get();
+  shell.EditDialogs.PictureDialog = &shell.PictureDialog;
   shell.FileDesktop.Form = &form;
   shell.FileDesktop.Clipboard = &shell.Clipboard;
   shell.FileFamily =
@@ -1061,6 +1068,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.EditDialogs.Files = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
@@ -1084,6 +1092,7 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterDragRunner(nullptr);
+  RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
   shell.InsertedFiles.reset();
   if (shell.DispatcherHost) shell.DispatcherHost->OnDocOpened = shell.DispatcherHost->OnDocClosing = nullptr;

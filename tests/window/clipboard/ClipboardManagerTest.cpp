@@ -173,12 +173,21 @@ TEST_F(ClipboardManagerTest, NothingSelectedCopiesNothingAndLeavesTheClipboard) 
   EXPECT_EQ(Clipboard.Items()[0].second, "theirs");
 }
 
-TEST_F(ClipboardManagerTest, SeveralRangesGoAsTheirTextsOneLineEach) {
+TEST_F(ClipboardManagerTest, SeveralRangesGoAsOneCopyWithALineBreakBetweenThem) {
   auto doc = MakeDoc({"alpha beta", "gamma"});
   doc->Edit.Selection.SetRange(0, 0, 0, 5);
   doc->Edit.Selection.Insert(1, TDocRange{TDocPos{1, 0, 0, 0}, TDocPos{1, 5, 0, 0}});
-  EXPECT_EQ(Copied(*doc), (std::vector<int32_t>{cfUnicodeText, cfNonWholeWords}));
+  EXPECT_EQ(Copied(*doc), (std::vector<int32_t>{cfRichText, cfUnicodeText, cfText, cfNonWholeWords}));
   EXPECT_EQ(CopiedBytes(cfUnicodeText), Utf16(u"alpha\r\ngamma"));
+  // 8-bit text ends its lines as the plain-text writer does.
+  EXPECT_EQ(CopiedBytes(cfText), "alpha\ngamma");
+  const std::string rtf = CopiedBytes(cfRichText);
+  EXPECT_NE(rtf.find("alpha"), std::string::npos);
+  EXPECT_LT(rtf.find("alpha"), rtf.find("gamma"));
+  EXPECT_EQ(rtf.find("beta"), std::string::npos);
+  // The document itself is untouched.
+  EXPECT_EQ(ParText(*doc, 0), "alpha beta<2>");
+  EXPECT_EQ(ParText(*doc, 1), "gamma<2>");
 }
 
 TEST_F(ClipboardManagerTest, WholeCellsCarryTheirTableSelectionKind) {

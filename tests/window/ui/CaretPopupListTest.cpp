@@ -1,0 +1,57 @@
+// The caret pop-up list on the screen: shown without taking the focus, below the caret, or above
+// it with the best completion nearest the caret when the screen's bottom is near.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+
+#include "window/ui/CaretPopupList.h"
+
+namespace {
+
+std::vector<WideString> Completions() { return {u"completion", u"complete", u"compliment"}; }
+
+TEST(CaretPopupList, ShowsBelowTheCaretWithoutTakingTheFocus) {
+  QLineEdit editor;
+  editor.show();
+  editor.activateWindow();
+  editor.setFocus();
+  QApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  TCaretPopupList popup;
+  QFont font = QApplication::font();
+  font.setPointSize(6);
+  popup.ShowCompletions(Completions(), QPoint(100, 120), 18, 20, font);
+  QApplication::processEvents();
+  ASSERT_TRUE(popup.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_EQ(popup.y(), 120);
+  EXPECT_EQ(popup.x(), 100 - 20 - 5);
+  EXPECT_EQ(popup.List().count(), 3);
+  EXPECT_EQ(popup.List().currentRow(), 0);
+  EXPECT_EQ(popup.List().font().pointSize(), 8);
+  EXPECT_EQ(popup.List().focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(popup.windowFlags() & Qt::ToolTip);
+  EXPECT_TRUE(popup.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/caret-popup-below.png")));
+  popup.HideList();
+  EXPECT_FALSE(popup.isVisible());
+  EXPECT_TRUE(popup.Remembered().empty());
+}
+
+TEST(CaretPopupList, NearTheBottomItOpensAboveWithTheBestCompletionLast) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  TCaretPopupList popup;
+  const QPoint caret(200, available.bottom() - 5);
+  popup.ShowCompletions(Completions(), caret, 18, 0, QApplication::font());
+  QApplication::processEvents();
+  EXPECT_EQ(popup.y() + popup.height(), caret.y() - 18);
+  ASSERT_EQ(popup.List().count(), 3);
+  EXPECT_EQ(popup.List().currentRow(), 2);
+  EXPECT_EQ(popup.List().item(2)->text(), QStringLiteral("completion"));
+  EXPECT_TRUE(popup.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/caret-popup-above.png")));
+}
+
+}  // namespace
