@@ -79,3 +79,5 @@ void TMainFormToolbarHost::SetBrushSlot(int slot, int32_t value) {
   if (Brush) Brush->StyleName.clear();
   FForm.InvalidateCommandStates();
 }
+
+AnsiString TMainFormToolbarHost::BrushStyleName() { return Brush ? Brush->StyleName : AnsiString(); }

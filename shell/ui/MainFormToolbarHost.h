@@ -23,6 +23,7 @@ public:
   void OpenRecentFile(int32_t command, int index) override;
   std::vector<WideString> ClipboardHistory() override;
   void SetBrushSlot(int slot, int32_t value) override;
+  AnsiString BrushStyleName() override;
   std::vector<TFavoriteLink> Favorites() override;
   void OpenFavorite(const std::filesystem::path& target) override;
   void PasteHistoryItem(int index) override;

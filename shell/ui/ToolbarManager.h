@@ -81,6 +81,8 @@ public:
   virtual void ApplyFormatPaletteItem(int32_t format);
   // A slot of the Format Brush's stored character format.
   virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
+  // The style name the Format Brush carries ("" when none).
+  virtual AnsiString BrushStyleName() { return {}; }
   // The favourite documents' links (the Favorites folder's); none without the folder.
   virtual std::vector<TFavoriteLink> Favorites() { return {}; }
   // Opens what the link points at.

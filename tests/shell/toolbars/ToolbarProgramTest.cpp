@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/FontManager.h"
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
@@ -630,6 +631,45 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
   defaults.actions()[1]->trigger();
   EXPECT_EQ(LangManager().History.front(), 1036u);
   LangManager().History = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheSizeAndFontBoxesFormatTheSelection) {
+  TDoc& doc = OpenText("boxes.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  auto* size = Control<TToolbarBoxPanel>(212200);
+  ASSERT_NE(size, nullptr);
+  size->Box->setEditText(QStringLiteral("14"));
+  Toolbars().BoxClick(*size);
+  TCharFormat attrs;
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csSize], 28);
+  GetCommonCharAttrs(doc, TDocRange{{0, 5, 0, 0}, {0, 8, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csSize], 24) << "only the selection";
+  // Another installed font, from the end of the font box's list (the installed families).
+  auto* font = Control<TToolbarBoxPanel>(212100);
+  ASSERT_NE(font, nullptr);
+  QString other;
+  for (int i = font->Box->count() - 1; i >= 0 && other.isEmpty(); --i)
+    if (font->Box->itemText(i) != QStringLiteral("Times New Roman")) other = font->Box->itemText(i);
+  ASSERT_FALSE(other.isEmpty());
+  // The box's command leaves no selection: select again.
+  Keys(Qt::Key_Home);
+  Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
+  font->Box->setEditText(other);
+  Toolbars().BoxClick(*font);
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  ASSERT_GE(attrs[csFont], 0);
+  EXPECT_EQ(QString::fromStdString(FontManager->Font(attrs[csFont]).Name), other);
+  // In one undo step each.
+  CommandDispatcher().ExecuteCommand(3840);
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(QString::fromStdString(FontManager->Font(attrs[csFont]).Name), QStringLiteral("Times New Roman"));
+  EXPECT_EQ(attrs[csSize], 28);
 }
 
 }  // namespace
