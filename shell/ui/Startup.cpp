@@ -39,6 +39,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "dialogs/ui/PageNumForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -113,6 +114,7 @@
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/VavuroRuze.h"
+#include "window/VavuroRuzeCommands.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -295,6 +297,8 @@ public:
         if (::HasWritingStatistics(*entry->Doc)) return true;
     return false;
   }
+  bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
@@ -358,6 +362,8 @@ public:
   }
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
+  bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+  const TClipboardManager* Clipboard = nullptr;
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   const TFullScreen* Screen = nullptr;
@@ -432,6 +438,11 @@ class TShellEditClipboard final : public IEditClipboard {
 public:
   bool CopySelection(TDoc& doc, bool) override { return CopyToClipboard(doc); }
   void Paste(TDoc& doc, int32_t pasteState, int32_t format) override { PasteFromClipboard(doc, pasteState, format); }
+  bool AppendToVavuroRuze(TDoc& doc) override { return ::AppendToVavuroRuze(doc); }
+  bool EmptyVavuroRuze() override { return ::EmptyVavuroRuze(); }
+  void ToggleVavuroRuzeCollecting() override {
+    ClipboardManager().VavuroRuzeCollecting = !ClipboardManager().VavuroRuzeCollecting;
+  }
 };
 
 // The window furniture the view commands switch.
@@ -603,6 +614,7 @@ struct TShell {
   TShellEditClipboard EditClipboard;
   TSavingEditDialogs EditDialogs;
   TCommonPictureSaveDialog PictureDialog;
+  TPageNumFormDialog PageNumberDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -706,11 +718,14 @@ bool Startup(const std::vector<std::string>& args) {
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  shell.Environment.Clipboard = &shell.Clipboard;
+  shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
   RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
+  RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -1091,6 +1106,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterPageNumberDialog(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
