@@ -5,9 +5,12 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "../BenchServices.h"
 #include "BenchApplication.h"
@@ -25,12 +28,17 @@ const fs::path& PreviewFolder() {
     const fs::path made = fs::temp_directory_path() / ("quillora-preview-bench-" + std::to_string(::getpid()));
     fs::create_directories(made);
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs24 ";
-    for (int p = 0; p < 3750; ++p)
+    for (int p = 0; p < 7500; ++p)
       rtf += "The preview shows the selected document as the reader will see it: {\\b bold words}, {\\i slanted "
              "words} and plain text that wraps over several lines of the narrow column. Paragraph " +
              std::to_string(p) + ".\\par ";
     rtf += "}";
     for (const char* name : {"a.rtf", "b.rtf"}) std::ofstream(made / name, std::ios::binary) << rtf;
+    // The files go with the run.
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(fs::temp_directory_path() / ("quillora-preview-bench-" + std::to_string(::getpid())), error);
+    });
     return made;
   }();
   return folder;
