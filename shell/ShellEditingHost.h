@@ -31,6 +31,9 @@ public:
   TPointerTool PointerTool() const override;
   void BrushCharAttrs(TCharFormat& attrs) const override;
 
+  // After a linked undo or redo the document is activated by the next idle pass (set by the
+  // program; without it at once).
+  std::function<void(TDoc&)> ActivateLater;
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
   std::function<void(TDoc&)> RestartSpelling;
