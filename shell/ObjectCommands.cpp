@@ -89,8 +89,8 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
     }
     case 15550: {
       TApplyFormatBrushArgs args;
-      args.Attrs = FBrush.Char;
-      args.Format = FBrush.Par;
+      args.Attrs = FBrush.Char();
+      args.Format = FBrush.Par();
       args.StyleName = &FBrush.StyleName;
       ::ExecuteCommand(doc, args);
       if (!(CommandManager().Flags & kBrushApplying)) SetCaretPos(doc, doc.Edit.Caret, cmDeselect);

@@ -1,5 +1,7 @@
 #include "shell/ShellEditingHost.h"
 
+#include "shell/FontCommandExecutor.h"
+
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
@@ -75,3 +77,14 @@ bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMod
 void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
   if (RestartSpelling) RestartSpelling(doc);
 }
+
+TPointerTool TShellEditingHost::PointerTool() const {
+  switch (MouseTool ? MouseTool() : 0) {
+    case 2: return ptFormatBrush;
+    case 4: return ptHighlight;
+    case 5: return ptFontColor;
+    default: return ptNormal;
+  }
+}
+
+void TShellEditingHost::BrushCharAttrs(TCharFormat& attrs) const { attrs = CopiedCharFormat().Attrs; }

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <chrono>
 
@@ -105,6 +107,8 @@
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/DocBarLink.h"
+#include "shell/ToolbarStates.h"
+#include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
@@ -326,7 +330,11 @@ public:
   void CloseMainWindow() override {
     if (Form) Form->close();
   }
+  void ClearClipboardHistory() override {
+    if (Clipboard) Clipboard->ClearHistory();
+  }
   TMainForm* Form = nullptr;
+  TClipboardManager* Clipboard = nullptr;
 };
 
 // The active document, for the command states.
@@ -351,6 +359,14 @@ public:
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
   int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
+  // In Format Brush mode the toolbar's format commands show the brush's formats.
+  bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) override {
+    if (MouseMode() != mtFormatBrush || !IsBrushCommand(command)) return false;
+    const TCharFormat& brush = CopiedCharFormat().Attrs;
+    std::copy(std::begin(brush.Slots), std::end(brush.Slots), charSlots);
+    std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), parSlots);
+    return true;
+  }
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
   bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
@@ -602,6 +618,7 @@ struct TShell {
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
   std::unique_ptr<TToolbarManager> Toolbars;
+  std::unique_ptr<TFloatingToolbars> FloatingBars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
   TExSaveDocDialog SaveDialog;
@@ -825,7 +842,35 @@ bool Startup(const std::vector<std::string>& args) {
   commands.SetStateSource(&shell.StateSource);
   shell.Environment.Documents = &documents;
   shell.ToolbarHost->Documents = &documents;
+  shell.ToolbarHost->Clipboard = &shell.Clipboard;
+  shell.ToolbarHost->InsertFile = shell.DispatcherHost->InsertFile;
   shell.Toolbars->BuildToolbars();
+  // The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh.
+  shell.FloatingBars = std::make_unique<TFloatingToolbars>(shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
+  shell.FloatingBars->Register(shell.Dispatcher);
+  shell.FloatingBars->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+  shell.FloatingBars->ForwardWheel = [&documents](QWheelEvent& event) {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return;
+    QWidget& surface = widget->Surface();
+    QWheelEvent forwarded(surface.mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                          event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+    QApplication::sendEvent(&surface, &forwarded);
+  };
+  shell.FloatingBars->BrowseButtonRect = [&documents]() -> QRect {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return {};
+    for (QToolButton* button : widget->findChildren<QToolButton*>())
+      if (button->property("Command").toInt() == 4227 && button->isVisible())
+        return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return {};
+  };
+  form.OnCommandStatesUpdated = [&shell] {
+    shell.Toolbars->UpdateStates();
+    shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+  };
   gOptionsHost.Documents = &documents;
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
@@ -834,6 +879,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.FileDesktop.Form = &form;
+  shell.FileDesktop.Clipboard = &shell.Clipboard;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
   shell.FileFamily->Register(shell.Dispatcher);
@@ -954,6 +1000,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ToolCommands->Register();
   shell.WindowServices.Tools = shell.ToolCommands.get();
   shell.StateSource.Tools = shell.ToolCommands.get();
+  shell.ToolbarHost->Brush = &shell.ToolCommands->FormatBrush();
+  shell.EditingHost->MouseTool = [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; };
   shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
   shell.NavigationCommands->Register();
   shell.ClipCommands = std::make_unique<TClipCommandExecutor>(shell.Dispatcher, shell.ClipLibrary);
@@ -1047,6 +1095,8 @@ void Shutdown() {
   shell.NavigationCommands.reset();
   shell.WindowServices.Tools = nullptr;
   shell.StateSource.Tools = nullptr;
+  if (shell.ToolbarHost) shell.ToolbarHost->Brush = nullptr;
+  if (shell.EditingHost) shell.EditingHost->MouseTool = nullptr;
   shell.ToolCommands.reset();
   shell.ToolHost.FForm = nullptr;
   shell.ToolHost.Documents = nullptr;
@@ -1092,6 +1142,7 @@ void Shutdown() {
     if (executor) shell.Dispatcher.UnregisterExecutor(executor);
   shell.FileFamily.reset();
   shell.FileDesktop.Form = nullptr;
+  shell.FileDesktop.Clipboard = nullptr;
   shell.EditCommands.reset();
   shell.ParagraphCommands.reset();
   shell.FontCommands.reset();
@@ -1134,6 +1185,8 @@ void Shutdown() {
   if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
   if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
   if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
+  if (shell.FloatingBars) shell.Dispatcher.UnregisterExecutor(shell.FloatingBars.get());
+  shell.FloatingBars.reset();
   shell.Toolbars.reset();
   shell.ToolbarHost.reset();
   shell.Form.reset();
@@ -1178,6 +1231,11 @@ TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
   return *Shell().Toolbars;
+}
+
+TFloatingToolbars& FloatingToolbars() {
+  if (!Shell().FloatingBars) throw std::logic_error("the floating toolbars are not made");
+  return *Shell().FloatingBars;
 }
 
 TDocBarLink& DocBarLink() {
