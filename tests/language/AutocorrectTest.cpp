@@ -151,7 +151,7 @@ protected:
   int32_t Typed = 0;  // the paragraph typed in
 };
 
-TEST_F(AutocorrectTypingTest, AStoredRuleCorrectsTheNextTypedWordInOneUndoStepWithTheTyping) {
+TEST_F(AutocorrectTypingTest, AStoredRuleCorrectsTheNextTypedWordsInTheirOwnCase) {
   // The new document's paragraph, empty, in English.
   Doc->InitNew();
   Typed = Doc->StoryStart(stMain);
