@@ -12,6 +12,7 @@
 #include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
+#include "editing/ObjectFormatting.h"
 #include "editing/InsertFile.h"
 #include "editing/Paste.h"
 #include "editing/FieldCommands.h"
@@ -87,6 +88,7 @@ void StartEditing() {
   RegisterTextConversionActions();
   RegisterPageNumberingActions();
   RegisterDocumentSettingsActions();
+  RegisterObjectFormattingActions();
   RegisterPasteActions();
   RegisterFieldRegistry();
   RegisterFieldCommands();
