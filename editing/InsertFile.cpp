@@ -17,6 +17,7 @@
 #include "editing/FieldMarks.h"
 #include "editing/Formatting.h"
 #include "editing/ImportDocument.h"
+#include "editing/Paste.h"
 #include "editing/PasteData.h"
 #include "editing/RecordedChanges.h"
 #include "editing/SectionCommands.h"
@@ -111,28 +112,7 @@ void PasteWithoutClipboard(TDoc& doc, TPasteData& data) {
     case psRichTextBuffer:
       if (data.Buffer) PasteRichTextThroughImport(doc, *data.Buffer, (data.PasteOptions & 2) ? 3 : 1);
       return;
-    case psCharacter: {
-      TDocPos start = doc.Edit.Caret;
-      if (doc.Edit.HasSelection()) {
-        TDocRange bounds;
-        doc.Edit.Selection.GetBounds(bounds);
-        start = bounds.Start;
-      }
-      const WideString text(1, static_cast<char16_t>(data.CharCode));
-      InsertSymbolText(doc, data.FontName, text);
-      // A character of the private-use area is shown through a SYMBOL field naming its font.
-      if (data.CharCode >= 0xE000 && data.CharCode <= 0xF8FF) {
-        TDocPos end = GetPostActions(doc).Caret;
-        end.Line = 0;
-        start.Line = 0;
-        if (SamePosition(start, end)) return;
-        TField* symbol = doc.NewField(rtField);
-        symbol->Kind = fkSymbol;
-        symbol->Text = BuildSymbolInstruction(data.CharCode, data.FontName);
-        InsertFieldMarks(doc, symbol, start, end, kMarkLast, kMarkLast);
-      }
-      return;
-    }
+    case psCharacter: PasteCharacter(doc, data); return;
     default: throw std::logic_error("pasting from the clipboard needs the clipboard manager");
   }
 }

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/CodePages.h"
 #include "core/FontManager.h"
+#include "core/KeyboardLayouts.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
 #include "document/Line.h"
@@ -27,6 +30,7 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
 #include "editing/EditingServices.h"
+#include "editing/FieldMarks.h"
 #include "editing/FieldUpdate.h"
 #include "editing/Formatting.h"
 #include "editing/Hyperlinks.h"
@@ -40,9 +44,12 @@
 #include "editing/Selection.h"
 #include "editing/TablePaste.h"
 #include "editing/TableQueries.h"
+#include "editing/TextConversion.h"
+#include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "platform/CodePage.h"
 #include "platform/FontSystem.h"
 
 namespace {
@@ -463,6 +470,101 @@ void AdaptPastedFormatting(TPasteState& state, const TDocRange& inserted, const 
   }
   doc.Edit.Selection.Assign(selection);
   doc.Edit.Caret = caret;
+}
+
+namespace {
+
+bool IsPrivateUse(int32_t code) { return code >= 0xE000 && code <= 0xF8FF; }
+
+// The code page of the active keyboard layout; kUndefined without layouts.
+int32_t KeyboardCodePage() {
+  if (!KeyboardLayouts || KeyboardLayouts->Layouts.empty()) return kUndefined;
+  const int index = std::clamp(KeyboardLayouts->ActiveIndex, 0, static_cast<int>(KeyboardLayouts->Layouts.size()) - 1);
+  const int codePage = LocaleCodePage(static_cast<uint32_t>(KeyboardLayouts->Layouts[static_cast<size_t>(index)].Hkl & 0xFFFF));
+  return codePage == 0 ? kUndefined : codePage;
+}
+
+// The character's place in the stream: a byte of the code page chosen for it (stored back),
+// a special character, or a UTF-16 character record. False for a control character.
+bool AppendPastedCharacter(TMemory& stream, const TPasteData& data, int32_t& codePage) {
+  const int32_t code = data.CharCode;
+  int32_t byte = -1;
+  codePage = kUndefined;
+  if (data.UseKeyboardCodePage) {
+    codePage = KeyboardCodePage();
+    byte = code & 0xFF;
+  } else if (code >= 0xF020 && code <= 0xF0FF) {
+    // Symbol fonts put their glyphs at U+F020 to U+F0FF: their byte codes.
+    byte = code - 0xF000;
+  } else if (code > 0 && code <= 0xFFFF && !IsPrivateUse(code)) {
+    const char16_t unit = static_cast<char16_t>(code);
+    const int32_t page = CodePageForChar(unit, kUndefined);
+    if (page != kUndefined && CodePageHasChar(page, unit)) {
+      const std::string bytes = WideToCodePage(page, std::u16string_view(&unit, 1));
+      if (bytes.size() == 1) {
+        codePage = page;
+        byte = static_cast<uint8_t>(bytes[0]);
+      }
+    }
+  }
+  if (byte >= 0) {
+    if (byte < 32 && !AnsiControlKind(static_cast<uint8_t>(byte))) return false;
+    if (const uint8_t kind = AnsiControlKind(static_cast<uint8_t>(byte)))
+      AppendControlRecord(stream, rcSpecialChar, kind);
+    else
+      stream.AppendByte(static_cast<uint8_t>(byte));
+    return true;
+  }
+  if (code < 32 || code > 0xFFFF) return false;
+  AppendControlRecord(stream, rcWideChar, code);
+  return true;
+}
+
+}  // namespace
+
+void PasteCharacter(TDoc& doc, const TPasteData& data) {
+  TDocPos start = doc.Edit.Caret;
+  if (doc.Edit.HasSelection()) {
+    TDocRange bounds;
+    doc.Edit.Selection.GetBounds(bounds);
+    start = bounds.Start;
+  }
+  TMemory character;
+  int32_t codePage = kUndefined;
+  if (!AppendPastedCharacter(character, data, codePage)) return;
+  // The typing attributes at the insertion point, in the character's font in the charset of
+  // its code page (the default charset without one).
+  UpdateTypingAttrs(doc, doc.Edit.Caret, false);
+  TCharFormat attrs = doc.Edit.TypingAttrs;
+  if (FontManager && !data.FontName.empty())
+    attrs[csFont] = FontManager->GetFontIndex(data.FontName, codePage == kUndefined ? kUndefined : CodePageToCharset(codePage), false);
+  TMemory stream;
+  for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(stream, static_cast<uint8_t>(slot), attrs[slot]);
+  stream.Append(character.Data(), character.Size());
+  InsertStreamAtSelection(doc, stream, 0, 0);
+  TDocPos end = GetPostActions(doc).Caret;
+  end.Line = 0;
+  start.Line = 0;
+  if (SamePosition(start, end)) return;
+  if (IsPrivateUse(data.CharCode)) {
+    // Shown through a SYMBOL field naming its font.
+    TField* symbol = doc.NewField(rtField);
+    symbol->Kind = fkSymbol;
+    symbol->Text = BuildSymbolInstruction(data.CharCode, data.FontName);
+    InsertFieldMarks(doc, symbol, start, end, kMarkLast, kMarkLast);
+  } else if (codePage != kUndefined) {
+    // The font reads the byte in the code page it was chosen from.
+    // The insertion's caret and selection stay what the insertion left.
+    TPostActions& post = GetPostActions(doc);
+    const TDocPos caret = post.Caret;
+    TCompoundFragment selection;
+    selection.Assign(post.Selection);
+    const TDocRange inserted{start, end};
+    TCompoundFragment none;
+    ConvertText(doc, none, &inserted, -codePage, 0, tcFontCharset);
+    post.Caret = caret;
+    post.Selection.Assign(selection);
+  }
 }
 
 void InsertPasteContent(TPasteState& state, uint16_t flags) {

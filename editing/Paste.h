@@ -67,5 +67,10 @@ TParFormat ClipParagraphFormat(const TParFormat& clip, const TParFormat& destina
 // the destination's value for every other slot at the default.
 TCharFormat ClipCharAttrs(const TCharFormat& clip, const TCharFormat& destination, bool fromSymbols,
                           const std::function<int32_t(int32_t font)>& charsetOf);
+// One character in a font (the Symbols window's paste): the byte of a one-byte code page that
+// holds it (with UseKeyboardCodePage, CharCode is a byte of the keyboard layout's code page),
+// else a UTF-16 character record, in the font moved to that code page's charset; a character
+// of the private-use area goes in under a SYMBOL field naming its font.
+void PasteCharacter(TDoc& doc, const TPasteData& data);
 // The content inserted with the given insertion flags (no spacing rules of their own).
 void InsertPasteContent(TPasteState& state, uint16_t flags);

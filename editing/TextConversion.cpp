@@ -8,14 +8,17 @@
 
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
+#include "core/FontManager.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
+#include "editing/Formatting.h"
 #include "editing/Operation.h"
 #include "editing/TextOperations.h"
 #include "editing/TextQueries.h"
@@ -191,6 +194,62 @@ void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t 
   AddSubOperation(doc, std::move(record));
 }
 
+// The same face as font in the charset; font itself when it already has it or the font manager
+// has no such face.
+int32_t FontInCharset(int32_t font, int32_t charset) {
+  if (!FontManager || font < 0 || font >= FontManager->FontCount() || FontManager->CharsetOf(font) == charset) return font;
+  const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
+  return variant >= 0 ? variant : font;
+}
+
+// The charset a font-charset conversion moves to: that of the code page -value, or of the
+// language value.
+int32_t ConversionCharset(int32_t value) {
+  if (value < 0) return CodePageToCharset(-value);
+  return LocaleCharset(static_cast<uint32_t>(value), false);
+}
+
+// The fonts of the characters from..to (exclusive) of one paragraph move to the charset; the
+// characters stay as they are. One format record per run whose font changes.
+void ConvertParagraphCharset(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t charset) {
+  const TPar* paragraph = doc.ParAt(par);
+  if (!paragraph || from >= to) return;
+  struct TRun {
+    int32_t Start, End, Font;
+  };
+  std::vector<TRun> runs;
+  int32_t font = DefaultCharAttrs[csFont];
+  int32_t index = 0;
+  const auto take = [&](int32_t count) {
+    const int32_t start = std::max(index, from);
+    const int32_t end = std::min(index + count, to);
+    index += count;
+    if (start >= end) return;
+    if (!runs.empty() && runs.back().End == start && runs.back().Font == font)
+      runs.back().End = end;
+    else
+      runs.push_back(TRun{start, end, font});
+  };
+  TStreamWalker walker(paragraph->Stream);
+  TStreamItem item;
+  while (index < to && walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Record) {
+      if (item.Code == csFont) font = item.Value;
+      if (IsCharRecordCode(item.Code)) take(1);
+      continue;
+    }
+    take(item.Length);
+  }
+  for (const TRun& run : runs) {
+    const int32_t variant = FontInCharset(run.Font, charset);
+    if (variant == run.Font) continue;
+    TCharFormat values;
+    for (int slot = 0; slot < kCharSlotCount; ++slot) values[slot] = kUndefined;
+    values[csFont] = variant;
+    RecordFontFormat(doc, TDocRange{TDocPos{par, run.Start, 0, 0}, TDocPos{par, run.End, 0, 0}}, values);
+  }
+}
+
 // The end moves back before paragraph marks and out of paragraphs it only touches.
 void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
   while (!IsEmptyRange(range)) {
@@ -211,9 +270,9 @@ void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
 
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
                  uint16_t flags, int32_t conversion) {
-  (void)value;
-  if (conversion < tcUpperCase || conversion > tcHeadingCase)
-    throw std::logic_error("converting keyboard layouts and font character sets needs the keyboard-layout manager");
+  if (conversion == tcKeyboardLayout)
+    throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager");
+  const int32_t charset = conversion == tcFontCharset ? ConversionCharset(value) : 0;
   std::vector<TDocRange> ranges;
   if (range)
     ranges.push_back(*range);
@@ -249,7 +308,10 @@ void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* 
       if (!par) break;
       const int32_t from = p == current.Start.Par ? current.Start.Char : 0;
       const int32_t to = p == current.End.Par ? current.End.Char : par->CharCount() - 1;
-      ConvertParagraph(doc, p, from, to, conversion);
+      if (conversion == tcFontCharset)
+        ConvertParagraphCharset(doc, p, from, to, charset);
+      else
+        ConvertParagraph(doc, p, from, to, conversion);
     }
   }
   doc.Edit.Caret = caret;

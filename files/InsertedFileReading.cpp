@@ -38,9 +38,25 @@ bool TLoadingFileReader::ReadPictureFile(TDoc& source, const std::filesystem::pa
 
 bool TLoadingFileReader::DownloadPicture(const std::string& url, const std::filesystem::path& file) {
   if (!FServices.Downloader) return false;
+  // The status bar names the host and what is asked of it (path, parameters and query) while
+  // the download runs; a user name and password in the address are not shown.
+  const size_t scheme = url.find("://");
+  std::string address = scheme == std::string::npos ? url : url.substr(scheme + 3);
+  address = address.substr(0, address.find('#'));
+  const size_t credentials = address.substr(0, address.find('/')).rfind('@');
+  if (credentials != std::string::npos) address.erase(0, credentials + 1);
+  TLoadUi* ui = FServices.Ui;
+  const int savedMode = ui ? ui->StatusMode() : 0;
+  if (ui) {
+    ui->SetStatusMode(2);
+    ui->SetStatusText("Retrieving \"" + address + "\" ...");
+  }
   uint32_t outFlags = 0;
   // Silently, falling back to the cache.
-  return FServices.Downloader->Download(url, file, kMaxLinkedPictureBytes, kLinkedPictureTimeout, 1 | 2, outFlags);
+  const bool ok =
+      FServices.Downloader->Download(url, file, kMaxLinkedPictureBytes, kLinkedPictureTimeout, 1 | 2, outFlags);
+  if (ui) ui->SetStatusMode(savedMode);
+  return ok;
 }
 
 TInsertedFile TLoadingFileReader::ReadFile(TDoc& source, const std::filesystem::path& file, int32_t formatId) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/FileDialogs.h"
 #include "core/Messages.h"
 #include "document/DocObject.h"
 #include "document/PictureServices.h"
@@ -82,6 +83,26 @@ const char* KindName(int32_t kind) {
 std::string PictureFileExtension(int32_t kind) {
   static const char* const kExtensions[] = {"bmp", "emf", "wmf", "jpg", "gif", "png", "tif"};
   return kind >= 0 && kind <= pskTiff ? kExtensions[kind] : "";
+}
+
+bool TCommonPictureSaveDialog::Run(const std::string& title, fs::path& fileName, int32_t& kind) {
+  static const char* const kFilterNames[] = {"Windows Bitmap", "Enhanced Metafile", "Windows Metafile", "JPEG Picture",
+                                             "GIF Picture",    "PNG Picture",       "TIFF Picture"};
+  TSaveDialog dialog;
+  dialog.Title = title;
+  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+  for (int32_t k = pskBmp; k <= pskTiff; ++k) {
+    const std::string extension = PictureFileExtension(k);
+    dialog.Filter += std::string(kFilterNames[k]) + " (*." + extension + ")|*." + extension + "|";
+  }
+  dialog.FilterIndex = (kind >= pskBmp && kind <= pskTiff ? kind : pskPng) + 1;
+  dialog.DefaultExt = PictureFileExtension(dialog.FilterIndex - 1);
+  dialog.SetInitialDir(fileName.parent_path());
+  dialog.FileName = fileName.filename();
+  if (!dialog.Execute()) return false;
+  fileName = dialog.FileName;
+  if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= pskTiff + 1) kind = dialog.FilterIndex - 1;
+  return true;
 }
 
 std::string ProposedPictureName(const TPictureNaming& naming, const std::string& extension) {
@@ -212,7 +233,7 @@ int32_t SavePictures(const std::vector<const TDocPicture*>& pictures, IPictureSa
                      const fs::path& folder, int32_t& kind) {
   if (pictures.empty()) return 0;
   fs::path chosen = folder / ProposedPictureName(naming, PictureFileExtension(kind));
-  if (!dialog.Run(chosen, kind)) return 0;
+  if (!dialog.Run("Save Picture As", chosen, kind)) return 0;
   LearnPictureNaming(naming, chosen, pictures.size() == 1);
   AdvancePictureIndex(naming);
   int32_t saved = SavePictureFile(*pictures[0], chosen, kind) ? 1 : 0;

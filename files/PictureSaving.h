@@ -34,9 +34,15 @@ void AdvancePictureIndex(TPictureNaming& naming);
 class IPictureSaveDialog {
 public:
   virtual ~IPictureSaveDialog() = default;
-  // fileName holds the proposal and comes back as the choice; kind is a TPictureSaveKind.
-  // False when cancelled.
-  virtual bool Run(std::filesystem::path& fileName, int32_t& kind) = 0;
+  // title: "Save Picture As" or the command's own; fileName holds the proposal and comes back
+  // as the choice; kind is a TPictureSaveKind. False when cancelled.
+  virtual bool Run(const std::string& title, std::filesystem::path& fileName, int32_t& kind) = 0;
+};
+
+// The built-in picture dialog: a save file dialog (core/FileDialogs.h) with one filter per kind.
+class TCommonPictureSaveDialog final : public IPictureSaveDialog {
+public:
+  bool Run(const std::string& title, std::filesystem::path& fileName, int32_t& kind) override;
 };
 
 // Writes a picture as a file of the kind. False, after its message, when it cannot be written.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/DataLocations.h"
+#include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "files/DocFormats.h"
 #include "files/SaveContext.h"
@@ -81,6 +82,7 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
   state.Writing = false;
   TFileService& files = services.Files != nullptr ? *services.Files : SystemFileService();
   if (result != srSaved) {
+    MessageShell().InvalidateCommandStates();
     if (created) {
       files.RemoveFile(state.FileName);
       state.FileName.clear();
@@ -92,6 +94,8 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
   state.File = files.OpenReadWrite(state.FileName).File;
   state.ChangedSinceLast = false;
   state.UndoIndex = doc.Edit.LastDoneIndex;
+  MessageShell().PlayEventSound(kSoundSafeCopy);
+  MessageShell().InvalidateCommandStates();
   return true;
 }
 

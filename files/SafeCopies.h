@@ -34,9 +34,13 @@ struct TSafeCopyState {
 // Data folder 3 + "SafeCopies/", created 0700 when missing.
 std::filesystem::path SafeCopyFolder();
 
-// Writes the document's Safe Copy into folder when it has changed since the last one.
-// scrambledPassword: the document's password (EncryptionManager), for encrypted documents.
-// True when a copy was written.
+// The event sound of a Safe Copy written.
+inline constexpr int32_t kSoundSafeCopy = 2065;
+
+// Writes the document's Safe Copy into folder when it has changed since the last one (the
+// Safe Copy sound is played and the command states refreshed). scrambledPassword: the
+// document's password (EncryptionManager), for encrypted documents. True when a copy was
+// written.
 bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const std::filesystem::path& folder,
                   const std::string& scrambledPassword, const TSaveServices& services);
 // The document was saved or closed: its Safe Copy goes.

@@ -1,5 +1,8 @@
 #include "files/SaveCommands.h"
 
+#include <algorithm>
+#include <climits>
+#include <cwctype>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,11 +12,15 @@
 #include "core/Messages.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/DocObject.h"
 #include "document/EditState.h"
+#include "document/Par.h"
 #include "editing/EditingServices.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "files/EncryptionManager.h"
 #include "files/LoadMessages.h"
+#include "files/PictureSaving.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "platform/FileService.h"
@@ -331,8 +338,8 @@ bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const fs::path& fil
   services.Situation |= ssSelectionSave | ssSavingSelectionOrClip;
   uint8_t result = srFailed;
   const TCompoundFragment& selection = doc.Edit.Selection;
-  if (selection.Count() > 1) {
-    // Several ranges become one text in a scratch document first.
+  if (selection.Count() > 1 || (format == kFormatDocx && IsCellSelection(doc, selection))) {
+    // Several ranges, or cells for the DOCX writer, become one text in a scratch document first.
     TMemory text;
     if (!ScratchCopy().WriteSelection(doc, sfCopy, text)) return false;
     TDoc scratch(true);
@@ -406,4 +413,130 @@ int32_t SaveAllDocuments(const std::vector<TOpenDocument>& documents, TSaveComma
     if (result == srSaved) ++saved;
   }
   return saved;
+}
+
+namespace {
+
+constexpr std::string_view kClipTitle = "Add To Clip Library";
+constexpr std::string_view kMsgClipFolder = "Clips must be saved to the \"%s\" folder, or any of its subfolders.";
+constexpr size_t kMaxClipNameLength = 50;
+
+bool IsClipNameEnd(char16_t c) { return c <= u' ' || std::iswpunct(static_cast<wint_t>(c)); }
+
+// The first "Clip N.<extension>" that does not exist in the folder.
+fs::path FreeClipName(const fs::path& folder, const std::string& extension) {
+  std::error_code ec;
+  for (int32_t n = 1; n < INT32_MAX; ++n) {
+    fs::path name = folder / ("Clip " + std::to_string(n) + "." + extension);
+    if (fs::symlink_status(name, ec).type() == fs::file_type::not_found) return name;
+  }
+  return folder / ("Clip 1." + extension);
+}
+
+// The folder of the file relative to the library; empty for the library itself.
+std::string SubfolderOf(const fs::path& library, const fs::path& file) {
+  std::error_code ec;
+  const fs::path relative =
+      fs::weakly_canonical(file.parent_path(), ec).lexically_relative(fs::weakly_canonical(library, ec));
+  return relative.empty() || relative == "." ? std::string() : relative.string();
+}
+
+// The library's subfolder when it exists; else the fallback (made when missing).
+fs::path ClipFolder(const fs::path& library, std::string& subfolder, const std::string& fallback) {
+  std::error_code ec;
+  if (!subfolder.empty() && fs::is_directory(library / subfolder, ec)) return library / subfolder;
+  subfolder = fallback;
+  fs::create_directories(library / subfolder, ec);
+  return subfolder.empty() ? library : library / subfolder;
+}
+
+uint8_t AddPictureClip(const TDocObject& picture, TSaveCommands& commands, IPictureSaveDialog& dialog,
+                       const fs::path& library, TClipLibraryRecents& recents) {
+  int32_t kind = pskPng;
+  fs::path chosen = FreeClipName(ClipFolder(library, recents.PictureSubfolder, "Images"), PictureFileExtension(kind));
+  for (;;) {
+    if (!dialog.Run(std::string(kClipTitle), chosen, kind)) return srCancelled;
+    if (IsPathInFolder(library.string(), chosen.string())) break;
+    ShowInfoMsg(FormatMessage(kMsgClipFolder, library.string()));
+  }
+  if (!SavePictureFile(static_cast<const TDocPicture&>(picture), chosen, kind)) return srFailed;
+  recents.LastClip = chosen;
+  recents.PictureSubfolder = SubfolderOf(library, chosen);
+  if (commands.Services.Host != nullptr) commands.Services.Host->InvalidateCommandStates();
+  return srSaved;
+}
+
+}  // namespace
+
+std::string SuggestedClipName(TDoc& doc) {
+  const TDocRange* first = doc.Edit.Selection.FirstRange();
+  if (first == nullptr) return {};
+  TDocRange bounds;
+  doc.Edit.Selection.GetBounds(bounds);
+  TDocRange range;
+  GetSentenceRange(doc, first->Start, range);
+  range.Start = first->Start;
+  // Not beyond the paragraph's last character before its mark, nor beyond the selection.
+  const TPar* par = doc.ParAt(first->Start.Par);
+  const TDocPos parEnd{first->Start.Par, par ? std::max(par->CharCount() - 1, 0) : 0, 0, 0};
+  if (ComparePositions(parEnd, range.End) < 0) range.End = parEnd;
+  if (ComparePositions(bounds.End, range.End) < 0) range.End = bounds.End;
+  if (ComparePositions(range.End, range.Start) <= 0) return {};
+  WideString text = GetRangeTextW(doc, range, true);
+  while (!text.empty() && IsClipNameEnd(text.back())) text.pop_back();
+  if (text.size() > kMaxClipNameLength) text.resize(kMaxClipNameLength);
+  AnsiString name;
+  WideToUtf8(SanitizeNameText(text, false), name);
+  return name;
+}
+
+uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, IPictureSaveDialog& pictureDialog,
+                         const fs::path& libraryFolder, TClipLibraryRecents& recents) {
+  CheckProviders(commands);
+  std::error_code ec;
+  fs::create_directories(libraryFolder, ec);
+  // A selection of exactly one picture is a picture clip.
+  std::vector<TSelectedObject> objects;
+  const TDocRange* only = doc.Edit.Selection.Count() == 1 ? doc.Edit.Selection.FirstRange() : nullptr;
+  if (only && only->Start.Par == only->End.Par && only->End.Char == only->Start.Char + 1 &&
+      GetSelectedObjects(doc, &objects) && objects.size() == 1 && !objects[0].Object->IsOleObject())
+    return AddPictureClip(*objects[0].Object, commands, pictureDialog, libraryFolder, recents);
+
+  TSaveDialogRequest request;
+  request.Title = AnsiString(kClipTitle);
+  const int32_t last = commands.Recents != nullptr ? commands.Recents->SelectionFormat : -1;
+  request.Format = last >= 0 && HasDocWriter(last) ? last : commands.DefaultFormat;
+  const fs::path folder = ClipFolder(libraryFolder, recents.DocumentSubfolder, "");
+  const std::string suggestion = SuggestedClipName(doc);
+  request.FileName = suggestion.empty() ? FreeClipName(folder, FormatExtension(request.Format))
+                                        : folder / (suggestion + "." + FormatExtension(request.Format));
+  TDocRange bounds;
+  doc.Edit.Selection.GetBounds(bounds);
+  for (;;) {
+    if (!commands.Dialog->Run(request)) return srCancelled;
+    if (!IsPathInFolder(libraryFolder.string(), request.FileName.string())) {
+      ShowInfoMsg(FormatMessage(kMsgClipFolder, libraryFolder.string()));
+      continue;
+    }
+    if (commands.Host->IsOpenElsewhere(doc, request.FileName) || request.FileName == doc.FileName) {
+      ShowWarningMsg(FormatMessage(kMsgOverwriteOpen, request.FileName.string()));
+      continue;
+    }
+    if (!CheckSaveFormat(doc, &bounds, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  std::string password = state.Password;
+  if (request.Format == kFormatEncrypted && !AskPassword(commands, password)) return srCancelled;
+  const bool saved = SaveSelectionToFile(doc, commands, request.FileName, request.Format, password);
+  WipeSecret(password);
+  if (!saved) return srFailed;
+  if (commands.Services.Host != nullptr) {
+    commands.Services.Host->PlayEventSound(kSoundSaved);
+    commands.Services.Host->InvalidateCommandStates();
+  }
+  if (commands.Recents != nullptr) commands.Recents->SelectionFormat = request.Format;
+  recents.LastClip = request.FileName;
+  recents.DocumentSubfolder = SubfolderOf(libraryFolder, request.FileName);
+  return srSaved;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "files/PictureSaving.h"
 #include "files/SavingOptions.h"
 
 class TDoc;
@@ -105,10 +106,30 @@ uint8_t SaveDocumentAsTemplate(TDoc& doc, TDocSaveState& state, TSaveCommands& c
 // new file).
 uint8_t SaveSelectionAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
 // Writes the selection to fileName in format (password scrambled, for the encrypted format). A
-// selection of several ranges goes through the scratch copy first. True when the file was
-// written.
+// selection of several ranges, and a block of table cells in DOCX, goes through the scratch
+// copy first. True when the file was written.
 bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const std::filesystem::path& fileName, int32_t format,
                          const std::string& password);
+
+// The proposed name of a clip made of the selection: its text from the start to the end of the
+// first sentence, the end of the paragraph or the end of the selection, whichever comes first,
+// without trailing blanks and punctuation, at most 50 characters, control and file-name
+// characters as blanks (UTF-8); empty when nothing is left.
+std::string SuggestedClipName(TDoc& doc);
+
+// What Add To Clip Library remembers between commands (the option store's "ClipLib" entries).
+struct TClipLibraryRecents {
+  std::filesystem::path LastClip;           // "RecentClip"
+  std::string DocumentSubfolder;            // "AddTextClip_RecentFolder", within the library
+  std::string PictureSubfolder = "Images";  // "AddGraphicClip_RecentFolder"
+};
+
+// Add To Clip Library: a single selected picture is saved as a picture file (through the
+// picture dialog, "Clip N." with the first free N), any other selection as a document of its
+// own (Save Selection As's writing, a name proposed from the selection). Either only into the
+// library folder or one of its subfolders: other places are explained and asked again.
+uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, IPictureSaveDialog& pictureDialog,
+                         const std::filesystem::path& libraryFolder, TClipLibraryRecents& recents);
 
 struct TOpenDocument {
   TDoc* Doc = nullptr;

@@ -60,8 +60,9 @@ private:
 }  // namespace
 
 bool HttpDownload(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
-                  std::string& error) {
+                  std::string& error, bool* unreachable) {
   error.clear();
+  if (unreachable) *unreachable = false;
   if (!IsWebAddress(url)) {
     error = "not an http or https address";
     return false;
@@ -95,6 +96,13 @@ bool HttpDownload(const std::string& url, const std::filesystem::path& file, int
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   const CURLcode result = curl_easy_perform(curl);
   const bool closed = ::close(transfer.Fd) == 0;
+  if (unreachable) {
+    // A time-out before any connection was made is a server that cannot be reached.
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    *unreachable = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
+                   result == CURLE_COULDNT_CONNECT || (result == CURLE_OPERATION_TIMEDOUT && connectTime == 0);
+  }
   if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     error = "larger than the limit";
     return false;

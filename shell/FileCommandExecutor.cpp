@@ -1,12 +1,17 @@
 #include "shell/FileCommandExecutor.h"
 
+#include <algorithm>
+
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
 #include "core/MessageServices.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
+#include "editing/Selection.h"
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
+#include "platform/XdgDirs.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
 #include "shell/EditCommandExecutor.h"
@@ -18,6 +23,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kSoundClosed = 2040;
+
+// The picture dialog that keeps the name chosen.
+class TRememberingPictureDialog final : public IPictureSaveDialog {
+public:
+  TRememberingPictureDialog(IPictureSaveDialog& dialog, fs::path& chosen) : FDialog(dialog), FChosen(chosen) {}
+  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
+    if (!FDialog.Run(title, fileName, kind)) return false;
+    FChosen = fileName;
+    return true;
+  }
+
+private:
+  IPictureSaveDialog& FDialog;
+  fs::path& FChosen;
+};
 
 }  // namespace
 
@@ -146,10 +166,67 @@ void TFileCommandExecutor::AddRecentFile(const fs::path& file) { FDocuments.AddT
 
 void TFileCommandExecutor::InvalidateCommandStates() { FDocuments.Host().InvalidateCommandStates(); }
 
-bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
+fs::path TFileCommandExecutor::ClipLibraryFolder() {
   std::string folder = GetDataFolder(4);
   AddBackslash(folder);
-  return IsPathInFolder(folder + "Clip Library", file.string());
+  return folder + "Clip Library";
+}
+
+bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
+  return IsPathInFolder(ClipLibraryFolder().string(), file.string());
+}
+
+void TFileCommandExecutor::SavePictures(TDoc& doc, IPictureSaveDialog& dialog) {
+  std::vector<TSelectedObject> objects;
+  if (!GetSelectedObjects(doc, &objects)) return;
+  std::vector<const TDocPicture*> pictures;
+  for (const TSelectedObject& object : objects)
+    if (!object.Object->IsOleObject()) pictures.push_back(static_cast<const TDocPicture*>(object.Object));
+  TInternalOptions& internal = Options().Internal;
+  TPictureNaming naming;
+  if (!internal.SavePict_Template.empty()) naming.Template = internal.SavePict_Template;
+  naming.Index = internal.SavePict_Index;
+  naming.Digits = internal.SavePict_Digits;
+  int32_t kind = std::clamp(internal.SavePictDlgFilter - 1, static_cast<int32_t>(pskBmp), static_cast<int32_t>(pskTiff));
+  // The folder of the last picture saved, else the user's pictures, else the current folder.
+  std::error_code ec;
+  fs::path folder = FLastPictureFile.parent_path();
+  if (folder.empty() || !fs::is_directory(folder, ec)) folder = HomeFolder() / "Pictures";
+  if (!fs::is_directory(folder, ec)) folder = fs::current_path(ec);
+  TRememberingPictureDialog remembering(dialog, FLastPictureFile);
+  if (::SavePictures(pictures, remembering, naming, folder, kind) == 0) return;
+  internal.SavePict_Template = naming.Template;
+  internal.SavePict_Index = naming.Index;
+  internal.SavePict_Digits = naming.Digits;
+  internal.SavePictDlgFilter = kind + 1;
+}
+
+void TFileCommandExecutor::AddToClipLibrary(TDoc& doc, IPictureSaveDialog& dialog) {
+  TOpenDoc* entry = FDocuments.Entry(doc);
+  if (entry == nullptr) return;
+  TSaveCommands commands = SaveCommands();
+  commands.Services.Situation |= ssClipboardCopy;
+  TInternalOptions& internal = Options().Internal;
+  TClipLibraryOptions& clips = Options().ClipLib;
+  FRecents.SelectionFormat = internal.SaveSelAs_DefDocFmt;
+  TClipLibraryRecents recents;
+  recents.LastClip = clips.RecentClip;
+  recents.DocumentSubfolder = clips.AddTextClip_RecentFolder;
+  recents.PictureSubfolder = clips.AddGraphicClip_RecentFolder;
+  if (::AddToClipLibrary(doc, entry->Save, commands, dialog, ClipLibraryFolder(), recents) == srSaved) {
+    clips.RecentClip = recents.LastClip.string();
+    clips.AddTextClip_RecentFolder = recents.DocumentSubfolder;
+    clips.AddGraphicClip_RecentFolder = recents.PictureSubfolder;
+  }
+  internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
+}
+
+void TSavingEditDialogs::SavePictures(TDoc& doc) {
+  if (Files && PictureDialog) Files->SavePictures(doc, *PictureDialog);
+}
+
+void TSavingEditDialogs::AddToClipLibrary(TDoc& doc) {
+  if (Files && PictureDialog) Files->AddToClipLibrary(doc, *PictureDialog);
 }
 
 int32_t TFileCommandExecutor::TableSelectionType() const {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "files/PictureSaving.h"
 #include "files/SaveCommands.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/EditCommandExecutor.h"
 
 class TDocDispatcher;
 
@@ -21,6 +23,13 @@ public:
   void ExecuteCommand(int32_t command) override;
   // The save commands' settings and services, from the option store.
   TSaveCommands SaveCommands();
+
+  // Save Picture As for the selected pictures, and Add To Clip Library for the selection,
+  // through the picture dialog; the names and folders used are kept with the settings.
+  void SavePictures(TDoc& doc, IPictureSaveDialog& dialog);
+  void AddToClipLibrary(TDoc& doc, IPictureSaveDialog& dialog);
+  // The clip library's folder (data folder 4 + "Clip Library").
+  static std::filesystem::path ClipLibraryFolder();
 
   // ---- TSaveCommandHost
   bool IsOpenElsewhere(const TDoc& doc, const std::filesystem::path& fileName) override;
@@ -42,6 +51,17 @@ public:
 
 private:
   TSaveRecents FRecents;
+  std::filesystem::path FLastPictureFile;
   TDocDispatcher& FDocuments;
   ISaveDocDialog& FDialog;
+};
+
+// The edit commands' dialogs that save (Save Picture As, Add To Clip Library) run the save
+// commands; the other dialogs keep their built-in answers.
+class TSavingEditDialogs final : public IEditCommandDialogs {
+public:
+  TFileCommandExecutor* Files = nullptr;  // nullptr: nothing is saved
+  IPictureSaveDialog* PictureDialog = nullptr;
+  void SavePictures(TDoc& doc) override;
+  void AddToClipLibrary(TDoc& doc) override;
 };

@@ -1,19 +1,133 @@
 #include "shell/WebPictureDownloader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataLocations.h"
+#include "platform/AtomicFile.h"
 #include "platform/HttpDownload.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kCacheOnly = 4;
+// A cache entry holds the address on its first line, then the picture's bytes: an entry found
+// under an address's name serves only that address.
+constexpr const char* kEntryExtension = ".cached";
+
+uint64_t AddressHash(const std::string& url) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const char c : url) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The whole content of a regular file of at most limit bytes, read without following links.
+bool ReadSmallFile(const fs::path& file, int64_t limit, std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) ok = false;
+      else done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool WriteWholeFile(const fs::path& file, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
 
 }  // namespace
 
-bool TWebPictureDownloader::Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes,
+TWebPictureDownloader::TWebPictureDownloader(fs::path cacheFolder) : FCacheFolder(std::move(cacheFolder)) {}
+
+fs::path TWebPictureDownloader::CacheFolder() {
+  if (FCacheFolder.empty()) FCacheFolder = fs::path(GetCacheFolder()) / "WebPictures";
+  ::mkdir(FCacheFolder.c_str(), 0700);
+  return FCacheFolder;
+}
+
+fs::path TWebPictureDownloader::EntryOf(const std::string& url) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(AddressHash(url)));
+  return CacheFolder() / (std::string(name) + kEntryExtension);
+}
+
+bool TWebPictureDownloader::ReadCached(const std::string& url, const fs::path& file, int64_t maxBytes) {
+  std::string entry;
+  const int64_t limit = maxBytes + static_cast<int64_t>(url.size()) + 1;
+  if (!ReadSmallFile(EntryOf(url), limit, entry)) return false;
+  if (entry.size() <= url.size() || entry.compare(0, url.size(), url) != 0 || entry[url.size()] != '\n') return false;
+  return WriteWholeFile(file, entry.substr(url.size() + 1));
+}
+
+void TWebPictureDownloader::StoreCached(const std::string& url, const fs::path& file, int64_t maxBytes) {
+  std::string bytes;
+  if (url.find('\n') != std::string::npos || !ReadSmallFile(file, maxBytes, bytes)) return;
+  // Entries are private: the folder is the user's alone and each file 0600.
+  if (SaveFileAtomically(EntryOf(url), url + '\n' + bytes, 0600) == 0) TrimCache();
+}
+
+void TWebPictureDownloader::TrimCache() {
+  std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(CacheFolder(), error)) {
+    if (item.path().extension() != kEntryExtension || !item.is_regular_file(error)) continue;
+    entries.emplace_back(item.last_write_time(error), item.path());
+  }
+  if (static_cast<int>(entries.size()) <= kMaxCachedPictures) return;
+  std::sort(entries.begin(), entries.end());
+  for (size_t i = 0; i + kMaxCachedPictures < entries.size(); ++i) fs::remove(entries[i].second, error);
+}
+
+bool TWebPictureDownloader::Download(const std::string& url, const fs::path& file, int64_t maxBytes,
                                      int32_t timeoutSeconds, uint32_t options, uint32_t& outFlags) {
   outFlags = 0;
+  FLastError.clear();
+  const bool fallBack = (options & kFallBackToCache) != 0;
   if (options & kCacheOnly) {
-    FLastError = "no download cache";
+    if (fallBack && ReadCached(url, file, maxBytes)) {
+      outFlags |= 1;
+      return true;
+    }
+    FLastError = "not in the download cache";
     return false;
   }
-  return HttpDownload(url, file, maxBytes, timeoutSeconds, FLastError);
+  bool unreachable = false;
+  if (HttpDownload(url, file, maxBytes, timeoutSeconds, FLastError, &unreachable)) {
+    StoreCached(url, file, maxBytes);
+    return true;
+  }
+  if (fallBack && unreachable && ReadCached(url, file, maxBytes)) {
+    FLastError.clear();
+    outFlags |= 1;
+    return true;
+  }
+  return false;
 }

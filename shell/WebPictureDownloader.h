@@ -1,16 +1,38 @@
 #pragma once
-// The program's download of pictures that documents and pasted web content link to: straight
-// from the web over HTTP(S) within the given limits. The program keeps no cache of its own, so a
-// request for the cache alone finds nothing.
+// The program's download of pictures that documents and pasted web content link to: from the
+// web over HTTP(S) within the given limits, with a cache of its own. Every picture fetched is
+// kept in the cache folder, so that a request may fall back to it when the server cannot be
+// reached, or ask for the cache alone (what a load does once one picture came from the cache).
+#include <filesystem>
+
 #include "files/LoadFixups.h"
 
 class TWebPictureDownloader final : public TPictureDownloader {
 public:
+  // Options of Download (bits).
+  static constexpr uint32_t kFallBackToCache = 2;
+  static constexpr uint32_t kCacheOnly = 4;
+  // The cache keeps at most this many pictures; the oldest go first.
+  static constexpr int kMaxCachedPictures = 200;
+
+  // cacheFolder empty: "WebPictures" in the user's cache folder. It is made (0700) on first
+  // use.
+  explicit TWebPictureDownloader(std::filesystem::path cacheFolder = {});
+  // options: kFallBackToCache takes the cached copy when the server cannot be reached;
+  // kCacheOnly never contacts the server (with kFallBackToCache: the cache alone). outFlags bit 0: the file came
+  // from the cache.
   bool Download(const std::string& url, const std::filesystem::path& file, int64_t maxBytes, int32_t timeoutSeconds,
                 uint32_t options, uint32_t& outFlags) override;
   // Why the last download failed (empty after a success).
   const std::string& LastError() const { return FLastError; }
 
 private:
+  std::filesystem::path CacheFolder();
+  std::filesystem::path EntryOf(const std::string& url);
+  bool ReadCached(const std::string& url, const std::filesystem::path& file, int64_t maxBytes);
+  void StoreCached(const std::string& url, const std::filesystem::path& file, int64_t maxBytes);
+  void TrimCache();
+
+  std::filesystem::path FCacheFolder;
   std::string FLastError;
 };

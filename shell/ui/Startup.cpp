@@ -588,7 +588,8 @@ struct TShell {
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
   TShellEditClipboard EditClipboard;
-  IEditCommandDialogs EditDialogs;
+  TSavingEditDialogs EditDialogs;
+  TCommonPictureSaveDialog PictureDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -791,6 +792,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
+  shell.EditDialogs.Files = shell.FileCommands.get();
+  shell.EditDialogs.PictureDialog = &shell.PictureDialog;
   shell.FileDesktop.Form = &form;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
@@ -1021,6 +1024,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
+  shell.EditDialogs.Files = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),

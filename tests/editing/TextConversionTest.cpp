@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "core/FontManager.h"
 #include "core/Options.h"
+#include "editing/AttributeQueries.h"
 #include "editing/TextConversion.h"
 #include "support/MessageScript.h"
 
@@ -147,6 +149,43 @@ TEST_F(TextConversionTest, TextAlreadyInTheRequestedCaseRecordsNothing) {
   Select(*doc, 0, 0, 0, 4);
   Convert(*doc, tcUpperCase);
   EXPECT_FALSE(CanUndo(*doc));
+}
+
+TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacters) {
+  struct Case {
+    int32_t Value;    // minus a code page, or a language
+    int32_t Charset;  // where the fonts go
+  };
+  for (const Case& c : {Case{-1251, 204}, Case{-1253, 161}, Case{0x0419, 204}}) {
+    SCOPED_TRACE(c.Value);
+    auto doc = MakeDoc({"abc def", "ghi"});
+    const std::string before = SerializeModel(*doc);
+    // The font of a character (the attribute query answers for the character before an index).
+    const auto fontAt = [&](int32_t par, int32_t character) {
+      TCharFormat attrs;
+      GetParCharAttrs(*doc, *doc->ParAt(par), character + 1, attrs);
+      return attrs[csFont];
+    };
+    const int32_t font = fontAt(0, 0);
+    ASSERT_NE(FontManager->CharsetOf(font), c.Charset);
+    Select(*doc, 0, 4, 1, 2);
+    TConvertTextArgs args;
+    args.Conversion = tcFontCharset;
+    args.Value = c.Value;
+    args.Flags = kConvertReselect;
+    ExecuteCommand(*doc, args);
+    EXPECT_EQ(ParText(*doc, 0), "abc def<2>");
+    EXPECT_EQ(ParText(*doc, 1), "ghi<2>");
+    EXPECT_EQ(fontAt(0, 3), font);
+    for (const auto& [par, index] : {std::pair{0, 4}, std::pair{0, 6}, std::pair{1, 0}, std::pair{1, 1}}) {
+      const int32_t moved = fontAt(par, index);
+      EXPECT_EQ(FontManager->CharsetOf(moved), c.Charset) << par << "," << index;
+      EXPECT_EQ(FontManager->Font(moved).FontNumber, FontManager->Font(font).FontNumber);
+    }
+    EXPECT_EQ(fontAt(1, 2), font);
+    EXPECT_EQ(UndoSteps(*doc), 1);
+    EXPECT_EQ(SerializeModel(*doc), before);
+  }
 }
 
 }  // namespace

@@ -78,16 +78,18 @@ public:
   void BringLastPopupToFront() override {}
   bool OwnerWindowVisible() override { return false; }
   void HideOwnerWindow() override {}
-  void PlayEventSound(int) override {}
+  void PlayEventSound(int event) override { Sounds.push_back(event); }
   bool MainFormExists() override { return false; }
   void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
+  void InvalidateCommandStates() override { ++Invalidations; }
   void NoteMessageShownDuringEdit() override {}
   uint16_t OptionalMessageButtons(uint8_t index) override {
     OptionalIndexes.push_back(index);
     return mbYesNo;
   }
   std::vector<int> OptionalIndexes;
+  std::vector<int> Sounds;
+  int Invalidations = 0;
 };
 
 class TMessages {

@@ -31,8 +31,10 @@ public:
   int32_t ChoiceKind = pskPng;
   fs::path Proposed;
   int Runs = 0;
-  bool Run(fs::path& fileName, int32_t& kind) override {
+  std::string Title;
+  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
     ++Runs;
+    Title = title;
     Proposed = fileName;
     if (!Answer) return false;
     fileName = Choice;

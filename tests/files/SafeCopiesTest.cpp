@@ -50,8 +50,11 @@ TEST_F(SafeCopies, AModifiedDocumentGetsAPrivateLockedCopyRewrittenOnlyAfterChan
   EXPECT_EQ(Doc.Modified, 1) << "a Safe Copy is no save";
   EXPECT_EQ(Doc.FileName, "/docs/Report.rtf");
   EXPECT_EQ(SystemFileService().OpenReadOnly(copy).Status, TFileOpenStatus::InUse) << "held by this instance";
+  EXPECT_EQ(Messages.Shell.Sounds, std::vector<int>{kSoundSafeCopy});
+  EXPECT_EQ(Messages.Shell.Invalidations, 1);
 
   EXPECT_FALSE(SaveSafeCopy(Doc, State, Folder.Path(), "", Services)) << "nothing changed since";
+  EXPECT_EQ(Messages.Shell.Sounds.size(), 1u) << "no sound without a copy";
   Doc.ParAt(0)->AppendText(" and after");
   State.ChangedSinceLast = true;
   ASSERT_TRUE(SaveSafeCopy(Doc, State, Folder.Path(), "", Services));

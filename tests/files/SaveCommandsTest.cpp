@@ -10,7 +10,13 @@
 #include "document/DocFlags.h"
 #include "core/FileDialogs.h"
 #include "editing/EditingServices.h"
+#include "editing/Selection.h"
+#include "document/DocObject.h"
+#include "document/Par.h"
 #include "files/EncryptionManager.h"
+#include "files/PictureSaving.h"
+#include "pictures/PictureFiles.h"
+#include "pictures/PictureFormatServices.h"
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
@@ -421,6 +427,150 @@ TEST_F(SaveSelection, SeveralRangesGoThroughTheScratchCopy) {
   RegisterScratchCopy(nullptr);
   RegisterRichTextMemory(nullptr);
   EXPECT_EQ(Data("/e/two.txt"), "First\nLast") << "without the last paragraph mark";
+}
+
+// A scratch copy that only counts the selections it is asked for.
+class TCountingScratchCopy : public TScratchCopy {
+public:
+  bool WriteSelection(TDoc&, uint32_t, TMemory&) override {
+    ++Calls;
+    return false;
+  }
+  int Calls = 0;
+};
+
+TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
+  TFilesRichTextMemory richText;
+  const TDocReader reader = DocReaderOf(kFormatRtf);
+  RegisterDocReader(kFormatRtf, ReadRtfDocument);
+  TDoc table(true);
+  TMemory rtf;
+  const std::string text = "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row \\pard after\\par}";
+  rtf.Append(text.data(), static_cast<int32_t>(text.size()));
+  ASSERT_TRUE(richText.ReadRichText(table, rtf));
+  RegisterDocReader(kFormatRtf, reader);
+  ASSERT_TRUE(table.IsTablePar(0) && table.IsTablePar(1));
+  const TDocRange cells{table.GetCellRange(0).Start, table.GetCellRange(1).End};
+  table.Edit.Selection.SetRange(cells.Start.Par, cells.Start.Char, cells.End.Par, cells.End.Char);
+  ASSERT_TRUE(IsCellSelection(table, table.Edit.Selection));
+  TCountingScratchCopy scratch;
+  RegisterScratchCopy(&scratch);
+  EXPECT_FALSE(SaveSelectionToFile(table, Commands, "/e/cells.docx", kFormatDocx, ""));
+  EXPECT_EQ(scratch.Calls, 1);
+  SaveSelectionToFile(table, Commands, "/e/cells.rtf", kFormatRtf, "");
+  EXPECT_EQ(scratch.Calls, 1) << "other formats write the cells as they stand";
+  RegisterScratchCopy(nullptr);
+}
+
+// The picture dialog: each answer a name (empty: the proposal as it stands); cancelled when
+// the answers run out. Records titles and proposals.
+class TScriptedPictureDialog : public IPictureSaveDialog {
+public:
+  std::deque<fs::path> Answers;
+  std::vector<std::string> Titles;
+  std::vector<fs::path> Offered;
+  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
+    Titles.push_back(title);
+    Offered.push_back(fileName);
+    if (Answers.empty()) return false;
+    if (!Answers.front().empty()) fileName = Answers.front();
+    Answers.pop_front();
+    kind = pskPng;
+    return true;
+  }
+};
+
+class TSoundRecordingHost : public TSaveHost {
+public:
+  void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
+  std::vector<int32_t> Sounds;
+};
+
+TEST(ClipNames, TheSelectionsFirstSentenceWithoutItsEndAndWithoutFileNameCharacters) {
+  struct Case {
+    const char* Text;
+    int32_t From, To;
+    const char* Name;
+  };
+  const Case cases[] = {
+      {"Chosen words. More after.", 0, 25, "Chosen words"},
+      {"Chosen words. More after.", 0, 6, "Chosen"},
+      {"Chosen words. More after.", 14, 25, "More after"},
+      {"Dear Sir/Madam: about \"x\"?!", 0, 28, "Dear Sir Madam  about  x"},
+      {"An endless sentence that goes on and on well beyond fifty characters", 0, 68,
+       "An endless sentence that goes on and on well beyon"},
+      {"...", 0, 3, ""},
+  };
+  for (const Case& c : cases) {
+    TDoc doc(true);
+    SetMainText(doc, {c.Text});
+    doc.Edit.Selection.SetRange(0, c.From, 0, c.To);
+    EXPECT_EQ(SuggestedClipName(doc), c.Name) << c.Text;
+  }
+}
+
+TEST_F(SaveSelection, AClipOfTextIsNamedFromItsSentenceAndStaysInTheLibrary) {
+  testsupport::TempDir library;
+  fs::create_directories(library / "Letters");
+  TClipLibraryRecents recents;
+  TSoundRecordingHost sounds;
+  Commands.Services.Host = &sounds;
+  TScriptedPictureDialog pictures;
+  Source.Edit.Selection.SetRange(1, 0, 1, 25);
+  const fs::path inside = library / "Letters" / "Greeting.txt";
+  Dialog.Answers = {{"/elsewhere/x.rtf", kFormatRtf}, {inside, kFormatPlainText}};
+  ASSERT_EQ(AddToClipLibrary(Source, State, Commands, pictures, library.Path(), recents), srSaved);
+  ASSERT_EQ(Dialog.Offered.size(), 2u) << "a place outside the library is asked again";
+  EXPECT_EQ(Dialog.Offered[0].Title, "Add To Clip Library");
+  EXPECT_EQ(Dialog.Offered[0].FileName, library / "Chosen words.rtf");
+  EXPECT_TRUE(Messages.Shown("Clips must be saved to the \"%s\" folder, or any of its subfolders."));
+  EXPECT_EQ(Files.Find("/elsewhere/x.rtf"), nullptr);
+  EXPECT_EQ(Data(inside), "Chosen words. More after.");
+  EXPECT_EQ(recents.LastClip, inside);
+  EXPECT_EQ(recents.DocumentSubfolder, "Letters");
+  EXPECT_EQ(sounds.Sounds, std::vector<int32_t>{kSoundSaved});
+  EXPECT_TRUE(pictures.Offered.empty());
+  EXPECT_EQ(Source.FileName, "/d/a.rtf");
+
+  // Without a name to suggest, the first free "Clip N" of the subfolder used last, in the format
+  // used last.
+  testsupport::WriteFileBytes(library / "Letters" / "Clip 1.txt", "taken");
+  Source.Edit.Selection.SetRange(1, 13, 1, 14);
+  Dialog.Answers = {{}};
+  EXPECT_EQ(AddToClipLibrary(Source, State, Commands, pictures, library.Path(), recents), srCancelled);
+  EXPECT_EQ(Dialog.Offered.back().FileName, library / "Letters" / "Clip 2.txt");
+}
+
+TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNumber) {
+  RegisterPictureServices(&PictureFormatServices());
+  testsupport::TempDir library;
+  TDoc doc(true);
+  TDocPicture* picture =
+      CreatePictureFromFile(doc, (testsupport::CorpusDir() / "png/11498.png").string(), kDetectPictureKind, 0);
+  ASSERT_NE(picture, nullptr);
+  TPar* par = doc.ParAt(doc.StoryStart(stMain));
+  par->AssignStream(nullptr, 0);
+  par->AppendRecord(rcPicture, static_cast<int32_t>(picture->Handle));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  doc.Edit.Selection.SetRange(0, 0, 0, 1);
+  fs::create_directories(library / "Images");
+  testsupport::WriteFileBytes(library / "Images" / "Clip 1.png", "taken");
+  TClipLibraryRecents recents;
+  recents.PictureSubfolder = "Gone";  // a subfolder that no longer exists gives way to "Images"
+  TScriptedPictureDialog pictures;
+  pictures.Answers = {"/elsewhere/p.png", library / "Images" / "Clip 2.png"};
+  ASSERT_EQ(AddToClipLibrary(doc, State, Commands, pictures, library.Path(), recents), srSaved);
+  ASSERT_EQ(pictures.Offered.size(), 2u);
+  EXPECT_EQ(pictures.Titles[0], "Add To Clip Library");
+  EXPECT_EQ(pictures.Offered[0], library / "Images" / "Clip 2.png");
+  EXPECT_TRUE(Messages.Shown("Clips must be saved to the"));
+  EXPECT_FALSE(fs::exists("/elsewhere/p.png"));
+  std::vector<uint8_t> stored;
+  picture->Image->ReadData(stored);
+  EXPECT_TRUE(testsupport::ReadFileBytes(library / "Images" / "Clip 2.png") == std::string(stored.begin(), stored.end()));
+  EXPECT_EQ(recents.PictureSubfolder, "Images");
+  EXPECT_TRUE(Dialog.Offered.empty()) << "no document dialog for a picture";
+  RegisterPictureServices(nullptr);
 }
 
 TEST_F(SaveCommands, AMissingProviderIsAnErrorThatNamesIt) {

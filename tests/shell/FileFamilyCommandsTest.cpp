@@ -101,10 +101,12 @@ public:
 class TNoSaveDialog : public ISaveDocDialog {
 public:
   std::filesystem::path Answer;
+  bool AnswerOnce = false;  // later questions are cancelled
   bool Run(TSaveDialogRequest& request) override {
     if (Answer.empty()) return false;
     request.FileName = Answer;
     request.Format = 0;
+    if (AnswerOnce) Answer.clear();
     return true;
   }
 };
@@ -327,6 +329,48 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
   saveDialog.Answer = home / "text.rtf";
   commands.ExecuteCommand(3680);
   EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
+}
+
+// The picture dialog of a test: never asked here.
+class TUnusedPictureDialog : public IPictureSaveDialog {
+public:
+  bool Run(const std::string&, std::filesystem::path&, int32_t&) override {
+    ++Runs;
+    return false;
+  }
+  int Runs = 0;
+};
+
+TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhereItWentWithTheSettings) {
+  const std::filesystem::path source = home / "letter.rtf";
+  testsupport::WriteFileBytes(source, "{\\rtf1\\ansi \\pard Kind regards. Yours\\par}");
+  ASSERT_TRUE(documents.OpenDocumentFile(source, 7, 1));
+  TDoc& doc = *documents.ActiveDoc();
+  SetSelection(doc, 0, 0, 0, 13, 0);
+  const std::filesystem::path library = TFileCommandExecutor::ClipLibraryFolder();
+  std::filesystem::create_directories(library / "Letters");
+  saveDialog.Answer = library / "Letters" / "Regards.rtf";
+  TUnusedPictureDialog pictures;
+  TSavingEditDialogs dialogs;
+  dialogs.Files = &saving;
+  dialogs.PictureDialog = &pictures;
+  dialogs.AddToClipLibrary(doc);
+  const std::string saved = testsupport::ReadFileBytes(library / "Letters" / "Regards.rtf");
+  EXPECT_NE(saved.find("Kind regards."), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("Yours"), std::string::npos);
+  EXPECT_EQ(Options().ClipLib.RecentClip, (library / "Letters" / "Regards.rtf").string());
+  EXPECT_EQ(Options().ClipLib.AddTextClip_RecentFolder, "Letters");
+  EXPECT_EQ(pictures.Runs, 0);
+  EXPECT_EQ(doc.FileName, source) << "the document keeps its own file";
+
+  // Outside the library the clip is refused and asked again (here: cancelled).
+  saveDialog.Answer = home / "elsewhere.rtf";
+  saveDialog.AnswerOnce = true;
+  TSavingEditDialogs none;
+  none.AddToClipLibrary(doc);  // without the save commands nothing happens
+  dialogs.AddToClipLibrary(doc);
+  EXPECT_FALSE(std::filesystem::exists(home / "elsewhere.rtf"));
+  EXPECT_NE(Messages().back().find("Clips must be saved to the"), std::string::npos);
 }
 
 }  // namespace

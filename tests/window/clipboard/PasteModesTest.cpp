@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "core/DateTime.h"
 #include "document/Line.h"
 #include "editing/AttributeQueries.h"
+#include "editing/TextQueries.h"
+#include "core/FontManager.h"
 #include "editing/Selection.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -75,8 +78,10 @@ public:
     EXPECT_TRUE(std::filesystem::exists(file));
     Files.push_back(file);
     std::ofstream(file, std::ios::binary) << Bytes;
+    if (During) During();
     return true;
   }
+  std::function<void()> During;
   std::string Bytes;
   std::vector<std::string> Urls;
   std::vector<std::filesystem::path> Files;
@@ -311,6 +316,51 @@ TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
   Options().LoadSave.DnldImgsFromWeb = setting;
 }
 
+// The status bar as a load shows it: its mode and text.
+class StatusRecordingUi final : public TLoadUi {
+public:
+  bool AskPasswordForOpening(std::string&) override { return false; }
+  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
+  void StartProgress(int64_t, const std::string&) override {}
+  void SetProgress(int64_t) override {}
+  void EndProgress(bool) override {}
+  int StatusMode() const override { return Mode; }
+  void SetStatusMode(int mode) override { Mode = mode; }
+  void SetStatusText(const std::string& text) override { Text = text; }
+  int Mode = 0;
+  std::string Text;
+};
+
+TEST_F(PasteModesTest, TheStatusBarNamesTheWebPictureWhileItIsFetched) {
+  StatusRecordingUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  services.Downloader = &Downloader;
+  TLoadingFileReader reader(services);
+  RegisterInsertedFileReader(&reader);
+  Downloader.Bytes = ReadBytes(testsupport::CorpusDir() / "png/a_fli.png");
+  int modeDuring = -1;
+  std::string textDuring;
+  Downloader.During = [&] {
+    modeDuring = ui.Mode;
+    textDuring = ui.Text;
+  };
+  const bool setting = Options().LoadSave.DnldImgsFromWeb;
+  Options().LoadSave.DnldImgsFromWeb = true;
+  Clipboard.SetForeignContent(
+      {{cfHtml, "Version:0.9\r\n<img src=\"http://user:secret@example.org/pics/a.png?size=2#top\">"},
+       {cfBitmap, ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png")}});
+  auto doc = MakeDoc({""});
+  PasteFromClipboard(*doc);
+  Options().LoadSave.DnldImgsFromWeb = setting;
+  EXPECT_EQ(doc->ObjectCount(), 1);
+  EXPECT_EQ(modeDuring, 2);
+  EXPECT_EQ(textDuring, "Retrieving \"example.org/pics/a.png?size=2\" ...");
+  // The panels come back afterwards.
+  EXPECT_EQ(ui.Mode, 0);
+  RegisterInsertedFileReader(Reader.get());
+}
+
 TEST(LinkedPicturePathTest, LocalFilesOnlyForLocalClips) {
   struct Case {
     const char* Src;
@@ -513,6 +563,59 @@ TEST_F(PasteModesTest, APrivateUseCharacterGoesInUnderASymbolField) {
       EXPECT_EQ(doc->FieldAt(0)->Text, BuildSymbolInstruction(0xF04A, "Symbol"));
     }
     EXPECT_EQ(UndoSteps(*doc), 1);
+  }
+}
+
+TEST_F(PasteModesTest, ACharacterGoesInAsAByteOfItsCodePageUnderAFontOfThatCharset) {
+  struct Case {
+    int32_t Code;
+    const char* Font;
+    const char* Byte;  // as the paragraph stores it
+    int32_t Charset;
+    std::u16string Text;
+  };
+  const Case cases[] = {
+      {0x0416, "Arial", "\xC6", 204, u"a\u0416b"},  // Cyrillic capital zhe
+      {0x03A9, "Arial", "\xD9", 161, u"a\u03A9b"},  // Greek capital omega
+      // Without a font the typing font moves: it is a Cyrillic one here, and e acute is no letter
+      // of that charset.
+      {0x00E9, "", "\xE9", 0, u"a\u00E9b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    auto doc = MakeDoc({"ab"});
+    // The whole paragraph in a Cyrillic font.
+    const TDocRange all{TDocPos{0, 0, 0, 0}, TDocPos{0, 2, 0, 0}};
+    TFormatFontArgs font;
+    font.Range = &all;
+    for (int slot = 0; slot < kCharSlotCount; ++slot) font.Attrs[slot] = kUndefined;
+    font.Attrs[csFont] = FontManager->GetFontIndex("Liberation Serif", 204, false);
+    ExecuteCommand(*doc, font);
+    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
+    doc->Edit.Selection.SetRange(0, 1, 0, 1);
+    UpdateCurrentFormat(*doc);
+    TPasteData data;
+    data.SourceKind = psCharacter;
+    data.CharCode = c.Code;
+    data.FontName = c.Font;
+    TPasteArgs args;
+    args.Data = &data;
+    ExecuteCommand(*doc, args);
+    EXPECT_EQ(ParText(*doc, 0), std::string("a") + c.Byte + "b<2>");
+    // (The attribute query answers for the character before an index: 2 is the pasted one.)
+    TCharFormat attrs;
+    GetParCharAttrs(*doc, *doc->ParAt(0), 2, attrs);
+    EXPECT_EQ(FontManager->CharsetOf(attrs[csFont]), c.Charset);
+    if (*c.Font) {
+      EXPECT_EQ(FontManager->Font(attrs[csFont]).Name, c.Font);
+    }
+    EXPECT_EQ(GetParagraphTextW(*doc, 0), c.Text);
+    // The neighbours keep their font; no field; one undo step.
+    GetParCharAttrs(*doc, *doc->ParAt(0), 3, attrs);
+    EXPECT_EQ(FontManager->CharsetOf(attrs[csFont]), 204);
+    RefreshFieldIndex(*doc);
+    EXPECT_EQ(doc->FieldCount(), 0);
+    EXPECT_EQ(UndoSteps(*doc), 2);  // the font of the set-up and the paste
   }
 }
 
