@@ -4,6 +4,8 @@
 
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "window/ClipHistory.h"
+#include "window/ClipboardManager.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -33,4 +35,14 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     return;
   }
   IToolbarHost::OpenRecentFile(command, index);
+}
+
+std::vector<WideString> TMainFormToolbarHost::ClipboardHistory() {
+  std::vector<WideString> texts;
+  for (const auto& item : ClipboardManager().History()) texts.push_back(item->DisplayText());
+  return texts;
+}
+
+void TMainFormToolbarHost::PasteHistoryItem(int index) {
+  if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) ClipboardManager().PasteHistoryItem(*doc, index);
 }

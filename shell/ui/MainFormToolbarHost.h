@@ -15,6 +15,8 @@ public:
   AnsiString MenuCaption(int32_t command) override;
   QMenu* ContextMenu() override;
   void OpenRecentFile(int32_t command, int index) override;
+  std::vector<WideString> ClipboardHistory() override;
+  void PasteHistoryItem(int index) override;
 
   const TDocDispatcher* Documents = nullptr;
 

@@ -315,6 +315,7 @@ public:
   void CloseMainWindow() override {
     if (Form) Form->close();
   }
+  void ClearClipboardHistory() override { ClipboardManager().ClearHistory(); }
   TMainForm* Form = nullptr;
 };
 

@@ -37,6 +37,8 @@
 
 namespace {
 
+constexpr int32_t kClearClipboardHistory = 355;
+
 // The underline kinds of the underline menu, in order.
 constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
 
@@ -100,6 +102,10 @@ std::vector<std::string> IToolbarHost::RecentFiles(int32_t command) {
 
 void IToolbarHost::OpenRecentFile(int32_t, int) {
   ShowErrorMsg("The file cannot be opened or inserted from the toolbar: no document provider is registered.");
+}
+
+void IToolbarHost::PasteHistoryItem(int) {
+  ShowErrorMsg("The clipboard history cannot be pasted: no clipboard provider is registered.");
 }
 
 void IToolbarHost::ApplyLanguage(int32_t, uint32_t) { ShowErrorMsg("Languages cannot be applied from the toolbar: no language provider is registered."); }
@@ -246,6 +252,23 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     action->setProperty("Recent", true);
     menu.insertAction(before, action);
   }
+  // The paste options are followed by the clipboard history, an item per entry, and by the
+  // command that clears it.
+  if (command != 3360) return;
+  const std::vector<WideString> history = FHost.ClipboardHistory();
+  if (history.empty()) return;
+  menu.addSeparator();
+  for (size_t i = 0; i < history.size(); ++i) {
+    QAction* action = menu.addAction(PlainCaption(QString::fromStdU16String(history[i])));
+    const int index = static_cast<int>(i);
+    action->setData(index);
+    action->setProperty("Recent", true);
+    connect(action, &QAction::triggered, this, [this, index] { FHost.PasteHistoryItem(index); });
+  }
+  menu.addSeparator();
+  QAction* clear = menu.addAction(QStringLiteral("Cl&ear Clipboard History"));
+  clear->setData(kClearClipboardHistory);
+  connect(clear, &QAction::triggered, this, [this] { FDispatcher.ExecuteCommand(kClearClipboardHistory); });
 }
 
 void TToolbarManager::BuildDateTimeMenu(QMenu& menu, int32_t command) {

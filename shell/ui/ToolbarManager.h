@@ -88,6 +88,10 @@ public:
   virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
   // The recent documents (120), pictures (3600) and inserted files (3620), most recent first.
   virtual std::vector<std::string> RecentFiles(int32_t command);
+  // The clipboard history's display texts, newest first, and the paste of one of them into the
+  // active document.
+  virtual std::vector<WideString> ClipboardHistory() { return {}; }
+  virtual void PasteHistoryItem(int index);
   // Opens or inserts the entry of the list.
   virtual void OpenRecentFile(int32_t command, int index);
 };
