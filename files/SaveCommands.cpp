@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "core/CodePages.h"
+#include "core/DataLocations.h"
 #include "core/FileDialogs.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocObject.h"
@@ -345,7 +347,11 @@ bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const fs::path& fil
     TDoc scratch(true);
     if (!RichTextMemory().ReadRichText(scratch, text)) return false;
     options.Range = MainTextRange(scratch);
-    if (options.Range.End.Char > 0) --options.Range.End.Char;  // without the closing paragraph mark
+    // Without the closing paragraph mark (the scratch copy's text may end without one).
+    const TPar* last = scratch.ParAt(options.Range.End.Par);
+    if (last != nullptr && options.Range.End.Char > 0 &&
+        IsParEndCharCode(last->CharCodes.Data()[options.Range.End.Char - 1]))
+      --options.Range.End.Char;
     options.OrigFileName = doc.FileName;
     result = WriteDocument(scratch, options, services);
   } else {
@@ -539,4 +545,34 @@ uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& command
   recents.LastClip = request.FileName;
   recents.DocumentSubfolder = SubfolderOf(libraryFolder, request.FileName);
   return srSaved;
+}
+
+namespace {
+
+// Knows the Vavuro Ruze's file when the caller's services have no host of their own.
+class TVavuroRuzeFileHost final : public TSaveHost {
+public:
+  bool IsVavuroRuzeFile(const fs::path& file) const override { return file == VavuroRuzeFileName(); }
+};
+
+}  // namespace
+
+fs::path VavuroRuzeFileName() {
+  std::string folder = GetDataFolder(4);
+  AddBackslash(folder);
+  return folder + "Vavuro Ruze.rtf";
+}
+
+uint8_t SaveVavuroRuze(TDoc& doc, const TSaveServices& services) {
+  TDocSavingOptions options = WholeDocument(doc, HasDocWriter(doc.FormatId) ? doc.FormatId : kFormatRtf, std::string());
+  options.FileName = VavuroRuzeFileName();
+  options.OrigFileName = doc.FileName;
+  options.Flags = sfCopy;
+  TSaveServices own = services;
+  own.Situation |= ssVavuroRuze;
+  TVavuroRuzeFileHost fileHost;
+  if (own.Host == nullptr) own.Host = &fileHost;
+  const uint8_t result = WriteDocument(doc, options, own);
+  if (result == srSaved) doc.StoreEditingTime();
+  return result;
 }

@@ -131,6 +131,12 @@ struct TClipLibraryRecents {
 uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, IPictureSaveDialog& pictureDialog,
                          const std::filesystem::path& libraryFolder, TClipLibraryRecents& recents);
 
+// The Vavuro Ruze's file: "Vavuro Ruze.rtf" in the documents data folder.
+std::filesystem::path VavuroRuzeFileName();
+// Saves the Vavuro Ruze: its whole text goes to its own file as a copy (its name stays); on
+// success its editing time is stored and it counts as saved.
+uint8_t SaveVavuroRuze(TDoc& doc, const TSaveServices& services);
+
 struct TOpenDocument {
   TDoc* Doc = nullptr;
   TDocSaveState* State = nullptr;

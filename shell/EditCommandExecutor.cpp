@@ -48,9 +48,28 @@ constexpr int32_t kSoundTypeBreak = 12400, kSoundAutoCorrect = 2200, kSoundDelet
                   kSoundPaste = 2340, kSoundCut = 2360, kSoundDateTime = 2460, kSoundUndo = 2540,
                   kSoundRedo = 2560;
 
+constexpr int32_t kSoundAppendToVavuroRuze = 2380, kSoundCutToVavuroRuze = 2385, kSoundEmptyVavuroRuze = 2400,
+                  kSoundPasteFromVavuroRuze = 2420;
+
 constexpr uint8_t kKindPasteAllFormatting = 14;
 
-void Sound(int32_t event) { MessageShell().PlayEventSound(event); }
+// A command that runs another command's steps silences their sounds meanwhile.
+bool gSoundsMuted = false;
+
+void Sound(int32_t event) {
+  if (!gSoundsMuted) MessageShell().PlayEventSound(event);
+}
+
+class TMutedSounds {
+public:
+  TMutedSounds() : FWas(gSoundsMuted) { gSoundsMuted = true; }
+  ~TMutedSounds() { gSoundsMuted = FWas; }
+  TMutedSounds(const TMutedSounds&) = delete;
+  TMutedSounds& operator=(const TMutedSounds&) = delete;
+
+private:
+  bool FWas;
+};
 
 int32_t CharCount(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -173,6 +192,12 @@ bool IEditClipboard::CopySelection(TDoc&, bool) { throw std::runtime_error(kNoCl
 
 void IEditClipboard::Paste(TDoc&, int32_t, int32_t) { throw std::runtime_error(kNoClipboardManager); }
 
+bool IEditClipboard::AppendToVavuroRuze(TDoc&) { throw std::runtime_error(kNoClipboardManager); }
+
+bool IEditClipboard::EmptyVavuroRuze() { throw std::runtime_error(kNoClipboardManager); }
+
+void IEditClipboard::ToggleVavuroRuzeCollecting() { throw std::runtime_error(kNoClipboardManager); }
+
 uint8_t TableSelectionKindOf(TDoc& doc) {
   return IsCellSelection(doc, doc.Edit.Selection) ? static_cast<uint8_t>(GetTableSelType(doc)) : uint8_t{255};
 }
@@ -218,7 +243,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
     std::vector<int32_t> list;
     for (int32_t c = 3000; c <= 3027; ++c) list.push_back(c);
     for (int32_t c : {3080, 3081, 3082, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3340, 3345, 3360, 3380, 3381, 3382, 3383,
-                      3384, 3400, 3420, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
+                      3384, 3400, 3420, 3440, 3445, 3460, 3480, 3485, 3486, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
                       3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
                       4020, 4025, 4030, 4120, 4220, 5250})
@@ -277,6 +302,28 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
       Sound(kSoundPaste);
       return;
     }
+    case 3440:
+      if (FClipboard.AppendToVavuroRuze(doc)) Sound(kSoundAppendToVavuroRuze);
+      return;
+    case 3445: return CutToVavuroRuze(doc);
+    case 3460:
+      if (FClipboard.EmptyVavuroRuze()) Sound(kSoundEmptyVavuroRuze);
+      return;
+    case 3480: {
+      if (!FCommands || !FCommands->Environment().VavuroRuzeHasClips()) return;
+      TPasteVavuroRuzeArgs args;
+      ::ExecuteCommand(doc, args);
+      Sound(kSoundPasteFromVavuroRuze);
+      return;
+    }
+    case 3485:
+      FClipboard.ToggleVavuroRuzeCollecting();
+      MessageShell().InvalidateCommandStates();
+      return;
+    case 3486:
+      Options().Edit.VavuroRuzeCollectsPlainText = !Options().Edit.VavuroRuzeCollectsPlainText;
+      MessageShell().InvalidateCommandStates();
+      return;
     case 3500: return Duplicate(doc);
     case 3510:
       RunCommand(9020);
@@ -612,6 +659,21 @@ void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
       DeleteSelection(doc, FTableCorrection);
     if (!doc.Edit.HasSelection()) Sound(kSoundCut);
   }
+  MessageShell().InvalidateCommandStates();
+}
+
+// Append to Vavuro Ruze, then the cut's deletion with its sounds silenced.
+void TEditCommandExecutor::CutToVavuroRuze(TDoc& doc) {
+  const uint8_t tableKind = TableSelectionKindOf(doc);
+  if (!FClipboard.AppendToVavuroRuze(doc)) return;
+  {
+    TMutedSounds muted;
+    if (tableKind >= tsColumns && tableKind <= tsTable)
+      DeleteCells(doc, tableKind);
+    else
+      DeleteSelection(doc, FTableCorrection);
+  }
+  if (!doc.Edit.HasSelection()) Sound(kSoundCutToVavuroRuze);
   MessageShell().InvalidateCommandStates();
 }
 

@@ -16,8 +16,8 @@
 
 class TDoc;
 
-// Copying the selection to the clipboard and pasting from it. Built-in: both throw an error
-// naming the missing clipboard manager.
+// Copying the selection to the clipboard and pasting from it, and the Vavuro Ruze. Built-in:
+// each throws an error naming the missing clipboard manager.
 class IEditClipboard {
 public:
   virtual ~IEditClipboard() = default;
@@ -26,6 +26,11 @@ public:
   // Pastes the clipboard's content: pasteState is the paste command's number, format the
   // clipboard format chosen in Paste Special (0: the best one).
   virtual void Paste(TDoc& doc, int32_t pasteState, int32_t format);
+  // The Vavuro Ruze: a copy of the selection appended to it (true when something was added);
+  // emptied (true when it was loaded); its collecting of clipboard data switched.
+  virtual bool AppendToVavuroRuze(TDoc& doc);
+  virtual bool EmptyVavuroRuze();
+  virtual void ToggleVavuroRuzeCollecting();
 };
 
 // The windows and dialogs the edit commands open. Built-in: every dialog is cancelled (false)
@@ -81,6 +86,7 @@ private:
   void DeleteWord(TDoc& doc, bool next);
   void DeleteInLine(TDoc& doc, int32_t command);
   void CopyOrCut(TDoc& doc, int32_t command);
+  void CutToVavuroRuze(TDoc& doc);
   void AddToClipLibrary(TDoc& doc);
   void PasteAllFormatting(TDoc& doc);
   void Duplicate(TDoc& doc);

@@ -176,6 +176,8 @@ bool TFileCommandExecutor::IsInClipLibraryFolder(const fs::path& file) const {
   return IsPathInFolder(ClipLibraryFolder().string(), file.string());
 }
 
+bool TFileCommandExecutor::IsVavuroRuzeFile(const fs::path& file) const { return file == VavuroRuzeFileName(); }
+
 void TFileCommandExecutor::SavePictures(TDoc& doc, IPictureSaveDialog& dialog) {
   std::vector<TSelectedObject> objects;
   if (!GetSelectedObjects(doc, &objects)) return;

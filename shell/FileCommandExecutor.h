@@ -45,6 +45,7 @@ public:
   void AddRecentFile(const std::filesystem::path& file) override;
   void InvalidateCommandStates() override;
   bool IsInClipLibraryFolder(const std::filesystem::path& file) const override;
+  bool IsVavuroRuzeFile(const std::filesystem::path& file) const override;
   // The kind of a saved cell selection while Save Selection As writes it.
   int32_t TableSelectionType() const override;
   void PlayEventSound(int32_t event) override;

@@ -22,6 +22,7 @@
 #include "files/SaveDispatcher.h"
 #include "platform/CfHtml.h"
 #include "window/ClipHistory.h"
+#include "files/SaveCommands.h"
 #include "window/VavuroRuze.h"
 
 namespace {
@@ -436,6 +437,8 @@ bool IsLinkFileGroup(const std::string& bytes) {
 }
 
 bool TClipboardManager::CheckOnExit() {
+  // The Vavuro Ruze keeps what it collected in its own file.
+  if (VavuroRuzeLoaded() && FVavuroRuze->Document().Modified) SaveVavuroRuze(FVavuroRuze->Document(), TSaveServices{});
   if (!FClipboard.OwnsContent() || FSourceFormat != kFormatEncrypted) return true;
   // An optional message with its own buttons: Yes leaves the data, No clears it, Cancel stops.
   MessageDlgInfo.OptionalMsgIndex = kOptMsgEncryptedData;

@@ -46,7 +46,8 @@ public:
   bool CopySelection(TDoc& doc);
   // Empties the clipboard and offers the 8-bit text alone (nothing for an empty text). Open.
   void SetText(const AnsiString& text);
-  // The close question about data from an encrypted document; false cancels the close.
+  // At the program's close: a modified Vavuro Ruze is saved to its file, then the question
+  // about data from an encrypted document; false cancels the close.
   bool CheckOnExit();
 
   // The copy command's switches: no RTF; HTML first (only while an HTML writer is registered).

@@ -109,6 +109,7 @@
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/VavuroRuze.h"
+#include "window/VavuroRuzeCommands.h"
 #include "window/ui/DocFormDragDrop.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -291,6 +292,8 @@ public:
         if (::HasWritingStatistics(*entry->Doc)) return true;
     return false;
   }
+  bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
@@ -343,6 +346,8 @@ public:
   int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
+  bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+  const TClipboardManager* Clipboard = nullptr;
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   const TFullScreen* Screen = nullptr;
@@ -417,6 +422,11 @@ class TShellEditClipboard final : public IEditClipboard {
 public:
   bool CopySelection(TDoc& doc, bool) override { return CopyToClipboard(doc); }
   void Paste(TDoc& doc, int32_t pasteState, int32_t format) override { PasteFromClipboard(doc, pasteState, format); }
+  bool AppendToVavuroRuze(TDoc& doc) override { return ::AppendToVavuroRuze(doc); }
+  bool EmptyVavuroRuze() override { return ::EmptyVavuroRuze(); }
+  void ToggleVavuroRuzeCollecting() override {
+    ClipboardManager().VavuroRuzeCollecting = !ClipboardManager().VavuroRuzeCollecting;
+  }
 };
 
 // The window furniture the view commands switch.
@@ -694,6 +704,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.LanguageServices.emplace();
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  shell.Environment.Clipboard = &shell.Clipboard;
+  shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
   RegisterVavuroRuzeAction();

@@ -70,6 +70,16 @@ public:
   void Paste(TDoc&, int32_t state, int32_t format) override {
     Log.push_back("paste " + std::to_string(state) + " " + std::to_string(format));
   }
+  bool AppendSucceeds = true;
+  bool AppendToVavuroRuze(TDoc&) override {
+    Log.push_back("append");
+    return AppendSucceeds;
+  }
+  bool EmptyVavuroRuze() override {
+    Log.push_back("empty");
+    return true;
+  }
+  void ToggleVavuroRuzeCollecting() override { Log.push_back("collect"); }
 };
 
 class TScriptedFontDialogs : public IFontCommandDialogs {
@@ -313,6 +323,26 @@ TEST_F(EditCommandsTest, CutDeletesOnlyWhatReachedTheClipboard) {
   Run(3420);
   EXPECT_EQ(ParText(doc, 0).substr(0, 5), "world");
   EXPECT_EQ(clipboard.Log, (std::vector<std::string>{"copy", "copy"}));
+}
+
+TEST_F(EditCommandsTest, CutToVavuroRuzeDeletesOnlyWhatWasAppended) {
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  Select(doc, 0, 0, 0, 6);
+  clipboard.AppendSucceeds = false;
+  Run(3445);
+  EXPECT_EQ(SerializeModel(doc), before);
+  clipboard.AppendSucceeds = true;
+  Run(3445);
+  EXPECT_EQ(ParText(doc, 0).substr(0, 5), "world");
+  Select(doc, 0, 0, 0, 5);
+  Run(3440);
+  Run(3460);  // disabled: the environment knows of no clips
+  Run(3485);
+  EXPECT_EQ(clipboard.Log, (std::vector<std::string>{"append", "append", "append", "collect"}));
+  const bool plain = Options().Edit.VavuroRuzeCollectsPlainText;
+  Run(3486);
+  EXPECT_NE(Options().Edit.VavuroRuzeCollectsPlainText, plain);
 }
 
 TEST_F(EditCommandsTest, TheBuiltInClipboardNamesItsMissingProvider) {
