@@ -209,6 +209,8 @@ void TClipboardManager::AddHistoryItem() {
   while (static_cast<int32_t>(FHistory.size()) > Options().General.DocsToKeep) FHistory.pop_back();
 }
 
+void TClipboardManager::ClearHistory() { FHistory.clear(); }
+
 void TClipboardManager::PasteHistoryItem(TDoc& doc, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(FHistory.size())) return;
   TClipHistoryItem& item = *FHistory[static_cast<size_t>(index)];

@@ -76,7 +76,7 @@ public:
   void PasteHistoryItem(TDoc& doc, int32_t index);
   const std::vector<std::unique_ptr<TClipHistoryItem>>& History() const { return FHistory; }
   // Command 355: every item goes, its file with it.
-  void ClearHistory() { FHistory.clear(); }
+  void ClearHistory();
   // The Vavuro Ruze is collecting what is copied.
   bool VavuroRuzeCollecting = false;
 

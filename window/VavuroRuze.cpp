@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <set>
 
-#include "core/DataLocations.h"
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -19,6 +18,7 @@
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "files/SaveCommands.h"
 #include "files/SavingOptions.h"
 #include "platform/FileService.h"
 #include "window/ClipboardManager.h"
@@ -258,8 +258,6 @@ bool TVavuroRuzeScratchCopy::WriteSelection(TDoc& doc, uint32_t flags, TMemory& 
   scratch.AddSelectionAsItStands(doc);
   return scratch.WriteContent(out, flags);
 }
-
-std::filesystem::path VavuroRuzeFileName() { return std::filesystem::path(GetDataFolder(4)) / "Vavuro Ruze.rtf"; }
 
 std::unique_ptr<TVavuroRuze> LoadVavuroRuze() {
   auto vavuroRuze = std::make_unique<TVavuroRuze>(nullptr);

@@ -4,7 +4,6 @@
 // assembles a selection of several ranges into one fresh document, from which copying, printing
 // and saving a selection write.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "document/Positions.h"
@@ -47,10 +46,9 @@ private:
   std::unique_ptr<TDoc> FDoc;
 };
 
-// "Vavuro Ruze.rtf" in the documents folder: where the Vavuro Ruze is kept between runs.
-std::filesystem::path VavuroRuzeFileName();
-// The Vavuro Ruze as the clipboard manager makes it at its first use: what its file holds when
-// it exists (loaded, not kept open, unmodified), else its template's content.
+// The Vavuro Ruze as the clipboard manager makes it at its first use: what its file
+// (VavuroRuzeFileName, where it is saved) holds when it exists (loaded, not kept open,
+// unmodified), else its template's content.
 std::unique_ptr<TVavuroRuze> LoadVavuroRuze();
 
 // Edit action 15 inside its operation: the Vavuro Ruze's content goes into each range of the

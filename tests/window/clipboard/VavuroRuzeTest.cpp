@@ -15,6 +15,7 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/TableQueries.h"
+#include "files/SaveCommands.h"
 #include "editing/TableTestSupport.h"
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
