@@ -364,8 +364,7 @@ void CalculateSelection(TDoc& doc) {
     }
   }
   if (failed) return;
-  gClipboard->PutResult(FormatCalcResult(context));
-  EditingHost().PlayEventSound(kCalculateSound);
+  if (gClipboard->PutResult(FormatCalcResult(context))) EditingHost().PlayEventSound(kCalculateSound);
 }
 
 bool FindExpressionAtCaret(TDoc& doc, TCalcContext& context) {

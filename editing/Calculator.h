@@ -15,8 +15,9 @@ class TDoc;
 class TCalculationClipboard {
 public:
   virtual ~TCalculationClipboard();
-  // The text (code page 1252) as plain text, marked as not consisting of whole words.
-  virtual void PutResult(const AnsiString& text) = 0;
+  // The text (code page 1252) as plain text, marked as not consisting of whole words; false
+  // when the clipboard could not take it.
+  virtual bool PutResult(const AnsiString& text) = 0;
 };
 void RegisterCalculationClipboard(TCalculationClipboard* clipboard);
 

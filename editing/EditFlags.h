@@ -22,6 +22,7 @@ inline constexpr int dfInsertingNoteOrPageField = 126;
 inline constexpr int dfFixingSpacing = 132;
 inline constexpr int dfDeleteAction = 135;           // a block of table cells may be cleared
 inline constexpr int dfDeleting = 136;
+inline constexpr int dfTableProperties = 137;     // the table-properties command formats rows: the table is cleaned up
 inline constexpr int dfTableWork = 140;
 // Editing states kept as flags (set and cleared directly).
 inline constexpr int dfCharCodeEntry = 143;          // the window inserts a character entered by its code

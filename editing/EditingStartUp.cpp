@@ -12,7 +12,7 @@
 #include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/DocumentSettingsCommands.h"
-#include "editing/ObjectFormatting.h"
+#include "editing/Envelopes.h"
 #include "editing/InsertFile.h"
 #include "editing/Paste.h"
 #include "editing/FieldCommands.h"
@@ -23,6 +23,7 @@
 #include "editing/NoteCommands.h"
 #include "editing/PageNumbering.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/PictureCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/TableEditActions.h"
 #include "editing/TextConversion.h"
@@ -87,8 +88,9 @@ void StartEditing() {
   RegisterParagraphCommandActions();
   RegisterTextConversionActions();
   RegisterPageNumberingActions();
+  RegisterPictureCommandActions();
+  RegisterEnvelopeActions();
   RegisterDocumentSettingsActions();
-  RegisterObjectFormattingActions();
   RegisterPasteActions();
   RegisterFieldRegistry();
   RegisterFieldCommands();

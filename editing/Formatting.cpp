@@ -107,7 +107,9 @@ void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& se
     differs |= change == pcOrientation || value.Width != old.Width || value.Height != old.Height ||
                value.Landscape != old.Landscape || value.Left != old.Left || value.Right != old.Right ||
                value.Top != old.Top || value.Bottom != old.Bottom || value.HeaderDistance != old.HeaderDistance ||
-               value.FooterDistance != old.FooterDistance;
+               value.FooterDistance != old.FooterDistance || value.MirrorMargins != old.MirrorMargins ||
+               value.DiffOddEven != old.DiffOddEven || value.DiffFirstPage != old.DiffFirstPage ||
+               value.SuppressEndnotes != old.SuppressEndnotes;
     saved.push_back(value);
   }
   if (!differs) return;

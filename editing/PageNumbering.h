@@ -4,6 +4,17 @@
 #include <cstdint>
 
 class TDoc;
+struct TPageNumOptions;
+
+// The Page Numbers dialog, shown by the page-number command. Built-in: cancelled (false), and
+// nothing changes.
+class TPageNumberDialog {
+public:
+  virtual ~TPageNumberDialog();
+  // Edits position, alignment and the first-page choice; true on OK.
+  virtual bool EditPageNumbers(TDoc& doc, TPageNumOptions& options);
+};
+void RegisterPageNumberDialog(TPageNumberDialog* dialog);
 
 struct TPageNumbering {
   uint8_t Format = 0;    // TPageNumberFormat
@@ -13,6 +24,17 @@ struct TPageNumbering {
 // The sections of the header or footer being edited, else those of the selection, else the
 // caret's section take the format.
 void SetPageNumbering(TDoc& doc, const TPageNumbering& numbering);
+
+// The page-number command: the dialog edits the options' page-number choices and, on OK, page
+// numbers go in as InsertPageNumbersAs says. False when cancelled or refused.
+bool InsertPageNumbers(TDoc& doc, TPageNumOptions& options);
+// Puts a PAGE field into every odd and even header (position 0) or footer (position 1) of every
+// section, and into the first-page ones when the first page shows a number, each aligned as
+// chosen (0 left, 1 centre, 2 right, 3 inside, 4 outside); switches the header and footer mode
+// on and sets different odd and even pages and a different first page for the document. Three
+// linked operations at most, undone as one step. Refused with a message, changing nothing, when
+// a target header or footer holds anything but page numbers.
+bool InsertPageNumbersAs(TDoc& doc, const TPageNumOptions& options);
 
 // Registers edit action 45.
 void RegisterPageNumberingActions();

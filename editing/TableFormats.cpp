@@ -163,6 +163,7 @@ void FormatRows(TDoc& doc, TRowFormatRecord record) {
     if (row->RowRange.End.Par >= row->RowRange.Start.Par)
       for (int32_t p = row->RowRange.Start.Par; p <= row->RowRange.End.Par; ++p)
         if (TPar* par = doc.ParAt(p)) par->InvalidateLines();
+  if (doc.Flag(dfTableProperties)) NormalizeTable(doc, anchor.Par);
 }
 
 void FormatRow(TDoc& doc, TTableRow* row, int32_t tablePar, const TTableRowFormat& format) {

@@ -222,13 +222,74 @@ void InsertRowAtPoint(TDoc& doc, const TTableInsertPoint& point) {
 }
 
 // Inserts one column through a column point at boundary x.
+// The block of a re-dividing column insertion: the first row's selected cells (widened to the
+// cell whose boundary the handle stands on) and their total width; Count 0 when the column does
+// not re-divide.
+struct TRedivideBlock {
+  int32_t First = 0;
+  int32_t Last = -1;
+  int32_t Count = 0;
+  int32_t Width = 0;
+};
+
+TRedivideBlock RedivideBlockAt(TDoc& doc, const TTableMap& map, int32_t x) {
+  TRedivideBlock none;
+  const TTableSelKind kind = GetTableSelType(doc);
+  if ((kind != tsColumns && kind != tsTable) || map.RowCount() == 0 || !doc.Edit.HasSelection()) return none;
+  const int32_t cells = map.Rows[0].CellCount();
+  if (cells == 0) return none;
+  // The selected cells of the first row.
+  int32_t first = -1, last = -1;
+  const TCompoundFragment& selection = doc.Edit.Selection;
+  for (int32_t k = 0; k < selection.Count(); ++k) {
+    const TDocRange& range = *selection.GetRange(k);
+    for (int32_t c = 0; c < cells; ++c) {
+      const int32_t cellFirst = map.Rows[0].CellFirst[static_cast<size_t>(c)];
+      const int32_t cellLast = map.Rows[0].CellLast[static_cast<size_t>(c)];
+      if (range.End.Par < cellFirst || range.Start.Par > cellLast) continue;
+      first = first < 0 ? c : std::min(first, c);
+      last = std::max(last, c);
+    }
+  }
+  if (first < 0) return none;
+  int32_t narrowest = -1;
+  for (int32_t c = first; c <= last; ++c) {
+    const int32_t w = map.Right(0, c) - map.Left(0, c);
+    if (narrowest < 0 || w < narrowest) narrowest = w;
+  }
+  const int32_t count = last - first + 1;
+  if (count * narrowest / (count + 1) <= 179) return none;
+  // The handle at the table's left edge or at a cell's right boundary; that cell joins.
+  int32_t at = CellBoundariesMatch(map.LeftEdge(0), x) ? 0 : map.CellWithRight(0, x);
+  if (at < 0) return none;
+  first = std::min(first, at);
+  last = std::max(last, at);
+  // Every row has the same boundaries for the block's cells.
+  for (int32_t row = 1; row < map.RowCount(); ++row) {
+    if (map.Rows[static_cast<size_t>(row)].CellCount() <= last) return none;
+    if (!CellBoundariesMatch(map.Left(row, first), map.Left(0, first))) return none;
+    for (int32_t c = first; c <= last; ++c)
+      if (!CellBoundariesMatch(map.Right(row, c), map.Right(0, c))) return none;
+  }
+  TRedivideBlock block;
+  block.First = first;
+  block.Last = last;
+  block.Count = last - first + 1;
+  block.Width = map.Right(0, last) - map.Left(0, first);
+  return block;
+}
+
 void InsertColumnAtPoint(TDoc& doc, const TTableInsertPoint& point) {
   TTableMap map(doc, point.TablePar);
   if (!map.Valid()) return;
   const int32_t x = point.Boundary;
-  // The width: the narrowest cell that ends at x (the first cell at a row's left edge).
-  int32_t width = -1;
-  for (int32_t row = 0; row < map.RowCount(); ++row) {
+  // 1. Whole columns selected, and the handle at the table's left edge or a cell boundary next
+  // to them: the new column shares the block's width with the selected columns (re-divide).
+  TRedivideBlock block = RedivideBlockAt(doc, map, x);
+  // 2. The width: the block's share, else the narrowest cell that ends at x (the first cell at
+  // a row's left edge).
+  int32_t width = block.Count > 0 ? block.Width / (block.Count + 1) : -1;
+  for (int32_t row = 0; row < map.RowCount() && block.Count == 0; ++row) {
     if (map.Rows[static_cast<size_t>(row)].CellCount() == 0) continue;
     int32_t cell = map.CellWithRight(row, x);
     if (cell < 0 && CellBoundariesMatch(map.LeftEdge(row), x)) cell = 0;
@@ -268,6 +329,20 @@ void InsertColumnAtPoint(TDoc& doc, const TTableInsertPoint& point) {
     } else {
       const int32_t at = index[static_cast<size_t>(row)];
       const int32_t source = at == 0 ? 0 : at - 1;
+      if (block.Count > 0) {
+        // The block's cells shrink to count / (count + 1) of their widths.
+        std::vector<int32_t> original(static_cast<size_t>(n));
+        for (int32_t c = 0; c < n; ++c) original[static_cast<size_t>(c)] = format.Cells[c].RightBoundary;
+        int32_t shift = 0;
+        for (int32_t c = 0; c < n; ++c) {
+          if (c >= block.First && c <= block.Last) {
+            const int32_t left = c == 0 ? format.LeftEdge : original[static_cast<size_t>(c - 1)];
+            const int32_t cellWidth = original[static_cast<size_t>(c)] - left;
+            shift += cellWidth - static_cast<int32_t>(static_cast<int64_t>(cellWidth) * block.Count / (block.Count + 1));
+          }
+          format.Cells[c].RightBoundary = original[static_cast<size_t>(c)] - shift;
+        }
+      }
       const int32_t boundary = at == 0 ? format.LeftEdge : format.Cells[at - 1].RightBoundary;
       for (int32_t c = n; c > at; --c) format.Cells[c] = format.Cells[c - 1];
       format.Cells[at] = format.Cells[source + (at == 0 ? 1 : 0)];

@@ -601,6 +601,22 @@ std::vector<TRowHeight> GetRowHeights(TDoc& doc, int32_t tablePar, const std::ve
   return heights;
 }
 
+int32_t GetCellBoxHeight(TDoc& doc, int32_t tablePar, const TTableRow* row, int32_t cell) {
+  TTableMap map(doc, tablePar);
+  if (!map.Valid() || !row || cell < 0 || cell >= std::min(row->CellCount, kMaxTableCells)) return 0;
+  doc.EnsureParagraphLaidOut(std::min(map.Range.End.Par + 1, doc.ParCount() - 1));
+  std::vector<TTableBox*> boxes;
+  for (int32_t page = 0; page < doc.PageCount(); ++page)
+    if (TPage* p = doc.PageAt(page)) CollectTableBoxes(*p, map.Range.Start.Par, boxes);
+  for (TTableBox* box : boxes)
+    for (const auto& child : box->Children) {
+      if (!child->IsCellBox()) continue;
+      const auto* cellBox = static_cast<const TCellBox*>(child.get());
+      if (cellBox->Row == row && cellBox->Cell == &row->Cells[cell]) return cellBox->Height();
+    }
+  return 0;
+}
+
 void ShowColumnLimitMessage() { ShowMessageDlg(kColumnLimitMessage, mtWarning, mbOK); }
 
 bool CheckColumnLimit(TDoc& doc, int32_t tablePar) {

@@ -118,6 +118,9 @@ struct TRowHeight {
 // One record per row of the list; the table is laid out first. Rows not laid out (a document
 // without pages) have no parts.
 std::vector<TRowHeight> GetRowHeights(TDoc& doc, int32_t tablePar, const std::vector<TTableRow*>& rows);
+// The height of a cell's laid-out box (its first part); 0 when the cell is not laid out. The
+// table is laid out first.
+int32_t GetCellBoxHeight(TDoc& doc, int32_t tablePar, const TTableRow* row, int32_t cell);
 // False, after the column-limit message, when a row of the table already has 63 cells.
 bool CheckColumnLimit(TDoc& doc, int32_t tablePar);
 // The message of the column limit.

@@ -255,6 +255,23 @@ void MergeCells(TDoc& doc) {
     first = std::min(first, last);
     rows.push_back({map.Rows[static_cast<size_t>(r)].Row, first, last, EffectiveRowFormat(map, r)});
   }
+  // 2. A row of automatic height whose cells outside a block of several rows are all merged
+  // keeps the height it shows: its content may move up into the first row.
+  if (block.LastRow > block.FirstRow) {
+    for (TBlockRow& row : rows) {
+      TTableRowFormat& format = row.Format;
+      if (format.RowHeight != 0) continue;
+      bool outsideMerged = true;
+      for (int32_t c = 0; c < format.CellCount && c < kMaxTableCells && outsideMerged; ++c)
+        if ((c < row.First || c > row.Last) && !format.Cells[c].Merged) outsideMerged = false;
+      if (!outsideMerged) continue;
+      for (int32_t c = row.First; c <= row.Last; ++c) {
+        if (format.Cells[c].Merged) continue;
+        format.RowHeight = GetCellBoxHeight(doc, tableStart, row.Row, c);
+        break;
+      }
+    }
+  }
   // 3. The block's cells of each row become one, from the last row up.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     TTableMap now(doc, tableStart);

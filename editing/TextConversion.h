@@ -1,8 +1,10 @@
 #pragma once
 // Text conversions that rewrite the characters of a selection in place and keep its formatting:
-// upper, lower and inverted case, sentence case and heading case (edit action 24). A character
-// keeps its place and its length: case is the single-character mapping of the language in force
-// at it, and a character without a one-byte counterpart stays as it is.
+// upper, lower and inverted case, sentence case and heading case, and the move of its fonts to
+// another character set (edit action 24). A character keeps its place and its length: case is
+// the single-character mapping of the language in force at it, and a character without a
+// one-byte counterpart stays as it is. Converting between keyboard layouts needs the keyboard-
+// layout manager, which is not there yet: it is refused with an error that names it.
 #include <cstdint>
 
 class TCompoundFragment;
@@ -22,7 +24,8 @@ enum TTextConversion : int32_t {
 // Flag of ConvertText: the selection of before is selected again afterwards.
 inline constexpr uint16_t kConvertReselect = 2;
 
-// Converts every range of the range (when given) or of the fragment. An empty range converts
+// Converts every range of the range (when given) or of the fragment. Value: for the character
+// set conversion minus a code page, or a language identifier. An empty range converts
 // the word at the caret (the sentence before the caret for sentence case) when formatting
 // without a selection is on, else it is refused with a message.
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,

@@ -19,6 +19,7 @@
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
+#include "services/PictureColourReduction.h"
 
 TDocumentServices::TDocumentServices(int32_t userLanguage) {
   CreateGlobalManagers();
@@ -37,9 +38,13 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
+  FColourReducer = std::make_unique<TPicturesColourReducer>();
+  RegisterPictureColourReducer(FColourReducer.get());
 }
 
 TDocumentServices::~TDocumentServices() {
+  RegisterPictureColourReducer(nullptr);
+  FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
   RegisterDocReader(kFormatOdt, nullptr);

@@ -12,6 +12,7 @@
 class TDoc;
 class TFilesRichTextMemory;
 class TFontTableFaces;
+class TPicturesColourReducer;
 
 class TDocumentServices {
 public:
@@ -25,6 +26,7 @@ public:
 private:
   std::unique_ptr<TFontTableFaces> FFontFaces;
   std::unique_ptr<TFilesRichTextMemory> FRichText;
+  std::unique_ptr<TPicturesColourReducer> FColourReducer;
 };
 
 // Reads a document file as the developer tools and the benchmarks read their input: read-only

@@ -13,6 +13,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/PageNumbering.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
 #include "shell/ToolCommands.h"
@@ -79,6 +80,11 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
     return;
   }
   switch (command) {
+    case 15750: {
+      TPageNumOptions& options = Options().PageNum;
+      InsertPageNumbers(doc, options);
+      return;
+    }
     case 15550: {
       TApplyFormatBrushArgs args;
       args.Attrs = FBrush.Char;

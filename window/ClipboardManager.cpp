@@ -13,6 +13,7 @@
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
+#include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Operation.h"
@@ -422,10 +423,11 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   return true;
 }
 
-void TClipboardManager::SetText(const AnsiString& text) {
+void TClipboardManager::SetText(const AnsiString& text, bool nonWholeWords) {
   if (text.empty()) return;
   Empty();
   SetData(cfText, text);
+  if (nonWholeWords) SetData(cfNonWholeWords, std::string(1, '\x01'));
 }
 
 bool IsLinkFileGroup(const std::string& bytes) {
@@ -454,9 +456,33 @@ bool TClipboardManager::CheckOnExit() {
   return true;
 }
 
+namespace {
+
+// The Calculate command's result goes to the clipboard through the manager.
+class TManagerCalculationClipboard : public TCalculationClipboard {
+public:
+  bool PutResult(const AnsiString& text) override {
+    TClipboardManager& manager = ClipboardManager();
+    if (!manager.Open(TClipboardManager::kCopyTimeout)) return false;
+    try {
+      manager.SetText(text, true);
+    } catch (...) {
+      manager.Close();
+      throw;
+    }
+    manager.Close();
+    return true;
+  }
+};
+
+TManagerCalculationClipboard gCalculationClipboard;
+
+}  // namespace
+
 void RegisterClipboardManager(TClipboardManager* manager) {
   gManager = manager;
   RegisterPasteClipboard(manager);
+  RegisterCalculationClipboard(manager ? &gCalculationClipboard : nullptr);
 }
 
 TClipboardManager& ClipboardManager() {

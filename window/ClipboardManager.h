@@ -44,8 +44,9 @@ public:
   // Renders the selection of the document into every format a copy offers and puts them on
   // the clipboard. Open. False when there was nothing to copy.
   bool CopySelection(TDoc& doc);
-  // Empties the clipboard and offers the 8-bit text alone (nothing for an empty text). Open.
-  void SetText(const AnsiString& text);
+  // Empties the clipboard and offers the 8-bit text alone (nothing for an empty text), marked
+  // as not consisting of whole words when asked. Open.
+  void SetText(const AnsiString& text, bool nonWholeWords = false);
   // At the program's close: a modified Vavuro Ruze is saved to its file, then the question
   // about data from an encrypted document; false cancels the close.
   bool CheckOnExit();

@@ -15,7 +15,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FormatOperations.h"
-#include "editing/ObjectFormatting.h"
+#include "editing/PictureCommands.h"
 #include "editing/Selection.h"
 #include "editing/TableFormats.h"
 #include "window/DocForm.h"
@@ -116,7 +116,7 @@ void TDocForm::EndObjectResize() {
   format.VScale = scaleY;
   // The dragged size replaces a fit to the page.
   format.FitToPage = 0;
-  blocks.Formats.push_back(format);
+  blocks.Blocks.push_back(format);
   const std::vector<TDocObject*> objects{object};
   TFormatObjectsArgs args;
   args.Blocks = &blocks;

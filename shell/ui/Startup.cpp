@@ -37,6 +37,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "dialogs/ui/PageNumForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -601,6 +602,7 @@ struct TShell {
   TShellEditClipboard EditClipboard;
   TSavingEditDialogs EditDialogs;
   TCommonPictureSaveDialog PictureDialog;
+  TPageNumFormDialog PageNumberDialog;
   IParagraphCommandDialogs ParagraphDialogs;
   IFontCommandDialogs FontDialogs;
   IFileCommandDialogs FileDialogs;
@@ -711,6 +713,7 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
+  RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -1059,6 +1062,7 @@ void Shutdown() {
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
+  RegisterPageNumberDialog(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);

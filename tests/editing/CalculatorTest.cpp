@@ -15,7 +15,10 @@ namespace {
 // The clipboard as the command fills it.
 class RecordingClipboard final : public TCalculationClipboard {
 public:
-  void PutResult(const AnsiString& text) override { Results.push_back(text); }
+  bool PutResult(const AnsiString& text) override {
+    Results.push_back(text);
+    return true;
+  }
   std::vector<AnsiString> Results;
 };
 

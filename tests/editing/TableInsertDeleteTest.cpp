@@ -347,3 +347,48 @@ TEST_F(TableInsertDeleteTest, CleanUpDeletesCoveredRowsAndLoneMergeStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole columns selected and the handle on the block's edge: the new column shares the block's
+// width; otherwise it is as wide as the narrowest cell ending at the handle.
+TEST_F(TableInsertDeleteTest, AColumnAtTheHandleReDividesSelectedWholeColumns) {
+  auto doc = TableDoc(2, 3);
+  SelectCells(*doc, {CellPar(3, 0, 1), CellPar(3, 0, 2), CellPar(3, 1, 1), CellPar(3, 1, 2)});
+  ASSERT_EQ(GetTableSelType(*doc), tsColumns);
+  TInsertionHandle handle;
+  handle.Kind = ihColumn;
+  handle.TablePar = 1;
+  handle.Boundary = 3000;
+  TDocView view(*doc);
+  view.SetInsertionHandle(handle);
+  TInsertAtHandleArgs atHandle;
+  RunAndCheckUndo(*doc, atHandle);
+  // Three shares of 666 twips; the last boundary snaps to the table's old right edge.
+  EXPECT_EQ(TableShape(*doc, 1),
+            "[r0c0@1000][r0c1@1666][r0c2@2332][@3000]\n"
+            "[r1c0@1000][r1c1@1666][r1c2@2332][@3000]\n");
+
+  // Only a caret: a column as wide as the cell left of the handle.
+  auto plain = TableDoc(2, 3);
+  Caret(*plain, CellPar(3, 0, 0), 0);
+  TDocView plainView(*plain);
+  plainView.SetInsertionHandle(handle);
+  RunAndCheckUndo(*plain, atHandle);
+  EXPECT_EQ(TableShape(*plain, 1),
+            "[r0c0@1000][r0c1@2000][r0c2@3000][@4000]\n"
+            "[r1c0@1000][r1c1@2000][r1c2@3000][@4000]\n");
+
+  // Columns too narrow to share (2 x 200 / 3 is not above 179 twips): no re-divide.
+  auto narrow = MakeDoc({"before"});
+  AppendRow(*narrow, {200, 400, 600}, {"a", "b", "c"});
+  AppendPlain(*narrow, "after");
+  SelectCells(*narrow, {2, 3});
+  handle.Boundary = 600;
+  TDocView narrowView(*narrow);
+  narrowView.SetInsertionHandle(handle);
+  RunAndCheckUndo(*narrow, atHandle);
+  EXPECT_EQ(TableShape(*narrow, 1), "[a@200][b@400][c@600][@800]\n");
+}
+
+}  // namespace

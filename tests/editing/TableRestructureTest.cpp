@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
+#include "editing/EditFlags.h"
 #include "editing/TableFormats.h"
+#include "editing/TableQueries.h"
 
 using namespace tabletest;
 
@@ -263,6 +265,74 @@ TEST_F(TableRestructureTest, SplitCellsAndTheRowsEvenedOutUndoInOneStep) {
   Undo(*doc);
   EXPECT_TRUE(SerializeModel(*doc) == before) << FirstDifference(before, SerializeModel(*doc));
   EXPECT_FALSE(CanUndo(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+// Row formats from the table-properties command clean the table up afterwards; other callers
+// leave that to themselves.
+TEST_F(TableRestructureTest, RowFormatsOfTheTablePropertiesCommandCleanTheTableUp) {
+  for (const bool properties : {false, true}) {
+    SCOPED_TRACE(properties);
+    std::vector<TTableRow*> rows;
+    auto doc = MakeDoc({"before"});
+    rows.push_back(AppendRow(*doc, {1000, 2000}, {"a", "b"}));
+    rows.push_back(AppendRow(*doc, {1000, 2000}, {"c", "d"}));
+    AppendPlain(*doc, "after");
+    // A lone merge start: nothing below continues it.
+    rows[0]->Cells[0].MergeStart = 1;
+    rows[0]->Cells[0].Merged = 1;
+    Caret(*doc, 1);
+    TRowFormatRecord record;
+    record.Rows = rows;
+    for (TTableRow* row : rows) {
+      TTableRowFormat format = *row;
+      format.Cells[1].RightBoundary = 2500;
+      record.Formats.push_back(format);
+    }
+    record.TablePar = 1;
+    const int32_t depth = doc->FlagStackDepth();
+    if (properties) doc->PushFlagOn(dfTableProperties);
+    TFormatRowsArgs args;
+    args.Record = &record;
+    RunAndCheckUndo(*doc, args);
+    doc->PopFlagsTo(depth);
+    EXPECT_EQ(TableShape(*doc, 1), properties ? "[a@1000][b@2500]\n[c@1000][d@2500]\n"
+                                              : "[aSM@1000][b@2500]\n[c@1000][d@2500]\n");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Merging a block of two rows whose cells outside it are all merged (the last column already
+// spans both rows) keeps the first row, of automatic height, at the height it showed; a row
+// with an ordinary cell outside the block keeps its automatic height.
+TEST_F(TableRestructureTest, MergingRowsBesideAMergedColumnKeepsTheirShownHeight) {
+  auto doc = TableDoc(3, 3);
+  TTableMap map(*doc, 1);
+  TTableRow* first = map.Rows[0].Row;
+  first->Cells[2].MergeStart = 1, first->Cells[2].Merged = 1;
+  map.Rows[1].Row->Cells[2].Merged = 1;
+  doc->ClearTableIndex();
+  doc->InvalidatePages();
+  Caret(*doc, CellPar(3, 0, 0), 0);
+  const int32_t shown = GetCellBoxHeight(*doc, 1, first, 0);
+  ASSERT_GT(shown, 0);
+  SelectCells(*doc, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
+  TMergeCellsArgs args;
+  RunAndCheckUndo(*doc, args);
+  EXPECT_EQ(first->RowHeight, shown);
+
+  auto plain = TableDoc(2, 3);
+  TTableMap plainMap(*plain, 1);
+  plain->InvalidatePages();
+  SelectCells(*plain, {CellPar(3, 0, 0), CellPar(3, 0, 1), CellPar(3, 1, 0), CellPar(3, 1, 1)});
+  RunAndCheckUndo(*plain, args);
+  EXPECT_EQ(plainMap.Rows[0].Row->RowHeight, 0);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "EditingTestSupport.h"
 #include "core/FontManager.h"
+#include "core/GlobalObjects.h"
 #include "core/Options.h"
 #include "editing/AttributeQueries.h"
 #include "editing/TextConversion.h"
 #include "support/MessageScript.h"
+#include "tests/document/DocTestSupport.h"
 
 using namespace edittest;
 
@@ -186,6 +188,28 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
     EXPECT_EQ(UndoSteps(*doc), 1);
     EXPECT_EQ(SerializeModel(*doc), before);
   }
+}
+
+class FailureHost : public doctest::FakeHost {
+public:
+  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
+  std::vector<std::string> Failures;
+};
+
+// Keyboard layouts need the keyboard-layout manager: without it the command names it and
+// changes nothing.
+TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager) {
+  FailureHost host;
+  RegisterDocHost(&host);
+  auto doc = MakeDoc({"ghbdtn"});
+  const std::string before = SerializeModel(*doc);
+  Select(*doc, 0, 0, 0, 6);
+  Convert(*doc, tcKeyboardLayout);
+  RegisterDocHost(nullptr);
+  EXPECT_EQ(SerializeModel(*doc), before);
+  EXPECT_FALSE(CanUndo(*doc));
+  ASSERT_EQ(host.Failures.size(), 1u);
+  EXPECT_NE(host.Failures[0].find("keyboard-layout manager"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
 #include "support/TestSupport.h"
+#include "editing/Calculator.h"
 #include "window/ClipboardManager.h"
 
 using namespace cliptest;
@@ -278,6 +279,30 @@ TEST_F(ClipboardManagerTest, ARangeStartingInsideARunRendersOnlyThatRange) {
   EXPECT_NE(rtf.find("world"), std::string::npos);
   EXPECT_EQ(rtf.find("again"), std::string::npos);
   EXPECT_EQ(rtf.find("Hello"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The Calculate command's sum reaches the clipboard through the registered manager as 8-bit
+// text marked as not whole words; an error leaves the clipboard as it was.
+TEST_F(ClipboardManagerTest, TheCalculatorsSumGoesOnTheClipboardAsTextThatIsNotWholeWords) {
+  testsupport::TMessageScript messages;
+  auto doc = MakeDoc({"1", "2", "3"});
+  doc->Edit.Selection.SetRange(0, 0, 2, 1);
+  CalculateSelection(*doc);
+  std::vector<int32_t> formats;
+  for (const TClipItem& item : Clipboard.Items()) formats.push_back(item.first);
+  EXPECT_EQ(formats, (std::vector<int32_t>{cfText, cfNonWholeWords}));
+  EXPECT_EQ(CopiedBytes(cfText), "6");
+  EXPECT_FALSE(Manager.IsOpen());
+
+  auto wrong = MakeDoc({"5 - -3"});
+  wrong->Edit.Selection.SetRange(0, 0, 0, 6);
+  CalculateSelection(*wrong);
+  ASSERT_EQ(messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(CopiedBytes(cfText), "6") << "an error leaves the clipboard as it was";
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The page-number command: PAGE fields in every odd, even and (when shown) first-page footer or
+// header, aligned as chosen, as one undo step; refused over headers that hold other text; page
+// numbers already there replaced without a question.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "EditingTestSupport.h"
+#include "core/Options.h"
+#include "editing/FieldMarks.h"
+#include "editing/PageNumbering.h"
+#include "editing/SectionCommands.h"
+#include "editing/UndoHistory.h"
+#include "support/MessageScript.h"
+
+using namespace edittest;
+
+namespace {
+
+// The model with the results of PAGE fields masked: layout writes them without recording.
+std::string Model(const TDoc& doc) {
+  return std::regex_replace(SerializeModel(doc), std::regex(",[0-9?]+m31,"), ",#m31,");
+}
+
+class PageNumbersTest : public ::testing::Test {
+protected:
+  void SetUp() override { Doc = MakeDoc({"one", "two"}); }
+
+  // The PAGE fields standing in the container's paragraphs.
+  int PageFields(const TField* container) {
+    RefreshFieldPositions(*Doc);
+    int count = 0;
+    for (int32_t i = 0; i < Doc->FieldCount(); ++i) {
+      const TField* field = Doc->FieldAt(i);
+      if (field->Type == rtField && field->Kind == fkPage && field->Start.Par >= container->Start.Par &&
+          field->Start.Par <= container->End.Par)
+        ++count;
+    }
+    return count;
+  }
+  int32_t Alignment(const TField* container) { return Doc->ParAt(container->Start.Par)->Format[psAlignment]; }
+  TSection& Section() { return *Doc->SectionAt(0); }
+
+  testsupport::TMessageScript Messages;
+  std::unique_ptr<TDoc> Doc;
+};
+
+TEST_F(PageNumbersTest, CentredFooterNumbersGoIntoEverySlotAsOneStep) {
+  const std::string before = Model(*Doc);
+  TPageNumOptions options;
+  options.PageNumPos = 1, options.PageNumAlign = 1, options.FirstPage = true;
+  ASSERT_TRUE(InsertPageNumbersAs(*Doc, options));
+  EXPECT_TRUE(Messages.Presenter.Shown.empty());
+  for (int slot : {hfOddFooter, hfEvenFooter, hfFirstFooter}) {
+    const TField* container = Section().HeaderFooter[slot];
+    ASSERT_TRUE(container) << slot;
+    EXPECT_EQ(PageFields(container), 1) << slot;
+    EXPECT_EQ(Alignment(container), 1) << slot;
+  }
+  for (int slot : {hfOddHeader, hfEvenHeader, hfFirstHeader}) EXPECT_EQ(PageFields(Section().HeaderFooter[slot]), 0);
+  EXPECT_EQ(Section().Page.DiffOddEven, 0);
+  EXPECT_EQ(Section().Page.DiffFirstPage, 0);
+  EXPECT_TRUE(Doc->IsEditingHeaderFooter());
+  EXPECT_EQ(Doc->EditedHeaderFooter, Section().HeaderFooter[hfOddFooter]) << "the mode moved to the footers";
+
+  const std::string after = Model(*Doc);
+  EXPECT_EQ(UndoSteps(*Doc), 1);
+  EXPECT_EQ(Model(*Doc), before) << FirstDifference(before, Model(*Doc));
+  Redo(*Doc);
+  EXPECT_EQ(Model(*Doc), after);
+}
+
+TEST_F(PageNumbersTest, NumberOnlyFootersAreReplacedAndInsideAlternatesTheSides) {
+  TPageNumOptions options;
+  options.PageNumPos = 1, options.PageNumAlign = 2, options.FirstPage = true;
+  ASSERT_TRUE(InsertPageNumbersAs(*Doc, options));
+  const std::string numbered = Model(*Doc);
+  options.PageNumAlign = 3, options.FirstPage = false;  // inside, no number on the first page
+  ASSERT_TRUE(InsertPageNumbersAs(*Doc, options));
+  EXPECT_TRUE(Messages.Presenter.Shown.empty()) << "page numbers alone are replaced silently";
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfOddFooter]), 1);
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfEvenFooter]), 1);
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfFirstFooter]), 0);
+  EXPECT_EQ(Alignment(Section().HeaderFooter[hfOddFooter]), 0);
+  EXPECT_EQ(Alignment(Section().HeaderFooter[hfEvenFooter]), 2);
+  EXPECT_EQ(Section().Page.DiffOddEven, 1);
+  EXPECT_EQ(Section().Page.DiffFirstPage, 1);
+  Undo(*Doc);
+  EXPECT_EQ(Model(*Doc), numbered) << FirstDifference(numbered, Model(*Doc));
+}
+
+TEST_F(PageNumbersTest, AFooterWithOtherTextRefusesWithTheMessageAndChangesNothing) {
+  ToggleHeaderFooter(*Doc, -1, nullptr);  // makes the containers
+  ToggleHeaderFooter(*Doc, -1, nullptr);
+  TField* footer = Section().HeaderFooter[hfEvenFooter];
+  ASSERT_TRUE(footer);
+  {
+    TPar& par = *Doc->ParAt(footer->Start.Par);
+    const std::string text = "Confidential";
+    par.InsertStream(par.CharToOffset(par.CharCount() - 1), reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+  }
+  const std::string before = Model(*Doc);
+  const uint32_t serial = GetLastOperationSerial(*Doc);
+  TPageNumOptions options;
+  options.PageNumPos = 1;
+  EXPECT_FALSE(InsertPageNumbersAs(*Doc, options));
+  ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Presenter.Shown[0].Text.rfind("This document contains one or more nonempty headers or footers.", 0), 0u);
+  EXPECT_EQ(Model(*Doc), before);
+  EXPECT_EQ(GetLastOperationSerial(*Doc), serial);
+  EXPECT_FALSE(Doc->IsEditingHeaderFooter());
+  // The headers are empty: numbers at the top are allowed.
+  options.PageNumPos = 0;
+  EXPECT_TRUE(InsertPageNumbersAs(*Doc, options));
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfOddHeader]), 1);
+}
+
+TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
+  const std::string before = Model(*Doc);
+  TPageNumOptions options;
+  EXPECT_FALSE(InsertPageNumbers(*Doc, options)) << "the built-in dialog cancels";
+  EXPECT_EQ(Model(*Doc), before);
+  struct OkDialog : TPageNumberDialog {
+    bool EditPageNumbers(TDoc&, TPageNumOptions& o) override {
+      o.PageNumPos = 0, o.PageNumAlign = 0;
+      return true;
+    }
+  } dialog;
+  RegisterPageNumberDialog(&dialog);
+  EXPECT_TRUE(InsertPageNumbers(*Doc, options));
+  RegisterPageNumberDialog(nullptr);
+  EXPECT_EQ(options.PageNumPos, 0);
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfOddHeader]), 1);
+  EXPECT_EQ(Alignment(Section().HeaderFooter[hfOddHeader]), 0);
+}
+
+}  // namespace
