@@ -165,16 +165,8 @@ int32_t PlaceAddress(TDoc& doc, std::string text, bool isReturn, int32_t style, 
       for (const auto& line : *par.Lines) units += line->Height;
     height += doc.DevToTwips(units);
   }
-  TParFormat indentFormat;
-  ClearParaFormat(indentFormat);
-  indentFormat[psLeftIndent] = indent;
-  FormatParagraphs(doc, none, &range, indentFormat);
-  TParFormat spaceFormat;
-  ClearParaFormat(spaceFormat);
-  spaceFormat[psSpaceBefore] = spaceBefore;
-  TDocRange first;
-  MakeDocRange(start.Par, 0, start.Par, std::max(doc.ParAt(start.Par)->CharCount() - 1, 0), first);
-  FormatParagraphs(doc, none, &first, spaceFormat);
+  SetParagraphSlot(doc, start.Par, last, psLeftIndent, indent);
+  SetParagraphSlot(doc, start.Par, start.Par, psSpaceBefore, spaceBefore);
   doc.Edit.Caret = end;
   doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
   return height + spaceBefore;

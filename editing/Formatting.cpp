@@ -121,6 +121,17 @@ void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& se
 
 // ---- paragraph formats
 
+void SetParagraphSlot(TDoc& doc, int32_t first, int32_t last, int32_t slot, int32_t value) {
+  const TPar* lastPar = doc.ParAt(last);
+  if (!doc.ParAt(first) || !lastPar) return;
+  TParFormat format;
+  ClearParaFormat(format);
+  format[slot] = value;
+  TDocRange range;
+  MakeDocRange(first, 0, last, lastPar->CharCount(), range);
+  FormatParagraphs(doc, TCompoundFragment(), &range, format);
+}
+
 void FormatParagraphs(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, const TParFormat& format) {
   if (!AnySet(format.Slots, kParSlotCount)) return;
   TCompoundFragment ranges;

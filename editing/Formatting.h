@@ -24,6 +24,8 @@ struct TPageParams;
 void ChangePageParams(TDoc& doc, const TPageParams& request, const TDocRange& sections);
 // Edit action 1.
 void FormatParagraphs(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, const TParFormat& format);
+// One slot of the format of paragraphs first..last, recorded as edit action 1 records it.
+void SetParagraphSlot(TDoc& doc, int32_t first, int32_t last, int32_t slot, int32_t value);
 // Edit action 2. Flag bit 0: no selection is left afterwards.
 void FormatFont(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, uint8_t flags,
                 const TCharFormat& attrs);

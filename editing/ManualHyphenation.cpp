@@ -15,6 +15,7 @@
 #include "document/layout/ParLines.h"
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FormatOperations.h"
 #include "editing/Selection.h"
@@ -104,8 +105,9 @@ void ChangeWordHyphens(TDoc& doc, int32_t par, const TOfferedWord& word, int32_t
   without.Count -= static_cast<int32_t>(word.Hyphens.size());
   without.Hyphens.clear();
   const int32_t at = IndexAfterLetters(doc, par, without, position);
-  doc.Edit.Caret = TDocPos{par, at, 0, 0};
+  // The caret moves there, so that the hyphen takes the attributes of the word around it.
   doc.Edit.Selection.SetRange(par, at, par, at);
+  SetCaretPos(doc, TDocPos{par, at, 0, 0}, cmDeselect);
   TTypeTextArgs type;
   type.Text = WideString(1, u'\x1F');  // the optional hyphen
   run(type);

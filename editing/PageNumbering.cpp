@@ -11,7 +11,7 @@
 #include "document/Field.h"
 #include "document/PostActions.h"
 #include "document/Section.h"
-#include "editing/AttributeQueries.h"
+#include "editing/CaretMoves.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldCommands.h"
@@ -103,16 +103,10 @@ void FillWithPageNumber(TDoc& doc, TField& container, int32_t alignment) {
   EmptyContainer(doc, container);
   const int32_t par = container.Start.Par;
   if (!doc.ParAt(par)) return;
-  TParFormat format;
-  ClearParaFormat(format);
-  format[psAlignment] = alignment;
-  TDocRange range;
-  MakeDocRange(par, 0, par, doc.ParAt(par)->CharCount(), range);
-  FormatParagraphs(doc, TCompoundFragment(), &range, format);
-  doc.Edit.Caret = TDocPos{par, 0, 0, 0};
+  SetParagraphSlot(doc, par, par, psAlignment, alignment);
+  // The caret moves there, so that the number takes the attributes of the paragraph.
   doc.Edit.Selection.SetRange(par, 0, par, 0);
-  // The number takes the attributes of the paragraph it stands in.
-  UpdateTypingAttrs(doc, doc.Edit.Caret, true);
+  SetCaretPos(doc, TDocPos{par, 0, 0, 0}, cmDeselect);
   InsertNewField(doc, fkPage, AnsiString());
   RefreshFieldPositions(doc);
 }

@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "document/DocObject.h"
 #include "document/PictureServices.h"
+#include "files/DocOpening.h"
 #include "files/LoadMessages.h"
 #include "files/WmfWriter.h"
 #include "pictures/Bitmap.h"
@@ -230,13 +231,22 @@ bool SavePictureFile(const TDocPicture& picture, const fs::path& fileName, int32
 }
 
 int32_t SavePictures(const std::vector<const TDocPicture*>& pictures, IPictureSaveDialog& dialog, TPictureNaming& naming,
-                     const fs::path& folder, int32_t& kind) {
+                     const fs::path& folder, int32_t& kind, TLoadUi* progress) {
   if (pictures.empty()) return 0;
+  if (pictures.size() < 2) progress = nullptr;
+  if (progress) progress->StartProgress(static_cast<int64_t>(pictures.size()), "Saving pictures...");
+  struct TEnd {
+    TLoadUi* Ui;
+    ~TEnd() {
+      if (Ui) Ui->EndProgress(true);
+    }
+  } end{progress};
   fs::path chosen = folder / ProposedPictureName(naming, PictureFileExtension(kind));
   if (!dialog.Run("Save Picture As", chosen, kind)) return 0;
   LearnPictureNaming(naming, chosen, pictures.size() == 1);
   AdvancePictureIndex(naming);
   int32_t saved = SavePictureFile(*pictures[0], chosen, kind) ? 1 : 0;
+  if (progress) progress->SetProgress(1);
   const fs::path target = chosen.parent_path();
   for (size_t i = 1; i < pictures.size(); ++i) {
     fs::path next;
@@ -248,6 +258,7 @@ int32_t SavePictures(const std::vector<const TDocPicture*>& pictures, IPictureSa
       if (fs::symlink_status(next, ec).type() == fs::file_type::not_found) break;
     }
     if (SavePictureFile(*pictures[i], next, kind)) ++saved;
+    if (progress) progress->SetProgress(static_cast<int64_t>(i + 1));
   }
   return saved;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDocPicture;
+class TLoadUi;
 
 // The kinds of the "Save Picture As" filters, in filter order (filter index - 1).
 enum TPictureSaveKind : int32_t { pskBmp = 0, pskEmf, pskWmf, pskJpeg, pskGif, pskPng, pskTiff };
@@ -49,7 +50,8 @@ public:
 bool SavePictureFile(const TDocPicture& picture, const std::filesystem::path& fileName, int32_t kind);
 
 // Saves pictures: the first through the dialog, every further one under the next free name in
-// the same folder and kind. folder is where the dialog starts. The number saved; 0 when the
-// dialog was cancelled.
+// the same folder and kind. folder is where the dialog starts; progress (when given) shows
+// "Saving pictures..." over more than one picture. The number saved; 0 when the dialog was
+// cancelled.
 int32_t SavePictures(const std::vector<const TDocPicture*>& pictures, IPictureSaveDialog& dialog, TPictureNaming& naming,
-                     const std::filesystem::path& folder, int32_t& kind);
+                     const std::filesystem::path& folder, int32_t& kind, TLoadUi* progress = nullptr);

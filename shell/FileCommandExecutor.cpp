@@ -196,7 +196,7 @@ void TFileCommandExecutor::SavePictures(TDoc& doc, IPictureSaveDialog& dialog) {
   if (folder.empty() || !fs::is_directory(folder, ec)) folder = HomeFolder() / "Pictures";
   if (!fs::is_directory(folder, ec)) folder = fs::current_path(ec);
   TRememberingPictureDialog remembering(dialog, FLastPictureFile);
-  if (::SavePictures(pictures, remembering, naming, folder, kind) == 0) return;
+  if (::SavePictures(pictures, remembering, naming, folder, kind, &FDocuments.Host().LoadUi()) == 0) return;
   internal.SavePict_Template = naming.Template;
   internal.SavePict_Index = naming.Index;
   internal.SavePict_Digits = naming.Digits;

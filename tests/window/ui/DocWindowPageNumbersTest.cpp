@@ -55,6 +55,13 @@ TEST_F(DocWindowPageNumbersTest, TheCommandPutsCentredNumbersIntoEveryFooter) {
           field->Type == rtField && field->Kind == fkPage && field->Start.Par == footer->Start.Par)
         ++pages;
     EXPECT_EQ(pages, 1) << slot;
+    // The number is written in the footer paragraph's own attributes.
+    const TPar& par = *Doc->ParAt(footer->Start.Par);
+    TCharFormat number, mark;
+    par.CharAttrsAt(0, number);
+    par.CharAttrsAt(par.CharCount() - 1, mark);
+    EXPECT_EQ(number[csSize], mark[csSize]) << slot;
+    EXPECT_GT(number[csSize], 10) << slot;
   }
   EXPECT_TRUE(Doc->IsEditingHeaderFooter());
   QApplication::processEvents();
