@@ -653,13 +653,18 @@ void TEditCommandExecutor::CopyOrCut(TDoc& doc, int32_t command) {
   } else if (command != 3420) {
     if (!manager.StateSource().VavuroRuzeCollects()) Sound(kSoundCopy);
   } else {
-    if (tableKind >= tsColumns && tableKind <= tsTable)
-      DeleteCells(doc, tableKind);
-    else
-      DeleteSelection(doc, FTableCorrection);
+    DeleteCutSelection(doc, tableKind);
     if (!doc.Edit.HasSelection()) Sound(kSoundCut);
   }
   MessageShell().InvalidateCommandStates();
+}
+
+// What a cut takes away: whole columns, rows or the table as cells, anything else as text.
+void TEditCommandExecutor::DeleteCutSelection(TDoc& doc, uint8_t tableKind) {
+  if (tableKind >= tsColumns && tableKind <= tsTable)
+    DeleteCells(doc, tableKind);
+  else
+    DeleteSelection(doc, FTableCorrection);
 }
 
 // Append to Vavuro Ruze, then the cut's deletion with its sounds silenced.
@@ -668,10 +673,7 @@ void TEditCommandExecutor::CutToVavuroRuze(TDoc& doc) {
   if (!FClipboard.AppendToVavuroRuze(doc)) return;
   {
     TMutedSounds muted;
-    if (tableKind >= tsColumns && tableKind <= tsTable)
-      DeleteCells(doc, tableKind);
-    else
-      DeleteSelection(doc, FTableCorrection);
+    DeleteCutSelection(doc, tableKind);
   }
   if (!doc.Edit.HasSelection()) Sound(kSoundCutToVavuroRuze);
   MessageShell().InvalidateCommandStates();

@@ -87,6 +87,7 @@ private:
   void DeleteInLine(TDoc& doc, int32_t command);
   void CopyOrCut(TDoc& doc, int32_t command);
   void CutToVavuroRuze(TDoc& doc);
+  void DeleteCutSelection(TDoc& doc, uint8_t tableKind);
   void AddToClipLibrary(TDoc& doc);
   void PasteAllFormatting(TDoc& doc);
   void Duplicate(TDoc& doc);

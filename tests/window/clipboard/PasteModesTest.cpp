@@ -536,6 +536,20 @@ TEST(InternetShortcutTest, TheAddressIsTheUrlLineOfItsSection) {
   for (const auto& [text, url] : cases) EXPECT_EQ(InternetShortcutUrl(text), url) << text;
 }
 
+// One character in a font pasted (edit action 14, source kind 4) after the first character.
+void PasteCharacterAfterFirst(TDoc& doc, int32_t code, const char* fontName) {
+  doc.Edit.Caret = TDocPos{0, 1, 0, 0};
+  doc.Edit.Selection.SetRange(0, 1, 0, 1);
+  UpdateCurrentFormat(doc);
+  TPasteData data;
+  data.SourceKind = psCharacter;
+  data.CharCode = code;
+  data.FontName = fontName;
+  TPasteArgs args;
+  args.Data = &data;
+  ExecuteCommand(doc, args);
+}
+
 // One character from the symbol table: a private-use character is shown through a SYMBOL field
 // that names its font; another goes in as it is. One undo step each.
 TEST_F(PasteModesTest, APrivateUseCharacterGoesInUnderASymbolField) {
@@ -545,16 +559,7 @@ TEST_F(PasteModesTest, APrivateUseCharacterGoesInUnderASymbolField) {
   };
   for (const Case& c : {Case{0xF04A, 1}, Case{0x00E9, 0}}) {
     auto doc = MakeDoc({"ab"});
-    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
-    doc->Edit.Selection.SetRange(0, 1, 0, 1);
-    UpdateCurrentFormat(*doc);
-    TPasteData data;
-    data.SourceKind = psCharacter;
-    data.CharCode = c.Code;
-    data.FontName = "Symbol";
-    TPasteArgs args;
-    args.Data = &data;
-    ExecuteCommand(*doc, args);
+    PasteCharacterAfterFirst(*doc, c.Code, "Symbol");
     EXPECT_EQ(doc->ParAt(0)->CharCount(), 4) << c.Code;
     RefreshFieldIndex(*doc);
     ASSERT_EQ(doc->FieldCount(), c.Fields) << c.Code;
@@ -591,16 +596,7 @@ TEST_F(PasteModesTest, ACharacterGoesInAsAByteOfItsCodePageUnderAFontOfThatChars
     for (int slot = 0; slot < kCharSlotCount; ++slot) font.Attrs[slot] = kUndefined;
     font.Attrs[csFont] = FontManager->GetFontIndex("Liberation Serif", 204, false);
     ExecuteCommand(*doc, font);
-    doc->Edit.Caret = TDocPos{0, 1, 0, 0};
-    doc->Edit.Selection.SetRange(0, 1, 0, 1);
-    UpdateCurrentFormat(*doc);
-    TPasteData data;
-    data.SourceKind = psCharacter;
-    data.CharCode = c.Code;
-    data.FontName = c.Font;
-    TPasteArgs args;
-    args.Data = &data;
-    ExecuteCommand(*doc, args);
+    PasteCharacterAfterFirst(*doc, c.Code, c.Font);
     EXPECT_EQ(ParText(*doc, 0), std::string("a") + c.Byte + "b<2>");
     // (The attribute query answers for the character before an index: 2 is the pasted one.)
     TCharFormat attrs;

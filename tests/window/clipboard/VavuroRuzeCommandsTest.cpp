@@ -32,12 +32,6 @@ protected:
     RegisterScratchCopy(nullptr);
     RegisterClipboardManager(nullptr);
   }
-  static std::string Text(TDoc& doc) {
-    std::string text;
-    for (int32_t i = doc.StoryStart(stMain); i <= doc.StoryEnd(stMain); ++i) text += ParText(doc, i) + "|";
-    return text;
-  }
-
   TMemoryClipboard Clipboard;
   TClipboardManager Manager{Clipboard};
   TVavuroRuzeScratchCopy Scratch;
@@ -50,16 +44,16 @@ TEST_F(VavuroRuzeCommandsTest, EachAppendGoesOnAParagraphOfItsOwnAsOneUndoStep) 
   doc->Edit.Selection.SetRange(0, 0, 0, 5);
   ASSERT_TRUE(AppendToVavuroRuze(*doc));
   TDoc& held = Manager.GetVavuroRuze().Document();
-  EXPECT_EQ(Text(held), "first<2>|");
+  EXPECT_EQ(MainText(held), "first<2>\n");
   EXPECT_TRUE(VavuroRuzeHasClips());
 
   doc->Edit.Selection.SetRange(1, 0, 1, 6);
   ASSERT_TRUE(AppendToVavuroRuze(*doc));
-  EXPECT_EQ(Text(held), "first<2>|second<2>|");
-  EXPECT_EQ(Text(*doc), "first words here<2>|second line<2>|") << "the source stays";
+  EXPECT_EQ(MainText(held), "first<2>\nsecond<2>\n");
+  EXPECT_EQ(MainText(*doc), "first words here<2>\nsecond line<2>\n") << "the source stays";
   // The new paragraph and the copy go back together.
   Undo(held);
-  EXPECT_EQ(Text(held), "first<2>|");
+  EXPECT_EQ(MainText(held), "first<2>\n");
 
   // Paste from Vavuro Ruze puts its content at the caret in one step.
   auto target = MakeDoc({"xy"});
@@ -67,11 +61,11 @@ TEST_F(VavuroRuzeCommandsTest, EachAppendGoesOnAParagraphOfItsOwnAsOneUndoStep) 
   target->Edit.Selection.SetRange(0, 1, 0, 1);
   TPasteVavuroRuzeArgs paste;
   ExecuteCommand(*target, paste);
-  EXPECT_EQ(Text(*target), "x first y<2>|") << "with the spacing of whole words";
+  EXPECT_EQ(MainText(*target), "x first y<2>\n") << "with the spacing of whole words";
 
   EXPECT_TRUE(EmptyVavuroRuze());
   EXPECT_FALSE(VavuroRuzeHasClips());
-  EXPECT_EQ(Text(held), "<2>|");
+  EXPECT_EQ(MainText(held), "<2>\n");
 }
 
 }  // namespace
