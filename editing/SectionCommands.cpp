@@ -528,11 +528,12 @@ void RelayoutHeaderFooterAfterPagination(TDoc& doc) {
   RelayoutEditedHeaderFooter(*page, edited->Start.Par);
 }
 
-void EditProperties(TDoc& doc) {
-  if (!EditingDialogs().EditDocProperties(doc)) return;
+bool EditProperties(TDoc& doc) {
+  if (!EditingDialogs().EditDocProperties(doc)) return false;
   doc.SetFlag(dfPaginationAddedPages, true);
   doc.Edit.SaveIndex = kUndefined;
   doc.SetModified(1);
+  return true;
 }
 
 namespace {

@@ -60,8 +60,8 @@ void RelayoutHeaderFooterAfterPagination(TDoc& doc);
 
 // The document properties dialog; on OK the pagination fields are stale, the saved state is no
 // longer in the history and the document is modified (whether or not a property changed). No
-// undo is recorded.
-void EditProperties(TDoc& doc);
+// undo is recorded. True after OK.
+bool EditProperties(TDoc& doc);
 
 // Registers edit actions 28, 41, 42 and 43.
 void RegisterSectionEditActions();

@@ -378,8 +378,12 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
     Flags &= static_cast<uint16_t>(~dfSideBySide);
     SideBySideFirst = SideBySideSecond = nullptr;
   }
-  // The last window remembers whether new windows start maximised.
-  if (!Terminating && FDocs.size() == 1 && FActiveDoc == &doc) Options().NewDocMaximize = FPlacement.IsMaximized(doc);
+  // The last window leaves print preview (its zoom back) and remembers whether new windows
+  // start maximised.
+  if (!Terminating && FDocs.size() == 1 && FActiveDoc == &doc) {
+    if (TDocView* view = doc.PrintPreview ? FirstView(doc) : nullptr) view->SetPreviewMode(false);
+    Options().NewDocMaximize = FPlacement.IsMaximized(doc);
+  }
   std::unique_ptr<TOpenDoc> entry = std::move(*it);
   FDocs.erase(it);
   FHost.DocClosing(doc);
@@ -465,8 +469,15 @@ void TDocDispatcher::MoveDoc(int from, int to) {
 }
 
 void TDocDispatcher::UpdateDocWindows() {
-  for (const auto& entry : FDocs)
-    if (TDocWindow* window = entry->Doc->Window()) window->Repaint();
+  // Bars, text area and pages laid out again under the options as they are now.
+  for (const auto& entry : FDocs) {
+    TDocWindow* window = entry->Doc->Window();
+    if (!window) continue;
+    window->ArrangeBars();
+    if (TDocView* view = FirstView(*entry->Doc)) view->ArrangePages();
+    window->Repaint();
+  }
+  FHost.InvalidateCommandStates();
 }
 
 void TDocDispatcher::RelayoutAllDocs() {

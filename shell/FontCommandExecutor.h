@@ -7,6 +7,7 @@
 // brush).
 #include <cstdint>
 
+#include "dialogs/FontFormatModel.h"
 #include "document/CharFormat.h"
 #include "shell/CommandDispatcher.h"
 
@@ -34,11 +35,8 @@ public:
   virtual void ClearLanguageHistory() {}
 };
 
-// The character format Copy Font Format took, which the Format Brush carries as well.
-struct TCopiedCharFormat {
-  bool Present = false;
-  TCharFormat Attrs{};
-};
+// The character format Copy Font Format (and the Font Format dialog's Copy) took, which the
+// Format Brush carries as well.
 TCopiedCharFormat& CopiedCharFormat();
 
 class TFontCommandExecutor final : public ICommandRangeExecutor {

@@ -1,6 +1,7 @@
 #include "shell/IdleWork.h"
 
 #include <random>
+#include <utility>
 #include <system_error>
 
 #include "core/DataLocations.h"
@@ -11,6 +12,7 @@
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -73,6 +75,22 @@ void TIdleWork::IdleHandler() {
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
   if (FHost.CountsShown())
     if (TDoc* doc = FDocuments.ActiveDoc()) CountWords(*doc);
+  if (FDocToActivate) ActivateRequestedDocument();
+}
+
+void TIdleWork::ActivateRequestedDocument() {
+  TDoc* requested = std::exchange(FDocToActivate, nullptr);
+  TOpenDoc* entry = nullptr;
+  for (const auto& open : FDocuments.Docs())
+    if (open->Doc.get() == requested) entry = open.get();
+  if (!entry) return;
+  FDocuments.ActivateDoc(*entry->Doc);
+  TDoc* active = FDocuments.ActiveDoc();
+  TDoc* partner = active ? FDocuments.SideBySidePartner(*active) : nullptr;
+  if (!partner || !Options().Internal.SideBySide_SyncScroll) return;
+  TDocView* view = FirstView(*active);
+  TDocView* other = FirstView(*partner);
+  if (view && other) other->ScrollTo(other->ScrollX, view->ScrollY + view->SyncScrollOffset);
 }
 
 bool IIdleHost::CountsShown() {
@@ -154,6 +172,7 @@ void TIdleWork::Timer(int id) {
       break;
     case mtFontCache: FHost.SortFontCache(); break;
     case mtSpellingIcon:
+      FSpellingAnimation = (FSpellingAnimation + 1) % 6;
       // While the active document is being checked its spelling state is shown moving.
       if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
         FHost.InvalidateCommandStates();

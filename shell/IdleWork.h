@@ -6,10 +6,10 @@
 // tells how long the user has been idle.
 //
 // The idle pass runs the deferred emergency close first, puts a side-by-side pair back when
-// asked, refreshes invalid command states, shows queued messages and keeps the status bar's
-// counts; timer 1 paginates the active document in the background, timer 2
-// sorts the font cache, timer 10 keeps the status bar's spelling state moving while the active
-// document is being checked, and timer 100 writes timed backups and Safe Copies.
+// asked, refreshes invalid command states, shows queued messages, keeps the status bar's counts
+// and activates a document asked for; timer 1 paginates the active document in the background, timer 2
+// sorts the font cache, timer 10 moves the status bar's spelling animation on and refreshes it
+// while the active document is being checked, and timer 100 writes timed backups and Safe Copies.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,8 +82,15 @@ public:
   void SetEmergencyClose(TEmergencyClose* emergency) { FEmergency = emergency; }
   // The window commands put a side-by-side pair back from the idle pass when asked.
   void SetWindowCommands(TWindowCommandExecutor* windows) { FWindows = windows; }
+  // A document to activate at the next idle pass (after a linked undo or redo in another
+  // document); nothing when it has closed by then.
+  void RequestActivation(TDoc& doc) { FDocToActivate = &doc; }
 
   // ---- the steps (public for their callers and tests)
+
+  // The document asked for is activated when it is still open; side by side with synchronised
+  // scrolling, the other document of the pair is scrolled to the active one's height.
+  void ActivateRequestedDocument();
 
   // Timer 1: for a document with incomplete pagination after 300 ms of idleness, five more pages
   // at a time until it is complete or 50 ms have passed; the pagination fields are refreshed
@@ -111,6 +118,9 @@ public:
   // also becomes the document's default language, in one undoable operation.
   bool OfferLanguage(TDoc& doc, int32_t language, const std::string& languageName);
 
+  // The frame of the spelling-status animation (0-5), moved on by timer 10.
+  int SpellingAnimation() const { return FSpellingAnimation; }
+
   // When the last Safe Copies were written (clock milliseconds).
   uint32_t LastSafeCopies() const { return FLastSafeCopies; }
 
@@ -128,8 +138,10 @@ private:
   IIdleHost& FHost;
   TEmergencyClose* FEmergency = nullptr;
   TWindowCommandExecutor* FWindows = nullptr;
+  TDoc* FDocToActivate = nullptr;  // compared with the open documents only, never followed first
   bool FInIdle = false;
   bool FBackingUp = false;
+  int FSpellingAnimation = 0;
   uint32_t FLastSafeCopies = 0;
   std::map<const TDoc*, TBackupState> FBackups;
   std::map<const TDoc*, bool> FLanguageWarned;

@@ -25,7 +25,12 @@ void TShellEditingHost::EndProgress() {
   FProgress.EndProgress(false);
 }
 
-void TShellEditingHost::ActivateDocument(TDoc& doc) { FDocuments.ActivateDoc(doc); }
+void TShellEditingHost::ActivateDocument(TDoc& doc) {
+  if (ActivateLater)
+    ActivateLater(doc);
+  else
+    FDocuments.ActivateDoc(doc);
+}
 
 bool TShellEditingHost::UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) {
   // A template that is not an open document is freed when this returns.

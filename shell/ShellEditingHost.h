@@ -28,6 +28,9 @@ public:
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
 
+  // After a linked undo or redo the document is activated by the next idle pass (set by the
+  // program; without it at once).
+  std::function<void(TDoc&)> ActivateLater;
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
   std::function<void(TDoc&)> RestartSpelling;

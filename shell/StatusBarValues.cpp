@@ -13,6 +13,8 @@
 #include "document/Section.h"
 #include "document/layout/Boxes.h"
 #include "editing/UndoHistory.h"
+#include "files/DocFormats.h"
+#include "shell/DocDispatcher.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
@@ -138,5 +140,13 @@ TStatusValues TStatusBarValues::ValuesOf(TDoc& doc, bool insertMode, int64_t now
   values.TypedChars = doc.TypedChars;
   values.ThousandsSeparator = ThousandsSeparator();
   values.SpellcheckState = doc.BackgroundSpelling;
+  values.Encrypted = doc.FormatId == kFormatEncrypted;
+  return values;
+}
+
+TStatusValues TStatusBarValues::ValuesOf(TOpenDoc& entry, bool insertMode, int64_t nowMs) {
+  TStatusValues values = ValuesOf(*entry.Doc, insertMode, nowMs);
+  values.SafeCopyCreated = !entry.SafeCopy.FileName.empty();
+  values.RestoredFromSafeCopy = entry.Save.RestoredFromSafeCopy;
   return values;
 }

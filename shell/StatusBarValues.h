@@ -12,6 +12,7 @@
 #include "shell/StatusPanels.h"
 
 class TDoc;
+struct TOpenDoc;
 
 // The counts of a whole document that the background work keeps, with the document state they
 // were taken at (the last operation's serial, the undo position and the modified flag).
@@ -33,6 +34,8 @@ public:
   // The values for the document; insertMode is the window's typing mode.
   // nowMs: a monotonic clock in milliseconds.
   TStatusValues ValuesOf(TDoc& doc, bool insertMode, int64_t nowMs);
+  // The same for an open document of the dispatcher, with the status icons of its Safe Copy.
+  TStatusValues ValuesOf(TOpenDoc& entry, bool insertMode, int64_t nowMs);
   bool CountsPending() const { return FCountsPending; }
   // The counts are taken again at the next call (the selection moved).
   void Forget() { FCountedDoc = nullptr; }

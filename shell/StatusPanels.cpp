@@ -1,5 +1,6 @@
 #include "shell/StatusPanels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Vocabulary.h"
@@ -33,6 +34,9 @@ constexpr const char* kSpellHints[6] = {
     "on to the next item.",
     "Automatic spellchecking: checking document.\rRight-click for options.",
 };
+
+constexpr const char* kStatusIconHints[3] = {"Safe Copy created", "Restored from Safe Copy", "Encrypted"};
+constexpr int kStatusIconWidth = 14;
 
 template <typename... Args>
 AnsiString Printf(const char* format, Args... args) {
@@ -85,6 +89,27 @@ AnsiString StatusPanelText(int kind, const TStatusValues& v) {
 
 const char* StatusPanelHint(int kind) { return kind >= 0 && kind < 13 ? kHints[kind] : ""; }
 const char* SpellcheckStateHint(int state) { return state >= 0 && state < 6 ? kSpellHints[state] : ""; }
+
+std::vector<int> StatusIcons(const TStatusValues& v) {
+  std::vector<int> icons;
+  if (v.SafeCopyCreated) icons.push_back(0);
+  if (v.RestoredFromSafeCopy) icons.push_back(1);
+  if (v.Encrypted) icons.push_back(2);
+  return icons;
+}
+
+const char* StatusIconHint(const TStatusValues& v, int x) {
+  if (x < 0) return "";
+  const std::vector<int> icons = StatusIcons(v);
+  const size_t slot = static_cast<size_t>(x / kStatusIconSpacing);
+  if (slot >= icons.size() || x % kStatusIconSpacing >= kStatusIconWidth) return "";
+  return kStatusIconHints[icons[slot]];
+}
+
+int SpellcheckIconFrame(int state, int animation) {
+  if (state < 5) return std::max(state, 0);
+  return 5 + ((animation % 6) + 6) % 6;
+}
 
 TPanelAction StatusPanelDoubleClick(int kind, const TStatusValues& v, bool leftHalf) {
   switch (kind) {

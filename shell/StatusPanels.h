@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -23,10 +24,21 @@ struct TStatusValues {
   int64_t WritingTimeMs = 0, TypedChars = 0;
   AnsiString ThousandsSeparator = ",";
   int SpellcheckState = 1;  // of automatic spellchecking (below)
+  int SpellingAnimation = 0;  // 0-5: the frame of state 5 shown now
+  // The status icons of panel 4.
+  bool SafeCopyCreated = false, RestoredFromSafeCopy = false, Encrypted = false;
 };
 
 // The panel's text without the leading blank of text panels; "" for the drawn panels 4 and 6.
 AnsiString StatusPanelText(int kind, const TStatusValues& values);
+// The status icons panel 4 shows, left to right, kStatusIconSpacing pixels apart: 0 a Safe Copy
+// was created, 1 restored from a Safe Copy, 2 an encrypted document.
+inline constexpr int kStatusIconSpacing = 15;
+std::vector<int> StatusIcons(const TStatusValues& values);
+// The hint of the icon under the mouse, x pixels from the panel's first icon; "" off the icons.
+const char* StatusIconHint(const TStatusValues& values, int x);
+// The frame of the spelling strip for a state: the checking state (5) moves over six frames.
+int SpellcheckIconFrame(int state, int animation);
 // "" for panels without a hint (9).
 const char* StatusPanelHint(int kind);
 // States 0-5 of automatic spellchecking.

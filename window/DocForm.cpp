@@ -12,7 +12,14 @@ namespace {
 // The timer of auto-scrolling.
 constexpr int32_t kAutoScrollTimer = 3;
 
+std::function<TBarOptions(const TDoc&)>& BarOptionsSource() {
+  static std::function<TBarOptions(const TDoc&)> source;
+  return source;
+}
+
 }  // namespace
+
+void SetBarOptionsSource(std::function<TBarOptions(const TDoc&)> source) { BarOptionsSource() = std::move(source); }
 
 TDocForm::TDocForm(TDoc& doc, IDocFormHost& host) : FDoc(&doc), FHost(&host) {
   // The bars and the text area stand before the document asks anything of the window.
@@ -44,6 +51,7 @@ int32_t TDocForm::PixelRatio() const { return FHost ? std::max(FHost->PixelRatio
 
 void TDocForm::ArrangeBars() {
   if (!FHost || !FDoc) return;
+  if (BarOptionsSource()) FBarOptions = BarOptionsSource()(*FDoc);
   TBarInput input;
   input.Client = FHost->ClientRect();
   input.Options = FBarOptions;

@@ -5,6 +5,7 @@
 // capture, the page hint) goes out through the host its widget implements. Tests drive it with
 // a recording host and no display.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,7 @@ public:
 
   // ---- geometry
   // The view options the bars follow (the document's set: preview documents have their own).
+  // While the program has a source of them (SetBarOptionsSource), ArrangeBars takes them afresh.
   void SetBarOptions(const TBarOptions& options) { FBarOptions = options; }
   const TBarOptions& BarOptions() const { return FBarOptions; }
   void SetBare(bool bare) { FBare = bare; }
@@ -482,6 +484,10 @@ int32_t MagnifierStep(uint16_t keyState);
 // The auto-scroll step for a distance beyond the border: d x 5 / 9, rounded to the nearest
 // integer, halves to even.
 int32_t AutoScrollStep(int32_t distance);
+
+// The program's view options for a document's bars (the set of its mode, full screen); every
+// ArrangeBars of a document window takes them while a source is set. nullptr removes it.
+void SetBarOptionsSource(std::function<TBarOptions(const TDoc&)> source);
 // The keystroke sound of the key that typed a character: 12300 space, 12200-12209 digits,
 // 12100-12125 letters (and the keypad digits 1-9, by their key codes); 0 none.
 int32_t TypingSoundEvent(uint8_t key);

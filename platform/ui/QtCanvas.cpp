@@ -2,9 +2,11 @@
 
 #include <QGlyphRun>
 #include <QHash>
+#include <QCoreApplication>
 #include <QRawFont>
 #include <QVector>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/FontSystem.h"
 
@@ -37,16 +39,27 @@ void AppendLinePixels(TPoint a, TPoint b, QVector<QPoint>& out) {
 
 // Loaded font files by name; other pixel sizes are cheap copies of the loaded one. The cache is
 // never destroyed: raw fonts must not outlive the application object, and static destruction
-// comes after it.
+// comes after it. Fonts loaded under an application object that has gone are never used again
+// (their engines belong to it): a new application object starts a new cache and the old one is
+// set aside untouched.
 QRawFont RawFontFor(const TFontOutlineSource& source) {
-  static QHash<QString, QRawFont>& loaded = *new QHash<QString, QRawFont>;
+  static QHash<QString, QRawFont>* loaded = new QHash<QString, QRawFont>;
+  static const QCoreApplication* loadedUnder = nullptr;
+  static std::vector<QHash<QString, QRawFont>*>& retired = *new std::vector<QHash<QString, QRawFont>*>;
+  if (loadedUnder != QCoreApplication::instance()) {
+    if (!loaded->isEmpty()) {
+      retired.push_back(loaded);
+      loaded = new QHash<QString, QRawFont>;
+    }
+    loadedUnder = QCoreApplication::instance();
+  }
   const QString name = QString::fromStdString(source.FileName);
-  auto it = loaded.find(name);
-  if (it == loaded.end()) {
+  auto it = loaded->find(name);
+  if (it == loaded->end()) {
     QRawFont font;
     font.loadFromFile(name, source.PixelSize, QFont::PreferNoHinting);
-    if (loaded.size() > 64) loaded.clear();
-    it = loaded.insert(name, font);
+    if (loaded->size() > 64) loaded->clear();
+    it = loaded->insert(name, font);
   }
   QRawFont font = it.value();
   if (font.isValid()) font.setPixelSize(source.PixelSize);

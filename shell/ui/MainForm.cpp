@@ -2,6 +2,7 @@
 
 #include "core/Options.h"
 #include "core/ui/ResourceImages.h"
+#include "core/ui/StatusBarIcons.h"
 #include "document/Doc.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +39,7 @@ namespace {
 
 // Panel widths at 96 dpi, by kind.
 constexpr int kPanelWidths[kStatusPanelCount] = {50, 50, 52, 30, 50, 100, 35, 60, 60, 60, 50, 50, 50};
+constexpr int kStatusIconLeft = 2;  // from the panel's inner edge to its first status icon
 constexpr int kFavoritesPlaceholder = 1250, kFavoritesMarker = 1251, kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
 
 QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
@@ -437,15 +441,41 @@ void TMainForm::RefreshStatusBar() {
   if (FStatusMode != 0) return;
   TDoc* doc = CommandManager().StateSource().ActiveDoc();
   const TStatusValues values = doc && StatusValues ? StatusValues() : TStatusValues();
+  FShownValues = values;
   for (int kind = 0; kind < kStatusPanelCount; ++kind) {
     if (!(FPanelMask & (1u << kind))) continue;
     SetStatusPanelText(kind, doc ? ToQt(StatusPanelText(kind, values)) : QString());
     FPanels[kind]->setToolTip(ToQt(kind == 6 ? SpellcheckStateHint(values.SpellcheckState) : StatusPanelHint(kind)));
-    if (kind == 6) ShowSpellcheckIcon(doc && !doc->PrintPreview ? values.SpellcheckState : -1);
+    if (kind == 4) ShowStatusIcons(doc ? values : TStatusValues());
+    if (kind == 6)
+      ShowSpellcheckIcon(doc && !doc->PrintPreview ? values.SpellcheckState : -1, values.SpellingAnimation);
   }
 }
 
-void TMainForm::ShowSpellcheckIcon(int state) {
+void TMainForm::ShowStatusIcons(const TStatusValues& values) {
+  QLabel* panel = FPanels[4];
+  const std::vector<int> icons = StatusIcons(values);
+  if (icons.empty()) {
+    panel->setPixmap(QPixmap());
+    return;
+  }
+  int height = 0;
+  for (int icon : icons) height = std::max(height, StatusBarIcons().GetIcon(icon).height());
+  QImage strip(kStatusIconLeft + kStatusIconSpacing * static_cast<int>(icons.size()), height,
+               QImage::Format_ARGB32_Premultiplied);
+  strip.fill(Qt::transparent);
+  QPainter painter(&strip);
+  for (size_t k = 0; k < icons.size(); ++k) {
+    const QImage& icon = StatusBarIcons().GetIcon(icons[k]);
+    painter.drawImage(kStatusIconLeft + static_cast<int>(k) * kStatusIconSpacing, (height - icon.height()) / 2, TransparentByBottomLeft(icon));
+  }
+  painter.end();
+  // The icons start at the panel's left edge, where the hints count from.
+  panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  panel->setPixmap(QPixmap::fromImage(strip));
+}
+
+void TMainForm::ShowSpellcheckIcon(int state, int animation) {
   // One frame of 21 pixels per state; state 0 while spelling as you type is off.
   static constexpr int kFrameWidth = 21;
   QLabel* panel = FPanels[6];
@@ -455,7 +485,7 @@ void TMainForm::ShowSpellcheckIcon(int state) {
   }
   if (!(Options().SpellFlags2 & 0x80)) state = 0;
   static const QImage frames = TransparentByBottomLeft(PngResource("SPLCHKSTAT"));
-  const int frame = std::clamp(state, 0, frames.width() / kFrameWidth - 1);
+  const int frame = std::clamp(SpellcheckIconFrame(state, animation), 0, frames.width() / kFrameWidth - 1);
   panel->setAlignment(Qt::AlignCenter);
   panel->setPixmap(QPixmap::fromImage(frames.copy(frame * kFrameWidth, 0, kFrameWidth, frames.height())));
   if (FPanelWidths[6] < kFrameWidth + 8) {
@@ -503,6 +533,14 @@ void TMainForm::EndProgress(bool fill) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FPanelStrip && event->type() == QEvent::Resize) LayOutStatusPanels();
+  if (watched == FPanels[4] && event->type() == QEvent::ToolTip) {
+    // The hint names the status icon under the mouse.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int x = help->pos().x() - FPanels[4]->contentsRect().left() - kStatusIconLeft;
+    // The panel's own tip shows it (none off the icons).
+    FPanels[4]->setToolTip(QString::fromLatin1(StatusIconHint(FShownValues, x)));
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int kind = 0; kind < kStatusPanelCount; ++kind)
       if (watched == FPanels[kind]) {

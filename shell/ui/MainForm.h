@@ -84,7 +84,9 @@ public:
   // Every shown panel takes the active document's values (empty without one).
   void RefreshStatusBar();
   // The spellcheck panel's icon: the frame of the automatic spellcheck state; none for -1.
-  void ShowSpellcheckIcon(int state);
+  void ShowSpellcheckIcon(int state, int animation = 0);
+  // Panel 4: the status icons that apply, drawn side by side.
+  void ShowStatusIcons(const TStatusValues& values);
   // The shown panels side by side at their widths, the filler after them.
   void LayOutStatusPanels();
   QLabel* StatusPanel(int kind) const { return FPanels[kind]; }
@@ -150,6 +152,7 @@ private:
   QLabel* FMessage = nullptr;
   QProgressBar* FProgress = nullptr;
   uint32_t FPanelMask = 0;
+  TStatusValues FShownValues;  // what the panels show now (the icons' hints follow the mouse)
   int FStatusMode = 0;
   bool FOverwriteMode = false;
   int64_t FProgressTotal = 0;

@@ -34,6 +34,7 @@
 #include "core/ui/StatusBarIcons.h"
 #include "document/DocFlags.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
@@ -51,6 +52,7 @@
 #include "files/InsertedFileReading.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Locale.h"
+#include "platform/SystemInfo.h"
 #include "platform/ui/KeyEvents.h"
 #include "platform/ui/QtClipboard.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
@@ -92,6 +94,7 @@
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/IdleDriver.h"
 #include "shell/WebPictureDownloader.h"
 #include "shell/ui/MailLauncher.h"
@@ -474,10 +477,13 @@ public:
     FForm->statusBar()->setVisible(View->StatusBarShown());
     if (View->DocBar) View->DocBar->Bar().setVisible(Options().View.DocBar && View->FullScreenKeeps(0x20));
     if (Toolbars) Toolbars->BuildToolbars();
+    // The document windows' rulers and scroll bars follow "FS_GUI".
+    if (Documents) Documents->UpdateDocWindows();
   }
   TMainForm* FForm = nullptr;
   TShellViewHost* View = nullptr;
   TToolbarManager* Toolbars = nullptr;
+  TDocDispatcher* Documents = nullptr;
 
 private:
   Qt::WindowStates FSavedState;
@@ -600,12 +606,15 @@ struct TShell {
   // The edit, paragraph and font commands; their clipboard and dialogs answer with the
   // built-in answers until their subsystems register.
   TShellEditClipboard EditClipboard;
-  TSavingEditDialogs EditDialogs;
+  TSavingEditDialogs SavingDialogs;
   TCommonPictureSaveDialog PictureDialog;
+  TShellEditCommandDialogs EditDialogs;
   TPageNumFormDialog PageNumberDialog;
-  IParagraphCommandDialogs ParagraphDialogs;
-  IFontCommandDialogs FontDialogs;
-  IFileCommandDialogs FileDialogs;
+  TShellParagraphCommandDialogs ParagraphDialogs;
+  TShellFontCommandDialogs FontDialogs;
+  TShellFileCommandDialogs FileDialogs;
+  TShellEditingDialogs EditingDialogs;
+  TShellLangItemSources LangItems;
   TShellFileDesktop FileDesktop;
   std::unique_ptr<TFileFamilyExecutor> FileFamily;
   std::unique_ptr<TEditCommandExecutor> EditCommands;
@@ -762,6 +771,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.DocArea = std::make_unique<TMdiDocArea>(form.MdiArea());
   shell.DispatcherHost = std::make_unique<TShellDispatcherHost>(form, shell.Dispatcher);
   shell.Docs = std::make_unique<TDocDispatcher>(*shell.DispatcherHost, *shell.DocArea);
+  // Decoded pictures of all documents share a sixteenth of the physical memory.
+  PictureMemory().Limit = GetTotalPhysicalMemory() / 16;
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
@@ -808,8 +819,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
   shell.FileCommands->Register(shell.Dispatcher);
-  shell.EditDialogs.Files = shell.FileCommands.get();
-  shell.EditDialogs.PictureDialog = &shell.PictureDialog;
+  shell.SavingDialogs.Files = shell.FileCommands.get();
+  shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
+  shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.FileDesktop.Form = &form;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
@@ -818,6 +830,11 @@ bool Startup(const std::vector<std::string>& args) {
   shell.EditCommands->Register(shell.Dispatcher);
   shell.ParagraphCommands = std::make_unique<TParagraphCommandExecutor>(shell.ParagraphDialogs);
   shell.ParagraphCommands->Register(shell.Dispatcher);
+  shell.FontDialogs.Documents = &documents;
+  shell.ParagraphDialogs.Documents = &documents;
+  shell.LangItems.Toolbars = shell.Toolbars.get();
+  SetLangItemSources(&shell.LangItems);
+  shell.EditDialogs.Clipboard = &shell.Clipboard;
   shell.FontCommands = std::make_unique<TFontCommandExecutor>(shell.FontDialogs);
   shell.FontCommands->Register(shell.Dispatcher);
   // Documents ask the dispatcher and the option store.
@@ -826,6 +843,7 @@ bool Startup(const std::vector<std::string>& args) {
   // Editing shows its progress in the main window and activates documents through the dispatcher.
   shell.EditingHost = std::make_unique<TShellEditingHost>(documents, form, shell.Environment);
   RegisterEditingHost(shell.EditingHost.get());
+  RegisterEditingDialogs(&shell.EditingDialogs);
   // Spelling as you type follows the open documents, the typed characters and every edit.
   shell.Spelling = std::make_unique<TSpellingLink>(documents);
   RegisterTypingHelpers(shell.Spelling.get());
@@ -844,7 +862,10 @@ bool Startup(const std::vector<std::string>& args) {
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
-    TStatusValues values = shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
+    TOpenDoc* entry = documents.Entry(*doc);
+    TStatusValues values = entry ? shell.StatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
+                                 : shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
+    values.SpellingAnimation = shell.Idle ? shell.Idle->SpellingAnimation() : 0;
     // Counts held back while the document keeps changing come with a later refresh.
     if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
     return values;
@@ -879,6 +900,12 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ViewHost.Screen = shell.FullScreen.get();
   shell.StateSource.Screen = shell.FullScreen.get();
   shell.WindowServices.Screen = shell.FullScreen.get();
+  // Document windows take their rulers and scroll bars from the options of their mode, and in
+  // full screen only those "FS_GUI" keeps.
+  SetBarOptionsSource([&shell](const TDoc& doc) {
+    return DocBarOptions(doc, shell.FullScreen && shell.FullScreen->Active());
+  });
+  shell.FullScreenHost.Documents = &documents;
   // The background work, and the emergency close of a document whose sensitive operation failed.
   shell.EmergencyHost.FForm = &form;
   shell.EmergencyHost.Documents = &documents;
@@ -906,6 +933,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  shell.EditingHost->ActivateLater = [&shell](TDoc& doc) { shell.Idle->RequestActivation(doc); };
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
@@ -1016,6 +1044,7 @@ void Shutdown() {
   shell.IdleHost.Ending = true;
   shell.StatusBar.KeptCounts = nullptr;
   shell.IdleDriver.reset();
+  if (shell.EditingHost) shell.EditingHost->ActivateLater = nullptr;
   shell.Idle.reset();
   shell.Dispatcher.OnException = nullptr;
   if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
@@ -1032,6 +1061,9 @@ void Shutdown() {
   shell.StateSource.Screen = nullptr;
   shell.WindowServices.Screen = nullptr;
   shell.IdleHost.Screen = nullptr;
+  SetBarOptionsSource(nullptr);
+  SetLangItemSources(nullptr);
+  shell.FullScreenHost.Documents = nullptr;
   shell.FullScreen.reset();
   shell.WindowCommands.reset();
   shell.WindowArea.reset();
@@ -1040,7 +1072,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
-  shell.EditDialogs.Files = nullptr;
+  shell.SavingDialogs.Files = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
@@ -1075,6 +1107,7 @@ void Shutdown() {
   shell.Spelling.reset();
   shell.Docs.reset();
   RegisterEditingHost(nullptr);
+  RegisterEditingDialogs(nullptr);
   RegisterDocHost(nullptr);
   shell.DocHost.reset();
   shell.DispatcherHost.reset();

@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -166,6 +167,29 @@ TEST_F(DocDispatcherTest, ClosingTheActiveDocumentActivatesAnotherAndTheLastClea
   dispatcher.CloseDocument(*dispatcher.ActiveDoc());
   EXPECT_EQ(dispatcher.ActiveDoc(), nullptr);
   EXPECT_EQ(placement.Removed, 2);
+}
+
+TEST_F(DocDispatcherTest, TheLastDocumentLeavesPrintPreviewAsItCloses) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 A\\par}").string()));
+  ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 B\\par}").string()));
+  std::map<TDoc*, std::unique_ptr<TDocView>> views;
+  for (const auto& entry : dispatcher.Docs()) {
+    TDocView& view = *views.emplace(entry->Doc.get(), std::make_unique<TDocView>(*entry->Doc)).first->second;
+    view.SetViewMode(vmDraft1);
+    view.SetPreviewMode(true);
+  }
+  std::map<TDoc*, std::pair<int, int>> seen;  // preview and view mode as the window goes
+  placement.OnRemove = [&](TDoc& doc) {
+    seen[&doc] = {doc.PrintPreview, doc.ViewMode()};
+    views.erase(&doc);
+  };
+  TDoc* first = dispatcher.Docs()[0]->Doc.get();
+  TDoc* second = dispatcher.Docs()[1]->Doc.get();
+  dispatcher.CloseDocument(*second);  // another document stays: still previewed
+  EXPECT_EQ(seen[second], std::make_pair(1, int{vmPageLayout}));
+  dispatcher.CloseDocument(*first);
+  EXPECT_EQ(seen[first], std::make_pair(0, int{vmDraft1}));
+  placement.OnRemove = nullptr;
 }
 
 TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {

@@ -85,6 +85,37 @@ TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDoc
     work.Timer(mtSpellingIcon);
   }
   EXPECT_EQ(host.Invalidations, 2);
+  // The animation moves on with every tick, over six frames.
+  EXPECT_EQ(work.SpellingAnimation(), 4);
+  work.Timer(mtSpellingIcon);
+  work.Timer(mtSpellingIcon);
+  EXPECT_EQ(work.SpellingAnimation(), 0);
+}
+
+TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen) {
+  TDoc& first = Open("first.rtf", commandfamily::RtfOfParagraphs(300));
+  TDoc& second = Open("second.rtf", commandfamily::RtfOfParagraphs(300));
+  first.PaginateRest();
+  second.PaginateRest();
+  ASSERT_EQ(dispatcher.ActiveDoc(), &second);
+  idle.RequestActivation(first);
+  EXPECT_EQ(dispatcher.ActiveDoc(), &second) << "not at once";
+  // Side by side with synchronised scrolling the other one comes to the activated one's height.
+  dispatcher.Flags |= dfSideBySide;
+  dispatcher.SideBySideFirst = &first;
+  dispatcher.SideBySideSecond = &second;
+  Options().Internal.SideBySide_SyncScroll = true;
+  ViewOf(first).ScrollY = 900;
+  idle.IdleHandler();
+  EXPECT_EQ(dispatcher.ActiveDoc(), &first);
+  EXPECT_EQ(ViewOf(second).ScrollY, 900);
+  dispatcher.Flags &= static_cast<uint16_t>(~dfSideBySide);
+  dispatcher.SideBySideFirst = dispatcher.SideBySideSecond = nullptr;
+  // A document that closed before the pass is not looked for.
+  idle.RequestActivation(second);
+  dispatcher.CloseDocument(second);
+  idle.IdleHandler();
+  EXPECT_EQ(dispatcher.ActiveDoc(), &first);
 }
 
 TEST_F(IdleWorkTest, EachIdlePassLetsTheClipboardBeCollectedUnlessTheWorkIsStopped) {

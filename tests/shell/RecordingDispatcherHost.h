@@ -19,6 +19,7 @@ public:
   void ActivateDocWindow(TDoc& doc) override { Active = &doc; }
   void SetDocCaption(TDoc& doc, const std::string& caption) override { Captions[&doc] = caption; }
   void RemoveDocWindow(TDoc& doc) override {
+    if (OnRemove) OnRemove(doc);
     ++Removed;
     Captions.erase(&doc);
     if (Active == &doc) Active = nullptr;
@@ -33,6 +34,7 @@ public:
   std::map<TDoc*, std::string> Captions;
   TDoc* Active = nullptr;
   int Removed = 0;
+  std::function<void(TDoc&)> OnRemove;  // sees the document as its window goes
 };
 
 class TRecordingDispatcherHost final : public IDocDispatcherHost {

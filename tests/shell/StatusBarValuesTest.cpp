@@ -2,6 +2,8 @@
 // second while the document keeps changing; the caret's place and language.
 #include "document/Doc.h"
 #include "editing/EditDispatcher.h"
+#include "files/SafeCopies.h"
+#include "files/SaveContext.h"
 #include "shell/ShellDocumentsTest.h"
 #include "shell/StatusBarValues.h"
 
@@ -45,6 +47,20 @@ TEST_F(StatusBarValuesTest, CountsWaitASecondWhileTheDocumentKeepsChanging) {
   EXPECT_EQ(values.Words, 4);
   EXPECT_FALSE(status.CountsPending());
   EXPECT_FALSE(values.InsertMode);
+}
+
+TEST_F(StatusBarValuesTest, TheStatusIconsShowAWrittenSafeCopy) {
+  TDoc& doc = Open("{\\rtf1\\ansi one\\par}");
+  TOpenDoc& entry = *dispatcher.Docs().back();
+  TStatusBarValues status;
+  TStatusValues values = status.ValuesOf(entry, true, 10'000);
+  EXPECT_TRUE(StatusIcons(values).empty());
+  Type(doc, u"two ");
+  ASSERT_TRUE(SaveSafeCopy(doc, entry.SafeCopy, SafeCopyFolder(), std::string(), TSaveServices()));
+  values = status.ValuesOf(entry, true, 12'000);
+  EXPECT_EQ(StatusIcons(values), std::vector<int>{0});
+  EXPECT_FALSE(values.Encrypted);
+  EXPECT_FALSE(values.RestoredFromSafeCopy);
 }
 
 }  // namespace

@@ -64,6 +64,31 @@ TEST(StatusPanels, Hints) {
   EXPECT_STREQ(SpellcheckStateHint(6), "");
 }
 
+TEST(StatusPanels, TheStatusIconsStandFifteenPixelsApartAndNameThemselves) {
+  TStatusValues v;
+  EXPECT_TRUE(StatusIcons(v).empty());
+  EXPECT_STREQ(StatusIconHint(v, 3), "");
+  v.SafeCopyCreated = true;
+  v.Encrypted = true;
+  EXPECT_EQ(StatusIcons(v), (std::vector<int>{0, 2}));
+  struct Case {
+    int X;
+    const char* Hint;
+  } cases[] = {{-1, ""}, {0, "Safe Copy created"}, {13, "Safe Copy created"}, {14, ""}, {15, "Encrypted"},
+               {28, "Encrypted"}, {30, ""}, {100, ""}};
+  for (const Case& c : cases) EXPECT_STREQ(StatusIconHint(v, c.X), c.Hint) << c.X;
+  v.RestoredFromSafeCopy = true;
+  EXPECT_STREQ(StatusIconHint(v, 16), "Restored from Safe Copy");
+  EXPECT_STREQ(StatusIconHint(v, 31), "Encrypted");
+}
+
+TEST(StatusPanels, OnlyTheCheckingStateMovesOverSixFrames) {
+  for (int state = 0; state < 5; ++state) EXPECT_EQ(SpellcheckIconFrame(state, 3), state);
+  EXPECT_EQ(SpellcheckIconFrame(5, 0), 5);
+  EXPECT_EQ(SpellcheckIconFrame(5, 5), 10);
+  EXPECT_EQ(SpellcheckIconFrame(5, 6), 5);
+}
+
 TEST(StatusPanels, DoubleClicksRunTheirCommands) {
   TStatusValues v;
   v.SectionCount = 3;

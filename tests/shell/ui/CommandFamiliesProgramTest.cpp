@@ -7,12 +7,30 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QEventLoop>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 
 #include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/DocPropertiesForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ParaFormatForm.h"
+#include "document/Par.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/Selection.h"
+#include "editing/Typing.h"
+#include "editing/UndoHistory.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
@@ -21,6 +39,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "window/DocForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 
@@ -53,6 +72,120 @@ protected:
   std::unique_ptr<QApplication> app;
   TScriptedMessagePresenter presenter;
 };
+
+// Answers the next modal dialog of type Form: fill sets its controls, then OK or Cancel.
+template <typename Form>
+void AnswerNextDialog(bool ok, std::function<void(Form&)> fill, bool* shown) {
+  QTimer::singleShot(0, [=] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    *shown = true;
+    if (fill) fill(*form);
+    form->DlgButtons()->Buttons[ok ? dbkOK : dbkCancel]->Click();
+  });
+}
+
+TEST_F(CommandFamiliesProgramTest, DocumentPropertiesChangesTheDocumentOnlyAfterOk) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->Modified, 0);
+  bool shown = false;
+  AnswerNextDialog<TDocPropertiesForm>(
+      false, [](TDocPropertiesForm& form) { form.TitleEdt->setText(QStringLiteral("Discarded")); }, &shown);
+  CommandDispatcher().ExecuteCommand(240);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(doc->Properties.Title, "");
+  EXPECT_EQ(doc->Modified, 0);
+  shown = false;
+  AnswerNextDialog<TDocPropertiesForm>(
+      true, [](TDocPropertiesForm& form) { form.TitleEdt->setText(QStringLiteral("Quarterly report")); }, &shown);
+  CommandDispatcher().ExecuteCommand(240);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(doc->Properties.Title, "Quarterly report");
+  EXPECT_NE(doc->Modified, 0);
+}
+
+TEST_F(CommandFamiliesProgramTest, FontFormatBoldsTheSelectionInOneUndoStep) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TTypeTextArgs typing;
+  typing.Text = u"plain words";
+  ExecuteCommand(*doc, typing);
+  SetSelection(*doc, 0, 0, 0, 5, 0);
+  const auto boldOf = [doc](int32_t from, int32_t to) {
+    TCharFormat attrs{};
+    GetCommonCharAttrs(*doc, TDocRange{{0, from, 0, 0}, {0, to, 0, 0}}, attrs);
+    return attrs[csBold];
+  };
+  ASSERT_EQ(boldOf(0, 5), 0);
+  bool shown = false;
+  AnswerNextDialog<TFontFormatForm>(
+      true,
+      [](TFontFormatForm& form) {
+        EXPECT_EQ(form.SelectionText, QStringLiteral("plain"));
+        form.BoldChkBx->click();
+        form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/font-format-program.png"));
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(12000);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(boldOf(0, 5), 1);
+  EXPECT_EQ(boldOf(5, 10), 0);
+  ASSERT_TRUE(CanUndo(*doc));
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(boldOf(0, 5), 0);
+}
+
+TEST_F(CommandFamiliesProgramTest, ParagraphFormatJustifiesTheParagraphInOneUndoStep) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TTypeTextArgs typing;
+  typing.Text = u"a paragraph of words";
+  ExecuteCommand(*doc, typing);
+  ASSERT_NE(doc->ParAt(0)->Format[psAlignment], 3);
+  bool shown = false;
+  AnswerNextDialog<TParaFormatForm>(
+      true,
+      [](TParaFormatForm& form) {
+        form.AlignCmbBx->setCurrentIndex(3);
+        emit form.AlignCmbBx->activated(3);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(9000);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], 3);
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_NE(doc->ParAt(0)->Format[psAlignment], 3);
+}
+
+TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  Options().DateTime.UpdDtTm = false;
+  bool shown = false;
+  int32_t chosenIndex = -1;
+  AnswerNextDialog<TDateTimeForm>(
+      true,
+      [&chosenIndex](TDateTimeForm& form) {
+        // The ISO picture of the list.
+        for (int row = 0; row < form.FmtLstBx->count(); ++row)
+          if (form.Model().Entries()[row].Index >= 0 &&
+              form.FmtLstBx->item(row)->text().contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")))) {
+            form.FmtLstBx->setCurrentRow(row);
+            chosenIndex = form.Model().Entries()[row].Index;
+            break;
+          }
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(3520);
+  ASSERT_TRUE(shown);
+  ASSERT_GE(chosenIndex, 0);
+  const TPar* par = doc->ParAt(0);
+  ASSERT_NE(par, nullptr);
+  const std::string text(reinterpret_cast<const char*>(par->CharCodes.Data()), 10);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0])) && text[4] == '-' && text[7] == '-') << text;
+  EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
+}
 
 TEST_F(CommandFamiliesProgramTest, TilingPutsTheWindowsSideBySideWithoutOverlap) {
   CommandDispatcher().ExecuteCommand(100);
@@ -124,10 +257,19 @@ TEST_F(CommandFamiliesProgramTest, FullScreenCoversTheScreenWithoutTheStatusBarA
   QTest::qWait(20);
   const QRect before = MainForm().geometry();
   ASSERT_TRUE(MainForm().statusBar()->isVisible());
+  auto* form = dynamic_cast<TDocForm*>(Documents().ActiveDoc()->Window());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->Bars().RulerVisible);
+  ASSERT_TRUE(form->Bars().VerBarVisible);
+  Options().View.FS_GUI = 128 | 8;  // scroll bars kept, rulers not
   CommandDispatcher().ExecuteCommand(7000);
   QTest::qWait(50);
   EXPECT_TRUE(MainForm().isFullScreen());
   EXPECT_FALSE(MainForm().statusBar()->isVisible()) << "\"FS_GUI\" keeps no status bar";
+  form = dynamic_cast<TDocForm*>(Documents().ActiveDoc()->Window());
+  EXPECT_FALSE(form->Bars().RulerVisible) << "nor rulers";
+  EXPECT_FALSE(form->Bars().VerRulerVisible);
+  EXPECT_TRUE(form->Bars().VerBarVisible) << "but the scroll bars";
   ASSERT_NE(MainForm().MdiArea().activeSubWindow(), nullptr);
   EXPECT_TRUE(MainForm().MdiArea().activeSubWindow()->isMaximized());
   EXPECT_TRUE(CommandDispatcher().IsCommandEnabled(7000));
@@ -137,6 +279,13 @@ TEST_F(CommandFamiliesProgramTest, FullScreenCoversTheScreenWithoutTheStatusBarA
   EXPECT_FALSE(MainForm().isFullScreen());
   EXPECT_EQ(MainForm().geometry(), before);
   EXPECT_TRUE(MainForm().statusBar()->isVisible());
+  form = dynamic_cast<TDocForm*>(Documents().ActiveDoc()->Window());
+  EXPECT_TRUE(form->Bars().RulerVisible) << "the rulers come back";
+  // The ruler command hides the ruler of the open window at once.
+  CommandDispatcher().ExecuteCommand(6060);
+  EXPECT_FALSE(form->Bars().RulerVisible);
+  CommandDispatcher().ExecuteCommand(6060);
+  EXPECT_TRUE(form->Bars().RulerVisible);
 }
 
 TEST_F(CommandFamiliesProgramTest, TwoDocumentsSideBySideScrollTogether) {

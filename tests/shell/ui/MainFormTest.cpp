@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
+#include <QHelpEvent>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -25,7 +27,9 @@
 #include "core/OptionsHost.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
+#include "document/DocObject.h"
 #include "files/EncryptionManager.h"
+#include "platform/SystemInfo.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
@@ -103,6 +107,9 @@ TEST_F(MainWindowTest, StartupBuildsTheMainWindowWithItsMenusAndStatusBar) {
   // Placeholder submenus come from their own layouts.
   ASSERT_NE(form.FindMenuAction(3380), nullptr);
   ASSERT_NE(form.FindMenuAction(6040), nullptr);
+
+  // Decoded pictures share a sixteenth of the physical memory.
+  EXPECT_EQ(PictureMemory().Limit, GetTotalPhysicalMemory() / 16);
 
   // Without a document: New is enabled, Save and Copy are not; Undo says there is nothing.
   form.UpdateCommandStates();
@@ -298,6 +305,49 @@ TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   EXPECT_EQ(form.StatusPanel(3)->toolTip(), QStringLiteral("Insert/Overwrite mode (double click to toggle)"));
   CommandDispatcher().UnregisterExecutor(&edit);
   CommandDispatcher().UnregisterExecutor(&file);
+}
+
+TEST_F(MainWindowTest, TheStatusIconsAreDrawnSideBySideWithAHintEach) {
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));  // with the empty start-up document
+  TMainForm& form = MainForm();
+  form.SetStatusPanels(0x1FFF);
+  form.resize(1400, 500);
+  form.show();
+  form.StatusValues = [] {
+    TStatusValues values;
+    values.SafeCopyCreated = true;
+    values.Encrypted = true;
+    return values;
+  };
+  form.UpdateCommandStates();
+  QLabel& panel = *form.StatusPanel(4);
+  const QPixmap icons = panel.pixmap();
+  ASSERT_FALSE(icons.isNull());
+  EXPECT_EQ(icons.width(), 2 + 2 * kStatusIconSpacing);
+  // The first icon's middle and the second's name their icons; beyond them there is no hint.
+  const int left = panel.contentsRect().left() + 2;
+  const auto hintAt = [&](int x) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(left + x, panel.height() / 2), panel.mapToGlobal(QPoint(left + x, 2)));
+    // Straight to the main window's filter: the offscreen tip window keeps later tip events away.
+    static_cast<QObject&>(form).eventFilter(&panel, &help);
+    return panel.toolTip();
+  };
+  EXPECT_EQ(hintAt(7), QStringLiteral("Safe Copy created"));
+  EXPECT_EQ(hintAt(22), QStringLiteral("Encrypted"));
+  EXPECT_EQ(hintAt(40), QString());
+  // The icons are drawn: pixels of both differ from the see-through background.
+  const QImage drawn = icons.toImage();
+  const auto drawnIn = [&](int from) {
+    for (int x = from; x < from + 14; ++x)
+      for (int y = 0; y < drawn.height(); ++y)
+        if (qAlpha(drawn.pixel(x, y)) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawnIn(2));
+  EXPECT_TRUE(drawnIn(2 + kStatusIconSpacing));
+  EXPECT_TRUE(form.statusBar()->grab().save(
+      QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/status-icons.png")));
+  form.StatusValues = nullptr;
 }
 
 TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {

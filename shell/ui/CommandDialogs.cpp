@@ -1,0 +1,124 @@
+#include "shell/ui/CommandDialogs.h"
+
+#include <stdexcept>
+
+#include "dialogs/ui/ChooseLangForm.h"
+#include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/DocPropertiesForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ParaFormatForm.h"
+#include "dialogs/ui/PasteSpecialForm.h"
+#include "dialogs/ui/ScaleFontForm.h"
+#include "document/Doc.h"
+#include "document/Section.h"
+#include "core/MessageServices.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/SectionCommands.h"
+#include "editing/TextQueries.h"
+#include "shell/CommandManager.h"
+#include "language/SpellcheckManager.h"
+#include "shell/DocTemplates.h"
+#include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/ToolbarManager.h"
+#include "window/ClipboardManager.h"
+
+namespace {
+
+// The text of the selection's first range within its paragraph, for a dialog's preview.
+QString SelectedSample(TDoc* doc) {
+  if (!doc || !doc->Edit.HasSelection()) return QString();
+  const TDocRange* range = doc->Edit.Selection.FirstRange();
+  if (!range) return QString();
+  const WideString text = GetRangeTextW(*doc, *range, true);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+bool TShellLangItemSources::HasSpellchecker(uint32_t lcid) {
+  return SpellcheckManager().HasSpellchecker(static_cast<int32_t>(lcid));
+}
+
+QImage TShellLangItemSources::CommandImage(int32_t command) {
+  if (!Toolbars) return QImage();
+  const TToolbarButtonImages& images = Toolbars->GetButtonImages();
+  const int32_t index = images.ImageIndexOf(command);
+  return index < 0 ? QImage() : images.Picture(index, false, false, 1).toImage();
+}
+
+bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProperties(doc.Properties); }
+
+bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
+
+bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
+  return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
+    form.SelectionText = SelectedSample(CommandManager().CommandDoc());
+    form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
+    if (!Documents) return;
+    form.OnDefault = [this](const TCharFormat& format) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current font settings to become the default font settings?",
+                             [&format](TDoc& templateDoc) {
+                               TDocRange whole;
+                               GetMainTextRange(templateDoc, whole);
+                               TFormatFontArgs args;
+                               args.Range = &whole;
+                               args.Attrs = format;
+                               ExecuteCommand(templateDoc, args);
+                             });
+    };
+  });
+}
+
+bool TShellFontCommandDialogs::AskFontScale(int32_t& percent) { return ::AskFontScale(percent); }
+
+bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language) {
+  if (pattern >= 0) return false;
+  return ::ChooseLanguage(language, clOfferNoLanguage, "Language");
+}
+
+bool TShellEditCommandDialogs::ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {
+  pictureIndex = -1;  // the language's last used picture, which the dialog set
+  return ::ChooseDateTimeFormat(language);
+}
+
+bool TShellEditCommandDialogs::ChoosePasteFormat(int32_t& format) {
+  if (!Clipboard) throw std::logic_error("no clipboard manager is registered for Paste Special");
+  return ::ChoosePasteFormat(format, [this](int32_t number) {
+    if (!Clipboard->Open(TClipboardManager::kCopyTimeout)) return false;
+    const bool held = Clipboard->HasFormat(number == 0 ? int32_t{cfRichText} : number);
+    Clipboard->Close();
+    return held;
+  });
+}
+
+bool TShellParagraphCommandDialogs::EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) {
+  const TSection* section = doc.PageSectionOfPar(doc.Edit.Caret.Par);
+  const TPageParams page = section ? section->Page : TPageParams();
+  const uint8_t flags = static_cast<uint8_t>(kind & (pfPatterns | pfOutlineFixed));
+  return ::EditParaFormat(format, flags, page.TextWidth, page.Height, [this](TParaFormatForm& form) {
+    form.OnCopiedFormatChanged = [] { MessageShell().InvalidateCommandStates(); };
+    if (!Documents) return;
+    form.OnDefault = [this](const TParFormat& chosen) {
+      ApplyToDefaultTemplate(*Documents,
+                             "Do you want the current paragraph settings to become the default paragraph settings?",
+                             [&chosen](TDoc& templateDoc) {
+                               TDocRange whole;
+                               GetMainTextRange(templateDoc, whole);
+                               TFormatParagraphsArgs args;
+                               args.Range = &whole;
+                               args.Format = chosen;
+                               ExecuteCommand(templateDoc, args);
+                             });
+    };
+  });
+}
+
+void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
+  if (Saving) Saving->SavePictures(doc);
+}
+
+void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
+  if (Saving) Saving->AddToClipLibrary(doc);
+}

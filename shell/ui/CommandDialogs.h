@@ -1,0 +1,77 @@
+#pragma once
+// The dialogs the command families show in the program: the document properties (for the
+// Document Properties command and the editing subsystem), Font Format, Paragraph Format,
+// Proportional Font Scaling, Date & Time and Paste Special. Dialogs not
+// listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
+#include "core/ui/LangItems.h"
+#include "editing/EditingServices.h"
+#include "shell/EditCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ParagraphCommandExecutor.h"
+
+class TDocDispatcher;
+class TToolbarManager;
+
+// What the language lists draw: the spellcheck manager's spellcheckers and the toolbar's picture
+// of a command.
+class TShellLangItemSources final : public ILangItemSources {
+public:
+  bool HasSpellchecker(uint32_t lcid) override;
+  QImage CommandImage(int32_t command) override;
+
+  TToolbarManager* Toolbars = nullptr;
+};
+
+// The editing subsystem's dialogs: the document properties.
+class TShellEditingDialogs final : public TEditingDialogs {
+public:
+  bool EditDocProperties(TDoc& doc) override;
+};
+
+class TShellFileCommandDialogs final : public IFileCommandDialogs {
+public:
+  // Document Properties: the properties dialog; on OK the document is modified.
+  bool EditDocumentProperties(TDoc& doc) override;
+};
+
+class TShellFontCommandDialogs final : public IFontCommandDialogs {
+public:
+  // Font Format on the record (patterns allowed while the Format Brush is the mouse tool); its
+  // preview shows the command document's selected text, its Default button changes the default
+  // template after asking.
+  bool EditFontFormat(TCharFormat& attrs, bool brush) override;
+  // Proportional Font Scaling.
+  bool AskFontScale(int32_t& percent) override;
+  // The language chooser for the document's text (pattern -1); the Find/Replace window's
+  // patterns have no chooser yet.
+  bool ChooseLanguage(int32_t pattern, int32_t& language) override;
+
+  TDocDispatcher* Documents = nullptr;
+};
+
+class TClipboardManager;
+
+class TShellEditCommandDialogs final : public IEditCommandDialogs {
+public:
+  // Paste Special over the forms the clipboard holds.
+  bool ChoosePasteFormat(int32_t& format) override;
+  // Date & Time for the caret's language: on OK the option store holds the choices and the
+  // chosen picture is the language's last used one.
+  bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) override;
+  // Save Picture As and the clip library go to the saving dialogs.
+  void SavePictures(TDoc& doc) override;
+  void AddToClipLibrary(TDoc& doc) override;
+
+  TClipboardManager* Clipboard = nullptr;
+  IEditCommandDialogs* Saving = nullptr;  // nullptr: their built-in answers
+};
+
+class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
+public:
+  // Paragraph Format on the record, bounded by the caret section's page; kind 0 plain, 2 every
+  // paragraph a heading (the outline level stays), 3 the Format Brush (patterns too).
+  bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
+
+  TDocDispatcher* Documents = nullptr;
+};
