@@ -66,14 +66,10 @@ TDoc::TDoc(bool windowless) {
 
   SetFlag(dfNoViewWork, true);
   Metrics.Prepare(100, 96);
-  if (windowless) {
+  if (windowless)
     SetFlag(dfWindowless, true);
-  } else {
+  else
     SetFlag(dfNoViewWork, false);
-    FWindow = DocWindowFactory().CreateDocWindow(*this);
-    if (FWindow) SetFlag(dfOwnWindow, true);
-    if (FWindow && FWindow->ScreenResolution() > 0) Metrics.Prepare(100, FWindow->ScreenResolution());
-  }
   UpdatePageTextWidths();
 
   SetFlag(dfSectionBoundsStale, true);
@@ -81,6 +77,15 @@ TDoc::TDoc(bool windowless) {
   SetFlag(dfFieldIndexStale, true);
   SetFlag(dfHeadingsChanged, true);
   SetFlag(dfConstructing, false);
+}
+
+void TDoc::AdoptWindow(std::unique_ptr<TDocWindow> window) {
+  FWindow = std::move(window);
+  SetFlag(dfOwnWindow, FWindow != nullptr);
+  if (FWindow && FWindow->ScreenResolution() > 0) {
+    Metrics.Prepare(100, FWindow->ScreenResolution());
+    UpdatePageTextWidths();
+  }
 }
 
 TDoc::~TDoc() {
@@ -92,12 +97,12 @@ TDoc::~TDoc() {
     std::error_code ec;
     if (!TempCopyName.empty()) std::filesystem::remove(TempCopyName, ec);
   }
-  DocHost().ForgetDocument(*this);
+  OpenDocList().ForgetDocument(*this);
   // Views are freed before their document; one left over lets go of it.
   for (TDocViewLink* view : std::vector<TDocViewLink*>(FViews)) view->DocumentFreed();
   FViews.clear();
   if (FWindow) {
-    if (DocHost().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
+    if (OpenDocList().ApplicationEnding() || Flag(dfFreeWindowWithDoc))
       FWindow.reset();
     else
       FWindow.release()->DetachAndClose();
@@ -137,7 +142,7 @@ void TDoc::FreeContent() {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void TDoc::InitNew() {
-  Properties.Author = DocHost().UserName();
+  Properties.Author = DocPreferences().UserName();
   Properties.LastSavedBy = Properties.Author;
   Properties.Created = Now();
   Properties.Revised = Properties.Created;
@@ -158,23 +163,23 @@ void TDoc::InitNew() {
 }
 
 bool TDoc::IsTemplateFile() const {
-  return !FileName.empty() && DocHost().IsInTemplatesFolder(FileName.string());
+  return !FileName.empty() && DocPreferences().IsInTemplatesFolder(FileName.string());
 }
 
 bool TDoc::NeedsSaving() const {
   return (Modified || Flag(dfNewDocument) || IsTemplateFile()) && !Flag(dfNotSaved);
 }
 
-void TDoc::BeginSensitiveOperation() { DocHost().EnterSensitiveOperation(*this); }
+void TDoc::BeginSensitiveOperation() { OpenDocList().EnterSensitiveOperation(*this); }
 
-void TDoc::EndSensitiveOperation() { DocHost().LeaveSensitiveOperation(); }
+void TDoc::EndSensitiveOperation() { OpenDocList().LeaveSensitiveOperation(); }
 
 void TDoc::CloseFile() { File.reset(); }
 
 void TDoc::SetModified(uint8_t flag) {
   const bool changed = Modified != flag;
   Modified = flag;
-  if (changed) DocHost().InvalidateCommandStates();
+  if (changed) ViewNotifications().InvalidateCommandStates();
 }
 
 // ---- scoped flags -----------------------------------------------------------------------------

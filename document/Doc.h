@@ -143,8 +143,11 @@ public:
 
   int32_t SerialNumber() const { return FSerialNumber; }
   bool IsWindowless() const { return Flag(dfWindowless); }
-  // The window the window factory made (it shows the document through its own view).
+  // The window made for the document after it (it shows the document through its own view).
   TDocWindow* Window() const { return FWindow.get(); }
+  // Takes the window made for this document (OpenDocWindow); the document frees it or lets it
+  // close on its own when the document goes.
+  void AdoptWindow(std::unique_ptr<TDocWindow> window);
   TDocLayout& Layout() const { return *FLayout; }
 
   uint8_t Modified = 0;

@@ -109,9 +109,13 @@ public:
 
 TDocWindow::~TDocWindow() = default;
 
-void TDocHost::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
+void TOpenDocList::SensitiveOperationFailed(TDoc& doc, const std::string& message) {
   std::fprintf(stderr, "Document %d: %s\n", static_cast<int>(doc.SerialNumber()), message.c_str());
 }
+TOpenDocList::~TOpenDocList() = default;
+TDocPreferences::~TDocPreferences() = default;
+TViewNotifications::~TViewNotifications() = default;
+TDocClock::~TDocClock() = default;
 TDocHost::~TDocHost() = default;
 TDocWindowFactory::~TDocWindowFactory() = default;
 
@@ -120,6 +124,12 @@ void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = fac
 TDocWindowFactory& DocWindowFactory() {
   static TNoWindowFactory none;
   return gWindowFactory ? *gWindowFactory : none;
+}
+
+TDocWindow* OpenDocWindow(TDoc& doc) {
+  if (doc.IsWindowless() || doc.Window()) return doc.Window();
+  doc.AdoptWindow(DocWindowFactory().CreateDocWindow(doc));
+  return doc.Window();
 }
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
@@ -144,10 +154,17 @@ TDocLayoutFactory::~TDocLayoutFactory() = default;
 
 void RegisterDocHost(TDocHost* host) { gHost = host; }
 
-TDocHost& DocHost() {
+namespace {
+TDocHost& RegisteredHost() {
   static TBuiltInHost builtIn;
   return gHost ? *gHost : builtIn;
 }
+}  // namespace
+
+TOpenDocList& OpenDocList() { return RegisteredHost(); }
+TDocPreferences& DocPreferences() { return RegisteredHost(); }
+TViewNotifications& ViewNotifications() { return RegisteredHost(); }
+const TDocClock& DocClock() { return RegisteredHost(); }
 
 TSentenceQueries::~TSentenceQueries() = default;
 
@@ -199,13 +216,13 @@ void TFixedDocView::CreateCaret(const TCaretShape& shape) {
   CaretSlanted = shape.Slanted;
 }
 
-void TDocHost::UpdateCommandStates() { InvalidateCommandStates(); }
-TDoc* TDocHost::SyncScrollPartner(const TDoc&) const { return nullptr; }
-bool TDocHost::IsActiveDoc(const TDoc&) const { return true; }
-bool TDocHost::PaintSuspended() const { return false; }
-bool TDocHost::PagelessDisplay() const { return false; }
+void TViewNotifications::UpdateCommandStates() { InvalidateCommandStates(); }
+TDoc* TOpenDocList::SyncScrollPartner(const TDoc&) const { return nullptr; }
+bool TOpenDocList::IsActiveDoc(const TDoc&) const { return true; }
+bool TViewNotifications::PaintSuspended() const { return false; }
+bool TViewNotifications::PagelessDisplay() const { return false; }
 
-void TDocHost::SelectPalette(const TDoc* doc) {
+void TViewNotifications::SelectPalette(const TDoc* doc) {
   if (!doc || !ColorManager) return;
   if (doc->PrintPreview)
     ColorManager->UseDefaultPalette();
@@ -213,7 +230,7 @@ void TDocHost::SelectPalette(const TDoc* doc) {
     ColorManager->UseSchemePalette();
 }
 
-void TDocHost::SelectActiveDocPalette() {
+void TViewNotifications::SelectActiveDocPalette() {
   if (ColorManager) ColorManager->UseSchemePalette();
 }
 

@@ -26,7 +26,7 @@ struct TCaretShape;
 struct TDocPos;
 
 // The window of a document as its view sees it (document/view/DocView.h). The document owns the
-// window the window factory made for it; the window makes the view it shows.
+// window OpenDocWindow made for it; the window makes the view it shows.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -100,6 +100,10 @@ public:
 };
 void RegisterDocWindowFactory(TDocWindowFactory* factory);
 TDocWindowFactory& DocWindowFactory();
+// A document is made first, then its window (which makes the view it shows) through the
+// registered factory; the document owns the window. A windowless document, or one made while no
+// factory is registered, gets none. Returns the window.
+TDocWindow* OpenDocWindow(TDoc& doc);
 
 // A window with a fixed client area that paints nothing.
 class TFixedDocView : public TDocWindow {
@@ -160,12 +164,13 @@ public:
   std::vector<TRect> InvertedCarets;
 };
 
-// The document dispatcher, the option store and the program's folders, as documents ask them.
-class TDocHost {
+// What documents ask of the program, by role. Each role has its accessor, so that a caller
+// depends only on the one it asks; the program answers all four with one object (TDocHost).
+
+// The documents the program holds open (the document dispatcher).
+class TOpenDocList {
 public:
-  virtual ~TDocHost();
-  // The user name that new documents take as author. Built-in: empty.
-  virtual AnsiString UserName() const = 0;
+  virtual ~TOpenDocList();
   // The program is ending (windows are freed with their documents). Built-in: false.
   virtual bool ApplicationEnding() const = 0;
   // The active document forgets doc when it is doc. Built-in: nothing.
@@ -179,6 +184,19 @@ public:
   virtual void ForEachOpenDoc(const std::function<void(TDoc&)>& fn) = 0;
   // An open document has this file name (compared without case). Built-in: false.
   virtual bool IsDocOpen(const std::string& fileName) const = 0;
+  // The document is the active one. Built-in: true.
+  virtual bool IsActiveDoc(const TDoc& doc) const;
+  // Two documents shown side by side with synchronised scrolling on: the other one of doc.
+  // Built-in: none.
+  virtual TDoc* SyncScrollPartner(const TDoc& doc) const;
+};
+
+// The user's preferences and folders as documents take them (the option store).
+class TDocPreferences {
+public:
+  virtual ~TDocPreferences();
+  // The user name that new documents take as author. Built-in: empty.
+  virtual AnsiString UserName() const = 0;
   // The folder new documents are named in, ending in "/". Built-in: the user's documents
   // folder of the program.
   virtual std::string DocumentsFolder() const = 0;
@@ -193,8 +211,6 @@ public:
   // The per-file writing record of a saved document. Built-in: nothing.
   virtual void StoreWritingRecord(const std::string& fileName, int32_t editingSeconds,
                                   int32_t typedChars, int32_t dayNumber) = 0;
-  // Milliseconds of a monotonic clock. Built-in: the steady clock.
-  virtual uint32_t TickCount() const = 0;
   // The View setting "PicPlchld": pictures are painted as placeholders. Built-in: false.
   virtual bool PicturePlaceholders() const = 0;
   // The view mode new documents start in; changing a document's view mode remembers it.
@@ -203,15 +219,17 @@ public:
   // The options' print-preview zoom (percent and mode).
   virtual void PrintPreviewZoom(int32_t& percent, int32_t& mode) const = 0;
   virtual void SetPrintPreviewZoom(int32_t percent, int32_t mode) = 0;
+};
+
+// What views tell the rest of the program after they changed, and the display state they
+// paint in (the main window and the dispatcher).
+class TViewNotifications {
+public:
+  virtual ~TViewNotifications();
   // Menus, toolbars and the status bar must refresh their command states. Built-in: nothing.
   virtual void InvalidateCommandStates() = 0;
   // ... at once (the status bar's page count). Built-in: as InvalidateCommandStates.
   virtual void UpdateCommandStates();
-  // Two documents shown side by side with synchronised scrolling on: the other one of doc.
-  // Built-in: none.
-  virtual TDoc* SyncScrollPartner(const TDoc& doc) const;
-  // The document is the active one. Built-in: true.
-  virtual bool IsActiveDoc(const TDoc& doc) const;
   // Painting is suspended for every document (the dispatcher's flag). Built-in: false.
   virtual bool PaintSuspended() const;
   // Documents show as one sheet of page background without page frames (the dispatcher's
@@ -227,8 +245,26 @@ public:
   // active.
   virtual void SelectActiveDocPalette();
 };
+
+// The program's clock.
+class TDocClock {
+public:
+  virtual ~TDocClock();
+  // Milliseconds of a monotonic clock. Built-in: the steady clock.
+  virtual uint32_t TickCount() const = 0;
+};
+
+// The four roles answered by one object.
+class TDocHost : public TOpenDocList, public TDocPreferences, public TViewNotifications, public TDocClock {
+public:
+  ~TDocHost() override;
+};
+// Registers the host for every role; nullptr puts the built-in answers back.
 void RegisterDocHost(TDocHost* host);
-TDocHost& DocHost();
+TOpenDocList& OpenDocList();
+TDocPreferences& DocPreferences();
+TViewNotifications& ViewNotifications();
+const TDocClock& DocClock();
 
 // The pages of a document as line formatting and pagination build them.
 class TDocLayout {

@@ -12,7 +12,7 @@
 // ---- naming -----------------------------------------------------------------------------------
 
 std::string TDoc::MakeNewDocName() {
-  TDocHost& host = DocHost();
+  TDocPreferences& host = DocPreferences();
   std::string folder = host.DocumentsFolder();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   const std::string extension = host.FormatExtension(FormatId);
@@ -29,7 +29,7 @@ std::string TDoc::MakeNewDocName() {
     }
     host.SetNewDocCounter(counter >= 99 || counter < 1 ? 1 : counter + 1);
     const std::string name = folder + "Doc" + number + "." + extension;
-    if (!host.IsDocOpen(name)) return name;
+    if (!OpenDocList().IsDocOpen(name)) return name;
   }
   return {};
 }
@@ -99,7 +99,7 @@ std::string TDoc::SuggestName(const std::string& defaultName, bool asTitle) {
 // ---- editing time -----------------------------------------------------------------------------
 
 void TDoc::CountEditingTime() {
-  const uint32_t tick = DocHost().TickCount();
+  const uint32_t tick = DocClock().TickCount();
   const uint32_t elapsed = tick - LastEditTick;
   // A long pause counts as one second.
   EditingTimeMs += LastEditTick != 0 && elapsed <= 30000 ? elapsed : 1000;
@@ -107,6 +107,6 @@ void TDoc::CountEditingTime() {
 }
 
 void TDoc::StoreEditingTime() {
-  DocHost().StoreWritingRecord(FileName.string(), static_cast<int32_t>(std::llround(EditingTimeMs / 1000.0)),
+  DocPreferences().StoreWritingRecord(FileName.string(), static_cast<int32_t>(std::llround(EditingTimeMs / 1000.0)),
                                TypedChars, DateToDayNumber(Now()));
 }

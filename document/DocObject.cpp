@@ -244,7 +244,7 @@ void TDocObjectImage::Paint(const TObjectPaint& paint) {
   const bool selected = paint.Flags & opSelected;
   const bool pale = paint.Flags & opPale;
 
-  if (!DocHost().PicturePlaceholders() || otherDevice || preview) {
+  if (!DocPreferences().PicturePlaceholders() || otherDevice || preview) {
     SetUnloaded(false);
     if (Unloaded) return;
     const int32_t width = rect.Width();
@@ -362,7 +362,7 @@ bool ReleasePictureMemory(TDocObjectImage& image) {
   TPictureMemory& budget = PictureMemory();
   if (image.Unloaded || !budget.Exceeded()) return true;
   TDocObjectImage* victim = nullptr;
-  DocHost().ForEachOpenDoc([&](TDoc& doc) {
+  OpenDocList().ForEachOpenDoc([&](TDoc& doc) {
     TDocObjectImage* candidate = OldestLoadedPicture(doc, &image);
     if (candidate && (!victim || candidate->PaintCount < victim->PaintCount)) victim = candidate;
   });

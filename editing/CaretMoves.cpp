@@ -129,7 +129,7 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
     edit.SelectionBase.Clear();
     if (!doc.Flag(dfNoSelectionRepaint)) RepaintFragment(doc, previous);
   }
-  if (!(flags & cmKeepAfterBreak) && (!edit.HasSelection() || DocHost().IsActiveDoc(doc))) {
+  if (!(flags & cmKeepAfterBreak) && (!edit.HasSelection() || OpenDocList().IsActiveDoc(doc))) {
     if (MoveBeforeBreaks(doc, edit.Caret)) doc.LocatePosition(edit.Caret, false);
   }
   const TDocPos& caret = edit.Caret;
@@ -143,7 +143,7 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
     doc.SetFlag(dfTypingAttrsPending, false);
   }
   ShowCaretInView(doc);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   CheckPendingTypedWord(doc);
   doc.SetFlag(dfInputLanguageChanged, false);
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
@@ -182,7 +182,7 @@ void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key) {
     } else {
       SetCaretPos(doc, pos, cmSameLineQuick);
     }
-    if (hadSelection != edit.HasSelection()) DocHost().UpdateCommandStates();
+    if (hadSelection != edit.HasSelection()) ViewNotifications().UpdateCommandStates();
   }
   doc.PopFlagsTo(depth);
 }

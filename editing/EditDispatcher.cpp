@@ -98,7 +98,7 @@ void ExecuteEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {
     doc.PopFlagsTo(depth);
     doc.SetFlag(dfPaintRequested, false);
     doc.EndSensitiveOperation();
-    DocHost().SensitiveOperationFailed(doc, message);
+    OpenDocList().SensitiveOperationFailed(doc, message);
     return;
   }
   // 4. Recording ends.
@@ -151,7 +151,7 @@ void ExecuteEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {
     view->CreateCaret();
     doc.SetFlag(dfCaretRebuildRequested, false);
   }
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 bool ExecuteLinkedEditAction(TDoc& doc, uint8_t action, uint8_t kind, void* args) {

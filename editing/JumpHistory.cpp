@@ -31,7 +31,7 @@ bool JumpBack(TDoc& doc) {
   SetCaretPos(doc, range.Start, cmDeselect);
   doc.Edit.Selection.SetRange(range.Start.Par, range.Start.Char, range.Start.Par, range.Start.Char);
   --state.JumpIndex;
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   return true;
 }
 
@@ -57,6 +57,6 @@ bool JumpForward(TDoc& doc, THyperlinkServices& services) {
   }
   state.MovingThroughHistory = false;
   state.JumpIndex = static_cast<int32_t>(next);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   return true;
 }

@@ -209,6 +209,6 @@ void RunPostActions(TDoc& doc) {
   }
   doc.SetFlag(dfTypingAttrsPending, false);
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   history.KeepCaret = false;
 }

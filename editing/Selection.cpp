@@ -196,7 +196,7 @@ void SetSelection(TDoc& doc, int32_t startPar, int32_t startChar, uint32_t flags
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
   if (!(flags & ssNoFormatRefresh)) UpdateCurrentFormat(doc);
   if (!(flags & ssNoMainWindowUpdate)) EditingHost().UpdateMainWindow();
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void Deselect(TDoc& doc, uint32_t flags) {

@@ -50,7 +50,7 @@ void FinishReplay(TDoc& doc, TUndoHistory& history, int32_t replayed, bool typed
   doc.SetFlag(dfKeyboardStep, false);
   if (postEdit) {
     doc.SetModified(doc.Edit.LastDoneIndex != doc.Edit.SaveIndex ? 1 : 0);
-    if (!history.ReplayingLinked) DocHost().UpdateCommandStates();
+    if (!history.ReplayingLinked) ViewNotifications().UpdateCommandStates();
   }
   history.SafeCopyNeeded = doc.Edit.LastDoneIndex != doc.Edit.SafeCopyIndex;
   doc.SetFlag(dfFieldIndexStale, true);
@@ -68,7 +68,7 @@ void Sensitive(TDoc& doc, TUndoHistory& history, Body body) {
     history.Undoing = false;
     history.Replaying = false;
     doc.EndSensitiveOperation();
-    DocHost().SensitiveOperationFailed(doc, error.what());
+    OpenDocList().SensitiveOperationFailed(doc, error.what());
     return;
   }
   doc.EndSensitiveOperation();
@@ -128,7 +128,7 @@ void CommitOperation(TDoc& doc, std::unique_ptr<TOperation> operation) {
   history.SafeCopyNeeded = true;
   doc.SetFlag(dfFieldIndexStale, true);
   doc.SetFlag(dfInputLanguageChanged, false);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 TPostActions& GetPostActions(TDoc& doc) {
@@ -251,7 +251,7 @@ void DiscardUndoHistory(TDoc& doc) {
   for (int32_t* mark : {&edit.SaveIndex, &edit.SafeCopyIndex, &edit.BackupIndex})
     if (IsMark(*mark)) *mark = *mark > current ? *mark - current - 1 : kUndefined;
   edit.LastDoneIndex = -1;
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void DiscardRedoHistory(TDoc& doc) {
@@ -260,7 +260,7 @@ void DiscardRedoHistory(TDoc& doc) {
   FreeFrom(history, edit.LastDoneIndex + 1);
   for (int32_t* mark : {&edit.SaveIndex, &edit.SafeCopyIndex, &edit.BackupIndex})
     if (IsMark(*mark) && *mark > edit.LastDoneIndex) *mark = kUndefined;
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 int64_t UndoMemoryUsed(TDoc& doc) {

@@ -4,6 +4,7 @@
 
 #include "core/CommandLine.h"
 #include "core/DataLocations.h"
+#include "core/MessageServices.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -16,12 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Event sounds: Safe Copies found, and restored.
+constexpr int kSoundSafeCopiesFound = 2070, kSoundSafeCopiesRestored = 2075;
+
 void RestoreSafeCopies(TDocDispatcher& dispatcher) {
+  MessageShell().PlayEventSound(kSoundSafeCopiesFound);
   std::string question = kSafeCopiesQuestion;
   question.replace(question.find("%d"), 2, std::to_string(dispatcher.SafeCopies.size()));
   dispatcher.Host().UpdateCommandStates();
   if (AskOptionalYesNo(question, 4) == mrYes) {
-    for (const fs::path& copy : dispatcher.SafeCopies) dispatcher.OpenDocumentFile(copy, kFormatDetect, omRestoreSafeCopy);
+    bool lastOpened = false;
+    for (const fs::path& copy : dispatcher.SafeCopies)
+      lastOpened = dispatcher.OpenDocumentFile(copy, kFormatDetect, omRestoreSafeCopy);
+    if (lastOpened) MessageShell().PlayEventSound(kSoundSafeCopiesRestored);
   } else {
     std::error_code ec;
     for (auto it = dispatcher.SafeCopies.rbegin(); it != dispatcher.SafeCopies.rend(); ++it) fs::remove(*it, ec);

@@ -281,6 +281,7 @@ std::unique_ptr<TOpenDoc> TDocDispatcher::MakeOpenDoc() const {
   auto entry = std::make_unique<TOpenDoc>();
   entry->Doc = std::make_unique<TDoc>(false);
   entry->Doc->SetFlag(dfFreeWindowWithDoc, true);
+  OpenDocWindow(*entry->Doc);
   // A document shown in a window takes the view mode through its view, which lays it out
   // again; one without a view only keeps it.
   if (TDocView* view = FirstView(*entry->Doc))

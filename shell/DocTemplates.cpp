@@ -188,7 +188,7 @@ bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, in
     std::fill(password.begin(), password.end(), '\0');
   }
   // A new document: author and dates of now; never saved.
-  doc.Properties.Author = DocHost().UserName();
+  doc.Properties.Author = DocPreferences().UserName();
   doc.Properties.LastSavedBy = doc.Properties.Author;
   doc.Properties.Created = Now();
   doc.Properties.Revised = doc.Properties.Created;

@@ -46,7 +46,7 @@ TDoc* TShellEditingHost::ActivateOpenDocument(const std::filesystem::path& file)
   return doc;
 }
 
-void TShellEditingHost::UpdateMainWindow() { DocHost().InvalidateCommandStates(); }
+void TShellEditingHost::UpdateMainWindow() { ViewNotifications().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
 

@@ -39,7 +39,7 @@ TDocForm::~TDocForm() {
 }
 
 bool TDocForm::IsLive() const {
-  return !FDestroying && FDoc && FHost && FDoc->Window() == this && !DocHost().ApplicationEnding();
+  return !FDestroying && FDoc && FHost && FDoc->Window() == this && !OpenDocList().ApplicationEnding();
 }
 
 // ---- the document's window ----------------------------------------------------------------------
@@ -234,13 +234,13 @@ void TDocForm::Resized() {
   FView->ArrangePages();
   if (FView->CalcCaretPoint() && FDoc->Flag(dfWindowReady)) FView->PlaceCaret();
   Repaint();
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void TDocForm::FocusIn() {
   if (!IsLive()) return;
   if (CanShowCaret()) UpdateCaret();
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void TDocForm::FocusOut() {
@@ -255,7 +255,7 @@ void TDocForm::FocusOut() {
 
 void TDocForm::MdiActivated() {
   if (!IsLive()) return;
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   WindowShell().DocWindowActivated(*FDoc);
 }
 
@@ -314,7 +314,7 @@ void TDocForm::ShowCaretNow() {
 }
 
 void TDocForm::UpdateCaret() {
-  if (!IsLive() || DocHost().PaintSuspended()) return;
+  if (!IsLive() || ViewNotifications().PaintSuspended()) return;
   const bool focused = HasFocus();
   if (focused) {
     HideCaret();

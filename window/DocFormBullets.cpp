@@ -102,5 +102,5 @@ void TDocForm::PickBulletParagraph(TDocPos pos, int32_t mode, int32_t par) {
   MakeDocRange(low, 0, high, ParEnd(doc, high), span);
   RepaintFragment(doc, span);
   UpdateCurrentFormat(doc);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }

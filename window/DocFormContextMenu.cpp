@@ -124,7 +124,7 @@ void TDocForm::RButtonDown(const TMouseMessage& message) {
     // (With nothing selected the caret must stand in the table itself.)
     if (SelectionWithinOneTable(doc) && (doc.Edit.HasSelection() || doc.IsTablePar(doc.Edit.Caret.Par)))
       mask |= cmTable;
-    DocHost().InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
     ShowContextMenu(mask, message.Point);
     return;
   }

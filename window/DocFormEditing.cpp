@@ -116,7 +116,7 @@ void TDocFormEditing::SelectCells(TDoc& doc, const TCompoundFragment& cells) {
     RepaintFragment(doc, doc.Edit.Selection);
   }
   UpdateCurrentFormat(doc);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void TDocFormEditing::EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {

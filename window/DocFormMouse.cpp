@@ -120,7 +120,7 @@ public:
     RepaintFragment(Doc, old);
     RepaintFragment(Doc, Edit().Selection);
     UpdateCurrentFormat(Doc);
-    DocHost().InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
   }
   void CaretToSelectionStart() {
     if (const TDocRange* first = Edit().Selection.GetRange(0)) Form.PlaceCaretAt(first->Start);
@@ -665,7 +665,7 @@ public:
       break;
     }
     UpdateCurrentFormat(Doc);
-    DocHost().InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
   }
 
   TDocForm& Form;

@@ -80,7 +80,7 @@ void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
     FAutoScrollTimer = true;
   }
   FAutoScrollPoint = point;
-  FAutoScrollTick = DocHost().TickCount();
+  FAutoScrollTick = DocClock().TickCount();
   FAutoScrollKeys = static_cast<uint16_t>(mkLButton | (keyState & mkControl));
 }
 
@@ -89,7 +89,7 @@ void TDocForm::Timer(int32_t id) {
   int32_t x = FView->ScrollX, y = FView->ScrollY;
   const TPoint saved = FAutoScrollPoint;
   // While the selection is dragged the view waits until the mouse has rested.
-  if (!FDraggingSelection || DocHost().TickCount() - FAutoScrollTick >= kSelectionDragRest) {
+  if (!FDraggingSelection || DocClock().TickCount() - FAutoScrollTick >= kSelectionDragRest) {
     const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
     TPoint& p = FAutoScrollPoint;
     if (p.X <= inner.Left) {

@@ -225,7 +225,7 @@ void TDocForm::ShowSpellingMenu(TDocPos at) {
     menu.Parts.emplace_back("LIST");
   }
   if (!doc.Edit.HasSelection()) UpdateCaret();
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   FHost->ShowSpellingPopup(menu, point, exclusion);
 }
 

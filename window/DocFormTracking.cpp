@@ -161,7 +161,7 @@ void TDocForm::UpdateBlockSelection(const TBlockSelection& block) {
   edit.SelectionBase.Clear();
   EditingStateOf(doc).EmptyBlockLines = std::move(emptyLines);
   UpdateCurrentFormat(doc);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
   TDocRange span;
   MakeDocRange(std::min(first.Par, oldFirst), 0, std::max(last.Par, oldLast), 0, span);
   if (const TPar* end = doc.ParAt(span.End.Par)) span.End.Char = end->CharCount();

@@ -16,6 +16,7 @@
 #include "../TypedDocuments.h"
 #include "BenchApplication.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/Par.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
@@ -67,6 +68,7 @@ void BM_KeystrokeToRepaintedSurface(benchmark::State& state) {
     area.resize(1000, 760);
     area.show();
     TDoc doc(false);
+    OpenDocWindow(doc);
     doc.InitNew();
     BuildTypingPages(doc, static_cast<int32_t>(state.range(0)), kText);
     doc.ReformatAllPars();

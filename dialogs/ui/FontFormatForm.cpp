@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,6 +20,7 @@
 #include "core/ui/DlgButtons.h"
 #include "core/ui/DlgFormManager.h"
 #include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/FormatDialogControls.h"
 
 namespace {
 
@@ -98,22 +98,6 @@ TCheckState FromQt(Qt::CheckState state) {
   return state == Qt::Checked ? TCheckState::Checked
          : state == Qt::PartiallyChecked ? TCheckState::Grayed
                                          : TCheckState::Unchecked;
-}
-
-// What an edit's text gives the record now (the edit's own value may follow the text later):
-// an empty edit nullopt inside, a number that number; text that is no valid number gives nothing
-// and changes nothing.
-std::optional<std::optional<int32_t>> EditInput(const TValidationEdit& edit) {
-  if (edit.text().trimmed().isEmpty()) return std::optional<int32_t>();
-  if (!edit.IsValid()) return std::nullopt;
-  return std::optional<int32_t>(DecimalTextToInt(edit.ParseText()));
-}
-
-// A label whose key moves the focus to its box.
-QLabel* Buddied(const char* caption, QWidget* box) {
-  auto* label = new QLabel(QString::fromUtf8(caption), box->parentWidget());
-  label->setBuddy(box);
-  return label;
 }
 
 TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, int digits, const char* tail) {
@@ -278,29 +262,29 @@ void TFontFormatForm::BuildSpacingPage(QWidget* page) {
   grid->setHorizontalSpacing(28);  // room for the spin arrows beside the edits
   CharScaleUpDnEdt = NumberEdit(page, 1, 600, 0, "%");
   CharScaleUpDnEdt->Increment = 1;
-  grid->addWidget(Buddied("S&cale:", CharScaleUpDnEdt), 0, 0);
+  grid->addWidget(BuddyLabel("S&cale:", CharScaleUpDnEdt), 0, 0);
   grid->addWidget(CharScaleUpDnEdt, 0, 1);
   IntervalTypeCmbBx = new QComboBox(page);
   IntervalTypeCmbBx->addItems({QStringLiteral("Normal"), QStringLiteral("Expanded"), QStringLiteral("Compressed")});
   IntervalValUpDnEdt = NumberEdit(page, -100000, 100000, 2, " pt");
-  grid->addWidget(Buddied("&Spacing:", IntervalTypeCmbBx), 1, 0);
+  grid->addWidget(BuddyLabel("&Spacing:", IntervalTypeCmbBx), 1, 0);
   grid->addWidget(IntervalTypeCmbBx, 1, 1);
-  grid->addWidget(Buddied("&by", IntervalValUpDnEdt), 1, 2);
+  grid->addWidget(BuddyLabel("&by", IntervalValUpDnEdt), 1, 2);
   grid->addWidget(IntervalValUpDnEdt, 1, 3);
   LocatTypeCmbBx = new QComboBox(page);
   LocatTypeCmbBx->addItems({QStringLiteral("Normal"), QStringLiteral("Upper"), QStringLiteral("Lower")});
   LocatValUpDnEdt = NumberEdit(page, -1000, 1000, 0, " pt");
   LocatValUpDnEdt->Increment = 1;
-  grid->addWidget(Buddied("&Location:", LocatTypeCmbBx), 2, 0);
+  grid->addWidget(BuddyLabel("&Location:", LocatTypeCmbBx), 2, 0);
   grid->addWidget(LocatTypeCmbBx, 2, 1);
-  grid->addWidget(Buddied("b&y", LocatValUpDnEdt), 2, 2);
+  grid->addWidget(BuddyLabel("b&y", LocatValUpDnEdt), 2, 2);
   grid->addWidget(LocatValUpDnEdt, 2, 3);
   KerningChkBx = new QCheckBox(QStringLiteral("&Kerning:"), page);
   KerningChkBx->setTristate(FModel->Patterns());
   KerningUpDnEdt = NumberEdit(page, 10, 10000, 1, nullptr);
   grid->addWidget(KerningChkBx, 3, 0);
   grid->addWidget(KerningUpDnEdt, 3, 1);
-  grid->addWidget(Buddied("&points and greater", KerningUpDnEdt), 3, 2, 1, 2);
+  grid->addWidget(BuddyLabel("&points and greater", KerningUpDnEdt), 3, 2, 1, 2);
   grid->setRowStretch(4, 1);
   for (TValidationEdit* edit : {static_cast<TValidationEdit*>(CharScaleUpDnEdt), static_cast<TValidationEdit*>(IntervalValUpDnEdt),
                                 static_cast<TValidationEdit*>(KerningUpDnEdt), static_cast<TValidationEdit*>(LocatValUpDnEdt)}) {
@@ -318,13 +302,7 @@ void TFontFormatForm::BuildSpacingPage(QWidget* page) {
 }
 
 void TFontFormatForm::AddUndefinedMenu(QWidget* control, int slot) {
-  control->setProperty("Tag", slot);
-  if (!FModel->Patterns()) return;
-  control->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(control, &QWidget::customContextMenuRequested, this, [this, control, slot](const QPoint& point) {
-    QMenu menu;
-    QAction* undefined = menu.addAction(QStringLiteral("Set &Undefined State"));
-    if (menu.exec(control->mapToGlobal(point)) != undefined) return;
+  AddUndefinedStateMenu(*control, slot, FModel->Patterns(), [this, slot] {
     FModel->SetUndefined(slot);
     SetDataToControls();
   });

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,18 +16,11 @@
 #include "core/ui/DlgButtons.h"
 #include "core/ui/DlgFormManager.h"
 #include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/FormatDialogControls.h"
 
 namespace {
 
 WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
-
-// What an edit's text gives the record now: an empty edit nullopt inside, a number that number;
-// text that is no valid number gives nothing and changes nothing.
-std::optional<std::optional<int32_t>> EditInput(const TValidationEdit& edit) {
-  if (edit.text().trimmed().isEmpty()) return std::optional<int32_t>();
-  if (!edit.IsValid()) return std::nullopt;
-  return std::optional<int32_t>(DecimalTextToInt(edit.ParseText()));
-}
 
 TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const WideString& tail) {
   auto* edit = new TUpDownEdit(parent);
@@ -41,9 +33,7 @@ TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const WideStr
 
 // A label with its box at the next column; the label's key moves the focus to the box.
 void AddLabelled(QGridLayout& grid, const char* caption, QWidget* box, int row, int column) {
-  auto* label = new QLabel(QString::fromUtf8(caption), box->parentWidget());
-  label->setBuddy(box);
-  grid.addWidget(label, row, column);
+  grid.addWidget(BuddyLabel(caption, box), row, column);
   grid.addWidget(box, row, column + 1);
 }
 
@@ -200,13 +190,7 @@ QCheckBox* TParaFormatForm::CheckBoxOfSlot(int slot) const {
 }
 
 void TParaFormatForm::AddUndefinedMenu(QWidget* control, int slot) {
-  control->setProperty("Tag", slot);
-  if (!FModel->Patterns()) return;
-  control->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(control, &QWidget::customContextMenuRequested, this, [this, control, slot](const QPoint& point) {
-    QMenu menu;
-    QAction* undefined = menu.addAction(QStringLiteral("Set &Undefined State"));
-    if (menu.exec(control->mapToGlobal(point)) != undefined) return;
+  AddUndefinedStateMenu(*control, slot, FModel->Patterns(), [this, slot] {
     FModel->SetUndefined(slot);
     SetDataToControls();
   });

@@ -637,7 +637,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
       edited = nullptr;
       EditedHeaderFooterAfterPagination(*this);
     }
-    if (Flag(dfWindowReady)) DocHost().InvalidateCommandStates();
+    if (Flag(dfWindowReady)) ViewNotifications().InvalidateCommandStates();
     for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()));
     if (Flag(dfLayoutComplete)) {
       CompletedPageCount = PageCount();
@@ -645,10 +645,10 @@ void TDoc::Paginate(int32_t from, int32_t to) {
     }
   } catch (const std::exception& error) {
     PutBackEditedHeaderFooter(*this, kept, edited);
-    DocHost().SensitiveOperationFailed(*this, error.what());
+    OpenDocList().SensitiveOperationFailed(*this, error.what());
   } catch (...) {
     PutBackEditedHeaderFooter(*this, kept, edited);
-    DocHost().SensitiveOperationFailed(*this, "unknown error");
+    OpenDocList().SensitiveOperationFailed(*this, "unknown error");
   }
   PopFlagsTo(flagDepth);
   EndSensitiveOperation();

@@ -149,7 +149,7 @@ void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor) {
   if (live && !FDoc->Flag(dfKeepScrollPosition)) RestoreViewPosition(anchor, notedPage, noted, pageTop, firstDisplay);
   ClampScrollOrigin(ScrollX, ScrollY);
   if (FWindow) FWindow->SetScrollPositions(ScrollX, ScrollY);
-  if (FDoc->PrintPreview) DocHost().SetPrintPreviewZoom(ZoomPercent, ZoomMode);
+  if (FDoc->PrintPreview) DocPreferences().SetPrintPreviewZoom(ZoomPercent, ZoomMode);
   if (FWindow && !FDoc->Flag(dfNoZoomRepaint)) FWindow->Repaint();
 }
 
@@ -184,21 +184,21 @@ void TDocView::RestoreViewPosition(const TZoomAnchor* anchor, int32_t page, TPoi
 void TDocView::SetViewMode(int32_t mode) {
   if (mode == FDoc->ViewMode()) return;
   FDoc->StoreViewMode(mode);
-  DocHost().SetNewDocViewMode(mode);
+  DocPreferences().SetNewDocViewMode(mode);
   FDoc->PushFlagOn(dfNoRepaint);
   FDoc->PushFlagOn(dfKeepBars);
   FDoc->PushFlagOn(dfNoZoomRepaint);
   if (FWindow) FWindow->ArrangeBars();
   FDoc->Layout().LayOut();
   FDoc->PopFlags(3);
-  DocHost().InvalidateCommandStates();
+  ViewNotifications().InvalidateCommandStates();
 }
 
 void TDocView::SaveZoom() {
   SavedZoomPercent = ZoomPercent;
   SavedZoomMode = ZoomMode;
   int32_t percent = 100, mode = zmFixed;
-  DocHost().PrintPreviewZoom(percent, mode);
+  DocPreferences().PrintPreviewZoom(percent, mode);
   ZoomMode = mode;
   SetZoom(percent);
 }
@@ -212,7 +212,6 @@ void TDocView::RestoreZoom() {
 
 void TDocView::ScrollTo(int32_t x, int32_t y) {
   ClampScrollOrigin(x, y);
-  TDocHost& host = DocHost();
   if (x != ScrollX || y != ScrollY) {
     if (FDoc->Flag(dfNoRepaint) || !FWindow) {
       ScrollX = x;
@@ -226,19 +225,20 @@ void TDocView::ScrollTo(int32_t x, int32_t y) {
       ScrollY = y;
       FWindow->Repaint();
     }
-    host.InvalidateCommandStates();
+    ViewNotifications().InvalidateCommandStates();
   }
   if (FWindow) {
     FWindow->SetScrollPositions(ScrollX, ScrollY);
     if (FDoc->Flag(dfWindowReady)) PlaceCaret();
   }
   // Synchronised scrolling of two documents side by side: the partner's first view follows.
-  TDoc* partnerDoc = host.SyncScrollPartner(*FDoc);
+  TOpenDocList& documents = OpenDocList();
+  TDoc* partnerDoc = documents.SyncScrollPartner(*FDoc);
   TDocView* partner = partnerDoc ? FirstView(*partnerDoc) : nullptr;
   const bool wheel = WheelScrolling;
   WheelScrolling = false;
   if (partner && partner != this && !gSyncScrolling && Options().Internal.SideBySide_SyncScroll &&
-      (host.IsActiveDoc(*FDoc) || wheel)) {
+      (documents.IsActiveDoc(*FDoc) || wheel)) {
     gSyncScrolling = true;
     partner->ScrollTo(partner->ScrollX, ScrollY + SyncScrollOffset);
     gSyncScrolling = false;
@@ -338,7 +338,6 @@ void TDocView::SetZoomMode(int32_t mode) {
 
 void TDocView::SetPreviewMode(bool on) {
   if ((FDoc->PrintPreview != 0) == on) return;
-  TDocHost& host = DocHost();
   FDoc->PushFlagOn(dfBusy);
   FDoc->PushFlagOn(dfNoRepaint);
   const bool hideWhiteSpace = Options().View.HideWhiteSpace;
@@ -366,7 +365,7 @@ void TDocView::SetPreviewMode(bool on) {
   // Entering preview, the fields that depend on pagination are refreshed by the field
   // subsystem when it handles the preview command; leaving it goes back to the old origin.
   if (!on) ScrollTo(PreviewSavedScrollX, PreviewSavedScrollY);
-  host.UpdateCommandStates();
+  ViewNotifications().UpdateCommandStates();
   FDoc->PopFlags(2);
   Repaint();
 }

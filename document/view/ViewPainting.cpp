@@ -26,7 +26,7 @@ void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& text
   // A partial paint copies bands within pages only: the space between pages stays as it is.
   const bool partial = context.Fragment != nullptr;
   // Without pages on show the whole window is page background and pages get no fill of their own.
-  const bool pageless = DocHost().PagelessDisplay();
+  const bool pageless = ViewNotifications().PagelessDisplay();
   if (!pageLayout || (pageless && !partial))
     canvas.FillRect(textArea, context.PageBackground);
   else if (!partial)
@@ -67,7 +67,7 @@ namespace {
 // print-preview colours, unready or without its caret.
 class TPaintRun {
 public:
-  TPaintRun(TDoc& doc, TDocHost& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
+  TPaintRun(TDoc& doc, TViewNotifications& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
     host.SelectPalette(&doc);
   }
   ~TPaintRun() {
@@ -102,7 +102,7 @@ public:
 
 private:
   TDoc& FDoc;
-  TDocHost& FHost;
+  TViewNotifications& FHost;
   int32_t FFlagDepth;
   TDocWindow* FCaretHidden = nullptr;
   TCanvas* FClipped = nullptr;
@@ -113,7 +113,7 @@ private:
 void TDocView::Paint(const TCompoundFragment* fragment) {
   if (!FDoc) return;
   TDoc& doc = *FDoc;
-  if (DocHost().PaintSuspended() || !FWindow || !ServiceBitmap) return;
+  if (ViewNotifications().PaintSuspended() || !FWindow || !ServiceBitmap) return;
   const TRect area = FWindow->TextArea();
   TRegion update = UpdateRegion ? *UpdateRegion : TRegion(area);
   update.Intersect(area);
@@ -122,7 +122,7 @@ void TDocView::Paint(const TCompoundFragment* fragment) {
   ServiceBitmap->PhaseX = ScrollX;
   ServiceBitmap->PhaseY = ScrollY;
   TCanvas* canvas = ServiceBitmap->Canvas();
-  TDocHost& docHost = DocHost();
+  TViewNotifications& docHost = ViewNotifications();
   // Print preview shows the paper's colours, not the screen scheme.
   TPaintRun run(doc, docHost);
   if (canvas) {

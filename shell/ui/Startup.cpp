@@ -261,7 +261,7 @@ public:
   }
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
-  void SetPreviewZoom(int32_t percent, int32_t mode) override { DocHost().SetPrintPreviewZoom(percent, mode); }
+  void SetPreviewZoom(int32_t percent, int32_t mode) override { DocPreferences().SetPrintPreviewZoom(percent, mode); }
   bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
   void ToggleOverwriteMode() override {
     if (FForm) FForm->ToggleOverwriteMode();

@@ -120,6 +120,38 @@ TEST_F(DocTest, ViewsAttachToTheirDocumentAndLetGoOfIt) {
   other.reset();  // the sanitizer catches a view that still reaches it
 }
 
+// A window is made for a finished document, never while it is being built, and never for a
+// windowless one; the document frees it when it goes.
+TEST_F(DocTest, TheWindowIsMadeAfterTheDocumentAndOnlyWhenAsked) {
+  struct Factory : TDocWindowFactory {
+    std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override {
+      Calls.push_back({doc.Flag(dfConstructing), doc.SectionCount()});
+      return std::make_unique<TFixedDocView>(640, 480, 144);
+    }
+    std::vector<std::pair<bool, int32_t>> Calls;
+  } factory;
+  RegisterDocWindowFactory(&factory);
+  {
+    TDoc doc(false);
+    EXPECT_EQ(doc.Window(), nullptr);
+    EXPECT_TRUE(factory.Calls.empty());
+    TDocWindow* window = OpenDocWindow(doc);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(doc.Window(), window);
+    EXPECT_EQ(OpenDocWindow(doc), window);  // one window per document
+    ASSERT_EQ(factory.Calls.size(), 1u);
+    EXPECT_FALSE(factory.Calls[0].first);
+    EXPECT_EQ(factory.Calls[0].second, 1);
+    EXPECT_TRUE(doc.Flag(dfOwnWindow));
+    EXPECT_EQ(doc.Metrics.Resolution, 144);  // the window's screen sets the document's metrics
+
+    TDoc windowless(true);
+    EXPECT_EQ(OpenDocWindow(windowless), nullptr);
+    EXPECT_EQ(factory.Calls.size(), 1u);
+  }
+  RegisterDocWindowFactory(nullptr);
+}
+
 TEST_F(DocTest, DestructionTellsTheDispatcherAndTouchesNoWindowWhenWindowless) {
   int32_t serial = 0;
   {

@@ -30,6 +30,7 @@ protected:
     layoutfakes::LayoutTest::SetUp();
     RegisterDocLayoutFactory(&PaginatedLayoutFactory());
     Doc = std::make_unique<TDoc>(Windowless);
+    OpenDocWindow(*Doc);
     if (!Windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc, WindowWidth);
     // One line's height in twips, from a probe line.
     TPar* probe = Doc->ParAt(0);
@@ -56,6 +57,7 @@ protected:
     Shown.reset();
     Doc.reset();
     Doc = std::make_unique<TDoc>(Windowless);
+    OpenDocWindow(*Doc);
     if (!Windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc, WindowWidth);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 20);

@@ -15,6 +15,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
@@ -39,6 +40,7 @@ inline void EnsureServices() {
 inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool windowless = false) {
   EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
+  OpenDocWindow(*doc);
   doc->InitNew();
   TPar* first = doc->ParAt(doc->StoryStart(stMain));
   first->AssignStream(nullptr, 0);
@@ -53,6 +55,7 @@ inline std::unique_ptr<TDoc> MakeDoc(const std::vector<std::string>& texts, bool
 inline std::unique_ptr<TDoc> LoadRtf(const std::filesystem::path& file, bool windowless = false) {
   EnsureServices();
   auto doc = std::make_unique<TDoc>(windowless);
+  OpenDocWindow(*doc);
   TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
@@ -343,6 +346,7 @@ inline void SelectRandom(TDoc& doc, std::mt19937& random, bool range, int32_t ma
 #include "core/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
@@ -365,6 +369,7 @@ protected:
   void MakeDoc(const std::vector<std::string>& texts, bool windowless = true) {
     Shown.reset();
     Doc = std::make_unique<TDoc>(windowless);
+    OpenDocWindow(*Doc);
     if (!windowless) Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     for (size_t k = 0; k < texts.size(); ++k) {
       TPar* par = k == 0 ? Doc->ParAt(0) : Doc->AppendPar(stMain, DefaultParFormat);

@@ -169,7 +169,7 @@ TEST_F(StatisticsTest, CaptionsAndLinesThatDependOnTheDocument) {
   report = BuildStatisticsReport(*Doc, stats);
   EXPECT_EQ(report.Caption, "Selection Statistics");
   EXPECT_EQ(report.Text.rfind("Selected fragments: 1\rWords: 1\r", 0), 0u);
-  DocHost().SetNewDocViewMode(vmPageLayout);
+  DocPreferences().SetNewDocViewMode(vmPageLayout);
 }
 
 }  // namespace

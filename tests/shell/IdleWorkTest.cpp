@@ -291,7 +291,7 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass
     emergencyHost.Events.clear();
     presenter.Shown.clear();
     dispatcher.EnterSensitiveOperation(doc);
-    DocHost().SensitiveOperationFailed(doc, "broken");
+    OpenDocList().SensitiveOperationFailed(doc, "broken");
     ASSERT_NE(dispatcher.Entry(doc), nullptr) << "still open while the operation unwinds";
     presenter.Click(mbkOK);
     presenter.Click(c.Answer);

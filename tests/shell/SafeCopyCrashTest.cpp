@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "core/MessageServices.h"
+#include "core/Messages.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "files/SafeCopies.h"
@@ -55,6 +57,26 @@ private:
   pid_t FPid = -1;
 };
 
+// The event sounds played, for the rest of the message facility nothing.
+class TSoundRecordingShell final : public IMessageShell {
+public:
+  bool Terminating() override { return false; }
+  std::string ApplicationTitle() override { return "Quillora"; }
+  void BringLastPopupToFront() override {}
+  bool OwnerWindowVisible() override { return false; }
+  void HideOwnerWindow() override {}
+  // The program's own events (the message dialog's sounds, 1000 + kind, aside).
+  void PlayEventSound(int event) override {
+    if (event >= 2000) Sounds.push_back(event);
+  }
+  bool MainFormExists() override { return false; }
+  void SetStatusPanelText(int, const std::string&) override {}
+  void InvalidateCommandStates() override {}
+  void NoteMessageShownDuringEdit() override {}
+  uint16_t OptionalMessageButtons(uint8_t) override { return mbYesNo; }
+  std::vector<int> Sounds;
+};
+
 class SafeCopyCrashTest : public ShellDocumentsTest {
 protected:
   std::string FirstParagraphText(const TDoc& doc) {
@@ -81,7 +103,11 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_FALSE(fs::exists(empty));
 
   presenter.Click(mbkYes);
+  TSoundRecordingShell shell;
+  SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
+  SetMessageShell(nullptr);
+  EXPECT_EQ(shell.Sounds, (std::vector<int>{2070, 2075})) << "found, then restored";
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].Text, "Quillora has found Safe Copies (1). Restore documents?");
   ASSERT_EQ(dispatcher.DocCount(), 1);  // no new document beside it
@@ -140,7 +166,11 @@ TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   run.Kill();
   ASSERT_TRUE(FindSafeCopies(dispatcher));
   presenter.Click(mbkNo);
+  TSoundRecordingShell shell;
+  SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
+  SetMessageShell(nullptr);
+  EXPECT_EQ(shell.Sounds, std::vector<int>{2070}) << "nothing restored";
   EXPECT_FALSE(fs::exists(run.Copy));
   ASSERT_EQ(dispatcher.DocCount(), 1);  // the empty start-up document
   EXPECT_TRUE(dispatcher.Docs()[0]->Doc->Flag(dfNewDocument));

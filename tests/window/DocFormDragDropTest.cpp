@@ -100,6 +100,7 @@ protected:
   TDoc& OpenOther(const std::string& text) {
     Others.push_back(std::make_unique<TDoc>(false));
     TDoc& doc = *Others.back();
+    OpenDocWindow(doc);
     doc.SectionAt(0)->Page = Doc->SectionAt(0)->Page;
     doc.UpdatePageTextWidths();
     TPar* par = doc.ParAt(0);

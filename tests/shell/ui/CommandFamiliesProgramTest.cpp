@@ -229,7 +229,7 @@ TEST_F(CommandFamiliesProgramTest, AFailedSensitiveOperationClosesItsDocumentFro
   TDoc* doc = Documents().ActiveDoc();
   ASSERT_NE(doc, nullptr);
   presenter.Click(mbkOK);
-  DocHost().SensitiveOperationFailed(*doc, "broken");
+  OpenDocList().SensitiveOperationFailed(*doc, "broken");
   EXPECT_EQ(Documents().DocCount(), count) << "closed only once the failed operation has unwound";
   // The event loop waits for events: the idle pass runs.
   QEventLoop loop;

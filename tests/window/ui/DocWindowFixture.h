@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -47,6 +48,7 @@ protected:
     std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
     Docs.push_back(std::make_unique<TDoc>(false));
     Doc = Docs.back().get();
+    OpenDocWindow(*Doc);
     TSilentLoadUi ui;
     TLoadServices services;
     services.Ui = &ui;
