@@ -84,7 +84,7 @@ bool SelectionOnWordBoundaries(TDoc& doc) {
 // the active one while the drop scrolled it, takes its partner along.
 void FollowSideBySide(TDoc& receiving) {
   if (!Options().Internal.SideBySide_SyncScroll) return;
-  TDoc* partnerDoc = DocHost().SyncScrollPartner(receiving);
+  TDoc* partnerDoc = OpenDocList().SyncScrollPartner(receiving);
   TDocView* view = FirstView(receiving);
   TDocView* partner = partnerDoc ? FirstView(*partnerDoc) : nullptr;
   if (!view || !partner || partner == view) return;

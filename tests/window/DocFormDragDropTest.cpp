@@ -337,6 +337,7 @@ TEST_F(DragDropTest, NotesRefuseADropOfTheirLastMarkAndOfBreaksOrReferences) {
   // A document with two footnotes, shown in a window of its own.
   Others.push_back(std::make_unique<TDoc>(false));
   TDoc& doc = *Others.back();
+  OpenDocWindow(doc);
   {
     TDocLoadTarget target(doc);
     TDocOpeningOptions options;
