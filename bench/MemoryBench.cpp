@@ -15,6 +15,7 @@
 #include "BenchServices.h"
 #include "ChapterDocuments.h"
 #include "core/Memory.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatTable.h"
 #include "document/Line.h"
@@ -74,8 +75,15 @@ size_t LineListBytes(const TPar& par) {
   size_t bytes = 0;
   if (par.Lines) {
     bytes += sizeof(TLineList) + par.Lines->capacity() * sizeof(void*);
-    for (const auto& line : *par.Lines)
-      bytes += sizeof(TLine) + (line->X.capacity() + line->ScreenWidths.capacity()) * sizeof(int32_t);
+    for (const auto& line : *par.Lines) {
+      bytes += sizeof(TLine);
+      if (line->KeptPositions)
+        bytes += sizeof(std::vector<int32_t>) + line->KeptPositions->capacity() * sizeof(int32_t);
+      for (const TLineScreenWidths* screen = line->ScreenWidths.get(); screen; screen = screen->Next.get())
+        bytes += sizeof(TLineScreenWidths) + screen->Widths.capacity() * sizeof(int32_t);
+      if (line->TabCodes)
+        for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
+    }
   }
   if (par.ListLabel) bytes += LineListBytes(*par.ListLabel);
   return bytes;

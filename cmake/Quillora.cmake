@@ -1,18 +1,48 @@
 # Helpers shared by every subsystem folder.
 
-# Headers that most library files include, parsed once per library rather than once per file
-# (parsing them was a third of a small file's compile time): the standard library's most used
-# headers, and Qt's widget headers for the libraries built on Qt. A library of a few files gets
-# none: its precompiled header would cost more than it saves.
+# Headers that most library files include, parsed once rather than once per file (parsing them
+# was a third of a small file's compile time): the standard library's most used headers, and
+# Qt's widget headers for the libraries built on Qt. Every target of one kind shares one
+# precompiled header, compiled once by a small anchor target: the libraries and the test
+# executables are all built with the same flags, so a header precompiled per target (45 of
+# them) cost minutes of a cold build and gigabytes of disk for the same result.
 set(QUILLORA_STANDARD_HEADERS <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
     <memory> <optional> <set> <stdexcept> <string> <string_view> <unordered_map> <vector>)
 set(QUILLORA_QT_HEADERS <QApplication> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPainter> <QPointer>
     <QTimer> <QToolButton> <QWidget>)
-function(quillora_precompile_headers target source_count)
-  if(source_count LESS 4)
-    return()
+
+# quillora_shared_precompiled_header(<target> <kind>)
+# The target uses the precompiled header of its kind: "standard" (libraries), "qt" (ui
+# libraries) or "tests" (test executables). The anchor of a kind is made on first use.
+function(quillora_shared_precompiled_header target kind)
+  set(anchor quillora_pch_${kind})
+  if(NOT TARGET ${anchor})
+    add_library(${anchor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaderAnchor.cpp)
+    if(kind STREQUAL "qt")
+      target_link_libraries(${anchor} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+      target_precompile_headers(${anchor} PRIVATE ${QUILLORA_STANDARD_HEADERS} ${QUILLORA_QT_HEADERS})
+    elseif(kind STREQUAL "tests")
+      target_link_libraries(${anchor} PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(${anchor} PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
+      quillora_test_compile_settings(${anchor})
+    else()
+      target_precompile_headers(${anchor} PRIVATE ${QUILLORA_STANDARD_HEADERS})
+    endif()
   endif()
-  target_precompile_headers(${target} PRIVATE ${QUILLORA_STANDARD_HEADERS} ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM ${anchor})
+endfunction()
+
+# What every test source is compiled with (the shared precompiled header is made with the same).
+function(quillora_test_compile_settings target)
+  # The test files themselves are compiled without optimisation (the code they test keeps the
+  # configuration's level): optimising their long sanitized test bodies took three quarters of
+  # the test build's time and finds nothing the sanitizers do not find at -O0.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Position-independent in every test, as Qt makes the widget tests: one precompiled header
+  # serves them all only when the setting is the same.
+  target_compile_options(${target} PRIVATE -fPIC)
+  # Screenshots that tests take for a person to look at go to the build folder.
+  target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
 # quillora_library(<target> [DEPS <targets>...])
@@ -22,8 +52,7 @@ function(quillora_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
-  list(LENGTH sources source_count)
-  quillora_precompile_headers(${target} ${source_count})
+  quillora_shared_precompiled_header(${target} standard)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -36,8 +65,7 @@ function(quillora_ui_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
   add_library(${target} STATIC ${sources})
-  list(LENGTH sources source_count)
-  quillora_precompile_headers(${target} ${source_count} ${QUILLORA_QT_HEADERS})
+  quillora_shared_precompiled_header(${target} qt)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
@@ -63,15 +91,8 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
-  # The test framework is parsed once per executable. (More headers here cost more to
-  # precompile for each executable than they save its unoptimised test files.)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
-  # The test files themselves are compiled without optimisation (the code they test keeps the
-  # configuration's level): optimising their long sanitized test bodies took three quarters of
-  # the test build's time and finds nothing the sanitizers do not find at -O0.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  # Screenshots that tests take for a person to look at go to the build folder.
-  target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
+  quillora_test_compile_settings(${target})
+  quillora_shared_precompiled_header(${target} tests)
   # Tests run in a few shards per executable rather than one process per test: starting a
   # sanitized process costs more than most tests, and running many tests in one process also
   # shows state that leaks from one test into the next.

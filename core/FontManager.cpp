@@ -297,7 +297,8 @@ bool TFontManager::ValidateFontName(int32_t& fontIndex, const std::string& name,
     messages.ShowInformation("Font name cannot be blank.");
     return false;
   }
-  if (IndexOfFont(name) == -1 && (!name.empty() || set)) {
+  // The system's list: the installed families (and the fonts already in the table).
+  if (IndexOfFamily(name) == -1 && IndexOfFont(name) == -1 && (!name.empty() || set)) {
     const std::string text = "The \"" + name + "\" font is absent from the System Font List. Use this font anyway?";
     if (!messages.AskOptional(10, text)) return false;
   }

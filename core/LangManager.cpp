@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "core/SettingsStorage.h"
 #include "core/Vocabulary.h"
@@ -33,15 +34,21 @@ void SetLangManagerServices(TLangManagerServices* services) { gServices = servic
 
 void TLangManager::Init(TSettingsStorage* storage, const std::vector<uint32_t>& spellcheckerLanguages) {
   Names.Clear();
+  std::set<AnsiString> listed;
   for (uint32_t primary = 1; primary <= 97; ++primary) {
     // A language's sublanguages end at the first one without a name, from the second on.
     for (uint32_t sub = 1; sub < 64; ++sub) {
       const uint32_t lcid = sub * 1024 + primary;
-      const AnsiString name = SystemLanguageName(lcid);
+      // The locale library answers an unknown sublanguage with its language's locale: such an
+      // identifier is no language of its own (else "Afrikaans" stood in the list 63 times).
+      const bool ownLocale = IcuLocaleToLcid(LcidToIcuLocale(lcid)) == lcid;
+      const AnsiString name = ownLocale ? SystemLanguageName(lcid) : AnsiString();
       if (name.empty()) {
         if (sub >= 2) break;
         continue;
       }
+      // Two identifiers of one locale name (an old and a new code of a country) list it once.
+      if (!listed.insert(name).second) continue;
       Names.Add(name, LcidObject(lcid));
     }
   }

@@ -131,6 +131,27 @@ bool TStreamWalker::Fail(TStreamDamage damage) {
   return false;
 }
 
+namespace {
+
+// The offset of the first byte below 32 (a record's start or damage) from `from` on, or size.
+// Text runs are long: eight bytes are looked at together.
+int32_t TextRunEnd(const uint8_t* data, int32_t from, int32_t size) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  int32_t at = from;
+  while (size - at >= 8) {
+    uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    // Some byte is below 32 exactly when this is not zero.
+    if (((word - 32 * kOnes) & ~word & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < size && data[at] >= 32) ++at;
+  return at;
+}
+
+}  // namespace
+
 bool TStreamWalker::Next(TStreamItem& item) {
   if (FDamage != TStreamDamage::None || FPos >= FSize) return false;
   const uint8_t b = FData[FPos];
@@ -170,8 +191,7 @@ bool TStreamWalker::Next(TStreamItem& item) {
   }
   if (b < 32) return Fail(TStreamDamage::ControlByte);
 
-  int32_t end = FPos + 1;
-  while (end < FSize && FData[end] >= 32) ++end;
+  const int32_t end = TextRunEnd(FData, FPos + 1, FSize);
   item.Kind = TStreamItemKind::Text;
   item.Length = end - FPos;
   FPos = end;

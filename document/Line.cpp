@@ -27,7 +27,6 @@ TLine::TLine(TPar* par) : Par(par) {
     StreamStart = last.StreamStart + last.StreamLength;
     FirstChar = last.FirstChar + last.CharCount;
   }
-  X.assign(1, 0);
 }
 
 TLine::~TLine() {
@@ -39,6 +38,14 @@ uint8_t TLine::CodeAt(int32_t i) const {
   const int32_t at = FirstChar + i;
   if (at < 0 || at >= Par->CharCount()) return 0;
   return Par->CharCodes.Data()[at];
+}
+
+uint8_t TLine::TabCodeAt(int32_t i) const {
+  if (!TabCodes || CodeAt(i) != ccTab) return 0;
+  int32_t before = 0;
+  for (int32_t k = 0; k < i; ++k)
+    if (CodeAt(k) == ccTab) ++before;
+  return TabCodes[static_cast<size_t>(before)];
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }

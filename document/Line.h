@@ -6,7 +6,9 @@
 // are in layout units (eighths of an unzoomed device unit, core/LayoutUnits.h) while a line is
 // measured; finished heights and the painting positions are device units. Building and
 // measuring lines belongs to layout (document/layout/ParLines.h); the model only keeps them.
+// The positions of the characters are measured again when painting or a caret needs them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TPar;
@@ -15,20 +17,40 @@ class TField;
 class TCompoundFragment;
 struct TCharFormat;
 
+// The widths of a line's characters at one zoom and device scale, as painting and the caret
+// place them (made by layout, document/layout/ParLines.h). A line keeps those of the last few
+// scales asked for, so that views at different zooms do not measure it over and over.
+struct TLineScreenWidths {
+  int32_t Key = 0;              // (device scale << 16) | zoom
+  int32_t Left = 0;             // x of the first character, unzoomed device units
+  std::vector<int32_t> Widths;  // one zoomed device width per character
+  std::unique_ptr<TLineScreenWidths> Next;  // those of another scale
+};
+
 class TLine {
 public:
   // A line that continues the paragraph after its last line (or starts it). The formatter sets
   // StartFormat when it measures the line.
   explicit TLine(TPar* par);
-  virtual ~TLine();
+  ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
 
-  int32_t Left = 0;          // x of the first character, unzoomed device units (with ScreenWidths)
-  int32_t TextAscent = 0;    // greatest ascent of the text fonts (objects excluded)
-  std::vector<int32_t> ScreenWidths;  // one zoomed device width per character
-  int32_t ScreenKey = kNoScreenKey;   // (device scale << 16) | zoom of ScreenWidths
+  // A long document holds tens of thousands of lines: the members are ordered to leave no
+  // padding, and what only some lines need lives behind a pointer.
   TPar* Par;
+  TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
+  TField* LastFootnoteRef = nullptr;  // note references that end on the line
+  TField* LastEndnoteRef = nullptr;
+  std::unique_ptr<TLineScreenWidths> ScreenWidths;  // none until painting or a caret asks
+  // The resolved kind and leader of each tab of the line in order ((kind & 15) | leader << 4),
+  // for lines that hold tabs.
+  std::unique_ptr<uint8_t[]> TabCodes;
+  // The character positions (see LinePositions in document/layout/ParLines.h) where measuring
+  // the line again cannot give them: list labels, whose numbers move after measuring. None for
+  // every other line.
+  std::unique_ptr<std::vector<int32_t>> KeptPositions;
+  int32_t TextAscent = 0;    // greatest ascent of the text fonts (objects excluded)
   int32_t StartFormat = 0;   // index in the document's format table of the state at the start
   int32_t Width = 0;         // available width, layout units
   int32_t Ascent = 0;        // greatest ascent including objects and raised text
@@ -40,19 +62,11 @@ public:
   int32_t Top = 0;           // within the box, set by box layout
   int32_t FirstChar = 0;
   int32_t CharCount = 0;
-  TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
   int32_t Index = 0;         // in the paragraph's line list
   int32_t IndexInBox = 0;
-  TField* LastFootnoteRef = nullptr;  // note references that end on the line
-  TField* LastEndnoteRef = nullptr;
   bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
   bool Painting = false;
   bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
-  // CharCount + 1 positions, layout units: X[0] is the start, X[i] the position after the i-th
-  // character.
-  std::vector<int32_t> X;
-
-  static constexpr int32_t kNoScreenKey = static_cast<int32_t>(0x80000000u);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top
@@ -72,6 +86,8 @@ public:
 
   // The character code of character i of the line (0 outside it).
   uint8_t CodeAt(int32_t i) const;
+  // The resolved kind and leader of the tab that is character i of the line (0 when unknown).
+  uint8_t TabCodeAt(int32_t i) const;
   bool IsLastLine() const;
 };
 

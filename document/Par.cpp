@@ -4,6 +4,7 @@
 
 #include "core/CharClasses.h"
 #include "document/ContentStream.h"
+#include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Handles.h"
@@ -436,9 +437,14 @@ bool TPar::RenumberNoteMarks(int32_t firstLine, int32_t& nextFootnote, int32_t& 
     int32_t& counter = endnote ? nextEndnote : nextFootnote;
     if (Owner && Owner->SetNoteNumber(*reference, Owner->SectionOfPar(Index), counter)) {
       changed = true;
-      if (const TField* note = reference->NoteText)
-        for (int32_t i = note->Start.Par; i <= note->End.Par; ++i)
+      if (const TField* note = reference->NoteText) {
+        auto* doc = dynamic_cast<TDoc*>(Owner);
+        const TDocRange range = doc ? FieldIndex().GetFieldRange(*doc, *note) : TDocRange{note->Start, note->End};
+        // The note's labels repeat the new mark.
+        if (TPar* first = Owner->ParAt(range.Start.Par)) first->SyncNoteLabels();
+        for (int32_t i = range.Start.Par; i <= range.End.Par; ++i)
           if (TPar* par = Owner->ParAt(i)) par->Flags &= static_cast<uint8_t>(~pfLinesValid);
+      }
     }
     ++counter;
   }
@@ -446,16 +452,22 @@ bool TPar::RenumberNoteMarks(int32_t firstLine, int32_t& nextFootnote, int32_t& 
 }
 
 bool TPar::SyncNoteLabels() {
-  // The note text that starts here has its start marker before the first character.
+  // The note text that starts here: a paragraph of a document finds it through the document's
+  // field index; a paragraph on its own has its start marker before the first character.
   const TField* reference = nullptr;
-  TStreamWalker walker(Stream);
   TStreamItem item;
-  while (walker.Next(item) && item.Kind == TStreamItemKind::Record && IsZeroWidthCode(item.Code)) {
-    if (item.Code != rcRangeStart) continue;
-    const TField* field = FieldOfMarker(item.Value);
-    if (field && field->Type == rtNoteText) {
-      reference = field->Reference;
-      break;
+  if (auto* doc = dynamic_cast<TDoc*>(Owner)) {
+    const TField* note = FieldIndex().FindFieldAt(*doc, TDocPos{Index, 0, 0, 0}, rtNoteText);
+    if (note && FieldIndex().GetFieldRange(*doc, *note).Start.Par == Index) reference = note->Reference;
+  } else {
+    TStreamWalker walker(Stream);
+    while (walker.Next(item) && item.Kind == TStreamItemKind::Record && IsZeroWidthCode(item.Code)) {
+      if (item.Code != rcRangeStart) continue;
+      const TField* field = FieldOfMarker(item.Value);
+      if (field && field->Type == rtNoteText) {
+        reference = field->Reference;
+        break;
+      }
     }
   }
   if (!reference) return false;

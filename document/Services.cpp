@@ -36,6 +36,13 @@ public:
   }
 };
 
+// The range object has text in the range; an empty range: the range object holds its position.
+bool Meets(const TField& field, const TDocRange& range) {
+  if (SamePosition(range.Start, range.End))
+    return ComparePositions(field.Start, range.Start) <= 0 && ComparePositions(range.Start, field.End) < 0;
+  return ComparePositions(field.Start, range.End) < 0 && ComparePositions(field.End, range.Start) > 0;
+}
+
 class TBuiltInFieldIndex final : public TFieldIndex {
 public:
   void RefreshRange(TDoc& doc, int32_t first, int32_t last) const override {
@@ -54,6 +61,25 @@ public:
         pos = {index, par->CharIndexAtOffset(item.Offset), 0, 0};
       }
     }
+  }
+
+  TDocRange GetFieldRange(TDoc&, const TField& field) const override { return {field.Start, field.End}; }
+
+  TField* FindFieldAt(TDoc& doc, const TDocPos& pos, uint8_t type) const override {
+    TField* found = nullptr;
+    for (int32_t i = 0; i < doc.FieldCount(); ++i) {
+      TField* field = doc.FieldAt(i);
+      if (!field || field->Type != type) continue;
+      if (ComparePositions(field->Start, pos) > 0 || ComparePositions(pos, field->End) >= 0) continue;
+      if (!found || (ComparePositions(field->Start, found->Start) >= 0 && ComparePositions(field->End, found->End) <= 0))
+        found = field;
+    }
+    return found;
+  }
+
+  void FieldsMeeting(TDoc& doc, const TDocRange& range, std::vector<TField*>& fields) const override {
+    for (int32_t i = 0; i < doc.FieldCount(); ++i)
+      if (TField* field = doc.FieldAt(i); field && Meets(*field, range)) fields.push_back(field);
   }
 };
 

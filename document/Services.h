@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "document/Positions.h"
 
 class TDoc;
+class TField;
 class TPar;
 struct TSpellMark;
 
@@ -77,6 +79,14 @@ public:
   // each range object of the document whose start or end marker stands in those paragraphs
   // takes that marker's position.
   virtual void RefreshRange(TDoc& doc, int32_t first, int32_t last) const = 0;
+  // The field's start and end positions, brought up to date first. Built-in: the positions the
+  // field holds.
+  virtual TDocRange GetFieldRange(TDoc& doc, const TField& field) const = 0;
+  // The innermost range object of that type (TFieldType) holding the position (its start
+  // included, its end excluded); nullptr when none. Built-in: a walk of the field list.
+  virtual TField* FindFieldAt(TDoc& doc, const TDocPos& pos, uint8_t type) const = 0;
+  // Appends every range object that has text in the range. Built-in: a walk of the field list.
+  virtual void FieldsMeeting(TDoc& doc, const TDocRange& range, std::vector<TField*>& fields) const = 0;
 };
 
 void RegisterFontFaces(const TFontFaces* service);

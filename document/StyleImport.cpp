@@ -13,16 +13,16 @@
 
 namespace {
 
-struct TImportCancelled {};
-
 class TStyleMerger {
 public:
   TStyleMerger(TImportStylesInfo& info, TStyleList& work, bool ask) : FInfo(info), FWork(work), FAsk(ask) {
     FPending = info.Requested;
   }
 
-  void Run() {
-    while (!FPending.empty()) MergeWithLinks(FPending.front());
+  // False when the user cancelled a question: the work list is then to be thrown away.
+  bool Run() {
+    while (!FPending.empty() && !FCancelled) MergeWithLinks(FPending.front());
+    return !FCancelled;
   }
 
 private:
@@ -45,7 +45,7 @@ private:
     std::vector<TFrame> stack;
     const TResult first = Merge(p);
     if (first.NeedsLinks) stack.push_back({first.Index, 0});
-    while (!stack.empty()) {
+    while (!stack.empty() && !FCancelled) {
       TFrame& frame = stack.back();
       TStyle& style = *FWork[frame.Index];
       int32_t* link = frame.Stage == 0 ? &style.BasedOn : frame.Stage == 1 ? &style.NextStyle : nullptr;
@@ -76,7 +76,7 @@ private:
     if (Contains(FHandled, r)) return {r, false};
     if (FInfo.ReplaceMode == 1 && !FNoMoreReplacing && (Contains(FInfo.Requested, p) || !FInfo.RequestedOnly)) {
       FHandled.push_back(r);
-      if (!ConfirmReplace(*source)) return {r, false};
+      if (!ConfirmReplace(*source)) return {r, false};  // also when cancelled
       TStyle& target = *FWork[r];
       target.Assign(*source);
       target.ParFormat[psStyle] = r;
@@ -106,7 +106,8 @@ private:
         FAsk = false;
         return true;
       default:
-        throw TImportCancelled{};
+        FCancelled = true;
+        return false;
     }
   }
 
@@ -114,6 +115,7 @@ private:
   TStyleList& FWork;
   bool FAsk;
   bool FNoMoreReplacing = false;
+  bool FCancelled = false;
   std::vector<int32_t> FPending;
   std::vector<int32_t> FHandled;
 };
@@ -125,13 +127,9 @@ bool TStyleList::ImportStyles(TImportStylesInfo& info, bool ask) {
   work.Assign(*this);
   info.Added.clear();
   info.Replaced.clear();
-  bool done = false;
-  try {
-    TStyleMerger(info, work, ask).Run();
-    done = true;
-  } catch (...) {
-    // A cancelled question or any failure leaves the destination as it was.
-  }
+  // The styles are merged into a copy, so a cancelled question (or a failure) leaves the
+  // destination as it was.
+  const bool done = TStyleMerger(info, work, ask).Run();
   if (done) {
     for (int32_t i = 0; i < Count(); ++i) (*this)[i]->Assign(*work[i]);
     for (int32_t i = Count(); i < work.Count(); ++i) Add(std::make_unique<TStyle>(this, *work[i]));

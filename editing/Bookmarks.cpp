@@ -126,7 +126,7 @@ void DeleteBookmark(TDoc& doc, const AnsiString& name) {
 bool GoToBookmark(TDoc& doc, const AnsiString& name, bool select, TField* from) {
   TField* bookmark = FindBookmarkByName(doc, name);
   if (!bookmark) return false;
-  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
   MoveToBookmark(doc, *bookmark, select);
   if (from) PushJumpHistory(doc, *from);
   return true;

@@ -15,6 +15,7 @@ inline constexpr int dfInsertNoteMarks = 81;         // insertion brackets note 
 inline constexpr int dfInsertBookmarkMarks = 82;
 inline constexpr int dfOnlyNoteMarks = 83;           // deletion brackets only note and header/footer marks
 inline constexpr int dfAuthorFromUserName = 91;     // author fields show the user's name (a clip is inserted)
+inline constexpr int dfPaginationFieldsHeld = 110;  // the refresh of pagination fields waits
 inline constexpr int dfNotTypedInput = 115;
 inline constexpr int dfFindCodes = 121;            // text turned into strings writes special characters as "^" codes
 inline constexpr int dfFindReplacing = 125;

@@ -9,6 +9,7 @@
 #include "document/Field.h"
 #include "document/view/DocView.h"
 #include "editing/FieldRegistry.h"
+#include "editing/SectionCommands.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ void TEditingHost::ActivateDocument(TDoc& doc) {
   if (TDocView* view = FirstView(doc)) view->ActivateWindow();
 }
 void TEditingHost::RestartSpellChecking(TDoc&) {}
+void TEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
+  if (command == kModeHeaderFooter) ToggleHeaderFooter(doc, -1, nullptr);
+}
 void TEditingHost::RefreshStyleControls() {}
 void TEditingHost::RefreshSectionDisplay() {}
 void TEditingHost::RebuildDocumentMap(TDoc&) {}
@@ -53,6 +57,7 @@ std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
 }
 bool TEditingHost::UseTemplate(TDoc&, const AnsiString&, const std::function<void(const TDoc&)>&) { return false; }
 TDoc* TEditingHost::ActivateOpenDocument(const std::filesystem::path&) { return nullptr; }
+bool TEditingHost::MayTakeSourceSections() const { return true; }
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }
 void TEditingHost::SetSilentPaste(bool on) { FSilentPaste = on; }
 TClipLibraryInsertion TEditingHost::ClipLibraryInsertion() const { return {}; }

@@ -25,6 +25,10 @@ class TField;
 // The main window's pointer tools that change what typing applies.
 enum TPointerTool : int32_t { ptNormal = 0, ptFormatBrush = 1, ptHighlight = 2, ptFontColor = 3 };
 
+// The main window's mode commands that editing runs.
+inline constexpr int32_t kModePrintPreview = 290, kModeHeaderFooter = 7200, kModeSwitchHeaderFooter = 7350,
+                         kModeWhiteSpace = 8110;
+
 // How a clip of the clip library goes in.
 struct TClipLibraryInsertion {
   bool Active = false;          // a clip is being inserted
@@ -58,6 +62,11 @@ public:
   // The go-to and overused-words windows close (header/footer editing begins). Built-in:
   // nothing.
   virtual void CloseFindWindows(TDoc& doc);
+  // Runs one of the main window's mode commands for the document: 290 print preview, 7200
+  // Header and Footer, 7350 between header and footer, 8110 hidden white space. Built-in: 7200
+  // begins or ends header/footer editing of the document; the others belong to a main window
+  // and do nothing.
+  virtual void RunModeCommand(TDoc& doc, int32_t command);
   virtual TPointerTool PointerTool() const;
   // The character attributes the format brush picked up; every slot undefined when none.
   virtual void BrushCharAttrs(TCharFormat& attrs) const;
@@ -79,6 +88,10 @@ public:
   // The open document with that file name, made the active one; nullptr when none is open.
   // Built-in: no other documents.
   virtual TDoc* ActivateOpenDocument(const std::filesystem::path& file);
+  // Content inserted into an empty document may bring its last section's page, section format,
+  // headers, footers and note options (the document dispatcher's option does not forbid it).
+  // Built-in: it may.
+  virtual bool MayTakeSourceSections() const;
   // The command manager's state bits that moving text sets: a move or copy has written its
   // source and not yet pasted it; a paste runs without asking; the table selection type (255 =
   // none) of the content about to be pasted. Built-in: kept here.

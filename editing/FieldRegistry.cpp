@@ -59,6 +59,16 @@ public:
     MarkFieldIndexDirty(doc, first, last);
     RefreshFieldIndex(doc);
   }
+  TDocRange GetFieldRange(TDoc& doc, const TField& field) const override { return ::GetFieldRange(doc, field); }
+  TField* FindFieldAt(TDoc& doc, const TDocPos& pos, uint8_t type) const override {
+    return ::FindFieldAt(doc, pos, nullptr, nullptr, kAnyFieldKind, type);
+  }
+  void FieldsMeeting(TDoc& doc, const TDocRange& range, std::vector<TField*>& fields) const override {
+    int32_t first = 0, last = 0;
+    FindFieldsAround(doc, range, first, last);
+    for (int32_t i = first; i >= 0 && i <= last; ++i)
+      if (TField* field = SortedFieldAt(doc, i); field && Meets(*field, range)) fields.push_back(field);
+  }
 };
 
 }  // namespace

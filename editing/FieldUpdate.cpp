@@ -679,7 +679,10 @@ void RestoreFieldResults(TDoc& doc, const std::vector<std::pair<WideString, TFie
 }
 
 bool RefreshPaginationFields(TDoc& doc) {
-  if (doc.PageCount() == 0) return false;
+  // Only over a finished page layout, and not while held.
+  if (doc.PageCount() == 0 || !doc.Flag(dfLayoutComplete) || doc.Flag(dfPaginationFieldsHeld) ||
+      doc.ViewMode() != vmPageLayout)
+    return false;
   TEditingState& state = EditingStateOf(doc);
   const bool stale = doc.Flag(dfPaginationAddedPages);
   doc.SetFlag(dfPaginationAddedPages, false);

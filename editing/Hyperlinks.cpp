@@ -218,7 +218,7 @@ bool SelectBrokenBookmarkLinks(TDoc& doc) {
                           "not lose track of the hyperlinks.",
                           mtConfirmation, 38) != mrYes)
     return false;
-  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
   TCompoundFragment selection;
   for (TField* link : links) {
     const TDocRange range = GetFieldRange(doc, *link);

@@ -22,6 +22,7 @@
 #include "document/Section.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditFlags.h"
+#include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/FormatOperations.h"
 #include "editing/SectionCommands.h"
@@ -436,14 +437,15 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t n, TMemory& out, boo
   // source's last section with its page settings, section format and note options.
   std::vector<std::pair<TSection*, const TSection*>> sections = remap.Sections();
   const TSection* sourceLast = source.SectionCount() > 0 ? source.SectionAt(source.SectionCount() - 1) : nullptr;
-  TSection* only = emptyTarget ? doc.SectionOfPar(doc.StoryStart(stMain)) : nullptr;
+  TSection* only = emptyTarget && EditingHost().MayTakeSourceSections() ? doc.SectionOfPar(doc.StoryStart(stMain)) : nullptr;
   if (only && sourceLast) sections.push_back({only, sourceLast});
   ImportHeadersAndFooters(doc, source, remap, sections);
   if (only && sourceLast) {
     const TDocRange whole{TDocPos{doc.StoryStart(stMain), 0, 0, 0}, TDocPos{doc.StoryEnd(stMain), 0, 0, 0}};
     ChangePageParams(doc, sourceLast->Page, whole);
     SetSectionFormat(doc, whole, sourceLast->Format);
-    const TCharFormat marks[2] = {doc.NoteRefFormats[0], doc.NoteRefFormats[1]};
+    // Font numbers are the program's font table's, the same in both documents.
+    const TCharFormat marks[2] = {source.NoteRefFormats[0], source.NoteRefFormats[1]};
     FormatNotes(doc, whole, sourceLast->Footnotes, sourceLast->Endnotes, marks);
   }
 }

@@ -23,6 +23,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
+#include "document/layout/ParLines.h"
 #include "document/Positions.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
@@ -154,7 +155,8 @@ int32_t OffsetInLine(const TPar& par, int32_t line, int32_t ch) {
   if (!HasLines(par)) return ch;
   const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
   const int32_t i = std::clamp(ch - l.FirstChar, 0, l.CharCount);
-  return l.X.size() > static_cast<size_t>(i) ? l.X[static_cast<size_t>(i)] - l.X[0] : 0;
+  const std::vector<int32_t> x = LinePositions(l);
+  return x[static_cast<size_t>(i)] - x[0];
 }
 
 // The character boundary of the line nearest to the offset, never behind the line's last
@@ -163,9 +165,12 @@ int32_t CharAtOffset(const TPar& par, int32_t line, int32_t x) {
   if (!HasLines(par)) return std::clamp(x, 0, std::max(par.CharCount() - 1, 0));
   const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
   const int32_t last = std::max(l.CharCount - 1, 0);
+  const std::vector<int32_t> positions = LinePositions(l);
   int32_t best = 0;
-  for (int32_t i = 1; i <= last && static_cast<size_t>(i) < l.X.size(); ++i)
-    if (std::abs(l.X[static_cast<size_t>(i)] - l.X[0] - x) < std::abs(l.X[static_cast<size_t>(best)] - l.X[0] - x)) best = i;
+  for (int32_t i = 1; i <= last; ++i)
+    if (std::abs(positions[static_cast<size_t>(i)] - positions[0] - x) <
+        std::abs(positions[static_cast<size_t>(best)] - positions[0] - x))
+      best = i;
   return l.FirstChar + best;
 }
 
@@ -317,6 +322,9 @@ void UpdateClipFields(TDoc& doc) {
   if (!operation || operation->IsEmpty()) return;
   TDocRange story;
   GetCaretStoryRange(doc, story);
+  // The clip's author fields show the user's name; no window refresh runs meanwhile.
+  TScopedFlag author(doc, dfAuthorFromUserName);
+  TScopedFlag quiet(doc, dfWindowReady, false);
   UpdateFields(doc, nullptr, story, ComputedFieldKinds());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Memory.h"
+#include "core/Options.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -16,6 +17,7 @@
 #include "document/StyleList.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/HeaderFooterLayout.h"
+#include "document/view/DocView.h"
 #include "editing/Deleting.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
@@ -159,13 +161,32 @@ void CaretToContainer(TDoc& doc, const TField& container) {
 
 }  // namespace
 
+namespace {
+
+// A section's format with the values the request sets: kUndefined (and break kind 255) keep the
+// section's own; column widths come with a request for columns of their own widths.
+TSectFormat MergedSectFormat(const TSectFormat& own, const TSectFormat& request) {
+  TSectFormat out = own;
+  if (request.BreakKind != kUndefined && request.BreakKind != 255) out.BreakKind = request.BreakKind;
+  if (request.ColumnCount != kUndefined) out.ColumnCount = request.ColumnCount;
+  if (request.EqualWidths != kUndefined) out.EqualWidths = request.EqualWidths;
+  if (request.Spacing != kUndefined) out.Spacing = request.Spacing;
+  if (request.LineBetween != kUndefined) out.LineBetween = request.LineBetween;
+  if (request.EqualWidths == 0 && request.ColumnCount != kUndefined)
+    std::copy(std::begin(request.Columns), std::end(request.Columns), std::begin(out.Columns));
+  return out;
+}
+
+}  // namespace
+
 void SetSectionFormat(TDoc& doc, const TDocRange& range, const TSectFormat& format) {
   const std::vector<TSection*> sections = doc.SectionsInRange(range);
-  const bool same = std::all_of(sections.begin(), sections.end(), [&](const TSection* section) {
-    return std::memcmp(&section->Format, &format, sizeof(TSectFormat)) == 0;
-  });
+  std::vector<TSectFormat> formats;
+  for (const TSection* section : sections) formats.push_back(MergedSectFormat(section->Format, format));
+  bool same = true;
+  for (size_t i = 0; i < sections.size(); ++i)
+    same = same && std::memcmp(&sections[i]->Format, &formats[i], sizeof(TSectFormat)) == 0;
   if (same) return;
-  std::vector<TSectFormat> formats(sections.size(), format);
   auto record = std::make_unique<TFormatSectOperation>(doc, range, std::move(formats));
   record->Undo();
   AddSubOperation(doc, std::move(record));
@@ -479,6 +500,12 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
     return;
   }
   doc.Edit.HeaderFooterSavedCaret = doc.Edit.Caret;
+  // The main window shows the pages with the white space between them, in page layout.
+  if (doc.PrintPreview)
+    EditingHost().RunModeCommand(doc, kModePrintPreview);
+  else if (Options().View.HideWhiteSpace)
+    EditingHost().RunModeCommand(doc, kModeWhiteSpace);
+  if (TDocView* view = FirstView(doc); view && doc.ViewMode() != vmPageLayout) view->SetViewMode(vmPageLayout);
   if (page < 0) page = doc.Edit.CaretPage;
   TSection* section = doc.PageAt(page) ? doc.SectionOfPage(page) : doc.SectionOfPar(doc.Edit.Caret.Par);
   if (!section) return;

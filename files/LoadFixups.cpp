@@ -220,10 +220,14 @@ void FixListLevels(TDoc& doc) {
     for (TListLevel& level : doc.ListAt(i)->Levels) {
       if (level.ParFormat[psFirstIndent] == kUndefined) level.ParFormat[psFirstIndent] = 0;
       if (level.ParFormat[psLeftIndent] == kUndefined) level.ParFormat[psLeftIndent] = 0;
-      if (!IsBulletFormat(level.NumberFormat) || level.LevelText.empty() || level.LevelText[0] >= 256) continue;
+      if (!IsBulletFormat(level.NumberFormat)) continue;
+      // The first character after any placeholders (a placeholder stays one).
+      size_t first = 0;
+      while (first < level.LevelText.size() && level.LevelText[first] < kListLevels) ++first;
+      if (first >= level.LevelText.size() || level.LevelText[first] >= 256) continue;
       const int32_t font = level.CharFormat[csFont];
       if (font == kUndefined || FontManager == nullptr || FontManager->CharsetOf(font) != 2) continue;
-      level.LevelText[0] = static_cast<char16_t>(0xF000 + level.LevelText[0]);
+      level.LevelText[first] = static_cast<char16_t>(0xF000 + level.LevelText[first]);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "document/paint/PaintContext.h"
 #include "document/Par.h"
 #include "document/Services.h"
+#include "language/AutocorrectTyping.h"
 #include "language/SpellMarks.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
@@ -50,9 +51,11 @@ void NoteMessageDialog(bool open) {
 TLanguageServices::TLanguageServices() {
   RegisterLanguageTools(&gTools);
   SetMessageDialogListener(&NoteMessageDialog);
+  RegisterAutocorrectTyping(true);
 }
 
 TLanguageServices::~TLanguageServices() {
+  RegisterAutocorrectTyping(false);
   SetMessageDialogListener(nullptr);
   RegisterLanguageTools(nullptr);
   FreeSpellcheckGlobals();

@@ -65,6 +65,8 @@ void SetSpellcheckFolders(const std::vector<std::string>& folders) {
 void SetHunspellDictionaryFolder(const std::string& folder) { gHunspellFolder = folder; }
 const std::string& HunspellDictionaryFolder() { return gHunspellFolder; }
 
+TSpellcheckManager* ExistingSpellcheckManager() { return gManager.get(); }
+
 TSpellcheckManager& SpellcheckManager() {
   if (!gManager) {
     if (!gFoldersSet) {

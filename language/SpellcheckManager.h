@@ -93,6 +93,8 @@ private:
 
 // The manager, made (and its spellcheckers listed) on first call.
 TSpellcheckManager& SpellcheckManager();
+// The manager when one was made, else nullptr (nothing is made).
+TSpellcheckManager* ExistingSpellcheckManager();
 // Frees the manager and the scratch lists (at exit, and between tests).
 void FreeSpellcheckGlobals();
 // The folders the next manager searches: the user's Spellcheck folder (data folder kind 5)

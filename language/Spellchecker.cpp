@@ -227,6 +227,7 @@ void TSpellchecker::InitSpellchecker() {
 }
 
 void TSpellchecker::FillAutocorrectLexicons() {
+  if (!AutocorrectExceptions || !AutocorrectPairs) return;
   const TAutocorrectRules& rules = AutocorrectRules();
   for (const AnsiString& entry : rules.ExceptionWords(Language)) {
     bool plain = !entry.empty();

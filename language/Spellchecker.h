@@ -70,6 +70,8 @@ public:
   void RemoveUserLexicon(int index, bool editable);
   void ReleaseLexicon(TSpellcheckLexicon* lexicon);
   void NoteEntryWords(std::string_view entry);
+  // The AutoCorrect exceptions and pairs of the language, taken again after the rule set changed.
+  void FillAutocorrectLexicons();
   // The folder that the settings file's lexicon names resolve in.
   std::string Folder() const;
   int32_t PrimaryLanguage() const { return Language & 0x3FF; }
@@ -80,6 +82,9 @@ public:
   // Adds the word to the user dictionary of that index (-1: none yet; a new one is made in the
   // folder); false when nothing was added.
   bool AddWordToDictionary(const AnsiString& word, int index, const std::string& folder);
+  // Opens the list editor on the user dictionary of that index (-1: a new one is made in the
+  // folder), its entry field holding the word; true when the dictionary was changed.
+  bool EditDictionary(int index, const std::string& folder, const AnsiString& word);
 
   // ---- Zidad Uvud cache (ZidadUvudCache.cpp)
   void WaitForZidadUvudLoad();
@@ -143,9 +148,11 @@ public:
 private:
   friend class TLoadZidadUvudThread;
   void LoadLexicon(std::vector<TLexiconItem>& list, int index, bool editable);
+  // The user dictionary of that index (-1: a new one made in the folder); nullptr when there is
+  // none.
+  TLexiconItem* UserDictionary(int index, const std::string& folder);
   void FillWordCharacters();
   void FillDeterminers();
-  void FillAutocorrectLexicons();
   bool SaveTextLexicon(const TSpellcheckLexicon& lexicon);
   void StartZidadUvudLoader();
   void SaveZidadUvudCache();

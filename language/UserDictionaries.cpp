@@ -6,6 +6,8 @@
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/SpellingText.h"
+#include "language/StringListEditor.h"
+#include "language/WordCase.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +39,48 @@ void TSpellchecker::IgnoreWord(const AnsiString& word) {
   WordsChanged();
 }
 
-bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index, const std::string& folder) {
+TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index, const std::string& folder) {
   if (index < 0) {
-    if (folder.empty()) return false;
+    if (folder.empty()) return nullptr;
     AddLexicon(NewDictionaryFileName(folder), 2);
     SelectedDictionary = 0;
     index = 0;
   }
   if (index >= static_cast<int>(EditableLexicons.size()) || !EditableLexicons[static_cast<size_t>(index)].Lexicon)
-    return false;
-  TSpellcheckLexicon& lexicon = *EditableLexicons[static_cast<size_t>(index)].Lexicon;
-  const AnsiString entry = NormalizeSpellingWord(word, Language, true);
+    return nullptr;
+  return &EditableLexicons[static_cast<size_t>(index)];
+}
+
+bool TSpellchecker::EditDictionary(int index, const std::string& folder, const AnsiString& word) {
+  const TLexiconItem* dictionary = UserDictionary(index, folder);
+  if (!dictionary) return false;
+  const TLexiconItem& item = *dictionary;
+  TSpellcheckLexicon& lexicon = *item.Lexicon;
+  std::vector<AnsiString> entries;
+  for (const TWordList::TItem& entry : lexicon.Words.Items) entries.push_back(entry.Text);
+  TStringListRequest request;
+  request.List = &entries;
+  request.Caption = "Dictionary \"" + fs::path(item.FileName).filename().string() + "\"";
+  request.Label = "&Words:";
+  request.Language = Language;
+  request.InitialText = LanguageToWide(word);
+  if (!EditStringList(request)) return false;
+  lexicon.Words.Clear();
+  for (const AnsiString& entry : entries) {
+    lexicon.AddWord(entry);
+    NoteEntryWords(entry);
+  }
+  lexicon.Modified = true;
+  WordsChanged();
+  return true;
+}
+
+bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index, const std::string& folder) {
+  const TLexiconItem* dictionary = UserDictionary(index, folder);
+  if (!dictionary) return false;
+  TSpellcheckLexicon& lexicon = *dictionary->Lexicon;
+  AnsiString entry = NormalizeSpellingWord(word, Language, true);
+  if (!AdjustWordCase(entry, Language)) return false;
   lexicon.AddWord(entry);
   lexicon.Modified = true;
   NoteEntryWords(entry);

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "core/FontManager.h"
 #include "core/Options.h"
+#include "document/CompoundFragment.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/FormatCommandRuns.h"
+#include "shell/ToolbarStates.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/view/DocView.h"
@@ -101,4 +109,57 @@ int32_t TDocCommandEnvironment::BrowseObjectKind() { return Options().Internal.N
 
 TDoc* TDocCommandEnvironment::SideBySidePartner(TDoc& doc) {
   return Documents ? Documents->SideBySidePartner(doc) : nullptr;
+}
+
+void TDocCommandEnvironment::ApplyFontSlot(TDoc& doc, int32_t slot, int32_t value, const AnsiString& fontName) {
+  int32_t command = 212100;
+  switch (slot) {
+    case 1: command = 212200; break;
+    case 15: command = 212300; break;
+    case 6: command = 212400; break;
+    case 7: command = 212500; break;
+    default: break;
+  }
+  const bool brush = FormatBrushOn() && IsBrushCommand(command);
+  TCharFormat record;
+  ClearCharFormat(record);
+  if (brush) record = ::CopiedCharFormat().Attrs;
+  if (slot == 0) {
+    // The name is checked (blank and missing fonts are refused with their messages); a refused
+    // name leaves the font as it was. An empty name takes the font out of the brush.
+    int32_t font = kUndefined;
+    if (!(brush && fontName.empty())) {
+      int32_t index = doc.Edit.CurrentCharAttrs[csFont];
+      const bool valid = FontManager && FontManager->ValidateFontName(index, fontName);
+      if (valid) font = index;
+      else if (!brush) return;
+    }
+    record[csFont] = font;
+  } else {
+    record[slot] = value;
+  }
+  if (brush) {
+    ::CopiedCharFormat().Attrs = record;
+    ::CopiedCharFormat().Present = true;
+    InvalidateCommandStates();
+    return;
+  }
+  if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
+  ClearUnchangedCharAttrs(record, doc.Edit.CurrentCharAttrs);
+  record[csLanguage] = kUndefined;
+  bool any = false;
+  for (const int32_t slotValue : record.Slots) any = any || slotValue != kUndefined;
+  if (!any) return;
+  TCompoundFragment fragment;
+  if (doc.Edit.HasSelection())
+    fragment.Assign(doc.Edit.Selection);
+  else
+    fragment.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+  TFormatFontArgs args;
+  args.Fragment = &fragment;
+  args.Attrs = record;
+  args.Flags = 3;
+  ::ExecuteCommand(doc, args);
+  if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
+  InvalidateCommandStates();
 }

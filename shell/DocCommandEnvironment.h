@@ -32,6 +32,9 @@ public:
   // Spellcheck "Flags2" bit 0x80.
   bool SpellAsYouType() override;
   TDoc* SideBySidePartner(TDoc& doc) override;
+  // 212100-212500 from the toolbar's boxes and colour palette: one slot over the selection, or
+  // into the Format Brush while it is the tool.
+  void ApplyFontSlot(TDoc& doc, int32_t slot, int32_t value, const AnsiString& fontName) override;
 
   const TDocDispatcher* Documents = nullptr;
   const TWindowCommandExecutor* WindowCommands = nullptr;

@@ -37,6 +37,8 @@ enum TDispatcherFlag : uint16_t {
   dfInsertingFile = 0x40,
   dfOpeningProject = 0x400,
   dfSideBySide = 0x800,
+  // Content inserted into an empty document leaves its section settings behind.
+  dfKeepOwnSections = 0x2000,
 };
 
 // Modes of OpenDocumentFile.

@@ -269,8 +269,10 @@ void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {
     return std::any_of(choices.begin(), choices.end(), [&](const auto& choice) { return choice.second == code; });
   };
   const int32_t choice = offered(4) ? 4 : offered(3) ? 3 : 0;
-  TChangePageParamsArgs args;
-  TPageParams& page = args.Page;
+  // Every page parameter but the orientation stays each section's own.
+  TSectionChange change;
+  change.Mode = scPageParams;
+  TPageParams& page = change.Page;
   page.Width = page.Height = page.Left = page.Right = page.Top = page.Bottom = kUndefined;
   page.HeaderDistance = page.FooterDistance = page.TextWidth = kUndefined;
   TPageParams current;
@@ -282,8 +284,7 @@ void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {
     if (choice == 4 && doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(from);
     doc.ExtendRangeToSections(from, range);
   }
-  args.Sections = range;
-  ::ExecuteCommand(doc, args);
+  ApplyToSections(doc, choice, choice == 0 ? nullptr : &range, change);
 }
 
 // ---- favourites

@@ -8,6 +8,7 @@
 
 #include "core/Types.h"
 
+class TDoc;
 struct TDocProperties;
 
 // Modes of the panel ("OpenDlgPreview", "TemplateDlgPreview").
@@ -36,3 +37,21 @@ struct TPreviewPropertyRow {
 // Title, subject, author, keywords, comment and creation time; the modification time and who
 // saved last only when the document was changed after it was made.
 std::vector<TPreviewPropertyRow> PreviewPropertyRows(const TDocProperties& properties);
+
+// The readable preview's layout: the draft view of a column widthPixels wide (at 96 dots per
+// inch) in which no picture is wider than the column: every section gets pages of that width,
+// 31680 twips high and without margins, and a picture's scale is lowered until it fits.
+inline constexpr int32_t kReadablePreviewPageHeight = 31680;
+void PrepareReadablePreview(TDoc& doc, int32_t widthPixels);
+
+// The zoomed picture preview window: the client size that shows the picture whole in the
+// available room (the screen less the frame), at least 120 wide; maximised when that shrinks the
+// picture. Zoom is the shown width in percent of the picture's.
+struct TImagePreviewPlacement {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool Maximized = false;
+  int32_t Zoom = 100;
+};
+TImagePreviewPlacement ImagePreviewPlacement(int32_t width, int32_t height, int32_t availableWidth,
+                                             int32_t availableHeight);

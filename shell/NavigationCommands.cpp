@@ -16,6 +16,8 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
+#include "editing/UndoHistory.h"
 #include "editing/Selection.h"
 #include "shell/NameChecks.h"
 
@@ -108,6 +110,7 @@ void TNavigationCommandExecutor::Register() {
   FCommands.RegisterExecutor(4230, 4241, this);
   FCommands.RegisterExecutor(4531, 4531, this);
   FCommands.RegisterExecutor(4534, 4535, this);
+  FCommands.RegisterExecutor(5050, 5050, this);
   FCommands.RegisterExecutor(5065, 5070, this);
 }
 
@@ -135,6 +138,8 @@ void TNavigationCommandExecutor::ExecuteCommand(int32_t command) {
     CommandManager().Flags &= ~kBrowsing;
   } else if (command == 4531) {
     NewBookmark(*doc);
+  } else if (command == 5050) {
+    NoteOptions(*doc);
   } else {
     GoToNote(*doc, command);
   }
@@ -298,4 +303,35 @@ void TNavigationCommandExecutor::GoToNote(TDoc& doc, int32_t command) {
   const int target = std::clamp(previous ? current - 1 : (atCaret ? current + 1 : current), 0, last);
   if (const TField* reference = notes[target]->Reference) CaretTo(doc, reference->Start);
   ShowCaret(doc, 1);
+}
+
+void TNavigationCommandExecutor::NoteOptions(TDoc& doc) {
+  // The options of the section at the selection's start (or the caret).
+  TDocPos at = doc.Edit.Caret;
+  if (doc.Edit.HasSelection()) {
+    TDocRange bounds;
+    doc.Edit.Selection.GetBounds(bounds);
+    at = bounds.Start;
+  }
+  TSectionChange change;
+  change.Mode = scNoteOptions;
+  if (const TSection* section = doc.SectionOfPar(at.Par)) {
+    change.Footnotes = section->Footnotes;
+    change.Endnotes = section->Endnotes;
+  }
+  change.NoteMarks[0] = doc.NoteRefFormats[0];
+  change.NoteMarks[1] = doc.NoteRefFormats[1];
+  TNoteOptionsRecord note;
+  note.Story = static_cast<uint8_t>(Options().Internal.NoteKind == 2 ? 2 : 1);
+  int32_t applyTo = atWholeDocument;
+  const int result = FHost.EditFootnoteOptions(doc, note, change, applyTo);
+  if (result != 0 && result != 2) return;
+  Options().Internal.NoteKind = note.Story == 2 ? 2 : 1;
+  const int32_t first = doc.Edit.LastDoneIndex + 1;
+  const bool applied = ApplyToSections(doc, applyTo, nullptr, change);
+  if (result != 0) return;
+  TInsertNoteArgs insert;
+  insert.Options = &note;
+  ::ExecuteCommand(doc, insert);
+  if (applied && doc.Edit.LastDoneIndex > first) LinkOperationsFrom(doc, first);
 }

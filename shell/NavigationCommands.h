@@ -2,13 +2,15 @@
 // The navigation half of the edit family: browsing by object (4225, 4226 and the browse-object
 // choice 4230-4241), new bookmarks and their sort order, and moving between footnotes and
 // endnotes (5065-5070). The dialogs come from later subsystems through INavigationHost, whose
-// built-in answers cancel.
+// built-in answers cancel. The note options (5050) go to the sections through the same host.
 #include <cstdint>
 
 #include "core/Types.h"
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
+struct TNoteOptionsRecord;
+struct TSectionChange;
 
 // Browse objects ("NavObjType").
 enum TBrowseObject : int32_t {
@@ -41,6 +43,13 @@ public:
   virtual void BrowseOverusedWords(bool /*repetitions*/, bool /*forward*/) {}
   // The bookmark lists of the open documents are rebuilt.
   virtual void BookmarksChanged() {}
+  // The "Footnote & Endnote" dialog: the kind and custom mark of a note to insert, the footnote
+  // and endnote options with the marks' character formats, and the "Apply to" choice. 0 insert,
+  // 1 cancelled (nothing written), 2 apply only. Built-in: cancelled.
+  virtual int EditFootnoteOptions(TDoc& /*doc*/, TNoteOptionsRecord& /*note*/, TSectionChange& /*options*/,
+                                  int32_t& /*applyTo*/) {
+    return 1;
+  }
 };
 
 class TNavigationCommandExecutor final : public ICommandRangeExecutor {
@@ -54,6 +63,9 @@ public:
   void BrowseObject(TDoc& doc, int32_t command);
   // 5065-5070.
   void GoToNote(TDoc& doc, int32_t command);
+  // 5050: the note options of the chosen sections, then (when asked) a note at the selection,
+  // linked to them as one step.
+  void NoteOptions(TDoc& doc);
 
 private:
   void NewBookmark(TDoc& doc);

@@ -10,10 +10,12 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/PageNumbering.h"
+#include "editing/SectionCommands.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
 #include "shell/ToolCommands.h"
@@ -87,14 +89,15 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
     }
     case 15550: {
       TApplyFormatBrushArgs args;
-      args.Attrs = FBrush.Char;
-      args.Format = FBrush.Par;
+      args.Attrs = FBrush.Char();
+      args.Format = FBrush.Par();
       args.StyleName = &FBrush.StyleName;
       ::ExecuteCommand(doc, args);
       if (!(CommandManager().Flags & kBrushApplying)) SetCaretPos(doc, doc.Edit.Caret, cmDeselect);
       MessageShell().PlayEventSound(kSoundBrush);
       return;
     }
+    case 15600: EditColumns(doc); return;
     case 15664: {
       const int32_t section = FHost.HighlightedSection();
       if (section >= 0) DeleteSection(doc, section);
@@ -239,4 +242,20 @@ void TObjectCommandExecutor::DeleteSection(TDoc& doc, int32_t index) {
   else
     ::ExecuteCommand(doc, deletion);
   MessageShell().PlayEventSound(kSoundDeleted);
+}
+
+void TObjectCommandExecutor::EditColumns(TDoc& doc) {
+  TSectFormat format;
+  doc.GetSelSectFormat(format);
+  if (!FHost.EditColumns(doc, format, FColumnsApplyTo)) return;
+  if (TDocView* view = FirstView(doc)) view->SetViewMode(vmPageLayout);
+  // Each section keeps its own break; widths of their own fill the caret page's text width.
+  format.BreakKind = 255;
+  TPageParams page;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  FitColumnWidths(format, page);
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = format;
+  ApplyToSections(doc, FColumnsApplyTo, nullptr, change);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The object family (15000-17999): picture colour reduction, the Format Brush's application,
-// section breaks and the sections page, table insertion, splitting, merging, deleting and cell
+// section breaks, columns and the sections page, table insertion, splitting, merging, deleting and cell
 // alignment, and the table gridlines. The dialogs come from later subsystems through
 // IObjectCommandHost, whose built-in answers cancel.
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 class TDoc;
 struct TFormatBrush;
+struct TSectFormat;
 
 class IObjectCommandHost {
 public:
@@ -23,6 +24,9 @@ public:
   virtual bool AskInsertCells(bool& /*down*/) { return false; }
   // The section the sections page highlights (index), -1 when none.
   virtual int32_t HighlightedSection() { return -1; }
+  // The "Columns" dialog over the selection's common section format (kUndefined where the
+  // sections differ) and the "Apply to" choice; false when cancelled. Built-in: cancelled.
+  virtual bool EditColumns(TDoc& /*doc*/, TSectFormat& /*format*/, int32_t& /*applyTo*/) { return false; }
   // The other dialogs of the family (picture format, templates, columns, page numbers, the
   // format palette, table properties). Built-in: none opens.
   virtual void ShowDialog(int32_t /*command*/) {}
@@ -44,10 +48,14 @@ public:
 private:
   void Run(TDoc& doc, int32_t command);
   void AlignCells(TDoc& doc, int32_t command);
+  // 15600: the columns chosen go to the chosen sections as one step, in page layout.
+  void EditColumns(TDoc& doc);
 
   TCommandDispatcher& FCommands;
   IObjectCommandHost& FHost;
   TFormatBrush& FBrush;
+  // The "Apply to" choice the columns dialog offers first: the last one taken.
+  int32_t FColumnsApplyTo = 0;
 };
 
 // The cell alignment of 16120-16128: (vertical 0 top, 1 centre, 2 bottom; horizontal 0 left,

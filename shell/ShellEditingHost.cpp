@@ -1,10 +1,13 @@
 #include "shell/ShellEditingHost.h"
 
+#include "shell/FontCommandExecutor.h"
+
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
 
@@ -46,6 +49,18 @@ TDoc* TShellEditingHost::ActivateOpenDocument(const std::filesystem::path& file)
   return doc;
 }
 
+bool TShellEditingHost::MayTakeSourceSections() const { return !(FDocuments.Flags & dfKeepOwnSections); }
+
+void TShellEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
+  // The main window's commands work on the active document; a document of no window has none.
+  if (!FDocuments.Entry(doc)) {
+    TEditingHost::RunModeCommand(doc, command);
+    return;
+  }
+  if (FDocuments.ActiveDoc() != &doc) FDocuments.ActivateDoc(doc);
+  CommandManager().Executor().ExecuteCommand(command);
+}
+
 void TShellEditingHost::UpdateMainWindow() { ViewNotifications().InvalidateCommandStates(); }
 
 void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
@@ -62,3 +77,14 @@ bool TShellEditingHost::OverwriteMode() const { return FEnvironment.OverwriteMod
 void TShellEditingHost::RestartSpellChecking(TDoc& doc) {
   if (RestartSpelling) RestartSpelling(doc);
 }
+
+TPointerTool TShellEditingHost::PointerTool() const {
+  switch (MouseTool ? MouseTool() : 0) {
+    case 2: return ptFormatBrush;
+    case 4: return ptHighlight;
+    case 5: return ptFontColor;
+    default: return ptNormal;
+  }
+}
+
+void TShellEditingHost::BrushCharAttrs(TCharFormat& attrs) const { attrs = CopiedCharFormat().Attrs; }

@@ -27,6 +27,11 @@ public:
   void RestartSpellChecking(TDoc& doc) override;
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
+  bool MayTakeSourceSections() const override;
+  void RunModeCommand(TDoc& doc, int32_t command) override;
+  // Typing takes the Format Brush's, the highlighter's or the font colour tool's attributes.
+  TPointerTool PointerTool() const override;
+  void BrushCharAttrs(TCharFormat& attrs) const override;
 
   // After a linked undo or redo the document is activated by the next idle pass (set by the
   // program; without it at once).
@@ -34,6 +39,8 @@ public:
   // Spelling as you type starts its pass again (set by the program once the language tools are
   // there).
   std::function<void(TDoc&)> RestartSpelling;
+  // The main window's mouse tool (700 + n selects tool n); none: the text tool.
+  std::function<int32_t()> MouseTool;
 
 private:
   TDocDispatcher& FDocuments;

@@ -2,12 +2,14 @@
 
 #include "core/CommandLine.h"
 #include "core/Messages.h"
+#include "core/FormatSlots.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Statistics.h"
 #include "shell/DocDispatcher.h"
+#include "shell/FontCommandExecutor.h"
 #include "shell/ProgramRestart.h"
 
 namespace {
@@ -98,7 +100,7 @@ void TToolCommandExecutor::SetMouseTool(int32_t command, TDoc* doc) {
   const int32_t before = FTool;
   // With the Format Brush on, the highlighter and the font colour take their colour out of it.
   if (FTool == mtFormatBrush && (wanted == mtHighlighter || wanted == mtFontColorBrush)) {
-    int32_t& slot = FBrush.Char[wanted == mtHighlighter ? kSlotHighlight : kSlotColor];
+    int32_t& slot = FBrush.Char()[wanted == mtHighlighter ? kSlotHighlight : kSlotColor];
     if (slot == kUndefined) return;
     slot = kUndefined;
     FCommands.Environment().UpdateCommandStates();
@@ -109,9 +111,7 @@ void TToolCommandExecutor::SetMouseTool(int32_t command, TDoc* doc) {
   const bool selection = doc && doc->Edit.HasSelection();
   if (FTool == mtFormatBrush) {
     if (!FBrush.Loaded()) {
-      ClearCharFormat(FBrush.Char);
-      std::fill(std::begin(FBrush.Par.Slots), std::end(FBrush.Par.Slots), kUndefined);
-      FBrush.StyleName.clear();
+      FBrush.Clear();
     } else if (selection) {
       // A loaded brush applies to the selection at once.
       CommandManager().Flags |= kBrushApplying;
@@ -158,4 +158,25 @@ void TToolCommandExecutor::FactorySettings() {
   QueueProgramRestart(FactoryRestartArgs(HasSwitch(swSaveSettingsToIni),
                                          GetSwitchValue(swSettingsFileName, "Quillora.ini")));
   if (!FHost.CloseMainWindow()) DropProgramRestart();
+}
+
+TCharFormat& TFormatBrush::Char() const { return CopiedCharFormat().Attrs; }
+
+int32_t* TFormatBrush::ParSlots() const { return CopiedParaFormat.Slots; }
+
+TParFormat TFormatBrush::Par() const {
+  TParFormat format{};
+  std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), format.Slots);
+  return format;
+}
+
+bool TFormatBrush::Loaded() const { return CopiedCharFormat().Present || CopiedParaFormat.Present; }
+
+void TFormatBrush::Clear() {
+  ClearCharFormat(CopiedCharFormat().Attrs);
+  CopiedCharFormat().Present = false;
+  std::fill(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), kUndefined);
+  CopiedParaFormat.Present = false;
+  CopiedParaFormat.Name.clear();
+  StyleName.clear();
 }

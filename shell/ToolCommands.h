@@ -26,13 +26,19 @@ enum TMouseTool : int32_t {
   mtPickFormat = 6,
 };
 
-// The Format Brush's content: what a click applies.
+// The Format Brush's content: what a click applies. Its character and paragraph formats are the
+// process-wide copied formats, which Copy Font Format and Copy Paragraph Format fill as well and
+// the toolbar's format commands change while the brush is the tool; the brush adds a style name.
 struct TFormatBrush {
-  TCharFormat Char{};
-  TParFormat Par{};
   AnsiString StyleName;
-  bool CharLoaded = false, ParLoaded = false;
-  bool Loaded() const { return CharLoaded || ParLoaded; }
+  TCharFormat& Char() const;
+  // The paragraph format's 20 slots.
+  int32_t* ParSlots() const;
+  TParFormat Par() const;
+  // A character or paragraph format is held.
+  bool Loaded() const;
+  // Both formats undefined and not held, no style name.
+  void Clear();
 };
 
 class IToolCommandHost {

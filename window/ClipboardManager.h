@@ -76,7 +76,7 @@ public:
   // Pastes the item instead of the clipboard (one undo step) and moves it to the front.
   void PasteHistoryItem(TDoc& doc, int32_t index);
   const std::vector<std::unique_ptr<TClipHistoryItem>>& History() const { return FHistory; }
-  // Command 355: every item goes, its file with it.
+  // Every item goes, with its file.
   void ClearHistory();
   // The Vavuro Ruze is collecting what is copied.
   bool VavuroRuzeCollecting = false;

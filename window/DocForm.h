@@ -279,6 +279,9 @@ public:
   // paragraphs become the selection (DocFormBullets.cpp).
   void PickBulletParagraph(TDocPos pos, int32_t mode, int32_t par);
   bool BulletPicking() const { return FMouse.Bullets.On(); }
+  // A double-clicked SYMBOL field (not inside a hyperlink or a note reference) is selected and
+  // the symbol dialog opens on its font and character; false when the field is none of these.
+  bool OpenSymbolField(TField& field);
   const std::vector<int32_t>& PickedParagraphs() const { return FMouse.Bullets.Pars; }
   // The hand (point mode 1) drags the view; it stops at the document's extent.
   void StartPan(TPoint point);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/FontManager.h"
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
@@ -24,6 +26,7 @@
 #include "window/DocForm.h"
 #include "window/DocFormCursors.h"
 #include "window/DocFormServices.h"
+#include "platform/FontSystem.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ constexpr uint16_t kCtrlLeft = mkLButton | mkControl;
 constexpr uint16_t kShiftLeft = mkLButton | mkShift;
 
 // Event sounds of the mouse buttons.
+constexpr int32_t kTextToolCommand = 700;      // the mouse tool back to text
+constexpr int32_t kSymbolPrivateArea = 0xF000;  // where a symbol font's 8-bit characters stand
 constexpr int32_t kClickSound = 13000, kDoubleClickSound = 13100, kFollowAddressSound = 10140;
 // Commands of the point modes and of double clicks beside the text.
 constexpr int32_t kApplyBrushCommand = 15550, kHighlightCommand = 12500, kFontColorCommand = 12520;
@@ -261,7 +266,15 @@ public:
     Mouse.PressPoint = message.Point;
     const int32_t mode = WindowShell().MouseMode();
     if (mode == 6) {
-      WindowShell().ExecuteCommand(700);
+      // The format under the point goes into the format palette; the tool goes back to text.
+      TDocHitInfo hit;
+      Form.HitTest(message.Point.X, message.Point.Y, hit);
+      if (hit.HasPosition()) {
+        TCharFormat format;
+        GetCharAttrsAt(Doc, hit.Position, format);
+        WindowShell().AddFormatToPalette(format);
+      }
+      WindowShell().ExecuteCommand(kTextToolCommand);
       return;
     }
     if (mode == 1) {
@@ -448,6 +461,10 @@ public:
       WindowShell().ExecuteCommand(15000);
       return;
     }
+    // A SYMBOL field opens the symbol dialog on its character.
+    if (TField* symbol = FindFieldAt(Doc, hit.Position, nullptr, nullptr, fkSymbol, rtField);
+        symbol && Form.OpenSymbolField(*symbol))
+      return;
     // A note reference leads to its note, a note's mark back to its reference.
     if (!add && (hit.NoteReference || hit.NoteMark)) {
       TField* note = hit.NoteMark ? FindFieldAt(Doc, GetFieldRange(Doc, *hit.NoteMark).Start, nullptr, nullptr,
@@ -680,6 +697,28 @@ void TDocForm::LButtonDown(const TMouseMessage& message) {
   TypingHelpers().ClosePopups(*FDoc);
   FDoc->Edit.ResetSearchStart();
   TDocFormMouse(*this).Press(message);
+}
+
+bool TDocForm::OpenSymbolField(TField& field) {
+  if (field.Type != rtField || field.Kind != fkSymbol) return false;
+  TDoc& doc = *FDoc;
+  const TDocRange range = GetFieldRange(doc, field);
+  // Inside a hyperlink or a note reference the click belongs to that.
+  if (FindFieldAt(doc, range.Start, nullptr, nullptr, fkHyperlink, rtField) ||
+      FindFieldAt(doc, range.Start, nullptr, nullptr, kAnyFieldKind, rtNoteRef))
+    return false;
+  AnsiString fontName;
+  int32_t code = ParseSymbolInstruction(field.Text, fontName);
+  if (FontManager && !fontName.empty() && FontManager->IndexOfFamily(fontName) >= 0) {
+    const int32_t font = FontManager->GetFontIndex(fontName, kUndefined, false);
+    // A symbol font's characters below 256 stand in the private area.
+    if (code >= 0 && code < 256 && FontManager->CharsetOf(font) == kSymbolCharset) code += kSymbolPrivateArea;
+  } else {
+    fontName = "Symbol";
+  }
+  SetSelection(doc, range.Start.Par, range.Start.Char, 0, range.End.Char, range.End.Par);
+  WindowShell().OpenSymbolDialog(doc, fontName, code);
+  return true;
 }
 
 void TDocForm::LButtonDblClk(const TMouseMessage& message) {

@@ -68,6 +68,7 @@ void TDocForm::MButtonDown(const TMouseMessage& message) {
   FMouse.DragIconPoint = message.Point;
   if (FHost) FHost->SetCapture();
   DrawDragIcon();
+  WindowShell().HoverActivateDocTab();
 }
 
 void TDocForm::MButtonUp(const TMouseMessage&) {

@@ -75,6 +75,18 @@ AnsiString TWindowShell::MenuItemCaption(int32_t) {
   throw std::logic_error("no command manager is registered to caption the document window's menu items");
 }
 
+void TWindowShell::HoverActivateDocTab() {
+  throw std::logic_error("no main window is registered to activate the document tab under the mouse");
+}
+
+void TWindowShell::OpenSymbolDialog(TDoc&, const AnsiString&, int32_t) {
+  throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
+}
+
+void TWindowShell::AddFormatToPalette(const TCharFormat&) {
+  throw std::logic_error("no format palette is registered to take the format picked from the document");
+}
+
 bool TTypingHelpers::MisspelledAtCaret(TDoc&, TSpellingFinding&) { return false; }
 
 void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpellingChoice&) {

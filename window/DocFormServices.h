@@ -16,6 +16,7 @@
 #include "platform/Geometry.h"
 
 class TCompoundFragment;
+struct TCharFormat;
 class TDoc;
 class TField;
 struct TInsertionHandle;
@@ -113,6 +114,16 @@ public:
   // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
   // one (UTF-8). Built-in: an error that names the missing command manager.
   virtual AnsiString MenuItemCaption(int32_t command);
+  // While the mouse button stays down, a document tab the pointer rests on is activated.
+  // Built-in: an error that names the missing main window.
+  virtual void HoverActivateDocTab();
+  // The Insert Symbol dialog on a font and a character (UTF-16 code, symbol fonts in the
+  // private area) for the selected SYMBOL field. Built-in: an error that names the missing
+  // dialog.
+  virtual void OpenSymbolDialog(TDoc& doc, const AnsiString& fontName, int32_t code);
+  // "Pick new format from document": the character format picked becomes a new format of the
+  // format palette. Built-in: an error that names the missing format palette.
+  virtual void AddFormatToPalette(const TCharFormat& format);
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

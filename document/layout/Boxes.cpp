@@ -578,6 +578,14 @@ void TPage::DropLastLayoutState() {
   FStates.pop_back();
 }
 
+void TPage::PassSpareLayoutStates(TPage& next) {
+  if (&next == this) return;
+  for (auto& state : FSpareStates) next.FSpareStates.push_back(std::move(state));
+  FSpareStates.clear();
+  FSpareStates.shrink_to_fit();
+  if (FStates.empty()) FStates.shrink_to_fit();
+}
+
 void TPage::DropLayoutState(int32_t depth) {
   if (depth < 0 || depth >= LayoutStateDepth()) return;
   FSpareStates.push_back(std::move(FStates[static_cast<size_t>(depth)]));

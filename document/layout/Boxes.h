@@ -257,6 +257,9 @@ public:
   // Frees the record at a depth of the stack (0 = the oldest) without restoring it.
   void DropLayoutState(int32_t depth);
   int32_t LayoutStateDepth() const { return static_cast<int32_t>(FStates.size()); }
+  // Hands the room of the dropped records on to the next page, so that a long document does
+  // not keep a pool of them on every page.
+  void PassSpareLayoutStates(TPage& next);
 
 private:
   struct TSavedBox {

@@ -17,7 +17,7 @@ namespace {
 // The range of a header or footer container, its markers found again first.
 TDocRange ContainerRange(TDoc& doc, const TField& container) {
   FieldIndex().RefreshRange(doc, container.Start.Par, container.End.Par);
-  return {container.Start, container.End};
+  return FieldIndex().GetFieldRange(doc, container);
 }
 
 const TEditedHeaderFooterPagination* gAfterPagination = nullptr;
@@ -56,7 +56,7 @@ bool RelayoutEditedHeaderFooter(TPage& page, int32_t par) {
   box->FreeChildren();
   UpdatePageFields(doc, ContainerRange(doc, container), page.Index);
   // The page number written may have moved the container's end.
-  TDocRange range{container.Start, container.End};
+  TDocRange range = FieldIndex().GetFieldRange(doc, container);
   LayoutBox(box, range);
   if (header)
     box->StackTop();

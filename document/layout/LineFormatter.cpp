@@ -169,7 +169,8 @@ public:
   void BeginParagraph(TPar& par, const TCharFormat& state) override;
   void MeasureLine(TLine& line, TStreamInput& input) override;
   void FinishLine(TLine& line) override;
-  void ComputeScreenWidths(TLine& line) override;
+  void MeasurePositions(const TLine& line, std::vector<int32_t>& positions) override;
+  void MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& screen) override;
 
 private:
   enum TAdd { arAdded, arBreakHere, arBreakAtOpportunity };
@@ -211,6 +212,7 @@ private:
   void StartLine(int32_t x);
   TStep Walk(int32_t& pos);
   TStep MeasurePlain(int32_t& pos);
+  bool MeasurePlainRun(int32_t& pos);
   TStep MeasureRecord(int32_t& pos);
   TStep MeasureTab(int32_t& pos);
   TStep MeasureObject(int32_t& pos, uint8_t code, uint32_t handle);
@@ -230,7 +232,13 @@ private:
   uint8_t LineCode(int32_t i) const { return FCodes[FLine->FirstChar + i]; }
 
   // Finishing.
-  void Align(TLine& line);
+  void Align(const TLine& line);
+
+  // Measures a finished line again in a measuring mode, everything fitting, and aligns it: its
+  // character positions, as measuring it gave them (and at the zoom, when the mode is zoomed).
+  // The line and the document are left as they were. keepHyphen: the hyphen an automatic
+  // hyphenation showed is measured too.
+  void ReplayLine(const TLine& line, const TEighthsMode& mode, bool keepHyphen, std::vector<int32_t>& positions);
 
   // Document.
   TPar* FPar = nullptr;
@@ -254,8 +262,13 @@ private:
   bool FSymbolActive = false;  // a SYMBOL field's font serves the next character
   int32_t FSymbolSavedFont = 0;
 
-  // The line being measured.
+  // The line being measured, and its positions: X[0] is the start, X[i] the position after the
+  // i-th character (the line keeps none of them, they are measured again when needed).
   TLine* FLine = nullptr;
+  std::vector<int32_t> FX;
+  std::vector<uint8_t> FTabCodes;  // the resolved kind and leader of each tab of the line
+  bool FReplay = false;            // measuring a finished line again: nothing is stored
+  bool FReplayHyphen = false;      // ... with the hyphen its automatic hyphenation showed
   uint8_t* FData = nullptr;
   const uint8_t* FCodes = nullptr;
   int32_t FLineStart = 0;
@@ -434,7 +447,8 @@ int32_t TTextLineFormatter::StartPosition() const {
         const TLine& last = *label.Lines->back();
         const int32_t own = TwipsToLayout(label.Format[psFirstIndent]) + TwipsToLayout(label.Format[psLeftIndent]);
         // The label's line is in layout units; at the zoom it is converted at the zoom too.
-        x += AtMeasureScale(last.X[static_cast<size_t>(last.CharCount)] - own);
+        const std::vector<int32_t> positions = LinePositions(last);
+        x += AtMeasureScale(positions[static_cast<size_t>(last.CharCount)] - own);
       }
     }
   } else {
@@ -450,11 +464,12 @@ int32_t TTextLineFormatter::StartPosition() const {
 void TTextLineFormatter::StartLine(int32_t x) {
   TLine& line = *FLine;
   line.CharCount = 0;
-  line.X.assign(1, x);
+  FX.assign(1, x);
+  FTabCodes.clear();
   line.Ascent = line.Descent = line.TextAscent = 0;
-  line.Hyphenated = false;
+  line.Hyphenated = FReplay && FReplayHyphen;
   line.StreamLength = 0;
-  line.ScreenKey = TLine::kNoScreenKey;
+  line.ScreenWidths.reset();
   line.LastFootnoteRef = line.LastEndnoteRef = nullptr;
   FB = 0;
   FOppLength = 0;
@@ -482,10 +497,10 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
   FEnd = FLineStart + input.Left;
   line.StreamStart = FLineStart;
   EnsureFont();
-  if (!FMode.Zoomed) line.StartFormat = FHost->FormatTable().InternFormat(FCur);
+  if (!FMode.Zoomed && !FReplay) line.StartFormat = FHost->FormatTable().InternFormat(FCur);
   line.HasFittedObject = false;
   FLineStartFormat = FCur;
-  FManualLine = !FMode.Zoomed && FHost->ManualHyphenationLine(par, line.Index);
+  FManualLine = !FMode.Zoomed && !FReplay && FHost->ManualHyphenationLine(par, line.Index);
   FRetry = false;
   StartLine(StartPosition());
   int32_t pos = FLineStart;
@@ -495,6 +510,12 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
     break;
   }
   if (line.StreamLength <= 0 && input.Left > 0) line.StreamLength = input.Left;  // never stall
+  if (FTabCodes.empty()) {
+    line.TabCodes.reset();
+  } else {
+    line.TabCodes = std::make_unique<uint8_t[]>(FTabCodes.size());
+    std::copy(FTabCodes.begin(), FTabCodes.end(), line.TabCodes.get());
+  }
   input.Pos += line.StreamLength;
   input.Left -= line.StreamLength;
 }
@@ -539,8 +560,77 @@ TTextLineFormatter::TStep TTextLineFormatter::HandleAdd(TAdd result, int32_t& po
   return stEnd;
 }
 
+// A run of text bytes in one font, without capitals, kerning, raised text or hyphenation
+// points, is measured here from the font's width table, each byte as AddChar would add it; the
+// first byte of a line, one that does not fit and anything unusual are left to MeasurePlain.
+// True when the run was measured to its end (a record or the end of the stream).
+bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
+  TLine& line = *FLine;
+  if (line.CharCount == 0 || FRetry || FSymbolActive || FFittedObject || !FFont.Font || FFont.SystemWidths ||
+      FCur[csSmallCaps] == 1 || FCur[csAllCaps] == 1)
+    return false;
+  const int32_t threshold = FCur[csKerning];
+  if (FKern && threshold >= 1 && FCur[csSize] >= threshold) return false;
+  const int32_t raise = FCur[csRaise];
+  if (FPar->Format[psLineSpacing] >= 0 && raise != 0 && raise != static_cast<int32_t>(kUndefined)) return false;
+  const int32_t* widths = FFont.Font->Widths();
+  const int32_t spacing = Spacing();
+  const int64_t available = FNoWrap ? INT64_MAX : EffectiveWidth();
+  // The positions are written ahead of the vector's size, which is put right on every way out.
+  const uint8_t* const data = FData;
+  const int32_t end = FEnd;
+  int32_t at = pos;
+  int32_t n = line.CharCount;
+  int32_t x = FX[static_cast<size_t>(n)];
+  int32_t* positions = FX.data();
+  int32_t last = static_cast<int32_t>(FX.size()) - 1;  // the last position there is room for
+  bool textSeen = false, spaceSeen = false;
+  bool whole = true;
+  while (at < end) {
+    const uint8_t b = data[at];
+    if (b < 32) {
+      whole = b == 0;
+      break;
+    }
+    const int32_t w = widths[b] + spacing;
+    if (available < static_cast<int64_t>(x) + w) {
+      whole = false;
+      break;
+    }
+    if (b == 32) {
+      if (!spaceSeen) {
+        FSpaceAscent = FFontAscent;
+        FSpaceDescent = FFontDescent;
+        spaceSeen = true;
+      }
+    } else if (!textSeen) {
+      line.Ascent = std::max(line.Ascent, FFontAscent);
+      line.Descent = std::max(line.Descent, FFontDescent);
+      line.TextAscent = std::max(line.TextAscent, FFontAscent);
+      textSeen = true;
+    }
+    if (n >= last) {
+      FX.resize(FX.size() + 64);
+      positions = FX.data();
+      last = static_cast<int32_t>(FX.size()) - 1;
+    }
+    x += w > 0 ? w : 0;
+    positions[++n] = x;
+    ++at;
+    if (IsLineBreakChar[b]) {
+      line.CharCount = n;
+      RecordOpportunity(at, false);
+    }
+  }
+  pos = at;
+  line.CharCount = n;
+  FX.resize(static_cast<size_t>(n) + 1);
+  return whole;
+}
+
 TTextLineFormatter::TStep TTextLineFormatter::MeasurePlain(int32_t& pos) {
   EnsureFont();
+  if (MeasurePlainRun(pos)) return stContinue;
   const uint8_t b = FData[pos];
   const bool smallCaps = FCur[csSmallCaps] == 1;
   const bool caps = smallCaps || FCur[csAllCaps] == 1;
@@ -672,7 +762,7 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureRecord(int32_t& pos) {
         const int32_t alignment = FPar->Format[psAlignment];
         w = alignment == paCentre || alignment == paRight
                 ? least
-                : std::max(least, EffectiveWidth() - FLine->X[static_cast<size_t>(FLine->CharCount)]);
+                : std::max(least, EffectiveWidth() - FX[static_cast<size_t>(FLine->CharCount)]);
       }
       AddUnfitted(w, kind);
       FSpaceAscent = FFontAscent;
@@ -735,7 +825,7 @@ TField* TTextLineFormatter::NoteReferenceBefore(int32_t pos) const {
 TTextLineFormatter::TStep TTextLineFormatter::MeasureTab(int32_t& pos) {
   ResolvePendingTab();
   TLine& line = *FLine;
-  const int32_t x = line.X[static_cast<size_t>(line.CharCount)];
+  const int32_t x = FX[static_cast<size_t>(line.CharCount)];
   const bool inclusive = !(line.CharCount == 0 || LineCode(line.CharCount - 1) == ccTab);
   TTabStop stop = FWorkTable->NextTabStop(LayoutToTwips(x + 1), inclusive);
   const TParFormat& format = FPar->Format;
@@ -749,15 +839,18 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureTab(int32_t& pos) {
   int kind = TabKind(stop);
   const int leader = TabLeader(stop);
   if (FPar->Flags & pfListLabel) kind = tkLeft;
-  if (!FMode.Zoomed) FData[pos + 2] = static_cast<uint8_t>((kind & 15) | (leader << 4));
   const int32_t distance = TwipsToLayout(TabPosition(stop)) - x;
   const int32_t itemEnd = pos + kRecordSize;
   TAdd result;
   if (kind == tkLeft) {
     result = AddChar(distance, FFontAscent, FFontAscent, FFontDescent, ccTab, itemEnd);
+    if (result == arAdded) FTabCodes.push_back(static_cast<uint8_t>((kind & 15) | (leader << 4)));
   } else {
     result = AddChar(0, FFontAscent, FFontAscent, FFontDescent, ccTab, itemEnd);
-    if (result == arAdded) FPending = TPendingTab{true, line.CharCount - 1, kind, distance};
+    if (result == arAdded) {
+      FPending = TPendingTab{true, line.CharCount - 1, kind, distance};
+      FTabCodes.push_back(static_cast<uint8_t>((kind & 15) | (leader << 4)));
+    }
   }
   if (result == arAdded) pos = itemEnd;
   return HandleAdd(result, pos);
@@ -783,7 +876,7 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureObject(int32_t& pos, uint8_
           scale = std::min<int64_t>(scale, static_cast<int64_t>(FHost->FitHeight(*FPar)) * 100 / object.Height);
         if (scale == INT32_MAX) scale = 100;
         scale = std::max<int64_t>(scale, 0);
-        FHost->StoreFitScale(code, handle, static_cast<int32_t>(scale));
+        if (!FReplay) FHost->StoreFitScale(code, handle, static_cast<int32_t>(scale));
       }
       scaleX = scaleY = scale;
       fitted = true;
@@ -821,12 +914,12 @@ TTextLineFormatter::TAdd TTextLineFormatter::AddChar(int32_t w, int32_t a, int32
   if (FRetry && c != ccOptionalHyphen && IsHyphenationPointAfter(parChar)) {
     const int32_t zone = FHost->HyphenationOptions().Zone;
     hyphenationPoint =
-        zone <= 0 || LayoutToTwips(EffectiveWidth() - line.X[static_cast<size_t>(FB)]) > zone;
+        zone <= 0 || LayoutToTwips(EffectiveWidth() - FX[static_cast<size_t>(FB)]) > zone;
   }
   if (fitTest) {
     if (FFittedObject && n > 0 && !FNoWrap) return arBreakHere;
     const int64_t tested = static_cast<int64_t>(w) + (hyphenationPoint ? ByteWidth('-', FFont) : 0);
-    const bool fits = FNoWrap || EffectiveWidth() >= line.X[static_cast<size_t>(n)] + tested + FKernAmount;
+    const bool fits = FNoWrap || EffectiveWidth() >= FX[static_cast<size_t>(n)] + tested + FKernAmount;
     if (!fits) {
       if (IsSpaceCode(c) || (c == ccTab && !FOverflowTab)) {
         FOverflowSpace = true;
@@ -845,10 +938,10 @@ TTextLineFormatter::TAdd TTextLineFormatter::AddChar(int32_t w, int32_t a, int32
     FSpaceDescent = d;
     a = t = d = 0;
   }
-  line.X[static_cast<size_t>(n)] += FKernAmount;
+  FX[static_cast<size_t>(n)] += FKernAmount;
   FKernAmount = 0;
   if (w < 0 || c == ccOptionalHyphen) w = 0;
-  line.X.push_back(line.X[static_cast<size_t>(n)] + w);
+  FX.push_back(FX[static_cast<size_t>(n)] + w);
   const int32_t raise = FCur[csRaise];
   if (FPar->Format[psLineSpacing] >= 0 && raise != 0 && raise != static_cast<int32_t>(kUndefined)) {
     const int32_t r = TwipsToLayout(Clamp32(static_cast<int64_t>(raise) * 20));
@@ -873,8 +966,8 @@ TTextLineFormatter::TAdd TTextLineFormatter::AddChar(int32_t w, int32_t a, int32
 
 void TTextLineFormatter::AddUnfitted(int32_t w, uint8_t c) {
   TLine& line = *FLine;
-  const int32_t x = line.X[static_cast<size_t>(line.CharCount)];
-  line.X.push_back(x + std::max(w, 0));
+  const int32_t x = FX[static_cast<size_t>(line.CharCount)];
+  FX.push_back(x + std::max(w, 0));
   ++line.CharCount;
   (void)c;
 }
@@ -903,7 +996,7 @@ void TTextLineFormatter::ResolvePendingTab() {
   const int32_t t = FPending.Index;
   const int32_t n = line.CharCount;
   if (t < 0 || t >= n) return;
-  std::vector<int32_t>& x = line.X;
+  std::vector<int32_t>& x = FX;
   const int32_t g = FPending.Distance;
   const int32_t following = x[static_cast<size_t>(n)] - x[static_cast<size_t>(t + 1)];
   int32_t shift = 0;
@@ -930,7 +1023,7 @@ void TTextLineFormatter::ApplyHyphenRule() {
   TLine& line = *FLine;
   const int32_t n = line.CharCount;
   if (line.Hyphenated || (n > 0 && LineCode(n - 1) == ccOptionalHyphen && !FManualLine))
-    line.X[static_cast<size_t>(n)] += ByteWidth('-', FFont);
+    FX[static_cast<size_t>(n)] += ByteWidth('-', FFont);
 }
 
 void TTextLineFormatter::EndLine(int32_t pos) {
@@ -955,11 +1048,17 @@ void TTextLineFormatter::CutBack() {
   TLine& line = *FLine;
   if (FResolvedIndex >= 0 && FResolvedIndex < FB) {
     // A tab before the opportunity was resolved against characters that leave the line.
-    for (int32_t k = FResolvedIndex + 1; k <= FB; ++k) line.X[static_cast<size_t>(k)] -= FResolvedShift;
+    for (int32_t k = FResolvedIndex + 1; k <= FB; ++k) FX[static_cast<size_t>(k)] -= FResolvedShift;
   }
   FResolvedIndex = -1;
   FPending = FOppPending;
-  line.X.resize(static_cast<size_t>(FB) + 1);
+  FX.resize(static_cast<size_t>(FB) + 1);
+  if (!FTabCodes.empty()) {  // the tabs that leave the line leave their kinds
+    size_t tabs = 0;
+    for (int32_t i = 0; i < FB; ++i)
+      if (LineCode(i) == ccTab) ++tabs;
+    FTabCodes.resize(std::min(tabs, FTabCodes.size()));
+  }
   line.CharCount = FB;
   line.LastFootnoteRef = FOppFootnote;
   line.LastEndnoteRef = FOppEndnote;
@@ -1002,7 +1101,7 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
   if (FManualLine) {
     int32_t start = 0, count = 0;
     if (parChar < chars) words.WordAt(par, parChar, start, count);
-    const int32_t spaceLeft = LayoutToTwips(EffectiveWidth() - line.X[static_cast<size_t>(FB)]);
+    const int32_t spaceLeft = LayoutToTwips(EffectiveWidth() - FX[static_cast<size_t>(FB)]);
     if (count > 3 && (options.Zone <= 0 || spaceLeft > options.Zone))
       FHost->RecordManualHyphenation({start, count, std::clamp(lineEnd - start, 0, count)});
     FRetry = false;
@@ -1112,14 +1211,14 @@ int32_t TTextLineFormatter::LanguageAt(int32_t charIndex) {
 // ---------------------------------------------------------------------------------------------
 // Finishing
 
-void TTextLineFormatter::Align(TLine& line) {
+void TTextLineFormatter::Align(const TLine& line) {
   const TPar& par = *line.Par;
   const int32_t alignment = par.Format[psAlignment];
   if (alignment != paCentre && alignment != paRight && alignment != paJustify) return;
   int32_t end = line.CharCount;
   if (end > 0 && line.CodeAt(end - 1) >= ccParMark && line.CodeAt(end - 1) <= ccPageBreak) --end;
   while (end > 0 && line.CodeAt(end - 1) == 32) --end;
-  std::vector<int32_t>& x = line.X;
+  std::vector<int32_t>& x = FX;
   // At the zoom the available width is converted at the zoom too, so that slack and positions
   // are in the same units.
   const int32_t width = AtMeasureScale(line.Width);
@@ -1154,10 +1253,6 @@ void TTextLineFormatter::Align(TLine& line) {
 void TTextLineFormatter::FinishLine(TLine& line) {
   TPar& par = *line.Par;
   if (FPar != &par) Prepare(par);
-  if (line.X.empty()) line.X.assign(static_cast<size_t>(line.CharCount) + 1, 0);
-  Align(line);
-  // The positions are final: a long document keeps them for every line it holds.
-  line.X.shrink_to_fit();
   line.FineAscent = line.Ascent;
   line.Ascent = EighthsToUnitsZoom(line.Ascent, &FMode);
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);
@@ -1177,79 +1272,78 @@ void TTextLineFormatter::FinishLine(TLine& line) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screen widths
+// Measuring again
 
-void TTextLineFormatter::ComputeScreenWidths(TLine& line) {
+void TTextLineFormatter::ReplayLine(const TLine& line, const TEighthsMode& mode, bool keepHyphen,
+                                    std::vector<int32_t>& positions) {
+  const int32_t count = std::max(line.CharCount, 0);
+  positions.assign(static_cast<size_t>(count) + 1, 0);
+  if (!line.Par) return;
   TPar& par = *line.Par;
   TLayoutHost& host = LayoutHostOf(par);
-  int32_t zoom = host.ZoomPercent();
-  int32_t scale = host.DeviceScalePercent();
-  if (zoom <= 0) zoom = 100;
-  if (scale <= 0) scale = 100;
-  const int32_t key = static_cast<int32_t>((static_cast<uint32_t>(scale) << 16) | static_cast<uint32_t>(zoom));
-  if (line.ScreenKey == key) return;
-  const int32_t count = line.CharCount;
-  const std::vector<int32_t> x = line.X;
-  const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(x.size()) - 1);
-  line.ScreenWidths.assign(static_cast<size_t>(std::max(count, 0)), 0);
-  if (n < 0) {
-    line.ScreenKey = key;
-    return;
-  }
-
-  // 1-2. Measure the line again at the zoom, everything fitting; the per-character widths of
-  // that measurement are what the assignment below aims at.
-  const int32_t savedLeft = line.Left, savedTextAscent = line.TextAscent, savedAscent = line.Ascent,
-                savedDescent = line.Descent, savedFine = line.FineAscent, savedLength = line.StreamLength,
-                savedHeight = line.Height, savedCount = line.CharCount;
-  TField* const savedFoot = line.LastFootnoteRef;
-  TField* const savedEnd = line.LastEndnoteRef;
-  const bool savedHyphenated = line.Hyphenated, savedFitted = line.HasFittedObject;
   const TEighthsMode savedMode = FMode;
   const bool savedNoWrap = FNoWrap;
   const TCharFormat savedState = FCur;
+  TLine* const savedLine = FLine;
 
-  FMode = TEighthsMode{true, zoom, scale};
+  FMode = mode;
   FNoWrap = true;
+  FReplay = true;
+  FReplayHyphen = keepHyphen && line.Hyphenated;
   Prepare(par);
   TCharFormat format;
   if (!host.FormatTable().GetInternedFormat(line.StartFormat, format)) par.CharAttrsAt(line.FirstChar, format);
   format[csSize] = UnitsToEighths(format[csSize], &FMode);
   if (format[csKerning] > 0) format[csKerning] = UnitsToEighths(format[csKerning], &FMode);
   SetState(format);
-  std::vector<int32_t> s(static_cast<size_t>(n), 0);
   if (line.StreamStart >= 0 && line.StreamLength > 0 &&
       static_cast<int64_t>(line.StreamStart) + line.StreamLength <= par.Stream.Size()) {
+    TLine replay(nullptr);
+    replay.Par = line.Par;
+    replay.Width = line.Width;
+    replay.Index = line.Index;
+    replay.FirstChar = line.FirstChar;
+    replay.StartFormat = line.StartFormat;
     TStreamInput input{par.Stream.Data() + line.StreamStart, line.StreamLength};
-    MeasureLine(line, input);
-    FinishLine(line);
-    for (int32_t i = 0; i < n && i < line.CharCount; ++i)
-      s[static_cast<size_t>(i)] = line.X[static_cast<size_t>(i) + 1] - line.X[static_cast<size_t>(i)];
+    MeasureLine(replay, input);
+    Align(replay);
+    const size_t measured = FX.size();
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = FX[std::min(i, measured - 1)];
   }
 
-  // 3. Back to the layout measurement.
+  FReplay = false;
+  FReplayHyphen = false;
   FMode = savedMode;
   FNoWrap = savedNoWrap;
   FCur = savedState;
   FFontMarked = true;
-  line.X = x;
-  line.CharCount = savedCount;
-  line.Left = savedLeft;
-  line.TextAscent = savedTextAscent;
-  line.Ascent = savedAscent;
-  line.Descent = savedDescent;
-  line.FineAscent = savedFine;
-  line.StreamLength = savedLength;
-  line.Height = savedHeight;
-  line.LastFootnoteRef = savedFoot;
-  line.LastEndnoteRef = savedEnd;
-  line.Hyphenated = savedHyphenated;
-  line.HasFittedObject = savedFitted;
-  line.Left = static_cast<int32_t>(static_cast<int64_t>(x[0]) * scale / zoom / 8);
+  FLine = savedLine;
+}
+
+void TTextLineFormatter::MeasurePositions(const TLine& line, std::vector<int32_t>& positions) {
+  ReplayLine(line, TEighthsMode{}, true, positions);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen widths
+
+void TTextLineFormatter::MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& screen) {
+  const int32_t count = std::max(line.CharCount, 0);
+  screen.Widths.assign(static_cast<size_t>(count), 0);
+  // 1. The layout positions; 2. the line measured again at the zoom, everything fitting: the
+  // per-character widths of that measurement are what the assignment below aims at.
+  const std::vector<int32_t> x = LinePositions(line);
+  std::vector<int32_t> zoomed;
+  ReplayLine(line, TEighthsMode{true, zoom, scale}, false, zoomed);
+  const int32_t n = count;
+  std::vector<int32_t> s(static_cast<size_t>(n), 0);
+  for (int32_t i = 0; i < n; ++i)
+    s[static_cast<size_t>(i)] = zoomed[static_cast<size_t>(i) + 1] - zoomed[static_cast<size_t>(i)];
+  screen.Left = static_cast<int32_t>(static_cast<int64_t>(x[0]) * scale / zoom / 8);
 
   // 4. Widths from left to right: each character its share of the layout width, the rounding
   // remainders collected and handed out as whole units where the zoomed measurement is widest.
-  std::vector<int32_t>& widths = line.ScreenWidths;
+  std::vector<int32_t>& widths = screen.Widths;
   std::vector<int32_t> remainders(static_cast<size_t>(n), 0);
   std::vector<bool> received(static_cast<size_t>(n), false);
   int64_t p = static_cast<int64_t>(x[0]) * scale / 800;
@@ -1298,7 +1392,6 @@ void TTextLineFormatter::ComputeScreenWidths(TLine& line) {
       r -= 800;
     }
   }
-  line.ScreenKey = key;
 }
 
 }  // namespace

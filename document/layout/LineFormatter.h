@@ -8,7 +8,7 @@
 // character; it places tabs of every kind, tries automatic hyphenation of a word that does not
 // fit, then aligns or justifies the line and computes its height. Fonts are made at eight times
 // their screen size, so cached widths are already layout units and layout is the same at every
-// zoom; painting measures a line a second time at its zoom (TLine::ComputeScreenWidths).
+// zoom; painting measures a line a second time at its zoom (ComputeScreenWidths in ParLines.h).
 //
 // The formatter's state is process-wide: formatting and painting are never re-entered.
 #include <cstdint>

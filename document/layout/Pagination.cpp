@@ -14,6 +14,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/Services.h"
 #include "document/TableRow.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/FlowLayout.h"
@@ -123,8 +124,10 @@ void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
   box->Insets = {left, 0, right, 0};
   box->HeightLimit = std::max(0, (params.Height - params.HeaderDistance - params.FooterDistance) / 3);
   // The box is sized with this page's own page numbers.
-  UpdatePageFields(doc, {container->Start, container->End}, page.Index);
-  TDocRange range{container->Start, container->End};
+  UpdatePageFields(doc, FieldIndex().GetFieldRange(doc, *container), page.Index);
+  // The page number written may have moved the container's end.
+  const TDocRange placed = FieldIndex().GetFieldRange(doc, *container);
+  TDocRange range = placed;
   LayoutBox(box, range);
   if (header) {
     box->Rect.Bottom = std::max(box->Rect.Bottom, params.Top - params.HeaderDistance);
@@ -132,7 +135,7 @@ void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
     box->Offset(0, params.HeaderDistance);
     page.HeaderContainer = container;
     page.HeaderBox = box;
-    page.HeaderPar = container->Start.Par;
+    page.HeaderPar = placed.Start.Par;
     page.Insets.Top = params.HeaderDistance;
   } else {
     box->Rect.Bottom = std::max(box->Rect.Bottom, params.Bottom - params.FooterDistance);
@@ -140,7 +143,7 @@ void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
     box->Offset(0, params.Height - params.FooterDistance - box->Rect.Bottom);
     page.FooterContainer = container;
     page.FooterBox = box;
-    page.FooterPar = container->Start.Par;
+    page.FooterPar = placed.Start.Par;
     page.Insets.Bottom = params.FooterDistance;
   }
   // Only the size stays: painting lays the text out again, since a line belongs to one box.
@@ -522,6 +525,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
     if (previous) {
       page.PendingFootnotes.Assign(previous->PendingFootnotes);
       page.PendingEndnotes.Assign(previous->PendingEndnotes);
+      previous->PassSpareLayoutStates(page);
     }
     layout.Pages.push_back(std::move(owned));
     page.Section = NextPageSection(doc, before, previous);

@@ -51,7 +51,9 @@ int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
   FormatLines(scratch, kLabelWidthTwips);
   if (scratch.LineCount() == 0) return 0;
   const TLine& line = *(*scratch.Lines)[0];
-  return line.CharCount > 0 && line.X.size() > 1 ? line.X[1] - line.X[0] : 0;
+  if (line.CharCount <= 0) return 0;
+  const std::vector<int32_t> positions = LinePositions(line);
+  return positions[1] - positions[0];
 }
 
 // Lays out a list label: left-aligned, then a centred or right-aligned number moves left by
@@ -60,31 +62,42 @@ void FormatLabelLines(TPar& label) {
   const int32_t alignment = label.Format[psAlignment];
   label.Format[psAlignment] = paLeft;
   FormatLines(label, kLabelWidthTwips);
+  // The label's lines keep their positions: those of a moved number differ from a measurement.
+  for (const auto& labelLine : *label.Lines)
+    labelLine->KeptPositions = std::make_unique<std::vector<int32_t>>(LinePositions(*labelLine));
   label.Format[psAlignment] = alignment;
   if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
   TLine& line = *(*label.Lines)[0];
   const int32_t count = line.CharCount;
-  if (count == 0 || line.X.size() != static_cast<size_t>(count) + 1) return;
+  if (count == 0) return;
   const bool tab = line.CodeAt(count - 1) == ccTab;
   const int32_t numberChars = tab ? count - 1 : count;
   if (numberChars == 0) return;
-  const int32_t width = line.X[static_cast<size_t>(numberChars)] - line.X[0];
+  std::vector<int32_t>& x = *line.KeptPositions;
+  const int32_t width = x[static_cast<size_t>(numberChars)] - x[0];
   const int32_t shift = alignment == paCentre ? width / 2 : width;
   if (!tab) {
-    for (int32_t& x : line.X) x -= shift;
+    for (int32_t& position : x) position -= shift;
   } else {
     const int32_t tabWidth = LoneTabWidth(label, count - 1, shift);
-    for (int32_t i = 0; i < count; ++i) line.X[static_cast<size_t>(i)] -= shift;
-    line.X[static_cast<size_t>(count)] = line.X[static_cast<size_t>(count) - 1] + tabWidth;
+    for (int32_t i = 0; i < count; ++i) x[static_cast<size_t>(i)] -= shift;
+    x[static_cast<size_t>(count)] = x[static_cast<size_t>(count) - 1] + tabWidth;
   }
-  line.ScreenKey = TLine::kNoScreenKey;
+  line.ScreenWidths.reset();
 }
 
 }  // namespace
 
 TLineFormatter::~TLineFormatter() = default;
 
-void TLineFormatter::ComputeScreenWidths(TLine&) {}
+void TLineFormatter::MeasureScreenWidths(TLine& line, int32_t, int32_t, TLineScreenWidths& widths) {
+  widths.Left = 0;
+  widths.Widths.assign(static_cast<size_t>(std::max(line.CharCount, 0)), 0);
+}
+
+void TLineFormatter::MeasurePositions(const TLine& line, std::vector<int32_t>& positions) {
+  positions.assign(static_cast<size_t>(std::max(line.CharCount, 0)) + 1, 0);
+}
 
 void RegisterLineFormatter(TLineFormatter* formatter) { gLineFormatter = formatter; }
 
@@ -142,19 +155,63 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
   for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
 }
 
-void ComputeScreenWidths(TLine& line) {
-  if (line.Par) LineFormatter().ComputeScreenWidths(line);
+std::vector<int32_t> LinePositions(const TLine& line) {
+  const size_t count = static_cast<size_t>(std::max(line.CharCount, 0)) + 1;
+  std::vector<int32_t> positions;
+  if (line.KeptPositions)
+    positions = *line.KeptPositions;
+  else if (line.Par)
+    LineFormatter().MeasurePositions(line, positions);
+  positions.resize(count, positions.empty() ? 0 : positions.back());
+  return positions;
+}
+
+const TLineScreenWidths& ComputeScreenWidths(TLine& line) {
+  int32_t zoom = 100, scale = 100;
+  if (line.Par) {
+    const TLayoutHost& host = LayoutHostOf(*line.Par);
+    zoom = host.ZoomPercent();
+    scale = host.DeviceScalePercent();
+  }
+  if (zoom <= 0) zoom = 100;
+  if (scale <= 0) scale = 100;
+  const int32_t key = static_cast<int32_t>((static_cast<uint32_t>(scale) << 16) | static_cast<uint32_t>(zoom));
+  // The widths of this scale move to the front; a fourth scale replaces the one asked for
+  // longest ago.
+  std::unique_ptr<TLineScreenWidths>* link = &line.ScreenWidths;
+  int32_t kept = 0;
+  while (*link && (*link)->Key != key) {
+    if (++kept == 3) {
+      link->reset();
+      break;
+    }
+    link = &(*link)->Next;
+  }
+  std::unique_ptr<TLineScreenWidths> entry = std::move(*link);
+  if (entry) {
+    *link = std::move(entry->Next);
+  } else {
+    entry = std::make_unique<TLineScreenWidths>();
+    entry->Key = key;
+    if (line.Par)
+      LineFormatter().MeasureScreenWidths(line, zoom, scale, *entry);
+    else
+      entry->Widths.assign(static_cast<size_t>(std::max(line.CharCount, 0)), 0);
+  }
+  entry->Next = std::move(line.ScreenWidths);
+  line.ScreenWidths = std::move(entry);
+  return *line.ScreenWidths;
 }
 
 int32_t LineCharX(TLine& line, int32_t n) {
-  ComputeScreenWidths(line);
+  const TLineScreenWidths& screen = ComputeScreenWidths(line);
   const int32_t zoom = line.Par ? std::max(LayoutHostOf(*line.Par).ZoomPercent(), 1) : 100;
-  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(line.ScreenWidths.size()));
+  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(screen.Widths.size()));
   int64_t total = 0;
-  for (int32_t i = 0; i < n; ++i) total += line.ScreenWidths[static_cast<size_t>(i)];
-  if (zoom == 100) return line.Left + static_cast<int32_t>(total);
+  for (int32_t i = 0; i < n; ++i) total += screen.Widths[static_cast<size_t>(i)];
+  if (zoom == 100) return screen.Left + static_cast<int32_t>(total);
   const int64_t scaled = total * 100;
-  return line.Left + static_cast<int32_t>(scaled / zoom + (scaled % zoom >= 50 ? 1 : 0));
+  return screen.Left + static_cast<int32_t>(scaled / zoom + (scaled % zoom >= 50 ? 1 : 0));
 }
 
 int32_t LineCharIndexAtX(TLine& line, int32_t x) {

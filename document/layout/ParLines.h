@@ -6,6 +6,7 @@
 // characters at the view's zoom when a caret or painting needs their places. A paragraph laid
 // out without a registered formatter is an error that says so, never a paragraph without lines.
 #include <cstdint>
+#include <vector>
 
 #include "document/Line.h"
 
@@ -28,10 +29,14 @@ public:
   // Measures one line from input and advances input by the line's StreamLength; Left is 0
   // after the paragraph's last line. Must consume at least one byte while Left > 0.
   virtual void MeasureLine(TLine& line, TStreamInput& input) = 0;
-  // Aligns the line and computes its final metrics.
+  // Computes the line's final metrics.
   virtual void FinishLine(TLine& line) = 0;
-  // Makes ScreenWidths of a line current for its document's zoom. Built-in: nothing.
-  virtual void ComputeScreenWidths(TLine& line);
+  // The CharCount + 1 character positions of a finished line in layout units, aligned, as
+  // measuring gave them: X[0] is the start, X[i] the position after the i-th character. The
+  // line keeps none: they are measured again. Built-in: all 0.
+  virtual void MeasurePositions(const TLine& line, std::vector<int32_t>& positions);
+  // Measures the line's screen widths at a zoom and device scale (percent). Built-in: all 0.
+  virtual void MeasureScreenWidths(TLine& line, int32_t zoom, int32_t scale, TLineScreenWidths& widths);
 };
 
 void RegisterLineFormatter(TLineFormatter* formatter);
@@ -45,8 +50,13 @@ void FormatLines(TPar& par, int32_t widthTwips);
 // Rebuilds the lines from firstLine to the end for a width in layout units.
 void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth);
 
-// Makes the line's ScreenWidths current for its document's zoom.
-void ComputeScreenWidths(TLine& line);
+// The line's character positions (TLineFormatter::MeasurePositions, or those the line keeps):
+// always CharCount + 1 of them.
+std::vector<int32_t> LinePositions(const TLine& line);
+
+// The line's screen widths at its document's zoom and device scale, measured when the line
+// keeps none for them.
+const TLineScreenWidths& ComputeScreenWidths(TLine& line);
 // The unzoomed x of the boundary before character n of the line (ScreenWidths made current).
 int32_t LineCharX(TLine& line, int32_t n);
 // The character boundary nearest to an unzoomed x.

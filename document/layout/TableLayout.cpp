@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Line.h"
+#include "document/layout/ParLines.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -678,7 +679,11 @@ bool LayoutTableBlock(TFlowState& flow) {
         rowEnd->HeightLimit = rowEndTopFrom->Height();
         LayoutForced(doc, rowEnd, rowEnd->CellRange);
         const TLine* mark = LastLineOf(rowEnd);
-        const int32_t markWidth = mark && !mark->X.empty() ? doc.DevToTwips((mark->X.back() - mark->X.front()) / 8) : 0;
+        int32_t markWidth = 0;
+        if (mark) {
+          const std::vector<int32_t> positions = LinePositions(*mark);
+          markWidth = doc.DevToTwips((positions.back() - positions.front()) / 8);
+        }
         rowEnd->Rect.Right = rowEnd->Rect.Left + rowEnd->Insets.Left + MulDiv(markWidth, 110, 100) + rowEnd->Insets.Right;
         if (TBox* flowBox = rowEnd->LastChild()) flowBox->Rect.Right = rowEnd->Width();
       }

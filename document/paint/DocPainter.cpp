@@ -52,12 +52,13 @@ public:
   }
 
   void FieldSpans(const TPar& par, std::vector<TCharSpan>& spans) const override {
-    for (int32_t i = 0; i < FDoc.FieldCount(); ++i) {
-      const TField* field = FDoc.FieldAt(i);
-      if (!field || field->Type != rtField || field->Kind == fkSymbol || field->Kind == fkHyperlink) continue;
-      if (field->Start.Par > par.Index || field->End.Par < par.Index) continue;
-      const int32_t first = field->Start.Par == par.Index ? field->Start.Char : 0;
-      const int32_t last = field->End.Par == par.Index ? field->End.Char : par.CharCount();
+    std::vector<TField*> fields;
+    FieldIndex().FieldsMeeting(FDoc, {TDocPos{par.Index, 0, 0, 0}, TDocPos{par.Index, par.CharCount(), 0, 0}}, fields);
+    for (const TField* field : fields) {
+      if (field->Type != rtField || field->Kind == fkSymbol || field->Kind == fkHyperlink) continue;
+      const TDocRange range = FieldIndex().GetFieldRange(FDoc, *field);
+      const int32_t first = range.Start.Par == par.Index ? range.Start.Char : 0;
+      const int32_t last = range.End.Par == par.Index ? range.End.Char : par.CharCount();
       if (first < last) spans.push_back({first, last});
     }
   }
@@ -77,7 +78,7 @@ public:
   bool NoteUsesSymbols(uint32_t referenceHandle) const override {
     const TField* reference = FieldFromHandle(referenceHandle);
     if (!reference || reference->Type != rtNoteRef) return false;
-    const TSection* section = FDoc.SectionOfPar(reference->Start.Par);
+    const TSection* section = FDoc.SectionOfPar(FieldIndex().GetFieldRange(FDoc, *reference).Start.Par);
     if (!section) return false;
     const bool endnote = reference->NoteText && reference->NoteText->Endnote;
     return (endnote ? section->Endnotes.NumberFormat : section->Footnotes.NumberFormat) == 9;

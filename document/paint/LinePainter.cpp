@@ -160,7 +160,7 @@ private:
   void DrawStrike(int32_t first, int32_t count);
   void DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline, const std::string& bytes,
                   const std::u16string& wide, int32_t firstAdvance, TColor color);
-  void DrawTab(int32_t index, int32_t reserved);
+  void DrawTab(int32_t index, int32_t tabCode);
   void DrawSpecial(int32_t index, uint8_t kind, uint32_t value);
   void DrawBreakLabel(int32_t index, uint8_t kind, uint32_t value);
   void DrawObject(int32_t index, uint8_t code, uint32_t handle);
@@ -566,7 +566,7 @@ void TLinePainter::Walk() {
     } else {
       const int kind = CharCodeOfRecord(code, item.Value);
       if (kind == ccTab)
-        DrawTab(index, FPar.Stream.Data()[item.Offset + 2]);
+        DrawTab(index, FLine.TabCodeAt(index));
       else if (kind >= 0)
         DrawSpecial(index, static_cast<uint8_t>(kind), static_cast<uint32_t>(item.Value));
     }
@@ -769,13 +769,13 @@ void TLinePainter::DrawGlyphs(const TRunFont& font, int32_t x, int32_t baseline,
   if (count == 0) return;
   std::vector<uint32_t> glyphs(count);
   std::vector<TPoint> positions(count);
-  ComputeScreenWidths(FLine);
+  const std::vector<int32_t>& widths = ComputeScreenWidths(FLine).Widths;
   int32_t at = x;
   for (size_t i = 0; i < count; ++i) {
     glyphs[i] = wide.empty() ? font.Font->GlyphOfByte(static_cast<uint8_t>(bytes[i])) : font.Font->GlyphOfChar(wide[i]);
     positions[i] = {at, baseline};
     const size_t w = static_cast<size_t>(firstAdvance) + i;
-    at += w < FLine.ScreenWidths.size() ? FLine.ScreenWidths[w] : 0;
+    at += w < widths.size() ? widths[w] : 0;
   }
   TGlyphRun run;
   run.Font = font.Font;
@@ -815,7 +815,7 @@ void TLinePainter::DrawStrike(int32_t first, int32_t count) {
 
 // ---- tabs, marks, objects -------------------------------------------------------------------------
 
-void TLinePainter::DrawTab(int32_t index, int32_t reserved) {
+void TLinePainter::DrawTab(int32_t index, int32_t tabCode) {
   const int32_t left = CharViewX(index), right = CharViewX(index + 1);
   const int32_t width = right - left;
   const TRunFont font = MakeFont(100, FContext.Printing);
@@ -830,8 +830,8 @@ void TLinePainter::DrawTab(int32_t index, int32_t reserved) {
                            {x + 9, y + 2, x + 12, y + 3}};
     for (const TRect& r : arrow) FContext.Canvas->FillRect(r, color);
   }
-  const int leader = (reserved >> 4) & 15;
-  const int kind = reserved & 15;
+  const int leader = (tabCode >> 4) & 15;
+  const int kind = tabCode & 15;
   if (leader < tlDots || leader > tlUnderline || width <= 0) return;
   const uint8_t ch = leader == tlDots ? '.' : leader == tlHyphens ? '-' : '_';
   // Small capitals are off while a leader is drawn.

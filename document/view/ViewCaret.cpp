@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Line.h"
+#include "document/layout/ParLines.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
@@ -110,9 +111,8 @@ int32_t TDocView::ListLabelWidthAtCaret() const {
   const TPar* label = par->ListLabel.get();
   if (!label || label->LineCount() == 0) return 0;
   const TLine& line = *(*label->Lines)[0];
-  if (line.X.empty()) return 0;
-  const size_t last = std::min(line.X.size() - 1, static_cast<size_t>(std::max(line.CharCount, 0)));
-  return std::max(0, ApplyZoom(EighthsToUnits(line.X[last] - line.X[0])));
+  const std::vector<int32_t> positions = LinePositions(line);
+  return std::max(0, ApplyZoom(EighthsToUnits(positions.back() - positions.front())));
 }
 
 TLine* TDocView::CaretLine() const {

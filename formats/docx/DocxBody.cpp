@@ -173,11 +173,22 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
     }
   }
   // The character style is the reader's own list, not the document's: it is applied above as
-  // direct formatting and never stored.
+  // direct formatting and stored only for the note-reference styles, whose runs the load's
+  // note fix-up turns into note marks and labels.
   for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
     int32_t& value = run[slot];
     if (!IsSet(value)) value = story.ParagraphBaseFormat[slot];
-    if (slot == csCharStyle || !IsSet(value) || value == story.EmittedFormat[slot]) continue;
+    if (slot == csCharStyle) {
+      const bool noteStyle = IsSet(value) && (value == State.NoteReferenceStyles[0] || value == State.NoteReferenceStyles[1]);
+      const int32_t stored = noteStyle ? value : -1;
+      const int32_t emitted = IsSet(story.EmittedFormat[slot]) ? story.EmittedFormat[slot] : -1;
+      if (stored != emitted) {
+        Builder.Par().AppendRecord(static_cast<uint8_t>(slot), stored);
+        story.EmittedFormat[slot] = stored;
+      }
+      continue;
+    }
+    if (!IsSet(value) || value == story.EmittedFormat[slot]) continue;
     Builder.Par().AppendRecord(static_cast<uint8_t>(slot), value);
     story.EmittedFormat[slot] = value;
   }

@@ -131,6 +131,7 @@ public:
   void ReadNumbering();
   void ReadListLevel(TAutoList& list, const TXML& lvl);
   void ReadStyles();
+  void NoteReferenceStyle(const TDocxSideStyle& style, int32_t index);
   // Fills the effective formats of every style from its based-on chain.
   void ResolveStyles();
 

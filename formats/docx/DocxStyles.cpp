@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/LangCase.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -117,6 +118,17 @@ void TDocxReader::ReadListLevel(TAutoList& list, const TXML& lvl) {
   }
 }
 
+// The note-reference character styles give the formats of note marks; their runs keep their
+// place in the list of character styles as their style number.
+void TDocxReader::NoteReferenceStyle(const TDocxSideStyle& style, int32_t index) {
+  const AnsiString name = LangLowerCase(style.Name);
+  const int kind = name == "footnote reference" ? 0 : name == "endnote reference" ? 1 : -1;
+  if (kind < 0) return;
+  Doc.NoteRefFormats[kind] = style.Char;
+  Doc.NoteRefFormats[kind][csCharStyle] = kUndefined;
+  State.NoteReferenceStyles[kind] = index;
+}
+
 void TDocxReader::ReadStyles() {
   StylesRoot = &OpenPartByType({}, docx_type::Styles);
   TStyleList list(&Doc);
@@ -142,6 +154,7 @@ void TDocxReader::ReadStyles() {
     InStyleRunProps = false;
     if (type == "character" || type == "numbering") {
       TDocxSideStyle side{id, Val(element.FindChild("w:name")), charFormat, parFormat};
+      if (type == "character") NoteReferenceStyle(side, static_cast<int32_t>(CharStyles.size()));
       (type == "character" ? CharStyles : NumberingStyles).push_back(side);
       continue;
     }

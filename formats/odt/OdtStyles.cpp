@@ -6,6 +6,7 @@
 #include "core/CodePages.h"
 
 #include "core/FontManager.h"
+#include "core/LangCase.h"
 #include "core/LangTags.h"
 #include "core/MeasureUnits.h"
 #include "core/TabTables.h"
@@ -207,6 +208,13 @@ void OdtReader::ReadStyle(const TXML& element, int group, bool prefix) {
   style->ResolvedParFormat = style->ParFormat;
   TStyle* added = list.Add(std::move(style));
   added->ResolvedParFormat[psStyle] = added->ParFormat[psStyle];
+  // The note-reference text styles give the formats of note marks. Their runs need no marking
+  // afterwards: notes are read with their reference and label ranges.
+  if (group == 0 && !paragraph) {
+    const AnsiString shown = LangLowerCase(added->DisplayName);
+    const int kind = shown == "footnote reference" ? 0 : shown == "endnote reference" ? 1 : -1;
+    if (kind >= 0) D.NoteRefFormats[kind] = added->CharFormat;
+  }
   if (element.HasAttr("style:master-page-name")) MasterPageOf[added] = element.Attr("style:master-page-name");
 }
 

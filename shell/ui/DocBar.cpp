@@ -1,6 +1,7 @@
 #include "shell/ui/DocBar.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -21,6 +22,7 @@ constexpr int kDragThreshold = 4;
 constexpr int kCloseDistance = 10;  // beyond this far off the bar a dragged tab closes its document
 constexpr int kSizingEdge = 2;
 constexpr int kHoverDelayMs = 1000;
+constexpr int kPointerPollMs = 50;  // how often a mouse drag's pointer is looked at
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -112,6 +114,35 @@ TDocBar::TDocBar(QWidget* parent) : QWidget(parent) {
   connect(&FHoverTimer, &QTimer::timeout, this, [this] {
     if (FHoverDoc != nullptr && OnHoverActivate) OnHoverActivate(FHoverDoc);
   });
+  FPointerTimer.setInterval(kPointerPollMs);
+  connect(&FPointerTimer, &QTimer::timeout, this, [this] {
+    const bool held = ButtonHeld ? ButtonHeld() : QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (!held) {
+      FPointerTimer.stop();
+      EndHover();
+      return;
+    }
+    const QPoint point = mapFromGlobal(PointerPosition ? PointerPosition() : QCursor::pos());
+    HoverTab(rect().contains(point) ? TabAt(point) : -1);
+  });
+}
+
+void TDocBar::FollowPointerHover() {
+  EndHover();
+  if (isVisible()) FPointerTimer.start();
+}
+
+void TDocBar::HoverTab(int index) {
+  TDoc* doc = DocOfTab(index);
+  if (doc == FHoverDoc) return;
+  FHoverTimer.stop();
+  FHoverDoc = doc;
+  if (doc != nullptr && index != FSelected) FHoverTimer.start(kHoverDelayMs);
+}
+
+void TDocBar::EndHover() {
+  FHoverTimer.stop();
+  FHoverDoc = nullptr;
 }
 
 TDocBar::~TDocBar() = default;
@@ -529,26 +560,17 @@ void TDocBar::dragEnterEvent(QDragEnterEvent* event) {
 
 void TDocBar::dragMoveEvent(QDragMoveEvent* event) {
   const int index = TabAt(event->position().toPoint());
-  TDoc* doc = DocOfTab(index);
-  if (doc != FHoverDoc) {
-    FHoverTimer.stop();
-    FHoverDoc = doc;
-    if (doc != nullptr && index != FSelected) FHoverTimer.start(kHoverDelayMs);
-  }
-  if (doc != nullptr)
+  HoverTab(index);
+  if (FHoverDoc != nullptr)
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
-void TDocBar::dragLeaveEvent(QDragLeaveEvent*) {
-  FHoverTimer.stop();
-  FHoverDoc = nullptr;
-}
+void TDocBar::dragLeaveEvent(QDragLeaveEvent*) { EndHover(); }
 
 void TDocBar::dropEvent(QDropEvent* event) {
-  FHoverTimer.stop();
-  FHoverDoc = nullptr;
+  EndHover();
   // Nothing is dropped on a tab; only what is not a file list earns the explanation.
   if (!event->mimeData()->hasUrls() && OnForeignDrop) OnForeignDrop();
   event->setDropAction(Qt::IgnoreAction);

@@ -68,6 +68,12 @@ public:
   std::function<void()> OnForeignDrop;                   // something other than files was dropped
   std::function<bool()> DragAndDropAllowed;              // "Drag&Drop"
 
+  // A drag of the mouse's own (a document window's middle button) rests on tabs as a dragged
+  // item does: followed until no button is held any more.
+  void FollowPointerHover();
+  std::function<QPoint()> PointerPosition;  // global; the cursor's position when empty
+  std::function<bool()> ButtonHeld;         // any mouse button down when empty
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -126,6 +132,9 @@ private:
   // A drag from elsewhere resting on a tab.
   QTimer FHoverTimer;
   TDoc* FHoverDoc = nullptr;
+  QTimer FPointerTimer;
+  void HoverTab(int index);
+  void EndHover();
 };
 
 // The close-tab button's picture and the cursor shown while a tab is dragged off the bar.

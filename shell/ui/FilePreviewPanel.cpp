@@ -15,13 +15,17 @@
 #include "core/CodePages.h"
 #include "core/FileRoutines.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "document/PictureServices.h"
+#include "document/view/DocView.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/EncryptionManager.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFormats.h"
 #include "shell/DocDispatcher.h"
+#include "shell/ui/PreviewForms.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +90,7 @@ TFilePreviewPanel::TFilePreviewPanel(QWidget* parent, int32_t& mode, bool pictur
   NoneLbl = new QLabel(QStringLiteral("(None)"), InnerPnl);
   NoneLbl->setAlignment(Qt::AlignCenter);
   connect(ModeCmbBx, qOverload<int>(&QComboBox::activated), this, [this](int index) { ModeChange(index); });
+  connect(PreviewBtn, &QToolButton::clicked, this, [this] { OpenLargePreview(); });
   setMinimumWidth(160);
   ShowState();
 }
@@ -129,19 +134,20 @@ void TFilePreviewPanel::ShowFile(const std::string& fileName) {
   } else if (!FPictures && FMode == pmNone) {
     // Nothing is loaded without a preview.
   } else if (!(fileName == FName && FLoaded && fs::exists(fileName, ec))) {
-    FDoc.reset();
+    DropDocument();
     FPicture = QImage();
     FImage = QImage();
     FRows.clear();
     FLoaded = FPictures ? LoadPicture(fileName) : LoadDocument(fileName);
   }
   FName = fileName;
-  if (FLoaded && FPictures) {
-    resizeEvent(nullptr);
-  } else if (FLoaded) {
-    DrawDocument();
-  }
+  // The controls first (the scroll bar narrows the paint box), then what the box shows.
   ShowState();
+  resizeEvent(nullptr);
+  if (FLoaded && !FPictures) {
+    DrawDocument();
+    ShowState();
+  }
   FBusy = false;
   PaintBox->update();
 }
@@ -160,15 +166,15 @@ bool TFilePreviewPanel::LoadPicture(const std::string& fileName) {
   return true;
 }
 
-bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
+std::unique_ptr<TDoc> TFilePreviewPanel::LoadQuietly(const std::string& fileName, bool propertiesOnly) {
   std::error_code ec;
   const fs::path path(fileName);
-  if (!fs::is_regular_file(path, ec) || !IsPreviewableName(path.filename().string())) return false;
+  if (!fs::is_regular_file(path, ec) || !IsPreviewableName(path.filename().string())) return nullptr;
   TDocDispatcher* dispatcher = DocDispatcherInstance();
-  FDoc = std::make_unique<TDoc>(true);
-  TDocLoadTarget target(*FDoc);
+  auto doc = std::make_unique<TDoc>(true);
+  TDocLoadTarget target(*doc);
   uint32_t states = dlsPreview | dlsPreviewNoCaret | dlsWindowless;
-  if (FMode == pmProperties) states |= dlsPreviewNoText;
+  if (propertiesOnly) states |= dlsPreviewNoText;
   target.SetState(static_cast<TDocLoadState>(states), true);
   TDocOpeningOptions options;
   options.FileName = path;
@@ -177,17 +183,35 @@ bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
   if (dispatcher != nullptr) services = dispatcher->LoadServices();
   TQuietLoadUi ui(services.Ui);
   services.Ui = &ui;
-  if (!::LoadDocument(target, options, services)) {
-    FDoc.reset();
-    return false;
-  }
-  FDoc->CloseFile();
+  if (!::LoadDocument(target, options, services)) return nullptr;
+  doc->CloseFile();
   // Opening it right after does not ask for the password again.
   if (dispatcher != nullptr && !target.ScrambledPassword().empty()) {
     dispatcher->LastEncryptedFile = path;
     dispatcher->LastEncryptedPassword = target.ScrambledPassword();
   }
+  return doc;
+}
+
+bool TFilePreviewPanel::LoadDocument(const std::string& fileName) {
+  FDoc = LoadQuietly(fileName, FMode == pmProperties);
+  if (!FDoc) return false;
+  if (FMode == pmReadable || FMode == pmPageLayout) PrepareView();
   return true;
+}
+
+void TFilePreviewPanel::OpenLargePreview() {
+  if (!FLoaded || (!FPictures && FMode == pmProperties)) return;
+  if (FPictures) {
+    ShowImagePreview(FPicture, FName, true);
+    return;
+  }
+  // The large view's document is loaded once per file.
+  if (!FLargeDoc || FLargeName != FName) {
+    FLargeDoc = LoadQuietly(FName, false);
+    FLargeName = FName;
+  }
+  if (FLargeDoc) ShowDocPreviewForm(*FLargeDoc);
 }
 
 void TFilePreviewPanel::DrawDocument() {
@@ -216,7 +240,56 @@ void TFilePreviewPanel::DrawDocument() {
     }
     return;
   }
-  FImage = QImage();
+  DrawPages();
+}
+
+void TFilePreviewPanel::DropDocument() {
+  FView.reset();
+  FWindow.reset();
+  FDoc.reset();
+}
+
+QSize TFilePreviewPanel::PaintArea() const {
+  // The paint box: the area up to the scroll bar.
+  const QSize area = Area();
+  return QSize(std::max(1, area.width() - ScrollBar->sizeHint().width()), std::max(1, area.height()));
+}
+
+void TFilePreviewPanel::PrepareView() {
+  TDoc& doc = *FDoc;
+  const QSize paint = PaintArea();
+  if (FMode == pmReadable) {
+    // A column as wide as the box less room at both sides, on pages as long as a draft page.
+    PrepareReadablePreview(doc, paint.width() - 20);
+  } else {
+    doc.StoreViewMode(vmPageLayout);
+  }
+  FWindow = std::make_unique<TFixedDocView>(paint.width(), paint.height(), 96);
+  FView = std::make_unique<TDocView>(doc, FWindow.get());
+  FView->UpdateDeviceMetrics();
+  if (FMode == pmReadable) {
+    FView->ZoomMode = zmFixed;
+    FView->SetZoom(100);
+  } else {
+    // The whole page in the box.
+    FView->ZoomMode = zmWholePage;
+    FView->SetZoom(FView->CalcZoom());
+  }
+  doc.Paginate(0, TDoc::kPaginateAll);
+  FView->ArrangePages();
+}
+
+void TFilePreviewPanel::DrawPages() {
+  if (!FView) {
+    FImage = QImage();
+    return;
+  }
+  const QSize size(std::max(1, PaintBox->width()), std::max(1, PaintBox->height()));
+  if (FImage.size() != size || FImage.format() != QImage::Format_RGB32) FImage = QImage(size, QImage::Format_RGB32);
+  FView->ScrollX = 0;
+  FView->ScrollY = ScrollBar->value();
+  // The readable text starts a little left, where the draft view keeps its margin.
+  PaintPreviewPages(*FView, FImage, FMode == pmPageLayout ? 0 : 16);
 }
 
 void TFilePreviewPanel::ShowState() {
@@ -242,7 +315,8 @@ void TFilePreviewPanel::ShowState() {
     const int page = std::max(1, PaintBox->height());
     ScrollBar->setPageStep(page);
     ScrollBar->setSingleStep(std::max(1, page * 5 / 100));
-    ScrollBar->setRange(0, std::max(0, FImage.height() - page));
+    const int32_t height = FView ? FView->Extent.Height : FImage.height();
+    ScrollBar->setRange(0, std::max(0, height - page));
   }
 }
 
@@ -259,15 +333,25 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
     PaintPreview();
     return true;
   }
+  if (watched == PaintBox && event->type() == QEvent::MouseButtonDblClick) {
+    OpenLargePreview();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
 void TFilePreviewPanel::PaintPreview() {
   QPainter painter(PaintBox);
-  if (FImage.isNull()) return;
+  if (FImage.isNull() && !FView) return;
   if (FPictures) {
     // Centred in the box.
     painter.drawImage((PaintBox->width() - FImage.width()) / 2, (PaintBox->height() - FImage.height()) / 2, FImage);
+    return;
+  }
+  if (FView) {
+    // The pages in the band the scroll bar shows.
+    DrawPages();
+    painter.drawImage(0, 0, FImage);
     return;
   }
   painter.drawImage(0, -ScrollBar->value(), FImage);

@@ -20,6 +20,8 @@ class QLabel;
 class QScrollBar;
 class QToolButton;
 class TDoc;
+class TDocView;
+class TFixedDocView;
 
 class TFilePreviewPanel : public QWidget {
   Q_OBJECT
@@ -31,6 +33,9 @@ public:
 
   // Shows a file (a selection, folder or type change); an empty name clears the panel.
   void ShowFile(const std::string& fileName);
+  // The "Preview" button and a double click: the picture or the document's pages in a large
+  // window of their own.
+  void OpenLargePreview();
   // The format documents are loaded in (from the dialog's filter); detection without it.
   std::function<int32_t()> LoadFormat;
 
@@ -40,6 +45,8 @@ public:
   const QImage& Shown() const { return FImage; }
   const std::vector<TPreviewPropertyRow>& PropertyRows() const { return FRows; }
   TDoc* Document() const { return FDoc.get(); }
+  // The view the document modes draw through (its zoom, arrangement and scroll position).
+  TDocView* View() const { return FView.get(); }
 
   QComboBox* ModeCmbBx;
   QLabel* InfoLbl;
@@ -57,9 +64,15 @@ private:
   void ModeChange(int index);
   bool LoadPicture(const std::string& fileName);
   bool LoadDocument(const std::string& fileName);
+  // A quiet windowless load (only the properties when asked); nullptr when it fails.
+  std::unique_ptr<TDoc> LoadQuietly(const std::string& fileName, bool propertiesOnly);
   void DrawDocument();
+  void DropDocument();
+  void PrepareView();
+  void DrawPages();
   void PaintPreview();
   QSize Area() const;
+  QSize PaintArea() const;
   void ShowState();
 
   int32_t& FMode;
@@ -70,5 +83,11 @@ private:
   QImage FPicture;  // as decoded
   QImage FImage;    // as shown
   std::unique_ptr<TDoc> FDoc;
+  // The hidden window of the paint box's size and the view in it, freed before the document.
+  std::unique_ptr<TFixedDocView> FWindow;
+  std::unique_ptr<TDocView> FView;
+  // The large view's document and the file it holds.
+  std::unique_ptr<TDoc> FLargeDoc;
+  std::string FLargeName;
   std::vector<TPreviewPropertyRow> FRows;
 };

@@ -3,9 +3,11 @@
 #include <QAction>
 
 #include "shell/DocDispatcher.h"
-#include "shell/ui/MainForm.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ToolCommands.h"
 #include "window/ClipHistory.h"
 #include "window/ClipboardManager.h"
+#include "shell/ui/MainForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -34,15 +36,48 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     FForm.OnRecentClick(index);
     return;
   }
+  // A recent picture or inserted file goes in at the active document's selection.
+  if ((command == 3600 || command == 3620) && InsertFile) {
+    const std::vector<std::string> files = RecentFiles(command);
+    TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+    if (!doc || index < 0 || static_cast<size_t>(index) >= files.size()) return;
+    InsertFile(*doc, files[static_cast<size_t>(index)]);
+    FForm.InvalidateCommandStates();
+    return;
+  }
   IToolbarHost::OpenRecentFile(command, index);
 }
 
 std::vector<WideString> TMainFormToolbarHost::ClipboardHistory() {
   std::vector<WideString> texts;
-  for (const auto& item : ClipboardManager().History()) texts.push_back(item->DisplayText());
+  if (!Clipboard) return texts;
+  for (const std::unique_ptr<TClipHistoryItem>& item : Clipboard->History()) texts.push_back(item->DisplayText());
   return texts;
 }
 
 void TMainFormToolbarHost::PasteHistoryItem(int index) {
-  if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) ClipboardManager().PasteHistoryItem(*doc, index);
+  if (!Clipboard) return IToolbarHost::PasteHistoryItem(index);
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  if (!doc) return;
+  Clipboard->PasteHistoryItem(*doc, index);
 }
+
+std::vector<TFavoriteLink> TMainFormToolbarHost::Favorites() {
+  if (FForm.FavoritesFolder.empty()) return {};
+  return FindFavoriteLinks(FForm.FavoritesFolder);
+}
+
+void TMainFormToolbarHost::OpenFavorite(const std::filesystem::path& target) {
+  if (!FForm.OpenPath) return IToolbarHost::OpenFavorite(target);
+  FForm.OpenPath(target.string());
+}
+
+void TMainFormToolbarHost::SetBrushSlot(int slot, int32_t value) {
+  TCopiedCharFormat& brush = CopiedCharFormat();
+  brush.Attrs[slot] = value;
+  brush.Present = true;
+  if (Brush) Brush->StyleName.clear();
+  FForm.InvalidateCommandStates();
+}
+
+AnsiString TMainFormToolbarHost::BrushStyleName() { return Brush ? Brush->StyleName : AnsiString(); }

@@ -9,6 +9,7 @@
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "language/AutoSpell.h"
+#include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "core/Messages.h"
 #include "language/SpellcheckLexicon.h"
@@ -17,6 +18,7 @@
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
 #include "shell/DocDispatcher.h"
+#include "shell/HotKeyManager.h"
 #include "window/DocForm.h"
 
 namespace {
@@ -122,10 +124,13 @@ void TSpellingLink::SpellingChoice(TDoc& doc, const TSpellingFinding& finding, c
   switch (choice.Kind) {
     case sckReplace:
     case sckAutoCorrect:
-      // (The AutoCorrect rule sets keep no rules of their own yet: the word is replaced.)
       if (choice.Value >= 0 && static_cast<size_t>(choice.Value) < word.Suggestions.size() &&
-          static_cast<size_t>(choice.Value) < finding.Suggestions.size())
-        manager.RunSpellcheck(doc, 5, word.Suggestions[static_cast<size_t>(choice.Value)]);
+          static_cast<size_t>(choice.Value) < finding.Suggestions.size()) {
+        const AnsiString suggestion = word.Suggestions[static_cast<size_t>(choice.Value)];
+        // The rule corrects the word from now on when it is typed again.
+        if (choice.Kind == sckAutoCorrect) AutocorrectManager().AddReplacement(word.Language, word.Word, suggestion);
+        manager.RunSpellcheck(doc, 5, suggestion);
+      }
       break;
     case sckAddToDictionary:
       if (word.Spellchecker)
@@ -133,8 +138,8 @@ void TSpellingLink::SpellingChoice(TDoc& doc, const TSpellingFinding& finding, c
                                                manager.UserFolder());
       break;
     case sckEditDictionary:
-      // The dictionary editor is a dialog of its own that this program does not have yet.
-      ShowInfoMsg("The dictionary editor is not available in this version.");
+      if (word.Spellchecker)
+        word.Spellchecker->EditDictionary(choice.Value, manager.UserFolder(), word.Doubled ? word.PairText : word.Word);
       break;
     default:
       break;
@@ -155,6 +160,7 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
       if (word.Spellchecker) word.Spellchecker->IgnoreWord(word.Doubled ? word.PairText : word.Word);
       break;
     case 816:
+    case 817: {
       if (!word.Spellchecker) return;
       if (word.Spellchecker->EditableLexicons.empty() &&
           ShowMessageDlg("No custom dictionary is currently available for this language (" +
@@ -162,9 +168,12 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
                              "). Would you like to create one?",
                          mtConfirmation, mbYesNo) != mrYes)
         return;
-      word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word,
-                                             word.Spellchecker->EditableLexicons.empty() ? -1 : 0, manager.UserFolder());
+      const int index = word.Spellchecker->EditableLexicons.empty() ? -1 : 0;
+      const AnsiString& text = word.Doubled ? word.PairText : word.Word;
+      if (command == 816) word.Spellchecker->AddWordToDictionary(text, index, manager.UserFolder());
+      else word.Spellchecker->EditDictionary(index, manager.UserFolder(), text);
       break;
+    }
     case 840: {
       if (!doc || !word.Doubled) return;
       // The second of the two words goes.
@@ -176,7 +185,12 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
       break;
     }
     case 845:
-      if (!FNextMisspelling.isActive()) FNextMisspelling.start();
+      if (FNextMisspelling.isActive()) return;  // already looking
+      // An open pop-up menu goes first, as an Alt press and release would close it.
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      FNextMisspelling.start();
+      // The same key goes on to the next misspelling from any window.
+      HotKeyManager().RegisterGlobalHotKeys({845});
       break;
     default:
       break;

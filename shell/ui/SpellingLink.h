@@ -30,8 +30,9 @@ public:
   void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
 
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
-  // word everywhere, 816 add it to the first user dictionary, 840 delete the doubled word, 845
-  // go to the next misspelling and open its menu (at the next idle moment).
+  // word everywhere, 816 add it to the first user dictionary, 817 edit that dictionary, 840
+  // delete the doubled word, 845 go to the next misspelling and open its menu (at the next idle
+  // moment).
   void RunCommand(TDoc* doc, int32_t command);
   bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 

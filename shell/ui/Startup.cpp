@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <chrono>
 
@@ -43,9 +45,12 @@
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
+#include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
+#include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/StringListEditForm.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "editing/Hyperlinks.h"
 #include "editing/InsertFile.h"
@@ -102,6 +107,8 @@
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/DocBarLink.h"
+#include "shell/ToolbarStates.h"
+#include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/HyperlinkServices.h"
@@ -187,6 +194,7 @@ public:
   }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+    if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
     if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
   }
   // The option store's colour scheme is the one the colour manager paints with.
@@ -322,8 +330,11 @@ public:
   void CloseMainWindow() override {
     if (Form) Form->close();
   }
-  void ClearClipboardHistory() override { ClipboardManager().ClearHistory(); }
+  void ClearClipboardHistory() override {
+    if (Clipboard) Clipboard->ClearHistory();
+  }
   TMainForm* Form = nullptr;
+  TClipboardManager* Clipboard = nullptr;
 };
 
 // The active document, for the command states.
@@ -348,6 +359,14 @@ public:
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
   int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
+  // In Format Brush mode the toolbar's format commands show the brush's formats.
+  bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) override {
+    if (MouseMode() != mtFormatBrush || !IsBrushCommand(command)) return false;
+    const TCharFormat& brush = CopiedCharFormat().Attrs;
+    std::copy(std::begin(brush.Slots), std::end(brush.Slots), charSlots);
+    std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), parSlots);
+    return true;
+  }
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
   bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
@@ -412,12 +431,17 @@ public:
     const AnsiString key = HotKeyManager().FirstKeyText(command);
     return key.empty() ? caption : caption + "\t" + key;
   }
+  void HoverActivateDocTab() override {
+    if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
+    if (DocBar) DocBar->Bar().FollowPointerHover();
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
   TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
+  TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
 };
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
@@ -572,6 +596,9 @@ struct TShell {
   }
   std::optional<TDocumentServices> DocumentServices;
   std::optional<TLanguageServices> LanguageServices;
+  std::optional<TAutocorrectManager> Autocorrect;
+  TStringListEditDialog StringListDialog;
+  TAdjustWordCaseQuestion WordCaseQuestion;
   TQtMessagePresenter MessagePresenter;
   TQtSystemSounds SystemSounds;
   TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
@@ -595,6 +622,7 @@ struct TShell {
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
   std::unique_ptr<TToolbarManager> Toolbars;
+  std::unique_ptr<TFloatingToolbars> FloatingBars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellStateSource StateSource;
   TExSaveDocDialog SaveDialog;
@@ -713,6 +741,8 @@ bool Startup(const std::vector<std::string>& args) {
   SetUrlTextRules(&*shell.UrlRules);
   shell.DocumentServices.emplace(static_cast<int32_t>(UserDefaultLcid()));
   shell.LanguageServices.emplace();
+  shell.Autocorrect.emplace(&OptionsHolder().GetStorage());
+  RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   shell.Environment.Clipboard = &shell.Clipboard;
@@ -722,6 +752,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterVavuroRuzeAction();
   RegisterWindowShell(&shell.WindowServices);
   RegisterThesaurusWindow(&ShowThesaurusDialog);
+  RegisterStringListDialog(&shell.StringListDialog);
+  RegisterWordCaseQuestion(&shell.WordCaseQuestion);
   RegisterPageNumberDialog(&shell.PageNumberDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
@@ -814,7 +846,35 @@ bool Startup(const std::vector<std::string>& args) {
   commands.SetStateSource(&shell.StateSource);
   shell.Environment.Documents = &documents;
   shell.ToolbarHost->Documents = &documents;
+  shell.ToolbarHost->Clipboard = &shell.Clipboard;
+  shell.ToolbarHost->InsertFile = shell.DispatcherHost->InsertFile;
   shell.Toolbars->BuildToolbars();
+  // The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh.
+  shell.FloatingBars = std::make_unique<TFloatingToolbars>(shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
+  shell.FloatingBars->Register(shell.Dispatcher);
+  shell.FloatingBars->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+  shell.FloatingBars->ForwardWheel = [&documents](QWheelEvent& event) {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return;
+    QWidget& surface = widget->Surface();
+    QWheelEvent forwarded(surface.mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                          event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+    QApplication::sendEvent(&surface, &forwarded);
+  };
+  shell.FloatingBars->BrowseButtonRect = [&documents]() -> QRect {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return {};
+    for (QToolButton* button : widget->findChildren<QToolButton*>())
+      if (button->property("Command").toInt() == 4227 && button->isVisible())
+        return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return {};
+  };
+  form.OnCommandStatesUpdated = [&shell] {
+    shell.Toolbars->UpdateStates();
+    shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+  };
   gOptionsHost.Documents = &documents;
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
@@ -823,6 +883,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.FileDesktop.Form = &form;
+  shell.FileDesktop.Clipboard = &shell.Clipboard;
   shell.FileFamily =
       std::make_unique<TFileFamilyExecutor>(documents, *shell.FileCommands, shell.FileDialogs, shell.FileDesktop);
   shell.FileFamily->Register(shell.Dispatcher);
@@ -886,6 +947,7 @@ bool Startup(const std::vector<std::string>& args) {
   // The view and window families.
   shell.ViewHost.FForm = &form;
   shell.ViewHost.DocBar = shell.DocBar.get();
+  shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
   shell.ViewCommands->Register();
   shell.WindowArea = std::make_unique<TMdiWindowArea>(form.MdiArea(), *shell.DocArea);
@@ -943,6 +1005,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ToolCommands->Register();
   shell.WindowServices.Tools = shell.ToolCommands.get();
   shell.StateSource.Tools = shell.ToolCommands.get();
+  shell.ToolbarHost->Brush = &shell.ToolCommands->FormatBrush();
+  shell.EditingHost->MouseTool = [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; };
   shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
   shell.NavigationCommands->Register();
   shell.ClipCommands = std::make_unique<TClipCommandExecutor>(shell.Dispatcher, shell.ClipLibrary);
@@ -1036,6 +1100,8 @@ void Shutdown() {
   shell.NavigationCommands.reset();
   shell.WindowServices.Tools = nullptr;
   shell.StateSource.Tools = nullptr;
+  if (shell.ToolbarHost) shell.ToolbarHost->Brush = nullptr;
+  if (shell.EditingHost) shell.EditingHost->MouseTool = nullptr;
   shell.ToolCommands.reset();
   shell.ToolHost.FForm = nullptr;
   shell.ToolHost.Documents = nullptr;
@@ -1069,6 +1135,7 @@ void Shutdown() {
   shell.WindowArea.reset();
   shell.ViewCommands.reset();
   shell.ViewHost.DocBar = nullptr;
+  shell.WindowServices.DocBar = nullptr;
   shell.ViewHost.FForm = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
@@ -1081,6 +1148,7 @@ void Shutdown() {
     if (executor) shell.Dispatcher.UnregisterExecutor(executor);
   shell.FileFamily.reset();
   shell.FileDesktop.Form = nullptr;
+  shell.FileDesktop.Clipboard = nullptr;
   shell.EditCommands.reset();
   shell.ParagraphCommands.reset();
   shell.FontCommands.reset();
@@ -1123,6 +1191,8 @@ void Shutdown() {
   if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
   if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
   if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
+  if (shell.FloatingBars) shell.Dispatcher.UnregisterExecutor(shell.FloatingBars.get());
+  shell.FloatingBars.reset();
   shell.Toolbars.reset();
   shell.ToolbarHost.reset();
   shell.Form.reset();
@@ -1135,9 +1205,13 @@ void Shutdown() {
   SetCommonDialogProvider(nullptr);
   SetSystemSounds(nullptr);
   SetMessagePresenter(nullptr);
+  RegisterWordCaseQuestion(nullptr);
+  RegisterStringListDialog(nullptr);
   RegisterThesaurusWindow(nullptr);
   RegisterWindowShell(nullptr);
   RegisterDocWindowFactory(nullptr);
+  RegisterAutocorrectManager(nullptr);
+  shell.Autocorrect.reset();
   shell.LanguageServices.reset();
   shell.DocumentServices.reset();
   SetUrlTextRules(nullptr);
@@ -1163,6 +1237,11 @@ TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");
   return *Shell().Toolbars;
+}
+
+TFloatingToolbars& FloatingToolbars() {
+  if (!Shell().FloatingBars) throw std::logic_error("the floating toolbars are not made");
+  return *Shell().FloatingBars;
 }
 
 TDocBarLink& DocBarLink() {

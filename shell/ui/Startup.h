@@ -8,6 +8,7 @@
 
 class TCommandDispatcher;
 class TDocBarLink;
+class TFloatingToolbars;
 class TMainForm;
 class TToolbarManager;
 
@@ -26,5 +27,6 @@ TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
 TDocBarLink& DocBarLink();
 TToolbarManager& Toolbars();
+TFloatingToolbars& FloatingToolbars();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();

@@ -6,9 +6,12 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
+#include <vector>
+
 #include "core/Drawing.h"
 #include "core/ui/AdvComboBox.h"
 #include "platform/ui/QtCanvas.h"
+#include "shell/ToolbarMenus.h"
 
 namespace {
 
@@ -42,17 +45,27 @@ QIcon UnderlineSampleIcon(int32_t kind) {
   return QIcon(pixmap);
 }
 
-QIcon ColumnPresetIcon(int32_t columns) {
+QIcon ColumnPresetIcon(const TColumnPreset& preset) {
   QPixmap pixmap(36, 46);
   pixmap.fill(Qt::white);
   QPainter painter(&pixmap);
   painter.setPen(Qt::gray);
   painter.drawRect(0, 0, 35, 45);
-  const int inner = 28, gap = 2;
-  const int width = std::max(1, (inner - gap * (columns - 1)) / std::max(columns, 1));
+  const int inner = 28, gap = 2, columns = std::max(preset.Count, 1);
+  // Each column's share of the text width.
+  std::vector<int> widths;
+  if (!preset.EqualWidth && columns == 2 && preset.Widths[0] + preset.Widths[1] > 0) {
+    const int first = (inner - gap) * preset.Widths[0] / (preset.Widths[0] + preset.Widths[1]);
+    widths = {first, inner - gap - first};
+  } else {
+    widths.assign(static_cast<size_t>(columns), std::max(1, (inner - gap * (columns - 1)) / columns));
+  }
   painter.setPen(QColor(0x34, 0x49, 0x5e));
-  for (int c = 0; c < columns; ++c)
-    for (int y = 5; y < 42; y += 3) painter.drawLine(4 + c * (width + gap), y, 4 + c * (width + gap) + width - 1, y);
+  int left = 4;
+  for (const int width : widths) {
+    for (int y = 5; y < 42; y += 3) painter.drawLine(left, y, left + width - 1, y);
+    left += width + gap;
+  }
   painter.end();
   return QIcon(pixmap);
 }

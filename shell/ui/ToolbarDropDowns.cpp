@@ -24,8 +24,10 @@
 #include "core/SystemRoutines.h"
 #include "core/ui/MenuBuilder.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "shell/ColorPalette.h"
 #include "shell/CommandManager.h"
+#include "shell/FormatCommandRuns.h"
 #include "shell/HotKeyManager.h"
 #include "shell/ToolbarMenus.h"
 #include "shell/ui/ColorPal.h"
@@ -36,8 +38,6 @@
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
-
-constexpr int32_t kClearClipboardHistory = 355;
 
 // The underline kinds of the underline menu, in order.
 constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
@@ -104,20 +104,33 @@ void IToolbarHost::OpenRecentFile(int32_t, int) {
   ShowErrorMsg("The file cannot be opened or inserted from the toolbar: no document provider is registered.");
 }
 
-void IToolbarHost::PasteHistoryItem(int) {
-  ShowErrorMsg("The clipboard history cannot be pasted: no clipboard provider is registered.");
+void IToolbarHost::OpenFavorite(const std::filesystem::path&) {
+  ShowErrorMsg("The favourite cannot be opened from the toolbar: no document provider is registered.");
 }
 
-void IToolbarHost::ApplyLanguage(int32_t, uint32_t) { ShowErrorMsg("Languages cannot be applied from the toolbar: no language provider is registered."); }
+void IToolbarHost::PasteHistoryItem(int) {
+  ShowErrorMsg("The clipboard history cannot be pasted: no clipboard manager is registered.");
+}
+
+void IToolbarHost::ApplyLanguage(int32_t command, uint32_t language) {
+  RunOnCommandDoc([&](TDoc& doc) { ApplyMenuLanguage(doc, command, language); });
+  UpdateCommandStates();
+}
 
 std::vector<TColumnPreset> IToolbarHost::ColumnPresets() {
-  std::vector<TColumnPreset> presets;
-  for (int32_t count : {1, 3, 5, 2, 4, 6})
-    presets.push_back({count == 1 ? AnsiString("1 column") : std::to_string(count) + " columns", count, true, 720});
-  return presets;
+  // The unequal layouts fit the caret's page of the command document.
+  TDoc* doc = CommandManager().CommandDoc();
+  return ::ColumnPresets(doc ? CaretPageTextWidth(*doc) : 8640);
 }
 
-void IToolbarHost::ApplyColumns(const TColumnPreset&) { ShowErrorMsg("Columns cannot be applied: no section format provider is registered."); }
+void IToolbarHost::ApplyColumns(const TColumnPreset& preset) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return;
+  // Columns show in page layout view.
+  if (doc->ViewMode() != vmPageLayout) CommandManager().Executor().ExecuteCommand(8101);
+  RunOnCommandDoc([&](TDoc& target) { ApplyColumnPresetToDoc(target, preset); });
+  UpdateCommandStates();
+}
 
 void IToolbarHost::ApplyFormatPaletteItem(int32_t) { ShowErrorMsg("No format palette is registered."); }
 
@@ -243,6 +256,29 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     if (tag == defaultItem) MakeDefault(menu, action);
     connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
   });
+  // The favourite documents after their placeholder, in their folders.
+  if (command == 1260) AppendFavorites(menu);
+  // The paste options end with the clipboard history and the command that clears it.
+  if (command == 3360) {
+    const std::vector<WideString> history = FHost.ClipboardHistory();
+    if (!history.empty()) {
+      menu.addSeparator();
+      for (size_t i = 0; i < history.size(); ++i) {
+        const QString text = QString::fromUtf16(history[i].data(), static_cast<qsizetype>(history[i].size()));
+        QAction* action = menu.addAction(PlainCaption(text));
+        action->setData(static_cast<int>(i));
+        action->setProperty("Recent", true);
+        action->setToolTip(PlainToolTip(text));
+        const int index = static_cast<int>(i);
+        connect(action, &QAction::triggered, this, [this, index] { FHost.PasteHistoryItem(index); });
+      }
+      menu.addSeparator();
+      QAction* clear = menu.addAction(QStringLiteral("Cl&ear Clipboard History"));
+      clear->setData(355);
+      clear->setEnabled(FDispatcher.IsCommandEnabled(355));
+      connect(clear, &QAction::triggered, this, [this] { FDispatcher.ExecuteCommand(355); });
+    }
+  }
   // The recent documents go after their placeholder, pictures and files before the items.
   QAction* before = menu.actions().value(0);
   if (command == 120)
@@ -252,23 +288,36 @@ void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
     action->setProperty("Recent", true);
     menu.insertAction(before, action);
   }
-  // The paste options are followed by the clipboard history, an item per entry, and by the
-  // command that clears it.
-  if (command != 3360) return;
-  const std::vector<WideString> history = FHost.ClipboardHistory();
-  if (history.empty()) return;
-  menu.addSeparator();
-  for (size_t i = 0; i < history.size(); ++i) {
-    QAction* action = menu.addAction(PlainCaption(QString::fromStdU16String(history[i])));
-    const int index = static_cast<int>(i);
-    action->setData(index);
-    action->setProperty("Recent", true);
-    connect(action, &QAction::triggered, this, [this, index] { FHost.PasteHistoryItem(index); });
-  }
-  menu.addSeparator();
-  QAction* clear = menu.addAction(QStringLiteral("Cl&ear Clipboard History"));
-  clear->setData(kClearClipboardHistory);
-  connect(clear, &QAction::triggered, this, [this] { FDispatcher.ExecuteCommand(kClearClipboardHistory); });
+}
+
+void TToolbarManager::AppendFavorites(QMenu& menu) {
+  const std::vector<TFavoriteLink> links = FHost.Favorites();
+  std::vector<TMenuNode> nodes = FavoriteItems(links);
+  // The hidden marker and a separator with nothing after it stay out.
+  std::erase_if(nodes, [](const TMenuNode& node) { return node.Tag == 1251; });
+  if (!nodes.empty() && nodes.back().Caption == "-") nodes.pop_back();
+  if (nodes.empty()) return;
+  const qsizetype first = menu.actions().size();
+  AppendMenuNodes(menu, nodes, {});
+  std::function<void(QMenu&, qsizetype)> wire = [&](QMenu& level, qsizetype from) {
+    const QList<QAction*> actions = level.actions();
+    for (qsizetype i = from; i < actions.size(); ++i) {
+      QAction* action = actions[i];
+      if (QMenu* submenu = action->menu()) {
+        wire(*submenu, 0);
+        continue;
+      }
+      const int32_t tag = action->data().toInt();
+      if (action->isSeparator() || !action->isEnabled() || tag > 0) continue;
+      const size_t index = static_cast<size_t>(-static_cast<int64_t>(tag));
+      if (index >= links.size()) continue;
+      action->setProperty("Favorite", true);
+      action->setToolTip(PlainToolTip(QString::fromStdString(links[index].Target.string())));
+      const std::filesystem::path target = links[index].Target;
+      connect(action, &QAction::triggered, this, [this, target] { FHost.OpenFavorite(target); });
+    }
+  };
+  wire(menu, first);
 }
 
 void TToolbarManager::BuildDateTimeMenu(QMenu& menu, int32_t command) {
@@ -345,8 +394,9 @@ void TToolbarManager::BuildColumnsMenu(QMenu& menu) {
   menu.clear();
   const std::vector<TColumnPreset> presets = FHost.ColumnPresets();
   for (size_t i = 0; i < presets.size(); ++i) {
-    QAction* action = menu.addAction(ColumnPresetIcon(presets[i].Count), ToolbarText(presets[i].Caption));
+    QAction* action = menu.addAction(ColumnPresetIcon(presets[i]), ToolbarText(presets[i].Caption));
     action->setData(static_cast<int>(i));
+    if (presets[i].ColumnBreak) action->setProperty("ColumnBreak", true);
     const TColumnPreset preset = presets[i];
     connect(action, &QAction::triggered, this, [this, preset] { FHost.ApplyColumns(preset); });
   }

@@ -16,6 +16,8 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/DoubleCtrlWatch.h"
+#include "shell/MenuUpdate.h"
+#include "shell/ToolbarMenus.h"
 #include "shell/ToolbarRows.h"
 #include "shell/ToolbarSettings.h"
 
@@ -36,13 +38,6 @@ class TToolbarRowWidget;
 // Sound events of the toolbars.
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
-// A column layout of the columns drop-down.
-struct TColumnPreset {
-  AnsiString Caption;
-  int32_t Count = 1;
-  bool EqualWidth = true;
-  int32_t Spacing = 720;  // twips
-};
 
 // What the toolbars ask of their surroundings that the command manager does not answer. The
 // galleries, the format palette and the column layouts belong to later work; their built-in
@@ -86,12 +81,18 @@ public:
   virtual void ApplyFormatPaletteItem(int32_t format);
   // A slot of the Format Brush's stored character format.
   virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
+  // The style name the Format Brush carries ("" when none).
+  virtual AnsiString BrushStyleName() { return {}; }
+  // The favourite documents' links (the Favorites folder's); none without the folder.
+  virtual std::vector<TFavoriteLink> Favorites() { return {}; }
+  // Opens what the link points at.
+  virtual void OpenFavorite(const std::filesystem::path& target);
+  // The clipboard history's texts, newest first; none while no history is kept.
+  virtual std::vector<WideString> ClipboardHistory() { return {}; }
+  // Pastes the history's item into the active document (one undo step).
+  virtual void PasteHistoryItem(int index);
   // The recent documents (120), pictures (3600) and inserted files (3620), most recent first.
   virtual std::vector<std::string> RecentFiles(int32_t command);
-  // The clipboard history's display texts, newest first, and the paste of one of them into the
-  // active document.
-  virtual std::vector<WideString> ClipboardHistory() { return {}; }
-  virtual void PasteHistoryItem(int index);
   // Opens or inserts the entry of the list.
   virtual void OpenRecentFile(int32_t command, int index);
 };
@@ -187,6 +188,7 @@ private:
   QMenu* MenuOf(int32_t command);
   void BuildGeneralMenu(QMenu& menu, int32_t command);
   void BuildDateTimeMenu(QMenu& menu, int32_t command);
+  void AppendFavorites(QMenu& menu);
   void BuildUnderlineMenu(QMenu& menu);
   void BuildLanguageMenu(QMenu& menu, int32_t command);
   void BuildColumnsMenu(QMenu& menu);

@@ -204,8 +204,14 @@ void TToolbarManager::RefreshBox(TToolbarBoxPanel& panel) {
       if (FHost.StyleListChanged()) FillBoxItems(panel);
       QString name;
       const int32_t style = parSlots[14];
-      if (usable && style != kUndefined && doc->Styles().IsValidIndex(style))
+      if (brushMode) {
+        // The brush's style name, while the document has that style.
+        const AnsiString brushStyle = FHost.BrushStyleName();
+        for (int32_t i = 0; doc && !brushStyle.empty() && i < doc->Styles().Count(); ++i)
+          if (doc->Styles()[i]->DisplayName == brushStyle) name = ToolbarText(brushStyle);
+      } else if (usable && style != kUndefined && doc->Styles().IsValidIndex(style)) {
         name = ToolbarText(doc->Styles()[style]->DisplayName);
+      }
       SetBoxText(box, name);
       break;
     }

@@ -275,6 +275,11 @@ TEST_F(FontManagerTest, FontNamesAndValidation) {
   EXPECT_TRUE(m.ValidateFontName(index, "Times New Roman", messages));
   EXPECT_EQ(index, 5);
   EXPECT_TRUE(messages.Asked.empty());
+  // Installed but in no document yet: no question either.
+  EXPECT_TRUE(m.ValidateFontName(index, "arial narrow", messages));
+  EXPECT_EQ(m.FontName(index), "arial narrow");
+  EXPECT_TRUE(messages.Asked.empty());
+  index = 5;
   // Absent: asked; No keeps the index.
   messages.Answer = false;
   EXPECT_FALSE(m.ValidateFontName(index, "Wingdings", messages));

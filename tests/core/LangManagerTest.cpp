@@ -46,6 +46,10 @@ TEST_F(LangManagerTest, NamesOfLanguages) {
   EXPECT_EQ(manager.GetLangName(99999), "<Another language (ID: 99999)>");
   EXPECT_NE(manager.GetLangName(1033).find("English"), std::string::npos);
   EXPECT_NE(manager.GetLangName(1033), manager.GetLangName(2057));
+  // Each language once: an identifier the locale library only knows by its language is left out.
+  std::map<std::string, int> seen;
+  for (int i = 0; i < manager.Names.Count(); ++i) EXPECT_EQ(++seen[manager.Names[i]], 1) << manager.Names[i];
+  EXPECT_EQ(seen.count("Afrikaans (South Africa)"), 1u);
   // Sorted by the list's own comparison, the text locale's.
   for (int i = 1; i < manager.Names.Count(); ++i)
     EXPECT_LE(LangStrIComp(manager.Names[i - 1].c_str(), manager.Names[i].c_str()), 0) << manager.Names[i];

@@ -74,6 +74,13 @@ public:
   int CommandStateRefreshes = 0;
 };
 
+// A host that keeps the messages of the sensitive operations that failed.
+class FailureRecordingHost : public FakeHost {
+public:
+  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
+  std::vector<std::string> Failures;
+};
+
 // Pages given by the test: each page shows text of the paragraphs in its range.
 class FakeLayout : public TDocLayout {
 public:

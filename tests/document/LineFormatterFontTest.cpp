@@ -85,7 +85,7 @@ TEST_F(RealFontLayoutTest, AFixedParagraphBreaksAtTheSameCharacters) {
   for (int32_t i = 0; i + 1 < par.LineCount(); ++i) {
     const TLine& line = LineOf(par, i);
     EXPECT_EQ(line.CodeAt(line.CharCount - 1), ' ');
-    EXPECT_LE(line.X[static_cast<size_t>(line.CharCount - 1)], line.Width);
+    EXPECT_LE(LinePositions(line)[static_cast<size_t>(line.CharCount - 1)], line.Width);
   }
 }
 
@@ -108,13 +108,14 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
     FormatLines(par, 2000 + static_cast<int32_t>(random() % 8000));
     for (int32_t i = 0; i < par.LineCount(); ++i) {
       TLine& line = *(*par.Lines)[static_cast<size_t>(i)];
-      ComputeScreenWidths(line);
-      ASSERT_EQ(static_cast<int32_t>(line.ScreenWidths.size()), line.CharCount);
-      const int64_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), int64_t{0});
-      const int64_t layout = line.X.back() - line.X.front();
+      const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
+      ASSERT_EQ(static_cast<int32_t>(widths.size()), line.CharCount);
+      const int64_t total = std::accumulate(widths.begin(), widths.end(), int64_t{0});
+      const std::vector<int32_t> positions = LinePositions(line);
+      const int64_t layout = positions.back() - positions.front();
       EXPECT_LE(std::abs(total * 8 - layout), 8) << "round " << round << " line " << i << ": " << total << " vs "
                                                   << layout << "/8";
-      for (int32_t w : line.ScreenWidths) EXPECT_GE(w, 0);
+      for (int32_t w : widths) EXPECT_GE(w, 0);
       ++lines;
     }
   }

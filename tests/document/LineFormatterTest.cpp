@@ -86,14 +86,14 @@ TEST_F(LineFormatterTest, BreakTable) {
 TEST_F(LineFormatterTest, FirstCharacterIsAcceptedEvenWhenWiderThanTheLine) {
   // A line 40 layout units wide takes one 64-unit character per line.
   EXPECT_EQ(Break(Stream().Text("abc").ParMark(), 75), (Lines{"a", "b", "c¶"}));
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64}));
 }
 
 TEST_F(LineFormatterTest, HangingSpacesPassTheRightEdge) {
   Break(Stream().Text("abc def    ghi").ParMark(), CharsWide(8));
   const TLine& line = LineOf(*Last, 0);
   EXPECT_EQ(line.Width, 512);
-  EXPECT_EQ(line.X.back(), 11 * 64);
+  EXPECT_EQ(LinePositions(line).back(), 11 * 64);
 }
 
 TEST_F(LineFormatterTest, BreaksPerView) {
@@ -121,13 +121,13 @@ TEST_F(LineFormatterTest, BreaksPerView) {
 
 TEST_F(LineFormatterTest, BreakWidths) {
   Break(Stream().Text("ab").Special(ccLineBreak).Text("cd").Special(ccPageBreak).ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X.back() - LineOf(*Last, 0).X[2], 88);  // 11 pixels
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)).back() - LinePositions(LineOf(*Last, 0))[2], 88);  // 11 pixels
   // A page break takes the rest of the line.
-  EXPECT_EQ(LineOf(*Last, 1).X.back(), 768);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 1)).back(), 768);
   TParFormat centred = DefaultParFormat;
   centred[psAlignment] = paCentre;
   Break(Stream().Text("cd").Special(ccPageBreak).ParMark(), CharsWide(12), &centred);
-  EXPECT_EQ(LineOf(*Last, 0).X[3] - LineOf(*Last, 0).X[2], 150);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[3] - LinePositions(LineOf(*Last, 0))[2], 150);
 }
 
 TEST_F(LineFormatterTest, MarkerEndsAfterABreakStayOnItsLine) {
@@ -144,7 +144,7 @@ TEST_F(LineFormatterTest, MarkerEndsAfterABreakStayOnItsLine) {
 TEST_F(LineFormatterTest, DefaultTabsEveryHalfInch) {
   Break(Stream().Text("a").Special(ccTab).Text("b").Special(ccTab).Special(ccTab).Text("c").ParMark(), CharsWide(40));
   // 720 twips = 384 layout units.
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 384, 448, 768, 1152, 1216, 1280}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 384, 448, 768, 1152, 1216, 1280}));
 }
 
 TEST_F(LineFormatterTest, AlignedTabsTable) {
@@ -173,17 +173,28 @@ TEST_F(LineFormatterTest, AlignedTabsTable) {
     TParFormat format = DefaultParFormat;
     format[psTabs] = TabTable({c.stop});
     Break(Stream().Special(ccTab).Text(c.text).ParMark(), CharsWide(40), &format);
-    EXPECT_EQ(LineOf(*Last, 0).X, c.x) << c.name;
-    // The stop's kind and leader are written into the tab's record for painting.
-    EXPECT_EQ(Last->Stream.Data()[2], TabKind(c.stop)) << c.name;
+    EXPECT_EQ(LinePositions(LineOf(*Last, 0)), c.x) << c.name;
+    // The stop's kind is kept in the line for painting.
+    EXPECT_EQ(LineOf(*Last, 0).TabCodeAt(0), TabKind(c.stop)) << c.name;
   }
 }
 
-TEST_F(LineFormatterTest, TabLeaderIsWrittenForPainting) {
+TEST_F(LineFormatterTest, EachLineKeepsTheKindsAndLeadersOfItsTabsAndTheStreamIsLeftAlone) {
   TParFormat format = DefaultParFormat;
-  format[psTabs] = TabTable({PackTabStop(1440, tkRight, tlDots)});
-  Break(Stream().Special(ccTab).Text("9").ParMark(), CharsWide(40), &format);
-  EXPECT_EQ(Last->Stream.Data()[2], tkRight | (tlDots << 4));
+  format[psTabs] = TabTable({PackTabStop(720, tkCenter, tlDots), PackTabStop(7200, tkRight, tlNone)});
+  const std::string word(59, 'w');  // too long to follow "1 " on the first line
+  const Stream body = Stream().Special(ccTab).Text("1 " + word).Special(ccTab).Text("2").ParMark();
+  TPar& par = MakePar(body);
+  par.Format = format;
+  const std::vector<uint8_t> before(par.Stream.Data(), par.Stream.Data() + par.Stream.Size());
+  FormatLines(par, CharsWide(60));
+  ASSERT_EQ(LineTexts(par), (Lines{"→1 ", word + "→2¶"}));
+  // The first line's tab went to the centred stop with dots, the second line's to the right stop.
+  EXPECT_EQ(LineOf(par, 0).TabCodeAt(0), tkCenter | (tlDots << 4));
+  EXPECT_EQ(LineOf(par, 1).TabCodeAt(59), tkRight);
+  EXPECT_EQ(LineOf(par, 1).TabCodeAt(0), 0);  // not a tab
+  // Layout wrote nothing into the paragraph's content.
+  EXPECT_EQ(std::vector<uint8_t>(par.Stream.Data(), par.Stream.Data() + par.Stream.Size()), before);
 }
 
 TEST_F(LineFormatterTest, TabOnTheFirstLineOfAHangingIndentGoesToTheLeftIndent) {
@@ -191,17 +202,17 @@ TEST_F(LineFormatterTest, TabOnTheFirstLineOfAHangingIndentGoesToTheLeftIndent) 
   format[psFirstIndent] = -1080;
   format[psLeftIndent] = 1080;  // 576 layout units
   Break(Stream().Text("1").Special(ccTab).Text("b").ParMark(), CharsWide(40), &format);
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 576, 640, 704}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 576, 640, 704}));
   // A stop of the paragraph's own table before the left indent is kept.
   format[psTabs] = TabTable({PackTabStop(720, tkLeft, tlNone)});
   Break(Stream().Text("1").Special(ccTab).Text("b").ParMark(), CharsWide(40), &format);
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 384, 448, 512}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 384, 448, 512}));
   // Past the first line the default stops serve.
   format[psTabs] = -1;
   Break(Stream().Text("1").Special(ccTab).Text("bbbbbbbbbb c").Special(ccTab).Text("d").ParMark(), CharsWide(20),
         &format);
   ASSERT_EQ(LineTexts(*Last), (Lines{"1→bbbbbbbbbb ", "c→d¶"}));
-  EXPECT_EQ(LineOf(*Last, 1).X, (std::vector<int32_t>{576, 640, 768, 832, 896}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 1)), (std::vector<int32_t>{576, 640, 768, 832, 896}));
 }
 
 TEST_F(LineFormatterTest, AnOverflowingTabHangsOnceThenBreaks) {
@@ -219,8 +230,8 @@ TEST_F(LineFormatterTest, StartPositions) {
   format[psLeftIndent] = 360;   // 192
   Break(Stream().Text("aaaa bbbb cccc").ParMark(), CharsWide(10), &format);
   ASSERT_EQ(Last->LineCount(), 3);
-  EXPECT_EQ(LineOf(*Last, 0).X[0], 320);
-  EXPECT_EQ(LineOf(*Last, 1).X[0], 192);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[0], 320);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 1))[0], 192);
   // The draft views never start text left of the text area.
   format[psFirstIndent] = -360;
   format[psLeftIndent] = 120;
@@ -229,8 +240,8 @@ TEST_F(LineFormatterTest, StartPositions) {
     Break(Stream().Text("aaaaaa bbbb").ParMark(), CharsWide(8), &format);
     ASSERT_EQ(Last->LineCount(), 2);
     const int32_t shift = view == 0 ? 0 : 128;
-    EXPECT_EQ(LineOf(*Last, 0).X[0], -128 + shift) << view;
-    EXPECT_EQ(LineOf(*Last, 1).X[0], 64 + shift) << view;
+    EXPECT_EQ(LinePositions(LineOf(*Last, 0))[0], -128 + shift) << view;
+    EXPECT_EQ(LinePositions(LineOf(*Last, 1))[0], 64 + shift) << view;
   }
 }
 
@@ -239,10 +250,10 @@ TEST_F(LineFormatterTest, CentredAndRightAlignedLinesShareTheSlack) {
   format[psAlignment] = paCentre;
   Break(Stream().Text("ab  ").ParMark(), CharsWide(12), &format);
   // Trailing spaces and the mark do not count: slack 768 - 128.
-  EXPECT_EQ(LineOf(*Last, 0).X[0], 320);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[0], 320);
   format[psAlignment] = paRight;
   Break(Stream().Text("ab").ParMark(), CharsWide(12), &format);
-  EXPECT_EQ(LineOf(*Last, 0).X[2], 768);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2], 768);
 }
 
 TEST_F(LineFormatterTest, JustifiedSpacesShareTheSlackExactly) {
@@ -253,10 +264,10 @@ TEST_F(LineFormatterTest, JustifiedSpacesShareTheSlackExactly) {
   ASSERT_EQ(LineTexts(*Last), (Lines{"aa bb cc dd ", "eeeee¶"}));
   const TLine& line = LineOf(*Last, 0);
   EXPECT_EQ(line.Width, 890);
-  EXPECT_EQ(line.X, (std::vector<int32_t>{0, 64, 128, 254, 318, 382, 508, 572, 636, 762, 826, 890, 954}));
+  EXPECT_EQ(LinePositions(line), (std::vector<int32_t>{0, 64, 128, 254, 318, 382, 508, 572, 636, 762, 826, 890, 954}));
   // The last line keeps its natural positions.
   const TLine& last = LineOf(*Last, 1);
-  EXPECT_EQ(last.X, (std::vector<int32_t>{0, 64, 128, 192, 256, 320, last.X[6]}));
+  EXPECT_EQ(LinePositions(last), (std::vector<int32_t>{0, 64, 128, 192, 256, 320, LinePositions(last)[6]}));
 }
 
 TEST_F(LineFormatterTest, JustificationRoundsHalvesToEven) {
@@ -268,7 +279,7 @@ TEST_F(LineFormatterTest, JustificationRoundsHalvesToEven) {
   const TLine& line = LineOf(*Last, 0);
   ASSERT_EQ(line.Width, 578);
   ASSERT_EQ(LineText(line), "a b c d e ");
-  EXPECT_EQ(line.X, (std::vector<int32_t>{0, 64, 128, 192, 257, 321, 386, 450, 514, 578, 642}));
+  EXPECT_EQ(LinePositions(line), (std::vector<int32_t>{0, 64, 128, 192, 257, 321, 386, 450, 514, 578, 642}));
 }
 
 TEST_F(LineFormatterTest, JustificationStartsAfterTheLastTab) {
@@ -278,9 +289,9 @@ TEST_F(LineFormatterTest, JustificationStartsAfterTheLastTab) {
   Break(Stream().Text("a b").Special(ccTab).Text("cccccccc ddddddd").ParMark(), CharsWide(16), &format);
   ASSERT_EQ(LineTexts(*Last), (Lines{"a b→cccccccc ", "ddddddd¶"}));
   const TLine& line = LineOf(*Last, 0);
-  EXPECT_EQ(line.X[3], 192);
-  EXPECT_EQ(line.X[4], 384);
-  EXPECT_EQ(line.X[12], 384 + 8 * 64);
+  EXPECT_EQ(LinePositions(line)[3], 192);
+  EXPECT_EQ(LinePositions(line)[4], 384);
+  EXPECT_EQ(LinePositions(line)[12], 384 + 8 * 64);
 }
 
 // --- Heights -----------------------------------------------------------------------------------
@@ -356,15 +367,15 @@ TEST_F(LineFormatterTest, SmallCapitals) {
   // Capitals and other characters in the full size, lower-case letters upper-cased at 80 %: em
   // 102, advance 51.
   Break(Stream().Rec(csSmallCaps, 1).Text("Ab1c").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 115, 179, 230, 281}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 115, 179, 230, 281}));
   Break(Stream().Rec(csAllCaps, 1).Text("Ab").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 128, 192}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 128, 192}));
 }
 
 TEST_F(LineFormatterTest, SuperscriptIsMeasuredSmallerButKeepsTheFullAscent) {
   Break(Stream().Text("a").Rec(csVertPos, 1).Text("2").ParMark(), CharsWide(12));
   // 65 % of 192: em 83, advance 41.
-  EXPECT_EQ(LineOf(*Last, 0).X[2] - LineOf(*Last, 0).X[1], 41);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2] - LinePositions(LineOf(*Last, 0))[1], 41);
   EXPECT_EQ(LineOf(*Last, 0).FineAscent, 102);
 }
 
@@ -372,7 +383,7 @@ TEST_F(LineFormatterTest, SpacingAndSizeChanges) {
   Break(Stream().Text("a").Rec(csSpacing, 30).Text("b").Rec(csSpacing, 0).Rec(csSize, 48).Text("c").ParMark(),
         CharsWide(12));
   // 30 twips = 16 layout units; 24 points doubles the advance.
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 64, 144, 272, LineOf(*Last, 0).X[4]}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 64, 144, 272, LinePositions(LineOf(*Last, 0))[4]}));
 }
 
 TEST_F(LineFormatterTest, SpecialCharacterWidths) {
@@ -381,20 +392,20 @@ TEST_F(LineFormatterTest, SpecialCharacterWidths) {
         CharsWide(12));
   // Ascent + descent 127: half, whole and a quarter; an optional hyphen inside a line takes no
   // width.
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 63, 190, 221, 221, 285, 349}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 63, 190, 221, 221, 285, 349}));
 }
 
 TEST_F(LineFormatterTest, AnOptionalHyphenShowsItsHyphenWhereTheLineBreaks) {
   Break(Stream().Text("abcd").Special(ccOptionalHyphen).Text("efghij").ParMark(), CharsWide(8));
   ASSERT_EQ(LineTexts(*Last), (Lines{"abcd<->", "efghij¶"}));
-  EXPECT_EQ(LineOf(*Last, 0).X.back(), 5 * 64);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)).back(), 5 * 64);
 }
 
 TEST_F(LineFormatterTest, UnicodeCharactersAreMeasuredThroughTheFont) {
   Fonts.Faces.front().Advances[0x263A] = 1000;
   FontManager->FontsChanged();
   Break(Stream().Text("a").Rec(rcWideChar, 0x263A).Text("b").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X[2] - LineOf(*Last, 0).X[1], 128);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2] - LinePositions(LineOf(*Last, 0))[1], 128);
 }
 
 // --- Kerning -----------------------------------------------------------------------------------
@@ -407,13 +418,13 @@ protected:
 TEST_F(KerningTest, PairsMoveTheSecondCharacterWhenTheSizeIsKerned) {
   // Kerning from 10 points: at 12 points the pair AV closes by 16 layout units.
   Break(Stream().Rec(csKerning, 20).Text("AVA").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X, (std::vector<int32_t>{0, 48, 112, 176, LineOf(*Last, 0).X[4]}));
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0)), (std::vector<int32_t>{0, 48, 112, 176, LinePositions(LineOf(*Last, 0))[4]}));
   // Kerning from 14 points leaves 12 points alone.
   Break(Stream().Rec(csKerning, 28).Text("AVA").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X[2], 128);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2], 128);
   // Small capitals kern their upper-cased pair.
   Break(Stream().Rec(csKerning, 2).Rec(csAllCaps, 1).Text("av").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).X[1], 48);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[1], 48);
 }
 
 // --- Hyphenation -------------------------------------------------------------------------------
@@ -431,7 +442,7 @@ TEST_F(HyphenationTest, AHyphenationPointIsTaken) {
   EXPECT_EQ(Break(Stream().Text("aaa hyphenation").ParMark(), CharsWide(10)), (Lines{"aaa hy", "phenation¶"}));
   const TLine& line = LineOf(*Last, 0);
   EXPECT_TRUE(line.Hyphenated);
-  EXPECT_EQ(line.X.back(), 7 * 64);  // the hyphen's width is added at the end
+  EXPECT_EQ(LinePositions(line).back(), 7 * 64);  // the hyphen's width is added at the end
   EXPECT_FALSE(LineOf(*Last, 1).Hyphenated);
 }
 
@@ -538,7 +549,7 @@ TEST_F(LineFormatterTest, PicturesTakeTheirScaledSize) {
   Doc.Objects[7] = TLayoutObject{1440, 720, 50, 200, false, 0};
   Break(Stream().Text("a").Rec(rcPicture, 7).Text("b").ParMark(), CharsWide(20));
   const TLine& line = LineOf(*Last, 0);
-  EXPECT_EQ(line.X[2] - line.X[1], 384);  // half an inch
+  EXPECT_EQ(LinePositions(line)[2] - LinePositions(line)[1], 384);  // half an inch
   EXPECT_EQ(line.FineAscent, 768);        // one inch
   EXPECT_EQ(line.TextAscent, 13);         // objects do not count as text
 }
@@ -550,7 +561,7 @@ TEST_F(LineFormatterTest, AFitToPagePictureIsScaledToTheLine) {
   // on.
   EXPECT_EQ(Doc.StoredFitScales[9], 8);
   EXPECT_EQ(LineTexts(*Last), (Lines{"ab", "<obj>", "cd¶"}));
-  EXPECT_EQ(LineOf(*Last, 1).X[1], 614);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 1))[1], 614);
   EXPECT_FALSE(LineOf(*Last, 0).HasFittedObject);
   EXPECT_TRUE(LineOf(*Last, 1).HasFittedObject);
   EXPECT_FALSE(LineOf(*Last, 2).HasFittedObject);
@@ -580,8 +591,8 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
   EXPECT_EQ(LineOf(*Last, 0).LastEndnoteRef, nullptr);
   EXPECT_EQ(LineOf(*Last, 1).LastEndnoteRef, &ref2.Field);
   // The automatic mark is as wide as its reference's mark text.
-  EXPECT_EQ(LineOf(*Last, 0).X[2] - LineOf(*Last, 0).X[1], 128);
-  EXPECT_EQ(LineOf(*Last, 1).X[1] - LineOf(*Last, 1).X[0], 192);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2] - LinePositions(LineOf(*Last, 0))[1], 128);
+  EXPECT_EQ(LinePositions(LineOf(*Last, 1))[1] - LinePositions(LineOf(*Last, 1))[0], 192);
 }
 
 // --- Screen widths -----------------------------------------------------------------------------
@@ -589,9 +600,9 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
 TEST_F(LineFormatterTest, ScreenWidthsAtZoom100AreTheLayoutWidthsInPixels) {
   Break(Stream().Text("ab").Special(ccTab).Text("c d").ParMark(), CharsWide(20));
   TLine& line = *(*Last->Lines)[0];
-  ComputeScreenWidths(line);
-  EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, line.ScreenWidths[6]}));
-  EXPECT_EQ(line.ScreenKey, (100 << 16) | 100);
+  const TLineScreenWidths& screen = ComputeScreenWidths(line);
+  EXPECT_EQ(screen.Widths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, screen.Widths[6]}));
+  EXPECT_EQ(screen.Key, (100 << 16) | 100);
   EXPECT_EQ(LineCharX(line, 3), 48);
   EXPECT_EQ(LineCharIndexAtX(line, 51), 3);
   EXPECT_EQ(LineCharIndexAtX(line, 53), 4);
@@ -606,8 +617,7 @@ TEST_F(LineFormatterTest, JustifiedWidthsAtTheZoomKeepTheirProportions) {
   TLine& line = *(*Last->Lines)[0];
   ASSERT_EQ(LineText(line), "aa bb cc dd ");
   Doc.Zoom = Doc.Scale = 200;
-  ComputeScreenWidths(line);
-  EXPECT_EQ(line.ScreenWidths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
+  EXPECT_EQ(ComputeScreenWidths(line).Widths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
   EXPECT_EQ(LineCharX(line, 12), 134);  // 1068 / 8, rounded
 }
 
@@ -617,11 +627,37 @@ TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
   FontManager->FontsChanged();
   Break(Stream().Text("abcdefghijklmnop").ParMark(), CharsWide(40));
   TLine& line = *(*Last->Lines)[0];
-  ComputeScreenWidths(line);
-  const int32_t total = std::accumulate(line.ScreenWidths.begin(), line.ScreenWidths.end(), 0);
-  const int32_t layout = line.X.back() - line.X.front();
+  const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
+  const int32_t total = std::accumulate(widths.begin(), widths.end(), 0);
+  const int32_t layout = LinePositions(line).back() - LinePositions(line).front();
   EXPECT_LE(std::abs(total * 8 - layout), 8);
-  for (int32_t w : line.ScreenWidths) EXPECT_TRUE(w == 6 || w == 7) << w;
+  for (int32_t w : widths) EXPECT_TRUE(w == 6 || w == 7) << w;
+}
+
+TEST_F(LineFormatterTest, ALineKeepsTheScreenWidthsOfTheLastThreeZoomsItWasAskedFor) {
+  Break(Stream().Text("abc def").ParMark(), CharsWide(20));
+  TLine& line = *(*Last->Lines)[0];
+  const TLineScreenWidths* at100 = &ComputeScreenWidths(line);
+  Doc.Zoom = Doc.Scale = 200;
+  const TLineScreenWidths* at200 = &ComputeScreenWidths(line);
+  EXPECT_EQ(at200->Widths, (std::vector<int32_t>{16, 16, 16, 16, 16, 16, 16, at200->Widths[7]}));
+  // Views at 100 % and 200 % take turns without measuring the line again.
+  Doc.Zoom = Doc.Scale = 100;
+  EXPECT_EQ(&ComputeScreenWidths(line), at100);
+  Doc.Zoom = Doc.Scale = 200;
+  EXPECT_EQ(&ComputeScreenWidths(line), at200);
+  EXPECT_EQ(line.ScreenWidths.get(), at200);  // the one asked for last is first
+  // A third and a fourth zoom: the one asked for longest ago (100 %) goes.
+  Doc.Zoom = Doc.Scale = 150;
+  ComputeScreenWidths(line);
+  Doc.Zoom = Doc.Scale = 300;
+  ComputeScreenWidths(line);
+  int32_t kept = 0;
+  for (const TLineScreenWidths* screen = line.ScreenWidths.get(); screen; screen = screen->Next.get()) {
+    ++kept;
+    EXPECT_NE(screen->Key, (100 << 16) | 100);
+  }
+  EXPECT_EQ(kept, 3);
 }
 
 // --- Line queries ------------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 #include "EditingTestSupport.h"
 #include "core/BuiltinNames.h"
 #include "document/Field.h"
+#include "document/Services.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "editing/EditingHost.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldMarks.h"
@@ -180,6 +183,33 @@ TEST_F(FieldRegistryTest, AnEditRescansOnlyTheChangedParagraphs) {
     TypeText(d, "x\r", 0);
   });
   EXPECT_TRUE(SamePosition(GetFieldRange(*doc, *field).Start, TDocPos{16, 14, 0, 0}));
+}
+
+// Layout and painting read field positions through the document's field index, which is the
+// registry: a paragraph changed since the last refresh is read again first.
+TEST_F(FieldRegistryTest, PaintingFindsFieldsThroughTheRegistry) {
+  auto doc = MakeDoc({"ab field cd", "next"});
+  TField* field = AddField(*doc, rtField, fkPage, "PAGE", {0, 3, 0, 0}, {0, 8, 0, 0});
+  AddField(*doc, rtField, fkHyperlink, "HYPERLINK \"x\"", {0, 9, 0, 0}, {0, 11, 0, 0});
+  TField* mark = AddField(*doc, rtBookmark, 0, "b", {1, 0, 0, 0}, {1, 4, 0, 0});
+  RefreshFieldIndex(*doc);
+  // Text goes in before the field without a refresh: the positions the field holds are stale.
+  doc->ParAt(0)->InsertStream(0, reinterpret_cast<const uint8_t*>("new "), 4);
+  MarkFieldIndexDirty(*doc, 0, 0);
+  ASSERT_EQ(field->Start.Char, 3);
+  auto host = MakeDocLinePaintHost(*doc);
+  std::vector<TCharSpan> spans;
+  host->FieldSpans(*doc->ParAt(0), spans);
+  ASSERT_EQ(spans.size(), 1u) << "hyperlinks are not shaded";
+  EXPECT_EQ(spans[0].First, 7);
+  EXPECT_EQ(spans[0].Last, 12);
+  EXPECT_TRUE(SamePosition(FieldIndex().GetFieldRange(*doc, *field).Start, TDocPos{0, 7, 0, 0}));
+  EXPECT_EQ(FieldIndex().FindFieldAt(*doc, TDocPos{0, 11, 0, 0}, rtField), field);
+  EXPECT_EQ(FieldIndex().FindFieldAt(*doc, TDocPos{0, 12, 0, 0}, rtField), nullptr) << "its end is outside";
+  EXPECT_EQ(FieldIndex().FindFieldAt(*doc, TDocPos{1, 2, 0, 0}, rtBookmark), mark);
+  spans.clear();
+  host->FieldSpans(*doc->ParAt(1), spans);
+  EXPECT_TRUE(spans.empty()) << "bookmarks are not shaded";
 }
 
 class ListingHost : public TEditingHost {

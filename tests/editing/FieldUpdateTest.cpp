@@ -315,6 +315,21 @@ TEST_F(FieldUpdateTest, HeaderAndFooterCountsAreStoredAfterPaginationAndRefreshe
   host.MarkFieldsForRefresh(*doc);
   EXPECT_TRUE(RefreshPaginationFields(*doc));
   EXPECT_FALSE(RefreshPaginationFields(*doc));
+  // While held, in a draft view or before the layout is finished nothing is refreshed, and the
+  // counts stay stale for a later refresh.
+  host.MarkFieldsForRefresh(*doc);
+  {
+    TScopedFlag held(*doc, dfPaginationFieldsHeld);
+    EXPECT_FALSE(RefreshPaginationFields(*doc));
+  }
+  doc->StoreViewMode(vmDraft1);
+  EXPECT_FALSE(RefreshPaginationFields(*doc));
+  doc->StoreViewMode(vmPageLayout);
+  doc->SetFlag(dfLayoutComplete, false);
+  EXPECT_FALSE(RefreshPaginationFields(*doc));
+  doc->SetFlag(dfLayoutComplete, true);
+  EXPECT_TRUE(RefreshPaginationFields(*doc));
+  EXPECT_FALSE(RefreshPaginationFields(*doc));
 }
 
 TEST_F(FieldUpdateTest, InADraftViewPageNumbersComeFromATemporaryPageLayout) {

@@ -9,6 +9,7 @@
 #include "document/Section.h"
 #include "editing/FieldRegistry.h"
 #include "document/StyleList.h"
+#include "editing/EditingHost.h"
 #include "editing/InsertFile.h"
 #include "editing/Paste.h"
 #include "editing/TextEditActions.h"
@@ -242,6 +243,7 @@ TEST_F(InsertFileTest, SectionBreaksComeAsSectionsWithTheirHeaders) {
 TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   const auto file = Folder / "headed.rtf";
   testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\paperh14000\\ftnrestart "
+                                    "{\\stylesheet{\\*\\cs5\\additive\\super\\b footnote reference;}}"
                                     "{\\header\\pard Running head\\par}{\\footer\\pard Foot line\\par}"
                                     "\\pard Body\\par}");
   auto doc = MakeDoc({""});
@@ -252,6 +254,8 @@ TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddHeader]), "Running head<2>\n");
   EXPECT_EQ(ContainerText(*doc, section->HeaderFooter[hfOddFooter]), "Foot line<2>\n");
   EXPECT_EQ(section->Footnotes.Restart, 1) << "the source's note options";
+  EXPECT_EQ(doc->NoteRefFormats[0][csBold], 1) << "the source's note marks";
+  EXPECT_EQ(doc->NoteRefFormats[0][csVertPos], 1);
   ExpectOneStep(*doc, before);
 
   // Into a document with text the headers of the last section stay behind.
@@ -261,6 +265,26 @@ TEST_F(InsertFileTest, AnEmptyDocumentTakesTheSourcesHeadersAndFooters) {
   ASSERT_TRUE(InsertFile(*full, file, 7));
   EXPECT_EQ(full->SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
   EXPECT_EQ(full->StoryCount(stHeadersFooters), 0);
+}
+
+// The document dispatcher's option keeps an empty document's own section settings.
+TEST_F(InsertFileTest, AnEmptyDocumentKeepsItsSectionsWhenTheProgramSaysSo) {
+  class KeepingHost final : public TEditingHost {
+  public:
+    bool MayTakeSourceSections() const override { return false; }
+  } host;
+  RegisterEditingHost(&host);
+  const auto file = Folder / "wide.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\paperw10000\\ftnrestart{\\header\\pard Head\\par}\\pard Body\\par}");
+  auto doc = MakeDoc({""});
+  const TPageParams page = doc->SectionAt(0)->Page;
+  const bool inserted = InsertFile(*doc, file, 7);
+  RegisterEditingHost(nullptr);
+  ASSERT_TRUE(inserted);
+  EXPECT_EQ(MainText(*doc), "Body<2>\n");
+  EXPECT_EQ(doc->SectionAt(0)->Page.Width, page.Width);
+  EXPECT_EQ(doc->SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
+  EXPECT_EQ(doc->SectionAt(0)->Footnotes.Restart, 0);
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ int32_t TabEnd(TDoc& doc, int32_t par) {
   FormatLines(*doc.ParAt(par), 9000);
   const TPar& label = *doc.ParAt(par)->ListLabel;
   const TLine& line = *(*label.Lines)[0];
-  return line.X[static_cast<size_t>(line.CharCount)];
+  return LinePositions(line)[static_cast<size_t>(line.CharCount)];
 }
 
 TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
@@ -254,9 +254,10 @@ TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
     // The number itself stands left of (right) or around (centred) its place.
     const TLine& left = *(*doc->ParAt(1)->ListLabel->Lines)[0];
     const TLine& moved = *(*aligned->ParAt(1)->ListLabel->Lines)[0];
-    const int32_t width = left.X[3] - left.X[0];
+    const std::vector<int32_t> leftX = LinePositions(left), movedX = LinePositions(moved);
+    const int32_t width = leftX[3] - leftX[0];
     EXPECT_GT(width, 0);
-    EXPECT_EQ(moved.X[0], left.X[0] - (alignment == 2 ? width : width / 2));
+    EXPECT_EQ(movedX[0], leftX[0] - (alignment == 2 ? width : width / 2));
   }
 }
 

@@ -2,9 +2,12 @@
 // caret in its text, and conversion between the two kinds there and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EditingTestSupport.h"
 #include "document/Field.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldRegistry.h"
 #include "editing/NoteCommands.h"
 #include "editing/TextEditActions.h"
 #include "editing/UndoHistory.h"
@@ -62,6 +65,53 @@ TEST_F(NoteCommandsTest, AFootnoteOverASelectionWithAOneCharacterMark) {
   EXPECT_EQ(text->Endnote, 0);
   UndoAll(*doc);
   EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+}
+
+// A note renumbered by layout: the label at the start of its text repeats the new mark.
+TEST_F(NoteCommandsTest, TheLabelOfARenumberedNoteFollowsItsReference) {
+  auto doc = MakeDoc({"one two"});
+  for (const int32_t at : {7, 3}) {
+    doc->Edit.Caret = TDocPos{0, at, 0, 0};
+    doc->Edit.Selection.SetRange(0, at, 0, at);
+    TNoteOptionsRecord options;
+    options.Story = 1;
+    TInsertNoteArgs args;
+    args.Options = &options;
+    ExecuteCommand(*doc, args);
+  }
+  const auto labelOf = [&](const TField* reference) -> const TField* {
+    for (int32_t i = 0; i < doc->FieldCount(); ++i) {
+      const TField* label = doc->FieldAt(i);
+      if (label->Type == rtNoteLabel && SamePosition(GetFieldRange(*doc, *label).Start, GetFieldRange(*doc, *reference->NoteText).Start))
+        return label;
+    }
+    return nullptr;
+  };
+  std::vector<TField*> references;
+  for (int32_t i = 0; i < doc->FieldCount(); ++i)
+    if (doc->FieldAt(i)->Type == rtNoteRef) references.push_back(doc->FieldAt(i));
+  ASSERT_EQ(references.size(), 2u);
+  std::sort(references.begin(), references.end(), [&](const TField* a, const TField* b) {
+    return ComparePositions(GetFieldRange(*doc, *a).Start, GetFieldRange(*doc, *b).Start) < 0;
+  });
+  doc->Paginate(0, TDoc::kPaginateAll);
+  for (const char* mark : {"1", "2"}) {
+    const TField* reference = references[mark[0] == '1' ? 0 : 1];
+    EXPECT_EQ(reference->Mark, mark);
+    ASSERT_TRUE(labelOf(reference));
+    EXPECT_EQ(labelOf(reference)->Mark, mark);
+  }
+  // The first note goes: the second becomes note 1, and so does its label.
+  const TDocRange first = GetFieldRange(*doc, *references[0]);
+  TDeleteRangeArgs del;
+  del.Start = first.Start;
+  del.End = first.End;
+  ExecuteCommand(*doc, del);
+  ASSERT_EQ(doc->StoryCount(stFootnotes), 1);
+  doc->Paginate(0, TDoc::kPaginateAll);
+  EXPECT_EQ(references[1]->Mark, "1");
+  ASSERT_TRUE(labelOf(references[1]));
+  EXPECT_EQ(labelOf(references[1])->Mark, "1");
 }
 
 TEST_F(NoteCommandsTest, AnAutomaticallyNumberedEndnoteCarriesTheNumberCharacter) {

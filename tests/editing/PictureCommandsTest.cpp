@@ -157,15 +157,9 @@ TEST_F(PictureCommandsTest, ReducingColoursReplacesOnlyPicturesWithTooManyAndUnd
   EXPECT_EQ(GetLastOperationSerial(*doc), serial);
 }
 
-class FailureHost : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
-  std::vector<std::string> Failures;
-};
-
 TEST_F(PictureCommandsTest, ReducingWithoutAReducerNamesTheMissingProviderAndChangesNothing) {
   RegisterPictureColourReducer(nullptr);
-  FailureHost host;
+  doctest::FailureRecordingHost host;
   RegisterDocHost(&host);
   auto doc = TwoPictures(16, 16);
   const std::vector<uint8_t> firstBytes = Bytes(*First);

@@ -5,7 +5,9 @@
 
 #include "EditingTestSupport.h"
 #include "document/Field.h"
+#include "core/Options.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextEditActions.h"
@@ -176,6 +178,29 @@ TEST_F(SectionCommandsTest, HeaderFooterEditingMakesTheMissingContainersInOneOpe
   Undo(*Doc);
   EXPECT_FALSE(CanUndo(*Doc));
   EXPECT_EQ(SerializeModel(*Doc), Before) << FirstDifference(Before, SerializeModel(*Doc));
+}
+
+// Header/footer editing begins with the pages in view: print preview ends, hidden white space
+// comes back; both are the main window's commands.
+TEST_F(SectionCommandsTest, HeaderFooterEditingLeavesPreviewAndHiddenWhiteSpaceThroughTheMainWindow) {
+  struct Host final : TEditingHost {
+    void RunModeCommand(TDoc& doc, int32_t command) override {
+      Commands.push_back(command);
+      if (command == kModePrintPreview) doc.PrintPreview = 0;
+    }
+    std::vector<int32_t> Commands;
+  } host;
+  RegisterEditingHost(&host);
+  const TOptions saved = Options();
+  Options().View.HideWhiteSpace = true;
+  Doc->PrintPreview = 1;
+  ToggleHeaderFooter(*Doc, -1, nullptr);
+  ToggleHeaderFooter(*Doc, -1, nullptr);
+  ToggleHeaderFooter(*Doc, -1, nullptr);
+  RegisterEditingHost(nullptr);
+  Options() = saved;
+  EXPECT_EQ(host.Commands, (std::vector<int32_t>{kModePrintPreview, kModeWhiteSpace}));
+  EXPECT_TRUE(Doc->IsEditingHeaderFooter());
 }
 
 class PropertiesDialog : public TEditingDialogs {

@@ -190,16 +190,10 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
   }
 }
 
-class FailureHost : public doctest::FakeHost {
-public:
-  void SensitiveOperationFailed(TDoc&, const std::string& message) override { Failures.push_back(message); }
-  std::vector<std::string> Failures;
-};
-
 // Keyboard layouts need the keyboard-layout manager: without it the command names it and
 // changes nothing.
 TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager) {
-  FailureHost host;
+  doctest::FailureRecordingHost host;
   RegisterDocHost(&host);
   auto doc = MakeDoc({"ghbdtn"});
   const std::string before = SerializeModel(*doc);

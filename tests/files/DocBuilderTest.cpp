@@ -51,6 +51,25 @@ TEST_F(DocBuilderTest, NewParagraphsRestateTheCharacterFormatInForce) {
   EXPECT_EQ(FDoc.ParAt(1)->Format[psAlignment], paCentre);
 }
 
+TEST_F(DocBuilderTest, FinishedParagraphsHoldNoRoomBeyondTheirBytes) {
+  FBuilder.AppendText(std::string(300, 'a'));
+  FBuilder.AppendSpecial(ccParMark);
+  FBuilder.StartParagraph(DefaultParFormat);
+  FBuilder.AppendText("b");
+  ASSERT_TRUE(FBuilder.Finish());
+  for (int32_t i = 0; i < FDoc.ParCount(); ++i) {
+    const TPar& par = *FDoc.ParAt(i);
+    EXPECT_EQ(par.Stream.Capacity(), par.Stream.Size()) << i;
+    EXPECT_EQ(par.CharCodes.Capacity(), par.CharCodes.Size()) << i;
+  }
+  EXPECT_EQ(ParText(*FDoc.ParAt(0)), std::string(300, 'a') + "|");
+  // The buffers grow again as before.
+  TMemory& stream = FDoc.ParAt(0)->Stream;
+  const std::string before(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size()));
+  stream.AppendByte('x');
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size())), before + "x");
+}
+
 TEST_F(DocBuilderTest, StoriesGoBehindTheMainTextAndDroppedOnesTakeTheirFields) {
   FBuilder.AppendText("main");
   FBuilder.OpenStory(DefaultParFormat);

@@ -150,6 +150,14 @@ TEST(LoadFixups, SymbolBulletsMoveIntoThePrivateUseBlock) {
   EXPECT_EQ(doc.ListAt(0)->Levels[0].ParFormat[psLeftIndent], 0);
   EXPECT_EQ(doc.ListAt(0)->Levels[0].ParFormat[psFirstIndent], 0);
   EXPECT_EQ(doc.ListAt(1)->Levels[0].ParFormat[psLeftIndent], 360);
+
+  // A placeholder before the bullet stays a placeholder; the bullet behind it moves.
+  TRtfRun placed(Rtf("{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list\\listsimple"
+                     "{\\listlevel\\levelnfc23{\\leveltext\\'02\\'00\\'b7;}{\\levelnumbers\\'01;}\\f1}\\listid1}}"
+                     "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"));
+  ASSERT_EQ(placed.Document.ListCount(), 1);
+  FixListLevels(placed.Document);
+  EXPECT_EQ(placed.Document.ListAt(0)->Levels[0].LevelText, std::u16string(u"\0\uF0B7", 2));
 }
 
 TEST(LoadFixups, TableBordersShadingAndMerges) {

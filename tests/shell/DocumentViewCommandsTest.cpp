@@ -12,6 +12,7 @@
 #include "shell/FileFamilyExecutor.h"
 #include "shell/ViewCommands.h"
 #include "editing/SectionCommands.h"
+#include "editing/UndoHistory.h"
 
 namespace {
 
@@ -130,6 +131,24 @@ TEST_F(PageSettingsCommandTest, FromThisPointForwardStartsANewSectionAtTheCaret)
   EXPECT_EQ(doc.SectionAt(0)->Page.Right, right);
   EXPECT_EQ(doc.SectionAt(1)->Page.Right, 2000);
   EXPECT_EQ(doc.SectionAt(1)->FirstPar, 1);
+}
+
+// The orientation turns for the caret's section only (offered when its page is its own), the
+// other page parameters stay; one undo step.
+TEST_F(PageSettingsCommandTest, TheOrientationTurnsForTheCaretsSectionInOneStep) {
+  TDoc& doc = Open("two.rtf", "{\\rtf1\\ansi\\pard First\\par\\sect\\pard Second\\par}");
+  doc.PaginateRest();
+  ASSERT_EQ(doc.SectionCount(), 2);
+  const TPageParams first = doc.SectionAt(0)->Page;
+  const int32_t second = doc.SectionAt(1)->FirstPar;
+  doc.Edit.Caret = TDocPos{second, 0, 0, 0};
+  doc.Edit.Selection.SetRange(second, 0, second, 0);
+  commands.ExecuteCommand(265);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Landscape, first.Landscape ? 0 : 1);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Left, first.Left) << "the margins stay";
+  EXPECT_EQ(doc.SectionAt(0)->Page.Landscape, first.Landscape);
+  Undo(doc);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Landscape, first.Landscape);
 }
 
 }  // namespace

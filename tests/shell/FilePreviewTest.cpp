@@ -71,3 +71,26 @@ TEST(FilePreview, PropertyRowsShowTheModificationOnlyWhenItCameLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImagePreviewPlacement, ThePictureFitsTheRoomOrTheWindowOpensMaximised) {
+  const struct {
+    int32_t Width, Height, RoomWidth, RoomHeight;
+    TImagePreviewPlacement Expected;
+  } cases[] = {
+      {400, 300, 1800, 1000, {400, 300, false, 100}},   // fits: shown at its size
+      {60, 40, 1800, 1000, {120, 40, false, 200}},      // at least 120 wide
+      {4000, 3000, 1800, 1000, {1333, 1000, true, 33}}, // the height decides
+      {4000, 1000, 1800, 1000, {1800, 450, true, 45}},  // the width decides
+  };
+  for (const auto& c : cases) {
+    const TImagePreviewPlacement placement = ImagePreviewPlacement(c.Width, c.Height, c.RoomWidth, c.RoomHeight);
+    EXPECT_EQ(placement.Width, c.Expected.Width) << c.Width << "x" << c.Height;
+    EXPECT_EQ(placement.Height, c.Expected.Height) << c.Width << "x" << c.Height;
+    EXPECT_EQ(placement.Maximized, c.Expected.Maximized) << c.Width << "x" << c.Height;
+    EXPECT_EQ(placement.Zoom, c.Expected.Zoom) << c.Width << "x" << c.Height;
+  }
+}
+
+}  // namespace

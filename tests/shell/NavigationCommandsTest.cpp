@@ -5,6 +5,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "editing/NoteCommands.h"
+#include "editing/SectionCommands.h"
+#include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
 
 namespace {
@@ -180,6 +182,66 @@ TEST_F(NavigationCommandsTest, NoteNavigationFromTheTextAndWithinTheNotes) {
   const TDocPos before = doc.Edit.Caret;
   commands.ExecuteCommand(5070);
   EXPECT_EQ(ComparePositions(doc.Edit.Caret, before), 0);
+}
+
+// The note options dialog answers with its result, a roman footnote format and the whole
+// document.
+class NoteOptionsHost final : public INavigationHost {
+public:
+  int EditFootnoteOptions(TDoc&, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override {
+    ++Shown;
+    if (Result == 1) return 1;
+    note.Story = 2;
+    options.Footnotes.NumberFormat = 2;
+    applyTo = atWholeDocument;
+    return Result;
+  }
+  int Result = 1;
+  int Shown = 0;
+};
+
+class NoteOptionsCommandTest : public commandfamily::CommandFamilyTest {
+protected:
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    navigation.Register();
+    saved = Options();
+  }
+  void TearDown() override {
+    Options() = saved;
+    CommandFamilyTest::TearDown();
+  }
+  NoteOptionsHost host;
+  TNavigationCommandExecutor navigation{commands, host};
+  TOptions saved;
+};
+
+// Cancelled: nothing; applied: the sections' options in one step; insert: the options and an
+// endnote (the kind chosen, kept for the next time), undone together.
+TEST_F(NoteOptionsCommandTest, TheOptionsGoToTheSectionsAndTheNoteIsLinkedToThem) {
+  TDoc& doc = Open("n.rtf", "{\\rtf1\\ansi Text here\\par}");
+  doc.Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc.Edit.Selection.SetRange(0, 4, 0, 4);
+  commands.ExecuteCommand(5050);
+  EXPECT_EQ(host.Shown, 1);
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 0);
+  EXPECT_EQ(doc.Edit.LastDoneIndex, -1);
+
+  host.Result = 2;
+  commands.ExecuteCommand(5050);
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 2);
+  EXPECT_EQ(doc.StoryCount(stEndnotes), 0);
+  EXPECT_EQ(Options().Internal.NoteKind, 2);
+  Undo(doc);
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 0);
+
+  host.Result = 0;
+  commands.ExecuteCommand(5050);
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 2);
+  EXPECT_EQ(doc.StoryCount(stEndnotes), 1);
+  Undo(doc);
+  EXPECT_EQ(doc.StoryCount(stEndnotes), 0);
+  EXPECT_EQ(doc.SectionAt(0)->Footnotes.NumberFormat, 0) << "one step";
 }
 
 }  // namespace

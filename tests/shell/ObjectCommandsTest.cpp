@@ -23,6 +23,17 @@ public:
     return true;
   }
   int32_t HighlightedSection() override { return Section; }
+  bool EditColumns(TDoc&, TSectFormat& format, int32_t& applyTo) override {
+    Shown = format;
+    if (!Columns) return false;
+    format.ColumnCount = *Columns;
+    format.EqualWidths = 1;
+    format.Spacing = 360;
+    applyTo = atWholeDocument;
+    return true;
+  }
+  std::optional<int32_t> Columns;
+  TSectFormat Shown;
   std::optional<std::pair<int32_t, int32_t>> Answer;
   std::pair<int32_t, int32_t> Proposed;
   int32_t Section = -1;
@@ -102,6 +113,29 @@ TEST_F(ObjectCommandsTest, DeletingTheLastSectionKeepsItsFormattingInOneUndo) {
   doc.UpdateSectionBounds();
   EXPECT_EQ(doc.SectionCount(), 2);
   EXPECT_EQ(doc.ParCount(), pars);
+}
+
+// Columns go to every section chosen as one step; each section keeps its own break, and
+// the dialog starts from the sections' common format (the break kinds differ: undefined).
+TEST_F(ObjectCommandsTest, ColumnsGoToTheChosenSectionsAndKeepTheirBreaks) {
+  TDoc& doc = Open("s.rtf", "{\\rtf1\\ansi\\sbknone\\pard One\\par\\sect\\sectd\\sbkodd\\pard Two\\par\\sect"
+                            "\\sectd\\sbkpage\\pard Three\\par}");
+  ASSERT_EQ(doc.SectionCount(), 3);
+  std::vector<int32_t> breaks;
+  for (int32_t i = 0; i < 3; ++i) breaks.push_back(doc.SectionAt(i)->Format.BreakKind);
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc.Edit.Selection.SetRange(0, 0, 2, 2);
+  commands.ExecuteCommand(15600);
+  EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 1) << "cancelled";
+  host.Columns = 2;
+  commands.ExecuteCommand(15600);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(doc.SectionAt(i)->Format.ColumnCount, 2) << i;
+    EXPECT_EQ(doc.SectionAt(i)->Format.Spacing, 360) << i;
+    EXPECT_EQ(doc.SectionAt(i)->Format.BreakKind, breaks[static_cast<size_t>(i)]) << i;
+  }
+  Undo(doc);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(doc.SectionAt(i)->Format.ColumnCount, 1) << i;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editing/AttributeQueries.h"
 #include "shell/ShellDocumentsTest.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/ShellEditingHost.h"
 
 namespace {
@@ -87,6 +88,44 @@ TEST_F(ShellEditingHostTest, OverwriteModeIsTheMainWindowsSwitch) {
   EXPECT_TRUE(EditingHost().OverwriteMode());
   environment.ToggleOverwriteMode();
   EXPECT_FALSE(EditingHost().OverwriteMode());
+}
+
+TEST_F(ShellEditingHostTest, TheDispatchersOptionKeepsAnEmptyDocumentsSections) {
+  EXPECT_TRUE(EditingHost().MayTakeSourceSections());
+  dispatcher.Flags |= dfKeepOwnSections;
+  EXPECT_FALSE(EditingHost().MayTakeSourceSections());
+  dispatcher.Flags &= static_cast<uint16_t>(~dfKeepOwnSections);
+  EXPECT_TRUE(EditingHost().MayTakeSourceSections());
+}
+
+// The main window's mode commands run on the document they are for, made the active one; a
+// document outside the dispatcher has its header/footer editing toggled directly.
+TEST_F(ShellEditingHostTest, ModeCommandsRunOnTheirDocumentThroughTheCommandManager) {
+  struct Recording final : ICommandExecutor {
+    void ExecuteCommand(int32_t command) override { Log.emplace_back(command, Documents->ActiveDoc()); }
+    void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
+    void ExecuteCommandWithNumber(int32_t, int32_t) override {}
+    bool IsCommandEnabled(int32_t) override { return true; }
+    TDocDispatcher* Documents = nullptr;
+    std::vector<std::pair<int32_t, TDoc*>> Log;
+  } executor;
+  executor.Documents = &dispatcher;
+  CommandManager().SetExecutor(&executor);
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 Alpha\\par}").string()));
+  ASSERT_TRUE(dispatcher.OpenPath(Write("b.rtf", "{\\rtf1 Beta\\par}").string()));
+  TDoc& first = *dispatcher.Docs()[0]->Doc;
+  EditingHost().RunModeCommand(first, kModeSwitchHeaderFooter);
+  EditingHost().RunModeCommand(first, kModeWhiteSpace);
+  CommandManager().SetExecutor(nullptr);
+  const std::vector<std::pair<int32_t, TDoc*>> expected = {{7350, &first}, {8110, &first}};
+  EXPECT_EQ(executor.Log, expected);
+
+  TDoc loose(true);
+  loose.InitNew();
+  EditingHost().RunModeCommand(loose, kModeHeaderFooter);
+  EXPECT_TRUE(loose.IsEditingHeaderFooter());
+  EditingHost().RunModeCommand(loose, kModeHeaderFooter);
+  EXPECT_FALSE(loose.IsEditingHeaderFooter());
 }
 
 }  // namespace

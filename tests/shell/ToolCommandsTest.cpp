@@ -2,6 +2,7 @@
 #include "shell/ToolCommands.h"
 
 #include "core/Options.h"
+#include "shell/FontCommandExecutor.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/ProgramRestart.h"
 
@@ -33,6 +34,8 @@ protected:
     Open("a.rtf", commandfamily::RtfOfParagraphs(3));
   }
   void TearDown() override {
+    // The brush's formats are process-wide.
+    tools.FormatBrush().Clear();
     DropProgramRestart();
     CommandFamilyTest::TearDown();
   }
@@ -79,14 +82,17 @@ TEST_F(ToolCommandsTest, TheColourToolsApplyToASelectionAndTheBrushLosesItsColou
   EXPECT_EQ(others.Ran, (std::vector<int32_t>{12500, 12520}));
   // An empty brush waits for a click; a loaded one applies to the selection at once.
   dispatcher.ActiveDoc()->Edit.Selection.SetRange(0, 0, 0, 0);
+  tools.FormatBrush().Clear();
   commands.ExecuteCommand(702);
   EXPECT_EQ(tools.MouseTool(), mtFormatBrush);
   EXPECT_FALSE(tools.FormatBrush().Loaded());
-  tools.FormatBrush().CharLoaded = true;
-  tools.FormatBrush().Char[16] = 0xFFFF00;
+  // The brush's format is the copied character format.
+  CopiedCharFormat().Present = true;
+  CopiedCharFormat().Attrs[16] = 0xFFFF00;
+  EXPECT_TRUE(tools.FormatBrush().Loaded());
   commands.ExecuteCommand(704);
   EXPECT_EQ(tools.MouseTool(), mtFormatBrush) << "the highlighter does not take over from the brush";
-  EXPECT_EQ(tools.FormatBrush().Char[16], kUndefined);
+  EXPECT_EQ(tools.FormatBrush().Char()[16], kUndefined);
   commands.ExecuteCommand(702);
   Select();
   others.Ran.clear();

@@ -1,5 +1,7 @@
 #include "shell/ToolbarMenus.h"
 
+#include "document/Section.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -45,6 +47,40 @@ TEST(ToolbarMenus, LongConversionListBreaksIntoColumns) {
     if (item.ColumnBreak) breaks.push_back(item.Tag);
   // After F >>> A more than 25 items stand in the first column.
   EXPECT_EQ(breaks, std::vector<int32_t>{1 + 256 * 5});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColumnPresets, EightLayoutsInTwoMenuColumnsWithTheUnequalOnesFittingTheText) {
+  const std::vector<TColumnPreset> presets = ColumnPresets(8640);
+  ASSERT_EQ(presets.size(), 8u);
+  const char* captions[] = {"1 column", "3 columns", "5 columns", "Left", "2 columns", "4 columns", "6 columns", "Right"};
+  const int32_t counts[] = {1, 3, 5, 2, 2, 4, 6, 2};
+  for (size_t i = 0; i < presets.size(); ++i) {
+    EXPECT_EQ(presets[i].Caption, captions[i]);
+    EXPECT_EQ(presets[i].Count, counts[i]) << i;
+    EXPECT_EQ(presets[i].Spacing, 720);
+    EXPECT_EQ(presets[i].ColumnBreak, i == 4) << i;
+    EXPECT_EQ(presets[i].EqualWidth, i != 3 && i != 7) << i;
+  }
+  // 8640 less the spacing: a third and two thirds.
+  EXPECT_EQ(presets[3].Widths[0], 2640);
+  EXPECT_EQ(presets[3].Widths[1], 5280);
+  EXPECT_EQ(presets[7].Widths[0], 5280);
+  EXPECT_EQ(presets[7].Widths[1], 2640);
+
+  TSectFormat format;
+  ApplyColumnPreset(presets[7], format);
+  EXPECT_EQ(format.ColumnCount, 2);
+  EXPECT_EQ(format.EqualWidths, 0);
+  EXPECT_EQ(format.Columns[0].Width, 5280);
+  EXPECT_EQ(format.Columns[0].SpaceAfter, 720);
+  EXPECT_EQ(format.Columns[1].Width, 2640);
+  ApplyColumnPreset(presets[1], format);
+  EXPECT_EQ(format.ColumnCount, 3);
+  EXPECT_EQ(format.EqualWidths, 1);
 }
 
 }  // namespace

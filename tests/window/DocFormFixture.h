@@ -216,6 +216,12 @@ public:
   int32_t StatusMode() const override { return Status.empty() ? 0 : 2; }
   void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
   void EndStatusMessage() override { Status.clear(); }
+  void HoverActivateDocTab() override { ++TabHovers; }
+  int TabHovers = 0;
+  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
+  std::vector<std::pair<AnsiString, int32_t>> Symbols;
+  void AddFormatToPalette(const TCharFormat& format) override { PaletteFormats.push_back(format); }
+  std::vector<TCharFormat> PaletteFormats;
   std::vector<Zoom> Zooms;
   std::vector<AnsiString> Status;
   std::vector<AnsiString> Followed;

@@ -123,6 +123,24 @@ TEST_F(PointModesTest, TheBrushesApplyToWhatTheMouseSelected) {
   EXPECT_TRUE(Doc->Edit.HasSelection());
 }
 
+TEST_F(PointModesTest, PickNewFormatAddsTheFormatUnderThePointToThePaletteAndEndsTheTool) {
+  TPar* par = Par("plain ");
+  par->DeleteStream(0, par->Stream.Size());
+  par->AppendText("plain ");
+  par->AppendRecord(csBold, 1);
+  par->AppendText("bold");
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  Show();
+  Shell.Mode = 6;
+  Form().LButtonDown(Message(At(0, 8), mkLButton));
+  ASSERT_EQ(Shell.PaletteFormats.size(), 1u);
+  EXPECT_EQ(Shell.PaletteFormats[0][csBold], 1);
+  EXPECT_EQ(Shell.Commands, std::vector<int32_t>{700});
+  EXPECT_FALSE(Form().IsTrackingMouse()) << "no selection starts";
+  Form().LButtonUp(Message(At(0, 8), 0));
+  Shell.Mode = 0;
+}
+
 TEST_F(PointModesTest, TheMiddleButtonDrawsItsIconAtThePressAndErasesItAtTheRelease) {
   Par("middle");
   Show();
@@ -134,6 +152,7 @@ TEST_F(PointModesTest, TheMiddleButtonDrawsItsIconAtThePressAndErasesItAtTheRele
   EXPECT_EQ(Host().CursorImages[0].first, crWheelStationary);
   EXPECT_EQ(Host().CursorImages[0].second.X, 105);
   EXPECT_EQ(Host().CursorImages[0].second.Y, 65);
+  EXPECT_EQ(Shell.TabHovers, 1) << "the main window activates a tab the pointer rests on";
   Host().Invalidated.clear();
   Form().MButtonUp(Message(press, 0));
   EXPECT_FALSE(Form().IsTrackingMouse());

@@ -148,6 +148,34 @@ protected:
   TViewOptions SavedView;
 };
 
+TEST_F(LinkTest, ADoubleClickOnASymbolFieldOpensTheSymbolDialogOnItsCharacter) {
+  // (A font that is not installed: the dialog opens on "Symbol".)
+  TField* symbol = LinkPar(fkSymbol, "SYMBOL 97 \\f \"No Such Font\" \\s 12");
+  Show(0, 0);
+  const TPoint p = At(symbol->Start.Par, 9, 2);
+  Form().LButtonDblClk({p, mkLButton, false, 30});
+  ASSERT_EQ(Shell.Symbols.size(), 1u);
+  EXPECT_EQ(Shell.Symbols[0].first, "Symbol");
+  EXPECT_EQ(Shell.Symbols[0].second, 97);
+  TDocRange selected;
+  Doc->Edit.Selection.GetBounds(selected);
+  EXPECT_EQ(selected.Start.Char, 7) << "the field is selected";
+  EXPECT_EQ(selected.End.Char, 11);
+
+  // Inside a hyperlink the double click selects the word as usual.
+  TField* link = Doc->NewField(rtField);
+  link->Kind = fkHyperlink;
+  link->Text = "HYPERLINK \"http://example.org/\"";
+  TPar* par = Doc->ParAt(symbol->Start.Par);
+  par->InsertRecord(par->CharToOffset(11), rcRangeEnd, static_cast<int32_t>(link->Handle));
+  par->InsertRecord(par->CharToOffset(7), rcRangeStart, static_cast<int32_t>(link->Handle));
+  Doc->SetFlag(dfFieldIndexStale, true);
+  Form().LButtonDblClk({p, mkLButton, false, 60});
+  EXPECT_EQ(Shell.Symbols.size(), 1u);
+  // A field of another kind opens nothing.
+  EXPECT_FALSE(Form().OpenSymbolField(*link));
+}
+
 TEST_F(LinkTest, AClickReleasedOnItsPressPixelFollowsAndOnePixelAwayDoesNot) {
   TField* link = LinkPar(fkHyperlink, "HYPERLINK \"http://example.org/\"");
   Show(0, 0);

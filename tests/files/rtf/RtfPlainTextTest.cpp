@@ -28,12 +28,9 @@ namespace {
 const std::map<std::string, std::string> kExceptions = {
     {"image.rtf", "the other program refuses the file (hex picture data after \\bin), so there is no text to compare"},
     // List labels: what the reader or the other program does differently.
-    {"testRTFJapanese.rtf", "paragraphs name list override 0 (\\ls0), which this reader takes for no list; the "
-                            "other program numbers them (1., 2., white bullet)"},
-    {"testRTFTIKA_2899.rtf", "the other program writes a U+2006 label for every paragraph of a list level without "
-                             "text and its own glyphs for symbol-font bullets"},
-    {"testRTFListOverride.rtf", "the paragraphs' list overrides are not resolved by this reader; the other program "
-                                "writes U+2006 labels for their levels without text"},
+    {"testRTFJapanese.rtf", "paragraphs name list override 0 (\\ls0), but an override's number is at least 1 (its "
+                            "\\ls0 is read as 1), so this reader gives them no list; the other program numbers them "
+                            "(1., 2., white bullet)"},
     {"table_simple.rtf", "rows that define one cell but end four: this reader adds the missing cell definitions and "
                          "keeps all four cells, the other program keeps only the first cell of each row"},
     {"table_nested_malformed_itap.rtf", "nesting levels that skip a level: the other program drops the whole table, "
@@ -47,11 +44,15 @@ const std::map<std::string, std::string> kExceptions = {
 const std::map<std::string, std::pair<std::u16string, std::u16string>> kOwnBullets = {
     {"list_complex.rtf", {u"o", u"\u25AA"}},               // "o" in Courier New
     {"testRTFListLibreOffice.rtf", {u"\u2013", u"\u2022"}},  // an en dash in OpenSymbol
+    {"testRTFTIKA_2899.rtf", {u"\uF0B7", u"\u2022"}},        // the bullet of the Symbol font
 };
 
 std::string ExpectedText(const fs::path& file) {
   std::string text = testsupport::ReadFileBytes(file);
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  // The other program writes each space of a run of spaces as U+2006 and a space: white space.
+  for (size_t at = text.find("\xE2\x80\x86"); at != std::string::npos; at = text.find("\xE2\x80\x86", at))
+    text.replace(at, 3, " ");
   return rtftest::NormalizeWhiteSpace(text);
 }
 

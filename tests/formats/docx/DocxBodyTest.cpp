@@ -228,6 +228,34 @@ TEST_F(DocxBody, HeadersFootersAndNotes) {
   EXPECT_EQ(references[1]->End.Char - references[1]->Start.Char, 1);
 }
 
+// The "footnote reference" character style gives the format of note marks, and its runs become
+// the marks: the reference encloses its styled run, the number in the note text gets a label.
+TEST_F(DocxBody, TheNoteReferenceStyleMarksTheReferencesAndLabels) {
+  TPackage package;
+  package.Styles("<w:style w:type=\"character\" w:styleId=\"Emph\"><w:name w:val=\"Emphasis\"/><w:rPr><w:i/></w:rPr></w:style>"
+                 "<w:style w:type=\"character\" w:styleId=\"FootnoteReference\"><w:name w:val=\"footnote reference\"/>"
+                 "<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>");
+  const std::string styled = "<w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr>";
+  package.Body(P(R("text") + "<w:r>" + styled + "<w:footnoteReference w:id=\"2\"/></w:r>" + R(" more")));
+  package.Part("word/footnotes.xml", "footnotes",
+               "<w:footnote w:id=\"2\">" + P("<w:r>" + styled + "<w:footnoteRef/></w:r>" + R(" note")) + "</w:footnote>",
+               "wordprocessingml.footnotes+xml");
+  TDocxRun run(package.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Document.NoteRefFormats[0][csVertPos], 1);
+  EXPECT_EQ(run.Document.NoteRefFormats[1][csVertPos], kUndefined);
+  EXPECT_EQ(run.Text(), "text{17} more|");
+  EXPECT_EQ(run.StoryText(stFootnotes), "{17} note|");
+  const auto references = FieldsOfType(run.Document, rtNoteRef);
+  ASSERT_EQ(references.size(), 1u);
+  EXPECT_EQ(references[0]->Start.Char, 4);
+  EXPECT_EQ(references[0]->End.Char, 5) << "the reference ends with its styled run";
+  const auto labels = FieldsOfType(run.Document, rtNoteLabel);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->Start.Par, run.Document.StoryStart(stFootnotes));
+  EXPECT_EQ(labels[0]->End.Char - labels[0]->Start.Char, 1) << "the label holds the number";
+}
+
 TEST_F(DocxBody, AlternateContentIsReadOnceThroughItsFallback) {
   const std::string textBox =
       "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><w:txbxContent>" + P(R("choice")) +

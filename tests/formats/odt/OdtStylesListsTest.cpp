@@ -1,6 +1,7 @@
 // Styles, formatting properties and lists of OpenDocument files.
 #include <gtest/gtest.h>
 
+#include "document/Field.h"
 #include "OdtSupport.h"
 #include "core/TabTables.h"
 #include "document/AutoList.h"
@@ -41,6 +42,25 @@ TEST(OdtStyles, RelativeSizesResolveAlongTheChain) {
   EXPECT_EQ(loose->ResolvedCharFormat[csSize], 23);    // 115% of the default 20
   EXPECT_EQ(loose->ResolvedCharFormat[csBold], 0);
   EXPECT_EQ(StyleNamed(run.Document, "Table"), nullptr);
+}
+
+// A text style shown as "Footnote Reference" gives the format of footnote marks.
+TEST(OdtStyles, TheFootnoteReferenceStyleGivesTheMarksFormat) {
+  TOdtParts parts;
+  parts.Styles = "<style:style style:name='Footnote_20_Reference' style:display-name='Footnote Reference'"
+                 " style:family='text'><style:text-properties fo:font-weight='bold'/></style:style>"
+                 "<style:style style:name='Other' style:family='text'><style:text-properties fo:font-style='italic'/>"
+                 "</style:style>";
+  parts.Body = "<text:p>x<text:note text:note-class='footnote'><text:note-citation>1</text:note-citation>"
+               "<text:note-body><text:p>n</text:p></text:note-body></text:note></text:p>";
+  TOdtRun run(Package(parts));
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Document.NoteRefFormats[0][csBold], 1);
+  EXPECT_EQ(run.Document.NoteRefFormats[0][csItalic], kUndefined);
+  EXPECT_EQ(run.Document.NoteRefFormats[1][csBold], kUndefined);
+  int labels = 0;
+  for (int32_t i = 0; i < run.Document.FieldCount(); ++i) labels += run.Document.FieldAt(i)->Type == rtNoteLabel;
+  EXPECT_EQ(labels, 1) << "the note's label is read once";
 }
 
 TEST(OdtStyles, PropertiesMapOntoTheRecords) {

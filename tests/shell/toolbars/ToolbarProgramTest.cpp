@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
@@ -14,22 +16,33 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/FontManager.h"
+#include "core/LangManager.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "core/ui/AdvComboBox.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/StyleList.h"
+#include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
+#include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/AdditionalCommandsForm.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ToolCommands.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "support/TestSupport.h"
+#include "window/ClipHistory.h"
+#include "window/ClipboardManager.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -317,6 +330,346 @@ TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
   const TPar* par = doc.ParAt(0);
   const std::string text(reinterpret_cast<const char*>(par->CharCodes.Data()), 10);
   EXPECT_EQ(text, "FIRST line");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheSideBySideBarShowsWhileSideBySideAndLeavesTheFocusInTheDocument) {
+  OpenText("first.rtf", kTwoParagraphs);
+  OpenText("second.rtf", kTwoParagraphs);
+  TFloatingToolbars& bars = FloatingToolbars();
+  EXPECT_EQ(bars.Existing(ftkSideBySide), nullptr) << "made on first use";
+  CommandDispatcher().ExecuteCommand(90400);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  ASSERT_NE(bars.Existing(ftkSideBySide), nullptr);
+  TFloatingToolbar& bar = *bars.Existing(ftkSideBySide);
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_TRUE(bar.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(bar.windowTitle(), "View Side by Side");
+  // One row of six picture buttons of 23 x 22.
+  EXPECT_EQ(bar.size(), QSize(6 * 23 + 6, 22 + 6));
+  // Centred on the main window at six sevenths of its height.
+  const QRect main = MainForm().frameGeometry();
+  EXPECT_NEAR(bar.x() + bar.width() / 2, main.center().x(), 2);
+  EXPECT_NEAR(bar.y(), main.top() + main.height() * 6 / 7, 2);
+
+  // A click runs the command and the document keeps the focus.
+  auto* sync = qobject_cast<TToolbarButton*>(bar.ButtonOf(90401));
+  ASSERT_NE(sync, nullptr);
+  Surface = &dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow())->Surface();
+  MainForm().activateWindow();
+  Surface->setFocus();
+  QApplication::processEvents();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  const bool syncBefore = Options().Internal.SideBySide_SyncScroll;
+  EXPECT_EQ(sync->Pressed(), syncBefore);
+  QTest::mouseClick(sync, Qt::LeftButton);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  EXPECT_NE(Options().Internal.SideBySide_SyncScroll, syncBefore);
+  EXPECT_EQ(sync->Pressed(), !syncBefore) << "the button follows the state";
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_TRUE(bar.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/floating-side-by-side.png")));
+
+  // Leaving side by side from the bar hides it.
+  QTest::mouseClick(bar.ButtonOf(90400), Qt::LeftButton);
+  MainForm().UpdateCommandStates();
+  QApplication::processEvents();
+  EXPECT_FALSE(bar.isVisible());
+  Options().Internal.SideBySide_SyncScroll = syncBefore;
+}
+
+TEST_F(ToolbarProgramTest, CtrlLeavesTheBulletsBarOpenAndAnotherKeyClosesIt) {
+  OpenText("list.rtf", kTwoParagraphs);
+  TFloatingToolbar& bullets = FloatingToolbars().Bar(ftkBullets);
+  EXPECT_EQ(bullets.windowTitle(), "Bullets & Numbers");
+  // Two rows of six: 6 x 23 + 6 wide, 2 x 22 + 6 high.
+  EXPECT_EQ(bullets.size(), QSize(6 * 23 + 6, 2 * 22 + 6));
+  bullets.show();
+  bullets.UpdateButtons();
+  QApplication::processEvents();
+  QTest::keyClick(&bullets, Qt::Key_Control);
+  EXPECT_TRUE(bullets.isVisible());
+  QTest::keyClick(&bullets, Qt::Key_A);
+  EXPECT_FALSE(bullets.isVisible());
+}
+
+TEST_F(ToolbarProgramTest, TheBrowseButtonOpensTheObjectPickerWhoseChoiceIsKept) {
+  OpenText("browse.rtf", kTwoParagraphs);
+  const int32_t kindBefore = Options().Internal.NavObjType;
+  CommandDispatcher().ExecuteCommand(4227);
+  QApplication::processEvents();
+  TFloatingToolbar* picker = FloatingToolbars().Existing(ftkBrowseObject);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->size(), QSize(6 * 23 + 6, 2 * 22 + 6));
+  // Left of the browse button.
+  QToolButton* browse = nullptr;
+  for (QToolButton* button : MainForm().findChildren<QToolButton*>())
+    if (button->property("Command").toInt() == 4227) browse = button;
+  ASSERT_NE(browse, nullptr);
+  EXPECT_LE(picker->x() + picker->width(), browse->mapToGlobal(QPoint(0, 0)).x() + 1);
+  QTest::mouseClick(picker->ButtonOf(4238), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Options().Internal.NavObjType, 8) << "the footnote kind";
+  EXPECT_FALSE(picker->isVisible()) << "the picker goes once a kind is chosen";
+  Options().Internal.NavObjType = kindBefore;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, ThePasteMenuOffersTheClipboardHistoryAndPastesAnEntry) {
+  TDoc& doc = OpenText("paste.rtf", kTwoParagraphs);
+  // Without history the menu holds the paste options only.
+  QMenu before;
+  Toolbars().DropDownPopup(before, 3360, nullptr);
+  for (QAction* action : before.actions()) EXPECT_NE(action->data().toInt(), 355);
+  // Another program copied a text that looks like markup; the history keeps it.
+  QApplication::clipboard()->setText(QStringLiteral("<b>bold</b> & more"));
+  TClipboardManager& clipboard = ClipboardManager();
+  ASSERT_TRUE(clipboard.Open(0));
+  clipboard.AddHistoryItem();
+  clipboard.Close();
+  ASSERT_EQ(clipboard.History().size(), 1u);
+
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3360, nullptr);
+  QAction* entry = nullptr;
+  QAction* clear = nullptr;
+  for (QAction* action : menu.actions()) {
+    if (action->text().contains(QStringLiteral("<b>bold</b>"))) entry = action;
+    if (action->data().toInt() == 355) clear = action;
+  }
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), QStringLiteral("\"<b>bold</b> && more\"")) << "shown as it stands";
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->text(), QStringLiteral("Cl&ear Clipboard History"));
+  EXPECT_TRUE(menu.actions().at(menu.actions().indexOf(entry) - 1)->isSeparator());
+  // The entry goes in at the caret, as one undo step.
+  QApplication::clipboard()->setText(QStringLiteral("something else"));
+  entry->trigger();
+  QApplication::processEvents();
+  const WideString first = GetParagraphTextW(doc, 0);
+  EXPECT_NE(std::u16string(first.begin(), first.end()).find(u"<b>bold</b> & more"), std::u16string::npos);
+  // "Clear Clipboard History" empties it.
+  QMenu again;
+  Toolbars().DropDownPopup(again, 3360, nullptr);
+  for (QAction* action : again.actions())
+    if (action->data().toInt() == 355) action->trigger();
+  EXPECT_TRUE(clipboard.History().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheFavouritesMenuListsTheLinksInTheirFoldersAndOpensOne) {
+  const std::filesystem::path favorites = MainForm().FavoritesFolder;
+  ASSERT_FALSE(favorites.empty());
+  std::filesystem::create_directories(favorites / "Work");
+  std::ofstream(home / "a&b.rtf", std::ios::binary) << kTwoParagraphs;
+  std::ofstream(home / "report.rtf", std::ios::binary) << kTwoParagraphs;
+  std::filesystem::create_symlink(home / "a&b.rtf", favorites / "a&b.rtf.lnk");
+  std::filesystem::create_symlink(home / "report.rtf", favorites / "Work" / "report.rtf.lnk");
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 1260, nullptr);
+  QStringList shown;
+  QAction* plain = nullptr;
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible()) continue;
+    shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    if (action->text() == QStringLiteral("a&&b.rtf")) plain = action;
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("&Organize Favorites..."), QStringLiteral("-"), QStringLiteral("Work"),
+                                QStringLiteral("a&&b.rtf")}))
+      << "folders first, no separator after the last link";
+  ASSERT_NE(plain, nullptr);
+  plain->trigger();
+  QApplication::processEvents();
+  auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->Form()->Document()->FileName.filename(), "a&b.rtf");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, ARecentInsertedFileGoesInAtTheCaret) {
+  TDoc& doc = OpenText("target.rtf", kTwoParagraphs);
+  // Without history the insert-file menu is empty.
+  OptionsHolder().InsertDoc_Files = TFileList(TFileList::Files);
+  QMenu empty;
+  Toolbars().DropDownPopup(empty, 3620, nullptr);
+  ASSERT_EQ(empty.actions().size(), 1);
+  EXPECT_EQ(empty.actions()[0]->text(), QStringLiteral("(Empty)"));
+  EXPECT_FALSE(empty.actions()[0]->isEnabled());
+
+  std::ofstream(home / "insert.rtf", std::ios::binary) << "{\\rtf1\\ansi Inserted words\\par}";
+  OptionsHolder().InsertDoc_Files.Add((home / "insert.rtf").string(), 10);
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3620, nullptr);
+  QAction* recent = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->property("Recent").toBool()) recent = action;
+  ASSERT_NE(recent, nullptr);
+  EXPECT_TRUE(recent->text().endsWith(QStringLiteral("insert.rtf")));
+  recent->trigger();
+  QApplication::processEvents();
+  const WideString first = GetParagraphTextW(doc, 0);
+  EXPECT_EQ(std::u16string(first.begin(), first.end()).rfind(u"Inserted words", 0), 0u) << "at the caret, at the start";
+  OptionsHolder().InsertDoc_Files = TFileList(TFileList::Files);
+}
+
+}  // namespace
+
+namespace {
+
+// The Format Brush is one store from the toolbar to the text: the toolbar's buttons and colour
+// palette fill it while it is the tool, the buttons show it, typing takes it and switching it on
+// over a selection applies it.
+TEST_F(ToolbarProgramTest, TheFormatBrushIsFilledFromTheToolbarAndReachesTypingAndTheSelection) {
+  TDoc& doc = OpenText("brush.rtf", kTwoParagraphs);
+  TFormatBrush().Clear();
+  Keys(Qt::Key_Down);
+  Keys(Qt::Key_End);
+  CommandDispatcher().ExecuteCommand(702);
+  MainForm().UpdateCommandStates();
+  ASSERT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
+  auto* bold = Control<TToolbarButton>(12120);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_FALSE(bold->Pressed());
+  EXPECT_TRUE(bold->Mixed()) << "the empty brush leaves bold undefined";
+  // Bold goes into the brush, not into the text.
+  QTest::mouseClick(bold, Qt::LeftButton);
+  MainForm().UpdateCommandStates();
+  EXPECT_TRUE(bold->Pressed());
+  EXPECT_EQ(CopiedCharFormat().Attrs[csBold], 1);
+  TCharFormat attrs;
+  GetCommonCharAttrs(doc, TDocRange{{1, 2, 0, 0}, {1, 3, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csBold], 0);
+  // A font colour chosen from the palette goes into the brush too.
+  Toolbars().OpenColorPalette(*Control<TToolbarButton>(705));
+  ASSERT_NE(Toolbars().ColorPaletteForm(), nullptr);
+  Toolbars().ColorPaletteForm()->Palette().Buttons()[6]->click();
+  EXPECT_EQ(static_cast<uint32_t>(CopiedCharFormat().Attrs[csColor]), 0x800000u);
+  EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush) << "the brush stays the tool";
+  // Typed text takes the brush's attributes.
+  Surface->setFocus();
+  Keys(Qt::Key_X);
+  const WideString second = GetParagraphTextW(doc, 1);
+  ASSERT_EQ(second.back(), u'x');
+  const int32_t end = static_cast<int32_t>(second.size());
+  GetCommonCharAttrs(doc, TDocRange{{1, end - 1, 0, 0}, {1, end, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  EXPECT_EQ(static_cast<uint32_t>(attrs[csColor]), 0x800000u);
+  // Off, a selection, on again: the loaded brush paints the selection at once.
+  CommandDispatcher().ExecuteCommand(702);
+  Keys(Qt::Key_Up);
+  Keys(Qt::Key_Home);
+  Keys(Qt::Key_End, 1, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  CommandDispatcher().ExecuteCommand(702);
+  QApplication::processEvents();
+  GetCommonCharAttrs(doc, TDocRange{{0, 2, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(static_cast<uint32_t>(attrs[csColor]), 0x800000u);
+  if (CommandManager().StateSource().MouseMode() == mtFormatBrush) CommandDispatcher().ExecuteCommand(702);
+  TFormatBrush().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, AColumnLayoutFromTheMenuGoesToTheDocumentInPageLayoutView) {
+  TDoc& doc = OpenText("columns.rtf", kTwoParagraphs);
+  CommandDispatcher().ExecuteCommand(8100);  // draft view
+  ASSERT_EQ(doc.ViewMode(), 1);
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 15600, nullptr);
+  ASSERT_EQ(menu.actions().size(), 8);
+  QAction* three = menu.actions()[1];
+  EXPECT_EQ(three->text(), QStringLiteral("3 columns"));
+  EXPECT_TRUE(menu.actions()[4]->property("ColumnBreak").toBool()) << "two menu columns of four";
+  three->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(doc.ViewMode(), 0) << "columns show in page layout view";
+  EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 3);
+  // One step takes it back.
+  CommandDispatcher().ExecuteCommand(3840);
+  EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 1);
+}
+
+TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault) {
+  TDoc& doc = OpenText("language.rtf", kTwoParagraphs);
+  const std::vector<uint32_t> saved = LangManager().History;
+  LangManager().History = {1031, 1036};
+  Keys(Qt::Key_End, 1, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 12440, nullptr);
+  ASSERT_GE(menu.actions().size(), 2);
+  QAction* german = menu.actions()[0];
+  EXPECT_EQ(german->data().toInt(), -1031);
+  german->trigger();
+  QApplication::processEvents();
+  TCharFormat attrs;
+  GetCommonCharAttrs(doc, TDocRange{{0, 2, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csLanguage], 1031);
+  GetCommonCharAttrs(doc, TDocRange{{1, 2, 0, 0}, {1, 4, 0, 0}}, attrs);
+  EXPECT_NE(attrs[csLanguage], 1031) << "only the selection";
+  // The document's default language: French, and it heads the history.
+  QMenu defaults;
+  Toolbars().DropDownPopup(defaults, 12445, nullptr);
+  defaults.actions()[1]->trigger();
+  EXPECT_EQ(LangManager().History.front(), 1036u);
+  LangManager().History = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheSizeAndFontBoxesFormatTheSelection) {
+  TDoc& doc = OpenText("boxes.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  auto* size = Control<TToolbarBoxPanel>(212200);
+  ASSERT_NE(size, nullptr);
+  size->Box->setEditText(QStringLiteral("14"));
+  Toolbars().BoxClick(*size);
+  TCharFormat attrs;
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csSize], 28);
+  GetCommonCharAttrs(doc, TDocRange{{0, 5, 0, 0}, {0, 8, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csSize], 24) << "only the selection";
+  // Another installed font, from the end of the font box's list (the installed families).
+  auto* font = Control<TToolbarBoxPanel>(212100);
+  ASSERT_NE(font, nullptr);
+  QString other;
+  for (int i = font->Box->count() - 1; i >= 0 && other.isEmpty(); --i)
+    if (font->Box->itemText(i) != QStringLiteral("Times New Roman")) other = font->Box->itemText(i);
+  ASSERT_FALSE(other.isEmpty());
+  // The box's command leaves no selection: select again.
+  Keys(Qt::Key_Home);
+  Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
+  font->Box->setEditText(other);
+  Toolbars().BoxClick(*font);
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  ASSERT_GE(attrs[csFont], 0);
+  EXPECT_EQ(QString::fromStdString(FontManager->Font(attrs[csFont]).Name), other);
+  // In one undo step each.
+  CommandDispatcher().ExecuteCommand(3840);
+  GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
+  EXPECT_EQ(QString::fromStdString(FontManager->Font(attrs[csFont]).Name), QStringLiteral("Times New Roman"));
+  EXPECT_EQ(attrs[csSize], 28);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "document/FormatDefaults.h"
 #include "core/DateTime.h"
 #include "document/Line.h"
+#include "document/layout/ParLines.h"
 #include "editing/AttributeQueries.h"
 #include "editing/TextQueries.h"
 #include "core/FontManager.h"
@@ -470,7 +471,8 @@ TEST_F(PasteModesTest, AColumnBlockKeepsTheCaretsHorizontalOffsetInLaidOutLines)
   doc->PaginateRest();
   const auto offset = [&](int32_t par, int32_t ch) {
     const TLine& line = *(*doc->ParAt(par)->Lines)[0];
-    return line.X[static_cast<size_t>(ch)] - line.X[0];
+    const std::vector<int32_t> positions = LinePositions(line);
+    return positions[static_cast<size_t>(ch)] - positions[0];
   };
   const int32_t x = offset(0, 8);
   const int32_t wide = offset(1, 1);
@@ -714,7 +716,11 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
   SetFieldClock([day] { return day; });
   ClipInsertingHost host;
   RegisterEditingHost(&host);
-  const std::string clip = "{\\rtf1\\ansi\\fs40 {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt old}} day\\par}";
+  const TOptions saved = Options();
+  Options().General.UsrName = "Bea";
+  // An author field of a clip shows the user's name.
+  const std::string clip = "{\\rtf1\\ansi\\fs40 {\\field{\\*\\fldinst DATE \\\\@ \"yyyy-MM-dd\"}{\\fldrslt old}} day "
+                           "{\\field{\\*\\fldinst AUTHOR}{\\fldrslt someone}}\\par}";
   struct Case {
     bool Clip;
     bool Ctrl;
@@ -733,6 +739,7 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
     PasteFromClipboard(*doc);
     const std::string text = ParText(*doc, 0);
     EXPECT_NE(text.find(c.Result), std::string::npos) << text;
+    EXPECT_NE(text.find(c.Clip ? "Bea" : "someone"), std::string::npos) << text;
     const size_t day = text.find("day");
     ASSERT_NE(day, std::string::npos);
     TCharFormat attrs;
@@ -742,6 +749,7 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
   }
   RegisterEditingHost(nullptr);
   SetFieldClock({});
+  Options() = saved;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
+#include "language/AutocorrectManager.h"
 
 namespace {
 
@@ -426,6 +427,72 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
   EXPECT_EQ(attrs[csLanguage], chosen);
   GetCharAttrsAt(doc, {0, 5, 0, 0}, attrs);
   EXPECT_NE(attrs[csLanguage], chosen) << "only the word";
+}
+
+// The spelling menu's AutoCorrect item replaces the word and stores the rule for its language;
+// Show next misspelling closes an open menu first.
+TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellingClosesAMenu) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  TDocView& view = widget->Form()->View();
+  const auto at = [&](int32_t ch) {
+    TLine& line = *(*par.Lines)[0];
+    int32_t x = 0, y = 0;
+    line.Box->PointToDoc(x, y);
+    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
+    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    const TPoint point = widget->Form()->DocToWindowPoint({x, y});
+    return QPoint(point.X, point.Y);
+  };
+  // The typed text at the start of the first paragraph.
+  const auto text = [&] {
+    par.BuildUnicodeText();
+    const QString all = QString::fromUtf16(par.UnicodeChars(), par.CharCount() - 1);
+    return all.left(all.indexOf(QStringLiteral("Heading")));
+  };
+
+  const auto subMenu = [](QMenu* menu, const QString& caption) -> QMenu* {
+    for (QAction* action : menu->actions())
+      if (action->menu() && action->text() == caption) return action->menu();
+    return nullptr;
+  };
+  TDocFormWidget::SetPopupsModal(false);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(1));
+  QMenu* menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QMenu* autoCorrect = subMenu(menu, QStringLiteral("Add to AutoCo&rrect"));
+  ASSERT_NE(autoCorrect, nullptr);
+  ASSERT_FALSE(autoCorrect->actions().isEmpty());
+  const QString suggestion = autoCorrect->actions()[0]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+  autoCorrect->actions()[0]->trigger();
+  menu->close();
+  EXPECT_EQ(text(), suggestion + QStringLiteral(" ")) << "the suggestion replaced the word";
+  // The rule is stored for the word's language: the language tools correct the word with it
+  // when it is typed again.
+  TReplaceTextPair pair;
+  const TAutocorrectLangOptions& rules = AutocorrectManager().GetLangOptions(GetLanguageAt(doc, 0, 0));
+  rules.GetPair(rules.IndexOfLeft("wrod"), pair);
+  EXPECT_EQ(pair.Left, "wrod");
+  EXPECT_EQ(QString::fromStdU16String(pair.Right), suggestion);
+
+  // Show next misspelling with a menu open: the menu goes first.
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, at(1));
+  menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(QApplication::activePopupWidget(), menu);
+  CommandManager().Executor().ExecuteCommand(845);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // (The next misspelling's menu may open at the next idle moment: it is closed here.)
+  QTest::qWait(200);
+  if (QMenu* next = widget->LastPopup(); next && next->isVisible()) next->close();
+  TDocFormWidget::SetPopupsModal(true);
 }
 
 // The status bar follows the active document: where the caret is, the word count, whether the

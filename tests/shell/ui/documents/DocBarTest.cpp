@@ -22,6 +22,8 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,31 @@ TEST_F(DocBarTest, DraggingATabReordersTheDocumentsOrClosesOne) {
   DragTab(0, QPoint(bar->Tab(0)->geometry().center().x(), bar->height() + 60));
   EXPECT_EQ(Order(), (std::vector<std::string>{"c.rtf", "a.rtf"}));
   EXPECT_TRUE(presenter.Shown.empty()) << "unmodified: no question";
+}
+
+TEST_F(DocBarTest, AMiddleButtonDragRestingOnATabActivatesItsDocument) {
+  Start({"a.rtf", "b.rtf", "c.rtf"});
+  TDoc* first = Documents().Docs()[0]->Doc.get();
+  TDoc* active = Documents().ActiveDoc();
+  ASSERT_NE(active, first);
+  bool held = true;
+  QPoint pointer = bar->mapToGlobal(bar->Tab(0)->geometry().center());
+  bar->ButtonHeld = [&held] { return held; };
+  bar->PointerPosition = [&pointer] { return pointer; };
+  // The middle button pressed in the active document's window; the pointer rests on a tab.
+  TDocFormWidget* window = DocFormWidgetOf(*active);
+  ASSERT_NE(window, nullptr);
+  QTest::mousePress(&window->Surface(), Qt::MiddleButton, Qt::NoModifier, QPoint(40, 40));
+  for (int i = 0; i < 60 && Documents().ActiveDoc() != first; ++i) QTest::qWait(50);
+  EXPECT_EQ(Documents().ActiveDoc(), first) << "a second on the tab activates its document";
+  // Released: the bar no longer follows the pointer.
+  held = false;
+  QTest::qWait(120);
+  pointer = bar->mapToGlobal(bar->Tab(1)->geometry().center());
+  QTest::qWait(1300);
+  EXPECT_EQ(Documents().ActiveDoc(), first);
+  bar->ButtonHeld = nullptr;
+  bar->PointerPosition = nullptr;
 }
 
 TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {

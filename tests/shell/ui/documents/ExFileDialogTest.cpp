@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -20,11 +22,17 @@
 #include "core/FileList.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
+#include "document/paint/PaintContext.h"
+#include "document/view/DocView.h"
 #include "document/PictureServices.h"
 #include "services/DocumentServices.h"
 #include "shell/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
+#include "shell/ui/PreviewForms.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +175,100 @@ TEST_F(ExFileDialogTest, ThePreviewLoadsTheSelectionInItsMode) {
   });
 }
 
+// How many pixels of the image are of the colour, and how many are dark (text).
+int CountPixels(const QImage& image, QRgb color) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+  return count;
+}
+int DarkPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
+  return count;
+}
+
+TEST_F(ExFileDialogTest, TheSelectionIsDrawnReadableAndAsPages) {
+  std::string rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs28 ";
+  for (int i = 0; i < 40; ++i) rtf += "Paragraph " + std::to_string(i) + " of the quarterly report, long enough to wrap in a narrow column.\\par ";
+  rtf += "}";
+  testsupport::WriteFileBytes(home / "docs/report.rtf", rtf);
+  previewMode = pmReadable;
+  TExOpenDialog open;
+  open.SetInitialDir(home / "docs");
+  bool checked = false;
+  RunOpen(open, [&](QFileDialog& dialog) {
+    dialog.resize(900, 520);
+    TFilePreviewPanel* panel = PreviewPanel(dialog);
+    ASSERT_NE(panel, nullptr);
+    dialog.selectFile(QString::fromStdString((home / "docs/report.rtf").string()));
+    QApplication::processEvents();
+    panel->ShowFile((home / "docs/report.rtf").string());
+    ASSERT_TRUE(panel->Loaded());
+    ASSERT_NE(panel->View(), nullptr);
+    TDoc& doc = *panel->Document();
+    // Readable: a draft column as wide as the box less 20 pixels, at 100 %.
+    EXPECT_EQ(doc.ViewMode(), vmDraft1);
+    const int column = panel->PaintBox->width() - 20;
+    EXPECT_NEAR(doc.SectionAt(0)->Page.Width, column * 15, 15 * 20) << "the box narrowed by the scroll bar";
+    EXPECT_EQ(doc.SectionAt(0)->Page.Height, kReadablePreviewPageHeight);
+    EXPECT_EQ(panel->View()->ZoomPercent, 100);
+    EXPECT_TRUE(panel->ScrollBar->isVisible());
+    EXPECT_GT(panel->ScrollBar->maximum(), 0) << "forty wrapped paragraphs are taller than the box";
+    QApplication::processEvents();
+    panel->PaintBox->repaint();
+    const QImage readable = panel->Shown();
+    ASSERT_FALSE(readable.isNull());
+    EXPECT_GT(DarkPixels(readable), 500) << "the text is drawn";
+    // Scrolling shows another band of the text.
+    panel->ScrollBar->setValue(panel->ScrollBar->maximum());
+    panel->PaintBox->repaint();
+    EXPECT_NE(panel->Shown(), readable);
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/open-dialog-readable.png")));
+
+    // Page layout: whole pages on the colour around pages, each framed.
+    panel->ModeCmbBx->setCurrentIndex(pmPageLayout);
+    emit panel->ModeCmbBx->activated(pmPageLayout);
+    ASSERT_TRUE(panel->Loaded());
+    ASSERT_NE(panel->View(), nullptr);
+    EXPECT_EQ(panel->Document()->ViewMode(), vmPageLayout);
+    EXPECT_EQ(panel->View()->ZoomMode, zmWholePage);
+    EXPECT_LT(panel->View()->ZoomPercent, 100);
+    panel->PaintBox->repaint();
+    const QImage pages = panel->Shown();
+    TPaintContext colours;
+    colours.LoadActiveColorsAndOptions();
+    const QRgb around = qRgb(colours.InterpageSpace & 0xFF, (colours.InterpageSpace >> 8) & 0xFF, (colours.InterpageSpace >> 16) & 0xFF);
+    EXPECT_EQ(pages.pixel(1, 1) & 0xFFFFFF, around & 0xFFFFFF) << "the corner lies outside the page";
+    EXPECT_GT(CountPixels(pages, qRgb(255, 255, 255)), pages.width() * pages.height() / 8) << "the page is white";
+    EXPECT_GT(DarkPixels(pages), 50) << "the page's text is drawn small";
+    const TPage* first = panel->Document()->PageAt(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(first->ViewRect.Height(), panel->PaintBox->height()) << "a whole page fits";
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/open-dialog-pages.png")));
+
+    // "Preview" shows the pages at 100 % over the whole screen; Esc closes it.
+    ASSERT_TRUE(panel->PreviewBtn->isVisible());
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TDocPreviewForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      shown = true;
+      EXPECT_EQ(form->View().ZoomPercent, 100);
+      EXPECT_GT(form->VerticalBar()->maximum(), 0) << "two pages are taller than the screen";
+      EXPECT_TRUE(form->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/doc-preview-form.png")));
+      QTest::keyClick(form, Qt::Key_End);
+      EXPECT_EQ(form->VerticalBar()->value(), form->VerticalBar()->maximum());
+      QTest::keyClick(form, Qt::Key_Escape);
+    });
+    panel->PreviewBtn->click();
+    EXPECT_TRUE(shown);
+    checked = true;
+  });
+  EXPECT_TRUE(checked);
+}
+
 // Decodes any file as a 4000 x 3000 picture.
 class TFakeDecoder final : public TPictureServices {
 public:
@@ -209,6 +311,18 @@ TEST_F(ExFileDialogTest, APictureIsScaledIntoThePanel) {
   // Shown again unchanged: not decoded again.
   panel.ShowFile((home / "docs/p.png").string());
   EXPECT_EQ(decoder.Decoded, 1);
+  // "Preview": the picture in a window of its own, whole at 100 %; a click closes it.
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TImagePreviewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    opened = true;
+    EXPECT_TRUE(form->Zoomed());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preview (zoom: 100%)"));
+    QTest::mouseClick(form, Qt::LeftButton);
+  });
+  panel.PreviewBtn->click();
+  EXPECT_TRUE(opened);
   RegisterPictureServices(nullptr);
 }
 

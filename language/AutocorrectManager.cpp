@@ -1,0 +1,93 @@
+#include "language/AutocorrectManager.h"
+
+#include <stdexcept>
+
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/WordList.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+TAutocorrectManager* gManager = nullptr;
+
+}  // namespace
+
+TAutocorrectManager::TAutocorrectManager(TSettingsStorage* storage) : FStorage(storage), FBuiltIn(AutocorrectRules()) {}
+
+TAutocorrectManager::~TAutocorrectManager() = default;
+
+TAutocorrectLangOptions& TAutocorrectManager::Find(int32_t language) const {
+  const int32_t primary = language & 0x3FF;
+  for (auto options = FLangOptions.rbegin(); options != FLangOptions.rend(); ++options)
+    if ((*options)->Lang == primary) return **options;
+  auto options = std::make_unique<TAutocorrectLangOptions>(primary);
+  options->Load(FStorage);
+  FLangOptions.push_back(std::move(options));
+  return *FLangOptions.back();
+}
+
+TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language) { return Find(language); }
+
+void TAutocorrectManager::AddReplacement(int32_t language, const AnsiString& left, const AnsiString& right) {
+  GetLangOptions(language).AddReplacement(left, right);
+  TSpellcheckManager* spelling = ExistingSpellcheckManager();
+  if (!spelling) return;
+  for (const auto& spellchecker : spelling->Spellcheckers)
+    if (spellchecker && spellchecker->Initialized && spellchecker->PrimaryLanguage() == (language & 0x3FF))
+      spellchecker->FillAutocorrectLexicons();
+  spelling->InvalidateResults();
+}
+
+void TAutocorrectManager::SaveAll(TSettingsStorage& storage) const {
+  for (const auto& options : FLangOptions) options->Save(storage);
+}
+
+std::vector<AnsiString> TAutocorrectManager::ExceptionWords(int32_t language) const {
+  const TAutocorrectLangOptions& options = Find(language);
+  std::vector<AnsiString> words;
+  for (const TWordList::TItem& item : options.CapSentEx.Items) words.push_back(item.Text);
+  for (const TWordList::TItem& item : options.OtherEx.Items) words.push_back(item.Text);
+  return words;
+}
+
+std::vector<std::pair<AnsiString, AnsiString>> TAutocorrectManager::ReplacementPairs(int32_t language) const {
+  const TAutocorrectLangOptions& options = Find(language);
+  const int codePage = LanguageCodePage(static_cast<uint32_t>(options.Lang) | 0x400);
+  std::vector<std::pair<AnsiString, AnsiString>> pairs;
+  pairs.reserve(static_cast<size_t>(options.PairCount()));
+  TReplaceTextPair pair;
+  for (int i = 0; i < options.PairCount(); ++i) {
+    options.GetPair(i, pair);
+    pairs.emplace_back(pair.Left, WideToCodePage(codePage, pair.Right));
+  }
+  return pairs;
+}
+
+bool TAutocorrectManager::AcceptsUnaccentedCapitals(int32_t language) const {
+  return FBuiltIn.AcceptsUnaccentedCapitals(language);
+}
+
+bool TAutocorrectManager::SmartQuotes(int32_t language, char& opening, char& closing) const {
+  return FBuiltIn.SmartQuotes(language, opening, closing);
+}
+
+bool TAutocorrectManager::IsOrdinal(int32_t language, const AnsiString& word) const {
+  return FBuiltIn.IsOrdinal(language, word);
+}
+
+AnsiString TAutocorrectManager::ApplyLigatures(int32_t language, const AnsiString& word) const {
+  return FBuiltIn.ApplyLigatures(language, word);
+}
+
+void RegisterAutocorrectManager(TAutocorrectManager* manager) {
+  gManager = manager;
+  RegisterAutocorrectRules(manager);
+}
+
+TAutocorrectManager& AutocorrectManager() {
+  if (!gManager) throw std::logic_error("The AutoCorrect manager is not available");
+  return *gManager;
+}
+
+bool HasAutocorrectManager() { return gManager != nullptr; }

@@ -1,0 +1,149 @@
+#include "language/ui/StringListEditForm.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "core/Messages.h"
+#include "core/TextLines.h"
+
+namespace {
+
+QString ToQt(const WideString& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+WideString FromQt(const QString& text) {
+  return WideString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+}  // namespace
+
+TStringListEditForm::TStringListEditForm(TStringListRequest& request, QWidget* parent)
+    : QDialog(parent), FRequest(request) {
+  setWindowTitle(QString::fromStdString(request.Caption));
+  FEditor = std::make_unique<TStringListEditor>(request.List ? *request.List : std::vector<AnsiString>(),
+                                                request.Language, request.Validate);
+  auto* layout = new QGridLayout(this);
+  MainLabel = new QLabel(QString::fromStdString(request.Label));
+  layout->addWidget(MainLabel, 0, 0);
+  EntryEdit = new QLineEdit;
+  MainLabel->setBuddy(EntryEdit);
+  layout->addWidget(EntryEdit, 1, 0);
+  ItemList = new QListWidget;
+  layout->addWidget(ItemList, 2, 0);
+  auto* buttons = new QVBoxLayout;
+  AddButton = new QPushButton(QStringLiteral("&Add"));
+  DeleteButton = new QPushButton(QStringLiteral("&Delete"));
+  DeleteAllButton = new QPushButton(QStringLiteral("D&elete All"));
+  LoadButton = new QPushButton(QStringLiteral("Load From File..."));
+  SaveButton = new QPushButton(QStringLiteral("Save To File..."));
+  for (QPushButton* button : {AddButton, DeleteButton, DeleteAllButton, LoadButton, SaveButton}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  LoadButton->setVisible(request.ShowLoadSave);
+  SaveButton->setVisible(request.ShowLoadSave);
+  buttons->addStretch();
+  layout->addLayout(buttons, 1, 1, 2, 1);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  layout->addWidget(box, 3, 0, 1, 2);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  connect(EntryEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    FEditor->SetEntry(FromQt(text));
+    UpdateButtons();
+  });
+  connect(ItemList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    FEditor->ClickItem(ItemList->row(item));
+    EntryEdit->setText(ToQt(FEditor->Entry()));
+    EntryEdit->setFocus();
+    EntryEdit->selectAll();
+    UpdateButtons();
+  });
+  connect(AddButton, &QPushButton::clicked, this, [this] {
+    FEditor->Add();
+    FillList();
+  });
+  connect(DeleteButton, &QPushButton::clicked, this, [this] {
+    FEditor->Delete();
+    FillList();
+  });
+  connect(DeleteAllButton, &QPushButton::clicked, this, [this] {
+    if (ShowMessageDlg("Are you sure that you want to delete all items in this list?", mtConfirmation, mbYesNo) != mrYes)
+      return;
+    FEditor->DeleteAll();
+    FillList();
+  });
+  connect(LoadButton, &QPushButton::clicked, this, &TStringListEditForm::LoadFromFile);
+  connect(SaveButton, &QPushButton::clicked, this, &TStringListEditForm::SaveToFile);
+
+  FEditor->SetEntry(request.InitialText);
+  EntryEdit->setText(ToQt(request.InitialText));
+  FillList();
+  EntryEdit->setFocus();
+}
+
+TStringListEditForm::~TStringListEditForm() = default;
+
+void TStringListEditForm::FillList() {
+  FFilling = true;
+  ItemList->clear();
+  for (int i = 0; i < FEditor->Count(); ++i) ItemList->addItem(ToQt(FEditor->ItemText(i)));
+  FFilling = false;
+  UpdateButtons();
+}
+
+void TStringListEditForm::UpdateButtons() {
+  if (!FFilling) ItemList->setCurrentRow(FEditor->Highlighted());
+  AddButton->setEnabled(FEditor->CanAdd());
+  DeleteButton->setEnabled(FEditor->CanDelete());
+  DeleteAllButton->setEnabled(FEditor->CanDeleteAll());
+}
+
+void TStringListEditForm::LoadFromFile() {
+  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load From File"),
+                                                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                    QStringLiteral("Text files (*.txt);;All files (*)"));
+  if (name.isEmpty()) return;
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  FEditor->LoadLines(SplitLines(AnsiString(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  FillList();
+}
+
+void TStringListEditForm::SaveToFile() {
+  QString caption = windowTitle();
+  caption.remove(QLatin1Char(':'));
+  const QString name = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Save To File"),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + caption +
+          QStringLiteral(".txt"),
+      QStringLiteral("Text files (*.txt)"));
+  if (name.isEmpty()) return;
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const AnsiString text = FEditor->SaveText();
+  file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+void TStringListEditForm::accept() {
+  const std::string question = FEditor->CloseQuestion();
+  if (!question.empty() && ShowOptionalMessage(question, mtConfirmation, 42) == mrNo) return;
+  if (FRequest.List) *FRequest.List = FEditor->Items();
+  QDialog::accept();
+}
+
+bool TStringListEditDialog::Edit(TStringListRequest& request) {
+  TStringListEditForm form(request);
+  return form.exec() == QDialog::Accepted;
+}
