@@ -6,6 +6,8 @@
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditActionArgs.h"
@@ -56,6 +58,16 @@ TDocRange ContentRangeOf(TDoc& doc) {
   TDocRange range;
   MakeDocRange(doc.StoryStart(stMain), 0, last, par ? std::max(0, par->CharCount() - (rowEnd ? 0 : 1)) : 0, range);
   return range;
+}
+
+// The Vavuro Ruze's document: a document of its own window (made by the window factory, not
+// among the open documents, hidden until shown), so that what is loaded into it is a whole
+// document, its last paragraph closed, and not content waiting to be inserted elsewhere.
+std::unique_ptr<TDoc> MakeHeldDocument() {
+  auto doc = std::make_unique<TDoc>(false);
+  doc->SetFlag(dfFreeWindowWithDoc, true);
+  OpenDocWindow(*doc);
+  return doc;
 }
 
 // Reads rich text (from memory) or a document file into a fresh document; false when it cannot
@@ -116,7 +128,8 @@ bool AddSelectedColumns(TDoc& source, TDoc& scratch) {
 
 }  // namespace
 
-TVavuroRuze::TVavuroRuze(TDoc* source) : FSource(source), FDoc(std::make_unique<TDoc>(false)) {
+TVavuroRuze::TVavuroRuze(TDoc* source)
+    : FSource(source), FDoc(source ? std::make_unique<TDoc>(false) : MakeHeldDocument()) {
   TDoc& doc = *FDoc;
   if (!source) {
     // The Vavuro Ruze starts as its template: its content, styles and page.
@@ -265,7 +278,7 @@ std::unique_ptr<TVavuroRuze> LoadVavuroRuze() {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return vavuroRuze;
   // What was collected before: the saved file replaces the template's content.
-  auto saved = std::make_unique<TDoc>(false);
+  std::unique_ptr<TDoc> saved = MakeHeldDocument();
   if (!LoadInto(*saved, nullptr, file)) return vavuroRuze;
   saved->FileName = file;
   saved->FormatId = kFormatRtf;
