@@ -17,12 +17,10 @@
 #include "document/StyleManager.h"
 #include "editing/AttributeQueries.h"
 #include "editing/UndoHistory.h"
-#include "files/DocFormats.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
 #include "files/SaveDispatcher.h"
 #include "files/SavingOptions.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/HiddenDocuments.h"
 
 namespace {
 
@@ -56,21 +54,7 @@ bool TFormatPalette::LoadFromText(const std::string& text) {
   bool loaded = false;
   if (!text.empty()) {
     TStylesSuspended suspended;
-    TSilentLoadUi ui;
-    TLoadServices services;
-    services.Ui = &ui;
-    TDocLoadTarget target(*FDoc);
-    TDocOpeningOptions options;
-    options.Source = kSourceMemory;
-    options.Format = kFormatRtf;
-    options.FileName = "FormatPalette.rtf";
-    options.Buffer = text.data();
-    options.BufferSize = static_cast<int32_t>(text.size());
-    try {
-      loaded = LoadDocument(target, options, services) && FDoc->Styles().Count() > 0;
-    } catch (const std::exception&) {
-      loaded = false;
-    }
+    loaded = LoadHiddenDocument(*FDoc, text, "FormatPalette.rtf") && FDoc->Styles().Count() > 0;
   }
   if (!loaded) {
     FDoc = std::make_unique<TDoc>(true);

@@ -7,9 +7,7 @@
 #include "core/Resources.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
-#include "files/DocFormats.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
+#include "shell/HiddenDocuments.h"
 
 namespace {
 
@@ -78,22 +76,7 @@ TListGallery::~TListGallery() = default;
 
 bool TListGallery::Load(const AnsiString& text) {
   FDoc = std::make_unique<TDoc>(true);
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocLoadTarget target(*FDoc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "ListGallery.rtf";
-  options.Buffer = text.data();
-  options.BufferSize = static_cast<int32_t>(text.size());
-  bool loaded = false;
-  try {
-    loaded = LoadDocument(target, options, services);
-  } catch (const std::exception&) {
-    loaded = false;
-  }
+  const bool loaded = LoadHiddenDocument(*FDoc, text, "ListGallery.rtf");
   for (auto& group : FGroups) group.clear();
   if (!loaded) return false;
   for (int32_t i = 0; i < FDoc->ListCount(); ++i) {

@@ -40,10 +40,9 @@ class TToolbarRowWidget;
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
 
-// What the toolbars ask of their surroundings that the command manager does not answer. The
-// galleries, the format palette and the column layouts belong to later work; their built-in
-// answers are an empty list gallery, a format palette holding only format 0 and the six layouts
-// of equal columns.
+// What the toolbars ask of their surroundings that the command manager does not answer. Without
+// the program's answers the list galleries are empty, the format palette holds only format 0 and
+// the column layouts are the six of equal columns.
 class IToolbarHost {
 public:
   virtual ~IToolbarHost() = default;

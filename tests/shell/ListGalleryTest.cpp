@@ -5,7 +5,7 @@
 
 #include "core/Options.h"
 #include "document/AutoList.h"
-#include "editing/EditingTestSupport.h"
+#include "services/DocumentServices.h"
 
 namespace {
 
@@ -25,11 +25,10 @@ std::string Narrow(const WideString& text) {
 
 class ListGalleryTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    edittest::EnsureServices();
-    saved = Options().Internal;
-  }
+  void SetUp() override { saved = Options().Internal; }
   void TearDown() override { Options().Internal = saved; }
+  // The readers and the document model's services.
+  TDocumentServices services;
   TInternalOptions saved;
 };
 
