@@ -9,6 +9,7 @@
 #include "editing/EditingState.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Hyperlinks.h"
+#include "editing/EditingHost.h"
 #include "editing/SectionCommands.h"
 
 void PushJumpHistory(TDoc& doc, TField& field) {
@@ -25,7 +26,7 @@ bool JumpBack(TDoc& doc) {
   while (state.JumpIndex >= 0 && !FieldInText(doc, state.JumpHistory[static_cast<size_t>(state.JumpIndex)]))
     --state.JumpIndex;
   if (state.JumpIndex < 0) return false;
-  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
   TField& field = *FieldInText(doc, state.JumpHistory[static_cast<size_t>(state.JumpIndex)]);
   const TDocRange range = GetFieldRange(doc, field);
   SetCaretPos(doc, range.Start, cmDeselect);
