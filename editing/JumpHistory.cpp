@@ -10,7 +10,6 @@
 #include "editing/FieldRegistry.h"
 #include "editing/Hyperlinks.h"
 #include "editing/EditingHost.h"
-#include "editing/SectionCommands.h"
 
 void PushJumpHistory(TDoc& doc, TField& field) {
   TEditingState& state = EditingStateOf(doc);
