@@ -21,7 +21,7 @@
 
 namespace {
 
-TFootnoteFrm::TSetup Setup() {
+TFootnoteFrm::TSetup NoteSetup() {
   TFootnoteFrm::TSetup setup;
   setup.Footnotes = kDefaultFootnoteOptions;
   setup.Endnotes = kDefaultEndnoteOptions;
@@ -31,7 +31,7 @@ TFootnoteFrm::TSetup Setup() {
 }
 
 TEST(FootnoteFrm, TheKindDrivesTheListsAndSymbolsShowTheStartAsMarks) {
-  TFootnoteFrm form(Setup());
+  TFootnoteFrm form(NoteSetup());
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.windowTitle(), "Footnote & Endnote");
@@ -68,7 +68,7 @@ TEST(FootnoteFrm, TheKindDrivesTheListsAndSymbolsShowTheStartAsMarks) {
 }
 
 TEST(FootnoteFrm, OptionsOnlyHidesWhatInsertsAndOutsideTheTextTheMarkIsOff) {
-  TFootnoteFrm::TSetup setup = Setup();
+  TFootnoteFrm::TSetup setup = NoteSetup();
   setup.OptionsOnly = true;
   TFootnoteFrm options(setup);
   options.show();

@@ -155,6 +155,15 @@ TEST(RtfLists, AnOverrideNumberedZeroKeepsTheParagraphsThatNameIt) {
     ASSERT_EQ(run.Document.ListCount(), 1);
     EXPECT_EQ(list, static_cast<int32_t>(run.Document.ListAt(0)->Handle));
   }
+  // A style that names no list stays out of the override numbered 0.
+  TRtfRun styled("{\\rtf1\\ansi{\\stylesheet{\\s1 Body;}}"
+                 "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+                 "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls0}}"
+                 "\\pard\\s1 plain\\par\\pard\\s1\\ls0 listed\\par}");
+  ASSERT_TRUE(styled.Ok);
+  const int32_t plain = styled.Document.ParAt(0)->Format[psList];
+  EXPECT_TRUE(plain == 0 || plain == kUndefined) << plain;
+  EXPECT_EQ(styled.Document.ParAt(1)->Format[psList], static_cast<int32_t>(styled.Document.ListAt(0)->Handle));
 }
 
 // List groups outside their tables (a list, an override, an override table standing in the body)

@@ -41,6 +41,7 @@ const std::map<std::string, std::pair<std::u16string, std::u16string>> kOwnBulle
     {"list_complex.rtf", {u"o", u"\u25AA"}},               // "o" in Courier New
     {"testRTFListLibreOffice.rtf", {u"\u2013", u"\u2022"}},  // an en dash in OpenSymbol
     {"testRTFTIKA_2899.rtf", {u"\uF0B7", u"\u2022"}},        // the bullet of the Symbol font
+    {"testRTFJapanese.rtf", {u"\uF0FC", u"\u25E6"}},         // a Wingdings character
 };
 
 std::string ExpectedText(const fs::path& file) {
