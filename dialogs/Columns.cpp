@@ -4,7 +4,7 @@
 
 #include "core/Types.h"
 
-std::array<TSectFormat, kColumnPresets> ColumnPresets(int32_t textWidth) {
+std::array<TSectFormat, kColumnPresets> ColumnDialogPresets(int32_t textWidth) {
   std::array<TSectFormat, kColumnPresets> presets{};
   for (int k = 0; k < kColumnPresets; ++k) {
     TSectFormat& preset = presets[static_cast<size_t>(k)];
@@ -39,7 +39,7 @@ void TColumnsChoice::ApplyPreset(int index) {
   if (index < 0 || index >= kColumnPresets) return;
   const int32_t lineBetween = Format.LineBetween;
   const int32_t breakKind = Format.BreakKind;
-  Format = ColumnPresets(TextWidth())[static_cast<size_t>(index)];
+  Format = ColumnDialogPresets(TextWidth())[static_cast<size_t>(index)];
   Format.LineBetween = lineBetween;
   Format.BreakKind = breakKind;
   FFirst = 0;
@@ -120,7 +120,7 @@ TColumnsChoice::TRow TColumnsChoice::Row(int row) const {
 }
 
 int TColumnsChoice::PresetShown() const {
-  const std::array<TSectFormat, kColumnPresets> presets = ColumnPresets(TextWidth());
+  const std::array<TSectFormat, kColumnPresets> presets = ColumnDialogPresets(TextWidth());
   for (int k = 0; k < kColumnPresets; ++k)
     if (SameColumnSettings(presets[static_cast<size_t>(k)], Format)) return k;
   return -1;

@@ -16,7 +16,7 @@ inline constexpr int kColumnRows = 3;
 
 // The preset layouts for a text width: one, two and three equal columns 720 twips apart, and two
 // columns 720 apart whose left (or right) one takes a third of the rest.
-std::array<TSectFormat, kColumnPresets> ColumnPresets(int32_t textWidth);
+std::array<TSectFormat, kColumnPresets> ColumnDialogPresets(int32_t textWidth);
 
 class TColumnsChoice {
 public:

@@ -40,7 +40,7 @@ protected:
     TPageParams page;
     InitPageParams(page);
     page.Height = page.Height * 3 / 4;
-    TSectFormat preset = ColumnPresets(page.Width - page.Left - page.Right)[static_cast<size_t>(FIndex)];
+    TSectFormat preset = ColumnDialogPresets(page.Width - page.Left - page.Right)[static_cast<size_t>(FIndex)];
     if (FIndex == 1 || FIndex == 2) preset.Spacing += 360;
     {
       QPainter background(this);
@@ -85,6 +85,12 @@ private:
   TColumnEditForm& FForm;
 };
 
+// An edit with its spin arrows, which stand beside it as a widget of their own.
+void ShowEdit(TUpDownEdit& edit, bool shown) {
+  edit.setVisible(shown);
+  edit.UpDown()->setVisible(shown);
+}
+
 TUpDownEdit* MeasureEdit(QWidget* parent, int32_t max, const WideString& tail) {
   auto* edit = new TUpDownEdit(parent);
   edit->Min = 0;
@@ -106,7 +112,7 @@ int32_t ValueOf(const QCheckBox& box) {
 
 TColumnEditForm::TColumnEditForm(const TSectFormat& format, const TPageParams& page, const TApplyToChoices& choices,
                                  int32_t applyTo, QWidget* parent)
-    : TStdDlgForm(parent, 436, 318), FChoice(format, page), FManager(new TDlgFormManager(this)) {
+    : TStdDlgForm(parent, 436, 352), FChoice(format, page), FManager(new TDlgFormManager(this)) {
   setWindowTitle(QStringLiteral("Columns"));
   SetHelpTopic(15100);
   Position = TFormPosition::poScreenCenter;
@@ -145,16 +151,16 @@ TColumnEditForm::TColumnEditForm(const TSectFormat& format, const TPageParams& p
     ColLbl[r]->setFrameShadow(QFrame::Sunken);
     ColLbl[r]->setAlignment(Qt::AlignCenter);
     ColWidthUpDnEdt[r] = MeasureEdit(widths, widest, tail);
-    ColWidthUpDnEdt[r]->setGeometry(46, 40 + r * 26, 70, 22);
+    ColWidthUpDnEdt[r]->setGeometry(52, 40 + r * 26, 64, 22);
     ColSpacingUpDnEdt[r] = MeasureEdit(widths, widest, tail);
-    ColSpacingUpDnEdt[r]->setGeometry(136, 40 + r * 26, 70, 22);
+    ColSpacingUpDnEdt[r]->setGeometry(140, 40 + r * 26, 64, 22);
   }
   ColWidthLbl = BuddyLabel("W&idth:", ColWidthUpDnEdt[0]);
-  ColWidthLbl->setGeometry(46, 20, 80, 16);
+  ColWidthLbl->setGeometry(52, 20, 80, 16);
   ColSpacingLbl = BuddyLabel("&Spacing:", ColSpacingUpDnEdt[0]);
-  ColSpacingLbl->setGeometry(136, 20, 80, 16);
+  ColSpacingLbl->setGeometry(140, 20, 80, 16);
   ScrlBar = new QScrollBar(Qt::Vertical, widths);
-  ScrlBar->setGeometry(222, 40, 14, 74);
+  ScrlBar->setGeometry(224, 40, 12, 74);
   ScrlBar->setMinimum(0);
   EqualWidthChkBx = new QCheckBox(QStringLiteral("&Equal column width"), widths);
   EqualWidthChkBx->setGeometry(8, 116, 200, 18);
@@ -261,8 +267,8 @@ void TColumnEditForm::SetDataToControls() {
   for (int r = 0; r < kColumnRows; ++r) {
     const TColumnsChoice::TRow row = FChoice.Row(r);
     ColLbl[r]->setVisible(row.Shown);
-    ColWidthUpDnEdt[r]->setVisible(row.Shown);
-    ColSpacingUpDnEdt[r]->setVisible(row.Shown && row.SpacingShown);
+    ShowEdit(*ColWidthUpDnEdt[r], row.Shown);
+    ShowEdit(*ColSpacingUpDnEdt[r], row.Shown && row.SpacingShown);
     if (!row.Shown) continue;
     ColLbl[r]->setText(QString::number(row.Column + 1));
     ColWidthUpDnEdt[r]->setEnabled(row.WidthEnabled);

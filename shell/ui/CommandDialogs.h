@@ -4,6 +4,7 @@
 // Proportional Font Scaling, Date & Time and Paste Special. Dialogs not
 // listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
 #include "core/ui/LangItems.h"
+#include "document/Doc.h"
 #include "editing/EditingServices.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"

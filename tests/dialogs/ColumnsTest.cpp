@@ -28,7 +28,7 @@ TSectFormat Custom(int32_t count, std::initializer_list<std::pair<int32_t, int32
 }
 
 TEST(ColumnsChoice, PresetsFitTheTextWidthAndKeepTheLineBetween) {
-  const auto presets = ColumnPresets(8640);
+  const auto presets = ColumnDialogPresets(8640);
   EXPECT_EQ(presets[0].ColumnCount, 1);
   EXPECT_EQ(presets[2].ColumnCount, 3);
   EXPECT_EQ(presets[2].Spacing, 720);

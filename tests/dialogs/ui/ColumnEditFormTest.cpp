@@ -37,6 +37,7 @@ TEST(ColumnEditForm, APresetTheCountAndEqualWidthsDriveTheRows) {
   EXPECT_FALSE(form.EqualWidthChkBx->isVisible()) << "one column";
   EXPECT_FALSE(form.ColSpacingUpDnEdt[0]->isVisible());
   EXPECT_FALSE(form.ColWidthUpDnEdt[1]->isVisible());
+  EXPECT_FALSE(form.ColWidthUpDnEdt[1]->UpDown()->isVisible()) << "nor its arrows";
 
   const QImage one = form.PreviewImg->grab().toImage();
   QTest::mouseClick(form.PresetLstBx[2], Qt::LeftButton);  // "&Three"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -184,8 +185,8 @@ TEST_F(SectionDialogsProgramTest, ATableOfContentsOverFormattedHeadingsShowsInTh
   toc.Options = &request;
   ExecuteCommand(*doc, toc);
   ASSERT_EQ(toc.Entries, 3);
-  EXPECT_EQ(GetParagraphTextW(*doc, 1), u"Introduction\t1");
-  EXPECT_EQ(GetParagraphTextW(*doc, 2), u"Bold details in code\t1");
+  EXPECT_EQ(GetParagraphTextW(*doc, 1), u"Introduction 1");
+  EXPECT_EQ(GetParagraphTextW(*doc, 2), u"Bold details in code 1");
   int bookmarksNamedKept = 0;
   for (int32_t i = 0; i < doc->FieldCount(); ++i)
     bookmarksNamedKept += doc->FieldAt(i)->Type == rtBookmark && doc->FieldAt(i)->Text == "Kept";
