@@ -18,6 +18,7 @@
 #include "editing/FieldMarks.h"
 #include "editing/PostEditWork.h"
 #include "editing/Formatting.h"
+#include "editing/EditingHost.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextToStream.h"
 #include "editing/SectionOperations.h"
@@ -180,7 +181,7 @@ bool InsertPageNumbersAs(TDoc& doc, const TPageNumOptions& options) {
   if (doc.SectionCount() == 0) return false;
 
   const int32_t first = doc.Edit.LastDoneIndex + 1;
-  if (!doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (!doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
 
   // Odd and even pages differ for inside and outside numbers; the first page differs when it
   // shows none. Each section keeps the rest of its own page settings.

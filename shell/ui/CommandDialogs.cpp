@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "dialogs/ui/ChooseLangForm.h"
+#include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/DateTimeForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/FootnoteForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
@@ -16,7 +18,9 @@
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
@@ -34,6 +38,9 @@
 #include "shell/ListGallery.h"
 
 namespace {
+
+// The command manager's flag bit for a dialog started from one section of the sections page.
+constexpr uint32_t kSingleSectionMode = 0x1000;
 
 // The text of the selection's first range within its paragraph, for a dialog's preview.
 QString SelectedSample(TDoc* doc) {
@@ -210,3 +217,58 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }
+bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) {
+  TPageParams page;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  TApplyToChoices choices;
+  if (CommandManager().Flags & kSingleSectionMode) {
+    applyTo = atThisSection;
+    choices.emplace_back("This section", atThisSection);
+  } else {
+    doc.GetApplyToChoices(1, choices, applyTo);
+  }
+  return ::EditColumns(format, page, choices, applyTo);
+}
+
+int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
+                                                         int32_t& applyTo) {
+  TFootnoteFrm::TSetup setup;
+  setup.Footnotes = options.Footnotes;
+  setup.Endnotes = options.Endnotes;
+  setup.Marks[0] = options.NoteMarks[0];
+  setup.Marks[1] = options.NoteMarks[1];
+  setup.Kind = note.Story == 2 ? nkEndnote : nkFootnote;
+  setup.InMainText = GetSelectionStory(doc) == stMain;
+  setup.HasNotes = !GetNotes(doc, 1).empty() || !GetNotes(doc, 2).empty();
+  setup.ApplyTo = FLastApplyTo;
+  int32_t unused = FLastApplyTo;
+  doc.GetApplyToChoices(2, setup.Choices, unused);
+  const auto prepare = [&doc](TFootnoteFrm& form) {
+    form.OnFont = [](TCharFormat& format, const QString& preview) {
+      return ::EditFontFormat(format, 0, CopiedCharFormat(), [&preview](TFontFormatForm& fonts) { fonts.SelectionText = preview; });
+    };
+    form.OnConvert = [&doc] {
+      const std::vector<TField*> footnotes = GetNotes(doc, 1);
+      const std::vector<TField*> endnotes = GetNotes(doc, 2);
+      const int choice = ChooseNoteConversion(!footnotes.empty(), !endnotes.empty());
+      if (choice < 0) return false;
+      std::vector<TField*> notes = choice == 1 ? endnotes : footnotes;
+      if (choice == 2) notes.insert(notes.end(), endnotes.begin(), endnotes.end());
+      TConvertNotesArgs convert;
+      convert.Notes = &notes;
+      ::ExecuteCommand(doc, convert);
+      return true;
+    };
+  };
+  return ::EditFootnoteOptions(setup, prepare, [&](const TFootnoteFrm& form) {
+    const TNoteOptionsChoice& choice = form.Choice();
+    options.Footnotes = choice.Footnotes;
+    options.Endnotes = choice.Endnotes;
+    options.NoteMarks[0] = form.Mark(nkFootnote);
+    options.NoteMarks[1] = form.Mark(nkEndnote);
+    note.Story = static_cast<uint8_t>(choice.Kind);
+    applyTo = FLastApplyTo = form.ApplyTo();
+    note.Mark = choice.Mark;
+    note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
+  });
+}

@@ -5,10 +5,13 @@
 // listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
 #include "core/ui/LangItems.h"
 #include "dialogs/InsertSymbolModel.h"
+#include "document/Doc.h"
 #include "editing/EditingServices.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 
 class TDocDispatcher;
@@ -96,4 +99,23 @@ public:
                     bool toClipLibrary) override;
 
   TDocDispatcher* Documents = nullptr;
+};
+
+// The object family's dialogs: Columns.
+class TShellObjectCommandDialogs : public IObjectCommandHost {
+public:
+  // Columns on the caret page's text width; "Apply to" offers only "This section" while the
+  // command manager is in single-section mode.
+  bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) override;
+};
+
+// The navigation family's dialogs: "Footnote & Endnote" with its "Convert Notes".
+class TShellNavigationCommandDialogs : public INavigationHost {
+public:
+  // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
+  // (through the font dialog) and the "Apply changes to" choice, which is remembered.
+  int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
+
+private:
+  int32_t FLastApplyTo = atWholeDocument;
 };

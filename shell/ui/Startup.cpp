@@ -696,9 +696,9 @@ struct TShell {
   std::unique_ptr<TIdleDriver> IdleDriver;
   TShellToolHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
-  INavigationHost NavigationHost;
+  TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
-  IObjectCommandHost ObjectHost;
+  TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   IHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
