@@ -256,9 +256,11 @@ void TFileFamilyExecutor::PageSettings(TDoc& doc) {
   change.Mode = scPageParams;
   doc.GetPageParamsOfPar(doc.Edit.Caret.Par, change.Page);
   int32_t applyTo = 0;
-  if (!FDialogs.EditPageSettings(doc, change.Page, applyTo)) return;
-  // The chosen sections, with the section breaks a choice within a section needs.
-  ApplyToSections(doc, applyTo, nullptr, change);
+  std::optional<TDocRange> range;
+  if (!FDialogs.EditPageSettings(doc, change.Page, applyTo, range)) return;
+  // The chosen sections, with the section breaks a choice within a section needs, or the whole
+  // continuous sequence the user chose.
+  ApplyToSections(doc, applyTo, range ? &*range : nullptr, change);
 }
 
 void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {

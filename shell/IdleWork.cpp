@@ -176,6 +176,9 @@ void TIdleWork::Timer(int id) {
       if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
         FHost.InvalidateCommandStates();
       break;
+    case mtHook:
+      if (FTimerHook) FTimerHook();
+      break;
     case mtHousekeeping:
       WriteTimedBackups();
       WriteSafeCopies();

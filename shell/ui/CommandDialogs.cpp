@@ -6,9 +6,11 @@
 #include "dialogs/ui/DateTimeForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/PageFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
+#include "dialogs/ui/TableDialogForms.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "core/MessageServices.h"
@@ -51,6 +53,25 @@ QImage TShellLangItemSources::CommandImage(int32_t command) {
 bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProperties(doc.Properties); }
 
 bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
+
+bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
+                                                std::optional<TDocRange>& range) {
+  TPageFormatOpening opening;
+  opening.SingleSection = (CommandManager().Flags & cmfSingleSection) != 0;
+  opening.NoContinuousCheck = (CommandManager().Flags & cmfNoContinuousCheck) != 0;
+  std::function<void(const TPageParams&)> onDefault;
+  if (Documents)
+    onDefault = [this](const TPageParams& chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current page settings to become the default page settings?",
+                             [&chosen](TDoc& templateDoc) {
+                               TSectionChange change;
+                               change.Mode = scPageParams;
+                               change.Page = chosen;
+                               ApplyToSections(templateDoc, atWholeDocument, nullptr, change);
+                             });
+    };
+  return ::EditPageSettings(doc, page, applyTo, range, opening, std::move(onDefault));
+}
 
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
   return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
@@ -122,3 +143,13 @@ void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
 void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
   if (Saving) Saving->AddToClipLibrary(doc);
 }
+
+bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns, int32_t& rows) {
+  constexpr int32_t kInsertTable = 15900;  // the other one is Split Cells
+  if (command == kInsertTable) return AskInsertTableSize(columns, rows);
+  return AskSplitCells(CommandManager().CommandDoc(), columns, rows);
+}
+
+bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

@@ -8,6 +8,7 @@
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 
 class TDocDispatcher;
@@ -33,6 +34,11 @@ class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:
   // Document Properties: the properties dialog; on OK the document is modified.
   bool EditDocumentProperties(TDoc& doc) override;
+  // Page Settings; opened from one section (the command manager's flag) it offers only that
+  // section. Its Default button changes the default template's pages after asking.
+  bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
+
+  TDocDispatcher* Documents = nullptr;
 };
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
@@ -74,4 +80,13 @@ public:
   bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
 
   TDocDispatcher* Documents = nullptr;
+};
+
+// The table commands' dialogs: "Insert Table" and "Split Cells" (its column check on the command
+// document's selected cells), "Insert Cells" and "Delete Cells".
+class TShellObjectCommandDialogs : public IObjectCommandHost {
+public:
+  bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
+  bool AskDeleteCells(bool& shiftLeft) override;
+  bool AskInsertCells(bool& down) override;
 };

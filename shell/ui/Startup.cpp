@@ -662,7 +662,7 @@ struct TShell {
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   INavigationHost NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
-  IObjectCommandHost ObjectHost;
+  TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   IHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
@@ -889,6 +889,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ParagraphCommands->Register(shell.Dispatcher);
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
+  shell.FileDialogs.Documents = &documents;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
