@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "dialogs/FavoriteFolders.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
@@ -306,17 +307,9 @@ void TFileFamilyExecutor::AddToFavorites(TDoc& doc) {
     return;
   }
   if (target.empty() || !FCommands) return;
-  std::vector<AnsiString> folders{AnsiString()};
-  const fs::path favorites = FCommands->Environment().FavoritesFolder();
-  std::error_code error;
-  if (!favorites.empty())
-    for (const auto& entry : fs::directory_iterator(favorites, error))
-      if (entry.is_directory(error) && !entry.is_symlink(error)) folders.push_back(entry.path().filename().string());
+  const std::vector<AnsiString> folders = ListFavoriteFolders(FCommands->Environment().FavoritesFolder());
   AnsiString chosen;
-  if (folders.size() > 1) {
-    std::sort(folders.begin(), folders.end());
-    if (!FDialogs.ChooseFavoritesFolder(folders, chosen)) return;
-  }
+  if (folders.size() > 1 && !FDialogs.ChooseFavoritesFolder(folders, chosen)) return;
   FCommands->ExecuteCommandWithData(200600, TAddToFavoritesOptions{target, chosen});
 }
 

@@ -53,6 +53,9 @@ public:
   virtual void InvalidateCommandStates() {}
   virtual void UpdateCommandStates() {}
   virtual void SortFontCache() {}
+  // Timer 2 also looks whether the installed fonts changed; when they did, the fonts are read
+  // again and every document laid out again.
+  virtual void CheckInstalledFonts() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
   // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not

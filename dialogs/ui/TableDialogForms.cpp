@@ -30,7 +30,7 @@ TUpDownEdit* CountEdit(QWidget* parent, const QString& caption, int top, int32_t
 
 TTableSizeForm::TTableSizeForm(QWidget* parent, const QString& caption, int32_t columns, int32_t maxColumns,
                                int32_t rows, int32_t maxRows)
-    : TStdDlgForm(parent, 240, 80) {
+    : TStdDlgForm(parent, 240, 114) {
   setWindowTitle(caption);
   Position = TFormPosition::poScreenCenter;
   ColEdt = CountEdit(this, QStringLiteral("Number of &columns:"), 12, columns, maxColumns);
@@ -66,7 +66,7 @@ bool TSplitCellsForm::Acceptable() {
 
 TCellShiftForm::TCellShiftForm(QWidget* parent, const QString& caption, const QString& first,
                                const QString& second, bool firstChosen)
-    : TStdDlgForm(parent, 200, 64) {
+    : TStdDlgForm(parent, 220, 106) {
   setWindowTitle(caption);
   Position = TFormPosition::poScreenCenter;
   FFirst = new QRadioButton(first, this);

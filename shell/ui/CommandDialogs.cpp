@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "dialogs/ui/AddToFavForm.h"
 #include "dialogs/ui/ChooseLangForm.h"
 #include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/DefLangForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/PageFormatForm.h"
@@ -19,10 +21,12 @@
 #include "editing/EditDispatcher.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
 #include "shell/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 
@@ -53,6 +57,10 @@ QImage TShellLangItemSources::CommandImage(int32_t command) {
 bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProperties(doc.Properties); }
 
 bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
+
+bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
+  return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);
+}
 
 bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
                                                 std::optional<TDocRange>& range) {
@@ -97,6 +105,24 @@ bool TShellFontCommandDialogs::AskFontScale(int32_t& percent) { return ::AskFont
 bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language) {
   if (pattern >= 0) return false;
   return ::ChooseLanguage(language, clOfferNoLanguage, "Language");
+}
+
+void TShellFontCommandDialogs::EditDefaultLanguage(TDoc& doc) {
+  int32_t language = doc.DefaultAttrs[csLanguage];
+  std::function<void(int32_t)> onDefault;
+  if (Documents)
+    onDefault = [this](int32_t chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current default language to become that of your default document template?",
+                             [chosen](TDoc& templateDoc) {
+                               TSetDefaultLanguageArgs args;
+                               args.Language = chosen;
+                               ExecuteCommand(templateDoc, args);
+                             });
+    };
+  if (!::EditDefaultLanguage(language, std::move(onDefault))) return;
+  TSetDefaultLanguageArgs args;
+  args.Language = language;
+  ExecuteCommand(doc, args);
 }
 
 bool TShellEditCommandDialogs::ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {

@@ -37,6 +37,8 @@ public:
   // Page Settings; opened from one section (the command manager's flag) it offers only that
   // section. Its Default button changes the default template's pages after asking.
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
+  // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
+  bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
 
   TDocDispatcher* Documents = nullptr;
 };
@@ -52,6 +54,9 @@ public:
   // The language chooser for the document's text (pattern -1); the Find/Replace window's
   // patterns have no chooser yet.
   bool ChooseLanguage(int32_t pattern, int32_t& language) override;
+  // Default Language: the choice goes to the document (and, through "&Default...", to the
+  // default template) as its default language, one undoable step.
+  void EditDefaultLanguage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
 };

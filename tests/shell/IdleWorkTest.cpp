@@ -119,6 +119,20 @@ TEST_F(IdleWorkTest, TimerTwelveCallsTheInstalledHookUntilItIsRemovedOrTheProgra
   EXPECT_EQ(period->Milliseconds, 150);
 }
 
+TEST_F(IdleWorkTest, TheFontCacheTimerAlsoLooksForChangedFonts) {
+  struct FontHost : IIdleHost {
+    std::string Calls;
+    void SortFontCache() override { Calls += "sort "; }
+    void CheckInstalledFonts() override { Calls += "check "; }
+  } host;
+  TIdleWork work{commands, dispatcher, host};
+  work.Timer(mtPagination);
+  work.Timer(mtHook);
+  EXPECT_EQ(host.Calls, "");
+  work.Timer(mtFontCache);
+  EXPECT_EQ(host.Calls, "sort check ");
+}
+
 TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen) {
   TDoc& first = Open("first.rtf", commandfamily::RtfOfParagraphs(300));
   TDoc& second = Open("second.rtf", commandfamily::RtfOfParagraphs(300));

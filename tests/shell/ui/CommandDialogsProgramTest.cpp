@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -13,10 +16,15 @@
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/AddToFavForm.h"
+#include "dialogs/ui/CustomizeStatusBarForm.h"
+#include "dialogs/ui/DefLangForm.h"
 #include "dialogs/ui/PageFormatForm.h"
 #include "dialogs/ui/TableDialogForms.h"
 #include "document/Section.h"
+#include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "core/LangManager.h"
 #include "document/TableRow.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
@@ -182,6 +190,118 @@ TEST_F(CommandDialogsProgramTest, PageSettingsTurnsThePageAfterRefusingMarginsWi
   AnswerNextDialog<TPageFormatForm>(
       false, [](TPageFormatForm& form) { EXPECT_EQ(form.PageControl->currentIndex(), 2); }, &shown);
   CommandDispatcher().ExecuteCommand(260);
+}
+
+TEST_F(CommandDialogsProgramTest, DefaultLanguageGoesToTheDocumentInOneUndoStepAndLeadsTheRecentLanguages) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t before = doc->DefaultAttrs[csLanguage];
+  const int32_t german = 1031;
+  ASSERT_NE(before, german);
+  bool shown = false;
+  AnswerNextDialog<TDefLangForm>(
+      true,
+      [before, german](TDefLangForm& form) {
+        EXPECT_TRUE(form.DefLangChkBx->isChecked());
+        EXPECT_EQ(form.LangCmbBx->currentData(Qt::UserRole).toInt(), before) << "the document's language";
+        const int row = form.LangCmbBx->findData(german, Qt::UserRole);
+        ASSERT_GE(row, 0);
+        form.LangCmbBx->setCurrentIndex(row);
+        EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/default-language.png")));
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(12445);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], german);
+  ASSERT_FALSE(LangManager().History.empty());
+  EXPECT_EQ(LangManager().History.front(), static_cast<uint32_t>(german));
+  // Unchecked: no proofing language; Cancel changes nothing.
+  AnswerNextDialog<TDefLangForm>(
+      false, [](TDefLangForm& form) { form.DefLangChkBx->setChecked(false); }, &shown);
+  CommandDispatcher().ExecuteCommand(12445);
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], german);
+  AnswerNextDialog<TDefLangForm>(
+      true,
+      [](TDefLangForm& form) {
+        form.DefLangChkBx->setChecked(false);
+        EXPECT_FALSE(form.LangCmbBx->isEnabled());
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(12445);
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], kNoDefaultLanguage);
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], german);
+  CommandDispatcher().ExecuteCommand(3840);
+  EXPECT_EQ(doc->DefaultAttrs[csLanguage], before);
+}
+
+TEST_F(CommandDialogsProgramTest, StatusBarPanelsChangeWhileTheDialogIsOpenAndCancelPutsThemBack) {
+  const int32_t before = Options().View.SBarPanels;
+  ASSERT_TRUE(before & 1) << "the page panel shows at first";
+  const auto pageShown = [] { return MainForm().StatusPanel(0)->isVisibleTo(MainForm().statusBar()); };
+  ASSERT_TRUE(pageShown());
+  bool hiddenMeanwhile = false;
+  QTimer::singleShot(0, [&hiddenMeanwhile, &pageShown] {
+    auto* form = qobject_cast<TCustomizeStatusBar*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ChkLstBx->count(), 13);
+    EXPECT_EQ(form->ChkLstBx->item(9)->text(), QStringLiteral("Words"));
+    form->ChkLstBx->item(0)->setCheckState(Qt::Unchecked);
+    hiddenMeanwhile = !pageShown();
+    EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/status-bar-dialog.png")));
+    form->DlgButtons()->Buttons[dbkCancel]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(644);
+  EXPECT_TRUE(hiddenMeanwhile) << "the status bar follows the check at once";
+  EXPECT_TRUE(pageShown());
+  EXPECT_EQ(Options().View.SBarPanels, before);
+
+  bool shown = false;
+  AnswerNextDialog<TCustomizeStatusBar>(
+      true,
+      [](TCustomizeStatusBar& form) {
+        form.ChkLstBx->item(0)->setCheckState(Qt::Unchecked);
+        form.ChkLstBx->item(9)->setCheckState(Qt::Checked);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(644);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(pageShown());
+  EXPECT_EQ(Options().View.SBarPanels, ((before & 0x1FFF) & ~1) | (1 << 9));
+  SaveShot("status-bar-words.png");
+}
+
+TEST_F(CommandDialogsProgramTest, AddToFavoritesPutsTheLinkIntoTheChosenSubfolderAndRemembersIt) {
+  const std::filesystem::path file = home / "letter.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi Dear reader\\par}");
+  ASSERT_TRUE(Documents().OpenDocumentFile(file, 7, 1));
+  const std::filesystem::path favorites = CommandDispatcher().Environment().FavoritesFolder();
+  ASSERT_FALSE(favorites.empty());
+  std::filesystem::create_directories(favorites / "Home");
+  std::filesystem::create_directories(favorites / "Work");
+  Options().Internal.LastFavSubfolder = "Home";
+  bool shown = false;
+  AnswerNextDialog<TAddToFavFrm>(
+      true,
+      [](TAddToFavFrm& form) {
+        ASSERT_EQ(form.LstBx->count(), 3);
+        EXPECT_EQ(form.LstBx->item(0)->text(), QStringLiteral("Favorites"));
+        EXPECT_EQ(form.LstBx->item(2)->text(), QStringLiteral("     Work"));
+        EXPECT_EQ(form.LstBx->currentRow(), 1) << "the last subfolder chosen";
+        form.LstBx->setCurrentRow(2);
+        EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/add-to-favorites.png")));
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(1260);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(std::filesystem::is_symlink(favorites / "Work" / "letter.rtf.lnk"));
+  EXPECT_FALSE(std::filesystem::exists(favorites / "Home" / "letter.rtf.lnk"));
+  EXPECT_EQ(Options().Internal.LastFavSubfolder, "Work");
+  // Cancel adds nothing.
+  std::filesystem::remove(favorites / "Work" / "letter.rtf.lnk");
+  AnswerNextDialog<TAddToFavFrm>(false, nullptr, &shown);
+  CommandDispatcher().ExecuteCommand(1260);
+  EXPECT_FALSE(std::filesystem::exists(favorites / "Work" / "letter.rtf.lnk"));
 }
 
 }  // namespace
