@@ -170,12 +170,18 @@ void TIdleWork::Timer(int id) {
     case mtPagination:
       if (TDoc* doc = FDocuments.ActiveDoc()) PaginateInBackground(*doc);
       break;
-    case mtFontCache: FHost.SortFontCache(); break;
+    case mtFontCache:
+      FHost.SortFontCache();
+      FHost.CheckInstalledFonts();
+      break;
     case mtSpellingIcon:
       FSpellingAnimation = (FSpellingAnimation + 1) % 6;
       // While the active document is being checked its spelling state is shown moving.
       if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
         FHost.InvalidateCommandStates();
+      break;
+    case mtHook:
+      if (FTimerHook) FTimerHook();
       break;
     case mtHousekeeping:
       WriteTimedBackups();

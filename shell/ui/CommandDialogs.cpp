@@ -2,16 +2,20 @@
 
 #include <stdexcept>
 
+#include "dialogs/ui/AddToFavForm.h"
 #include "dialogs/ui/ChooseLangForm.h"
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/DefLangForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/FootnoteForm.h"
+#include "dialogs/ui/PageFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
+#include "dialogs/ui/TableDialogForms.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "core/MessageServices.h"
@@ -22,10 +26,12 @@
 #include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
 #include "shell/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 #include "core/FontManager.h"
@@ -68,6 +74,29 @@ bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProper
 
 bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
 
+bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
+  return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);
+}
+
+bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
+                                                std::optional<TDocRange>& range) {
+  TPageFormatOpening opening;
+  opening.SingleSection = (CommandManager().Flags & cmfSingleSection) != 0;
+  opening.NoContinuousCheck = (CommandManager().Flags & cmfNoContinuousCheck) != 0;
+  std::function<void(const TPageParams&)> onDefault;
+  if (Documents)
+    onDefault = [this](const TPageParams& chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current page settings to become the default page settings?",
+                             [&chosen](TDoc& templateDoc) {
+                               TSectionChange change;
+                               change.Mode = scPageParams;
+                               change.Page = chosen;
+                               ApplyToSections(templateDoc, atWholeDocument, nullptr, change);
+                             });
+    };
+  return ::EditPageSettings(doc, page, applyTo, range, opening, std::move(onDefault));
+}
+
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
   return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
     form.SelectionText = SelectedSample(CommandManager().CommandDoc());
@@ -92,6 +121,24 @@ bool TShellFontCommandDialogs::AskFontScale(int32_t& percent) { return ::AskFont
 bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language) {
   if (pattern >= 0) return false;
   return ::ChooseLanguage(language, clOfferNoLanguage, "Language");
+}
+
+void TShellFontCommandDialogs::EditDefaultLanguage(TDoc& doc) {
+  int32_t language = doc.DefaultAttrs[csLanguage];
+  std::function<void(int32_t)> onDefault;
+  if (Documents)
+    onDefault = [this](int32_t chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current default language to become that of your default document template?",
+                             [chosen](TDoc& templateDoc) {
+                               TSetDefaultLanguageArgs args;
+                               args.Language = chosen;
+                               ExecuteCommand(templateDoc, args);
+                             });
+    };
+  if (!::EditDefaultLanguage(language, std::move(onDefault))) return;
+  TSetDefaultLanguageArgs args;
+  args.Language = language;
+  ExecuteCommand(doc, args);
 }
 
 bool TShellEditCommandDialogs::ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {
@@ -272,3 +319,12 @@ int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsR
     note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
   });
 }
+bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns, int32_t& rows) {
+  constexpr int32_t kInsertTable = 15900;  // the other one is Split Cells
+  if (command == kInsertTable) return AskInsertTableSize(columns, rows);
+  return AskSplitCells(CommandManager().CommandDoc(), columns, rows);
+}
+
+bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

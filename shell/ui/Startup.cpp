@@ -103,6 +103,7 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/CommandDialogs.h"
+#include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/ui/IdleDriver.h"
 #include "shell/WebPictureDownloader.h"
 #include "shell/ui/MailLauncher.h"
@@ -563,6 +564,9 @@ public:
   void CollectClipboard() override {
     if (Clipboard) Clipboard->CollectClipboard();
   }
+  void CheckInstalledFonts() override {
+    if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
+  }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
@@ -609,6 +613,16 @@ public:
     if (Toolbars) Toolbars->UpdateStates();
   }
   bool PortableMode() override { return ProgramLocation().PortableMode; }
+  // Status Bar: the panels change while the dialog is open.
+  void ShowDialog(int32_t command) override {
+    constexpr int32_t kStatusBarCommand = 644;
+    if (command != kStatusBarCommand || !FForm) return;
+    int32_t& panels = Options().View.SBarPanels;
+    CustomizeStatusBar(panels, [this, &panels](int32_t shown) {
+      panels = shown;
+      FForm->SetStatusPanels(static_cast<uint32_t>(shown));
+    });
+  }
   void RunSpellingCommand(int32_t command) override {
     if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
     Spelling->RunCommand(CommandManager().CommandDoc(), command);
@@ -931,6 +945,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ParagraphCommands->Register(shell.Dispatcher);
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
+  shell.FileDialogs.Documents = &documents;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
