@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
@@ -842,6 +843,24 @@ TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolFie
   GetCommonCharAttrs(doc, TDocRange{{0, last, 0, 0}, {0, last + 1, 0, 0}}, attrs);
   ASSERT_GE(attrs[csFont], 0);
   EXPECT_EQ(FontManager->Font(attrs[csFont]).Name, "DejaVu Sans");
+  // A press on a cell shows its character enlarged over it; leaving the grid hides it.
+  const QRect cell = symbols->CharMap->CellRect(symbols->CharMap->Grid.Current() + 1);
+  QTest::mousePress(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_TRUE(symbols->CharMap->PreviewShown());
+  const QRect preview = symbols->CharMap->Preview()->geometry();
+  EXPECT_EQ(preview.width(), cell.width() * 5 / 3);
+  EXPECT_TRUE(preview.contains(symbols->CharMap->mapToGlobal(cell.center()))) << "over its cell";
+  EXPECT_TRUE(symbols->CharMap->Preview()->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/insert-symbol-preview.png")));
+  QTest::mouseRelease(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(symbols->CharMap->Grid.CurrentCode(), u'\u03AA');
+  QMoveEvent moved(symbols->pos() + QPoint(5, 5), symbols->pos());
+  QApplication::sendEvent(symbols, &moved);
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "moving the window";
+  QTest::keyClick(symbols->CharMap, Qt::Key_Left);
+  EXPECT_TRUE(symbols->CharMap->PreviewShown()) << "a key move";
+  symbols->CodeEdt->setFocus();
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "the grid lost the focus";
+  symbols->CodeEdt->setText(QStringLiteral("937"));
   // A favourite, and the code in hexadecimal.
   QTest::mouseClick(symbols->AddToFavBtn, Qt::LeftButton);
   EXPECT_EQ(symbols->FavCharMap->Grid.Count(), 1);
