@@ -918,6 +918,7 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   Toolbars().DropDownPopup(menu, 9321, nullptr);
   ASSERT_EQ(menu.actions().size(), 8);
   EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("None"));
+  EXPECT_FALSE(menu.actions()[0]->isChecked()) << "the caret's paragraph is a bulleted one";
   EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("1."));
   QAction* letters = menu.actions()[5];
   EXPECT_EQ(letters->text(), QStringLiteral("a)"));
@@ -931,6 +932,12 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   EXPECT_TRUE(listOf(1)->IsNumberedLevel(0));
   EXPECT_EQ(listOf(1)->Levels[0].NumberFormat, 4) << "lower letters";
   EXPECT_EQ(Options().Internal.DefNumList, savedDefault) << "the pick does not change the default";
+  // The menu marks the caret's list.
+  QMenu marked;
+  Toolbars().DropDownPopup(marked, 9321, nullptr);
+  EXPECT_TRUE(marked.actions()[5]->isChecked());
+  EXPECT_FALSE(marked.actions()[0]->isChecked());
+  EXPECT_FALSE(marked.actions()[1]->isChecked());
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-applied.png")));
   // "None" takes the list away.
   QMenu none;
@@ -938,6 +945,9 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   none.actions()[0]->trigger();
   QApplication::processEvents();
   EXPECT_EQ(listOf(1), nullptr);
+  QMenu outside;
+  Toolbars().DropDownPopup(outside, 9320, nullptr);
+  EXPECT_TRUE(outside.actions()[0]->isChecked()) << "\"None\" outside every list";
 }
 
 }  // namespace
