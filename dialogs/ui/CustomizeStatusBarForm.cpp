@@ -8,7 +8,7 @@
 #include "dialogs/StatusBarChoice.h"
 
 TCustomizeStatusBar::TCustomizeStatusBar(QWidget* parent, int32_t panels, std::function<void(int32_t)> apply)
-    : TStdDlgForm(parent, 261, 263), FApply(std::move(apply)) {
+    : TStdDlgForm(parent, 261, 320), FApply(std::move(apply)) {
   setWindowTitle(QStringLiteral("Status Bar"));
   Position = TFormPosition::poScreenCenter;
   auto* caption = new QLabel(QStringLiteral("&Check the items that you would like to be displayed on the status bar:"), this);
@@ -16,9 +16,9 @@ TCustomizeStatusBar::TCustomizeStatusBar(QWidget* parent, int32_t panels, std::f
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
-  caption->setGeometry(8, 6, 245, 34);
+  caption->setGeometry(8, 4, 245, 40);
   ChkLstBx = new QListWidget(this);
-  ChkLstBx->setGeometry(8, 42, 245, 176);
+  ChkLstBx->setGeometry(8, 48, 245, 230);
   caption->setBuddy(ChkLstBx);
   for (size_t item = 0; item < kStatusBarItems.size(); ++item) {
     auto* line = new QListWidgetItem(QString::fromUtf8(kStatusBarItems[item]), ChkLstBx);

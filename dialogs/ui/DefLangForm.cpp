@@ -10,13 +10,13 @@
 #include "dialogs/ui/ChooseLangForm.h"
 #include "platform/Locale.h"
 
-TDefLangForm::TDefLangForm(QWidget* parent, int32_t language, int32_t userLanguage) : TStdDlgForm(parent, 292, 107) {
+TDefLangForm::TDefLangForm(QWidget* parent, int32_t language, int32_t userLanguage) : TStdDlgForm(parent, 352, 107) {
   setWindowTitle(QStringLiteral("Default Language"));
   Position = TFormPosition::poScreenCenter;
   DefLangChkBx = new QCheckBox(QStringLiteral("Associate all new text with the following &language:"), this);
-  DefLangChkBx->setGeometry(8, 8, 276, 22);
+  DefLangChkBx->setGeometry(8, 8, 336, 22);
   LangCmbBx = new QComboBox(this);
-  LangCmbBx->setGeometry(24, 34, 260, 24);
+  LangCmbBx->setGeometry(24, 34, 320, 24);
   LangCmbBx->setItemDelegate(NewLangItemDelegate(LangCmbBx));
   const auto add = [this](uint32_t lcid, bool separator) {
     LangCmbBx->addItem(QString::fromStdString(LangManager().GetLangName(lcid)));

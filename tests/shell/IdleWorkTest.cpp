@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "core/Messages.h"
+#include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "core/OverusedWordsData.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Par.h"
@@ -131,6 +133,31 @@ TEST_F(IdleWorkTest, TheFontCacheTimerAlsoLooksForChangedFonts) {
   EXPECT_EQ(host.Calls, "");
   work.Timer(mtFontCache);
   EXPECT_EQ(host.Calls, "sort check ");
+}
+
+TEST_F(IdleWorkTest, TheStoredWordUsageDataIsParsedAfterFiveIdleSecondsWhileZidadUvudIsOn) {
+  TLangCustomData record;
+  record.Lang = 9;
+  record.Lists = {"go,goes,went\r\n", "", "", ""};
+  TOverusedWordsOptions& stored = Options().OverusedWords;
+  stored.RawCustomData = EncodeLangCustomData({record});
+  stored.HaveRawCustomData = true;
+  TOverusedWordsStore usage(stored);
+  idle.SetWordUsageData(&usage);
+  Options().Edit.ZidadUvud = true;
+  Now += 4000;
+  idle.IdleHandler();
+  EXPECT_TRUE(usage.RawDataPending()) << "idle for four seconds only";
+  Options().Edit.ZidadUvud = false;
+  Now += 2000;
+  idle.IdleHandler();
+  EXPECT_TRUE(usage.RawDataPending()) << "not while Zidad Uvud is off";
+  Options().Edit.ZidadUvud = true;
+  idle.IdleHandler();
+  EXPECT_FALSE(usage.RawDataPending());
+  EXPECT_EQ(usage.GetOverusedWordsLangData(9).CustomFamilies, (std::vector<AnsiString>{"go,goes,went"}));
+  idle.SetWordUsageData(nullptr);
+  stored = TOverusedWordsOptions();
 }
 
 TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen) {
