@@ -41,6 +41,8 @@
 #include "document/Par.h"
 #include "document/view/DocView.h"
 #include "dialogs/ui/PageNumForm.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/HyphOptForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -634,6 +636,8 @@ struct TShell {
   TCommonPictureSaveDialog PictureDialog;
   TShellEditCommandDialogs EditDialogs;
   TPageNumFormDialog PageNumberDialog;
+  THyphenationForms HyphenationDialogs;
+  TEnvelopeFormDialog EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
@@ -751,6 +755,9 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterStringListDialog(&shell.StringListDialog);
   RegisterWordCaseQuestion(&shell.WordCaseQuestion);
   RegisterPageNumberDialog(&shell.PageNumberDialog);
+  RegisterHyphenationOptionsDialog(&shell.HyphenationDialogs);
+  RegisterManualHyphenationDialog(&shell.HyphenationDialogs);
+  RegisterEnvelopeDialog(&shell.EnvelopeDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -1157,6 +1164,9 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
+  RegisterHyphenationOptionsDialog(nullptr);
+  RegisterManualHyphenationDialog(nullptr);
+  RegisterEnvelopeDialog(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);
