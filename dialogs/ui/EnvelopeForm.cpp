@@ -156,6 +156,9 @@ TEnvelopeForm::TEnvelopeForm(const TEnvelopeOptions& options, bool selected, QWi
   CloseBtn->setGeometry(502, 430, 86, 28);
   AddToDocBtn->setDefault(true);
 
+  // The number edits start empty, so that the first update fills them.
+  for (TUpDownEdit* edit : {WidthUpDnEdt, HeightUpDnEdt, DelivAddrLeftUpDnEdt, DelivAddrTopUpDnEdt, RetAddrLeftUpDnEdt, RetAddrTopUpDnEdt})
+    edit->SetEmpty(true);
   FModel.Addressee = selected ? eaSelected : eaSingle;
   UpdateControls();
   if (!selected) DelivAddrMemo->setFocus();

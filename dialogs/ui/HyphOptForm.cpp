@@ -25,14 +25,14 @@ constexpr int32_t kHelpHyphenationOptions = 37510;
 }  // namespace
 
 THyphOptForm::THyphOptForm(const THyphenationSettings& settings, const QString& languageName, QWidget* parent)
-    : TStdDlgForm(parent, 360, 200), FSettings(settings) {
+    : TStdDlgForm(parent, 400, 200), FSettings(settings) {
   setWindowTitle(QStringLiteral("Hyphenation: %1").arg(languageName));
   SetHelpTopic(kHelpHyphenationOptions);
   Position = TFormPosition::poScreenCenter;
   AutoChkBx = new QCheckBox("&Automatically hyphenate document", this);
-  AutoChkBx->setGeometry(12, 10, 230, 22);
+  AutoChkBx->setGeometry(12, 10, 270, 22);
   CustomizeBtn = new QPushButton("C&ustomize...", this);
-  CustomizeBtn->setGeometry(250, 8, 98, 26);
+  CustomizeBtn->setGeometry(290, 8, 98, 26);
   // The user's hyphenation patterns have no manager in this program yet.
   CustomizeBtn->setEnabled(false);
   CapsChkBx = new QCheckBox("Hyphenate words in &CAPS", this);

@@ -113,6 +113,7 @@
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/ScanPolling.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
@@ -616,6 +617,7 @@ struct TShell {
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
+  std::unique_ptr<TShellScanPolling> ScanPolling;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
@@ -768,6 +770,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.KeyHost = std::make_unique<TShellHotKeyHost>(*shell.KeyFilter);
   HotKeyManager().SetHost(shell.KeyHost.get());
   qApp->installEventFilter(shell.KeyFilter.get());
+  shell.ScanPolling = std::make_unique<TShellScanPolling>(*shell.KeyFilter);
+  RegisterScanPolling(shell.ScanPolling.get());
 
   // The key tables stored with the options.
   TOptionsHolder& holder = OptionsHolder();
@@ -1167,6 +1171,7 @@ void Shutdown() {
   RegisterHyphenationOptionsDialog(nullptr);
   RegisterManualHyphenationDialog(nullptr);
   RegisterEnvelopeDialog(nullptr);
+  RegisterScanPolling(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);

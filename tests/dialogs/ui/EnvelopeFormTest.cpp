@@ -48,6 +48,8 @@ TEST_F(EnvelopeFormTest, TheSizeListPositionsOmitAndTheChecksBeforeAdding) {
   EXPECT_EQ(form.SizeCmbBx->currentText(), "6 3/4 Envelope, 6 1/2 x 3 5/8 in");
   EXPECT_EQ(form.DelivAddrLeftLbl2->text(), "of width (2.6\")");
   EXPECT_EQ(form.DelivAddrTopLbl2->text(), "of height (1.81\")");
+  EXPECT_EQ(form.WidthUpDnEdt->text(), "6.5\"");
+  EXPECT_EQ(form.DelivAddrTopUpDnEdt->text(), "50%");
   EXPECT_EQ(form.RetAddrMemo->toPlainText(), "Bob Jones\n1 Low Road");
   EXPECT_EQ(form.ReturnText(), "Bob Jones\r\n1 Low Road");
 

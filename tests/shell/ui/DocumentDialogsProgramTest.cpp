@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "editing/EditDispatcher.h"
 #include "editing/Envelopes.h"
 #include "editing/UndoHistory.h"
+#include "editing/WordFrequencies.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
@@ -87,12 +89,19 @@ protected:
   TScriptedMessagePresenter presenter;
 };
 
-// Runs answer on the next modal form of type Form once it is up.
+// Runs answer on the next modal form of type Form once it is up (work before the form, such as
+// the first use of the language list, may let the event loop run first).
 template <typename Form>
-void OnNextDialog(std::function<void(Form&)> answer, bool* shown) {
-  QTimer::singleShot(0, [=] {
+void OnNextDialog(std::function<void(Form&)> answer, bool* shown, int tries = 500) {
+  QTimer::singleShot(10, [=] {
     auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    ASSERT_NE(form, nullptr);
+    if (!form) {
+      if (tries > 0)
+        OnNextDialog<Form>(answer, shown, tries - 1);
+      else
+        ADD_FAILURE() << "the dialog did not open";
+      return;
+    }
     *shown = true;
     answer(*form);
   });
@@ -216,6 +225,20 @@ TEST_F(DocumentDialogsProgramTest, AnEnvelopeIsAddedAfterTheTextAsOneStep) {
   Save(MainForm(), "envelope-added-program.png");
   CommandDispatcher().ExecuteCommand(3840);  // Undo
   EXPECT_EQ(doc.SectionCount(), 1);
+}
+
+// A word-frequency count lets input through at its polls: Esc pressed meanwhile cancels it and
+// leaves no list; without Esc the count ends with one.
+TEST_F(DocumentDialogsProgramTest, EscCancelsTheWordFrequencyCount) {
+  TDoc& doc = ActiveDoc();
+  Type(u"the big house and the big house");
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &MainForm();
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(CountWordFrequencies(doc));
+  EXPECT_EQ(WordFrequenciesOf(doc), nullptr);
+  ASSERT_TRUE(CountWordFrequencies(doc));
+  ASSERT_NE(WordFrequenciesOf(doc), nullptr);
+  EXPECT_FALSE(WordFrequenciesOf(doc)->Items.empty());
 }
 
 }  // namespace
