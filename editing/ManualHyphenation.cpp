@@ -27,9 +27,13 @@ bool TManualHyphenationDialog::ManualHyphenateWord(TDoc&, const AnsiString&, int
   return false;
 }
 
+THyphenationOptionsDialog::~THyphenationOptionsDialog() = default;
+int32_t THyphenationOptionsDialog::EditHyphenationOptions(THyphenationSettings&, int32_t) { return hoCancelled; }
+
 namespace {
 
 TManualHyphenationDialog* RegisteredDialog = nullptr;
+THyphenationOptionsDialog* RegisteredOptionsDialog = nullptr;
 
 TManualHyphenationDialog& Dialog() {
   static TManualHyphenationDialog builtin;
@@ -150,6 +154,43 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
 }  // namespace
 
 void RegisterManualHyphenationDialog(TManualHyphenationDialog* dialog) { RegisteredDialog = dialog; }
+
+void RegisterHyphenationOptionsDialog(THyphenationOptionsDialog* dialog) { RegisteredOptionsDialog = dialog; }
+
+THyphenationSettings HyphenationSettingsOf(const TDoc& doc) {
+  return THyphenationSettings{doc.AutoHyphenation != 0, doc.HyphenateCaps != 0, doc.HyphenationZone,
+                              doc.ConsecutiveHyphens};
+}
+
+void HyphenationValues(const THyphenationSettings& settings, int32_t values[3]) {
+  values[0] = (settings.AutoHyphenate ? 1 : 0) | ((settings.HyphenateCaps ? 1 : 0) << 8);
+  values[1] = settings.HyphenationZone;
+  values[2] = settings.ConsecutiveHyphenLimit;
+}
+
+void EditHyphenation(TDoc& doc) {
+  int32_t language = kUndefined;
+  if (HasSelection(doc)) {
+    TCharFormat attrs{};
+    GetCommonCharAttrs(doc, doc.Edit.Selection, attrs);
+    language = attrs[csLanguage];
+  }
+  if (language == kUndefined) language = GetLanguageAt(doc, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+  static THyphenationOptionsDialog builtin;
+  THyphenationOptionsDialog& dialog = RegisteredOptionsDialog ? *RegisteredOptionsDialog : builtin;
+  THyphenationSettings settings = HyphenationSettingsOf(doc);
+  const int32_t result = dialog.EditHyphenationOptions(settings, language);
+  if (result == hoCancelled) return;
+  int32_t values[3];
+  HyphenationValues(settings, values);
+  if (result == hoManual) {
+    HyphenateRange(doc, values);
+    return;
+  }
+  TChangeHyphOptionsArgs args;
+  std::copy(values, values + 3, args.Values);
+  ExecuteCommand(doc, args);
+}
 
 bool HyphenateRange(TDoc& doc, const int32_t options[3]) {
   const int32_t spellFlags = Options().SpellFlags2;

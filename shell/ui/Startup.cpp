@@ -42,6 +42,8 @@
 #include "document/view/DocView.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/PageNumForm.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/HyphOptForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -115,6 +117,7 @@
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/ScanPolling.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
@@ -663,6 +666,7 @@ struct TShell {
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
+  std::unique_ptr<TShellScanPolling> ScanPolling;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
@@ -684,6 +688,8 @@ struct TShell {
   TShellEditCommandDialogs EditDialogs;
   TShellSymbolHost SymbolHost;
   TPageNumFormDialog PageNumberDialog;
+  THyphenationForms HyphenationDialogs;
+  TEnvelopeFormDialog EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
@@ -801,6 +807,9 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterStringListDialog(&shell.StringListDialog);
   RegisterWordCaseQuestion(&shell.WordCaseQuestion);
   RegisterPageNumberDialog(&shell.PageNumberDialog);
+  RegisterHyphenationOptionsDialog(&shell.HyphenationDialogs);
+  RegisterManualHyphenationDialog(&shell.HyphenationDialogs);
+  RegisterEnvelopeDialog(&shell.EnvelopeDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -811,6 +820,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.KeyHost = std::make_unique<TShellHotKeyHost>(*shell.KeyFilter);
   HotKeyManager().SetHost(shell.KeyHost.get());
   qApp->installEventFilter(shell.KeyFilter.get());
+  shell.ScanPolling = std::make_unique<TShellScanPolling>(*shell.KeyFilter);
+  RegisterScanPolling(shell.ScanPolling.get());
 
   // The key tables stored with the options.
   TOptionsHolder& holder = OptionsHolder();
@@ -1218,6 +1229,10 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
+  RegisterHyphenationOptionsDialog(nullptr);
+  RegisterManualHyphenationDialog(nullptr);
+  RegisterEnvelopeDialog(nullptr);
+  RegisterScanPolling(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);

@@ -135,6 +135,37 @@ TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
   EXPECT_EQ(Alignment(Section().HeaderFooter[hfOddHeader]), 0);
 }
 
+// The page-numbering format command: the dialog sees the caret section's format; a confirmed
+// change is one undo step, an unchanged or cancelled one records nothing.
+TEST_F(PageNumbersTest, TheFormatCommandAppliesAConfirmedChangeAsOneStep) {
+  struct FormatDialog : TPageNumberDialog {
+    bool EditPageNumberFormat(TDoc&, TPageNumbering& numbering) override {
+      Seen = numbering;
+      numbering = Chosen;
+      return Confirm;
+    }
+    TPageNumbering Seen, Chosen{pnUpperRoman, 4};
+    bool Confirm = true;
+  } dialog;
+  const std::string before = Model(*Doc);
+  EXPECT_FALSE(EditPageNumbering(*Doc)) << "the built-in dialog cancels";
+  RegisterPageNumberDialog(&dialog);
+  dialog.Confirm = false;
+  EXPECT_FALSE(EditPageNumbering(*Doc));
+  EXPECT_EQ(Model(*Doc), before);
+  dialog.Confirm = true;
+  EXPECT_TRUE(EditPageNumbering(*Doc));
+  EXPECT_EQ(dialog.Seen.Start, -1) << "the section continued its numbers";
+  EXPECT_EQ(Section().PageNumberFormat, pnUpperRoman);
+  EXPECT_EQ(Section().PageNumberRestart, 4);
+  EXPECT_EQ(Doc->Edit.LastDoneIndex, 0) << "one undo step";
+  EXPECT_FALSE(EditPageNumbering(*Doc)) << "the same format again changes nothing";
+  EXPECT_EQ(Doc->Edit.LastDoneIndex, 0);
+  RegisterPageNumberDialog(nullptr);
+  Undo(*Doc);
+  EXPECT_EQ(Model(*Doc), before);
+}
+
 }  // namespace
 
 namespace {
