@@ -530,12 +530,16 @@ public:
   void SortFontCache() override {
     if (FontManager) FontManager->SortFontCache();
   }
+  void CollectClipboard() override {
+    if (Clipboard) Clipboard->CollectClipboard();
+  }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
   }
   TMainForm* FForm = nullptr;
   const TFullScreen* Screen = nullptr;
+  TClipboardManager* Clipboard = nullptr;
   bool Ending = false;
 };
 
@@ -987,6 +991,7 @@ bool Startup(const std::vector<std::string>& args) {
       return true;
     };
   shell.IdleHost.FForm = &form;
+  shell.IdleHost.Clipboard = &shell.Clipboard;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
@@ -1121,6 +1126,7 @@ void Shutdown() {
   shell.EmergencyHost.Documents = nullptr;
   shell.EmergencyHost.FileCommands = nullptr;
   shell.IdleHost.FForm = nullptr;
+  shell.IdleHost.Clipboard = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.ViewHost.Screen = nullptr;
   shell.StateSource.Screen = nullptr;
