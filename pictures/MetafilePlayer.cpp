@@ -142,13 +142,15 @@ bool DecodeDib(const uint8_t* infoData, size_t infoSize, const uint8_t* bitsData
         case 32: {
           const uint32_t value = row[x * 4] | row[x * 4 + 1] << 8 | row[x * 4 + 2] << 16 | static_cast<uint32_t>(row[x * 4 + 3]) << 24;
           color = MaskValue(value, masks[0]) | MaskValue(value, masks[1]) << 8 | MaskValue(value, masks[2]) << 16;
+          // The fourth byte of plain 32-bit pixels is their alpha where a blend asks for it.
+          if (compression == 0) color |= static_cast<uint32_t>(row[x * 4 + 3]) << 24;
           break;
         }
       }
       out[0] = static_cast<uint8_t>((color >> 16) & 0xFF);
       out[1] = static_cast<uint8_t>((color >> 8) & 0xFF);
       out[2] = static_cast<uint8_t>(color & 0xFF);
-      out[3] = 0xFF;
+      out[3] = bitCount == 32 && compression == 0 ? static_cast<uint8_t>(color >> 24) : uint8_t{0xFF};
     }
   }
   return true;
@@ -255,6 +257,16 @@ private:
   void Text(double x, double y, const std::u16string& text, const std::vector<double>& dx, const TBytes* bytes,
             const double* opaque);
   void Image(const TDecodedPicture& image, double x, double y, double width, double height, uint32_t rop);
+  // A bitmap blended over the picture: by its pixels' own alpha (premultiplied) when they have
+  // one, times the constant alpha.
+  void BlendImage(const TDecodedPicture& image, double x, double y, double width, double height, bool pixelAlpha,
+                  uint8_t constantAlpha);
+  // A Windows metafile's bitmap: header, colours and pixels packed from offset on to the
+  // record's end.
+  void PackedImage(const TBytes& record, size_t offset, double x, double y, double width, double height, uint32_t rop);
+  // An enhanced metafile's bitmap: at where the record names the offsets and sizes of its
+  // header and of its pixels.
+  void SeparateImage(const TBytes& record, size_t where, double x, double y, double width, double height, uint32_t rop);
   void PatternFill(double x, double y, double width, double height, uint32_t rop);
   void Bezier(const std::vector<TRasterPoint>& points, bool fromCurrent, TRasterContour& out);
 
@@ -559,6 +571,31 @@ void TPlayer::Image(const TDecodedPicture& image, double x, double y, double wid
   FRaster.DrawImage(image, a.X, a.Y, b.X, b.Y, combine);
 }
 
+void TPlayer::BlendImage(const TDecodedPicture& imageIn, double x, double y, double width, double height,
+                         bool pixelAlpha, uint8_t constantAlpha) {
+  TDecodedPicture image = imageIn;
+  if (!pixelAlpha)
+    for (size_t p = 3; p < image.Pixels.size(); p += 4) image.Pixels[p] = 0xFF;
+  const TRasterPoint a = Map(x, y), b = Map(x + width, y + height);
+  FRaster.DrawImage(image, a.X, a.Y, b.X, b.Y, TImageCombine::Blend, constantAlpha);
+}
+
+void TPlayer::PackedImage(const TBytes& record, size_t offset, double x, double y, double width, double height,
+                          uint32_t rop) {
+  const TBytes dib = record.Sub(offset, record.Size - std::min(record.Size, offset));
+  TDecodedPicture image;
+  if (dib.Data && DecodeDib(dib.Data, dib.Size, nullptr, 0, image)) Image(image, x, y, width, height, rop);
+}
+
+void TPlayer::SeparateImage(const TBytes& record, size_t where, double x, double y, double width, double height,
+                            uint32_t rop) {
+  const TBytes info = record.Sub(record.U32(where), record.U32(where + 4));
+  const TBytes bits = record.Sub(record.U32(where + 8), record.U32(where + 12));
+  TDecodedPicture image;
+  if (info.Data && bits.Data && DecodeDib(info.Data, info.Size, bits.Data, bits.Size, image))
+    Image(image, x, y, width, height, rop);
+}
+
 void TPlayer::PatternFill(double x, double y, double width, double height, uint32_t rop) {
   const TRasterPoint a = Map(x, y), b = Map(x + width, y + height);
   switch (rop) {
@@ -844,41 +881,24 @@ void TPlayer::WindowsRecord(uint32_t function, const TBytes& r) {
     case 0x061D:  // PatBlt
       PatternFill(word(5), word(4), word(3), word(2), r.U32(p));
       break;
-    case 0x0F43: {  // StretchDIB
-      const uint32_t rop = r.U32(p);
-      const TBytes dib = r.Sub(p + 22, r.Size - std::min(r.Size, p + 22));
-      TDecodedPicture image;
-      if (DecodeDib(dib.Data, dib.Size, nullptr, 0, image)) Image(image, word(10), word(9), word(8), word(7), rop);
+    case 0x0F43:  // StretchDIB
+      PackedImage(r, p + 22, word(10), word(9), word(8), word(7), r.U32(p));
       break;
-    }
-    case 0x0B41: {  // DIBStretchBlt
-      const uint32_t rop = r.U32(p);
-      if (r.Size <= p + 22) {  // without a bitmap: a reserved word, then the target
-        PatternFill(word(10), word(9), word(8), word(7), rop);
-        break;
-      }
-      const TBytes dib = r.Sub(p + 20, r.Size - (p + 20));
-      TDecodedPicture image;
-      if (DecodeDib(dib.Data, dib.Size, nullptr, 0, image)) Image(image, word(9), word(8), word(7), word(6), rop);
+    case 0x0B41:  // DIBStretchBlt
+      if (r.Size <= p + 22)  // without a bitmap: a reserved word, then the target
+        PatternFill(word(10), word(9), word(8), word(7), r.U32(p));
+      else
+        PackedImage(r, p + 20, word(9), word(8), word(7), word(6), r.U32(p));
       break;
-    }
-    case 0x0940: {  // DIBBitBlt
-      const uint32_t rop = r.U32(p);
-      if (r.Size <= p + 18) {  // without a bitmap: a reserved word, then the target
-        PatternFill(word(8), word(7), word(6), word(5), rop);
-        break;
-      }
-      const TBytes dib = r.Sub(p + 16, r.Size - (p + 16));
-      TDecodedPicture image;
-      if (DecodeDib(dib.Data, dib.Size, nullptr, 0, image)) Image(image, word(7), word(6), word(5), word(4), rop);
+    case 0x0940:  // DIBBitBlt
+      if (r.Size <= p + 18)  // without a bitmap: a reserved word, then the target
+        PatternFill(word(8), word(7), word(6), word(5), r.U32(p));
+      else
+        PackedImage(r, p + 16, word(7), word(6), word(5), word(4), r.U32(p));
       break;
-    }
-    case 0x0D33: {  // SetDIBitsToDevice
-      const TBytes dib = r.Sub(p + 18, r.Size - std::min(r.Size, p + 18));
-      TDecodedPicture image;
-      if (DecodeDib(dib.Data, dib.Size, nullptr, 0, image)) Image(image, word(8), word(7), word(6), word(5), 0x00CC0020);
+    case 0x0D33:  // SetDIBitsToDevice
+      PackedImage(r, p + 18, word(8), word(7), word(6), word(5), 0x00CC0020);
       break;
-    }
     default: break;
   }
 }
@@ -1119,35 +1139,25 @@ void TPlayer::EnhancedRecord(uint32_t type, const TBytes& r) {
     case 76: case 77: {  // BitBlt, StretchBlt
       const double x = r.S32(24), y = r.S32(28), width = r.S32(32), height = r.S32(36);
       const uint32_t rop = r.U32(40);
-      const uint32_t infoAt = r.U32(84), infoSize = r.U32(88), bitsAt = r.U32(92), bitsSize = r.U32(96);
-      if (infoSize == 0) {
+      if (r.U32(88) == 0)
         PatternFill(x, y, width, height, rop);
-        break;
-      }
-      const TBytes info = r.Sub(infoAt, infoSize), bits = r.Sub(bitsAt, bitsSize);
+      else
+        SeparateImage(r, 84, x, y, width, height, rop);
+      break;
+    }
+    case 114: {  // AlphaBlend
+      const TBytes info = r.Sub(r.U32(84), r.U32(88)), bits = r.Sub(r.U32(92), r.U32(96));
       TDecodedPicture image;
       if (info.Data && bits.Data && DecodeDib(info.Data, info.Size, bits.Data, bits.Size, image))
-        Image(image, x, y, width, height, rop);
+        BlendImage(image, r.S32(24), r.S32(28), r.S32(32), r.S32(36), (r.U8(43) & 1) != 0, static_cast<uint8_t>(r.U8(42)));
       break;
     }
     case 81: {  // StretchDIBits
-      const double x = r.S32(24), y = r.S32(28);
-      const uint32_t infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56), bitsSize = r.U32(60);
-      const uint32_t rop = r.U32(68);
-      const double width = r.S32(72), height = r.S32(76);
-      const TBytes info = r.Sub(infoAt, infoSize), bits = r.Sub(bitsAt, bitsSize);
-      TDecodedPicture image;
-      if (info.Data && bits.Data && DecodeDib(info.Data, info.Size, bits.Data, bits.Size, image))
-        Image(image, x, y, width, height, rop);
+      SeparateImage(r, 48, r.S32(24), r.S32(28), r.S32(72), r.S32(76), r.U32(68));
       break;
     }
     case 80: {  // SetDIBitsToDevice
-      const double x = r.S32(24), y = r.S32(28), width = r.S32(40), height = r.S32(44);
-      const uint32_t infoAt = r.U32(48), infoSize = r.U32(52), bitsAt = r.U32(56), bitsSize = r.U32(60);
-      const TBytes info = r.Sub(infoAt, infoSize), bits = r.Sub(bitsAt, bitsSize);
-      TDecodedPicture image;
-      if (info.Data && bits.Data && DecodeDib(info.Data, info.Size, bits.Data, bits.Size, image))
-        Image(image, x, y, width, height, 0x00CC0020);
+      SeparateImage(r, 48, r.S32(24), r.S32(28), r.S32(40), r.S32(44), 0x00CC0020);
       break;
     }
     default: break;

@@ -178,7 +178,7 @@ void TMetafileRaster::DrawGlyph(const TGlyphCoverage& glyph, double x, double y,
 }
 
 void TMetafileRaster::DrawImage(const TDecodedPicture& image, double x0, double y0, double x1, double y1,
-                                TImageCombine combine) {
+                                TImageCombine combine, uint8_t constantAlpha) {
   if (image.Width <= 0 || image.Height <= 0) return;
   x0 = Hold(x0), y0 = Hold(y0), x1 = Hold(x1), y1 = Hold(y1);
   if (x0 == x1 || y0 == y1) return;
@@ -194,12 +194,19 @@ void TMetafileRaster::DrawImage(const TDecodedPicture& image, double x0, double 
       const auto sx = std::clamp(static_cast<int32_t>((px + 0.5 - x0) / (x1 - x0) * image.Width), 0, image.Width - 1);
       const uint8_t* source = &image.Pixels[(static_cast<size_t>(sy) * static_cast<size_t>(image.Width) + static_cast<size_t>(sx)) * 4];
       uint8_t* pixel = &FPicture->Pixels[(static_cast<size_t>(py) * static_cast<size_t>(FPicture->Width) + static_cast<size_t>(px)) * 4];
+      if (combine == TImageCombine::Blend) {
+        const int alpha = source[3] * constantAlpha / 255;
+        for (int c = 0; c < 3; ++c)
+          pixel[c] = static_cast<uint8_t>(std::min(255, source[c] * constantAlpha / 255 + pixel[c] * (255 - alpha) / 255));
+        continue;
+      }
       for (int c = 0; c < 3; ++c) {
         switch (combine) {
           case TImageCombine::Copy: pixel[c] = source[c]; break;
           case TImageCombine::And: pixel[c] &= source[c]; break;
           case TImageCombine::Or: pixel[c] |= source[c]; break;
           case TImageCombine::Xor: pixel[c] ^= source[c]; break;
+          case TImageCombine::Blend: break;
         }
       }
     }

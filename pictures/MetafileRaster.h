@@ -17,7 +17,13 @@ struct TRasterPoint {
 using TRasterContour = std::vector<TRasterPoint>;
 
 // How an image combines with the pixels under it.
-enum class TImageCombine : uint8_t { Copy, And, Or, Xor };
+enum class TImageCombine : uint8_t {
+  Copy,
+  And,
+  Or,
+  Xor,
+  Blend,  // the image over the pixels by its own (premultiplied) alpha, times a constant alpha
+};
 
 class TMetafileRaster {
 public:
@@ -33,7 +39,8 @@ public:
   void DrawGlyph(const TGlyphCoverage& glyph, double x, double y, uint32_t color);
   // The image (rows top-down, blue in the low byte) scaled into the rectangle from (x0, y0) to
   // (x1, y1); a rectangle whose ends are swapped mirrors the image.
-  void DrawImage(const TDecodedPicture& image, double x0, double y0, double x1, double y1, TImageCombine combine);
+  void DrawImage(const TDecodedPicture& image, double x0, double y0, double x1, double y1, TImageCombine combine,
+                 uint8_t constantAlpha = 255);
   // A rectangle of one colour, or of the pixels inverted.
   void FillRectangle(double x0, double y0, double x1, double y1, uint32_t color, bool invert = false);
 

@@ -189,6 +189,36 @@ TEST(MetafilePlayerTest, ABitmapRecordIsScaledIntoItsPlace) {
   EXPECT_EQ(At(*picture, 17, 17), kWhite);
 }
 
+// An alpha-blended bitmap of an opaque red pixel and a transparent one, over the whole picture.
+Bytes AlphaBlendEmf(uint8_t constantAlpha, uint8_t alphaFormat) {
+  Bytes dib;
+  for (const uint32_t value : {40u, 2u, 1u}) Put32(dib, value);
+  Put16(dib, 1);
+  Put16(dib, 32);
+  for (int i = 0; i < 6; ++i) Put32(dib, 0);
+  for (const uint8_t b : {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}) dib.push_back(b);
+  const uint32_t blend = static_cast<uint32_t>(constantAlpha) << 16 | static_cast<uint32_t>(alphaFormat) << 24;
+  TEmf emf;
+  emf.Record(114, {0, 0, 0, 0, 0, 0, 100, 100, blend, 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0, 108, 40, 148, 8, 2, 1},
+             dib);
+  return emf.Finish();
+}
+
+TEST(MetafilePlayerTest, AnAlphaBlendedBitmapShowsThroughWhereItIsTransparent) {
+  const Bytes opaque = AlphaBlendEmf(255, 1);
+  const auto picture = PlayMetafile(opaque.data(), opaque.size(), 100, 100);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(At(*picture, 25, 50), kRed);
+  EXPECT_EQ(At(*picture, 75, 50), kWhite);
+  // Half the constant alpha and no alpha of its own: both halves are half over white.
+  const Bytes half = AlphaBlendEmf(128, 0);
+  const auto faded = PlayMetafile(half.data(), half.size(), 100, 100);
+  ASSERT_TRUE(faded);
+  EXPECT_EQ(At(*faded, 25, 50) & 0xFF, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((At(*faded, 25, 50) >> 8) & 0xFF), 127, 2);
+  EXPECT_NEAR(static_cast<int>(At(*faded, 75, 50) & 0xFF), 127, 2);
+}
+
 TEST(MetafilePlayerTest, TextIsDrawnInItsColourBelowItsPoint) {
   Bytes font;
   for (const int32_t v : {-30, 0, 0, 0, 700}) Put16(font, W(v));

@@ -778,7 +778,8 @@ TEST_F(PasteModesTest, PastedTextTakesTheDocumentsOwnDefaultLanguage) {
     PasteFromClipboard(*doc);
     const size_t hallo = ParText(*doc, 0).find("Hallo Welt");
     ASSERT_NE(hallo, std::string::npos) << ParText(*doc, 0);
-    for (const size_t ch : {hallo, hallo + 5, hallo + 9})
+    // A position answers the attributes in force there, those of the character before it.
+    for (const size_t ch : {hallo + 1, hallo + 4, hallo + 7, hallo + 10})
       EXPECT_EQ(GetLanguageAt(*doc, 0, static_cast<int32_t>(ch)), row.Expected) << ch;
     EXPECT_EQ(GetLanguageAt(*doc, 0, 0), DefaultCharAttrs[csLanguage]);
   }
