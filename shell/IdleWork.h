@@ -22,6 +22,7 @@ class TDoc;
 class TDocDispatcher;
 class TEmergencyClose;
 class TWindowCommandExecutor;
+class TOverusedWordsStore;
 
 // The main window's timers.
 enum TMainTimer : int {
@@ -92,6 +93,9 @@ public:
   // A tool window that follows the program's state (the character map, say) is called by timer 12
   // while it is installed; an empty function removes it.
   void SetTimerHook(std::function<void()> hook) { FTimerHook = std::move(hook); }
+  // The languages' word-usage data, whose stored part the idle pass parses once the user has been
+  // idle for five seconds while Zidad Uvud is on.
+  void SetWordUsageData(TOverusedWordsStore* data) { FWordUsage = data; }
 
   // ---- the steps (public for their callers and tests)
 
@@ -146,6 +150,7 @@ private:
   TEmergencyClose* FEmergency = nullptr;
   TWindowCommandExecutor* FWindows = nullptr;
   std::function<void()> FTimerHook;
+  TOverusedWordsStore* FWordUsage = nullptr;
   TDoc* FDocToActivate = nullptr;  // compared with the open documents only, never followed first
   bool FInIdle = false;
   bool FBackingUp = false;

@@ -92,6 +92,7 @@
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
+#include "core/OverusedWordsData.h"
 #include "editing/Selection.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
@@ -188,6 +189,13 @@ private:
 // options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  // What the settings store of the languages' word-usage data once it was parsed.
+  std::optional<std::vector<uint8_t>> LangCustomData() const override {
+    if (!WordUsage) return std::nullopt;
+    return WordUsage->CustomDataToSave();
+  }
+  // Made once the options are loaded; lives as long as the options.
+  std::unique_ptr<TOverusedWordsStore> WordUsage;
   void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
     if (!Form) return;
     if (cx > 0 && cy > 0) Form->resize(cx, cy);
@@ -1059,6 +1067,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
+  gOptionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
+  shell.Idle->SetWordUsageData(gOptionsHost.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
