@@ -134,12 +134,11 @@ void TSpellingLink::SpellingChoice(TDoc& doc, const TSpellingFinding& finding, c
       break;
     case sckAddToDictionary:
       if (word.Spellchecker)
-        word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word, choice.Value,
-                                               manager.UserFolder());
+        word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word, choice.Value);
       break;
     case sckEditDictionary:
       if (word.Spellchecker)
-        word.Spellchecker->EditDictionary(choice.Value, manager.UserFolder(), word.Doubled ? word.PairText : word.Word);
+        word.Spellchecker->EditDictionary(choice.Value, word.Doubled ? word.PairText : word.Word);
       break;
     default:
       break;
@@ -170,8 +169,8 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
         return;
       const int index = word.Spellchecker->EditableLexicons.empty() ? -1 : 0;
       const AnsiString& text = word.Doubled ? word.PairText : word.Word;
-      if (command == 816) word.Spellchecker->AddWordToDictionary(text, index, manager.UserFolder());
-      else word.Spellchecker->EditDictionary(index, manager.UserFolder(), text);
+      if (command == 816) word.Spellchecker->AddWordToDictionary(text, index);
+      else word.Spellchecker->EditDictionary(index, text);
       break;
     }
     case 840: {

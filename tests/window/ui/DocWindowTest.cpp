@@ -14,10 +14,15 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +49,10 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/ui/StringListEditForm.h"
+#include "core/ScriptedMessagePresenter.h"
 
 namespace {
 
@@ -493,6 +502,88 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
   QTest::qWait(200);
   if (QMenu* next = widget->LastPopup(); next && next->isVisible()) next->close();
   TDocFormWidget::SetPopupsModal(true);
+}
+
+// Edit Dictionary in the spelling menu of a word that the program's own dictionaries do not know:
+// with no user dictionary yet one is made (after the question) in the user's folder, the list
+// editor opens on it with the word in its entry, and an added word is no longer marked. The
+// program's own Spellcheck folder is left as it was.
+TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryInTheUsersFolder) {
+  namespace fs = std::filesystem;
+  const auto contents = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error))
+      if (entry.is_regular_file()) files[entry.path().string()] = testsupport::ReadFileBytes(entry.path());
+    return files;
+  };
+  const std::string system = SystemSpellcheckFolder();
+  ASSERT_FALSE(system.empty());
+  const auto shipped = contents(system);
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "dictionary.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  const auto marks = [&] {
+    std::vector<TSpellMark> found;
+    LanguageTools().Misspellings(par, found);
+    return found;
+  };
+  ASSERT_EQ(marks().size(), 1u);
+  TDocView& view = widget->Form()->View();
+  TLine& line = *(*par.Lines)[0];
+  int32_t x = 0, y = 0;
+  line.Box->PointToDoc(x, y);
+  x += line.Box->ViewInsets.Left + LineCharViewX(line, 1, view.ZoomPercent);
+  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  const TPoint point = widget->Form()->DocToWindowPoint({x, y});
+
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkYes);  // "No custom dictionary ... create one?"
+  SetMessagePresenter(&messages);
+  TDocFormWidget::SetPopupsModal(false);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, QPoint(point.X, point.Y));
+  QMenu* menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QAction* edit = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QStringLiteral("&Edit Dictionary")) edit = action;
+  ASSERT_NE(edit, nullptr);
+  // The editor, once it is up: the word is added and the dialog photographed and closed with OK.
+  bool edited = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TStringListEditForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    EXPECT_EQ(form->EntryEdit->text(), QStringLiteral("wrod"));
+    QTest::mouseClick(form->AddButton, Qt::LeftButton);
+    EXPECT_EQ(form->ItemList->count(), 1);
+    EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-edit-dictionary.png")));
+    edited = true;
+    form->accept();
+  });
+  edit->trigger();
+  menu->close();
+  TDocFormWidget::SetPopupsModal(true);
+  SetMessagePresenter(nullptr);
+  ASSERT_TRUE(edited) << "the list editor opened";
+  ASSERT_FALSE(messages.Shown.empty());
+  EXPECT_NE(messages.Shown[0].Text.find("No custom dictionary"), std::string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marks().empty(); }, 3000)) << "the word is in the user's dictionary now";
+
+  // The dictionary and the settings naming it are the user's; the program's folder is unchanged.
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(GetLanguageAt(doc, 0, 0), true);
+  ASSERT_NE(spellchecker, nullptr);
+  ASSERT_EQ(spellchecker->EditableLexicons.size(), 1u);
+  const fs::path dictionary = spellchecker->EditableLexicons[0].FileName;
+  EXPECT_EQ(dictionary.filename(), "My Dictionary 1.tlx");
+  EXPECT_EQ(fs::weakly_canonical(dictionary.parent_path()), fs::weakly_canonical(SpellcheckManager().UserFolder()));
+  spellchecker->SaveSpellcheckerSettings();
+  EXPECT_TRUE(fs::exists(spellchecker->UserSettingsFileName()));
+  EXPECT_EQ(contents(system), shipped);
 }
 
 // The status bar follows the active document: where the caret is, the word count, whether the
