@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CharClasses.h"
 #include "core/LangManager.h"
+#include "core/Options.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "language/AutoSpell.h"
@@ -17,6 +19,9 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
+#include "editing/UndoHistory.h"
+#include "document/Par.h"
+#include "platform/CodePage.h"
 #include "shell/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
 #include "window/DocForm.h"
@@ -26,10 +31,31 @@ namespace {
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
+constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
+constexpr int kTypingCodePage = 1252;       // the code page of the characters the windows type
 
 // The file name of a dictionary without folder and extension.
 WideString DictionaryName(const std::string& fileName) {
   return QString::fromStdString(std::filesystem::path(fileName).stem().string()).toStdU16String();
+}
+
+// After an apostrophe or a word delimiter typed in a document window, with AutoCorrect as you
+// type on and the character gone in before the caret: edit action 26 for it. True when it
+// corrected something.
+bool AutoCorrectTypedCharacter(TDoc& doc, uint8_t character) {
+  if (!Options().Autocorrect.AsYouType || (character != '\'' && !IsDelimiterChar[character])) return false;
+  if (doc.Edit.HasSelection() || doc.Edit.Caret.Char <= 0) return false;
+  TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  if (!par || doc.Edit.Caret.Char > par->CharCount()) return false;
+  const char byte = static_cast<char>(character);
+  const WideString typed = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  par->BuildUnicodeText();
+  if (typed.size() != 1 || !par->UnicodeChars() || par->UnicodeChars()[doc.Edit.Caret.Char - 1] != typed[0]) return false;
+  TAutoCorrectAfterTypingArgs correct;
+  correct.Delimiter = typed[0];
+  const uint32_t before = GetLastOperationSerial(doc);
+  ExecuteCommand(doc, correct);
+  return GetLastOperationSerial(doc) != before;
 }
 
 }  // namespace
@@ -78,6 +104,8 @@ void TSpellingLink::CharacterTyping(TDoc& doc, uint8_t character) {
 void TSpellingLink::CharacterTyped(TDoc& doc, uint8_t character) {
   const bool pendingBefore = FPendingBefore;
   FPendingBefore = false;
+  // AutoCorrect first: the word the delimiter ends is checked as it stands afterwards.
+  if (AutoCorrectTypedCharacter(doc, character)) PlayEvent(kAutoCorrectSound, false);
   if (AfterTypedCharacter(doc, character, pendingBefore)) PlayEvent(kMisspellingSound, false);
   if (doc.BackgroundSpelling == 5) FTimer.start();
 }

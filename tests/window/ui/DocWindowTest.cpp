@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "DocWindowFixture.h"
+#include "core/DataLocations.h"
 #include "core/LangManager.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
@@ -504,6 +506,37 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
   TDocFormWidget::SetPopupsModal(true);
 }
 
+// AutoCorrect as you type in the program: a stored rule and a built-in pair correct the words as
+// their delimiters are typed, and spelling as you type still marks a misspelt word after them.
+TEST_F(DocWindowTest, TypingInTheWindowCorrectsAsYouTypeAndStillMarksMisspellings) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "typing-autocorrect.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  AutocorrectManager().AddReplacement(GetLanguageAt(doc, 0, 0), "wrod", "word");
+  QTest::keyClicks(&surface, QStringLiteral("Wrod (c) xqzt "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  par.BuildUnicodeText();
+  const std::u16string typed(par.UnicodeChars(), 13);
+  EXPECT_EQ(typed, u"Word \u00A9 xqzt H") << "the rule in the typed word's case, the built-in pair";
+  EXPECT_EQ(doc.Edit.Caret.Char, 12) << "the caret stays after the typed space";
+  std::vector<TSpellMark> marks;
+  LanguageTools().Misspellings(par, marks);
+  ASSERT_EQ(marks.size(), 1u) << "only the misspelt word";
+  EXPECT_EQ(marks[0].First, 7);
+  EXPECT_EQ(marks[0].Last, 11);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-autocorrect.png")));
+  // With the option off the text stays as typed.
+  Options().Autocorrect.AsYouType = false;
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  Options().Autocorrect.AsYouType = true;
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars() + 12, 5), u"wrod ");
+}
+
 // Edit Dictionary in the spelling menu of a word that the program's own dictionaries do not know:
 // with no user dictionary yet one is made (after the question) in the user's folder, the list
 // editor opens on it with the word in its entry, and an added word is no longer marked. The
@@ -517,6 +550,10 @@ TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryIn
       if (entry.is_regular_file()) files[entry.path().string()] = testsupport::ReadFileBytes(entry.path());
     return files;
   };
+  // The user's folders are this test's home's (the process keeps the first ones it was asked
+  // for), and the spellcheckers are found again with them.
+  SetProgramLocation(ProgramLocation());
+  FreeSpellcheckGlobals();
   const std::string system = SystemSpellcheckFolder();
   ASSERT_FALSE(system.empty());
   const auto shipped = contents(system);
