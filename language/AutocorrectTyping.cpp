@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/LangCase.h"
+#include "core/GlobalObjects.h"
+#include "core/FontManager.h"
 #include "core/Options.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
@@ -13,6 +15,8 @@
 #include "document/PostActions.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Formatting.h"
 #include "editing/UndoHistory.h"
 #include "editing/TextQueries.h"
 #include "editing/TextToStream.h"
@@ -26,6 +30,7 @@ namespace {
 constexpr int32_t kTextLength = 64;  // characters looked at before the position
 constexpr char16_t kNonbreakingSpace = 0x00A0;
 constexpr char16_t kRightSingleQuote = 0x2019;
+constexpr uint8_t kOrdinalCase = 8;
 
 bool LetterOrDigit(char16_t c) { return u_isalnum(c); }
 bool Digit(char16_t c) { return u_isdigit(c); }
@@ -47,16 +52,19 @@ bool PairMatches(const WideString& typed, const WideString& left, bool& exact) {
 
 // The right text as it goes into the document: "^s^" a nonbreaking space, the superscript mark
 // taken out; in the case of the typed text when the match was not exact.
-WideString ReplacementText(const TReplaceTextPair& pair, const WideString& typed, bool exact, bool allowQuotes) {
+WideString ReplacementText(const TReplaceTextPair& pair, const WideString& typed, bool exact, bool allowQuotes,
+                           int32_t& superscriptStart) {
   WideString text;
   const WideString& right = pair.Right;
   bool marked = false;
+  superscriptStart = -1;
   for (size_t i = 0; i < right.size(); ++i) {
     if (right.compare(i, 3, u"^s^") == 0) {
       text += kNonbreakingSpace;
       i += 2;
-    } else if (right.compare(i, 2, u"^^") == 0) {
+    } else if (right.compare(i, 2, u"^^") == 0 && !marked) {
       marked = true;
+      superscriptStart = static_cast<int32_t>(text.size());
       ++i;
     } else {
       text += right[i];
@@ -128,7 +136,7 @@ bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& r
       match.PairIndex = index;
       match.Length = length;
       match.KeptAtEnd = keptAtEnd;
-      match.Replacement = ReplacementText(pair, typed, exact, options.AllowQuotes);
+      match.Replacement = ReplacementText(pair, typed, exact, options.AllowQuotes, match.SuperscriptStart);
       bestExact = exact;
     }
   };
@@ -142,50 +150,142 @@ bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& r
   return match.PairIndex >= 0;
 }
 
+namespace {
+
+// Text set in a font of the symbol character set is left alone.
+bool InSymbolFont(const TPar& par, int32_t index) {
+  TCharFormat attrs;
+  par.CharAttrsAt(index, attrs);
+  return FontManager && attrs[csFont] != kUndefined && attrs[csFont] >= 0 && FontManager->CharsetOf(attrs[csFont]) == 2;
+}
+
+// Superscripts the characters first..end-1 of the paragraph (a trailing space or no-break space
+// left out), within the running operation; true when that changed anything.
+bool Superscript(TDoc& doc, int32_t par, int32_t first, int32_t end) {
+  TPar* p = doc.ParAt(par);
+  if (!p) return false;
+  p->BuildUnicodeText();
+  while (end > first && (p->UnicodeChars()[end - 1] == u' ' || p->UnicodeChars()[end - 1] == kNonbreakingSpace)) --end;
+  if (end <= first) return false;
+  TCharFormat values;
+  ClearCharFormat(values);
+  values[csVertPos] = 1;
+  const TDocRange range{TDocPos{par, first, 0, 0}, TDocPos{par, end, 0, 0}};
+  TCharFormat common;
+  GetCommonCharAttrs(doc, range, common);
+  if (common[csVertPos] == 1) return false;
+  RecordFontFormat(doc, range, values);
+  return true;
+}
+
+// The ordinal ending at the end (exclusive) of the paragraph: its suffix superscripted.
+bool SuperscriptOrdinalBefore(TDoc& doc, TPar& par, int32_t end, const TAutocorrectLangOptions& options) {
+  par.BuildUnicodeText();
+  const char16_t* chars = par.UnicodeChars();
+  int32_t start = end;
+  while (start > 0 && LetterOrDigit(chars[start - 1])) --start;
+  if (start == end || InSymbolFont(par, start)) return false;
+  const WideString word(chars + start, chars + end);
+  const int32_t suffix = options.FindOrdinalSuffix(word);
+  if (suffix <= 0) return false;
+  return Superscript(doc, par.Index, end - suffix, end);
+}
+
+}  // namespace
+
 void AutoCorrectAfterTyping(TDoc& doc, char16_t /*delimiter*/) {
-  // The replacement list is the one case this program runs ("ReplTxt").
-  if (!HasAutocorrectManager() || !Options().Autocorrect.ReplTxt || doc.Edit.HasSelection()) return;
-  const TDocPos position = doc.Edit.Caret;
+  if (!HasAutocorrectManager() || doc.Edit.HasSelection()) return;
+  const TAutocorrectOptions& switches = Options().Autocorrect;
+  if (!switches.ReplTxt && !switches.SuperscriptOrdinals) return;
+  TDocPos position = doc.Edit.Caret;
   TPar* par = doc.ParAt(position.Par);
   if (!par || position.Char <= 0 || position.Char > par->CharCount()) return;
-  par->BuildUnicodeText();
-  const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
-  if (!chars || !codes) return;
-  // The visible characters before the position, and where each one stands.
-  WideString text;
-  std::vector<int32_t> places;
-  for (int32_t i = position.Char - 1; i >= 0 && static_cast<int32_t>(text.size()) < kTextLength; --i) {
-    if (!Visible(codes[i])) continue;
-    text.insert(text.begin(), chars[i]);
-    places.insert(places.begin(), i);
-  }
   int32_t language = doc.Edit.TypingAttrs[csLanguage];
   if (language == kUndefined || language <= 0) language = GetCaretLanguage(doc);
-  TReplacementMatch match;
-  if (!FindReplacement(AutocorrectManager().GetLangOptions(language), text, match)) return;
-  const size_t endPlace = text.size() - static_cast<size_t>(match.KeptAtEnd);
-  const size_t startPlace = endPlace - static_cast<size_t>(match.Length);
-  const int32_t startChar = places[startPlace];
-  const int32_t endChar = places[endPlace - 1] + 1;
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
   const TCharFormat typing = doc.Edit.TypingAttrs;
-  const int32_t after = position.Char - endChar;
-  ReplaceText(doc, TDocPos{position.Par, startChar, 0, 0}, TDocPos{position.Par, endChar, 0, 0},
-              WideEditText(match.Replacement), idWide);
+  bool changed = false;
+  // Case 0: the replacement list.
+  TReplacementMatch match;
+  if (switches.ReplTxt) {
+    par->BuildUnicodeText();
+    const char16_t* chars = par->UnicodeChars();
+    const uint8_t* codes = par->CharCodes.Data();
+    if (!chars || !codes) return;
+    // The visible characters before the position, and where each one stands.
+    WideString text;
+    std::vector<int32_t> places;
+    for (int32_t i = position.Char - 1; i >= 0 && static_cast<int32_t>(text.size()) < kTextLength; --i) {
+      if (!Visible(codes[i])) continue;
+      text.insert(text.begin(), chars[i]);
+      places.insert(places.begin(), i);
+    }
+    if (FindReplacement(options, text, match)) {
+      const size_t endPlace = text.size() - static_cast<size_t>(match.KeptAtEnd);
+      const size_t startPlace = endPlace - static_cast<size_t>(match.Length);
+      const int32_t startChar = places[startPlace];
+      const int32_t endChar = places[endPlace - 1] + 1;
+      if (!InSymbolFont(*par, startChar)) {
+        const int32_t after = position.Char - endChar;
+        ReplaceText(doc, TDocPos{position.Par, startChar, 0, 0}, TDocPos{position.Par, endChar, 0, 0},
+                    WideEditText(match.Replacement), idWide);
+        const int32_t replacedEnd = startChar + static_cast<int32_t>(match.Replacement.size());
+        if (match.SuperscriptStart >= 0) Superscript(doc, position.Par, startChar + match.SuperscriptStart, replacedEnd);
+        position.Char = replacedEnd + after;
+        changed = true;
+      }
+    }
+  }
+  // Case 8: an ordinal's suffix.
+  par = doc.ParAt(position.Par);
+  if (switches.SuperscriptOrdinals && par) {
+    int32_t end = position.Char;
+    par->BuildUnicodeText();
+    while (end > 0 && !LetterOrDigit(par->UnicodeChars()[end - 1])) --end;
+    if (end > 0 && SuperscriptOrdinalBefore(doc, *par, end, options)) changed = true;
+  }
+  if (!changed) return;
   // The corrections do not change what the user types next.
   doc.Edit.TypingAttrs = typing;
   // The caret stays after the typed delimiter.
-  const int32_t caret = startChar + static_cast<int32_t>(match.Replacement.size()) + after;
   TPostActions& post = GetPostActions(doc);
-  post.Caret = TDocPos{position.Par, caret, 0, 0};
+  post.Caret = position;
   post.Selection.Clear();
+}
+
+bool AutoCorrectOrdinalsIn(TDoc& doc, int32_t parIndex, int32_t first, int32_t last, int32_t language) {
+  if (!HasAutocorrectManager() || !Options().Autocorrect.SuperscriptOrdinals) return false;
+  TPar* par = doc.ParAt(parIndex);
+  if (!par) return false;
+  last = std::min(last, par->CharCount() - 1);
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
+  par->BuildUnicodeText();
+  bool changed = false;
+  // Each word of the span that a delimiter (or the span's end) follows.
+  for (int32_t i = std::max(0, first); i <= last; ++i) {
+    const bool wordEnds = LetterOrDigit(par->UnicodeChars()[i]) && (i == last || !LetterOrDigit(par->UnicodeChars()[i + 1]));
+    if (wordEnds && SuperscriptOrdinalBefore(doc, *par, i + 1, options)) changed = true;
+  }
+  return changed;
 }
 
 void RegisterAutocorrectTyping(bool registered) {
   if (registered) {
     RegisterEditAction<TAutoCorrectAfterTypingArgs>(
         [](TDoc& doc, TAutoCorrectAfterTypingArgs& args) { AutoCorrectAfterTyping(doc, args.Delimiter); });
+    // Action 27 over a span of one paragraph: the ordinal case (8) is the one this program runs.
+    RegisterEditAction<TAutoCorrectRangeArgs>([](TDoc& doc, TAutoCorrectRangeArgs& args) {
+      if (args.Flag != kOrdinalCase || args.Range.Start.Par != args.Range.End.Par) return;
+      const TDocPos start = args.Range.Start;
+      const int32_t language = GetLanguageAt(doc, start.Par, start.Char);
+      if (AutoCorrectOrdinalsIn(doc, start.Par, start.Char, args.Range.End.Char - 1, language)) {
+        TPostActions& post = GetPostActions(doc);
+        post.Caret = args.Range.End;
+        post.Selection.Clear();
+      }
+    });
   } else {
     RegisterEditAction<TAutoCorrectAfterTypingArgs>({});
+    RegisterEditAction<TAutoCorrectRangeArgs>({});
   }
 }
