@@ -809,7 +809,8 @@ void TEditCommandExecutor::InsertDateTime(TDoc& doc, int32_t command) {
     }
     // French dates: the ordinal over the inserted text ("1er") is superscripted, in the same
     // undo step as the insertion.
-    if ((language & 0x3FF) == 12 && !doc.Edit.HasSelection()) {
+    const TEditAction* ordinals = EditAction(TAutoCorrectRangeArgs::Action);
+    if ((language & 0x3FF) == 12 && !doc.Edit.HasSelection() && ordinals && ordinals->Routine) {
       const TDocPos caret = doc.Edit.Caret;
       const int32_t typingIndex = doc.Edit.LastDoneIndex;
       TAutoCorrectRangeArgs correct;
