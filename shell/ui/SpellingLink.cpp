@@ -44,6 +44,8 @@ WideString DictionaryName(const std::string& fileName) {
 // corrected something.
 bool AutoCorrectTypedCharacter(TDoc& doc, uint8_t character) {
   if (!Options().Autocorrect.AsYouType || (character != '\'' && !IsDelimiterChar[character])) return false;
+  const TEditAction* action = EditAction(TAutoCorrectAfterTypingArgs::Action);
+  if (!action || !action->Routine) return false;
   if (doc.Edit.HasSelection() || doc.Edit.Caret.Char <= 0) return false;
   TPar* par = doc.ParAt(doc.Edit.Caret.Par);
   if (!par || doc.Edit.Caret.Char > par->CharCount()) return false;
