@@ -23,6 +23,8 @@
 #include "editing/Typing.h"
 #include "language/AutocorrectLangOptions.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -39,6 +41,9 @@ bool Letter(char16_t c) { return u_isalpha(c) || c == '\''; }
 
 // The grave accent and the single curly quotes count as an apostrophe.
 char16_t Apostrophised(char16_t c) { return c == '`' || c == 0x2018 || c == kRightSingleQuote ? char16_t('\'') : c; }
+
+// A space, a no-break space (the content's code 12 or U+00A0) or one of the fixed-width spaces.
+bool SpaceLike(char16_t c) { return c == u' ' || c == 12 || (c >= 19 && c <= 21) || c == kNonbreakingSpace || c == u'\t'; }
 
 // Characters that take a place in the text; other codes are passed over.
 bool Visible(uint8_t code) { return code >= 32 || (code >= 12 && code <= 15) || (code >= 19 && code <= 21); }
@@ -165,7 +170,7 @@ bool Superscript(TDoc& doc, int32_t par, int32_t first, int32_t end) {
   TPar* p = doc.ParAt(par);
   if (!p) return false;
   p->BuildUnicodeText();
-  while (end > first && (p->UnicodeChars()[end - 1] == u' ' || p->UnicodeChars()[end - 1] == kNonbreakingSpace)) --end;
+  while (end > first && SpaceLike(p->UnicodeChars()[end - 1])) --end;
   if (end <= first) return false;
   TCharFormat values;
   ClearCharFormat(values);
@@ -191,12 +196,128 @@ bool SuperscriptOrdinalBefore(TDoc& doc, TPar& par, int32_t end, const TAutocorr
   return Superscript(doc, par.Index, end - suffix, end);
 }
 
+// Sets one character attribute over characters first..end-1 of the paragraph within the running
+// operation; true when it changed anything.
+bool SetCharSlot(TDoc& doc, int32_t par, int32_t first, int32_t end, int slot, int32_t value) {
+  if (end <= first) return false;
+  const TDocRange range{TDocPos{par, first, 0, 0}, TDocPos{par, end, 0, 0}};
+  TCharFormat common;
+  GetCommonCharAttrs(doc, range, common);
+  if (common[slot] == value) return false;
+  TCharFormat values;
+  ClearCharFormat(values);
+  values[slot] = value;
+  RecordFontFormat(doc, range, values);
+  return true;
+}
+
+// Replaces characters first..end-1 of the paragraph by the text (same length or not).
+void ReplaceChars(TDoc& doc, int32_t par, int32_t first, int32_t end, const WideString& text) {
+  ReplaceText(doc, TDocPos{par, first, 0, 0}, TDocPos{par, end, 0, 0}, WideEditText(text), idWide);
+}
+
+// The run of letters (apostrophes included) and digits that ends at end: its start.
+int32_t WordStartBefore(const char16_t* chars, int32_t end) {
+  int32_t start = end;
+  while (start > 0 && (LetterOrDigit(chars[start - 1]) || chars[start - 1] == '\'')) --start;
+  while (start < end && chars[start] == '\'') ++start;
+  return start;
+}
+
+// The language's spellchecker knows the word as written (the ignore options off meanwhile); a
+// language without one knows no word.
+bool SpellcheckerKnows(int32_t language, const WideString& word) {
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(language, true);
+  if (!spellchecker) return false;
+  const int32_t flags = SpellFlags();
+  SetSpellFlags(flags & ~0x0F);
+  const uint8_t result = spellchecker->CheckSpelling(spellchecker->WideToLanguage(word), nullptr, language, nullptr, false);
+  SetSpellFlags(flags);
+  return result == crCorrect;
+}
+
+bool InOtherExceptions(const TAutocorrectLangOptions& options, const WideString& text) {
+  const int codePage = LanguageCodePage(static_cast<uint32_t>(options.Lang) | 0x400);
+  return options.IsOtherException(WideToCodePage(codePage, text));
+}
+
+// Case 1: "THe" becomes "The" when the spellchecker does not know the word as written.
+bool CorrectTwoInitialCapitals(TDoc& doc, TPar& par, int32_t start, int32_t end, int32_t language,
+                               const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const WideString word(chars + start, chars + end);
+  if (word.size() <= 2 || !IsUpperCharW(word[0]) || !IsUpperCharW(word[1]) || !u_isalpha(word[0]) || !u_isalpha(word[1]))
+    return false;
+  for (size_t i = 2; i < word.size(); ++i)
+    if (Digit(word[i]) || IsUpperCharW(word[i])) return false;
+  if (options.FindOrdinalSuffix(word) > 0 || InOtherExceptions(options, word) || SpellcheckerKnows(language, word))
+    return false;
+  ReplaceChars(doc, par.Index, start + 1, start + 2, WideString(1, LangLowerCaseW(word.substr(1, 1))[0]));
+  return true;
+}
+
+// Case 9: "1/2" followed by the delimiter becomes a superscript 1, an italic slash and a
+// subscript 2.
+bool FormatFraction(TDoc& doc, TPar& par, int32_t end, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  // end is one past the denominator; the character there is the typed delimiter.
+  const auto closes = [](char16_t c) {
+    return SpaceLike(c) || c == u')' || c == u',' || c == u']' || c == u'}' || c == u'"' || c == u'\'' ||
+           c == 0x201D || c == 0x2019 || c == 0x00BB;
+  };
+  const auto opens = [](char16_t c) {
+    return SpaceLike(c) || c == u'(' || c == u'[' || c == u'{' || c == u'"' || c == u'\'' || c == 0x201C ||
+           c == 0x2018 || c == 0x00AB;
+  };
+  if (end >= par.CharCount() || !closes(chars[end])) return false;
+  int32_t slash = end;
+  while (slash > 0 && Digit(chars[slash - 1])) --slash;
+  if (slash == end || slash == 0 || chars[slash - 1] != u'/') return false;
+  int32_t numerator = slash - 1;
+  while (numerator > 0 && Digit(chars[numerator - 1])) --numerator;
+  if (numerator == slash - 1) return false;
+  if (numerator > 0 && !opens(chars[numerator - 1])) return false;
+  const WideString number(chars + numerator, chars + slash - 1);
+  if (number == u"0" || InOtherExceptions(options, WideString(chars + numerator, chars + end))) return false;
+  bool changed = SetCharSlot(doc, par.Index, numerator, slash - 1, csVertPos, 1);
+  changed |= SetCharSlot(doc, par.Index, slash - 1, slash, csItalic, 1);
+  changed |= SetCharSlot(doc, par.Index, slash, end, csVertPos, 2);
+  return changed;
+}
+
+// The language's own cases: Spanish "1o" and "1a" take º and ª (flag 0); French numbers of more
+// than four digits get no-break spaces between their groups of three (flag 1).
+bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const WideString word(chars + start, chars + end);
+  if (word.empty() || InOtherExceptions(options, word)) return false;
+  if (options.Lang == 10 && options.LanguageFlag(0)) {
+    WideString number, suffix;
+    bool roman = false;
+    if (SplitOrdinal(word, false, number, roman, suffix) && (suffix == u"o" || suffix == u"a")) {
+      ReplaceChars(doc, par.Index, end - 1, end, WideString(1, suffix == u"o" ? char16_t(0x00BA) : char16_t(0x00AA)));
+      return true;
+    }
+  }
+  if (options.Lang == 12 && options.LanguageFlag(1) && word.size() > 4 &&
+      std::all_of(word.begin(), word.end(), [](char16_t c) { return Digit(c); })) {
+    WideString grouped;
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (i > 0 && (word.size() - i) % 3 == 0) grouped += kNonbreakingSpace;
+      grouped += word[i];
+    }
+    ReplaceChars(doc, par.Index, start, end, grouped);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AutoCorrectAfterTyping(TDoc& doc, char16_t /*delimiter*/) {
   if (!HasAutocorrectManager() || doc.Edit.HasSelection()) return;
   const TAutocorrectOptions& switches = Options().Autocorrect;
-  if (!switches.ReplTxt && !switches.SuperscriptOrdinals) return;
+
   TDocPos position = doc.Edit.Caret;
   TPar* par = doc.ParAt(position.Par);
   if (!par || position.Char <= 0 || position.Char > par->CharCount()) return;
@@ -236,13 +357,32 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t /*delimiter*/) {
       }
     }
   }
-  // Case 8: an ordinal's suffix.
+  // The word before the typed delimiter(s), for the cases after the replacement list.
   par = doc.ParAt(position.Par);
-  if (switches.SuperscriptOrdinals && par) {
-    int32_t end = position.Char;
+  if (par) {
     par->BuildUnicodeText();
+    int32_t end = std::min(position.Char, par->CharCount());
     while (end > 0 && !LetterOrDigit(par->UnicodeChars()[end - 1])) --end;
-    if (end > 0 && SuperscriptOrdinalBefore(doc, *par, end, options)) changed = true;
+    const int32_t start = WordStartBefore(par->UnicodeChars(), end);
+    const bool word = start < end && !InSymbolFont(*par, start);
+    // Case 1: two initial capitals.
+    if (word && switches.IniCaps && CorrectTwoInitialCapitals(doc, *par, start, end, language, options)) changed = true;
+    // Case 8: an ordinal's suffix.
+    if (switches.SuperscriptOrdinals && end > 0 && SuperscriptOrdinalBefore(doc, *par, end, options)) changed = true;
+    // Case 9: a fraction right before the delimiter.
+    par->BuildUnicodeText();
+    if (switches.ScriptFract && end > 0 && end == position.Char - 1 && !InSymbolFont(*par, WordStartBefore(par->UnicodeChars(), end)) &&
+        FormatFraction(doc, *par, end, options))
+      changed = true;
+    // Cases 12 to 14: the language's own.
+    par->BuildUnicodeText();
+    if (word && options.FlagsRow >= 0) {
+      const int32_t before = par->CharCount();
+      if (LanguageFlagCases(doc, *par, start, end, options)) {
+        changed = true;
+        position.Char += par->CharCount() - before;
+      }
+    }
   }
   if (!changed) return;
   // The corrections do not change what the user types next.

@@ -22,8 +22,9 @@ struct TReplacementMatch {
 bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& text, TReplacementMatch& match);
 
 // The routine of edit action 26 (the delimiter just typed before the caret): the replacement
-// list ("ReplTxt"), then the ordinal suffix superscripted ("SuperscriptOrdinals"). Text set in a
-// symbol font is never changed.
+// list ("ReplTxt"); then on the word before the delimiter two initial capitals ("IniCaps"), the
+// ordinal suffix superscripted ("SuperscriptOrdinals"), a fraction ("ScriptFract") and the
+// language's own cases (its flags). Text set in a symbol font is never changed.
 void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter);
 // The ordinal cases over a span of one paragraph (each word followed by a delimiter), inside the
 // running operation: a date inserted as French text gets its "1er" superscripted. True when

@@ -224,6 +224,17 @@ protected:
     par.AppendRecord(rcSpecialChar, ccParMark);
     SetSelection(*Doc, Typed, 0, 0, 0, Typed);
   }
+  // Per character of the typed paragraph: '^' superscript, '_' subscript, '/' italic, '.' plain.
+  std::string Scripts() {
+    const TPar& par = *Doc->ParAt(Typed);
+    std::string marks;
+    for (int32_t i = 0; i + 1 < par.CharCount(); ++i) {
+      TCharFormat attrs;
+      par.CharAttrsAt(i, attrs);
+      marks += attrs[csVertPos] == 1 ? '^' : attrs[csVertPos] == 2 ? '_' : attrs[csItalic] == 1 ? '/' : '.';
+    }
+    return marks;
+  }
   // The characters of the typed paragraph that are superscript, as '^', others as '.'.
   std::string Superscripts() {
     const TPar& par = *Doc->ParAt(Typed);
@@ -310,6 +321,38 @@ TEST_F(AutocorrectTypingTest, TheOrdinalCaseOverASpanSuperscriptsEachOrdinal) {
   EXPECT_EQ(Doc->Edit.Caret.Char, 17);
   Undo(*Doc);
   EXPECT_EQ(Superscripts(), std::string(17, '.'));
+}
+
+// The cases after the replacement list as a word and its delimiter are typed: two initial
+// capitals (not in a word the spellchecker knows or an exception), fractions and the languages'
+// own forms.
+TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguagesOwnForms) {
+  struct Case {
+    int32_t Language;
+    const char16_t* Typed;
+    const char* Text;         // as it stands afterwards
+    const char* Scripts = "";  // per character: ^ superscript, _ subscript, / italic, . plain ("" not checked)
+  };
+  for (const Case& c : {Case{1033, u"a THe word ", "a The word "},
+                        Case{1033, u"a GHz ", "a GHz "}, Case{1033, u"a THere ", "a There "},
+                        Case{1033, u"take 1/2 cup ", "take 1/2 cup ", ".....^/_....."},
+                        Case{1033, u"take 0/5 and 12/34 ", "take 0/5 and 12/34 ", ".............^^/__."},
+                        Case{0x0C0A, u"el 1o y 2a ", "el 1\xBA y 2\xAA "}, Case{0x040C, u"le 12345 ", "le 12345 "}}) {
+    SCOPED_TRACE(c.Text);
+    Start(c.Language);
+    Type(c.Typed);
+    EXPECT_EQ(Text(), c.Text);
+    if (*c.Scripts) {
+      EXPECT_EQ(Scripts(), c.Scripts);
+    }
+  }
+  // French flag 1 (off by default): thousands apart.
+  AutocorrectManager().GetLangOptions(0x040C).Flags |= 2;
+  Start(0x040C);
+  Type(u"le 12345 ");
+  TPar& typed = *Doc->ParAt(Typed);
+  typed.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(typed.UnicodeChars(), 10), u"le 12\x0C" u"345 ") << "a no-break space";
 }
 
 }  // namespace
