@@ -528,9 +528,9 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
     throw;
   }
   EndOperation(doc);
-  // Importing the header and footer styles laid every paragraph out anew: so are the pages (they
-  // would show empty boxes otherwise).
-  if (made) {
+  // Importing the header and footer styles laid every paragraph out anew: a window's pages are
+  // made anew as well (they would show empty boxes otherwise).
+  if (TDocView* view = FirstView(doc); made && view && view->Window()) {
     doc.InvalidatePages();
     doc.RepaintViews();
   }

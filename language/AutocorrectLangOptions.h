@@ -3,6 +3,7 @@
 // two exception lists, made from the built-in lists and the user's changes, which the settings
 // keep as additions and removals against the built-in lists.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ public:
   // stored with the settings) for a language without one.
   std::vector<AnsiString> Ordinals;
   bool OrdinalsStored = false;
+  // The replacement words accepted (1) or rejected (2) for all their places during one
+  // whole-document run; emptied at its end.
+  std::map<AnsiString, int> RunChoices;
 
 private:
   void SortOrdinals() const;

@@ -256,6 +256,41 @@ bool CorrectTwoInitialCapitals(TDoc& doc, TPar& par, int32_t start, int32_t end,
   return true;
 }
 
+// Case 2: "cAPS" typed with Caps Lock on becomes "Caps" (not a word the spellchecker knows as
+// written or an exception).
+bool CorrectCapsLock(TDoc& doc, TPar& par, int32_t start, int32_t end, int32_t language,
+                     const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const WideString word(chars + start, chars + end);
+  WideString letters;
+  for (const char16_t c : word)
+    if (c != u'\'') letters += c;
+  if (letters.size() < 2 || !u_isalpha(letters[0]) || !u_islower(letters[0])) return false;
+  for (size_t i = 1; i < letters.size(); ++i)
+    if (!u_isalpha(letters[i]) || !u_isupper(letters[i])) return false;
+  if (InOtherExceptions(options, word) || SpellcheckerKnows(language, word)) return false;
+  WideString inverted = word;
+  for (char16_t& c : inverted) c = u_isupper(c) ? LangLowerCaseW(WideString(1, c))[0] : LangUpperCharW(c);
+  ReplaceChars(doc, par.Index, start, end, inverted);
+  return true;
+}
+
+// Case 3: the first word of a sentence, typed in lower case, gets its capital.
+bool CapitalizeSentenceStart(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const WideString word(chars + start, chars + end);
+  if (word.empty() || !u_isalpha(word[0]) || LangLowerCaseW(word) != word || LangUpperCaseW(word) == word) return false;
+  if (InOtherExceptions(options, word)) return false;
+  TDocSpan address;
+  GetAddressAt(doc, TDocPos{par.Index, start, 0, 0}, address);
+  if (address.Count > 0) return false;
+  const TDocSpan span{TDocPos{par.Index, start, 0, 0}, end - start};
+  if (IsEnumerationWord(doc, span, WideToCodePage(1252, word))) return false;
+  if (!IsSentenceStart(doc, TDocPos{par.Index, start, 0, 0})) return false;
+  ReplaceChars(doc, par.Index, start, start + 1, WideString(1, LangUpperCharW(word[0])));
+  return true;
+}
+
 // Case 9: "1/2" followed by the delimiter becomes a superscript 1, an italic slash and a
 // subscript 2.
 bool FormatFraction(TDoc& doc, TPar& par, int32_t end, const TAutocorrectLangOptions& options) {
@@ -314,76 +349,118 @@ bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const T
 
 }  // namespace
 
-void AutoCorrectAfterTyping(TDoc& doc, char16_t /*delimiter*/) {
-  if (!HasAutocorrectManager() || doc.Edit.HasSelection()) return;
-  const TAutocorrectOptions& switches = Options().Autocorrect;
+namespace {
 
+// The case's switch in the options (or the rule set's flags for the language's own cases).
+bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
+  const TAutocorrectOptions& switches = Options().Autocorrect;
+  switch (caseNumber) {
+    case acReplace: return switches.ReplTxt;
+    case acTwoCapitals: return switches.IniCaps;
+    case acCapsLock: return switches.CapsLock;
+    case acSentenceStart: return switches.CapSent;
+    case acOrdinal: return switches.SuperscriptOrdinals;
+    case acFraction: return switches.ScriptFract;
+    case acLanguage0:
+    case acLanguage1:
+    case acLanguage2: return options.LanguageFlag(caseNumber - acLanguage0);
+    default: return false;
+  }
+}
+
+// Case 0 at the position: the replacement list over the text before it.
+bool ReplaceBefore(TDoc& doc, TDocPos& position, const TAutocorrectLangOptions& options) {
+  TPar* par = doc.ParAt(position.Par);
+  par->BuildUnicodeText();
+  const char16_t* chars = par->UnicodeChars();
+  const uint8_t* codes = par->CharCodes.Data();
+  if (!chars || !codes) return false;
+  // The visible characters before the position, and where each one stands.
+  WideString text;
+  std::vector<int32_t> places;
+  for (int32_t i = position.Char - 1; i >= 0 && static_cast<int32_t>(text.size()) < kTextLength; --i) {
+    if (!Visible(codes[i])) continue;
+    text.insert(text.begin(), chars[i]);
+    places.insert(places.begin(), i);
+  }
+  TReplacementMatch match;
+  if (!FindReplacement(options, text, match)) return false;
+  const size_t endPlace = text.size() - static_cast<size_t>(match.KeptAtEnd);
+  const size_t startPlace = endPlace - static_cast<size_t>(match.Length);
+  const int32_t startChar = places[startPlace];
+  const int32_t endChar = places[endPlace - 1] + 1;
+  if (InSymbolFont(*par, startChar)) return false;
+  const int32_t after = position.Char - endChar;
+  ReplaceChars(doc, position.Par, startChar, endChar, match.Replacement);
+  const int32_t replacedEnd = startChar + static_cast<int32_t>(match.Replacement.size());
+  if (match.SuperscriptStart >= 0) Superscript(doc, position.Par, startChar + match.SuperscriptStart, replacedEnd);
+  position.Char = replacedEnd + after;
+  TAutocorrectReport& report = LastAutocorrectReport();
+  report.PairIndex = match.PairIndex;
+  TReplaceTextPair pair;
+  options.GetPair(match.PairIndex, pair);
+  report.Left = pair.Left;
+  report.RightRaw = pair.Right;
+  report.Replacement = match.Replacement;
+  report.Start = startChar;
+  report.End = replacedEnd;
+  return true;
+}
+
+}  // namespace
+
+TAutocorrectReport& LastAutocorrectReport() {
+  static TAutocorrectReport report;
+  return report;
+}
+
+bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t language) {
+  if (!HasAutocorrectManager()) return false;
+  TPar* par = doc.ParAt(position.Par);
+  if (!par || position.Char <= 0 || position.Char > par->CharCount()) return false;
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
+  if (!CaseSwitchedOn(caseNumber, options)) return false;
+  if (caseNumber == acReplace) return ReplaceBefore(doc, position, options);
+  // The word before the delimiter(s) before the position.
+  par->BuildUnicodeText();
+  int32_t end = std::min(position.Char, par->CharCount());
+  while (end > 0 && !LetterOrDigit(par->UnicodeChars()[end - 1])) --end;
+  if (end <= 0) return false;
+  const int32_t start = WordStartBefore(par->UnicodeChars(), end);
+  if (start >= end || InSymbolFont(*par, start)) return false;
+  LastAutocorrectReport().Word = WideToCodePage(LanguageCodePage(static_cast<uint32_t>(language)),
+                                                WideString(par->UnicodeChars() + start, par->UnicodeChars() + end));
+  switch (caseNumber) {
+    case acTwoCapitals: return CorrectTwoInitialCapitals(doc, *par, start, end, language, options);
+    case acCapsLock: return CorrectCapsLock(doc, *par, start, end, language, options);
+    case acSentenceStart: return CapitalizeSentenceStart(doc, *par, start, end, options);
+    case acOrdinal: return SuperscriptOrdinalBefore(doc, *par, end, options);
+    case acFraction: return end == position.Char - 1 && FormatFraction(doc, *par, end, options);
+    default: {
+      // The language's own cases (one function answers the three flags).
+      const int32_t before = par->CharCount();
+      if (caseNumber != acLanguage0 + (options.Lang == 12 ? 1 : 0) || !LanguageFlagCases(doc, *par, start, end, options))
+        return false;
+      position.Char += par->CharCount() - before;
+      return true;
+    }
+  }
+}
+
+void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
+  if (!HasAutocorrectManager() || doc.Edit.HasSelection()) return;
   TDocPos position = doc.Edit.Caret;
   TPar* par = doc.ParAt(position.Par);
   if (!par || position.Char <= 0 || position.Char > par->CharCount()) return;
   int32_t language = doc.Edit.TypingAttrs[csLanguage];
   if (language == kUndefined || language <= 0) language = GetCaretLanguage(doc);
-  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
   const TCharFormat typing = doc.Edit.TypingAttrs;
+  LastAutocorrectReport() = {};
   bool changed = false;
-  // Case 0: the replacement list.
-  TReplacementMatch match;
-  if (switches.ReplTxt) {
-    par->BuildUnicodeText();
-    const char16_t* chars = par->UnicodeChars();
-    const uint8_t* codes = par->CharCodes.Data();
-    if (!chars || !codes) return;
-    // The visible characters before the position, and where each one stands.
-    WideString text;
-    std::vector<int32_t> places;
-    for (int32_t i = position.Char - 1; i >= 0 && static_cast<int32_t>(text.size()) < kTextLength; --i) {
-      if (!Visible(codes[i])) continue;
-      text.insert(text.begin(), chars[i]);
-      places.insert(places.begin(), i);
-    }
-    if (FindReplacement(options, text, match)) {
-      const size_t endPlace = text.size() - static_cast<size_t>(match.KeptAtEnd);
-      const size_t startPlace = endPlace - static_cast<size_t>(match.Length);
-      const int32_t startChar = places[startPlace];
-      const int32_t endChar = places[endPlace - 1] + 1;
-      if (!InSymbolFont(*par, startChar)) {
-        const int32_t after = position.Char - endChar;
-        ReplaceText(doc, TDocPos{position.Par, startChar, 0, 0}, TDocPos{position.Par, endChar, 0, 0},
-                    WideEditText(match.Replacement), idWide);
-        const int32_t replacedEnd = startChar + static_cast<int32_t>(match.Replacement.size());
-        if (match.SuperscriptStart >= 0) Superscript(doc, position.Par, startChar + match.SuperscriptStart, replacedEnd);
-        position.Char = replacedEnd + after;
-        changed = true;
-      }
-    }
-  }
-  // The word before the typed delimiter(s), for the cases after the replacement list.
-  par = doc.ParAt(position.Par);
-  if (par) {
-    par->BuildUnicodeText();
-    int32_t end = std::min(position.Char, par->CharCount());
-    while (end > 0 && !LetterOrDigit(par->UnicodeChars()[end - 1])) --end;
-    const int32_t start = WordStartBefore(par->UnicodeChars(), end);
-    const bool word = start < end && !InSymbolFont(*par, start);
-    // Case 1: two initial capitals.
-    if (word && switches.IniCaps && CorrectTwoInitialCapitals(doc, *par, start, end, language, options)) changed = true;
-    // Case 8: an ordinal's suffix.
-    if (switches.SuperscriptOrdinals && end > 0 && SuperscriptOrdinalBefore(doc, *par, end, options)) changed = true;
-    // Case 9: a fraction right before the delimiter.
-    par->BuildUnicodeText();
-    if (switches.ScriptFract && end > 0 && end == position.Char - 1 && !InSymbolFont(*par, WordStartBefore(par->UnicodeChars(), end)) &&
-        FormatFraction(doc, *par, end, options))
-      changed = true;
-    // Cases 12 to 14: the language's own.
-    par->BuildUnicodeText();
-    if (word && options.FlagsRow >= 0) {
-      const int32_t before = par->CharCount();
-      if (LanguageFlagCases(doc, *par, start, end, options)) {
-        changed = true;
-        position.Char += par->CharCount() - before;
-      }
-    }
-  }
+  for (const int caseNumber : {acReplace, acTwoCapitals, acOrdinal, acFraction, acLanguage0, acLanguage1, acLanguage2})
+    if (AutoCorrectCaseAt(doc, position, caseNumber, language)) changed = true;
+  // Then the capital at a sentence's start, unless an address or an e-mail is being typed.
+  if (delimiter != u'@' && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;
   if (!changed) return;
   // The corrections do not change what the user types next.
   doc.Edit.TypingAttrs = typing;
@@ -413,9 +490,21 @@ void RegisterAutocorrectTyping(bool registered) {
   if (registered) {
     RegisterEditAction<TAutoCorrectAfterTypingArgs>(
         [](TDoc& doc, TAutoCorrectAfterTypingArgs& args) { AutoCorrectAfterTyping(doc, args.Delimiter); });
-    // Action 27 over a span of one paragraph: the ordinal case (8) is the one this program runs.
+    // Action 27: one case at a position (an empty range), or the ordinal case (8) over a span of
+    // one paragraph.
     RegisterEditAction<TAutoCorrectRangeArgs>([](TDoc& doc, TAutoCorrectRangeArgs& args) {
-      if (args.Flag != kOrdinalCase || args.Range.Start.Par != args.Range.End.Par) return;
+      if (args.Range.Start.Par != args.Range.End.Par) return;
+      if (args.Range.Start.Char == args.Range.End.Char) {
+        TDocPos position = args.Range.Start;
+        const int32_t language = GetLanguageAt(doc, position.Par, std::max(0, position.Char - 1));
+        if (AutoCorrectCaseAt(doc, position, args.Flag, language)) {
+          TPostActions& post = GetPostActions(doc);
+          post.Caret = position;
+          post.Selection.Clear();
+        }
+        return;
+      }
+      if (args.Flag != kOrdinalCase) return;
       const TDocPos start = args.Range.Start;
       const int32_t language = GetLanguageAt(doc, start.Par, start.Char);
       if (AutoCorrectOrdinalsIn(doc, start.Par, start.Char, args.Range.End.Char - 1, language)) {

@@ -11,6 +11,7 @@
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "language/AutoSpell.h"
+#include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "core/Messages.h"
@@ -71,9 +72,11 @@ TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) 
   QObject::connect(&FNextMisspelling, &QTimer::timeout, [this] { ShowNextMisspelling(); });
   for (const auto& entry : FDocuments.Docs()) DocOpened(*entry->Doc);
   ActiveDocChanged();
+  RegisterAutocorrectPopup(&FAutocorrectPopup);
 }
 
 TSpellingLink::~TSpellingLink() {
+  RegisterAutocorrectPopup(nullptr);
   const std::vector<TDoc*> documents = SpellingDocuments();
   for (TDoc* doc : documents) RemoveSpellingDocument(doc);
 }
@@ -213,6 +216,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
       ExecuteCommand(*doc, args);
       break;
     }
+    case 850:
+      if (doc) AutoCorrectDocument(*doc);
+      break;
     case 845:
       if (FNextMisspelling.isActive()) return;  // already looking
       // An open pop-up menu goes first, as an Alt press and release would close it.

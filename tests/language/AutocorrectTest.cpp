@@ -14,6 +14,9 @@
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
 #include "language/AutocorrectTyping.h"
 #include "language/PriorityWords.h"
@@ -237,13 +240,8 @@ protected:
   }
   // The characters of the typed paragraph that are superscript, as '^', others as '.'.
   std::string Superscripts() {
-    const TPar& par = *Doc->ParAt(Typed);
-    std::string marks;
-    for (int32_t i = 0; i + 1 < par.CharCount(); ++i) {
-      TCharFormat attrs;
-      par.CharAttrsAt(i, attrs);
-      marks += attrs[csVertPos] == 1 ? '^' : '.';
-    }
+    std::string marks = Scripts();
+    std::replace_if(marks.begin(), marks.end(), [](char c) { return c != '^'; }, '.');
     return marks;
   }
 
@@ -254,16 +252,16 @@ protected:
 TEST_F(AutocorrectTypingTest, AStoredRuleCorrectsTheNextTypedWordsInTheirOwnCase) {
   Start(1033);
   Type(u"a wrod ");
-  EXPECT_EQ(Text(), "a wrod ") << "no rule yet";
+  EXPECT_EQ(Text(), "A wrod ") << "no rule yet (the sentence's first word takes its capital)";
 
   // The spelling menu's AutoCorrect item stores the rule; the next typed word takes it.
   Manager.AddReplacement(1033, "wrod", "word");
   Type(u"wrod is (c). Wrod ");
-  EXPECT_EQ(Text(), "a wrod word is \xA9. Word ");
+  EXPECT_EQ(Text(), "A wrod word is \xA9. Word ") << "with the capital at the sentence's start";
   EXPECT_EQ(Doc->Edit.Caret.Char, Doc->ParAt(Typed)->CharCount() - 1);
   // Typing goes on after the correction.
   Type(u"here");
-  EXPECT_EQ(Text(), "a wrod word is \xA9. Word here");
+  EXPECT_EQ(Text(), "A wrod word is \xA9. Word here");
 }
 
 // An ordinal typed with its delimiter gets its suffix superscripted, and so does the marked tail of
@@ -271,7 +269,7 @@ TEST_F(AutocorrectTypingTest, AStoredRuleCorrectsTheNextTypedWordsInTheirOwnCase
 TEST_F(AutocorrectTypingTest, OrdinalsAndMarkedTailsAreSuperscriptedAndSymbolFontsLeftAlone) {
   Start(1033);
   Type(u"the 21st and 11st ");
-  EXPECT_EQ(Text(), "the 21st and 11st ");
+  EXPECT_EQ(Text(), "The 21st and 11st ");
   EXPECT_EQ(Superscripts(), "......^^..........") << "11st is no ordinal: 11th is";
   Manager.AddReplacement(1033, "Mme", "M^^me");
   Type(u"Mme ");
@@ -324,9 +322,10 @@ TEST_F(AutocorrectTypingTest, TheOrdinalCaseOverASpanSuperscriptsEachOrdinal) {
 }
 
 // The cases after the replacement list as a word and its delimiter are typed: two initial
-// capitals (not in a word the spellchecker knows or an exception), fractions and the languages'
-// own forms.
+// capitals (not in a word the spellchecker knows or an exception), fractions, the languages' own
+// forms and the capital at a sentence's start.
 TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguagesOwnForms) {
+  Options().Autocorrect.CapSent = false;  // the words below start sentences
   struct Case {
     int32_t Language;
     const char16_t* Typed;
@@ -353,6 +352,74 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   TPar& typed = *Doc->ParAt(Typed);
   typed.BuildUnicodeText();
   EXPECT_EQ(std::u16string(typed.UnicodeChars(), 10), u"le 12\x0C" u"345 ") << "a no-break space";
+  // The capital at a sentence's start: the first word and the one after a sentence end, not after
+  // an abbreviation or inside a sentence.
+  Options().Autocorrect.CapSent = true;
+  Start(1033);
+  Type(u"this is it. then etc. more ");
+  EXPECT_EQ(Text(), "This is it. Then etc. more ");
+}
+
+// A whole-document run: each change asked about (or decided by an earlier "all" answer), the
+// rejected ones taken back, the kept ones one step to undo, and the count reported.
+class TScriptedPopup final : public TAutocorrectPopup {
+public:
+  int Ask(const WideString& description, const AnsiString&, int32_t) override {
+    Asked.push_back(description);
+    if (Answers.empty()) return aaCancel;
+    const int answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
+  }
+  std::vector<int> Answers;
+  std::vector<WideString> Asked;
+};
+
+TEST_F(AutocorrectTypingTest, AWholeDocumentRunAsksAboutEachChangeAndUndoesAsOneStep) {
+  Options().Autocorrect.CapSent = false;  // "a" stays as it is
+  Start(1033);
+  Manager.AddReplacement(1033, "wrod", "word");
+  TTypeTextArgs typed;
+  typed.Text = u"a wrod and wrod and wrod, THe 21st end hELLO";
+  ExecuteCommand(*Doc, typed);
+  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  TScriptedPopup popup;
+  popup.Answers = {aaReject, aaAcceptAll, aaAccept, aaRejectAll, aaAccept};
+  RegisterAutocorrectPopup(&popup);
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun run = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  EXPECT_EQ(Text(), "a wrod and word and word, The 21st end Hello") << "the first wrod rejected, the others all";
+  EXPECT_EQ(Superscripts(), std::string(44, '.')) << "the ordinal rejected";
+  EXPECT_EQ(run.Changes, 4);
+  EXPECT_FALSE(run.Cancelled);
+  ASSERT_EQ(popup.Asked.size(), 5u) << "the third wrod was not asked about";
+  EXPECT_EQ(popup.Asked[0], u"Replace\r\"wrod\" with\r\"word\"");
+  EXPECT_EQ(popup.Asked[2], u"Correct two initial capitals");
+  EXPECT_EQ(popup.Asked[3], u"Ordinal - Format abbreviation with superscript");
+  EXPECT_EQ(popup.Asked[4], u"Correct accidental use of CAPS LOCK key");
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "AutoCorrect complete.\r4 change(s) made.");
+  EXPECT_TRUE(Manager.GetLangOptions(1033).RunChoices.empty()) << "the run's marks go with it";
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "a wrod and wrod and wrod, THe 21st end hELLO") << "one step";
+
+  // Cancel takes back the change on display and stops the run without a message.
+  popup.Answers = {aaCancel};
+  popup.Asked.clear();
+  RegisterAutocorrectPopup(&popup);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun cancelled = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_EQ(popup.Asked.size(), 1u);
+  EXPECT_EQ(messages.Shown.size(), 1u) << "no second message";
+  EXPECT_EQ(Text(), "a wrod and wrod and wrod, THe 21st end hELLO");
+  Options().Autocorrect.CapSent = true;
 }
 
 }  // namespace

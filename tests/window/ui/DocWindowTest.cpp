@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,10 +54,18 @@
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
+#include "language/ui/AutocorrectForm.h"
 #include "language/ui/StringListEditForm.h"
 #include "core/ScriptedMessagePresenter.h"
 
 namespace {
+
+// While it lives, a word typed at a sentence's start keeps its case (the spelling tests look at
+// the words as typed).
+struct TKeepTypedCase {
+  TKeepTypedCase() { Options().Autocorrect.CapSent = false; }
+  ~TKeepTypedCase() { Options().Autocorrect.CapSent = true; }
+};
 
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   Open("rtf/heading.rtf");
@@ -375,6 +384,7 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
 // A right click on a misspelt word opens the spelling menu below it: the suggestions first, then
 // the spelling commands; a suggestion chosen replaces the word.
 TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "suggestions.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
@@ -443,6 +453,7 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
 // The spelling menu's AutoCorrect item replaces the word and stores the rule for its language;
 // Show next misspelling closes an open menu first.
 TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellingClosesAMenu) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
@@ -537,11 +548,62 @@ TEST_F(DocWindowTest, TypingInTheWindowCorrectsAsYouTypeAndStillMarksMisspelling
   EXPECT_EQ(std::u16string(par.UnicodeChars() + 12, 5), u"wrod ");
 }
 
+// AutoCorrect over the document (command 850) in the program: the pop-up asks about each change
+// (the screenshot shows it over the window), and the closing message counts the kept changes.
+TEST_F(DocWindowTest, TheAutoCorrectCommandAsksAboutEachChangeInItsPopup) {
+  const TKeepTypedCase keepCase;
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect-run.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  // Typed without corrections, then a rule for the word.
+  Options().Autocorrect.AsYouType = false;
+  QTest::keyClicks(&surface, QStringLiteral("a wrod and THe end "));
+  Options().Autocorrect.AsYouType = true;
+  AutocorrectManager().AddReplacement(GetLanguageAt(doc, 0, 0), "wrod", "word");
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  // Each question is answered with Accept once the pop-up shows.
+  std::vector<QString> asked;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    TAutocorrectForm* popup = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TAutocorrectForm*>(window); form && form->isVisible()) popup = form;
+    if (!popup) return;
+    asked.push_back(popup->Description->text());
+    if (asked.size() == 1) {
+      QImage shot = MainForm().grab().toImage();
+      QPainter painter(&shot);
+      painter.drawPixmap(MainForm().mapFromGlobal(popup->frameGeometry().topLeft()), popup->grab());
+      painter.end();
+      EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-autocorrect-run.png")));
+    }
+    QTest::mouseClick(popup->Buttons[0], Qt::LeftButton);
+  });
+  answering.start();
+  CommandManager().Executor().ExecuteCommand(850);
+  answering.stop();
+  SetMessagePresenter(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], QStringLiteral("Replace\n\"wrod\" with\n\"word\""));
+  EXPECT_EQ(asked[1], QStringLiteral("Correct two initial capitals"));
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "AutoCorrect complete.\r2 change(s) made.");
+  TPar& par = *doc.ParAt(0);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), 19), u"a word and The end ");
+}
+
 // Edit Dictionary in the spelling menu of a word that the program's own dictionaries do not know:
 // with no user dictionary yet one is made (after the question) in the user's folder, the list
 // editor opens on it with the word in its entry, and an added word is no longer marked. The
 // program's own Spellcheck folder is left as it was.
 TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryInTheUsersFolder) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
   namespace fs = std::filesystem;
   const auto contents = [](const fs::path& folder) {
     std::map<std::string, std::string> files;
