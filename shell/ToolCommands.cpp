@@ -97,7 +97,7 @@ void TToolCommandExecutor::ExecuteCommand(int32_t command) {
       });
       break;  // the thesaurus stays disabled until its library comes
     default:
-      if ((command >= 800 && command <= 822) || command == 840 || command == 845)
+      if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850)
         FHost.RunSpellingCommand(command);
       else
         FHost.ShowDialog(command);

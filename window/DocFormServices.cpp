@@ -83,6 +83,14 @@ void TWindowShell::OpenSymbolDialog(TDoc&, const AnsiString&, int32_t) {
   throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
 }
 
+void TWindowShell::ShowBulletToolbar(bool) {
+  throw std::logic_error("no main window is registered to show the bullets toolbar");
+}
+
+void TWindowShell::CloseBulletToolbar() {
+  throw std::logic_error("no main window is registered to close the bullets toolbar");
+}
+
 void TWindowShell::AddFormatToPalette(const TCharFormat&) {
   throw std::logic_error("no format palette is registered to take the format picked from the document");
 }

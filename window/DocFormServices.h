@@ -124,6 +124,11 @@ public:
   // "Pick new format from document": the character format picked becomes a new format of the
   // format palette. Built-in: an error that names the missing format palette.
   virtual void AddFormatToPalette(const TCharFormat& format);
+  // Bullet mode's toolbar: shown beside the caret paragraph's label (placed again when it was
+  // hidden or when place is set) with its buttons brought up to date; or closed. Built-in: an
+  // error that names the missing main window.
+  virtual void ShowBulletToolbar(bool place);
+  virtual void CloseBulletToolbar();
 };
 void RegisterWindowShell(TWindowShell* shell);
 TWindowShell& WindowShell();

@@ -50,6 +50,7 @@
 #include "language/AutoSpell.h"
 #include "language/AutocorrectManager.h"
 #include "language/LanguageServices.h"
+#include "shell/ui/BulletModeForm.h"
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
 #include "language/ui/AdjustWordCaseForm.h"
@@ -468,6 +469,14 @@ public:
     if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
     if (DocBar) DocBar->Bar().FollowPointerHover();
   }
+  void ShowBulletToolbar(bool place) override {
+    if (!FloatingBars) throw std::logic_error("no main window is registered to show the bullets toolbar");
+    ShowBulletModeToolbar(*FloatingBars, place);
+  }
+  void CloseBulletToolbar() override {
+    if (FloatingBars) CloseBulletModeToolbar(*FloatingBars);
+  }
+  TFloatingToolbars* FloatingBars = nullptr;
   // A symbol field's double click opens the Symbols & Characters window on its character.
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override {
     if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
@@ -922,6 +931,17 @@ bool Startup(const std::vector<std::string>& args) {
   // The floating toolbars: the side-by-side bar follows the dispatcher at every state refresh.
   shell.FloatingBars = std::make_unique<TFloatingToolbars>(shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
   shell.FloatingBars->Register(shell.Dispatcher);
+  // The bullets bar is bullet mode's own, beside the active document's picked labels.
+  shell.FloatingBars->MakeBar = [&shell, &documents](int kind, QWidget* parent) -> TFloatingToolbar* {
+    if (kind != ftkBullets) return nullptr;
+    auto* bar = new TBulletModeForm(shell.Dispatcher, shell.Toolbars->GetButtonImages(), parent);
+    bar->ActiveWindow = [&documents]() -> TDocFormWidget* {
+      TDoc* doc = documents.ActiveDoc();
+      return doc ? DocFormWidgetOf(*doc) : nullptr;
+    };
+    return bar;
+  };
+  shell.WindowServices.FloatingBars = shell.FloatingBars.get();
   shell.FloatingBars->FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
   shell.FloatingBars->ForwardWheel = [&documents](QWheelEvent& event) {
     TDoc* doc = documents.ActiveDoc();
@@ -1282,6 +1302,7 @@ void Shutdown() {
   SetFormatPaletteStorage(nullptr);
   if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
   if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
+  shell.WindowServices.FloatingBars = nullptr;
   if (shell.FloatingBars) shell.Dispatcher.UnregisterExecutor(shell.FloatingBars.get());
   shell.FloatingBars.reset();
   shell.Toolbars.reset();

@@ -221,6 +221,11 @@ public:
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
   std::vector<std::pair<AnsiString, int32_t>> Symbols;
   void AddFormatToPalette(const TCharFormat& format) override { PaletteFormats.push_back(format); }
+  // The bullets toolbar: true shown and placed, false shown, and closings.
+  void ShowBulletToolbar(bool place) override { BulletBars.push_back(place); }
+  void CloseBulletToolbar() override { ++BulletBarsClosed; }
+  std::vector<bool> BulletBars;
+  int BulletBarsClosed = 0;
   std::vector<TCharFormat> PaletteFormats;
   std::vector<Zoom> Zooms;
   std::vector<AnsiString> Status;
