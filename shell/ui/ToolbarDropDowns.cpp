@@ -452,6 +452,13 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
     action->setData(index);
     connect(action, &QAction::triggered, this, [pick, index] { pick(index); });
   }
+  // The caret's list (or "None" outside every list) is marked.
+  const int32_t atCaret = FHost.GalleryListAtCaret(group);
+  for (QAction* action : menu.actions())
+    if (atCaret != kUndefined && action->data().toInt() == atCaret) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
 }
 
 void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
