@@ -31,34 +31,15 @@
 #include "shell/FileCommandExecutor.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "ProgramTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
-
-class PictureSavingProgramTest : public ::testing::Test {
+class PictureSavingProgramTest : public programtest::TProgramTest {
 protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(900, 600);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
-
   // While the next file dialog shows: drive it as a person would, keep a picture of it, accept.
   void AnswerNextFileDialog(const std::function<void(QFileDialog&)>& drive, const std::string& shot, bool* shown) {
     QTimer::singleShot(50, [=] {
@@ -77,9 +58,6 @@ protected:
     return *name;
   }
 
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
 };
 
 TEST_F(PictureSavingProgramTest, SavePictureAsPlaysAMetafileIntoThePngTheDialogNames) {
