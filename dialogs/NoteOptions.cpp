@@ -2,26 +2,30 @@
 
 #include <algorithm>
 
+#include "core/CodePages.h"
 #include "document/AutoList.h"
 
 std::vector<TNoteChoiceItem> NoteNumberFormatItems() {
   std::vector<TNoteChoiceItem> items;
   for (int32_t code : {0, 1, 2, 3, 4, 9}) {
+    // Note numbers come in code page 1252: the symbols are "*", dagger, double dagger, section.
     AnsiString text;
     for (int32_t number = 1; number <= 7; ++number) text += FormatNoteNumber(number, code) + ", ";
-    items.push_back({text + "...", code});
+    WideString wide;
+    AnsiToWideCP(text + "...", 1252, wide);
+    items.push_back({wide, code});
   }
   return items;
 }
 
 std::vector<TNoteChoiceItem> NoteLocationItems(int32_t kind) {
-  if (kind == nkEndnote) return {{"End of section", 0}, {"End of document", 3}};
-  return {{"Bottom of page", 1}, {"Below text", 2}};
+  if (kind == nkEndnote) return {{u"End of section", 0}, {u"End of document", 3}};
+  return {{u"Bottom of page", 1}, {u"Below text", 2}};
 }
 
 std::vector<TNoteChoiceItem> NoteNumberingItems(int32_t kind) {
-  std::vector<TNoteChoiceItem> items{{"Continuous", 0}, {"Restart each section", 1}};
-  if (kind != nkEndnote) items.push_back({"Restart each page", 2});
+  std::vector<TNoteChoiceItem> items{{u"Continuous", 0}, {u"Restart each section", 1}};
+  if (kind != nkEndnote) items.push_back({u"Restart each page", 2});
   return items;
 }
 

@@ -12,7 +12,7 @@
 enum TNoteKind : int32_t { nkFootnote = 1, nkEndnote = 2 };
 
 struct TNoteChoiceItem {
-  AnsiString Text;
+  WideString Text;
   int32_t Value = 0;
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 void FillCombo(QComboBox& box, const std::vector<TNoteChoiceItem>& items) {
   box.clear();
-  for (const TNoteChoiceItem& item : items) box.addItem(QString::fromStdString(item.Text), item.Value);
+  for (const TNoteChoiceItem& item : items) box.addItem(QString::fromUtf16(item.Text.data(), static_cast<qsizetype>(item.Text.size())), item.Value);
 }
 
 void ShowValue(QComboBox& box, int32_t value) { box.setCurrentIndex(box.findData(value)); }

@@ -24,7 +24,6 @@
 #include "editing/EditDispatcher.h"
 #include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
-#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -186,6 +185,62 @@ void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
   if (Saving) Saving->AddToClipLibrary(doc);
 }
 
+bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) {
+  TPageParams page;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  TApplyToChoices choices;
+  if (CommandManager().Flags & kSingleSectionMode) {
+    applyTo = atThisSection;
+    choices.emplace_back("This section", atThisSection);
+  } else {
+    doc.GetApplyToChoices(1, choices, applyTo);
+  }
+  return ::EditColumns(format, page, choices, applyTo);
+}
+
+int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
+                                                         int32_t& applyTo) {
+  TFootnoteFrm::TSetup setup;
+  setup.Footnotes = options.Footnotes;
+  setup.Endnotes = options.Endnotes;
+  setup.Marks[0] = options.NoteMarks[0];
+  setup.Marks[1] = options.NoteMarks[1];
+  setup.Kind = note.Story == 2 ? nkEndnote : nkFootnote;
+  setup.InMainText = GetSelectionStory(doc) == stMain;
+  setup.HasNotes = !GetNotes(doc, 1).empty() || !GetNotes(doc, 2).empty();
+  setup.ApplyTo = FLastApplyTo;
+  int32_t unused = FLastApplyTo;
+  doc.GetApplyToChoices(2, setup.Choices, unused);
+  const auto prepare = [&doc](TFootnoteFrm& form) {
+    form.OnFont = [](TCharFormat& format, const QString& preview) {
+      return ::EditFontFormat(format, 0, CopiedCharFormat(), [&preview](TFontFormatForm& fonts) { fonts.SelectionText = preview; });
+    };
+    form.OnConvert = [&doc] {
+      const std::vector<TField*> footnotes = GetNotes(doc, 1);
+      const std::vector<TField*> endnotes = GetNotes(doc, 2);
+      const int choice = ChooseNoteConversion(!footnotes.empty(), !endnotes.empty());
+      if (choice < 0) return false;
+      std::vector<TField*> notes = choice == 1 ? endnotes : footnotes;
+      if (choice == 2) notes.insert(notes.end(), endnotes.begin(), endnotes.end());
+      TConvertNotesArgs convert;
+      convert.Notes = &notes;
+      ::ExecuteCommand(doc, convert);
+      return true;
+    };
+  };
+  return ::EditFootnoteOptions(setup, prepare, [&](const TFootnoteFrm& form) {
+    const TNoteOptionsChoice& choice = form.Choice();
+    options.Footnotes = choice.Footnotes;
+    options.Endnotes = choice.Endnotes;
+    options.NoteMarks[0] = form.Mark(nkFootnote);
+    options.NoteMarks[1] = form.Mark(nkEndnote);
+    note.Story = static_cast<uint8_t>(choice.Kind);
+    applyTo = FLastApplyTo = form.ApplyTo();
+    note.Mark = choice.Mark;
+    note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
+  });
+}
+
 void TShellEditCommandDialogs::ShowSymbols(TDoc&) {
   if (!Symbols) return;
   ShowInsertSymbolForm(MainFormWidget(), *Symbols);
@@ -264,67 +319,3 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }
-bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) {
-  TPageParams page;
-  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
-  TApplyToChoices choices;
-  if (CommandManager().Flags & kSingleSectionMode) {
-    applyTo = atThisSection;
-    choices.emplace_back("This section", atThisSection);
-  } else {
-    doc.GetApplyToChoices(1, choices, applyTo);
-  }
-  return ::EditColumns(format, page, choices, applyTo);
-}
-
-int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
-                                                         int32_t& applyTo) {
-  TFootnoteFrm::TSetup setup;
-  setup.Footnotes = options.Footnotes;
-  setup.Endnotes = options.Endnotes;
-  setup.Marks[0] = options.NoteMarks[0];
-  setup.Marks[1] = options.NoteMarks[1];
-  setup.Kind = note.Story == 2 ? nkEndnote : nkFootnote;
-  setup.InMainText = GetSelectionStory(doc) == stMain;
-  setup.HasNotes = !GetNotes(doc, 1).empty() || !GetNotes(doc, 2).empty();
-  setup.ApplyTo = FLastApplyTo;
-  int32_t unused = FLastApplyTo;
-  doc.GetApplyToChoices(2, setup.Choices, unused);
-  const auto prepare = [&doc](TFootnoteFrm& form) {
-    form.OnFont = [](TCharFormat& format, const QString& preview) {
-      return ::EditFontFormat(format, 0, CopiedCharFormat(), [&preview](TFontFormatForm& fonts) { fonts.SelectionText = preview; });
-    };
-    form.OnConvert = [&doc] {
-      const std::vector<TField*> footnotes = GetNotes(doc, 1);
-      const std::vector<TField*> endnotes = GetNotes(doc, 2);
-      const int choice = ChooseNoteConversion(!footnotes.empty(), !endnotes.empty());
-      if (choice < 0) return false;
-      std::vector<TField*> notes = choice == 1 ? endnotes : footnotes;
-      if (choice == 2) notes.insert(notes.end(), endnotes.begin(), endnotes.end());
-      TConvertNotesArgs convert;
-      convert.Notes = &notes;
-      ::ExecuteCommand(doc, convert);
-      return true;
-    };
-  };
-  return ::EditFootnoteOptions(setup, prepare, [&](const TFootnoteFrm& form) {
-    const TNoteOptionsChoice& choice = form.Choice();
-    options.Footnotes = choice.Footnotes;
-    options.Endnotes = choice.Endnotes;
-    options.NoteMarks[0] = form.Mark(nkFootnote);
-    options.NoteMarks[1] = form.Mark(nkEndnote);
-    note.Story = static_cast<uint8_t>(choice.Kind);
-    applyTo = FLastApplyTo = form.ApplyTo();
-    note.Mark = choice.Mark;
-    note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
-  });
-}
-bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns, int32_t& rows) {
-  constexpr int32_t kInsertTable = 15900;  // the other one is Split Cells
-  if (command == kInsertTable) return AskInsertTableSize(columns, rows);
-  return AskSplitCells(CommandManager().CommandDoc(), columns, rows);
-}
-
-bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
-
-bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

@@ -4,24 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/NoteOptions.h"
-#include "document/AutoList.h"
 
 namespace {
 
 TEST(NoteOptionsChoice, ListsShowTheFormatsLocationsAndNumberingOfTheKind) {
   const std::vector<TNoteChoiceItem> formats = NoteNumberFormatItems();
   ASSERT_EQ(formats.size(), 6u);
-  EXPECT_EQ(formats[0].Text, "1, 2, 3, 4, 5, 6, 7, ...");
-  EXPECT_EQ(formats[2].Text, "i, ii, iii, iv, v, vi, vii, ...");
+  EXPECT_EQ(formats[0].Text, u"1, 2, 3, 4, 5, 6, 7, ...");
+  EXPECT_EQ(formats[2].Text, u"i, ii, iii, iv, v, vi, vii, ...");
   EXPECT_EQ(formats[3].Value, 3);
-  EXPECT_EQ(formats[3].Text, "A, B, C, D, E, F, G, ...");
+  EXPECT_EQ(formats[3].Text, u"A, B, C, D, E, F, G, ...");
   EXPECT_EQ(formats[5].Value, 9);
-  EXPECT_EQ(formats[5].Text.substr(0, 1), FormatNoteNumber(1, 9));
+  // The symbols in Unicode: asterisk, dagger, double dagger, section sign, then doubled.
+  EXPECT_EQ(formats[5].Text, u"*, \u2020, \u2021, \u00A7, **, \u2020\u2020, \u2021\u2021, ...");
   EXPECT_EQ(NoteLocationItems(nkFootnote)[1].Value, 2);
-  EXPECT_EQ(NoteLocationItems(nkEndnote)[1].Text, "End of document");
+  EXPECT_EQ(NoteLocationItems(nkEndnote)[1].Text, u"End of document");
   EXPECT_EQ(NoteNumberingItems(nkFootnote).size(), 3u);
   ASSERT_EQ(NoteNumberingItems(nkEndnote).size(), 2u);
-  EXPECT_EQ(NoteNumberingItems(nkEndnote)[1].Text, "Restart each section");
+  EXPECT_EQ(NoteNumberingItems(nkEndnote)[1].Text, u"Restart each section");
 }
 
 TEST(NoteOptionsChoice, ARememberedTextChoiceComesBackAsSectionsOrTheWholeDocument) {
