@@ -28,6 +28,7 @@
 #include "dialogs/ui/PgnFmtForm.h"
 #include "document/Doc.h"
 #include "document/ContentStream.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Services.h"
@@ -199,7 +200,11 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   int hyphens = 0;
   for (int32_t i = 0; i < par.CharCount(); ++i) hyphens += par.CharCodes.Data()[i] == ccOptionalHyphen;
   EXPECT_EQ(hyphens, 1);
-  QApplication::processEvents();
+  // The paragraph stands on its page again (the run lays its lines out on their own to find the
+  // words), so the page shows it.
+  ASSERT_GT(par.LineCount(), 0);
+  EXPECT_NE((*par.Lines)[0]->Box, nullptr);
+  QTest::qWait(300);
   Save(MainForm(), "manual-hyphenation-document.png");
 }
 
