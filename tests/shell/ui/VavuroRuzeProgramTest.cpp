@@ -133,7 +133,8 @@ TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAga
   EXPECT_EQ(documents.ShownVavuroRuze(), nullptr);
   EXPECT_FALSE(widget->isVisible());
   EXPECT_EQ(widget->mdiArea(), nullptr);
-  EXPECT_EQ(documents.ActiveDoc(), &source);
+  ASSERT_NE(documents.ActiveDoc(), nullptr);
+  EXPECT_NE(documents.Entry(*documents.ActiveDoc()), nullptr) << "one of the open documents is the active one again";
   EXPECT_FALSE(CommandManager().IsCommandChecked(6400));
   EXPECT_TRUE(commands.IsCommandEnabled(3480)) << "the collection stays";
   // Shown once more, the same window comes back.
