@@ -986,6 +986,8 @@ bool Startup(const std::vector<std::string>& args) {
     TStatusValues values = entry ? shell.StatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
                                  : shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
     values.SpellingAnimation = shell.Idle ? shell.Idle->SpellingAnimation() : 0;
+    // The Vavuro Ruze is never shown as modified.
+    values.IsVavuroRuzeDoc = shell.Clipboard.IsVavuroRuze(*doc);
     // Counts held back while the document keeps changing come with a later refresh.
     if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
     return values;

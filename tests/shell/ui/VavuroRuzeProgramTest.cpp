@@ -119,6 +119,8 @@ TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAga
   EXPECT_TRUE(CommandManager().IsCommandChecked(6400));
   EXPECT_FALSE(commands.IsCommandEnabled(3480)) << "never pasted into itself";
   EXPECT_EQ(FirstParagraph(*held), "Gathered words");
+  ASSERT_TRUE(MainForm().StatusValues);
+  EXPECT_TRUE(MainForm().StatusValues().IsVavuroRuzeDoc) << "the status bar never calls it modified";
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/vavuro-ruze-window.png")));
 
   commands.ExecuteCommand(180);
