@@ -319,3 +319,13 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }
+
+bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns, int32_t& rows) {
+  constexpr int32_t kInsertTable = 15900;  // the other one is Split Cells
+  if (command == kInsertTable) return AskInsertTableSize(columns, rows);
+  return AskSplitCells(CommandManager().CommandDoc(), columns, rows);
+}
+
+bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

@@ -339,11 +339,17 @@ public:
     return false;
   }
   bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  // Before every command: the caret pop-ups of the active document (the clip chooser and the
+  // completion list) close.
+  void CloseCaretPopups() override {
+    if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) TypingHelpers().ClosePopups(*doc);
+  }
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
   // next refresh of the command states.
   void RefreshToolbarStates() override {
@@ -404,6 +410,7 @@ public:
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
   bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+  bool VavuroRuzeShown() override { return Documents && Documents->ShownVavuroRuze(); }
   const TClipboardManager* Clipboard = nullptr;
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
@@ -465,6 +472,7 @@ public:
     const AnsiString key = HotKeyManager().FirstKeyText(command);
     return key.empty() ? caption : caption + "\t" + key;
   }
+  bool IsVavuroRuzeDoc(TDoc& doc) const override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   void HoverActivateDocTab() override {
     if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
     if (DocBar) DocBar->Bar().FollowPointerHover();
@@ -495,6 +503,7 @@ public:
   TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
   TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
+  const TClipboardManager* Clipboard = nullptr;
 };
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
@@ -525,6 +534,14 @@ public:
   void ToggleFullScreen() override {
     if (Screen) Screen->Toggle();
   }
+  // Command 6400: the Vavuro Ruze's window is hidden when shown, else shown in the area.
+  void ToggleVavuroRuze() override {
+    if (!Documents) throw std::logic_error("no document dispatcher is registered to show the Vavuro Ruze");
+    if (TDoc* shown = Documents->ShownVavuroRuze())
+      Documents->CloseDocument(*shown);
+    else
+      Documents->OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
+  }
   // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
   // status bar.
   bool FullScreenKeeps(int32_t bit) const { return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit); }
@@ -532,6 +549,7 @@ public:
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
+  TDocDispatcher* Documents = nullptr;
 };
 
 // The main window covering the screen without its frame, and the furniture full screen keeps.
@@ -588,6 +606,7 @@ public:
   void CheckInstalledFonts() override {
     if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
   }
+  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
@@ -887,6 +906,7 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  shell.DispatcherHost->VavuroRuze = [&shell]() -> TDoc& { return shell.Clipboard.GetVavuroRuze().Document(); };
   documents.Downloader = &shell.PictureDownloader;
   // Inserted and dropped files are read with the dispatcher's loading services.
   shell.InsertedFiles = std::make_unique<TLoadingFileReader>(documents.LoadServices());
@@ -920,6 +940,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.WindowServices.Form = &form;
+  shell.WindowServices.Clipboard = &shell.Clipboard;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
@@ -1022,6 +1043,8 @@ bool Startup(const std::vector<std::string>& args) {
     TStatusValues values = entry ? shell.StatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
                                  : shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
     values.SpellingAnimation = shell.Idle ? shell.Idle->SpellingAnimation() : 0;
+    // The Vavuro Ruze is never shown as modified.
+    values.IsVavuroRuzeDoc = shell.Clipboard.IsVavuroRuze(*doc);
     // Counts held back while the document keeps changing come with a later refresh.
     if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
     return values;
@@ -1041,6 +1064,7 @@ bool Startup(const std::vector<std::string>& args) {
   };
   // The view and window families.
   shell.ViewHost.FForm = &form;
+  shell.ViewHost.Documents = &documents;
   shell.ViewHost.DocBar = shell.DocBar.get();
   shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
@@ -1238,6 +1262,7 @@ void Shutdown() {
   shell.ViewHost.DocBar = nullptr;
   shell.WindowServices.DocBar = nullptr;
   shell.ViewHost.FForm = nullptr;
+  shell.ViewHost.Documents = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.SavingDialogs.Files = nullptr;
