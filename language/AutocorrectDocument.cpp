@@ -32,6 +32,8 @@ constexpr int kCaseCount = 15;
 // The cases of a scan position, in their order.
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
                                acFraction, acLanguage0,  acLanguage1, acLanguage2};
+// The spacing cases of the second scan.
+constexpr int kSpacingCases[] = {acSpareSpaces, acNonbreakingSpace};
 
 bool LetterOrDigit(char16_t c) { return u_isalnum(c) || c == u'\''; }
 
@@ -55,7 +57,18 @@ class TRun {
 public:
   explicit TRun(TDoc& doc) : FDoc(doc) {}
 
+  // Two scans of the paragraph: the word cases, then the spacing cases.
   bool ProcessParagraph(int32_t index) {
+    for (const auto& cases : {std::vector<int>(std::begin(kScanCases), std::end(kScanCases)),
+                              std::vector<int>(std::begin(kSpacingCases), std::end(kSpacingCases))})
+      if (!ScanParagraph(index, cases)) return false;
+    return true;
+  }
+
+  TAutocorrectRun Result;
+
+private:
+  bool ScanParagraph(int32_t index, const std::vector<int>& cases) {
     TPar* par = FDoc.ParAt(index);
     if (!par || par->CharCount() < 2) return true;
     const int32_t language = GetLanguageAt(FDoc, index, 0);
@@ -65,7 +78,7 @@ public:
     while (position < par->CharCount() - 1 && LetterOrDigit(par->UnicodeChars()[position])) ++position;
     position = std::min(position + 1, par->CharCount() - 1);
     while (position <= par->CharCount() - 1) {
-      for (const int caseNumber : kScanCases) {
+      for (const int caseNumber : cases) {
         if (!RunCase(index, position, caseNumber, language)) return false;
         par = FDoc.ParAt(index);
       }
@@ -83,9 +96,6 @@ public:
     return true;
   }
 
-  TAutocorrectRun Result;
-
-private:
   // One case at the position; false when the user cancelled.
   bool RunCase(int32_t par, int32_t& position, int caseNumber, int32_t language) {
     TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
@@ -177,6 +187,8 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acTwoCapitals: return u"Correct two initial capitals";
     case acCapsLock: return u"Correct accidental use of CAPS LOCK key";
     case acSentenceStart: return u"Capitalize first letter of sentence";
+    case acSpareSpaces: return u"Spare space(s) or tab(s) - Remove";
+    case acNonbreakingSpace: return u"Replace ordinary space\rwith nonbreaking space";
     case acOrdinal: return u"Ordinal - Format abbreviation with superscript";
     case acFraction: return u"Fraction - Format with super/sub script (\u00BD)";
     default: {

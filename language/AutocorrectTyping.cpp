@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/LangCase.h"
+#include "core/CharClasses.h"
 #include "core/GlobalObjects.h"
 #include "core/FontManager.h"
 #include "core/Options.h"
 #include "document/CharFormat.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
@@ -320,6 +322,114 @@ bool FormatFraction(TDoc& doc, TPar& par, int32_t end, const TAutocorrectLangOpt
   return changed;
 }
 
+// The spacing-set index of a character: its Windows-1252 code, 14 for the em dash and 15 for the
+// en dash; -1 for a character outside the code page.
+int SpacingIndex(char16_t c) {
+  if (c == 0x2014) return ccEmDash;
+  if (c == 0x2013) return ccEnDash;
+  if (c < 256) return c;
+  const AnsiString narrow = WideToCodePage(1252, WideString(1, c));
+  return narrow.size() == 1 && narrow[0] != '?' ? static_cast<uint8_t>(narrow[0]) : -1;
+}
+
+// The spacing cases' space-like characters: codes 12, 19..21 and the space.
+bool SpacingSpace(char16_t c) { return c == u' ' || c == ccNonBreakingSpace || (c >= 19 && c <= 21) || c == kNonbreakingSpace; }
+bool StructuralMark(char16_t c) { return c >= 2 && c <= 8; }
+bool InSet(const std::array<uint8_t, 256>& set, char16_t c) {
+  const int index = SpacingIndex(c);
+  return index >= 0 && set[static_cast<size_t>(index)] != 0;
+}
+
+// The rule set's quotes by their kind: the opening and the closing signs.
+bool OpeningSign(char16_t c, uint8_t kind) {
+  static constexpr char16_t opening[4] = {0x201C, 0x00AB, 0x201E, 0x00BB};
+  return c == 0x2018 || c == opening[kind & 3];
+}
+bool ClosingSign(char16_t c, uint8_t kind) {
+  static constexpr char16_t closing[4] = {0x201D, 0x00BB, 0x201C, 0x00AB};
+  return c == kRightSingleQuote || c == closing[kind & 3];
+}
+
+// The boundary class of the character before index i: 0 space-like, 1 an opening sign of SepL or
+// the paragraph's start, 2 a closing sign of SepR, 3 anything else.
+int ClassBefore(const char16_t* chars, int32_t i, const TAutocorrectLangOptions& options) {
+  if (i <= 0) return 1;
+  const char16_t c = chars[i - 1];
+  if (SpacingSpace(c)) return 0;
+  if (InSet(options.SepL, c)) return 1;
+  return InSet(options.SepR, c) ? 2 : 3;
+}
+// The class of the character at index i: 0 space-like, 2 the paragraph's end or a sign of SepR,
+// 1 a sign of SepL, 3 anything else.
+int ClassAfter(const char16_t* chars, int32_t i, int32_t last, const TAutocorrectLangOptions& options) {
+  if (i >= last) return 2;
+  const char16_t c = chars[i];
+  if (SpacingSpace(c)) return 0;
+  if (InSet(options.SepR, c)) return 2;
+  return InSet(options.SepL, c) ? 1 : 3;
+}
+
+// Case 5: the spare spaces (and tabs before a break) around the position go; one space stays
+// between words, two after a sentence's end where the rule set allows them. The position moves
+// to the removed run's start.
+bool RemoveSpareSpaces(TDoc& doc, TPar& par, TDocPos& position, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const int32_t last = par.CharCount() - 1;
+  const int32_t at = position.Char;
+  int32_t from = at, to = at;
+  if (at <= last && StructuralMark(chars[at])) {
+    // Before a paragraph end or a break: every blank.
+    const auto blank = [](char16_t c) { return c == ccTab || c == ccOptionalHyphen || SpacingSpace(c); };
+    while (from > 0 && blank(chars[from - 1])) --from;
+  } else {
+    while (from > 0 && SpacingSpace(chars[from - 1])) --from;
+    while (to < last && SpacingSpace(chars[to])) ++to;
+    if (from == to) return false;
+    if (to >= last || StructuralMark(chars[to])) {
+      // The whole run goes.
+    } else if (options.TwoSentSpcs && to - from > 1 && from > 0 &&
+               (chars[from - 1] == u'.' || chars[from - 1] == u'!' || chars[from - 1] == u'?')) {
+      from += 2;
+    } else if (const int before = ClassBefore(chars, from, options); before == 2 || before == 3) {
+      const int after = ClassAfter(chars, to, last, options);
+      if (after == 1 || after == 3) ++from;
+    }
+  }
+  if (to <= from) return false;
+  ReplaceChars(doc, par.Index, from, to, WideString());
+  LastAutocorrectReport().Start = LastAutocorrectReport().End = from;
+  position.Char = from;
+  return true;
+}
+
+// A straight quote right after a space opens a quotation when a word follows it.
+bool OpeningStraightQuote(const char16_t* chars, int32_t i, int32_t last) {
+  return (chars[i] == u'"' || chars[i] == u'\'') && i + 1 < last && LetterOrDigit(chars[i + 1]);
+}
+
+// Case 7: the space before the position becomes a no-break space after an opening sign, before a
+// closing sign, or before a delimiter that is no spacing sign (French "mot !").
+bool MakeSpaceNonbreaking(TDoc& doc, TPar& par, int32_t at, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const int32_t last = par.CharCount() - 1;
+  if (!options.NonbrSpcs || at < 1 || at > last || chars[at - 1] != u' ') return false;
+  const int32_t space = at - 1;
+  const bool hasBefore = space > 0, hasAfter = at < last;
+  bool change = (hasBefore && OpeningSign(chars[space - 1], options.Quotes)) ||
+                (hasAfter && ClosingSign(chars[at], options.Quotes));
+  if (!change && hasBefore && hasAfter && !SpacingSpace(chars[space - 1])) {
+    const char16_t c = chars[at];
+    const int index = SpacingIndex(c);
+    change = index >= 0 && IsDelimiterChar[index] && !SpacingSpace(c) && !InSet(options.SepL, c) &&
+             !InSet(options.SepR, c) && !OpeningSign(c, options.Quotes) && !OpeningStraightQuote(chars, at, last);
+  }
+  if (!change) return false;
+  ReplaceChars(doc, par.Index, space, at, WideString(1, kNonbreakingSpace));
+  LastAutocorrectReport().Start = space;
+  LastAutocorrectReport().End = at;
+  return true;
+}
+
 // The language's own cases: Spanish "1o" and "1a" take º and ª (flag 0); French numbers of more
 // than four digits get no-break spaces between their groups of three (flag 1).
 bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options) {
@@ -359,6 +469,8 @@ bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
     case acTwoCapitals: return switches.IniCaps;
     case acCapsLock: return switches.CapsLock;
     case acSentenceStart: return switches.CapSent;
+    case acSpareSpaces: return switches.RmvSpcs;
+    case acNonbreakingSpace: return switches.RmvSpcs && options.NonbrSpcs;
     case acOrdinal: return switches.SuperscriptOrdinals;
     case acFraction: return switches.ScriptFract;
     case acLanguage0:
@@ -421,6 +533,11 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
   const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(language);
   if (!CaseSwitchedOn(caseNumber, options)) return false;
   if (caseNumber == acReplace) return ReplaceBefore(doc, position, options);
+  if (caseNumber == acSpareSpaces || caseNumber == acNonbreakingSpace) {
+    par->BuildUnicodeText();
+    if (caseNumber == acSpareSpaces) return RemoveSpareSpaces(doc, *par, position, options);
+    return MakeSpaceNonbreaking(doc, *par, position.Char, options);
+  }
   // The word before the delimiter(s) before the position.
   par->BuildUnicodeText();
   int32_t end = std::min(position.Char, par->CharCount());

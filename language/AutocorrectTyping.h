@@ -16,6 +16,9 @@ enum TAutocorrectCase : int {
   acCapsLock = 2,      // "Correct accidental use of CAPS LOCK key" ("CapsLock"): whole-document runs
                        // only (the key's state is not known while typing)
   acSentenceStart = 3, // "Capitalize first letter of sentence" ("CapSent")
+  acSpareSpaces = 5,   // spare spaces and tabs removed ("RmvSpcs"): whole-document runs
+  acNonbreakingSpace = 7,  // an ordinary space next to a sign made a no-break one ("RmvSpcs" and the
+                           // rule set's NonbrSpcs): whole-document runs
   acOrdinal = 8,       // the ordinal's suffix superscripted ("SuperscriptOrdinals")
   acFraction = 9,      // "1/2" as a fraction ("ScriptFract")
   acLanguage0 = 12,    // the language's own flags 0 to 2

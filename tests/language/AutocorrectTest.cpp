@@ -360,6 +360,80 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   EXPECT_EQ(Text(), "This is it. Then etc. more ");
 }
 
+// The spacing cases at one position (action 27): spare spaces go (one stays between words, two
+// after a sentence's end), and a space next to a sign becomes a no-break one where the rule set
+// asks for it.
+TEST_F(AutocorrectTypingTest, TheSpacingCasesRemoveSpareSpacesAndTieSpacesToSigns) {
+  struct Case {
+    int32_t Language;
+    const char16_t* Text;
+    int32_t Position;
+    int CaseNumber;
+    const char16_t* Result;
+    int32_t Caret;  // where the caret is afterwards; -1 nothing changed
+  };
+  const char16_t nbsp = 0x0C;  // the content's no-break space (0x0F its en dash)
+  const std::u16string frenchBang = std::u16string(u"mot") + nbsp + u"!";
+  const std::u16string guillemets = std::u16string(u"\u00AB") + nbsp + u"mot" + nbsp + u"\u00BB";
+  for (const Case& c : {Case{1033, u"one   two", 4, 5, u"one two", 4},
+                        Case{1033, u"one   two", 3, 5, u"one two", 4},
+                        Case{1033, u"end.   Next", 5, 5, u"end.  Next", 6},
+                        Case{1033, u"word  .", 5, 5, u"word.", 4},
+                        Case{1033, u"( word", 2, 5, u"(word", 1},
+                        Case{1033, u"tail   ", 5, 5, u"tail", 4},
+                        Case{1033, u"one two", 4, 5, u"one two", -1},
+                        Case{0x040C, u"mot !", 4, 7, frenchBang.c_str(), 4},
+                        Case{0x040C, u"\u00AB mot \u00BB", 2, 7, u"\u00AB\x0Cmot \u00BB", 2},
+                        Case{0x040C, u"\u00AB\u00A0mot \u00BB", 6, 7, guillemets.c_str(), 6},
+                        Case{0x040C, u"mot (a)", 4, 7, u"mot (a)", -1},
+                        Case{0x040C, u"dit \"oui\"", 4, 7, u"dit \"oui\"", -1},
+                        Case{1033, u"say !", 4, 7, u"say !", -1},
+                        Case{1033, u"a \u2013 b", 2, 7, u"a\x0C\x0F b", 2}}) {
+    SCOPED_TRACE(std::to_string(c.CaseNumber) + " at " + std::to_string(c.Position));
+    Start(c.Language);
+    TTypeTextArgs typed;
+    typed.Text = c.Text;
+    ExecuteCommand(*Doc, typed);
+    SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+    TAutoCorrectRangeArgs correct;
+    correct.Range = {TDocPos{Typed, c.Position, 0, 0}, TDocPos{Typed, c.Position, 0, 0}};
+    correct.Flag = static_cast<uint8_t>(c.CaseNumber);
+    const uint32_t serial = GetLastOperationSerial(*Doc);
+    ExecuteCommand(*Doc, correct);
+    TPar& par = *Doc->ParAt(Typed);
+    par.BuildUnicodeText();
+    EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), std::u16string(c.Result));
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Doc->Edit.Caret.Char, c.Caret) << "the caret stays where the corrected text ends";
+    } else {
+      EXPECT_EQ(GetLastOperationSerial(*Doc), serial) << "no step of its own";
+    }
+  }
+  // Without the switch, or without the rule set's no-break spaces, nothing changes.
+  Options().Autocorrect.RmvSpcs = false;
+  Start(1033);
+  Type(u"one");
+  TTypeTextArgs spaces;
+  spaces.Text = u"   two";
+  ExecuteCommand(*Doc, spaces);
+  TAutoCorrectRangeArgs correct;
+  correct.Range = {TDocPos{Typed, 4, 0, 0}, TDocPos{Typed, 4, 0, 0}};
+  correct.Flag = acSpareSpaces;
+  ExecuteCommand(*Doc, correct);
+  Options().Autocorrect.RmvSpcs = true;
+  EXPECT_EQ(Text(), "one   two");
+  AutocorrectManager().GetLangOptions(0x040C).NonbrSpcs = false;
+  Start(0x040C);
+  TTypeTextArgs bang;
+  bang.Text = u"mot !";
+  ExecuteCommand(*Doc, bang);
+  correct.Range = {TDocPos{Typed, 4, 0, 0}, TDocPos{Typed, 4, 0, 0}};
+  correct.Flag = acNonbreakingSpace;
+  ExecuteCommand(*Doc, correct);
+  AutocorrectManager().GetLangOptions(0x040C).NonbrSpcs = true;
+  EXPECT_EQ(Text(), "mot !");
+}
+
 // A whole-document run: each change asked about (or decided by an earlier "all" answer), the
 // rejected ones taken back, the kept ones one step to undo, and the count reported.
 class TScriptedPopup final : public TAutocorrectPopup {
@@ -419,6 +493,37 @@ TEST_F(AutocorrectTypingTest, AWholeDocumentRunAsksAboutEachChangeAndUndoesAsOne
   EXPECT_EQ(popup.Asked.size(), 1u);
   EXPECT_EQ(messages.Shown.size(), 1u) << "no second message";
   EXPECT_EQ(Text(), "a wrod and wrod and wrod, THe 21st end hELLO");
+  Options().Autocorrect.CapSent = true;
+}
+
+// The whole-document run's second scan takes the spacing cases after the word cases.
+TEST_F(AutocorrectTypingTest, AWholeDocumentRunRemovesSpareSpacesInItsSecondScan) {
+  Options().Autocorrect.CapSent = false;
+  Start(0x040C);
+  Manager.AddReplacement(0x040C, "wrod", "mot");
+  TTypeTextArgs typed;
+  typed.Text = u"un  wrod   et\u00A0moi !";
+  ExecuteCommand(*Doc, typed);
+  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  TScriptedPopup popup;
+  popup.Answers = {aaAutoCorrectAll};
+  RegisterAutocorrectPopup(&popup);
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun run = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  TPar& par = *Doc->ParAt(Typed);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), u"un mot et\x0Cmoi\x0C!");
+  ASSERT_FALSE(popup.Asked.empty());
+  EXPECT_EQ(popup.Asked[0], u"Replace\r\"wrod\" with\r\"mot\"") << "the first scan asks first";
+  EXPECT_EQ(run.Changes, 4);
+  Undo(*Doc);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), u"un  wrod   et\x0Cmoi !")
+      << "one step";
   Options().Autocorrect.CapSent = true;
 }
 
