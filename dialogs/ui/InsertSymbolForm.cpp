@@ -1,6 +1,8 @@
 #include "dialogs/ui/InsertSymbolForm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +57,60 @@ AnsiString WithCode(const char* text, const std::string& code) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------- the large preview
+
+// A borderless window over the grid's current cell that never takes the focus: the character
+// enlarged in a black frame on the highlight colour. Presses on it go to its grid; a second
+// press within the double-click time on its middle is the grid's double click.
+class TSymbolLargePreview : public QWidget {
+public:
+  explicit TSymbolLargePreview(TCharMapWidget& grid)
+      : QWidget(&grid, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+        FGrid(grid) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Highlight));
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (FGrid.Grid.Count() == 0) return;
+    QFont font(FGrid.CellFamily(FGrid.Grid.Current()));
+    font.setPointSize(27);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(FGrid.Grid.CurrentCode())));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const QPoint at = FGrid.mapFromGlobal(event->globalPosition().toPoint());
+    const bool second = FLastPress.isValid() && FLastPress.elapsed() <= QApplication::doubleClickInterval() &&
+                        rect().adjusted(width() / 5, height() / 5, -width() / 5, -height() / 5).contains(event->position().toPoint());
+    FLastPress.start();
+    if (second) {
+      QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), event->globalPosition(), event->button(), event->buttons(),
+                        event->modifiers());
+      QApplication::sendEvent(&FGrid, &twice);
+      return;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers());
+    FGrid.mousePressEvent(&press);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QPoint at = FGrid.mapFromGlobal(event->globalPosition().toPoint());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), event->globalPosition(), event->button(),
+                        event->buttons(), event->modifiers());
+    FGrid.mouseReleaseEvent(&release);
+  }
+
+private:
+  TCharMapWidget& FGrid;
+  QElapsedTimer FLastPress;
+};
+
 // ---------------------------------------------------------------------------- the grid
 
 TCharMapWidget::TCharMapWidget(QWidget* parent, int visibleRows) : QWidget(parent), Grid(visibleRows) {
@@ -65,9 +121,39 @@ TCharMapWidget::TCharMapWidget(QWidget* parent, int visibleRows) : QWidget(paren
       const QSignalBlocker blocker(FScrollBar);
       FScrollBar->setValue(Grid.TotalRows() - Grid.VisibleRows);
     }
+    ShowPreview(false);
     update();
   });
   resize(GridSize());
+  FPreview = new TSymbolLargePreview(*this);
+  FPreview->hide();
+}
+
+QString TCharMapWidget::CellFamily(int32_t index) const {
+  if (Grid.FavoritesMode() && index >= 0 && index < Grid.Count()) return Utf8(Grid.Fonts()[static_cast<size_t>(index)]);
+  return FontFamily;
+}
+
+void TCharMapWidget::ShowPreview(bool shown) {
+  if (!shown || Grid.Count() == 0 || !isVisible()) {
+    FPreview->hide();
+    return;
+  }
+  const QRect cell = CellRect(Grid.Current());
+  const QSize size(cell.width() * 5 / 3, cell.height() * 5 / 3);
+  const QPoint topLeft = mapToGlobal(cell.topLeft() - QPoint(cell.width() / 3, cell.height() / 3));
+  FPreview->setGeometry(QRect(topLeft, size));
+  FPreview->show();
+  FPreview->update();
+}
+
+bool TCharMapWidget::PreviewShown() const { return FPreview->isVisible(); }
+
+QWidget* TCharMapWidget::Preview() const { return FPreview; }
+
+void TCharMapWidget::hideEvent(QHideEvent* event) {
+  FPreview->hide();
+  QWidget::hideEvent(event);
 }
 
 int TCharMapWidget::CellWidth() const { return ScaleToScreenDpi(30); }
@@ -120,10 +206,12 @@ void TCharMapWidget::paintEvent(QPaintEvent*) {
 void TCharMapWidget::PickAt(const QPoint& point) {
   if (Grid.Count() == 0) return;
   const int32_t cell = Grid.CellAt(point.x() / CellWidth(), point.y() / CellHeight(), true);
-  if (cell == kUndefined || cell == Grid.Current()) return;
+  if (cell == kUndefined) return;
+  const bool moved = cell != Grid.Current();
   Grid.SetCurrent(cell);
   Sync();
-  emit CurrentChanged();
+  ShowPreview(true);
+  if (moved) emit CurrentChanged();
 }
 
 void TCharMapWidget::mousePressEvent(QMouseEvent* event) {
@@ -135,8 +223,12 @@ void TCharMapWidget::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
 }
 
+void TCharMapWidget::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
+
 void TCharMapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && Grid.Count() > 0) emit Activated();
+  if (event->button() != Qt::LeftButton || Grid.Count() == 0) return;
+  ShowPreview(false);
+  emit Activated();
 }
 
 void TCharMapWidget::keyPressEvent(QKeyEvent* event) {
@@ -145,6 +237,7 @@ void TCharMapWidget::keyPressEvent(QKeyEvent* event) {
   const int32_t before = Grid.Current();
   Grid.KeyMove(key);
   Sync();
+  ShowPreview(true);
   if (Grid.Current() != before) emit CurrentChanged();
 }
 
@@ -163,6 +256,7 @@ void TCharMapWidget::focusInEvent(QFocusEvent* event) {
 
 void TCharMapWidget::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  ShowPreview(false);
   update();
 }
 
@@ -286,6 +380,12 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
 
 TInsertSymbolForm::~TInsertSymbolForm() {
   if (gForm == this) gForm = nullptr;
+}
+
+void TInsertSymbolForm::moveEvent(QMoveEvent* event) {
+  TFloatingNonModalForm::moveEvent(event);
+  CharMap->ShowPreview(false);
+  FavCharMap->ShowPreview(false);
 }
 
 AnsiString TInsertSymbolForm::FavoriteLines() const { return FavoriteSymbolsText(FFavorites); }

@@ -18,6 +18,7 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QToolButton;
+class TSymbolLargePreview;
 
 // A grid of 16 columns of character cells with a vertical scroll bar; the favourites' grid
 // draws each cell in its own font.
@@ -34,6 +35,17 @@ public:
   void Sync();
   QScrollBar* ScrollBar() const { return FScrollBar; }
   QRect CellRect(int32_t index) const;
+  // The current character enlarged over its cell (5/3 of a cell, a third of a cell up and left),
+  // shown without taking the focus while the grid picks by mouse or keys.
+  void ShowPreview(bool shown);
+  bool PreviewShown() const;
+  QWidget* Preview() const;
+  // The character's own font in the favourites' grid.
+  QString CellFamily(int32_t index) const;
+
+  // The preview passes its presses on.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
 signals:
   void CurrentChanged();
@@ -41,9 +53,9 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -55,6 +67,7 @@ private:
   void PickAt(const QPoint& point);
 
   QScrollBar* FScrollBar;
+  TSymbolLargePreview* FPreview;
 };
 
 class TInsertSymbolForm : public TFloatingNonModalForm {
@@ -91,6 +104,10 @@ public:
   // The grid the code edit refers to: the favourites' grid while it is active, holds characters
   // and its current code is the edit's.
   TCharMapWidget& ActiveGrid() const;
+
+protected:
+  // The window moving leaves the enlarged character behind: it goes.
+  void moveEvent(QMoveEvent* event) override;
 
 private:
   void FontCmbBxChange();

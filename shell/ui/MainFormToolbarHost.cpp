@@ -3,7 +3,9 @@
 #include <QAction>
 
 #include "language/SpellcheckManager.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "document/StyleList.h"
 #include "shell/DocDispatcher.h"
 #include "shell/CommandManager.h"
@@ -139,6 +141,20 @@ void TMainFormToolbarHost::AfterApply() {
 int32_t TMainFormToolbarHost::ListGalleryCount(int group) { return ListGallery().Count(group); }
 
 WideString TMainFormToolbarHost::ListGalleryName(int group, int32_t index) { return ListGallery().Preview(group, index); }
+
+int32_t TMainFormToolbarHost::GalleryListAtCaret(int group) {
+  TDoc* doc = ActiveDoc();
+  const TPar* par = doc ? doc->ParAt(doc->Edit.Caret.Par) : nullptr;
+  if (!par) return kUndefined;
+  const int32_t handle = par->Format[psList];
+  const TAutoList* list = handle == kUndefined || handle == 0 ? nullptr : doc->ListOfHandle(static_cast<uint32_t>(handle));
+  if (!list) return -1;
+  // For bullets only while the caret's level is a bullet level.
+  if (group == 0 && !list->IsBulletLevel(par->Format[psListLevel])) return kUndefined;
+  for (int32_t index = 0; index < ListGallery().Count(group); ++index)
+    if (ListGallery().List(group, index)->SameAs(*list, true)) return index;
+  return kUndefined;
+}
 
 int32_t TMainFormToolbarHost::CurrentGalleryList(int group) { return ListGalleryDefault(group); }
 

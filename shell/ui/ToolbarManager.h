@@ -75,6 +75,9 @@ public:
   virtual int32_t ListGalleryCount(int /*group*/) { return 0; }
   // A line of text that stands for the list (its bullets or first numbers).
   virtual WideString ListGalleryName(int /*group*/, int32_t /*index*/) { return {}; }
+  // The group's gallery list that the caret's paragraph has, -1 when it is in no list, kUndefined
+  // when its list is none of the group's.
+  virtual int32_t GalleryListAtCaret(int /*group*/) { return kUndefined; }
   // The gallery list the group's command applies (-1: no list).
   virtual int32_t CurrentGalleryList(int /*group*/) { return 0; }
   virtual void SetCurrentGalleryList(int /*group*/, int32_t /*index*/) {}

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWidgetAction>
+#include <QMoveEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
@@ -780,7 +782,14 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   Keys(Qt::Key_End);
   QMenu again;
   Toolbars().DropDownPopup(again, 702, nullptr);
-  again.actions()[1]->trigger();  // "Italic"
+  again.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+  QApplication::processEvents();
+  auto* italic = qobject_cast<QWidgetAction*>(again.actions()[1]);
+  ASSERT_NE(italic, nullptr);
+  ASSERT_NE(italic->defaultWidget(), nullptr);
+  QTest::mouseClick(italic->defaultWidget(), Qt::LeftButton);  // the entry drawn in italics
+  QApplication::processEvents();
+  EXPECT_FALSE(again.isVisible());
   EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
   EXPECT_EQ(CopiedCharFormat().Attrs[csItalic], 1);
   CommandDispatcher().ExecuteCommand(702);
@@ -842,6 +851,24 @@ TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolFie
   GetCommonCharAttrs(doc, TDocRange{{0, last, 0, 0}, {0, last + 1, 0, 0}}, attrs);
   ASSERT_GE(attrs[csFont], 0);
   EXPECT_EQ(FontManager->Font(attrs[csFont]).Name, "DejaVu Sans");
+  // A press on a cell shows its character enlarged over it; leaving the grid hides it.
+  const QRect cell = symbols->CharMap->CellRect(symbols->CharMap->Grid.Current() + 1);
+  QTest::mousePress(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_TRUE(symbols->CharMap->PreviewShown());
+  const QRect preview = symbols->CharMap->Preview()->geometry();
+  EXPECT_EQ(preview.width(), cell.width() * 5 / 3);
+  EXPECT_TRUE(preview.contains(symbols->CharMap->mapToGlobal(cell.center()))) << "over its cell";
+  EXPECT_TRUE(symbols->CharMap->Preview()->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/insert-symbol-preview.png")));
+  QTest::mouseRelease(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(symbols->CharMap->Grid.CurrentCode(), u'\u03AA');
+  QMoveEvent moved(symbols->pos() + QPoint(5, 5), symbols->pos());
+  QApplication::sendEvent(symbols, &moved);
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "moving the window";
+  QTest::keyClick(symbols->CharMap, Qt::Key_Left);
+  EXPECT_TRUE(symbols->CharMap->PreviewShown()) << "a key move";
+  symbols->CodeEdt->setFocus();
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "the grid lost the focus";
+  symbols->CodeEdt->setText(QStringLiteral("937"));
   // A favourite, and the code in hexadecimal.
   QTest::mouseClick(symbols->AddToFavBtn, Qt::LeftButton);
   EXPECT_EQ(symbols->FavCharMap->Grid.Count(), 1);
@@ -899,6 +926,7 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   Toolbars().DropDownPopup(menu, 9321, nullptr);
   ASSERT_EQ(menu.actions().size(), 8);
   EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("None"));
+  EXPECT_FALSE(menu.actions()[0]->isChecked()) << "the caret's paragraph is a bulleted one";
   EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("1."));
   QAction* letters = menu.actions()[5];
   EXPECT_EQ(letters->text(), QStringLiteral("a)"));
@@ -912,6 +940,12 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   EXPECT_TRUE(listOf(1)->IsNumberedLevel(0));
   EXPECT_EQ(listOf(1)->Levels[0].NumberFormat, 4) << "lower letters";
   EXPECT_EQ(Options().Internal.DefNumList, savedDefault) << "the pick does not change the default";
+  // The menu marks the caret's list.
+  QMenu marked;
+  Toolbars().DropDownPopup(marked, 9321, nullptr);
+  EXPECT_TRUE(marked.actions()[5]->isChecked());
+  EXPECT_FALSE(marked.actions()[0]->isChecked());
+  EXPECT_FALSE(marked.actions()[1]->isChecked());
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-applied.png")));
   // "None" takes the list away.
   QMenu none;
@@ -919,6 +953,9 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   none.actions()[0]->trigger();
   QApplication::processEvents();
   EXPECT_EQ(listOf(1), nullptr);
+  QMenu outside;
+  Toolbars().DropDownPopup(outside, 9320, nullptr);
+  EXPECT_TRUE(outside.actions()[0]->isChecked()) << "\"None\" outside every list";
 }
 
 }  // namespace
