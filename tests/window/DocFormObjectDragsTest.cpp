@@ -52,6 +52,21 @@ protected:
     cell.PointToDoc(x, y);
     return Form().DocToWindowPoint({x + cell.ViewRect.Width() / 2, y + cell.ViewRect.Height() - 1});
   }
+  // Two rows of two cells (1440 twips each) between two paragraphs, on a page of 80
+  // characters' width (room for the table to grow and move), shown; the table's box.
+  TTableBox* TwoRowTable(TTableRow*& first, TTableRow*& second) {
+    SetPage(Doc->SectionAt(0), 20, 80);
+    Par("before");
+    first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
+    second = Row({{"cccc"}, {"dddd"}}, {1440, 2880});
+    Par("after");
+    Show();
+    return TableBoxAtFirstCell();
+  }
+  TTableBox* TableBoxAtFirstCell() {
+    TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
+    return cell ? static_cast<TTableBox*>(cell->EnclosingTable()) : nullptr;
+  }
   uint32_t Clock = 1000;
 };
 
@@ -166,16 +181,8 @@ TEST_F(ObjectDragsTest, ARowBottomDraggedSetsItsHeightAndAnAutomaticHeightSurviv
 
 
 TEST_F(ObjectDragsTest, TheTablesResizeHandleScalesEveryBoundaryAndAnUnmovedReleaseChangesNothing) {
-  // A page of 80 characters' width: room for the table to grow.
-  SetPage(Doc->SectionAt(0), 20, 80);
-  Par("before");
-  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
-  TTableRow* second = Row({{"cccc"}, {"dddd"}}, {1440, 2880});
-  Par("after");
-  Show();
-  TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
-  ASSERT_NE(cell, nullptr);
-  auto* table = static_cast<TTableBox*>(cell->EnclosingTable());
+  TTableRow *first = nullptr, *second = nullptr;
+  TTableBox* table = TwoRowTable(first, second);
   ASSERT_NE(table, nullptr);
   // The press as the hit test reports it on a handle, at the table's bottom-right corner.
   TDocHitInfo hit;
@@ -198,9 +205,8 @@ TEST_F(ObjectDragsTest, TheTablesResizeHandleScalesEveryBoundaryAndAnUnmovedRele
   Undo(*Doc);
   EXPECT_EQ(first->Cells[1].RightBoundary, 2880);
   // Released where pressed (the boxes are new after the undo): nothing is recorded.
-  TCellBox* again = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
-  ASSERT_NE(again, nullptr);
-  hit.TableBox = static_cast<TTableBox*>(again->EnclosingTable());
+  hit.TableBox = TableBoxAtFirstCell();
+  ASSERT_NE(hit.TableBox, nullptr);
   const size_t steps = UndoHistory(*Doc).Operations.size();
   ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
   Form().LButtonUp(Message(corner, 0));
@@ -208,19 +214,11 @@ TEST_F(ObjectDragsTest, TheTablesResizeHandleScalesEveryBoundaryAndAnUnmovedRele
   EXPECT_EQ(first->Cells[1].RightBoundary, 2880);
 }
 
-
 // The move handle takes the table to the right only as far as its column lets it: its right
 // edge stops at the column's right edge, however far the mouse goes.
 TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
-  SetPage(Doc->SectionAt(0), 20, 80);
-  Par("before");
-  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
-  TTableRow* second = Row({{"cccc"}, {"dddd"}}, {1440, 2880});
-  Par("after");
-  Show();
-  TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
-  ASSERT_NE(cell, nullptr);
-  auto* table = static_cast<TTableBox*>(cell->EnclosingTable());
+  TTableRow *first = nullptr, *second = nullptr;
+  TTableBox* table = TwoRowTable(first, second);
   ASSERT_NE(table, nullptr);
   TBox* column = table->EnclosingColumnBox();
   ASSERT_NE(column, nullptr);

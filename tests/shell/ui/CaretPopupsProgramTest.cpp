@@ -2,29 +2,19 @@
 // and completion list before it runs, and a press in the document window closes them too.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
-#include <cstdlib>
-#include <memory>
+#include <vector>
 
-#include "core/MessageServices.h"
-#include "core/ScriptedMessagePresenter.h"
+#include "ProgramTestSupport.h"
 #include "document/Doc.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/Startup.h"
-#include "support/TestSupport.h"
 #include "window/DocFormServices.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
 namespace {
-
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
 
 // Pop-ups that count how often they are closed, for the document they are asked about.
 class TCountingPopups final : public TTypingHelpers {
@@ -36,16 +26,9 @@ public:
   std::vector<TDoc*> Closed;
 };
 
-TEST(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocumentsPopups) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  testsupport::TempDir home;
-  testsupport::UseAsHome(home);
-  auto app = std::make_unique<QApplication>(gArgc, gArgv);
-  ASSERT_TRUE(Startup({"-dls", "-dss"}));
-  TScriptedMessagePresenter presenter;
-  SetMessagePresenter(&presenter);
-  MainForm().resize(900, 600);
-  MainForm().show();
+class CaretPopupsProgramTest : public programtest::TProgramTest {};
+
+TEST_F(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocumentsPopups) {
   CommandDispatcher().ExecuteCommand(100);
   QTest::qWait(50);
   TDoc* doc = DocDispatcherInstance()->ActiveDoc();
@@ -59,9 +42,6 @@ TEST(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocuments
   QTest::mouseClick(&widget->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
   EXPECT_EQ(popups.Closed.size(), 2u) << "the press closes them as well";
   RegisterTypingHelpers(nullptr);
-  SetMessagePresenter(nullptr);
-  Shutdown();
-  app.reset();
 }
 
 }  // namespace

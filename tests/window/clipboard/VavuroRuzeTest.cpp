@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ClipboardTestSupport.h"
+#include "core/MessageServices.h"
 #include "core/Options.h"
+#include "core/ScriptedMessagePresenter.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
@@ -213,6 +215,43 @@ TEST_F(VavuroRuzeTest, WhatIsCopiedFromItselfIsNotCollectedAgainAndAnUnchangedCl
   EXPECT_EQ(Clipboard.BusyCount, 0);
   EXPECT_TRUE(Manager.CollectClipboard());
   EXPECT_EQ(Text(collected), "first<2>|second<2>|");
+}
+
+// Collecting while the Vavuro Ruze's caret stands elsewhere asks where the content goes: Yes
+// appends it at the end, No inserts it at the caret, Cancel collects nothing.
+TEST_F(VavuroRuzeTest, CollectingAsksWhereToPasteWhenTheCaretIsNotAtTheEnd) {
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  // Inserted before a word, the content keeps a space from it.
+  Options().Edit.WiseCutPaste = true;
+  Manager.VavuroRuzeCollecting = true;
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"one")}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  EXPECT_TRUE(presenter.Shown.empty()) << "the caret was at the end";
+  TDoc& collected = Manager.GetVavuroRuze().Document();
+  const auto caretToStart = [&] {
+    collected.Edit.Caret = TDocPos{0, 0, 0, 0};
+    collected.Edit.Selection.SetRange(0, 0, 0, 0);
+  };
+  struct Case {
+    uint8_t Answer;
+    const char16_t* Text;
+    const char* Expected;
+  };
+  const Case cases[] = {{mbkCancel, u"two", "one<2>|"},
+                        {mbkYes, u"three", "one<2>|three<2>|"},
+                        {mbkNo, u"four", "<2>|four one<2>|three<2>|"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    caretToStart();
+    presenter.Click(c.Answer);
+    Clipboard.SetForeignContent({{cfUnicodeText, Utf16(c.Text)}});
+    Manager.CollectClipboard();
+    ASSERT_FALSE(presenter.Shown.empty());
+    EXPECT_NE(presenter.Shown.back().Text.find("about to paste clipboard data into the Vavuro Ruze"), std::string::npos);
+    EXPECT_EQ(Text(collected), c.Expected);
+  }
+  SetMessagePresenter(nullptr);
 }
 
 // The templates as the shell gives them: "Vavuro Ruze.rtf" is a document of one styled line.
