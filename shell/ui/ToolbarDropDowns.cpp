@@ -10,6 +10,7 @@
 #include "core/DateTime.h"
 #include "core/DateTimeFormats.h"
 #include "core/DateTimeText.h"
+#include "core/FontManager.h"
 #include "core/FormatSlots.h"
 #include "platform/DateFormat.h"
 #include "core/KeyboardLayouts.h"
@@ -38,6 +39,28 @@
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
+
+// The command manager's flag while a list picked from a gallery menu is applied.
+constexpr uint32_t kGalleryPickFlag = 0x200;
+
+// A format palette entry's look: its font (a symbol font gives way to the default font), size
+// (4 to 14 points), weight, slant, underline and strike-through.
+QFont FormatPaletteFont(const TCharFormat& chars, const QFont& base) {
+  QFont font = base;
+  int32_t face = chars[csFont];
+  if (FontManager && face != kUndefined && face >= 0 && face < FontManager->FontCount()) {
+    if (FontManager->CharsetOf(face) == 2) face = FontManager->DefaultFont();
+    font.setFamily(QString::fromStdString(FontManager->Font(face).Name));
+  }
+  const int32_t size = chars[csSize] == kUndefined ? 22 : std::clamp(chars[csSize], 8, 28);
+  font.setPointSizeF(size / 2.0);
+  const auto on = [&chars](int slot) { return chars[slot] != kUndefined && chars[slot] != 0; };
+  font.setBold(on(csBold));
+  font.setItalic(on(csItalic));
+  font.setUnderline(on(csUnderline));
+  font.setStrikeOut(on(csStrike));
+  return font;
+}
 
 // The underline kinds of the underline menu, in order.
 constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
@@ -406,16 +429,36 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
   const int group = command - 9320;
   QAction* none = menu.addAction(QStringLiteral("None"));
   none->setData(-1);
+  // The chosen list is the group's for the one run of its command, which applies it even over a
+  // list of the same kind.
   const auto pick = [this, command, group](int32_t index) {
+    const int32_t saved = FHost.CurrentGalleryList(group);
     FHost.SetCurrentGalleryList(group, index);
-    FDispatcher.ExecuteCommand(command);
+    CommandManager().Flags |= kGalleryPickFlag;
+    try {
+      FDispatcher.ExecuteCommand(command);
+    } catch (...) {
+      CommandManager().Flags &= ~kGalleryPickFlag;
+      FHost.SetCurrentGalleryList(group, saved);
+      throw;
+    }
+    CommandManager().Flags &= ~kGalleryPickFlag;
+    FHost.SetCurrentGalleryList(group, saved);
   };
   connect(none, &QAction::triggered, this, [pick] { pick(-1); });
   for (int32_t index = 0; index < FHost.ListGalleryCount(group); ++index) {
-    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.ListGalleryName(group, index))));
+    const WideString preview = FHost.ListGalleryName(group, index);
+    QAction* action = menu.addAction(PlainCaption(QString::fromUtf16(preview.data(), static_cast<qsizetype>(preview.size()))));
     action->setData(index);
     connect(action, &QAction::triggered, this, [pick, index] { pick(index); });
   }
+  // The caret's list (or "None" outside every list) is marked.
+  const int32_t atCaret = FHost.GalleryListAtCaret(group);
+  for (QAction* action : menu.actions())
+    if (atCaret != kUndefined && action->data().toInt() == atCaret) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
 }
 
 void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
@@ -424,6 +467,11 @@ void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
   for (int32_t format = 1; format < FHost.FormatPaletteCount(); ++format) {
     QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
     action->setData(-format);
+    if (const TCharFormat* chars = FHost.FormatPaletteChars(format)) action->setFont(FormatPaletteFont(*chars, menu.font()));
+    if (FHost.FormatPaletteItemMatches(format)) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
     connect(action, &QAction::triggered, this, [this, format] { FHost.ApplyFormatPaletteItem(format); });
   }
 }
