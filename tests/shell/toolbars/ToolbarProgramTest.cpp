@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWidgetAction>
 #include <QMoveEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -781,7 +782,14 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   Keys(Qt::Key_End);
   QMenu again;
   Toolbars().DropDownPopup(again, 702, nullptr);
-  again.actions()[1]->trigger();  // "Italic"
+  again.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+  QApplication::processEvents();
+  auto* italic = qobject_cast<QWidgetAction*>(again.actions()[1]);
+  ASSERT_NE(italic, nullptr);
+  ASSERT_NE(italic->defaultWidget(), nullptr);
+  QTest::mouseClick(italic->defaultWidget(), Qt::LeftButton);  // the entry drawn in italics
+  QApplication::processEvents();
+  EXPECT_FALSE(again.isVisible());
   EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
   EXPECT_EQ(CopiedCharFormat().Attrs[csItalic], 1);
   CommandDispatcher().ExecuteCommand(702);
