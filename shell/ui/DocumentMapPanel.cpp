@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
+#include "window/DocMapCommands.h"
 #include "window/ClipboardManager.h"
 
 namespace {
@@ -99,6 +100,15 @@ void TDocumentMapPanel::RunCommand(int32_t command) {
       }
       Recalc(FItems.Current, false);
       return;
+    case 6570:
+    case 6571: DeleteDocMapEntries(*FDoc, FItems, command == 6571, LevelFilter()); break;
+    case 6575: ApplyDocMapLevels(*FDoc, FItems, true); break;
+    case 6580:
+    case 6581: SelectDocMapEntries(*FDoc, FItems, command == 6581, LevelFilter()); break;
+    case 6582:
+    case 6583:
+      if (CanShiftLevels(command == 6582 ? -1 : 1)) ApplyDocMapLevels(*FDoc, FItems, false);
+      break;
     case 6585: {
       const WideString text = FItems.HeadingsAsText();
       TClipboardManager& clipboard = ClipboardManager();
@@ -110,6 +120,14 @@ void TDocumentMapPanel::RunCommand(int32_t command) {
     }
     default: return;
   }
+  // The document changed or its selection did: the map and the commands follow.
+  Refresh(FDoc);
+  if (TDocView* view = FirstView(*FDoc)) view->Repaint();
+  MessageShell().InvalidateCommandStates();
+}
+
+bool TDocumentMapPanel::CanShiftLevels(int32_t delta) {
+  return FDoc && !FItems.DraggedEntries().empty() && FItems.ShiftLevels(delta, LevelFilter());
 }
 
 void TDocumentMapPanel::paintEvent(QPaintEvent*) {

@@ -19,8 +19,12 @@ public:
   void Refresh(TDoc* doc);
   // The level filter or the text size changed: the entries are read again.
   void OptionsChanged();
-  // 6550 expand all, 6551 collapse all (deselecting), 6585 copy the map as text.
+  // 6550 expand all, 6551 collapse all (deselecting); on the selected headings: 6570 delete
+  // (6571 with body text), 6575 make body text, 6580 select (6581 with body text), 6582 promote,
+  // 6583 demote; 6585 copy the map as text.
   void RunCommand(int32_t command);
+  // Whether promoting (-1) or demoting (+1) keeps every acted-on heading within the filter.
+  bool CanShiftLevels(int32_t delta);
   bool HasEntries() const { return FDoc && !FItems.Items.empty(); }
   const TDocMapItems& Items() const { return FItems; }
   // The top of a visible line's row, for the tests and the clicks.

@@ -301,7 +301,9 @@ public:
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
   // The side panel's document map shows entries.
   bool DocumentMapHasEntries() override { return MapHasEntries && MapHasEntries(); }
+  bool DocumentMapCanShiftLevels(int32_t delta) override { return MapCanShift && MapCanShift(delta); }
   std::function<bool()> MapHasEntries;
+  std::function<bool(int32_t)> MapCanShift;
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocPreferences().SetPrintPreviewZoom(percent, mode); }
   bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
   void ToggleOverwriteMode() override {
@@ -1039,6 +1041,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ViewHost.DocBar = shell.DocBar.get();
   shell.ViewHost.Documents = &documents;
   shell.Environment.MapHasEntries = [&shell] { return shell.ViewHost.DocumentMapHasEntries(); };
+  shell.Environment.MapCanShift = [&shell](int32_t delta) {
+    return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
+  };
   shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
   shell.ViewCommands->Register();
@@ -1235,6 +1240,7 @@ void Shutdown() {
   shell.ViewHost.FForm = nullptr;
   shell.ViewHost.DocumentMap = nullptr;
   shell.Environment.MapHasEntries = nullptr;
+  shell.Environment.MapCanShift = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.SavingDialogs.Files = nullptr;

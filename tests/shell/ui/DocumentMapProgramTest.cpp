@@ -117,4 +117,37 @@ TEST_F(DocumentMapProgramTest, TheLevelFilterHidesDeeperHeadingsAndAClickOnTheBo
   Options().View.DocMap_Lvls = 8;
 }
 
+TEST_F(DocumentMapProgramTest, TheToolbarCommandsActOnTheHeadingsChosenWithCtrl) {
+  TDoc& doc = OutlinedDocument();
+  Options().View.ControlBoard = true;
+  MainForm().UpdateCommandStates();
+  TDocumentMapPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  Click(*panel, 0, 0);
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::ControlModifier,
+                    QPoint(panel->TextStart(1) + 6, panel->LineTop(1) + 4));
+  EXPECT_TRUE(panel->Items().Items[0].Selected);
+  EXPECT_TRUE(panel->Items().Items[1].Selected);
+  MainForm().UpdateCommandStates();
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(6582)) << "level 0 cannot be promoted";
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(6583));
+
+  CommandDispatcher().ExecuteCommand(6583);
+  EXPECT_EQ(doc.ParAt(0)->Format[psOutlineLevel], 1);
+  EXPECT_EQ(doc.ParAt(2)->Format[psOutlineLevel], 1);
+  EXPECT_EQ(panel->Items().Items[1].Level, 1) << "the map follows";
+  EXPECT_TRUE(panel->Items().Items[1].Selected) << "the marks stay";
+
+  CommandDispatcher().ExecuteCommand(6581);  // Intro and Chapter with their body text
+  EXPECT_TRUE(doc.Edit.HasSelection());
+  EXPECT_EQ(doc.Edit.Caret.Par, 0);
+  QTest::qWait(50);
+  SaveShot("document-map-commands.png");
+
+  CommandDispatcher().ExecuteCommand(6575);
+  EXPECT_EQ(doc.ParAt(0)->Format[psOutlineLevel], 9);
+  EXPECT_EQ(doc.ParAt(2)->Format[psOutlineLevel], 9);
+  EXPECT_EQ(panel->Items().Items.size(), 1u) << "only Section is a heading now";
+}
+
 }  // namespace
