@@ -321,6 +321,8 @@ bool TCommandDispatcher::ViewTest(int32_t command, TDoc* doc) {
   if (command == 1310 || command == 6030 || command == 6400 || command == 7000) return true;
   if (In(command, 6040, 6042) || command == 6220 || command == 6263) return !FullScreenWithout(1) && !preview;
   if (command == 6250 || command == 6270 || command == 6280) return !FullScreenWithout(1);
+  if (command == 6582 || command == 6583)
+    return environment.DocumentMapHasEntries() && environment.DocumentMapCanShiftLevels(command == 6582 ? -1 : 1);
   if (In(command, 6570, 6583)) return environment.DocumentMapHasEntries();
   if (command == 6500) return !preview && !FullScreenWithout(4);
   if (!doc) return false;

@@ -117,6 +117,8 @@ public:
   virtual bool MisspelledAtCaret(TDoc&) { return false; }
   virtual bool ChosenClip() { return false; }
   virtual bool DocumentMapHasEntries() { return false; }
+  // The document map's acted-on headings all stay within 0 .. the level filter when moved by delta.
+  virtual bool DocumentMapCanShiftLevels(int32_t /*delta*/) { return false; }
   // The other document shown side by side with this one; nullptr when it is not.
   virtual TDoc* SideBySidePartner(TDoc&) { return nullptr; }
 

@@ -486,6 +486,20 @@ void TClipboardManager::SetText(const AnsiString& text, bool nonWholeWords) {
   if (nonWholeWords) SetData(cfNonWholeWords, std::string(1, '\x01'));
 }
 
+void TClipboardManager::SetUnicodeText(const WideString& text) {
+  Empty();
+  std::string utf16;
+  utf16.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
+    utf16.push_back(static_cast<char>(unit & 0xFF));
+    utf16.push_back(static_cast<char>(unit >> 8));
+  }
+  SetData(cfUnicodeText, std::move(utf16));
+  AnsiString ansi;
+  WideToAnsiCP(text, 0, ansi);
+  SetData(cfText, ansi);
+}
+
 AnsiString HyperlinkAddresses(const std::vector<TField*>& links) {
   AnsiString text;
   for (const TField* link : links) {

@@ -48,6 +48,8 @@ public:
   // Empties the clipboard and offers the 8-bit text alone (nothing for an empty text), marked
   // as not consisting of whole words when asked. Open.
   void SetText(const AnsiString& text, bool nonWholeWords = false);
+  // Empties the clipboard and offers the text as UTF-16 and in the user's code page. Open.
+  void SetUnicodeText(const WideString& text);
   // At the program's close: a modified Vavuro Ruze is saved to its file, then the question
   // about data from an encrypted document; false cancels the close.
   bool CheckOnExit();

@@ -64,8 +64,13 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   FToolbarArea->setObjectName(QStringLiteral("ToolbarArea"));
   FToolbarArea->setFixedHeight(0);
   layout->addWidget(FToolbarArea);
+  // The side panel at the left of the document area, when it is shown.
+  FBody = new QWidget(central);
+  auto* body = new QHBoxLayout(FBody);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
   // The document area, and the document bar when it is docked beside it.
-  FDocumentPane = new QWidget(central);
+  FDocumentPane = new QWidget(FBody);
   FDocumentPane->setObjectName(QStringLiteral("DocumentPane"));
   auto* pane = new QBoxLayout(QBoxLayout::TopToBottom, FDocumentPane);
   pane->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +78,8 @@ TMainForm::TMainForm(TCommandDispatcher& dispatcher, IMenuStateSource& menuState
   FMdiArea = new QMdiArea(FDocumentPane);
   FMdiArea->setObjectName(QStringLiteral("DocumentArea"));
   pane->addWidget(FMdiArea, 1);
-  layout->addWidget(FDocumentPane, 1);
+  body->addWidget(FDocumentPane, 1);
+  layout->addWidget(FBody, 1);
   setCentralWidget(central);
   setAcceptDrops(true);
   BuildStatusBar();
@@ -92,6 +98,11 @@ void TMainForm::DockDocBar(QWidget* bar, int side) {
   bar->setParent(FDocumentPane);
   layout->addWidget(barFirst ? bar : FMdiArea, barFirst ? 0 : 1);
   layout->addWidget(barFirst ? FMdiArea : bar, barFirst ? 1 : 0);
+}
+
+void TMainForm::SetSidePanel(QWidget* panel) {
+  panel->setParent(FBody);
+  static_cast<QBoxLayout*>(FBody->layout())->insertWidget(0, panel);
 }
 
 // ---------------------------------------------------------------------------- menus

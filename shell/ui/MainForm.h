@@ -36,6 +36,8 @@ public:
   void DockDocBar(QWidget* bar, int side);
   // Above the document area: the toolbar manager's rows.
   QWidget& ToolbarArea() { return *FToolbarArea; }
+  // The side panel at the left edge of the document area (its owner shows and hides it).
+  void SetSidePanel(QWidget* panel);
 
   // ---- menus
   // From the stored layout when it is given and sound, else from "MAIN". A damaged layout is
@@ -141,6 +143,7 @@ private:
   TCommandDispatcher& FDispatcher;
   IMenuStateSource& FMenuStates;
   QMdiArea* FMdiArea = nullptr;
+  QWidget* FBody = nullptr;
   QWidget* FDocumentPane = nullptr;
   QWidget* FToolbarArea = nullptr;
   std::vector<QMenu*> FTopMenus;

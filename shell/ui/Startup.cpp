@@ -122,6 +122,7 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/ScanPolling.h"
 #include "shell/ui/HyperlinkServices.h"
+#include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/SpellingLink.h"
@@ -303,6 +304,11 @@ public:
   }
   std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
   void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
+  // The side panel's document map shows entries.
+  bool DocumentMapHasEntries() override { return MapHasEntries && MapHasEntries(); }
+  bool DocumentMapCanShiftLevels(int32_t delta) override { return MapCanShift && MapCanShift(delta); }
+  std::function<bool()> MapHasEntries;
+  std::function<bool(int32_t)> MapCanShift;
   void SetPreviewZoom(int32_t percent, int32_t mode) override { DocPreferences().SetPrintPreviewZoom(percent, mode); }
   bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
   void ToggleOverwriteMode() override {
@@ -546,10 +552,33 @@ public:
   // status bar.
   bool FullScreenKeeps(int32_t bit) const { return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit); }
   bool StatusBarShown() const { return Options().MainView.StatusBar && FullScreenKeeps(0x40); }
+  // The side panel, with its document map, while "ControlBoard" is on and a document is active
+  // (in full screen only when "FS_GUI" keeps it, bit 0x10); hidden, it forgets the map's list.
+  void SidePanelChanged() override { UpdateSidePanel(); }
+  void UpdateSidePanel() {
+    if (!FForm) return;
+    TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+    const bool shown = Options().View.ControlBoard && doc && FullScreenKeeps(0x10);
+    if (shown && !DocumentMap) {
+      DocumentMap = new TDocumentMapPanel(FForm);
+      FForm->SetSidePanel(DocumentMap);
+    }
+    if (!DocumentMap) return;
+    DocumentMap->setVisible(shown);
+    DocumentMap->Refresh(shown ? doc : nullptr);
+  }
+  void DocumentMapChanged() override {
+    if (DocumentMap) DocumentMap->OptionsChanged();
+  }
+  void RunDocumentMapCommand(int32_t command) override {
+    if (DocumentMap && DocumentMap->isVisible()) DocumentMap->RunCommand(command);
+  }
+  bool DocumentMapHasEntries() const { return DocumentMap && DocumentMap->isVisible() && DocumentMap->HasEntries(); }
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
   TDocDispatcher* Documents = nullptr;
+  TDocumentMapPanel* DocumentMap = nullptr;  // owned by the main window, made on first need
 };
 
 // The main window covering the screen without its frame, and the furniture full screen keeps.
@@ -984,6 +1013,7 @@ bool Startup(const std::vector<std::string>& args) {
   };
   form.OnCommandStatesUpdated = [&shell] {
     shell.Toolbars->UpdateStates();
+    shell.ViewHost.UpdateSidePanel();
     shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
   };
   gOptionsHost.Documents = &documents;
@@ -1066,6 +1096,10 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ViewHost.FForm = &form;
   shell.ViewHost.Documents = &documents;
   shell.ViewHost.DocBar = shell.DocBar.get();
+  shell.Environment.MapHasEntries = [&shell] { return shell.ViewHost.DocumentMapHasEntries(); };
+  shell.Environment.MapCanShift = [&shell](int32_t delta) {
+    return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
+  };
   shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
   shell.ViewCommands->Register();
@@ -1263,6 +1297,9 @@ void Shutdown() {
   shell.WindowServices.DocBar = nullptr;
   shell.ViewHost.FForm = nullptr;
   shell.ViewHost.Documents = nullptr;
+  shell.ViewHost.DocumentMap = nullptr;
+  shell.Environment.MapHasEntries = nullptr;
+  shell.Environment.MapCanShift = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.SavingDialogs.Files = nullptr;

@@ -277,6 +277,14 @@ TEST_F(CommandDialogsProgramTest, AddToFavoritesPutsTheLinkIntoTheChosenSubfolde
   ASSERT_TRUE(Documents().OpenDocumentFile(file, 7, 1));
   const std::filesystem::path favorites = CommandDispatcher().Environment().FavoritesFolder();
   ASSERT_FALSE(favorites.empty());
+  // The data folders are cached for the process: the subfolders go again for the later tests.
+  struct TRemoveFolders {
+    std::filesystem::path Favorites;
+    ~TRemoveFolders() {
+      std::error_code ignored;
+      for (const char* name : {"Home", "Work"}) std::filesystem::remove_all(Favorites / name, ignored);
+    }
+  } removeFolders{favorites};
   std::filesystem::create_directories(favorites / "Home");
   std::filesystem::create_directories(favorites / "Work");
   Options().Internal.LastFavSubfolder = "Home";
