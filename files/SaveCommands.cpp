@@ -296,7 +296,9 @@ uint8_t SaveDocumentCopyAs(TDoc& doc, TDocSaveState& state, TSaveCommands& comma
   TSaveDialogRequest request;
   request.Title = "Save Copy As...";
   request.Format = HasDocWriter(doc.FormatId) ? doc.FormatId : commands.DefaultFormat;
-  request.FileName = commands.Host->DocumentsFolder() / WithFormatExtension(doc.FileName.filename(), request.Format);
+  // The Vavuro Ruze's own file is not offered: its copy gets a new name.
+  const fs::path proposed = state.VavuroRuze ? fs::path(doc.MakeNewDocName()) : doc.FileName.filename();
+  request.FileName = commands.Host->DocumentsFolder() / WithFormatExtension(proposed, request.Format);
   for (;;) {
     if (!AskName(doc, state, commands, request, true)) return srCancelled;
     if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;

@@ -667,6 +667,12 @@ TEST_F(SaveCommands, TheVavuroRuzeSavesToItsOwnFileAndSaveAsWritesACopy) {
   Dialog.Answers = {{}};
   EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
   EXPECT_EQ(recents.SelectionFormat, kFormatRtf);
+  // Save Copy As proposes a new name as well, never the Vavuro Ruze's own file.
+  Dialog.Offered.clear();
+  Dialog.Answers = {{}};
+  EXPECT_EQ(SaveDocumentCopyAs(Doc, State, Commands), srCancelled);
+  ASSERT_EQ(Dialog.Offered.size(), 1u);
+  EXPECT_NE(Dialog.Offered[0].FileName.filename(), VavuroRuzeFileName().filename());
 }
 
 }  // namespace
