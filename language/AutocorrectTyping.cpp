@@ -430,13 +430,14 @@ bool MakeSpaceNonbreaking(TDoc& doc, TPar& par, int32_t at, const TAutocorrectLa
   return true;
 }
 
-// The language's own cases: Spanish "1o" and "1a" take º and ª (flag 0); French numbers of more
-// than four digits get no-break spaces between their groups of three (flag 1).
-bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options) {
+// The language's own cases by their flag: Spanish "1o" and "1a" take º and ª (flag 0); French
+// "ae" and "oe" become æ and œ (flag 0) and numbers of more than four digits get no-break spaces
+// between their groups of three (flag 1).
+bool LanguageFlagCase(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options, int flag) {
   const char16_t* chars = par.UnicodeChars();
   const WideString word(chars + start, chars + end);
   if (word.empty() || InOtherExceptions(options, word)) return false;
-  if (options.Lang == 10 && options.LanguageFlag(0)) {
+  if (options.Lang == 10 && flag == 0) {
     WideString number, suffix;
     bool roman = false;
     if (SplitOrdinal(word, false, number, roman, suffix) && (suffix == u"o" || suffix == u"a")) {
@@ -444,7 +445,19 @@ bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const T
       return true;
     }
   }
-  if (options.Lang == 12 && options.LanguageFlag(1) && word.size() > 4 &&
+  if (options.Lang == 12 && flag == 0) {
+    // Not inside a web or e-mail address or a file path.
+    TDocSpan link;
+    GetLinkTextAt(doc, TDocPos{par.Index, start, 0, 0}, link);
+    if (link.Count > 0) return false;
+    const AnsiString narrow = WideToCodePage(1252, word);
+    if (CodePageToWide(1252, narrow) != word) return false;
+    const AnsiString formed = options.ApplyLigatures(narrow);
+    if (formed == narrow) return false;
+    ReplaceChars(doc, par.Index, start, end, CodePageToWide(1252, formed));
+    return true;
+  }
+  if (options.Lang == 12 && flag == 1 && word.size() > 4 &&
       std::all_of(word.begin(), word.end(), [](char16_t c) { return Digit(c); })) {
     WideString grouped;
     for (size_t i = 0; i < word.size(); ++i) {
@@ -554,10 +567,9 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
     case acOrdinal: return SuperscriptOrdinalBefore(doc, *par, end, options);
     case acFraction: return end == position.Char - 1 && FormatFraction(doc, *par, end, options);
     default: {
-      // The language's own cases (one function answers the three flags).
+      // The language's own cases.
       const int32_t before = par->CharCount();
-      if (caseNumber != acLanguage0 + (options.Lang == 12 ? 1 : 0) || !LanguageFlagCases(doc, *par, start, end, options))
-        return false;
+      if (!LanguageFlagCase(doc, *par, start, end, options, caseNumber - acLanguage0)) return false;
       position.Char += par->CharCount() - before;
       return true;
     }

@@ -132,6 +132,31 @@ TEST(AutocorrectRules, OrdinalSuffixesFollowTheListsLongestNumberFirst) {
   }
 }
 
+// "ae" and "oe" become æ and œ from the word's end, not before a doubled consonant, and French
+// words whose letters stand apart keep them.
+TEST(AutocorrectRules, LigaturesAreFormedOutsideTheExceptions) {
+  TAutocorrectLangOptions english(9), french(12);
+  english.Load(nullptr);
+  french.Load(nullptr);
+  struct Case {
+    const TAutocorrectLangOptions* Options;
+    const char* Word;
+    const char* Formed;  // Windows-1252
+  };
+  for (const Case& c : {Case{&french, "coeur", "c\x9C" "ur"}, Case{&french, "Oeuvre", "\x8C" "uvre"},
+                        Case{&french, "OEUVRE", "\x8C" "UVRE"}, Case{&french, "caecum", "c\xE6" "cum"},
+                        Case{&french, "Laetitia", "L\xE6titia"}, Case{&french, "soeurs", "s\x9C" "urs"},
+                        Case{&french, "moelle", "moelle"}, Case{&french, "coefficient", "coefficient"},
+                        Case{&french, "loess", "l\x9C" "ss"}, Case{&english, "loess", "loess"},
+                        Case{&french, "maestro", "maestro"}, Case{&french, "MAESTRO", "MAESTRO"},
+                        Case{&french, "Goethe", "Goethe"}, Case{&french, "coexister", "coexister"},
+                        Case{&french, "paella", "paella"}, Case{&english, "encyclopaedia", "encyclop\xE6" "dia"},
+                        Case{&french, "oeoe", "\x9C\x9C"}, Case{&french, "mot", "mot"}, Case{&french, "", ""}}) {
+    SCOPED_TRACE(c.Word);
+    EXPECT_EQ(c.Options->ApplyLigatures(c.Word), c.Formed);
+  }
+}
+
 TEST(AutocorrectRules, TheLeftTextIsFoundIgnoringCaseAndTheExactPairFirst) {
   TAutocorrectLangOptions options(9);
   options.Load(nullptr);
@@ -352,6 +377,16 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   TPar& typed = *Doc->ParAt(Typed);
   typed.BuildUnicodeText();
   EXPECT_EQ(std::u16string(typed.UnicodeChars(), 10), u"le 12\x0C" u"345 ") << "a no-break space";
+  // French flag 0 (on by default): ligatures as the word is typed, but not in an address, an
+  // exception or with the flag off.
+  Start(0x040C);
+  Type(u"un foetus et www.foetus.fr maestro ");
+  EXPECT_EQ(Text(), "un f\x9C" "tus et www.foetus.fr maestro ");
+  AutocorrectManager().GetLangOptions(0x040C).Flags &= ~1;
+  Start(0x040C);
+  Type(u"un foetus ");
+  EXPECT_EQ(Text(), "un foetus ");
+  AutocorrectManager().GetLangOptions(0x040C).Flags |= 1;
   // The capital at a sentence's start: the first word and the one after a sentence end, not after
   // an abbreviation or inside a sentence.
   Options().Autocorrect.CapSent = true;
