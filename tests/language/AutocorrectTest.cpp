@@ -5,6 +5,8 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/LangCase.h"
+#include "document/Field.h"
+#include "editing/FieldRegistry.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
 #include "platform/CodePage.h"
@@ -393,6 +395,57 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   Start(1033);
   Type(u"this is it. then etc. more ");
   EXPECT_EQ(Text(), "This is it. Then etc. more ");
+}
+
+// A web or e-mail address typed with a space after it becomes a hyperlink over the address; the
+// target takes "http://" where the address is a bare web address.
+TEST_F(AutocorrectTypingTest, ATypedAddressBecomesAHyperlink) {
+  Options().Autocorrect.CapSent = false;
+  struct Case {
+    const char16_t* Typed;
+    int32_t Start, End;   // the link's text; Start -1: no link
+    const char* Instruction;
+  };
+  Start(1033);
+  for (const Case& c : {Case{u"see www.example.com now ", 4, 19, "HYPERLINK \"http://www.example.com\""},
+                        Case{u"see WWW.Example.com. ", 4, 19, "HYPERLINK \"http://WWW.Example.com\""},
+                        Case{u"at http://example.org/a ", 3, 23, "HYPERLINK \"http://example.org/a\""},
+                        Case{u"to me@example.org ", 3, 17, "HYPERLINK \"mailto:me@example.org\""},
+                        Case{u"get ftp.example.org ", 4, 19, "HYPERLINK \"ftp.example.org\""},
+                        Case{u"no link here ", -1, -1, ""}}) {
+    SCOPED_TRACE(std::string(c.Instruction));
+    // One after the other in one paragraph: Start and End count from where each text begins.
+    const int32_t base = Doc->Edit.Caret.Char;
+    Type(c.Typed);
+    const int32_t end = Doc->Edit.Caret.Char;
+    std::vector<TDocRange> links;
+    for (int32_t i = base; i < end; ++i) {
+      TDocRange range{};
+      if (FindFieldAt(*Doc, TDocPos{Typed, i, 0, 0}, &range, nullptr, fkHyperlink) &&
+          (links.empty() || links.back().Start.Char != range.Start.Char))
+        links.push_back(range);
+    }
+    if (c.Start < 0) {
+      EXPECT_TRUE(links.empty());
+      continue;
+    }
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].Start.Char - base, c.Start);
+    EXPECT_EQ(links[0].End.Char - base, c.End) << "the delimiters are not in the link";
+    EXPECT_EQ(FindFieldAt(*Doc, links[0].Start, nullptr, nullptr, fkHyperlink)->Text, c.Instruction);
+    EXPECT_EQ(end, Doc->ParAt(Typed)->CharCount() - 1) << "the caret stays after the space";
+  }
+  // Not after a full stop, and not with the switch off.
+  int32_t base = Doc->Edit.Caret.Char;
+  Type(u"www.example.com.");
+  EXPECT_EQ(FindFieldAt(*Doc, TDocPos{Typed, base + 2, 0, 0}, nullptr, nullptr, fkHyperlink), nullptr);
+  Options().Autocorrect.FmtURL = false;
+  Type(u" ");
+  base = Doc->Edit.Caret.Char;
+  Type(u"www.example.net ");
+  Options().Autocorrect.FmtURL = true;
+  EXPECT_EQ(FindFieldAt(*Doc, TDocPos{Typed, base + 2, 0, 0}, nullptr, nullptr, fkHyperlink), nullptr);
+  Options().Autocorrect.CapSent = true;
 }
 
 // The spacing cases at one position (action 27): spare spaces go (one stays between words, two
