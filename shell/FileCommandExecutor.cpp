@@ -17,6 +17,7 @@
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/CommandManager.h"
+#include "shell/ClipCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +198,7 @@ void TFileCommandExecutor::SavePictures(TDoc& doc, IPictureSaveDialog& dialog) {
   if (!fs::is_directory(folder, ec)) folder = fs::current_path(ec);
   TRememberingPictureDialog remembering(dialog, FLastPictureFile);
   if (::SavePictures(pictures, remembering, naming, folder, kind, &FDocuments.Host().LoadUi()) == 0) return;
+  if (IsInClipLibraryFolder(FLastPictureFile)) ClipLibraryChanged();
   internal.SavePict_Template = naming.Template;
   internal.SavePict_Index = naming.Index;
   internal.SavePict_Digits = naming.Digits;
@@ -215,12 +217,21 @@ void TFileCommandExecutor::AddToClipLibrary(TDoc& doc, IPictureSaveDialog& dialo
   recents.LastClip = clips.RecentClip;
   recents.DocumentSubfolder = clips.AddTextClip_RecentFolder;
   recents.PictureSubfolder = clips.AddGraphicClip_RecentFolder;
+  const int32_t changesBefore = FClipLibraryChanges;
   if (::AddToClipLibrary(doc, entry->Save, commands, dialog, ClipLibraryFolder(), recents) == srSaved) {
+    // A document clip was announced by its save; a picture is written beside the dispatcher.
+    if (FClipLibraryChanges == changesBefore) ClipLibraryChanged();
     clips.RecentClip = recents.LastClip.string();
     clips.AddTextClip_RecentFolder = recents.DocumentSubfolder;
     clips.AddGraphicClip_RecentFolder = recents.PictureSubfolder;
   }
   internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
+}
+
+void TFileCommandExecutor::ClipLibraryChanged() {
+  ++FClipLibraryChanges;
+  if (ClipLibrary) ClipLibrary->ClipLibraryChanged();
+  InvalidateCommandStates();
 }
 
 void TSavingEditDialogs::SavePictures(TDoc& doc) {

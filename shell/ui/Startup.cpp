@@ -87,6 +87,7 @@
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FullScreen.h"
 #include "shell/ClipCommands.h"
+#include "shell/ui/FieldListCommands.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
@@ -698,6 +699,7 @@ struct TShell {
   std::unique_ptr<TFullScreen> FullScreen;
   IClipLibraryHost ClipLibrary;
   std::unique_ptr<TClipCommandExecutor> ClipCommands;
+  std::unique_ptr<TFieldListCommands> FieldLists;
   TShellIdleHost IdleHost;
   TShellEmergencyHost EmergencyHost;
   std::unique_ptr<TEmergencyClose> Emergency;
@@ -933,6 +935,7 @@ bool Startup(const std::vector<std::string>& args) {
   gOptionsHost.Documents = &documents;
   shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileCommands = std::make_unique<TFileCommandExecutor>(documents, shell.SaveDialog);
+  shell.FileCommands->ClipLibrary = &shell.ClipLibrary;
   shell.FileCommands->Register(shell.Dispatcher);
   shell.SavingDialogs.Files = shell.FileCommands.get();
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
@@ -1070,6 +1073,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.NavigationCommands->Register();
   shell.ClipCommands = std::make_unique<TClipCommandExecutor>(shell.Dispatcher, shell.ClipLibrary);
   shell.ClipCommands->Register();
+  shell.FieldLists = std::make_unique<TFieldListCommands>(shell.Dispatcher);
   shell.ObjectCommands = std::make_unique<TObjectCommandExecutor>(shell.Dispatcher, shell.ObjectHost,
                                                                   shell.ToolCommands->FormatBrush());
   shell.ObjectCommands->Register();
@@ -1155,6 +1159,7 @@ void Shutdown() {
   shell.SendCommands.reset();
   shell.HelpCommands.reset();
   shell.ObjectCommands.reset();
+  shell.FieldLists.reset();
   shell.ClipCommands.reset();
   shell.NavigationCommands.reset();
   shell.WindowServices.Tools = nullptr;

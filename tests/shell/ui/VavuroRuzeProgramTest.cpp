@@ -19,31 +19,13 @@
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "ProgramTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
-
-class VavuroRuzeProgramTest : public ::testing::Test {
+class VavuroRuzeProgramTest : public programtest::TProgramTest {
 protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(900, 600);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
   TDoc& NewDocument(const WideString& text) {
     CommandDispatcher().ExecuteCommand(100);
     TDoc& doc = *DocDispatcherInstance()->ActiveDoc();
@@ -58,9 +40,6 @@ protected:
     return std::string(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(par->CharCount() - 1));
   }
 
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
 };
 
 TEST_F(VavuroRuzeProgramTest, AnAppendedSelectionPastesIntoAnotherWindowUntilEmptied) {
