@@ -31,7 +31,7 @@ TAutocorrectPopup* gPopup = nullptr;
 constexpr int kCaseCount = 15;
 // The cases of a scan position, in their order.
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
-                               acFraction, acLanguage0,  acLanguage1, acLanguage2};
+                               acFraction, acHyperlink,  acLanguage0, acLanguage1,     acLanguage2};
 // The spacing cases of the second scan.
 constexpr int kSpacingCases[] = {acSpareSpaces, acNonbreakingSpace};
 
@@ -190,6 +190,7 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acSpareSpaces: return u"Spare space(s) or tab(s) - Remove";
     case acNonbreakingSpace: return u"Replace ordinary space\rwith nonbreaking space";
     case acOrdinal: return u"Ordinal - Format abbreviation with superscript";
+    case acHyperlink: return u"Format hyperlink";
     case acFraction: return u"Fraction - Format with super/sub script (\u00BD)";
     default: {
       // The language's own flags by their names.

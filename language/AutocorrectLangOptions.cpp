@@ -1,6 +1,7 @@
 #include "language/AutocorrectLangOptions.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
@@ -369,4 +370,49 @@ int32_t TAutocorrectLangOptions::FindOrdinalSuffix(const WideString& word) const
     return static_cast<int32_t>(suffix.size());
   }
   return 0;
+}
+
+namespace {
+
+// French words in which "ae" or "oe" are two letters.
+const std::vector<AnsiString>& FrenchLigatureExceptions() {
+  static const std::vector<AnsiString> words = LoadTxtResourceLines("LIGATUREEX_12");
+  return words;
+}
+
+bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
+char LowerAscii(char c) { return IsUpperAscii(c) ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
+AnsiString TAutocorrectLangOptions::ApplyLigatures(const AnsiString& word) const {
+  const bool french = Lang == 12;
+  const uint32_t language = static_cast<uint32_t>(Lang) | 0x400;
+  if (french)
+    for (const AnsiString& entry : FrenchLigatureExceptions())
+      if (LangSameWord(language, word.c_str(), entry.c_str(), static_cast<int>(word.size()), static_cast<int>(entry.size())))
+        return word;
+  const bool loess = french && (LangSameWord(language, word.c_str(), "loess", static_cast<int>(word.size()), 5) ||
+                                LangSameWord(language, word.c_str(), "loessique", static_cast<int>(word.size()), 9));
+  AnsiString out = word;
+  for (int i = static_cast<int>(out.size()) - 1; i >= 1; --i) {
+    if (LowerAscii(out[static_cast<size_t>(i)]) != 'e') continue;
+    const char first = out[static_cast<size_t>(i - 1)];
+    const bool upper = IsUpperAscii(first);
+    char ligature = 0;
+    if (LowerAscii(first) == 'a') {
+      ligature = static_cast<char>(upper ? 0xC6 : 0xE6);
+    } else if (LowerAscii(first) == 'o') {
+      const size_t next = static_cast<size_t>(i) + 1;
+      const bool doubled = next + 1 < out.size() && LowerAscii(out[next]) == LowerAscii(out[next + 1]) &&
+                           std::string_view("lftsnm").find(LowerAscii(out[next])) != std::string_view::npos;
+      if (doubled && !loess) continue;
+      ligature = static_cast<char>(upper ? 0x8C : 0x9C);
+    } else {
+      continue;
+    }
+    out.replace(static_cast<size_t>(i - 1), 2, 1, ligature);
+    --i;
+  }
+  return out;
 }

@@ -50,6 +50,10 @@ public:
   // The part of an ordinal to superscript: the length of its suffix ("st" of "21st"); 0 when
   // the word is no ordinal of the list or an exception ("11st" is refused by "11th").
   int32_t FindOrdinalSuffix(const WideString& word) const;
+  // The word (Windows-1252) with "ae" and "oe" formed into æ and œ, from its end; not before a
+  // doubled L, F, T, S, N or M ("moelle"), and French words whose letters stand apart ("maestro")
+  // are left as they are.
+  AnsiString ApplyLigatures(const AnsiString& word) const;
 
   int32_t Lang;
   TWordList CapSentEx;  // no capital after these abbreviations

@@ -87,7 +87,10 @@ bool TAutocorrectManager::IsOrdinal(int32_t language, const AnsiString& word) co
 }
 
 AnsiString TAutocorrectManager::ApplyLigatures(int32_t language, const AnsiString& word) const {
-  return FBuiltIn.ApplyLigatures(language, word);
+  // A rule set with flags forms them only while its first flag is on.
+  const TAutocorrectLangOptions& options = Find(language);
+  if (options.FlagsRow >= 0 && !options.LanguageFlag(0)) return word;
+  return options.ApplyLigatures(word);
 }
 
 void RegisterAutocorrectManager(TAutocorrectManager* manager) {

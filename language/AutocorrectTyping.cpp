@@ -10,13 +10,19 @@
 #include "core/GlobalObjects.h"
 #include "core/FontManager.h"
 #include "core/Options.h"
+#include "core/Url.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldRegistry.h"
+#include "editing/Hyperlinks.h"
+#include "editing/Selection.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Formatting.h"
 #include "editing/UndoHistory.h"
@@ -430,13 +436,56 @@ bool MakeSpaceNonbreaking(TDoc& doc, TPar& par, int32_t at, const TAutocorrectLa
   return true;
 }
 
-// The language's own cases: Spanish "1o" and "1a" take º and ª (flag 0); French numbers of more
-// than four digits get no-break spaces between their groups of three (flag 1).
-bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options) {
+// The address is taken as a web address: "www." in front, or no scheme, no "@" and no name of a
+// scheme before its first dot ("ftp.example.org" stays as written).
+bool NeedsHttpPrefix(const AnsiString& address) {
+  AnsiString lower = address;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (lower.rfind("www.", 0) == 0) return true;
+  if (HasUrlScheme(lower) || lower.find('@') != AnsiString::npos) return false;
+  for (const char* name : {"ftp", "http", "https", "gopher", "mailto", "news", "nntp", "telnet", "wais", "file", "prospero"})
+    if (lower.rfind(AnsiString(name) + ".", 0) == 0) return false;
+  return true;
+}
+
+// Case 10: the web or e-mail address written before the position becomes a hyperlink (not one
+// already inside a hyperlink or a table of contents, an exception or symbol-font text).
+bool FormatHyperlink(TDoc& doc, TDocPos& position, const TAutocorrectLangOptions& options) {
+  TPar* par = doc.ParAt(position.Par);
+  const char16_t* chars = par->UnicodeChars();
+  int32_t at = position.Char;
+  while (at > 0 && !LetterOrDigit(chars[at - 1])) --at;
+  if (at == 0) return false;
+  TDocSpan address;
+  GetAddressAt(doc, TDocPos{position.Par, at, 0, 0}, address);
+  if (address.Count <= 0 || address.Pos.Par != position.Par || address.Pos.Char + address.Count > position.Char)
+    return false;
+  const WideString text(chars + address.Pos.Char, chars + address.Pos.Char + address.Count);
+  if (InOtherExceptions(options, text) || InSymbolFont(*par, address.Pos.Char)) return false;
+  const TDocPos start{position.Par, address.Pos.Char, 0, 0};
+  if (FindFieldAt(doc, start, nullptr, nullptr, fkHyperlink) || FindFieldAt(doc, start, nullptr, nullptr, fkToc))
+    return false;
+  const AnsiString written = WideToCodePage(1252, text);
+  const AnsiString target = NeedsHttpPrefix(written) ? "http://" + written : written;
+  const int32_t before = par->CharCount();
+  SetSelection(doc, position.Par, start.Char, 0, start.Char + address.Count, position.Par);
+  doc.Edit.Caret = TDocPos{position.Par, start.Char + address.Count, 0, 0};
+  InsertHyperlink(doc, BuildHyperlinkInstruction(target, AnsiString(), AnsiString()), nullptr);
+  position.Char += doc.ParAt(position.Par)->CharCount() - before;
+  TAutocorrectReport& report = LastAutocorrectReport();
+  report.Start = start.Char;
+  report.End = start.Char + address.Count;
+  return true;
+}
+
+// The language's own cases by their flag: Spanish "1o" and "1a" take º and ª (flag 0); French
+// "ae" and "oe" become æ and œ (flag 0) and numbers of more than four digits get no-break spaces
+// between their groups of three (flag 1).
+bool LanguageFlagCase(TDoc& doc, TPar& par, int32_t start, int32_t end, const TAutocorrectLangOptions& options, int flag) {
   const char16_t* chars = par.UnicodeChars();
   const WideString word(chars + start, chars + end);
   if (word.empty() || InOtherExceptions(options, word)) return false;
-  if (options.Lang == 10 && options.LanguageFlag(0)) {
+  if (options.Lang == 10 && flag == 0) {
     WideString number, suffix;
     bool roman = false;
     if (SplitOrdinal(word, false, number, roman, suffix) && (suffix == u"o" || suffix == u"a")) {
@@ -444,7 +493,19 @@ bool LanguageFlagCases(TDoc& doc, TPar& par, int32_t start, int32_t end, const T
       return true;
     }
   }
-  if (options.Lang == 12 && options.LanguageFlag(1) && word.size() > 4 &&
+  if (options.Lang == 12 && flag == 0) {
+    // Not inside a web or e-mail address or a file path.
+    TDocSpan link;
+    GetLinkTextAt(doc, TDocPos{par.Index, start, 0, 0}, link);
+    if (link.Count > 0) return false;
+    const AnsiString narrow = WideToCodePage(1252, word);
+    if (CodePageToWide(1252, narrow) != word) return false;
+    const AnsiString formed = options.ApplyLigatures(narrow);
+    if (formed == narrow) return false;
+    ReplaceChars(doc, par.Index, start, end, CodePageToWide(1252, formed));
+    return true;
+  }
+  if (options.Lang == 12 && flag == 1 && word.size() > 4 &&
       std::all_of(word.begin(), word.end(), [](char16_t c) { return Digit(c); })) {
     WideString grouped;
     for (size_t i = 0; i < word.size(); ++i) {
@@ -473,6 +534,7 @@ bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
     case acNonbreakingSpace: return switches.RmvSpcs && options.NonbrSpcs;
     case acOrdinal: return switches.SuperscriptOrdinals;
     case acFraction: return switches.ScriptFract;
+    case acHyperlink: return switches.FmtURL;
     case acLanguage0:
     case acLanguage1:
     case acLanguage2: return options.LanguageFlag(caseNumber - acLanguage0);
@@ -538,6 +600,10 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
     if (caseNumber == acSpareSpaces) return RemoveSpareSpaces(doc, *par, position, options);
     return MakeSpaceNonbreaking(doc, *par, position.Char, options);
   }
+  if (caseNumber == acHyperlink) {
+    par->BuildUnicodeText();
+    return FormatHyperlink(doc, position, options);
+  }
   // The word before the delimiter(s) before the position.
   par->BuildUnicodeText();
   int32_t end = std::min(position.Char, par->CharCount());
@@ -554,10 +620,9 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
     case acOrdinal: return SuperscriptOrdinalBefore(doc, *par, end, options);
     case acFraction: return end == position.Char - 1 && FormatFraction(doc, *par, end, options);
     default: {
-      // The language's own cases (one function answers the three flags).
+      // The language's own cases.
       const int32_t before = par->CharCount();
-      if (caseNumber != acLanguage0 + (options.Lang == 12 ? 1 : 0) || !LanguageFlagCases(doc, *par, start, end, options))
-        return false;
+      if (!LanguageFlagCase(doc, *par, start, end, options, caseNumber - acLanguage0)) return false;
       position.Char += par->CharCount() - before;
       return true;
     }
@@ -574,8 +639,13 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
   const TCharFormat typing = doc.Edit.TypingAttrs;
   LastAutocorrectReport() = {};
   bool changed = false;
-  for (const int caseNumber : {acReplace, acTwoCapitals, acOrdinal, acFraction, acLanguage0, acLanguage1, acLanguage2})
-    if (AutoCorrectCaseAt(doc, position, caseNumber, language)) changed = true;
+  // Addresses become links only after a space, tab, Enter or dash.
+  const bool linkDelimiter = delimiter == u'\t' || delimiter == 11 || delimiter == 12 || delimiter == 13 ||
+                             delimiter == 15 || delimiter == u' ' || delimiter == 0x2013 || delimiter == 0x2014;
+  for (const int caseNumber :
+       {acReplace, acTwoCapitals, acOrdinal, acFraction, acHyperlink, acLanguage0, acLanguage1, acLanguage2})
+    if ((caseNumber != acHyperlink || linkDelimiter) && AutoCorrectCaseAt(doc, position, caseNumber, language))
+      changed = true;
   // Then the capital at a sentence's start, unless an address or an e-mail is being typed.
   if (delimiter != u'@' && AutoCorrectCaseAt(doc, position, acSentenceStart, language)) changed = true;
   if (!changed) return;

@@ -21,6 +21,7 @@ enum TAutocorrectCase : int {
                            // rule set's NonbrSpcs): whole-document runs
   acOrdinal = 8,       // the ordinal's suffix superscripted ("SuperscriptOrdinals")
   acFraction = 9,      // "1/2" as a fraction ("ScriptFract")
+  acHyperlink = 10,    // a written web or e-mail address made a hyperlink ("FmtURL")
   acLanguage0 = 12,    // the language's own flags 0 to 2
   acLanguage1 = 13,
   acLanguage2 = 14,
@@ -52,7 +53,8 @@ bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& t
 
 // The routine of edit action 26 (the delimiter just typed before the caret): the replacement
 // list ("ReplTxt"); then on the word before the delimiter two initial capitals ("IniCaps"), the
-// ordinal suffix superscripted ("SuperscriptOrdinals"), a fraction ("ScriptFract"), the
+// ordinal suffix superscripted ("SuperscriptOrdinals"), a fraction ("ScriptFract"), after a space,
+// tab, Enter or dash a written address as a hyperlink ("FmtURL"), the
 // language's own cases (its flags) and last the capital at a sentence's start ("CapSent"). Text
 // set in a symbol font is never changed.
 void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter);

@@ -5,6 +5,8 @@
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/LangCase.h"
+#include "document/Field.h"
+#include "editing/FieldRegistry.h"
 #include "core/Options.h"
 #include "core/RegistryEx.h"
 #include "platform/CodePage.h"
@@ -129,6 +131,31 @@ TEST(AutocorrectRules, OrdinalSuffixesFollowTheListsLongestNumberFirst) {
                         Case{&french, u"21\u00E8mes", 4}, Case{&dutch, u"1e", 0}}) {
     SCOPED_TRACE(std::string(c.Word, c.Word + std::char_traits<char16_t>::length(c.Word)));
     EXPECT_EQ(c.Options->FindOrdinalSuffix(c.Word), c.Suffix);
+  }
+}
+
+// "ae" and "oe" become æ and œ from the word's end, not before a doubled consonant, and French
+// words whose letters stand apart keep them.
+TEST(AutocorrectRules, LigaturesAreFormedOutsideTheExceptions) {
+  TAutocorrectLangOptions english(9), french(12);
+  english.Load(nullptr);
+  french.Load(nullptr);
+  struct Case {
+    const TAutocorrectLangOptions* Options;
+    const char* Word;
+    const char* Formed;  // Windows-1252
+  };
+  for (const Case& c : {Case{&french, "coeur", "c\x9C" "ur"}, Case{&french, "Oeuvre", "\x8C" "uvre"},
+                        Case{&french, "OEUVRE", "\x8C" "UVRE"}, Case{&french, "caecum", "c\xE6" "cum"},
+                        Case{&french, "Laetitia", "L\xE6titia"}, Case{&french, "soeurs", "s\x9C" "urs"},
+                        Case{&french, "moelle", "moelle"}, Case{&french, "coefficient", "coefficient"},
+                        Case{&french, "loess", "l\x9C" "ss"}, Case{&english, "loess", "loess"},
+                        Case{&french, "maestro", "maestro"}, Case{&french, "MAESTRO", "MAESTRO"},
+                        Case{&french, "Goethe", "Goethe"}, Case{&french, "coexister", "coexister"},
+                        Case{&french, "paella", "paella"}, Case{&english, "encyclopaedia", "encyclop\xE6" "dia"},
+                        Case{&french, "oeoe", "\x9C\x9C"}, Case{&french, "mot", "mot"}, Case{&french, "", ""}}) {
+    SCOPED_TRACE(c.Word);
+    EXPECT_EQ(c.Options->ApplyLigatures(c.Word), c.Formed);
   }
 }
 
@@ -352,12 +379,73 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   TPar& typed = *Doc->ParAt(Typed);
   typed.BuildUnicodeText();
   EXPECT_EQ(std::u16string(typed.UnicodeChars(), 10), u"le 12\x0C" u"345 ") << "a no-break space";
+  // French flag 0 (on by default): ligatures as the word is typed, but not in an address, an
+  // exception or with the flag off.
+  Start(0x040C);
+  Type(u"un foetus et www.foetus.fr maestro ");
+  EXPECT_EQ(Text(), "un f\x9C" "tus et www.foetus.fr maestro ");
+  AutocorrectManager().GetLangOptions(0x040C).Flags &= ~1;
+  Start(0x040C);
+  Type(u"un foetus ");
+  EXPECT_EQ(Text(), "un foetus ");
+  AutocorrectManager().GetLangOptions(0x040C).Flags |= 1;
   // The capital at a sentence's start: the first word and the one after a sentence end, not after
   // an abbreviation or inside a sentence.
   Options().Autocorrect.CapSent = true;
   Start(1033);
   Type(u"this is it. then etc. more ");
   EXPECT_EQ(Text(), "This is it. Then etc. more ");
+}
+
+// A web or e-mail address typed with a space after it becomes a hyperlink over the address; the
+// target takes "http://" where the address is a bare web address.
+TEST_F(AutocorrectTypingTest, ATypedAddressBecomesAHyperlink) {
+  Options().Autocorrect.CapSent = false;
+  struct Case {
+    const char16_t* Typed;
+    int32_t Start, End;   // the link's text; Start -1: no link
+    const char* Instruction;
+  };
+  Start(1033);
+  for (const Case& c : {Case{u"see www.example.com now ", 4, 19, "HYPERLINK \"http://www.example.com\""},
+                        Case{u"see WWW.Example.com. ", 4, 19, "HYPERLINK \"http://WWW.Example.com\""},
+                        Case{u"at http://example.org/a ", 3, 23, "HYPERLINK \"http://example.org/a\""},
+                        Case{u"to me@example.org ", 3, 17, "HYPERLINK \"mailto:me@example.org\""},
+                        Case{u"get ftp.example.org ", 4, 19, "HYPERLINK \"ftp.example.org\""},
+                        Case{u"no link here ", -1, -1, ""}}) {
+    SCOPED_TRACE(std::string(c.Instruction));
+    // One after the other in one paragraph: Start and End count from where each text begins.
+    const int32_t base = Doc->Edit.Caret.Char;
+    Type(c.Typed);
+    const int32_t end = Doc->Edit.Caret.Char;
+    std::vector<TDocRange> links;
+    for (int32_t i = base; i < end; ++i) {
+      TDocRange range{};
+      if (FindFieldAt(*Doc, TDocPos{Typed, i, 0, 0}, &range, nullptr, fkHyperlink) &&
+          (links.empty() || links.back().Start.Char != range.Start.Char))
+        links.push_back(range);
+    }
+    if (c.Start < 0) {
+      EXPECT_TRUE(links.empty());
+      continue;
+    }
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].Start.Char - base, c.Start);
+    EXPECT_EQ(links[0].End.Char - base, c.End) << "the delimiters are not in the link";
+    EXPECT_EQ(FindFieldAt(*Doc, links[0].Start, nullptr, nullptr, fkHyperlink)->Text, c.Instruction);
+    EXPECT_EQ(end, Doc->ParAt(Typed)->CharCount() - 1) << "the caret stays after the space";
+  }
+  // Not after a full stop, and not with the switch off.
+  int32_t base = Doc->Edit.Caret.Char;
+  Type(u"www.example.com.");
+  EXPECT_EQ(FindFieldAt(*Doc, TDocPos{Typed, base + 2, 0, 0}, nullptr, nullptr, fkHyperlink), nullptr);
+  Options().Autocorrect.FmtURL = false;
+  Type(u" ");
+  base = Doc->Edit.Caret.Char;
+  Type(u"www.example.net ");
+  Options().Autocorrect.FmtURL = true;
+  EXPECT_EQ(FindFieldAt(*Doc, TDocPos{Typed, base + 2, 0, 0}, nullptr, nullptr, fkHyperlink), nullptr);
+  Options().Autocorrect.CapSent = true;
 }
 
 // The spacing cases at one position (action 27): spare spaces go (one stays between words, two
