@@ -56,7 +56,7 @@ WideString EntryText(TPar& par) {
     if (c == u'\t') c = u' ';
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   for (int32_t k = 0; k < par.CharCount() && chars && text.size() < 256; ++k) {
     const uint8_t code = codes[k];
     if (code >= 32 || code == ccWideChar) {
@@ -80,7 +80,7 @@ AnsiString HeadingBookmark(TDoc& doc, int32_t p) {
   if (best) return best->Text;
   const TPar* par = doc.ParAt(p);
   int32_t first = 0;
-  while (first < par->CharCount() - 1 && par->CharCodes.Data()[first] >= ccParMark && par->CharCodes.Data()[first] <= ccPageBreak) ++first;
+  while (first < par->CharCount() - 1 && par->CharCodes().Data()[first] >= ccParMark && par->CharCodes().Data()[first] <= ccPageBreak) ++first;
   const TDocRange range{{p, first, 0, 0}, {p, std::max(par->CharCount() - 1, first), 0, 0}};
   const AnsiString name = UniqueBookmarkName(doc, range);
   TField* bookmark = doc.NewField(rtBookmark);
@@ -122,7 +122,7 @@ std::vector<TTabStop> TabStopsOf(const TPar& par) {
 }
 
 bool HasTabCharacter(const TPar& par) {
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   for (int32_t k = 0; k < par.CharCount(); ++k)
     if (codes[k] == ccTab) return true;
   return false;

@@ -150,7 +150,7 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t /*delimiter*/) {
   if (!par || position.Char <= 0 || position.Char > par->CharCount()) return;
   par->BuildUnicodeText();
   const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   if (!chars || !codes) return;
   // The visible characters before the position, and where each one stands.
   WideString text;
