@@ -103,9 +103,18 @@ bool IsRecordBefore(const uint8_t* stream, int32_t offset) {
 }
 
 bool HasBreakChars(const uint8_t* codes, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    if (codes[i] == ccPageBreak || codes[i] == ccLineBreak || codes[i] == ccColumnBreak)
-      return true;
+  static_assert(ccLineBreak == ccColumnBreak + 1 && ccPageBreak == ccColumnBreak + 2);
+  // In blocks without an early way out, which the compiler turns into vector code: a long
+  // paragraph is asked on every key.
+  constexpr int32_t kBlock = 64;
+  int32_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    bool any = false;
+    for (int32_t k = 0; k < kBlock; ++k) any |= static_cast<uint8_t>(codes[i + k] - ccColumnBreak) < 3;
+    if (any) return true;
+  }
+  for (; i < count; ++i)
+    if (static_cast<uint8_t>(codes[i] - ccColumnBreak) < 3) return true;
   return false;
 }
 

@@ -35,8 +35,10 @@ TLine::~TLine() {
 
 uint8_t TLine::CodeAt(int32_t i) const {
   if (!Par || i < 0 || i >= CharCount) return 0;
-  // The line's start is a place to read from while the stream is as the lines were built for.
-  if (Par->ChangedSinceLines.Any()) return Par->CharCodeAt(FirstChar + i);
+  if (Par->BuiltCharCodes() || Par->ChangedSinceLines.Any()) return Par->CharCodeAt(FirstChar + i);
+  // The stream is as the lines were built for: the last character is read backwards from the
+  // line's end, the others forwards from its start.
+  if (i == CharCount - 1) return Par->CharCodeBefore(StreamStart + StreamLength);
   return Par->CharCodeAt(FirstChar + i, StreamStart, FirstChar);
 }
 

@@ -190,12 +190,12 @@ uint8_t TPar::CharCodeAt(int32_t i, int32_t offset, int32_t first) const {
   return 0;
 }
 
-uint8_t TPar::LastCharCode() const {
-  if (FCharCount == 0) return 0;
-  if (FCharCodes) return FCharCodes->Data()[FCharCount - 1];
+uint8_t TPar::CharCodeBefore(int32_t offset) const {
+  if (FCharCount == 0 || offset <= 0 || offset > Stream.Size()) return 0;
+  if (FCharCodes && offset == Stream.Size()) return FCharCodes->Data()[FCharCount - 1];
   // Backwards over the zero-width records: a byte 1 before an item boundary ends a record.
   const uint8_t* data = Stream.Data();
-  int32_t end = Stream.Size();
+  int32_t end = offset;
   while (end > 0) {
     if (!IsRecordBefore(data, end)) return data[end - 1];
     const uint8_t* record = data + end - kRecordSize;

@@ -97,8 +97,10 @@ public:
   // character offset on when the codes are not built: the start of a line (offset, first) or
   // the paragraph's start.
   uint8_t CharCodeAt(int32_t i, int32_t offset = 0, int32_t first = 0) const;
-  // The code of the last character, 0 in an empty paragraph.
-  uint8_t LastCharCode() const;
+  // The code of the last character before a stream offset that is an item boundary (0 when
+  // none), read backwards over the zero-width records; of the last character of the paragraph.
+  uint8_t CharCodeBefore(int32_t offset) const;
+  uint8_t LastCharCode() const { return CharCodeBefore(Stream.Size()); }
   int32_t LineCount() const;
   const char16_t* UnicodeChars() const;
 

@@ -174,7 +174,6 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   const int32_t lineWidth = LineWidthUnits(par, widthTwips);
   for (const auto& line : lines)
     if (line->Width != lineWidth || line->HasFittedObject || line->KeptPositions) return false;
-  if (HasBreakChars(par.CharCodes().Data(), par.CharCount())) return false;
   // The record must account for every change: the old lines' end, moved by it, is the stream's.
   const auto accounted = [&](const TStreamChanges& changes) {
     const int32_t oldChangeEnd = changes.To - changes.SizeChange;
@@ -182,6 +181,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
            oldChangeEnd <= oldSize;
   };
   if (!accounted(par.ChangedSinceLines)) return false;
+  if (HasBreakChars(par.CharCodes().Data(), par.CharCount())) return false;
 
   if (par.ListLabel) FormatLabelLines(*par.ListLabel);
   par.NormalizeRuns();

@@ -828,18 +828,21 @@ TEST_F(ChangedLinesTest, AKeyInALongParagraphFormsOnlyTheLinesItReaches) {
   TPar& par = MakePar(body.ParMark());
   const int32_t width = CharsWide(14);
   FormatLines(par, width);
-  ASSERT_EQ(par.LineCount(), 61);
+  const int32_t count = par.LineCount();
+  ASSERT_EQ(count, 60);  // one repetition a line, the paragraph mark behind the last
   std::vector<const TLine*> before;
   for (int32_t i = 0; i < par.LineCount(); ++i) before.push_back(&LineOf(par, i));
   // One character into line 30: the line before it is formed again, in case the word moves up.
   const int32_t offset = par.CharToOffset(LineOf(par, 30).FirstChar + 4);
   ASSERT_TRUE(par.InsertStream(offset, reinterpret_cast<const uint8_t*>("x"), 1));
   ASSERT_TRUE(FormatChangedLines(par, width));
+  ASSERT_EQ(par.LineCount(), count);
+  // Lines 29 to 31 are formed again; the line formed at 31 measures as the old one, which stays.
   int32_t kept = 0;
-  for (int32_t i = 0; i < par.LineCount(); ++i) kept += &LineOf(par, i) == before[static_cast<size_t>(i)] ? 1 : 0;
-  EXPECT_GE(kept, 55);
+  for (int32_t i = 0; i < count; ++i) kept += &LineOf(par, i) == before[static_cast<size_t>(i)] ? 1 : 0;
+  EXPECT_EQ(kept, count - 2);
   for (int32_t i = 0; i < 29; ++i) EXPECT_EQ(&LineOf(par, i), before[static_cast<size_t>(i)]) << i;
-  EXPECT_EQ(&LineOf(par, 60), before[60]);
+  for (int32_t i = 31; i < count; ++i) EXPECT_EQ(&LineOf(par, i), before[static_cast<size_t>(i)]) << i;
   ExpectLikeAWholeLayout(par, width, "one key");
 
   // A change the record does not account for, or lines of another width: not taken.
