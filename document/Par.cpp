@@ -153,10 +153,21 @@ bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
   const TStreamCheck check = CheckStream(bytes, count, 0);
   const bool whole = check.Ok();
   const int32_t before = Stream.Size();
-  Stream.AssignBuffer(bytes, whole ? count : 0);
+  const int32_t after = whole ? count : 0;
+  // What changed: the bytes between the parts the old and new streams begin and end with.
+  int32_t same = 0;
+  while (same < before && same < after && Stream.Data()[same] == bytes[same]) ++same;
+  int32_t sameEnd = 0;
+  while (sameEnd < before - same && sameEnd < after - same &&
+         Stream.Data()[before - 1 - sameEnd] == bytes[after - 1 - sameEnd])
+    ++sameEnd;
+  Stream.AssignBuffer(bytes, after);
   FCharCodes.reset();
   FCharCount = whole ? check.Chars : 0;
-  StreamChanged(0, before, Stream.Size());
+  if (same < before || same < after)
+    StreamChanged(same, before - same - sameEnd, after - same - sameEnd);
+  else
+    Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));
   return whole;
 }
 

@@ -135,6 +135,19 @@ bool SameMeasuredLine(const TLine& formed, const TLine& kept, int32_t charShift)
   return true;
 }
 
+// Adds the paragraph's next line and measures it from input; false when the formatter took
+// nothing (a formatter that stalls must not hang us).
+bool FormNextLine(TPar& par, TLineFormatter& formatter, int32_t lineWidth, TStreamInput& input) {
+  auto line = std::make_unique<TLine>(&par);
+  line->Width = lineWidth;
+  line->Index = par.LineCount();
+  TLine& added = *line;
+  par.Lines->push_back(std::move(line));
+  const int32_t before = input.Left;
+  formatter.MeasureLine(added, input);
+  return input.Left < before && input.Left >= 0;
+}
+
 }  // namespace
 
 TLineFormatter::~TLineFormatter() = default;
@@ -218,14 +231,8 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   size_t candidate = 0;  // the first old line that may still start where a new line starts
   bool joined = false;
   while (input.Left > 0 && !joined) {
-    auto line = std::make_unique<TLine>(&par);
-    line->Width = lineWidth;
-    line->Index = par.LineCount();
-    TLine& added = *line;
-    lines.push_back(std::move(line));
-    const int32_t before = input.Left;
-    formatter.MeasureLine(added, input);
-    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
+    if (!FormNextLine(par, formatter, lineWidth, input)) break;
+    const TLine& added = *lines.back();
     if (added.StreamStart < changes.To) continue;
     // Behind the changes: an old line that started at the same place and measured the same
     // goes on as before, and so do the lines after it.
@@ -282,16 +289,8 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
 
   lines.resize(static_cast<size_t>(firstLine));
   TStreamInput input{par.Stream.Data() + offset, par.Stream.Size() - offset};
-  while (input.Left > 0) {
-    auto line = std::make_unique<TLine>(&par);
-    line->Width = lineWidth;
-    line->Index = par.LineCount();
-    TLine& added = *line;
-    lines.push_back(std::move(line));
-    const int32_t before = input.Left;
-    formatter.MeasureLine(added, input);
-    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
-  }
+  while (input.Left > 0)
+    if (!FormNextLine(par, formatter, lineWidth, input)) break;
   for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
   if (!keepCodes) par.DropCharCodes();
 }

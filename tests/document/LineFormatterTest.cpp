@@ -789,7 +789,7 @@ TEST_F(ChangedLinesTest, RandomChangesGiveTheLinesOfAWholeLayout) {
       const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(chars));
       const int32_t offset = par.CharToOffset(at);
       std::string what = "limit " + std::to_string(limit) + ", step " + std::to_string(step);
-      switch (random() % 5) {
+      switch (random() % 6) {
         case 0:
         case 1: {
           const std::string text = words[random() % std::size(words)];
@@ -803,6 +803,14 @@ TEST_F(ChangedLinesTest, RandomChangesGiveTheLinesOfAWholeLayout) {
           const int32_t count = std::min<int32_t>(1 + static_cast<int32_t>(random() % 8), chars - at);
           ASSERT_TRUE(par.DeleteStream(offset, par.CharToOffset(at + count) - offset));
           what += ": deleted " + std::to_string(count) + " at " + std::to_string(at);
+          break;
+        }
+        case 4: {
+          // The whole stream assigned again, a word put in: the change is told from the bytes.
+          std::string bytes(reinterpret_cast<const char*>(par.Stream.Data()), static_cast<size_t>(par.Stream.Size()));
+          bytes.insert(static_cast<size_t>(offset), words[random() % std::size(words)]);
+          ASSERT_TRUE(par.AssignStream(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())));
+          what += ": assigned with a word at " + std::to_string(at);
           break;
         }
         default: {
