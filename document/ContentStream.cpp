@@ -103,19 +103,11 @@ bool IsRecordBefore(const uint8_t* stream, int32_t offset) {
 }
 
 bool HasBreakChars(const uint8_t* codes, int32_t count) {
-  static_assert(ccLineBreak == ccColumnBreak + 1 && ccPageBreak == ccColumnBreak + 2);
-  // In blocks without an early way out, which the compiler turns into vector code: a long
-  // paragraph is asked on every key.
-  constexpr int32_t kBlock = 64;
-  int32_t i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
-    bool any = false;
-    for (int32_t k = 0; k < kBlock; ++k) any |= static_cast<uint8_t>(codes[i + k] - ccColumnBreak) < 3;
-    if (any) return true;
-  }
-  for (; i < count; ++i)
-    if (static_cast<uint8_t>(codes[i] - ccColumnBreak) < 3) return true;
-  return false;
+  // A long paragraph is asked on every key: the library's byte search looks at many at a time.
+  if (count <= 0) return false;
+  const auto size = static_cast<size_t>(count);
+  return std::memchr(codes, ccColumnBreak, size) || std::memchr(codes, ccLineBreak, size) ||
+         std::memchr(codes, ccPageBreak, size);
 }
 
 bool HasPageBreakChars(const uint8_t* codes, int32_t count) {

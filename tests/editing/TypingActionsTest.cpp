@@ -407,6 +407,7 @@ TEST_F(TypingActionsTest, KeysInALongParagraphLeaveTheLayoutOfAWholeRelayout) {
   std::vector<std::string> texts(30, "A short paragraph before and after the long one.");
   texts[15] = longText;
   auto doc = MakeDoc(texts);
+  doc->ReformatAllPars();  // the new document's first paragraph was laid out before its text came
   doc->Paginate(0, TDoc::kPaginateAll);
   const auto expectWholeLayout = [&doc](const std::string& what) {
     doc->Paginate(0, TDoc::kPaginateAll);
