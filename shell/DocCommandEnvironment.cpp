@@ -10,6 +10,8 @@
 #include "editing/EditDispatcher.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/FormatCommandRuns.h"
+#include "shell/StyleCommands.h"
+#include "shell/ToolCommands.h"
 #include "shell/ToolbarStates.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -141,6 +143,7 @@ void TDocCommandEnvironment::ApplyFontSlot(TDoc& doc, int32_t slot, int32_t valu
   if (brush) {
     ::CopiedCharFormat().Attrs = record;
     ::CopiedCharFormat().Present = true;
+    if (Brush) Brush->CheckStyleName();
     InvalidateCommandStates();
     return;
   }
@@ -161,5 +164,21 @@ void TDocCommandEnvironment::ApplyFontSlot(TDoc& doc, int32_t slot, int32_t valu
   args.Flags = 3;
   ::ExecuteCommand(doc, args);
   if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
+  InvalidateCommandStates();
+}
+
+void TDocCommandEnvironment::ApplyStyleByName(TDoc& doc, const AnsiString& name) {
+  if (FormatBrushOn() && Brush) {
+    Brush->Clear();
+    Brush->StyleName = name;
+    InvalidateCommandStates();
+    return;
+  }
+  ::ApplyStyleByName(doc, name);
+  InvalidateCommandStates();
+}
+
+void TDocCommandEnvironment::SetOutlineLevel(TDoc& doc, int32_t level) {
+  SetOutlineLevelOfSelection(doc, level);
   InvalidateCommandStates();
 }

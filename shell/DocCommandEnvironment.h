@@ -5,6 +5,7 @@
 #include "shell/CommandDispatcher.h"
 
 class TDocDispatcher;
+struct TFormatBrush;
 class TWindowCommandExecutor;
 
 class TDocCommandEnvironment : public ICommandEnvironment {
@@ -35,7 +36,14 @@ public:
   // 212100-212500 from the toolbar's boxes and colour palette: one slot over the selection, or
   // into the Format Brush while it is the tool.
   void ApplyFontSlot(TDoc& doc, int32_t slot, int32_t value, const AnsiString& fontName) override;
+  // 209050: the style of the name over the selection; while the Format Brush is the tool the
+  // name becomes the brush's style and its formats are emptied.
+  void ApplyStyleByName(TDoc& doc, const AnsiString& name) override;
+  // 209150.
+  void SetOutlineLevel(TDoc& doc, int32_t level) override;
 
   const TDocDispatcher* Documents = nullptr;
   const TWindowCommandExecutor* WindowCommands = nullptr;
+  // The Format Brush, whose style name goes once its formats change.
+  TFormatBrush* Brush = nullptr;
 };

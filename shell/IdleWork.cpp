@@ -67,6 +67,7 @@ void TIdleWork::IdleHandler() {
   // A failed sensitive operation has unwound: its document closes now.
   if (FEmergency && FEmergency->Pending() && !FHost.Terminating()) FEmergency->RunPending();
   if (Stopped()) return;
+  FHost.CollectClipboard();
   // The main window has its new size by now: a pair asked for goes side by side again.
   if (FWindows) FWindows->RestoreSideBySide();
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();

@@ -52,6 +52,10 @@ public:
   virtual void InvalidateCommandStates() {}
   virtual void UpdateCommandStates() {}
   virtual void SortFontCache() {}
+  // After a change of the clipboard: the clipboard history and a collecting Vavuro Ruze take the
+  // new content (a clipboard held by another program is tried again at the next pass).
+  // Built-in: nothing.
+  virtual void CollectClipboard() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
   // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not

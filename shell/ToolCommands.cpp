@@ -55,7 +55,7 @@ void TToolCommandExecutor::Register() {
 void TToolCommandExecutor::ExecuteCommand(int32_t command) {
   TDoc* doc = CommandManager().CommandDoc();
   ICommandEnvironment& environment = FCommands.Environment();
-  if ((command >= 701 && command <= 706) || command == 750) {
+  if ((command >= 700 && command <= 706) || command == 750) {
     SetMouseTool(command, doc);
     return;
   }
@@ -171,6 +171,11 @@ TParFormat TFormatBrush::Par() const {
 }
 
 bool TFormatBrush::Loaded() const { return CopiedCharFormat().Present || CopiedParaFormat.Present; }
+
+void TFormatBrush::CheckStyleName() {
+  if (StyleName.empty()) return;
+  if (!IsCharFormatEmpty(CopiedCharFormat().Attrs.Slots) || !IsParaFormatEmpty(CopiedParaFormat.Slots)) StyleName.clear();
+}
 
 void TFormatBrush::Clear() {
   ClearCharFormat(CopiedCharFormat().Attrs);

@@ -39,6 +39,8 @@ struct TFormatBrush {
   bool Loaded() const;
   // Both formats undefined and not held, no style name.
   void Clear();
+  // A style name goes once either format holds a slot of its own.
+  void CheckStyleName();
 };
 
 class IToolCommandHost {

@@ -150,12 +150,17 @@ bool TClipboardManager::RenderSelectionFormat(TDoc& doc, int32_t format, std::st
 }
 
 TVavuroRuze& TClipboardManager::GetVavuroRuze() {
-  if (!FVavuroRuze) FVavuroRuze = std::make_unique<TVavuroRuze>(nullptr);
+  if (!FVavuroRuze) FVavuroRuze = LoadVavuroRuze();
   return *FVavuroRuze;
 }
 
 bool TClipboardManager::CollectClipboard() {
+  // Nothing new since the last look: the clipboard is not even opened.
+  const uint32_t sequence = FClipboard.SequenceNumber();
+  if (sequence == FCollectedSequence) return false;
+  // A clipboard another program holds open is tried again at the next idle pass.
   if (!Open(0)) return false;
+  FCollectedSequence = sequence;
   bool changed = false;
   try {
     if (GetDataKind() != cdkNone) changed = ClipboardChanged();
@@ -168,7 +173,9 @@ bool TClipboardManager::CollectClipboard() {
   Close();
   // What this program copied from an encrypted document stays out of the Vavuro Ruze.
   const bool secret = FClipboard.OwnsContent() && FSourceFormat == kFormatEncrypted;
-  if (!changed || !VavuroRuzeCollecting || secret) return changed;
+  // Nor does what was copied from the Vavuro Ruze itself go back into it.
+  const bool ownContent = FClipboard.OwnsContent() && FCopiedFromVavuroRuze;
+  if (!changed || !VavuroRuzeCollecting || secret || ownContent) return changed;
   TDoc& doc = GetVavuroRuze().Document();
   const TDocPos end = GetVavuroRuze().ContentRange().End;
   doc.Edit.Caret = end;
@@ -377,6 +384,7 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   const TCompoundFragment& selection = doc.Edit.Selection;
   if (!doc.Edit.HasSelection()) return false;
   Empty();
+  FCopiedFromVavuroRuze = FVavuroRuze && &doc == &FVavuroRuze->Document();
   const bool oneRange = HasSingleSelection(doc);
   if (!oneRange) {
     // Several ranges are assembled in a scratch copy, one paragraph each, which is copied.

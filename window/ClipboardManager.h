@@ -87,8 +87,9 @@ public:
   bool VavuroRuzeLoaded() const { return FVavuroRuze != nullptr; }
   // The idle pass after a clipboard change: the history takes the new content ("ClprdHstr"),
   // and a collecting Vavuro Ruze gets it as a new paragraph at its end, as one undo step. Content
-  // this program copied from an encrypted document is never collected. True when the content
-  // was new.
+  // this program copied from an encrypted document or from the Vavuro Ruze itself is never
+  // collected. True when the content was new; without a change of the clipboard since the last
+  // call nothing is opened.
   bool CollectClipboard();
 
   static constexpr int32_t kCopyTimeout = 10000;
@@ -111,6 +112,10 @@ private:
   bool FEmptied = false;
   std::vector<TClipItem> FPending;
   int32_t FSourceFormat = 0;
+  // The selection last copied was the Vavuro Ruze's own.
+  bool FCopiedFromVavuroRuze = false;
+  // The clipboard's sequence number when collection last looked at it.
+  uint32_t FCollectedSequence = 0;
   int32_t FLastFormat = 0;
   std::string FLastContent;
   std::string FHtmlSource;

@@ -242,6 +242,10 @@ public:
   void Timer(int32_t id);
   bool AutoScrollRunning() const { return FAutoScrollTimer; }
   TPoint AutoScrollPoint() const { return FAutoScrollPoint; }
+  // The tick of the last move the auto-scroll counts its rest from, and its restoring after a
+  // move that was no move (a drop target's repeated DragOver at one point).
+  uint32_t AutoScrollTick() const { return FAutoScrollTick; }
+  void KeepAutoScrollRest(uint32_t tick) { FAutoScrollTick = tick; }
   // The view scrolls only when this is off or the mouse rested 200 ms (a drag of the selection).
   void SetDraggingSelection(bool on) { FDraggingSelection = on; }
   void NoteMouseMove(TPoint point, uint32_t tick);
@@ -310,6 +314,17 @@ public:
   // DrawResizeFrame toggles it on the surface.
   void TrackObjectResize(int32_t x, int32_t y);
   void DrawResizeFrame();
+  // A press on a handle of the selected object starts its resize (false when the hit has no
+  // handle); the release gives the object the frame's scales within 5 to 1000 % as one step
+  // (edit action 23) when they changed (DocFormObjectDrags.cpp).
+  bool StartObjectResize(const TDocHitInfo& hit, TPoint point);
+  void EndObjectResize();
+  // A press on the table's move or resize handle or on a cell border starts a table drag (false
+  // when no row can take it: the press then does nothing); Shift and Ctrl held at the press
+  // widen a border's range. The release gives the rows their new boundaries or height as one
+  // step (edit action 61) with the keys then held (DocFormObjectDrags.cpp).
+  bool StartTableDrag(const TDocHitInfo& hit, TPoint point, uint16_t keyState);
+  void EndTableDrag(uint16_t keyState);
   // The guide of a dragged table part follows the pointer (window point); each DrawTableGuide
   // toggles it on the surface (DocFormTableGuide.cpp).
   void TrackTablePart(int32_t x, int32_t y);

@@ -8,8 +8,10 @@
 #include "document/ContentStream.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -76,6 +78,17 @@ bool SelectionOnWordBoundaries(TDoc& doc) {
   for (int32_t i = 0; i < selection.Count(); ++i)
     if (!RangeOnWordBoundaries(doc, *selection.GetRange(i))) return false;
   return true;
+}
+
+// Two documents side by side scroll together: the receiving document of a drop, which was not
+// the active one while the drop scrolled it, takes its partner along.
+void FollowSideBySide(TDoc& receiving) {
+  if (!Options().Internal.SideBySide_SyncScroll) return;
+  TDoc* partnerDoc = OpenDocList().SyncScrollPartner(receiving);
+  TDocView* view = FirstView(receiving);
+  TDocView* partner = partnerDoc ? FirstView(*partnerDoc) : nullptr;
+  if (!view || !partner || partner == view) return;
+  partner->ScrollTo(partner->ScrollX, view->ScrollY + view->SyncScrollOffset);
 }
 
 // The dropped data stays attached to the clipboard manager while the drop reads it.
@@ -207,6 +220,7 @@ void TDocForm::StartOleDrag() {
       dropped->Kind = okDragDrop;
     }
   }
+  if (dropped) FollowSideBySide(dropped->Doc);
   if (!IsLive()) return;
   if (cameBack) {
     FHost->SetCapture();
@@ -293,8 +307,14 @@ uint8_t TDocDropTarget::DragEnter(TClipboard& data, uint16_t keyState, TPoint po
 
 uint8_t TDocDropTarget::DragOver(uint16_t keyState, TPoint point) {
   if (FAccept && FForm.IsLive()) {
-    // The window's own drag code moves the drop caret and scrolls.
+    // The window's own drag code moves the drop caret and scrolls. The drag machinery repeats
+    // DragOver while the pointer rests: a repeat at the same point is no move, so the rest the
+    // auto-scroll waits for goes on.
+    const TPoint rested = FForm.AutoScrollPoint();
+    const uint32_t restingSince = FForm.AutoScrollTick();
     FForm.MouseMove({point, static_cast<uint16_t>(keyState | mkLButton), false, 0});
+    const TPoint now = FForm.AutoScrollPoint();
+    if (now.X == rested.X && now.Y == rested.Y) FForm.KeepAutoScrollRest(restingSince);
   }
   FLastEffect = FAccept ? DropEffectFor(keyState, FAllowed) : deNone;
   return FLastEffect;

@@ -292,7 +292,12 @@ public:
       Form.HitTest(message.Point.X, message.Point.Y, hit);
     const uint16_t keys = message.KeyState & (mkLButton | mkShift | mkControl);
     // Table handles and borders belong to the table drags; they select nothing.
-    if (hit.OnMoveHandle || hit.OnResizeHandle || (hit.BorderKind != hbNone && hit.InsertionMarker.Kind == ihNone)) return;
+    if (hit.OnMoveHandle || hit.OnResizeHandle || (hit.BorderKind != hbNone && hit.InsertionMarker.Kind == ihNone)) {
+      if (keys & mkLButton) Form.StartTableDrag(hit, message.Point, message.KeyState);
+      return;
+    }
+    // A handle of the selected picture resizes it.
+    if (keys == kPlainLeft && !message.AltDown && Form.StartObjectResize(hit, message.Point)) return;
     if (hit.InsertionMarker.Kind != ihNone && hit.TableBox) {
       InsertAtMarker(hit);
       return;
@@ -641,6 +646,14 @@ public:
 
   void Release(const TMouseMessage& message) {
     if (Form.FollowLinkOnRelease(message)) return;
+    if (Mouse.ResizingObject && !Form.FDraggingSelection) {
+      Form.EndObjectResize();
+      return;
+    }
+    if (Mouse.DraggingTablePart) {
+      Form.EndTableDrag(message.KeyState);
+      return;
+    }
     TDocHitInfo hit;
     Form.HitTest(message.Point.X, message.Point.Y, hit);
     const bool dragging = Form.FDraggingSelection;

@@ -11,7 +11,9 @@
 #include <vector>
 
 class TCellBox;
+class TDocObject;
 class TField;
+class TTableRow;
 
 // The unit of a mouse selection.
 enum TSelectionUnit : uint8_t {
@@ -43,6 +45,7 @@ struct TDocFormObjects {
 // (percent), the grabbed handle (1 to 8: left-top, top, right-top, left, right, left-bottom,
 // bottom, right-bottom), the limits of its size and the frame (view pixels).
 struct TObjectResize {
+  TDocObject* Object = nullptr;
   int32_t NaturalWidth = 0, NaturalHeight = 0;
   int32_t ScaleX = 100, ScaleY = 100;
   bool KeepAspect = false;
@@ -73,6 +76,9 @@ struct TTablePartDrag {
   int32_t Border = 0;             // twips: the dragged border's position
   std::vector<int32_t> Boundaries;  // twips: the table's column boundaries
   int32_t NewIndent = 0, NewWidth = 0, NewHeight = 0, NewBorder = 0;
+  // The rows the release changes and a paragraph of their table.
+  std::vector<TTableRow*> Rows;
+  int32_t TablePar = 0;
 };
 
 // The paragraphs picked by their list labels (bullet mode while there are any).

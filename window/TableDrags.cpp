@@ -35,16 +35,20 @@ int32_t ObjectScaleFor(int32_t twips, int32_t natural) {
   return static_cast<int32_t>(std::clamp<int64_t>(scale, kMinObjectScale, kMaxObjectScale));
 }
 
-int32_t ApplyBorderDrag(std::vector<TDragRow>& rows, int32_t b, int32_t value, int32_t mode) {
-  for (const TDragRow& row : rows)
-    if (b < 1 || b >= static_cast<int32_t>(row.Bounds.size())) return bdPlain;
+int32_t ApplyBorderDrag(std::vector<TDragRow>& rows, int32_t value, int32_t mode) {
+  const auto valid = [](const TDragRow& row) {
+    return row.Boundary >= 1 && row.Boundary < static_cast<int32_t>(row.Bounds.size());
+  };
   // A mode that would move merged cells apart from the rest of their merge is not used.
   for (const TDragRow& row : rows) {
+    if (!valid(row)) continue;
     const int32_t cells = static_cast<int32_t>(row.Bounds.size()) - 1;
-    if ((mode == bdGrow && TouchesMerge(row, b - 1, cells)) || (mode == bdScale && TouchesMerge(row, 0, cells)))
+    if ((mode == bdGrow && TouchesMerge(row, row.Boundary - 1, cells)) || (mode == bdScale && TouchesMerge(row, 0, cells)))
       mode = bdPlain;
   }
   for (TDragRow& row : rows) {
+    if (!valid(row)) continue;
+    const int32_t b = row.Boundary;
     std::vector<int32_t>& bounds = row.Bounds;
     const int32_t cells = static_cast<int32_t>(bounds.size()) - 1;
     const int32_t old = bounds[static_cast<size_t>(b)];

@@ -12,21 +12,24 @@ inline constexpr int32_t kMinObjectScale = 5, kMaxObjectScale = 1000;
 // The scale in percent of a picture dragged to the extent (twips) for its natural extent.
 int32_t ObjectScaleFor(int32_t twips, int32_t natural);
 
-// One row of a border drag: its left edge followed by each cell's right boundary (twips), and
-// for each cell whether it belongs to a vertical merge that reaches rows outside the drag.
+// One row of a border drag: its left edge followed by each cell's right boundary (twips), for
+// each cell whether it belongs to a vertical merge that reaches rows outside the drag, and the
+// index of the dragged boundary in Bounds (1: the first cell's right boundary).
 struct TDragRow {
   std::vector<int32_t> Bounds;
   std::vector<bool> MergedOutside;
+  int32_t Boundary = 1;
 };
 
 // How the border moves: 0 alone, 1 (Shift) with everything right of it, 2 (Ctrl) scaling the
 // cells on both sides.
 enum TBorderDragMode : int32_t { bdPlain = 0, bdGrow = 1, bdScale = 2 };
 
-// Moves boundary index b (1: the first cell's right boundary) of every row towards the value.
-// A mode that would tear a vertical merge apart falls back to the plain drag. The result is the
-// mode applied; the plain drag and the scaling keep every cell at 180 twips or more.
-int32_t ApplyBorderDrag(std::vector<TDragRow>& rows, int32_t b, int32_t value, int32_t mode);
+// Moves the dragged boundary of every row towards the value. A mode that would tear a vertical
+// merge apart falls back to the plain drag. The result is the mode applied; the plain drag and
+// the scaling keep every cell at 180 twips or more. Rows whose boundary index is out of range
+// are left alone.
+int32_t ApplyBorderDrag(std::vector<TDragRow>& rows, int32_t value, int32_t mode);
 
 // The row height after its bottom border was dragged to the snapped height: the sign of the
 // height kind stays (negative exact, positive at least); an automatic height (0) changes only

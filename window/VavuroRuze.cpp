@@ -1,8 +1,13 @@
 #include "window/VavuroRuze.h"
 
+#include <filesystem>
+#include <set>
+
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditActionArgs.h"
@@ -10,10 +15,19 @@
 #include "editing/Paste.h"
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
+#include "editing/EditingHost.h"
+#include "files/DocFormats.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/SaveCommands.h"
 #include "files/SavingOptions.h"
+#include "platform/FileService.h"
 #include "window/ClipboardManager.h"
 
 namespace {
+
+constexpr const char* kVavuroRuzeTemplate = "Vavuro Ruze.rtf";
 
 bool RangeOnRowEndMark(TDoc& doc, const TDocRange& range) {
   return range.Start.Par == range.End.Par && doc.IsTablePar(range.Start.Par) && doc.IsRowEndPar(range.Start.Par);
@@ -36,18 +50,106 @@ void PasteBufferAsOperation(TDoc& doc, const TMemory& text) {
 }
 
 // The main text less its final paragraph mark. (StoryEnd is the story's last paragraph.)
-TDocRange ContentRangeOf(const TDoc& doc) {
+TDocRange ContentRangeOf(TDoc& doc) {
   const int32_t last = doc.StoryEnd(stMain);
   const TPar* par = doc.ParAt(last);
+  // A table that closes the text keeps its last row's end.
+  const bool rowEnd = doc.IsTablePar(last) && doc.IsRowEndPar(last);
   TDocRange range;
-  MakeDocRange(doc.StoryStart(stMain), 0, last, par ? std::max(0, par->CharCount() - 1) : 0, range);
+  MakeDocRange(doc.StoryStart(stMain), 0, last, par ? std::max(0, par->CharCount() - (rowEnd ? 0 : 1)) : 0, range);
   return range;
 }
 
+// The Vavuro Ruze's document: a document of its own window (made by the window factory, not
+// among the open documents, hidden until shown), so that what is loaded into it is a whole
+// document, its last paragraph closed, and not content waiting to be inserted elsewhere.
+std::unique_ptr<TDoc> MakeHeldDocument() {
+  auto doc = std::make_unique<TDoc>(false);
+  doc->SetFlag(dfFreeWindowWithDoc, true);
+  OpenDocWindow(*doc);
+  return doc;
+}
+
+// Reads rich text (from memory) or a document file into a fresh document; false when it cannot
+// be read. The file is not kept open.
+bool LoadInto(TDoc& doc, const TMemory* text, const std::filesystem::path& file) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = file.string();
+  if (text) {
+    options.Source = kSourceMemory;
+    options.Format = kFormatRtf;
+    options.Buffer = text->Data();
+    options.BufferSize = text->Size();
+  }
+  if (!LoadDocument(target, options, services)) return false;
+  doc.File.reset();
+  return true;
+}
+
+// Whole columns of one table: the table is read into the fresh scratch document and the cells
+// outside the selected columns are deleted, so that the copy is a table of exactly those
+// columns. False (the scratch untouched) when the selection is not whole columns.
+bool AddSelectedColumns(TDoc& source, TDoc& scratch) {
+  if (GetTableSelType(source) != tsColumns) return false;
+  const std::vector<int32_t> selected = SelectedCells(source);
+  if (selected.empty()) return false;
+  const TTableMap map(source, selected.front());
+  if (!map.Valid()) return false;
+  std::set<std::pair<int32_t, int32_t>> keep;
+  for (int32_t par : selected) {
+    const int32_t row = map.RowOf(par);
+    keep.insert({row, map.CellOf(row, par)});
+  }
+  TMemory text;
+  TCompoundFragment table;
+  table.SetRange(map.Range.Start.Par, 0, map.Range.End.Par + 1, 0);
+  if (!RichTextMemory().WriteRichText(source, table, sfNoParAfterRow, text)) return false;
+  if (!LoadInto(scratch, &text, "columns.rtf")) return false;
+  const TTableMap copy(scratch, scratch.StoryStart(stMain));
+  if (!copy.Valid()) return true;
+  TCompoundFragment others;
+  for (int32_t row = 0; row < copy.RowCount(); ++row)
+    for (int32_t cell = 0; cell < copy.Rows[static_cast<size_t>(row)].CellCount(); ++cell)
+      if (!keep.count({row, cell})) others.Insert(others.Count(), copy.CellRange(row, cell));
+  if (others.Count() == 0) return true;
+  scratch.Edit.Selection.Assign(others);
+  scratch.Edit.Caret = others.GetRange(0)->Start;
+  TDeleteCellsArgs remove;
+  remove.Kind = tsColumns;
+  ExecuteCommand(scratch, remove);
+  scratch.Edit.Selection.Clear();
+  return true;
+}
+
+
 }  // namespace
 
-TVavuroRuze::TVavuroRuze(TDoc* source) : FSource(source), FDoc(std::make_unique<TDoc>(false)) {
+TVavuroRuze::TVavuroRuze(TDoc* source)
+    : FSource(source), FDoc(source ? std::make_unique<TDoc>(false) : MakeHeldDocument()) {
   TDoc& doc = *FDoc;
+  if (!source) {
+    // The Vavuro Ruze starts as its template: its content, styles and page.
+    TMemory text;
+    EditingHost().UseTemplate(doc, kVavuroRuzeTemplate, [&](const TDoc& templ) {
+      // The whole main text, its last paragraph mark included.
+      TDoc& source = const_cast<TDoc&>(templ);
+      TCompoundFragment all;
+      const TDocRange range = ContentRangeOf(source);
+      const TPar* last = templ.ParAt(range.End.Par);
+      all.SetRange(range.Start.Par, range.Start.Char, range.End.Par, last ? last->CharCount() : range.End.Char);
+      // A copy's write leaves the template as it is.
+      RichTextMemory().WriteRichText(source, all, sfCopy, text);
+    });
+    if (text.Size() > 0 && LoadInto(doc, &text, kVavuroRuzeTemplate)) {
+      doc.FileName = VavuroRuzeFileName();
+      doc.FormatId = kFormatRtf;
+      return;
+    }
+  }
   doc.InitNew();
   if (source) {
     const TCompoundFragment& selection = source->Edit.Selection;
@@ -77,31 +179,43 @@ bool TVavuroRuze::HasClips() const {
 }
 
 void TVavuroRuze::AddSelection(TDoc& source) {
-  // The ranges are assembled in a scratch document of their own, one after another, each on a
-  // new line unless the selection is one range; the assembly goes in as one paste.
-  TDoc scratch(false);
-  scratch.InitNew();
-  const TCompoundFragment& selection = source.Edit.Selection;
-  const bool oneRange = HasSingleSelection(source);
-  for (int32_t i = 0; i < selection.Count(); ++i) {
-    const TDocRange range = *selection.GetRange(i);
-    if (RangeOnRowEndMark(source, range)) continue;
-    if (!oneRange && scratch.Edit.Caret.Char != 0) {
-      TTypeTextArgs lineBreak;
-      lineBreak.Text = u"\r\n";
-      ExecuteCommand(scratch, lineBreak);
+  // The ranges are assembled in a document of their own, one after another, each on a new line
+  // unless the selection is one range (whole columns: the table of those columns).
+  auto assembly = std::make_unique<TDoc>(false);
+  if (!AddSelectedColumns(source, *assembly)) {
+    assembly = std::make_unique<TDoc>(false);
+    TDoc& scratch = *assembly;
+    scratch.InitNew();
+    const TCompoundFragment& selection = source.Edit.Selection;
+    const bool oneRange = HasSingleSelection(source);
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      const TDocRange range = *selection.GetRange(i);
+      if (RangeOnRowEndMark(source, range)) continue;
+      if (!oneRange && scratch.Edit.Caret.Char != 0) {
+        TTypeTextArgs lineBreak;
+        lineBreak.Text = u"\r\n";
+        ExecuteCommand(scratch, lineBreak);
+      }
+      TMemory text;
+      TCompoundFragment part;
+      part.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
+      if (!RichTextMemory().WriteRichText(source, part, sfNoParAfterRow, text)) continue;
+      PasteBufferAsOperation(scratch, text);
     }
-    TMemory text;
-    TCompoundFragment part;
-    part.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
-    if (!RichTextMemory().WriteRichText(source, part, sfNoParAfterRow, text)) continue;
-    PasteBufferAsOperation(scratch, text);
   }
+  if (FSource && IsEmpty()) {
+    // A scratch copy is the assembly itself, on the page of the source.
+    assembly->SectionAt(0)->Page = FDoc->SectionAt(0)->Page;
+    assembly->UpdatePageTextWidths();
+    FDoc = std::move(assembly);
+    return;
+  }
+  // Into the Vavuro Ruze the assembly goes as one paste.
   TMemory assembled;
   TCompoundFragment content;
-  const TDocRange all = ContentRangeOf(scratch);
+  const TDocRange all = ContentRangeOf(*assembly);
   content.SetRange(all.Start.Par, all.Start.Char, all.End.Par, all.End.Char);
-  if (!RichTextMemory().WriteRichText(scratch, content, sfNoParAfterRow, assembled) || assembled.Size() == 0) return;
+  if (!RichTextMemory().WriteRichText(*assembly, content, sfNoParAfterRow, assembled) || assembled.Size() == 0) return;
   PasteBufferAsOperation(*FDoc, assembled);
 }
 
@@ -156,6 +270,21 @@ bool TVavuroRuzeScratchCopy::WriteSelection(TDoc& doc, uint32_t flags, TMemory& 
   TVavuroRuze scratch(&doc);
   scratch.AddSelectionAsItStands(doc);
   return scratch.WriteContent(out, flags);
+}
+
+std::unique_ptr<TVavuroRuze> LoadVavuroRuze() {
+  auto vavuroRuze = std::make_unique<TVavuroRuze>(nullptr);
+  const std::filesystem::path file = VavuroRuzeFileName();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return vavuroRuze;
+  // What was collected before: the saved file replaces the template's content.
+  std::unique_ptr<TDoc> saved = MakeHeldDocument();
+  if (!LoadInto(*saved, nullptr, file)) return vavuroRuze;
+  saved->FileName = file;
+  saved->FormatId = kFormatRtf;
+  saved->Modified = 0;
+  vavuroRuze->FDoc = std::move(saved);
+  return vavuroRuze;
 }
 
 void RegisterVavuroRuzeAction() {

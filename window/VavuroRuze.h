@@ -15,21 +15,23 @@ class TMemory;
 class TVavuroRuze {
 public:
   // With a source: an empty scratch document with the page format of the source's first
-  // selected paragraph. Without one: the Vavuro Ruze, an empty document marked as such.
+  // selected paragraph. Without one: the Vavuro Ruze, the content and formats of the template
+  // "Vavuro Ruze.rtf" (an empty new document when there is none).
   explicit TVavuroRuze(TDoc* source);
   ~TVavuroRuze();
   TVavuroRuze(const TVavuroRuze&) = delete;
   TVavuroRuze& operator=(const TVavuroRuze&) = delete;
 
   TDoc& Document() const { return *FDoc; }
-  // The main text less its final paragraph mark.
+  // The main text less its final paragraph mark (a closing table row keeps its end).
   TDocRange ContentRange() const;
   // One paragraph holding only its mark.
   bool IsEmpty() const;
   // Not empty, or empty with a list format on its paragraph.
   bool HasClips() const;
   // A copy of the document's selection goes in at the caret as one paste operation: the ranges
-  // in order, each after a line break unless it is the only one.
+  // in order, each after a line break unless it is the only one; whole columns of a table as a
+  // table of those columns. An empty scratch copy becomes the assembled copy itself.
   void AddSelection(TDoc& doc);
   // The same with the ranges' spacing kept as it stands (no smart cut and paste): a scratch copy.
   void AddSelectionAsItStands(TDoc& doc);
@@ -39,9 +41,15 @@ public:
   void Clear();
 
 private:
+  friend std::unique_ptr<TVavuroRuze> LoadVavuroRuze();
   TDoc* FSource;
   std::unique_ptr<TDoc> FDoc;
 };
+
+// The Vavuro Ruze as the clipboard manager makes it at its first use: what its file
+// (VavuroRuzeFileName, where it is saved) holds when it exists (loaded, not kept open,
+// unmodified), else its template's content.
+std::unique_ptr<TVavuroRuze> LoadVavuroRuze();
 
 // Edit action 15 inside its operation: the Vavuro Ruze's content goes into each range of the
 // document's selection (the last first), or at the caret.

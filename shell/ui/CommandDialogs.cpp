@@ -5,6 +5,7 @@
 #include "dialogs/ui/ChooseLangForm.h"
 #include "dialogs/ui/DateTimeForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
+#include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
@@ -23,6 +24,14 @@
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
+#include "core/FontManager.h"
+#include "core/Messages.h"
+#include "core/ui/Forms.h"
+#include "editing/FontForChar.h"
+#include "editing/Selection.h"
+#include "shell/DocDispatcher.h"
+#include "shell/HotKeyManager.h"
+#include "shell/ListGallery.h"
 
 namespace {
 
@@ -122,3 +131,82 @@ void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
 void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
   if (Saving) Saving->AddToClipLibrary(doc);
 }
+
+void TShellEditCommandDialogs::ShowSymbols(TDoc&) {
+  if (!Symbols) return;
+  ShowInsertSymbolForm(MainFormWidget(), *Symbols);
+}
+
+namespace {
+
+TInsertSymbolArgs SymbolArgs(char16_t code, const AnsiString& font) {
+  TInsertSymbolArgs args;
+  args.Text = WideString(1, code);
+  args.Font = FontManager ? FontManager->GetFontIndex(font, kUndefined, false) : 0;
+  args.Flag = 2;
+  return args;
+}
+
+}  // namespace
+
+bool TShellSymbolHost::InsertSymbol(char16_t code, const AnsiString& font) {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  if (!doc) return false;
+  TInsertSymbolArgs args = SymbolArgs(code, font);
+  ::ExecuteCommand(*doc, args);
+  MessageShell().InvalidateCommandStates();
+  return true;
+}
+
+void TShellSymbolHost::RunCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
+
+AnsiString TShellSymbolHost::SymbolHotKeyText(const AnsiString& font, char16_t code) {
+  const uint32_t key = HotKeyManager().FindSymbolHotKey(code, font);
+  return key ? THotKeyManager::HotKeyToText(key) : AnsiString();
+}
+
+AnsiString TShellSymbolHost::CommandHotKeyText(int32_t command) { return HotKeyManager().FirstKeyText(command); }
+
+AnsiString TShellSymbolHost::FindFontForChar(char16_t code) {
+  if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) {
+    UpdateTypingAttrs(*doc, doc->Edit.Caret, true);
+    return ::FindFontForChar(*doc, code, doc->Edit.TypingAttrs);
+  }
+  // Without a document the search starts at "Arial" and goes through every font.
+  if (!FontManager) return {};
+  for (const char* name : {"Arial", "Times New Roman", "Symbol"}) {
+    const int32_t font = FontManager->IndexOfFamily(name) >= 0 ? FontManager->GetFontIndex(name, kUndefined, false) : -1;
+    if (font >= 0 && FontCoversChar(font, code)) return name;
+  }
+  for (int32_t font = 0; font < FontManager->FontCount(); ++font)
+    if (FontCoversChar(font, code)) return FontManager->Font(font).Name;
+  return {};
+}
+
+void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand,
+                                    const std::string& fileName, bool toClipLibrary) {
+  if (toClipLibrary) {
+    ShowErrorMsg("No clip library is registered to take \"" + fileName + "\".");
+    return;
+  }
+  // The character goes into a document of its own, which is copied whole.
+  TDoc doc(true);
+  doc.InitNew();
+  if (specialCommand) {
+    CommandManager().PushCommandDoc(&doc);
+    try {
+      CommandManager().Executor().ExecuteCommand(specialCommand);
+    } catch (...) {
+      CommandManager().PopCommandDoc();
+      throw;
+    }
+    CommandManager().PopCommandDoc();
+  } else {
+    TInsertSymbolArgs args = SymbolArgs(code, font);
+    ::ExecuteCommand(doc, args);
+  }
+  SetSelection(doc, 0, 0, 0, 1, 0);
+  CopyToClipboard(doc);
+}
+
+const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }

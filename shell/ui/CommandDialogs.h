@@ -4,6 +4,7 @@
 // Proportional Font Scaling, Date & Time and Paste Special. Dialogs not
 // listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
 #include "core/ui/LangItems.h"
+#include "dialogs/InsertSymbolModel.h"
 #include "editing/EditingServices.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
@@ -65,6 +66,9 @@ public:
 
   TClipboardManager* Clipboard = nullptr;
   IEditCommandDialogs* Saving = nullptr;  // nullptr: their built-in answers
+  // Insert Symbol: the Symbols & Characters window.
+  void ShowSymbols(TDoc& doc) override;
+  IInsertSymbolHost* Symbols = nullptr;  // nullptr: the built-in answer (nothing opens)
 };
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
@@ -72,6 +76,24 @@ public:
   // Paragraph Format on the record, bounded by the caret section's page; kind 0 plain, 2 every
   // paragraph a heading (the outline level stays), 3 the Format Brush (patterns too).
   bool EditParaFormat(TDoc& doc, TParFormat& format, int32_t kind) override;
+  // The list gallery's list of the kind that its default index names.
+  const TAutoList* GalleryList(int32_t kind) override;
+
+  TDocDispatcher* Documents = nullptr;
+};
+
+// What the Symbols & Characters window does in the program: symbols go into the active document
+// (edit action 44), special characters run their commands, keys come from the hot-key manager,
+// the font search is the editing subsystem's and a clip goes to the clipboard.
+class TShellSymbolHost final : public IInsertSymbolHost {
+public:
+  bool InsertSymbol(char16_t code, const AnsiString& font) override;
+  void RunCommand(int32_t command) override;
+  AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) override;
+  AnsiString CommandHotKeyText(int32_t command) override;
+  AnsiString FindFontForChar(char16_t code) override;
+  void ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand, const std::string& fileName,
+                    bool toClipLibrary) override;
 
   TDocDispatcher* Documents = nullptr;
 };

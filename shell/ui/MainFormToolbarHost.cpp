@@ -2,8 +2,16 @@
 
 #include <QAction>
 
+#include "language/SpellcheckManager.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
 #include "shell/DocDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/FormatCommandRuns.h"
+#include "shell/ListGallery.h"
 #include "shell/ToolCommands.h"
 #include "window/ClipHistory.h"
 #include "window/ClipboardManager.h"
@@ -18,6 +26,20 @@ void TMainFormToolbarHost::FocusDocument() {
     return;
   }
   FForm.setFocus();
+}
+
+std::vector<AnsiString> TMainFormToolbarHost::ActiveStyleNames() {
+  std::vector<AnsiString> names;
+  if (const TDoc* doc = ActiveDoc())
+    for (int32_t i = 0; i < doc->Styles().Count(); ++i) names.push_back(doc->Styles()[i]->DisplayName);
+  return names;
+}
+
+bool TMainFormToolbarHost::StyleListChanged() { return ActiveDoc() != FStyleDoc || ActiveStyleNames() != FStyleNames; }
+
+void TMainFormToolbarHost::ClearStyleListChanged() {
+  FStyleDoc = ActiveDoc();
+  FStyleNames = ActiveStyleNames();
 }
 
 void TMainFormToolbarHost::UpdateCommandStates() { FForm.UpdateCommandStates(); }
@@ -76,8 +98,64 @@ void TMainFormToolbarHost::SetBrushSlot(int slot, int32_t value) {
   TCopiedCharFormat& brush = CopiedCharFormat();
   brush.Attrs[slot] = value;
   brush.Present = true;
-  if (Brush) Brush->StyleName.clear();
+  if (Brush) Brush->CheckStyleName();
   FForm.InvalidateCommandStates();
 }
 
 AnsiString TMainFormToolbarHost::BrushStyleName() { return Brush ? Brush->StyleName : AnsiString(); }
+
+bool TMainFormToolbarHost::HasSpellchecker(uint32_t language) {
+  return SpellcheckManager().HasSpellchecker(static_cast<int32_t>(language));
+}
+
+int32_t TMainFormToolbarHost::FormatPaletteCount() { return FormatPalette().Count(); }
+
+AnsiString TMainFormToolbarHost::FormatPaletteName(int32_t format) { return FormatPalette().Name(format); }
+
+const TCharFormat* TMainFormToolbarHost::FormatPaletteChars(int32_t format) {
+  return &FormatPalette().Format(format).CharFormat;
+}
+
+bool TMainFormToolbarHost::FormatPaletteItemMatches(int32_t format) {
+  return FormatPalette().ItemMatchesCopiedFormats(format);
+}
+
+AnsiString TMainFormToolbarHost::MatchingPaletteFormat() {
+  return FormatPaletteExists() ? FormatPalette().GetMatchingFormatName() : AnsiString();
+}
+
+void TMainFormToolbarHost::ApplyFormatPaletteItem(int32_t format) { ::ApplyFormatPaletteItem(FormatPalette(), format, *this); }
+
+TDoc* TMainFormToolbarHost::ActiveDoc() { return Documents ? Documents->ActiveDoc() : nullptr; }
+
+bool TMainFormToolbarHost::FormatBrushOn() { return ::FormatBrushOn(); }
+
+void TMainFormToolbarHost::ExecuteCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }
+
+void TMainFormToolbarHost::AfterApply() {
+  if (Brush) Brush->CheckStyleName();
+  FForm.UpdateCommandStates();
+  FocusDocument();
+}
+
+int32_t TMainFormToolbarHost::ListGalleryCount(int group) { return ListGallery().Count(group); }
+
+WideString TMainFormToolbarHost::ListGalleryName(int group, int32_t index) { return ListGallery().Preview(group, index); }
+
+int32_t TMainFormToolbarHost::GalleryListAtCaret(int group) {
+  TDoc* doc = ActiveDoc();
+  const TPar* par = doc ? doc->ParAt(doc->Edit.Caret.Par) : nullptr;
+  if (!par) return kUndefined;
+  const int32_t handle = par->Format[psList];
+  const TAutoList* list = handle == kUndefined || handle == 0 ? nullptr : doc->ListOfHandle(static_cast<uint32_t>(handle));
+  if (!list) return -1;
+  // For bullets only while the caret's level is a bullet level.
+  if (group == 0 && !list->IsBulletLevel(par->Format[psListLevel])) return kUndefined;
+  for (int32_t index = 0; index < ListGallery().Count(group); ++index)
+    if (ListGallery().List(group, index)->SameAs(*list, true)) return index;
+  return kUndefined;
+}
+
+int32_t TMainFormToolbarHost::CurrentGalleryList(int group) { return ListGalleryDefault(group); }
+
+void TMainFormToolbarHost::SetCurrentGalleryList(int group, int32_t index) { ListGalleryDefault(group) = index; }

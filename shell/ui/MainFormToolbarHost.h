@@ -1,10 +1,12 @@
 #pragma once
 // The toolbars' view of the main window: focus goes back to the active document window, the
 // command states are the main window's, the undo and redo hints come from its menu.
+#include "shell/FormatPalette.h"
 #include "shell/ui/ToolbarManager.h"
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class TClipboardManager;
 class TDoc;
@@ -12,11 +14,15 @@ class TDocDispatcher;
 struct TFormatBrush;
 class TMainForm;
 
-class TMainFormToolbarHost final : public IToolbarHost {
+class TMainFormToolbarHost final : public IToolbarHost, public IFormatPaletteHost {
 public:
   explicit TMainFormToolbarHost(TMainForm& form) : FForm(form) {}
 
   void FocusDocument() override;
+  // The active document or its style names differ from those the style box was last filled
+  // with.
+  bool StyleListChanged() override;
+  void ClearStyleListChanged() override;
   void UpdateCommandStates() override;
   AnsiString MenuCaption(int32_t command) override;
   QMenu* ContextMenu() override;
@@ -27,6 +33,26 @@ public:
   std::vector<TFavoriteLink> Favorites() override;
   void OpenFavorite(const std::filesystem::path& target) override;
   void PasteHistoryItem(int index) override;
+  // The spelling engine has a spellchecker for the language (its icon in the language menu).
+  bool HasSpellchecker(uint32_t language) override;
+  // The list gallery (loaded when a gallery menu first asks for it).
+  int32_t ListGalleryCount(int group) override;
+  WideString ListGalleryName(int group, int32_t index) override;
+  int32_t GalleryListAtCaret(int group) override;
+  int32_t CurrentGalleryList(int group) override;
+  void SetCurrentGalleryList(int group, int32_t index) override;
+  // The format palette (made when the menu first asks for it).
+  int32_t FormatPaletteCount() override;
+  AnsiString FormatPaletteName(int32_t format) override;
+  const TCharFormat* FormatPaletteChars(int32_t format) override;
+  bool FormatPaletteItemMatches(int32_t format) override;
+  AnsiString MatchingPaletteFormat() override;
+  void ApplyFormatPaletteItem(int32_t format) override;
+  // How a palette format is applied.
+  TDoc* ActiveDoc() override;
+  bool FormatBrushOn() override;
+  void ExecuteCommand(int32_t command) override;
+  void AfterApply() override;
 
   const TDocDispatcher* Documents = nullptr;
   TClipboardManager* Clipboard = nullptr;
@@ -36,5 +62,9 @@ public:
   std::function<bool(TDoc&, const std::filesystem::path&)> InsertFile;
 
 private:
+  std::vector<AnsiString> ActiveStyleNames();
+
   TMainForm& FForm;
+  const TDoc* FStyleDoc = nullptr;
+  std::vector<AnsiString> FStyleNames;
 };

@@ -40,6 +40,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/PageNumForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -71,6 +72,8 @@
 #include "shell/DocCommandEnvironment.h"
 #include "shell/EmergencyClose.h"
 #include "shell/FileCommandExecutor.h"
+#include "shell/FormatPalette.h"
+#include "shell/ListGallery.h"
 #include "shell/HelpCommands.h"
 #include "shell/IdleWork.h"
 #include "shell/NavigationCommands.h"
@@ -192,10 +195,20 @@ public:
     const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
     return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
   }
+  // The Symbols & Characters window's favourites and character, when it was opened.
+  std::optional<AnsiString> FavouriteSymbols() const override {
+    if (const TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) return symbols->FavoriteLines();
+    return std::nullopt;
+  }
+  std::optional<int32_t> SymbolDialogSymbol() const override {
+    if (InsertSymbolFormIfAny()) return Options().Internal.InsertSymbol.Symbol;
+    return std::nullopt;
+  }
   void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
     if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
     if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
     if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
+    if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
   }
   // The option store's colour scheme is the one the colour manager paints with.
   void ApplyColorScheme(const TColorOptions& colors) override {
@@ -234,8 +247,14 @@ public:
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
   void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
-  bool ApplyFormatPaletteKey(uint32_t) override { return false; }
-  bool FormatPaletteUsesKey(uint32_t) override { return false; }
+  // A key of a format palette's format applies that format.
+  bool ApplyFormatPaletteKey(uint32_t key) override {
+    const int32_t format = FormatPaletteUsesKey(key) ? FormatPalette().IndexOfHotKey(key) : -1;
+    if (format < 0 || !PaletteHost) return false;
+    ::ApplyFormatPaletteItem(FormatPalette(), format, *PaletteHost);
+    return true;
+  }
+  bool FormatPaletteUsesKey(uint32_t key) override { return FormatPalette().IndexOfHotKey(key) >= 0; }
   void InsertCharByCode(TDoc& doc, const AnsiString& code) override {
     if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
   }
@@ -252,6 +271,7 @@ public:
 
   const TMdiDocArea* Area = nullptr;
   TToolbarManager* Toolbars = nullptr;
+  IFormatPaletteHost* PaletteHost = nullptr;
 
 private:
   THotKeyFilter& FFilter;
@@ -435,6 +455,17 @@ public:
     if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
     if (DocBar) DocBar->Bar().FollowPointerHover();
   }
+  // A symbol field's double click opens the Symbols & Characters window on its character.
+  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override {
+    if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
+    ShowInsertSymbolForm(Form, *Symbols).SelectSymbol(fontName, static_cast<char16_t>(code));
+  }
+  IInsertSymbolHost* Symbols = nullptr;
+  // "Pick new format from document" adds the format to the format palette.
+  void AddFormatToPalette(const TCharFormat& format) override {
+    FormatPalette().AddFormat(&format);
+    if (Form) Form->InvalidateCommandStates();
+  }
   TDocDispatcher* Documents = nullptr;
   THyperlinkServices* Hyperlinks = nullptr;
   TCommandDispatcher* Dispatcher = nullptr;
@@ -529,12 +560,16 @@ public:
   void SortFontCache() override {
     if (FontManager) FontManager->SortFontCache();
   }
+  void CollectClipboard() override {
+    if (Clipboard) Clipboard->CollectClipboard();
+  }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
   }
   TMainForm* FForm = nullptr;
   const TFullScreen* Screen = nullptr;
+  TClipboardManager* Clipboard = nullptr;
   bool Ending = false;
 };
 
@@ -633,6 +668,7 @@ struct TShell {
   TSavingEditDialogs SavingDialogs;
   TCommonPictureSaveDialog PictureDialog;
   TShellEditCommandDialogs EditDialogs;
+  TShellSymbolHost SymbolHost;
   TPageNumFormDialog PageNumberDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
@@ -787,6 +823,9 @@ bool Startup(const std::vector<std::string>& args) {
   form.GetPopupMenu("STATBAR");
   // The toolbars, with the settings stored beside the options.
   shell.ToolbarHost = std::make_unique<TMainFormToolbarHost>(form);
+  shell.KeyHost->PaletteHost = shell.ToolbarHost.get();
+  // The format palette loads from the same storage when it is first used.
+  SetFormatPaletteStorage(HasSwitch(swDontLoadSettings) ? nullptr : &storage);
   shell.Toolbars = std::make_unique<TToolbarManager>(shell.Dispatcher, form.ToolbarArea(), *shell.ToolbarHost);
   shell.Toolbars->LoadSettings(HasSwitch(swDontLoadSettings) ? nullptr : &storage);
   shell.Toolbars->RegisterCommands(shell.Dispatcher);
@@ -878,6 +917,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.SavingDialogs.Files = shell.FileCommands.get();
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   shell.EditDialogs.Saving = &shell.SavingDialogs;
+  shell.SymbolHost.Documents = &documents;
+  shell.EditDialogs.Symbols = &shell.SymbolHost;
+  shell.WindowServices.Symbols = &shell.SymbolHost;
   shell.FileDesktop.Form = &form;
   shell.FileDesktop.Clipboard = &shell.Clipboard;
   shell.FileFamily =
@@ -984,6 +1026,7 @@ bool Startup(const std::vector<std::string>& args) {
       return true;
     };
   shell.IdleHost.FForm = &form;
+  shell.IdleHost.Clipboard = &shell.Clipboard;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
@@ -1001,6 +1044,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Tools = shell.ToolCommands.get();
   shell.StateSource.Tools = shell.ToolCommands.get();
   shell.ToolbarHost->Brush = &shell.ToolCommands->FormatBrush();
+  shell.Environment.Brush = &shell.ToolCommands->FormatBrush();
   shell.EditingHost->MouseTool = [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; };
   shell.NavigationCommands = std::make_unique<TNavigationCommandExecutor>(shell.Dispatcher, shell.NavigationHost);
   shell.NavigationCommands->Register();
@@ -1096,6 +1140,7 @@ void Shutdown() {
   shell.WindowServices.Tools = nullptr;
   shell.StateSource.Tools = nullptr;
   if (shell.ToolbarHost) shell.ToolbarHost->Brush = nullptr;
+  shell.Environment.Brush = nullptr;
   if (shell.EditingHost) shell.EditingHost->MouseTool = nullptr;
   shell.ToolCommands.reset();
   shell.ToolHost.FForm = nullptr;
@@ -1116,6 +1161,7 @@ void Shutdown() {
   shell.EmergencyHost.Documents = nullptr;
   shell.EmergencyHost.FileCommands = nullptr;
   shell.IdleHost.FForm = nullptr;
+  shell.IdleHost.Clipboard = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.ViewHost.Screen = nullptr;
   shell.StateSource.Screen = nullptr;
@@ -1183,6 +1229,12 @@ void Shutdown() {
   shell.StateSource.Toolbars = nullptr;
   gOptionsHost.Toolbars = nullptr;
   if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
+  if (shell.KeyHost) shell.KeyHost->PaletteHost = nullptr;
+  // The palette was saved with the settings; its document and the list gallery's go before the
+  // global objects.
+  FreeFormatPalette();
+  FreeListGallery();
+  SetFormatPaletteStorage(nullptr);
   if (shell.Form) shell.Form->OnCommandStatesUpdated = nullptr;
   if (shell.Toolbars) shell.Dispatcher.UnregisterExecutor(shell.Toolbars.get());
   if (shell.FloatingBars) shell.Dispatcher.UnregisterExecutor(shell.FloatingBars.get());

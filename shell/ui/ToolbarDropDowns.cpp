@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <algorithm>
 
 #include "core/DateTime.h"
 #include "core/DateTimeFormats.h"
 #include "core/DateTimeText.h"
+#include "core/FontManager.h"
+#include "core/MeasureUnits.h"
 #include "core/FormatSlots.h"
 #include "platform/DateFormat.h"
 #include "core/KeyboardLayouts.h"
@@ -38,6 +44,98 @@
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {
+
+// The command manager's flag while a list picked from a gallery menu is applied.
+constexpr uint32_t kGalleryPickFlag = 0x200;
+
+// A format palette entry's look: its font (a symbol font gives way to the default font), size
+// (4 to 14 points), weight, slant, underline and strike-through.
+QFont FormatPaletteFont(const TCharFormat& chars, const QFont& base) {
+  QFont font = base;
+  int32_t face = chars[csFont];
+  if (FontManager && face != kUndefined && face >= 0 && face < FontManager->FontCount()) {
+    if (FontManager->CharsetOf(face) == 2) face = FontManager->DefaultFont();
+    font.setFamily(QString::fromStdString(FontManager->Font(face).Name));
+  }
+  const int32_t size = chars[csSize] == kUndefined ? 22 : std::clamp(chars[csSize], 8, 28);
+  font.setPointSizeF(size / 2.0);
+  const auto on = [&chars](int slot) { return chars[slot] != kUndefined && chars[slot] != 0; };
+  font.setBold(on(csBold));
+  font.setItalic(on(csItalic));
+  font.setUnderline(on(csUnderline));
+  font.setStrikeOut(on(csStrike));
+  return font;
+}
+
+// A format palette entry drawn in its own format: its name 10 pixels from the left in the
+// format's font and colour (shadow, outline, emboss and engrave as drawn effects), a frame, three
+// red frames when the copied formats hold it; 50 to 300 pixels wide and 23 high. A click runs
+// its menu item.
+class TFormatPaletteEntry final : public QWidget {
+public:
+  TFormatPaletteEntry(QAction& action, const QString& name, const TCharFormat& chars, bool matched, const QFont& font)
+      : FAction(action), FName(name), FChars(chars), FMatched(matched), FFont(font) {
+    setMouseTracking(true);
+    const int width = std::clamp(QFontMetrics(FFont).horizontalAdvance(name) + 20, 50, 300);
+    setMinimumSize(width, ScaleToScreenDpi(23));
+    setMaximumHeight(ScaleToScreenDpi(23));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool hot = underMouse();
+    painter.fillRect(rect(), palette().color(hot ? QPalette::Highlight : QPalette::Base));
+    const auto on = [this](int slot) { return FChars[slot] != kUndefined && FChars[slot] != 0; };
+    QColor color = palette().color(hot ? QPalette::HighlightedText : QPalette::Text);
+    const int32_t value = FChars[csColor];
+    if (!hot && value != kUndefined && (static_cast<uint32_t>(value) & 0xFF000000u) == 0)
+      color = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    painter.setFont(FFont);
+    const QFontMetrics metrics(FFont);
+    const QPoint origin(10, (height() + metrics.ascent() - metrics.descent()) / 2);
+    if (on(csShadow)) {
+      painter.setPen(Qt::gray);
+      painter.drawText(origin + QPoint(2, 2), FName);
+    }
+    // Raised: a dark edge below and right; sunken: above and left; the text itself pale.
+    if (on(csEmboss) || on(csEngrave)) {
+      painter.setPen(Qt::darkGray);
+      painter.drawText(origin + (on(csEmboss) ? QPoint(1, 1) : QPoint(-1, -1)), FName);
+    }
+    if (on(csOutline)) {
+      QPainterPath path;
+      path.addText(origin, FFont, FName);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.strokePath(path, QPen(color, 1));
+    } else {
+      painter.setPen(on(csEmboss) || on(csEngrave) ? QColor(Qt::lightGray) : color);
+      painter.drawText(origin, FName);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    if (FMatched) {
+      painter.setPen(Qt::red);
+      for (int inset = 0; inset < 3; ++inset) painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+    }
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+      if (auto* menu = qobject_cast<QMenu*>(up)) menu->close();
+    FAction.trigger();
+  }
+
+private:
+  QAction& FAction;
+  const QString FName;
+  const TCharFormat FChars;
+  const bool FMatched;
+  const QFont FFont;
+};
 
 // The underline kinds of the underline menu, in order.
 constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
@@ -406,24 +504,56 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
   const int group = command - 9320;
   QAction* none = menu.addAction(QStringLiteral("None"));
   none->setData(-1);
+  // The chosen list is the group's for the one run of its command, which applies it even over a
+  // list of the same kind.
   const auto pick = [this, command, group](int32_t index) {
+    const int32_t saved = FHost.CurrentGalleryList(group);
     FHost.SetCurrentGalleryList(group, index);
-    FDispatcher.ExecuteCommand(command);
+    CommandManager().Flags |= kGalleryPickFlag;
+    try {
+      FDispatcher.ExecuteCommand(command);
+    } catch (...) {
+      CommandManager().Flags &= ~kGalleryPickFlag;
+      FHost.SetCurrentGalleryList(group, saved);
+      throw;
+    }
+    CommandManager().Flags &= ~kGalleryPickFlag;
+    FHost.SetCurrentGalleryList(group, saved);
   };
   connect(none, &QAction::triggered, this, [pick] { pick(-1); });
   for (int32_t index = 0; index < FHost.ListGalleryCount(group); ++index) {
-    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.ListGalleryName(group, index))));
+    const WideString preview = FHost.ListGalleryName(group, index);
+    QAction* action = menu.addAction(PlainCaption(QString::fromUtf16(preview.data(), static_cast<qsizetype>(preview.size()))));
     action->setData(index);
     connect(action, &QAction::triggered, this, [pick, index] { pick(index); });
   }
+  // The caret's list (or "None" outside every list) is marked.
+  const int32_t atCaret = FHost.GalleryListAtCaret(group);
+  for (QAction* action : menu.actions())
+    if (atCaret != kUndefined && action->data().toInt() == atCaret) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
 }
 
 void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
   menu.clear();
   // Format 0 is not listed.
   for (int32_t format = 1; format < FHost.FormatPaletteCount(); ++format) {
-    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
+    auto* action = new QWidgetAction(&menu);
+    action->setText(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
     action->setData(-format);
+    const bool matched = FHost.FormatPaletteItemMatches(format);
+    if (matched) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    if (const TCharFormat* chars = FHost.FormatPaletteChars(format)) {
+      action->setFont(FormatPaletteFont(*chars, menu.font()));
+      action->setDefaultWidget(new TFormatPaletteEntry(*action, ToolbarText(FHost.FormatPaletteName(format)), *chars,
+                                                       matched, action->font()));
+    }
+    menu.addAction(action);
     connect(action, &QAction::triggered, this, [this, format] { FHost.ApplyFormatPaletteItem(format); });
   }
 }

@@ -378,6 +378,13 @@ void TToolbarManager::UpdateToolbarStates(int toolbar) {
           button->SetPressed(look.Pressed);
           button->SetMixed(look.Mixed);
         }
+        if (tag == 702) {
+          // The name of the palette format the brush holds follows the hint.
+          const AnsiString name = FHost.MatchingPaletteFormat();
+          AnsiString hint = CommandManager().GetCommandHint(702, Settings.ShowHotKeys, false, false);
+          if (!name.empty()) hint += "\r(" + name + ")";
+          if (button->toolTip() != ToolbarHint(hint)) button->setToolTip(ToolbarHint(hint));
+        }
         if (tag == 3840 || tag == 3860) {
           const AnsiString caption = FHost.MenuCaption(tag);
           if (!caption.empty()) {

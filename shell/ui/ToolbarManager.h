@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "document/CharFormat.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DoubleCtrlWatch.h"
 #include "shell/MenuUpdate.h"
@@ -39,10 +40,9 @@ class TToolbarRowWidget;
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
 
-// What the toolbars ask of their surroundings that the command manager does not answer. The
-// galleries, the format palette and the column layouts belong to later work; their built-in
-// answers are an empty list gallery, a format palette holding only format 0 and the six layouts
-// of equal columns.
+// What the toolbars ask of their surroundings that the command manager does not answer. Without
+// the program's answers the list galleries are empty, the format palette holds only format 0 and
+// the column layouts are the six of equal columns.
 class IToolbarHost {
 public:
   virtual ~IToolbarHost() = default;
@@ -73,11 +73,23 @@ public:
   virtual void ApplyColumns(const TColumnPreset& preset);
   // Lists of a gallery group (0 bullets, 1 numbering, 2 outline).
   virtual int32_t ListGalleryCount(int /*group*/) { return 0; }
-  virtual AnsiString ListGalleryName(int /*group*/, int32_t /*index*/) { return {}; }
-  // The gallery list the group's command applies while it runs (-1: no list).
+  // A line of text that stands for the list (its bullets or first numbers).
+  virtual WideString ListGalleryName(int /*group*/, int32_t /*index*/) { return {}; }
+  // The group's gallery list that the caret's paragraph has, -1 when it is in no list, kUndefined
+  // when its list is none of the group's.
+  virtual int32_t GalleryListAtCaret(int /*group*/) { return kUndefined; }
+  // The gallery list the group's command applies (-1: no list).
+  virtual int32_t CurrentGalleryList(int /*group*/) { return 0; }
   virtual void SetCurrentGalleryList(int /*group*/, int32_t /*index*/) {}
   virtual int32_t FormatPaletteCount() { return 1; }
   virtual AnsiString FormatPaletteName(int32_t /*format*/) { return {}; }
+  // The format's character slots for its look in the menu; nullptr: plain.
+  virtual const TCharFormat* FormatPaletteChars(int32_t /*format*/) { return nullptr; }
+  // The format is the one the copied formats hold (marked in the menu).
+  virtual bool FormatPaletteItemMatches(int32_t /*format*/) { return false; }
+  // The name of the palette's format that the copied formats hold, "" when none or while the
+  // palette does not exist (for the Format Brush's hint).
+  virtual AnsiString MatchingPaletteFormat() { return {}; }
   virtual void ApplyFormatPaletteItem(int32_t format);
   // A slot of the Format Brush's stored character format.
   virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}

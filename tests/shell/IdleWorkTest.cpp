@@ -118,6 +118,22 @@ TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen
   EXPECT_EQ(dispatcher.ActiveDoc(), &first);
 }
 
+TEST_F(IdleWorkTest, EachIdlePassLetsTheClipboardBeCollectedUnlessTheWorkIsStopped) {
+  struct CollectingHost : IIdleHost {
+    int Collections = 0;
+    bool Ending = false;
+    void CollectClipboard() override { ++Collections; }
+    bool Terminating() override { return Ending; }
+  } host;
+  TIdleWork work{commands, dispatcher, host};
+  work.IdleHandler();
+  work.IdleHandler();
+  EXPECT_EQ(host.Collections, 2);
+  host.Ending = true;
+  work.IdleHandler();
+  EXPECT_EQ(host.Collections, 2) << "nothing is collected while the program ends";
+}
+
 TEST_F(IdleWorkTest, CountsAreKeptPerParagraphAndAddedUpOnOnePassInTen) {
   Options().MainView.StatusBar = true;
   Options().View.SBarPanels = 1 << 9;

@@ -52,9 +52,10 @@ TEST_F(ToolCommandsTest, AToolCommandSwitchesItsToolOnAndOff) {
   struct Case {
     int32_t Command, ToolAfter;
   };
-  // In order: each starts from the tool the previous one left.
+  // In order: each starts from the tool the previous one left; 700 is the text tool.
   const Case cases[] = {{701, mtEasyHand},   {701, mtText},        {703, mtMagnifier},
-                        {706, mtPickFormat}, {706, mtText},        {702, mtFormatBrush},
+                        {706, mtPickFormat}, {706, mtText},        {706, mtPickFormat},
+                        {700, mtText},       {700, mtText},        {702, mtFormatBrush},
                         {702, mtText},       {704, mtHighlighter}, {705, mtFontColorBrush}};
   for (const Case& c : cases) {
     commands.ExecuteCommand(c.Command);

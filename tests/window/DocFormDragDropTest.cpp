@@ -1,6 +1,8 @@
 // Text dragged within and between document windows and data dropped into them, with the real
 // editing and the in-memory clipboard: the effect of the keys, drops inside the dragged range,
-// a move into another document undone from either side, refused drops, and dropped files.
+// a move into another document undone from either side, refused drops, dropped files, the two
+// refusals of notes, the auto-scroll's rest while a drag hovers and the side-by-side partner
+// that follows a drop.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +23,9 @@
 #include "editing/UndoHistory.h"
 #include "files/InsertedFileReading.h"
 #include "files/DocOpening.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "editing/Selection.h"
+#include "files/DocLoadTarget.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
@@ -258,6 +263,125 @@ TEST_F(DragDropTest, DroppedFilesAreInsertedOrLinkedAndOnlyLocalFilesAreTaken) {
   ASSERT_EQ(Files.Drops.size(), 2u);
   EXPECT_EQ(Files.Drops[1].second, 2);
   EXPECT_EQ(Files.Drops[1].first.size(), 2u);
+}
+
+TEST_F(DragDropTest, ADragOverRepeatedAtOnePointLetsTheAutoScrollRest) {
+  doctest::FakeHost host;
+  RegisterDocHost(&host);
+  TDoc& target = Open("Target here");
+  TDocForm& form = FormOf(target);
+  TMemoryClipboard data;
+  data.SetForeignContent({{cfUnicodeText, Utf16(u"x")}});
+  TDocDropTarget drop(form);
+  const TRect area = form.TextArea();
+  const TPoint edge{area.Left + 50, area.Top + 2};
+  host.Tick = 1000;
+  drop.DragEnter(data, 0, edge, deCopy | deMove);
+  drop.DragOver(0, edge);
+  ASSERT_EQ(form.AutoScrollTick(), 1000u);
+  // The drag machinery asks again while the pointer rests: the rest goes on.
+  host.Tick = 1150;
+  drop.DragOver(0, edge);
+  EXPECT_EQ(form.AutoScrollTick(), 1000u);
+  // A real move starts it afresh.
+  host.Tick = 1180;
+  drop.DragOver(0, {edge.X + 5, edge.Y});
+  EXPECT_EQ(form.AutoScrollTick(), 1180u);
+  drop.DragLeave();
+  RegisterDocHost(nullptr);
+}
+
+// Two documents side by side: the partner of one of them.
+class SideBySideHost : public doctest::FakeHost {
+public:
+  TDoc* SyncScrollPartner(const TDoc& doc) const override {
+    if (&doc == First) return Second;
+    if (&doc == Second) return First;
+    return nullptr;
+  }
+  bool IsActiveDoc(const TDoc& doc) const override { return &doc == Active; }
+  TDoc* First = nullptr;
+  TDoc* Second = nullptr;
+  const TDoc* Active = nullptr;
+};
+
+TEST_F(DragDropTest, AMoveDroppedIntoADocumentSideBySideTakesItsPartnerAlong) {
+  SideBySideHost host;
+  RegisterDocHost(&host);
+  TDoc& source = Open("Keep moved text");
+  std::string longText;
+  for (int i = 0; i < 400; ++i) longText += "word ";
+  TDoc& target = OpenOther(longText);
+  TDoc& partner = OpenOther(longText);
+  host.First = &target;
+  host.Second = &partner;
+  host.Active = &source;
+  FirstView(target)->ScrollTo(0, 120);
+  ASSERT_EQ(FirstView(target)->ScrollY, 120);
+  ASSERT_EQ(FirstView(partner)->ScrollY, 0) << "the target is not the active document: nothing follows yet";
+  Runner.Script = [&](TDocForm& form, uint8_t allowed, bool&) {
+    // A word well inside the part of the target shown.
+    return DropInto(target, DraggedData(*form.Document()), At(target, 0, 480), 0, allowed);
+  };
+  Select(source, 5, 11);
+  Drag(source, At(source, 0, 7, 1), {-40, -40}, 0, false);
+  ASSERT_EQ(Runner.Runs, 1);
+  EXPECT_EQ(ParText(source, 0), "Keep text<2>");
+  ASSERT_GT(FirstView(target)->ScrollY, 0);
+  EXPECT_EQ(FirstView(partner)->ScrollY, FirstView(target)->ScrollY) << "the partner lines up with the receiver";
+  RegisterDocHost(nullptr);
+}
+
+TEST_F(DragDropTest, NotesRefuseADropOfTheirLastMarkAndOfBreaksOrReferences) {
+  Open("unused");
+  // A document with two footnotes, shown in a window of its own.
+  Others.push_back(std::make_unique<TDoc>(false));
+  TDoc& doc = *Others.back();
+  OpenDocWindow(doc);
+  {
+    TDocLoadTarget target(doc);
+    TDocOpeningOptions options;
+    options.FileName = (testsupport::SourceDir() / "tests" / "data" / "editing" / "note-styles.rtf").string();
+    TLoadServices services;
+    services.Ui = &Ui;
+    ASSERT_TRUE(LoadDocument(target, options, services));
+  }
+  doc.Paginate(0, TDoc::kPaginateAll);
+  doc.SetFlag(dfWindowReady, true);
+  FormOf(doc).UpdateLayout();
+  ASSERT_GT(doc.StoryCount(stFootnotes), 0);
+  TScriptedMessagePresenter presenter;
+  SetMessagePresenter(&presenter);
+  const auto text = [&] {
+    std::string all;
+    for (int32_t p = 0; p < doc.ParCount(); ++p) all += ParText(doc, p) + "|";
+    return all;
+  };
+  const std::string before = text();
+  // The notes, their last paragraph marks included, dropped into the main text.
+  const int32_t note = doc.StoryStart(stFootnotes), lastNote = doc.StoryEnd(stFootnotes);
+  doc.Edit.Selection.SetRange(note, 0, lastNote, doc.ParAt(lastNote)->CharCount());
+  ASSERT_TRUE(SelectionHasNoteEnd(doc));
+  doc.Edit.Caret = {0, 2, 0, 0};
+  EXPECT_TRUE(FormOf(doc).DropDraggedSelection(0, true));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.");
+  // Main text holding a note reference, dropped into a note.
+  doc.Edit.Selection.SetRange(0, 0, 0, 6);
+  doc.Edit.Caret = {note, 1, 0, 0};
+  EXPECT_TRUE(FormOf(doc).DropDraggedSelection(0, true));
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[1].Text, "This operation is not possible on footnotes/endnotes.");
+  EXPECT_EQ(text(), before) << "neither drop changed the document";
+  EXPECT_FALSE(CanUndo(doc));
+  // The same text without the reference goes into the note.
+  doc.Edit.Selection.SetRange(0, 0, 0, 3);
+  doc.Edit.Caret = {note, 1, 0, 0};
+  EXPECT_TRUE(FormOf(doc).DropDraggedSelection(mkControl, true));
+  EXPECT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_NE(text(), before);
+  SetMessagePresenter(nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ public:
   uint32_t Now = 1000;
   std::vector<std::string> RecentFiles(int32_t command) override { return command == 120 ? Recent : std::vector<std::string>(); }
   void OpenRecentFile(int32_t command, int index) override { Opened.emplace_back(command, index); }
+  std::vector<WideString> ClipboardHistory() override { return History; }
+  void PasteHistoryItem(int index) override { Pasted.push_back(index); }
+  std::vector<WideString> History;
+  std::vector<int> Pasted;
   std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
   std::vector<std::string> Recent;
   std::vector<std::pair<int32_t, int>> Opened;
@@ -261,6 +265,25 @@ TEST_F(ToolbarManagerTest, RecentDocumentsShowPlainlyInTheOpenMenu) {
   manager->DropDownPopup(menu, 3620, nullptr);
   ASSERT_EQ(menu.actions().size(), 1);
   EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("(Empty)"));
+}
+
+// The paste button's menu lists the clipboard history after its own items: an entry's click
+// pastes it, and the last item clears the history.
+TEST_F(ToolbarManagerTest, ThePasteMenuListsTheClipboardHistoryAndClearsIt) {
+  QMenu menu;
+  manager->DropDownPopup(menu, 3360, nullptr);
+  const int own = static_cast<int>(menu.actions().size());
+  host.History = {u"\"first & last\"", u"Clip 1 (picture)"};
+  manager->DropDownPopup(menu, 3360, nullptr);
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(static_cast<int>(actions.size()), own + 5);
+  EXPECT_TRUE(actions[own]->isSeparator());
+  EXPECT_EQ(actions[own + 1]->iconText(), QStringLiteral("\"first & last\""));
+  EXPECT_EQ(actions[own + 2]->iconText(), QStringLiteral("Clip 1 (picture)"));
+  EXPECT_TRUE(actions[own + 3]->isSeparator());
+  EXPECT_EQ(actions[own + 4]->data().toInt(), 355);
+  actions[own + 2]->trigger();
+  EXPECT_EQ(host.Pasted, std::vector<int>{1});
 }
 
 // A click runs the button's command through the dispatcher.

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWidgetAction>
+#include <QMoveEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
@@ -21,6 +23,8 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/ui/AdvComboBox.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -32,6 +36,12 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/AdditionalCommandsForm.h"
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include "shell/FontCommandExecutor.h"
 #include "shell/ToolCommands.h"
 #include "shell/ui/ColorPal.h"
@@ -44,6 +54,7 @@
 #include "window/ClipHistory.h"
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
+#include "window/MouseTestSupport.h"
 #include "window/ui/DocFormWidget.h"
 
 namespace {
@@ -670,6 +681,281 @@ TEST_F(ToolbarProgramTest, TheSizeAndFontBoxesFormatTheSelection) {
   GetCommonCharAttrs(doc, TDocRange{{0, 0, 0, 0}, {0, 4, 0, 0}}, attrs);
   EXPECT_EQ(QString::fromStdString(FontManager->Font(attrs[csFont]).Name), QStringLiteral("Times New Roman"));
   EXPECT_EQ(attrs[csSize], 28);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheStyleAndOutlineBoxesFormatTheParagraphsOrFillTheBrush) {
+  // The outline-level box goes on the Formatting toolbar after the style box.
+  std::vector<int32_t>& formatting = Toolbars().Settings.Toolbars[1].Commands;
+  formatting.insert(formatting.begin() + 1, 209150);
+  Toolbars().BuildToolbars();
+  TDoc& doc = OpenText("styles.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Down);
+  MainForm().UpdateCommandStates();
+  auto* style = Control<TToolbarBoxPanel>(209050);
+  auto* outline = Control<TToolbarBoxPanel>(209150);
+  ASSERT_NE(style, nullptr);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(style->Box->currentText(), QStringLiteral("Normal"));
+  EXPECT_EQ(outline->Box->currentText(), QStringLiteral("Body text"));
+  const int32_t title = doc.Styles().IndexOfName("Title");
+  style->Box->setEditText(QStringLiteral("Title"));
+  Toolbars().BoxClick(*style);
+  EXPECT_EQ(doc.ParAt(1)->Format[psStyle], title);
+  EXPECT_EQ(doc.ParAt(0)->Format[psStyle], title);
+  // The second level from the outline box's list.
+  outline->Box->setCurrentIndex(outline->Box->findText(QStringLiteral("Level 2")));
+  Toolbars().BoxClick(*outline);
+  EXPECT_EQ(doc.ParAt(1)->Format[psOutlineLevel], 1);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(style->Box->currentText(), QStringLiteral("Title"));
+  EXPECT_EQ(outline->Box->currentText(), QStringLiteral("Level 2"));
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/toolbars-style-outline.png")));
+  // Each a step of its own.
+  CommandDispatcher().ExecuteCommand(3840);
+  EXPECT_EQ(doc.ParAt(1)->Format[psOutlineLevel], 9);
+  CommandDispatcher().ExecuteCommand(3840);
+  EXPECT_EQ(doc.ParAt(1)->Format[psStyle], 0);
+
+  // With the Format Brush the style name goes into the brush, and the document stays.
+  TFormatBrush().Clear();
+  CopiedCharFormat().Attrs[csItalic] = 1;
+  CopiedCharFormat().Present = true;
+  CommandDispatcher().ExecuteCommand(702);
+  ASSERT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
+  style->Box->setEditText(QStringLiteral("Title"));
+  Toolbars().BoxClick(*style);
+  EXPECT_EQ(doc.ParAt(1)->Format[psStyle], 0);
+  EXPECT_FALSE(CopiedCharFormat().Present) << "the brush's formats give way to the style";
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(style->Box->currentText(), QStringLiteral("Title"));
+  // A size typed into the brush drops its style name.
+  auto* size = Control<TToolbarBoxPanel>(212200);
+  size->Box->setEditText(QStringLiteral("20"));
+  Toolbars().BoxClick(*size);
+  MainForm().UpdateCommandStates();
+  EXPECT_EQ(style->Box->currentText(), QString());
+  CommandDispatcher().ExecuteCommand(702);
+  TFormatBrush().Clear();
+}
+
+TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrushHint) {
+  TDoc& doc = OpenText("palette.rtf", kTwoParagraphs);
+  TFormatBrush().Clear();
+  Keys(Qt::Key_Down);
+  Keys(Qt::Key_Home);
+  Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 702, nullptr);
+  ASSERT_EQ(menu.actions().size(), 21) << "the built-in palette without format 0";
+  QAction* red = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->text() == QStringLiteral("Bold Red")) red = action;
+  ASSERT_NE(red, nullptr);
+  EXPECT_TRUE(red->font().bold());
+  EXPECT_EQ(red->data().toInt(), -4);
+  menu.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-palette-menu.png")));
+  menu.hide();
+  red->trigger();
+  QApplication::processEvents();
+  TCharFormat attrs;
+  GetCommonCharAttrs(doc, TDocRange{{1, 0, 0, 0}, {1, 5, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  EXPECT_EQ(static_cast<uint32_t>(attrs[csColor]), 0x0000FFu);
+  GetCommonCharAttrs(doc, TDocRange{{1, 6, 0, 0}, {1, 9, 0, 0}}, attrs);
+  EXPECT_NE(attrs[csBold], 1) << "only the selection";
+  // The Format Brush's hint names the palette format the copied formats hold.
+  MainForm().UpdateCommandStates();
+  auto* brush = Control<TToolbarButton>(702);
+  ASSERT_NE(brush, nullptr);
+  EXPECT_TRUE(brush->toolTip().contains(QStringLiteral("(Bold Red)"))) << brush->toolTip().toStdString();
+  CommandDispatcher().ExecuteCommand(3840);
+  GetCommonCharAttrs(doc, TDocRange{{1, 0, 0, 0}, {1, 5, 0, 0}}, attrs);
+  EXPECT_NE(attrs[csBold], 1) << "one Undo";
+  // Without a selection the format loads the brush.
+  Keys(Qt::Key_End);
+  QMenu again;
+  Toolbars().DropDownPopup(again, 702, nullptr);
+  again.popup(MainForm().mapToGlobal(QPoint(200, 60)));
+  QApplication::processEvents();
+  auto* italic = qobject_cast<QWidgetAction*>(again.actions()[1]);
+  ASSERT_NE(italic, nullptr);
+  ASSERT_NE(italic->defaultWidget(), nullptr);
+  QTest::mouseClick(italic->defaultWidget(), Qt::LeftButton);  // the entry drawn in italics
+  QApplication::processEvents();
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
+  EXPECT_EQ(CopiedCharFormat().Attrs[csItalic], 1);
+  CommandDispatcher().ExecuteCommand(702);
+  TFormatBrush().Clear();
+}
+
+TEST_F(ToolbarProgramTest, PickNewFormatAddsTheClickedFormatToThePaletteMenu) {
+  TDoc& doc = OpenText("pick.rtf", kTwoParagraphs);
+  CommandDispatcher().ExecuteCommand(706);
+  ASSERT_EQ(CommandManager().StateSource().MouseMode(), mtPickFormat);
+  // A click on the bold first line.
+  auto* form = dynamic_cast<TDocForm*>(doc.Window());
+  ASSERT_NE(form, nullptr);
+  const TPoint point = mousetest::CharBoundaryPoint(*form, doc, 0, 2, 2);
+  QTest::mouseClick(Surface, Qt::LeftButton, Qt::NoModifier, QPoint(point.X, point.Y));
+  QApplication::processEvents();
+  EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtText) << "the tool ends";
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 702, nullptr);
+  ASSERT_EQ(menu.actions().size(), 22);
+  EXPECT_EQ(menu.actions().back()->text(), QStringLiteral("Format 1"));
+  EXPECT_TRUE(menu.actions().back()->font().bold()) << "the clicked text's bold";
+}
+
+}  // namespace
+
+namespace {
+
+// A line with a SYMBOL field (Ω of "DejaVu Sans") between two words.
+constexpr const char* kSymbolField =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+    "\\pard before {\\field{\\*\\fldinst SYMBOL 937 \\\\f \"DejaVu Sans\"}{\\fldrslt W}} after\\par}";
+
+TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolField) {
+  TDoc& doc = OpenText("symbols.rtf", kSymbolField);
+  Keys(Qt::Key_End);
+  CommandDispatcher().ExecuteCommand(3580);
+  QApplication::processEvents();
+  TInsertSymbolForm* symbols = InsertSymbolFormIfAny();
+  ASSERT_NE(symbols, nullptr);
+  EXPECT_TRUE(symbols->isVisible());
+  EXPECT_TRUE(symbols->windowFlags() & Qt::WindowStaysOnTopHint);
+  const int sans = symbols->FontCmbBx->findText(QStringLiteral("DejaVu Sans"));
+  ASSERT_GE(sans, 0);
+  symbols->FontCmbBx->setCurrentIndex(sans);
+  EXPECT_TRUE(symbols->SubsetCmbBx->isVisible()) << "the font has a character map";
+  // A code typed in: its character becomes current, and Insert puts it at the caret.
+  symbols->CodeEdt->setText(QStringLiteral("937"));
+  EXPECT_EQ(symbols->CharMap->Grid.CurrentCode(), u'\u03A9');
+  EXPECT_EQ(symbols->SubsetCmbBx->currentText(), QStringLiteral("Greek and Coptic"));
+  const size_t before = GetParagraphTextW(doc, 0).size();
+  QTest::mouseClick(symbols->InsertBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  WideString text = GetParagraphTextW(doc, 0);
+  ASSERT_EQ(text.size(), before + 1);
+  EXPECT_EQ(text.back(), u'\u03A9');
+  TCharFormat attrs;
+  const int32_t last = static_cast<int32_t>(text.size()) - 1;
+  GetCommonCharAttrs(doc, TDocRange{{0, last, 0, 0}, {0, last + 1, 0, 0}}, attrs);
+  ASSERT_GE(attrs[csFont], 0);
+  EXPECT_EQ(FontManager->Font(attrs[csFont]).Name, "DejaVu Sans");
+  // A press on a cell shows its character enlarged over it; leaving the grid hides it.
+  const QRect cell = symbols->CharMap->CellRect(symbols->CharMap->Grid.Current() + 1);
+  QTest::mousePress(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_TRUE(symbols->CharMap->PreviewShown());
+  const QRect preview = symbols->CharMap->Preview()->geometry();
+  EXPECT_EQ(preview.width(), cell.width() * 5 / 3);
+  EXPECT_TRUE(preview.contains(symbols->CharMap->mapToGlobal(cell.center()))) << "over its cell";
+  EXPECT_TRUE(symbols->CharMap->Preview()->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/insert-symbol-preview.png")));
+  QTest::mouseRelease(symbols->CharMap, Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(symbols->CharMap->Grid.CurrentCode(), u'\u03AA');
+  QMoveEvent moved(symbols->pos() + QPoint(5, 5), symbols->pos());
+  QApplication::sendEvent(symbols, &moved);
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "moving the window";
+  QTest::keyClick(symbols->CharMap, Qt::Key_Left);
+  EXPECT_TRUE(symbols->CharMap->PreviewShown()) << "a key move";
+  symbols->CodeEdt->setFocus();
+  EXPECT_FALSE(symbols->CharMap->PreviewShown()) << "the grid lost the focus";
+  symbols->CodeEdt->setText(QStringLiteral("937"));
+  // A favourite, and the code in hexadecimal.
+  QTest::mouseClick(symbols->AddToFavBtn, Qt::LeftButton);
+  EXPECT_EQ(symbols->FavCharMap->Grid.Count(), 1);
+  EXPECT_EQ(symbols->FavoriteLines(), "DejaVu Sans\t937");
+  QTest::mouseClick(symbols->HexRadBtn, Qt::LeftButton);
+  EXPECT_EQ(symbols->CodeEdt->text(), QStringLiteral("3a9"));
+  EXPECT_TRUE(symbols->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/insert-symbol.png")));
+  QTest::mouseClick(symbols->DecRadBtn, Qt::LeftButton);
+  EXPECT_EQ(symbols->CodeEdt->text(), QStringLiteral("937"));
+  // A code the font lacks is refused as a number that is no code.
+  symbols->CodeEdt->setText(QStringLiteral("x1"));
+  EXPECT_EQ(symbols->ActiveGrid().Grid.CurrentCode(), u'\u03A9') << "the grid keeps its character";
+  // The special characters run their own commands.
+  symbols->Pages->setCurrentIndex(1);
+  symbols->SpecSymbLstBx->setCurrentRow(8);  // Copyright
+  QTest::mouseClick(symbols->InsertBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  text = GetParagraphTextW(doc, 0);
+  EXPECT_EQ(text.back(), u'\u00A9');
+  symbols->hide();
+
+  // A double click on the SYMBOL field opens the window on the field's font and character.
+  TDocForm* form = dynamic_cast<TDocForm*>(doc.Window());
+  ASSERT_NE(form, nullptr);
+  symbols->FontCmbBx->setCurrentIndex(symbols->FontCmbBx->findText(QStringLiteral("Liberation Sans")));
+  const TPoint point = mousetest::CharBoundaryPoint(*form, doc, 0, 7, 2);
+  QTest::mouseDClick(Surface, Qt::LeftButton, Qt::NoModifier, QPoint(point.X, point.Y));
+  QApplication::processEvents();
+  EXPECT_TRUE(symbols->isVisible());
+  EXPECT_EQ(symbols->FontCmbBx->currentText(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(symbols->CharMap->Grid.CurrentCode(), u'\u03A9');
+  EXPECT_EQ(symbols->Pages->currentIndex(), 0);
+  symbols->hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryLists) {
+  TDoc& doc = OpenText("lists.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Down);
+  MainForm().UpdateCommandStates();
+  const auto listOf = [&doc](int32_t par) { return doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(par)->Format[psList])); };
+  auto* bullets = Control<TToolbarButton>(9320);
+  ASSERT_NE(bullets, nullptr);
+  QTest::mouseClick(bullets, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(listOf(1), nullptr) << "the default bulleted list of the gallery";
+  EXPECT_TRUE(listOf(1)->IsBulletLevel(0));
+  EXPECT_EQ(listOf(0), nullptr) << "only the caret's paragraph";
+  // The numbering menu offers "None" and the seven numbered lists; "a)" goes over the bullets.
+  const int32_t savedDefault = Options().Internal.DefNumList;
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 9321, nullptr);
+  ASSERT_EQ(menu.actions().size(), 8);
+  EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("None"));
+  EXPECT_FALSE(menu.actions()[0]->isChecked()) << "the caret's paragraph is a bulleted one";
+  EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("1."));
+  QAction* letters = menu.actions()[5];
+  EXPECT_EQ(letters->text(), QStringLiteral("a)"));
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-menu.png")));
+  menu.hide();
+  letters->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(listOf(1), nullptr);
+  EXPECT_TRUE(listOf(1)->IsNumberedLevel(0));
+  EXPECT_EQ(listOf(1)->Levels[0].NumberFormat, 4) << "lower letters";
+  EXPECT_EQ(Options().Internal.DefNumList, savedDefault) << "the pick does not change the default";
+  // The menu marks the caret's list.
+  QMenu marked;
+  Toolbars().DropDownPopup(marked, 9321, nullptr);
+  EXPECT_TRUE(marked.actions()[5]->isChecked());
+  EXPECT_FALSE(marked.actions()[0]->isChecked());
+  EXPECT_FALSE(marked.actions()[1]->isChecked());
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-applied.png")));
+  // "None" takes the list away.
+  QMenu none;
+  Toolbars().DropDownPopup(none, 9321, nullptr);
+  none.actions()[0]->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(listOf(1), nullptr);
+  QMenu outside;
+  Toolbars().DropDownPopup(outside, 9320, nullptr);
+  EXPECT_TRUE(outside.actions()[0]->isChecked()) << "\"None\" outside every list";
 }
 
 }  // namespace

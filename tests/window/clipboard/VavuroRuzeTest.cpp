@@ -1,7 +1,8 @@
 // The Vavuro Ruze and the scratch copy over the in-memory clipboard: several ranges copied and
 // moved through a scratch document, the collected content pasted in one step (edit action 15),
-// collecting as one undo step without history, and content from an encrypted document never
-// collected.
+// collecting as one undo step without history, content from an encrypted document or from the
+// Vavuro Ruze itself never collected, whole columns copied as a table of those columns, and the
+// Vavuro Ruze's start from its template or from its file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +12,15 @@
 #include "core/Options.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
 #include "editing/EditingTestSupport.h"
+#include "editing/TableQueries.h"
+#include "files/SaveCommands.h"
+#include "editing/TableTestSupport.h"
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/VavuroRuze.h"
 
@@ -133,6 +139,98 @@ TEST_F(VavuroRuzeTest, ContentCopiedFromAnEncryptedDocumentIsNotCollected) {
   Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"secret")}});
   EXPECT_TRUE(Manager.CollectClipboard());
   EXPECT_FALSE(Manager.GetVavuroRuze().IsEmpty());
+}
+
+TEST_F(VavuroRuzeTest, ThreeOfFiveColumnsCopyAsATableOfThoseColumns) {
+  auto doc = tabletest::TableDoc(2, 5);
+  // Columns 1 to 3 (of 0 to 4), whole, in both rows.
+  std::vector<int32_t> cells;
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t column = 1; column <= 3; ++column) cells.push_back(tabletest::CellPar(5, row, column));
+  tabletest::SelectCells(*doc, cells);
+  ASSERT_EQ(GetTableSelType(*doc), tsColumns);
+  TVavuroRuze scratch(doc.get());
+  scratch.AddSelection(*doc);
+  TDoc& copy = scratch.Document();
+  const TTableMap map(copy, copy.StoryStart(stMain));
+  ASSERT_TRUE(map.Valid());
+  ASSERT_EQ(map.RowCount(), 2);
+  for (int32_t row = 0; row < 2; ++row) {
+    ASSERT_EQ(map.Rows[static_cast<size_t>(row)].CellCount(), 3) << row;
+    for (int32_t cell = 0; cell < 3; ++cell)
+      EXPECT_EQ(ParText(copy, map.CellRange(row, cell).Start.Par),
+                "r" + std::to_string(row) + "c" + std::to_string(cell + 1) + "<4>")
+          << row << " " << cell;
+  }
+  // The source keeps its five columns.
+  EXPECT_EQ(TTableMap(*doc, tabletest::CellPar(5, 0, 0)).Rows[0].CellCount(), 5);
+}
+
+TEST_F(VavuroRuzeTest, WhatIsCopiedFromItselfIsNotCollectedAgainAndAnUnchangedClipboardIsNotOpened) {
+  Manager.VavuroRuzeCollecting = true;
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"first")}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  TDoc& collected = Manager.GetVavuroRuze().Document();
+  ASSERT_EQ(Text(collected), "first<2>|");
+  // Copying out of the Vavuro Ruze changes the clipboard, but the content does not come back.
+  collected.Edit.Selection.SetRange(0, 0, 0, 5);
+  ASSERT_TRUE(CopyToClipboard(collected));
+  EXPECT_TRUE(Manager.CollectClipboard()) << "the content is new to the history";
+  EXPECT_EQ(Text(collected), "first<2>|");
+  // Nothing changed since: the clipboard is not even opened.
+  Clipboard.BusyCount = 1;
+  EXPECT_FALSE(Manager.CollectClipboard());
+  EXPECT_EQ(Clipboard.BusyCount, 1);
+  // New content while another program holds the clipboard: taken at the next pass.
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"second")}});
+  EXPECT_FALSE(Manager.CollectClipboard());
+  EXPECT_EQ(Clipboard.BusyCount, 0);
+  EXPECT_TRUE(Manager.CollectClipboard());
+  EXPECT_EQ(Text(collected), "first<2>|second<2>|");
+}
+
+// The templates as the shell gives them: "Vavuro Ruze.rtf" is a document of one styled line.
+class TemplateHost : public TEditingHost {
+public:
+  bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
+    Asked.push_back(name);
+    if (!Template) return false;
+    use(*Template);
+    return true;
+  }
+  std::unique_ptr<TDoc> Template;
+  std::vector<AnsiString> Asked;
+};
+
+TEST_F(VavuroRuzeTest, ItStartsAsItsTemplateOrAsWhatItsFileKept) {
+  // A user's own collection is never touched.
+  if (std::filesystem::exists(VavuroRuzeFileName())) GTEST_SKIP() << "a Vavuro Ruze file exists";
+  TemplateHost host;
+  host.Template = MakeDoc({"From the template"});
+  RegisterEditingHost(&host);
+  {
+    TClipboardManager manager{Clipboard};
+    TDoc& fromTemplate = manager.GetVavuroRuze().Document();
+    EXPECT_EQ(host.Asked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
+    EXPECT_EQ(Text(fromTemplate), "From the template<2>|");
+    EXPECT_EQ(fromTemplate.FileName, VavuroRuzeFileName());
+    EXPECT_FALSE(CanUndo(fromTemplate)) << "the template's content is no step to undo";
+  }
+  {
+    // What an earlier run kept in the file comes back, unmodified and without the file open.
+    std::filesystem::create_directories(VavuroRuzeFileName().parent_path());
+    testsupport::WriteFileBytes(VavuroRuzeFileName(), "{\\rtf1\\ansi Kept before\\par Second clip\\par}");
+    TClipboardManager manager{Clipboard};
+    TDoc& kept = manager.GetVavuroRuze().Document();
+    EXPECT_EQ(Text(kept), "Kept before<2>|Second clip<2>|");
+    EXPECT_EQ(kept.Modified, 0);
+    EXPECT_EQ(kept.File, nullptr);
+    std::filesystem::remove(VavuroRuzeFileName());
+  }
+  RegisterEditingHost(nullptr);
+  // Without templates the Vavuro Ruze is an empty new document.
+  TClipboardManager manager{Clipboard};
+  EXPECT_TRUE(manager.GetVavuroRuze().IsEmpty());
 }
 
 }  // namespace
