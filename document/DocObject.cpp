@@ -13,21 +13,9 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "platform/Canvas.h"
+#include "platform/WholeFiles.h"
 
 namespace {
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 // Copies an open file into another from its start.
 bool CopyFileData(int from, int to) {
@@ -40,7 +28,7 @@ bool CopyFileData(int from, int to) {
       return false;
     }
     if (got == 0) return true;
-    if (!WriteAll(to, buffer, static_cast<size_t>(got))) return false;
+    if (!WriteToDescriptor(to, buffer, static_cast<size_t>(got))) return false;
     offset += got;
   }
 }
@@ -108,7 +96,7 @@ bool TDocObjectImage::StoreData(const std::filesystem::path& sourceFile, const u
       ok = in >= 0 && CopyFileData(in, out);
       if (in >= 0) ::close(in);
     } else if (ok && size > 0) {
-      ok = buffer && WriteAll(out, buffer, size);
+      ok = buffer && WriteToDescriptor(out, buffer, size);
     }
     if (out >= 0 && ::close(out) != 0) ok = false;
     if (!ok) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/PostActions.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
@@ -35,6 +36,12 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
   record->Undo();
   AddSubOperation(doc, std::move(record));
   KeepCaretAndSelection(doc);
+}
+
+int32_t DocumentDefaultLanguage(const TDoc& doc) {
+  const int32_t language = doc.DefaultAttrs[csLanguage];
+  if (language <= 0 || language == kUndefined || language == DefaultCharAttrs[csLanguage]) return 0;
+  return language;
 }
 
 void RegisterDocumentSettingsActions() {

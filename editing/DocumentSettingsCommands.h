@@ -10,6 +10,10 @@ class TDoc;
 void ChangeHyphOptions(TDoc& doc, const int32_t values[3]);
 // Nothing when the language is already the default one or no operation is open.
 void SetDefaultLanguage(TDoc& doc, int32_t language);
+// The language given to this document as its own default (edit action 25), 0 when it has
+// none: every document starts with the program's default language for new text, which names
+// no choice made for the document.
+int32_t DocumentDefaultLanguage(const TDoc& doc);
 
 // Registers edit actions 25 and 47.
 void RegisterDocumentSettingsActions();

@@ -15,11 +15,14 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/ContentStream.h"
+#include "editing/DocumentSettingsCommands.h"
 #include "editing/EditingServices.h"
+#include "editing/Formatting.h"
 #include "editing/ImportDocument.h"
 #include "editing/InsertFile.h"
 #include "editing/PasteClipboard.h"
 #include "editing/PasteData.h"
+#include "editing/Typing.h"
 #include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 
@@ -376,6 +379,17 @@ void LoadPasteSource(TPasteState& state, const TDocPos& pos, bool keepTables) {
   if (temp.StoryEnd(stMain) == first && (!par || par->CharCount() <= 1)) {
     state.Result.Failed = true;
     return;
+  }
+  // The document's own default language, or a picture's language, goes over the whole clip.
+  const int32_t defaultLanguage = DocumentDefaultLanguage(state.Target);
+  if (defaultLanguage != 0 || state.Result.IsPicture) {
+    TCharFormat language;
+    ClearCharFormat(language);
+    language[csLanguage] = defaultLanguage != 0 ? defaultLanguage : GetCaretLanguage(state.Target);
+    const TPar* last = temp.ParAt(temp.StoryEnd(stMain));
+    if (language[csLanguage] != kUndefined && last)
+      RecordFontFormat(temp, TDocRange{TDocPos{first, 0, 0, 0}, TDocPos{temp.StoryEnd(stMain), last->CharCount(), 0, 0}},
+                       language);
   }
   if (temp.StoryEnd(stMain) > first) {
     for (int32_t p = first; p <= temp.StoryEnd(stMain) && !state.Result.HasTables; ++p)

@@ -512,10 +512,10 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
   // The missing containers of the section, as one operation.
   auto operation = std::make_unique<TOperation>(doc, kHeaderFooterOperation);
   BeginOperation(doc, operation.get());
+  bool made = false;
   try {
     TField* slots[kHeaderFooterSlots];
     std::copy(std::begin(section->HeaderFooter), std::end(section->HeaderFooter), slots);
-    bool made = false;
     for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
       if (slots[slot]) continue;
       if (!made) ImportHeaderFooterStyles(doc);
@@ -528,6 +528,12 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
     throw;
   }
   EndOperation(doc);
+  // Importing the header and footer styles laid every paragraph out anew: a window's pages are
+  // made anew as well (they would show empty boxes otherwise).
+  if (TDocView* view = FirstView(doc); made && view && view->Window()) {
+    doc.InvalidatePages();
+    doc.RepaintViews();
+  }
   if (operation->IsEmpty() || doc.IsWindowless()) {
     operation.reset();
   } else {

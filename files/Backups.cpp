@@ -17,6 +17,7 @@
 #include "core/Options.h"
 #include "files/LoadMessages.h"
 #include "platform/Mounts.h"
+#include "platform/WholeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,6 @@ bool StatFile(const fs::path& path, TFileStat& out) {
   out.Allocated = static_cast<int64_t>(st.st_blocks) * 512;
   return true;
 }
-
 
 std::vector<TBackupFile> ListBackups(const fs::path& folder) {
   std::vector<TBackupFile> backups;
@@ -142,12 +142,7 @@ bool CopyKeepingTime(const fs::path& source, const fs::path& target) {
       ok = r == 0;
       break;
     }
-    for (ssize_t done = 0; ok && done < r;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(r - done));
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      done += std::max<ssize_t>(w, 0);
-    }
+    ok = WriteToDescriptor(out, buffer, static_cast<size_t>(r));
     left -= r;
   }
   if (ok) {

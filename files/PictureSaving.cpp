@@ -21,6 +21,7 @@
 #include "pictures/JpegImage.h"
 #include "pictures/PngImage.h"
 #include "pictures/TiffImage.h"
+#include "platform/WholeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -56,22 +57,6 @@ std::string Escaped(const std::string& text) {
     if (c == '%') out += '%';
   }
   return out;
-}
-
-// Writes data to a new file (never through a link); false when it cannot be created or written.
-bool WriteNewFile(const fs::path& fileName, const std::vector<uint8_t>& data) {
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < data.size();) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(fileName.c_str());
-  return ok;
 }
 
 const char* KindName(int32_t kind) {
@@ -139,7 +124,7 @@ void AdvancePictureIndex(TPictureNaming& naming) { naming.Index = naming.Index >
 namespace {
 
 // The picture's pixels: its PNG or JPEG data decoded, a metafile drawn at its device size. False
-// when they cannot be had (no metafile engine draws here yet, or damaged data).
+// when they cannot be had (damaged data, a metafile that cannot be played).
 bool PicturePixels(TDocObjectImage& image, TBitmap& bitmap) {
   std::vector<uint8_t> data;
   if (image.Kind == pkMetafile) {
@@ -180,8 +165,7 @@ bool PictureFileData(TDocObjectImage& image, int32_t kind, std::vector<uint8_t>&
   if ((kind == pskPng && image.Kind == pkPng) || (kind == pskJpeg && image.Kind == pkJpeg) ||
       (kind == pskEmf && metafile && !image.WindowsMetafile) || (kind == pskWmf && metafile && image.WindowsMetafile))
     return image.ReadData(out);
-  // A metafile of the other kind would need the metafile engine to be played back.
-  if (metafile && (kind == pskEmf || kind == pskWmf)) return false;
+  // A metafile of the other kind is played into pixels, which the other kind then holds.
   TBitmap bitmap;
   if (!PicturePixels(image, bitmap)) return false;
   try {
@@ -223,7 +207,7 @@ bool SavePictureFile(const TDocPicture& picture, const fs::path& fileName, int32
     ShowInfoMsg(FormatMessage(kMsgConversionMissing, KindName(kind)));
     return false;
   }
-  if (!WriteNewFile(fileName, data)) {
+  if (!WriteWholeFile(fileName, data.data(), data.size(), TWholeFileOpen::Replace, 0644)) {
     ShowErrorMsg(FormatMessage(kMsgCannotCreateFile, fileName.string()));
     return false;
   }

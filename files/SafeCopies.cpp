@@ -16,6 +16,7 @@
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
 #include "platform/FileService.h"
+#include "platform/WholeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -27,11 +28,7 @@ fs::path CreateSafeCopyFile(const fs::path& folder) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path name =
         folder / ("Qul" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".qad");
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return name;
-    }
+    if (WriteWholeFile(name, nullptr, 0, TWholeFileOpen::New)) return name;
     if (errno != EEXIST) break;
   }
   return {};

@@ -2,37 +2,34 @@
 
 #include <algorithm>
 
+#include "core/CharClasses.h"
+#include "core/CodePages.h"
 #include "core/LangCase.h"
 #include "core/SettingsStorage.h"
 #include "core/TextLines.h"
 #include "core/TextRoutines.h"
+#include "core/NumberWords.h"
+#include "language/PriorityWords.h"
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace {
 
 constexpr const char* kEscapePrefix = "^_#U";
 constexpr int32_t kNoPair = -1;
 
-// The pairs of every language that has no list of its own (left text, right text in UTF-16).
-struct TBuiltInPair {
-  const char* Left;
-  const char16_t* Right;
-};
-constexpr TBuiltInPair kDefaultPairs[] = {
-    {"(c)", u"\u00A9"}, {"(r)", u"\u00AE"}, {"(tm)", u"\u2122"}, {"- ", u"\u2013 "},
-    {"--", u"\u2013"},  {"...", u"\u2026"}, {"<<", u"\u00AB"},   {">>", u"\u00BB"},
-};
-
 AnsiString LeftOf(const AnsiString& line) { return line.substr(0, line.find('\t')); }
 
 AnsiString KeyOf(int32_t language) { return "Autocorrect\\" + std::to_string(language); }
 
-std::vector<AnsiString> BuiltInPairLines() {
-  std::vector<AnsiString> lines;
-  for (const TBuiltInPair& pair : kDefaultPairs)
-    lines.push_back(AnsiString(pair.Left) + '\t' + kEscapePrefix + WideStrToHex(pair.Right));
-  return lines;
+// A built-in list of the language: the TXT resource "<name>_<language>".
+std::vector<AnsiString> BuiltInList(const char* name, int32_t language) {
+  return LoadTxtResourceLines(AnsiString(name) + "_" + std::to_string(language));
 }
+
+// The replacement pairs of the language, or the default pairs of every language without any, with
+// their right texts escaped.
+std::vector<AnsiString> BuiltInPairLines(int32_t language, int codePage);
 
 std::vector<AnsiString> StoredLines(TSettingsStorage& storage, int32_t language, const char* name) {
   std::vector<AnsiString> lines =
@@ -54,7 +51,56 @@ AnsiString EscapedLine(const AnsiString& line, int codePage) {
   return line.substr(0, tab) + '\t' + EscapeReplacement(line.substr(tab + 1), codePage);
 }
 
+std::vector<AnsiString> BuiltInPairLines(int32_t language, int codePage) {
+  std::vector<AnsiString> lines = BuiltInList("RplcTxt", language);
+  if (lines.empty()) lines = LoadTxtResourceLines("RplcTxt_Def");
+  DecodeFrontCodedPairs(lines);
+  for (AnsiString& line : lines) line = EscapedLine(line, codePage);
+  return lines;
+}
+
+// The spacing set read from its stored text: absent (a single character 0), the default set;
+// else the default's control codes and every delimiter of the text (the dashes 150 and 151 at 15
+// and 14).
+void ReadSpacingSet(const AnsiString& storedUtf8, const uint8_t* defaults, std::array<uint8_t, 256>& set) {
+  std::copy(defaults, defaults + 256, set.begin());
+  if (storedUtf8 == AnsiString(1, '\0')) return;
+  WideString wide;
+  Utf8ToWide(storedUtf8, wide);
+  const AnsiString stored = WideToCodePage(1252, wide);
+  std::fill(set.begin() + 32, set.end(), 0);
+  for (const char c : stored) {
+    int code = static_cast<uint8_t>(c);
+    if (code == 150) code = 15;
+    else if (code == 151) code = 14;
+    if (code >= 32 || code == 14 || code == 15) {
+      if (code >= 32 && !IsDelimiterChar[code]) continue;
+      set[static_cast<size_t>(code)] = 1;
+    }
+  }
+}
+
+// The display characters of a spacing set's members from 14 on (the dashes as 151 and 150).
+AnsiString SpacingSetText(const std::array<uint8_t, 256>& set) {
+  AnsiString text;
+  for (int code = 14; code < 256; ++code) {
+    if (!set[static_cast<size_t>(code)] || (code > 15 && code <= 32)) continue;
+    text += static_cast<char>(code == 14 ? 151 : code == 15 ? 150 : code);
+  }
+  return text;
+}
+
 }  // namespace
+
+std::vector<const char*> LanguageFlagNames(int32_t language) {
+  switch (language & 0x3FF) {
+    case 12:
+      return {"Replace \"ae\" with \"\xE6\", \"oe\" with \"\x9C\"", "Separate thousands with spaces",
+              "Accept unaccented UPPERCASE characters (EDITION)"};
+    case 10: return {"Replace \"a\" and \"o\" in ordinals with \"\xAA\" and \"\xBA\" (\"1o\" >> \"1\xBA\")"};
+    default: return {};
+  }
+}
 
 AnsiString EscapeReplacement(const AnsiString& right, int codePage) {
   if (right.starts_with(kEscapePrefix)) return right;
@@ -92,6 +138,32 @@ void TAutocorrectLangOptions::InsertLine(const AnsiString& line) {
 
 void TAutocorrectLangOptions::Load(TSettingsStorage* storage) {
   const int codePage = LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400);
+  // The switches of the language, with their defaults.
+  FlagsRow = Lang == 12 ? 0 : Lang == 10 ? 1 : -1;
+  const int32_t defaultFlags = Lang == 12 ? 0x7FFFFFFD : 0x7FFFFFFF;
+  const uint8_t defaultQuotes = Lang == 7 ? 2 : Lang == 12 ? 1 : 0;
+  // French outside Canada keeps its spaces before the closing signs.
+  const bool french = Lang == 12 && UserDefaultLcid() != 0x0C0C;
+  const uint8_t* defaultSepL = french ? DefaultSepLeftFrench : DefaultSepLeft;
+  const uint8_t* defaultSepR = french ? DefaultSepRightFrench : DefaultSepRight;
+  const AnsiString absent(1, '\0');
+  if (storage) {
+    storage->OpenKey(KeyOf(Lang));
+    Flags = storage->ReadInteger("Flags", 0, 0x7FFFFFFF, defaultFlags);
+    AllowQuotes = storage->ReadBool("AllowQuotes", true);
+    Quotes = static_cast<uint8_t>(storage->ReadInteger("Quotes", 0, 3, defaultQuotes));
+    ReadSpacingSet(storage->ReadString("SepL", absent), defaultSepL, SepL);
+    ReadSpacingSet(storage->ReadString("SepR", absent), defaultSepR, SepR);
+    TwoSentSpcs = storage->ReadBool("TwoSentSpcs", true);
+    NonbrSpcs = storage->ReadBool("NonbrSpcs", true);
+  } else {
+    Flags = defaultFlags;
+    AllowQuotes = true;
+    Quotes = defaultQuotes;
+    ReadSpacingSet(absent, defaultSepL, SepL);
+    ReadSpacingSet(absent, defaultSepR, SepR);
+    TwoSentSpcs = NonbrSpcs = true;
+  }
   const auto merge = [&](const std::vector<AnsiString>& builtIn, const char* name, bool escaped,
                          auto&& add, auto&& contains) {
     std::vector<AnsiString> removed;
@@ -107,17 +179,38 @@ void TAutocorrectLangOptions::Load(TSettingsStorage* storage) {
   RplcTxt.clear();
   CapSentEx.Clear();
   OtherEx.Clear();
-  // This program has no abbreviation or exception lists of its own: the user's entries only.
-  merge({}, "CapSentEx", false, [this](const AnsiString& line) { CapSentEx.Add(line); },
+  merge(BuiltInList("CapSentEx", Lang), "CapSentEx", false, [this](const AnsiString& line) { CapSentEx.Add(line); },
         [this](const AnsiString& line) { return CapSentEx.Contains(line); });
-  merge({}, "OtherEx", false, [this](const AnsiString& line) { OtherEx.Add(line); },
+  merge(BuiltInList("OtherEx", Lang), "OtherEx", false, [this](const AnsiString& line) { OtherEx.Add(line); },
         [this](const AnsiString& line) { return OtherEx.Contains(line); });
-  merge(BuiltInPairLines(), "RplcTxt", true, [this](const AnsiString& line) { InsertLine(line); },
+  merge(BuiltInPairLines(Lang, codePage), "RplcTxt", true, [this](const AnsiString& line) { InsertLine(line); },
         [this](const AnsiString& line) { return IndexOfLeft(LeftOf(line)) >= 0; });
   RebuildIndex();
+  // The ordinals: the language's own list, else the user's.
+  Ordinals = BuiltInList("Ordinals", Lang);
+  OrdinalsStored = Ordinals.empty();
+  if (OrdinalsStored && storage) {
+    Ordinals = StoredLines(*storage, Lang, "Ordinals");
+    Ordinals.erase(std::remove(Ordinals.begin(), Ordinals.end(), AnsiString()), Ordinals.end());
+  }
+  FOrdinalsSorted = false;
 }
 
 void TAutocorrectLangOptions::Save(TSettingsStorage& storage) const {
+  storage.OpenKey(KeyOf(Lang));
+  storage.WriteInteger("Flags", Flags);
+  storage.WriteBool("AllowQuotes", AllowQuotes);
+  storage.WriteInteger("Quotes", Quotes);
+  // The stored sets are UTF-8 texts of their Windows-1252 characters.
+  const auto utf8 = [](const AnsiString& text) {
+    AnsiString out;
+    WideToUtf8(CodePageToWide(1252, text), out);
+    return out;
+  };
+  storage.WriteString("SepL", utf8(SpacingSetText(SepL)));
+  storage.WriteString("SepR", utf8(SpacingSetText(SepR)));
+  storage.WriteBool("TwoSentSpcs", TwoSentSpcs);
+  storage.WriteBool("NonbrSpcs", NonbrSpcs);
   const auto save = [&](const std::vector<AnsiString>& builtIn, const std::vector<AnsiString>& current,
                         const char* name) {
     std::vector<AnsiString> added, removed;
@@ -133,9 +226,10 @@ void TAutocorrectLangOptions::Save(TSettingsStorage& storage) const {
     for (const TWordList::TItem& item : list.Items) lines.push_back(item.Text);
     return lines;
   };
-  save({}, texts(CapSentEx), "CapSentEx");
-  save({}, texts(OtherEx), "OtherEx");
-  save(BuiltInPairLines(), RplcTxt, "RplcTxt");
+  save(BuiltInList("CapSentEx", Lang), texts(CapSentEx), "CapSentEx");
+  save(BuiltInList("OtherEx", Lang), texts(OtherEx), "OtherEx");
+  save(BuiltInPairLines(Lang, LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400)), RplcTxt, "RplcTxt");
+  if (OrdinalsStored) StoreLines(storage, Lang, "Ordinals", Ordinals);
 }
 
 void TAutocorrectLangOptions::GetPair(int index, TReplaceTextPair& pair) const {
@@ -200,4 +294,79 @@ bool TAutocorrectLangOptions::IsOtherException(const AnsiString& text) const {
   if (!OtherEx.Find(text, index)) return false;
   const int codePage = LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400);
   return MatchesByEntryCase(CodePageToWide(codePage, text), CodePageToWide(codePage, OtherEx[index]));
+}
+
+bool SplitOrdinal(const WideString& text, bool allowRoman, WideString& number, bool& isRoman, WideString& suffix) {
+  number.clear();
+  suffix.clear();
+  isRoman = false;
+  static constexpr std::u16string_view kRomanLetters = u"CDILMVX";
+  size_t end = 0;
+  if (allowRoman && !text.empty() && kRomanLetters.find(text[0]) != std::u16string_view::npos) {
+    while (end < text.size() && kRomanLetters.find(text[end]) != std::u16string_view::npos) ++end;
+    isRoman = true;
+    AnsiString roman;
+    for (size_t i = 0; i < end; ++i) roman += static_cast<char>(text[i]);
+    const int32_t value = RomanToInt(roman, -1);
+    if (value > 0) {
+      for (char c : std::to_string(value)) number += static_cast<char16_t>(c);
+    }
+  } else {
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') ++end;
+    number = text.substr(0, end);
+  }
+  suffix = text.substr(end);
+  return !number.empty() && !suffix.empty();
+}
+
+void TAutocorrectLangOptions::SortOrdinals() const {
+  if (FOrdinalsSorted) return;
+  struct TEntry {
+    AnsiString Text;
+    size_t NumberLength;
+  };
+  const int codePage = LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400);
+  std::vector<TEntry> entries;
+  for (const AnsiString& ordinal : Ordinals) {
+    WideString number, suffix;
+    bool roman = false;
+    SplitOrdinal(CodePageToWide(codePage, ordinal), true, number, roman, suffix);
+    entries.push_back({ordinal, number.size()});
+  }
+  const uint32_t locale = static_cast<uint32_t>(Lang) | 0x400;
+  std::stable_sort(entries.begin(), entries.end(), [locale](const TEntry& a, const TEntry& b) {
+    if (a.NumberLength != b.NumberLength) return a.NumberLength > b.NumberLength;
+    return CompareLanguageText(locale, a.Text, b.Text, true) < 0;
+  });
+  FSortedOrdinals.clear();
+  for (const TEntry& entry : entries) FSortedOrdinals.push_back(entry.Text);
+  FOrdinalsSorted = true;
+}
+
+int32_t TAutocorrectLangOptions::FindOrdinalSuffix(const WideString& word) const {
+  if (Ordinals.empty()) return 0;
+  SortOrdinals();
+  WideString number, suffix;
+  bool roman = false;
+  if (!SplitOrdinal(word, Lang == 9 || Lang == 12, number, roman, suffix)) return 0;
+  if (roman && (LangLowerCaseW(suffix) != suffix || std::stoi(std::string(number.begin(), number.end())) > 30))
+    return 0;
+  const int codePage = LanguageCodePage(static_cast<uint32_t>(Lang) | 0x400);
+  const bool exactSuffix = Lang == 12;
+  size_t firstLength = 0;
+  for (const AnsiString& entry : FSortedOrdinals) {
+    WideString entryNumber, entrySuffix;
+    bool entryRoman = false;
+    if (!SplitOrdinal(CodePageToWide(codePage, entry), true, entryNumber, entryRoman, entrySuffix)) continue;
+    if (entryNumber.size() > number.size() || number.compare(number.size() - entryNumber.size(), entryNumber.size(), entryNumber) != 0)
+      continue;
+    if (firstLength == 0) firstLength = entryNumber.size();
+    else if (entryNumber.size() < firstLength) break;
+    const bool same = exactSuffix ? suffix == entrySuffix : LangLowerCaseW(suffix) == LangLowerCaseW(entrySuffix);
+    if (!same) continue;
+    int index;
+    if (OtherEx.Find(WideToCodePage(codePage, word), index)) return 0;
+    return static_cast<int32_t>(suffix.size());
+  }
+  return 0;
 }

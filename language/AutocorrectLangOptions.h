@@ -3,6 +3,7 @@
 // two exception lists, made from the built-in lists and the user's changes, which the settings
 // keep as additions and removals against the built-in lists.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
   // excepts any case, a capitalised one its capitalised and upper-case forms, others only
   // themselves.
   bool IsOtherException(const AnsiString& text) const;
+  // The part of an ordinal to superscript: the length of its suffix ("st" of "21st"); 0 when
+  // the word is no ordinal of the list or an exception ("11st" is refused by "11th").
+  int32_t FindOrdinalSuffix(const WideString& word) const;
 
   int32_t Lang;
   TWordList CapSentEx;  // no capital after these abbreviations
@@ -56,11 +60,42 @@ public:
   std::array<int32_t, 256> LastIndex{};
   uint32_t MaxLeftLen = 0;
   bool AllowQuotes = true;
+  // The language's own switches: Flags bit i is flag i of its row of the flag table (FlagsRow,
+  // -1 none: French 0, Spanish 1); the quotes kind (0 curly, 1 French guillemets, 2 German
+  // low-high, 3 German guillemets); the opening (SepL: no space after) and closing (SepR: no space
+  // before) signs by character code (14 the em dash, 15 the en dash); two spaces allowed between
+  // sentences; no-break spaces where smart spacing puts a space.
+  int32_t FlagsRow = -1;
+  int32_t Flags = 0x7FFFFFFF;
+  uint8_t Quotes = 0;
+  std::array<uint8_t, 256> SepL{};
+  std::array<uint8_t, 256> SepR{};
+  bool TwoSentSpcs = true;
+  bool NonbrSpcs = true;
+  bool LanguageFlag(int flag) const { return FlagsRow >= 0 && (Flags >> flag & 1) != 0; }
+  // Ordinal forms ("1st", "11th", "1er"): the language's built-in list, or the user's own (then
+  // stored with the settings) for a language without one.
+  std::vector<AnsiString> Ordinals;
+  bool OrdinalsStored = false;
+  // The replacement words accepted (1) or rejected (2) for all their places during one
+  // whole-document run; emptied at its end.
+  std::map<AnsiString, int> RunChoices;
 
 private:
+  void SortOrdinals() const;
+  mutable bool FOrdinalsSorted = false;
+  mutable std::vector<AnsiString> FSortedOrdinals;
   bool PairLess(const AnsiString& a, const AnsiString& b) const;
   void InsertLine(const AnsiString& line);
 };
+
+// The names of the language-specific flags of a language (none for most).
+std::vector<const char*> LanguageFlagNames(int32_t language);
+
+// A number with a suffix: with allowRoman a leading run of the letters C D I L M V X is read as a
+// Roman numeral (number given in decimal digits; an invalid one leaves it empty), else the
+// leading digits. True when both parts are there.
+bool SplitOrdinal(const WideString& text, bool allowRoman, WideString& number, bool& isRoman, WideString& suffix);
 
 // The escaped form of a right text read in the code page ("^_#U…"; an escaped text stays).
 AnsiString EscapeReplacement(const AnsiString& right, int codePage);

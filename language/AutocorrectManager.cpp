@@ -1,5 +1,6 @@
 #include "language/AutocorrectManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "language/SpellcheckManager.h"
@@ -65,15 +66,24 @@ std::vector<std::pair<AnsiString, AnsiString>> TAutocorrectManager::ReplacementP
 }
 
 bool TAutocorrectManager::AcceptsUnaccentedCapitals(int32_t language) const {
-  return FBuiltIn.AcceptsUnaccentedCapitals(language);
+  const TAutocorrectLangOptions& options = Find(language);
+  return options.Lang == 12 && options.LanguageFlag(2);
 }
 
 bool TAutocorrectManager::SmartQuotes(int32_t language, char& opening, char& closing) const {
-  return FBuiltIn.SmartQuotes(language, opening, closing);
+  const TAutocorrectLangOptions& options = Find(language);
+  if (!options.AllowQuotes) return false;
+  // Windows-1252: “ ” « » „
+  static constexpr char kQuotes[4][2] = {{'\x93', '\x94'}, {'\xAB', '\xBB'}, {'\x84', '\x93'}, {'\xBB', '\xAB'}};
+  opening = kQuotes[options.Quotes & 3][0];
+  closing = kQuotes[options.Quotes & 3][1];
+  return true;
 }
 
 bool TAutocorrectManager::IsOrdinal(int32_t language, const AnsiString& word) const {
-  return FBuiltIn.IsOrdinal(language, word);
+  const TAutocorrectLangOptions& options = Find(language);
+  if (options.Ordinals.empty()) return FBuiltIn.IsOrdinal(language, word);
+  return options.FindOrdinalSuffix(CodePageToWide(LanguageCodePage(static_cast<uint32_t>(options.Lang) | 0x400), word)) > 0;
 }
 
 AnsiString TAutocorrectManager::ApplyLigatures(int32_t language, const AnsiString& word) const {
@@ -83,6 +93,21 @@ AnsiString TAutocorrectManager::ApplyLigatures(int32_t language, const AnsiStrin
 void RegisterAutocorrectManager(TAutocorrectManager* manager) {
   gManager = manager;
   RegisterAutocorrectRules(manager);
+  RegisterAutoCorrectRules(manager ? &manager->TypingRules() : nullptr);
+}
+
+const TAutoCorrectRuleSet& TAutocorrectTypingRules::RulesFor(int32_t language) const {
+  const TAutocorrectLangOptions& options = FManager.Rules(language);
+  FAnswer.Opening = options.SepL;
+  FAnswer.Closing = options.SepR;
+  FAnswer.QuoteStyle = options.Quotes;
+  FAnswer.TwoSpacesAfterSentence = options.TwoSentSpcs;
+  FAnswer.NonbrSpcs = options.NonbrSpcs;
+  FAnswer.Abbreviations.clear();
+  for (const TWordList::TItem& item : options.CapSentEx.Items)
+    if (!item.Text.empty() && item.Text.back() == '.') FAnswer.Abbreviations.push_back(item.Text);
+  std::sort(FAnswer.Abbreviations.begin(), FAnswer.Abbreviations.end());
+  return FAnswer;
 }
 
 TAutocorrectManager& AutocorrectManager() {

@@ -6,10 +6,25 @@
 #include <memory>
 #include <vector>
 
+#include "editing/EditingServices.h"
 #include "language/AutocorrectLangOptions.h"
 #include "language/AutocorrectRules.h"
 
 class TSettingsStorage;
+class TAutocorrectManager;
+
+// The rule sets as typing, smart spacing and the sentence rules of the editor read them: the
+// spacing sets, the quotes kind, two spaces after a sentence, no-break spaces and the
+// abbreviations.
+class TAutocorrectTypingRules final : public TAutoCorrectRules {
+public:
+  explicit TAutocorrectTypingRules(const TAutocorrectManager& manager) : FManager(manager) {}
+  const TAutoCorrectRuleSet& RulesFor(int32_t language) const override;
+
+private:
+  const TAutocorrectManager& FManager;
+  mutable TAutoCorrectRuleSet FAnswer;  // the last answer, made again at each question
+};
 
 class TAutocorrectManager final : public TAutocorrectRules {
 public:
@@ -26,6 +41,9 @@ public:
   void AddReplacement(int32_t language, const AnsiString& left, const AnsiString& right);
   // Writes every loaded rule set.
   void SaveAll(TSettingsStorage& storage) const;
+  // The rule set of a language for the questions that cannot change it.
+  const TAutocorrectLangOptions& Rules(int32_t language) const { return Find(language); }
+  const TAutocorrectTypingRules& TypingRules() const { return FTypingRules; }
 
   std::vector<AnsiString> ExceptionWords(int32_t language) const override;
   std::vector<std::pair<AnsiString, AnsiString>> ReplacementPairs(int32_t language) const override;
@@ -37,12 +55,14 @@ public:
 private:
   TSettingsStorage* FStorage;
   const TAutocorrectRules& FBuiltIn;
+  TAutocorrectTypingRules FTypingRules{*this};
   // Loading is a cache: the const questions of the spelling engine may load a rule set.
   mutable std::vector<std::unique_ptr<TAutocorrectLangOptions>> FLangOptions;
   TAutocorrectLangOptions& Find(int32_t language) const;
 };
 
-// The manager of the program (or a test) while it lives.
+// The manager of the program (or a test) while it lives; it answers the spelling engine's and the
+// editor's questions about the rule sets meanwhile.
 void RegisterAutocorrectManager(TAutocorrectManager* manager);
 // The registered manager; a missing one is an error that names it.
 TAutocorrectManager& AutocorrectManager();

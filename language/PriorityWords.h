@@ -12,5 +12,11 @@ std::vector<AnsiString> SplitTxtLines(std::string_view text);
 // (byte - 13) characters of the previous decoded line in front of the rest. A count beyond the
 // previous line takes the whole previous line.
 void DecodeFrontCodedLines(std::vector<AnsiString>& lines);
+// Expands front-coded pair lines ("left<TAB>right") in place: each part is coded against the same
+// part of the previous line, a right part may be its code byte alone.
+void DecodeFrontCodedPairs(std::vector<AnsiString>& lines);
+// The lines of the TXT resource of that name (matched ignoring case), without empty lines; none
+// when there is no such resource.
+std::vector<AnsiString> LoadTxtResourceLines(std::string_view name);
 // The resource "PRIORITYWORDS_<primary language>", decoded; empty when the language has none.
 std::vector<AnsiString> LoadPriorityWords(int32_t primaryLanguage);

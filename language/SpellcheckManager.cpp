@@ -47,6 +47,18 @@ void SynthesizeHunspellPackages(const std::string& userFolder, const std::vector
   }
 }
 
+// Whether the file lies in the folder or one of its subfolders.
+bool InsideFolder(const std::string& file, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code error;
+  std::string base = fs::weakly_canonical(folder, error).string();
+  if (error) return false;
+  const std::string path = fs::weakly_canonical(file, error).string();
+  if (error) return false;
+  if (base.empty() || base.back() != '/') base += '/';
+  return path.rfind(base, 0) == 0;
+}
+
 }  // namespace
 
 std::string SystemSpellcheckFolder() {
@@ -136,7 +148,14 @@ void TSpellcheckManager::LoadSpellcheckers() {
   }
   for (const std::string& file : files) {
     try {
-      if (languageOf(file) != 0) Spellcheckers.push_back(std::make_unique<TSpellchecker>(file));
+      if (languageOf(file) == 0) continue;
+      auto spellchecker = std::make_unique<TSpellchecker>(file);
+      // A package outside the user's folder is the program's own: the user's part of it lives in
+      // the user's folder.
+      const std::string user = UserFolder();
+      spellchecker->SystemPackage = !InsideFolder(file, user);
+      if (spellchecker->SystemPackage && !user.empty() && FolderExists(user)) spellchecker->UserFolder = user;
+      Spellcheckers.push_back(std::move(spellchecker));
     } catch (...) {
       // An unreadable file is skipped.
     }
@@ -154,7 +173,7 @@ void TSpellcheckManager::Drop(TSpellchecker* spellchecker) {
   const std::string disabled = fs::path(name).replace_extension("._sc").string();
   std::error_code error;
   // The read-only system folder is never changed.
-  if (name.rfind("/usr/", 0) != 0) {
+  if (!spellchecker->SystemPackage && name.rfind("/usr/", 0) != 0) {
     fs::remove(disabled, error);
     fs::rename(name, disabled, error);
   }

@@ -108,6 +108,14 @@ TSpellchecker::~TSpellchecker() {
 
 std::string TSpellchecker::Folder() const { return fs::path(SettingsFileName).parent_path().string() + "/"; }
 
+std::string TSpellchecker::DictionaryFolder() const { return SystemPackage ? UserFolder : Folder(); }
+
+std::string TSpellchecker::UserSettingsFileName() const {
+  if (!SystemPackage) return SettingsFileName;
+  if (UserFolder.empty()) return {};
+  return UserFolder + fs::path(SettingsFileName).stem().string() + ".qsu";
+}
+
 void TSpellchecker::FillWordCharacters() {
   WordCharacters.clear();
   const int codePage = LanguageCodePage(static_cast<uint32_t>(Language));
@@ -150,16 +158,16 @@ void TSpellchecker::LoadSettings() {
   for (const AnsiString& word : LoadPriorityWords(PrimaryLanguage())) PriorityWords.Items.push_back({word, 0});
   PriorityWords.Sort();
   ZidadUvudCollectsWords = ini.ReadBool("ZidadUvudCollectsWords", true);
-  auto readList = [&](const char* section, std::vector<TLexiconItem>& list) {
+  auto readList = [](TIniFile& from, const char* section, const std::string& folder, std::vector<TLexiconItem>& list) {
     list.clear();
-    ini.OpenKey(section);
-    const int32_t count = ini.ReadInteger("Count", 0, 1000, 0);
+    from.OpenKey(section);
+    const int32_t count = from.ReadInteger("Count", 0, 1000, 0);
     for (int32_t i = 1; i <= count; ++i) {
-      const std::string name = LexiconFileNamePart(ini.ReadString("Lexicon" + std::to_string(i), ""));
-      if (!name.empty()) list.push_back({Folder() + name, nullptr});
+      const std::string name = LexiconFileNamePart(from.ReadString("Lexicon" + std::to_string(i), ""));
+      if (!name.empty() && !folder.empty()) list.push_back({folder + name, nullptr});
     }
   };
-  readList("Fixed Lexicons", FixedLexicons);
+  readList(ini, "Fixed Lexicons", Folder(), FixedLexicons);
   const std::string folder = Folder();
   auto exists = [&](const char* name) { return IsRegularFile(folder + name); };
   if (Language == 1033 && exists("english.zlx") && exists("us.zlx"))
@@ -168,12 +176,23 @@ void TSpellchecker::LoadSettings() {
     FixedLexicons = {{folder + "english.zlx", nullptr}, {folder + "uk.zlx", nullptr}};
   else if (Language == 1036 && exists("fran\xC3\xA7" "ais.zlx"))
     FixedLexicons = {{folder + "fran\xC3\xA7" "ais.zlx", nullptr}};
-  readList("Editable Lexicons", EditableLexicons);
+  // A system package's user dictionaries are the user's: they resolve in the user's folder,
+  // listed by the user's settings of the package once there are any.
+  const std::string userSettings = SystemPackage ? UserSettingsFileName() : std::string();
+  if (!userSettings.empty() && IsRegularFile(userSettings)) {
+    TIniFile user(userSettings, TIniFile::ReadMode);
+    user.OpenKey("General");
+    ZidadUvudCollectsWords = user.ReadBool("ZidadUvudCollectsWords", ZidadUvudCollectsWords);
+    readList(user, "Editable Lexicons", DictionaryFolder(), EditableLexicons);
+  } else {
+    readList(ini, "Editable Lexicons", DictionaryFolder(), EditableLexicons);
+  }
   ZidadUvudWords = TWordList(TWordCompare::LocaleIgnoreCase, language);
   ZidadUvudPhrases = TWordList(TWordCompare::LocaleIgnoreCase, language);
   PreferredForms = TWordList(TWordCompare::LocaleIgnoreCase, language);
   ChangeAllList->Words.Language = language;
-  ZidadUvudCacheFileName = fs::path(SettingsFileName).replace_extension(".cache").string();
+  ZidadUvudCacheFileName = fs::path(SystemPackage ? UserSettingsFileName() : SettingsFileName).replace_extension(".cache").string();
+  if (SystemPackage && UserFolder.empty()) ZidadUvudCacheFileName.clear();
   StartZidadUvudLoader();
   FillDeterminers();
   SettingsLoaded = true;
@@ -181,11 +200,15 @@ void TSpellchecker::LoadSettings() {
 }
 
 void TSpellchecker::SaveSpellcheckerSettings() {
-  {
-    TIniFile ini(SettingsFileName, TIniFile::WriteMode);
+  // A system package's own settings file is never rewritten: the user's part of the settings
+  // goes to the user's settings of the package.
+  if (const std::string fileName = UserSettingsFileName(); !fileName.empty()) {
+    TIniFile ini(fileName, TIniFile::WriteMode);
     ini.OpenKey("General");
-    ini.WriteInteger("Language", Language);
-    if (UsesHunspell) ini.WriteString("Engine", "hunspell");
+    if (!SystemPackage) {
+      ini.WriteInteger("Language", Language);
+      if (UsesHunspell) ini.WriteString("Engine", "hunspell");
+    }
     ini.WriteBool("ZidadUvudCollectsWords", ZidadUvudCollectsWords);
     auto writeList = [&](const char* section, const std::vector<TLexiconItem>& list) {
       ini.OpenKey(section);
@@ -193,7 +216,7 @@ void TSpellchecker::SaveSpellcheckerSettings() {
       for (size_t i = 0; i < list.size(); ++i)
         ini.WriteString("Lexicon" + std::to_string(i + 1), LexiconFileNamePart(list[i].FileName));
     };
-    writeList("Fixed Lexicons", FixedLexicons);
+    if (!SystemPackage) writeList("Fixed Lexicons", FixedLexicons);
     writeList("Editable Lexicons", EditableLexicons);
     ini.Commit();
   }
@@ -341,8 +364,8 @@ void TSpellchecker::LoadLexicon(std::vector<TLexiconItem>& list, int index, bool
 bool TSpellchecker::SaveTextLexicon(const TSpellcheckLexicon& lexicon) {
   // Only a user dictionary in the user's own Spellcheck folder is written, and never through a
   // link that leads out of it.
-  const std::string folder = Folder();
-  if (folder.rfind("/usr/", 0) == 0) return false;
+  const std::string folder = DictionaryFolder();
+  if (folder.empty() || folder.rfind("/usr/", 0) == 0) return false;
   struct stat info;
   if (lstat(lexicon.FileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return false;
   std::error_code error;

@@ -74,17 +74,23 @@ public:
   void FillAutocorrectLexicons();
   // The folder that the settings file's lexicon names resolve in.
   std::string Folder() const;
+  // Where the user's dictionaries are made and resolved: the package's own folder, or the user's
+  // Spellcheck folder for a system package (empty: nowhere).
+  std::string DictionaryFolder() const;
+  // The file the settings are written to: the package's settings file, or for a system package
+  // the user's settings of it (<name>.qsu in the user's folder; empty: none).
+  std::string UserSettingsFileName() const;
   int32_t PrimaryLanguage() const { return Language & 0x3FF; }
 
   // ---- the user's words (UserDictionaries.cpp)
   // The word is taken as correct until the program ends.
   void IgnoreWord(const AnsiString& word);
   // Adds the word to the user dictionary of that index (-1: none yet; a new one is made in the
-  // folder); false when nothing was added.
-  bool AddWordToDictionary(const AnsiString& word, int index, const std::string& folder);
+  // dictionary folder); false when nothing was added.
+  bool AddWordToDictionary(const AnsiString& word, int index);
   // Opens the list editor on the user dictionary of that index (-1: a new one is made in the
-  // folder), its entry field holding the word; true when the dictionary was changed.
-  bool EditDictionary(int index, const std::string& folder, const AnsiString& word);
+  // dictionary folder), its entry field holding the word; true when the dictionary was changed.
+  bool EditDictionary(int index, const AnsiString& word);
 
   // ---- Zidad Uvud cache (ZidadUvudCache.cpp)
   void WaitForZidadUvudLoad();
@@ -112,6 +118,11 @@ public:
   std::atomic<TLoadZidadUvudThread*> ZidadUvudLoader{nullptr};
   int32_t MaxPhraseSpaces = 3;
   std::string SettingsFileName;
+  // The package lies outside the user's Spellcheck folder (the program's read-only system
+  // folder): nothing is ever written beside it; the user's dictionaries, settings and cache go
+  // to UserFolder instead.
+  bool SystemPackage = false;
+  std::string UserFolder;
   bool SettingsLoaded = false;
   bool Initialized = false;
   bool SettingsModified = false;
@@ -148,9 +159,9 @@ public:
 private:
   friend class TLoadZidadUvudThread;
   void LoadLexicon(std::vector<TLexiconItem>& list, int index, bool editable);
-  // The user dictionary of that index (-1: a new one made in the folder); nullptr when there is
-  // none.
-  TLexiconItem* UserDictionary(int index, const std::string& folder);
+  // The user dictionary of that index (-1: a new one made in the dictionary folder); nullptr
+  // when there is none.
+  TLexiconItem* UserDictionary(int index);
   void FillWordCharacters();
   void FillDeterminers();
   bool SaveTextLexicon(const TSpellcheckLexicon& lexicon);

@@ -39,8 +39,9 @@ void TSpellchecker::IgnoreWord(const AnsiString& word) {
   WordsChanged();
 }
 
-TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index, const std::string& folder) {
+TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index) {
   if (index < 0) {
+    const std::string folder = DictionaryFolder();
     if (folder.empty()) return nullptr;
     AddLexicon(NewDictionaryFileName(folder), 2);
     SelectedDictionary = 0;
@@ -51,8 +52,8 @@ TSpellchecker::TLexiconItem* TSpellchecker::UserDictionary(int index, const std:
   return &EditableLexicons[static_cast<size_t>(index)];
 }
 
-bool TSpellchecker::EditDictionary(int index, const std::string& folder, const AnsiString& word) {
-  const TLexiconItem* dictionary = UserDictionary(index, folder);
+bool TSpellchecker::EditDictionary(int index, const AnsiString& word) {
+  const TLexiconItem* dictionary = UserDictionary(index);
   if (!dictionary) return false;
   const TLexiconItem& item = *dictionary;
   TSpellcheckLexicon& lexicon = *item.Lexicon;
@@ -75,8 +76,8 @@ bool TSpellchecker::EditDictionary(int index, const std::string& folder, const A
   return true;
 }
 
-bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index, const std::string& folder) {
-  const TLexiconItem* dictionary = UserDictionary(index, folder);
+bool TSpellchecker::AddWordToDictionary(const AnsiString& word, int index) {
+  const TLexiconItem* dictionary = UserDictionary(index);
   if (!dictionary) return false;
   TSpellcheckLexicon& lexicon = *dictionary->Lexicon;
   AnsiString entry = NormalizeSpellingWord(word, Language, true);

@@ -1,7 +1,6 @@
 #pragma once
 // Small conversions of the picture layer: colour byte order and turning bitmaps. Pale colours
-// are document/PictureServices.h's; metafiles have no engine here yet, so their conversions
-// keep the built-in answers of the picture services.
+// are document/PictureServices.h's; metafiles are played by pictures/MetafilePlayer.
 #include <cstdint>
 
 #include "pictures/Bitmap.h"

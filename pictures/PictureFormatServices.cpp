@@ -6,6 +6,7 @@
 #include "core/FontManager.h"
 #include "document/FormatDefaults.h"
 #include "pictures/JpegImage.h"
+#include "pictures/MetafilePlayer.h"
 #include "pictures/PngImage.h"
 #include "platform/FontSystem.h"
 
@@ -36,9 +37,10 @@ std::unique_ptr<TDecodedPicture> TPictureFormatServices::Decode(TPictureKind kin
   }
 }
 
-std::unique_ptr<TDecodedPicture> TPictureFormatServices::MetafileToBitmap(const uint8_t*, size_t, bool, int32_t,
-                                                                          int32_t) const {
-  return nullptr;
+std::unique_ptr<TDecodedPicture> TPictureFormatServices::MetafileToBitmap(const uint8_t* data, size_t size, bool,
+                                                                          int32_t width, int32_t height) const {
+  // Both kinds are told apart by their own headers.
+  return PlayMetafile(data, size, width, height);
 }
 
 bool TPictureFormatServices::EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const {

@@ -8,7 +8,7 @@ public:
   bool ReadDeclaredSize(TPictureKind kind, const uint8_t* data, size_t size, int32_t& width,
                         int32_t& height) const override;
   std::unique_ptr<TDecodedPicture> Decode(TPictureKind kind, const uint8_t* data, size_t size) const override;
-  // No metafile engine yet: answers nullptr, as the built-in services do.
+  // Plays the metafile (pictures/MetafilePlayer).
   std::unique_ptr<TDecodedPicture> MetafileToBitmap(const uint8_t* data, size_t size, bool windowsMetafile,
                                                     int32_t width, int32_t height) const override;
   bool EncodePng(const TDecodedPicture& picture, std::vector<uint8_t>& png) const override;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Mounts.h"
+#include "platform/WholeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -157,17 +158,6 @@ TFileOpenResult OpenLocked(const fs::path& fileName, bool writable) {
   return result;
 }
 
-bool WriteAll(int handle, const char* data, ssize_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(handle, data, static_cast<size_t>(count));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= n;
-  }
-  return true;
-}
-
 // Makes a rename durable; file systems that cannot sync a folder are not an error.
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -296,7 +286,7 @@ public:
         break;
       }
       if (n == 0) break;
-      if (!WriteAll(out, buffer, n)) {
+      if (!WriteToDescriptor(out, buffer, static_cast<size_t>(n))) {
         failure = errno ? errno : EIO;
         break;
       }

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/WholeFiles.h"
+
 namespace fs = std::filesystem;
 
 fs::path SystemTempBase() {
@@ -19,12 +21,7 @@ fs::path CreatePrivateFolder(const fs::path& base) {
   return pattern;
 }
 
-bool CreateFileExclusively(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
+bool CreateFileExclusively(const fs::path& file) { return WriteWholeFile(file, nullptr, 0, TWholeFileOpen::New); }
 
 uintmax_t RemoveTreeNoFollow(const fs::path& path) {
   // remove_all removes a symbolic link itself and never descends through one.

@@ -803,8 +803,23 @@ void TEditCommandExecutor::InsertDateTime(TDoc& doc, int32_t command) {
     TTypeTextArgs args;
     args.Text = CodePageToWide(1252, text);
     args.Flags = Options().Edit.WiseCutPaste ? idSmartSpacing : 0;
-    TScopedFlag commandText(doc, dfCommandText);
-    ::ExecuteCommand(doc, args);
+    {
+      TScopedFlag commandText(doc, dfCommandText);
+      ::ExecuteCommand(doc, args);
+    }
+    // French dates: the ordinal over the inserted text ("1er") is superscripted, in the same
+    // undo step as the insertion.
+    const TEditAction* ordinals = EditAction(TAutoCorrectRangeArgs::Action);
+    if ((language & 0x3FF) == 12 && !doc.Edit.HasSelection() && ordinals && ordinals->Routine) {
+      const TDocPos caret = doc.Edit.Caret;
+      const int32_t typingIndex = doc.Edit.LastDoneIndex;
+      TAutoCorrectRangeArgs correct;
+      correct.Range = {TDocPos{caret.Par, std::max(0, caret.Char - static_cast<int32_t>(args.Text.size())), 0, 0}, caret};
+      correct.Flag = 8;
+      const uint32_t before = GetLastOperationSerial(doc);
+      ::ExecuteCommand(doc, correct);
+      if (Committed(doc, before) && typingIndex >= 0) LinkOperationsFrom(doc, typingIndex);
+    }
   }
   doc.Edit.CurrentCharAttrs[csLanguage] = savedAttrs[csLanguage];
   Sound(kSoundDateTime);

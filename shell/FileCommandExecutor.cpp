@@ -17,6 +17,7 @@
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/CommandManager.h"
+#include "shell/ClipCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +92,10 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
   }
   TDoc* doc = FDocuments.ActiveDoc();
   TOpenDoc* entry = doc != nullptr ? FDocuments.Entry(*doc) : nullptr;
-  if (entry == nullptr) return;
+  // The Vavuro Ruze shown in its window has no entry: the dispatcher keeps its save state.
+  const bool vavuroRuze = doc != nullptr && doc == FDocuments.ShownVavuroRuze();
+  TDocSaveState* state = entry ? &entry->Save : vavuroRuze ? &FDocuments.VavuroRuzeSave : nullptr;
+  if (state == nullptr) return;
   if (command == 140) {
     // Closed when it agrees (the save question of a modified document).
     if (!FDocuments.Host().QueryCloseDoc(*doc)) return;
@@ -102,18 +106,18 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
   }
   switch (command) {
     case 180:
-      if (SaveDocument(*doc, entry->Save, commands) == srSaved) PlayEventSound(kSoundSaved);
+      if (SaveDocument(*doc, *state, commands) == srSaved) PlayEventSound(kSoundSaved);
       break;
-    case 200: SaveDocumentAs(*doc, entry->Save, commands, doc->FileName, true); break;
-    case 203: SaveDocumentCopyAs(*doc, entry->Save, commands); break;
-    case 205: SaveDocumentAsTemplate(*doc, entry->Save, commands); break;
+    case 200: SaveDocumentAs(*doc, *state, commands, doc->FileName, true); break;
+    case 203: SaveDocumentCopyAs(*doc, *state, commands); break;
+    case 205: SaveDocumentAsTemplate(*doc, *state, commands); break;
     case 3680: {
       // The file is written as a copy is: a cell selection keeps its kind.
       TSelectionTransfer transfer(cmfSavingFragment, TableSelectionKindOf(*doc));
       commands.Services.Situation |= ssClipboardCopy;
       // The format of the last saved selection is kept with the settings.
       FRecents.SelectionFormat = Options().Internal.SaveSelAs_DefDocFmt;
-      SaveSelectionAs(*doc, entry->Save, commands);
+      SaveSelectionAs(*doc, *state, commands);
       Options().Internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
       break;
     }
@@ -197,6 +201,7 @@ void TFileCommandExecutor::SavePictures(TDoc& doc, IPictureSaveDialog& dialog) {
   if (!fs::is_directory(folder, ec)) folder = fs::current_path(ec);
   TRememberingPictureDialog remembering(dialog, FLastPictureFile);
   if (::SavePictures(pictures, remembering, naming, folder, kind, &FDocuments.Host().LoadUi()) == 0) return;
+  if (IsInClipLibraryFolder(FLastPictureFile)) ClipLibraryChanged();
   internal.SavePict_Template = naming.Template;
   internal.SavePict_Index = naming.Index;
   internal.SavePict_Digits = naming.Digits;
@@ -215,12 +220,21 @@ void TFileCommandExecutor::AddToClipLibrary(TDoc& doc, IPictureSaveDialog& dialo
   recents.LastClip = clips.RecentClip;
   recents.DocumentSubfolder = clips.AddTextClip_RecentFolder;
   recents.PictureSubfolder = clips.AddGraphicClip_RecentFolder;
+  const int32_t changesBefore = FClipLibraryChanges;
   if (::AddToClipLibrary(doc, entry->Save, commands, dialog, ClipLibraryFolder(), recents) == srSaved) {
+    // A document clip was announced by its save; a picture is written beside the dispatcher.
+    if (FClipLibraryChanges == changesBefore) ClipLibraryChanged();
     clips.RecentClip = recents.LastClip.string();
     clips.AddTextClip_RecentFolder = recents.DocumentSubfolder;
     clips.AddGraphicClip_RecentFolder = recents.PictureSubfolder;
   }
   internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
+}
+
+void TFileCommandExecutor::ClipLibraryChanged() {
+  ++FClipLibraryChanges;
+  if (ClipLibrary) ClipLibrary->ClipLibraryChanged();
+  InvalidateCommandStates();
 }
 
 void TSavingEditDialogs::SavePictures(TDoc& doc) {

@@ -12,6 +12,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/EditCommandExecutor.h"
 
+class IClipLibraryHost;
 class TDocDispatcher;
 
 class TFileCommandExecutor final : public ICommandRangeExecutor, public TSaveCommandHost, public TSaveHost {
@@ -30,6 +31,8 @@ public:
   void AddToClipLibrary(TDoc& doc, IPictureSaveDialog& dialog);
   // The clip library's folder (data folder 4 + "Clip Library").
   static std::filesystem::path ClipLibraryFolder();
+  // What shows the clip library: told when a save wrote into its folder. nullptr: nobody.
+  IClipLibraryHost* ClipLibrary = nullptr;
 
   // ---- TSaveCommandHost
   bool IsOpenElsewhere(const TDoc& doc, const std::filesystem::path& fileName) override;
@@ -45,6 +48,7 @@ public:
   void AddRecentFile(const std::filesystem::path& file) override;
   void InvalidateCommandStates() override;
   bool IsInClipLibraryFolder(const std::filesystem::path& file) const override;
+  void ClipLibraryChanged() override;
   bool IsVavuroRuzeFile(const std::filesystem::path& file) const override;
   // The kind of a saved cell selection while Save Selection As writes it.
   int32_t TableSelectionType() const override;
@@ -52,6 +56,7 @@ public:
 
 private:
   TSaveRecents FRecents;
+  int32_t FClipLibraryChanges = 0;
   std::filesystem::path FLastPictureFile;
   TDocDispatcher& FDocuments;
   ISaveDocDialog& FDialog;

@@ -13,6 +13,7 @@
 #include "core/DataLocations.h"
 #include "platform/AtomicFile.h"
 #include "platform/HttpDownload.h"
+#include "platform/WholeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -29,38 +30,6 @@ uint64_t AddressHash(const std::string& url) {
     hash *= 1099511628211ull;
   }
   return hash;
-}
-
-// The whole content of a regular file of at most limit bytes, read without following links.
-bool ReadSmallFile(const fs::path& file, int64_t limit, std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) ok = false;
-      else done += static_cast<size_t>(n);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
-bool WriteWholeFile(const fs::path& file, const std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -82,14 +51,14 @@ fs::path TWebPictureDownloader::EntryOf(const std::string& url) {
 bool TWebPictureDownloader::ReadCached(const std::string& url, const fs::path& file, int64_t maxBytes) {
   std::string entry;
   const int64_t limit = maxBytes + static_cast<int64_t>(url.size()) + 1;
-  if (!ReadSmallFile(EntryOf(url), limit, entry)) return false;
+  if (!ReadWholeFile(EntryOf(url), limit, entry)) return false;
   if (entry.size() <= url.size() || entry.compare(0, url.size(), url) != 0 || entry[url.size()] != '\n') return false;
-  return WriteWholeFile(file, entry.substr(url.size() + 1));
+  return WriteWholeFile(file, entry.substr(url.size() + 1), TWholeFileOpen::Existing);
 }
 
 void TWebPictureDownloader::StoreCached(const std::string& url, const fs::path& file, int64_t maxBytes) {
   std::string bytes;
-  if (url.find('\n') != std::string::npos || !ReadSmallFile(file, maxBytes, bytes)) return;
+  if (url.find('\n') != std::string::npos || !ReadWholeFile(file, maxBytes, bytes)) return;
   // Entries are private: the folder is the user's alone and each file 0600.
   if (SaveFileAtomically(EntryOf(url), url + '\n' + bytes, 0600) == 0) TrimCache();
 }

@@ -5,17 +5,22 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/CodePages.h"
 #include "core/Memory.h"
 #include "core/Options.h"
 #include "core/Messages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
 #include "document/Par.h"
 #include "document/PictureServices.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/FieldRegistry.h"
+#include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
@@ -154,6 +159,21 @@ TVavuroRuze& TClipboardManager::GetVavuroRuze() {
   return *FVavuroRuze;
 }
 
+namespace {
+
+constexpr int32_t kSoundCollected = 2380;
+constexpr uint8_t kOptMsgWhereToCollect = 33;
+constexpr const char* kMsgWhereToCollect =
+    "Quillora is about to paste clipboard data into the Vavuro Ruze.\r\rPress \"Yes\" if you want the clipboard "
+    "data to be appended to the current Vavuro Ruze contents.\r\rPress \"No\" if you want the clipboard data to be "
+    "inserted into the Vavuro Ruze at its current insertion point.";
+
+}  // namespace
+
+bool TClipboardManager::IsVavuroRuze(const TDoc& doc) const {
+  return FVavuroRuze && &doc == &FVavuroRuze->Document();
+}
+
 bool TClipboardManager::CollectClipboard() {
   // Nothing new since the last look: the clipboard is not even opened.
   const uint32_t sequence = FClipboard.SequenceNumber();
@@ -178,9 +198,22 @@ bool TClipboardManager::CollectClipboard() {
   if (!changed || !VavuroRuzeCollecting || secret || ownContent) return changed;
   TDoc& doc = GetVavuroRuze().Document();
   const TDocPos end = GetVavuroRuze().ContentRange().End;
-  doc.Edit.Caret = end;
-  doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
-  const bool empty = GetVavuroRuze().IsEmpty();
+  // A caret the user put elsewhere in the Vavuro Ruze: appended at the end, or inserted there.
+  const TDocPos caret = doc.Edit.Caret;
+  bool atEnd = true;
+  if (caret.Par != end.Par || caret.Char != end.Char) {
+    MessageDlgInfo.OptionalMsgIndex = kOptMsgWhereToCollect;
+    const int answer = ShowMessageDlg(kMsgWhereToCollect, mtConfirmation, mbYesNoCancel);
+    MessageDlgInfo.OptionalMsgIndex = kNoIndex;
+    if (answer == mrCancel) return changed;
+    atEnd = answer == mrYes;
+  }
+  if (atEnd) {
+    doc.Edit.Caret = end;
+    doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
+  }
+  // Its own paragraph, unless the Vavuro Ruze is empty or the content replaces its selection.
+  const bool empty = GetVavuroRuze().IsEmpty() || doc.Edit.HasSelection();
   if (!empty) {
     TTypeTextArgs newParagraph;
     newParagraph.Text = u"\r\n";
@@ -197,6 +230,7 @@ bool TClipboardManager::CollectClipboard() {
     ExecuteCommand(doc, args);
   else
     ExecuteLinkedCommand(doc, okPaste, args);
+  EditingHost().PlayEventSound(kSoundCollected);
   return true;
 }
 
@@ -393,9 +427,14 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
     TDoc& copy = scratch.Document();
     const TDocRange range = scratch.ContentRange();
     if (!CopyWithoutRichText) SetData(cfRichText, RenderRange(copy, range, kFormatRtf, 0, 255));
-    const std::string text = CutAtZero(cfUnicodeText, RenderRange(copy, range, kFormatPlainText, sfUnicode, 255));
-    SetData(cfUnicodeText, text);
-    SetData(cfText, CutAtZero(cfText, RenderRange(copy, range, kFormatPlainText, 0, 255)));
+    std::string text;
+    if (HyperlinksForCopy) {
+      text = SetHyperlinkAddresses(doc);
+    } else {
+      text = CutAtZero(cfUnicodeText, RenderRange(copy, range, kFormatPlainText, sfUnicode, 255));
+      SetData(cfUnicodeText, text);
+      SetData(cfText, CutAtZero(cfText, RenderRange(copy, range, kFormatPlainText, 0, 255)));
+    }
     if (selection.ColumnBlock) SetData(cfColumnBlock, std::string(1, '\x01'));
     SetData(cfNonWholeWords, std::string(1, '\x01'));
     FSourceFormat = doc.FormatId;
@@ -412,6 +451,8 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   if (IsSingleObjectRange(doc, range)) {
     // One object goes as its picture instead of text.
     SetData(cfBitmap, PictureOfRange(doc, range));
+  } else if (HyperlinksForCopy) {
+    SetHyperlinkAddresses(doc);
   } else {
     SetData(cfUnicodeText, CutAtZero(cfUnicodeText, RenderRange(doc, range, kFormatPlainText, sfUnicode, 255)));
     SetData(cfText, CutAtZero(cfText, RenderRange(doc, range, kFormatPlainText, 0, 255)));
@@ -423,11 +464,39 @@ bool TClipboardManager::CopySelection(TDoc& doc) {
   return true;
 }
 
+std::string TClipboardManager::SetHyperlinkAddresses(TDoc& doc) {
+  std::vector<TField*> links = *HyperlinksForCopy;
+  if (links.size() != 1) {
+    links.clear();
+    GetFieldsInFragment(doc, doc.Edit.Selection, rtField, links, fkHyperlink);
+  }
+  const AnsiString text = HyperlinkAddresses(links);
+  WideString wide;
+  AnsiToWideCP(text, 0, wide);
+  std::string unicode(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(char16_t));
+  SetData(cfUnicodeText, unicode);
+  SetData(cfText, text);
+  return unicode;
+}
+
 void TClipboardManager::SetText(const AnsiString& text, bool nonWholeWords) {
   if (text.empty()) return;
   Empty();
   SetData(cfText, text);
   if (nonWholeWords) SetData(cfNonWholeWords, std::string(1, '\x01'));
+}
+
+AnsiString HyperlinkAddresses(const std::vector<TField*>& links) {
+  AnsiString text;
+  for (const TField* link : links) {
+    if (!link) continue;
+    AnsiString target, bookmark, tooltip;
+    ParseHyperlinkInstruction(link->Text, target, bookmark, tooltip);
+    if (!text.empty()) text += "\r\n";
+    text += target;
+    if (!bookmark.empty()) text += "#" + bookmark;
+  }
+  return text;
 }
 
 bool IsLinkFileGroup(const std::string& bytes) {

@@ -18,6 +18,7 @@
 class TClipHistoryItem;
 class TVavuroRuze;
 class TDoc;
+class TField;
 
 class TClipboardManager final : public TPasteClipboard {
 public:
@@ -54,6 +55,9 @@ public:
   // The copy command's switches: no RTF; HTML first (only while an HTML writer is registered).
   bool CopyWithoutRichText = false;
   bool CopyAsHtml = false;
+  // Set while hyperlinks are copied: the text formats then carry the hyperlinks' addresses
+  // (the listed one when it is a single field, else every hyperlink of the selection).
+  const std::vector<TField*>* HyperlinksForCopy = nullptr;
   // The document format id of the document copied last (4: encrypted).
   int32_t SourceFormat() const { return FSourceFormat; }
   // The clipboard's change counter (the idle pass compares it).
@@ -85,6 +89,8 @@ public:
   // Made at its first use.
   TVavuroRuze& GetVavuroRuze();
   bool VavuroRuzeLoaded() const { return FVavuroRuze != nullptr; }
+  // The document is the Vavuro Ruze's.
+  bool IsVavuroRuze(const TDoc& doc) const;
   // The idle pass after a clipboard change: the history takes the new content ("ClprdHstr"),
   // and a collecting Vavuro Ruze gets it as a new paragraph at its end, as one undo step. Content
   // this program copied from an encrypted document or from the Vavuro Ruze itself is never
@@ -99,6 +105,8 @@ private:
   void DropUnusableFormats();
   void Empty();
   void SetData(int32_t format, std::string bytes);
+  // Copy-hyperlink mode: the hyperlinks' addresses as both text formats; the UTF-16 text.
+  std::string SetHyperlinkAddresses(TDoc& doc);
   TClipboard& Source() const { return FData ? *FData : FClipboard; }
 
   TClipboard& FClipboard;
@@ -121,6 +129,26 @@ private:
   std::string FHtmlSource;
   std::string FHtmlSourceUrl;
 };
+
+// Holds a hyperlink list in the manager for the life of a copy.
+class THyperlinksForCopy {
+public:
+  THyperlinksForCopy(TClipboardManager& manager, const std::vector<TField*>* links)
+      : FManager(manager), FSaved(manager.HyperlinksForCopy) {
+    manager.HyperlinksForCopy = links;
+  }
+  ~THyperlinksForCopy() { FManager.HyperlinksForCopy = FSaved; }
+  THyperlinksForCopy(const THyperlinksForCopy&) = delete;
+  THyperlinksForCopy& operator=(const THyperlinksForCopy&) = delete;
+
+private:
+  TClipboardManager& FManager;
+  const std::vector<TField*>* FSaved;
+};
+
+// The addresses of the hyperlinks, one a line ("\r\n" between): each target, with "#" and
+// its bookmark when it names one.
+AnsiString HyperlinkAddresses(const std::vector<TField*>& links);
 
 // A file group descriptor (FILEGROUPDESCRIPTOR) of at most one item whose first descriptor is
 // marked as a link (FD_LINKUI): what dragging a link from a browser offers.

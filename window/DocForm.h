@@ -279,6 +279,11 @@ public:
   // paragraphs become the selection (DocFormBullets.cpp).
   void PickBulletParagraph(TDocPos pos, int32_t mode, int32_t par);
   bool BulletPicking() const { return FMouse.Bullets.On(); }
+  // Bullet mode ends as its toolbar closes: nothing is picked or selected, the caret stays.
+  void EndBulletMode();
+  // Where the caret paragraph's list label starts on its first line (window coordinates) and
+  // the text area's left edge; false when the paragraph has no placed line.
+  bool BulletLabelAnchor(TPoint& label, int32_t& viewLeft);
   // A double-clicked SYMBOL field (not inside a hyperlink or a note reference) is selected and
   // the symbol dialog opens on its font and character; false when the field is none of these.
   bool OpenSymbolField(TField& field);

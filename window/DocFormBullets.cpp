@@ -6,12 +6,17 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Field.h"
+#include "document/Line.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/view/DocView.h"
 #include "document/Par.h"
 #include "document/ParFormat.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditingState.h"
 #include "editing/Selection.h"
 #include "window/DocForm.h"
+#include "window/DocFormServices.h"
 
 namespace {
 
@@ -103,4 +108,44 @@ void TDocForm::PickBulletParagraph(TDocPos pos, int32_t mode, int32_t par) {
   RepaintFragment(doc, span);
   UpdateCurrentFormat(doc);
   ViewNotifications().InvalidateCommandStates();
+  // The toolbar of bullet mode: placed again when a label click picked one paragraph.
+  if (!picked.empty())
+    WindowShell().ShowBulletToolbar(par == kNoHitPar && picked.size() == 1);
+  else if (!before.empty())
+    WindowShell().CloseBulletToolbar();
+}
+
+void TDocForm::EndBulletMode() {
+  if (!FMouse.Bullets.On() || !IsLive()) return;
+  TDoc& doc = *FDoc;
+  FMouse.Bullets.Pars.clear();
+  TCompoundFragment old;
+  old.Assign(doc.Edit.Selection);
+  SetCaretPos(doc, doc.Edit.Caret, static_cast<uint32_t>(cmDeselect));
+  doc.Edit.Selection.Clear();
+  RepaintFragment(doc, old);
+  UpdateCurrentFormat(doc);
+  ViewNotifications().InvalidateCommandStates();
+}
+
+bool TDocForm::BulletLabelAnchor(TPoint& label, int32_t& viewLeft) {
+  TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
+  if (!par || !par->Lines || par->Lines->empty()) return false;
+  TLine& line = *(*par->Lines)[0];
+  if (!line.Box) return false;
+  if (line.Box->Page) FView->PlacePage(*line.Box->Page);
+  const int32_t zoom = FView->ZoomPercent;
+  // The label's width: from its first character to the text's.
+  int32_t width = 0;
+  if (line.HasListLabel() && par->ListLabel && par->ListLabel->Lines && !par->ListLabel->Lines->empty()) {
+    TLine& labelLine = *(*par->ListLabel->Lines)[0];
+    width = LineCharViewX(labelLine, labelLine.CharCount, zoom) - LineCharViewX(labelLine, 0, zoom);
+  }
+  int32_t x = 0, y = 0;
+  line.Box->PointToDoc(x, y);
+  x += line.Box->ViewInsets.Left + LineCharViewX(line, 0, zoom) - width;
+  y += line.Box->ViewInsets.Top + FView->TwipsToDevY(line.Top);
+  label = DocToWindowPoint({x, y});
+  viewLeft = TextArea().Left;
+  return true;
 }

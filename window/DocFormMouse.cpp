@@ -318,8 +318,11 @@ public:
       return;
     }
     if (mode != 2 && mode != 4 && mode != 5) TypingHelpers().PlayEvent(kClickSound, false);
-    // (Bullet mode has no toolbar of its own to end it: a press beside the labels does.)
-    if (!(hit.InSelectionBar && hit.OnListLabel)) Mouse.Bullets.Pars.clear();
+    // A press beside the labels ends bullet mode, and its toolbar goes.
+    if (!(hit.InSelectionBar && hit.OnListLabel) && Mouse.Bullets.On()) {
+      Mouse.Bullets.Pars.clear();
+      WindowShell().CloseBulletToolbar();
+    }
     const bool overLink = Form.LinkAt(hit) != nullptr;
     Mouse.LinkClickPending = overLink && !Edit().HasSelection();
     if (keys == kCtrlLeft && (!hit.OverSelection || hit.InTableStrip()) && !hit.OnListLabel && !overLink) {

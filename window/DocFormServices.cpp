@@ -83,6 +83,14 @@ void TWindowShell::OpenSymbolDialog(TDoc&, const AnsiString&, int32_t) {
   throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
 }
 
+void TWindowShell::ShowBulletToolbar(bool) {
+  throw std::logic_error("no main window is registered to show the bullets toolbar");
+}
+
+void TWindowShell::CloseBulletToolbar() {
+  throw std::logic_error("no main window is registered to close the bullets toolbar");
+}
+
 void TWindowShell::AddFormatToPalette(const TCharFormat&) {
   throw std::logic_error("no format palette is registered to take the format picked from the document");
 }
@@ -100,6 +108,8 @@ void TTypingHelpers::CharacterTyping(TDoc&, uint8_t) {}
 void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
 bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
+bool TWindowShell::SidePanelTakesWheel(TDoc&, const TWheelMessage&) { return false; }
+bool TTypingHelpers::ClipChooserKey(TDoc&, TDocRange&) const { return false; }
 void TTypingHelpers::AcceptPopupEntry(TDoc&) {}
 
 void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }

@@ -12,11 +12,14 @@ QString ToQString(const AnsiString& text) { return QString::fromUtf8(text.data()
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-// "Rich Text (*.rtf)" as Qt's file dialog names a filter.
+// "Rich Text (*.rtf)" as Qt's file dialog names a filter. A description that shows its patterns
+// already ("Rich Text Format (*.rtf)") is the filter as it stands, not shown with them twice.
 QString NameFilter(const TDialogFilter& filter) {
   QStringList patterns;
   for (const AnsiString& pattern : filter.Patterns) patterns << (pattern == "*.*" ? QStringLiteral("*") : ToQString(pattern));
-  return ToQString(filter.Description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  const QString shown = QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  const QString description = ToQString(filter.Description);
+  return description.endsWith(shown) ? description : description + shown;
 }
 
 }  // namespace

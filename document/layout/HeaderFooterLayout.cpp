@@ -67,12 +67,7 @@ bool RelayoutEditedHeaderFooter(TPage& page, int32_t par) {
 
 TKeptParLayouts::TKeptParLayouts() = default;
 
-TKeptParLayouts::~TKeptParLayouts() {
-  try {
-    PutBack();
-  } catch (...) {
-  }
-}
+TKeptParLayouts::~TKeptParLayouts() { Restore(); }
 
 void TKeptParLayouts::Keep(TDoc& doc, int32_t first, int32_t last) {
   PutBack();
@@ -88,13 +83,25 @@ void TKeptParLayouts::Keep(TDoc& doc, int32_t first, int32_t last) {
   }
 }
 
-void TKeptParLayouts::PutBack() {
-  if (!FDoc) return;
+std::pair<int32_t, int32_t> TKeptParLayouts::RestoreLayouts() noexcept {
+  if (!FDoc) return {-1, -1};
   TDoc& doc = *FDoc;
   FDoc = nullptr;
   const int32_t count = static_cast<int32_t>(FLayouts.size());
   for (int32_t i = 0; i < count; ++i)
     if (TPar* par = doc.ParAt(FFirst + i)) RestoreParLayout(*par, *FLayouts[static_cast<size_t>(i)]);
   FLayouts.clear();
-  FieldIndex().RefreshRange(doc, FFirst, FFirst + count - 1);
+  return {FFirst, FFirst + count - 1};
+}
+
+void TKeptParLayouts::PutBack() {
+  TDoc* doc = FDoc;
+  const auto [first, last] = RestoreLayouts();
+  if (doc && first <= last) FieldIndex().RefreshRange(*doc, first, last);
+}
+
+void TKeptParLayouts::Restore() noexcept {
+  TDoc* doc = FDoc;
+  RestoreLayouts();
+  if (doc) doc->SetFlag(dfFieldIndexStale, true);
 }

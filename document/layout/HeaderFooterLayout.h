@@ -5,6 +5,7 @@
 // on its page and keep its layout apart from the others.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDoc;
@@ -40,7 +41,7 @@ void EditedHeaderFooterAfterPagination(TDoc& doc);
 class TKeptParLayouts {
 public:
   TKeptParLayouts();
-  // Puts back what is still kept.
+  // Puts back what is still kept (Restore).
   ~TKeptParLayouts();
   TKeptParLayouts(const TKeptParLayouts&) = delete;
   TKeptParLayouts& operator=(const TKeptParLayouts&) = delete;
@@ -51,8 +52,16 @@ public:
   // Frees the lines made meanwhile and puts the kept ones back. Page numbers written meanwhile
   // moved the range objects behind them, so the field index finds them again.
   void PutBack();
+  // Puts the kept layouts back without looking for the range objects: the field index is only
+  // marked for a full refresh. Cannot fail: the kept bytes go back into buffers that never
+  // shrank below them (a paragraph's buffer keeps its room while it holds text), and the rest
+  // is moving pointers. What a run left through an error uses.
+  void Restore() noexcept;
 
 private:
+  // Puts the layouts back; the paragraphs they were restored to, or (-1, -1).
+  std::pair<int32_t, int32_t> RestoreLayouts() noexcept;
+
   TDoc* FDoc = nullptr;
   int32_t FFirst = 0;
   std::vector<std::unique_ptr<TParLayout>> FLayouts;

@@ -567,12 +567,9 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
 }
 
 // After a failed run the edited header or footer gets its paragraphs and its editing state back,
-// even if its page is gone.
-void PutBackEditedHeaderFooter(TDoc& doc, TKeptParLayouts& kept, TField* edited) {
-  try {
-    kept.PutBack();
-  } catch (...) {
-  }
+// even if its page is gone; the field index is refreshed when next asked.
+void PutBackEditedHeaderFooter(TDoc& doc, TKeptParLayouts& kept, TField* edited) noexcept {
+  kept.Restore();
   if (edited) doc.EditedHeaderFooter = edited;
 }
 

@@ -14,7 +14,7 @@ TBoxRect ToView(const TDeviceMetrics& metrics, const TBoxRect& r) {
           metrics.TwipsToDevY(r.Bottom)};
 }
 
-void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) {
+void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) noexcept {
   if (!box.Parent) {
     // A page keeps the place, and the part of it shown, that the page arrangement gave it.
     const int32_t left = box.ViewRect.Left, top = box.ViewRect.Top;
@@ -55,7 +55,7 @@ void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) {
   }
 }
 
-void CalcTableHandleRects(TTableBox& table) {
+void CalcTableHandleRects(TTableBox& table) noexcept {
   table.MoveHandle = {};
   table.ResizeHandle = {};
   if (!table.StartsHere && !table.EndsHere) return;

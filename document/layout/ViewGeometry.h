@@ -19,13 +19,13 @@ TBoxRect ToView(const TDeviceMetrics& metrics, const TBoxRect& r);
 // Converts the tree's twips geometry to view units at the metrics' zoom: every box's view
 // rectangle (clipped to its parent's view size) and insets, a table box's cell bounds and
 // handles, and the view space of every cell border. A page keeps the place its view's
-// arrangement gave it.
-void CalcViewRects(TBox& box, const TDeviceMetrics& metrics);
+// arrangement gave it. Pure arithmetic on the tree: it cannot fail.
+void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) noexcept;
 
 // The move handle where the table starts in the box and the resize handle where it ends, both
 // kept on the page; empty rectangles otherwise. Needs the view rects of the box and its
 // ancestors.
-void CalcTableHandleRects(TTableBox& table);
+void CalcTableHandleRects(TTableBox& table) noexcept;
 
 // The distance (view units at the zoom) from the line's top to its baseline for text raised by
 // raisePoints (slot 20): space before and the line's fine ascent, less the raise, with the rules

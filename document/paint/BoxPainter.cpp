@@ -133,26 +133,17 @@ public:
     box.Children.insert(box.Children.begin(), std::make_move_iterator(FLent.begin()),
                         std::make_move_iterator(FLent.end()));
     FLent.clear();
-    try {
-      for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k], FMetrics);
-    } catch (...) {
-      GiveBack();
-      throw;
-    }
+    for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k], FMetrics);
   }
-  ~THeaderRowLoan() {
-    try {
-      GiveBack();
-    } catch (...) {
-    }
-  }
+  ~THeaderRowLoan() { GiveBack(); }
   THeaderRowLoan(const THeaderRowLoan&) = delete;
   THeaderRowLoan& operator=(const THeaderRowLoan&) = delete;
 
 private:
   // The lent cells, standing in front of this box's own children, go back to their places in
-  // the origin.
-  void GiveBack() {
+  // the origin. Nothing here can fail: the room was made before the loan and the geometry is
+  // arithmetic.
+  void GiveBack() noexcept {
     if (FPlaces.empty()) return;
     const auto end = FBox.Children.begin() + static_cast<std::ptrdiff_t>(FPlaces.size());
     for (auto it = FBox.Children.begin(); it != end; ++it) FLent.push_back(std::move(*it));

@@ -18,6 +18,7 @@
 #include "files/LoadState.h"
 #include "files/rtf/RtfLexer.h"
 #include "files/rtf/RtfReaderState.h"
+#include "platform/WholeFiles.h"
 
 namespace {
 
@@ -229,11 +230,9 @@ std::unique_ptr<TDocPicture> TRtfReader::MakePlaceholderPicture() {
   // The file is created exclusively in the private temporary folder.
   const std::string name = UniqueTempFileName(".png");
   if (name.empty()) return nullptr;
-  const int out = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   size_t size = 0;
   const uint8_t* png = PlaceholderPng(size);
-  bool ok = out >= 0 && ::write(out, png, size) == static_cast<ssize_t>(size);
-  if (out >= 0 && ::close(out) != 0) ok = false;
+  bool ok = WriteWholeFile(name, png, size, TWholeFileOpen::Existing);
   if (!ok) {
     ::unlink(name.c_str());
     return nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/DataLocations.h"
 #include "formats/ZipArchive.h"
+#include "platform/WholeFiles.h"
 
 namespace {
 
@@ -106,15 +107,7 @@ std::filesystem::path TUnpackedZip::ExtractToTempFile(std::string_view name) {
   const std::string file = UniqueTempFileName(PlainExtension(name));
   if (file.empty()) return {};
   // The name was created exclusively just now; never follow a link put in its place.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  bool written = fd >= 0;
-  for (size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) written = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (fd >= 0 && ::close(fd) != 0) written = false;
-  if (!written) {
+  if (!WriteWholeFile(file, bytes, TWholeFileOpen::Existing)) {
     ::unlink(file.c_str());
     return {};
   }

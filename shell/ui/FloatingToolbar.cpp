@@ -146,7 +146,8 @@ void TFloatingToolbars::ExecuteCommand(int32_t command) {
 
 TFloatingToolbar& TFloatingToolbars::Bar(int kind) {
   if (!FBars[kind]) {
-    auto* bar = new TFloatingToolbar(kind, FDispatcher, FImages, &FMainWindow);
+    TFloatingToolbar* bar = MakeBar ? MakeBar(kind, &FMainWindow) : nullptr;
+    if (!bar) bar = new TFloatingToolbar(kind, FDispatcher, FImages, &FMainWindow);
     bar->FocusDocument = [this] {
       if (FocusDocument) FocusDocument();
     };

@@ -77,6 +77,8 @@ public:
   std::function<void(QWheelEvent& event)> ForwardWheel;
   // The active document window's browse button (global rectangle); empty when none.
   std::function<QRect()> BrowseButtonRect;
+  // Makes the bar of a kind that has a class of its own (nullptr: the plain bar).
+  std::function<TFloatingToolbar*(int kind, QWidget* parent)> MakeBar;
 
 private:
   TCommandDispatcher& FDispatcher;

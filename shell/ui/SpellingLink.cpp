@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CharClasses.h"
 #include "core/LangManager.h"
+#include "core/Options.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
 #include "language/AutoSpell.h"
+#include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "core/Messages.h"
@@ -17,6 +20,9 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
+#include "editing/UndoHistory.h"
+#include "document/Par.h"
+#include "platform/CodePage.h"
 #include "shell/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
 #include "window/DocForm.h"
@@ -26,10 +32,33 @@ namespace {
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
+constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
+constexpr int kTypingCodePage = 1252;       // the code page of the characters the windows type
 
 // The file name of a dictionary without folder and extension.
 WideString DictionaryName(const std::string& fileName) {
   return QString::fromStdString(std::filesystem::path(fileName).stem().string()).toStdU16String();
+}
+
+// After an apostrophe or a word delimiter typed in a document window, with AutoCorrect as you
+// type on and the character gone in before the caret: edit action 26 for it. True when it
+// corrected something.
+bool AutoCorrectTypedCharacter(TDoc& doc, uint8_t character) {
+  if (!Options().Autocorrect.AsYouType || (character != '\'' && !IsDelimiterChar[character])) return false;
+  const TEditAction* action = EditAction(TAutoCorrectAfterTypingArgs::Action);
+  if (!action || !action->Routine) return false;
+  if (doc.Edit.HasSelection() || doc.Edit.Caret.Char <= 0) return false;
+  TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  if (!par || doc.Edit.Caret.Char > par->CharCount()) return false;
+  const char byte = static_cast<char>(character);
+  const WideString typed = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  par->BuildUnicodeText();
+  if (typed.size() != 1 || !par->UnicodeChars() || par->UnicodeChars()[doc.Edit.Caret.Char - 1] != typed[0]) return false;
+  TAutoCorrectAfterTypingArgs correct;
+  correct.Delimiter = typed[0];
+  const uint32_t before = GetLastOperationSerial(doc);
+  ExecuteCommand(doc, correct);
+  return GetLastOperationSerial(doc) != before;
 }
 
 }  // namespace
@@ -43,9 +72,11 @@ TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) 
   QObject::connect(&FNextMisspelling, &QTimer::timeout, [this] { ShowNextMisspelling(); });
   for (const auto& entry : FDocuments.Docs()) DocOpened(*entry->Doc);
   ActiveDocChanged();
+  RegisterAutocorrectPopup(&FAutocorrectPopup);
 }
 
 TSpellingLink::~TSpellingLink() {
+  RegisterAutocorrectPopup(nullptr);
   const std::vector<TDoc*> documents = SpellingDocuments();
   for (TDoc* doc : documents) RemoveSpellingDocument(doc);
 }
@@ -78,6 +109,8 @@ void TSpellingLink::CharacterTyping(TDoc& doc, uint8_t character) {
 void TSpellingLink::CharacterTyped(TDoc& doc, uint8_t character) {
   const bool pendingBefore = FPendingBefore;
   FPendingBefore = false;
+  // AutoCorrect first: the word the delimiter ends is checked as it stands afterwards.
+  if (AutoCorrectTypedCharacter(doc, character)) PlayEvent(kAutoCorrectSound, false);
   if (AfterTypedCharacter(doc, character, pendingBefore)) PlayEvent(kMisspellingSound, false);
   if (doc.BackgroundSpelling == 5) FTimer.start();
 }
@@ -134,12 +167,11 @@ void TSpellingLink::SpellingChoice(TDoc& doc, const TSpellingFinding& finding, c
       break;
     case sckAddToDictionary:
       if (word.Spellchecker)
-        word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word, choice.Value,
-                                               manager.UserFolder());
+        word.Spellchecker->AddWordToDictionary(word.Doubled ? word.PairText : word.Word, choice.Value);
       break;
     case sckEditDictionary:
       if (word.Spellchecker)
-        word.Spellchecker->EditDictionary(choice.Value, manager.UserFolder(), word.Doubled ? word.PairText : word.Word);
+        word.Spellchecker->EditDictionary(choice.Value, word.Doubled ? word.PairText : word.Word);
       break;
     default:
       break;
@@ -170,8 +202,8 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
         return;
       const int index = word.Spellchecker->EditableLexicons.empty() ? -1 : 0;
       const AnsiString& text = word.Doubled ? word.PairText : word.Word;
-      if (command == 816) word.Spellchecker->AddWordToDictionary(text, index, manager.UserFolder());
-      else word.Spellchecker->EditDictionary(index, manager.UserFolder(), text);
+      if (command == 816) word.Spellchecker->AddWordToDictionary(text, index);
+      else word.Spellchecker->EditDictionary(index, text);
       break;
     }
     case 840: {
@@ -184,6 +216,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
       ExecuteCommand(*doc, args);
       break;
     }
+    case 850:
+      if (doc) AutoCorrectDocument(*doc);
+      break;
     case 845:
       if (FNextMisspelling.isActive()) return;  // already looking
       // An open pop-up menu goes first, as an Alt press and release would close it.

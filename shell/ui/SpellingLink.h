@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "language/ui/AutocorrectForm.h"
 #include "window/DocFormServices.h"
 
 class TDocDispatcher;
@@ -32,7 +33,7 @@ public:
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
   // word everywhere, 816 add it to the first user dictionary, 817 edit that dictionary, 840
   // delete the doubled word, 845 go to the next misspelling and open its menu (at the next idle
-  // moment).
+  // moment), 850 AutoCorrect over the selection or the document.
   void RunCommand(TDoc* doc, int32_t command);
   bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 
@@ -45,5 +46,6 @@ private:
   TDocDispatcher& FDocuments;
   QTimer FTimer;
   QTimer FNextMisspelling;
+  TAutocorrectPopupDialog FAutocorrectPopup;
   bool FPendingBefore = false;
 };

@@ -226,25 +226,58 @@ TEST_F(PictureSaving, EveryKindIsConvertedAndReadsBackAtThePicturesSize) {
   EXPECT_EQ(Messages.Count(), 0u);
 }
 
-// A metafile is copied to its own kind; drawing it as pixels needs the metafile engine, which
-// this program does not have: the conversion is refused with its message and nothing is written.
-TEST_F(PictureSaving, AMetafileIsCopiedToItsKindAndOtherwiseRefused) {
-  TDecodedPicture pixels(2, 2);
+// A metafile is copied to its own kind and played into pixels for every other kind: a metafile
+// of a two-colour picture reads back with its colours where they were. A metafile that cannot be
+// played is refused with the conversion message and nothing is written.
+TEST_F(PictureSaving, AMetafileIsCopiedToItsKindAndPlayedForTheOthers) {
+  TDecodedPicture pixels(8, 4);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 8; ++x) {
+      uint8_t* pixel = &pixels.Pixels[static_cast<size_t>(y * 8 + x) * 4];
+      pixel[0] = x < 4 ? 0x00 : 0xFF;  // blue: the right half
+      pixel[1] = 0x00;
+      pixel[2] = x < 4 ? 0xFF : 0x00;  // red: the left half
+      pixel[3] = 0xFF;
+    }
   std::vector<uint8_t> body;
   ASSERT_TRUE(BitmapToWindowsMetafile(pixels, body));
-  std::vector<uint8_t> wmf = PlaceableMetafileHeader(2, 2);
+  std::vector<uint8_t> wmf = PlaceableMetafileHeader(8, 4);
   wmf.insert(wmf.end(), body.begin(), body.end());
   testsupport::WriteFileBytes(Dir / "m.wmf", std::string(wmf.begin(), wmf.end()));
   TDocPicture* picture = CreatePictureFromFile(Doc, (Dir / "m.wmf").string(), kDetectPictureKind, 0);
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(picture->Image->Kind, pkMetafile);
   EXPECT_TRUE(SavePictureFile(*picture, Dir / "copy.wmf", pskWmf));
-  EXPECT_FALSE(testsupport::ReadFileBytes(Dir / "copy.wmf").empty());
-  for (const int32_t kind : {pskBmp, pskEmf, pskPng}) {
+  EXPECT_EQ(testsupport::ReadFileBytes(Dir / "copy.wmf"), StoredData(*picture));
+  for (const int32_t kind : {pskBmp, pskPng, pskTiff}) {
     const fs::path name = Dir / ("m." + PictureFileExtension(kind));
-    EXPECT_FALSE(SavePictureFile(*picture, name, kind)) << kind;
-    EXPECT_FALSE(fs::exists(name)) << kind;
+    ASSERT_TRUE(SavePictureFile(*picture, name, kind)) << kind;
+    const std::string bytes = testsupport::ReadFileBytes(name);
+    std::unique_ptr<TBitmap> image = kind == pskBmp ? std::make_unique<TBitmap>()
+                                     : kind == pskPng ? std::unique_ptr<TBitmap>(std::make_unique<TPNGImage>())
+                                                      : std::unique_ptr<TBitmap>(std::make_unique<TTiffImage>());
+    image->LoadFromStream(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_GE(image->Width(), 2) << kind;
+    const int32_t middle = image->Height() / 2;
+    // Colours as 0xRRGGBB: red on the left, blue on the right.
+    EXPECT_LE(ChannelDistance(image->PixelColor(0, middle), 0xFF0000), 8) << kind;
+    EXPECT_LE(ChannelDistance(image->PixelColor(image->Width() - 1, middle), 0x0000FF), 8) << kind;
   }
+  // The enhanced metafile the picture becomes holds the played pixels.
+  ASSERT_TRUE(SavePictureFile(*picture, Dir / "m.emf", pskEmf));
+  const std::string emf = testsupport::ReadFileBytes(Dir / "m.emf");
+  ASSERT_GT(emf.size(), 88u);
+  EXPECT_EQ(emf.substr(40, 4), " EMF");
+  EXPECT_EQ(Messages.Count(), 0u);
+
+  // Bytes that start like a metafile and break off at once cannot be played.
+  std::vector<uint8_t> cut = PlaceableMetafileHeader(8, 4);
+  cut.insert(cut.end(), {1, 0, 9, 0, 0, 3});
+  testsupport::WriteFileBytes(Dir / "cut.wmf", std::string(cut.begin(), cut.end()));
+  TDocPicture* broken = CreatePictureFromFile(Doc, (Dir / "cut.wmf").string(), kDetectPictureKind, 0);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_FALSE(SavePictureFile(*broken, Dir / "cut.png", pskPng));
+  EXPECT_FALSE(fs::exists(Dir / "cut.png"));
   EXPECT_TRUE(Messages.Shown("Quillora cannot convert this picture to the \"%s\" format. Please choose the format the picture is stored in."));
 }
 

@@ -2,7 +2,10 @@
 // and the replacement list correcting a word typed before a delimiter.
 #include <gtest/gtest.h>
 
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
 #include "core/LangCase.h"
+#include "core/Options.h"
 #include "core/RegistryEx.h"
 #include "platform/CodePage.h"
 #include "document/Doc.h"
@@ -11,8 +14,12 @@
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
 #include "language/AutocorrectTyping.h"
+#include "language/PriorityWords.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
 #include "services/DocumentServices.h"
@@ -36,9 +43,9 @@ TEST(AutocorrectRules, ALanguageStartsFromTheDefaultPairsAndKeepsTheUsersChanges
   testsupport::TempDir folder;
   TRegistryEx storage(folder / "Settings.conf");
   storage.KeyPrefix = kSettingsKeyPrefix;
-  TAutocorrectLangOptions options(0x0407);
+  TAutocorrectLangOptions options(0x0413);  // Dutch: no lists of its own
   options.Load(&storage);
-  EXPECT_EQ(options.Lang, 7);
+  EXPECT_EQ(options.Lang, 19);
   EXPECT_EQ(Lefts(options), (std::vector<AnsiString>{"(c)", "(r)", "(tm)", "- ", "--", "...", "<<", ">>"}));
   TReplaceTextPair pair;
   options.GetPair(options.IndexOfLeft("(tm)"), pair);
@@ -51,14 +58,78 @@ TEST(AutocorrectRules, ALanguageStartsFromTheDefaultPairsAndKeepsTheUsersChanges
   options.AddReplacement("wrod", "word");
   options.AddReplacement("wrod", "w\xF6rd");  // the same left text: replaced, not added
   options.Save(storage);
-  EXPECT_EQ(storage.ReadLongString("Autocorrect\\7\\RplcTxt", ""), "wrod\t^_#U7700F60072006400");
-  EXPECT_EQ(storage.ReadLongString("Autocorrect\\7\\RplcTxt_Rmv", ""), "<<\t^_#UAB00");
-  TAutocorrectLangOptions reloaded(7);
+  EXPECT_EQ(storage.ReadLongString("Autocorrect\\19\\RplcTxt", ""), "wrod\t^_#U7700F60072006400");
+  EXPECT_EQ(storage.ReadLongString("Autocorrect\\19\\RplcTxt_Rmv", ""), "<<\t^_#UAB00");
+  TAutocorrectLangOptions reloaded(19);
   reloaded.Load(&storage);
   EXPECT_EQ(reloaded.RplcTxt, options.RplcTxt);
   reloaded.GetPair(reloaded.IndexOfLeft("wrod"), pair);
   EXPECT_EQ(pair.Right, u"w\u00F6rd");
   EXPECT_EQ(reloaded.IndexOfLeft("<<"), -1);
+}
+
+// The built-in lists of the languages that have them: replacement pairs with the default ones
+// among them, exceptions, abbreviations and ordinals; a language without lists has the default
+// pairs alone and ordinals only from the user.
+TEST(AutocorrectRules, TheBuiltInListsOfALanguageAreLoaded) {
+  struct Case {
+    int32_t Language;
+    const char* Pair;  // a pair of the language's own list ("" none)
+    const char* OtherException;
+    const char* Abbreviation;
+    size_t Ordinals;
+  };
+  for (const Case& c : {Case{0x0409, "recieve", "pH", "etc.", 13}, Case{0x040C, "coeur", "n\xB0", "J.-C.", 84},
+                        Case{0x0407, "nciht", "GHz", "vgl.", 0}, Case{0x0C0A, "porqeu", "kW", "dpto.", 0},
+                        Case{0x0413, "", "", "", 0}}) {
+    SCOPED_TRACE(c.Language);
+    TAutocorrectLangOptions options(c.Language);
+    options.Load(nullptr);
+    EXPECT_GE(options.IndexOfLeft("(c)"), 0) << "the default pairs";
+    if (*c.Pair) EXPECT_GE(options.IndexOfLeft(c.Pair), 0);
+    else EXPECT_EQ(options.PairCount(), 8);
+    int index = 0;
+    EXPECT_EQ(options.OtherEx.Find(c.OtherException, index), *c.OtherException != 0);
+    EXPECT_EQ(options.CapSentEx.Find(c.Abbreviation, index), *c.Abbreviation != 0);
+    EXPECT_EQ(options.Ordinals.size(), c.Ordinals);
+    EXPECT_EQ(options.OrdinalsStored, c.Ordinals == 0);
+  }
+  // The right texts of the lists are read in the language's code page and kept escaped.
+  TAutocorrectLangOptions french(12);
+  french.Load(nullptr);
+  TReplaceTextPair pair;
+  french.GetPair(french.IndexOfLeft("coeur"), pair);
+  EXPECT_EQ(pair.Right, u"c\u0153ur");
+  EXPECT_TRUE(pair.RightEsc.starts_with("^_#U"));
+}
+
+// Front-coded pair lists: each part takes the first (code - 13) characters of the previous
+// line's same part.
+TEST(AutocorrectRules, FrontCodedPairsAreExpandedPartByPart) {
+  std::vector<AnsiString> lines = {"recieve\treceive", "\x14" "d\t\x14" "d", "\x0Fnt\treceipt", "plain"};
+  DecodeFrontCodedPairs(lines);
+  EXPECT_EQ(lines, (std::vector<AnsiString>{"recieve\treceive", "recieved\treceived", "rent\treceipt", "plain"}));
+}
+
+TEST(AutocorrectRules, OrdinalSuffixesFollowTheListsLongestNumberFirst) {
+  TAutocorrectLangOptions english(9), french(12), dutch(19);
+  english.Load(nullptr);
+  french.Load(nullptr);
+  dutch.Load(nullptr);
+  struct Case {
+    const TAutocorrectLangOptions* Options;
+    const char16_t* Word;
+    int32_t Suffix;
+  };
+  for (const Case& c : {Case{&english, u"21st", 2}, Case{&english, u"11st", 0}, Case{&english, u"11th", 2},
+                        Case{&english, u"112th", 2}, Case{&english, u"2nd", 2}, Case{&english, u"1ST", 2},
+                        Case{&english, u"XXIst", 2}, Case{&english, u"XLst", 0}, Case{&english, u"XXIST", 0},
+                        Case{&english, u"st", 0}, Case{&english, u"21", 0}, Case{&french, u"1er", 2},
+                        Case{&french, u"1ER", 0}, Case{&french, u"2e", 1}, Case{&french, u"XIe", 1},
+                        Case{&french, u"21\u00E8mes", 4}, Case{&dutch, u"1e", 0}}) {
+    SCOPED_TRACE(std::string(c.Word, c.Word + std::char_traits<char16_t>::length(c.Word)));
+    EXPECT_EQ(c.Options->FindOrdinalSuffix(c.Word), c.Suffix);
+  }
 }
 
 TEST(AutocorrectRules, TheLeftTextIsFoundIgnoringCaseAndTheExactPairFirst) {
@@ -146,31 +217,314 @@ protected:
     const TPar& par = *Doc->ParAt(Typed);
     return ParagraphText(par).substr(0, par.CharCount() - 1);
   }
+  // The new document's paragraph, empty, in the language, with the caret in it.
+  void Start(int32_t language) {
+    Doc->InitNew();
+    Typed = Doc->StoryStart(stMain);
+    TPar& par = *Doc->ParAt(Typed);
+    par.AssignStream(nullptr, 0);
+    par.AppendRecord(csLanguage, language);
+    par.AppendRecord(rcSpecialChar, ccParMark);
+    SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  }
+  // Per character of the typed paragraph: '^' superscript, '_' subscript, '/' italic, '.' plain.
+  std::string Scripts() {
+    const TPar& par = *Doc->ParAt(Typed);
+    std::string marks;
+    for (int32_t i = 0; i + 1 < par.CharCount(); ++i) {
+      TCharFormat attrs;
+      par.CharAttrsAt(i, attrs);
+      marks += attrs[csVertPos] == 1 ? '^' : attrs[csVertPos] == 2 ? '_' : attrs[csItalic] == 1 ? '/' : '.';
+    }
+    return marks;
+  }
+  // The characters of the typed paragraph that are superscript, as '^', others as '.'.
+  std::string Superscripts() {
+    std::string marks = Scripts();
+    std::replace_if(marks.begin(), marks.end(), [](char c) { return c != '^'; }, '.');
+    return marks;
+  }
 
   TAutocorrectManager Manager{nullptr};
   int32_t Typed = 0;  // the paragraph typed in
 };
 
 TEST_F(AutocorrectTypingTest, AStoredRuleCorrectsTheNextTypedWordsInTheirOwnCase) {
-  // The new document's paragraph, empty, in English.
-  Doc->InitNew();
-  Typed = Doc->StoryStart(stMain);
-  TPar& par = *Doc->ParAt(Typed);
-  par.AssignStream(nullptr, 0);
-  par.AppendRecord(csLanguage, 1033);
-  par.AppendRecord(rcSpecialChar, ccParMark);
-  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  Start(1033);
   Type(u"a wrod ");
-  EXPECT_EQ(Text(), "a wrod ") << "no rule yet";
+  EXPECT_EQ(Text(), "A wrod ") << "no rule yet (the sentence's first word takes its capital)";
 
   // The spelling menu's AutoCorrect item stores the rule; the next typed word takes it.
   Manager.AddReplacement(1033, "wrod", "word");
   Type(u"wrod is (c). Wrod ");
-  EXPECT_EQ(Text(), "a wrod word is \xA9. Word ");
+  EXPECT_EQ(Text(), "A wrod word is \xA9. Word ") << "with the capital at the sentence's start";
   EXPECT_EQ(Doc->Edit.Caret.Char, Doc->ParAt(Typed)->CharCount() - 1);
   // Typing goes on after the correction.
   Type(u"here");
-  EXPECT_EQ(Text(), "a wrod word is \xA9. Word here");
+  EXPECT_EQ(Text(), "A wrod word is \xA9. Word here");
+}
+
+// An ordinal typed with its delimiter gets its suffix superscripted, and so does the marked tail of
+// a replacement; text in a symbol font is neither replaced nor superscripted.
+TEST_F(AutocorrectTypingTest, OrdinalsAndMarkedTailsAreSuperscriptedAndSymbolFontsLeftAlone) {
+  Start(1033);
+  Type(u"the 21st and 11st ");
+  EXPECT_EQ(Text(), "The 21st and 11st ");
+  EXPECT_EQ(Superscripts(), "......^^..........") << "11st is no ordinal: 11th is";
+  Manager.AddReplacement(1033, "Mme", "M^^me");
+  Type(u"Mme ");
+  EXPECT_EQ(Superscripts(), "......^^...........^^.");
+  // Without the switch the ordinal stays as typed.
+  Options().Autocorrect.SuperscriptOrdinals = false;
+  Type(u"2nd ");
+  Options().Autocorrect.SuperscriptOrdinals = true;
+  EXPECT_EQ(Superscripts().substr(22), "....");
+
+  ASSERT_NE(FontManager, nullptr);
+  const int32_t symbol = FontManager->GetFontIndex("Quillora Test Symbols", 2, false);  // no such family: as named
+  ASSERT_EQ(FontManager->CharsetOf(symbol), 2);
+  // Text set in the symbol font (typing would choose a font of its own for these characters):
+  // the corrections after each of its delimiters leave it alone.
+  Start(1033);
+  TPar& par = *Doc->ParAt(Typed);
+  par.AssignStream(nullptr, 0);
+  par.AppendRecord(csLanguage, 1033);
+  par.AppendRecord(csFont, symbol);
+  par.AppendText("(c) 22nd ");
+  par.AppendRecord(rcSpecialChar, ccParMark);
+  for (const int32_t after : {4, 9}) {
+    SetSelection(*Doc, Typed, after, 0, after, Typed);
+    TAutoCorrectAfterTypingArgs correct;
+    correct.Delimiter = u' ';
+    ExecuteCommand(*Doc, correct);
+  }
+  EXPECT_EQ(Text(), "(c) 22nd ");
+  EXPECT_EQ(Superscripts(), ".........");
+}
+
+// Action 27 over a span of one paragraph (what a French date's insertion runs): the ordinals of
+// the span get their suffixes superscripted, in one step that undoes.
+TEST_F(AutocorrectTypingTest, TheOrdinalCaseOverASpanSuperscriptsEachOrdinal) {
+  Start(0x040C);
+  TTypeTextArgs typed;
+  typed.Text = u"le 1er et 2e jour";
+  ExecuteCommand(*Doc, typed);
+  EXPECT_EQ(Superscripts(), std::string(17, '.'));
+  TAutoCorrectRangeArgs correct;
+  correct.Range = {TDocPos{Typed, 0, 0, 0}, TDocPos{Typed, 17, 0, 0}};
+  correct.Flag = 8;
+  ExecuteCommand(*Doc, correct);
+  EXPECT_EQ(Text(), "le 1er et 2e jour");
+  EXPECT_EQ(Superscripts(), "....^^.....^.....");
+  EXPECT_EQ(Doc->Edit.Caret.Char, 17);
+  Undo(*Doc);
+  EXPECT_EQ(Superscripts(), std::string(17, '.'));
+}
+
+// The cases after the replacement list as a word and its delimiter are typed: two initial
+// capitals (not in a word the spellchecker knows or an exception), fractions, the languages' own
+// forms and the capital at a sentence's start.
+TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguagesOwnForms) {
+  Options().Autocorrect.CapSent = false;  // the words below start sentences
+  struct Case {
+    int32_t Language;
+    const char16_t* Typed;
+    const char* Text;         // as it stands afterwards
+    const char* Scripts = "";  // per character: ^ superscript, _ subscript, / italic, . plain ("" not checked)
+  };
+  for (const Case& c : {Case{1033, u"a THe word ", "a The word "},
+                        Case{1033, u"a GHz ", "a GHz "}, Case{1033, u"a THere ", "a There "},
+                        Case{1033, u"take 1/2 cup ", "take 1/2 cup ", ".....^/_....."},
+                        Case{1033, u"take 0/5 and 12/34 ", "take 0/5 and 12/34 ", ".............^^/__."},
+                        Case{0x0C0A, u"el 1o y 2a ", "el 1\xBA y 2\xAA "}, Case{0x040C, u"le 12345 ", "le 12345 "}}) {
+    SCOPED_TRACE(c.Text);
+    Start(c.Language);
+    Type(c.Typed);
+    EXPECT_EQ(Text(), c.Text);
+    if (*c.Scripts) {
+      EXPECT_EQ(Scripts(), c.Scripts);
+    }
+  }
+  // French flag 1 (off by default): thousands apart.
+  AutocorrectManager().GetLangOptions(0x040C).Flags |= 2;
+  Start(0x040C);
+  Type(u"le 12345 ");
+  TPar& typed = *Doc->ParAt(Typed);
+  typed.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(typed.UnicodeChars(), 10), u"le 12\x0C" u"345 ") << "a no-break space";
+  // The capital at a sentence's start: the first word and the one after a sentence end, not after
+  // an abbreviation or inside a sentence.
+  Options().Autocorrect.CapSent = true;
+  Start(1033);
+  Type(u"this is it. then etc. more ");
+  EXPECT_EQ(Text(), "This is it. Then etc. more ");
+}
+
+// The spacing cases at one position (action 27): spare spaces go (one stays between words, two
+// after a sentence's end), and a space next to a sign becomes a no-break one where the rule set
+// asks for it.
+TEST_F(AutocorrectTypingTest, TheSpacingCasesRemoveSpareSpacesAndTieSpacesToSigns) {
+  struct Case {
+    int32_t Language;
+    const char16_t* Text;
+    int32_t Position;
+    int CaseNumber;
+    const char16_t* Result;
+    int32_t Caret;  // where the caret is afterwards; -1 nothing changed
+  };
+  const char16_t nbsp = 0x0C;  // the content's no-break space (0x0F its en dash)
+  const std::u16string frenchBang = std::u16string(u"mot") + nbsp + u"!";
+  const std::u16string guillemets = std::u16string(u"\u00AB") + nbsp + u"mot" + nbsp + u"\u00BB";
+  for (const Case& c : {Case{1033, u"one   two", 4, 5, u"one two", 4},
+                        Case{1033, u"one   two", 3, 5, u"one two", 4},
+                        Case{1033, u"end.   Next", 5, 5, u"end.  Next", 6},
+                        Case{1033, u"word  .", 5, 5, u"word.", 4},
+                        Case{1033, u"( word", 2, 5, u"(word", 1},
+                        Case{1033, u"tail   ", 5, 5, u"tail", 4},
+                        Case{1033, u"one two", 4, 5, u"one two", -1},
+                        Case{0x040C, u"mot !", 4, 7, frenchBang.c_str(), 4},
+                        Case{0x040C, u"\u00AB mot \u00BB", 2, 7, u"\u00AB\x0Cmot \u00BB", 2},
+                        Case{0x040C, u"\u00AB\u00A0mot \u00BB", 6, 7, guillemets.c_str(), 6},
+                        Case{0x040C, u"mot (a)", 4, 7, u"mot (a)", -1},
+                        Case{0x040C, u"dit \"oui\"", 4, 7, u"dit \"oui\"", -1},
+                        Case{1033, u"say !", 4, 7, u"say !", -1},
+                        Case{1033, u"a \u2013 b", 2, 7, u"a\x0C\x0F b", 2}}) {
+    SCOPED_TRACE(std::to_string(c.CaseNumber) + " at " + std::to_string(c.Position));
+    Start(c.Language);
+    TTypeTextArgs typed;
+    typed.Text = c.Text;
+    ExecuteCommand(*Doc, typed);
+    SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+    TAutoCorrectRangeArgs correct;
+    correct.Range = {TDocPos{Typed, c.Position, 0, 0}, TDocPos{Typed, c.Position, 0, 0}};
+    correct.Flag = static_cast<uint8_t>(c.CaseNumber);
+    const uint32_t serial = GetLastOperationSerial(*Doc);
+    ExecuteCommand(*Doc, correct);
+    TPar& par = *Doc->ParAt(Typed);
+    par.BuildUnicodeText();
+    EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), std::u16string(c.Result));
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Doc->Edit.Caret.Char, c.Caret) << "the caret stays where the corrected text ends";
+    } else {
+      EXPECT_EQ(GetLastOperationSerial(*Doc), serial) << "no step of its own";
+    }
+  }
+  // Without the switch, or without the rule set's no-break spaces, nothing changes.
+  Options().Autocorrect.RmvSpcs = false;
+  Start(1033);
+  Type(u"one");
+  TTypeTextArgs spaces;
+  spaces.Text = u"   two";
+  ExecuteCommand(*Doc, spaces);
+  TAutoCorrectRangeArgs correct;
+  correct.Range = {TDocPos{Typed, 4, 0, 0}, TDocPos{Typed, 4, 0, 0}};
+  correct.Flag = acSpareSpaces;
+  ExecuteCommand(*Doc, correct);
+  Options().Autocorrect.RmvSpcs = true;
+  EXPECT_EQ(Text(), "one   two");
+  AutocorrectManager().GetLangOptions(0x040C).NonbrSpcs = false;
+  Start(0x040C);
+  TTypeTextArgs bang;
+  bang.Text = u"mot !";
+  ExecuteCommand(*Doc, bang);
+  correct.Range = {TDocPos{Typed, 4, 0, 0}, TDocPos{Typed, 4, 0, 0}};
+  correct.Flag = acNonbreakingSpace;
+  ExecuteCommand(*Doc, correct);
+  AutocorrectManager().GetLangOptions(0x040C).NonbrSpcs = true;
+  EXPECT_EQ(Text(), "mot !");
+}
+
+// A whole-document run: each change asked about (or decided by an earlier "all" answer), the
+// rejected ones taken back, the kept ones one step to undo, and the count reported.
+class TScriptedPopup final : public TAutocorrectPopup {
+public:
+  int Ask(const WideString& description, const AnsiString&, int32_t) override {
+    Asked.push_back(description);
+    if (Answers.empty()) return aaCancel;
+    const int answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
+  }
+  std::vector<int> Answers;
+  std::vector<WideString> Asked;
+};
+
+TEST_F(AutocorrectTypingTest, AWholeDocumentRunAsksAboutEachChangeAndUndoesAsOneStep) {
+  Options().Autocorrect.CapSent = false;  // "a" stays as it is
+  Start(1033);
+  Manager.AddReplacement(1033, "wrod", "word");
+  TTypeTextArgs typed;
+  typed.Text = u"a wrod and wrod and wrod, THe 21st end hELLO";
+  ExecuteCommand(*Doc, typed);
+  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  TScriptedPopup popup;
+  popup.Answers = {aaReject, aaAcceptAll, aaAccept, aaRejectAll, aaAccept};
+  RegisterAutocorrectPopup(&popup);
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun run = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  EXPECT_EQ(Text(), "a wrod and word and word, The 21st end Hello") << "the first wrod rejected, the others all";
+  EXPECT_EQ(Superscripts(), std::string(44, '.')) << "the ordinal rejected";
+  EXPECT_EQ(run.Changes, 4);
+  EXPECT_FALSE(run.Cancelled);
+  ASSERT_EQ(popup.Asked.size(), 5u) << "the third wrod was not asked about";
+  EXPECT_EQ(popup.Asked[0], u"Replace\r\"wrod\" with\r\"word\"");
+  EXPECT_EQ(popup.Asked[2], u"Correct two initial capitals");
+  EXPECT_EQ(popup.Asked[3], u"Ordinal - Format abbreviation with superscript");
+  EXPECT_EQ(popup.Asked[4], u"Correct accidental use of CAPS LOCK key");
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "AutoCorrect complete.\r4 change(s) made.");
+  EXPECT_TRUE(Manager.GetLangOptions(1033).RunChoices.empty()) << "the run's marks go with it";
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "a wrod and wrod and wrod, THe 21st end hELLO") << "one step";
+
+  // Cancel takes back the change on display and stops the run without a message.
+  popup.Answers = {aaCancel};
+  popup.Asked.clear();
+  RegisterAutocorrectPopup(&popup);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun cancelled = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_EQ(popup.Asked.size(), 1u);
+  EXPECT_EQ(messages.Shown.size(), 1u) << "no second message";
+  EXPECT_EQ(Text(), "a wrod and wrod and wrod, THe 21st end hELLO");
+  Options().Autocorrect.CapSent = true;
+}
+
+// The whole-document run's second scan takes the spacing cases after the word cases.
+TEST_F(AutocorrectTypingTest, AWholeDocumentRunRemovesSpareSpacesInItsSecondScan) {
+  Options().Autocorrect.CapSent = false;
+  Start(0x040C);
+  Manager.AddReplacement(0x040C, "wrod", "mot");
+  TTypeTextArgs typed;
+  typed.Text = u"un  wrod   et\u00A0moi !";
+  ExecuteCommand(*Doc, typed);
+  SetSelection(*Doc, Typed, 0, 0, 0, Typed);
+  TScriptedPopup popup;
+  popup.Answers = {aaAutoCorrectAll};
+  RegisterAutocorrectPopup(&popup);
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  const TAutocorrectRun run = AutoCorrectDocument(*Doc);
+  SetMessagePresenter(nullptr);
+  RegisterAutocorrectPopup(nullptr);
+  TPar& par = *Doc->ParAt(Typed);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), u"un mot et\x0Cmoi\x0C!");
+  ASSERT_FALSE(popup.Asked.empty());
+  EXPECT_EQ(popup.Asked[0], u"Replace\r\"wrod\" with\r\"mot\"") << "the first scan asks first";
+  EXPECT_EQ(run.Changes, 4);
+  Undo(*Doc);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), u"un  wrod   et\x0Cmoi !")
+      << "one step";
+  Options().Autocorrect.CapSent = true;
 }
 
 }  // namespace

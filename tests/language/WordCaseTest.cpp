@@ -79,17 +79,17 @@ TEST_F(UserDictionaryEditingTest, TheChosenCapitalisationGoesIntoTheDictionaryAn
   TSpellcheckLexicon& lexicon = *spellchecker->EditableLexicons[0].Lexicon;
 
   Question.Answer = 0;
-  EXPECT_FALSE(spellchecker->AddWordToDictionary("NASA", 0, Folder()));
+  EXPECT_FALSE(spellchecker->AddWordToDictionary("NASA", 0));
   EXPECT_FALSE(lexicon.Words.Contains("NASA"));
   Question.Answer = 2;  // "Nasa": capitalised and upper case pass, lower case does not
-  EXPECT_TRUE(spellchecker->AddWordToDictionary("NASA", 0, Folder()));
+  EXPECT_TRUE(spellchecker->AddWordToDictionary("NASA", 0));
   EXPECT_EQ(lexicon.Text(), "house\r\nNasa\r\n");
   EXPECT_EQ(spellchecker->CheckSpelling("Nasa", nullptr, 1033, nullptr, false), crCorrect);
   EXPECT_EQ(spellchecker->CheckSpelling("nasa", nullptr, 1033, nullptr, false), crMisspelt);
   // Lower case and mixed case words go in without a question.
   const size_t asked = Question.Shown.size();
-  EXPECT_TRUE(spellchecker->AddWordToDictionary("iPhone", 0, Folder()));
-  EXPECT_TRUE(spellchecker->AddWordToDictionary("wrod", 0, Folder()));
+  EXPECT_TRUE(spellchecker->AddWordToDictionary("iPhone", 0));
+  EXPECT_TRUE(spellchecker->AddWordToDictionary("wrod", 0));
   EXPECT_EQ(Question.Shown.size(), asked);
   ASSERT_EQ(Question.Shown.size(), 2u);
   EXPECT_EQ(Question.Shown[0].Preselected, 3);
@@ -155,7 +155,7 @@ TEST_F(UserDictionaryEditingTest, EditDictionaryOpensTheEditorOnTheDictionaryAnd
   TScriptedListDialog dialog;
   RegisterStringListDialog(&dialog);
   dialog.Accept = false;
-  EXPECT_FALSE(spellchecker->EditDictionary(0, Folder(), "wrod"));
+  EXPECT_FALSE(spellchecker->EditDictionary(0, "wrod"));
   EXPECT_EQ(spellchecker->CheckSpelling("house", nullptr, 1033, nullptr, true), crCorrect) << "Cancel changes nothing";
   EXPECT_EQ(dialog.Caption, "Dictionary \"mine.tlx\"");
   EXPECT_EQ(dialog.Label, "&Words:");
@@ -163,14 +163,14 @@ TEST_F(UserDictionaryEditingTest, EditDictionaryOpensTheEditorOnTheDictionaryAnd
 
   dialog.Accept = true;
   EXPECT_EQ(spellchecker->CheckSpelling("wrod", nullptr, 1033, nullptr, true), crMisspelt);
-  EXPECT_TRUE(spellchecker->EditDictionary(0, Folder(), "wrod"));
+  EXPECT_TRUE(spellchecker->EditDictionary(0, "wrod"));
   EXPECT_EQ(spellchecker->CheckSpelling("wrod", nullptr, 1033, nullptr, true), crCorrect) << "cached answers went";
   EXPECT_EQ(spellchecker->CheckSpelling("house", nullptr, 1033, nullptr, true), crMisspelt);
   // Without an editor an error names it.
   RegisterStringListDialog(nullptr);
   TScriptedMessagePresenter messages;
   SetMessagePresenter(&messages);
-  EXPECT_FALSE(spellchecker->EditDictionary(0, Folder(), "x"));
+  EXPECT_FALSE(spellchecker->EditDictionary(0, "x"));
   SetMessagePresenter(nullptr);
   ASSERT_FALSE(messages.Shown.empty());
   EXPECT_NE(messages.Shown.back().Text.find("list editor"), std::string::npos);

@@ -22,6 +22,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocProjects.h"
+#include "shell/ClipCommands.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/RecordingDispatcherHost.h"
@@ -341,6 +342,13 @@ public:
   int Runs = 0;
 };
 
+// What shows the clip library, counting the times it is told the library changed.
+class TLibraryWatcher final : public IClipLibraryHost {
+public:
+  void ClipLibraryChanged() override { ++Changes; }
+  int Changes = 0;
+};
+
 TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhereItWentWithTheSettings) {
   const std::filesystem::path source = home / "letter.rtf";
   testsupport::WriteFileBytes(source, "{\\rtf1\\ansi \\pard Kind regards. Yours\\par}");
@@ -354,7 +362,10 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   TSavingEditDialogs dialogs;
   dialogs.Files = &saving;
   dialogs.PictureDialog = &pictures;
+  TLibraryWatcher watcher;
+  saving.ClipLibrary = &watcher;
   dialogs.AddToClipLibrary(doc);
+  EXPECT_EQ(watcher.Changes, 1) << "what shows the library is told once";
   const std::string saved = testsupport::ReadFileBytes(library / "Letters" / "Regards.rtf");
   EXPECT_NE(saved.find("Kind regards."), std::string::npos) << saved;
   EXPECT_EQ(saved.find("Yours"), std::string::npos);
@@ -371,6 +382,8 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   dialogs.AddToClipLibrary(doc);
   EXPECT_FALSE(std::filesystem::exists(home / "elsewhere.rtf"));
   EXPECT_NE(Messages().back().find("Clips must be saved to the"), std::string::npos);
+  EXPECT_EQ(watcher.Changes, 1);
+  saving.ClipLibrary = nullptr;
 }
 
 }  // namespace

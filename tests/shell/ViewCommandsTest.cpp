@@ -130,25 +130,28 @@ TEST_F(ViewCommandsTest, HeaderFooterNavigationSwitchesKindAndMovesBetweenSectio
                    "\\pard Body two\\par}");
   doc.PaginateRest();
   ASSERT_EQ(doc.PageCount(), 2);
-  const TPage* first = doc.PageAt(0);
-  const TPage* second = doc.PageAt(1);
-  ASSERT_TRUE(first->HeaderContainer && first->FooterContainer && second->HeaderContainer);
-  ASSERT_NE(first->HeaderContainer, second->HeaderContainer);
+  // The containers of each page (the pages themselves may be laid out anew as editing starts).
+  TField* const firstHeader = doc.PageAt(0)->HeaderContainer;
+  TField* const firstFooter = doc.PageAt(0)->FooterContainer;
+  TField* const secondHeader = doc.PageAt(1)->HeaderContainer;
+  TField* const secondFooter = doc.PageAt(1)->FooterContainer;
+  ASSERT_TRUE(firstHeader && firstFooter && secondHeader);
+  ASSERT_NE(firstHeader, secondHeader);
   doc.Edit.Caret = TDocPos{0, 0, 0, 0};
   commands.ExecuteCommand(7200);
-  ASSERT_EQ(doc.EditedHeaderFooter, first->HeaderContainer);
+  ASSERT_EQ(doc.EditedHeaderFooter, firstHeader);
 
   commands.ExecuteCommand(7350);
-  EXPECT_EQ(doc.EditedHeaderFooter, first->FooterContainer);
+  EXPECT_EQ(doc.EditedHeaderFooter, firstFooter);
   commands.ExecuteCommand(7401);
-  EXPECT_EQ(doc.EditedHeaderFooter, second->FooterContainer) << "footers stay footers";
+  EXPECT_EQ(doc.EditedHeaderFooter, secondFooter) << "footers stay footers";
   EXPECT_EQ(doc.EditedHeaderFooterPage, 1);
   commands.ExecuteCommand(7350);
-  EXPECT_EQ(doc.EditedHeaderFooter, second->HeaderContainer);
+  EXPECT_EQ(doc.EditedHeaderFooter, secondHeader);
   commands.ExecuteCommand(7401);
-  EXPECT_EQ(doc.EditedHeaderFooter, second->HeaderContainer) << "no page after: nothing happens";
+  EXPECT_EQ(doc.EditedHeaderFooter, secondHeader) << "no page after: nothing happens";
   commands.ExecuteCommand(7400);
-  EXPECT_EQ(doc.EditedHeaderFooter, first->HeaderContainer);
+  EXPECT_EQ(doc.EditedHeaderFooter, firstHeader);
   EXPECT_EQ(doc.EditedHeaderFooterPage, 0);
 
   // The main text can be left out of the pages while the header is edited.

@@ -280,8 +280,10 @@ TEST_F(PointModesTest, ListLabelsPickParagraphsAndCtrlAddsOrDropsOne) {
   EXPECT_TRUE(Form().BulletPicking());
   EXPECT_EQ(Form().PickedParagraphs(), (std::vector<int32_t>{1}));
   EXPECT_EQ(mousetest::SelectedRanges(*Doc), "1:0-1:12");
+  EXPECT_EQ(Shell.BulletBars, (std::vector<bool>{true})) << "the toolbar shows, placed at the label";
   Click(label(4), mkControl);
   EXPECT_EQ(Form().PickedParagraphs(), (std::vector<int32_t>{1, 4}));
+  EXPECT_EQ(Shell.BulletBars, (std::vector<bool>{true, false})) << "a Ctrl click leaves it where it is";
   Click(label(1), mkControl);
   EXPECT_EQ(Form().PickedParagraphs(), (std::vector<int32_t>{4}));
   // Bullet mode keeps the selection out of the hit test's "over selection".
@@ -289,8 +291,10 @@ TEST_F(PointModesTest, ListLabelsPickParagraphsAndCtrlAddsOrDropsOne) {
   Form().HitTest(At(4, 3).X, At(4, 3).Y, hit);
   EXPECT_FALSE(hit.OverSelection);
   // A triple click on a label picks its whole list.
+  EXPECT_EQ(Shell.BulletBarsClosed, 0);
   Click(At(2, 2));
   EXPECT_FALSE(Form().BulletPicking()) << "a click in the text ends bullet mode";
+  EXPECT_EQ(Shell.BulletBarsClosed, 1) << "and closes its toolbar";
   Form().LButtonDown(Message(label(0), mkLButton));
   Form().LButtonUp(Message(label(0), 0));
   Form().LButtonDblClk({label(0), mkLButton, false, Clock + 10});
@@ -299,6 +303,10 @@ TEST_F(PointModesTest, ListLabelsPickParagraphsAndCtrlAddsOrDropsOne) {
   Form().LButtonUp({label(0), 0, false, Clock + 40});
   EXPECT_EQ(Form().PickedParagraphs(), (std::vector<int32_t>{0, 1, 4}));
   EXPECT_EQ(Doc->Edit.Selection.Count(), 3);
+  // The toolbar closing ends bullet mode: nothing picked or selected.
+  Form().EndBulletMode();
+  EXPECT_FALSE(Form().BulletPicking());
+  EXPECT_FALSE(Doc->Edit.HasSelection());
 }
 
 TEST_F(PointModesTest, ADoubleClickOnANoteReferenceGoesToItsNoteAndBack) {

@@ -94,18 +94,22 @@ TEST_F(CommonDialogs, TheFileDialogOpensAtTheRememberedSizeAndReturnsSeveralFile
 TEST_F(CommonDialogs, TheSaveDialogTakesTheChosenFilterAndDefaultExtension) {
   testsupport::TempDir folder;
   TSaveDialog dialog;
-  dialog.Filter = "Rich Text|*.rtf|Text|*.txt|";
+  // A description that shows its pattern already is not shown with it twice.
+  dialog.Filter = "Rich Text|*.rtf|Text (*.txt)|*.txt|";
   dialog.FilterIndex = 2;
   dialog.DefaultExt = "txt";
   dialog.SetInitialDir(folder.Path());
   QString filter;
+  QStringList filters;
   WhenShown<QFileDialog>([&](QFileDialog& shown) {
     filter = shown.selectedNameFilter();
+    filters = shown.nameFilters();
     shown.selectFile(QStringLiteral("letter"));
     static_cast<QDialog&>(shown).accept();
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(filter, QStringLiteral("Text (*.txt)"));
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("Rich Text (*.rtf)"), QStringLiteral("Text (*.txt)")}));
   EXPECT_EQ(dialog.FilterIndex, 2);
   EXPECT_EQ(dialog.FileName, folder / "letter.txt");
 }

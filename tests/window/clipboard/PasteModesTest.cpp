@@ -28,6 +28,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
+#include "editing/DocumentSettingsCommands.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/NoteCommands.h"
 #include "editing/Paste.h"
@@ -753,3 +754,33 @@ TEST_F(PasteModesTest, AClipOfTheClipLibraryUpdatesItsFieldsAndAdaptsItsFormatti
 }
 
 }  // namespace
+
+// Pasted text keeps the language it was copied in, unless the document was given a default
+// language of its own: then all of it takes that one.
+TEST_F(PasteModesTest, PastedTextTakesTheDocumentsOwnDefaultLanguage) {
+  const std::string clip = "{\\rtf1\\ansi\\deflang1033 \\lang1031 Hallo Welt\\par}";
+  const struct {
+    int32_t DocumentLanguage;  // 0: none given
+    int32_t Expected;
+  } cases[] = {{0, 0x407}, {0x40C, 0x40C}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.DocumentLanguage);
+    auto doc = MakeDoc({"text"});
+    if (row.DocumentLanguage != 0) {
+      TSetDefaultLanguageArgs language;
+      language.Language = row.DocumentLanguage;
+      ExecuteCommand(*doc, language);
+    }
+    EXPECT_EQ(DocumentDefaultLanguage(*doc), row.DocumentLanguage);
+    Clipboard.SetForeignContent({{cfRichText, clip}});
+    doc->Edit.Caret = TDocPos{0, 4, 0, 0};
+    doc->Edit.Selection.SetRange(0, 4, 0, 4);
+    PasteFromClipboard(*doc);
+    const size_t hallo = ParText(*doc, 0).find("Hallo Welt");
+    ASSERT_NE(hallo, std::string::npos) << ParText(*doc, 0);
+    // A position answers the attributes in force there, those of the character before it.
+    for (const size_t ch : {hallo + 1, hallo + 4, hallo + 7, hallo + 10})
+      EXPECT_EQ(GetLanguageAt(*doc, 0, static_cast<int32_t>(ch)), row.Expected) << ch;
+    EXPECT_EQ(GetLanguageAt(*doc, 0, 0), DefaultCharAttrs[csLanguage]);
+  }
+}

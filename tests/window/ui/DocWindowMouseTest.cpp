@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "window/MouseTestSupport.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/view/DocView.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
 #include "editing/TextQueries.h"
@@ -178,6 +180,56 @@ TEST_F(DocWindowMouseTest, ThePointerShowsTheProgramsCursorsAndTheMiddleButtonIt
   EXPECT_FALSE(Form().Mouse().MiddleScrolling);
   Widget().FlushPaint();
   EXPECT_EQ(Widget().SurfaceImage().copy(185, 185, 32, 32), before) << "and erased at the release";
+}
+
+// Headers and footers in the shown document: a double click on the first page's header starts
+// editing it (the screenshot shows the header being edited), and a double click in the main text
+// ends it.
+TEST_F(DocWindowMouseTest, DoubleClicksEnterAndLeaveTheEditingOfAHeader) {
+  // A document with a header of its own.
+  const std::filesystem::path file = home / "with-header.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header\\pard\\f0 Running header of the pages\\par}"
+                                    "\\pard\\f0 Body text with several longer words in it\\par\\pard\\f0 And a second paragraph\\par}");
+  // Opened as the user opens it: the program's active document.
+  ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(file.string()));
+  QApplication::processEvents();
+  ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
+  auto* opened = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().subWindowList().front());
+  ASSERT_NE(opened, nullptr);
+  Doc = opened->Form()->Document();
+  Surface().setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(Doc->ViewMode(), vmPageLayout);
+  // The first page's header box (its text is laid out again as it is painted): a point a few
+  // pixels into its first line.
+  TPage* page = Doc->Layout().PageAt(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->HeaderBox, nullptr) << "the document has a header";
+  TDocView& view = Form().View();
+  view.PlacePage(*page);
+  TBox& headerBox = *page->HeaderBox;
+  int32_t x = 0, y = 0;
+  headerBox.PointToDoc(x, y);
+  x += headerBox.ViewInsets.Left + 20;
+  y += headerBox.ViewInsets.Top + 6;
+  const TPoint headerPoint = Form().DocToWindowPoint({x, y});
+  ASSERT_FALSE(Doc->IsEditingHeaderFooter());
+  const QPoint inHeader(headerPoint.X, headerPoint.Y);
+  QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, inHeader);
+  QApplication::processEvents();
+  ASSERT_TRUE(Doc->IsEditingHeaderFooter()) << "a double click on the header edits it";
+  EXPECT_EQ(Doc->StoryOfPar(Doc->Edit.Caret.Par), stHeadersFooters) << "the caret went into the header";
+  QTest::qWait(100);
+  Widget().FlushPaint();
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-header-editing.png")));
+
+  // A double click in the main text ("several") ends the editing. (Entering the header laid the
+  // paragraphs out again: the main text's lines are there once painted.)
+  Widget().FlushPaint();
+  ASSERT_GT(Doc->ParAt(Doc->StoryStart(stMain))->LineCount(), 0);
+  QTest::mouseDClick(&Surface(), Qt::LeftButton, Qt::NoModifier, At(Doc->StoryStart(stMain), 17));
+  QApplication::processEvents();
+  EXPECT_FALSE(Doc->IsEditingHeaderFooter()) << "a double click in the text ends the header's editing";
 }
 
 }  // namespace

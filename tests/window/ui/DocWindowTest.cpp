@@ -14,16 +14,24 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocWindowFixture.h"
+#include "core/DataLocations.h"
 #include "core/LangManager.h"
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
@@ -44,8 +52,20 @@
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/ui/AutocorrectForm.h"
+#include "language/ui/StringListEditForm.h"
+#include "core/ScriptedMessagePresenter.h"
 
 namespace {
+
+// While it lives, a word typed at a sentence's start keeps its case (the spelling tests look at
+// the words as typed).
+struct TKeepTypedCase {
+  TKeepTypedCase() { Options().Autocorrect.CapSent = false; }
+  ~TKeepTypedCase() { Options().Autocorrect.CapSent = true; }
+};
 
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
   Open("rtf/heading.rtf");
@@ -364,6 +384,7 @@ TEST_F(DocWindowTest, AMisspeltWordTypedInTheWindowIsUnderlinedInRed) {
 // A right click on a misspelt word opens the spelling menu below it: the suggestions first, then
 // the spelling commands; a suggestion chosen replaces the word.
 TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "suggestions.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
@@ -432,6 +453,7 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
 // The spelling menu's AutoCorrect item replaces the word and stores the rule for its language;
 // Show next misspelling closes an open menu first.
 TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellingClosesAMenu) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect.rtf", widget));
   TDoc& doc = *widget->Form()->Document();
@@ -493,6 +515,174 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
   QTest::qWait(200);
   if (QMenu* next = widget->LastPopup(); next && next->isVisible()) next->close();
   TDocFormWidget::SetPopupsModal(true);
+}
+
+// AutoCorrect as you type in the program: a stored rule and a built-in pair correct the words as
+// their delimiters are typed, and spelling as you type still marks a misspelt word after them.
+TEST_F(DocWindowTest, TypingInTheWindowCorrectsAsYouTypeAndStillMarksMisspellings) {
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "typing-autocorrect.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QApplication::processEvents();
+  AutocorrectManager().AddReplacement(GetLanguageAt(doc, 0, 0), "wrod", "word");
+  QTest::keyClicks(&surface, QStringLiteral("Wrod (c) xqzt "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  par.BuildUnicodeText();
+  const std::u16string typed(par.UnicodeChars(), 13);
+  EXPECT_EQ(typed, u"Word \u00A9 xqzt H") << "the rule in the typed word's case, the built-in pair";
+  EXPECT_EQ(doc.Edit.Caret.Char, 12) << "the caret stays after the typed space";
+  std::vector<TSpellMark> marks;
+  LanguageTools().Misspellings(par, marks);
+  ASSERT_EQ(marks.size(), 1u) << "only the misspelt word";
+  EXPECT_EQ(marks[0].First, 7);
+  EXPECT_EQ(marks[0].Last, 11);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-autocorrect.png")));
+  // With the option off the text stays as typed.
+  Options().Autocorrect.AsYouType = false;
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  Options().Autocorrect.AsYouType = true;
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars() + 12, 5), u"wrod ");
+}
+
+// AutoCorrect over the document (command 850) in the program: the pop-up asks about each change
+// (the screenshot shows it over the window), and the closing message counts the kept changes.
+TEST_F(DocWindowTest, TheAutoCorrectCommandAsksAboutEachChangeInItsPopup) {
+  const TKeepTypedCase keepCase;
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "autocorrect-run.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  // Typed without corrections, then a rule for the word.
+  Options().Autocorrect.AsYouType = false;
+  QTest::keyClicks(&surface, QStringLiteral("a wrod and THe end "));
+  Options().Autocorrect.AsYouType = true;
+  AutocorrectManager().AddReplacement(GetLanguageAt(doc, 0, 0), "wrod", "word");
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkOK);
+  SetMessagePresenter(&messages);
+  // Each question is answered with Accept once the pop-up shows.
+  std::vector<QString> asked;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    TAutocorrectForm* popup = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TAutocorrectForm*>(window); form && form->isVisible()) popup = form;
+    if (!popup) return;
+    asked.push_back(popup->Description->text());
+    if (asked.size() == 1) {
+      QImage shot = MainForm().grab().toImage();
+      QPainter painter(&shot);
+      painter.drawPixmap(MainForm().mapFromGlobal(popup->frameGeometry().topLeft()), popup->grab());
+      painter.end();
+      EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-autocorrect-run.png")));
+    }
+    QTest::mouseClick(popup->Buttons[0], Qt::LeftButton);
+  });
+  answering.start();
+  CommandManager().Executor().ExecuteCommand(850);
+  answering.stop();
+  SetMessagePresenter(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], QStringLiteral("Replace\n\"wrod\" with\n\"word\""));
+  EXPECT_EQ(asked[1], QStringLiteral("Correct two initial capitals"));
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0].Text, "AutoCorrect complete.\r2 change(s) made.");
+  TPar& par = *doc.ParAt(0);
+  par.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(par.UnicodeChars(), 19), u"a word and The end ");
+}
+
+// Edit Dictionary in the spelling menu of a word that the program's own dictionaries do not know:
+// with no user dictionary yet one is made (after the question) in the user's folder, the list
+// editor opens on it with the word in its entry, and an added word is no longer marked. The
+// program's own Spellcheck folder is left as it was.
+TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryInTheUsersFolder) {
+  const TKeepTypedCase keepCase;  // the words are typed at a paragraph's start
+  namespace fs = std::filesystem;
+  const auto contents = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error))
+      if (entry.is_regular_file()) files[entry.path().string()] = testsupport::ReadFileBytes(entry.path());
+    return files;
+  };
+  // The user's folders are this test's home's (the process keeps the first ones it was asked
+  // for), and the spellcheckers are found again with them.
+  SetProgramLocation(ProgramLocation());
+  FreeSpellcheckGlobals();
+  const std::string system = SystemSpellcheckFolder();
+  ASSERT_FALSE(system.empty());
+  const auto shipped = contents(system);
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "dictionary.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  QTest::keyClicks(&surface, QStringLiteral("wrod "));
+  QApplication::processEvents();
+  TPar& par = *doc.ParAt(0);
+  const auto marks = [&] {
+    std::vector<TSpellMark> found;
+    LanguageTools().Misspellings(par, found);
+    return found;
+  };
+  ASSERT_EQ(marks().size(), 1u);
+  TDocView& view = widget->Form()->View();
+  TLine& line = *(*par.Lines)[0];
+  int32_t x = 0, y = 0;
+  line.Box->PointToDoc(x, y);
+  x += line.Box->ViewInsets.Left + LineCharViewX(line, 1, view.ZoomPercent);
+  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  const TPoint point = widget->Form()->DocToWindowPoint({x, y});
+
+  TScriptedMessagePresenter messages;
+  messages.Click(mbkYes);  // "No custom dictionary ... create one?"
+  SetMessagePresenter(&messages);
+  TDocFormWidget::SetPopupsModal(false);
+  QTest::mouseClick(&surface, Qt::RightButton, Qt::NoModifier, QPoint(point.X, point.Y));
+  QMenu* menu = widget->LastPopup();
+  ASSERT_NE(menu, nullptr);
+  QAction* edit = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QStringLiteral("&Edit Dictionary")) edit = action;
+  ASSERT_NE(edit, nullptr);
+  // The editor, once it is up: the word is added and the dialog photographed and closed with OK.
+  bool edited = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TStringListEditForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    EXPECT_EQ(form->EntryEdit->text(), QStringLiteral("wrod"));
+    QTest::mouseClick(form->AddButton, Qt::LeftButton);
+    EXPECT_EQ(form->ItemList->count(), 1);
+    EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-edit-dictionary.png")));
+    edited = true;
+    form->accept();
+  });
+  edit->trigger();
+  menu->close();
+  TDocFormWidget::SetPopupsModal(true);
+  SetMessagePresenter(nullptr);
+  ASSERT_TRUE(edited) << "the list editor opened";
+  ASSERT_FALSE(messages.Shown.empty());
+  EXPECT_NE(messages.Shown[0].Text.find("No custom dictionary"), std::string::npos);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marks().empty(); }, 3000)) << "the word is in the user's dictionary now";
+
+  // The dictionary and the settings naming it are the user's; the program's folder is unchanged.
+  TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(GetLanguageAt(doc, 0, 0), true);
+  ASSERT_NE(spellchecker, nullptr);
+  ASSERT_EQ(spellchecker->EditableLexicons.size(), 1u);
+  const fs::path dictionary = spellchecker->EditableLexicons[0].FileName;
+  EXPECT_EQ(dictionary.filename(), "My Dictionary 1.tlx");
+  EXPECT_EQ(fs::weakly_canonical(dictionary.parent_path()), fs::weakly_canonical(SpellcheckManager().UserFolder()));
+  spellchecker->SaveSpellcheckerSettings();
+  EXPECT_TRUE(fs::exists(spellchecker->UserSettingsFileName()));
+  EXPECT_EQ(contents(system), shipped);
 }
 
 // The status bar follows the active document: where the caret is, the word count, whether the

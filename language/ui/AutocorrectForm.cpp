@@ -1,0 +1,111 @@
+#include "language/ui/AutocorrectForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/LangManager.h"
+#include "language/AutocorrectManager.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+QString FromUtf16(const WideString& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+TAutocorrectForm::TAutocorrectForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("AutocorrectForm"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Suggested correction:"), this), 1);
+  AddExceptionButton = new QToolButton(this);
+  AddExceptionButton->setText(QStringLiteral("+"));
+  AddExceptionButton->setAutoRaise(true);
+  top->addWidget(AddExceptionButton);
+  layout->addLayout(top);
+  Description = new QLabel(this);
+  Description->setFrameShape(QFrame::Panel);
+  Description->setFrameShadow(QFrame::Sunken);
+  QFont bold(QStringLiteral("Arial"));
+  bold.setBold(true);
+  Description->setFont(bold);
+  Description->setMinimumWidth(440);
+  Description->setMinimumHeight(40);
+  layout->addWidget(Description);
+  auto* row = new QHBoxLayout;
+  static const char* const kCaptions[6] = {"&Accept", "Accept A&ll", "A&utoCorrect All", "&Reject", "R&eject All", "Cancel"};
+  for (int i = 0; i < 6; ++i) {
+    Buttons[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), this);
+    row->addWidget(Buttons[i]);
+    connect(Buttons[i], &QPushButton::clicked, this, [this, i] { Answer(i + 1); });
+  }
+  Buttons[0]->setDefault(true);
+  layout->addLayout(row);
+  // The word goes to the exceptions and the change is rejected.
+  connect(AddExceptionButton, &QToolButton::clicked, this, [this] {
+    if (!FWord.empty() && HasAutocorrectManager()) AutocorrectManager().GetLangOptions(FLanguage).OtherEx.Add(FWord);
+    Answer(aaReject);
+  });
+}
+
+int TAutocorrectForm::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+  FLanguage = language;
+  FWord = word;
+  FAnswer = aaNone;
+  setWindowTitle(QStringLiteral("AutoCorrect: %1").arg(QString::fromStdString(LangManager().GetLangName(static_cast<uint32_t>(language)))));
+  const QString shown = QString::fromStdU16String(CodePageToWide(LanguageCodePage(static_cast<uint32_t>(language)), word));
+  AddExceptionButton->setToolTip(QStringLiteral("Add \"%1\" to the exceptions").arg(shown));
+  AddExceptionButton->setVisible(!word.empty());
+  Description->setText(FromUtf16(description).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  adjustSize();
+  // Centred over the main window, its bottom on the main window's status bar.
+  if (QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow()) {
+    const QRect frame = main->frameGeometry();
+    int bottom = frame.bottom();
+    if (auto* status = main->findChild<QStatusBar*>(); status && status->isVisible()) bottom -= status->height();
+    move(frame.center().x() - width() / 2, bottom - frameGeometry().height());
+  }
+  show();
+  raise();
+  QEventLoop loop;
+  FLoop = &loop;
+  if (FAnswer == aaNone) loop.exec();
+  FLoop = nullptr;
+  hide();
+  return FAnswer;
+}
+
+void TAutocorrectForm::Answer(int answer) {
+  FAnswer = answer;
+  if (FLoop) FLoop->quit();
+}
+
+void TAutocorrectForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Answer(aaCancel);
+}
+
+TAutocorrectPopupDialog::~TAutocorrectPopupDialog() { delete FForm.data(); }
+
+int TAutocorrectPopupDialog::Ask(const WideString& description, const AnsiString& word, int32_t language) {
+  if (!FForm) {
+    // Over the main window.
+    QWidget* main = QApplication::activeWindow();
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (!main && qobject_cast<QMainWindow*>(window)) main = window;
+    FForm = new TAutocorrectForm(main);
+  }
+  return FForm->Ask(description, word, language);
+}

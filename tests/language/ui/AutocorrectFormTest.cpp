@@ -1,0 +1,53 @@
+// The AutoCorrect pop-up of a whole-document run, answered as a user answers it.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "language/AutocorrectManager.h"
+#include "language/ui/AutocorrectForm.h"
+
+namespace {
+
+TEST(AutocorrectForm, EachButtonAnswersAndTheExceptionButtonKeepsTheWord) {
+  TAutocorrectManager manager(nullptr);
+  RegisterAutocorrectManager(&manager);
+  TAutocorrectForm form;
+  // Each button gives its answer; the window shows the change and the language.
+  for (int button = 0; button < 6; ++button) {
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.windowTitle(), QStringLiteral("AutoCorrect: English (United States)"));
+      EXPECT_EQ(form.Description->text(), QStringLiteral("Replace\n\"wrod\" with\n\"word\""));
+      if (button == 0) {
+        EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/autocorrect-popup.png")));
+      }
+      QTest::mouseClick(form.Buttons[button], Qt::LeftButton);
+    });
+    EXPECT_EQ(form.Ask(u"Replace\r\"wrod\" with\r\"word\"", "wrod", 1033), button + 1);
+    EXPECT_FALSE(form.isVisible());
+  }
+  // Closing the window cancels.
+  QTimer::singleShot(0, [&] { form.close(); });
+  EXPECT_EQ(form.Ask(u"Correct two initial capitals", "THe", 1033), aaCancel);
+  // The word goes to the exceptions and the change is rejected; without a word there is no such
+  // button.
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(form.AddExceptionButton->isVisible());
+    EXPECT_EQ(form.AddExceptionButton->toolTip(), QStringLiteral("Add \"THe\" to the exceptions"));
+    QTest::mouseClick(form.AddExceptionButton, Qt::LeftButton);
+  });
+  EXPECT_EQ(form.Ask(u"Correct two initial capitals", "THe", 1033), aaReject);
+  EXPECT_TRUE(manager.GetLangOptions(1033).IsOtherException("THe"));
+  QTimer::singleShot(0, [&] {
+    EXPECT_FALSE(form.AddExceptionButton->isVisible());
+    QTest::mouseClick(form.Buttons[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(form.Ask(u"Fraction", "", 1033), aaAccept);
+  RegisterAutocorrectManager(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The real program on the offscreen platform for a test: a fresh home, the application object,
+// the start-up with its scripted message presenter, the main window shown at a fixed size; all
+// of it undone in reverse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/MessageServices.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+
+namespace programtest {
+
+class TProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testsupport::UseAsHome(home);
+    app = std::make_unique<QApplication>(Argc, Argv);
+    ASSERT_TRUE(Startup({"-dls", "-dss"}));
+    SetMessagePresenter(&presenter);
+    MainForm().resize(900, 600);
+    MainForm().show();
+    QTest::qWait(50);
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    Shutdown();
+    app.reset();
+  }
+
+  testsupport::TempDir home;
+  std::unique_ptr<QApplication> app;
+  TScriptedMessagePresenter presenter;
+
+private:
+  static inline int Argc = 1;
+  static inline char Name[] = "tests";
+  static inline char* Argv[] = {Name, nullptr};
+};
+
+}  // namespace programtest
