@@ -90,7 +90,8 @@ size_t LineListBytes(const TPar& par) {
 }
 
 size_t StreamBytes(const TPar& par) {
-  size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity() + par.CharCodes.Capacity());
+  size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity());
+  if (const TMemory* codes = par.BuiltCharCodes()) bytes += sizeof(TMemory) + static_cast<size_t>(codes->Capacity());
   if (par.UnicodeText) bytes += sizeof(TMemory) + static_cast<size_t>(par.UnicodeText->Capacity());
   return bytes;
 }

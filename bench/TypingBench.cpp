@@ -46,11 +46,14 @@ void TypeAndDelete(TDoc& doc, int32_t count) {
 void TypeInTheMiddle(benchmark::State& state, TDoc& doc, int32_t keys) {
   doc.ReformatAllPars();
   doc.Paginate(0, TDoc::kPaginateAll);
+  const int32_t pages = doc.PageCount();
   const int32_t middle = doc.StoryCount(stMain) / 2;
   doc.Edit.Caret = TDocPos{middle, 10, 0, 0};
   doc.Edit.Selection.SetRange(middle, 10, middle, 10);
   for (auto _ : state) TypeAndDelete(doc, keys);
-  state.counters["pages"] = doc.PageCount();
+  // The document's length before the keys (repagination after a key may leave the pages behind
+  // the shown ones to be laid out later).
+  state.counters["pages"] = pages;
   state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys) * 2,
                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -103,10 +103,11 @@ bool IsRecordBefore(const uint8_t* stream, int32_t offset) {
 }
 
 bool HasBreakChars(const uint8_t* codes, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    if (codes[i] == ccPageBreak || codes[i] == ccLineBreak || codes[i] == ccColumnBreak)
-      return true;
-  return false;
+  // A long paragraph is asked on every key: the library's byte search looks at many at a time.
+  if (count <= 0) return false;
+  const auto size = static_cast<size_t>(count);
+  return std::memchr(codes, ccColumnBreak, size) || std::memchr(codes, ccLineBreak, size) ||
+         std::memchr(codes, ccPageBreak, size);
 }
 
 bool HasPageBreakChars(const uint8_t* codes, int32_t count) {

@@ -108,7 +108,7 @@ public:
     if (range.Start.Par != range.End.Par || range.End.Char != range.Start.Char + 1) return false;
     const TPar* par = FDoc.ParAt(range.Start.Par);
     if (!par || range.Start.Char < 0 || range.Start.Char >= par->CharCount()) return false;
-    const uint8_t code = par->CharCodes.Data()[range.Start.Char];
+    const uint8_t code = par->CharCodes().Data()[range.Start.Char];
     if (code != ccPicture && code != ccObject) return false;
     parIndex = range.Start.Par;
     charIndex = range.Start.Char;

@@ -14,8 +14,7 @@
 namespace {
 
 uint8_t LastCharCode(const TPar* par) {
-  if (!par || par->CharCount() == 0) return 0;
-  return par->CharCodes.Data()[par->CharCount() - 1];
+  return par ? par->LastCharCode() : 0;
 }
 
 bool EndsCell(const TPar* par) {

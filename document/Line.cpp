@@ -35,16 +35,17 @@ TLine::~TLine() {
 
 uint8_t TLine::CodeAt(int32_t i) const {
   if (!Par || i < 0 || i >= CharCount) return 0;
-  const int32_t at = FirstChar + i;
-  if (at < 0 || at >= Par->CharCount()) return 0;
-  return Par->CharCodes.Data()[at];
+  if (Par->BuiltCharCodes() || Par->ChangedSinceLines.Any()) return Par->CharCodeAt(FirstChar + i);
+  // The stream is as the lines were built for: the last character is read backwards from the
+  // line's end, the others forwards from its start.
+  if (i == CharCount - 1) return Par->CharCodeBefore(StreamStart + StreamLength);
+  return Par->CharCodeAt(FirstChar + i, StreamStart, FirstChar);
 }
 
 uint8_t TLine::TabCodeAt(int32_t i) const {
   if (!TabCodes || CodeAt(i) != ccTab) return 0;
-  int32_t before = 0;
-  for (int32_t k = 0; k < i; ++k)
-    if (CodeAt(k) == ccTab) ++before;
+  const uint8_t* codes = Par->CharCodes().Data() + FirstChar;
+  const int32_t before = static_cast<int32_t>(std::count(codes, codes + i, uint8_t{ccTab}));
   return TabCodes[static_cast<size_t>(before)];
 }
 
@@ -111,10 +112,11 @@ bool TLine::IsLoneBreak() const { return CharCount == 1 && EndsPage(); }
 
 bool TLine::OnlyBreaksBefore() const {
   if (!Par) return false;
-  const uint8_t* codes = Par->CharCodes.Data();
   const int32_t end = std::min(FirstChar, Par->CharCount());
-  for (int32_t i = 0; i < end; ++i)
-    if (codes[i] != ccColumnBreak && codes[i] != ccPageBreak) return false;
+  for (int32_t i = 0; i < end; ++i) {
+    const uint8_t code = Par->CharCodeAt(i);
+    if (code != ccColumnBreak && code != ccPageBreak) return false;
+  }
   return true;
 }
 

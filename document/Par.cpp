@@ -1,5 +1,6 @@
 #include "document/Par.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CharClasses.h"
@@ -56,6 +57,18 @@ bool MarkerGoesFirst(uint8_t mCode, int32_t mValue, uint8_t pCode, int32_t pValu
 
 }  // namespace
 
+void TStreamChanges::Add(int32_t offset, int32_t removed, int32_t inserted) {
+  if (!Any()) {
+    From = offset;
+    To = offset + inserted;
+  } else {
+    // Today's changed bytes behind the removed ones move with them.
+    To = std::max(To, offset + removed) + inserted - removed;
+    From = std::min(From, offset);
+  }
+  SizeChange += inserted - removed;
+}
+
 TPar::TPar(TParOwner* owner) : Owner(owner) {}
 
 TPar::~TPar() = default;
@@ -72,18 +85,24 @@ bool TPar::AppendText(std::string_view text) {
   for (char c : text)
     if (static_cast<uint8_t>(c) < 32) return false;
   const auto n = static_cast<int32_t>(text.size());
+  const int32_t at = Stream.Size();
   Stream.Append(text.data(), n);
-  CharCodes.Append(text.data(), n);
-  StreamChanged();
+  if (FCharCodes) FCharCodes->Append(text.data(), n);
+  FCharCount += n;
+  StreamChanged(at, 0, n);
   return true;
 }
 
 bool TPar::AppendRecord(uint8_t code, int32_t value) {
   if (code > rcRangeEnd) return false;
+  const int32_t at = Stream.Size();
   AppendControlRecord(Stream, code, value);
   const int charCode = CharCodeOfRecord(code, value);
-  if (charCode >= 0) CharCodes.AppendByte(static_cast<uint8_t>(charCode));
-  StreamChanged();
+  if (charCode >= 0) {
+    if (FCharCodes) FCharCodes->AppendByte(static_cast<uint8_t>(charCode));
+    ++FCharCount;
+  }
+  StreamChanged(at, 0, kRecordSize);
   return true;
 }
 
@@ -98,10 +117,10 @@ bool TPar::InsertStream(int32_t offset, const uint8_t* bytes, int32_t count) {
   if (!IsItemBoundary(offset) || !CheckStream(bytes, count, 0).Ok()) return false;
   TMemory codes;
   BuildCharCodes(bytes, count, codes);
-  const int32_t at = CharIndexAtOffset(offset);
+  if (FCharCodes) FCharCodes->Insert(codes.Data(), CharIndexAtOffset(offset), codes.Size());
   Stream.Insert(bytes, offset, count);
-  CharCodes.Insert(codes.Data(), at, codes.Size());
-  StreamChanged();
+  FCharCount += codes.Size();
+  StreamChanged(offset, 0, count);
   return true;
 }
 
@@ -110,21 +129,92 @@ bool TPar::DeleteStream(int32_t offset, int32_t count) {
   if (offset < 0 || count > Stream.Size() - offset || !IsItemBoundary(offset) ||
       !IsItemBoundary(offset + count))
     return false;
-  const int32_t first = CharIndexAtOffset(offset);
-  const int32_t last = CharIndexAtOffset(offset + count);
+  int32_t removed = 0;  // characters
+  {
+    TStreamWalker walker(Stream.Data(), offset + count, offset);
+    TStreamItem item;
+    while (walker.Next(item))
+      removed += item.Kind == TStreamItemKind::Text ? item.Length : IsCharRecordCode(item.Code) ? 1 : 0;
+  }
+  if (FCharCodes) FCharCodes->Delete(CharIndexAtOffset(offset), removed);
   Stream.Delete(offset, count);
-  CharCodes.Delete(first, last - first);
-  StreamChanged();
+  FCharCount -= removed;
+  StreamChanged(offset, count, 0);
   return true;
 }
 
+void TPar::ReplacePlainChar(int32_t offset, int32_t charIndex, uint8_t byte) {
+  Stream.Data()[offset] = byte;
+  if (FCharCodes) FCharCodes->Data()[charIndex] = byte;
+  StreamChanged(offset, 1, 1);
+}
+
 bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
-  const bool whole = CheckStream(bytes, count, 0).Ok();
-  Stream.AssignBuffer(bytes, whole ? count : 0);
-  CharCodes.SetSize(0);
-  if (whole) BuildCharCodes(Stream.Data(), Stream.Size(), CharCodes);
-  StreamChanged();
+  const TStreamCheck check = CheckStream(bytes, count, 0);
+  const bool whole = check.Ok();
+  const int32_t before = Stream.Size();
+  const int32_t after = whole ? count : 0;
+  // What changed: the bytes between the parts the old and new streams begin and end with.
+  int32_t same = 0;
+  while (same < before && same < after && Stream.Data()[same] == bytes[same]) ++same;
+  int32_t sameEnd = 0;
+  while (sameEnd < before - same && sameEnd < after - same &&
+         Stream.Data()[before - 1 - sameEnd] == bytes[after - 1 - sameEnd])
+    ++sameEnd;
+  Stream.AssignBuffer(bytes, after);
+  FCharCodes.reset();
+  FCharCount = whole ? check.Chars : 0;
+  if (same < before || same < after)
+    StreamChanged(same, before - same - sameEnd, after - same - sameEnd);
+  else
+    Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));
   return whole;
+}
+
+const TMemory& TPar::CharCodes() const {
+  if (!FCharCodes) {
+    FCharCodes = std::make_unique<TMemory>();
+    BuildCharCodes(Stream.Data(), Stream.Size(), *FCharCodes);
+  }
+  return *FCharCodes;
+}
+
+uint8_t TPar::CharCodeAt(int32_t i, int32_t offset, int32_t first) const {
+  if (i < 0 || i >= FCharCount) return 0;
+  if (FCharCodes) return FCharCodes->Data()[i];
+  if (i < first || offset < 0 || offset > Stream.Size()) {
+    offset = 0;
+    first = 0;
+  }
+  TStreamWalker walker(Stream, offset);
+  TStreamItem item;
+  int32_t at = first;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) {
+      if (i < at + item.Length) return Stream.Data()[item.Offset + (i - at)];
+      at += item.Length;
+    } else if (IsCharRecordCode(item.Code)) {
+      if (at == i) return static_cast<uint8_t>(CharCodeOfRecord(item.Code, item.Value));
+      ++at;
+    }
+  }
+  return 0;
+}
+
+uint8_t TPar::CharCodeBefore(int32_t offset) const {
+  if (FCharCount == 0 || offset <= 0 || offset > Stream.Size()) return 0;
+  if (FCharCodes && offset == Stream.Size()) return FCharCodes->Data()[FCharCount - 1];
+  // Backwards over the zero-width records: a byte 1 before an item boundary ends a record.
+  const uint8_t* data = Stream.Data();
+  int32_t end = offset;
+  while (end > 0) {
+    if (!IsRecordBefore(data, end)) return data[end - 1];
+    const uint8_t* record = data + end - kRecordSize;
+    const int code = CharCodeOfRecord(record[1], RecordValueAt(record));
+    if (code >= 0) return static_cast<uint8_t>(code);
+    end -= kRecordSize;
+  }
+  return 0;
 }
 
 bool TPar::IsItemBoundary(int32_t offset) const {
@@ -203,6 +293,7 @@ void TPar::NormalizeRuns() {
              MarkerGoesFirst(data[m + 1], RecordValueAt(data + m), data[m - kRecordSize + 1],
                              RecordValueAt(data + m - kRecordSize))) {
         SwapRecords(data, m);
+        ChangedSinceLines.Add(m - kRecordSize, 2 * kRecordSize, 2 * kRecordSize);
         m -= kRecordSize;
       }
     }
@@ -239,6 +330,7 @@ void TPar::NormalizeRuns() {
       const int32_t v = item.Value;
       if (v == current[c]) {
         Stream.Delete(offset, kRecordSize);  // remembered offsets all lie before it
+        ChangedSinceLines.Add(offset, kRecordSize, 0);
         continue;
       }
       current[c] = v;
@@ -251,11 +343,13 @@ void TPar::NormalizeRuns() {
       }
       const int32_t earlier = seen[c];
       Stream.Delete(earlier, kRecordSize);
+      ChangedSinceLines.Add(earlier, kRecordSize, 0);
       for (int32_t& s : seen)
         if (s > earlier) s -= kRecordSize;
       offset -= kRecordSize;
       if (v == atChar[c]) {
         Stream.Delete(offset, kRecordSize);
+        ChangedSinceLines.Add(offset, kRecordSize, 0);
         seen[c] = -1;
       } else {
         seen[c] = offset;
@@ -266,8 +360,10 @@ void TPar::NormalizeRuns() {
 
   // 3. Trailing attribute records.
   while (Stream.Size() >= 2 * kRecordSize && IsRecordBefore(Stream.Data(), Stream.Size()) &&
-         IsAttrCode(Stream.Data()[Stream.Size() - kRecordSize + 1]))
+         IsAttrCode(Stream.Data()[Stream.Size() - kRecordSize + 1])) {
     Stream.SetSize(Stream.Size() - kRecordSize);
+    ChangedSinceLines.Add(Stream.Size(), kRecordSize, 0);
+  }
 
   Flags |= pfNormalized;
 }
@@ -321,6 +417,7 @@ void TPar::BuildUnicodeText() {
 
 void TPar::InvalidateLines() {
   if (Lines) Lines->clear();
+  ChangedSinceLines.Clear();
   Flags &= static_cast<uint8_t>(~(pfLinesValid | pfNormalized));
 }
 
@@ -514,8 +611,9 @@ WideString TPar::GetListNumberText() {
 
 uint8_t SaveParLayout(TPar& par, TParLayout& saved) {
   saved.Lines = std::move(par.Lines);
+  saved.ChangedSinceLines = par.ChangedSinceLines;
   saved.Stream.Assign(par.Stream);
-  saved.CharCodes.Assign(par.CharCodes);
+  saved.CharCount = par.FCharCount;
   saved.Flags = par.Flags;
   par.Flags &= static_cast<uint8_t>(~pfLinesValid);
   return saved.Flags;
@@ -528,10 +626,11 @@ void RestoreParLayout(TPar& par, TParLayout& saved) {
                        (saved.Stream.Size() > 0 &&
                         std::memcmp(par.Stream.Data(), saved.Stream.Data(), saved.Stream.Size()) != 0);
   par.Lines = std::move(saved.Lines);
+  par.ChangedSinceLines = saved.ChangedSinceLines;
   par.Stream.Assign(saved.Stream);
-  par.CharCodes.Assign(saved.CharCodes);
+  par.FCharCodes.reset();
+  par.FCharCount = saved.CharCount;
   saved.Stream.Clear();
-  saved.CharCodes.Clear();
   par.Flags = saved.Flags;
   if (changed) par.Flags &= static_cast<uint8_t>(~(pfUnicodeValid | pfSpellingValid | pfCountsValid));
 }
@@ -547,7 +646,7 @@ int32_t FindObjectRecord(const TPar& par, uint8_t code, uint32_t handle) {
 
 bool ParHasCharKind17(const TPar& par) {
   return par.CharCount() > 0 &&
-         std::memchr(par.CharCodes.Data(), ccNoteRef, static_cast<size_t>(par.CharCount()));
+         std::memchr(par.CharCodes().Data(), ccNoteRef, static_cast<size_t>(par.CharCount()));
 }
 
 bool IsWordDelimiterAt(const TPar& par, uint8_t ch, int32_t charIndex) {

@@ -7,6 +7,7 @@
 // Normalisation, the UTF-16 text and the lines are built lazily and cached under the state
 // flags, so the many queries of typing, painting and spell checking cost one walk per change.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,21 @@ class TSection;
 class TLangMarks;
 
 using TLineList = std::vector<std::unique_ptr<TLine>>;
+
+// The part of a paragraph's stream changed since its lines were built, so that laying it out
+// again can start at the first line a change reaches and stop where the old lines go on
+// (document/layout/ParLines.h): the changed bytes are From .. To - 1 in today's offsets, and
+// the stream grew by SizeChange (negative when it shrank). Nothing changed while From > To.
+struct TStreamChanges {
+  int32_t From = INT32_MAX;
+  int32_t To = 0;
+  int32_t SizeChange = 0;
+
+  bool Any() const { return From <= To; }
+  void Clear() { *this = TStreamChanges{}; }
+  // removed bytes at offset gave way to inserted ones.
+  void Add(int32_t offset, int32_t removed, int32_t inserted);
+};
 
 // State flags of a paragraph.
 enum TParFlag : uint8_t {
@@ -49,8 +65,8 @@ public:
   TParFormat Format{};                 // zero at creation: the creator fills it
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
   int32_t SpaceAfter = 0;
+  TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
   TMemory Stream;
-  TMemory CharCodes;
   std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
   TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
   // Spell checking as you type.
@@ -69,7 +85,22 @@ public:
   // while pfCountsValid is set (every change of the text clears it).
   int32_t StatusCounts[3] = {};
 
-  int32_t CharCount() const { return CharCodes.Size(); }
+  int32_t CharCount() const { return FCharCount; }
+  // One character code per character position (ContentStream.h), built when first asked for and
+  // kept in step with the stream from then on. Layout reads the stream itself, so a paragraph
+  // that is only read and laid out holds none.
+  const TMemory& CharCodes() const;
+  // The codes when they are built, else nullptr.
+  const TMemory* BuiltCharCodes() const { return FCharCodes.get(); }
+  void DropCharCodes() { FCharCodes.reset(); }
+  // The code of character i (0 outside the paragraph), read from the stream from a known
+  // character offset on when the codes are not built: the start of a line (offset, first) or
+  // the paragraph's start.
+  uint8_t CharCodeAt(int32_t i, int32_t offset = 0, int32_t first = 0) const;
+  // The code of the last character before a stream offset that is an item boundary (0 when
+  // none), read backwards over the zero-width records; of the last character of the paragraph.
+  uint8_t CharCodeBefore(int32_t offset) const;
+  uint8_t LastCharCode() const { return CharCodeBefore(Stream.Size()); }
   int32_t LineCount() const;
   const char16_t* UnicodeChars() const;
 
@@ -82,6 +113,9 @@ public:
   bool InsertRecord(int32_t offset, uint8_t code, int32_t value);
   bool InsertStream(int32_t offset, const uint8_t* bytes, int32_t count);
   bool DeleteStream(int32_t offset, int32_t count);
+  // Puts another plain character (32 to 255) in place of the plain character at offset, which
+  // is character charIndex.
+  void ReplacePlainChar(int32_t offset, int32_t charIndex, uint8_t byte);
   // Replaces the whole stream; false (and an empty paragraph) when the bytes are damaged.
   bool AssignStream(const uint8_t* bytes, int32_t count);
   // True when offset is 0, the size, or the start of an item.
@@ -123,22 +157,31 @@ public:
   WideString GetListNumberText();
 
 private:
-  void StreamChanged() { Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid)); }
+  friend uint8_t SaveParLayout(TPar& par, struct TParLayout& saved);
+  friend void RestoreParLayout(TPar& par, struct TParLayout& saved);
+  mutable std::unique_ptr<TMemory> FCharCodes;
+  int32_t FCharCount = 0;
+
+  void StreamChanged(int32_t offset, int32_t removed, int32_t inserted) {
+    Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));
+    ChangedSinceLines.Add(offset, removed, inserted);
+  }
 };
 
 // A paragraph's layout kept while it is changed for a moment (painting or writing a modified
 // copy) and put back exactly.
 struct TParLayout {
   std::unique_ptr<TLineList> Lines;
+  TStreamChanges ChangedSinceLines;
   TMemory Stream;
-  TMemory CharCodes;
+  int32_t CharCount = 0;
   uint8_t Flags = 0;
 };
 
-// Detaches the lines into the record, copies the stream and codes, clears pfLinesValid;
+// Detaches the lines into the record, copies the stream, clears pfLinesValid;
 // answers the flags.
 uint8_t SaveParLayout(TPar& par, TParLayout& saved);
-// Frees the current lines and puts the saved lines, stream, codes and flags back.
+// Frees the current lines and puts the saved lines, stream and flags back.
 void RestoreParLayout(TPar& par, TParLayout& saved);
 
 // The character codes hold an automatically numbered note reference.

@@ -31,7 +31,7 @@ public:
     const int32_t chars = par.CharCount();
     if (index < 0 || index >= chars - 1) return;
     const std::vector<int32_t> symbols = par.ListSymbolChars();
-    const uint8_t* codes = par.CharCodes.Data();
+    const uint8_t* codes = par.CharCodes().Data();
     auto isBoundary = [&](int32_t i) {
       return IsWordDelimiterAt(par, codes[i], i) || std::binary_search(symbols.begin(), symbols.end(), i);
     };
@@ -48,7 +48,7 @@ public:
   bool IsLinkTextAt(TPar& par, int32_t index) const override {
     const int32_t chars = par.CharCount();
     if (index < 0 || index >= chars) return false;
-    const uint8_t* codes = par.CharCodes.Data();
+    const uint8_t* codes = par.CharCodes().Data();
     int32_t first = index;
     while (first > 0 && IsAddressChar(codes[first - 1])) --first;
     int32_t end = index;

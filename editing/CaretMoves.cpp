@@ -55,7 +55,7 @@ bool MoveBeforeBreaks(TDoc& doc, TDocPos& pos) {
   const TPar* par = doc.ParAt(pos.Par);
   const TLine* line = LineOf(doc, pos);
   if (!par || !line) return false;
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   bool moved = false;
   while (pos.Char > line->FirstChar && pos.Char <= par->CharCount() && IsBreakCode[codes[pos.Char - 1]]) {
     --pos.Char;

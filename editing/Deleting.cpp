@@ -31,7 +31,7 @@
 namespace {
 
 uint8_t LastCode(const TPar* par) {
-  return par && par->CharCount() > 0 ? par->CharCodes.Data()[par->CharCount() - 1] : 0;
+  return par && par->CharCount() > 0 ? par->CharCodes().Data()[par->CharCount() - 1] : 0;
 }
 
 struct TRangeDeletion {

@@ -89,7 +89,7 @@ WideString CurrentResult(TDoc& doc, const TField& field, bool* plain = nullptr) 
   if (!par) return text;
   par->BuildUnicodeText();
   const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   const int32_t end = field.End.Par == field.Start.Par ? std::min(field.End.Char, par->CharCount()) : par->CharCount();
   for (int32_t k = std::max(field.Start.Char, 0); k < end && chars; ++k) {
     if (codes[k] >= 32 || codes[k] == ccWideChar) {
@@ -176,7 +176,7 @@ WideString ParagraphText(TDoc& doc, int32_t p) {
   if (!par) return text;
   par->BuildUnicodeText();
   const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   for (int32_t k = 0; k < par->CharCount() && chars; ++k)
     if (codes[k] >= 32 || codes[k] == ccWideChar) text += chars[k];
   return text;

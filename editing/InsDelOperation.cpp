@@ -21,32 +21,21 @@
 
 namespace {
 
-// Where each character of a paragraph stands in its stream.
+// The places of a paragraph's characters in its stream, read from the stream when asked (a
+// long paragraph is asked on every key: no table of every character).
 struct TCharMap {
-  std::vector<int32_t> Begin;  // offset of the character's byte or record
-  std::vector<int32_t> End;    // offset behind it
-  int32_t Size = 0;
+  explicit TCharMap(const TPar& par) : Par(par) {}
+  const TPar& Par;
 
-  explicit TCharMap(const TPar& par) : Size(par.Stream.Size()) {
-    TStreamWalker walker(par.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) {
-      if (item.Kind == TStreamItemKind::Text) {
-        for (int32_t k = 0; k < item.Length; ++k) {
-          Begin.push_back(item.Offset + k);
-          End.push_back(item.Offset + k + 1);
-        }
-      } else if (item.Kind == TStreamItemKind::Record && IsCharRecordCode(item.Code)) {
-        Begin.push_back(item.Offset);
-        End.push_back(item.Offset + item.Length);
-      }
-    }
-  }
-  int32_t Count() const { return static_cast<int32_t>(Begin.size()); }
+  int32_t Count() const { return Par.CharCount(); }
   // Behind the character before c (0 for the first).
-  int32_t AfterPrevious(int32_t c) const { return c <= 0 ? 0 : End[static_cast<size_t>(std::min(c, Count()) - 1)]; }
+  int32_t AfterPrevious(int32_t c) const {
+    if (c <= 0 || Count() == 0) return 0;
+    const int32_t at = Par.CharToOffset(std::min(c, Count()) - 1);
+    return at + (Par.Stream.Data()[at] == 0 ? kRecordSize : 1);
+  }
   // The character itself, behind the zero-width records before it; the size past the last.
-  int32_t At(int32_t c) const { return c < Count() ? Begin[static_cast<size_t>(c)] : Size; }
+  int32_t At(int32_t c) const { return c < Count() ? Par.CharToOffset(c) : Par.Stream.Size(); }
 };
 
 using TBytes = std::vector<uint8_t>;
@@ -233,7 +222,8 @@ void TInsDelOperation::Delete() {
   const int32_t sectionsBefore = doc.SectionCount();
   TBytes stored;
   TPar& first = *doc.ParAt(Start.Par);
-  MarkRepaginateFrom(doc, Start.Par);
+  // A change inside one paragraph of the main text is marked when it is laid out again.
+  if (Story != stMain || End.Par != Start.Par || End.Par == storyEnd) MarkRepaginateFrom(doc, Start.Par);
   bool multi = true;           // paragraphs were joined or removed
   bool breaksRemoved = false;  // a column or page break left a paragraph
 
@@ -348,7 +338,7 @@ void TInsDelOperation::Insert() {
     lastPar = at - 1;
     End = TDocPos{at, 0, 0, 0};
   } else {
-    MarkRepaginateFrom(doc, Start.Par);
+    if (Story != stMain || pieces.size() != 1) MarkRepaginateFrom(doc, Start.Par);
     TPar& par = *doc.ParAt(Start.Par);
     const TCharMap map(par);
     const int32_t s = std::clamp(Start.Char, 0, map.Count());
@@ -434,15 +424,20 @@ void TInsDelOperation::AfterChange(int32_t firstPar, int32_t lastPar, bool multi
       RenumberListParagraph(doc, firstPar);
   }
   if (!multi) {
-    TPar* par = doc.ParAt(firstPar);
-    if (par && (breakKinds || ParHasCharKind17(*par) || doc.IsWindowless())) {
-      par->InvalidateLines();
-      MarkRepaginateFrom(doc, firstPar);
-    } else if (par) {
-      const int32_t page = doc.RelayoutParagraph(firstPar);
+    if (TPar* par = doc.ParAt(firstPar)) {
+      // Marked while the paragraph's lines still stand where they were.
       TPostActions& post = GetPostActions(doc);
-      if (page >= 0 && (post.FirstPageToRepaginate == kUndefined || page < post.FirstPageToRepaginate))
-        post.FirstPageToRepaginate = page;
+      const int32_t marked = post.FirstPageToRepaginate;
+      MarkRepaginateFrom(doc, firstPar);
+      if (breakKinds || ParHasCharKind17(*par) || doc.IsWindowless()) {
+        par->InvalidateLines();
+      } else {
+        const int32_t page = doc.RelayoutParagraph(firstPar);
+        if (page < 0 && Story == stMain)
+          post.FirstPageToRepaginate = marked;  // the lines kept their places: no page changes
+        else if (page >= 0 && (post.FirstPageToRepaginate == kUndefined || page < post.FirstPageToRepaginate))
+          post.FirstPageToRepaginate = page;
+      }
     }
   } else {
     for (int32_t p = firstPar; p <= lastPar; ++p)

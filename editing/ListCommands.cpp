@@ -90,7 +90,7 @@ bool IsTypedBullet(const TDoc& doc, const TPar& par) {
   TCharFormat attrs;
   par.CharAttrsAt(0, attrs);
   if (FontManager && Defined(attrs[csFont]) && FontManager->CharsetOf(attrs[csFont]) == 2) return true;
-  const uint8_t code = par.CharCodes.Data()[0];
+  const uint8_t code = par.CharCodes().Data()[0];
   if (code == ccEmDash || code == ccEnDash || code == '*' || code == '-' || code == '>') return true;
   if (code == ccWideChar) {
     const char16_t ch = par.UnicodeChars()[0];
@@ -110,7 +110,7 @@ int32_t TypedMarkerLength(const TDoc& doc, TPar& par) {
   par.BuildUnicodeText();
   const int32_t count = par.CharCount();
   const char16_t* text = par.UnicodeChars();
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   auto blank = [&](int32_t i) { return codes[i] == ccTab || codes[i] == ' '; };
   if (IsTypedBullet(doc, par)) {
     if (count > 2 && blank(1) && IsLetterOrDigit(text[2])) return 2;

@@ -87,7 +87,7 @@ TOfferedWord WordAt(TDoc& doc, int32_t par, int32_t index) {
   if (span.Count <= 0 || span.Pos.Char != index) return word;
   word.Start = span.Pos.Char;
   word.Count = span.Count;
-  const uint8_t* codes = doc.ParAt(par)->CharCodes.Data();
+  const uint8_t* codes = doc.ParAt(par)->CharCodes().Data();
   for (int32_t i = word.Start; i < word.Start + word.Count; ++i) {
     if (codes[i] == ccOptionalHyphen)
       word.Hyphens.push_back(i);
@@ -99,7 +99,7 @@ TOfferedWord WordAt(TDoc& doc, int32_t par, int32_t index) {
 
 // The character index after the given number of letters of the word.
 int32_t IndexAfterLetters(const TDoc& doc, int32_t par, const TOfferedWord& word, int32_t letters) {
-  const uint8_t* codes = doc.ParAt(par)->CharCodes.Data();
+  const uint8_t* codes = doc.ParAt(par)->CharCodes().Data();
   int32_t i = word.Start;
   for (int32_t seen = 0; i < word.Start + word.Count && seen < letters; ++i)
     if (codes[i] != ccOptionalHyphen) ++seen;

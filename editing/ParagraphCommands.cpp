@@ -40,7 +40,7 @@ int32_t CharCountOf(const TDoc& doc, int32_t par) {
 bool IsBlankPar(const TDoc& doc, int32_t index) {
   const TPar* par = doc.ParAt(index);
   if (!par) return true;
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   for (int32_t k = 0; k + 1 < par->CharCount(); ++k) {
     const uint8_t code = codes[k];
     if (code != ' ' && code != ccNonBreakingSpace && code != ccEnSpace && code != ccEmSpace && code != ccQuarterEmSpace)
@@ -52,7 +52,7 @@ bool IsBlankPar(const TDoc& doc, int32_t index) {
 bool HasBreakChars(const TDoc& doc, int32_t index) {
   const TPar* par = doc.ParAt(index);
   if (!par) return false;
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   for (int32_t k = 0; k < par->CharCount(); ++k)
     if (codes[k] == ccSectionBreak || codes[k] == ccColumnBreak || codes[k] == ccPageBreak) return true;
   return false;
@@ -64,7 +64,7 @@ bool JoinLinesOf(TDoc& doc, int32_t index) {
   bool changed = false;
   for (int32_t k = CharCountOf(doc, index) - 1; k >= 0; --k) {
     const TPar* par = doc.ParAt(index);
-    const uint8_t* codes = par->CharCodes.Data();
+    const uint8_t* codes = par->CharCodes().Data();
     if (codes[k] != ccLineBreak) continue;
     if ((k > 0 && codes[k - 1] == ccLineBreak) || (k + 1 < par->CharCount() && codes[k + 1] == ccLineBreak)) continue;
     DeleteRange(doc, nullptr, TDocPos{index, k, 0, 0}, TDocPos{index, k + 1, 0, 0}, idSmartSpacing);

@@ -196,7 +196,7 @@ int32_t NextBlockParagraph(TDoc& doc, int32_t par, const TDocRange* cell) {
 bool IsEmptyLine(const TPar& par) {
   const int32_t count = par.CharCount();
   if (count == 0) return true;
-  const uint8_t last = par.CharCodes.Data()[count - 1];
+  const uint8_t last = par.CharCodes().Data()[count - 1];
   return count == 1 && last == CharCodeOfRecord(rcSpecialChar, ccParMark);
 }
 

@@ -329,7 +329,7 @@ void DropTableStructure(TDoc& temp) {
     par->Format[psInTable] = 0;
     // The end-of-cell mark becomes a paragraph mark.
     const int32_t last = par->CharCount() - 1;
-    if (last >= 0 && par->CharCodes.Data()[last] == CharCodeOfRecord(rcCellEnd, 0)) {
+    if (last >= 0 && par->CharCodes().Data()[last] == CharCodeOfRecord(rcCellEnd, 0)) {
       const int32_t offset = par->CharToOffset(last);
       par->DeleteStream(offset, kRecordSize);
       par->AppendRecord(rcSpecialChar, ccParMark);
@@ -343,7 +343,7 @@ void SplitClipAtTabs(TPasteState& state) {
   const int32_t tab = CharCodeOfRecord(rcSpecialChar, ccTab);
   for (int32_t p = temp.StoryStart(stMain); p <= temp.StoryEnd(stMain); ++p) {
     const TPar* par = temp.ParAt(p);
-    const uint8_t* codes = par->CharCodes.Data();
+    const uint8_t* codes = par->CharCodes().Data();
     if (std::find(codes, codes + par->CharCount(), tab) == codes + par->CharCount()) {
       // A last empty paragraph (the text's closing line break) needs none.
       if (p == temp.StoryEnd(stMain) && p > temp.StoryStart(stMain) && par->CharCount() <= 1) break;

@@ -42,7 +42,7 @@ void MoveParagraphs(TDoc& doc, int32_t first, int32_t count, int32_t target, int
 void SetEndMark(TDoc& doc, int32_t par, int32_t charIndex, uint8_t code) {
   const TPar* paragraph = doc.ParAt(par);
   if (!paragraph || charIndex < 0 || charIndex >= paragraph->CharCount()) return;
-  const uint8_t current = paragraph->CharCodes.Data()[charIndex];
+  const uint8_t current = paragraph->CharCodes().Data()[charIndex];
   if (current == code || (current != ccParMark && current != ccCellEnd)) return;
   auto record = std::make_unique<TFastReplaceTextOperation2>(doc, par, charIndex, code);
   record->Undo();

@@ -30,7 +30,7 @@ int32_t CharCountOf(const TDoc& doc, int32_t par) {
 
 const uint8_t* CodesOf(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
-  return p ? p->CharCodes.Data() : nullptr;
+  return p ? p->CharCodes().Data() : nullptr;
 }
 
 int32_t ClampPar(const TDoc& doc, int32_t par) { return std::clamp(par, 0, std::max(doc.ParCount() - 1, 0)); }
@@ -533,7 +533,7 @@ bool IsSingleObjectSelected(const TDoc& doc) {
 TDocObject* GetObjectAt(const TDoc& doc, const TDocPos& pos) {
   const TPar* par = doc.ParAt(pos.Par);
   if (!par || pos.Char < 0 || pos.Char >= par->CharCount()) return nullptr;
-  const uint8_t code = par->CharCodes.Data()[pos.Char];
+  const uint8_t code = par->CharCodes().Data()[pos.Char];
   if (code != ccPicture && code != ccObject) return nullptr;
   const int32_t offset = par->CharToOffset(pos.Char);
   if (offset < 0 || offset + kRecordSize > par->Stream.Size()) return nullptr;

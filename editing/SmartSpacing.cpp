@@ -31,7 +31,7 @@ uint8_t TimeSeparator() {
 class TClassifier {
 public:
   TClassifier(TPar& par, const TAutoCorrectRuleSet& rules)
-      : FPar(par), FRules(rules), FCodes(par.CharCodes.Data()), FCount(par.CharCount()) {}
+      : FPar(par), FRules(rules), FCodes(par.CharCodes().Data()), FCount(par.CharCount()) {}
 
   uint8_t Code(int32_t i) const { return i >= 0 && i < FCount ? FCodes[i] : 0; }
   bool IsDigit(int32_t i) const { return i >= 0 && i < FCount && IsDigitChar[FCodes[i]]; }

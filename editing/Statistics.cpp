@@ -116,7 +116,7 @@ void CountPart(TCounting& counting, int32_t p, int32_t from, int32_t to) {
     for (int32_t line = first; line <= last; ++line) counting.Lines.Add({p, line});
   }
   CountWords(counting, p, from, to, count);
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   for (int32_t i = from; i < to; ++i) {
     const uint8_t code = codes[i];
     if (CountsWithSpaces(code)) ++counting.Stats.CharsWithSpaces;

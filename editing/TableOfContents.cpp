@@ -49,7 +49,7 @@ struct THeading {
 TDocRange HeadingRange(const TDoc& doc, int32_t p) {
   const TPar* par = doc.ParAt(p);
   int32_t first = 0;
-  while (first < par->CharCount() - 1 && par->CharCodes.Data()[first] >= ccParMark && par->CharCodes.Data()[first] <= ccPageBreak) ++first;
+  while (first < par->CharCount() - 1 && par->CharCodes().Data()[first] >= ccParMark && par->CharCodes().Data()[first] <= ccPageBreak) ++first;
   return {{p, first, 0, 0}, {p, std::max(par->CharCount() - 1, first), 0, 0}};
 }
 
@@ -74,7 +74,7 @@ WideString EntryText(TPar& par) {
   WideString text;
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   for (int32_t k = 0; k < par.CharCount() && chars && text.size() < 256; ++k) {
     const uint8_t code = codes[k];
     if (code >= 32 || code == ccWideChar) {
@@ -137,7 +137,7 @@ std::vector<TTabStop> TabStopsOf(const TPar& par) {
 }
 
 bool HasTabCharacter(const TPar& par) {
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   for (int32_t k = 0; k < par.CharCount(); ++k)
     if (codes[k] == ccTab) return true;
   return false;
@@ -248,7 +248,7 @@ void CopyHeadingText(TDoc& doc, const THeading& heading, int32_t source, int32_t
   }
   // Backwards over the copy: breaks and tabs, note numbers.
   for (int32_t i = from + copied - 1; i >= from; --i) {
-    const uint8_t code = doc.ParAt(line)->CharCodes.Data()[i];
+    const uint8_t code = doc.ParAt(line)->CharCodes().Data()[i];
     if (code == ccNoteRef) {
       DeleteRange(doc, nullptr, TDocPos{line, i, 0, 0}, TDocPos{line, i + 1, 0, 0}, 0);
     } else if (code >= ccColumnBreak && code <= ccTab) {

@@ -28,7 +28,7 @@ int32_t LengthOf(const TDoc& doc, int32_t par) {
 bool EndsCell(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
   if (!p || p->CharCount() == 0) return false;
-  const uint8_t code = p->CharCodes.Data()[p->CharCount() - 1];
+  const uint8_t code = p->CharCodes().Data()[p->CharCount() - 1];
   return code == ccCellEnd;
 }
 

@@ -127,7 +127,7 @@ private:
     const TPar* par = FDoc.ParAt(FPar);
     FLeading = 0;
     while (FSentenceStart + FLeading < FSentenceEnd && FSentenceStart + FLeading < FFinal &&
-           IsDelimiterChar[par->CharCodes.Data()[FSentenceStart + FLeading]])
+           IsDelimiterChar[par->CharCodes().Data()[FSentenceStart + FLeading]])
       ++FLeading;
     FSentenceDone = false;
     const int32_t language = FChars.Language[static_cast<size_t>(FSentenceStart)];

@@ -36,12 +36,11 @@ void TFastReplaceTextOperation::Undo() {
     }
     for (int32_t i = 0; i < item.Length && k < Text.size(); ++i, ++chars) {
       if (chars < Char) continue;
-      uint8_t& byte = par->Stream.Data()[item.Offset + i];
+      const uint8_t byte = par->Stream.Data()[item.Offset + i];
       const auto replacement = static_cast<uint8_t>(Text[k]);
       if (replacement >= 32) {
         Text[k] = static_cast<char>(byte);
-        byte = replacement;
-        par->CharCodes.Data()[chars] = replacement;
+        par->ReplacePlainChar(item.Offset + i, chars, replacement);
       }
       ++k;
     }
@@ -54,7 +53,7 @@ void TFastReplaceTextOperation::Undo() {
 void TFastReplaceTextOperation2::Undo() {
   TPar* par = Doc.ParAt(Par);
   if (!par || Char < 0 || Char >= par->CharCount()) return;
-  const uint8_t current = par->CharCodes.Data()[Char];
+  const uint8_t current = par->CharCodes().Data()[Char];
   if (current != ccParMark && current != ccCellEnd) return;
   const int32_t offset = par->CharToOffset(Char);
   if (!par->DeleteStream(offset, kRecordSize)) return;
@@ -80,7 +79,7 @@ bool SetFinalMark(TPar& par, uint8_t code) {
   return code == ccCellEnd ? par.InsertRecord(offset, rcCellEnd, 0) : par.InsertRecord(offset, rcSpecialChar, ccParMark);
 }
 
-uint8_t FinalMark(const TPar& par) { return par.CharCount() > 0 ? par.CharCodes.Data()[par.CharCount() - 1] : 0; }
+uint8_t FinalMark(const TPar& par) { return par.CharCount() > 0 ? par.CharCodes().Data()[par.CharCount() - 1] : 0; }
 
 // Exchanges two paragraphs; two paragraphs of table cells keep the final marks of their places,
 // so that a cell still ends where it ended.
@@ -113,7 +112,7 @@ void TSortParsOperation::Undo() {
     // paragraphs that compare equal are ordered by length.
     auto key = [this](int32_t index) {
       const TPar* par = Doc.ParAt(index);
-      return AnsiString(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(par->CharCount()));
+      return AnsiString(reinterpret_cast<const char*>(par->CharCodes().Data()), static_cast<size_t>(par->CharCount()));
     };
     auto compare = [&](int32_t a, int32_t b) {
       const AnsiString ka = key(a), kb = key(b);

@@ -42,7 +42,7 @@ class TParText {
 public:
   TParText(TDoc& doc, int32_t index) : Doc(doc), Index(index), Par(doc.ParAt(index)) {
     if (!Par) return;
-    Codes = Par->CharCodes.Data();
+    Codes = Par->CharCodes().Data();
     Count = Par->CharCount();
     Symbols = Par->ListSymbolChars();
   }
@@ -246,7 +246,7 @@ void GetNavigationRange(TDoc& doc, TDocRange& range) {
 char16_t CharAtW(TDoc& doc, int32_t par, int32_t index) {
   const TPar* p = doc.ParAt(par);
   if (!p || index < 0 || index >= p->CharCount()) return 0;
-  const uint8_t code = p->CharCodes.Data()[index];
+  const uint8_t code = p->CharCodes().Data()[index];
   if (code == ccWideChar) {
     const int32_t offset = p->CharToOffset(index);
     if (offset + kRecordSize > p->Stream.Size()) return 0;
@@ -263,7 +263,7 @@ char16_t CharAtW(TDoc& doc, int32_t par, int32_t index) {
 bool IsAlphanumericAt(TDoc& doc, int32_t par, int32_t index) {
   const TPar* p = doc.ParAt(par);
   if (!p || index < 0 || index >= p->CharCount()) return false;
-  const uint8_t code = p->CharCodes.Data()[index];
+  const uint8_t code = p->CharCodes().Data()[index];
   if (code < 128) return std::isalnum(code) != 0;
   return u_isalnum(CharAtW(doc, par, index)) != 0;
 }
@@ -384,7 +384,7 @@ AnsiString GetWordText(TDoc& doc, const TDocSpan& span) {
   if (!par) return result;
   const int32_t first = std::clamp(span.Pos.Char, 0, par->CharCount());
   const int32_t end = std::clamp(span.Pos.Char + span.Count, first, par->CharCount());
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   for (int32_t i = first; i < end; ++i) {
     const uint8_t c = codes[i];
     if (c >= 32) {
@@ -567,7 +567,7 @@ WideString GetRunTextW(TDoc& doc, const TDocSpan& span, bool oneLine) {
   const int32_t first = std::clamp(span.Pos.Char, 0, count);
   const int32_t end = std::clamp(span.Pos.Char + span.Count, first, count);
   const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   const bool findCodes = doc.Flag(dfFindCodes);
   for (int32_t k = first; k < end && chars; ++k) {
     const uint8_t code = codes[k];

@@ -89,7 +89,7 @@ AnsiString SpanText(TDoc& doc, const TDocPos& start, const TDocPos& end) {
     const int32_t from = p == start.Par ? start.Char : 0;
     const int32_t to = std::min(p == end.Par ? end.Char : par->CharCount(), par->CharCount());
     for (int32_t i = std::max(from, 0); i < to; ++i) {
-      const uint8_t code = par->CharCodes.Data()[i];
+      const uint8_t code = par->CharCodes().Data()[i];
       if (code >= 32) text += static_cast<char>(code);
     }
   }

@@ -242,7 +242,7 @@ void TWordListBuilder::BuildWordList(TDoc& doc, int32_t par, TParWordList& list)
   list = TParWordList{};
   const TPar* paragraph = doc.ParAt(par);
   if (!paragraph) return;
-  const uint8_t* codes = paragraph->CharCodes.Data();
+  const uint8_t* codes = paragraph->CharCodes().Data();
   const int32_t count = paragraph->CharCount();
   for (int32_t k = 0; k < count;) {
     if (codes[k] < 32 || IsDelimiterChar[codes[k]]) {

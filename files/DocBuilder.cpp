@@ -413,7 +413,7 @@ bool TDocBuilder::Finish() {
     if (!CheckStream(par.Stream.Data(), par.Stream.Size(), scHandles, &FDoc).Ok()) whole = false;
     // The paragraphs are read: a long document keeps them as they are for a long time.
     ShrinkToFit(par.Stream);
-    ShrinkToFit(par.CharCodes);
+    par.DropCharCodes();
   }
   return whole;
 }

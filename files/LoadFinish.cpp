@@ -12,8 +12,7 @@ namespace {
 
 // The character code of a paragraph's last character, -1 when it has none.
 int LastCharCode(const TPar& par) {
-  const int32_t count = par.CharCount();
-  return count > 0 ? par.CharCodes.Data()[count - 1] : -1;
+  return par.CharCount() > 0 ? par.LastCharCode() : -1;
 }
 
 // The byte offset of the paragraph's last record of that code, -1 when there is none.

@@ -377,7 +377,7 @@ bool SaveSelectionToFile(TDoc& doc, TSaveCommands& commands, const fs::path& fil
     // Without the closing paragraph mark (the scratch copy's text may end without one).
     const TPar* last = scratch.ParAt(options.Range.End.Par);
     if (last != nullptr && options.Range.End.Char > 0 &&
-        IsParEndCharCode(last->CharCodes.Data()[options.Range.End.Char - 1]))
+        IsParEndCharCode(last->CharCodes().Data()[options.Range.End.Char - 1]))
       --options.Range.End.Char;
     options.OrigFileName = doc.FileName;
     result = WriteDocument(scratch, options, services);

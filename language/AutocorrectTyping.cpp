@@ -547,7 +547,7 @@ bool ReplaceBefore(TDoc& doc, TDocPos& position, const TAutocorrectLangOptions& 
   TPar* par = doc.ParAt(position.Par);
   par->BuildUnicodeText();
   const char16_t* chars = par->UnicodeChars();
-  const uint8_t* codes = par->CharCodes.Data();
+  const uint8_t* codes = par->CharCodes().Data();
   if (!chars || !codes) return false;
   // The visible characters before the position, and where each one stands.
   WideString text;

@@ -72,7 +72,7 @@ AnsiString NormalizeSpellingWord(const AnsiString& word, int32_t language, bool 
 AnsiString ParagraphText(const TPar& par) { return AnsiString(ParagraphChars(par)); }
 
 std::string_view ParagraphChars(const TPar& par) {
-  return std::string_view(reinterpret_cast<const char*>(par.CharCodes.Data()), static_cast<size_t>(par.CharCount()));
+  return std::string_view(reinterpret_cast<const char*>(par.CharCodes().Data()), static_cast<size_t>(par.CharCount()));
 }
 
 namespace {

@@ -617,7 +617,7 @@ void TEditCommandExecutor::DeleteInLine(TDoc& doc, int32_t command) {
     range.Start = caret;
     // The line's final break, or the paragraph end of its last line, stays.
     if (line.End.Char > line.Start.Char) {
-      const uint8_t last = doc.ParAt(caret.Par)->CharCodes.Data()[line.End.Char - 1];
+      const uint8_t last = doc.ParAt(caret.Par)->CharCodes().Data()[line.End.Char - 1];
       if (line.End.Char >= CharCount(doc, caret.Par) || last == ccLineBreak || last == ccPageBreak ||
           last == ccColumnBreak)
         --range.End.Char;

@@ -60,7 +60,7 @@ bool Matches(const TField& field, int32_t object) {
 }
 
 bool IsGraphicAt(const TPar& par, int32_t index) {
-  const uint8_t code = par.CharCodes.Data()[index];
+  const uint8_t code = par.CharCodes().Data()[index];
   return code == ccPicture || code == ccObject;
 }
 

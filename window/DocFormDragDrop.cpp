@@ -58,7 +58,7 @@ bool SelectionHasBreaks(TDoc& doc) {
       if (!par) break;
       const int32_t from = index == range.Start.Par ? range.Start.Char : 0;
       const int32_t to = index == range.End.Par ? range.End.Char : par->CharCount();
-      const uint8_t* codes = par->CharCodes.Data();
+      const uint8_t* codes = par->CharCodes().Data();
       for (int32_t c = std::max(0, from); c < std::min(to, par->CharCount()); ++c)
         if (codes[c] == ccSectionBreak || codes[c] == ccColumnBreak || codes[c] == ccPageBreak) return true;
     }

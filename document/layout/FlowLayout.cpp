@@ -19,7 +19,7 @@ constexpr int32_t kAutoSpaceTwips = 280;
 constexpr int32_t kSeparatorRoom = 270;
 
 uint8_t LastCode(const TPar* par) {
-  return par && par->CharCount() > 0 ? par->CharCodes.Data()[par->CharCount() - 1] : 0;
+  return par ? par->LastCharCode() : 0;
 }
 
 bool EndsCell(const TPar* par) {

@@ -492,7 +492,7 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
   if (FPar != &par) Prepare(par);
   FLine = &line;
   FData = par.Stream.Data();
-  FCodes = par.CharCodes.Data();
+  FCodes = par.CharCodes().Data();
   FLineStart = static_cast<int32_t>(input.Pos - FData);
   FEnd = FLineStart + input.Left;
   line.StreamStart = FLineStart;

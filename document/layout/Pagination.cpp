@@ -709,9 +709,7 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   // The fast path: lines that keep their geometry take their old places.
   bool fast = par->IsPlaced() && !ParHasCharKind17(*par);
   if (fast) {
-    const uint8_t* codes = par->CharCodes.Data();
-    for (int32_t i = 0; i < par->CharCount() && fast; ++i)
-      fast = codes[i] != ccPageBreak && codes[i] != ccColumnBreak && codes[i] != ccLineBreak;
+    fast = !HasBreakChars(par->CharCodes().Data(), par->CharCount());
     for (int32_t i = 1; i < par->LineCount() && fast; ++i)
       fast = (*par->Lines)[static_cast<size_t>(i)]->Width == (*par->Lines)[0]->Width;
   }
@@ -722,7 +720,7 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
     const int32_t width = box->ContentWidth(index);
     // The new lines are built in place of the old ones: their slots in the boxes hold on.
     for (auto& line : *par->Lines) line->Box = nullptr;
-    FormatLines(*par, width);
+    if (!FormatChangedLines(*par, width)) FormatLines(*par, width);
     bool same = par->LineCount() == static_cast<int32_t>(saved.size());
     for (int32_t i = 0; same && i < par->LineCount(); ++i) {
       const TLine& line = *(*par->Lines)[static_cast<size_t>(i)];

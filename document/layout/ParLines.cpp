@@ -86,6 +86,68 @@ void FormatLabelLines(TPar& label) {
   line.ScreenWidths.reset();
 }
 
+// The width of the paragraph's lines in layout units: the width (twips) less the right indent.
+int32_t LineWidthUnits(const TPar& par, int32_t widthTwips) {
+  int32_t rightIndent = par.Format[psRightIndent];
+  const int32_t viewMode = par.Owner ? par.Owner->ViewMode() : 0;
+  if (rightIndent < 0 && (viewMode == 1 || viewMode == 2)) rightIndent = 0;
+  const int32_t width = widthTwips - rightIndent;
+  return par.Owner ? par.Owner->TwipsToLayoutUnits(width) : DefaultTwipsToLayoutUnits(width);
+}
+
+// True when the first word of the line (its characters up to the first space, tab or break)
+// reaches the stream offset: the line before it looked at that word to decide where it ends.
+bool FirstWordReaches(const TPar& par, const TLine& line, int32_t offset) {
+  TStreamWalker walker(par.Stream, line.StreamStart);
+  TStreamItem item;
+  while (walker.Next(item) && item.Offset < offset) {
+    if (item.Kind == TStreamItemKind::Text) {
+      const uint8_t* bytes = par.Stream.Data() + item.Offset;
+      const int32_t count = std::min(item.Length, offset - item.Offset);
+      if (std::find(bytes, bytes + count, uint8_t{' '}) != bytes + count) return false;
+    } else if (item.Code == rcSpecialChar) {
+      const int32_t kind = item.Value & 0xFF;
+      if (kind == ccTab || kind == ccLineBreak || (kind >= ccEnSpace && kind <= ccQuarterEmSpace)) return false;
+    }
+  }
+  return true;
+}
+
+// The number of hyphenated lines that directly precede line index of the list.
+template <typename TLineAt>
+int32_t HyphenatedRunBefore(int32_t index, const TLineAt& lineAt) {
+  int32_t run = 0;
+  for (int32_t i = index - 1; i >= 0 && lineAt(i).Hyphenated; --i) ++run;
+  return run;
+}
+
+// A line formed again measures as the kept line it stands for.
+bool SameMeasuredLine(const TLine& formed, const TLine& kept, int32_t charShift) {
+  if (formed.StreamLength != kept.StreamLength || formed.CharCount != kept.CharCount ||
+      formed.FirstChar != kept.FirstChar + charShift || formed.StartFormat != kept.StartFormat ||
+      formed.Hyphenated != kept.Hyphenated || formed.HasFittedObject || kept.HasFittedObject ||
+      formed.Ascent != kept.FineAscent || formed.LastFootnoteRef != kept.LastFootnoteRef ||
+      formed.LastEndnoteRef != kept.LastEndnoteRef || !formed.TabCodes != !kept.TabCodes)
+    return false;
+  if (formed.TabCodes)
+    for (int32_t i = 0; i < formed.CharCount; ++i)
+      if (formed.TabCodeAt(i) != kept.TabCodeAt(i)) return false;
+  return true;
+}
+
+// Adds the paragraph's next line and measures it from input; false when the formatter took
+// nothing (a formatter that stalls must not hang us).
+bool FormNextLine(TPar& par, TLineFormatter& formatter, int32_t lineWidth, TStreamInput& input) {
+  auto line = std::make_unique<TLine>(&par);
+  line->Width = lineWidth;
+  line->Index = par.LineCount();
+  TLine& added = *line;
+  par.Lines->push_back(std::move(line));
+  const int32_t before = input.Left;
+  formatter.MeasureLine(added, input);
+  return input.Left < before && input.Left >= 0;
+}
+
 }  // namespace
 
 TLineFormatter::~TLineFormatter() = default;
@@ -106,21 +168,104 @@ TLineFormatter& LineFormatter() {
   return *gLineFormatter;
 }
 
+
 void FormatLines(TPar& par, int32_t widthTwips) {
   // A list paragraph's first line starts after its label: the label is laid out first.
   if (par.ListLabel && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel);
   if (par.Lines) par.Lines->clear();
   par.NormalizeRuns();
-  int32_t rightIndent = par.Format[psRightIndent];
-  const int32_t viewMode = par.Owner ? par.Owner->ViewMode() : 0;
-  if (rightIndent < 0 && (viewMode == 1 || viewMode == 2)) rightIndent = 0;
-  const int32_t width = widthTwips - rightIndent;
-  BuildLines(par, 0, par.Owner ? par.Owner->TwipsToLayoutUnits(width) : DefaultTwipsToLayoutUnits(width));
+  BuildLines(par, 0, LineWidthUnits(par, widthTwips));
   par.Flags |= pfLinesValid;
+}
+
+bool FormatChangedLines(TPar& par, int32_t widthTwips) {
+  if ((par.Flags & pfListLabel) || par.LineCount() == 0 || !par.ChangedSinceLines.Any()) return false;
+  TLineList& lines = *par.Lines;
+  const TLine& lastOld = *lines.back();
+  const int32_t oldSize = lastOld.StreamStart + lastOld.StreamLength;
+  const int32_t oldChars = lastOld.FirstChar + lastOld.CharCount;
+  const int32_t lineWidth = LineWidthUnits(par, widthTwips);
+  for (const auto& line : lines)
+    if (line->Width != lineWidth || line->HasFittedObject || line->KeptPositions) return false;
+  // The record must account for every change: the old lines' end, moved by it, is the stream's.
+  const auto accounted = [&](const TStreamChanges& changes) {
+    const int32_t oldChangeEnd = changes.To - changes.SizeChange;
+    return oldSize + changes.SizeChange == par.Stream.Size() && changes.From >= 0 && oldChangeEnd >= changes.From &&
+           oldChangeEnd <= oldSize;
+  };
+  if (!accounted(par.ChangedSinceLines)) return false;
+  if (HasBreakChars(par.CharCodes().Data(), par.CharCount())) return false;
+
+  if (par.ListLabel) FormatLabelLines(*par.ListLabel);
+  par.NormalizeRuns();
+  const TStreamChanges changes = par.ChangedSinceLines;
+  if (!accounted(changes)) return false;
+  const int32_t charShift = par.CharCount() - oldChars;
+
+  // The first line to form again.
+  const int32_t count = par.LineCount();
+  int32_t first = 0;
+  while (first < count - 1 &&
+         lines[static_cast<size_t>(first)]->StreamStart + lines[static_cast<size_t>(first)]->StreamLength <= changes.From)
+    ++first;
+  if (first > 0) --first;
+  while (first > 0 && FirstWordReaches(par, *lines[static_cast<size_t>(first)], changes.From)) --first;
+  // The label moves the first line.
+  if (par.ListLabel) first = 0;
+
+  // The old lines from there on wait to be kept or dropped.
+  TLineList old;
+  old.reserve(static_cast<size_t>(count - first));
+  for (int32_t i = first; i < count; ++i) old.push_back(std::move(lines[static_cast<size_t>(i)]));
+  lines.resize(static_cast<size_t>(first));
+  const auto oldLineAt = [&](int32_t i) -> const TLine& {
+    return i < first ? *lines[static_cast<size_t>(i)] : *old[static_cast<size_t>(i - first)];
+  };
+
+  TLineFormatter& formatter = LineFormatter();
+  const int32_t offset = first < count ? old[0]->StreamStart : 0;
+  TCharFormat state;
+  par.AttrsAtOffset(offset, state);
+  formatter.BeginParagraph(par, state);
+  TStreamInput input{par.Stream.Data() + offset, par.Stream.Size() - offset};
+  size_t candidate = 0;  // the first old line that may still start where a new line starts
+  bool joined = false;
+  while (input.Left > 0 && !joined) {
+    if (!FormNextLine(par, formatter, lineWidth, input)) break;
+    const TLine& added = *lines.back();
+    if (added.StreamStart < changes.To) continue;
+    // Behind the changes: an old line that started at the same place and measured the same
+    // goes on as before, and so do the lines after it.
+    const int32_t oldStart = added.StreamStart - changes.SizeChange;
+    while (candidate < old.size() && old[candidate]->StreamStart < oldStart) ++candidate;
+    if (candidate >= old.size() || old[candidate]->StreamStart != oldStart) continue;
+    const TLine& kept = *old[candidate];
+    const int32_t keptIndex = first + static_cast<int32_t>(candidate);
+    if (!SameMeasuredLine(added, kept, charShift)) continue;
+    if (kept.Hyphenated && HyphenatedRunBefore(added.Index, [&](int32_t i) -> const TLine& {
+          return *lines[static_cast<size_t>(i)];
+        }) != HyphenatedRunBefore(keptIndex, oldLineAt))
+      continue;
+    lines.pop_back();
+    for (size_t k = candidate; k < old.size(); ++k) {
+      std::unique_ptr<TLine>& moved = old[k];
+      moved->StreamStart += changes.SizeChange;
+      moved->FirstChar += charShift;
+      moved->Index = par.LineCount();
+      lines.push_back(std::move(moved));
+    }
+    joined = true;
+  }
+  const int32_t formedEnd = joined ? par.LineCount() - static_cast<int32_t>(old.size() - candidate) : par.LineCount();
+  for (int32_t i = formedEnd - 1; i >= first; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
+  par.ChangedSinceLines.Clear();
+  par.Flags |= pfLinesValid;
+  return true;
 }
 
 void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
   TLineFormatter& formatter = LineFormatter();
+  if (firstLine <= 0) par.ChangedSinceLines.Clear();
   if (!par.Lines) par.Lines = std::make_unique<TLineList>();
   TLineList& lines = *par.Lines;
   const int32_t count = par.LineCount();
@@ -136,23 +281,18 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
     offset = 0;
     firstLine = 0;
   }
+  // The formatter reads the character codes; a paragraph that had none built holds none after.
+  const bool keepCodes = par.BuiltCharCodes() != nullptr;
   TCharFormat state;
   par.AttrsAtOffset(offset, state);
   formatter.BeginParagraph(par, state);
 
   lines.resize(static_cast<size_t>(firstLine));
   TStreamInput input{par.Stream.Data() + offset, par.Stream.Size() - offset};
-  while (input.Left > 0) {
-    auto line = std::make_unique<TLine>(&par);
-    line->Width = lineWidth;
-    line->Index = par.LineCount();
-    TLine& added = *line;
-    lines.push_back(std::move(line));
-    const int32_t before = input.Left;
-    formatter.MeasureLine(added, input);
-    if (input.Left >= before || input.Left < 0) break;  // a formatter that stalls must not hang us
-  }
+  while (input.Left > 0)
+    if (!FormNextLine(par, formatter, lineWidth, input)) break;
   for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
+  if (!keepCodes) par.DropCharCodes();
 }
 
 std::vector<int32_t> LinePositions(const TLine& line) {

@@ -49,6 +49,15 @@ TLineFormatter& LineFormatter();
 void FormatLines(TPar& par, int32_t widthTwips);
 // Rebuilds the lines from firstLine to the end for a width in layout units.
 void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth);
+// FormatLines for a paragraph whose lines were valid before its stream changed
+// (TPar::ChangedSinceLines), giving the same lines: the lines are formed again from the last one
+// the changes can reach (the line before the first change, further back while a line's first
+// word runs into it) until a line formed again behind the changes starts where an old line
+// started and measures the same; the old lines from there on are kept, moved by the change.
+// Lines that are kept stay where they are placed. False, the lines left as they were, where
+// that cannot be told: no lines, lines of another width, a change the record does not account
+// for, breaks in the paragraph.
+bool FormatChangedLines(TPar& par, int32_t widthTwips);
 
 // The line's character positions (TLineFormatter::MeasurePositions, or those the line keeps):
 // always CharCount + 1 of them.

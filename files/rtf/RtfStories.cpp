@@ -17,7 +17,7 @@ namespace {
 // Whether a paragraph holds any character besides a paragraph end.
 bool HasText(const TPar& par) {
   for (int32_t i = 0; i < par.CharCount(); ++i)
-    if (par.CharCodes.Data()[i] != ccParMark) return true;
+    if (par.CharCodeAt(i) != ccParMark) return true;
   return false;
 }
 
@@ -73,7 +73,7 @@ void TRtfReader::ReadNote() {
   if (par.CharCount() == 0) Builder.AppendSpecial(ccNoteRef);
   TField* reference = Doc->NewField(rtNoteRef);
   const int32_t chars = par.CharCount();
-  reference->Automatic = static_cast<uint8_t>(chars > 0 && par.CharCodes.Data()[chars - 1] == ccNoteRef);
+  reference->Automatic = static_cast<uint8_t>(chars > 0 && par.LastCharCode() == ccNoteRef);
   {
     // The start mark goes right before the paragraph's last character.
     int32_t last = -1;
@@ -140,11 +140,11 @@ void TRtfReader::ReadHeaderFooter(int kind) {
     // its own after it.
     const TPar& end = Builder.Par();
     const int32_t endChars = end.CharCount();
-    if (end.Format[psInTable] && endChars > 0 && end.CharCodes.Data()[endChars - 1] == ccRowEnd) StartNextParagraph();
+    if (end.Format[psInTable] && endChars > 0 && end.LastCharCode() == ccRowEnd) StartNextParagraph();
     TPar& last = Builder.Par();
     last.Format[psInTable] = 0;
     const int32_t chars = last.CharCount();
-    if (chars == 0 || !IsParEndCharCode(last.CharCodes.Data()[chars - 1])) Builder.AppendSpecial(ccParMark);
+    if (chars == 0 || !IsParEndCharCode(last.LastCharCode())) Builder.AppendSpecial(ccParMark);
     Builder.MarkEnd(*container);
     section->HeaderFooter[kind] = container;
     Builder.CloseStory(stHeadersFooters);

@@ -722,7 +722,7 @@ void TRtfWriter::RangeParagraphs(const TField& field, bool dropFinalMark) {
     int32_t to = p == range.End.Par ? std::clamp(range.End.Char, from, count) : count;
     if (p == range.End.Par && to == count) {
       // The container's text runs to the end of its last paragraph.
-      if (dropFinalMark && to > from && par.CharCodes.Data()[to - 1] == 2) --to;
+      if (dropFinalMark && to > from && par.CharCodes().Data()[to - 1] == 2) --to;
     }
     Paragraph(p, from, to);
   }

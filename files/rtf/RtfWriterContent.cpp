@@ -114,7 +114,7 @@ int32_t CellOfPar(const TDoc& doc, int32_t index) {
   int32_t cell = 0;
   for (int32_t p = RowStartPar(doc, index); p < index; ++p) {
     const TPar& par = *doc.ParAt(p);
-    if (par.CharCount() > 0 && par.CharCodes.Data()[par.CharCount() - 1] == ccCellEnd) ++cell;
+    if (par.LastCharCode() == ccCellEnd) ++cell;
   }
   return cell;
 }
@@ -127,7 +127,7 @@ int32_t CellEndsOfRow(const TDoc& doc, int32_t first) {
   for (int32_t p = first; p <= storyEnd && InTable(doc, p); ++p) {
     const TPar& par = *doc.ParAt(p);
     if (RowEndValue(par) != 0) break;
-    if (par.CharCount() > 0 && par.CharCodes.Data()[par.CharCount() - 1] == ccCellEnd) ++cells;
+    if (par.LastCharCode() == ccCellEnd) ++cells;
   }
   return cells;
 }

@@ -65,7 +65,7 @@ void PutText16(TSaveOutput& out, std::u16string_view text) {
 void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unicode, bool singleLine) {
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
-  const uint8_t* codes = par.CharCodes.Data();
+  const uint8_t* codes = par.CharCodes().Data();
   for (int32_t i = from; i < to; ++i) {
     const char16_t unit = chars[i];
     // A character code below 32 stands for a record; a UTF-16 character (code 18) carries its
@@ -113,7 +113,7 @@ void WriteListNumber(TSaveContext& context, TPar& par, bool unicode) {
 bool EndsInLineBreak(const TPar& par) {
   const int32_t count = par.CharCount();
   if (count == 0) return false;
-  const uint8_t code = par.CharCodes.Data()[count - 1];
+  const uint8_t code = par.CharCodes().Data()[count - 1];
   return code >= ccParMark && code <= ccLineBreak;
 }
 

@@ -339,7 +339,7 @@ void OdtReader::InsertText(const WideString& text) {
 void OdtReader::ReadLineBreak() {
   if (CurrentPar().Format[psAlignment] == paJustify && CurrentPar().Format[psTabs] == -1) {
     bool hasTab = false;
-    for (int32_t i = 0; i < CurrentPar().CharCount(); ++i) hasTab = hasTab || CurrentPar().CharCodes.Data()[i] == ccTab;
+    for (int32_t i = 0; i < CurrentPar().CharCount(); ++i) hasTab = hasTab || CurrentPar().CharCodes().Data()[i] == ccTab;
     if (!hasTab) AppendSpecial(ccTab);
   }
   AppendSpecial(ccLineBreak);

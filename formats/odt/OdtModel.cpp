@@ -40,7 +40,7 @@ void OdtReader::DropEmptyLastParagraph() { Builder->DropEmptyLastParagraph(); }
 
 bool OdtReader::ParEndsWithSectionBreak(const TPar& par) const {
   const int32_t count = par.CharCount();
-  return count > 0 && par.CharCodes.Data()[count - 1] == ccSectionBreak;
+  return count > 0 && par.LastCharCode() == ccSectionBreak;
 }
 
 void OdtReader::EndParWithSectionBreak(TPar& par, TSection& section) {

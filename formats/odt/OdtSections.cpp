@@ -154,7 +154,7 @@ void OdtReader::ReadHeaderFooter(const TXML& element, int slot, TSection& sectio
   const bool filled = ParCountInList() > 1 || CurrentPar().CharCount() > 0;
   if (filled) {
     TPar& last = CurrentPar();
-    if (last.CharCount() == 0 || !IsParEndCharCode(last.CharCodes.Data()[last.CharCount() - 1]))
+    if (last.CharCount() == 0 || !IsParEndCharCode(last.LastCharCode()))
       AppendSpecial(ccParMark);
     AppendMark(rcRangeEnd, *container);
     section.HeaderFooter[slot] = container;

@@ -56,7 +56,7 @@ protected:
   static std::string TextOf(const TPar& par) {
     std::string text;
     for (int32_t i = 0; i < par.CharCount(); ++i)
-      if (par.CharCodes.Data()[i] >= 32) text += static_cast<char>(par.CharCodes.Data()[i]);
+      if (par.CharCodes().Data()[i] >= 32) text += static_cast<char>(par.CharCodes().Data()[i]);
     return text;
   }
   // Call through ASSERT_NO_FATAL_FAILURE: the test cannot go on without the edited layout.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -739,6 +740,127 @@ TEST_F(WordQueriesTest, BuiltInWordAndLinkLookups) {
   EXPECT_TRUE(WordQueries().IsLinkTextAt(par, 8));
   EXPECT_FALSE(WordQueries().IsLinkTextAt(par, 1));
   EXPECT_FALSE(WordQueries().IsLinkTextAt(par, 26));
+}
+
+// --- Laying out again after a change -------------------------------------------------------------
+
+// After every change of a long paragraph, forming only the lines the change reaches gives the
+// lines that laying the whole paragraph out gives, field by field.
+class ChangedLinesTest : public HyphenationTest {
+protected:
+  void ExpectLikeAWholeLayout(TPar& changed, int32_t width, const std::string& what) {
+    TPar& whole = MakePar(Stream());
+    ASSERT_TRUE(whole.AssignStream(changed.Stream.Data(), changed.Stream.Size()));
+    FormatLines(whole, width);
+    ASSERT_EQ(changed.LineCount(), whole.LineCount()) << what;
+    EXPECT_EQ(LineTexts(changed), LineTexts(whole)) << what;
+    for (int32_t i = 0; i < whole.LineCount(); ++i) {
+      const TLine& a = LineOf(changed, i);
+      const TLine& b = LineOf(whole, i);
+      const std::vector<int32_t> fieldsA = {a.StreamStart, a.StreamLength, a.FirstChar, a.CharCount, a.Index,
+                                            a.Width, a.Ascent, a.Descent, a.TextAscent, a.FineAscent,
+                                            a.Height, a.StartFormat, a.Hyphenated ? 1 : 0};
+      const std::vector<int32_t> fieldsB = {b.StreamStart, b.StreamLength, b.FirstChar, b.CharCount, b.Index,
+                                            b.Width, b.Ascent, b.Descent, b.TextAscent, b.FineAscent,
+                                            b.Height, b.StartFormat, b.Hyphenated ? 1 : 0};
+      EXPECT_EQ(fieldsA, fieldsB) << what << ", line " << i;
+      EXPECT_EQ(LinePositions(a), LinePositions(b)) << what << ", line " << i;
+      for (int32_t k = 0; k < a.CharCount; ++k) EXPECT_EQ(a.TabCodeAt(k), b.TabCodeAt(k)) << what << ", line " << i;
+    }
+    EXPECT_FALSE(changed.ChangedSinceLines.Any()) << what;
+  }
+};
+
+TEST_F(ChangedLinesTest, RandomChangesGiveTheLinesOfAWholeLayout) {
+  Hyph.Words["hyphenated"] = {2, 6};
+  const char* const words[] = {"a ", "to ", "the ", "hyphenation ", "hyphenated ", "word ", "-", "abcdefghijklmnopqrstuvwxyz",
+                               "  ", "x", "e"};
+  for (const int32_t limit : {0, 1}) {
+    Doc.Hyphenation.ConsecutiveLimit = limit;
+    std::mt19937 random(20 + limit);
+    Stream body;
+    for (int i = 0; i < 120; ++i) body.Text(words[random() % std::size(words)]);
+    TPar& par = MakePar(body.Text(" end").ParMark());
+    const int32_t width = CharsWide(17);
+    FormatLines(par, width);
+    for (int step = 0; step < 250; ++step) {
+      const int32_t chars = par.CharCount() - 1;  // never the paragraph mark
+      ASSERT_GT(chars, 0);
+      const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(chars));
+      const int32_t offset = par.CharToOffset(at);
+      std::string what = "limit " + std::to_string(limit) + ", step " + std::to_string(step);
+      switch (random() % 6) {
+        case 0:
+        case 1: {
+          const std::string text = words[random() % std::size(words)];
+          ASSERT_TRUE(par.InsertStream(offset, reinterpret_cast<const uint8_t*>(text.data()),
+                                       static_cast<int32_t>(text.size())));
+          what += ": typed \"" + text + "\" at " + std::to_string(at);
+          break;
+        }
+        case 2:
+        case 3: {
+          const int32_t count = std::min<int32_t>(1 + static_cast<int32_t>(random() % 8), chars - at);
+          ASSERT_TRUE(par.DeleteStream(offset, par.CharToOffset(at + count) - offset));
+          what += ": deleted " + std::to_string(count) + " at " + std::to_string(at);
+          break;
+        }
+        case 4: {
+          // The whole stream assigned again, a word put in: the change is told from the bytes.
+          std::string bytes(reinterpret_cast<const char*>(par.Stream.Data()), static_cast<size_t>(par.Stream.Size()));
+          bytes.insert(static_cast<size_t>(offset), words[random() % std::size(words)]);
+          ASSERT_TRUE(par.AssignStream(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())));
+          what += ": assigned with a word at " + std::to_string(at);
+          break;
+        }
+        default: {
+          // Larger type for a few characters: wider characters and a taller line.
+          const int32_t end = par.CharToOffset(std::min(at + 3, chars));
+          ASSERT_TRUE(par.InsertRecord(end, csSize, 24));
+          ASSERT_TRUE(par.InsertRecord(offset, csSize, 36));
+          what += ": larger at " + std::to_string(at);
+          break;
+        }
+      }
+      ASSERT_TRUE(FormatChangedLines(par, width)) << what;
+      ExpectLikeAWholeLayout(par, width, what);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A key in the middle of a long paragraph forms the lines around it again and keeps the others.
+TEST_F(ChangedLinesTest, AKeyInALongParagraphFormsOnlyTheLinesItReaches) {
+  Stream body;
+  for (int i = 0; i < 60; ++i) body.Text("one two three ");
+  TPar& par = MakePar(body.ParMark());
+  const int32_t width = CharsWide(14);
+  FormatLines(par, width);
+  const int32_t count = par.LineCount();
+  ASSERT_EQ(count, 60);  // one repetition a line, the paragraph mark behind the last
+  std::vector<const TLine*> before;
+  for (int32_t i = 0; i < par.LineCount(); ++i) before.push_back(&LineOf(par, i));
+  // One character into line 30: the line before it is formed again, in case the word moves up.
+  const int32_t offset = par.CharToOffset(LineOf(par, 30).FirstChar + 4);
+  ASSERT_TRUE(par.InsertStream(offset, reinterpret_cast<const uint8_t*>("x"), 1));
+  ASSERT_TRUE(FormatChangedLines(par, width));
+  ASSERT_EQ(par.LineCount(), count);
+  // Lines 29 to 31 are formed again; the line formed at 31 measures as the old one, which stays.
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) kept += &LineOf(par, i) == before[static_cast<size_t>(i)] ? 1 : 0;
+  EXPECT_EQ(kept, count - 2);
+  for (int32_t i = 0; i < 29; ++i) EXPECT_EQ(&LineOf(par, i), before[static_cast<size_t>(i)]) << i;
+  for (int32_t i = 31; i < count; ++i) EXPECT_EQ(&LineOf(par, i), before[static_cast<size_t>(i)]) << i;
+  ExpectLikeAWholeLayout(par, width, "one key");
+
+  // A change the record does not account for, or lines of another width: not taken.
+  ASSERT_TRUE(par.InsertStream(offset, reinterpret_cast<const uint8_t*>("y"), 1));
+  par.Stream.Insert("z", 0, 1);
+  EXPECT_FALSE(FormatChangedLines(par, width));
+  par.Stream.Delete(0, 1);
+  EXPECT_TRUE(FormatChangedLines(par, width));
+  ASSERT_TRUE(par.InsertStream(offset, reinterpret_cast<const uint8_t*>("y"), 1));
+  EXPECT_FALSE(FormatChangedLines(par, CharsWide(15)));
 }
 
 }  // namespace

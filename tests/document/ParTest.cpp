@@ -19,7 +19,7 @@ using namespace docfakes;
 namespace {
 
 std::string StreamOf(const TPar& par) { return Bytes(par.Stream); }
-std::string CodesOf(const TPar& par) { return Bytes(par.CharCodes); }
+std::string CodesOf(const TPar& par) { return Bytes(par.CharCodes()); }
 
 void Fill(TPar& par, const Stream& s) { ASSERT_TRUE(par.AssignStream(s.Data(), s.Size())); }
 

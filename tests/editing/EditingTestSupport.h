@@ -74,7 +74,7 @@ inline std::string ParText(const TDoc& doc, int32_t index) {
   const TPar* par = doc.ParAt(index);
   std::string text;
   for (int32_t i = 0; par && i < par->CharCount(); ++i) {
-    const uint8_t code = par->CharCodes.Data()[i];
+    const uint8_t code = par->CharCodes().Data()[i];
     text += code >= 32 ? std::string(1, static_cast<char>(code)) : "<" + std::to_string(code) + ">";
   }
   return text;

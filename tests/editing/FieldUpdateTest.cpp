@@ -54,7 +54,7 @@ protected:
       const TPar* par = doc.ParAt(field->Start.Par);
       std::string text;
       for (int32_t k = field->Start.Char; k < field->End.Char && k < par->CharCount(); ++k)
-        text += static_cast<char>(par->CharCodes.Data()[k]);
+        text += static_cast<char>(par->CharCodes().Data()[k]);
       found.emplace_back(field->Start, text);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return ComparePositions(a.first, b.first) < 0; });

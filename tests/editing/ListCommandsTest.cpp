@@ -59,7 +59,7 @@ protected:
     par->BuildUnicodeText();
     std::string text;
     for (int32_t i = 0; i < par->CharCount(); ++i) {
-      const uint8_t code = par->CharCodes.Data()[i];
+      const uint8_t code = par->CharCodes().Data()[i];
       if (code == ccWideChar) text += static_cast<char>(par->UnicodeChars()[i]);
       else text += code >= 32 ? std::string(1, static_cast<char>(code)) : "<" + std::to_string(code) + ">";
     }

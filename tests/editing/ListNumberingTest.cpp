@@ -171,7 +171,7 @@ TEST(ListNumbering, TheLabelCarriesTheFollowCharacterAndTheLevelsFormatting) {
   label.CharAttrsAt(2, at);  // the space after "1." is in the paragraph's own attributes
   EXPECT_EQ(at[csBold], 0);
   EXPECT_EQ(label.CharCount(), 3);
-  EXPECT_EQ(label.CharCodes.Data()[2], ' ');
+  EXPECT_EQ(label.CharCodes().Data()[2], ' ');
 }
 
 TEST(ListNumbering, ALabelUnchangedByAPassIsNotRebuilt) {
@@ -277,7 +277,7 @@ TEST(ListNumbering, APictureBulletIsScaledToTheFontAndAnEmptyPictureStaysAtFullS
       expected = -doc->FontHeight(24) * 100 / doc->TwipsToDev(height) * 85 / 100;
     EXPECT_EQ(label.PictureBulletScaleX, expected) << height;
     EXPECT_EQ(label.PictureBulletScaleY, expected) << height;
-    EXPECT_EQ(label.CharCodes.Data()[0], ccPicture);
+    EXPECT_EQ(label.CharCodes().Data()[0], ccPicture);
   }
 }
 

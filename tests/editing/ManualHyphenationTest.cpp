@@ -61,7 +61,7 @@ protected:
   }
   static int32_t Hyphens(const TDoc& doc, int32_t par) {
     const TPar& p = *doc.ParAt(par);
-    return static_cast<int32_t>(std::count(p.CharCodes.Data(), p.CharCodes.Data() + p.CharCount(), ccOptionalHyphen));
+    return static_cast<int32_t>(std::count(p.CharCodes().Data(), p.CharCodes().Data() + p.CharCount(), ccOptionalHyphen));
   }
   static void Run(TDoc& doc) {
     const int32_t options[3] = {0, 360, 0};

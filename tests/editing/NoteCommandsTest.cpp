@@ -179,7 +179,7 @@ TEST_F(NoteCommandsTest, NotesReadFromAFileCarryLabelsAndMarksOverTheirStyledRun
   // Each reference covers its mark: the automatic number and the custom "*".
   ASSERT_EQ(references.size(), 2u);
   for (const TField* reference : references) {
-    const uint8_t code = doc->ParAt(reference->Start.Par)->CharCodes.Data()[reference->Start.Char];
+    const uint8_t code = doc->ParAt(reference->Start.Par)->CharCodes().Data()[reference->Start.Char];
     EXPECT_EQ(code, reference->Automatic ? static_cast<uint8_t>(ccNoteRef) : static_cast<uint8_t>('*'));
   }
 }

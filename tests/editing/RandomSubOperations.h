@@ -128,7 +128,7 @@ public:
         const int32_t par = PlainPar();
         if (par < 0) return nullptr;
         const int32_t last = doc.ParAt(par)->CharCount() - 1;
-        if (last < 0 || doc.ParAt(par)->CharCodes.Data()[last] != ccParMark) return nullptr;
+        if (last < 0 || doc.ParAt(par)->CharCodes().Data()[last] != ccParMark) return nullptr;
         return std::make_unique<TFastReplaceTextOperation2>(doc, par, last, ccParMark);
       }
       case 12: {
@@ -269,7 +269,7 @@ private:
   bool Plain(int32_t par) const {
     const TPar* p = Doc.ParAt(par);
     return p && !Doc.IsTablePar(par) && !p->GetSectionBreak() && p->CharCount() > 0 &&
-           p->CharCodes.Data()[p->CharCount() - 1] == ccParMark;
+           p->CharCodes().Data()[p->CharCount() - 1] == ccParMark;
   }
 
   int32_t PlainPar() {

@@ -7,6 +7,7 @@
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
+#include "document/layout/LayoutDump.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Deleting.h"
 #include "editing/EditFlags.h"
@@ -396,6 +397,38 @@ TEST_F(TypingActionsTest, AfterTypingTheCaretCarriesTheAttributesOfItsText) {
   TCharFormat plain{};
   GetCharAttrsAt(*doc, TDocPos{0, 1, 0, 0}, plain);
   EXPECT_FALSE(atCaret == plain);
+}
+
+// Keys deep in a long paragraph lay out again only the lines they reach, and the pages only when
+// those lines moved: the layout after them is the layout of the whole document made again.
+TEST_F(TypingActionsTest, KeysInALongParagraphLeaveTheLayoutOfAWholeRelayout) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "Every key goes through the dispatcher as one operation. ";
+  std::vector<std::string> texts(30, "A short paragraph before and after the long one.");
+  texts[15] = longText;
+  auto doc = MakeDoc(texts);
+  doc->ReformatAllPars();  // the new document's first paragraph was laid out before its text came
+  doc->Paginate(0, TDoc::kPaginateAll);
+  const auto expectWholeLayout = [&doc](const std::string& what) {
+    doc->Paginate(0, TDoc::kPaginateAll);
+    const std::string kept = DumpLayout(*doc);
+    doc->ReformatAllPars();
+    doc->Paginate(0, TDoc::kPaginateAll);
+    EXPECT_EQ(kept, DumpLayout(*doc)) << what;
+  };
+  const std::u16string keys = u"the quick brown fox jumps over a lazy dog ";
+  Caret(*doc, 15, 900);
+  for (int i = 0; i < 240; ++i) {
+    Type(*doc, std::u16string(1, keys[static_cast<size_t>(i) % keys.size()]));
+    if (i % 60 == 59) expectWholeLayout("after key " + std::to_string(i));
+  }
+  for (int i = 0; i < 180; ++i) {
+    const TDocPos caret = doc->Edit.Caret;
+    ASSERT_GT(caret.Char, 0);
+    Delete(*doc, caret.Par, caret.Char - 1, caret.Par, caret.Char, 0x0080);
+    if (i % 60 == 59) expectWholeLayout("after deletion " + std::to_string(i));
+  }
+  EXPECT_EQ(doc->ParAt(15)->CharCount(), static_cast<int32_t>(longText.size()) + 60 + 1);
 }
 
 }  // namespace

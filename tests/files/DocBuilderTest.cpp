@@ -60,7 +60,8 @@ TEST_F(DocBuilderTest, FinishedParagraphsHoldNoRoomBeyondTheirBytes) {
   for (int32_t i = 0; i < FDoc.ParCount(); ++i) {
     const TPar& par = *FDoc.ParAt(i);
     EXPECT_EQ(par.Stream.Capacity(), par.Stream.Size()) << i;
-    EXPECT_EQ(par.CharCodes.Capacity(), par.CharCodes.Size()) << i;
+    // The character codes are built when something first asks for them.
+    EXPECT_EQ(par.BuiltCharCodes(), nullptr) << i;
   }
   EXPECT_EQ(ParText(*FDoc.ParAt(0)), std::string(300, 'a') + "|");
   // The buffers grow again as before.

@@ -124,7 +124,7 @@ TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   ASSERT_TRUE(ReadDocumentFile(second, file));
   for (TDoc* doc : {&first, &second}) {
     const TPar& par = *doc->ParAt(0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(par.CharCodes.Data()), 11), "shared text");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(par.CharCodes().Data()), 11), "shared text");
   }
   otherRun.File.reset();
   // Neither read left a lock behind: the file can be opened for writing again.
@@ -134,5 +134,5 @@ TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   // While a program holds it for writing, a tool reads it from a copy without asking.
   TDoc third(true);
   ASSERT_TRUE(ReadDocumentFile(third, file));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes.Data()), 11), "shared text");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes().Data()), 11), "shared text");
 }

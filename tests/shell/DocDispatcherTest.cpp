@@ -259,7 +259,7 @@ TEST_F(DocDispatcherTest, OneUndoTakesBackAWholeDrop) {
     std::string letters;
     for (int32_t p = 0; p < pars; ++p)
       for (int32_t i = 0; i < doc.ParAt(p)->CharCount(); ++i)
-        if (doc.ParAt(p)->CharCodes.Data()[i] >= 32) letters += static_cast<char>(doc.ParAt(p)->CharCodes.Data()[i]);
+        if (doc.ParAt(p)->CharCodes().Data()[i] >= 32) letters += static_cast<char>(doc.ParAt(p)->CharCodes().Data()[i]);
     EXPECT_EQ(letters, "ab");
     Undo(doc);
     EXPECT_EQ(doc.ParCount(), 1);

@@ -142,7 +142,7 @@ TEST_F(DocTemplatesTest, ANewDocumentShowsTheTemplatesFieldsUpToDateWithNothingT
   TDoc& doc = *dispatcher.Docs().back()->Doc;
   std::string text;
   for (int32_t i = 0; i < doc.ParAt(0)->CharCount(); ++i)
-    if (doc.ParAt(0)->CharCodes.Data()[i] >= 32) text += static_cast<char>(doc.ParAt(0)->CharCodes.Data()[i]);
+    if (doc.ParAt(0)->CharCodes().Data()[i] >= 32) text += static_cast<char>(doc.ParAt(0)->CharCodes().Data()[i]);
   EXPECT_NE(text.find("2031"), std::string::npos) << text;
   EXPECT_EQ(text.find("1999"), std::string::npos) << text;
   EXPECT_EQ(doc.Modified, 0);

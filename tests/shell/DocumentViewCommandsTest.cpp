@@ -83,7 +83,7 @@ TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhen
     auto text = [&] {
       std::string chars;
       const TPar* par = doc.ParAt(0);
-      for (int32_t k = 0; k < par->CharCount(); ++k) chars += static_cast<char>(par->CharCodes.Data()[k]);
+      for (int32_t k = 0; k < par->CharCount(); ++k) chars += static_cast<char>(par->CharCodes().Data()[k]);
       return chars.substr(0, 8);
     };
     ASSERT_EQ(text(), "Pages: 9");

@@ -206,7 +206,7 @@ TEST_F(EditCommandsTest, PageBreaksSplitTheParagraphOnlyAwayFromItsStart) {
   Run(3002);
   ASSERT_EQ(doc.StoryCount(stMain), pars + 1) << "a paragraph end went in before the break";
   EXPECT_EQ(ParText(doc, 0).substr(0, 5), "Hello");
-  EXPECT_EQ(doc.ParAt(1)->CharCodes.Data()[0], ccPageBreak) << ParText(doc, 1);
+  EXPECT_EQ(doc.ParAt(1)->CharCodes().Data()[0], ccPageBreak) << ParText(doc, 1);
   EXPECT_EQ(History(doc), 1);
   Run(3840);
   EXPECT_EQ(SerializeModel(doc), before);
@@ -214,7 +214,7 @@ TEST_F(EditCommandsTest, PageBreaksSplitTheParagraphOnlyAwayFromItsStart) {
   Caret(doc, 1, 0);
   Run(3002);
   EXPECT_EQ(doc.StoryCount(stMain), pars) << "at character 0 only the break";
-  EXPECT_EQ(doc.ParAt(1)->CharCodes.Data()[0], ccPageBreak);
+  EXPECT_EQ(doc.ParAt(1)->CharCodes().Data()[0], ccPageBreak);
 }
 
 TEST_F(EditCommandsTest, InsertedCharactersTakeTheirCodes) {

@@ -82,7 +82,7 @@ protected:
   std::string FirstParagraphText(const TDoc& doc) {
     const TPar* par = doc.ParAt(0);
     std::string text;
-    for (int32_t i = 0; par != nullptr && i < par->CharCount(); ++i) text += static_cast<char>(par->CharCodes.Data()[i]);
+    for (int32_t i = 0; par != nullptr && i < par->CharCount(); ++i) text += static_cast<char>(par->CharCodes().Data()[i]);
     return text;
   }
 };

@@ -339,7 +339,7 @@ TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
   uppercase->trigger();
   QApplication::processEvents();
   const TPar* par = doc.ParAt(0);
-  const std::string text(reinterpret_cast<const char*>(par->CharCodes.Data()), 10);
+  const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_EQ(text, "FIRST line");
 }
 

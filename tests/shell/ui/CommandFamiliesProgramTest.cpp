@@ -145,7 +145,7 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
   ASSERT_GE(chosenIndex, 0);
   const TPar* par = doc->ParAt(0);
   ASSERT_NE(par, nullptr);
-  const std::string text(reinterpret_cast<const char*>(par->CharCodes.Data()), 10);
+  const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0])) && text[4] == '-' && text[7] == '-') << text;
   EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
 }

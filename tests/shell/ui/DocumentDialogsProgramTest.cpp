@@ -198,7 +198,7 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   EXPECT_TRUE(offered);
   const TPar& par = *doc.ParAt(0);
   int hyphens = 0;
-  for (int32_t i = 0; i < par.CharCount(); ++i) hyphens += par.CharCodes.Data()[i] == ccOptionalHyphen;
+  for (int32_t i = 0; i < par.CharCount(); ++i) hyphens += par.CharCodes().Data()[i] == ccOptionalHyphen;
   EXPECT_EQ(hyphens, 1);
   // The paragraph stands on its page again (the run lays its lines out on their own to find the
   // words), so the page shows it.

@@ -243,7 +243,7 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
   const TOpenDoc& restored = *documents->Docs()[0];
   const TPar* first = restored.Doc->ParAt(0);
   ASSERT_NE(first, nullptr);
-  const std::string text(reinterpret_cast<const char*>(first->CharCodes.Data()), static_cast<size_t>(first->CharCount()));
+  const std::string text(reinterpret_cast<const char*>(first->CharCodes().Data()), static_cast<size_t>(first->CharCount()));
   // What was typed before the round, once or twice, before the document's own text.
   EXPECT_TRUE(text.rfind("Typed Alpha", 0) == 0 || text.rfind("Typed Typed Alpha", 0) == 0) << text;
   EXPECT_EQ(text.find("More"), std::string::npos);

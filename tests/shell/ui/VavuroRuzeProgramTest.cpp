@@ -42,7 +42,7 @@ protected:
   }
   static std::string FirstParagraph(const TDoc& doc) {
     const TPar* par = doc.ParAt(doc.StoryStart(stMain));
-    return std::string(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(par->CharCount() - 1));
+    return std::string(reinterpret_cast<const char*>(par->CharCodes().Data()), static_cast<size_t>(par->CharCount() - 1));
   }
 
 };

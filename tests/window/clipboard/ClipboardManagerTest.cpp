@@ -247,7 +247,7 @@ TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) 
   bool found = false;
   for (int32_t p = doc->StoryStart(stMain); p <= doc->StoryEnd(stMain) && !found; ++p)
     for (int32_t c = 0; c < doc->ParAt(p)->CharCount() && !found; ++c)
-      if (doc->ParAt(p)->CharCodes.Data()[c] == ccPicture) {
+      if (doc->ParAt(p)->CharCodes().Data()[c] == ccPicture) {
         picture = TDocRange{TDocPos{p, c, 0, 0}, TDocPos{p, c + 1, 0, 0}};
         found = true;
       }

@@ -36,7 +36,7 @@ std::string Codes(const TDoc& doc, int32_t last) {
   for (int32_t p = doc.StoryStart(stMain); p <= last; ++p) {
     const TPar* par = doc.ParAt(p);
     const int32_t count = par->CharCount() - (p == last ? 1 : 0);
-    codes.append(reinterpret_cast<const char*>(par->CharCodes.Data()), static_cast<size_t>(count));
+    codes.append(reinterpret_cast<const char*>(par->CharCodes().Data()), static_cast<size_t>(count));
     codes += '|';
   }
   return codes;

@@ -79,7 +79,7 @@ TEST_F(DocWindowDragsTest, APicturesCornerDraggedOutScalesThePictureInTheWindow)
   for (int32_t par = 0; par <= Doc->StoryEnd(0) && at.Par < 0; ++par) {
     const TPar* p = Doc->ParAt(par);
     for (int32_t ch = 0; p && ch < p->CharCount(); ++ch)
-      if (p->CharCodes.Data()[ch] == ccPicture) {
+      if (p->CharCodes().Data()[ch] == ccPicture) {
         at = {par, ch, 0, 0};
         break;
       }

@@ -21,7 +21,7 @@ protected:
   // The characters of a paragraph without its mark.
   std::string Text(int32_t par) const {
     const TPar& p = *Doc->ParAt(par);
-    return std::string(reinterpret_cast<const char*>(p.CharCodes.Data()), static_cast<size_t>(p.CharCount() - 1));
+    return std::string(reinterpret_cast<const char*>(p.CharCodes().Data()), static_cast<size_t>(p.CharCount() - 1));
   }
 };
 
