@@ -20,35 +20,14 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "ProgramTestSupport.h"
 
 namespace programtest {
 
-inline int gArgc = 1;
-inline char gName[] = "tests";
-inline char* gArgv[] = {gName, nullptr};
-
-class CommandFamiliesProgramTest : public ::testing::Test {
+class CommandFamiliesProgramTest : public TProgramTest {
 protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(1000, 700);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
+  CommandFamiliesProgramTest() : TProgramTest(1000, 700) {}
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
-
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
 };
 
 // Answers the next modal dialog of type Form: fill sets its controls, then OK or Cancel.

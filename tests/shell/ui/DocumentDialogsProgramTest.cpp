@@ -42,12 +42,9 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "ProgramTestSupport.h"
 
 namespace {
-
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
 
 // "wonderful" breaks after 3 and 6 letters.
 class WonderfulPatterns : public THyphenation {
@@ -58,23 +55,9 @@ public:
   }
 };
 
-class DocumentDialogsProgramTest : public ::testing::Test {
+class DocumentDialogsProgramTest : public programtest::TProgramTest {
 protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(1000, 700);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
+  DocumentDialogsProgramTest() : TProgramTest(1000, 700) {}
   TDoc& ActiveDoc() { return *DocDispatcherInstance()->ActiveDoc(); }
   void Type(const std::u16string& text) {
     TTypeTextArgs typing;
@@ -84,10 +67,6 @@ protected:
   static void Save(QWidget& widget, const char* name) {
     EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
   }
-
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
 };
 
 // Runs answer on the next modal form of type Form once it is up (work before the form, such as

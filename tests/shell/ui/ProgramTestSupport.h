@@ -20,13 +20,14 @@ namespace programtest {
 
 class TProgramTest : public ::testing::Test {
 protected:
+  explicit TProgramTest(int width = 900, int height = 600) : FWidth(width), FHeight(height) {}
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::UseAsHome(home);
     app = std::make_unique<QApplication>(Argc, Argv);
     ASSERT_TRUE(Startup({"-dls", "-dss"}));
     SetMessagePresenter(&presenter);
-    MainForm().resize(900, 600);
+    MainForm().resize(FWidth, FHeight);
     MainForm().show();
     QTest::qWait(50);
   }
@@ -41,6 +42,8 @@ protected:
   TScriptedMessagePresenter presenter;
 
 private:
+  int FWidth;
+  int FHeight;
   static inline int Argc = 1;
   static inline char Name[] = "tests";
   static inline char* Argv[] = {Name, nullptr};

@@ -34,30 +34,13 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "ProgramTestSupport.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
-
-class SectionDialogsProgramTest : public ::testing::Test {
+class SectionDialogsProgramTest : public programtest::TProgramTest {
 protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(1000, 700);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
+  SectionDialogsProgramTest() : TProgramTest(1000, 700) {}
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
   // Opens an RTF document written from text and leaves it the only one.
   TDoc* Open(const char* name, const std::string& rtf) {
@@ -76,10 +59,6 @@ protected:
   static void SaveShot(const char* name) {
     EXPECT_TRUE(MainForm().grab().toImage().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
   }
-
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
 };
 
 // Answers the next modal dialog of type Form: act sets its controls, then OK or Cancel.
