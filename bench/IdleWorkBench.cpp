@@ -22,6 +22,7 @@ public:
   void ActivateDocWindow(TDoc&) override {}
   void SetDocCaption(TDoc&, const std::string&) override {}
   void RemoveDocWindow(TDoc&) override {}
+  void HideDocWindow(TDoc&) override {}
   bool IsLive(const TDoc&) const override { return true; }
   bool IsMaximized(const TDoc&) const override { return true; }
 };

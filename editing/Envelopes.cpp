@@ -21,7 +21,10 @@
 #include "document/PostActions.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
+#include "document/layout/Boxes.h"
 #include "document/layout/ParLines.h"
+#include "editing/AttributeQueries.h"
+#include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
@@ -231,6 +234,84 @@ void CreateEnvelope(TDoc& doc, const TEnvelopeAddresses& addresses, bool reuse) 
   TPostActions& post = GetPostActions(doc);
   post.Caret = doc.Edit.Caret;
   post.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+}
+
+namespace {
+
+// The paragraph's style is one of the two address styles.
+bool InAddressStyle(const TDoc& doc, const TPar& par) {
+  const int32_t style = par.Format[psStyle];
+  return style >= 0 && style != kUndefined &&
+         (style == FindAddressStyle(doc.Styles(), kEnvelopeAddressStyle, "Envelope Address") ||
+          style == FindAddressStyle(doc.Styles(), kEnvelopeReturnStyle, "Envelope Return"));
+}
+
+bool PageHoldsAddress(const TDoc& doc, const TPage& page) {
+  for (const TLine* line : page.CollectLines(0))
+    if (line->Par && InAddressStyle(doc, *line->Par)) return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t CountEnvelopePages(TDoc& doc) {
+  doc.PaginateRest();
+  int32_t count = 0;
+  for (int32_t page = doc.PageCount() - 1; page >= 1; --page) {
+    const TPage* box = doc.PageAt(page);
+    if (!box || !PageHoldsAddress(doc, *box)) break;
+    ++count;
+  }
+  return count;
+}
+
+bool FindSelectedEnvelopes(TDoc& doc) {
+  const int32_t caretPar = doc.Edit.Caret.Par;
+  if (doc.StoryOfPar(caretPar) != stMain) return false;
+  if (doc.Edit.HasSelection() && doc.Edit.Selection.Count() == 1) {
+    const TDocRange& range = *doc.Edit.Selection.GetRange(0);
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p)
+      if (const TPar* par = doc.ParAt(p); par && InAddressStyle(doc, *par)) return true;
+    return false;
+  }
+  doc.PaginateRest();
+  const TPar* caret = doc.ParAt(caretPar);
+  for (int32_t page = 0; page < doc.PageCount(); ++page) {
+    const TPage* box = doc.PageAt(page);
+    if (!box) continue;
+    const std::vector<TLine*> lines = box->CollectLines(0);
+    if (std::any_of(lines.begin(), lines.end(), [caret](const TLine* line) { return line->Par == caret; }))
+      return PageHoldsAddress(doc, *box);
+  }
+  return false;
+}
+
+void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses) {
+  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  TDocRange main;
+  GetMainTextRange(doc, main);
+  const TPar* last = doc.ParAt(main.End.Par);
+  const int32_t end = last ? std::max(last->CharCount() - 1, 0) : 0;
+  doc.Edit.Caret = TDocPos{main.End.Par, end, 0, 0};
+  doc.Edit.Selection.SetRange(main.End.Par, end, main.End.Par, end);
+  TCreateEnvelopeArgs args;
+  args.Addresses = &addresses;
+  args.Flag = 0;
+  ExecuteCommand(doc, args);
+}
+
+TEnvelopeDialog::~TEnvelopeDialog() = default;
+void TEnvelopeDialog::ShowEnvelopeForm(TDoc*, const std::function<TDoc*()>&) {}
+
+namespace {
+TEnvelopeDialog* RegisteredEnvelopeDialog = nullptr;
+}  // namespace
+
+void RegisterEnvelopeDialog(TEnvelopeDialog* dialog) { RegisteredEnvelopeDialog = dialog; }
+
+void ShowEnvelopeDialog(TDoc* active, const std::function<TDoc*()>& newDocument) {
+  static TEnvelopeDialog builtin;
+  (RegisteredEnvelopeDialog ? *RegisteredEnvelopeDialog : builtin).ShowEnvelopeForm(active, newDocument);
 }
 
 void RegisterEnvelopeActions() {

@@ -3,6 +3,7 @@
 // say, with empty headers and footers, the address styles and the placed delivery and return
 // addresses.
 #include <cstdint>
+#include <functional>
 
 #include "core/Types.h"
 
@@ -19,6 +20,30 @@ struct TEnvelopeAddresses {
 // section and reuse is set or the document has several sections, else a new section starts at
 // the caret.
 void CreateEnvelope(TDoc& doc, const TEnvelopeAddresses& addresses, bool reuse);
+
+// The envelope pages at the end of the document: going back from the last page (never counting
+// the first), the pages with a line of a paragraph in an address style, up to the first page
+// without one. The document is paginated to its end first.
+int32_t CountEnvelopePages(TDoc& doc);
+// The caret stands in the main text and the selection (a single range), else the caret's page,
+// holds a paragraph in an address style.
+bool FindSelectedEnvelopes(TDoc& doc);
+
+// An envelope added to the user's document: header or footer editing ends, the caret goes to the
+// end of the main text and edit action 46 places the envelope there as one undo step.
+void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses);
+
+// The envelope dialog of the envelope command. Built-in: it does not open.
+class TEnvelopeDialog {
+public:
+  virtual ~TEnvelopeDialog();
+  // active: the active document (nullptr: none); newDocument makes one when the envelope is to
+  // be added without one.
+  virtual void ShowEnvelopeForm(TDoc* active, const std::function<TDoc*()>& newDocument);
+};
+void RegisterEnvelopeDialog(TEnvelopeDialog* dialog);
+// The envelope command: the registered dialog.
+void ShowEnvelopeDialog(TDoc* active, const std::function<TDoc*()>& newDocument);
 
 // Registers edit action 46.
 void RegisterEnvelopeActions();

@@ -456,8 +456,13 @@ void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMod
   InsertImportedDocument(doc, source, pasteMode == 1 ? idSmartSpacing : 0);
 }
 
+int32_t WholeParagraphsOf(TDoc& source) {
+  const int32_t count = source.StoryCount(stMain);
+  return source.IsTablePar(source.StoryEnd(stMain)) ? count : count - 1;
+}
+
 bool InsertImportedDocument(TDoc& doc, TDoc& source, uint16_t flags) {
-  const int32_t n = source.StoryCount(stMain) - 1;
+  const int32_t n = WholeParagraphsOf(source);
   TMemory content;
   bool isText = false;
   ImportDocumentContent(doc, source, n, content, isText);

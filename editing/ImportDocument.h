@@ -40,8 +40,12 @@ void ImportParagraphs(TDoc& doc, TDoc& source, int32_t first, int32_t count, boo
 // The built-in paste of a rich-text clip: read into a windowless document, imported and
 // inserted at the selection (pasteMode 1: with smart spacing).
 void PasteRichTextThroughImport(TDoc& doc, const TMemory& text, int32_t pasteMode);
-// All paragraphs of a loaded source imported and inserted at the selection (the last one into
-// the paragraph there); false when there was nothing to insert.
+// How many paragraphs of a loaded source go in as paragraphs of their own: all but the last,
+// whose text goes into the paragraph at the insertion point; a source that ends in a table row
+// goes in whole (the row keeps its end, the paragraph at the insertion point follows the table).
+int32_t WholeParagraphsOf(TDoc& source);
+// All paragraphs of a loaded source imported and inserted at the selection (as
+// WholeParagraphsOf counts them); false when there was nothing to insert.
 bool InsertImportedDocument(TDoc& doc, TDoc& source, uint16_t flags);
 // The built-in insertion of a symbol: its font record and its characters at the selection.
 void InsertSymbolText(TDoc& doc, const AnsiString& fontName, const WideString& text);

@@ -9,7 +9,7 @@
 #include "editing/EditingState.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Hyperlinks.h"
-#include "editing/SectionCommands.h"
+#include "editing/EditingHost.h"
 
 void PushJumpHistory(TDoc& doc, TField& field) {
   TEditingState& state = EditingStateOf(doc);
@@ -25,7 +25,7 @@ bool JumpBack(TDoc& doc) {
   while (state.JumpIndex >= 0 && !FieldInText(doc, state.JumpHistory[static_cast<size_t>(state.JumpIndex)]))
     --state.JumpIndex;
   if (state.JumpIndex < 0) return false;
-  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
   TField& field = *FieldInText(doc, state.JumpHistory[static_cast<size_t>(state.JumpIndex)]);
   const TDocRange range = GetFieldRange(doc, field);
   SetCaretPos(doc, range.Start, cmDeselect);

@@ -12,6 +12,8 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Services.h"
+#include "document/PostActions.h"
+#include "document/layout/Boxes.h"
 #include "document/layout/ParLines.h"
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
@@ -20,6 +22,7 @@
 #include "editing/FormatOperations.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
+#include "editing/UndoHistory.h"
 
 TManualHyphenationDialog::~TManualHyphenationDialog() = default;
 bool TManualHyphenationDialog::ManualHyphenateWord(TDoc&, const AnsiString&, int32_t, const std::vector<int32_t>&,
@@ -27,9 +30,13 @@ bool TManualHyphenationDialog::ManualHyphenateWord(TDoc&, const AnsiString&, int
   return false;
 }
 
+THyphenationOptionsDialog::~THyphenationOptionsDialog() = default;
+int32_t THyphenationOptionsDialog::EditHyphenationOptions(THyphenationSettings&, int32_t) { return hoCancelled; }
+
 namespace {
 
 TManualHyphenationDialog* RegisteredDialog = nullptr;
+THyphenationOptionsDialog* RegisteredOptionsDialog = nullptr;
 
 TManualHyphenationDialog& Dialog() {
   static TManualHyphenationDialog builtin;
@@ -45,6 +52,24 @@ int32_t LineWidthOf(TDoc& doc, int32_t par) {
   const TPageParams page = section ? section->Page : TPageParams{};
   const int32_t width = page.Width - page.Left - page.Right - std::max(doc.ParAt(par)->Format[psLeftIndent], 0);
   return std::max(width, 720);
+}
+
+// The page of the paragraph's first line as laid out; -1 while it is not placed.
+int32_t PlacedPage(const TPar& par) {
+  if (par.LineCount() == 0) return -1;
+  const TLine& line = *(*par.Lines)[0];
+  return line.Box && line.Box->Page ? line.Box->Page->Index : -1;
+}
+
+// The probe took the paragraph's lines: it is laid out on its pages again from the page before
+// the one it stood on, and the view shows the selection given.
+void RestorePlacement(TDoc& doc, int32_t par, int32_t page, const TDocPos& caret, const TDocRange& selection) {
+  if (TPar* p = doc.ParAt(par)) p->InvalidateLines();
+  TPostActions& post = GetPostActions(doc);
+  post.FirstPageToRepaginate = std::max(page - 1, 0);
+  post.Caret = caret;
+  post.Selection.SetRange(selection.Start.Par, selection.Start.Char, selection.End.Par, selection.End.Char);
+  RunPostActions(doc);
 }
 
 // One word offered: where it stands, its letters and where its optional hyphens are.
@@ -118,6 +143,7 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
   for (int32_t line = 0;; ++line) {
     TPar* p = doc.ParAt(par);
     if (!p) return true;
+    const int32_t page = PlacedPage(*p);
     FormatLines(*p, LineWidthOf(doc, par));
     if (!p->Lines || line + 1 >= static_cast<int32_t>(p->Lines->size())) return true;
     const int32_t next = (*p->Lines)[static_cast<size_t>(line + 1)]->FirstChar;
@@ -130,8 +156,10 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
     std::vector<int32_t> suggestions;
     if (hyphenation.HasHyphenationData(language)) hyphenation.HyphenateWordPositions(language, word.Letters, suggestions);
     if (suggestions.empty() && word.Hyphens.empty()) continue;
-    // The word selected and shown, then offered.
-    doc.Edit.Caret = TDocPos{par, word.Start + word.Count, 0, 0};
+    // The word selected and shown on its page, then offered.
+    const TDocPos end{par, word.Start + word.Count, 0, 0};
+    RestorePlacement(doc, par, page, end, TDocRange{TDocPos{par, word.Start, 0, 0}, end});
+    doc.Edit.Caret = end;
     doc.Edit.Selection.SetRange(par, word.Start, par, word.Start + word.Count);
     if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
     int32_t position = -1;
@@ -150,6 +178,43 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
 }  // namespace
 
 void RegisterManualHyphenationDialog(TManualHyphenationDialog* dialog) { RegisteredDialog = dialog; }
+
+void RegisterHyphenationOptionsDialog(THyphenationOptionsDialog* dialog) { RegisteredOptionsDialog = dialog; }
+
+THyphenationSettings HyphenationSettingsOf(const TDoc& doc) {
+  return THyphenationSettings{doc.AutoHyphenation != 0, doc.HyphenateCaps != 0, doc.HyphenationZone,
+                              doc.ConsecutiveHyphens};
+}
+
+void HyphenationValues(const THyphenationSettings& settings, int32_t values[3]) {
+  values[0] = (settings.AutoHyphenate ? 1 : 0) | ((settings.HyphenateCaps ? 1 : 0) << 8);
+  values[1] = settings.HyphenationZone;
+  values[2] = settings.ConsecutiveHyphenLimit;
+}
+
+void EditHyphenation(TDoc& doc) {
+  int32_t language = kUndefined;
+  if (HasSelection(doc)) {
+    TCharFormat attrs{};
+    GetCommonCharAttrs(doc, doc.Edit.Selection, attrs);
+    language = attrs[csLanguage];
+  }
+  if (language == kUndefined) language = GetLanguageAt(doc, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+  static THyphenationOptionsDialog builtin;
+  THyphenationOptionsDialog& dialog = RegisteredOptionsDialog ? *RegisteredOptionsDialog : builtin;
+  THyphenationSettings settings = HyphenationSettingsOf(doc);
+  const int32_t result = dialog.EditHyphenationOptions(settings, language);
+  if (result == hoCancelled) return;
+  int32_t values[3];
+  HyphenationValues(settings, values);
+  if (result == hoManual) {
+    HyphenateRange(doc, values);
+    return;
+  }
+  TChangeHyphOptionsArgs args;
+  std::copy(values, values + 3, args.Values);
+  ExecuteCommand(doc, args);
+}
 
 bool HyphenateRange(TDoc& doc, const int32_t options[3]) {
   const int32_t spellFlags = Options().SpellFlags2;
@@ -170,6 +235,9 @@ bool HyphenateRange(TDoc& doc, const int32_t options[3]) {
   }
   int32_t skipped = 0;
   bool cancelled = false;
+  const int32_t firstPage = ranges.Count() > 0 && doc.ParAt(ranges.GetRange(0)->Start.Par)
+                                ? PlacedPage(*doc.ParAt(ranges.GetRange(0)->Start.Par))
+                                : 0;
   for (int32_t r = 0; r < ranges.Count() && !cancelled; ++r) {
     const TDocRange range = *ranges.GetRange(r);
     for (int32_t p = range.Start.Par; p <= range.End.Par && !cancelled; ++p) {
@@ -188,6 +256,7 @@ bool HyphenateRange(TDoc& doc, const int32_t options[3]) {
   Options().SpellFlags2 = spellFlags;
   doc.RepaintViews();
   const TDocPos back = doc.ParAt(caret.Par) ? caret : TDocPos{doc.StoryStart(stMain), 0, 0, 0};
+  RestorePlacement(doc, back.Par, firstPage, back, TDocRange{back, back});
   doc.Edit.Caret = back;
   doc.Edit.Selection.SetRange(back.Par, back.Char, back.Par, back.Char);
   if (cancelled) return false;

@@ -13,11 +13,13 @@
 #include "document/Section.h"
 #include "editing/CaretMoves.h"
 #include "editing/Deleting.h"
+#include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldCommands.h"
 #include "editing/FieldMarks.h"
 #include "editing/PostEditWork.h"
 #include "editing/Formatting.h"
+#include "editing/EditingHost.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextToStream.h"
 #include "editing/SectionOperations.h"
@@ -26,10 +28,16 @@
 
 TPageNumberDialog::~TPageNumberDialog() = default;
 bool TPageNumberDialog::EditPageNumbers(TDoc&, TPageNumOptions&) { return false; }
+bool TPageNumberDialog::EditPageNumberFormat(TDoc&, TPageNumbering&) { return false; }
 
 namespace {
 
 TPageNumberDialog* RegisteredPageNumberDialog = nullptr;
+
+TPageNumberDialog& PageNumberDialog() {
+  static TPageNumberDialog builtin;
+  return RegisteredPageNumberDialog ? *RegisteredPageNumberDialog : builtin;
+}
 
 constexpr uint8_t kPageNumbersOperation = 53;  // "Page Numbers"
 
@@ -158,10 +166,22 @@ void SetPageNumbering(TDoc& doc, const TPageNumbering& numbering) {
 
 void RegisterPageNumberDialog(TPageNumberDialog* dialog) { RegisteredPageNumberDialog = dialog; }
 
+bool EditPageNumbering(TDoc& doc) {
+  const TSection* section = doc.IsEditingHeaderFooter() ? doc.SectionOfPage(doc.EditedHeaderFooterPage)
+                                                        : doc.SectionOfPar(doc.Edit.Caret.Par);
+  if (!section) return false;
+  const TPageNumbering before{section->PageNumberFormat, section->PageNumberRestart};
+  TPageNumbering numbering = before;
+  if (!PageNumberDialog().EditPageNumberFormat(doc, numbering)) return false;
+  if (numbering.Format == before.Format && numbering.Start == before.Start) return false;
+  TSetPageNumberingArgs args;
+  args.Numbering = &numbering;
+  ExecuteCommand(doc, args);
+  return true;
+}
+
 bool InsertPageNumbers(TDoc& doc, TPageNumOptions& options) {
-  static TPageNumberDialog builtin;
-  TPageNumberDialog& dialog = RegisteredPageNumberDialog ? *RegisteredPageNumberDialog : builtin;
-  if (!dialog.EditPageNumbers(doc, options)) return false;
+  if (!PageNumberDialog().EditPageNumbers(doc, options)) return false;
   return InsertPageNumbersAs(doc, options);
 }
 
@@ -180,7 +200,7 @@ bool InsertPageNumbersAs(TDoc& doc, const TPageNumOptions& options) {
   if (doc.SectionCount() == 0) return false;
 
   const int32_t first = doc.Edit.LastDoneIndex + 1;
-  if (!doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  if (!doc.IsEditingHeaderFooter()) EditingHost().RunModeCommand(doc, kModeHeaderFooter);
 
   // Odd and even pages differ for inside and outside numbers; the first page differs when it
   // shows none. Each section keeps the rest of its own page settings.

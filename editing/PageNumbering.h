@@ -8,11 +8,16 @@ struct TPageNumOptions;
 
 // The Page Numbers dialog, shown by the page-number command. Built-in: cancelled (false), and
 // nothing changes.
+struct TPageNumbering;
+
 class TPageNumberDialog {
 public:
   virtual ~TPageNumberDialog();
   // Edits position, alignment and the first-page choice; true on OK.
   virtual bool EditPageNumbers(TDoc& doc, TPageNumOptions& options);
+  // The "Page Numbering Format" dialog on a section's format; true on OK (numbering then holds
+  // the choice).
+  virtual bool EditPageNumberFormat(TDoc& doc, TPageNumbering& numbering);
 };
 void RegisterPageNumberDialog(TPageNumberDialog* dialog);
 
@@ -24,6 +29,11 @@ struct TPageNumbering {
 // The sections of the header or footer being edited, else those of the selection, else the
 // caret's section take the format.
 void SetPageNumbering(TDoc& doc, const TPageNumbering& numbering);
+
+// The page-numbering format command: the dialog on the format of the caret's section (while a
+// header or footer is edited, of the edited page's section); a confirmed change is applied as
+// edit action 45. True when the format changed.
+bool EditPageNumbering(TDoc& doc);
 
 // The page-number command: the dialog edits the options' page-number choices and, on OK, page
 // numbers go in as InsertPageNumbersAs says. False when cancelled or refused.

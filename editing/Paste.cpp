@@ -580,10 +580,7 @@ void InsertPasteContent(TPasteState& state, uint16_t flags) {
   const bool clipboardText = state.PlainText && state.Data.SourceKind <= psClipboardHistory;
   TScopedFlag text(doc, dfClipboardText, clipboardText || doc.Flag(dfClipboardText));
   TDoc& temp = *state.Temp;
-  // A clip that ends in a table row goes in whole: the row keeps its end, and the paragraph at
-  // the insertion point follows the table.
-  const int32_t count = temp.StoryCount(stMain);
-  const int32_t n = temp.IsTablePar(temp.StoryEnd(stMain)) ? count : count - 1;
+  const int32_t n = WholeParagraphsOf(temp);
   TMemory content;
   bool isText = false;
   ImportDocumentContent(doc, temp, n, content, isText);

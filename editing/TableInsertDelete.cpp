@@ -611,10 +611,30 @@ int32_t MarkOf(const TCellMarks& marks, const TTableRow* row, int32_t cell) {
   return it == marks.end() ? 0 : it->second;
 }
 
+// The cells that already took content in the running pass of the shift-down, per row.
+using THandledCells = std::set<std::pair<const TTableRow*, int32_t>>;
+
+// The first cell of a row for a column chain: after the last cell the running pass has already
+// handled in that row, a cell that is not covered and whose left or right boundary matches the
+// column's or that overlaps it. -1 when there is none.
+int32_t ChainCellOfRow(const TTableMap& map, int32_t row, int32_t left, int32_t right, const THandledCells& handled) {
+  const TTableMapRow& current = map.Rows[static_cast<size_t>(row)];
+  int32_t from = 0;
+  for (int32_t c = 0; c < current.CellCount(); ++c)
+    if (handled.count({current.Row, c})) from = c + 1;
+  for (int32_t c = from; c < current.CellCount(); ++c) {
+    if (map.IsCovered(row, c)) continue;
+    const int32_t l = map.Left(row, c), rt = map.Right(row, c);
+    if (CellBoundariesMatch(l, left) || CellBoundariesMatch(rt, right) || (l < right && rt > left)) return c;
+  }
+  return -1;
+}
+
 // Shifts the cells of one selected cell's column down by one cell. False when a row that has
 // no cell in the column cannot take one more.
 bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t originCell, TCellMarks& marks,
-                   std::map<TTableRow*, TTableRowFormat>& formats, std::map<TTableRow*, TTableRowFormat>& originals) {
+                   THandledCells& handled, std::map<TTableRow*, TTableRowFormat>& formats,
+                   std::map<TTableRow*, TTableRowFormat>& originals) {
   TTableMap map(doc, tableStart);
   const int32_t row = map.IndexOfRow(originRow);
   if (row < 0) return true;
@@ -624,37 +644,34 @@ bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t 
   std::vector<std::pair<int32_t, int32_t>> chain{{row, originCell}};
   for (int32_t r = row + 1; r < map.RowCount(); ++r) {
     const TTableMapRow& current = map.Rows[static_cast<size_t>(r)];
-    int32_t found = -1;
-    for (int32_t c = 0; c < current.CellCount() && found < 0; ++c) {
-      if (map.IsCovered(r, c)) continue;
-      const int32_t l = map.Left(r, c), rt = map.Right(r, c);
-      if (CellBoundariesMatch(l, left) || CellBoundariesMatch(rt, right) || (l < right && rt > left)) found = c;
+    const int32_t found = ChainCellOfRow(map, r, left, right, handled);
+    if (found >= 0) {
+      chain.emplace_back(r, found);
+      if (MarkOf(marks, current.Row, found) == 2) break;
+      continue;
     }
-    if (found < 0) {
-      // A cell at the row's end takes the place.
-      const int32_t cells = current.CellCount();
-      if (cells == 0 || current.Row->UsedCells() >= kMaxTableCells) {
-        marks[{originRow, originCell}] = 4;
-        return false;
-      }
-      TTableRowFormat& format = formats.try_emplace(current.Row, EffectiveRowFormat(map, r)).first->second;
-      const int32_t width = format.Cells[cells - 1].RightBoundary - (cells > 1 ? format.Cells[cells - 2].RightBoundary : format.LeftEdge);
-      format.Cells[cells] = format.Cells[cells - 1];
-      format.Cells[cells].RightBoundary += width;
-      format.CellCount = cells + 1;
-      // The row record takes the cell at once, so that the next map sees it; the change is
-      // recorded with the others at the end of the command.
-      originals.try_emplace(current.Row, *current.Row);
-      static_cast<TTableRowFormat&>(*current.Row) = format;
-      const int32_t last = current.CellLast[static_cast<size_t>(cells - 1)];
-      TMemory content;
-      AppendEmptyCell(content, AttrsAt(doc, last, 0), doc.ParAt(last)->Format);
-      InsertTableParagraphs(doc, content, PosOf(current.End, 0), 1);
-      marks[{current.Row, cells}] = 2;
-      return ShiftCellDown(doc, tableStart, originRow, originCell, marks, formats, originals);
+    // A cell at the row's end takes the place.
+    const int32_t cells = current.CellCount();
+    if (cells == 0 || current.Row->UsedCells() >= kMaxTableCells) {
+      marks[{originRow, originCell}] = 4;
+      return false;
     }
-    chain.emplace_back(r, found);
-    if (MarkOf(marks, current.Row, found) == 2) break;
+    TTableRowFormat& format = formats.try_emplace(current.Row, EffectiveRowFormat(map, r)).first->second;
+    const int32_t width = format.Cells[cells - 1].RightBoundary - (cells > 1 ? format.Cells[cells - 2].RightBoundary : format.LeftEdge);
+    format.Cells[cells] = format.Cells[cells - 1];
+    format.Cells[cells].RightBoundary += width;
+    format.CellCount = cells + 1;
+    // The row record takes the cell at once, so that the next map sees it; the change is
+    // recorded with the others at the end of the command.
+    originals.try_emplace(current.Row, *current.Row);
+    static_cast<TTableRowFormat&>(*current.Row) = format;
+    const int32_t last = current.CellLast[static_cast<size_t>(cells - 1)];
+    TMemory content;
+    AppendEmptyCell(content, AttrsAt(doc, last, 0), doc.ParAt(last)->Format);
+    InsertTableParagraphs(doc, content, PosOf(current.End, 0), 1);
+    marks[{current.Row, cells}] = 2;
+    chain.emplace_back(r, cells);
+    break;
   }
   if (chain.size() < 2 || MarkOf(marks, map.Rows[static_cast<size_t>(chain.back().first)].Row, chain.back().second) != 2)
     return true;
@@ -686,6 +703,7 @@ bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t 
     DeleteWholePars(doc, lf + 1, ll + 1);
     marks[{lowerRecord, lowerCell}] = before[k] == 1 ? 1 : 3;
     marks[{upperRecord, upperCell}] = 2;
+    handled.insert({lowerRecord, lowerCell});
   }
   return true;
 }
@@ -737,15 +755,18 @@ void InsertCells(TDoc& doc, int32_t kind) {
     std::map<TTableRow*, TTableRowFormat> formats;
     std::map<TTableRow*, TTableRowFormat> originals;  // records changed before being recorded
     for (size_t pass = 0; pass < rows.size(); ++pass) {
-      // The marked cells from the top.
+      // Each pass moves every selected cell's content down by one row: the cells marked at its
+      // start, from the top, each once; a cell that took content in this pass is not taken again
+      // by a later chain of the same pass.
       TTableMap now(doc, tableStart);
       std::vector<std::pair<TTableRow*, int32_t>> pending;
       for (int32_t r = 0; r < now.RowCount(); ++r)
         for (int32_t c = 0; c < now.Rows[static_cast<size_t>(r)].CellCount(); ++c)
           if (MarkOf(marks, now.Rows[static_cast<size_t>(r)].Row, c) == 1) pending.emplace_back(now.Rows[static_cast<size_t>(r)].Row, c);
+      THandledCells handled;
       for (const auto& [rowRecord, cell] : pending) {
-        if (MarkOf(marks, rowRecord, cell) != 1) continue;
-        if (!ShiftCellDown(doc, tableStart, rowRecord, cell, marks, formats, originals)) {
+        if (MarkOf(marks, rowRecord, cell) != 1 || handled.count({rowRecord, cell})) continue;
+        if (!ShiftCellDown(doc, tableStart, rowRecord, cell, marks, handled, formats, originals)) {
           // A row would pass the column limit: nothing of the command stays.
           for (const auto& [record, format] : originals) static_cast<TTableRowFormat&>(*record) = format;
           RevertOperationTo(doc, recordedBefore);

@@ -6,6 +6,7 @@
 
 #include "core/CodePages.h"
 #include "core/Messages.h"
+#include "core/Options.h"
 #include "core/TabTables.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
@@ -22,6 +23,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
+#include "editing/FieldCommands.h"
 #include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Formatting.h"
@@ -38,8 +40,18 @@ struct THeading {
   int32_t Par = 0;
   int32_t Level = 1;  // 1 to 9
   AnsiString Bookmark;
-  WideString Text;
+  WideString Number;  // the list number's text, a tab turned into a space
+  WideString Text;    // the characters, when they cannot be copied with their formatting
 };
+
+// The characters of a heading paragraph from its first one that is no break or cell mark to
+// its mark (not included).
+TDocRange HeadingRange(const TDoc& doc, int32_t p) {
+  const TPar* par = doc.ParAt(p);
+  int32_t first = 0;
+  while (first < par->CharCount() - 1 && par->CharCodes.Data()[first] >= ccParMark && par->CharCodes.Data()[first] <= ccPageBreak) ++first;
+  return {{p, first, 0, 0}, {p, std::max(par->CharCount() - 1, first), 0, 0}};
+}
 
 int32_t HeadingLevel(TDoc& doc, const TPar& par, int32_t levels) {
   const TStyle* style = doc.Styles().At(par.Format[psStyle]);
@@ -48,12 +60,18 @@ int32_t HeadingLevel(TDoc& doc, const TPar& par, int32_t levels) {
   return level <= levels ? level : 0;
 }
 
-// The line text of a heading: its list number, then its characters; breaks and tabs become
-// spaces (dropped at the start), automatically numbered note references go.
-WideString EntryText(TPar& par) {
+// The list number of a heading as entry text: a tab becomes a space.
+WideString EntryNumber(TPar& par) {
   WideString text = par.HasListNumber() ? par.GetListNumberText() : WideString();
   for (char16_t& c : text)
     if (c == u'\t') c = u' ';
+  return text;
+}
+
+// The characters of a heading as plain text: breaks and tabs become spaces (dropped at the
+// start), automatically numbered note references go.
+WideString EntryText(TPar& par) {
+  WideString text;
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
   const uint8_t* codes = par.CharCodes.Data();
@@ -78,10 +96,7 @@ AnsiString HeadingBookmark(TDoc& doc, int32_t p) {
     if (field->Type == rtBookmark && field->Start.Par == p && (!best || field->Start.Char < best->Start.Char)) best = field;
   }
   if (best) return best->Text;
-  const TPar* par = doc.ParAt(p);
-  int32_t first = 0;
-  while (first < par->CharCount() - 1 && par->CharCodes.Data()[first] >= ccParMark && par->CharCodes.Data()[first] <= ccPageBreak) ++first;
-  const TDocRange range{{p, first, 0, 0}, {p, std::max(par->CharCount() - 1, first), 0, 0}};
+  const TDocRange range = HeadingRange(doc, p);
   const AnsiString name = UniqueBookmarkName(doc, range);
   TField* bookmark = doc.NewField(rtBookmark);
   bookmark->Text = name;
@@ -203,6 +218,54 @@ void SetPageNumberTabs(TDoc& doc, int32_t first, int32_t last, int32_t width, in
 
 }  // namespace
 
+namespace {
+
+// Copies the first characters of a heading (at most 256, with their formatting) into its entry
+// line behind the number; breaks and tabs become spaces (dropped at the start), automatically
+// numbered note references go, and bookmarks do not come along. Without a rich-text copy the
+// plain characters go in.
+void CopyHeadingText(TDoc& doc, const THeading& heading, int32_t source, int32_t line) {
+  TDocRange range = HeadingRange(doc, source);
+  range.End.Char = std::min(range.End.Char, range.Start.Char + 256);
+  const int32_t from = static_cast<int32_t>(heading.Number.size());
+  const int32_t before = doc.ParAt(line)->CharCount();
+  if (range.Start.Char < range.End.Char) {
+    TOptions& options = Options();
+    const bool wiseCut = options.Edit.WiseCutPaste;
+    options.Edit.WiseCutPaste = false;
+    try {
+      MoveOrCopyRange(doc, nullptr, range.Start, range.End, TDocPos{line, from, 0, 0}, 0);
+    } catch (...) {
+      options.Edit.WiseCutPaste = wiseCut;
+      throw;
+    }
+    options.Edit.WiseCutPaste = wiseCut;
+  }
+  int32_t copied = doc.ParAt(line)->CharCount() - before;
+  if (copied <= 0) {
+    if (!heading.Text.empty()) InsertText(doc, WideEditText(heading.Text), TDocPos{line, from, 0, 0}, idWide);
+    return;
+  }
+  // Backwards over the copy: breaks and tabs, note numbers.
+  for (int32_t i = from + copied - 1; i >= from; --i) {
+    const uint8_t code = doc.ParAt(line)->CharCodes.Data()[i];
+    if (code == ccNoteRef) {
+      DeleteRange(doc, nullptr, TDocPos{line, i, 0, 0}, TDocPos{line, i + 1, 0, 0}, 0);
+    } else if (code >= ccColumnBreak && code <= ccTab) {
+      DeleteRange(doc, nullptr, TDocPos{line, i, 0, 0}, TDocPos{line, i + 1, 0, 0}, 0);
+      if (i > from) InsertText(doc, WideEditText(u" "), TDocPos{line, i, 0, 0}, idWide);
+    }
+  }
+  // The heading's bookmarks stay on the heading.
+  RefreshFieldIndex(doc);
+  std::vector<TField*> copies;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (TField* field = doc.FieldAt(i); field->Type == rtBookmark && field->Start.Par == line) copies.push_back(field);
+  for (TField* copy : copies) DeleteField(doc, *copy);
+}
+
+}  // namespace
+
 int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
   TGenerateTOC_Options options = request.Options;
   TDocPos at = doc.Edit.Caret;
@@ -248,7 +311,7 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
     TPar* par = doc.ParAt(p);
     const int32_t level = HeadingLevel(doc, *par, levels);
     if (level == 0 || (par->CharCount() <= 1 && !par->HasListNumber())) continue;
-    headings.push_back({p, level, {}, EntryText(*par)});
+    headings.push_back({p, level, {}, EntryNumber(*par), EntryText(*par)});
   }
   if (headings.empty()) return 0;
   ImportTocStyles(doc, request, updating);
@@ -258,7 +321,8 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
   // first when there is one.
   TScopedFlag commandText(doc, dfCommandText);
   TScopedFlag bracketed(doc, dfKeepSpanningFields);
-  if (at.Char > 0) {
+  const bool split = at.Char > 0;
+  if (split) {
     doc.Edit.Selection.SetRange(at.Par, at.Char, at.Par, at.Char);
     doc.Edit.Caret = at;
     TypeText(doc, WideEditText(u"\r"), idWide);
@@ -272,16 +336,21 @@ int32_t InsertTableOfContents(TDoc& doc, const TTocRequest& request) {
     lines += text + u"\r";
   }
   for (const THeading& heading : headings) {
-    lines += heading.Text;
+    lines += heading.Number;
     if (options.PageNum) lines += options.RightAlign ? u"\t?" : u" ?";
     lines += u"\r";
   }
   doc.Edit.Selection.SetRange(at.Par, 0, at.Par, 0);
   doc.Edit.Caret = at;
+  const int32_t parsBefore = doc.ParCount();
   TypeText(doc, WideEditText(lines), idWide);
+  const int32_t added = doc.ParCount() - parsBefore + (split ? 1 : 0);
   const int32_t tableFirst = at.Par;
   const int32_t first = tableFirst + (title ? 1 : 0);
   const int32_t last = first + static_cast<int32_t>(headings.size()) - 1;
+  // Each heading's characters come with their formatting, fields and objects after its number.
+  for (size_t k = 0; k < headings.size(); ++k)
+    CopyHeadingText(doc, headings[k], headings[k].Par + added, first + static_cast<int32_t>(k));
 
   // Styles and formatting of the lines.
   TCompoundFragment table;

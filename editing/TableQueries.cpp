@@ -12,6 +12,7 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "document/layout/Boxes.h"
+#include "editing/CaretMoves.h"
 #include "editing/Selection.h"
 
 namespace {
@@ -483,6 +484,17 @@ bool IsInMergedCell(TDoc& doc, int32_t par) {
   TTableMap map(doc, par);
   const int32_t row = map.RowOf(par);
   return map.IsCovered(row, map.CellOf(row, par));
+}
+
+bool SkipRowEndMark(TDoc& doc) {
+  int32_t par = doc.Edit.Caret.Par;
+  if (!doc.IsRowEndPar(par)) return false;
+  const int32_t last = doc.StoryEnd(doc.StoryOfPar(par));
+  if (par >= last) return false;
+  ++par;
+  while (par < last && doc.IsTablePar(par) && !doc.IsRowEndPar(par) && IsInMergedCell(doc, par)) ++par;
+  SetCaretPos(doc, TDocPos{par, 0, 0, 0}, 0);
+  return false;
 }
 
 int32_t GetMergeTopPar(TDoc& doc, int32_t par) {

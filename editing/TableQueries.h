@@ -104,6 +104,9 @@ void GetUniformCellBlock(TDoc& doc, TCompoundFragment& result);
 // For a merge start: the index of the covered cell in each following row it reaches.
 std::vector<int32_t> GetMergeContinuations(TDoc& doc, int32_t par);
 bool IsInMergedCell(TDoc& doc, int32_t par);
+// A caret standing in a row-end paragraph goes on to the next paragraph, and past the paragraphs
+// of cells that a merge from above covers. Always false (nothing else is asked of the caller).
+bool SkipRowEndMark(TDoc& doc);
 // For a paragraph of a covered cell, the first paragraph of the merge's first cell; the table's
 // first paragraph when no merge start is found above; other paragraphs: themselves.
 int32_t GetMergeTopPar(TDoc& doc, int32_t par);

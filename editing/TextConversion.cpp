@@ -9,6 +9,7 @@
 #include "core/CharClasses.h"
 #include "core/CodePages.h"
 #include "core/FontManager.h"
+#include "core/KeyboardLayouts.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/ContentStream.h"
@@ -16,6 +17,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/PostActions.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
 #include "editing/Formatting.h"
@@ -159,7 +161,14 @@ private:
 
 // The characters from..to (exclusive) of one paragraph converted in place; one record when
 // anything changed.
-void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t conversion) {
+// The two layouts of a keyboard-layout conversion.
+struct TLayoutPair {
+  const TKeyboardLayout* Source = nullptr;
+  const TKeyboardLayout* Target = nullptr;
+};
+
+void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t conversion,
+                      const TLayoutPair& layouts = {}) {
   const TPar* paragraph = doc.ParAt(par);
   if (!paragraph || from >= to) return;
   TParChars chars;
@@ -182,6 +191,9 @@ void ConvertParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to, int32_t 
       }
       case tcSentenceCase: result = walk.Sentence(i); break;
       case tcHeadingCase: result = walk.Heading(i); break;
+      case tcKeyboardLayout:
+        if (byte >= 32) result = KeyboardLayouts->TranslateChar(byte, *layouts.Source, *layouts.Target);
+        break;
       default: break;
     }
     // Bytes below 32 leave the character (a record character's place) as it is.
@@ -268,11 +280,46 @@ void TrimRangeEnd(const TDoc& doc, TDocRange& range) {
 
 }  // namespace
 
+namespace {
+
+// The source and target layouts of a keyboard-layout conversion, the list loaded afresh; false
+// (after saying why) when fewer than two layouts are installed or the indexes are none of theirs.
+bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLayoutPair& pair) {
+  if (!KeyboardLayouts) throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager");
+  TKeyboardLayouts& manager = *KeyboardLayouts;
+  manager.LoadLayouts();
+  const int32_t count = static_cast<int32_t>(manager.Layouts.size());
+  if (count < 2) {
+    ShowInfoMsg(FormatProgressText("The \"%s\" operation requires at least two keyboard layouts to be installed.",
+                                   OperationName(28 + tcKeyboardLayout)));
+    return false;
+  }
+  int32_t source = 0, target = 0;
+  if (kind == 2) {
+    if (!given) return false;
+    source = given->Source;
+    target = given->Target;
+  } else {
+    int32_t base = manager.ActiveIndex;
+    if (kind == 1) {
+      const int32_t language = GetLanguageAt(doc, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
+      if (language != kUndefined) base = manager.IndexOfLang(static_cast<uint32_t>(language) & 0xFFFF);
+    }
+    source = base;
+    target = base == 0 ? count - 1 : base - 1;
+  }
+  if (source < 0 || source >= count || target < 0 || target >= count) return false;
+  pair.Source = &manager.Layouts[static_cast<size_t>(source)];
+  pair.Target = &manager.Layouts[static_cast<size_t>(target)];
+  return true;
+}
+
+}  // namespace
+
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
-                 uint16_t flags, int32_t conversion) {
-  if (conversion == tcKeyboardLayout)
-    throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager");
-  const int32_t charset = conversion == tcFontCharset ? ConversionCharset(value) : 0;
+                 uint16_t flags, int32_t conversion, const TLayoutConversion* layouts) {
+  int32_t charset = conversion == tcFontCharset ? ConversionCharset(value) : 0;
+  TLayoutPair pair;
   std::vector<TDocRange> ranges;
   if (range)
     ranges.push_back(*range);
@@ -302,16 +349,26 @@ void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* 
           OperationName(28 + conversion)));
       continue;
     }
+    if (conversion == tcKeyboardLayout && !pair.Source) {
+      if (!ChooseLayouts(doc, value, layouts, pair)) return;
+      charset = pair.Target->Charset;
+    }
     TrimRangeEnd(doc, current);
     for (int32_t p = current.Start.Par; !IsEmptyRange(current) && p <= current.End.Par; ++p) {
       const TPar* par = doc.ParAt(p);
       if (!par) break;
       const int32_t from = p == current.Start.Par ? current.Start.Char : 0;
       const int32_t to = p == current.End.Par ? current.End.Char : par->CharCount() - 1;
-      if (conversion == tcFontCharset)
-        ConvertParagraphCharset(doc, p, from, to, charset);
-      else
-        ConvertParagraph(doc, p, from, to, conversion);
+      if (conversion == tcFontCharset || conversion == tcKeyboardLayout) ConvertParagraphCharset(doc, p, from, to, charset);
+      if (conversion != tcFontCharset) ConvertParagraph(doc, p, from, to, conversion, pair);
+    }
+    if (conversion == tcKeyboardLayout && !IsEmptyRange(current)) {
+      // The text is in the target layout's language, which becomes the active layout.
+      TCharFormat values;
+      for (int slot = 0; slot < kCharSlotCount; ++slot) values[slot] = kUndefined;
+      values[csLanguage] = static_cast<int32_t>(pair.Target->Hkl & 0xFFFF);
+      RecordFontFormat(doc, current, values);
+      KeyboardLayouts->ActivateLayout(*pair.Target);
     }
   }
   doc.Edit.Caret = caret;
@@ -325,6 +382,7 @@ void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* 
 
 void RegisterTextConversionActions() {
   RegisterEditAction<TConvertTextArgs>([](TDoc& doc, TConvertTextArgs& a) {
-    ConvertText(doc, a.Fragment ? *a.Fragment : doc.Edit.Selection, a.Range, a.Value, a.Flags, a.Conversion);
+    ConvertText(doc, a.Fragment ? *a.Fragment : doc.Edit.Selection, a.Range, a.Value, a.Flags, a.Conversion,
+                static_cast<const TLayoutConversion*>(a.Fifth));
   });
 }

@@ -3,8 +3,8 @@
 // upper, lower and inverted case, sentence case and heading case, and the move of its fonts to
 // another character set (edit action 24). A character keeps its place and its length: case is
 // the single-character mapping of the language in force at it, and a character without a
-// one-byte counterpart stays as it is. Converting between keyboard layouts needs the keyboard-
-// layout manager, which is not there yet: it is refused with an error that names it.
+// one-byte counterpart stays as it is. Text typed with the wrong keyboard layout becomes what the
+// same keys give in another layout of the keyboard-layout manager.
 #include <cstdint>
 
 class TCompoundFragment;
@@ -21,15 +21,24 @@ enum TTextConversion : int32_t {
   tcFontCharset = 6,
 };
 
+// The layouts a keyboard-layout conversion goes between, as indexes into the keyboard-layout
+// manager's list. Kind 0: from the active layout to the one before it in the list (the last one
+// when the active one is the first); 1: the same, with the layout of the document's current
+// language as the source; 2: the two given indexes.
+struct TLayoutConversion {
+  int32_t Kind = 2, Source = 0, Target = 0;
+};
+
 // Flag of ConvertText: the selection of before is selected again afterwards.
 inline constexpr uint16_t kConvertReselect = 2;
 
 // Converts every range of the range (when given) or of the fragment. Value: for the character
-// set conversion minus a code page, or a language identifier. An empty range converts
+// set conversion minus a code page, or a language identifier; for the keyboard-layout
+// conversion the kind of TLayoutConversion, whose indexes layouts gives (kind 2). An empty range converts
 // the word at the caret (the sentence before the caret for sentence case) when formatting
 // without a selection is on, else it is refused with a message.
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
-                 uint16_t flags, int32_t conversion);
+                 uint16_t flags, int32_t conversion, const TLayoutConversion* layouts = nullptr);
 
 // Registers edit action 24.
 void RegisterTextConversionActions();

@@ -102,6 +102,8 @@ TDocSavingOptions WholeDocument(TDoc& doc, int32_t format, const std::string& pa
   return options;
 }
 
+uint8_t SaveVavuroRuzeAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands);
+
 // Save As once more with the dialog proposing the default format.
 uint8_t SaveInDefaultFormat(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, const fs::path& fileName) {
   state.FormatChangeRequested = true;
@@ -160,6 +162,7 @@ bool TCommonSaveDocDialog::Run(TSaveDialogRequest& request) {
 
 uint8_t SaveDocument(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
   CheckProviders(commands);
+  if (state.VavuroRuze) return SaveVavuroRuze(doc, commands.Services);
   const fs::path name = doc.FileName;
   if (!doc.Flag(dfNewDocument) && !AskDocProperties(doc, state, commands, false)) return srCancelled;
   if (doc.Flag(dfTemporaryCopy)) {
@@ -202,6 +205,7 @@ uint8_t SaveDocumentAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands,
   CheckProviders(commands);
   int32_t format = doc.FormatId;
   fs::path target = fileName;
+  if (askUser && state.VavuroRuze) return SaveVavuroRuzeAs(doc, state, commands);
   if (askUser) {
     if (!AskDocProperties(doc, state, commands, true)) return srCancelled;
     TSaveDialogRequest request;
@@ -261,6 +265,27 @@ uint8_t WriteCopy(TDoc& doc, TDocSaveState& state, TSaveCommands& commands, cons
     commands.Services.Host->AddRecentFile(request.FileName);
     commands.Services.Host->InvalidateCommandStates();
   }
+  return result;
+}
+
+// Save As of the Vavuro Ruze: a copy under a new name, proposed in the format the last selection
+// was saved in; the Vavuro Ruze keeps its own name and file, and its format is remembered for
+// the next selection.
+uint8_t SaveVavuroRuzeAs(TDoc& doc, TDocSaveState& state, TSaveCommands& commands) {
+  if (!AskDocProperties(doc, state, commands, true)) return srCancelled;
+  const int32_t last = commands.Recents ? commands.Recents->SelectionFormat : -1;
+  TSaveDialogRequest request;
+  request.Title = "Save Document As";
+  request.Format = last >= 0 && HasDocWriter(last) ? last : commands.DefaultFormat;
+  request.FileName = WithFormatExtension(doc.MakeNewDocName(), request.Format);
+  for (;;) {
+    if (!AskName(doc, state, commands, request, true)) return srCancelled;
+    if (!CheckSaveFormat(doc, nullptr, request.Format, commands.Services)) break;
+    request.Format = commands.DefaultFormat;
+    request.FileName = WithFormatExtension(request.FileName, request.Format);
+  }
+  const uint8_t result = WriteCopy(doc, state, commands, request);
+  if (result == srSaved && commands.Recents) commands.Recents->SelectionFormat = request.Format;
   return result;
 }
 

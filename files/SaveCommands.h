@@ -25,6 +25,8 @@ struct TDocSaveState {
   bool FormatChangeRequested = false;  // the save dialog proposes the default format
   bool PropertiesOffered = false;      // the properties dialog was shown before a first save
   std::string Password;                // scrambled (EncryptionManager); empty: none yet
+  // The document is the Vavuro Ruze: Save writes its own file, Save As a copy under a new name.
+  bool VavuroRuze = false;
 };
 
 struct TSaveDialogRequest {

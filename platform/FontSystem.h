@@ -136,6 +136,9 @@ public:
   virtual void RemovePrivateFontFiles() = 0;
   // Reads the installed fonts again (after they changed).
   virtual void Rescan() = 0;
+  // A font or configuration file of the installed fonts was added, removed or changed since they
+  // were last read (Rescan answers it). Built-in: never.
+  virtual bool InstalledFontsChanged() { return false; }
   // The charset of the user's ANSI code page, which requests for kDefaultCharset get.
   virtual void SetUserCharset(uint8_t /*charset*/) {}
 };

@@ -554,6 +554,9 @@ public:
     FScanned = false;
   }
   void SetUserCharset(uint8_t charset) override { FUserCharset = charset; }
+  // The configuration compares the modification times of its files and font folders with the
+  // moment it was loaded.
+  bool InstalledFontsChanged() override { return FConfig && !FcConfigUptoDate(FConfig); }
   void Rescan() override {
     LoadConfig();
     for (const auto& file : FPrivateFiles)

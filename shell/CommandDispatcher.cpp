@@ -6,6 +6,8 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 
 namespace {
 
@@ -407,4 +409,13 @@ bool TCommandDispatcher::WindowTest(int32_t command, TDoc* doc) {
   if (command == 90060) return doc && open > 0;
   if (command == 90080) return Environment().WindowsMinimizedByCommand();
   return doc != nullptr;
+}
+
+void ICommandEnvironment::ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) {
+  TConvertTextArgs args;
+  args.Conversion = tcKeyboardLayout;
+  args.Value = conversion.Kind;
+  args.Fifth = &conversion;
+  args.Flags = kConvertReselect;
+  ::ExecuteCommand(doc, args);
 }

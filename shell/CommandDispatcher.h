@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "editing/TextConversion.h"
 #include "shell/CommandManager.h"
 
 class TDoc;
@@ -34,9 +35,6 @@ struct TAddToFavoritesOptions {
   AnsiString SubFolder;
 };
 // 204000: kind 2, source and target keyboard layout.
-struct TLayoutConversion {
-  int32_t Kind = 2, Source = 0, Target = 0;
-};
 using TCommandData = std::variant<std::monostate, AnsiString, int32_t, TZoomRecord, TZoomStepRecord,
                                   TAddToFavoritesOptions, TLayoutConversion>;
 
@@ -129,7 +127,8 @@ public:
   virtual void UpdateCommandStates() {}
   virtual void FollowHyperlink(const AnsiString& /*target*/) {}
   virtual void ShowGoTo(int32_t /*targetKind*/) {}
-  virtual void ConvertKeyboardLayout(TDoc&, const TLayoutConversion&) {}
+  // The selection converted between the keyboard layouts (edit action 24).
+  virtual void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion);
   virtual void InsertPicturesFrom(TDoc&, const AnsiString& /*folder*/) {}
   virtual void EditTabs(TDoc&, int32_t /*tabPosition*/) {}
   // The Favorites folder; empty when there is none.

@@ -148,6 +148,9 @@ TCommandManager& CommandManager();
 // Flags bits set while the selection is copied to the clipboard, copied as HTML, or saved as a
 // file or a clip of its own.
 inline constexpr uint32_t cmfCopying = 0x10000, cmfCopyingHtml = 0x20000, cmfSavingFragment = 0x40000;
+// Flags bits the sections page sets while it opens the page dialog for one section: that section
+// only, and no question about continuous sequences.
+inline constexpr uint32_t cmfSingleSection = 0x1000, cmfNoContinuousCheck = 0x2000;
 
 // Sets transfer bits and the table-selection kind (255: not a cell selection) while a selection
 // leaves the document, and clears both afterwards, whatever happens in between.

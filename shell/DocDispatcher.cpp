@@ -115,10 +115,18 @@ void SetDocDispatcherInstance(TDocDispatcher* dispatcher) { gDispatcher = dispat
 // ---------------------------------------------------------------------------- lifetime
 
 TDocDispatcher::TDocDispatcher(IDocDispatcherHost& host, IDocPlacement& placement)
-    : FHost(host), FPlacement(placement) {}
+    : FHost(host), FPlacement(placement) {
+  VavuroRuzeSave.VavuroRuze = true;
+}
+
+TDoc& IDocDispatcherHost::VavuroRuzeDocument() {
+  throw std::logic_error("the Vavuro Ruze cannot be shown: no clipboard manager is registered");
+}
 
 TDocDispatcher::~TDocDispatcher() {
   Terminating = true;
+  // The Vavuro Ruze's window leaves the area first: its document outlives the dispatcher.
+  if (FVavuroRuze) CloseDocument(*FVavuroRuze);
   while (!FDocs.empty()) CloseDocument(*FDocs.back()->Doc);
   WipeSecret(LastEncryptedPassword);
 }
@@ -130,7 +138,7 @@ TOpenDoc* TDocDispatcher::Entry(const TDoc& doc) const {
 }
 
 void TDocDispatcher::SetActiveDoc(TDoc* doc) {
-  if (doc != nullptr && Entry(*doc) == nullptr) return;
+  if (doc != nullptr && doc != FVavuroRuze && Entry(*doc) == nullptr) return;
   if (FActiveDoc == doc) return;
   FActiveDoc = doc;
   FHost.InvalidateCommandStates();
@@ -169,7 +177,24 @@ bool TDocDispatcher::OpenPicture(const std::string& path) {
   return true;
 }
 
+bool TDocDispatcher::ShowVavuroRuze() {
+  TDoc& doc = FHost.VavuroRuzeDocument();
+  if (FVavuroRuze == &doc) {
+    ActivateDoc(doc);
+    return false;
+  }
+  // Its window enters the area in normal state, without a tab and outside the recent lists.
+  FVavuroRuze = &doc;
+  FPlacement.AddDocWindow(doc, false);
+  FPlacement.SetDocCaption(doc, "Vavuro Ruze");
+  ActivateDoc(doc);
+  FHost.DocListsChanged();
+  FHost.InvalidateCommandStates();
+  return true;
+}
+
 bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, uint32_t mode) {
+  if (given.native() == kVavuroRuzePath) return ShowVavuroRuze();
   TDoc* const activeBefore = FActiveDoc;
   const std::string path = NormalisedPath(given.string());
 
@@ -365,6 +390,23 @@ TDoc* TDocDispatcher::SideBySidePartner(const TDoc& doc) const {
 }
 
 void TDocDispatcher::CloseDocument(TDoc& doc) {
+  if (&doc == FVavuroRuze) {
+    // The Vavuro Ruze stays with the clipboard manager; its window is hidden.
+    FVavuroRuze = nullptr;
+    try {
+      FPlacement.HideDocWindow(doc);
+    } catch (...) {
+    }
+    if (FActiveDoc == &doc) {
+      FActiveDoc = nullptr;
+      if (!FDocs.empty() && !Terminating) ActivateDoc(*FDocs.back()->Doc);
+    }
+    if (!Terminating) {
+      FHost.DocListsChanged();
+      FHost.InvalidateCommandStates();
+    }
+    return;
+  }
   auto it = std::find_if(FDocs.begin(), FDocs.end(), [&](const auto& entry) { return entry->Doc.get() == &doc; });
   if (it == FDocs.end()) return;
   // A document of the side-by-side pair ends side by side first (the other window gets its

@@ -41,6 +41,10 @@ enum TDispatcherFlag : uint16_t {
   dfKeepOwnSections = 0x2000,
 };
 
+// The reserved name that OpenDocumentFile answers with the Vavuro Ruze: a zero character and
+// "vavuroruze".
+inline const std::string kVavuroRuzePath{"\0vavuroruze", 11};
+
 // Modes of OpenDocumentFile.
 enum TOpenMode : uint32_t {
   omOrdinary = 0x1,
@@ -89,6 +93,9 @@ public:
   virtual void PostQuit() = 0;
   // Documents of this extension (with its dot) open with the program again.
   virtual void AssociateExtension(const std::string& extension) = 0;
+  // The Vavuro Ruze's document, made at its first use with a window of its own. Built-in: an
+  // error that names the missing clipboard manager.
+  virtual TDoc& VavuroRuzeDocument();
 };
 
 class TDocDispatcher final : public TLoadDispatcher {
@@ -108,14 +115,20 @@ public:
   void ActivateDoc(TDoc& doc);
 
   // Opens whatever the path names; false when nothing new was opened (an open document is
-  // only activated).
+  // only activated). kVavuroRuzePath shows the Vavuro Ruze's window.
   bool OpenPath(const std::string& path);
   bool OpenDocumentFile(const std::filesystem::path& path, int32_t formatId, uint32_t mode);
   // Dropped files: mode 0 opens them (until the limit), 1 inserts their contents into the
   // active document, 2 inserts hyperlinks to them (a new document is made when none is open).
   void DropFiles(const std::vector<std::string>& files, int mode);
-  // Removes and frees a document without questions.
+  // Removes and frees a document without questions. The Vavuro Ruze is not freed: its window
+  // leaves the area, hidden.
   void CloseDocument(TDoc& doc);
+  // The Vavuro Ruze while its window stands in the area (it has no tab and is not among Docs,
+  // but can be the active document); nullptr while hidden.
+  TDoc* ShownVavuroRuze() const { return FVavuroRuze; }
+  // What the save commands keep beside the Vavuro Ruze.
+  TDocSaveState VavuroRuzeSave;
   // The document at index from moves to index to (the user dragged its tab); the other
   // documents keep their order.
   void MoveDoc(int from, int to);
@@ -205,12 +218,14 @@ public:
 private:
   void PlaceNewEntry(std::unique_ptr<TOpenDoc> entry, bool activeBefore);
   void CloseUntouchedStartUpDoc();
+  bool ShowVavuroRuze();
   bool OpenPicture(const std::string& path);
 
   IDocDispatcherHost& FHost;
   IDocPlacement& FPlacement;
   std::vector<std::unique_ptr<TOpenDoc>> FDocs;
   TDoc* FActiveDoc = nullptr;
+  TDoc* FVavuroRuze = nullptr;
   TDoc* FSensitiveDoc = nullptr;
   int32_t FSensitiveLevel = 0;
   bool FRestoring = false;

@@ -17,6 +17,8 @@ public:
   virtual void SetDocCaption(TDoc& doc, const std::string& caption) = 0;
   // The window leaves the area; the document is freed right after.
   virtual void RemoveDocWindow(TDoc& doc) = 0;
+  // The window leaves the area but stays, hidden, with its document (the Vavuro Ruze's).
+  virtual void HideDocWindow(TDoc& doc) = 0;
   // The document's window stands in the area and can take input.
   virtual bool IsLive(const TDoc& doc) const = 0;
   virtual bool IsMaximized(const TDoc& doc) const = 0;

@@ -92,7 +92,10 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
   }
   TDoc* doc = FDocuments.ActiveDoc();
   TOpenDoc* entry = doc != nullptr ? FDocuments.Entry(*doc) : nullptr;
-  if (entry == nullptr) return;
+  // The Vavuro Ruze shown in its window has no entry: the dispatcher keeps its save state.
+  const bool vavuroRuze = doc != nullptr && doc == FDocuments.ShownVavuroRuze();
+  TDocSaveState* state = entry ? &entry->Save : vavuroRuze ? &FDocuments.VavuroRuzeSave : nullptr;
+  if (state == nullptr) return;
   if (command == 140) {
     // Closed when it agrees (the save question of a modified document).
     if (!FDocuments.Host().QueryCloseDoc(*doc)) return;
@@ -103,18 +106,18 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
   }
   switch (command) {
     case 180:
-      if (SaveDocument(*doc, entry->Save, commands) == srSaved) PlayEventSound(kSoundSaved);
+      if (SaveDocument(*doc, *state, commands) == srSaved) PlayEventSound(kSoundSaved);
       break;
-    case 200: SaveDocumentAs(*doc, entry->Save, commands, doc->FileName, true); break;
-    case 203: SaveDocumentCopyAs(*doc, entry->Save, commands); break;
-    case 205: SaveDocumentAsTemplate(*doc, entry->Save, commands); break;
+    case 200: SaveDocumentAs(*doc, *state, commands, doc->FileName, true); break;
+    case 203: SaveDocumentCopyAs(*doc, *state, commands); break;
+    case 205: SaveDocumentAsTemplate(*doc, *state, commands); break;
     case 3680: {
       // The file is written as a copy is: a cell selection keeps its kind.
       TSelectionTransfer transfer(cmfSavingFragment, TableSelectionKindOf(*doc));
       commands.Services.Situation |= ssClipboardCopy;
       // The format of the last saved selection is kept with the settings.
       FRecents.SelectionFormat = Options().Internal.SaveSelAs_DefDocFmt;
-      SaveSelectionAs(*doc, entry->Save, commands);
+      SaveSelectionAs(*doc, *state, commands);
       Options().Internal.SaveSelAs_DefDocFmt = FRecents.SelectionFormat;
       break;
     }

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
+#include "dialogs/FavoriteFolders.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
@@ -256,9 +257,11 @@ void TFileFamilyExecutor::PageSettings(TDoc& doc) {
   change.Mode = scPageParams;
   doc.GetPageParamsOfPar(doc.Edit.Caret.Par, change.Page);
   int32_t applyTo = 0;
-  if (!FDialogs.EditPageSettings(doc, change.Page, applyTo)) return;
-  // The chosen sections, with the section breaks a choice within a section needs.
-  ApplyToSections(doc, applyTo, nullptr, change);
+  std::optional<TDocRange> range;
+  if (!FDialogs.EditPageSettings(doc, change.Page, applyTo, range)) return;
+  // The chosen sections, with the section breaks a choice within a section needs, or the whole
+  // continuous sequence the user chose.
+  ApplyToSections(doc, applyTo, range ? &*range : nullptr, change);
 }
 
 void TFileFamilyExecutor::ChangeOrientation(TDoc& doc) {
@@ -304,17 +307,9 @@ void TFileFamilyExecutor::AddToFavorites(TDoc& doc) {
     return;
   }
   if (target.empty() || !FCommands) return;
-  std::vector<AnsiString> folders{AnsiString()};
-  const fs::path favorites = FCommands->Environment().FavoritesFolder();
-  std::error_code error;
-  if (!favorites.empty())
-    for (const auto& entry : fs::directory_iterator(favorites, error))
-      if (entry.is_directory(error) && !entry.is_symlink(error)) folders.push_back(entry.path().filename().string());
+  const std::vector<AnsiString> folders = ListFavoriteFolders(FCommands->Environment().FavoritesFolder());
   AnsiString chosen;
-  if (folders.size() > 1) {
-    std::sort(folders.begin(), folders.end());
-    if (!FDialogs.ChooseFavoritesFolder(folders, chosen)) return;
-  }
+  if (folders.size() > 1 && !FDialogs.ChooseFavoritesFolder(folders, chosen)) return;
   FCommands->ExecuteCommandWithData(200600, TAddToFavoritesOptions{target, chosen});
 }
 

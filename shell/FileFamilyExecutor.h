@@ -4,10 +4,12 @@
 // recent-file lists, favourites, document projects and the writing statistics.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Types.h"
+#include "document/Positions.h"
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
@@ -30,8 +32,12 @@ public:
   virtual bool ChooseTemplate(const AnsiString& caption, AnsiString& name) { (void)caption, (void)name; return false; }
   // The Backup Files options.
   virtual void EditBackupOptions() {}
-  // Page Settings on the caret section's page: the "Apply to" code and the page record.
-  virtual bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo) { (void)page, (void)applyTo; return false; }
+  // Page Settings on the caret section's page: the page record, the "Apply to" code and the
+  // continuous sequence of sections the change goes to as a whole (nullopt: the chosen ones).
+  virtual bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
+    (void)page, (void)applyTo, (void)range;
+    return false;
+  }
   // Document Properties.
   virtual bool EditDocumentProperties(TDoc&) { return false; }
   // Printing, the web page and eBook export, batch conversion, the favourites organiser.

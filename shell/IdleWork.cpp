@@ -7,6 +7,7 @@
 #include "core/DataLocations.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/OverusedWordsData.h"
 #include "document/Doc.h"
 #include "document/CompoundFragment.h"
 #include "document/DocFlags.h"
@@ -24,6 +25,7 @@
 #include "files/SafeCopies.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
+#include "platform/Locale.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/EmergencyClose.h"
@@ -35,6 +37,7 @@ namespace {
 
 constexpr uint32_t kPaginationIdle = 300, kPaginationBudget = 50, kPaginationFieldsIdle = 5000;
 constexpr int32_t kPagesPerStep = 5;
+constexpr uint32_t kWordUsageIdle = 5000;
 constexpr uint8_t kOptMsgWrongLanguage = 50, kLanguageOperation = 40;
 constexpr int32_t kNoProofing = 1024;
 constexpr uint8_t kSpellingChecking = 5;
@@ -76,6 +79,8 @@ void TIdleWork::IdleHandler() {
   if (FHost.CountsShown())
     if (TDoc* doc = FDocuments.ActiveDoc()) CountWords(*doc);
   if (FDocToActivate) ActivateRequestedDocument();
+  if (FWordUsage && Options().Edit.ZidadUvud && FWordUsage->RawDataPending() && FCommands.UserIdleFor(kWordUsageIdle))
+    FWordUsage->GetOverusedWordsLangData(UserDefaultLcid());
 }
 
 void TIdleWork::ActivateRequestedDocument() {
@@ -170,12 +175,18 @@ void TIdleWork::Timer(int id) {
     case mtPagination:
       if (TDoc* doc = FDocuments.ActiveDoc()) PaginateInBackground(*doc);
       break;
-    case mtFontCache: FHost.SortFontCache(); break;
+    case mtFontCache:
+      FHost.SortFontCache();
+      FHost.CheckInstalledFonts();
+      break;
     case mtSpellingIcon:
       FSpellingAnimation = (FSpellingAnimation + 1) % 6;
       // While the active document is being checked its spelling state is shown moving.
       if (TDoc* doc = FDocuments.ActiveDoc(); doc && doc->BackgroundSpelling == kSpellingChecking)
         FHost.InvalidateCommandStates();
+      break;
+    case mtHook:
+      if (FTimerHook) FTimerHook();
       break;
     case mtHousekeeping:
       WriteTimedBackups();

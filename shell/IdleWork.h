@@ -22,12 +22,14 @@ class TDoc;
 class TDocDispatcher;
 class TEmergencyClose;
 class TWindowCommandExecutor;
+class TOverusedWordsStore;
 
 // The main window's timers.
 enum TMainTimer : int {
   mtPagination = 1,     // 100 ms
   mtFontCache = 2,      // 15000 ms
   mtSpellingIcon = 10,  // 300 ms
+  mtHook = 12,          // 150 ms
   mtHousekeeping = 100  // 100 ms
 };
 struct TMainTimerPeriod {
@@ -37,7 +39,7 @@ struct TMainTimerPeriod {
 // The timers that have work here (the spelling, auto-scroll and hook timers run with the
 // subsystems that own that work).
 inline constexpr TMainTimerPeriod kMainTimers[] = {
-    {mtPagination, 100}, {mtFontCache, 15000}, {mtSpellingIcon, 300}, {mtHousekeeping, 100}};
+    {mtPagination, 100}, {mtFontCache, 15000}, {mtSpellingIcon, 300}, {mtHook, 150}, {mtHousekeeping, 100}};
 
 // What the background work asks of the main window and the program. Built-in: a main window
 // that is enabled, paints, and has nothing to refresh.
@@ -56,6 +58,9 @@ public:
   // new content (a clipboard held by another program is tried again at the next pass).
   // Built-in: nothing.
   virtual void CollectClipboard() {}
+  // Timer 2 also looks whether the installed fonts changed; when they did, the fonts are read
+  // again and every document laid out again.
+  virtual void CheckInstalledFonts() {}
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
   virtual bool IsVavuroRuze(const TDoc&) { return false; }
   // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not
@@ -85,6 +90,12 @@ public:
   // A document to activate at the next idle pass (after a linked undo or redo in another
   // document); nothing when it has closed by then.
   void RequestActivation(TDoc& doc) { FDocToActivate = &doc; }
+  // A tool window that follows the program's state (the character map, say) is called by timer 12
+  // while it is installed; an empty function removes it.
+  void SetTimerHook(std::function<void()> hook) { FTimerHook = std::move(hook); }
+  // The languages' word-usage data, whose stored part the idle pass parses once the user has been
+  // idle for five seconds while Zidad Uvud is on.
+  void SetWordUsageData(TOverusedWordsStore* data) { FWordUsage = data; }
 
   // ---- the steps (public for their callers and tests)
 
@@ -138,6 +149,8 @@ private:
   IIdleHost& FHost;
   TEmergencyClose* FEmergency = nullptr;
   TWindowCommandExecutor* FWindows = nullptr;
+  std::function<void()> FTimerHook;
+  TOverusedWordsStore* FWordUsage = nullptr;
   TDoc* FDocToActivate = nullptr;  // compared with the open documents only, never followed first
   bool FInIdle = false;
   bool FBackingUp = false;

@@ -110,7 +110,7 @@ void TNavigationCommandExecutor::Register() {
   FCommands.RegisterExecutor(4230, 4241, this);
   FCommands.RegisterExecutor(4531, 4531, this);
   FCommands.RegisterExecutor(4534, 4535, this);
-  FCommands.RegisterExecutor(5050, 5050, this);
+  FCommands.RegisterExecutor(5050, 5052, this);
   FCommands.RegisterExecutor(5065, 5070, this);
 }
 
@@ -140,6 +140,8 @@ void TNavigationCommandExecutor::ExecuteCommand(int32_t command) {
     NewBookmark(*doc);
   } else if (command == 5050) {
     NoteOptions(*doc);
+  } else if (command == 5051 || command == 5052) {
+    InsertNote(*doc, command == 5051 ? stFootnotes : stEndnotes);
   } else {
     GoToNote(*doc, command);
   }
@@ -303,6 +305,26 @@ void TNavigationCommandExecutor::GoToNote(TDoc& doc, int32_t command) {
   const int target = std::clamp(previous ? current - 1 : (atCaret ? current + 1 : current), 0, last);
   if (const TField* reference = notes[target]->Reference) CaretTo(doc, reference->Start);
   ShowCaret(doc, 1);
+}
+
+void TNavigationCommandExecutor::InsertNote(TDoc& doc, int32_t story) {
+  // Inside a note the caret goes back to that note's reference mark instead.
+  const int32_t inside = GetSelectionStory(doc);
+  if (inside == stFootnotes || inside == stEndnotes) {
+    const TDocPos caret = doc.Edit.Caret;
+    for (const TField* note : GetNotes(doc, inside))
+      if (ComparePositions(note->Start, caret) <= 0 && ComparePositions(caret, note->End) <= 0 && note->Reference) {
+        CaretTo(doc, note->Reference->Start);
+        ShowCaret(doc, 1);
+        return;
+      }
+    return;
+  }
+  TNoteOptionsRecord note;
+  note.Story = static_cast<uint8_t>(story);
+  TInsertNoteArgs insert;
+  insert.Options = &note;
+  ::ExecuteCommand(doc, insert);
 }
 
 void TNavigationCommandExecutor::NoteOptions(TDoc& doc) {

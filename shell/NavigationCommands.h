@@ -1,8 +1,9 @@
 #pragma once
 // The navigation half of the edit family: browsing by object (4225, 4226 and the browse-object
-// choice 4230-4241), new bookmarks and their sort order, and moving between footnotes and
-// endnotes (5065-5070). The dialogs come from later subsystems through INavigationHost, whose
-// built-in answers cancel. The note options (5050) go to the sections through the same host.
+// choice 4230-4241), new bookmarks and their sort order, inserting footnotes and endnotes (5051,
+// 5052) and moving between them (5065-5070). The dialogs come from later subsystems through
+// INavigationHost, whose built-in answers cancel. The note options (5050) go to the sections
+// through the same host.
 #include <cstdint>
 
 #include "core/Types.h"
@@ -66,6 +67,9 @@ public:
   // 5050: the note options of the chosen sections, then (when asked) a note at the selection,
   // linked to them as one step.
   void NoteOptions(TDoc& doc);
+  // 5051, 5052: a footnote or endnote (story 1 or 2) with an automatic mark; from inside a note
+  // the caret goes to its reference mark instead.
+  void InsertNote(TDoc& doc, int32_t story);
 
 private:
   void NewBookmark(TDoc& doc);

@@ -82,6 +82,7 @@ void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
     return;
   }
   switch (command) {
+    case 15700: EditPageNumbering(doc); return;
     case 15750: {
       TPageNumOptions& options = Options().PageNum;
       InsertPageNumbers(doc, options);

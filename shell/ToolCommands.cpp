@@ -7,6 +7,8 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/Envelopes.h"
+#include "editing/ManualHyphenation.h"
 #include "editing/Statistics.h"
 #include "shell/DocDispatcher.h"
 #include "shell/FontCommandExecutor.h"
@@ -84,7 +86,16 @@ void TToolCommandExecutor::ExecuteCommand(int32_t command) {
         ::ExecuteCommand(*doc, args);
       }
       break;
-    case 880: break;  // the thesaurus stays disabled until its library comes
+    case 870:
+      if (doc) EditHyphenation(*doc);
+      break;
+    case 880: break;
+    case 1200:
+      ShowEnvelopeDialog(doc, [this] {
+        FCommands.ExecuteCommand(100);
+        return DocDispatcherInstance() ? DocDispatcherInstance()->ActiveDoc() : nullptr;
+      });
+      break;  // the thesaurus stays disabled until its library comes
     default:
       if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850)
         FHost.RunSpellingCommand(command);

@@ -20,6 +20,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/FieldRegistry.h"
+#include "editing/EditingHost.h"
 #include "editing/Operation.h"
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
@@ -158,6 +159,21 @@ TVavuroRuze& TClipboardManager::GetVavuroRuze() {
   return *FVavuroRuze;
 }
 
+namespace {
+
+constexpr int32_t kSoundCollected = 2380;
+constexpr uint8_t kOptMsgWhereToCollect = 33;
+constexpr const char* kMsgWhereToCollect =
+    "Quillora is about to paste clipboard data into the Vavuro Ruze.\r\rPress \"Yes\" if you want the clipboard "
+    "data to be appended to the current Vavuro Ruze contents.\r\rPress \"No\" if you want the clipboard data to be "
+    "inserted into the Vavuro Ruze at its current insertion point.";
+
+}  // namespace
+
+bool TClipboardManager::IsVavuroRuze(const TDoc& doc) const {
+  return FVavuroRuze && &doc == &FVavuroRuze->Document();
+}
+
 bool TClipboardManager::CollectClipboard() {
   // Nothing new since the last look: the clipboard is not even opened.
   const uint32_t sequence = FClipboard.SequenceNumber();
@@ -182,9 +198,22 @@ bool TClipboardManager::CollectClipboard() {
   if (!changed || !VavuroRuzeCollecting || secret || ownContent) return changed;
   TDoc& doc = GetVavuroRuze().Document();
   const TDocPos end = GetVavuroRuze().ContentRange().End;
-  doc.Edit.Caret = end;
-  doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
-  const bool empty = GetVavuroRuze().IsEmpty();
+  // A caret the user put elsewhere in the Vavuro Ruze: appended at the end, or inserted there.
+  const TDocPos caret = doc.Edit.Caret;
+  bool atEnd = true;
+  if (caret.Par != end.Par || caret.Char != end.Char) {
+    MessageDlgInfo.OptionalMsgIndex = kOptMsgWhereToCollect;
+    const int answer = ShowMessageDlg(kMsgWhereToCollect, mtConfirmation, mbYesNoCancel);
+    MessageDlgInfo.OptionalMsgIndex = kNoIndex;
+    if (answer == mrCancel) return changed;
+    atEnd = answer == mrYes;
+  }
+  if (atEnd) {
+    doc.Edit.Caret = end;
+    doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
+  }
+  // Its own paragraph, unless the Vavuro Ruze is empty or the content replaces its selection.
+  const bool empty = GetVavuroRuze().IsEmpty() || doc.Edit.HasSelection();
   if (!empty) {
     TTypeTextArgs newParagraph;
     newParagraph.Text = u"\r\n";
@@ -201,6 +230,7 @@ bool TClipboardManager::CollectClipboard() {
     ExecuteCommand(doc, args);
   else
     ExecuteLinkedCommand(doc, okPaste, args);
+  EditingHost().PlayEventSound(kSoundCollected);
   return true;
 }
 

@@ -89,6 +89,8 @@ public:
   // Made at its first use.
   TVavuroRuze& GetVavuroRuze();
   bool VavuroRuzeLoaded() const { return FVavuroRuze != nullptr; }
+  // The document is the Vavuro Ruze's.
+  bool IsVavuroRuze(const TDoc& doc) const;
   // The idle pass after a clipboard change: the history takes the new content ("ClprdHstr"),
   // and a collecting Vavuro Ruze gets it as a new paragraph at its end, as one undo step. Content
   // this program copied from an encrypted document or from the Vavuro Ruze itself is never

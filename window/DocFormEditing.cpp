@@ -16,6 +16,7 @@
 #include "editing/EditingState.h"
 #include "editing/FontForChar.h"
 #include "editing/ListCommands.h"
+#include "editing/Operation.h"
 #include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
@@ -41,6 +42,15 @@ void TDocFormEditing::TypeCharacter(TDoc& doc, uint8_t character) {
   TTypeTextArgs args;
   args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
   ExecuteCommand(doc, args);
+}
+
+void TDocFormEditing::RemoveTypedKey(TDoc& doc, const TDocRange& key) {
+  if (key.Start.Par == key.End.Par && key.Start.Char == key.End.Char) return;
+  TCompoundFragment range;
+  range.SetRange(key.Start.Par, key.Start.Char, key.End.Par, key.End.Char);
+  TDeleteRangeArgs remove;
+  remove.Fragment = &range;
+  ExecuteLinkedCommand(doc, okDeleteText, remove);
 }
 
 void TDocFormEditing::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) {

@@ -113,7 +113,12 @@ void TDocForm::RunOwnKey(TOwnKey kind, int32_t command) {
 }
 
 void TDocForm::EscapeKey() {
-  if (!TypingHelpers().ClosePopups(*FDoc)) {
+  TTypingHelpers& helpers = TypingHelpers();
+  // The clip chooser's typed key goes with it, joined to the typing before it: no step of its
+  // own to undo.
+  TDocRange key;
+  if (helpers.ClipChooserKey(*FDoc, key)) WindowEditing().RemoveTypedKey(*FDoc, key);
+  if (!helpers.ClosePopups(*FDoc)) {
     TWindowShell& shell = WindowShell();
     if (FAutoScrollTimer || FDraggingSelection || FThumbDragging || FHost->HasCapture())
       CancelMode();

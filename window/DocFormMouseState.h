@@ -67,6 +67,8 @@ struct TTablePartDrag {
   TPoint GrabOffset;
   int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
   TPoint Start, Guide;
+  // The guide as the press placed it (snapped to the grid): a release there changes nothing.
+  TPoint PressGuide;
   bool GuideDrawn = false;
   TRect TableRect;                // the table box
   int32_t LeftIndent = 0;         // twips: the table's left indent

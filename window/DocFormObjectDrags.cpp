@@ -237,6 +237,7 @@ bool TDocForm::StartTableDrag(const TDocHitInfo& hit, TPoint point, uint16_t key
   // The first guide at the press point (the guide is drawn only where it changes).
   drag.Guide = {kUndefined, kUndefined};
   TrackTablePart(point.X, point.Y);
+  drag.PressGuide = drag.Guide;
   return true;
 }
 
@@ -244,7 +245,9 @@ void TDocForm::EndTableDrag(uint16_t keyState) {
   const TTablePartDrag drag = FMouse.TablePart;
   CancelMode();
   if (drag.Rows.empty()) return;
-  const bool moved = drag.Guide.X != drag.Start.X || drag.Guide.Y != drag.Start.Y;
+  // Released where the press put the guide (the grid may have moved it off the press point):
+  // nothing changes.
+  const bool moved = drag.Guide.X != drag.PressGuide.X || drag.Guide.Y != drag.PressGuide.Y;
   if (!moved) return;
   TRowFormatRecord record;
   record.TablePar = drag.TablePar;

@@ -108,6 +108,8 @@ void TTypingHelpers::CharacterTyping(TDoc&, uint8_t) {}
 void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
 bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
+bool TWindowShell::SidePanelTakesWheel(TDoc&, const TWheelMessage&) { return false; }
+bool TTypingHelpers::ClipChooserKey(TDoc&, TDocRange&) const { return false; }
 void TTypingHelpers::AcceptPopupEntry(TDoc&) {}
 
 void RegisterTypingHelpers(TTypingHelpers* helpers) { gHelpers = helpers; }

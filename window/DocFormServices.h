@@ -20,6 +20,7 @@ struct TCharFormat;
 class TDoc;
 class TField;
 struct TInsertionHandle;
+struct TWheelMessage;
 
 // The editing operations of a document.
 class TWindowEditing {
@@ -27,6 +28,9 @@ public:
   virtual ~TWindowEditing();
   // Edit action 13: the byte typed at the caret (replacing the selection).
   virtual void TypeCharacter(TDoc& doc, uint8_t character) = 0;
+  // Edit action 16 on a key typed for a pop-up (the clip chooser's), joined to the typing before
+  // it so that it makes no step of its own to undo.
+  virtual void RemoveTypedKey(TDoc& doc, const TDocRange& key) = 0;
   // Edit action 44: a character given by its code in a font (kind 0 OEM, 1 code page, 2 UTF-16).
   virtual void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) = 0;
   // A font that has the UTF-16 character; false when no font has it.
@@ -114,6 +118,10 @@ public:
   // The menu caption of a command with its "&" letter, a tab and its first hot key when it has
   // one (UTF-8). Built-in: an error that names the missing command manager.
   virtual AnsiString MenuItemCaption(int32_t command);
+  // The Diruvid Ozovi's document map or bookmark panel, shown and under the pointer (the wheel
+  // message's point is the document window's), takes the wheel turn: true when it did. Built-in:
+  // no side panel is shown (the document map and the bookmark panel are not registered).
+  virtual bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message);
   // While the mouse button stays down, a document tab the pointer rests on is activated.
   // Built-in: an error that names the missing main window.
   virtual void HoverActivateDocTab();
@@ -186,6 +194,9 @@ public:
   virtual void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice);
   // The clip chooser or the Zidad Uvud list is shown at the caret.
   virtual bool PopupShown(TDoc& doc) const;
+  // The clip chooser is shown for a clip key typed before the caret: the key's range, from its
+  // first asterisk to the caret. Built-in: never (no clip library provider).
+  virtual bool ClipChooserKey(TDoc& doc, TDocRange& key) const;
   // Enter in a shown list: the highlighted clip or completion goes in for the typed key.
   virtual void AcceptPopupEntry(TDoc& doc);
 };

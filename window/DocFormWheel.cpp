@@ -15,6 +15,7 @@ constexpr int32_t kZoomIn = 6196, kZoomOut = 6195;
 
 void TDocForm::MouseWheel(const TWheelMessage& message) {
   if (!IsLive() || message.Delta == 0) return;
+  if (WindowShell().SidePanelTakesWheel(*FDoc, message)) return;
   const uint16_t keys = message.KeyState & (mkShift | mkControl);
   const bool ctrlAlone = keys == mkControl && !message.AltDown;
   const bool scrolling = (keys == 0 || keys == mkShift) && !message.AltDown;

@@ -10,6 +10,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/view/DocView.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Paste.h"
@@ -67,6 +68,11 @@ std::unique_ptr<TDoc> MakeHeldDocument() {
   auto doc = std::make_unique<TDoc>(false);
   doc->SetFlag(dfFreeWindowWithDoc, true);
   OpenDocWindow(*doc);
+  // The view mode of new documents.
+  if (TDocView* view = FirstView(*doc))
+    view->SetViewMode(Options().NewDocViewMode);
+  else
+    doc->StoreViewMode(Options().NewDocViewMode);
   return doc;
 }
 

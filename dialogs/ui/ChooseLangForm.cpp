@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSeparatorRole = Qt::UserRole + 1;
 constexpr uint32_t kNoLanguage = 1024;
 
 // Each line drawn as the language lists draw their items.
@@ -25,7 +24,7 @@ public:
     painter->save();
     painter->setBrush(selected ? option.palette.highlight() : option.palette.base());
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-    DrawLangItem(*painter, index.data(Qt::UserRole).toUInt(), option.rect, index.data(kSeparatorRole).toBool());
+    DrawLangItem(*painter, index.data(Qt::UserRole).toUInt(), option.rect, index.data(kLangSeparatorRole).toBool());
     painter->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -37,22 +36,30 @@ public:
 
 }  // namespace
 
+QAbstractItemDelegate* NewLangItemDelegate(QObject* parent) { return new TLangItemDelegate(parent); }
+
+std::vector<TLanguageLine> LanguageLines(bool offerNoLanguage) {
+  std::vector<TLanguageLine> lines;
+  TLangManager& languages = LangManager();
+  const size_t recent = std::min<size_t>(languages.History.size(), TLangManager::kHistoryMax);
+  for (size_t i = 0; i < recent; ++i) lines.push_back({languages.History[i], i + 1 == recent});
+  if (offerNoLanguage) lines.push_back({kNoLanguage, false});
+  for (int i = 0; i < languages.Names.Count(); ++i)
+    lines.push_back({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(languages.Names.Object(i))), false});
+  return lines;
+}
+
 TChooseLangForm::TChooseLangForm(QWidget* parent, int32_t initial, uint8_t flags) : TStdDlgForm(parent, 280, 320) {
   Position = TFormPosition::poScreenCenter;
   LangLstBx = new QListWidget(this);
   LangLstBx->setGeometry(8, 8, 264, 262);
-  LangLstBx->setItemDelegate(new TLangItemDelegate(LangLstBx));
-  TLangManager& languages = LangManager();
+  LangLstBx->setItemDelegate(NewLangItemDelegate(LangLstBx));
   const auto add = [this](uint32_t lcid, bool separator) {
     auto* item = new QListWidgetItem(LangLstBx);
     item->setData(Qt::UserRole, lcid);
-    item->setData(kSeparatorRole, separator);
+    item->setData(kLangSeparatorRole, separator);
   };
-  const size_t recent = std::min<size_t>(languages.History.size(), TLangManager::kHistoryMax);
-  for (size_t i = 0; i < recent; ++i) add(languages.History[i], i + 1 == recent);
-  if (flags & clOfferNoLanguage) add(kNoLanguage, false);
-  for (int i = 0; i < languages.Names.Count(); ++i)
-    add(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(languages.Names.Object(i))), false);
+  for (const TLanguageLine& line : LanguageLines(flags & clOfferNoLanguage)) add(line.Language, line.Separator);
   bool listed = false;
   for (int row = 0; row < LangLstBx->count() && !listed; ++row)
     if (LangLstBx->item(row)->data(Qt::UserRole).toUInt() == static_cast<uint32_t>(initial)) {

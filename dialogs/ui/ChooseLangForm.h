@@ -4,10 +4,25 @@
 // given is selected. Each line is drawn by the language list's own drawing (the spellcheck
 // picture before languages with a spellchecker).
 #include <cstdint>
+#include <vector>
 
 #include "core/ui/Forms.h"
 
+class QAbstractItemDelegate;
 class QListWidget;
+
+// One line of a language list: its language and whether a separator follows it (after the last
+// recently used language).
+struct TLanguageLine {
+  uint32_t Language;
+  bool Separator;
+};
+// The recently used languages, "no language" (1024) when offered, then every language known.
+std::vector<TLanguageLine> LanguageLines(bool offerNoLanguage);
+// Draws the lines of a list or combo box whose items hold the language (Qt::UserRole) and the
+// separator flag (kLangSeparatorRole).
+QAbstractItemDelegate* NewLangItemDelegate(QObject* parent);
+inline constexpr int kLangSeparatorRole = Qt::UserRole + 1;
 
 // The chooser's flags.
 enum TChooseLangFlag : uint8_t {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -145,6 +147,27 @@ void TCharMapWidget::ShowPreview(bool shown) {
   FPreview->setGeometry(QRect(topLeft, size));
   FPreview->show();
   FPreview->update();
+}
+
+QString TCharMapWidget::CellHint(const QPoint& point) const {
+  if (!Grid.FavoritesMode() || point.x() < 0 || point.y() < 0 || point.x() >= TCharGrid::kColumns * CellWidth()) return {};
+  const int32_t cell = Grid.CellAt(point.x() / CellWidth(), point.y() / CellHeight(), false);
+  if (cell == kUndefined) return {};
+  return QStringLiteral("%1 (%2)").arg(CellFamily(cell),
+                                       QString::fromStdString(SymbolCodeText(Grid.Chars()[static_cast<size_t>(cell)], HexCodes)));
+}
+
+bool TCharMapWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString hint = CellHint(help->pos());
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 bool TCharMapWidget::PreviewShown() const { return FPreview->isVisible(); }
@@ -370,6 +393,7 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   FActive = CharMap;
   const TInsertSymbolFormState& state = Options().Internal.InsertSymbol;
   (state.Hex ? HexRadBtn : DecRadBtn)->setChecked(true);
+  FavCharMap->HexCodes = state.Hex;
   SetFavorites(ParseFavoriteSymbols(BarsToLineBreaks(Options().FavSymbols),
                                     [](const AnsiString& font) { return !FontManager || FontManager->IndexOfFamily(font) >= 0; }),
                0);
@@ -513,6 +537,7 @@ void TInsertSymbolForm::RadBtnClick() {
   const bool hex = HexRadBtn->isChecked();
   if (hex == Options().Internal.InsertSymbol.Hex) return;
   Options().Internal.InsertSymbol.Hex = hex;
+  FavCharMap->HexCodes = hex;
   FReacting = false;
   CodeEdt->setText(QString::fromStdString(SwitchCodeBase(Utf8Of(CodeEdt->text()), hex)));
   FReacting = true;

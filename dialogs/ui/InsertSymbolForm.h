@@ -42,6 +42,9 @@ public:
   QWidget* Preview() const;
   // The character's own font in the favourites' grid.
   QString CellFamily(int32_t index) const;
+  // The favourites' grid names a cell's font and code ("%s (%s)", the code as the edit shows it).
+  QString CellHint(const QPoint& point) const;
+  bool HexCodes = false;
 
   // The preview passes its presses on.
   void mousePressEvent(QMouseEvent* event) override;
@@ -56,6 +59,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

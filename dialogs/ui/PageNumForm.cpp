@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/PgnFmtForm.h"
 
 // The preview: one page, or two facing pages, with lines of text and the number's place.
 class TPageNumPreview : public QWidget {
@@ -113,6 +114,10 @@ bool EditPageNumbers(TPageNumOptions& options, std::function<bool()> formatComma
   return true;
 }
 
-bool TPageNumFormDialog::EditPageNumbers(TDoc&, TPageNumOptions& options) {
-  return ::EditPageNumbers(options, {});
+bool TPageNumFormDialog::EditPageNumbers(TDoc& doc, TPageNumOptions& options) {
+  return ::EditPageNumbers(options, [&doc] { return EditPageNumbering(doc); });
+}
+
+bool TPageNumFormDialog::EditPageNumberFormat(TDoc&, TPageNumbering& numbering) {
+  return ::EditPageNumberFormat(numbering);
 }

@@ -40,9 +40,10 @@ private:
 // Edits the options' page-number choices in the form; true on OK, and then they are stored.
 bool EditPageNumbers(TPageNumOptions& options, std::function<bool()> formatCommand);
 
-// The page-number command's dialog: the form, its "&Format..." button disabled until the
-// page-numbering format command exists.
+// The page-number dialogs: the form, whose "&Format..." button runs the page-numbering format
+// command on the document, and the "Page Numbering Format" form.
 class TPageNumFormDialog : public TPageNumberDialog {
 public:
   bool EditPageNumbers(TDoc& doc, TPageNumOptions& options) override;
+  bool EditPageNumberFormat(TDoc& doc, TPageNumbering& numbering) override;
 };

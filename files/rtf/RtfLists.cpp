@@ -28,6 +28,7 @@ TRtfOverrideLevel::TRtfOverrideLevel() {
 void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
   if (Flags & rfInOverride) {
     OverrideListNumber = std::max(number, 1);
+    OverrideNumberedZero = number == 0;
     return;
   }
   if (target == nullptr) return;
@@ -156,6 +157,7 @@ void TRtfReader::ReadListOverride() {
   OverrideLevelIndex = 0;
   OverrideListId = 0;
   OverrideListNumber = 1;
+  OverrideNumberedZero = false;
   Flags = static_cast<uint16_t>((Flags | rfInOverride) & ~rfOverrideStart);
   ParseListGroup();
   Flags &= static_cast<uint16_t>(~rfInOverride);
@@ -165,7 +167,11 @@ void TRtfReader::ReadListOverride() {
   const auto read = std::find_if(ListsRead.begin(), ListsRead.end(),
                                  [this](const TRtfListRead& list) { return list.Id == OverrideListId; });
   if (read == ListsRead.end()) return;
-  if (!hasStart && Builder.AddListNumber(OverrideListId, OverrideListNumber)) return;
+  // An override numbered 0 is known by 1 as well as by the 0 its paragraphs name.
+  if (!hasStart && Builder.AddListNumber(OverrideListId, OverrideListNumber)) {
+    if (OverrideNumberedZero) Builder.AddListNumber(OverrideListId, 0);
+    return;
+  }
   TAutoList* list = Doc->NewList();
   list->Assign(*read->List);
   for (int32_t i = 0; i < list->CountedLevels(); ++i) {
@@ -183,6 +189,7 @@ void TRtfReader::ReadListOverride() {
       if (given.Par[slot] != kUndefined) level.ParFormat[slot] = given.Par[slot];
   }
   Builder.AddListOverride(OverrideListId, OverrideListNumber, *list);
+  if (OverrideNumberedZero) Builder.AddListOverride(OverrideListId, 0, *list);
 }
 
 void TRtfReader::ReadOverrideLevel() {

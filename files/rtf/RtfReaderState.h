@@ -399,6 +399,7 @@ public:
   TRtfOverrideLevel OverrideLevels[kListLevels];
   int32_t OverrideListId = 0;
   int32_t OverrideListNumber = 1;
+  bool OverrideNumberedZero = false;  // the override said \ls0
   int32_t OverrideLevelIndex = 0;
   TListLevel* LevelTarget = nullptr;
   TRtfOverrideLevel* OverrideTarget = nullptr;

@@ -319,9 +319,10 @@ void TRtfReader::FixStyles() {
     TStyle& style = *list[i];
     style.CharFormat[csLanguage] = kUndefined;
     if (style.IsHeading()) style.ParFormat[psOutlineLevel] = style.BuiltinId - 1;
-    // The list number the sheet named becomes the document list that carries it.
+    // The list number the sheet named becomes the document list that carries it; a style
+    // without one holds 0, which is no list even when an override is numbered 0.
     int32_t& listSlot = style.ParFormat[psList];
-    if (listSlot == kUndefined) {
+    if (listSlot == kUndefined || listSlot == 0) {
       listSlot = 0;
     } else if (State.ListTablePresent) {
       TAutoList* docList = Builder.ListOfNumber(listSlot);

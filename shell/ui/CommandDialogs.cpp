@@ -2,26 +2,35 @@
 
 #include <stdexcept>
 
+#include "dialogs/ui/AddToFavForm.h"
 #include "dialogs/ui/ChooseLangForm.h"
+#include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/DefLangForm.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/FootnoteForm.h"
+#include "dialogs/ui/PageFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
 #include "dialogs/ui/PasteSpecialForm.h"
 #include "dialogs/ui/ScaleFontForm.h"
+#include "dialogs/ui/TableDialogForms.h"
 #include "document/Doc.h"
 #include "document/Section.h"
 #include "core/MessageServices.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
 #include "shell/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 #include "core/FontManager.h"
@@ -34,6 +43,9 @@
 #include "shell/ListGallery.h"
 
 namespace {
+
+// The command manager's flag bit for a dialog started from one section of the sections page.
+constexpr uint32_t kSingleSectionMode = 0x1000;
 
 // The text of the selection's first range within its paragraph, for a dialog's preview.
 QString SelectedSample(TDoc* doc) {
@@ -61,6 +73,29 @@ bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProper
 
 bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
 
+bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
+  return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);
+}
+
+bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
+                                                std::optional<TDocRange>& range) {
+  TPageFormatOpening opening;
+  opening.SingleSection = (CommandManager().Flags & cmfSingleSection) != 0;
+  opening.NoContinuousCheck = (CommandManager().Flags & cmfNoContinuousCheck) != 0;
+  std::function<void(const TPageParams&)> onDefault;
+  if (Documents)
+    onDefault = [this](const TPageParams& chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current page settings to become the default page settings?",
+                             [&chosen](TDoc& templateDoc) {
+                               TSectionChange change;
+                               change.Mode = scPageParams;
+                               change.Page = chosen;
+                               ApplyToSections(templateDoc, atWholeDocument, nullptr, change);
+                             });
+    };
+  return ::EditPageSettings(doc, page, applyTo, range, opening, std::move(onDefault));
+}
+
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {
   return ::EditFontFormat(attrs, brush ? ffPatterns : 0, CopiedCharFormat(), [this](TFontFormatForm& form) {
     form.SelectionText = SelectedSample(CommandManager().CommandDoc());
@@ -85,6 +120,24 @@ bool TShellFontCommandDialogs::AskFontScale(int32_t& percent) { return ::AskFont
 bool TShellFontCommandDialogs::ChooseLanguage(int32_t pattern, int32_t& language) {
   if (pattern >= 0) return false;
   return ::ChooseLanguage(language, clOfferNoLanguage, "Language");
+}
+
+void TShellFontCommandDialogs::EditDefaultLanguage(TDoc& doc) {
+  int32_t language = doc.DefaultAttrs[csLanguage];
+  std::function<void(int32_t)> onDefault;
+  if (Documents)
+    onDefault = [this](int32_t chosen) {
+      ApplyToDefaultTemplate(*Documents, "Do you want the current default language to become that of your default document template?",
+                             [chosen](TDoc& templateDoc) {
+                               TSetDefaultLanguageArgs args;
+                               args.Language = chosen;
+                               ExecuteCommand(templateDoc, args);
+                             });
+    };
+  if (!::EditDefaultLanguage(language, std::move(onDefault))) return;
+  TSetDefaultLanguageArgs args;
+  args.Language = language;
+  ExecuteCommand(doc, args);
 }
 
 bool TShellEditCommandDialogs::ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) {
@@ -130,6 +183,62 @@ void TShellEditCommandDialogs::SavePictures(TDoc& doc) {
 
 void TShellEditCommandDialogs::AddToClipLibrary(TDoc& doc) {
   if (Saving) Saving->AddToClipLibrary(doc);
+}
+
+bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) {
+  TPageParams page;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  TApplyToChoices choices;
+  if (CommandManager().Flags & kSingleSectionMode) {
+    applyTo = atThisSection;
+    choices.emplace_back("This section", atThisSection);
+  } else {
+    doc.GetApplyToChoices(1, choices, applyTo);
+  }
+  return ::EditColumns(format, page, choices, applyTo);
+}
+
+int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
+                                                         int32_t& applyTo) {
+  TFootnoteFrm::TSetup setup;
+  setup.Footnotes = options.Footnotes;
+  setup.Endnotes = options.Endnotes;
+  setup.Marks[0] = options.NoteMarks[0];
+  setup.Marks[1] = options.NoteMarks[1];
+  setup.Kind = note.Story == 2 ? nkEndnote : nkFootnote;
+  setup.InMainText = GetSelectionStory(doc) == stMain;
+  setup.HasNotes = !GetNotes(doc, 1).empty() || !GetNotes(doc, 2).empty();
+  setup.ApplyTo = FLastApplyTo;
+  int32_t unused = FLastApplyTo;
+  doc.GetApplyToChoices(2, setup.Choices, unused);
+  const auto prepare = [&doc](TFootnoteFrm& form) {
+    form.OnFont = [](TCharFormat& format, const QString& preview) {
+      return ::EditFontFormat(format, 0, CopiedCharFormat(), [&preview](TFontFormatForm& fonts) { fonts.SelectionText = preview; });
+    };
+    form.OnConvert = [&doc] {
+      const std::vector<TField*> footnotes = GetNotes(doc, 1);
+      const std::vector<TField*> endnotes = GetNotes(doc, 2);
+      const int choice = ChooseNoteConversion(!footnotes.empty(), !endnotes.empty());
+      if (choice < 0) return false;
+      std::vector<TField*> notes = choice == 1 ? endnotes : footnotes;
+      if (choice == 2) notes.insert(notes.end(), endnotes.begin(), endnotes.end());
+      TConvertNotesArgs convert;
+      convert.Notes = &notes;
+      ::ExecuteCommand(doc, convert);
+      return true;
+    };
+  };
+  return ::EditFootnoteOptions(setup, prepare, [&](const TFootnoteFrm& form) {
+    const TNoteOptionsChoice& choice = form.Choice();
+    options.Footnotes = choice.Footnotes;
+    options.Endnotes = choice.Endnotes;
+    options.NoteMarks[0] = form.Mark(nkFootnote);
+    options.NoteMarks[1] = form.Mark(nkEndnote);
+    note.Story = static_cast<uint8_t>(choice.Kind);
+    applyTo = FLastApplyTo = form.ApplyTo();
+    note.Mark = choice.Mark;
+    note.FontName = choice.SymbolPicked ? choice.MarkFont : AnsiString();
+  });
 }
 
 void TShellEditCommandDialogs::ShowSymbols(TDoc&) {
@@ -210,3 +319,13 @@ void TShellSymbolHost::ExportSymbol(char16_t code, const AnsiString& font, int32
 }
 
 const TAutoList* TShellParagraphCommandDialogs::GalleryList(int32_t kind) { return ListGallery().DefaultList(kind); }
+
+bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns, int32_t& rows) {
+  constexpr int32_t kInsertTable = 15900;  // the other one is Split Cells
+  if (command == kInsertTable) return AskInsertTableSize(columns, rows);
+  return AskSplitCells(CommandManager().CommandDoc(), columns, rows);
+}
+
+bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

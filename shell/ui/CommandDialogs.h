@@ -5,10 +5,13 @@
 // listed here keep the built-in answer of their interface (Cancel: the command changes nothing).
 #include "core/ui/LangItems.h"
 #include "dialogs/InsertSymbolModel.h"
+#include "document/Doc.h"
 #include "editing/EditingServices.h"
 #include "shell/EditCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 
 class TDocDispatcher;
@@ -34,6 +37,13 @@ class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:
   // Document Properties: the properties dialog; on OK the document is modified.
   bool EditDocumentProperties(TDoc& doc) override;
+  // Page Settings; opened from one section (the command manager's flag) it offers only that
+  // section. Its Default button changes the default template's pages after asking.
+  bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
+  // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
+  bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
+
+  TDocDispatcher* Documents = nullptr;
 };
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
@@ -47,6 +57,9 @@ public:
   // The language chooser for the document's text (pattern -1); the Find/Replace window's
   // patterns have no chooser yet.
   bool ChooseLanguage(int32_t pattern, int32_t& language) override;
+  // Default Language: the choice goes to the document (and, through "&Default...", to the
+  // default template) as its default language, one undoable step.
+  void EditDefaultLanguage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
 };
@@ -96,4 +109,27 @@ public:
                     bool toClipLibrary) override;
 
   TDocDispatcher* Documents = nullptr;
+};
+
+// The object family's dialogs: Columns, and the table commands' "Insert Table" and "Split Cells"
+// (its column check on the command document's selected cells), "Insert Cells" and "Delete Cells".
+class TShellObjectCommandDialogs : public IObjectCommandHost {
+public:
+  // Columns on the caret page's text width; "Apply to" offers only "This section" while the
+  // command manager is in single-section mode.
+  bool EditColumns(TDoc& doc, TSectFormat& format, int32_t& applyTo) override;
+  bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
+  bool AskDeleteCells(bool& shiftLeft) override;
+  bool AskInsertCells(bool& down) override;
+};
+
+// The navigation family's dialogs: "Footnote & Endnote" with its "Convert Notes".
+class TShellNavigationCommandDialogs : public INavigationHost {
+public:
+  // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
+  // (through the font dialog) and the "Apply changes to" choice, which is remembered.
+  int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
+
+private:
+  int32_t FLastApplyTo = atWholeDocument;
 };

@@ -63,6 +63,10 @@ void TShellDispatcherHost::DocClosing(TDoc& doc) {
   if (OnDocClosing) OnDocClosing(doc);
 }
 
+TDoc& TShellDispatcherHost::VavuroRuzeDocument() {
+  return VavuroRuze ? VavuroRuze() : IDocDispatcherHost::VavuroRuzeDocument();
+}
+
 bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   // A document in a window asks through its window.
   if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) return form->FormCloseQuery();

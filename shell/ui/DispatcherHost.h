@@ -21,6 +21,8 @@ public:
   std::function<void()> OnDocListsChanged;
   // A document joined the open ones / is about to be freed (spelling as you type follows).
   std::function<void(TDoc&)> OnDocOpened, OnDocClosing;
+  // The Vavuro Ruze's document, from the clipboard manager.
+  std::function<TDoc&()> VavuroRuze;
 
   TLoadUi& LoadUi() override;
   void InvalidateCommandStates() override;
@@ -38,6 +40,7 @@ public:
   void ExecuteCommand(int32_t command) override;
   void PostQuit() override;
   void AssociateExtension(const std::string& extension) override;
+  TDoc& VavuroRuzeDocument() override;
 
 private:
   TMainForm& FForm;

@@ -83,6 +83,18 @@ void TMdiDocArea::RemoveDocWindow(TDoc& doc) {
   }
 }
 
+void TMdiDocArea::HideDocWindow(TDoc& doc) {
+  auto it = std::find_if(FWindows.begin(), FWindows.end(), [&](const auto& entry) { return entry.first == &doc; });
+  if (it == FWindows.end()) return;
+  QPointer<QMdiSubWindow> window = it->second;
+  FWindows.erase(it);
+  if (!window) return;
+  window->removeEventFilter(this);
+  // Out of the area the window is a window of its own again, hidden; its document keeps it.
+  FArea.removeSubWindow(window);
+  window->hide();
+}
+
 bool TMdiDocArea::IsLive(const TDoc& doc) const {
   const QMdiSubWindow* window = SubWindowOf(doc);
   return window != nullptr && window->isVisible() && !window->isMinimized();

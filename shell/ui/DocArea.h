@@ -37,6 +37,7 @@ public:
   void ActivateDocWindow(TDoc& doc) override;
   void SetDocCaption(TDoc& doc, const std::string& caption) override;
   void RemoveDocWindow(TDoc& doc) override;
+  void HideDocWindow(TDoc& doc) override;
   bool IsLive(const TDoc& doc) const override;
   bool IsMaximized(const TDoc& doc) const override;
 

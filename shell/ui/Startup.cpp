@@ -42,6 +42,8 @@
 #include "document/view/DocView.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/PageNumForm.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/HyphOptForm.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
@@ -91,6 +93,7 @@
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
+#include "core/OverusedWordsData.h"
 #include "editing/Selection.h"
 #include "shell/ShellDocHost.h"
 #include "shell/ShellEditingHost.h"
@@ -105,6 +108,7 @@
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
 #include "shell/ui/CommandDialogs.h"
+#include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/ui/IdleDriver.h"
 #include "shell/WebPictureDownloader.h"
 #include "shell/ui/MailLauncher.h"
@@ -116,6 +120,7 @@
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/ScanPolling.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
@@ -185,6 +190,13 @@ private:
 // options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  // What the settings store of the languages' word-usage data once it was parsed.
+  std::optional<std::vector<uint8_t>> LangCustomData() const override {
+    if (!WordUsage) return std::nullopt;
+    return WordUsage->CustomDataToSave();
+  }
+  // Made once the options are loaded; lives as long as the options.
+  std::unique_ptr<TOverusedWordsStore> WordUsage;
   void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
     if (!Form) return;
     if (cx > 0 && cy > 0) Form->resize(cx, cy);
@@ -327,11 +339,17 @@ public:
     return false;
   }
   bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
+  // Before every command: the caret pop-ups of the active document (the clip chooser and the
+  // completion list) close.
+  void CloseCaretPopups() override {
+    if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) TypingHelpers().ClosePopups(*doc);
+  }
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
   // next refresh of the command states.
   void RefreshToolbarStates() override {
@@ -392,6 +410,7 @@ public:
   bool FullScreen() override { return Screen && Screen->Active(); }
   bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
   bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+  bool VavuroRuzeShown() override { return Documents && Documents->ShownVavuroRuze(); }
   const TClipboardManager* Clipboard = nullptr;
   const TDocDispatcher* Documents = nullptr;
   const TToolCommandExecutor* Tools = nullptr;
@@ -453,6 +472,7 @@ public:
     const AnsiString key = HotKeyManager().FirstKeyText(command);
     return key.empty() ? caption : caption + "\t" + key;
   }
+  bool IsVavuroRuzeDoc(TDoc& doc) const override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   void HoverActivateDocTab() override {
     if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
     if (DocBar) DocBar->Bar().FollowPointerHover();
@@ -483,6 +503,7 @@ public:
   TMainForm* Form = nullptr;
   const TFullScreen* Screen = nullptr;
   TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
+  const TClipboardManager* Clipboard = nullptr;
 };
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
@@ -513,6 +534,14 @@ public:
   void ToggleFullScreen() override {
     if (Screen) Screen->Toggle();
   }
+  // Command 6400: the Vavuro Ruze's window is hidden when shown, else shown in the area.
+  void ToggleVavuroRuze() override {
+    if (!Documents) throw std::logic_error("no document dispatcher is registered to show the Vavuro Ruze");
+    if (TDoc* shown = Documents->ShownVavuroRuze())
+      Documents->CloseDocument(*shown);
+    else
+      Documents->OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
+  }
   // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
   // status bar.
   bool FullScreenKeeps(int32_t bit) const { return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit); }
@@ -520,6 +549,7 @@ public:
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
+  TDocDispatcher* Documents = nullptr;
 };
 
 // The main window covering the screen without its frame, and the furniture full screen keeps.
@@ -573,6 +603,10 @@ public:
   void CollectClipboard() override {
     if (Clipboard) Clipboard->CollectClipboard();
   }
+  void CheckInstalledFonts() override {
+    if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
+  }
+  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
@@ -619,6 +653,16 @@ public:
     if (Toolbars) Toolbars->UpdateStates();
   }
   bool PortableMode() override { return ProgramLocation().PortableMode; }
+  // Status Bar: the panels change while the dialog is open.
+  void ShowDialog(int32_t command) override {
+    constexpr int32_t kStatusBarCommand = 644;
+    if (command != kStatusBarCommand || !FForm) return;
+    int32_t& panels = Options().View.SBarPanels;
+    CustomizeStatusBar(panels, [this, &panels](int32_t shown) {
+      panels = shown;
+      FForm->SetStatusPanels(static_cast<uint32_t>(shown));
+    });
+  }
   void RunSpellingCommand(int32_t command) override {
     if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
     Spelling->RunCommand(CommandManager().CommandDoc(), command);
@@ -659,6 +703,7 @@ struct TShell {
   TDocFormFactory DocWindows;
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
+  std::unique_ptr<TShellScanPolling> ScanPolling;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
@@ -680,6 +725,8 @@ struct TShell {
   TShellEditCommandDialogs EditDialogs;
   TShellSymbolHost SymbolHost;
   TPageNumFormDialog PageNumberDialog;
+  THyphenationForms HyphenationDialogs;
+  TEnvelopeFormDialog EnvelopeDialog;
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
@@ -707,9 +754,9 @@ struct TShell {
   std::unique_ptr<TIdleDriver> IdleDriver;
   TShellToolHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
-  INavigationHost NavigationHost;
+  TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
-  IObjectCommandHost ObjectHost;
+  TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
   IHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
@@ -798,6 +845,9 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterStringListDialog(&shell.StringListDialog);
   RegisterWordCaseQuestion(&shell.WordCaseQuestion);
   RegisterPageNumberDialog(&shell.PageNumberDialog);
+  RegisterHyphenationOptionsDialog(&shell.HyphenationDialogs);
+  RegisterManualHyphenationDialog(&shell.HyphenationDialogs);
+  RegisterEnvelopeDialog(&shell.EnvelopeDialog);
 
   // Commands run through the dispatcher; keys through the hot-key manager.
   TCommandManager& commands = CommandManager();
@@ -808,6 +858,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.KeyHost = std::make_unique<TShellHotKeyHost>(*shell.KeyFilter);
   HotKeyManager().SetHost(shell.KeyHost.get());
   qApp->installEventFilter(shell.KeyFilter.get());
+  shell.ScanPolling = std::make_unique<TShellScanPolling>(*shell.KeyFilter);
+  RegisterScanPolling(shell.ScanPolling.get());
 
   // The key tables stored with the options.
   TOptionsHolder& holder = OptionsHolder();
@@ -854,6 +906,7 @@ bool Startup(const std::vector<std::string>& args) {
   TDocDispatcher& documents = *shell.Docs;
   SetDocDispatcherInstance(&documents);
   shell.DispatcherHost->Dispatcher = &documents;
+  shell.DispatcherHost->VavuroRuze = [&shell]() -> TDoc& { return shell.Clipboard.GetVavuroRuze().Document(); };
   documents.Downloader = &shell.PictureDownloader;
   // Inserted and dropped files are read with the dispatcher's loading services.
   shell.InsertedFiles = std::make_unique<TLoadingFileReader>(documents.LoadServices());
@@ -887,6 +940,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.WindowServices.Form = &form;
+  shell.WindowServices.Clipboard = &shell.Clipboard;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
   commands.SetStateSource(&shell.StateSource);
@@ -954,6 +1008,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.ParagraphCommands->Register(shell.Dispatcher);
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
+  shell.FileDialogs.Documents = &documents;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
@@ -988,6 +1043,8 @@ bool Startup(const std::vector<std::string>& args) {
     TStatusValues values = entry ? shell.StatusBar.ValuesOf(*entry, !EditingHost().OverwriteMode(), now)
                                  : shell.StatusBar.ValuesOf(*doc, !EditingHost().OverwriteMode(), now);
     values.SpellingAnimation = shell.Idle ? shell.Idle->SpellingAnimation() : 0;
+    // The Vavuro Ruze is never shown as modified.
+    values.IsVavuroRuzeDoc = shell.Clipboard.IsVavuroRuze(*doc);
     // Counts held back while the document keeps changing come with a later refresh.
     if (shell.StatusBar.CountsPending() && !shell.CountsTimer.isActive()) shell.CountsTimer.start();
     return values;
@@ -1007,6 +1064,7 @@ bool Startup(const std::vector<std::string>& args) {
   };
   // The view and window families.
   shell.ViewHost.FForm = &form;
+  shell.ViewHost.Documents = &documents;
   shell.ViewHost.DocBar = shell.DocBar.get();
   shell.WindowServices.DocBar = shell.DocBar.get();
   shell.ViewCommands = std::make_unique<TViewCommandExecutor>(shell.Dispatcher, documents, shell.ViewHost);
@@ -1053,6 +1111,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
+  gOptionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
+  shell.Idle->SetWordUsageData(gOptionsHost.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
@@ -1202,6 +1262,7 @@ void Shutdown() {
   shell.ViewHost.DocBar = nullptr;
   shell.WindowServices.DocBar = nullptr;
   shell.ViewHost.FForm = nullptr;
+  shell.ViewHost.Documents = nullptr;
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.SavingDialogs.Files = nullptr;
@@ -1228,6 +1289,10 @@ void Shutdown() {
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
+  RegisterHyphenationOptionsDialog(nullptr);
+  RegisterManualHyphenationDialog(nullptr);
+  RegisterEnvelopeDialog(nullptr);
+  RegisterScanPolling(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);

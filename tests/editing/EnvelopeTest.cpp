@@ -167,4 +167,37 @@ TEST_F(EnvelopeTest, TheEmptyFirstParagraphOfASecondSectionIsReusedAOneSectionDo
   EXPECT_EQ(ParText(*doc, second), "Ann<2>");
 }
 
+// Envelopes added to the document go to the end of its main text, one undo step each; the
+// envelope pages at the end are counted back to the letter, and the caret's page tells whether
+// envelopes are selected.
+TEST_F(EnvelopeTest, AddedEnvelopesAreCountedFromTheEndAndFoundAtTheCaret) {
+  auto doc = Letter();
+  doc->Edit.Caret = TDocPos{0, 2, 0, 0};
+  doc->Edit.Selection.SetRange(0, 2, 0, 2);
+  EXPECT_EQ(CountEnvelopePages(*doc), 0);
+  TEnvelopeAddresses first;
+  first.Delivery = "Ann Smith\r\n1 High Street";
+  first.Return = "Bob Jones";
+  AddEnvelopeToDocument(*doc, first);
+  EXPECT_EQ(doc->Edit.LastDoneIndex, 0) << "one undo step";
+  EXPECT_EQ(doc->SectionCount(), 2);
+  EXPECT_EQ(ParText(*doc, 1), "Letter text<3>") << "the envelope follows the letter's last paragraph";
+  EXPECT_EQ(CountEnvelopePages(*doc), 1);
+  TEnvelopeAddresses second;
+  second.Delivery = "Carl Brown";
+  AddEnvelopeToDocument(*doc, second);
+  EXPECT_EQ(doc->Edit.LastDoneIndex, 1);
+  EXPECT_EQ(doc->SectionCount(), 3);
+  EXPECT_EQ(CountEnvelopePages(*doc), 2);
+  EXPECT_TRUE(FindSelectedEnvelopes(*doc)) << "the caret stands in the last envelope";
+  doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc->Edit.Selection.SetRange(0, 0, 0, 0);
+  EXPECT_FALSE(FindSelectedEnvelopes(*doc));
+  // A letter page after the envelopes ends the count.
+  Undo(*doc);
+  EXPECT_EQ(CountEnvelopePages(*doc), 1);
+  Undo(*doc);
+  EXPECT_EQ(CountEnvelopePages(*doc), 0);
+}
+
 }  // namespace

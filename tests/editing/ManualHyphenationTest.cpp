@@ -5,6 +5,7 @@
 
 #include "EditingTestSupport.h"
 #include "document/Services.h"
+#include "editing/AttributeQueries.h"
 #include "editing/ManualHyphenation.h"
 #include "support/MessageScript.h"
 
@@ -131,6 +132,48 @@ TEST_F(ManualHyphenationTest, OneUndoPerWordRestoresItsOldHyphens) {
   EXPECT_EQ(Hyphens(*marked, 0), 40) << "the old one came back";
   Redo(*marked);
   EXPECT_EQ(SerializeModel(*marked), after);
+}
+
+// The hyphenation command: the options dialog edits a copy of the document's options in the
+// caret's language; OK applies them as one step, Manual runs manual hyphenation with them and
+// Cancel changes nothing.
+TEST_F(ManualHyphenationTest, TheOptionsDialogAppliesOrStartsManualHyphenation) {
+  struct OptionsDialog : THyphenationOptionsDialog {
+    int32_t EditHyphenationOptions(THyphenationSettings& settings, int32_t language) override {
+      Seen = settings;
+      Language = language;
+      settings = Chosen;
+      return Result;
+    }
+    THyphenationSettings Seen, Chosen{true, false, 720, 3};
+    int32_t Language = 0;
+    int32_t Result = hoCancelled;
+  } dialog;
+  auto doc = MakeDoc({LongText()});
+  const std::string before = SerializeModel(*doc);
+  EditHyphenation(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before) << "the built-in dialog cancels";
+  RegisterHyphenationOptionsDialog(&dialog);
+  EditHyphenation(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before);
+  EXPECT_EQ(dialog.Seen.HyphenationZone, 360);
+  EXPECT_EQ(dialog.Language, GetLanguageAt(*doc, 0, 0));
+  dialog.Result = hoOk;
+  EditHyphenation(*doc);
+  EXPECT_EQ(doc->AutoHyphenation, 1);
+  EXPECT_EQ(doc->HyphenateCaps, 0);
+  EXPECT_EQ(doc->HyphenationZone, 720);
+  EXPECT_EQ(doc->ConsecutiveHyphens, 3);
+  EXPECT_EQ(doc->Edit.LastDoneIndex, 0) << "one undo step";
+  EXPECT_TRUE(Dialog.Words.empty()) << "no manual run";
+  // Manual: the dialog switched automatic hyphenation off; the run offers the words.
+  dialog.Result = hoManual;
+  dialog.Chosen.AutoHyphenate = false;
+  Dialog.CancelAt = 1;
+  EditHyphenation(*doc);
+  EXPECT_EQ(doc->AutoHyphenation, 0);
+  EXPECT_EQ(Dialog.Words.size(), 1u);
+  RegisterHyphenationOptionsDialog(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "EditingTestSupport.h"
 #include "core/Options.h"
+#include "editing/EditingHost.h"
 #include "editing/FieldMarks.h"
 #include "editing/PageNumbering.h"
 #include "editing/SectionCommands.h"
@@ -132,6 +133,70 @@ TEST_F(PageNumbersTest, TheCommandAsksTheDialogAndACancelChangesNothing) {
   EXPECT_EQ(options.PageNumPos, 0);
   EXPECT_EQ(PageFields(Section().HeaderFooter[hfOddHeader]), 1);
   EXPECT_EQ(Alignment(Section().HeaderFooter[hfOddHeader]), 0);
+}
+
+// The page-numbering format command: the dialog sees the caret section's format; a confirmed
+// change is one undo step, an unchanged or cancelled one records nothing.
+TEST_F(PageNumbersTest, TheFormatCommandAppliesAConfirmedChangeAsOneStep) {
+  struct FormatDialog : TPageNumberDialog {
+    bool EditPageNumberFormat(TDoc&, TPageNumbering& numbering) override {
+      Seen = numbering;
+      numbering = Chosen;
+      return Confirm;
+    }
+    TPageNumbering Seen, Chosen{pnUpperRoman, 4};
+    bool Confirm = true;
+  } dialog;
+  const std::string before = Model(*Doc);
+  EXPECT_FALSE(EditPageNumbering(*Doc)) << "the built-in dialog cancels";
+  RegisterPageNumberDialog(&dialog);
+  dialog.Confirm = false;
+  EXPECT_FALSE(EditPageNumbering(*Doc));
+  EXPECT_EQ(Model(*Doc), before);
+  dialog.Confirm = true;
+  EXPECT_TRUE(EditPageNumbering(*Doc));
+  EXPECT_EQ(dialog.Seen.Start, -1) << "the section continued its numbers";
+  EXPECT_EQ(Section().PageNumberFormat, pnUpperRoman);
+  EXPECT_EQ(Section().PageNumberRestart, 4);
+  EXPECT_EQ(Doc->Edit.LastDoneIndex, 0) << "one undo step";
+  EXPECT_FALSE(EditPageNumbering(*Doc)) << "the same format again changes nothing";
+  EXPECT_EQ(Doc->Edit.LastDoneIndex, 0);
+  RegisterPageNumberDialog(nullptr);
+  Undo(*Doc);
+  EXPECT_EQ(Model(*Doc), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window switches header/footer editing on (command 7200).
+TEST_F(PageNumbersTest, HeaderFooterEditingIsSwitchedOnThroughTheMainWindowsCommand) {
+  struct Host final : TEditingHost {
+    void RunModeCommand(TDoc& doc, int32_t command) override {
+      Commands.push_back(command);
+      TEditingHost::RunModeCommand(doc, command);
+    }
+    std::vector<int32_t> Commands;
+  } host;
+  RegisterEditingHost(&host);
+  TPageNumOptions options;
+  options.PageNumPos = 0, options.PageNumAlign = 0, options.FirstPage = true;
+  const bool inserted = InsertPageNumbersAs(*Doc, options);
+  const std::vector<int32_t> first = host.Commands;
+  const bool editing = Doc->IsEditingHeaderFooter();
+  // Already editing: no second switch.
+  host.Commands.clear();
+  const bool again = InsertPageNumbersAs(*Doc, options);
+  const std::vector<int32_t> second = host.Commands;
+  RegisterEditingHost(nullptr);
+  EXPECT_TRUE(inserted);
+  EXPECT_EQ(first, std::vector<int32_t>{kModeHeaderFooter});
+  EXPECT_TRUE(editing);
+  EXPECT_EQ(Doc->EditedHeaderFooter, Section().HeaderFooter[hfOddHeader]);
+  EXPECT_TRUE(again);
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(PageFields(Section().HeaderFooter[hfOddHeader]), 1);
 }
 
 }  // namespace

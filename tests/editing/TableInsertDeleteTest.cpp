@@ -197,6 +197,18 @@ TEST_F(TableInsertDeleteTest, InsertCellsShiftingDown) {
             "[@1000][r1c1@2000]\n"
             "[@1000][r2c1@2000]\n");
   EXPECT_EQ(two->Edit.Selection.Count(), 2);
+  // Two cells side by side above one wide cell: the first takes the wide cell's place, the
+  // second finds no cell after it in that row and gets one at the row's end.
+  auto wide = MakeDoc({"before"});
+  AppendRow(*wide, {1000, 2000}, {"a", "b"});
+  AppendRow(*wide, {2000}, {"w"});
+  AppendPlain(*wide, "after");
+  SelectCells(*wide, {1, 2});
+  RunAndCheckUndo(*wide, args);
+  EXPECT_EQ(TableShape(*wide, 1),
+            "[@1000][@2000]\n"
+            "[a@2000][b@4000]\n"
+            "[w@2000]\n");
 }
 
 TEST_F(TableInsertDeleteTest, ShiftingDownIntoAFullRowUndoesWhatWasDone) {

@@ -120,6 +120,47 @@ TEST_F(TableOfContentsTest, ThreeHeadingsGiveLinkedEntriesWithTheirPagesInOneSte
   EXPECT_EQ(after, before) << FirstDifference(before, after);
 }
 
+// Headings with character formatting, a bookmark of their own, a field and a numbered note: the
+// entries copy their characters with fields and formatting; the bookmark stays on the heading
+// alone and the note is not copied.
+TEST_F(TableOfContentsTest, FormattedHeadingsGiveEntriesWithTheirFieldsButNoSecondBookmarkOrNote) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "formatted-headings.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  const std::string before = SerializeModel(*doc);
+  const size_t notes = Fields(*doc, rtNoteText).size();
+  ASSERT_EQ(notes, 1u);
+  const int32_t mainEnd = doc->StoryEnd(stMain);
+  Caret(*doc, 0, 0);
+  ASSERT_EQ(Insert(*doc), 3);
+  EXPECT_EQ(ParText(*doc, 0), "Introduction<9>1<2>");
+  EXPECT_EQ(ParText(*doc, 1), "Bold details in code<9>1<2>");
+  // No note is copied, and the story of the notes keeps its one paragraph.
+  EXPECT_EQ(Fields(*doc, rtNoteText).size(), notes);
+  EXPECT_EQ(Fields(*doc, rtNoteRef).size(), notes);
+  EXPECT_EQ(doc->StoryEnd(stMain), mainEnd + 3);
+  // Every heading bookmark once, on its heading; "Kept" is the second entry's target.
+  std::map<AnsiString, int> names;
+  for (TField* bookmark : Fields(*doc, rtBookmark)) ++names[bookmark->Text];
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
+  EXPECT_EQ(names.size(), 4u);
+  TField* kept = FindBookmarkByName(*doc, "Kept");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(ParText(*doc, GetFieldRange(*doc, *kept).Start.Par), "Bold details in code<2>");
+  AnsiString target, bookmark, tooltip;
+  const std::vector<TField*> links = Fields(*doc, rtField, fkHyperlink);
+  ASSERT_EQ(links.size(), 3u);
+  ParseHyperlinkInstruction(links[1]->Text, target, bookmark, tooltip);
+  EXPECT_EQ(bookmark, "Kept");
+  // The heading's PAGE field came along inside the third entry.
+  int pageFields = 0;
+  for (TField* field : Fields(*doc, rtField, fkPage)) pageFields += GetFieldRange(*doc, *field).Start.Par == 2;
+  EXPECT_EQ(pageFields, 1);
+  Undo(*doc);
+  const std::string after = SerializeModel(*doc);
+  EXPECT_EQ(after, before) << FirstDifference(before, after);
+}
+
 TEST_F(TableOfContentsTest, RebuildingFromInsideReusesTheHeadingBookmarksAndASecondTableGetsANumber) {
   auto doc = LoadHeadings();
   ASSERT_TRUE(doc);

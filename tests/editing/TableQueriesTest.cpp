@@ -151,3 +151,33 @@ TEST_F(TableQueriesTest, ColumnLimitCountsTheRowsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableQueriesTest, ACaretOnARowEndGoesOnPastCoveredCells) {
+  auto doc = TableDoc(3, 3);
+  // Column 0 merged from row 0 over rows 1 and 2; in row 2 column 1 is covered as well.
+  TTableMap map(*doc, CellPar(3, 0, 0));
+  map.Rows[0].Row->Cells[0].Merged = map.Rows[0].Row->Cells[0].MergeStart = 1;
+  map.Rows[1].Row->Cells[0].Merged = 1;
+  map.Rows[2].Row->Cells[0].Merged = 1;
+  map.Rows[1].Row->Cells[1].Merged = map.Rows[1].Row->Cells[1].MergeStart = 1;
+  map.Rows[2].Row->Cells[1].Merged = 1;
+  struct Case {
+    int32_t From;
+    int32_t To;
+  };
+  const Case cases[] = {
+      {RowEndPar(3, 0), CellPar(3, 1, 1)},  // row 1's first cell is covered
+      {RowEndPar(3, 1), CellPar(3, 2, 2)},  // row 2's first two cells are covered
+      {RowEndPar(3, 2), RowEndPar(3, 2) + 1},  // the last row: the paragraph after the table
+      {CellPar(3, 0, 1), CellPar(3, 0, 1)},  // not a row end: the caret stays
+  };
+  for (const Case& c : cases) {
+    Caret(*doc, c.From, 0);
+    EXPECT_FALSE(SkipRowEndMark(*doc));
+    EXPECT_EQ(doc->Edit.Caret.Par, c.To) << "from paragraph " << c.From;
+  }
+}
+
+}  // namespace

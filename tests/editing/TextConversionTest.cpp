@@ -5,9 +5,11 @@
 #include "EditingTestSupport.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
+#include "core/KeyboardLayouts.h"
 #include "core/Options.h"
 #include "editing/AttributeQueries.h"
 #include "editing/TextConversion.h"
+#include "platform/KeyboardLayouts.h"
 #include "support/MessageScript.h"
 #include "tests/document/DocTestSupport.h"
 
@@ -193,6 +195,8 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
 // Keyboard layouts need the keyboard-layout manager: without it the command names it and
 // changes nothing.
 TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager) {
+  TKeyboardLayouts* const saved = KeyboardLayouts;
+  KeyboardLayouts = nullptr;
   doctest::FailureRecordingHost host;
   RegisterDocHost(&host);
   auto doc = MakeDoc({"ghbdtn"});
@@ -202,8 +206,80 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionNamesTheMissingLayoutManager)
   RegisterDocHost(nullptr);
   EXPECT_EQ(SerializeModel(*doc), before);
   EXPECT_FALSE(CanUndo(*doc));
+  KeyboardLayouts = saved;
   ASSERT_EQ(host.Failures.size(), 1u);
   EXPECT_NE(host.Failures[0].find("keyboard-layout manager"), std::string::npos);
+}
+
+// Two layouts: "us" (1033) types what each key names, "de" (1031, active) types it in capitals
+// through the same keys. Only letters have keys.
+class TwoLayoutKeyboard : public TKeyboardSystem {
+public:
+  explicit TwoLayoutKeyboard(int count) : FCount(count) {}
+  int LayoutCount() override { return FCount; }
+  TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
+  int ActiveLayout() override { return FCount - 1; }
+  bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) override {
+    const char32_t lower = layout == 1 && ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
+    key = {static_cast<uint8_t>(lower), false};
+    return lower >= 'a' && lower <= 'z';
+  }
+  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override {
+    return layout == 1 ? key.KeyCode - 32 : key.KeyCode;
+  }
+  bool ActivateLayout(int layout) override {
+    Activated = layout;
+    return true;
+  }
+  int Activated = -1;
+
+private:
+  int FCount;
+};
+
+// The selection becomes what the same keys give in the layout before the active one, in that
+// layout's language, and that layout becomes active: one undo step. With one layout the command
+// says it needs two and changes nothing; given indexes choose the pair.
+TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayout) {
+  TKeyboardLayouts* const saved = KeyboardLayouts;
+  TwoLayoutKeyboard keyboard(2);
+  TKeyboardLayouts layouts(&keyboard);
+  KeyboardLayouts = &layouts;
+  auto doc = MakeDoc({"HELLO, World"});
+  const std::string before = SerializeModel(*doc);
+  Select(*doc, 0, 0, 0, 12);
+  Convert(*doc, tcKeyboardLayout);
+  EXPECT_EQ(ParText(*doc, 0), "hello, world<2>") << "from the active layout (de) to the one before it (us)";
+  TCharFormat attrs{};
+  GetCommonCharAttrs(*doc, TDocRange{{0, 0, 0, 0}, {0, 12, 0, 0}}, attrs);
+  EXPECT_EQ(attrs[csLanguage], 1033);
+  EXPECT_EQ(keyboard.Activated, 0);
+  EXPECT_EQ(doc->Edit.LastDoneIndex, 0) << "one undo step";
+  Undo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before);
+
+  // Given indexes: from "us" to "de".
+  auto lower = MakeDoc({"quiet"});
+  Select(*lower, 0, 0, 0, 5);
+  const TLayoutConversion given{2, 0, 1};
+  TConvertTextArgs args;
+  args.Conversion = tcKeyboardLayout;
+  args.Value = given.Kind;
+  args.Fifth = &given;
+  ExecuteCommand(*lower, args);
+  EXPECT_EQ(ParText(*lower, 0), "QUIET<2>");
+
+  TwoLayoutKeyboard single(1);
+  TKeyboardLayouts one(&single);
+  KeyboardLayouts = &one;
+  Select(*lower, 0, 0, 0, 5);
+  const std::string plain = SerializeModel(*lower);
+  Convert(*lower, tcKeyboardLayout);
+  KeyboardLayouts = saved;
+  EXPECT_EQ(SerializeModel(*lower), plain);
+  ASSERT_FALSE(Messages.Presenter.Shown.empty());
+  EXPECT_EQ(Messages.Presenter.Shown.back().Text,
+            "The \"convert between keyboard layouts\" operation requires at least two keyboard layouts to be installed.");
 }
 
 }  // namespace

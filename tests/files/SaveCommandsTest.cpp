@@ -636,4 +636,37 @@ TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
   SetCommonDialogProvider(nullptr);
 }
 
+// The Vavuro Ruze: Save writes its own file without a dialog and it keeps its name; Save As
+// writes a copy under a new name, proposed in the format the last selection was saved in, and
+// remembers the chosen format for the next selection while the Vavuro Ruze keeps its name.
+TEST_F(SaveCommands, TheVavuroRuzeSavesToItsOwnFileAndSaveAsWritesACopy) {
+  State.VavuroRuze = true;
+  Doc.FileName = VavuroRuzeFileName();
+  Doc.File.reset();
+  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  EXPECT_TRUE(Has(Data(VavuroRuzeFileName()), "saved text"));
+  EXPECT_TRUE(Dialog.Offered.empty());
+  EXPECT_TRUE(Host.Backups.empty());
+  EXPECT_EQ(Doc.FileName, VavuroRuzeFileName());
+
+  TSaveRecents recents;
+  recents.SelectionFormat = kFormatPlainText;
+  Commands.Recents = &recents;
+  Dialog.Answers = {{"/d/kept.rtf", kFormatRtf}};
+  ASSERT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srSaved);
+  ASSERT_EQ(Dialog.Offered.size(), 1u);
+  EXPECT_EQ(Dialog.Offered[0].Title, "Save Document As");
+  EXPECT_EQ(Dialog.Offered[0].Format, kFormatPlainText);
+  EXPECT_EQ(Dialog.Offered[0].FileName.extension(), ".txt");
+  EXPECT_NE(Dialog.Offered[0].FileName.filename(), VavuroRuzeFileName().filename()) << "a new name";
+  EXPECT_TRUE(Has(Data("/d/kept.rtf"), "saved text"));
+  EXPECT_EQ(Doc.FileName, VavuroRuzeFileName()) << "the Vavuro Ruze keeps its own name";
+  EXPECT_EQ(Doc.File, nullptr) << "and holds no file open";
+  EXPECT_EQ(recents.SelectionFormat, kFormatRtf);
+  // Cancelled: nothing is written and the format stays.
+  Dialog.Answers = {{}};
+  EXPECT_EQ(SaveDocumentAs(Doc, State, Commands, Doc.FileName, true), srCancelled);
+  EXPECT_EQ(recents.SelectionFormat, kFormatRtf);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"
@@ -299,4 +301,34 @@ TEST_F(FontSystemTest, DamagedFontFilesFallBackInsteadOfFailing) {
   EXPECT_EQ(FindFamily(system->EnumerateFamilies(), "Liberation Sanq"), nullptr);
   system->RemovePrivateFontFiles();
   EXPECT_EQ(FindFamily(system->EnumerateFamilies(), "Liberation Sanz"), nullptr);
+}
+
+TEST(FontconfigNotice, AFontAddedToAFontFolderIsNoticedUntilTheFontsAreReadAgain) {
+  testsupport::TempDir home;
+  const fs::path fonts = home / "fonts";
+  fs::create_directories(fonts);
+  const char* saved[] = {getenv("XDG_DATA_HOME"), getenv("XDG_CACHE_HOME"), getenv("FONTCONFIG_FILE")};
+  const std::string savedValues[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+  setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  setenv("FONTCONFIG_FILE", (testsupport::SourceDir() / "fonts.conf").c_str(), 1);
+  auto system = CreateFontconfigFontSystem(kAnsiCharset);
+  EXPECT_FALSE(system->InstalledFontsChanged());
+  ASSERT_EQ(FindFamily(system->EnumerateFamilies(), "Liberation Sanw"), nullptr);
+  // The configuration compares whole seconds with the moment it was loaded.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  testsupport::WriteFileBytes(fonts / "Added.ttf",
+                              RenamedFontCopy("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 'w'));
+  EXPECT_TRUE(system->InstalledFontsChanged());
+  system->Rescan();
+  EXPECT_FALSE(system->InstalledFontsChanged());
+  EXPECT_NE(FindFamily(system->EnumerateFamilies(), "Liberation Sanw"), nullptr);
+  const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME", "FONTCONFIG_FILE"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) {
+      setenv(names[i], savedValues[i].c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
 }

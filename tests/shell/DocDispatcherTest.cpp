@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "core/DataLocations.h"
 #include "core/Shortcuts.h"
@@ -265,6 +266,58 @@ TEST_F(DocDispatcherTest, OneUndoTakesBackAWholeDrop) {
     EXPECT_EQ(doc.ParAt(0)->CharCount(), 0);
     EXPECT_FALSE(CanUndo(doc));
   }
+}
+
+// The reserved name shows the Vavuro Ruze's own document: its window enters the area without a
+// tab or a recent entry and becomes the active one; closing it only hides the window, the
+// document lives on and shows again.
+TEST_F(DocDispatcherTest, TheVavuroRuzeShowsWithoutATabAndClosingHidesIt) {
+  ASSERT_TRUE(dispatcher.OpenPath(Write("a.rtf", "{\\rtf1 Alpha\\par}").string()));
+  TDoc* const other = dispatcher.ActiveDoc();
+  TDoc held(false);
+  held.InitNew();
+  host.VavuroRuze = &held;
+  const size_t recent = OptionsHolder().RecentDocs.Paths().size();
+  EXPECT_TRUE(dispatcher.OpenDocumentFile(kVavuroRuzePath, 7, omOrdinary));
+  EXPECT_EQ(dispatcher.ShownVavuroRuze(), &held);
+  EXPECT_EQ(dispatcher.DocCount(), 1) << "not among the documents with tabs";
+  EXPECT_EQ(dispatcher.Entry(held), nullptr);
+  EXPECT_EQ(dispatcher.ActiveDoc(), &held);
+  EXPECT_EQ(placement.Active, &held);
+  EXPECT_EQ(placement.Captions[&held], "Vavuro Ruze");
+  EXPECT_FALSE(placement.Maximised[&held]) << "shown in normal state";
+  EXPECT_EQ(OptionsHolder().RecentDocs.Paths().size(), recent);
+  // Asked again: only activated.
+  dispatcher.SetActiveDoc(other);
+  EXPECT_FALSE(dispatcher.OpenDocumentFile(kVavuroRuzePath, 7, omOrdinary));
+  EXPECT_EQ(dispatcher.ActiveDoc(), &held);
+  EXPECT_EQ(placement.Added.size(), 2u);
+
+  const int removed = placement.Removed;
+  dispatcher.CloseDocument(held);
+  EXPECT_EQ(dispatcher.ShownVavuroRuze(), nullptr);
+  EXPECT_EQ(placement.Hidden, std::vector<TDoc*>{&held});
+  EXPECT_EQ(placement.Removed, removed) << "the window is not freed";
+  EXPECT_TRUE(host.Closing.empty()) << "the document is not freed";
+  EXPECT_EQ(dispatcher.ActiveDoc(), other);
+  EXPECT_EQ(dispatcher.DocCount(), 1);
+  // Hidden, it can no longer be the active document; shown again it is.
+  dispatcher.SetActiveDoc(&held);
+  EXPECT_EQ(dispatcher.ActiveDoc(), other);
+  EXPECT_TRUE(dispatcher.OpenDocumentFile(kVavuroRuzePath, 7, omOrdinary));
+  EXPECT_EQ(dispatcher.ActiveDoc(), &held);
+  dispatcher.CloseDocument(held);
+}
+
+// Without a clipboard manager the Vavuro Ruze cannot be shown, and the error names what is missing.
+TEST_F(DocDispatcherTest, TheVavuroRuzeNeedsItsProvider) {
+  try {
+    dispatcher.OpenDocumentFile(kVavuroRuzePath, 7, omOrdinary);
+    FAIL() << "shown without a provider";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("clipboard manager"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(dispatcher.ShownVavuroRuze(), nullptr);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhen
 // The page dialog answers with a right margin and an "Apply to" choice.
 class TPageDialog final : public IFileCommandDialogs {
 public:
-  bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo) override {
+  bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>&) override {
     page.Right = 2000;
     applyTo = Choice;
     return true;

@@ -2,10 +2,13 @@
 // Safe Copies and the emergency close after a failed sensitive operation.
 #include "shell/IdleWork.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/Messages.h"
+#include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "core/OverusedWordsData.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Par.h"
@@ -90,6 +93,71 @@ TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDoc
   work.Timer(mtSpellingIcon);
   work.Timer(mtSpellingIcon);
   EXPECT_EQ(work.SpellingAnimation(), 0);
+}
+
+TEST_F(IdleWorkTest, TimerTwelveCallsTheInstalledHookUntilItIsRemovedOrTheProgramEnds) {
+  struct EndingHost : IIdleHost {
+    bool Ending = false;
+    bool Terminating() override { return Ending; }
+  } host;
+  TIdleWork work{commands, dispatcher, host};
+  int calls = 0;
+  work.Timer(mtHook);  // nothing installed
+  work.SetTimerHook([&calls] { ++calls; });
+  work.Timer(mtHook);
+  work.Timer(mtHook);
+  work.Timer(mtSpellingIcon);
+  EXPECT_EQ(calls, 2);
+  host.Ending = true;
+  work.Timer(mtHook);
+  EXPECT_EQ(calls, 2) << "not while the program ends";
+  host.Ending = false;
+  work.SetTimerHook(nullptr);
+  work.Timer(mtHook);
+  EXPECT_EQ(calls, 2);
+  const auto period = std::find_if(std::begin(kMainTimers), std::end(kMainTimers),
+                                   [](const TMainTimerPeriod& timer) { return timer.Id == mtHook; });
+  ASSERT_NE(period, std::end(kMainTimers)) << "the window runs timer 12";
+  EXPECT_EQ(period->Milliseconds, 150);
+}
+
+TEST_F(IdleWorkTest, TheFontCacheTimerAlsoLooksForChangedFonts) {
+  struct FontHost : IIdleHost {
+    std::string Calls;
+    void SortFontCache() override { Calls += "sort "; }
+    void CheckInstalledFonts() override { Calls += "check "; }
+  } host;
+  TIdleWork work{commands, dispatcher, host};
+  work.Timer(mtPagination);
+  work.Timer(mtHook);
+  EXPECT_EQ(host.Calls, "");
+  work.Timer(mtFontCache);
+  EXPECT_EQ(host.Calls, "sort check ");
+}
+
+TEST_F(IdleWorkTest, TheStoredWordUsageDataIsParsedAfterFiveIdleSecondsWhileZidadUvudIsOn) {
+  TLangCustomData record;
+  record.Lang = 9;
+  record.Lists = {"go,goes,went\r\n", "", "", ""};
+  TOverusedWordsOptions& stored = Options().OverusedWords;
+  stored.RawCustomData = EncodeLangCustomData({record});
+  stored.HaveRawCustomData = true;
+  TOverusedWordsStore usage(stored);
+  idle.SetWordUsageData(&usage);
+  Options().Edit.ZidadUvud = true;
+  Now += 4000;
+  idle.IdleHandler();
+  EXPECT_TRUE(usage.RawDataPending()) << "idle for four seconds only";
+  Options().Edit.ZidadUvud = false;
+  Now += 2000;
+  idle.IdleHandler();
+  EXPECT_TRUE(usage.RawDataPending()) << "not while Zidad Uvud is off";
+  Options().Edit.ZidadUvud = true;
+  idle.IdleHandler();
+  EXPECT_FALSE(usage.RawDataPending());
+  EXPECT_EQ(usage.GetOverusedWordsLangData(9).CustomFamilies, (std::vector<AnsiString>{"go,goes,went"}));
+  idle.SetWordUsageData(nullptr);
+  stored = TOverusedWordsOptions();
 }
 
 TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen) {

@@ -184,6 +184,27 @@ TEST_F(NavigationCommandsTest, NoteNavigationFromTheTextAndWithinTheNotes) {
   EXPECT_EQ(ComparePositions(doc.Edit.Caret, before), 0);
 }
 
+// Footnotes and endnotes with automatic marks at the caret, one step each; from inside a note the
+// command goes back to its reference instead of inserting.
+TEST_F(NavigationCommandsTest, NoteCommandsInsertAtTheCaretAndLeadBackFromANote) {
+  TDoc& doc = Open("i.rtf", "{\\rtf1\\ansi Text here\\par}");
+  CaretAt(doc, 0, 4);
+  commands.ExecuteCommand(5051);
+  ASSERT_EQ(GetNotes(doc, stFootnotes).size(), 1u);
+  EXPECT_EQ(doc.StoryOfPar(doc.Edit.Caret.Par), stFootnotes) << "the caret goes into the note";
+  const TField* reference = GetNotes(doc, stFootnotes)[0]->Reference;
+  ASSERT_NE(reference, nullptr);
+  const int32_t done = doc.Edit.LastDoneIndex;
+  commands.ExecuteCommand(5052);
+  EXPECT_EQ(doc.Edit.LastDoneIndex, done) << "nothing inserted from inside a note";
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, reference->Start), 0);
+  commands.ExecuteCommand(5052);
+  EXPECT_EQ(GetNotes(doc, stEndnotes).size(), 1u);
+  Undo(doc);
+  EXPECT_EQ(GetNotes(doc, stEndnotes).size(), 0u);
+  EXPECT_EQ(GetNotes(doc, stFootnotes).size(), 1u);
+}
+
 // The note options dialog answers with its result, a roman footnote format and the whole
 // document.
 class NoteOptionsHost final : public INavigationHost {

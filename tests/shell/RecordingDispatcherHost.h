@@ -17,6 +17,10 @@ public:
     Maximised[&doc] = maximise;
   }
   void ActivateDocWindow(TDoc& doc) override { Active = &doc; }
+  void HideDocWindow(TDoc& doc) override {
+    Hidden.push_back(&doc);
+    Captions.erase(&doc);
+  }
   void SetDocCaption(TDoc& doc, const std::string& caption) override { Captions[&doc] = caption; }
   void RemoveDocWindow(TDoc& doc) override {
     if (OnRemove) OnRemove(doc);
@@ -34,6 +38,7 @@ public:
   std::map<TDoc*, std::string> Captions;
   TDoc* Active = nullptr;
   int Removed = 0;
+  std::vector<TDoc*> Hidden;
   std::function<void(TDoc&)> OnRemove;  // sees the document as its window goes
 };
 
@@ -71,6 +76,8 @@ public:
     return !Password.empty();
   }
   bool QueryCloseDoc(TDoc&) override { return AllowClose; }
+  TDoc& VavuroRuzeDocument() override { return VavuroRuze ? *VavuroRuze : IDocDispatcherHost::VavuroRuzeDocument(); }
+  TDoc* VavuroRuze = nullptr;
   void ProjectChanged() override {}
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
   void PostQuit() override { Quit = true; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ public:
     uint8_t Key;
   };
   void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  void RemoveTypedKey(TDoc&, const TDocRange& key) override { RemovedKeys.push_back(key); }
+  std::vector<TDocRange> RemovedKeys;
   void InsertSymbol(TDoc&, int32_t code, const AnsiString& font, uint8_t kind) override {
     Symbols.push_back({code, kind});
     SymbolFonts.push_back(font);
@@ -217,6 +220,12 @@ public:
   void ShowStatusMessage(const AnsiString& text) override { Status.push_back(text); }
   void EndStatusMessage() override { Status.clear(); }
   void HoverActivateDocTab() override { ++TabHovers; }
+  bool SidePanelTakesWheel(TDoc&, const TWheelMessage& message) override {
+    WheelsOffered.push_back(message.Delta);
+    return PanelTakesWheel;
+  }
+  std::vector<int32_t> WheelsOffered;
+  bool PanelTakesWheel = false;
   int TabHovers = 0;
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override { Symbols.push_back({fontName, code}); }
   std::vector<std::pair<AnsiString, int32_t>> Symbols;
@@ -244,6 +253,12 @@ public:
   void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
   void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
   bool PopupShown(TDoc&) const override { return PopupOpen; }
+  bool ClipChooserKey(TDoc&, TDocRange& key) const override {
+    if (!PopupOpen || !ClipKey) return false;
+    key = *ClipKey;
+    return true;
+  }
+  std::optional<TDocRange> ClipKey;  // the clip chooser's key while the pop-up is open
   bool MisspelledAtCaret(TDoc&, TSpellingFinding& finding) override {
     finding = Spelling;
     return Spelling.Problem != spNone;

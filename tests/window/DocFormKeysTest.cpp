@@ -2,13 +2,18 @@
 // keystroke sounds, characters typed by their code, input-method characters and the Esc chain.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <string>
 
 #include "DocFormFixture.h"
 #include "core/Options.h"
 #include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditingStartUp.h"
+#include "editing/EditingTestSupport.h"
+#include "editing/UndoHistory.h"
 #include "window/CharByCode.h"
 
 namespace windowtest {
@@ -357,6 +362,45 @@ TEST_F(OwnKeysTest, EnterInAShownPopUpListAcceptsItsEntry) {
   EXPECT_TRUE(Form().KeyDown({vkReturn, 0, false}));
   EXPECT_EQ(Helpers.Accepted, 1);
   EXPECT_TRUE(Editing.RowsBelow.empty());
+}
+
+// Esc with the clip chooser shown removes the typed clip key and closes the chooser; nothing else
+// of the Esc chain runs. Without a key (the Zidad Uvud list) Esc only closes the list.
+TEST_F(KeysTest, EscRemovesTheClipChoosersKeyAndClosesIt) {
+  Helpers.PopupOpen = true;
+  Helpers.ClipKey = TDocRange{TDocPos{0, 1, 0, 0}, TDocPos{0, 4, 0, 0}};
+  Shell.IsFullScreen = true;
+  Form().KeyDown({vkEscape, 0, false});
+  ASSERT_EQ(Editing.RemovedKeys.size(), 1u);
+  EXPECT_EQ(Editing.RemovedKeys[0].Start.Char, 1);
+  EXPECT_EQ(Editing.RemovedKeys[0].End.Char, 4);
+  EXPECT_FALSE(Helpers.PopupOpen);
+  EXPECT_TRUE(Shell.Commands.empty()) << "full screen stays";
+  Helpers.PopupOpen = true;
+  Helpers.ClipKey.reset();
+  Form().KeyDown({vkEscape, 0, false});
+  EXPECT_EQ(Editing.RemovedKeys.size(), 1u);
+  EXPECT_FALSE(Helpers.PopupOpen);
+  Shell.IsFullScreen = false;
+}
+
+// The removal of a typed key is no step of its own: one undo takes back the typing and the
+// removal together.
+TEST_F(KeysTest, ARemovedTypedKeyLeavesNoUndoStepOfItsOwn) {
+  StartEditing();
+  RegisterWindowEditing(nullptr);
+  TDoc& doc = *Doc;
+  doc.Edit.Caret = TDocPos{0, 4, 0, 0};
+  doc.Edit.Selection.SetRange(0, 4, 0, 4);
+  for (const char c : std::string(" *abc")) Type(static_cast<uint8_t>(std::toupper(c)), static_cast<uint8_t>(c));
+  ASSERT_EQ(edittest::ParText(doc, 0), "text *abc<2>");
+  const int32_t steps = doc.Edit.LastDoneIndex;
+  WindowEditing().RemoveTypedKey(doc, TDocRange{TDocPos{0, 5, 0, 0}, TDocPos{0, 9, 0, 0}});
+  EXPECT_EQ(edittest::ParText(doc, 0), "text <2>");
+  Undo(doc);
+  EXPECT_LT(doc.Edit.LastDoneIndex, steps) << "the typing went with the removal";
+  EXPECT_EQ(edittest::ParText(doc, 0).find("*abc"), std::string::npos) << edittest::ParText(doc, 0);
+  RegisterWindowEditing(&Editing);
 }
 
 }  // namespace

@@ -164,5 +164,86 @@ TEST_F(ObjectDragsTest, ARowBottomDraggedSetsItsHeightAndAnAutomaticHeightSurviv
   EXPECT_LT(row->RowHeight, -600);
 }
 
+
+TEST_F(ObjectDragsTest, TheTablesResizeHandleScalesEveryBoundaryAndAnUnmovedReleaseChangesNothing) {
+  // A page of 80 characters' width: room for the table to grow.
+  SetPage(Doc->SectionAt(0), 20, 80);
+  Par("before");
+  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
+  TTableRow* second = Row({{"cccc"}, {"dddd"}}, {1440, 2880});
+  Par("after");
+  Show();
+  TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
+  ASSERT_NE(cell, nullptr);
+  auto* table = static_cast<TTableBox*>(cell->EnclosingTable());
+  ASSERT_NE(table, nullptr);
+  // The press as the hit test reports it on a handle, at the table's bottom-right corner.
+  TDocHitInfo hit;
+  hit.TableBox = table;
+  hit.OnResizeHandle = true;
+  int32_t tx = 0, ty = 0;
+  table->PointToDoc(tx, ty);
+  const TPoint corner =
+      Form().DocToWindowPoint({tx + table->ViewCellBounds.Right, ty + table->ViewCellBounds.Bottom});
+  ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
+  EXPECT_TRUE(Form().Mouse().DraggingTablePart);
+  // 96 pixels wider: one inch on a table two inches wide, every boundary by 3/2.
+  Form().MouseMove(Message({corner.X + 96, corner.Y}, mkLButton));
+  Form().LButtonUp(Message({corner.X + 96, corner.Y}, 0));
+  EXPECT_FALSE(Form().Mouse().DraggingTablePart);
+  const int32_t right = first->Cells[1].RightBoundary;
+  EXPECT_NEAR(right, 4320, 80);
+  EXPECT_NEAR(first->Cells[0].RightBoundary, right / 2, 40) << "the cells keep their proportions";
+  EXPECT_EQ(second->Cells[1].RightBoundary, right);
+  Undo(*Doc);
+  EXPECT_EQ(first->Cells[1].RightBoundary, 2880);
+  // Released where pressed (the boxes are new after the undo): nothing is recorded.
+  TCellBox* again = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
+  ASSERT_NE(again, nullptr);
+  hit.TableBox = static_cast<TTableBox*>(again->EnclosingTable());
+  const size_t steps = UndoHistory(*Doc).Operations.size();
+  ASSERT_TRUE(Form().StartTableDrag(hit, corner, mkLButton));
+  Form().LButtonUp(Message(corner, 0));
+  EXPECT_EQ(UndoHistory(*Doc).Operations.size(), steps);
+  EXPECT_EQ(first->Cells[1].RightBoundary, 2880);
+}
+
+
+// The move handle takes the table to the right only as far as its column lets it: its right
+// edge stops at the column's right edge, however far the mouse goes.
+TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
+  SetPage(Doc->SectionAt(0), 20, 80);
+  Par("before");
+  TTableRow* first = Row({{"aaaa"}, {"bbbb"}}, {1440, 2880});
+  TTableRow* second = Row({{"cccc"}, {"dddd"}}, {1440, 2880});
+  Par("after");
+  Show();
+  TCellBox* cell = Hit(mousetest::CharBoundaryPoint(Form(), *Doc, 1, 1)).CellBox;
+  ASSERT_NE(cell, nullptr);
+  auto* table = static_cast<TTableBox*>(cell->EnclosingTable());
+  ASSERT_NE(table, nullptr);
+  TBox* column = table->EnclosingColumnBox();
+  ASSERT_NE(column, nullptr);
+  // The boxes are laid out anew by the drag: what the test needs of them is taken now.
+  const int32_t columnWidth = column->Width(), inset = column->Insets.Left;
+  TDocHitInfo hit;
+  hit.TableBox = table;
+  hit.OnMoveHandle = true;
+  int32_t tx = 0, ty = 0;
+  table->PointToDoc(tx, ty);
+  const TPoint handle = Form().DocToWindowPoint({tx + table->ViewCellBounds.Left, ty + table->ViewCellBounds.Top});
+  ASSERT_TRUE(Form().StartTableDrag(hit, handle, mkLButton));
+  Form().MouseMove(Message({handle.X + 2000, handle.Y}, mkLButton));
+  Form().LButtonUp(Message({handle.X + 2000, handle.Y}, 0));
+  // The table's right edge (its cells start at the column's left inset) reaches the column's
+  // right edge and goes no further.
+  const int32_t right = inset + first->LeftEdge + 2880;
+  EXPECT_LE(right, columnWidth + 15) << "within a pixel of the column's edge";
+  EXPECT_GE(right, columnWidth - 150) << "the table went all the way";
+  EXPECT_EQ(second->LeftEdge, first->LeftEdge) << "every row moves";
+  Undo(*Doc);
+  EXPECT_EQ(first->LeftEdge, 0);
+}
+
 }  // namespace
 }  // namespace windowtest

@@ -285,5 +285,19 @@ TEST_F(LinkTest, ThePageGapAsksToHideOrShowWhiteSpace) {
   EXPECT_EQ(Form().HintAt(p).AskAgainAfter, 200);
 }
 
+// The side panel under the pointer is asked first: a turn it takes does not scroll the
+// document, and one it leaves does.
+TEST_F(WheelTest, ASidePanelUnderThePointerTakesTheTurnFirst) {
+  Shell.PanelTakesWheel = true;
+  Wheel(-120);
+  EXPECT_EQ(ScrollY(), 400);
+  Wheel(120, mkControl);
+  EXPECT_TRUE(Shell.Commands.empty()) << "no zoom either";
+  EXPECT_EQ(Shell.WheelsOffered, (std::vector<int32_t>{-120, 120}));
+  Shell.PanelTakesWheel = false;
+  Wheel(-120);
+  EXPECT_EQ(ScrollY(), 448);
+}
+
 }  // namespace
 }  // namespace windowtest

@@ -127,6 +127,45 @@ TEST(RtfLists, DamagedListTables) {
   EXPECT_EQ(rtftest::Chars(*run.Document.ParAt(0)), "ab");
 }
 
+// An override numbered 0 counts as 1, yet the paragraphs that name it by 0 are in its list;
+// without such an override "\ls0" names no list.
+TEST(RtfLists, AnOverrideNumberedZeroKeepsTheParagraphsThatNameIt) {
+  struct TCase {
+    const char* Override;
+    const char* Body;
+    bool Listed;
+  };
+  const TCase cases[] = {
+      {"{\\listoverride\\listid7\\listoverridecount0\\ls0}", "\\ls0 a", true},
+      {"{\\listoverride\\listid7\\listoverridecount0\\ls0}", "\\ls1 a", true},
+      {"{\\listoverride\\listid7{\\lfolevel\\listoverridestartat\\levelstartat4}\\ls0}", "\\ls0 a", true},
+      {"{\\listoverride\\listid7\\listoverridecount0\\ls1}", "\\ls0 a", false},
+      {"{\\listoverride\\listid8\\listoverridecount0\\ls0}", "\\ls0 a", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Override) + c.Body);
+    TRtfRun run(std::string("{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+                            "{\\*\\listoverridetable") + c.Override + "}\\pard" + c.Body + "\\par}");
+    ASSERT_TRUE(run.Ok);
+    const int32_t list = run.Document.ParAt(0)->Format[psList];
+    if (!c.Listed) {
+      EXPECT_TRUE(list == 0 || list == kUndefined) << list;
+      continue;
+    }
+    ASSERT_EQ(run.Document.ListCount(), 1);
+    EXPECT_EQ(list, static_cast<int32_t>(run.Document.ListAt(0)->Handle));
+  }
+  // A style that names no list stays out of the override numbered 0.
+  TRtfRun styled("{\\rtf1\\ansi{\\stylesheet{\\s1 Body;}}"
+                 "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+                 "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls0}}"
+                 "\\pard\\s1 plain\\par\\pard\\s1\\ls0 listed\\par}");
+  ASSERT_TRUE(styled.Ok);
+  const int32_t plain = styled.Document.ParAt(0)->Format[psList];
+  EXPECT_TRUE(plain == 0 || plain == kUndefined) << plain;
+  EXPECT_EQ(styled.Document.ParAt(1)->Format[psList], static_cast<int32_t>(styled.Document.ListAt(0)->Handle));
+}
+
 // List groups outside their tables (a list, an override, an override table standing in the body)
 // are read as such, but their text and formatting never reach the document.
 TEST(RtfLists, ListGroupsOutsideTheirTablesKeepTheirTextOut) {

@@ -27,10 +27,6 @@ namespace {
 // Files whose extracted text is not expected to match, each with the reason.
 const std::map<std::string, std::string> kExceptions = {
     {"image.rtf", "the other program refuses the file (hex picture data after \\bin), so there is no text to compare"},
-    // List labels: what the reader or the other program does differently.
-    {"testRTFJapanese.rtf", "paragraphs name list override 0 (\\ls0), but an override's number is at least 1 (its "
-                            "\\ls0 is read as 1), so this reader gives them no list; the other program numbers them "
-                            "(1., 2., white bullet)"},
     {"table_simple.rtf", "rows that define one cell but end four: this reader adds the missing cell definitions and "
                          "keeps all four cells, the other program keeps only the first cell of each row"},
     {"table_nested_malformed_itap.rtf", "nesting levels that skip a level: the other program drops the whole table, "
@@ -45,6 +41,7 @@ const std::map<std::string, std::pair<std::u16string, std::u16string>> kOwnBulle
     {"list_complex.rtf", {u"o", u"\u25AA"}},               // "o" in Courier New
     {"testRTFListLibreOffice.rtf", {u"\u2013", u"\u2022"}},  // an en dash in OpenSymbol
     {"testRTFTIKA_2899.rtf", {u"\uF0B7", u"\u2022"}},        // the bullet of the Symbol font
+    {"testRTFJapanese.rtf", {u"\uF0FC", u"\u25E6"}},         // a Wingdings character
 };
 
 std::string ExpectedText(const fs::path& file) {

@@ -875,6 +875,9 @@ TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolFie
   EXPECT_EQ(symbols->FavoriteLines(), "DejaVu Sans\t937");
   QTest::mouseClick(symbols->HexRadBtn, Qt::LeftButton);
   EXPECT_EQ(symbols->CodeEdt->text(), QStringLiteral("3a9"));
+  const QRect favorite = symbols->FavCharMap->CellRect(0);
+  EXPECT_EQ(symbols->FavCharMap->CellHint(favorite.center()), QStringLiteral("DejaVu Sans (3a9)")) << "the favourite's hint";
+  EXPECT_EQ(symbols->FavCharMap->CellHint(symbols->FavCharMap->CellRect(3).center()), QString()) << "no favourite there";
   EXPECT_TRUE(symbols->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/insert-symbol.png")));
   QTest::mouseClick(symbols->DecRadBtn, Qt::LeftButton);
   EXPECT_EQ(symbols->CodeEdt->text(), QStringLiteral("937"));

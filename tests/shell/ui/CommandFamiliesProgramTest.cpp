@@ -42,48 +42,11 @@
 #include "window/DocForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
+#include "shell/ui/CommandProgramFixture.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
-
-class CommandFamiliesProgramTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    testsupport::UseAsHome(home);
-    app = std::make_unique<QApplication>(gArgc, gArgv);
-    ASSERT_TRUE(Startup({"-dls", "-dss"}));
-    SetMessagePresenter(&presenter);
-    MainForm().resize(1000, 700);
-    MainForm().show();
-    QTest::qWait(50);
-  }
-  void TearDown() override {
-    SetMessagePresenter(nullptr);
-    Shutdown();
-    app.reset();
-  }
-  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
-
-  testsupport::TempDir home;
-  std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
-};
-
-// Answers the next modal dialog of type Form: fill sets its controls, then OK or Cancel.
-template <typename Form>
-void AnswerNextDialog(bool ok, std::function<void(Form&)> fill, bool* shown) {
-  QTimer::singleShot(0, [=] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    ASSERT_NE(form, nullptr);
-    *shown = true;
-    if (fill) fill(*form);
-    form->DlgButtons()->Buttons[ok ? dbkOK : dbkCancel]->Click();
-  });
-}
+using namespace programtest;
 
 TEST_F(CommandFamiliesProgramTest, DocumentPropertiesChangesTheDocumentOnlyAfterOk) {
   TDoc* doc = Documents().ActiveDoc();
@@ -239,11 +202,6 @@ TEST_F(CommandFamiliesProgramTest, AFailedSensitiveOperationClosesItsDocumentFro
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_NE(presenter.Shown[0].Text.find("raised while executing sensitive operation"), std::string::npos);
   EXPECT_FALSE(MainForm().isMinimized()) << "the main window is restored";
-}
-
-void SaveShot(const char* name) {
-  QImage shot = MainForm().grab().toImage();
-  EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
 }
 
 std::string Paragraphs(const std::string& word, int count) {

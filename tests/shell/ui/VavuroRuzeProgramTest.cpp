@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/MessageServices.h"
@@ -15,12 +16,16 @@
 #include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "files/SaveCommands.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "ProgramTestSupport.h"
 #include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
 
@@ -64,6 +69,61 @@ TEST_F(VavuroRuzeProgramTest, AnAppendedSelectionPastesIntoAnotherWindowUntilEmp
   commands.ExecuteCommand(3460);
   EXPECT_FALSE(commands.IsCommandEnabled(3480));
   EXPECT_FALSE(commands.IsCommandEnabled(3460));
+}
+
+// Command 6400 shows the Vavuro Ruze in a window of its own in the document area (no tab of its
+// own, checked in the menus), Save writes its own file, and 6400 again hides the window while
+// the collection stays for pasting.
+TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAgain) {
+  TCommandDispatcher& commands = CommandDispatcher();
+  TDoc& source = NewDocument(u"Gathered words stay behind");
+  source.Edit.Selection.SetRange(0, 0, 0, 14);
+  source.Edit.Caret = TDocPos{0, 14, 0, 0};
+  commands.ExecuteCommand(3440);
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  const int open = documents.DocCount();
+  EXPECT_FALSE(CommandManager().IsCommandChecked(6400));
+
+  commands.ExecuteCommand(6400);
+  QTest::qWait(50);
+  TDoc* held = documents.ShownVavuroRuze();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(documents.ActiveDoc(), held);
+  EXPECT_EQ(documents.DocCount(), open) << "no tab of its own";
+  TDocFormWidget* widget = DocFormWidgetOf(*held);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_EQ(widget->mdiArea(), &MainForm().MdiArea());
+  EXPECT_EQ(widget->windowTitle(), QStringLiteral("Vavuro Ruze"));
+  EXPECT_TRUE(CommandManager().IsCommandChecked(6400));
+  EXPECT_FALSE(commands.IsCommandEnabled(3480)) << "never pasted into itself";
+  EXPECT_EQ(FirstParagraph(*held), "Gathered words");
+  ASSERT_TRUE(MainForm().StatusValues);
+  EXPECT_TRUE(MainForm().StatusValues().IsVavuroRuzeDoc) << "the status bar never calls it modified";
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/vavuro-ruze-window.png")));
+
+  commands.ExecuteCommand(180);
+  const std::filesystem::path file = VavuroRuzeFileName();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_NE(testsupport::ReadFileBytes(file).find("Gathered words"), std::string::npos);
+  EXPECT_EQ(held->FileName, file) << "it keeps its own name";
+  EXPECT_EQ(held->Modified, 0);
+
+  commands.ExecuteCommand(6400);
+  QTest::qWait(20);
+  EXPECT_EQ(documents.ShownVavuroRuze(), nullptr);
+  EXPECT_FALSE(widget->isVisible());
+  EXPECT_EQ(widget->mdiArea(), nullptr);
+  ASSERT_NE(documents.ActiveDoc(), nullptr);
+  EXPECT_NE(documents.Entry(*documents.ActiveDoc()), nullptr) << "one of the open documents is the active one again";
+  EXPECT_FALSE(CommandManager().IsCommandChecked(6400));
+  EXPECT_TRUE(commands.IsCommandEnabled(3480)) << "the collection stays";
+  // Shown once more, the same window comes back.
+  commands.ExecuteCommand(6400);
+  QTest::qWait(20);
+  EXPECT_EQ(documents.ShownVavuroRuze(), held);
+  EXPECT_EQ(DocFormWidgetOf(*held), widget);
+  EXPECT_TRUE(widget->isVisible());
 }
 
 }  // namespace

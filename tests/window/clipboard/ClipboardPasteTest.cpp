@@ -13,6 +13,8 @@
 #include "editing/EditingTestSupport.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
+#include "editing/TableTestSupport.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
 #include "support/TestSupport.h"
@@ -177,6 +179,35 @@ TEST_F(ClipboardPasteTest, AnotherProgramsRtfPastesWithTheTextTheFileOpensWith) 
     }
   }
   Options().Edit.WiseCutPaste = wise;
+}
+
+// Whole rows of a table copied and pasted at an empty paragraph: the table arrives with every
+// row and its row ends, and the paragraph it went into follows it.
+TEST_F(ClipboardPasteTest, RowsPastedAtAnEmptyParagraphKeepTheirLastRowEnd) {
+  auto source = tabletest::TableDoc(2, 3);
+  const int32_t lastEnd = tabletest::RowEndPar(3, 1);
+  source->Edit.Selection.SetRange(tabletest::CellPar(3, 0, 0), 0, lastEnd, source->ParAt(lastEnd)->CharCount());
+  ASSERT_TRUE(CopyToClipboard(*source));
+  for (const char* before : {"", "text"}) {
+    auto target = before[0] ? MakeDoc({before, ""}) : MakeDoc({""});
+    const int32_t at = target->StoryEnd(stMain);
+    target->Edit.Caret = TDocPos{at, 0, 0, 0};
+    target->Edit.Selection.SetRange(at, 0, at, 0);
+    PasteFromClipboard(*target);
+    const TTableMap map(*target, at);
+    ASSERT_TRUE(map.Valid()) << before;
+    ASSERT_EQ(map.RowCount(), 2) << before;
+    for (int32_t row = 0; row < 2; ++row) {
+      ASSERT_EQ(map.Rows[static_cast<size_t>(row)].CellCount(), 3) << before << " row " << row;
+      EXPECT_TRUE(target->IsRowEndPar(map.Rows[static_cast<size_t>(row)].End)) << before << " row " << row;
+    }
+    EXPECT_EQ(ParText(*target, map.CellRange(1, 2).Start.Par), "r1c2<4>") << before;
+    // After the table: the empty paragraph it went into.
+    const int32_t after = map.Rows[1].End + 1;
+    ASSERT_LE(after, target->StoryEnd(stMain)) << before << " the paragraph after the table";
+    EXPECT_FALSE(target->IsTablePar(after));
+    EXPECT_EQ(ParText(*target, after), "<2>") << before;
+  }
 }
 
 }  // namespace

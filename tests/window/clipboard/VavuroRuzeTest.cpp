@@ -166,6 +166,32 @@ TEST_F(VavuroRuzeTest, ThreeOfFiveColumnsCopyAsATableOfThoseColumns) {
   EXPECT_EQ(TTableMap(*doc, tabletest::CellPar(5, 0, 0)).Rows[0].CellCount(), 5);
 }
 
+// Whole rows gathered into the (empty) Vavuro Ruze and pasted from it at an empty paragraph:
+// the table keeps every row with its row end.
+TEST_F(VavuroRuzeTest, GatheredRowsKeepTheirLastRowEnd) {
+  auto doc = tabletest::TableDoc(2, 3);
+  const int32_t lastEnd = tabletest::RowEndPar(3, 1);
+  doc->Edit.Selection.SetRange(tabletest::CellPar(3, 0, 0), 0, lastEnd, doc->ParAt(lastEnd)->CharCount());
+  Manager.GetVavuroRuze().AddSelection(*doc);
+  const auto checkTable = [](TDoc& target, int32_t at, const char* where) {
+    const TTableMap map(target, at);
+    ASSERT_TRUE(map.Valid()) << where;
+    ASSERT_EQ(map.RowCount(), 2) << where;
+    for (int32_t row = 0; row < 2; ++row) {
+      EXPECT_EQ(map.Rows[static_cast<size_t>(row)].CellCount(), 3) << where << " row " << row;
+      EXPECT_TRUE(target.IsRowEndPar(map.Rows[static_cast<size_t>(row)].End)) << where << " row " << row;
+    }
+  };
+  TDoc& held = Manager.GetVavuroRuze().Document();
+  checkTable(held, held.StoryStart(stMain), "gathered");
+  auto into = MakeDoc({""});
+  into->Edit.Caret = {0, 0, 0, 0};
+  into->Edit.Selection.SetRange(0, 0, 0, 0);
+  TPasteVavuroRuzeArgs args;
+  ExecuteCommand(*into, args);
+  checkTable(*into, 0, "pasted");
+}
+
 TEST_F(VavuroRuzeTest, WhatIsCopiedFromItselfIsNotCollectedAgainAndAnUnchangedClipboardIsNotOpened) {
   Manager.VavuroRuzeCollecting = true;
   Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"first")}});

@@ -18,6 +18,7 @@ namespace {
 class RecordingEditing : public TWindowEditing {
 public:
   void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  void RemoveTypedKey(TDoc&, const TDocRange&) override {}
   void InsertSymbol(TDoc&, int32_t code, const AnsiString&, uint8_t) override { Codes.push_back(code); }
   bool FindFontForChar(TDoc&, int32_t, AnsiString& font) override {
     font = "Font";

@@ -1,0 +1,79 @@
+#pragma once
+// The word-usage data of the languages: per primary language, the families of inflected forms and
+// the groups of words that sound alike (built in, and the user's own), the repeated word pairs not
+// worth reporting and the words the user does not want. The option store keeps one object per
+// language, made on first request; the user's lists come from the stored "LangCustomData" value,
+// which is parsed once and written back unchanged while nobody asked for the data. The program
+// carries no built-in families or homophones for any language, so those lists start empty.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+
+struct TOverusedWordsOptions;
+
+// Words with the line of their family or group, sorted by the language's comparison.
+struct TWordIndexEntry {
+  AnsiString Word;
+  int32_t Line = 0;
+};
+using TWordIndex = std::vector<TWordIndexEntry>;
+
+class TOverusedWordsLangData {
+public:
+  explicit TOverusedWordsLangData(uint32_t language) : Language(language) {}
+
+  uint32_t Language;
+  std::vector<AnsiString> InflectedFamilies;  // one family per line, forms separated by ","
+  TWordIndex InflectedIndex;
+  TWordIndex HomophoneIndex;                  // the group lines themselves are not kept
+  std::vector<AnsiString> CustomFamilies;
+  std::vector<AnsiString> CustomHomophones;
+  TWordIndex CustomFamilyIndex;
+  TWordIndex CustomHomophoneIndex;
+  std::vector<AnsiString> IgnoredPairs;       // sorted; "word,word" lines
+  std::vector<AnsiString> UnwantedWords;      // sorted
+  AnsiString DefaultIgnoredPairs;
+
+  // The custom indexes again from the custom lists; family lines sharing a form become one line.
+  void BuildCustomIndexes();
+  // Equal under the language's comparison, case ignored.
+  bool SameWord(const AnsiString& a, const AnsiString& b) const;
+  // A and B share a family or group of the index (every entry equal to either counts).
+  bool InSameGroup(const AnsiString& a, const AnsiString& b, const TWordIndex& index) const;
+
+  // Sorts an index or a list by the language's comparison.
+  void SortIndex(TWordIndex& index) const;
+  void SortList(std::vector<AnsiString>& list) const;
+  int Compare(const AnsiString& a, const AnsiString& b) const;
+};
+
+// The English default of the ignored pairs.
+inline constexpr char kEnglishIgnoredPairs[] = "a,a\r\na,an\r\nan,an\r\nas,as\r\nof,of\r\nthe,the\r\nto,to\r\n";
+
+class TOverusedWordsStore {
+public:
+  // options holds the raw value read at load time.
+  explicit TOverusedWordsStore(TOverusedWordsOptions& options);
+  ~TOverusedWordsStore();
+
+  // The object of the language's primary language, made on first request (the stored value is
+  // parsed first when it has not been).
+  TOverusedWordsLangData& GetOverusedWordsLangData(uint32_t language);
+  // The stored value is still unparsed.
+  bool RawDataPending() const;
+  // Some part of the program asked for the data.
+  bool Requested() const { return FRequested; }
+  // The value to store: the raw one while unparsed, else one record per language that differs
+  // from its defaults (empty for none).
+  std::vector<uint8_t> CustomDataToSave() const;
+
+private:
+  TOverusedWordsLangData& Add(std::unique_ptr<TOverusedWordsLangData> data);
+
+  TOverusedWordsOptions& FOptions;
+  std::vector<std::unique_ptr<TOverusedWordsLangData>> FLanguages;
+  bool FRequested = false;
+};

@@ -1,0 +1,45 @@
+#include "dialogs/FavoriteFolders.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only the folder's own subfolders: a link goes into a subfolder named without a separator.
+void AddSubfolders(const fs::path& folder, std::vector<AnsiString>& folders) {
+  std::error_code error;
+  std::vector<AnsiString> children;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.is_directory(error) && !entry.is_symlink(error)) children.push_back(entry.path().filename().string());
+  std::sort(children.begin(), children.end());
+  folders.insert(folders.end(), children.begin(), children.end());
+}
+
+}  // namespace
+
+std::vector<AnsiString> ListFavoriteFolders(const fs::path& favorites) {
+  std::vector<AnsiString> folders{AnsiString()};
+  if (!favorites.empty()) AddSubfolders(favorites, folders);
+  return folders;
+}
+
+std::vector<AnsiString> FavoriteFolderLines(const fs::path& favorites, const std::vector<AnsiString>& folders) {
+  std::vector<AnsiString> lines;
+  for (const AnsiString& folder : folders) {
+    if (folder.empty()) {
+      const fs::path name = favorites.has_filename() ? favorites.filename() : favorites.parent_path().filename();
+      lines.push_back(name.string());
+      continue;
+    }
+    const fs::path path(folder);
+    const auto depth = std::distance(path.begin(), path.end());
+    lines.push_back(AnsiString(static_cast<size_t>(5 * depth), ' ') + path.filename().string());
+  }
+  return lines;
+}
+
+int FavoriteFolderLine(const std::vector<AnsiString>& folders, const AnsiString& last) {
+  const auto found = std::find(folders.begin(), folders.end(), last);
+  return found == folders.end() ? 0 : static_cast<int>(found - folders.begin());
+}

@@ -1,0 +1,70 @@
+#include "dialogs/HyphenationDialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+const char* const kNoLimitText = "No limit";
+const char* const kManualAndAutomaticMessage =
+    "Manual and Automatic hyphenation cannot be run concurrently. Automatic hyphenation will be switched off for "
+    "this document if you choose to proceed with manual hyphenation.\r\rClick \"Yes\" if you still want to launch "
+    "manual hyphenation.\r\rClick \"No\" to return to the hyphenation dialog.";
+
+std::string ConsecutiveLimitText(int32_t limit) { return limit == 0 ? kNoLimitText : std::to_string(limit); }
+
+bool ReadNoLimit(const WideString& text, int32_t& value) {
+  const std::string expected = kNoLimitText;
+  WideString trimmed = text;
+  while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
+  while (!trimmed.empty() && trimmed.front() == u' ') trimmed.erase(trimmed.begin());
+  if (trimmed.size() != expected.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const char16_t c = trimmed[i];
+    const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    const char e = expected[i] >= 'A' && expected[i] <= 'Z' ? static_cast<char>(expected[i] - 'A' + 'a') : expected[i];
+    if (lower != static_cast<char16_t>(e)) return false;
+  }
+  value = 0;
+  return true;
+}
+
+TManualHyphWord::TManualHyphWord(int32_t letters, std::vector<int32_t> suggestions, int32_t keptLeft,
+                                 int32_t keptRight)
+    : FLetters(std::max(letters, 0)), FSuggestions(std::move(suggestions)), FKeptLeft(std::max(keptLeft, 0)),
+      FKeptRight(std::max(keptRight, 0)) {
+  SelectInitial(-1);
+}
+
+bool TManualHyphWord::IsSuggested(int32_t position) const {
+  return std::find(FSuggestions.begin(), FSuggestions.end(), position) != FSuggestions.end();
+}
+
+void TManualHyphWord::SelectInitial(int32_t given) {
+  FSelected = -1;
+  if (given >= FirstAllowed() && given <= LastAllowed()) {
+    FSelected = given;
+    return;
+  }
+  for (int32_t position : FSuggestions)
+    if (position >= FirstAllowed() && position <= LastAllowed()) FSelected = std::max(FSelected, position);
+}
+
+void TManualHyphWord::Select(int32_t position) {
+  if (position < 0 || FirstAllowed() > LastAllowed()) {
+    FSelected = -1;
+    return;
+  }
+  FSelected = std::clamp(position, FirstAllowed(), LastAllowed());
+}
+
+std::vector<int32_t> TManualHyphWord::GapOffsets(const std::vector<int32_t>& letterWidths) {
+  std::vector<int32_t> offsets{0};
+  for (int32_t width : letterWidths) offsets.push_back(offsets.back() + width + 1);
+  return offsets;
+}
+
+int32_t TManualHyphWord::NearestGap(const std::vector<int32_t>& offsets, int32_t x) {
+  int32_t best = 0;
+  for (size_t gap = 1; gap < offsets.size(); ++gap)
+    if (std::abs(offsets[gap] - x) < std::abs(offsets[static_cast<size_t>(best)] - x)) best = static_cast<int32_t>(gap);
+  return best;
+}

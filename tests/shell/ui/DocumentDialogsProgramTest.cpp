@@ -1,0 +1,249 @@
+// The page-numbering format, hyphenation and envelope commands in the real program: each opens
+// its dialog, the choices made there change the active document as one undo step, and the
+// manual hyphenation dialog offers the words of the text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+
+#include "core/Options.h"
+#include "core/ScriptedMessagePresenter.h"
+#include "core/MessageServices.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/HyphOptForm.h"
+#include "dialogs/ui/ManualHyphForm.h"
+#include "dialogs/ui/PageNumForm.h"
+#include "dialogs/ui/PgnFmtForm.h"
+#include "document/Doc.h"
+#include "document/ContentStream.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/Services.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/Envelopes.h"
+#include "editing/UndoHistory.h"
+#include "editing/WordFrequencies.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+int gArgc = 1;
+char gName[] = "tests";
+char* gArgv[] = {gName, nullptr};
+
+// "wonderful" breaks after 3 and 6 letters.
+class WonderfulPatterns : public THyphenation {
+public:
+  bool HasHyphenationData(int32_t) const override { return true; }
+  void HyphenateWordPositions(int32_t, const AnsiString& word, std::vector<int32_t>& positions) const override {
+    if (word == "wonderful") positions = {3, 6};
+  }
+};
+
+class DocumentDialogsProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testsupport::UseAsHome(home);
+    app = std::make_unique<QApplication>(gArgc, gArgv);
+    ASSERT_TRUE(Startup({"-dls", "-dss"}));
+    SetMessagePresenter(&presenter);
+    MainForm().resize(1000, 700);
+    MainForm().show();
+    QTest::qWait(50);
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    Shutdown();
+    app.reset();
+  }
+  TDoc& ActiveDoc() { return *DocDispatcherInstance()->ActiveDoc(); }
+  void Type(const std::u16string& text) {
+    TTypeTextArgs typing;
+    typing.Text = text;
+    ExecuteCommand(ActiveDoc(), typing);
+  }
+  static void Save(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+
+  testsupport::TempDir home;
+  std::unique_ptr<QApplication> app;
+  TScriptedMessagePresenter presenter;
+};
+
+// Runs answer on the next modal form of type Form once it is up (work before the form, such as
+// the first use of the language list, may let the event loop run first).
+template <typename Form>
+void OnNextDialog(std::function<void(Form&)> answer, bool* shown, int tries = 500) {
+  QTimer::singleShot(10, [=] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (!form) {
+      if (tries > 0)
+        OnNextDialog<Form>(answer, shown, tries - 1);
+      else
+        ADD_FAILURE() << "the dialog did not open";
+      return;
+    }
+    *shown = true;
+    answer(*form);
+  });
+}
+
+TEST_F(DocumentDialogsProgramTest, PageNumberingFormatChangesTheSectionAndMakesCancelReadClose) {
+  TDoc& doc = ActiveDoc();
+  Type(u"Chapter one");
+  bool shown = false;
+  OnNextDialog<TPgnFmtForm>(
+      [](TPgnFmtForm& form) {
+        form.NumFmtCmbBx->setCurrentIndex(pnUpperRoman);
+        QTest::mouseClick(form.RestartRadBtn, Qt::LeftButton);
+        form.InitNumUpDnEdt->setText("3");
+        Save(form, "page-numbering-format-program.png");
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(15700);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberFormat, pnUpperRoman);
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberRestart, 3);
+  ASSERT_TRUE(CanUndo(doc));
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberFormat, pnDecimal);
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberRestart, -1);
+
+  // "&Format..." of the page-number dialog runs the same command; the change stays and Cancel
+  // reads "Close".
+  shown = false;
+  bool formatShown = false;
+  QString cancelCaption;
+  OnNextDialog<TPageNumForm>(
+      [&](TPageNumForm& form) {
+        OnNextDialog<TPgnFmtForm>(
+            [](TPgnFmtForm& format) {
+              format.NumFmtCmbBx->setCurrentIndex(pnLowerLetters);
+              format.DlgButtons()->Buttons[dbkOK]->Click();
+            },
+            &formatShown);
+        QTest::mouseClick(form.FormatBtn, Qt::LeftButton);
+        cancelCaption = form.DlgButtons()->Buttons[dbkCancel]->text();
+        Save(form, "page-numbers-format-button.png");
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(15750);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(formatShown);
+  EXPECT_EQ(cancelCaption, "Close");
+  EXPECT_EQ(doc.SectionAt(0)->PageNumberFormat, pnLowerLetters);
+}
+
+TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOffersTheWords) {
+  TDoc& doc = ActiveDoc();
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) text += u"wonderful ";
+  Type(text);
+  bool shown = false;
+  OnNextDialog<THyphOptForm>(
+      [](THyphOptForm& form) {
+        form.ConsecHyphLimitUpDnEdt->setText("2");
+        Save(form, "hyphenation-options-program.png");
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(870);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc.ConsecutiveHyphens, 2);
+
+  // Manual: the first offered word breaks after "wonder"; then Cancel ends the run.
+  WonderfulPatterns patterns;
+  RegisterHyphenation(&patterns);
+  shown = false;
+  bool offered = false;
+  OnNextDialog<THyphOptForm>(
+      [&](THyphOptForm& form) {
+        OnNextDialog<TManualHyphForm>(
+            [&](TManualHyphForm& manual) {
+              EXPECT_EQ(manual.Model().Selected(), 6);
+              Save(manual, "manual-hyphenation-program.png");
+              OnNextDialog<TManualHyphForm>([](TManualHyphForm& next) { QTest::mouseClick(next.CancelBtn, Qt::LeftButton); },
+                                            &offered);
+              QTest::mouseClick(manual.YesBtn, Qt::LeftButton);
+            },
+            &offered);
+        QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(870);
+  RegisterHyphenation(nullptr);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(offered);
+  const TPar& par = *doc.ParAt(0);
+  int hyphens = 0;
+  for (int32_t i = 0; i < par.CharCount(); ++i) hyphens += par.CharCodes.Data()[i] == ccOptionalHyphen;
+  EXPECT_EQ(hyphens, 1);
+  // The paragraph stands on its page again (the run lays its lines out on their own to find the
+  // words), so the page shows it.
+  ASSERT_GT(par.LineCount(), 0);
+  EXPECT_NE((*par.Lines)[0]->Box, nullptr);
+  QTest::qWait(300);
+  Save(MainForm(), "manual-hyphenation-document.png");
+}
+
+TEST_F(DocumentDialogsProgramTest, AnEnvelopeIsAddedAfterTheTextAsOneStep) {
+  TDoc& doc = ActiveDoc();
+  Type(u"Dear Ann,");
+  bool shown = false;
+  OnNextDialog<TEnvelopeForm>(
+      [](TEnvelopeForm& form) {
+        form.DelivAddrMemo->setPlainText("Ann Smith\n1 High Street\nLongtown");
+        form.RetAddrMemo->setPlainText("Bob Jones\n2 Low Road");
+        Save(form, "envelope-form-program.png");
+        QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(1200);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(doc.SectionCount(), 2);
+  EXPECT_EQ(doc.SectionAt(1)->Page.Width, Options().Internal.Envelopes.Width);
+  EXPECT_EQ(CountEnvelopePages(doc), 1);
+  EXPECT_EQ(Options().Internal.Envelopes.RetAddr, "Bob Jones||2 Low Road");
+  QApplication::processEvents();
+  Save(MainForm(), "envelope-added-program.png");
+  CommandDispatcher().ExecuteCommand(3840);  // Undo
+  EXPECT_EQ(doc.SectionCount(), 1);
+}
+
+// A word-frequency count lets input through at its polls: Esc pressed meanwhile cancels it and
+// leaves no list; without Esc the count ends with one.
+TEST_F(DocumentDialogsProgramTest, EscCancelsTheWordFrequencyCount) {
+  TDoc& doc = ActiveDoc();
+  Type(u"the big house and the big house");
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &MainForm();
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(CountWordFrequencies(doc));
+  EXPECT_EQ(WordFrequenciesOf(doc), nullptr);
+  ASSERT_TRUE(CountWordFrequencies(doc));
+  ASSERT_NE(WordFrequenciesOf(doc), nullptr);
+  EXPECT_FALSE(WordFrequenciesOf(doc)->Items.empty());
+}
+
+}  // namespace
