@@ -33,7 +33,7 @@ constexpr int kCaseCount = 15;
 constexpr int kScanCases[] = {acReplace, acTwoCapitals, acCapsLock,  acSentenceStart, acOrdinal,
                                acFraction, acHyperlink,  acLanguage0, acLanguage1,     acLanguage2};
 // The spacing cases of the second scan.
-constexpr int kSpacingCases[] = {acSpareSpaces, acNonbreakingSpace};
+constexpr int kSpacingCases[] = {acQuotes, acSpareSpaces, acNonbreakingSpace};
 
 bool LetterOrDigit(char16_t c) { return u_isalnum(c) || c == u'\''; }
 
@@ -187,6 +187,10 @@ WideString DescribeAutocorrectCase(int caseNumber, const TAutocorrectReport& rep
     case acTwoCapitals: return u"Correct two initial capitals";
     case acCapsLock: return u"Correct accidental use of CAPS LOCK key";
     case acSentenceStart: return u"Capitalize first letter of sentence";
+    case acQuotes: {
+      WideString text = u"\"Straight\" quote\rReplace with ";
+      return text + report.CurlyQuote + u" quote";
+    }
     case acSpareSpaces: return u"Spare space(s) or tab(s) - Remove";
     case acNonbreakingSpace: return u"Replace ordinary space\rwith nonbreaking space";
     case acOrdinal: return u"Ordinal - Format abbreviation with superscript";

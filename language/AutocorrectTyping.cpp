@@ -436,6 +436,93 @@ bool MakeSpaceNonbreaking(TDoc& doc, TPar& par, int32_t at, const TAutocorrectLa
   return true;
 }
 
+// The quote that a straight quote becomes: by the rule set's kind, single or double, opening or
+// closing.
+char16_t CurlyQuote(uint8_t kind, bool single, bool closing) {
+  if (single) return closing ? kRightSingleQuote : char16_t(0x2018);
+  static constexpr char16_t quotes[4][2] = {{0x201C, 0x201D}, {0x00AB, 0x00BB}, {0x201E, 0x201C}, {0x00BB, 0x00AB}};
+  return quotes[kind & 3][closing ? 1 : 0];
+}
+
+// Whether the quote at index i closes a quotation.
+bool QuoteCloses(const char16_t* chars, int32_t i, const TAutocorrectLangOptions& options) {
+  const char16_t quote = chars[i];
+  const bool single = quote == u'\'';
+  const char16_t before = i > 0 ? chars[i - 1] : 0;
+  if (options.Lang == 12 && (before == u'\'' || before == 0x2018 || before == kRightSingleQuote)) return false;
+  const int beforeClass = ClassBefore(chars, i, options);
+  if (beforeClass == 2 || beforeClass == 3) return true;
+  if (i > 0 && before == quote) return true;
+  if (single) {
+    for (int32_t j = i - 1; j >= 0; --j) {
+      if (chars[j] == 0x2018) return true;
+      if (chars[j] == kRightSingleQuote) return false;
+    }
+    return false;
+  }
+  if (i == 0 || SpacingSpace(before) || before == u'(' || before == u'[' || before == u'{') return false;
+  // After another character: closes when an opening double quote is met before a closing one.
+  const char16_t opening = CurlyQuote(options.Quotes, false, false), closing = CurlyQuote(options.Quotes, false, true);
+  for (int32_t j = i - 1; j >= 0; --j) {
+    if (chars[j] == opening) return true;
+    if (chars[j] == closing) return false;
+  }
+  return false;
+}
+
+// Case 4: the straight quote before the position becomes the rule set's curly quote, spaced as
+// the language wants; an apostrophe before a number or "em" is a closing one ('90, 'em).
+bool ReplaceStraightQuote(TDoc& doc, TPar& par, TDocPos& position, const TAutocorrectLangOptions& options) {
+  const char16_t* chars = par.UnicodeChars();
+  const int32_t last = par.CharCount() - 1;
+  const int32_t at = position.Char;
+  // An apostrophe that stands for left-out figures or letters.
+  {
+    int32_t end = at;
+    while (end > 0 && end > at - 2 && !LetterOrDigit(chars[end - 1])) --end;
+    if (end > 0 && end >= at - 1 && LetterOrDigit(chars[end - 1])) {
+      const int32_t start = WordStartBefore(chars, end);
+      const WideString word(chars + start, chars + end);
+      const bool followed = end <= last && (chars[end] == u'\'' || chars[end] == kRightSingleQuote);
+      const bool number = std::all_of(word.begin(), word.end(), [](char16_t c) { return Digit(c); });
+      const bool em = options.Lang == 9 && LangLowerCaseW(word) == u"em";
+      if (start > 0 && (chars[start - 1] == u'\'' || chars[start - 1] == 0x2018) && !followed && (number || em)) {
+        if (chars[start - 1] == kRightSingleQuote) return false;
+        ReplaceChars(doc, par.Index, start - 1, start, WideString(1, kRightSingleQuote));
+        return true;
+      }
+    }
+  }
+  if (at < 1 || (chars[at - 1] != u'"' && chars[at - 1] != u'\'')) return false;
+  const int32_t index = at - 1;
+  const bool single = chars[index] == u'\'';
+  const bool closing = QuoteCloses(chars, index, options);
+  const char16_t quote = CurlyQuote(options.Quotes, single, closing);
+  WideString replacement(1, quote);
+  // Smart spacing around double quotes (a single one is mostly an apostrophe).
+  if (Options().Autocorrect.RmvSpcs && !single) {
+    const char16_t space = options.NonbrSpcs ? kNonbreakingSpace : char16_t(u' ');
+    // Kind 3 looks its guillemets up the other way round, kind 2 its closing quote as "”".
+    const auto swapped = [&](char16_t c) {
+      if (options.Quotes == 3 && c == 0x00AB) return char16_t(0x00BB);
+      if (options.Quotes == 3 && c == 0x00BB) return char16_t(0x00AB);
+      if (options.Quotes == 2 && closing && c == 0x201C) return char16_t(0x201D);
+      return c;
+    };
+    if (!closing && !InSet(options.SepL, swapped(quote)) && !(at <= last && SpacingSpace(chars[at])))
+      replacement += space;
+    else if (closing && !InSet(options.SepR, swapped(quote)) && !(index > 0 && SpacingSpace(chars[index - 1])))
+      replacement.insert(replacement.begin(), space);
+  }
+  ReplaceChars(doc, par.Index, index, at, replacement);
+  position.Char += static_cast<int32_t>(replacement.size()) - 1;
+  TAutocorrectReport& report = LastAutocorrectReport();
+  report.CurlyQuote = quote;
+  report.Start = index;
+  report.End = index + static_cast<int32_t>(replacement.size());
+  return true;
+}
+
 // The address is taken as a web address: "www." in front, or no scheme, no "@" and no name of a
 // scheme before its first dot ("ftp.example.org" stays as written).
 bool NeedsHttpPrefix(const AnsiString& address) {
@@ -530,6 +617,7 @@ bool CaseSwitchedOn(int caseNumber, const TAutocorrectLangOptions& options) {
     case acTwoCapitals: return switches.IniCaps;
     case acCapsLock: return switches.CapsLock;
     case acSentenceStart: return switches.CapSent;
+    case acQuotes: return options.AllowQuotes;
     case acSpareSpaces: return switches.RmvSpcs;
     case acNonbreakingSpace: return switches.RmvSpcs && options.NonbrSpcs;
     case acOrdinal: return switches.SuperscriptOrdinals;
@@ -600,6 +688,10 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
     if (caseNumber == acSpareSpaces) return RemoveSpareSpaces(doc, *par, position, options);
     return MakeSpaceNonbreaking(doc, *par, position.Char, options);
   }
+  if (caseNumber == acQuotes) {
+    par->BuildUnicodeText();
+    return ReplaceStraightQuote(doc, *par, position, options);
+  }
   if (caseNumber == acHyperlink) {
     par->BuildUnicodeText();
     return FormatHyperlink(doc, position, options);
@@ -643,7 +735,7 @@ void AutoCorrectAfterTyping(TDoc& doc, char16_t delimiter) {
   const bool linkDelimiter = delimiter == u'\t' || delimiter == 11 || delimiter == 12 || delimiter == 13 ||
                              delimiter == 15 || delimiter == u' ' || delimiter == 0x2013 || delimiter == 0x2014;
   for (const int caseNumber :
-       {acReplace, acTwoCapitals, acOrdinal, acFraction, acHyperlink, acLanguage0, acLanguage1, acLanguage2})
+       {acReplace, acTwoCapitals, acQuotes, acOrdinal, acFraction, acHyperlink, acLanguage0, acLanguage1, acLanguage2})
     if ((caseNumber != acHyperlink || linkDelimiter) && AutoCorrectCaseAt(doc, position, caseNumber, language))
       changed = true;
   // Then the capital at a sentence's start, unless an address or an e-mail is being typed.

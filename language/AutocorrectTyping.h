@@ -16,6 +16,7 @@ enum TAutocorrectCase : int {
   acCapsLock = 2,      // "Correct accidental use of CAPS LOCK key" ("CapsLock"): whole-document runs
                        // only (the key's state is not known while typing)
   acSentenceStart = 3, // "Capitalize first letter of sentence" ("CapSent")
+  acQuotes = 4,        // a straight quote made the rule set's curly one (its AllowQuotes)
   acSpareSpaces = 5,   // spare spaces and tabs removed ("RmvSpcs"): whole-document runs
   acNonbreakingSpace = 7,  // an ordinary space next to a sign made a no-break one ("RmvSpcs" and the
                            // rule set's NonbrSpcs): whole-document runs
@@ -34,6 +35,7 @@ struct TAutocorrectReport {
   WideString RightRaw;        // its right text as stored ("^s^", "^^" and all)
   WideString Replacement;     // what went in
   int32_t Start = 0, End = 0; // the replaced characters
+  char16_t CurlyQuote = 0;    // the quote put in place of a straight one
   AnsiString Word;            // the word the last case looked at
 };
 TAutocorrectReport& LastAutocorrectReport();

@@ -233,7 +233,7 @@ protected:
       TTypeTextArgs typed;
       typed.Text = std::u16string(1, c);
       ExecuteCommand(*Doc, typed);
-      if (c == ' ' || c == '.' || c == ')') {
+      if (c == ' ' || c == '.' || c == ')' || c == '"' || c == '\'') {
         TAutoCorrectAfterTypingArgs correct;
         correct.Delimiter = c;
         ExecuteCommand(*Doc, correct);
@@ -395,6 +395,40 @@ TEST_F(AutocorrectTypingTest, TheWordCasesCorrectCapitalsFractionsAndTheLanguage
   Start(1033);
   Type(u"this is it. then etc. more ");
   EXPECT_EQ(Text(), "This is it. Then etc. more ");
+}
+
+// Straight quotes typed become the rule set's curly ones, opening or closing by what stands
+// before them, spaced as the language wants; an apostrophe before figures or "em" closes.
+TEST_F(AutocorrectTypingTest, StraightQuotesBecomeTheLanguagesQuotes) {
+  Options().Autocorrect.CapSent = false;
+  struct Case {
+    int32_t Language;
+    const char16_t* Typed;
+    const char16_t* Result;  // the paragraph's characters (0x0C the no-break space)
+  };
+  for (const Case& c : {Case{1033, u"he said \"hi\" ", u"he said \u201Chi\u201D "},
+                        Case{1033, u"it's 'ok' ", u"it\u2019s \u2018ok\u2019 "},
+                        Case{1033, u"in '90 and 'em ", u"in \u201990 and \u2019em "},
+                        Case{1033, u"in 'en ", u"in \u2018en "},
+                        Case{1033, u"(\"a\") ", u"(\u201Ca\u201D) "},
+                        Case{0x040C, u"il dit \"oui\" ", u"il dit \u00AB\x0Coui\x0C\u00BB "},
+                        Case{0x040C, u"l'homme ", u"l\u2019homme "},
+                        Case{0x0407, u"er sagt \"ja\" ", u"er sagt \u201Eja\u201C "}}) {
+    SCOPED_TRACE(std::string(c.Typed, c.Typed + std::char_traits<char16_t>::length(c.Typed)));
+    Start(c.Language);
+    Type(c.Typed);
+    TPar& par = *Doc->ParAt(Typed);
+    par.BuildUnicodeText();
+    EXPECT_EQ(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount() - 1)), std::u16string(c.Result));
+    EXPECT_EQ(Doc->Edit.Caret.Char, par.CharCount() - 1);
+  }
+  // A rule set that keeps straight quotes.
+  AutocorrectManager().GetLangOptions(1033).AllowQuotes = false;
+  Start(1033);
+  Type(u"say \"it's\" ");
+  AutocorrectManager().GetLangOptions(1033).AllowQuotes = true;
+  EXPECT_EQ(Text(), "say \"it's\" ");
+  Options().Autocorrect.CapSent = true;
 }
 
 // A web or e-mail address typed with a space after it becomes a hyperlink over the address; the
