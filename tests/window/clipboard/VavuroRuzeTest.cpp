@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClipboardTestSupport.h"
+#include "core/DataLocations.h"
 #include "core/MessageServices.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
@@ -268,8 +269,19 @@ public:
 };
 
 TEST_F(VavuroRuzeTest, ItStartsAsItsTemplateOrAsWhatItsFileKept) {
-  // A user's own collection is never touched.
-  if (std::filesystem::exists(VavuroRuzeFileName())) GTEST_SKIP() << "a Vavuro Ruze file exists";
+  // A home of its own: no user's collection is read or touched, and none is there to start with.
+  struct TOwnHome {
+    testsupport::TempDir Home;
+    TOwnHome() {
+      testsupport::UseAsHome(Home);
+      TProgramLocation location;
+      location.ProgramFileName = (Home / "bin/quillora").string();
+      location.ProgramFolder = (Home / "bin/").string();
+      SetProgramLocation(location);
+    }
+    ~TOwnHome() { SetProgramLocation(TProgramLocation{}); }
+  } ownHome;
+  ASSERT_FALSE(std::filesystem::exists(VavuroRuzeFileName()));
   TemplateHost host;
   host.Template = MakeDoc({"From the template"});
   RegisterEditingHost(&host);
