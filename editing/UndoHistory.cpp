@@ -268,3 +268,32 @@ int64_t UndoMemoryUsed(TDoc& doc) {
   for (const auto& operation : UndoHistory(doc).Operations) bytes += operation->MemoryUsed();
   return bytes;
 }
+
+bool RunSelectionKeepingOperation(TDoc& doc, uint8_t kind, const std::function<void()>& change) {
+  TCompoundFragment kept;
+  kept.Assign(doc.Edit.Selection);
+  const TDocPos caret = doc.Edit.Caret;
+  doc.BeginSensitiveOperation();
+  auto operation = std::make_unique<TOperation>(doc, kind);
+  BeginOperation(doc, operation.get());
+  try {
+    change();
+  } catch (...) {
+    EndOperation(doc);
+    doc.EndSensitiveOperation();
+    throw;
+  }
+  EndOperation(doc);
+  const bool changed = !operation->IsEmpty();
+  if (!changed || doc.IsWindowless()) {
+    operation.reset();
+    doc.Edit.PostActions.Reset();
+  } else {
+    doc.Edit.Selection.Assign(kept);
+    doc.Edit.Caret = caret;
+    RunPostActions(doc);
+    CommitOperation(doc, std::move(operation));
+  }
+  doc.EndSensitiveOperation();
+  return changed;
+}

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The undo history of a document: the operations done on it as a linear list with a current
 // index (TEditState::LastDoneIndex), the operation being recorded, and the three marks (last
 // save, last Safe Copy, last timed backup) from which the modified state and the need for a
@@ -74,6 +76,10 @@ void DiscardUndoHistory(TDoc& doc);
 void DiscardRedoHistory(TDoc& doc);
 // The post-edit work: repagination, caret and selection, scrolling and painting.
 void RunPostActions(TDoc& doc);
+// Runs change as one sensitive operation of the kind that leaves the selection and caret as they
+// were; a change that changes nothing (or a windowless document's) leaves no step. True when
+// something changed.
+bool RunSelectionKeepingOperation(TDoc& doc, uint8_t kind, const std::function<void()>& change);
 
 // The bytes the history of the document holds in its records.
 int64_t UndoMemoryUsed(TDoc& doc);

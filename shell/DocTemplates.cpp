@@ -21,6 +21,7 @@
 #include "editing/FieldUpdate.h"
 #include "editing/UndoHistory.h"
 #include "files/DocLoadTarget.h"
+#include "shell/HiddenDocuments.h"
 #include "files/EncryptionManager.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
@@ -48,20 +49,6 @@ const char* BuiltInResourceOf(const std::string& path) {
   for (const auto& entry : kBuiltInTemplates)
     if (SameNoCase(file.filename().string(), entry[0])) return entry[1];
   return nullptr;
-}
-
-bool LoadFromMemory(TDoc& doc, const void* data, size_t size, const fs::path& name) {
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = name;
-  options.Buffer = data;
-  options.BufferSize = static_cast<int32_t>(size);
-  return LoadDocument(target, options, services);
 }
 
 }  // namespace
@@ -105,7 +92,7 @@ bool LoadBuiltInTemplate(TDoc& doc, const fs::path& path) {
   if (resource == nullptr) resource = "NORMAL";
   const std::optional<TResourceData> data = FindResourceData("DOCTEMPLATE", resource);
   if (!data) throw std::logic_error(std::string("the template resource \"") + resource + "\" is missing");
-  if (!LoadFromMemory(doc, data->Data, data->Size, path)) return false;
+  if (!LoadRichTextFromMemory(doc, data->Data, data->Size, path)) return false;
   doc.FileName = path;
   return true;
 }
@@ -171,7 +158,7 @@ bool NewDocument(TDocDispatcher& dispatcher, const std::string& templateName, in
   saving.Format = kFormatRtf;
   saving.Flags = sfCopy;
   if (WriteDocument(*templ.Doc, saving, TSaveServices()) != srSaved) return false;
-  if (!LoadFromMemory(doc, buffer.Data(), static_cast<size_t>(buffer.Size()), fs::path())) return false;
+  if (!LoadRichTextFromMemory(doc, buffer.Data(), static_cast<size_t>(buffer.Size()), fs::path())) return false;
 
   int32_t format = formatId;
   if (explicitName) format = HasDocWriter(templ.Doc->FormatId) ? templ.Doc->FormatId : kFormatRtf;

@@ -7,8 +7,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 
-bool LoadHiddenDocument(TDoc& doc, const std::string& text, const char* name) {
-  if (text.empty()) return false;
+bool LoadRichTextFromMemory(TDoc& doc, const void* data, size_t size, const std::filesystem::path& name) {
   TSilentLoadUi ui;
   TLoadServices services;
   services.Ui = &ui;
@@ -17,10 +16,15 @@ bool LoadHiddenDocument(TDoc& doc, const std::string& text, const char* name) {
   options.Source = kSourceMemory;
   options.Format = kFormatRtf;
   options.FileName = name;
-  options.Buffer = text.data();
-  options.BufferSize = static_cast<int32_t>(text.size());
+  options.Buffer = data;
+  options.BufferSize = static_cast<int32_t>(size);
+  return LoadDocument(target, options, services);
+}
+
+bool LoadHiddenDocument(TDoc& doc, const std::string& text, const char* name) {
+  if (text.empty()) return false;
   try {
-    return LoadDocument(target, options, services);
+    return LoadRichTextFromMemory(doc, text.data(), text.size(), name);
   } catch (const std::exception&) {
     return false;
   }

@@ -111,13 +111,7 @@ bool SetOutlineLevelOfSelection(TDoc& doc, int32_t level) {
   level = std::clamp(level, 0, 9);
   TCompoundFragment selection;
   SelectionFragment(doc, selection);
-  TCompoundFragment kept;
-  kept.Assign(doc.Edit.Selection);
-  const TDocPos caret = doc.Edit.Caret;
-  doc.BeginSensitiveOperation();
-  auto operation = std::make_unique<TOperation>(doc, okFormatParagraph);
-  BeginOperation(doc, operation.get());
-  try {
+  return RunSelectionKeepingOperation(doc, okFormatParagraph, [&] {
     for (int32_t r = 0; r < selection.Count(); ++r) {
       const TDocRange& range = *selection.GetRange(r);
       int32_t first = range.Start.Par;
@@ -132,22 +126,5 @@ bool SetOutlineLevelOfSelection(TDoc& doc, int32_t level) {
         first = p;
       }
     }
-  } catch (...) {
-    EndOperation(doc);
-    doc.EndSensitiveOperation();
-    throw;
-  }
-  EndOperation(doc);
-  const bool changed = !operation->IsEmpty();
-  if (!changed || doc.IsWindowless()) {
-    operation.reset();
-    doc.Edit.PostActions.Reset();
-  } else {
-    doc.Edit.Selection.Assign(kept);
-    doc.Edit.Caret = caret;
-    RunPostActions(doc);
-    CommitOperation(doc, std::move(operation));
-  }
-  doc.EndSensitiveOperation();
-  return changed;
+  });
 }

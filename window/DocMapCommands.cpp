@@ -23,13 +23,7 @@ constexpr uint16_t kDeleteWholeParagraphs = 128;
 bool ApplyDocMapLevels(TDoc& doc, const TDocMapItems& map, bool toBodyText) {
   std::vector<int32_t> entries = map.DraggedEntries();
   if (entries.empty()) return false;
-  TCompoundFragment kept;
-  kept.Assign(doc.Edit.Selection);
-  const TDocPos caret = doc.Edit.Caret;
-  doc.BeginSensitiveOperation();
-  auto operation = std::make_unique<TOperation>(doc, okFormatParagraph);
-  BeginOperation(doc, operation.get());
-  try {
+  return RunSelectionKeepingOperation(doc, okFormatParagraph, [&] {
     if (toBodyText) {
       for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const int32_t par = map.Items[static_cast<size_t>(*entry)].Par;
@@ -41,24 +35,7 @@ bool ApplyDocMapLevels(TDoc& doc, const TDocMapItems& map, bool toBodyText) {
         if (item.NewLevel != item.Level) SetHeadingLevel(doc, item.Par, item.Par, item.NewLevel);
       }
     }
-  } catch (...) {
-    EndOperation(doc);
-    doc.EndSensitiveOperation();
-    throw;
-  }
-  EndOperation(doc);
-  const bool changed = !operation->IsEmpty();
-  if (!changed || doc.IsWindowless()) {
-    operation.reset();
-    doc.Edit.PostActions.Reset();
-  } else {
-    doc.Edit.Selection.Assign(kept);
-    doc.Edit.Caret = caret;
-    RunPostActions(doc);
-    CommitOperation(doc, std::move(operation));
-  }
-  doc.EndSensitiveOperation();
-  return changed;
+  });
 }
 
 void DeleteDocMapEntries(TDoc& doc, const TDocMapItems& map, bool withBody, int32_t levelFilter) {
