@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "core/DateTimeText.h"
 #include "core/MessageServices.h"
+#include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -54,23 +55,11 @@ constexpr int32_t kSoundAppendToVavuroRuze = 2380, kSoundCutToVavuroRuze = 2385,
 
 constexpr uint8_t kKindPasteAllFormatting = 14;
 
-// A command that runs another command's steps silences their sounds meanwhile.
-bool gSoundsMuted = false;
-
+// A command that runs another command's steps silences their sounds meanwhile
+// (TMutedEventSounds).
 void Sound(int32_t event) {
-  if (!gSoundsMuted) MessageShell().PlayEventSound(event);
+  if (!EventSoundsMuted()) MessageShell().PlayEventSound(event);
 }
-
-class TMutedSounds {
-public:
-  TMutedSounds() : FWas(gSoundsMuted) { gSoundsMuted = true; }
-  ~TMutedSounds() { gSoundsMuted = FWas; }
-  TMutedSounds(const TMutedSounds&) = delete;
-  TMutedSounds& operator=(const TMutedSounds&) = delete;
-
-private:
-  bool FWas;
-};
 
 int32_t CharCount(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -673,7 +662,7 @@ void TEditCommandExecutor::CutToVavuroRuze(TDoc& doc) {
   const uint8_t tableKind = TableSelectionKindOf(doc);
   if (!FClipboard.AppendToVavuroRuze(doc)) return;
   {
-    TMutedSounds muted;
+    const TMutedEventSounds muted;
     DeleteCutSelection(doc, tableKind);
   }
   if (!doc.Edit.HasSelection()) Sound(kSoundCutToVavuroRuze);
