@@ -377,16 +377,11 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3936: return ParagraphOperation(doc, command);
     case 3940:
     case 3960: {
-      // 3960 converts between the two layouts chosen in the keyboard-layout dialog.
+      // 3960 converts between the two layouts chosen in the keyboard-layout dialog, which the
+      // conversion opens with the caret language's layout and the one before it preset.
       TConvertTextArgs args;
       args.Conversion = 0;
-      int32_t source = 0, target = 0;
-      if (command == 3960 && !FDialogs.ChooseKeyboardLayouts(source, target)) return;
-      const TLayoutConversion conversion{2, source, target};
-      if (command == 3960) {
-        args.Value = 2;
-        args.Fifth = &conversion;
-      }
+      if (command == 3960) args.Value = 1;
       ::ExecuteCommand(doc, args);
       return;
     }
