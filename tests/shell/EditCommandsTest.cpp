@@ -1267,6 +1267,31 @@ TEST_F(EditCommandsTest, TheListPagesCommandsWorkOnTheHighlightedList) {
   EXPECT_EQ(asked, std::vector<std::string>{"focus"});
 }
 
+// The page commands are there only with their page and its highlighted entry; including or
+// copying into the list the selection already wholly has is not offered.
+TEST_F(EditCommandsTest, TheListAndStylePageCommandsNeedTheirPageAndAHighlightedEntry) {
+  TDoc& doc = Load(std::string("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}") + kIndentedBullets);
+  Caret(doc, 2, 1);
+  for (const int32_t command : {9330, 9331, 9332, 9333, 9334, 9335, 9601, 9609, 9610, 9615, 9620}) {
+    EXPECT_FALSE(dispatcher.IsCommandEnabled(command)) << command << " without the pages";
+  }
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9600));
+  environment.ListPage = true;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9332));
+  environment.Highlighted = doc.ListOfHandle(doc.ParAt(0)->Format[psList]);
+  for (const int32_t command : {9330, 9331, 9333, 9334, 9335}) {
+    EXPECT_TRUE(dispatcher.IsCommandEnabled(command)) << command << " on a plain paragraph";
+  }
+  Select(doc, 0, 0, 1, 3);
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(9331)) << "the selection is in that list already";
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(9333));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9334));
+  environment.HighlightedStyleIndex = 1;
+  for (const int32_t command : {9601, 9609, 9610, 9615, 9620}) {
+    EXPECT_TRUE(dispatcher.IsCommandEnabled(command)) << command;
+  }
+}
+
 TEST_F(EditCommandsTest, TheStylePageUpdatesAndAppliesTheHighlightedStyle) {
   TDoc& doc = Load("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}\\pard\\s1 Hello world\\par\\pard Second line\\par");
   Run(9609);
