@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/AutoList.h"
+#include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "editing/FieldRegistry.h"
@@ -81,7 +82,9 @@ class TScriptedClipboard : public IEditClipboard {
 public:
   bool CopySucceeds = true;
   std::vector<std::string> Log;
-  bool CopySelection(TDoc&, bool asHtml) override {
+  std::function<void(TDoc&)> Copied;  // sees the document copied from
+  bool CopySelection(TDoc& doc, bool asHtml) override {
+    if (Copied) Copied(doc);
     Log.push_back(asHtml ? "copy html" : "copy");
     return CopySucceeds;
   }
@@ -1188,6 +1191,32 @@ TEST_F(EditCommandsTest, AChosenBulletChangesTheWholeListOrGivesTheSelectionALis
     CommandManager().PopCommandDoc();
     --pushed;
   }
+}
+
+TEST_F(EditCommandsTest, ABulletPictureGoesToTheClipboardFromADocumentOfItsOwn) {
+  TDoc& doc = Load(kBullets);
+  Caret(doc, 0, 1);
+  Run(9532);
+  EXPECT_TRUE(clipboard.Log.empty()) << "a bullet without a picture";
+  TDocPicture* bullet = doc.NewPicture();
+  bullet->Width = 240;
+  bullet->Height = 120;
+  doc.ListOfHandle(doc.ParAt(0)->Format[psList])->Levels[0].BulletPicture = bullet;
+  const std::string before = SerializeModel(doc);
+  bool pictureSelected = false;
+  int32_t width = 0;
+  clipboard.Copied = [&](TDoc& copied) {
+    EXPECT_NE(&copied, &doc);
+    pictureSelected = IsSingleObjectSelected(copied) && copied.Edit.Selection.FirstRange()->Start.Par == 0 &&
+                      copied.Edit.Selection.FirstRange()->Start.Char == 0;
+    if (TDocObject* object = GetObjectAt(copied, TDocPos{0, 0, 0, 0})) width = object->Width;
+  };
+  Run(9532);
+  EXPECT_EQ(clipboard.Log, std::vector<std::string>{"copy"});
+  EXPECT_TRUE(pictureSelected);
+  EXPECT_EQ(width, 240) << "a copy of the bullet's picture";
+  EXPECT_EQ(SerializeModel(doc), before);
+  EXPECT_EQ(History(doc), 0);
 }
 
 TEST_F(EditCommandsTest, TheListPagesCommandsWorkOnTheHighlightedList) {
