@@ -680,6 +680,52 @@ TEST_F(EditCommandsTest, AttributeTogglesOverCurrentValuesAndTheBrush) {
   state.Brush = false;
 }
 
+// Superscript, subscript and single underline over the current value (mixed, 0, the command's
+// own value, another value), with and without the Format Brush.
+TEST_F(EditCommandsTest, PositionAndUnderlineTakeTheirValueOrGoBackToNone) {
+  struct TCase {
+    int32_t Command, Slot, Own, Other;
+  };
+  const TCase cases[] = {{12180, csVertPos, 1, 2}, {12200, csVertPos, 2, 1}, {12160, csUnderline, usSingle, usDouble}};
+  for (const TCase& c : cases) {
+    for (const int32_t current : {static_cast<int32_t>(kUndefined), 0, c.Own, c.Other}) {
+      for (const bool brush : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.Command << " current " << current << " brush " << brush);
+        TDoc& doc = Load(kTwoParagraphs);
+        state.Brush = brush;
+        CopiedCharFormat() = TCopiedCharFormat{};
+        ClearCharFormat(CopiedCharFormat().Attrs);
+        if (brush) {
+          CopiedCharFormat().Attrs[c.Slot] = current;
+        } else if (current != 0) {
+          // "Hello" holds the value wholly, or the own value in its first two letters (mixed).
+          TFormatFontArgs set;
+          ClearCharFormat(set.Attrs);
+          set.Attrs[c.Slot] = current == kUndefined ? c.Own : current;
+          const TDocRange range{{0, 0, 0, 0}, {0, current == kUndefined ? 2 : 5, 0, 0}};
+          set.Range = &range;
+          ::ExecuteCommand(doc, set);
+        }
+        Select(doc, 0, 0, 0, 5);
+        Run(c.Command);
+        const int32_t expected = current == kUndefined ? c.Own
+                                 : (brush && current == 0) ? static_cast<int32_t>(kUndefined)
+                                 : current == c.Own ? 0
+                                                    : c.Own;
+        TCharFormat now{};
+        if (brush)
+          now = CopiedCharFormat().Attrs;
+        else
+          GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), now);
+        EXPECT_EQ(now[c.Slot], expected);
+        CommandManager().PopCommandDoc();
+        --pushed;
+      }
+    }
+  }
+  state.Brush = false;
+}
+
 TEST_F(EditCommandsTest, UnderlineKindsReplaceOrRemove) {
   TDoc& doc = Load("\\pard{\\uldb Double} {\\ul Single}\\par");
   Select(doc, 0, 0, 0, 6);
