@@ -113,6 +113,8 @@ public:
 
   // ---- later subsystems: bookmarks, lists, panels, spelling, clips
   virtual bool HasBookmarks(TDoc&) { return false; }
+  // The hyperlinks the document window's hyperlink menu acts on (its context menu's list).
+  virtual int32_t MenuHyperlinkCount(TDoc&) { return 0; }
   virtual bool HasLists(TDoc&) { return false; }
   virtual bool MisspelledAtCaret(TDoc&) { return false; }
   virtual bool ChosenClip() { return false; }

@@ -327,6 +327,10 @@ public:
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  int32_t MenuHyperlinkCount(TDoc& doc) override {
+    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
+    return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
+  }
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
   // document's caret.
   bool MisspelledAtCaret(TDoc& doc) override {
@@ -1149,7 +1153,13 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Idle->SetWordUsageData(gOptionsHost.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
-  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  // An error escaping the idle pass is taken as one escaping an event.
+  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form, [&shell](const std::string& message) {
+    if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
+      application->HandleError(message);
+    else
+      shell.Dispatcher.OnException(message);
+  });
   shell.EditingHost->ActivateLater = [&shell](TDoc& doc) { shell.Idle->RequestActivation(doc); };
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
@@ -1190,6 +1200,11 @@ bool Startup(const std::vector<std::string>& args) {
   }
   shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
+  };
+  shell.Environment.Hyperlinks.ActivateInProgram = [&documents](const std::filesystem::path& file) {
+    TDoc* doc = documents.FindDocByName(file.string(), true);
+    if (doc) documents.ActivateDoc(*doc);
+    return doc != nullptr;
   };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
@@ -1324,6 +1339,7 @@ void Shutdown() {
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  shell.Environment.Hyperlinks.ActivateInProgram = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
   RegisterHyphenationOptionsDialog(nullptr);
