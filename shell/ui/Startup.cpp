@@ -22,6 +22,7 @@
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
+#include "core/LangManager.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
@@ -1161,6 +1162,15 @@ bool Startup(const std::vector<std::string>& args) {
       shell.Dispatcher.OnException(message);
   });
   shell.EditingHost->ActivateLater = [&shell](TDoc& doc) { shell.Idle->RequestActivation(doc); };
+  // The wrong-language check runs on the commands' clock; its counts may ask the question once.
+  TWrongLanguageClock languageClock;
+  languageClock.Now = [&shell] { return shell.Dispatcher.Ticks(); };
+  languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
+  languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
+  shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
+    if (shell.Idle && WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters))
+      shell.Idle->OfferLanguage(doc, counts.Language, LangManager().GetLangName(static_cast<uint32_t>(counts.Language)));
+  });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
