@@ -496,12 +496,12 @@ void TToolbarManager::BuildLanguageMenu(QMenu& menu, int32_t command) {
   ArrangeMenuInColumns(
       menu,
       [&host](QAction& item) {
+        if (item.data().toInt() >= 0) return MenuItemCellSize(item);
         const QFontMetrics metrics(item.font());
         QString caption = item.text();
         caption.remove(QLatin1Char('&'));
         const int height = std::max(metrics.height() + 5, ScaleToScreenDpi(20));
-        const int32_t tag = item.data().toInt();
-        const bool picture = tag < 0 && host.HasSpellchecker(static_cast<uint32_t>(-tag));
+        const bool picture = host.HasSpellchecker(static_cast<uint32_t>(-item.data().toInt()));
         return QSize(metrics.horizontalAdvance(caption) + 10 + (picture ? height : 0), height);
       },
       [](QPainter& painter, const QRect& cell, QAction& item, bool hot) {

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
 #include <QProcess>
@@ -649,6 +650,29 @@ TEST_F(ToolbarProgramTest, AColumnLayoutFromTheMenuGoesToTheDocumentInPageLayout
   EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 1);
 }
 
+// The date formats of the caret's language stand in two columns, the second from the middle
+// format on; a click on a cell inserts that format's date.
+TEST_F(ToolbarProgramTest, TheDateMenuStandsInTwoColumns) {
+  TDoc& doc = OpenText("dates.rtf", kTwoParagraphs);
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3540, nullptr);
+  TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  const int count = grid->ItemCount();
+  ASSERT_GE(count, 2);
+  EXPECT_EQ(grid->ColumnCount(), 2);
+  EXPECT_EQ(grid->CellRect(count / 2).top(), 0);
+  EXPECT_GT(grid->CellRect(count / 2).left(), grid->CellRect(0).right());
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/date-menu.png")));
+  const int32_t paragraphLength = doc.ParAt(0)->CharCount();
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(count - 1).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_GT(doc.ParAt(0)->CharCount(), paragraphLength) << "the date went in at the caret";
+}
+
 TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault) {
   TDoc& doc = OpenText("language.rtf", kTwoParagraphs);
   const std::vector<uint32_t> saved = LangManager().History;
@@ -660,6 +684,19 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
   ASSERT_GE(Items(menu).size(), 2);
   QAction* german = Items(menu)[0];
   EXPECT_EQ(german->data().toInt(), -1031);
+  // The languages are drawn as the language lists draw them, then the history's own items.
+  const TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->ColumnCount(), 1);
+  EXPECT_GE(grid->CellRect(0).height(), 20);
+  EXPECT_TRUE(grid->Item(2)->isSeparator());
+  EXPECT_EQ(grid->Item(3)->data().toInt(), 12600);
+  EXPECT_GE(grid->CellRect(3).width(), QFontMetrics(grid->Item(3)->font()).horizontalAdvance(grid->Item(3)->text()) + 24)
+      << "room for the whole caption";
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/language-menu.png")));
+  menu.hide();
   german->trigger();
   QApplication::processEvents();
   TCharFormat attrs;
