@@ -19,6 +19,7 @@
 #include "document/Par.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
+#include "editing/TextConversion.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -38,6 +39,19 @@
 #include "shell/CommandManager.h"
 
 namespace {
+
+// The command's own keyboard-layout dialog, for the one conversion the command runs.
+class TCommandLayoutsDialog final : public TKeyboardLayoutsDialog {
+public:
+  explicit TCommandLayoutsDialog(IEditCommandDialogs& dialogs) : FDialogs(dialogs) { RegisterKeyboardLayoutsDialog(this); }
+  ~TCommandLayoutsDialog() override { RegisterKeyboardLayoutsDialog(nullptr); }
+  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+    return FDialogs.ChooseKeyboardLayouts(source, target);
+  }
+
+private:
+  IEditCommandDialogs& FDialogs;
+};
 
 // The inserted characters of 3000 to 3027: content codes typed (indexes 0, 1, 2, 22), bytes of
 // the Windows-1252 set and, for the last three, UTF-16 code points.
@@ -393,6 +407,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
       TConvertTextArgs args;
       args.Conversion = 0;
       if (command == 3960) args.Value = 1;
+      const TCommandLayoutsDialog dialog(FDialogs);
       ::ExecuteCommand(doc, args);
       return;
     }
