@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -980,6 +981,42 @@ TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolFie
 }  // namespace
 
 namespace {
+
+// As a person does it: a press on the numbering button's arrow opens its menu as a grid of the
+// gallery in columns, and a click on a cell applies that list to the caret's paragraph.
+TEST_F(ToolbarProgramTest, TheNumberingArrowOpensTheGalleryGridAndACellAppliesItsList) {
+  TDoc& doc = OpenText("gallery.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Down);
+  MainForm().UpdateCommandStates();
+  auto* numbering = Control<TToolbarButton>(9321);
+  ASSERT_NE(numbering, nullptr);
+  ASSERT_NE(numbering->menu(), nullptr);
+  int columns = 0;
+  QString chosen;
+  // The menu runs its own loop while it is open: the cell is clicked from inside it.
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    TMenuGrid* grid = MenuGridOf(*menu);
+    if (!grid) {
+      menu->close();
+      return;
+    }
+    columns = grid->ColumnCount();
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(menu->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-opened.png")));
+    chosen = grid->Item(5)->text();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(5).center());
+  });
+  QTest::mousePress(numbering, Qt::LeftButton, Qt::NoModifier, QPoint(numbering->width() - 3, numbering->height() / 2));
+  QApplication::processEvents();
+  EXPECT_GT(columns, 1);
+  EXPECT_EQ(chosen, QStringLiteral("a)"));
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(1)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Levels[0].NumberFormat, 4) << "lower letters";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
 
 TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryLists) {
   TDoc& doc = OpenText("lists.rtf", kTwoParagraphs);
