@@ -12,12 +12,12 @@
 #include "shell/IdleWork.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 // An object whose events fail.
 class TFailingObject final : public QObject {
