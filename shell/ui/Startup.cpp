@@ -1212,8 +1212,13 @@ bool Startup(const std::vector<std::string>& args) {
   languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
   languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
   shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
-    if (shell.Idle && WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters))
-      shell.Idle->OfferLanguage(doc, counts.Language, LangManager().GetLangName(static_cast<uint32_t>(counts.Language)));
+    if (!shell.Idle || !WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters)) return;
+    const AnsiString name = LangManager().GetLangName(static_cast<uint32_t>(counts.Language));
+    if (!shell.Idle->OfferLanguage(doc, counts.Language, name)) return;
+    // The text is checked again in its new language (the old marks went with the old one).
+    SpellcheckManager().InvalidateResults();
+    RepaintSpellMarks(doc);
+    shell.Spelling->Restart(doc);
   });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;

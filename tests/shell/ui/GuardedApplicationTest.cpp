@@ -13,6 +13,7 @@
 #include "shell/IdleWork.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
+#include "support/TestSupport.h"
 
 namespace {
 
