@@ -9,6 +9,7 @@
 #include "language/SpellMarks.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
+#include "language/WordIndex.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ public:
 };
 
 TSpellingTools gTools;
+const TWordIndexLists gWordLists;
 
 void NoteMessageDialog(bool open) {
   TSpellcheckManager& manager = SpellcheckManager();
@@ -52,9 +54,11 @@ TLanguageServices::TLanguageServices() {
   RegisterLanguageTools(&gTools);
   SetMessageDialogListener(&NoteMessageDialog);
   RegisterAutocorrectTyping(true);
+  RegisterWordListBuilder(&gWordLists);
 }
 
 TLanguageServices::~TLanguageServices() {
+  RegisterWordListBuilder(nullptr);
   RegisterAutocorrectTyping(false);
   SetMessageDialogListener(nullptr);
   RegisterLanguageTools(nullptr);

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "core/CharClasses.h"
+#include "core/LangCompare.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "editing/TextQueries.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
@@ -43,21 +45,19 @@ struct TEntry {
   int32_t Sentence = 0;
 };
 
-// Ends of the paragraph's sentences (exclusive character indexes): after ".", "!" or "?" and
-// the blanks that follow, and at the paragraph's end.
-std::vector<int32_t> SentenceEnds(const AnsiString& text) {
+// Ends of the paragraph's sentences (exclusive character indexes) as the editor finds its
+// sentences: each from the character after the one before, the last at the paragraph's end.
+std::vector<int32_t> SentenceEnds(TDoc& doc, int32_t parIndex, int32_t count) {
   std::vector<int32_t> ends;
-  const int32_t count = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < count; ++i) {
-    if (text[i] != '.' && text[i] != '!' && text[i] != '?') continue;
-    int32_t end = i + 1;
-    while (end < count && (text[end] == '.' || text[end] == '!' || text[end] == '?')) ++end;
-    if (end < count && text[end] != ' ') continue;
-    while (end < count && text[end] == ' ') ++end;
-    ends.push_back(end);
-    i = end - 1;
+  int32_t at = 0;
+  while (at < count) {
+    TDocRange range{};
+    GetSentenceRange(doc, TDocPos{parIndex, at, 0, 0}, range);
+    int32_t end = range.End.Par == parIndex ? range.End.Char : count;
+    if (end <= at) end = at + 1;  // always forward
+    ends.push_back(std::min(end, count));
+    at = end;
   }
-  if (ends.empty() || ends.back() < count) ends.push_back(count);
   return ends;
 }
 
@@ -115,11 +115,12 @@ void TIndexBuilder::EndWord() {
   Word.clear();
   if (InHyperlinkText(Doc, ParIndex, start) || Language == kNoLanguage) return;
   TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(Language, true);
-  while (!word.empty() && word[0] == '\'' &&
-         !(spellchecker && spellchecker->CheckSpelling(word, nullptr, Language, nullptr, true) == crCorrect)) {
+  // Leading apostrophes go while the word with them is not correct (without a spellchecker
+  // nothing tells, and they stay).
+  while (spellchecker && !word.empty() && word[0] == '\'' &&
+         spellchecker->CheckSpelling(word, nullptr, Language, nullptr, true) != crCorrect) {
     word.erase(0, 1);
     ++start;
-    if (!spellchecker) break;
   }
   if (word.find('\'') != AnsiString::npos) {
     if (word.back() == '\'') {
@@ -167,9 +168,8 @@ void TIndexBuilder::FinishSentence(std::vector<TEntry>& entries) {
 }
 
 void TIndexBuilder::Build(std::vector<TEntry>& entries) {
-  const AnsiString text = ParagraphText(Par);
   if (Par.CharCount() <= 1) return;
-  const std::vector<int32_t> ends = SentenceEnds(text);
+  const std::vector<int32_t> ends = SentenceEnds(Doc, ParIndex, Par.CharCount());
   size_t sentence = 0;
   bool symbolFont = false;
   TStreamWalker walker(Par.Stream);
@@ -261,4 +261,29 @@ TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
   }
   for (int32_t i = 0; i < index.Count(); ++i) std::memcpy(index.Records.Data() + i * 16, &parIndex, 4);
   return index;
+}
+
+void TWordIndexLists::BuildWordList(TDoc& doc, int32_t parIndex, TParWordList& list) const {
+  list = TParWordList{};
+  TPar* par = doc.ParAt(parIndex);
+  if (!par) return;
+  const TWordIndex& index = BuildWordIndex(doc, *par, parIndex);
+  list.Items.reserve(static_cast<size_t>(index.Count()));
+  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
+  for (int32_t i = 0; i < index.Count(); ++i) {
+    list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
+    const TWordRecord record = index.Record(i);
+    TWordOccurrence occurrence;
+    occurrence.Par = record.Par;
+    occurrence.Start = record.Start;
+    occurrence.End = record.End;
+    occurrence.Number = record.Numeral;
+    occurrence.Phrase = record.Phrase;
+    list.Occurrences.push_back(occurrence);
+  }
+  list.Sorted.resize(list.Items.size());
+  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
+  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&](int32_t a, int32_t b) {
+    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
+  });
 }
