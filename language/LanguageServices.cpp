@@ -9,7 +9,6 @@
 #include "language/SpellMarks.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
-#include "language/WordIndex.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ public:
 };
 
 TSpellingTools gTools;
-const TWordIndexLists gWordLists;
 
 void NoteMessageDialog(bool open) {
   TSpellcheckManager& manager = SpellcheckManager();
@@ -54,11 +52,9 @@ TLanguageServices::TLanguageServices() {
   RegisterLanguageTools(&gTools);
   SetMessageDialogListener(&NoteMessageDialog);
   RegisterAutocorrectTyping(true);
-  RegisterWordListBuilder(&gWordLists);
 }
 
 TLanguageServices::~TLanguageServices() {
-  RegisterWordListBuilder(nullptr);
   RegisterAutocorrectTyping(false);
   SetMessageDialogListener(nullptr);
   RegisterLanguageTools(nullptr);

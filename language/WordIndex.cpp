@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/CharClasses.h"
-#include "core/LangCompare.h"
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -263,27 +262,3 @@ TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
   return index;
 }
 
-void TWordIndexLists::BuildWordList(TDoc& doc, int32_t parIndex, TParWordList& list) const {
-  list = TParWordList{};
-  TPar* par = doc.ParAt(parIndex);
-  if (!par) return;
-  const TWordIndex& index = BuildWordIndex(doc, *par, parIndex);
-  list.Items.reserve(static_cast<size_t>(index.Count()));
-  list.Occurrences.reserve(static_cast<size_t>(index.Count()));
-  for (int32_t i = 0; i < index.Count(); ++i) {
-    list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
-    const TWordRecord record = index.Record(i);
-    TWordOccurrence occurrence;
-    occurrence.Par = record.Par;
-    occurrence.Start = record.Start;
-    occurrence.End = record.End;
-    occurrence.Number = record.Numeral;
-    occurrence.Phrase = record.Phrase;
-    list.Occurrences.push_back(occurrence);
-  }
-  list.Sorted.resize(list.Items.size());
-  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
-  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&](int32_t a, int32_t b) {
-    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
-  });
-}

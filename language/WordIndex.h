@@ -8,7 +8,6 @@
 #include "core/Memory.h"
 #include "core/Types.h"
 #include "document/Services.h"
-#include "editing/WordFrequencies.h"
 #include "language/WordList.h"
 
 class TDoc;
@@ -41,10 +40,3 @@ TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex);
 // The key counted for a word: its preferred form from the language's spellchecker, the word
 // itself when no spellchecker serves the language; empty for an empty word.
 AnsiString GetPreferredFormForLang(TDoc& doc, const AnsiString& word, int32_t language);
-
-// The word lists that the word-frequency count reads: each paragraph's index, its sentences as
-// the groups of its phrases.
-class TWordIndexLists final : public TWordListBuilder {
-public:
-  void BuildWordList(TDoc& doc, int32_t par, TParWordList& list) const override;
-};

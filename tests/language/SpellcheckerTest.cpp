@@ -437,3 +437,63 @@ TEST_F(SpellcheckerTest, OftenTypedSuggestionsComeFirstAndOneLetterGetsInsertion
   std::sort(suggestions.begin(), suggestions.end());
   EXPECT_EQ(suggestions, (TSuggestions{"iq", "qi"}));
 }
+
+// A hunspell dictionary pair of the system gets a settings file in the user's folder unless a
+// package already serves its language; a dictionary without its affix file gets none.
+TEST_F(SpellcheckerTest, SystemHunspellPairsGetSettingsFilesForLanguagesWithoutAPackage) {
+  const std::filesystem::path system = Dir / "system-hunspell";
+  std::filesystem::create_directories(system);
+  for (const char* name : {"de_DE.aff", "de_DE.dic", "fr_FR.aff", "fr_FR.dic", "it_IT.dic"})
+    testsupport::WriteFileBytes(system / name, "");
+  Package("fr", 1036, {"maison"});
+  SetHunspellDictionaryFolder(system.string() + "/");
+  FreeSpellcheckGlobals();
+  SetSpellcheckFolders({Folder()});
+  SpellcheckManager();
+  ASSERT_TRUE(std::filesystem::exists(Dir / "de_DE.qsc"));
+  const std::string settings = testsupport::ReadFileBytes(Dir / "de_DE.qsc");
+  EXPECT_NE(settings.find("Language=1031"), std::string::npos);
+  EXPECT_NE(settings.find("Engine=hunspell"), std::string::npos);
+  EXPECT_NE(settings.find("Lexicon1=de_DE.dic"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "fr_FR.qsc"));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "it_IT.qsc"));
+  // Nothing is written into the system folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(system), std::filesystem::directory_iterator()), 5);
+}
+
+// Lexicon names are file names inside the Spellcheck folder; a user dictionary that is a link
+// leading out of the folder is never written through.
+TEST_F(SpellcheckerTest, LexiconNamesStayInTheFolderAndLinksOutOfItAreNotWritten) {
+  for (const auto& [name, part] : std::vector<std::pair<std::string, std::string>>{
+           {"..", ""}, {".", ""}, {"a/..", ""}, {"C:\\lex\\mine.tlx", "mine.tlx"}, {"../../etc/passwd", "passwd"},
+           {"d:mine.tlx", "mine.tlx"}})
+    EXPECT_EQ(LexiconFileNamePart(name), part) << name;
+  const std::filesystem::path outside = Dir / "outside";
+  std::filesystem::create_directories(outside);
+  testsupport::WriteFileBytes(outside / "target.tlx", "apple\r\n");
+  Package("en", 1033, {"house"}, {"linked.tlx"});
+  std::filesystem::create_symlink(outside / "target.tlx", Dir / "linked.tlx");
+  TSpellchecker* s = Checker(1033);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->EditableLexicons.size(), 1u);
+  Messages.Click(mbkOK);  // the write error
+  s->EditableLexicons[0].Lexicon->AddWord("zebra");
+  s->Unload();
+  EXPECT_EQ(testsupport::ReadFileBytes(outside / "target.tlx"), "apple\r\n");
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_NE(Messages.Shown[0].Text.find("Error writing file"), std::string::npos);
+}
+
+// The French plural determiners that the stored list glued together stand as their parts.
+TEST_F(SpellcheckerTest, TheFrenchDeterminersStandAsTheirParts) {
+  Package("fr", 1036, {"maison"});
+  TSpellchecker* s = Checker(1036);
+  ASSERT_NE(s, nullptr);
+  for (const char* glued : {"cent-unemille", "des\xE8s", "soixantecent", "toutesun", "trillions dedizaine de",
+                            "vingt-et-unetrente"})
+    EXPECT_FALSE(s->PluralDeterminers.Contains(glued)) << glued;
+  for (const char* part : {"cent-une", "mille", "des", "\xE8s", "soixante", "cent", "toutes", "trillions de",
+                           "dizaine de", "vingt-et-une", "trente"})
+    EXPECT_TRUE(s->PluralDeterminers.Contains(part)) << part;
+  EXPECT_TRUE(s->SingularDeterminers.Contains("une"));
+}

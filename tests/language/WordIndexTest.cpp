@@ -107,17 +107,3 @@ TEST_F(WordIndexTest, WordsOfTheCountAndTheLongestPhrase) {
   EXPECT_EQ(longest, 33u);
 }
 
-// The word-frequency count reads the paragraphs' indexes: phrases are counted, within sentences.
-TEST_F(WordIndexTest, TheWordFrequencyCountReadsTheIndexes) {
-  Par("red cat sat. red cat ran.");
-  ASSERT_TRUE(CountWordFrequencies(*Doc));
-  const TWordFrequencies* list = WordFrequenciesOf(*Doc);
-  ASSERT_NE(list, nullptr);
-  const auto found = std::find_if(list->Items.begin(), list->Items.end(),
-                                  [](const TWordFrequencyItem& item) { return item.Text == "red cat"; });
-  ASSERT_NE(found, list->Items.end());
-  EXPECT_EQ(found->Occurrences.size(), 2u);
-  EXPECT_EQ(found->Occurrences[1].Start, 13);
-  EXPECT_TRUE(std::none_of(list->Items.begin(), list->Items.end(),
-                           [](const TWordFrequencyItem& item) { return item.Text == "cat sat. red"; }));
-}
