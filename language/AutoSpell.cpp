@@ -45,7 +45,8 @@ void RestartAutoSpellcheck(TDoc& doc) {
   doc.SpellHasUncheckedLanguage = false;
   if (doc.BackgroundSpelling == 1) doc.SpellMarksRepaintPending = true;
   doc.BackgroundSpelling = 5;
-  doc.BackgroundSpellPar = 0;
+  // The pass walks the text stories: the header/footer being edited, else the main text and notes.
+  doc.BackgroundSpellPar = doc.EditedHeaderFooter ? doc.EditedHeaderFooter->Start.Par : 0;
   doc.BackgroundSpellChar = 0;
   doc.HasPendingTypedWord = false;
 }

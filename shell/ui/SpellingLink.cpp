@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
+#include "language/ThesaurusCommand.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
@@ -279,6 +280,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
     }
     case 850:
       if (doc) AutoCorrectDocument(*doc);
+      break;
+    case 880:
+      if (doc) LookUpInThesaurus(*doc);
       break;
     case 845:
       if (FNextMisspelling.isActive()) return;  // already looking

@@ -54,6 +54,7 @@
 #include "shell/ui/BulletModeForm.h"
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
+#include "language/ThesaurusCommand.h"
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/StringListEditForm.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -343,6 +344,7 @@ public:
            caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
            caret.Char <= word.RangeEndChar;
   }
+  bool ThesaurusAvailable(TDoc& doc) override { return ThesaurusCommandEnabled(doc); }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
   bool AnyWritingStatistics() override {
     if (!Options().WritingData.empty()) return true;
