@@ -54,12 +54,8 @@ bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }
 int32_t TLine::SpaceBefore() const {
   if (!Par) return 0;
   const TPar& par = *Par;
-  if (par.Flags & pfListLabel) {
-    if (!Painting || !par.Owner) return 0;
-    const TPar* owner = par.Owner->ParAt(par.Index);
-    if (!owner || owner == &par || owner->LineCount() == 0) return 0;
-    return (*owner->Lines)[0]->SpaceBefore();
-  }
+  // A list label's line has no space of its own: it is painted where the line it labels stands.
+  if (par.Flags & pfListLabel) return 0;
   if (CharCount > 0) {
     const uint8_t c = CodeAt(0);
     if (c == ccSectionBreak || c == ccColumnBreak || c == ccPageBreak) return 0;

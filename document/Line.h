@@ -65,7 +65,6 @@ public:
   int32_t Index = 0;         // in the paragraph's line list
   int32_t IndexInBox = 0;
   bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
-  bool Painting = false;
   bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
 
   int32_t SpaceBefore() const;  // device units

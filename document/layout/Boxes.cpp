@@ -330,8 +330,7 @@ void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nul
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
   granted = 0;
   if (!child) return false;
-  TDoc* doc = child->Doc;
-  if (doc && doc->Flag(dfBoxLayout)) force = true;
+  const TDoc* doc = child->Doc;
   int32_t grant = amount;
   if (static_cast<int64_t>(child->Height()) + amount > child->HeightLimit) {
     if (!force) return false;
