@@ -73,6 +73,45 @@ endfunction()
 
 set(QUILLORA_TEST_SHARDS 4 CACHE STRING "Processes each test executable is split into under ctest")
 
+# Test files are compiled a few at a time as one unit ("unity" build): each file alone spent most
+# of its time on what every test file repeats (the same headers, the same templates, the same
+# inline functions generated again), so a cold test build takes about half the time in batches.
+# Every file's own names must therefore differ from the other files' of its executable. A batch
+# includes its files by their own paths, so failures and sanitizer reports still name the test
+# file and line; batches keep the files' order, so tests run in the same order either way.
+# Switch it off to build each file alone.
+option(QUILLORA_UNITY_TESTS "Compile the test files of each executable in batches" ON)
+set(QUILLORA_UNITY_TEST_BATCH 12 CACHE STRING "Most test files compiled together in one unit")
+
+# quillora_test_batches(<target> <out-var> <sources>...)
+# Writes the batches of the target's test files (as even as the batch size allows) and gives their
+# file names. A batch file is rewritten only when its list changes.
+function(quillora_test_batches target out)
+  set(sources ${ARGN})
+  list(LENGTH sources total)
+  math(EXPR batches "(${total} + ${QUILLORA_UNITY_TEST_BATCH} - 1) / ${QUILLORA_UNITY_TEST_BATCH}")
+  math(EXPR size "(${total} + ${batches} - 1) / ${batches}")
+  set(units "")
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR done "${index} * ${size} + ${count}")
+    if(count EQUAL size OR done EQUAL total)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}/batch_${index}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
+      list(APPEND units ${unit})
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
 # quillora_tests(<folder> [SUBFOLDERS <names>...] DEPS <targets>...)
 # One test executable per subsystem: every .cpp file in tests/<folder>/ and in the subfolders
 # named (those of the formats a subsystem reads and writes).
@@ -88,11 +127,22 @@ function(quillora_tests folder)
   endif()
   set(target tests_${folder})
   string(REPLACE "/" "_" target ${target})
+  if(QUILLORA_UNITY_TESTS)
+    quillora_test_batches(${target} sources ${sources})
+  endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
   quillora_test_compile_settings(${target})
   quillora_shared_precompiled_header(${target} tests)
+  if(QUILLORA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE test_compile)
+    # GCC takes the included test files for headers and would warn that a test's class derives
+    # from a fixture in an anonymous namespace, which is right for a test file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   # Tests run in a few shards per executable rather than one process per test: starting a
   # sanitized process costs more than most tests, and running many tests in one process also
   # shows state that leaks from one test into the next.

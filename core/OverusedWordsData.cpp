@@ -57,7 +57,7 @@ int TOverusedWordsLangData::Compare(const AnsiString& a, const AnsiString& b) co
 
 bool TOverusedWordsLangData::SameWord(const AnsiString& a, const AnsiString& b) const { return Compare(a, b) == 0; }
 
-void TOverusedWordsLangData::SortIndex(TWordIndex& index) const {
+void TOverusedWordsLangData::SortIndex(TWordGroupIndex& index) const {
   std::stable_sort(index.begin(), index.end(),
                    [this](const TWordIndexEntry& a, const TWordIndexEntry& b) { return Compare(a.Word, b.Word) < 0; });
 }
@@ -66,7 +66,7 @@ void TOverusedWordsLangData::SortList(std::vector<AnsiString>& list) const {
   std::stable_sort(list.begin(), list.end(), [this](const AnsiString& a, const AnsiString& b) { return Compare(a, b) < 0; });
 }
 
-bool TOverusedWordsLangData::InSameGroup(const AnsiString& a, const AnsiString& b, const TWordIndex& index) const {
+bool TOverusedWordsLangData::InSameGroup(const AnsiString& a, const AnsiString& b, const TWordGroupIndex& index) const {
   // The lines of every entry equal to a word (a word may stand in several groups).
   const auto groupsOf = [this, &index](const AnsiString& word) {
     std::vector<int32_t> lines;

@@ -19,7 +19,7 @@ struct TWordIndexEntry {
   AnsiString Word;
   int32_t Line = 0;
 };
-using TWordIndex = std::vector<TWordIndexEntry>;
+using TWordGroupIndex = std::vector<TWordIndexEntry>;
 
 class TOverusedWordsLangData {
 public:
@@ -27,12 +27,12 @@ public:
 
   uint32_t Language;
   std::vector<AnsiString> InflectedFamilies;  // one family per line, forms separated by ","
-  TWordIndex InflectedIndex;
-  TWordIndex HomophoneIndex;                  // the group lines themselves are not kept
+  TWordGroupIndex InflectedIndex;
+  TWordGroupIndex HomophoneIndex;                  // the group lines themselves are not kept
   std::vector<AnsiString> CustomFamilies;
   std::vector<AnsiString> CustomHomophones;
-  TWordIndex CustomFamilyIndex;
-  TWordIndex CustomHomophoneIndex;
+  TWordGroupIndex CustomFamilyIndex;
+  TWordGroupIndex CustomHomophoneIndex;
   std::vector<AnsiString> IgnoredPairs;       // sorted; "word,word" lines
   std::vector<AnsiString> UnwantedWords;      // sorted
   AnsiString DefaultIgnoredPairs;
@@ -42,10 +42,10 @@ public:
   // Equal under the language's comparison, case ignored.
   bool SameWord(const AnsiString& a, const AnsiString& b) const;
   // A and B share a family or group of the index (every entry equal to either counts).
-  bool InSameGroup(const AnsiString& a, const AnsiString& b, const TWordIndex& index) const;
+  bool InSameGroup(const AnsiString& a, const AnsiString& b, const TWordGroupIndex& index) const;
 
   // Sorts an index or a list by the language's comparison.
-  void SortIndex(TWordIndex& index) const;
+  void SortIndex(TWordGroupIndex& index) const;
   void SortList(std::vector<AnsiString>& list) const;
   int Compare(const AnsiString& a, const AnsiString& b) const;
 };

@@ -31,10 +31,14 @@ void ChangeFieldProperties(TDoc& doc, TField& field, uint8_t kind, const AnsiStr
   AddSubOperation(doc, std::move(record));
 }
 
-void MoveParagraphs(TDoc& doc, int32_t first, int32_t count, int32_t target, int32_t fromStory, int32_t toStory) {
-  if (count <= 0 || first == target) return;
-  auto record = std::make_unique<TMoveParsOperation>(doc, first, count, target, 1, static_cast<uint8_t>(fromStory),
-                                                     static_cast<uint8_t>(toStory));
+void MoveParagraphBlock(TDoc& doc, int32_t first, int32_t last, bool fieldIndexFollows, int32_t target) {
+  const int32_t count = last - first + 1;
+  if (count <= 0 || (target >= first && target <= last + 1)) return;
+  // The record takes the index the block's first paragraph has after the move.
+  const int32_t destination = target > last ? target - count : target;
+  const auto story = static_cast<uint8_t>(doc.StoryOfPar(first));
+  auto record = std::make_unique<TMoveParsOperation>(doc, first, count, destination, fieldIndexFollows ? 1 : 0, story,
+                                                     story);
   record->Undo();
   AddSubOperation(doc, std::move(record));
 }

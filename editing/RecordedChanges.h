@@ -15,8 +15,10 @@ class TSection;
 void RecordParFormat(TDoc& doc, int32_t par, const TParFormat& format);
 // A field's kind and instruction text.
 void ChangeFieldProperties(TDoc& doc, TField& field, uint8_t kind, const AnsiString& text);
-// Moves count paragraphs from first so that they start at target (field marks follow them).
-void MoveParagraphs(TDoc& doc, int32_t first, int32_t count, int32_t target, int32_t fromStory, int32_t toStory);
+// Moves the paragraphs first..last of one story in front of the paragraph that has the index
+// target before the move (the story's end index puts them last); the field index follows the
+// block when fieldIndexFollows. A target inside the block or just behind it moves nothing.
+void MoveParagraphBlock(TDoc& doc, int32_t first, int32_t last, bool fieldIndexFollows, int32_t target);
 // The paragraph-ending mark at the index becomes code (ccParMark or ccCellEnd); nothing is
 // recorded when it already is.
 void SetEndMark(TDoc& doc, int32_t par, int32_t charIndex, uint8_t code);

@@ -190,7 +190,7 @@ int32_t InsertRowsBelow(TDoc& doc, int32_t first, int32_t end, const TMemory& co
   MakeDocPos(first, 0, at);
   InsertTableParagraphs(doc, content, at, breaks);
   const int32_t count = end - first + 1;
-  MoveParagraphs(doc, first + breaks, count, first, story, story);
+  MoveParagraphBlock(doc, first + breaks, first + breaks + count - 1, true, first);
   return first + count;
 }
 

@@ -698,8 +698,7 @@ bool ShiftCellDown(TDoc& doc, int32_t tableStart, TTableRow* originRow, int32_t 
     AppendEmptyCell(content, AttrsAt(doc, uf, 0), doc.ParAt(uf)->Format);
     InsertTableParagraphs(doc, content, PosOf(uf, 0), 1);
     const int32_t count = ul - uf + 1;
-    const int32_t story = doc.StoryOfPar(uf);
-    MoveParagraphs(doc, uf + 1, count, lf + 1 - count, story, story);
+    MoveParagraphBlock(doc, uf + 1, uf + count, true, lf + 1);
     DeleteWholePars(doc, lf + 1, ll + 1);
     marks[{lowerRecord, lowerCell}] = before[k] == 1 ? 1 : 3;
     marks[{upperRecord, upperCell}] = 2;
@@ -934,8 +933,7 @@ void DeleteCells(TDoc& doc, int32_t kind) {
             const int32_t from = lower.CellFirst[own];
             const int32_t count = lower.CellLast[own] - from + 1;
             const int32_t target = upper.CellFirst[static_cast<size_t>(chain[k - 1].second)];
-            const int32_t story = doc.StoryOfPar(from);
-            MoveParagraphs(doc, from, count, target, story, story);
+            MoveParagraphBlock(doc, from, from + count - 1, true, target);
           }
           // The selected cell's own content goes, now behind the content it took over.
           TTableMap after(doc, tableStart);

@@ -71,8 +71,7 @@ std::vector<int32_t> PartSizes(int32_t paragraphs, int32_t parts) {
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 void MovePars(TDoc& doc, int32_t from, int32_t count, int32_t before) {
-  const int32_t story = doc.StoryOfPar(from);
-  MoveParagraphs(doc, from, count, before > from ? before - count : before, story, story);
+  MoveParagraphBlock(doc, from, from + count - 1, true, before);
 }
 
 // A cell becomes columns cells: the last ends at the old right boundary, the others are

@@ -150,7 +150,8 @@ void SortNotesByAnchor(TDoc& doc) {
       RefreshFieldPositions(doc);
       const int32_t first = note->Start.Par;
       const int32_t count = note->End.Par - note->Start.Par + 1;
-      if (first != target) MoveParagraphs(doc, first, count, target, story, story);
+      // The block goes in front of the paragraph that stands at its place now.
+      if (first != target) MoveParagraphBlock(doc, first, first + count - 1, true, target > first ? target + count : target);
       target += count;
     }
   }

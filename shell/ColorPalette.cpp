@@ -48,19 +48,6 @@ TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& w
   return at;
 }
 
-std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
-                                    int32_t itemHeight) {
-  std::vector<int32_t> breaks;
-  if (itemCount <= 0) return breaks;
-  const int32_t space = std::max(spaceBelow, spaceAbove) - margin;
-  int32_t perColumn = itemHeight > 0 ? space / itemHeight : itemCount;
-  perColumn = std::max(perColumn, 1);
-  const int32_t columns = (itemCount + perColumn - 1) / perColumn;
-  perColumn = (itemCount + columns - 1) / columns;
-  for (int32_t i = perColumn; i < itemCount; i += perColumn) breaks.push_back(i);
-  return breaks;
-}
-
 TColorPaletteEdit::TColorPaletteEdit(const std::vector<uint32_t>& customPalette) {
   if (customPalette.size() > 1) Colors.assign(customPalette.begin() + 1, customPalette.end());
   Selected = Colors.empty() ? -1 : 0;

@@ -1,6 +1,5 @@
 #pragma once
-// The colour palette control's content and size, and how the items of a tall drop-down menu are
-// spread over columns.
+// The colour palette control's content and size.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -36,12 +35,6 @@ TPaletteLayout PaletteLayout(int32_t colorCount, int32_t extraTopButton);
 // it ends inside the work area and above the button when it does not fit below; its left edge
 // stays inside the work area too. Screen coordinates.
 TPoint PlaceBelowButton(const TRect& button, TPaletteSize window, const TRect& workArea, bool themesOff);
-
-// The indices of the items that start a new column, when itemCount items of itemHeight must fit
-// into the larger of the spaces above and below the menu's control (less a margin). Every column
-// holds at least one item.
-std::vector<int32_t> BalanceColumns(int32_t itemCount, int32_t spaceBelow, int32_t spaceAbove, int32_t margin,
-                                    int32_t itemHeight);
 
 // The palette editor's list of custom colours (the automatic first entry is not listed) and its
 // selection, with what each button does and when it is enabled.

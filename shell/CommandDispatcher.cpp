@@ -6,6 +6,8 @@
 
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 
@@ -363,9 +365,17 @@ bool TCommandDispatcher::ParagraphTest(int32_t command, TDoc* doc) {
   if (environment.AtRowEndMark(*doc) && command != 9600 && command != 9625) return false;
   if (command == 9040) return environment.CopiedParagraphFormat();
   if (OneOf(command, kBrushOff)) return !FormatBrushOn();
-  // The list panel, list and style-panel commands answer through their subsystems: none yet.
-  if (In(command, 9330, 9335)) return false;
-  if (command == 9601 || command == 9609 || command == 9610 || command == 9615 || command == 9620) return false;
+  // The list and style pages' commands need the page and its highlighted entry.
+  if (In(command, 9330, 9335)) {
+    if (command == 9332) return environment.ListPageShown();
+    const TAutoList* highlighted = environment.HighlightedList(*doc);
+    if (!highlighted) return false;
+    if (command != 9331 && command != 9333) return true;
+    // The selection is not wholly in that list already.
+    return doc->Edit.CurrentParFormat[psList] != static_cast<int32_t>(highlighted->Handle);
+  }
+  if (command == 9601 || command == 9609 || command == 9610 || command == 9615 || command == 9620)
+    return environment.HighlightedStyle(*doc) >= 0;
   if (In(command, 9340, 9380) || In(command, 9530, 9535)) return environment.HasLists(*doc);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "editing/TextConversion.h"
 #include "shell/CommandManager.h"
 
+class TAutoList;
 class TDoc;
 
 // The zoom record of 206100: percent, then a zoom mode (non-zero applies that mode).
@@ -114,6 +115,11 @@ public:
   // ---- later subsystems: bookmarks, lists, panels, spelling, clips
   virtual bool HasBookmarks(TDoc&) { return false; }
   virtual bool HasLists(TDoc&) { return false; }
+  // The Diruvid Ozovi's list page is shown; the list it highlights and the style its style page
+  // highlights (nullptr, -1: none, or the page is not there).
+  virtual bool ListPageShown() { return false; }
+  virtual TAutoList* HighlightedList(TDoc&) { return nullptr; }
+  virtual int32_t HighlightedStyle(TDoc&) { return -1; }
   virtual bool MisspelledAtCaret(TDoc&) { return false; }
   virtual bool ChosenClip() { return false; }
   virtual bool DocumentMapHasEntries() { return false; }

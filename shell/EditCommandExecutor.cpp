@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/ContentStream.h"
 #include "document/Line.h"
@@ -831,10 +832,15 @@ void TEditCommandExecutor::InsertField(TDoc& doc) {
   if (!FDialogs.EditField(doc, kind, instruction)) return;
   const uint32_t before = GetLastOperationSerial(doc);
   const int32_t firstIndex = doc.Edit.LastDoneIndex + 1;
+  // Dates and times are written in the caret's language.
+  const bool dated = kind == fkCreateDate || kind == fkSaveDate || kind == fkPrintDate || kind == fkDate || kind == fkTime;
+  const int32_t savedLanguage = doc.Edit.CurrentCharAttrs[csLanguage];
+  if (dated) doc.Edit.CurrentCharAttrs[csLanguage] = GetCaretLanguage(doc);
   TInsertNewFieldArgs args;
   args.FieldType = kind;
   args.Text = instruction;
   ::ExecuteCommand(doc, args);
+  doc.Edit.CurrentCharAttrs[csLanguage] = savedLanguage;
   if (!Committed(doc, before)) return;
   TUndoHistory& history = UndoHistory(doc);
   for (int32_t i = firstIndex; i <= doc.Edit.LastDoneIndex; ++i) history.Operations[static_cast<size_t>(i)]->Kind = okInsertField;

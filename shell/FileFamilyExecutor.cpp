@@ -148,7 +148,7 @@ void TFileFamilyExecutor::Run(int32_t command) {
     case 230: FDialogs.SaveAsWebPage(*doc); return;
     case 231: FDialogs.SaveAsEbook(*doc); return;
     case 235: SaveToBackups(*doc); return;
-    case 240: FDialogs.EditDocumentProperties(*doc); return;
+    case 240: EditProperties(*doc); return;
     case 260: PageSettings(*doc); return;
     case 265: ChangeOrientation(*doc); return;
     case 280:

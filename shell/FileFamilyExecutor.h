@@ -38,8 +38,6 @@ public:
     (void)page, (void)applyTo, (void)range;
     return false;
   }
-  // Document Properties.
-  virtual bool EditDocumentProperties(TDoc&) { return false; }
   // Printing, the web page and eBook export, batch conversion, the favourites organiser.
   virtual void Print(TDoc&) {}
   virtual void SaveAsWebPage(TDoc&) {}

@@ -16,6 +16,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/AttributeQueries.h"
+#include "editing/FormatOperations.h"
 #include "editing/ListCommands.h"
 #include "editing/Selection.h"
 #include "shell/CommandManager.h"
@@ -87,7 +88,10 @@ std::string FillTwice(std::string text, const std::string& first, const std::str
 
 TParagraphCommandExecutor::TParagraphCommandExecutor(IParagraphCommandDialogs& dialogs) : FDialogs(dialogs) {}
 
-void TParagraphCommandExecutor::Register(TCommandDispatcher& commands) { commands.RegisterExecutor(9000, 11999, this); }
+void TParagraphCommandExecutor::Register(TCommandDispatcher& commands) {
+  FCommands = &commands;
+  commands.RegisterExecutor(9000, 11999, this);
+}
 
 void TParagraphCommandExecutor::ExecuteCommand(int32_t command) {
   RunOnCommandDoc([&](TDoc& doc) { Run(doc, command); });
@@ -183,7 +187,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9273: changes[psWidowControl] = ToggledSlot(current[psWidowControl]); break;
     case 9274: changes[psNoSpaceSameStyle] = ToggledSlot(current[psNoSpaceSameStyle]); break;
     case 9280: CommandManager().Executor().ExecuteCommandWithNumber(209100, kUndefined); return;
-    case 9300: FDialogs.EditStyleList(doc); return;
+    case 9300: StyleList(doc); return;
     case 9301:
     case 9302: FDialogs.ChoosePatternStyle(command - 9301); return;
     case 9310: {
@@ -251,10 +255,9 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 9534:
     case 9535: BulletCommand(doc, command); return;
     default:
-      if ((command >= 9330 && command <= 9335) || (command >= 9600 && command <= 9625) || command == 9532) {
-        FDialogs.RunPanelCommand(doc, command);
-        return;
-      }
+      if (command >= 9330 && command <= 9335) return ListPageCommand(doc, command);
+      if (command >= 9600 && command <= 9625) return StylePageCommand(doc, command);
+      if (command == 9532) FDialogs.RunPanelCommand(doc, command);
       return;
   }
 
@@ -412,9 +415,19 @@ void TParagraphCommandExecutor::BulletCommand(TDoc& doc, int32_t command) {
       auto copy = std::make_unique<TAutoList>();
       copy->Assign(*list);
       if (!FDialogs.ChooseBullet(*copy, level, command == 9531)) return;
-      TFormatAutoListArgs args;
-      args.List = list;
-      args.Definition = copy.get();
+      // The whole list at that level takes the new bullet; else the selection gets a list of
+      // its own.
+      if (IsWholeListSelected(doc, *list, level)) {
+        TFormatAutoListArgs args;
+        args.List = list;
+        args.Definition = copy.get();
+        ::ExecuteCommand(doc, args);
+        return;
+      }
+      TAutoList* added = doc.NewList();
+      added->AssignForDoc(*copy, doc);
+      TApplyListToSelectionArgs args;
+      args.List = added;
       ::ExecuteCommand(doc, args);
       return;
     }
@@ -445,4 +458,132 @@ void TParagraphCommandExecutor::SelectList(TDoc& doc, bool levelOnly) {
   doc.Edit.Selection.Assign(selection);
   doc.Edit.Caret = selection.FirstRange()->Start;
   UpdateCurrentFormat(doc);
+}
+
+void TParagraphCommandExecutor::StyleList(TDoc& doc) {
+  auto changes = std::make_unique<TFormatStyleListInfo>();
+  changes->Styles = std::make_unique<TStyleList>(&doc);
+  changes->Styles->Assign(doc.Styles());
+  const int32_t current = doc.Edit.CurrentParFormat[psStyle];
+  if (!FDialogs.EditStyleList(doc, Defined(current) ? current : -1, *changes)) return;
+  // A style chosen goes over the selected paragraphs, or the caret's.
+  if (!doc.Edit.HasSelection()) {
+    const TDocPos& caret = doc.Edit.Caret;
+    doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
+  }
+  TFormatStyleListArgs args;
+  args.Info = changes.release();  // the action takes it over
+  ::ExecuteCommand(doc, args);
+}
+
+void TParagraphCommandExecutor::ListPageCommand(TDoc& doc, int32_t command) {
+  if (command == 9330) {
+    FDialogs.RunPanelCommand(doc, command);
+    return;
+  }
+  TAutoList* highlighted = FCommands ? FCommands->Environment().HighlightedList(doc) : nullptr;
+  switch (command) {
+    case 9331: {
+      if (!highlighted || !CanFormatListDirectly(doc)) return;
+      if (IsListUsedByStyle(doc, *highlighted)) {
+        ShowInfoMsg(kStyleControlledListRefusal);
+        return;
+      }
+      TApplyListToSelectionArgs args;
+      args.List = highlighted;
+      ::ExecuteCommand(doc, args);
+      break;
+    }
+    case 9332: {
+      if (!CanFormatListDirectly(doc)) return;
+      const int32_t shown = Options().View.LstMan_ShowLists;
+      const int32_t kind = shown != 3 ? shown : highlighted ? highlighted->ListKind() : 0;
+      const TAutoList* gallery = FDialogs.GalleryList(kind);
+      if (!gallery) return;
+      TAutoList copy;
+      copy.Assign(*gallery);
+      TListDialogRequest request;
+      request.Caption = "New List Format";
+      request.Current = &copy;
+      if (!FDialogs.EditListFormat(doc, request) || !request.Chosen) return;
+      TAutoList* added = doc.NewList();
+      added->AssignForDoc(*request.Chosen, doc);
+      TApplyListToSelectionArgs args;
+      args.List = added;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9333: {
+      if (!highlighted) return;
+      TApplyListCopyArgs args;
+      args.List = highlighted;
+      ::ExecuteCommand(doc, args);
+      FDialogs.ClearListHighlight(doc);
+      break;
+    }
+    case 9334: {
+      if (!highlighted) return;
+      // The dialog shows the indents the list's paragraphs share at each level.
+      TAutoList saved;
+      saved.Assign(*highlighted);
+      TParFormat formats[kListLevels];
+      TCharFormat attrs[kListLevels];
+      GetListLevelFormats(doc, *highlighted, formats, attrs);
+      for (int32_t level = 0; level < highlighted->CountedLevels(); ++level)
+        for (const int32_t slot : {psFirstIndent, psLeftIndent})
+          if (Defined(formats[level][slot])) highlighted->Levels[level].ParFormat[slot] = formats[level][slot];
+      TListDialogRequest request;
+      request.Caption = "Edit List Format";
+      request.Current = highlighted;
+      bool ok = false;
+      try {
+        ok = FDialogs.EditListFormat(doc, request);
+      } catch (...) {
+        highlighted->Assign(saved);
+        throw;
+      }
+      highlighted->Assign(saved);
+      if (!ok || !request.Chosen) return;
+      TFormatAutoListArgs args;
+      args.List = highlighted;
+      args.Definition = request.Chosen.get();
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9335: {
+      if (!highlighted) return;
+      TDeleteListDefinitionArgs args;
+      args.List = highlighted;
+      ::ExecuteCommand(doc, args);
+      break;
+    }
+    default: return;
+  }
+  FDialogs.FocusDocument();
+}
+
+void TParagraphCommandExecutor::StylePageCommand(TDoc& doc, int32_t command) {
+  switch (command) {
+    case 9609: {
+      const int32_t style = FCommands ? FCommands->Environment().HighlightedStyle(doc) : -1;
+      if (style < 0) return;
+      TUpdateStyleFromSelectionArgs args;
+      args.Style = style;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 9615: {
+      const TStyle* style = doc.Styles().At(FCommands ? FCommands->Environment().HighlightedStyle(doc) : -1);
+      if (!style) return;
+      CommandManager().Executor().ExecuteCommandWithText(209050, style->Name);
+      FDialogs.FocusDocument();
+      return;
+    }
+    case 9600:
+    case 9601:
+    case 9610:
+    case 9620:
+    case 9625: FDialogs.RunPanelCommand(doc, command); return;
+    default: return;
+  }
 }

@@ -7,17 +7,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Types.h"
 #include "document/ParFormat.h"
 #include "shell/CommandDispatcher.h"
 
 class TDoc;
 class TAutoList;
+struct TFormatStyleListInfo;
 
 // What the list dialog starts from and answers.
 struct TListDialogRequest {
   // The selection's list, its level records showing the indents in use; nullptr: none.
   TAutoList* Current = nullptr;
   int32_t Level = 0;
+  // What the dialog says in its caption: "List", "New List Format" or "Edit List Format".
+  AnsiString Caption = "List";
   // On OK: the list to apply (nullptr: the paragraphs leave their list), and whether it replaces
   // the current list's definition everywhere.
   std::unique_ptr<TAutoList> Chosen;
@@ -35,8 +39,13 @@ public:
   // Paragraph Format or the style-name chooser on the Find (0) or Replace (1) pattern.
   virtual bool EditPatternParaFormat(int32_t pattern) { (void)pattern; return false; }
   virtual bool ChoosePatternStyle(int32_t pattern) { (void)pattern; return false; }
-  // The style-list dialog; on OK it has applied the changed style list (edit action 10).
-  virtual bool EditStyleList(TDoc&) { return false; }
+  // The style-list dialog on a copy of the document's style list (changes.Styles), the style
+  // preselected; on OK changes holds the edited list, the deleted and kept styles and the style
+  // to apply, which the command applies (edit action 10).
+  virtual bool EditStyleList(TDoc&, int32_t preselected, TFormatStyleListInfo& changes) {
+    (void)preselected, (void)changes;
+    return false;
+  }
   // The list dialog, started from the selection's list (whose definition the dialog may change
   // for its preview: it is restored afterwards). On OK the request holds the list chosen.
   virtual bool EditListFormat(TDoc&, TListDialogRequest& request) { (void)request; return false; }
@@ -46,8 +55,15 @@ public:
   virtual bool ChooseBullet(TAutoList& list, int32_t level, bool picture) { (void)list, (void)level, (void)picture; return false; }
   // The toolbar box of a parameterised command drops down (209050 styles).
   virtual void DropDownToolbarBox(int32_t command) { (void)command; }
-  // The commands of the Diruvid Ozovi's list and style pages.
+  // The Diruvid Ozovi's list and style pages (their highlighted entries are the command
+  // environment's answers). The list page forgets its highlight and the document its remembered list (after 9333).
+  virtual void ClearListHighlight(TDoc&) {}
+  // The commands that are the pages' own: selecting a list's paragraphs (9330), new, modified and
+  // imported styles (9600, 9601, 9625), deleting the highlighted style (9610), selecting its
+  // paragraphs (9620).
   virtual void RunPanelCommand(TDoc&, int32_t command) { (void)command; }
+  // The keyboard focus goes back to the document window.
+  virtual void FocusDocument() {}
 };
 
 class TParagraphCommandExecutor final : public ICommandRangeExecutor {
@@ -64,8 +80,12 @@ private:
   void ShowIndentsInUse(TDoc& doc, TAutoList& list);
   void BulletCommand(TDoc& doc, int32_t command);
   void SelectList(TDoc& doc, bool levelOnly);
+  void StyleList(TDoc& doc);
+  void ListPageCommand(TDoc& doc, int32_t command);
+  void StylePageCommand(TDoc& doc, int32_t command);
 
   IParagraphCommandDialogs& FDialogs;
+  TCommandDispatcher* FCommands = nullptr;
 };
 
 inline constexpr const char* kStyleControlledBulletsQuestion =
@@ -75,3 +95,5 @@ inline constexpr const char* kStyleControlledBulletsQuestion =
     "selected paragraphs, please open the \"Format | Style...\" dialog, select the associated \"%s\" style, click "
     "\"Modify > List\", and adjust the list formatting characteristics of this style to your liking.\r\rWould you "
     "like to adjust the list formatting characteristics of the \"%s\" style right now?";
+inline constexpr const char* kStyleControlledListRefusal =
+    "Sorry but you cannot include the document selection in a style-controlled list.";

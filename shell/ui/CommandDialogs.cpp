@@ -71,7 +71,6 @@ QImage TShellLangItemSources::CommandImage(int32_t command) {
 
 bool TShellEditingDialogs::EditDocProperties(TDoc& doc) { return ::EditDocProperties(doc.Properties); }
 
-bool TShellFileCommandDialogs::EditDocumentProperties(TDoc& doc) { return EditProperties(doc); }
 
 bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
   return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);

@@ -35,8 +35,6 @@ public:
 
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:
-  // Document Properties: the properties dialog; on OK the document is modified.
-  bool EditDocumentProperties(TDoc& doc) override;
   // Page Settings; opened from one section (the command manager's flag) it offers only that
   // section. Its Default button changes the default template's pages after asking.
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;

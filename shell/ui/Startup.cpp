@@ -121,6 +121,7 @@
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/ScanPolling.h"
+#include "shell/ui/WordUsageLink.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
@@ -733,6 +734,9 @@ struct TShell {
   TShellWindowServices WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
+  // The word counts' words and phrases and the languages' unwanted words.
+  TLanguageWordLists WordLists;
+  std::unique_ptr<TStoredWordUsage> WordUsage;
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
@@ -1147,6 +1151,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
   gOptionsHost.WordUsage = std::make_unique<TOverusedWordsStore>(Options().OverusedWords);
   shell.Idle->SetWordUsageData(gOptionsHost.WordUsage.get());
+  shell.WordUsage = std::make_unique<TStoredWordUsage>(*gOptionsHost.WordUsage);
+  RegisterWordListBuilder(&shell.WordLists);
+  RegisterWordUsageData(shell.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
   shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
@@ -1330,6 +1337,8 @@ void Shutdown() {
   RegisterManualHyphenationDialog(nullptr);
   RegisterEnvelopeDialog(nullptr);
   RegisterScanPolling(nullptr);
+  RegisterWordListBuilder(nullptr);
+  RegisterWordUsageData(nullptr);
   RegisterDragRunner(nullptr);
   RegisterScratchCopy(nullptr);
   RegisterClipboardManager(nullptr);

@@ -6,12 +6,10 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-#include <vector>
 
 #include "core/Drawing.h"
 #include "core/ui/AdvComboBox.h"
 #include "platform/ui/QtCanvas.h"
-#include "shell/ToolbarMenus.h"
 
 namespace {
 
@@ -41,31 +39,6 @@ QIcon UnderlineSampleIcon(int32_t kind) {
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   PaintUnderlineSample(painter, pixmap.rect().adjusted(6, 0, -6, 0), kind, Qt::black);
-  painter.end();
-  return QIcon(pixmap);
-}
-
-QIcon ColumnPresetIcon(const TColumnPreset& preset) {
-  QPixmap pixmap(36, 46);
-  pixmap.fill(Qt::white);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::gray);
-  painter.drawRect(0, 0, 35, 45);
-  const int inner = 28, gap = 2, columns = std::max(preset.Count, 1);
-  // Each column's share of the text width.
-  std::vector<int> widths;
-  if (!preset.EqualWidth && columns == 2 && preset.Widths[0] + preset.Widths[1] > 0) {
-    const int first = (inner - gap) * preset.Widths[0] / (preset.Widths[0] + preset.Widths[1]);
-    widths = {first, inner - gap - first};
-  } else {
-    widths.assign(static_cast<size_t>(columns), std::max(1, (inner - gap * (columns - 1)) / columns));
-  }
-  painter.setPen(QColor(0x34, 0x49, 0x5e));
-  int left = 4;
-  for (const int width : widths) {
-    for (int y = 5; y < 42; y += 3) painter.drawLine(left, y, left + width - 1, y);
-    left += width + gap;
-  }
   painter.end();
   return QIcon(pixmap);
 }

@@ -11,14 +11,11 @@
 
 class QPainter;
 class TAdvComboBox;
-struct TColumnPreset;
 
 // The sample of an underline kind inside the rectangle; kinds 0 and 2 are the texts "(None)" and
 // "Words only".
 void PaintUnderlineSample(QPainter& painter, const QRect& rect, int32_t kind, const QColor& color);
 QIcon UnderlineSampleIcon(int32_t kind);
-// A page with the layout's columns, for the columns drop-down.
-QIcon ColumnPresetIcon(const TColumnPreset& preset);
 
 // A toolbar button: pressed and mixed looks set by the manager, which also draws over it after
 // the style painted it (colour bars, Format Brush frames).

@@ -10,6 +10,8 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "core/DateTime.h"
 #include "core/DateTimeFormats.h"
@@ -37,6 +39,11 @@
 #include "shell/HotKeyManager.h"
 #include "shell/ToolbarMenus.h"
 #include "shell/ui/ColorPal.h"
+#include "shell/ui/MenuGrid.h"
+#include "core/ui/LangItems.h"
+#include "document/Section.h"
+#include "document/paint/Thumbnails.h"
+#include "platform/ui/QtCanvas.h"
 #include "shell/ui/EditColPalForm.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarControls.h"
@@ -69,73 +76,56 @@ QFont FormatPaletteFont(const TCharFormat& chars, const QFont& base) {
 
 // A format palette entry drawn in its own format: its name 10 pixels from the left in the
 // format's font and colour (shadow, outline, emboss and engrave as drawn effects), a frame, three
-// red frames when the copied formats hold it; 50 to 300 pixels wide and 23 high. A click runs
-// its menu item.
-class TFormatPaletteEntry final : public QWidget {
-public:
-  TFormatPaletteEntry(QAction& action, const QString& name, const TCharFormat& chars, bool matched, const QFont& font)
-      : FAction(action), FName(name), FChars(chars), FMatched(matched), FFont(font) {
-    setMouseTracking(true);
-    const int width = std::clamp(QFontMetrics(FFont).horizontalAdvance(name) + 20, 50, 300);
-    setMinimumSize(width, ScaleToScreenDpi(23));
-    setMaximumHeight(ScaleToScreenDpi(23));
+// red frames when the copied formats hold it.
+void PaintFormatPaletteEntry(QPainter& painter, const QRect& cell, const QString& name, const TCharFormat& chars,
+                             bool matched, const QFont& font, bool hot) {
+  const QPalette palette;
+  painter.fillRect(cell, palette.color(hot ? QPalette::Highlight : QPalette::Base));
+  const auto on = [&chars](int slot) { return chars[slot] != kUndefined && chars[slot] != 0; };
+  QColor color = palette.color(hot ? QPalette::HighlightedText : QPalette::Text);
+  const int32_t value = chars[csColor];
+  if (!hot && value != kUndefined && (static_cast<uint32_t>(value) & 0xFF000000u) == 0)
+    color = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QPoint origin(cell.left() + 10, cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2);
+  if (on(csShadow)) {
+    painter.setPen(Qt::gray);
+    painter.drawText(origin + QPoint(2, 2), name);
   }
+  // Raised: a dark edge below and right; sunken: above and left; the text itself pale.
+  if (on(csEmboss) || on(csEngrave)) {
+    painter.setPen(Qt::darkGray);
+    painter.drawText(origin + (on(csEmboss) ? QPoint(1, 1) : QPoint(-1, -1)), name);
+  }
+  if (on(csOutline)) {
+    QPainterPath path;
+    path.addText(origin, font, name);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(color, 1));
+  } else {
+    painter.setPen(on(csEmboss) || on(csEngrave) ? QColor(Qt::lightGray) : color);
+    painter.drawText(origin, name);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(palette.color(QPalette::Mid));
+  painter.drawRect(cell.adjusted(1, 1, -2, -2));
+  if (matched) {
+    painter.setPen(Qt::red);
+    for (int inset = 0; inset < 3; ++inset) painter.drawRect(cell.adjusted(inset, inset, -1 - inset, -1 - inset));
+  }
+}
 
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const bool hot = underMouse();
-    painter.fillRect(rect(), palette().color(hot ? QPalette::Highlight : QPalette::Base));
-    const auto on = [this](int slot) { return FChars[slot] != kUndefined && FChars[slot] != 0; };
-    QColor color = palette().color(hot ? QPalette::HighlightedText : QPalette::Text);
-    const int32_t value = FChars[csColor];
-    if (!hot && value != kUndefined && (static_cast<uint32_t>(value) & 0xFF000000u) == 0)
-      color = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    painter.setFont(FFont);
-    const QFontMetrics metrics(FFont);
-    const QPoint origin(10, (height() + metrics.ascent() - metrics.descent()) / 2);
-    if (on(csShadow)) {
-      painter.setPen(Qt::gray);
-      painter.drawText(origin + QPoint(2, 2), FName);
-    }
-    // Raised: a dark edge below and right; sunken: above and left; the text itself pale.
-    if (on(csEmboss) || on(csEngrave)) {
-      painter.setPen(Qt::darkGray);
-      painter.drawText(origin + (on(csEmboss) ? QPoint(1, 1) : QPoint(-1, -1)), FName);
-    }
-    if (on(csOutline)) {
-      QPainterPath path;
-      path.addText(origin, FFont, FName);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.strokePath(path, QPen(color, 1));
-    } else {
-      painter.setPen(on(csEmboss) || on(csEngrave) ? QColor(Qt::lightGray) : color);
-      painter.drawText(origin, FName);
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    if (FMatched) {
-      painter.setPen(Qt::red);
-      for (int inset = 0; inset < 3; ++inset) painter.drawRect(rect().adjusted(inset, inset, -1 - inset, -1 - inset));
-    }
-  }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-      if (auto* menu = qobject_cast<QMenu*>(up)) menu->close();
-    FAction.trigger();
-  }
+// The items of a menu that are not separators, in order.
+std::vector<QAction*> MenuItems(const QMenu& menu) {
+  std::vector<QAction*> items;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator() && action->isVisible()) items.push_back(action);
+  return items;
+}
 
-private:
-  QAction& FAction;
-  const QString FName;
-  const TCharFormat FChars;
-  const bool FMatched;
-  const QFont FFont;
-};
+// The sizes of the list gallery's items: bullets, numbering, outline.
+constexpr QSize kGalleryItemSizes[] = {{70, 50}, {90, 120}, {120, 200}};
 
 // The underline kinds of the underline menu, in order.
 constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
@@ -221,6 +211,15 @@ std::vector<TColumnPreset> IToolbarHost::ColumnPresets() {
   return ::ColumnPresets(doc ? CaretPageTextWidth(*doc) : 8640);
 }
 
+void IToolbarHost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {
+  InitPageParams(page);
+  section = TSectFormat();
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return;
+  doc->GetPageParamsOfPar(doc->Edit.Caret.Par, page);
+  if (const TSection* caretSection = doc->SectionOfPar(doc->Edit.Caret.Par)) section = caretSection->Format;
+}
+
 void IToolbarHost::ApplyColumns(const TColumnPreset& preset) {
   TDoc* doc = CommandManager().CommandDoc();
   if (!doc) return;
@@ -273,8 +272,10 @@ void TToolbarManager::DropDownPopup(QMenu& menu, int32_t command, QWidget* opene
   if (qobject_cast<TToolbarButton*>(opener)) MessageShell().PlayEventSound(kDropDownSound);
   FDropDownCommand = command;
   if (FGeneralMenu) FGeneralMenu->clear();
+  // Tall menus are balanced over columns to fit beside the control they drop from.
+  QWidget* control = opener ? opener : FindControl(command);
   switch (command) {
-    case 702: BuildFormatPaletteMenu(menu); return;
+    case 702: BuildFormatPaletteMenu(menu, control); return;
     case 12160: BuildUnderlineMenu(menu); return;
     case 12440:
     case 12445: BuildLanguageMenu(menu, command); return;
@@ -282,11 +283,14 @@ void TToolbarManager::DropDownPopup(QMenu& menu, int32_t command, QWidget* opene
     default: break;
   }
   menu.clear();
-  if (command == 9320 || command == 9321 || command == 9322)
-    BuildListGalleryMenu(menu, command);
-  else
-    BuildGeneralMenu(menu, command);
+  if (command == 9320 || command == 9321 || command == 9322) {
+    BuildListGalleryMenu(menu, command, control);
+    return;
+  }
+  BuildGeneralMenu(menu, command);
   if (menu.actions().isEmpty()) menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+  // The date formats and a long list of layout conversions stand in columns.
+  ArrangeMenuInColumns(menu);
 }
 
 void TToolbarManager::BuildGeneralMenu(QMenu& menu, int32_t command) {
@@ -486,21 +490,96 @@ void TToolbarManager::BuildLanguageMenu(QMenu& menu, int32_t command) {
         connect(&action, &QAction::triggered, this, [this, tag] { FDispatcher.ExecuteCommand(tag); });
     });
   }
+  // Languages drawn as the language lists draw them, with room for the spellcheck picture in
+  // front of those that have a spellchecker.
+  IToolbarHost& host = FHost;
+  ArrangeMenuInColumns(
+      menu,
+      [&host](QAction& item) {
+        const QFontMetrics metrics(item.font());
+        QString caption = item.text();
+        caption.remove(QLatin1Char('&'));
+        const int height = std::max(metrics.height() + 5, ScaleToScreenDpi(20));
+        const int32_t tag = item.data().toInt();
+        const bool picture = tag < 0 && host.HasSpellchecker(static_cast<uint32_t>(-tag));
+        return QSize(metrics.horizontalAdvance(caption) + 10 + (picture ? height : 0), height);
+      },
+      [](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        const int32_t tag = item.data().toInt();
+        if (tag >= 0) {
+          PaintMenuItemCell(painter, cell, item, hot);
+          return;
+        }
+        const QPalette palette;
+        painter.setBrush(palette.color(hot ? QPalette::Highlight : QPalette::Window));
+        painter.setPen(palette.color(hot ? QPalette::HighlightedText : QPalette::WindowText));
+        painter.setFont(item.font());
+        DrawLangItem(painter, static_cast<uint32_t>(-tag), cell, false);
+      });
 }
 
 void TToolbarManager::BuildColumnsMenu(QMenu& menu) {
   menu.clear();
   const std::vector<TColumnPreset> presets = FHost.ColumnPresets();
   for (size_t i = 0; i < presets.size(); ++i) {
-    QAction* action = menu.addAction(ColumnPresetIcon(presets[i]), ToolbarText(presets[i].Caption));
+    QAction* action = menu.addAction(ToolbarText(presets[i].Caption));
     action->setData(static_cast<int>(i));
     if (presets[i].ColumnBreak) action->setProperty("ColumnBreak", true);
     const TColumnPreset preset = presets[i];
     connect(action, &QAction::triggered, this, [this, preset] { FHost.ApplyColumns(preset); });
   }
+  if (presets.empty()) return;
+  // Each layout drawn on the caret's page, as tall as a portrait page's miniature of 92 pixels
+  // (a landscape one 72 wide), at least as wide as its bold caption.
+  auto page = std::make_shared<TPageParams>();
+  auto section = std::make_shared<TSectFormat>();
+  FHost.ColumnPreviewPage(*page, *section);
+  const int32_t pageWidth = std::max(page->Width, 1), pageHeight = std::max(page->Height, 1);
+  const bool portrait = pageHeight >= pageWidth;
+  const QSize preview = portrait ? QSize(72 * pageWidth / pageHeight, 92) : QSize(72, 72 * pageHeight / pageWidth + 20);
+  ArrangeMenuInColumns(
+      menu,
+      [preview](QAction& item) {
+        QFont bold = item.font();
+        bold.setBold(true);
+        QString caption = item.text();
+        caption.remove(QLatin1Char('&'));
+        return QSize(std::max(preview.width(), QFontMetrics(bold).horizontalAdvance(caption) + 4), preview.height());
+      },
+      [page, section, presets](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        const QPalette palette;
+        painter.fillRect(cell, palette.color(hot ? QPalette::Highlight : QPalette::Window));
+        const int index = item.data().toInt();
+        if (index < 0 || index >= static_cast<int>(presets.size())) return;
+        TSectFormat format = *section;
+        ApplyColumnPreset(presets[static_cast<size_t>(index)], format);
+        // The page grown by 8 pixels left, top and right and cut by 12 at the bottom, clipped to
+        // the item less 2 pixels; drawn at the screen's pixel ratio.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const auto scaled = [ratio](int value) { return static_cast<int32_t>(value * ratio + 0.5); };
+        QImage image(scaled(cell.width()), scaled(cell.height()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(palette.color(hot ? QPalette::Highlight : QPalette::Window));
+        {
+          TQtCanvas canvas(&image);
+          DrawPagePreview(canvas, TRect{scaled(-8), scaled(-8), scaled(cell.width() + 8), scaled(cell.height() - 12)},
+                          *page, &format, nullptr, 0, 0);
+        }
+        image.setDevicePixelRatio(ratio);
+        painter.save();
+        painter.setClipRect(cell.adjusted(2, 2, -2, 0));
+        painter.drawImage(cell.topLeft(), image);
+        painter.restore();
+        QFont bold = item.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(palette.color(hot ? QPalette::HighlightedText : QPalette::WindowText));
+        QString caption = item.text();
+        caption.remove(QLatin1Char('&'));
+        painter.drawText(QRect(cell.left() + 2, cell.bottom() + 1 - 20, cell.width() - 4, 20), Qt::AlignCenter, caption);
+      });
 }
 
-void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
+void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command, QWidget* control) {
   const int group = command - 9320;
   QAction* none = menu.addAction(QStringLiteral("None"));
   none->setData(-1);
@@ -534,14 +613,33 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command) {
       action->setCheckable(true);
       action->setChecked(true);
     }
+  // A grid of previews: a silver frame (blue under the mouse) and an aqua one inside around the
+  // caret's list.
+  const QSize size = kGalleryItemSizes[group];
+  BalanceMenuColumns(MenuItems(menu), control, size.height());
+  ArrangeMenuInColumns(
+      menu, [size](QAction&) { return QSize(ScaleToScreenDpi(size.width()), ScaleToScreenDpi(size.height())); },
+      [](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        painter.fillRect(cell, Qt::white);
+        painter.setPen(hot ? QColor(Qt::blue) : QColor(0xC0, 0xC0, 0xC0));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(item.isChecked() ? QColor(0, 0xFF, 0xFF) : QColor(Qt::white), 2));
+        painter.drawRect(cell.adjusted(2, 2, -2, -2));
+        QString preview = item.text();
+        preview.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        painter.setPen(Qt::black);
+        painter.setFont(item.font());
+        painter.drawText(cell.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, preview);
+      });
 }
 
-void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
+void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu, QWidget* control) {
   menu.clear();
+  // The look of each entry: its format's character slots (plain without them).
+  auto looks = std::make_shared<std::map<const QAction*, TCharFormat>>();
   // Format 0 is not listed.
   for (int32_t format = 1; format < FHost.FormatPaletteCount(); ++format) {
-    auto* action = new QWidgetAction(&menu);
-    action->setText(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
+    QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
     action->setData(-format);
     const bool matched = FHost.FormatPaletteItemMatches(format);
     if (matched) {
@@ -550,12 +648,29 @@ void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu) {
     }
     if (const TCharFormat* chars = FHost.FormatPaletteChars(format)) {
       action->setFont(FormatPaletteFont(*chars, menu.font()));
-      action->setDefaultWidget(new TFormatPaletteEntry(*action, ToolbarText(FHost.FormatPaletteName(format)), *chars,
-                                                       matched, action->font()));
+      (*looks)[action] = *chars;
     }
-    menu.addAction(action);
     connect(action, &QAction::triggered, this, [this, format] { FHost.ApplyFormatPaletteItem(format); });
   }
+  const std::vector<QAction*> items = MenuItems(menu);
+  if (items.empty()) return;
+  // Each entry in its own format, 50 to 300 pixels wide and 23 high.
+  BalanceMenuColumns(items, control, 23);
+  ArrangeMenuInColumns(
+      menu,
+      [](QAction& item) {
+        QString name = item.text();
+        name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        return QSize(std::clamp(QFontMetrics(item.font()).horizontalAdvance(name) + 20, 50, 300), ScaleToScreenDpi(23));
+      },
+      [looks](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        QString name = item.text();
+        name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        TCharFormat chars;
+        ClearCharFormat(chars);
+        if (const auto found = looks->find(&item); found != looks->end()) chars = found->second;
+        PaintFormatPaletteEntry(painter, cell, name, chars, item.isChecked(), item.font(), hot);
+      });
 }
 
 // ---------------------------------------------------------------------------- colour palette

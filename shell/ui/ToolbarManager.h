@@ -35,6 +35,8 @@ class TToolbarBoxPanel;
 class TToolbarButton;
 class TToolbarButtonImages;
 class TToolbarRowWidget;
+struct TPageParams;
+struct TSectFormat;
 
 // Sound events of the toolbars.
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
@@ -70,6 +72,9 @@ public:
   virtual void ApplyLanguage(int32_t command, uint32_t language);
   virtual bool HasSpellchecker(uint32_t /*language*/) { return false; }
   virtual std::vector<TColumnPreset> ColumnPresets();
+  // The page and section format the column layouts are drawn on in their menu: the caret's in
+  // the active document, the default page and one column without one.
+  virtual void ColumnPreviewPage(TPageParams& page, TSectFormat& section);
   virtual void ApplyColumns(const TColumnPreset& preset);
   // Lists of a gallery group (0 bullets, 1 numbering, 2 outline).
   virtual int32_t ListGalleryCount(int /*group*/) { return 0; }
@@ -204,8 +209,8 @@ private:
   void BuildUnderlineMenu(QMenu& menu);
   void BuildLanguageMenu(QMenu& menu, int32_t command);
   void BuildColumnsMenu(QMenu& menu);
-  void BuildListGalleryMenu(QMenu& menu, int32_t command);
-  void BuildFormatPaletteMenu(QMenu& menu);
+  void BuildListGalleryMenu(QMenu& menu, int32_t command, QWidget* control);
+  void BuildFormatPaletteMenu(QMenu& menu, QWidget* control);
 
   TCommandDispatcher& FDispatcher;
   QWidget& FArea;

@@ -89,7 +89,7 @@ TEST_F(LangManagerTest, HistoryRoundTripsThroughTheSettings) {
   EXPECT_EQ(clamped.History, (std::vector<uint32_t>{1049, 1031, 1036, 1033}));
 }
 
-class FakeServices : public TLangManagerServices {
+class FakeLangServices : public TLangManagerServices {
 public:
   MemoryStorage Storage;
   int Asked = 0;
@@ -101,7 +101,7 @@ public:
 };
 
 TEST_F(LangManagerTest, MadeAndInitialisedOnceOnFirstUse) {
-  FakeServices services;
+  FakeLangServices services;
   SetLangManagerServices(&services);
   TLangManager& first = LangManager();
   TLangManager& second = LangManager();

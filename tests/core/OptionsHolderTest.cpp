@@ -94,9 +94,9 @@ protected:
   std::vector<std::unique_ptr<TOptions>> OptionSets;
 };
 
-enum TKind { Empty, Ini, Reg };
+enum TStorageKind { Empty, Ini, Reg };
 
-TKind KindOf(TSettingsStorage& s) {
+TStorageKind KindOf(TSettingsStorage& s) {
   if (dynamic_cast<TIniFile*>(&s)) return Ini;
   if (dynamic_cast<TRegistryEx*>(&s)) return Reg;
   return Empty;
@@ -109,9 +109,9 @@ TEST_F(OptionsHolderTest, StorageChoiceAndSaveTargetMatrix) {
     std::vector<std::string> args;
     bool portable;
     bool iniExists;
-    TKind load;
+    TStorageKind load;
     int errors;
-    TKind save;  // Empty: nothing written
+    TStorageKind save;  // Empty: nothing written
   } const cases[] = {
       {"default", {}, false, true, Reg, 0, Reg},
       {"dont load", {"-dls"}, false, true, Empty, 0, Reg},

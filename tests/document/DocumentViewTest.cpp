@@ -130,14 +130,6 @@ TEST_F(DocumentViewTest, PrintPreviewPaintsWithTheDefaultPaletteAndSelectsTheSch
   Doc->PrintPreview = 0;
 }
 
-// Measures nothing: every paragraph's first line throws.
-class ThrowingFormatter : public TLineFormatter {
-public:
-  void BeginParagraph(TPar&, const TCharFormat&) override {}
-  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
-  void FinishLine(TLine&) override {}
-};
-
 TEST_F(DocumentViewTest, APaintLeftThroughAnErrorPutsPaletteFlagsClipAndCaretBack) {
   TField* header = HeaderFooter("head", hfOddHeader);
   Lines(3);

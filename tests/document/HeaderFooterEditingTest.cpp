@@ -253,14 +253,6 @@ public:
   std::vector<std::string> Failures;
 };
 
-// Measures nothing: every paragraph's first line throws.
-class ThrowingFormatter : public TLineFormatter {
-public:
-  void BeginParagraph(TPar&, const TCharFormat&) override {}
-  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
-  void FinishLine(TLine&) override {}
-};
-
 TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   TMade header;
   ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));

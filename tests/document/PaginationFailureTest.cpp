@@ -18,14 +18,6 @@ public:
   TDoc* FailedDoc = nullptr;
 };
 
-// Measures nothing: every paragraph's first line throws.
-class ThrowingFormatter : public TLineFormatter {
-public:
-  void BeginParagraph(TPar&, const TCharFormat&) override {}
-  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
-  void FinishLine(TLine&) override {}
-};
-
 TEST_F(PaginationTest, AnErrorDuringPaginationGoesToTheEmergencyPath) {
   FailingHost host;
   const doctest::ScopedDocHost registered(&host);

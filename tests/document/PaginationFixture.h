@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "document/TableRow.h"
 #include "document/layout/Boxes.h"
 #include "document/layout/FlowLayout.h"
+#include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
 
 namespace pagination {
@@ -190,6 +192,14 @@ protected:
   std::unique_ptr<TDocView> FPageView;
   int32_t LineTwips = 0;
   bool FirstUsed = false;
+};
+
+// A line formatter that measures nothing: every paragraph's first line throws.
+class ThrowingFormatter : public TLineFormatter {
+public:
+  void BeginParagraph(TPar&, const TCharFormat&) override {}
+  void MeasureLine(TLine&, TStreamInput&) override { throw std::runtime_error("measuring failed"); }
+  void FinishLine(TLine&) override {}
 };
 
 }  // namespace pagination

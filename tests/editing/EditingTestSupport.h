@@ -228,10 +228,18 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
 }  // namespace edittest
 
 #include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
 #include "editing/InsDelOperation.h"
 #include "editing/UndoHistory.h"
 
 namespace edittest {
+
+// An editing host that lists the fields it is given.
+class ListingHost : public TEditingHost {
+public:
+  std::vector<TField*> Listed;
+  std::vector<TField*> ListedFields(TDoc&) override { return Listed; }
+};
 
 // Puts a test routine in place of an action's for the life of the object.
 class TScopedEditAction {

@@ -38,7 +38,7 @@ void CaretAt(TDoc& doc, const TDocPos& pos) {
   doc.Edit.Selection.SetRange(pos.Par, pos.Char, pos.Par, pos.Char);
 }
 
-int RunRandomAction(TDoc& doc, std::mt19937& random) {
+int RunRandomFieldAction(TDoc& doc, std::mt19937& random) {
   const int action = std::uniform_int_distribution<int>(29, 40)(random);
   SelectRandom(doc, random, action % 2 == 0, 2);
   switch (action) {
@@ -137,7 +137,7 @@ TEST_P(FieldActionsProperty, UndoAllGivesTheOriginalModel) {
     const std::string before = SerializeModel(*doc);
     std::mt19937 random(seed);
     std::string actions;
-    for (int step = 0; step < 20; ++step) actions += std::to_string(RunRandomAction(*doc, random)) + " ";
+    for (int step = 0; step < 20; ++step) actions += std::to_string(RunRandomFieldAction(*doc, random)) + " ";
     UndoAll(*doc);
     const std::string after = SerializeModel(*doc);
     EXPECT_EQ(after, before) << "seed " << seed << " " << GetParam() << " actions " << actions << "\n"

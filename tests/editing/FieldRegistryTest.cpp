@@ -212,12 +212,6 @@ TEST_F(FieldRegistryTest, PaintingFindsFieldsThroughTheRegistry) {
   EXPECT_TRUE(spans.empty()) << "bookmarks are not shaded";
 }
 
-class ListingHost : public TEditingHost {
-public:
-  std::vector<TField*> Listed;
-  std::vector<TField*> ListedFields(TDoc&) override { return Listed; }
-};
-
 TEST_F(FieldRegistryTest, FieldCommandsRecordOneUndoableStep) {
   auto doc = MakeDoc({"Contents 3", "more"});
   TField* toc = AddField(*doc, rtField, fkToc, "TOC \\h", {0, 0, 0, 0}, {1, 4, 0, 0});

@@ -42,12 +42,6 @@ public:
   std::vector<std::string> Opened, Errors;
 };
 
-class ListingHost : public TEditingHost {
-public:
-  std::vector<TField*> Listed;
-  std::vector<TField*> ListedFields(TDoc&) override { return Listed; }
-};
-
 class HyperlinksTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -36,7 +36,7 @@ protected:
   }
 };
 
-void SelectRandom(TDoc& doc, std::mt19937& random) {
+void SelectRandomSpan(TDoc& doc, std::mt19937& random) {
   auto pos = [&] {
     const int32_t par = std::uniform_int_distribution<int32_t>(doc.StoryStart(stMain), doc.StoryEnd(stMain))(random);
     const int32_t chars = doc.ParAt(par)->CharCount();
@@ -58,9 +58,9 @@ TAutoList* SomeList(TDoc& doc, std::mt19937& random) {
   return doc.ListAt(std::uniform_int_distribution<int32_t>(0, doc.ListCount() - 1)(random));
 }
 
-int RunRandomAction(TDoc& doc, std::mt19937& random) {
+int RunRandomListAction(TDoc& doc, std::mt19937& random) {
   const int kind = std::uniform_int_distribution<int>(0, 12)(random);
-  SelectRandom(doc, random);
+  SelectRandomSpan(doc, random);
   switch (kind) {
     case 0: {
       TApplyListToSelectionArgs args;
@@ -187,7 +187,7 @@ TEST_P(ListActionsProperty, UndoAllGivesTheOriginalModelAndLabelsMatchAWholePass
     std::mt19937 random(seed);
     std::string kinds;
     for (int step = 0; step < 20; ++step) {
-      kinds += std::to_string(RunRandomAction(*doc, random)) + " ";
+      kinds += std::to_string(RunRandomListAction(*doc, random)) + " ";
       const std::vector<std::string> labels = LabelStreams(*doc);
       RenumberLists(*doc);
       ASSERT_EQ(LabelStreams(*doc), labels) << "seed " << seed << " steps " << kinds;

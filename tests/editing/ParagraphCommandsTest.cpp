@@ -8,6 +8,9 @@
 #include "document/layout/ParLines.h"
 #include "editing/CaretMoves.h"
 #include "editing/ParagraphCommands.h"
+#include "editing/FieldMarks.h"
+#include "editing/RecordedChanges.h"
+#include "editing/UndoHistory.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
 
@@ -227,6 +230,40 @@ TEST_F(ParagraphCommandsTest, MovingAParagraphUpAndDownWithinTheStory) {
   ExecuteCommand(*doc, down);
   EXPECT_EQ(MainText(*doc), "two<2>\none<2>\nthree<2>\n");
   EXPECT_EQ(UndoSteps(*doc), 1);
+}
+
+// The block primitive of the table commands: the target counts in the numbering before the
+// move, a bookmark in the block goes with it, a target inside or right behind the block records
+// nothing, and one undo puts everything back.
+TEST_F(ParagraphCommandsTest, AParagraphBlockMovesInFrontOfTheTargetOfTheOldNumbering) {
+  const struct {
+    int32_t first, last, target;
+    const char* text;
+  } cases[] = {
+      {1, 2, 5, "a<2>\nd<2>\ne<2>\nb<2>\nc<2>\nf<2>\n"},  // down: in front of "f"
+      {3, 4, 0, "d<2>\ne<2>\na<2>\nb<2>\nc<2>\nf<2>\n"},  // up: in front of "a"
+      {1, 2, 1, "a<2>\nb<2>\nc<2>\nd<2>\ne<2>\nf<2>\n"},  // its own place
+      {1, 2, 3, "a<2>\nb<2>\nc<2>\nd<2>\ne<2>\nf<2>\n"},  // right behind it
+  };
+  for (const auto& c : cases) {
+    auto doc = MakeDoc({"a", "b", "c", "d", "e", "f"});
+    AddBookmark(*doc, 1, 0, 2, 1);
+    const std::string before = SerializeModel(*doc);
+    auto op = std::make_unique<TOperation>(*doc, okMoveParagraphs);
+    BeginOperation(*doc, op.get());
+    MoveParagraphBlock(*doc, c.first, c.last, true, c.target);
+    EndOperation(*doc);
+    const bool moved = !op->IsEmpty();
+    CommitOperation(*doc, std::move(op));
+    EXPECT_EQ(MainText(*doc), c.text) << c.target;
+    EXPECT_EQ(moved, c.target < c.first || c.target > c.last + 1) << c.target;
+    if (!moved) continue;
+    RefreshFieldPositions(*doc);
+    const TField& mark = *doc->FieldAt(0);
+    EXPECT_EQ(ParText(*doc, mark.Start.Par), "b<2>") << c.target;
+    EXPECT_EQ(ParText(*doc, mark.End.Par), "c<2>") << c.target;
+    ExpectOneStep(*doc, before);
+  }
 }
 
 TEST_F(ParagraphCommandsTest, AParagraphMovesPastAWholeTableRow) {

@@ -24,7 +24,7 @@ protected:
 };
 
 // A position inside the main text.
-int RunRandomAction(TDoc& doc, std::mt19937& random) {
+int RunRandomTextAction(TDoc& doc, std::mt19937& random) {
   const int kind = std::uniform_int_distribution<int>(0, 12)(random);
   SelectRandom(doc, random, kind % 2 == 0, 3);
   switch (kind) {
@@ -129,7 +129,7 @@ TEST_P(TextActionsProperty, UndoAllGivesTheOriginalModel) {
     const std::string before = SerializeModel(*doc);
     std::mt19937 random(seed);
     std::string kinds;
-    for (int step = 0; step < 25; ++step) kinds += std::to_string(RunRandomAction(*doc, random)) + " ";
+    for (int step = 0; step < 25; ++step) kinds += std::to_string(RunRandomTextAction(*doc, random)) + " ";
     UndoAll(*doc);
     const std::string after = SerializeModel(*doc);
     EXPECT_EQ(after, before) << "seed " << seed << " " << GetParam() << " steps " << kinds << "\n" << FirstDifference(before, after);
@@ -155,7 +155,7 @@ TEST(TextActionsProperty, HeadingSeedThreeUndoesToTheOriginal) {
   ASSERT_TRUE(doc);
   const std::string before = SerializeModel(*doc);
   std::mt19937 random(3);
-  for (int step = 0; step < 25; ++step) RunRandomAction(*doc, random);
+  for (int step = 0; step < 25; ++step) RunRandomTextAction(*doc, random);
   UndoAll(*doc);
   const std::string after = SerializeModel(*doc);
   EXPECT_EQ(after, before) << FirstDifference(before, after);

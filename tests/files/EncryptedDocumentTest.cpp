@@ -24,7 +24,7 @@ std::string Hex(const TCipherKey& key) {
   return out;
 }
 
-std::string Bytes(const TMemory& memory) {
+std::string SavedBytes(const TMemory& memory) {
   return std::string(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
 }
 
@@ -102,7 +102,7 @@ protected:
     TDocSavingOptions options = Options(password);
     options.ToMemory = 1;
     options.Memory = &memory;
-    return WriteDocument(Doc, options, Services) == srSaved ? Bytes(memory) : "#failed";
+    return WriteDocument(Doc, options, Services) == srSaved ? SavedBytes(memory) : "#failed";
   }
   bool Verify(const std::string& bytes, const std::string& password) {
     return VerifyEncryptedDocument(

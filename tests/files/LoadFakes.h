@@ -197,4 +197,7 @@ public:
   int Verifications = 0;
 };
 
+// The same charset variant for every font: font * 1000 + charset.
+inline int32_t VariantOf(int32_t font, int32_t charset) { return font * 1000 + charset; }
+
 }  // namespace loadfakes

@@ -18,7 +18,7 @@ using rtftest::TRtfRun;
 
 namespace {
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+using rtftest::Rtf;
 
 // A PNG header declaring 2 x 3 pixels (enough for the size and the kind).
 const std::string kPng = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x02\0\0\0\x03\x08\x02\0\0\0", 29);

@@ -91,8 +91,6 @@ public:
   bool PropertiesAnswer = true;
 };
 
-constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
-
 class SaveCommands : public ::testing::Test {
 protected:
   SaveCommands() {
@@ -464,7 +462,7 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
 
 // The picture dialog: each answer a name (empty: the proposal as it stands); cancelled when
 // the answers run out. Records titles and proposals.
-class TScriptedPictureDialog : public IPictureSaveDialog {
+class TPictureDialogScript : public IPictureSaveDialog {
 public:
   std::deque<fs::path> Answers;
   std::vector<std::string> Titles;
@@ -515,7 +513,7 @@ TEST_F(SaveSelection, AClipOfTextIsNamedFromItsSentenceAndStaysInTheLibrary) {
   TClipLibraryRecents recents;
   TSoundRecordingHost sounds;
   Commands.Services.Host = &sounds;
-  TScriptedPictureDialog pictures;
+  TPictureDialogScript pictures;
   Source.Edit.Selection.SetRange(1, 0, 1, 25);
   const fs::path inside = library / "Letters" / "Greeting.txt";
   Dialog.Answers = {{"/elsewhere/x.rtf", kFormatRtf}, {inside, kFormatPlainText}};
@@ -557,7 +555,7 @@ TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNum
   testsupport::WriteFileBytes(library / "Images" / "Clip 1.png", "taken");
   TClipLibraryRecents recents;
   recents.PictureSubfolder = "Gone";  // a subfolder that no longer exists gives way to "Images"
-  TScriptedPictureDialog pictures;
+  TPictureDialogScript pictures;
   pictures.Answers = {"/elsewhere/p.png", library / "Images" / "Clip 2.png"};
   ASSERT_EQ(AddToClipLibrary(doc, State, Commands, pictures, library.Path(), recents), srSaved);
   ASSERT_EQ(pictures.Offered.size(), 2u);

@@ -15,8 +15,6 @@ using loadfakes::TScriptedUi;
 
 namespace {
 
-constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
-
 class SaveToFile : public ::testing::Test {
 protected:
   SaveToFile() : Doc(true) {

@@ -13,6 +13,9 @@
 
 namespace savetest {
 
+// What a file held before a save replaced it.
+inline constexpr const char* kOriginal = "{\\rtf1 the original bytes}";
+
 // The main text becomes the paragraphs, each ended by a paragraph mark unless it is the last
 // and lastWithoutMark is set. Times are cleared so that output does not depend on the clock.
 inline void SetMainText(TDoc& doc, const std::vector<std::string>& pars) {

@@ -99,8 +99,8 @@ TiffBuilder Basic(uint32_t width, uint32_t height, uint32_t photometric, uint32_
   return b;
 }
 
-TTiffImage Load(const Bytes& file) { return LoadPicture<TTiffImage>(file); }
-std::string Refusal(const Bytes& file) { return RefusalOf<TTiffImage>(file); }
+TTiffImage LoadTiff(const Bytes& file) { return LoadPicture<TTiffImage>(file); }
+std::string TiffRefusal(const Bytes& file) { return RefusalOf<TTiffImage>(file); }
 
 Bytes DecodeRows(uint32_t compression, const Bytes& data, int rows, size_t rowBytes, int32_t width,
                  uint32_t t4Options = 0) {
@@ -204,14 +204,14 @@ TEST(TiffImage, ByteOrderAndPagesAndDirectoryChecks) {
   TiffBuilder little = Basic(3, 2, 1, 1, 8, pixels);
   TiffBuilder big = little;
   big.BigEndian = true;
-  const TTiffImage a = Load(little.Build()), b = Load(big.Build());
+  const TTiffImage a = LoadTiff(little.Build()), b = LoadTiff(big.Build());
   ASSERT_EQ(b.Width(), 3);
   ASSERT_EQ(b.Height(), 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(a.PixelColor(x, y), b.PixelColor(x, y));
   // Three pages with the same strip: the last one is shown; a loop is refused.
   TiffBuilder pages = Basic(3, 2, 1, 1, 8, pixels);
-  EXPECT_EQ(Load(pages.Build(3)).PixelColor(2, 1), 0x060606u);
+  EXPECT_EQ(LoadTiff(pages.Build(3)).PixelColor(2, 1), 0x060606u);
   Bytes looped = pages.Build(2);
   // The second IFD's next offset points back at the first.
   const uint32_t first = looped[4] | looped[5] << 8;
@@ -219,7 +219,7 @@ TEST(TiffImage, ByteOrderAndPagesAndDirectoryChecks) {
   const size_t nextAt = second + 2 + looped[second] * 12;
   looped[nextAt] = static_cast<uint8_t>(first);
   looped[nextAt + 1] = static_cast<uint8_t>(first >> 8);
-  EXPECT_EQ(Refusal(looped), "the TIFF directory chain loops");
+  EXPECT_EQ(TiffRefusal(looped), "the TIFF directory chain loops");
 }
 
 TEST(TiffImage, ColourConversionsFollowTheTable) {
@@ -250,15 +250,15 @@ TEST(TiffImage, ColourConversionsFollowTheTable) {
   };
   for (const Case& c : cases) {
     TiffBuilder file = c.File;
-    EXPECT_EQ(Load(file.Build()).PixelColor(0, 0), c.Expected) << c.Name;
+    EXPECT_EQ(LoadTiff(file.Build()).PixelColor(0, 0), c.Expected) << c.Name;
   }
   TiffBuilder p = palette4;
-  EXPECT_EQ(Load(p.Build()).PixelColor(1, 0), 0xFF8000u);
+  EXPECT_EQ(LoadTiff(p.Build()).PixelColor(1, 0), 0xFF8000u);
   TiffBuilder m = bilevelMap;
-  EXPECT_EQ(Load(m.Build()).PixelColor(1, 0), 0xFFEEDDu);
+  EXPECT_EQ(LoadTiff(m.Build()).PixelColor(1, 0), 0xFFEEDDu);
   // CIELab L = 255, a = b = 0 is near white.
   TiffBuilder lab = Basic(1, 1, 8, 3, 8, {255, 0, 0});
-  const uint32_t white = Load(lab.Build()).PixelColor(0, 0);
+  const uint32_t white = LoadTiff(lab.Build()).PixelColor(0, 0);
   for (int shift : {0, 8, 16}) EXPECT_GE((white >> shift) & 0xFF, 240u);
 }
 
@@ -269,15 +269,15 @@ TEST(TiffImage, BilevelFaxWithoutPhotometricIsWhiteIsZero) {
   w.Put("1000");
   TiffBuilder fax = Basic(8, 1, 0, 1, 1, w.Done(), 3);
   fax.Tags.erase(262);
-  const TTiffImage image = Load(fax.Build());
+  const TTiffImage image = LoadTiff(fax.Build());
   ASSERT_EQ(image.PixelBits(), 1);
   EXPECT_EQ(image.PixelColor(0, 0), 0xFFFFFFu);
   EXPECT_EQ(image.PixelColor(3, 0), 0x000000u);
   // Uncompressed white-is-zero rows are inverted; black-is-zero rows are not.
   TiffBuilder plain = Basic(8, 1, 0, 1, 1, {0x0F});
-  EXPECT_EQ(Load(plain.Build()).PixelColor(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(LoadTiff(plain.Build()).PixelColor(0, 0), 0xFFFFFFu);
   TiffBuilder minBlack = Basic(8, 1, 1, 1, 1, {0x0F});
-  EXPECT_EQ(Load(minBlack.Build()).PixelColor(0, 0), 0x000000u);
+  EXPECT_EQ(LoadTiff(minBlack.Build()).PixelColor(0, 0), 0x000000u);
 }
 
 TEST(TiffImage, TilesArePlacedLeftToRightThenDown) {
@@ -296,7 +296,7 @@ TEST(TiffImage, TilesArePlacedLeftToRightThenDown) {
   b.Tags[324] = {4, offsets};
   b.Tags[325] = {4, counts};
   b.Tags[279] = {4, {1}};
-  const TTiffImage image = Load(b.Build());
+  const TTiffImage image = LoadTiff(b.Build());
   EXPECT_EQ(image.PixelColor(0, 0), 0x0A0A0Au);
   EXPECT_EQ(image.PixelColor(19, 0), 0x141414u);
   EXPECT_EQ(image.PixelColor(0, 19), 0x1E1E1Eu);
@@ -332,7 +332,7 @@ TEST(TiffImage, FilesOutsideTheReaderAreRefused) {
       {bigTiff, "not a classic TIFF (BigTIFF or unknown version)"},
       {noMark, "no TIFF byte-order mark"},
   };
-  for (const auto& [file, reason] : cases) EXPECT_EQ(Refusal(file), reason);
+  for (const auto& [file, reason] : cases) EXPECT_EQ(TiffRefusal(file), reason);
 }
 
 TEST(TiffWriter, OneWhitePixelIsWrittenByteForByte) {
@@ -369,7 +369,7 @@ TEST(TiffWriter, BitmapsComeBackPixelForPixel) {
   for (const auto& [width, height, bits] : std::vector<std::tuple<int, int, int>>{
            {1, 1, 24}, {17, 5, 24}, {64, 64, 8}, {33, 7, 1}, {5, 40, 4}}) {
     const TBitmap source = RandomBitmap(width, height, bits, static_cast<uint32_t>(width * 7 + bits));
-    EXPECT_EQ(FirstDifference(Load(SavePicture<TTiffImage>(source)), source), "") << width << "x" << height;
+    EXPECT_EQ(FirstDifference(LoadTiff(SavePicture<TTiffImage>(source)), source), "") << width << "x" << height;
   }
   // A solid picture large enough to fill the string table: the writer clears it after code 4093
   // and the reader, which refuses a full table, reads it back.
@@ -379,5 +379,5 @@ TEST(TiffWriter, BitmapsComeBackPixelForPixel) {
     for (int x = 0; x < 1000; ++x) solid.SetPixel(x, y, (x * 7 + y * 13) & 0xFFFFFF);
   Bytes file;
   solid.SaveToStream(file);
-  EXPECT_EQ(Load(file).PixelColor(999, 999), static_cast<uint32_t>((999 * 7 + 999 * 13) & 0xFFFFFF));
+  EXPECT_EQ(LoadTiff(file).PixelColor(999, 999), static_cast<uint32_t>((999 * 7 + 999 * 13) & 0xFFFFFF));
 }

@@ -74,23 +74,6 @@ TEST(ColorPalette, DropDownPlacement) {
   EXPECT_EQ(PlaceBelowButton({10, 0, 33, 22}, palette, TRect{0, 0, 100, 700}, false), (TPoint{0, 22}));
 }
 
-TEST(ColorPalette, BalanceColumns) {
-  const struct {
-    int32_t items, below, above, height;
-    std::vector<int32_t> breaks;
-  } cases[] = {
-      {10, 506, 100, 20, {}},                 // 25 fit: one column
-      {30, 506, 100, 20, {15}},               // two columns of 15
-      {51, 100, 506, 20, {17, 34}},           // the room above counts too
-      {5, 20, 10, 20, {1, 2, 3, 4}},          // not one item fits: one item per column
-      {5, 0, 0, 20, {1, 2, 3, 4}},
-      {3, 506, 506, 0, {}},                   // no item height
-      {0, 506, 506, 20, {}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(BalanceColumns(c.items, c.below, c.above, 6, c.height), c.breaks) << c.items << " " << c.below;
-}
-
 }  // namespace
 
 // The palette editor: adding a listed colour selects it, deleting moves the selection to the

@@ -8,7 +8,7 @@
 
 namespace {
 
-TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+using testsupport::kSomeDoc;
 
 // A document whose answers the tests set, recording what the commands apply.
 class TDocEnvironment : public ICommandEnvironment {
@@ -62,7 +62,7 @@ protected:
     dispatcher.SetEnvironment(&environment);
     dispatcher.SetClock([this] { return now; });
     dispatcher.MarkUserAction();
-    CommandManager().PushCommandDoc(kDoc);
+    CommandManager().PushCommandDoc(kSomeDoc);
   }
   void TearDown() override { CommandManager().PopCommandDoc(); }
 
@@ -194,7 +194,7 @@ TEST_F(CommandDispatcherTest, WithoutADocumentOnlyTheDocumentFreeCommandsAreEnab
                         Case{12000, false}, Case{16119, true}, Case{90105, false}, Case{100000, true},
                         Case{101210, false}, Case{203600, false}, Case{206100, false}, Case{200600, true}})
     EXPECT_EQ(dispatcher.IsCommandEnabled(c.command), c.enabled) << c.command;
-  CommandManager().PushCommandDoc(kDoc);
+  CommandManager().PushCommandDoc(kSomeDoc);
 }
 
 TEST_F(CommandDispatcherTest, FontCommandsSetTheirSlot) {

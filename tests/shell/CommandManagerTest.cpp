@@ -48,8 +48,7 @@ public:
   bool IsCommandEnabled(int32_t command) override { return Enabled.count(command) > 0; }
 };
 
-// Any non-null address stands for an open document: the states never look inside it.
-TDoc* const kSomeDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+using testsupport::kSomeDoc;
 
 class CommandManagerTest : public ::testing::Test {
 protected:

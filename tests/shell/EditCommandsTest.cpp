@@ -13,8 +13,12 @@
 #include "document/Field.h"
 #include "document/Section.h"
 #include "editing/FieldRegistry.h"
+#include "editing/FormatOperations.h"
+#include "editing/ListCommands.h"
 #include "document/StyleList.h"
 #include "editing/EditingServices.h"
+#include "core/KeyboardLayouts.h"
+#include "platform/KeyboardLayouts.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/AttributeQueries.h"
 #include "editing/Selection.h"
@@ -22,6 +26,9 @@
 #include "editing/TextQueries.h"
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
+#include "editing/InsertFile.h"
+#include "files/DocOpening.h"
+#include "files/InsertedFileReading.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/EditCommandExecutor.h"
@@ -49,6 +56,17 @@ public:
   bool CanPaste() override { return true; }
   bool Overwrite = false;
   void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
+  std::vector<AnsiString> StylesApplied;
+  void ApplyStyleByName(TDoc&, const AnsiString& name) override { StylesApplied.push_back(name); }
+  bool EmbeddedObjects = false;
+  bool HasEmbeddedObjects(TDoc&) override { return EmbeddedObjects; }
+  // The Diruvid Ozovi's pages.
+  bool ListPage = false;
+  TAutoList* Highlighted = nullptr;
+  int32_t HighlightedStyleIndex = -1;
+  bool ListPageShown() override { return ListPage; }
+  TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
+  int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
 };
 
 // The Format Brush is the pointer tool while Brush is set.
@@ -82,31 +100,125 @@ public:
   void ToggleVavuroRuzeCollecting() override { Log.push_back("collect"); }
 };
 
+// What the windows, pattern dialogs and panels were asked, in order.
+using TAskedLog = std::vector<std::string>;
+
 class TScriptedFontDialogs : public IFontCommandDialogs {
 public:
+  explicit TScriptedFontDialogs(TAskedLog& asked) : Asked(asked) {}
   bool ScaleAnswer = false;
   int32_t Scale = 100;
   bool AskFontScale(int32_t& percent) override {
     percent = Scale;
     return ScaleAnswer;
   }
+  std::function<bool(TCharFormat&, bool)> FontFormat;
+  bool EditFontFormat(TCharFormat& attrs, bool brush) override { return FontFormat && FontFormat(attrs, brush); }
+  bool EditPatternFont(int32_t pattern) override {
+    Asked.push_back("pattern font " + std::to_string(pattern));
+    return true;
+  }
+  int32_t LanguageSeen = 0;
+  int32_t Language = kUndefined;  // kUndefined: cancelled
+  bool ChooseLanguage(int32_t pattern, int32_t& language) override {
+    Asked.push_back("language " + std::to_string(pattern));
+    LanguageSeen = language;
+    if (Language == kUndefined) return false;
+    language = Language;
+    return true;
+  }
+  void EditDefaultLanguage(TDoc&) override { Asked.push_back("default language"); }
+  void DropDownToolbarBox(int32_t command) override { Asked.push_back("drop " + std::to_string(command)); }
+  void ClearLanguageHistory() override { Asked.push_back("clear languages"); }
+  TAskedLog& Asked;
 };
 
-// Records the command manager's transfer state while the clip library takes the selection.
+// Records the command manager's transfer state while the clip library takes the selection, and
+// answers the edit dialogs as scripted (cancelling where nothing is scripted).
 class TScriptedEditDialogs : public IEditCommandDialogs {
 public:
+  explicit TScriptedEditDialogs(TAskedLog& asked) : Asked(asked) {}
   uint32_t FlagsSeen = 0;
   int32_t KindSeen = -1;
   void AddToClipLibrary(TDoc&) override {
     FlagsSeen = CommandManager().Flags;
     KindSeen = CommandManager().TableSelectionKind;
   }
+  int32_t PasteFormat = -1;  // -1: cancelled
+  bool ChoosePasteFormat(int32_t& format) override {
+    format = PasteFormat;
+    return PasteFormat >= 0;
+  }
+  int32_t DateLanguage = 0, DatePicture = -1;  // picture -1: cancelled
+  bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) override {
+    if (DatePicture < 0) return false;
+    language = DateLanguage;
+    pictureIndex = DatePicture;
+    return true;
+  }
+  uint8_t FieldKind = 255;  // 255: cancelled
+  AnsiString FieldInstruction;
+  bool EditField(TDoc&, uint8_t& kind, AnsiString& instruction) override {
+    kind = FieldKind;
+    instruction = FieldInstruction;
+    return FieldKind != 255;
+  }
+  void ShowSymbols(TDoc&) override { Asked.push_back("symbols"); }
+  void ShowFindReplace(TDoc&, int32_t page, int32_t command) override {
+    Asked.push_back("find page " + std::to_string(page) + " " + std::to_string(command));
+  }
+  int32_t LayoutSource = -1, LayoutTarget = -1;  // -1: cancelled
+  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+    source = LayoutSource;
+    target = LayoutTarget;
+    return LayoutSource >= 0;
+  }
+  void SavePictures(TDoc&) override { Asked.push_back("save pictures"); }
+  std::vector<std::filesystem::path> Files;  // none: cancelled
+  bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override {
+    files = Files;
+    formatId = 7;
+    return !Files.empty();
+  }
+  TAskedLog& Asked;
 };
 
 class TScriptedParagraphDialogs : public IParagraphCommandDialogs {
 public:
+  explicit TScriptedParagraphDialogs(TAskedLog& asked) : Asked(asked) {}
+  std::function<bool(TParFormat&, int32_t)> ParaFormat;
+  bool EditParaFormat(TDoc&, TParFormat& format, int32_t kind) override { return ParaFormat && ParaFormat(format, kind); }
+  bool EditPatternParaFormat(int32_t pattern) override {
+    Asked.push_back("pattern paragraph " + std::to_string(pattern));
+    return true;
+  }
+  bool ChoosePatternStyle(int32_t pattern) override {
+    Asked.push_back("pattern style " + std::to_string(pattern));
+    return true;
+  }
+  std::function<bool(int32_t, TFormatStyleListInfo&)> StyleList;
+  bool EditStyleList(TDoc&, int32_t preselected, TFormatStyleListInfo& changes) override {
+    return StyleList && StyleList(preselected, changes);
+  }
   std::function<bool(TListDialogRequest&)> ListDialog;
-  bool EditListFormat(TDoc&, TListDialogRequest& request) override { return ListDialog && ListDialog(request); }
+  bool EditListFormat(TDoc&, TListDialogRequest& request) override {
+    Asked.push_back(request.Caption);
+    return ListDialog && ListDialog(request);
+  }
+  const TAutoList* Gallery = nullptr;
+  const TAutoList* GalleryList(int32_t kind) override {
+    Asked.push_back("gallery " + std::to_string(kind));
+    return Gallery;
+  }
+  std::function<bool(TAutoList&, int32_t, bool)> Bullet;
+  bool ChooseBullet(TAutoList& list, int32_t level, bool picture) override {
+    return Bullet && Bullet(list, level, picture);
+  }
+  void DropDownToolbarBox(int32_t command) override { Asked.push_back("drop " + std::to_string(command)); }
+  void ClearListHighlight(TDoc&) override { Asked.push_back("highlight cleared"); }
+  void RunPanelCommand(TDoc&, int32_t command) override { Asked.push_back("panel " + std::to_string(command)); }
+  void FocusDocument() override { Asked.push_back("focus"); }
+  TAskedLog& Asked;
 };
 
 // Every language asks for nonbreaking spaces.
@@ -179,9 +291,10 @@ protected:
   TBrushState state;
   TCommandDispatcher dispatcher;
   TScriptedClipboard clipboard;
-  TScriptedEditDialogs editDialogs;
-  TScriptedParagraphDialogs paragraphDialogs;
-  TScriptedFontDialogs fontDialogs;
+  TAskedLog asked;
+  TScriptedEditDialogs editDialogs{asked};
+  TScriptedParagraphDialogs paragraphDialogs{asked};
+  TScriptedFontDialogs fontDialogs{asked};
   TEditCommandExecutor edit{clipboard, editDialogs};
   TParagraphCommandExecutor paragraph{paragraphDialogs};
   TFontCommandExecutor font{fontDialogs};
@@ -743,6 +856,433 @@ TEST_F(EditCommandsTest, StyleControlledBulletsAskAndNoChangesNothing) {
   EXPECT_NE(presenter.Shown[0].Text.find("style-controlled"), std::string::npos);
   EXPECT_EQ(SerializeModel(doc), before);
   EXPECT_EQ(History(doc), 0);
+}
+
+// ---- the dialogs' answers
+
+// The first field of the kind; nullptr when there is none.
+const TField* FieldOfKind(const TDoc& doc, uint8_t kind) {
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i)->Type == rtField && doc.FieldAt(i)->Kind == kind) return doc.FieldAt(i);
+  return nullptr;
+}
+
+// Each window, pattern dialog and panel command reaches its interface with its page or pattern
+// and changes nothing in the document itself.
+TEST_F(EditCommandsTest, WindowsPatternDialogsAndPanelsAreAskedWithTheirPageAndChangeNothing) {
+  struct TCase {
+    int32_t Command;
+    const char* Asked;
+  };
+  const TCase cases[] = {
+      {3580, "symbols"},          {3640, "find page 0 3640"},     {3641, "find page 1 3641"},
+      {3645, "find page 0 3645"}, {3646, "find page 1 3646"},     {3647, "find page 0 3647"},
+      {3648, "find page 1 3648"}, {3700, "save pictures"},        {12001, "pattern font 0"},
+      {12002, "pattern font 1"},  {12441, "language 0"},          {12442, "language 1"},
+      {12445, "default language"}, {12600, "clear languages"},    {12060, "drop 212100"},
+      {12080, "drop 212200"},     {9001, "pattern paragraph 0"},  {9002, "pattern paragraph 1"},
+      {9301, "pattern style 0"},  {9302, "pattern style 1"},      {9060, "drop 209050"},
+      {9330, "panel 9330"},       {9600, "panel 9600"},           {9601, "panel 9601"},
+      {9610, "panel 9610"},       {9620, "panel 9620"},           {9625, "panel 9625"}};
+  TDoc& doc = Load(kIndentedBullets);
+  Select(doc, 0, 0, 0, 5);
+  environment.EmbeddedObjects = true;
+  environment.Highlighted = doc.ListAt(0);
+  environment.HighlightedStyleIndex = 0;
+  const std::string before = SerializeModel(doc);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Command);
+    asked.clear();
+    Run(c.Command);
+    EXPECT_EQ(asked, std::vector<std::string>{c.Asked});
+    EXPECT_EQ(SerializeModel(doc), before);
+    EXPECT_EQ(History(doc), 0);
+  }
+}
+
+TEST_F(EditCommandsTest, PasteSpecialPastesTheChosenFormatOnly) {
+  Load(kTwoParagraphs);
+  Run(3400);
+  EXPECT_TRUE(clipboard.Log.empty()) << "cancelled";
+  editDialogs.PasteFormat = 5;
+  Run(3400);
+  EXPECT_EQ(clipboard.Log, std::vector<std::string>{"paste 3360 5"});
+}
+
+TEST_F(EditCommandsTest, DateAndTimeInsertsTheChosenPictureInTheChosenLanguage) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Options().DateTime.UpdDtTm = true;
+  Options().DateTime.LastUsedCaseFormat = 0;
+  Caret(doc, 0, 5);
+  Run(3520);
+  EXPECT_EQ(doc.FieldCount(), 0) << "cancelled";
+  const TLangDateTimeFormatInfo& german = Options().DateTime.GetLangInfo(1031);
+  ASSERT_GT(german.PictureCount(), german.DatePictureCount()) << "German has time pictures";
+  editDialogs.DateLanguage = 1031;
+  editDialogs.DatePicture = german.PictureCount() - 1;
+  Run(3520);
+  const TField* time = FieldOfKind(doc, fkTime);
+  ASSERT_NE(time, nullptr) << "a time picture makes a TIME field";
+  EXPECT_EQ(time->Text.rfind("TIME \\@ \"", 0), 0u) << time->Text;
+  TCharFormat attrs{};
+  GetCommonCharAttrs(doc, GetFieldRange(doc, *time), attrs);
+  EXPECT_EQ(attrs[csLanguage], 1031);
+  Run(3840);
+  EXPECT_EQ(History(doc), 0) << "one undo step";
+}
+
+TEST_F(EditCommandsTest, TheFieldDialogsFieldIsInsertedAsOneStep) {
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::string before = SerializeModel(doc);
+  Caret(doc, 0, 5);
+  Run(3630);
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  editDialogs.FieldKind = 17;
+  editDialogs.FieldInstruction = "\\* Upper";
+  Run(3630);
+  const TField* author = FieldOfKind(doc, 17);
+  ASSERT_NE(author, nullptr);
+  EXPECT_EQ(author->Text.rfind("AUTHOR", 0), 0u) << author->Text;
+  EXPECT_NE(author->Text.find("\\* Upper"), std::string::npos) << author->Text;
+  ASSERT_GE(History(doc), 1);
+  EXPECT_EQ(UndoHistory(doc).Operations[static_cast<size_t>(doc.Edit.LastDoneIndex)]->Kind, okInsertField);
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+
+  // A date field over text of two languages is written in the caret's language.
+  TDoc& mixed = Load("\\pard{\\lang1031 Hallo} {\\lang1036 monde}\\par");
+  Select(mixed, 0, 0, 0, 11);
+  ASSERT_EQ(mixed.Edit.CurrentCharAttrs[csLanguage], kUndefined) << "mixed";
+  const int32_t caretLanguage = GetCaretLanguage(mixed);
+  editDialogs.FieldKind = fkDate;
+  editDialogs.FieldInstruction = "";
+  Run(3630);
+  const TField* date = FieldOfKind(mixed, fkDate);
+  ASSERT_NE(date, nullptr);
+  TCharFormat attrs{};
+  GetCommonCharAttrs(mixed, GetFieldRange(mixed, *date), attrs);
+  EXPECT_EQ(attrs[csLanguage], caretLanguage);
+}
+
+// Two layouts: the second types capitals through the keys that type small letters in the first.
+class TCapitalsKeyboard : public TKeyboardSystem {
+public:
+  int LayoutCount() override { return 2; }
+  TXkbLayoutName LayoutName(int layout) override { return {layout == 1 ? "de" : "us", ""}; }
+  int ActiveLayout() override { return 0; }
+  bool KeyForChar(int layout, char32_t ch, TKeyboardLayoutKey& key) override {
+    const char32_t lower = layout == 1 && ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
+    key = {static_cast<uint8_t>(lower), false};
+    return lower >= 'a' && lower <= 'z';
+  }
+  char32_t CharForKey(int layout, TKeyboardLayoutKey key) override { return layout == 1 ? key.KeyCode - 32 : key.KeyCode; }
+  bool ActivateLayout(int) override { return true; }
+};
+
+TEST_F(EditCommandsTest, TheKeyboardLayoutsChosenConvertTheSelection) {
+  TKeyboardLayouts* const saved = KeyboardLayouts;
+  TCapitalsKeyboard keyboard;
+  TKeyboardLayouts layouts(&keyboard);
+  KeyboardLayouts = &layouts;
+  TDoc& doc = Load("\\pard quiet words\\par");
+  Select(doc, 0, 0, 0, 5);
+  Run(3960);
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  editDialogs.LayoutSource = 0;
+  editDialogs.LayoutTarget = 1;
+  Run(3960);
+  KeyboardLayouts = saved;
+  EXPECT_EQ(ParText(doc, 0).substr(0, 11), "QUIET words");
+  EXPECT_EQ(History(doc), 1);
+}
+
+TEST_F(EditCommandsTest, TheChosenDocumentIsInsertedAtTheCaret) {
+  TSilentLoadUi ui;
+  TLoadServices services;
+  services.Ui = &ui;
+  TLoadingFileReader reader(services);
+  RegisterInsertedFileReader(&reader);
+  TDoc& doc = Load(kTwoParagraphs);
+  const std::filesystem::path file = home / "inserted.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Inserted\\par}");
+  Caret(doc, 1, 0);
+  Run(3620);
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  editDialogs.Files = {file};
+  Run(3620);
+  RegisterInsertedFileReader(nullptr);
+  EXPECT_NE(MainText(doc).find("Inserted"), std::string::npos) << MainText(doc);
+  EXPECT_NE(MainText(doc).find("Hello world"), std::string::npos);
+  EXPECT_EQ(History(doc), 1);
+}
+
+TEST_F(EditCommandsTest, FontFormatAppliesWhatTheDialogReturnsOrFillsTheBrush) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Select(doc, 0, 0, 0, 5);
+  Run(12000);
+  EXPECT_EQ(History(doc), 0) << "no dialog answer: cancelled";
+  bool brushSeen = true;
+  fontDialogs.FontFormat = [&](TCharFormat& attrs, bool brush) {
+    EXPECT_EQ(attrs[csLanguage], kUndefined) << "the dialog gets no language";
+    brushSeen = brush;
+    attrs[csBold] = 1;
+    attrs[csSize] = 48;
+    attrs[csLanguage] = 1031;  // a language the dialog returns is not applied
+    return true;
+  };
+  const TCharFormat languageBefore = doc.Edit.CurrentCharAttrs;
+  Run(12000);
+  EXPECT_FALSE(brushSeen);
+  TCharFormat attrs{};
+  GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  EXPECT_EQ(attrs[csSize], 48);
+  EXPECT_EQ(attrs[csLanguage], languageBefore[csLanguage]);
+  EXPECT_EQ(History(doc), 1);
+
+  // With the Format Brush the dialog edits the brush's record and the document stays.
+  state.Brush = true;
+  Run(12000);
+  state.Brush = false;
+  EXPECT_TRUE(brushSeen);
+  EXPECT_EQ(History(doc), 1);
+  EXPECT_EQ(CopiedCharFormat().Attrs[csBold], 1);
+  EXPECT_EQ(CopiedCharFormat().Attrs[csSize], 48);
+  EXPECT_TRUE(CopiedCharFormat().Present);
+}
+
+TEST_F(EditCommandsTest, TheChosenLanguageGoesOverTheSelectionAsALanguageChange) {
+  TDoc& doc = Load(kTwoParagraphs);
+  Select(doc, 0, 0, 0, 5);
+  const int32_t current = doc.Edit.CurrentCharAttrs[csLanguage];
+  Run(12440);
+  EXPECT_EQ(fontDialogs.LanguageSeen, current) << "the chooser starts at the selection's language";
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  fontDialogs.Language = current;
+  Run(12440);
+  EXPECT_EQ(History(doc), 0) << "the same language changes nothing";
+  fontDialogs.Language = 1036;
+  Run(12440);
+  TCharFormat attrs{};
+  GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), attrs);
+  EXPECT_EQ(attrs[csLanguage], 1036);
+  ASSERT_EQ(History(doc), 1);
+  EXPECT_EQ(UndoHistory(doc).Operations[0]->Kind, 39) << "named \"change language\"";
+  TCharFormat rest{};
+  GetCommonCharAttrs(doc, TDocRange{{0, 6, 0, 0}, {0, 11, 0, 0}}, rest);
+  EXPECT_EQ(rest[csLanguage], current) << "only the selection";
+}
+
+TEST_F(EditCommandsTest, ParagraphFormatAppliesWhatTheDialogReturnsButKeepsTheStyle) {
+  TDoc& doc = Load("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}\\pard Hello world\\par\\pard Second line\\par");
+  Select(doc, 0, 0, 1, 3);
+  Run(9000);
+  EXPECT_EQ(History(doc), 0) << "cancelled";
+  int32_t kindSeen = -1;
+  paragraphDialogs.ParaFormat = [&](TParFormat& format, int32_t kind) {
+    kindSeen = kind;
+    format[psAlignment] = paCentre;
+    format[psSpaceAfter] = 120;
+    format[psStyle] = 1;
+    return true;
+  };
+  Run(9000);
+  EXPECT_EQ(kindSeen, 0);
+  for (const int32_t p : {0, 1}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(doc.ParAt(p)->Format[psAlignment], paCentre);
+    EXPECT_EQ(doc.ParAt(p)->Format[psSpaceAfter], 120);
+    EXPECT_EQ(doc.ParAt(p)->Format[psStyle], 0) << "the style stays";
+  }
+  EXPECT_EQ(History(doc), 1);
+  state.Brush = true;
+  FillUndefined(CopiedParaFormat.Slots, kParaFormatSlotCount);
+  Run(9000);
+  state.Brush = false;
+  EXPECT_EQ(kindSeen, 3) << "the brush's kind";
+  EXPECT_EQ(CopiedParaFormat.Slots[psAlignment], paCentre);
+  EXPECT_EQ(History(doc), 1);
+}
+
+TEST_F(EditCommandsTest, TheStyleListDialogsChangesApplyInOneStep) {
+  TDoc& doc = Load("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}\\pard Hello world\\par\\pard Second line\\par");
+  const std::string before = SerializeModel(doc);
+  Caret(doc, 1, 2);
+  int32_t preselected = -1;
+  paragraphDialogs.StyleList = [&](int32_t current, TFormatStyleListInfo& changes) {
+    preselected = current;
+    (*changes.Styles)[1]->Name = "Not taken";
+    return false;
+  };
+  Run(9300);
+  EXPECT_EQ(preselected, 0);
+  EXPECT_EQ(SerializeModel(doc), before) << "cancelled";
+  paragraphDialogs.StyleList = [&](int32_t, TFormatStyleListInfo& changes) {
+    (*changes.Styles)[1]->Name = "Renamed";
+    changes.StyleToApply = 1;
+    return true;
+  };
+  Run(9300);
+  EXPECT_EQ(doc.Styles()[1]->Name, "Renamed");
+  EXPECT_EQ(doc.ParAt(1)->Format[psStyle], 1) << "the style chosen goes over the caret's paragraph";
+  EXPECT_EQ(doc.ParAt(0)->Format[psStyle], 0);
+  EXPECT_EQ(History(doc), 1);
+  Run(3840);
+  EXPECT_EQ(SerializeModel(doc), before) << FirstDifference(before, SerializeModel(doc));
+}
+
+TEST_F(EditCommandsTest, TheGalleryListGoesOverPlainParagraphsAndASecondBulletsTakesItAway) {
+  TDoc& bullets = Load(kBullets);
+  TAutoList gallery;
+  gallery.Assign(*bullets.ListAt(0));
+  paragraphDialogs.Gallery = &gallery;
+  TDoc& doc = Load(kTwoParagraphs);
+  Select(doc, 0, 0, 1, 3);
+  Options().Internal.DefBulList = -1;
+  Run(9320);
+  EXPECT_EQ(doc.ParAt(0)->Format[psList], 0) << "no default bulleted list: nothing to apply";
+  Options().Internal.DefBulList = 0;
+  Run(9320);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  ASSERT_NE(handle, 0);
+  EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+  ASSERT_NE(doc.ListOfHandle(handle), nullptr);
+  EXPECT_TRUE(doc.ListOfHandle(handle)->SameAs(gallery, false)) << "a copy of the gallery's list";
+  EXPECT_NE(doc.ListOfHandle(handle), &gallery);
+  EXPECT_EQ(History(doc), 1);
+  Run(9320);
+  EXPECT_EQ(doc.ParAt(0)->Format[psList], 0) << "bullets again: a switch";
+  EXPECT_EQ(History(doc), 2);
+}
+
+TEST_F(EditCommandsTest, AChosenBulletChangesTheWholeListOrGivesTheSelectionAListOfItsOwn) {
+  paragraphDialogs.Bullet = [](TAutoList& list, int32_t level, bool picture) {
+    EXPECT_EQ(level, 0);
+    EXPECT_FALSE(picture);
+    list.Levels[0].LevelText = WideString(1, u'\x01') + u"\u25A0";
+    return true;
+  };
+  struct TCase {
+    const char* Name;
+    int32_t LastPar;
+  };
+  for (const TCase& c : {TCase{"whole list", 1}, TCase{"first item", 0}}) {
+    SCOPED_TRACE(c.Name);
+    TDoc& doc = Load(kIndentedBullets);
+    const int32_t handle = doc.ParAt(0)->Format[psList];
+    const WideString old = doc.ListOfHandle(handle)->Levels[0].LevelText;
+    Select(doc, 0, 0, c.LastPar, 3);
+    Run(9530);
+    EXPECT_EQ(History(doc), 1);
+    const TAutoList* first = doc.ListOfHandle(doc.ParAt(0)->Format[psList]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Levels[0].LevelText, WideString(1, u'\x01') + u"\u25A0");
+    if (c.LastPar == 1) {
+      EXPECT_EQ(doc.ParAt(0)->Format[psList], handle) << "the list's own definition changed";
+      EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+    } else {
+      EXPECT_NE(doc.ParAt(0)->Format[psList], handle);
+      EXPECT_EQ(doc.ParAt(1)->Format[psList], handle);
+      EXPECT_EQ(doc.ListOfHandle(handle)->Levels[0].LevelText, old) << "the rest of the list keeps its bullet";
+    }
+    CommandManager().PopCommandDoc();
+    --pushed;
+  }
+}
+
+TEST_F(EditCommandsTest, TheListPagesCommandsWorkOnTheHighlightedList) {
+  TDoc& doc = Load(std::string("{\\stylesheet{\\s0 Normal;}{\\s1 Bulleted;}}") + kIndentedBullets);
+  const int32_t handle = doc.ParAt(0)->Format[psList];
+  TAutoList* list = doc.ListOfHandle(handle);
+  ASSERT_NE(list, nullptr);
+  Caret(doc, 2, 1);
+  // Nothing highlighted: nothing happens.
+  for (const int32_t command : {9331, 9333, 9334, 9335}) Run(command);
+  EXPECT_EQ(History(doc), 0);
+
+  environment.Highlighted = list;
+  asked.clear();
+  Run(9331);
+  EXPECT_EQ(doc.ParAt(2)->Format[psList], handle) << "the plain paragraph joins the list";
+  EXPECT_EQ(asked, std::vector<std::string>{"focus"});
+  Run(3840);
+
+  // A list a style carries is refused.
+  doc.Styles()[1]->ParFormat[psList] = handle;
+  Run(9331);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kStyleControlledListRefusal});
+  EXPECT_EQ(doc.ParAt(2)->Format[psList], 0);
+  doc.Styles()[1]->ParFormat[psList] = kUndefined;
+
+  // Edit: the dialog sees the indents in use; its list replaces the definition everywhere.
+  asked.clear();
+  int32_t firstSeen = 0;
+  paragraphDialogs.ListDialog = [&](TListDialogRequest& request) {
+    firstSeen = request.Current->Levels[0].ParFormat[psFirstIndent];
+    request.Chosen = std::make_unique<TAutoList>();
+    request.Chosen->Assign(*request.Current);
+    request.Chosen->Levels[0].NumberFormat = nfArabic;
+    request.Chosen->Levels[0].LevelText = WideString(1, u'\0') + u".";
+    return true;
+  };
+  const int32_t history = History(doc);
+  Run(9334);
+  EXPECT_EQ(asked, std::vector<std::string>{"Edit List Format"});
+  EXPECT_EQ(firstSeen, -200);
+  EXPECT_EQ(list->Levels[0].NumberFormat, nfArabic);
+  EXPECT_EQ(History(doc), history + 1);
+
+  // New: a copy of the gallery's default list of the page's kind, edited, goes over the selection.
+  TDoc& bullets = Load(kBullets);
+  TAutoList gallery;
+  gallery.Assign(*bullets.ListAt(0));
+  CommandManager().PopCommandDoc();
+  --pushed;
+  paragraphDialogs.Gallery = &gallery;
+  Options().View.LstMan_ShowLists = 3;
+  environment.ListPage = true;
+  asked.clear();
+  const int32_t lists = doc.ListCount();
+  Caret(doc, 2, 1);
+  Run(9332);
+  EXPECT_EQ(asked, (std::vector<std::string>{"gallery 1", "New List Format"})) << "the highlighted list is numbered now";
+  EXPECT_EQ(doc.ListCount(), lists + 1);
+  EXPECT_NE(doc.ParAt(2)->Format[psList], 0);
+  EXPECT_NE(doc.ParAt(2)->Format[psList], handle);
+
+  // Copy: the selection takes a copy of the highlighted list; the page forgets its highlight.
+  asked.clear();
+  Caret(doc, 2, 1);
+  const int32_t before9333 = doc.ListCount();
+  Run(9333);
+  EXPECT_EQ(asked, (std::vector<std::string>{"highlight cleared", "focus"}));
+  EXPECT_EQ(doc.ListCount(), before9333 + 1);
+  EXPECT_NE(doc.ParAt(2)->Format[psList], handle);
+
+  // Remove: the highlighted list's paragraphs leave it.
+  asked.clear();
+  Run(9335);
+  EXPECT_EQ(doc.ParAt(0)->Format[psList], 0);
+  EXPECT_EQ(doc.ParAt(1)->Format[psList], 0);
+  EXPECT_EQ(asked, std::vector<std::string>{"focus"});
+}
+
+TEST_F(EditCommandsTest, TheStylePageUpdatesAndAppliesTheHighlightedStyle) {
+  TDoc& doc = Load("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}\\pard\\s1 Hello world\\par\\pard Second line\\par");
+  Run(9609);
+  Run(9615);
+  EXPECT_EQ(History(doc), 0);
+  EXPECT_TRUE(environment.StylesApplied.empty()) << "nothing highlighted";
+  environment.HighlightedStyleIndex = 1;
+  asked.clear();
+  Run(9615);
+  EXPECT_EQ(environment.StylesApplied, std::vector<AnsiString>{"Other"});
+  EXPECT_EQ(asked, std::vector<std::string>{"focus"});
+  Select(doc, 0, 0, 0, 5);
+  Run(12120);
+  Run(9609);
+  EXPECT_EQ(doc.Styles()[1]->CharFormat[csBold], 1) << "the style takes the selection's formatting";
+  EXPECT_EQ(History(doc), 2);
 }
 
 // ---- every command once

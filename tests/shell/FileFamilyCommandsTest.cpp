@@ -13,6 +13,7 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/EditingServices.h"
 #include "editing/Selection.h"
 #include "editing/TableQueries.h"
 #include "files/DocOpening.h"
@@ -26,6 +27,7 @@
 #include "shell/FileCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/RecordingDispatcherHost.h"
+#include "editing/EditingTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -71,12 +73,37 @@ public:
   }
 };
 
+// Answers the project and favourites dialogs as scripted and records the windows opened.
 class TProjectDialogs : public IFileCommandDialogs {
 public:
   std::string ProjectName;
   bool ChooseProjectToSave(const std::string&, std::string& chosen) override {
     chosen = ProjectName;
     return !ProjectName.empty();
+  }
+  AnsiString Subfolder;  // empty: cancelled
+  std::vector<AnsiString> FoldersOffered;
+  bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override {
+    FoldersOffered = folders;
+    chosen = Subfolder;
+    return !Subfolder.empty();
+  }
+  void Print(TDoc&) override { Asked.push_back("print"); }
+  void SaveAsWebPage(TDoc&) override { Asked.push_back("web page"); }
+  void SaveAsEbook(TDoc&) override { Asked.push_back("ebook"); }
+  void BatchConversion() override { Asked.push_back("batch conversion"); }
+  void OrganizeFavorites() override { Asked.push_back("organize favorites"); }
+  void EditBackupOptions() override { Asked.push_back("backup options"); }
+  std::vector<std::string> Asked;
+};
+
+// The document properties dialog sets a title.
+class TPropertiesDialog : public TEditingDialogs {
+public:
+  bool Ok = false;
+  bool EditDocProperties(TDoc& doc) override {
+    if (Ok) doc.Properties.Title = "A title";
+    return Ok;
   }
 };
 
@@ -89,6 +116,8 @@ public:
   bool AnyWritingStatistics() override { return true; }
   bool DocumentProjectOpen() override { return Project; }
   bool Project = false;
+  std::filesystem::path Favorites;
+  std::filesystem::path FavoritesFolder() override { return Favorites; }
 };
 
 class TActiveDocSource : public ICommandStateSource {
@@ -264,6 +293,81 @@ TEST_F(FileFamilyCommandsTest, AddingTheVavuroRuzeToFavoritesIsRefused) {
   commands.ExecuteCommand(1260);
   CommandManager().PopCommandDoc();
   EXPECT_EQ(Messages(), std::vector<std::string>{kVavuroRuzeFavoritesRefusal});
+}
+
+TEST_F(FileFamilyCommandsTest, AddToFavoritesLinksTheDocumentInTheChosenSubfolder) {
+  const std::filesystem::path favorites = home / "Favorites";
+  std::filesystem::create_directories(favorites / "Work");
+  std::filesystem::create_directories(favorites / "Play");
+  environment.Favorites = favorites;
+  TDoc& doc = NewDoc();
+  doc.FileName = home / "letter.rtf";
+  testsupport::WriteFileBytes(doc.FileName, "{\\rtf1 x}");
+  CommandManager().PushCommandDoc(&doc);
+  commands.ExecuteCommand(1260);
+  EXPECT_EQ(dialogs.FoldersOffered.size(), 3u) << "the folder and its two subfolders";
+  EXPECT_TRUE(std::filesystem::is_empty(favorites / "Play")) << "cancelled";
+  dialogs.Subfolder = "Play";
+  commands.ExecuteCommand(1260);
+  CommandManager().PopCommandDoc();
+  const std::filesystem::path link = favorites / "Play" / "letter.rtf.lnk";
+  ASSERT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), doc.FileName);
+  EXPECT_TRUE(std::filesystem::is_empty(favorites / "Work"));
+}
+
+TEST_F(FileFamilyCommandsTest, DocumentPropertiesModifyTheDocumentOnlyOnOk) {
+  TPropertiesDialog properties;
+  RegisterEditingDialogs(&properties);
+  TDoc& doc = NewDoc();
+  doc.SetModified(0);
+  CommandManager().PushCommandDoc(&doc);
+  commands.ExecuteCommand(240);
+  EXPECT_EQ(doc.Modified, 0) << "cancelled";
+  properties.Ok = true;
+  commands.ExecuteCommand(240);
+  CommandManager().PopCommandDoc();
+  RegisterEditingDialogs(nullptr);
+  EXPECT_EQ(doc.Properties.Title, "A title");
+  EXPECT_NE(doc.Modified, 0);
+}
+
+TEST_F(FileFamilyCommandsTest, PrintingExportAndOrganizingOpenTheirDialogsAndChangeNothing) {
+  TDoc& doc = NewDoc();
+  const std::string before = doc.Properties.Title;
+  CommandManager().PushCommandDoc(&doc);
+  for (const int32_t command : {280, 230, 231, 233, 1270, 123}) commands.ExecuteCommand(command);
+  CommandManager().PopCommandDoc();
+  EXPECT_EQ(dialogs.Asked, (std::vector<std::string>{"print", "web page", "ebook", "batch conversion",
+                                                      "organize favorites", "backup options"}));
+  EXPECT_EQ(documents.DocCount(), 1);
+  EXPECT_EQ(doc.Modified, 0);
+}
+
+// Every number of the file half runs once on a document of its own, every dialog cancelling and
+// every question unanswered: nothing crashes, and a disabled command leaves the document alone.
+TEST_F(FileFamilyCommandsTest, EveryFileCommandRunsOnceWithEveryDialogCancelling) {
+  const std::filesystem::path file = home / "sweep.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Some words\\par\\pard More\\par}");
+  for (int32_t command = 100; command <= 1401; ++command) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(documents.OpenDocumentFile(file, 7, 1));
+    TDoc& doc = *documents.ActiveDoc();
+    doc.Edit.Caret = TDocPos{0, 4, 0, 0};
+    SetSelection(doc, 0, 0, 0, 4, 0);
+    CommandManager().PushCommandDoc(&doc);
+    const bool enabled = commands.IsCommandEnabled(command);
+    const std::string before = edittest::SerializeModel(doc);
+    commands.ExecuteCommand(command);
+    CommandManager().PopCommandDoc();
+    const bool stillOpen = documents.Entry(doc) != nullptr;
+    if (!enabled) {
+      ASSERT_TRUE(stillOpen) << "a disabled command closed the document";
+      EXPECT_EQ(edittest::SerializeModel(doc), before) << "a disabled command changed the document";
+    }
+    while (documents.DocCount() > 0) documents.CloseDocument(*documents.Docs().back()->Doc);
+    documents.Project.reset();
+  }
 }
 
 TEST_F(FileFamilyCommandsTest, NewDocumentsTakeTheFormatOfTheirCommand) {

@@ -70,7 +70,7 @@ public:
   }
 };
 
-TDoc* const kSomeDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+using testsupport::kSomeDoc;
 
 class HotKeyManagerTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-TDoc* const kDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+using testsupport::kSomeDoc;
 
 class TUndoEnvironment : public ICommandEnvironment {
 public:
@@ -30,7 +30,7 @@ class MenuUpdateTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dispatcher.SetEnvironment(&environment);
-    CommandManager().PushCommandDoc(kDoc);
+    CommandManager().PushCommandDoc(kSomeDoc);
   }
   void TearDown() override { CommandManager().PopCommandDoc(); }
   TUndoEnvironment environment;

@@ -50,14 +50,14 @@ protected:
   TObjectCommandExecutor objects{commands, host, brush};
 };
 
-const char* const kTable =
+const char* const kTableDocument =
     "{\\rtf1\\ansi Before\\par"
     "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
     "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row"
     "\\pard After\\par}";
 
 TEST_F(ObjectCommandsTest, SplitCellsOneByOneSplitsNothingAndProposesTwoColumns) {
-  TDoc& doc = Open("t.rtf", kTable);
+  TDoc& doc = Open("t.rtf", kTableDocument);
   const int32_t pars = doc.ParCount();
   Options().Internal.SplitCellsCols = 3;
   Options().Internal.SplitCellsRows = 1;
@@ -76,7 +76,7 @@ TEST_F(ObjectCommandsTest, CellAlignmentSetsTheCaretCellsVerticalAlignment) {
   EXPECT_EQ(CellAlignmentOf(16128), (std::pair<int32_t, int32_t>{2, 2}));
   EXPECT_EQ(CellAlignmentOf(16120), (std::pair<int32_t, int32_t>{0, 0}));
   EXPECT_EQ(CellAlignmentOf(16124), (std::pair<int32_t, int32_t>{1, 1}));
-  TDoc& doc = Open("t.rtf", kTable);
+  TDoc& doc = Open("t.rtf", kTableDocument);
   // The caret in the second cell of the first row.
   int32_t cellB = -1;
   for (int32_t par = 0; par < doc.ParCount(); ++par)

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the test executables.
+#include <cstddef>
 #include <filesystem>
 #include <string>
+
+class TDoc;
 
 namespace testsupport {
 
@@ -27,6 +30,14 @@ private:
 // Makes the folder the user's home for this process: HOME, the XDG configuration and data
 // folders below it, and a runtime folder ("run") made in it.
 void UseAsHome(const TempDir& home);
+
+// The command line a test gives an application object it makes: the program's name alone.
+inline int gArgc = 1;
+inline char gProgramName[] = "tests";
+inline char* gArgv[] = {gProgramName, nullptr};
+
+// Any non-null address stands for an open document where nothing looks inside it.
+inline TDoc* const kSomeDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
 
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -15,12 +15,12 @@ namespace {
 using edittest::MainText;
 using edittest::MakeDoc;
 
-constexpr int32_t kBody = 9;
+constexpr int32_t kBodyLevel = 9;
 
 // Intro (0), Chapter (0) and Section (1), each with a body paragraph.
 std::unique_ptr<TDoc> OutlinedDoc() {
   auto doc = MakeDoc({"Intro", "body one", "Chapter", "body two", "Section", "body three"});
-  const int32_t levels[] = {0, kBody, 0, kBody, 1, kBody};
+  const int32_t levels[] = {0, kBodyLevel, 0, kBodyLevel, 1, kBodyLevel};
   for (int32_t par = 0; par < 6; ++par) doc->ParAt(par)->Format[psOutlineLevel] = levels[par];
   return doc;
 }
@@ -49,8 +49,8 @@ TEST(DocMapCommands, LevelsChangeInOneUndoableStepKeepingTheCaret) {
 
   // Made body text, they leave the map.
   ASSERT_TRUE(ApplyDocMapLevels(*doc, map, true));
-  EXPECT_EQ(LevelOf(*doc, 2), kBody);
-  EXPECT_EQ(LevelOf(*doc, 4), kBody);
+  EXPECT_EQ(LevelOf(*doc, 2), kBodyLevel);
+  EXPECT_EQ(LevelOf(*doc, 4), kBodyLevel);
   map.Build(*doc);
   EXPECT_EQ(map.Items.size(), 1u);
   // Nothing left to change: no step.

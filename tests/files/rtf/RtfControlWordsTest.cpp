@@ -14,12 +14,12 @@ using Pars = std::vector<std::string>;
 
 namespace {
 
-std::string Rtf(const std::string& body) {
+std::string RtfWithColours(const std::string& body) {
   return "{\\rtf1\\ansi{\\colortbl;\\red1\\green2\\blue3;\\red0\\green0\\blue0;}" + body + "}";
 }
 
 // The first paragraph of a body.
-std::string First(const std::string& body) { return TRtfRun(Rtf(body)).Pars().front(); }
+std::string First(const std::string& body) { return TRtfRun(RtfWithColours(body)).Pars().front(); }
 
 TEST(RtfControlWords, CharacterFormat) {
   struct TCase {
@@ -95,27 +95,27 @@ TEST(RtfControlWords, ParagraphFormat) {
       {"\\qc\\li400\\intbl\\pard", psInTable, 0},
   };
   for (const TCase& c : cases) {
-    TRtfRun run(Rtf(std::string(c.Body) + " x"));
+    TRtfRun run(RtfWithColours(std::string(c.Body) + " x"));
     EXPECT_EQ(run.Document.ParAt(0)->Format[c.Slot], c.Value) << c.Body;
   }
 }
 
 TEST(RtfControlWords, ParagraphFormatCarriesOverUntilPard) {
-  TRtfRun run(Rtf("\\qc a\\par b\\par\\pard c"));
+  TRtfRun run(RtfWithColours("\\qc a\\par b\\par\\pard c"));
   ASSERT_EQ(run.Document.StoryCount(stMain), 3);
   EXPECT_EQ(run.Document.ParAt(0)->Format[psAlignment], paCentre);
   EXPECT_EQ(run.Document.ParAt(1)->Format[psAlignment], paCentre);
   EXPECT_EQ(run.Document.ParAt(2)->Format[psAlignment], paLeft);
   // A group's paragraph format ends with the group.
-  TRtfRun grouped(Rtf("{\\qc a}b"));
+  TRtfRun grouped(RtfWithColours("{\\qc a}b"));
   EXPECT_EQ(grouped.Document.ParAt(0)->Format[psAlignment], paLeft);
 }
 
 TEST(RtfControlWords, WidowControlDefault) {
-  TRtfRun run(Rtf("\\widowctrl a\\par\\pard b"));
+  TRtfRun run(RtfWithColours("\\widowctrl a\\par\\pard b"));
   EXPECT_EQ(run.Document.ParAt(0)->Format[psWidowControl], 1);
   EXPECT_EQ(run.Document.ParAt(1)->Format[psWidowControl], 1);
-  EXPECT_EQ(TRtfRun(Rtf("a\\par\\pard b")).Document.ParAt(1)->Format[psWidowControl], 0);
+  EXPECT_EQ(TRtfRun(RtfWithColours("a\\par\\pard b")).Document.ParAt(1)->Format[psWidowControl], 0);
 }
 
 class RtfTabStops : public ::testing::Test {
@@ -128,7 +128,7 @@ protected:
   void TearDown() override { TabManager = FSaved; }
 
   std::vector<TTabStop> StopsOf(const std::string& body, int par = 0) {
-    TRtfRun run(Rtf(body));
+    TRtfRun run(RtfWithColours(body));
     const int32_t table = run.Document.ParAt(par)->Format[psTabs];
     const TTabTable* tabs = TabManager->GetTable(table);
     return tabs != nullptr ? tabs->Stops : std::vector<TTabStop>{};
@@ -157,24 +157,24 @@ TEST_F(RtfTabStops, StopsStayWithTheParagraphsThatFollow) {
 }
 
 TEST(RtfControlWords, Breaks) {
-  EXPECT_EQ(TRtfRun(Rtf("a\\page b\\column c")).Text(), "a{8}b{6}c");
-  EXPECT_EQ(TRtfRun(Rtf("\\intbl a\\page b")).Text(), "a{7}b");
-  EXPECT_EQ(TRtfRun(Rtf("{\\deleted a\\page}b")).Text(), "b");
+  EXPECT_EQ(TRtfRun(RtfWithColours("a\\page b\\column c")).Text(), "a{8}b{6}c");
+  EXPECT_EQ(TRtfRun(RtfWithColours("\\intbl a\\page b")).Text(), "a{7}b");
+  EXPECT_EQ(TRtfRun(RtfWithColours("{\\deleted a\\page}b")).Text(), "b");
 }
 
 TEST(RtfControlWords, UnicodeSkipCountIsKeptPerGroup) {
-  EXPECT_EQ(TRtfRun(Rtf("{\\uc2 a}\\u8364 bc")).Text(), "a\x80" "c");
-  EXPECT_EQ(TRtfRun(Rtf("\\uc-5\\u8364 bc")).Text(), "\x80" "bc");
+  EXPECT_EQ(TRtfRun(RtfWithColours("{\\uc2 a}\\u8364 bc")).Text(), "a\x80" "c");
+  EXPECT_EQ(TRtfRun(RtfWithColours("\\uc-5\\u8364 bc")).Text(), "\x80" "bc");
 }
 
 TEST(RtfControlWords, DefaultLanguage) {
-  TRtfRun run(Rtf("\\deflang1036 a\\lang0 b\\plain c"));
+  TRtfRun run(RtfWithColours("\\deflang1036 a\\lang0 b\\plain c"));
   EXPECT_EQ(run.Pars().front(), "[22:1036]ab[22:1036]c");
-  EXPECT_EQ(TRtfRun(Rtf("\\deflang1036\\lang1033 a\\lang0 b")).Pars().front(), "[22:1036][22:1033]a[22:1036]b");
+  EXPECT_EQ(TRtfRun(RtfWithColours("\\deflang1036\\lang1033 a\\lang0 b")).Pars().front(), "[22:1036][22:1033]a[22:1036]b");
 }
 
 TEST(RtfControlWords, CaretAndMarks) {
-  TRtfRun run(Rtf("{\\info\\vavuroruze\\dskparnr12\\dskcharnr5}\\deflangcoding1049 a"));
+  TRtfRun run(RtfWithColours("{\\info\\vavuroruze\\dskparnr12\\dskcharnr5}\\deflangcoding1049 a"));
   EXPECT_EQ(run.State->CaretPar, 12);
   EXPECT_EQ(run.State->CaretChar, 5);
   EXPECT_TRUE(run.Doc.HasState(dlsVavuroRuze));

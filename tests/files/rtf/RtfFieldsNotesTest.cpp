@@ -17,7 +17,7 @@ using Pars = std::vector<std::string>;
 
 namespace {
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+using rtftest::Rtf;
 
 // A paragraph with range marks as "<type" and ">type", pictures as "P", objects as "O",
 // paragraph marks as "|", note numbers as "#".

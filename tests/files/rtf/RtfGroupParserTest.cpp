@@ -12,10 +12,9 @@ using Pars = std::vector<std::string>;
 
 namespace {
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+using rtftest::Rtf;
 
-// The same charset variant for every font: font * 1000 + charset.
-int32_t VariantOf(int32_t font, int32_t charset) { return font * 1000 + charset; }
+using loadfakes::VariantOf;
 
 TEST(RtfGroupParser, GroupEndRestoresTheCharacterFormat) {
   TRtfRun run(Rtf("{\\b bold} plain\\par"));

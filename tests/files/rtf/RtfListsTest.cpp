@@ -25,10 +25,10 @@ const std::string kListTable =
     "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls3}"
     "{\\listoverride\\listid200\\ls4}}";
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + kListTable + body + "}"; }
+std::string RtfWithLists(const std::string& body) { return "{\\rtf1\\ansi " + kListTable + body + "}"; }
 
 TEST(RtfLists, ListTableAndOverrides) {
-  TRtfRun run(Rtf("\\pard\\ls1 one\\par\\pard\\ls2\\ilvl1 two\\par\\pard\\ls3 three\\par\\pard\\ls4 four\\par\\pard\\ls9 none"));
+  TRtfRun run(RtfWithLists("\\pard\\ls1 one\\par\\pard\\ls2\\ilvl1 two\\par\\pard\\ls3 three\\par\\pard\\ls4 four\\par\\pard\\ls9 none"));
   ASSERT_TRUE(run.Ok);
   TDoc& doc = run.Document;
   EXPECT_TRUE(run.State->ListTablePresent);

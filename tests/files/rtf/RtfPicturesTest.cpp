@@ -14,7 +14,7 @@ using rtftest::TRtfRun;
 
 namespace {
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+using rtftest::Rtf;
 
 const std::string kPngHex = "89504e470d0a1a0a0000000d49484452";
 const std::vector<uint8_t> kPngBytes = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a,

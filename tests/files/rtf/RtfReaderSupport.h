@@ -20,6 +20,9 @@
 
 namespace rtftest {
 
+// A document of the given body behind the plainest header.
+inline std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+
 // A paragraph: plain characters as they are, a paragraph mark as "|", a special character as
 // {kind}, a UTF-16 character as <U+hhhh>, other records as [code:value].
 inline std::string Render(const TPar& par) {

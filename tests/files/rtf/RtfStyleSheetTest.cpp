@@ -11,12 +11,12 @@ using rtftest::TRtfRun;
 
 namespace {
 
-std::string Rtf(const std::string& sheet, const std::string& body) {
+std::string RtfWithSheet(const std::string& sheet, const std::string& body) {
   return "{\\rtf1\\ansi {\\stylesheet" + sheet + "}" + body + "}";
 }
 
 TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
-  TRtfRun run(Rtf("{\\s0\\fs20 Normal;}"
+  TRtfRun run(RtfWithSheet("{\\s0\\fs20 Normal;}"
                   "{\\s1\\sbasedon0\\snext0\\b\\fs32\\keepn\\tqc\\tx2880 heading 1;}"
                   "{\\s7\\sbasedon1\\snext7\\i Custom;}"
                   "{\\*\\cs10\\ul Hyperlink;}"
@@ -60,7 +60,7 @@ TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
 }
 
 TEST(RtfStyleSheet, NormalIsRedefinedInPlace) {
-  TRtfRun run(Rtf("{\\s5\\sbasedon3\\fs30\\qc Normal;}{\\s3\\sbasedon5 Other;}", "\\pard\\s5 a\\par\\pard\\s3 b"));
+  TRtfRun run(RtfWithSheet("{\\s5\\sbasedon3\\fs30\\qc Normal;}{\\s3\\sbasedon5 Other;}", "\\pard\\s5 a\\par\\pard\\s3 b"));
   const TStyleList& styles = run.Document.Styles();
   ASSERT_EQ(styles.Count(), 2);
   EXPECT_EQ(styles[0]->Name, "Normal");
@@ -75,7 +75,7 @@ TEST(RtfStyleSheet, NormalIsRedefinedInPlace) {
 }
 
 TEST(RtfStyleSheet, BasedOnLoopsAreBrokenAndTogglesInvert) {
-  TRtfRun run(Rtf("{\\s1\\sbasedon2\\b A;}{\\s2\\sbasedon1 B;}{\\s3\\sbasedon3 C;}{\\s4\\sbasedon1\\b129 D;}"
+  TRtfRun run(RtfWithSheet("{\\s1\\sbasedon2\\b A;}{\\s2\\sbasedon1 B;}{\\s3\\sbasedon3 C;}{\\s4\\sbasedon1\\b129 D;}"
                   "{\\s5\\sbasedon4\\b129 E;}",
                   "x"));
   const TStyleList& styles = run.Document.Styles();
@@ -93,7 +93,7 @@ TEST(RtfStyleSheet, BasedOnLoopsAreBrokenAndTogglesInvert) {
 }
 
 TEST(RtfStyleSheet, StylesOfAnotherProgramKeepOnlyWhatDiffersFromTheirBase) {
-  TRtfRun run(Rtf("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0\\fs20\\b\\qc Base;}{\\s2\\sbasedon1\\fs20\\b\\qc\\i Derived;}", "x"));
+  TRtfRun run(RtfWithSheet("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0\\fs20\\b\\qc Base;}{\\s2\\sbasedon1\\fs20\\b\\qc\\i Derived;}", "x"));
   const TStyleList& styles = run.Document.Styles();
   ASSERT_EQ(styles.Count(), 3);
   EXPECT_EQ(styles[1]->CharFormat[csBold], 1);
@@ -106,19 +106,19 @@ TEST(RtfStyleSheet, StylesOfAnotherProgramKeepOnlyWhatDiffersFromTheirBase) {
   styles[2]->GetFormats(&resolved, nullptr);
   EXPECT_EQ(resolved[csBold], 1);
   // A sheet with "\stloverrides" is this program's: its styles stay as written.
-  TRtfRun own(Rtf("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0{\\*\\stloverrides\\fs20\\b} Base;}", "x"));
+  TRtfRun own(RtfWithSheet("{\\s0\\fs20 Normal;}{\\s1\\sbasedon0{\\*\\stloverrides\\fs20\\b} Base;}", "x"));
   EXPECT_EQ(own.Document.Styles()[1]->CharFormat[csSize], 20);
 }
 
 TEST(RtfStyleSheet, NoteReferenceStylesGiveTheNoteMarkFormats) {
-  TRtfRun run(Rtf("{\\*\\cs1\\additive\\super\\b footnote reference;}{\\*\\cs2\\additive\\sub Endnote Reference;}", "x"));
+  TRtfRun run(RtfWithSheet("{\\*\\cs1\\additive\\super\\b footnote reference;}{\\*\\cs2\\additive\\sub Endnote Reference;}", "x"));
   EXPECT_EQ(run.Document.NoteRefFormats[0][csVertPos], 1);
   EXPECT_EQ(run.Document.NoteRefFormats[0][csBold], 1);
   EXPECT_EQ(run.Document.NoteRefFormats[1][csVertPos], 2);
 }
 
 TEST(RtfStyleSheet, NamelessStylesAndOverrides) {
-  TRtfRun run(Rtf("{\\s1\\fs40;}{\\s2 Style 1;}{\\s3\\fs50}{\\s4\\b{\\*\\stloverrides\\i} Kept;}", "x"));
+  TRtfRun run(RtfWithSheet("{\\s1\\fs40;}{\\s2 Style 1;}{\\s3\\fs50}{\\s4\\b{\\*\\stloverrides\\i} Kept;}", "x"));
   const TStyleList& styles = run.Document.Styles();
   ASSERT_EQ(styles.Count(), 5);
   // Names are given after the whole sheet, so "Style 1" is taken by the style named so.
@@ -134,7 +134,7 @@ TEST(RtfStyleSheet, NamelessStylesAndOverrides) {
 
 TEST(RtfStyleSheet, HyperlinkStyleInATableOfContentsWritesNoAttributes) {
   const std::string sheet = "{\\s0 Normal;}{\\*\\cs15\\ul\\cf2 Hyperlink;}{\\*\\cs16\\ul Other;}";
-  TRtfRun run(Rtf(sheet, "{\\colortbl;\\red1\\green0\\blue0;\\red0\\green0\\blue255;}"
+  TRtfRun run(RtfWithSheet(sheet, "{\\colortbl;\\red1\\green0\\blue0;\\red0\\green0\\blue255;}"
                          "{\\field{\\*\\fldinst TOC \\\\o}{\\fldrslt {\\cs15\\ul\\cf2 a}{\\cs16\\ul b}}}{\\cs15\\ul c}"));
   const std::string par = rtftest::Render(*run.Document.ParAt(0));
   // In the table of contents the link style's own underline is not restated; elsewhere it is.

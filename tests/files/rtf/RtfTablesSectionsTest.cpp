@@ -15,7 +15,7 @@ using Pars = std::vector<std::string>;
 
 namespace {
 
-std::string Rtf(const std::string& body) { return "{\\rtf1\\ansi " + body + "}"; }
+using rtftest::Rtf;
 
 // The rows of the document in the order their row ends stand in the text.
 std::vector<const TTableRow*> RowsInText(const TDoc& doc) {

@@ -134,7 +134,7 @@ TEST_F(TextReaderTest, ParagraphsTakeTheTemplatesFormat) {
   EXPECT_TRUE(FDispatcher.TemplateFormats.empty());
 }
 
-int32_t VariantOf(int32_t font, int32_t charset) { return font * 1000 + charset; }
+using loadfakes::VariantOf;
 
 TEST_F(TextReaderTest, TextCharsetChoosesTheFont) {
   FServices.FontCharsetVariant = VariantOf;

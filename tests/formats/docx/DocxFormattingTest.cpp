@@ -14,7 +14,7 @@ using docxtest::TTabEnvironment;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& pPr = {}, const std::string& rPr = {}) {
+std::string TextPar(const std::string& text, const std::string& pPr = {}, const std::string& rPr = {}) {
   return "<w:p>" + (pPr.empty() ? "" : "<w:pPr>" + pPr + "</w:pPr>") + "<w:r>" +
          (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") + "<w:t>" + text + "</w:t></w:r></w:p>";
 }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(DocxFormatting, TheMainPartIsFoundByTypeOrByItsFixedPath) {
   TPackage package;
-  package.Body(P("fixed"));
+  package.Body(TextPar("fixed"));
   TDocxRun run(package.Build(false));
   ASSERT_TRUE(run.Ok);
   EXPECT_EQ(run.Text(), "fixed|");
@@ -44,7 +44,7 @@ TEST_F(DocxFormatting, DefaultTabStopIsKeptWithinItsRange) {
   const std::pair<const char*, int32_t> cases[] = {{"5", 15}, {"40000", 31680}, {"abc", 720}, {"1440", 1440}};
   for (const auto& [value, expected] : cases) {
     TDocxRun run(TPackage()
-                     .Body(P("x"))
+                     .Body(TextPar("x"))
                      .Settings(std::string("<w:defaultTabStop w:val=\"") + value + "\"/>")
                      .Build());
     ASSERT_TRUE(run.Ok);
@@ -54,7 +54,7 @@ TEST_F(DocxFormatting, DefaultTabStopIsKeptWithinItsRange) {
 
 TEST_F(DocxFormatting, SettingsGiveZoomHyphenationAndPageOptions) {
   TDocxRun run(TPackage()
-                   .Body(P("x"))
+                   .Body(TextPar("x"))
                    .Settings("<w:zoom w:val=\"bestFit\"/><w:autoHyphenation/><w:doNotHyphenateCaps/>"
                              "<w:hyphenationZone w:val=\"400\"/><w:mirrorMargins/><w:evenAndOddHeaders w:val=\"0\"/>")
                    .Build());
@@ -98,7 +98,7 @@ TEST_F(DocxFormatting, ParagraphProperties) {
       {"<w:contextualSpacing/>", psNoSpaceSameStyle, 1},
   };
   for (const Case& c : cases) {
-    TDocxRun run(TPackage().Body(P("x", c.pPr)).Build());
+    TDocxRun run(TPackage().Body(TextPar("x", c.pPr)).Build());
     ASSERT_TRUE(run.Ok) << c.pPr;
     EXPECT_EQ(run.Document.ParAt(0)->Format[c.slot], c.expected) << c.pPr;
   }
@@ -117,7 +117,7 @@ TEST_F(DocxFormatting, TabStopsAndClearedStops) {
        "50:4:0 100:1:3"},
   };
   for (const Case& c : cases) {
-    TDocxRun run(TPackage().Body(P("x", std::string("<w:tabs>") + c.tabs + "</w:tabs>")).Build());
+    TDocxRun run(TPackage().Body(TextPar("x", std::string("<w:tabs>") + c.tabs + "</w:tabs>")).Build());
     ASSERT_TRUE(run.Ok) << c.tabs;
     EXPECT_EQ(TTabEnvironment::Stops(run.Document.ParAt(0)->Format[psTabs]), c.expected) << c.tabs;
   }
@@ -125,7 +125,7 @@ TEST_F(DocxFormatting, TabStopsAndClearedStops) {
   TDocxRun run(TPackage()
                    .Styles("<w:style w:type=\"paragraph\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:pPr><w:tabs>"
                            "<w:tab w:val=\"left\" w:pos=\"1440\"/><w:tab w:val=\"left\" w:pos=\"2880\"/></w:tabs></w:pPr></w:style>")
-                   .Body(P("x", "<w:tabs><w:tab w:val=\"clear\" w:pos=\"1440\"/></w:tabs>"))
+                   .Body(TextPar("x", "<w:tabs><w:tab w:val=\"clear\" w:pos=\"1440\"/></w:tabs>"))
                    .Build());
   ASSERT_TRUE(run.Ok);
   EXPECT_EQ(TTabEnvironment::Stops(run.Document.ParAt(0)->Format[psTabs]), "2880:0:0");
@@ -160,14 +160,14 @@ TEST_F(DocxFormatting, RunProperties) {
       {"<w:kerning w:val=\"24\"/>", csKerning, 24},
   };
   for (const Case& c : cases) {
-    TDocxRun run(TPackage().Body(P("x", {}, c.rPr)).Build());
+    TDocxRun run(TPackage().Body(TextPar("x", {}, c.rPr)).Build());
     ASSERT_TRUE(run.Ok) << c.rPr;
     EXPECT_EQ(FirstCharFormat(run)[c.slot], c.expected) << c.rPr;
   }
   // Values out of range change nothing.
   for (const char* rPr : {"<w:sz w:val=\"1\"/>", "<w:sz w:val=\"2001\"/>", "<w:w w:val=\"0\"/>", "<w:lang w:val=\"xx-bogus\"/>"}) {
-    TDocxRun plain(TPackage().Body(P("x")).Build());
-    TDocxRun run(TPackage().Body(P("x", {}, rPr)).Build());
+    TDocxRun plain(TPackage().Body(TextPar("x")).Build());
+    TDocxRun run(TPackage().Body(TextPar("x", {}, rPr)).Build());
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(FirstCharFormat(run), FirstCharFormat(plain)) << rPr;
   }
@@ -187,7 +187,7 @@ TEST_F(DocxFormatting, StylesResolveTheirChainsAndDuplicates) {
       "<w:style w:type=\"paragraph\" w:styleId=\"Code\"><w:name w:val=\"Code\"/><w:rPr><w:noProof/></w:rPr></w:style>";
   TDocxRun run(TPackage()
                    .Styles(styles)
-                   .Body(P("x", "<w:pStyle w:val=\"Dup\"/>") +
+                   .Body(TextPar("x", "<w:pStyle w:val=\"Dup\"/>") +
                          "<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>y</w:t></w:r></w:p>")
                    .Build());
   ASSERT_TRUE(run.Ok);
@@ -224,9 +224,9 @@ TEST_F(DocxFormatting, NumberingLevelsAndLinks) {
       "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"8\"/></w:num>";
   TDocxRun run(TPackage()
                    .Numbering(numbering)
-                   .Body(P("a", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>") +
-                         P("b", "<w:numPr><w:ilvl w:val=\"12\"/><w:numId w:val=\"1\"/></w:numPr>") +
-                         P("c", "<w:numPr><w:numId w:val=\"55\"/></w:numPr>"))
+                   .Body(TextPar("a", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>") +
+                         TextPar("b", "<w:numPr><w:ilvl w:val=\"12\"/><w:numId w:val=\"1\"/></w:numPr>") +
+                         TextPar("c", "<w:numPr><w:numId w:val=\"55\"/></w:numPr>"))
                    .Build());
   ASSERT_TRUE(run.Ok);
   ASSERT_EQ(run.Document.ListCount(), 3);
@@ -266,7 +266,7 @@ TEST_F(DocxFormatting, NumberingStyleLinksThatLoopEnd) {
   const std::string styles =
       "<w:style w:type=\"numbering\" w:styleId=\"StyleA\"><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>"
       "<w:style w:type=\"numbering\" w:styleId=\"StyleB\"><w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style>";
-  TDocxRun run(TPackage().Numbering(numbering).Styles(styles).Body(P("x")).Build());
+  TDocxRun run(TPackage().Numbering(numbering).Styles(styles).Body(TextPar("x")).Build());
   ASSERT_TRUE(run.Ok);
   ASSERT_EQ(run.Document.ListCount(), 2);
 }

@@ -9,12 +9,12 @@ using docxtest::TPackage;
 
 namespace {
 
-std::string P(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
+std::string PlainPar(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
 
 TEST(DocxReader, ReadsParagraphsOfADocumentAndATemplate) {
   rtftest::TFontEnvironment fonts;
   for (const bool asTemplate : {false, true}) {
-    TDocxRun run(TPackage().Body(P("Hello") + P("World"), asTemplate).Build());
+    TDocxRun run(TPackage().Body(PlainPar("Hello") + PlainPar("World"), asTemplate).Build());
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(run.Text(), "Hello|World|");
     EXPECT_EQ(run.Messages.Count(), 0u);

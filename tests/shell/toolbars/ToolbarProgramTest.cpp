@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QProcess>
 #include <QTest>
 
@@ -47,6 +48,7 @@
 #include "shell/ui/ColorPal.h"
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/MenuGrid.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
@@ -127,6 +129,15 @@ protected:
   testsupport::TempDir home;
   QWidget* Surface = nullptr;
 };
+
+// The items of a drop-down menu, also when a grid shows them in columns.
+QList<QAction*> Items(const QMenu& menu) {
+  const TMenuGrid* grid = MenuGridOf(menu);
+  if (!grid) return menu.actions();
+  QList<QAction*> items;
+  for (int i = 0; i < grid->ItemCount(); ++i) items.push_back(grid->Item(i));
+  return items;
+}
 
 TEST_F(ToolbarProgramTest, TheMainWindowShowsItsThreeToolbarsWithoutADocument) {
   TToolbarManager& toolbars = Toolbars();
@@ -605,12 +616,32 @@ TEST_F(ToolbarProgramTest, AColumnLayoutFromTheMenuGoesToTheDocumentInPageLayout
   ASSERT_EQ(doc.ViewMode(), 1);
   QMenu menu;
   Toolbars().DropDownPopup(menu, 15600, nullptr);
-  ASSERT_EQ(menu.actions().size(), 8);
-  QAction* three = menu.actions()[1];
+  ASSERT_EQ(Items(menu).size(), 8);
+  QAction* three = Items(menu)[1];
   EXPECT_EQ(three->text(), QStringLiteral("3 columns"));
-  EXPECT_TRUE(menu.actions()[4]->property("ColumnBreak").toBool()) << "two menu columns of four";
-  three->trigger();
+  EXPECT_TRUE(Items(menu)[4]->property("ColumnBreak").toBool()) << "two menu columns of four";
+  // The menu shows a grid of two columns of four page miniatures, a portrait page's 92 pixels
+  // tall; "2 columns" heads the second column.
+  TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->ColumnCount(), 2);
+  EXPECT_EQ(grid->CellRect(4).top(), 0);
+  EXPECT_GT(grid->CellRect(4).left(), grid->CellRect(0).right());
+  EXPECT_EQ(grid->CellRect(0).height(), 92);
+  EXPECT_EQ(grid->CellRect(3).bottom() + 1, 4 * 92);
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
   QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/columns-menu.png")));
+  // The keys: down to "3 columns", right to "4 columns", back left; Enter runs it.
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(grid->HotItem(), 5);
+  QTest::keyClick(grid, Qt::Key_Left);
+  EXPECT_EQ(grid->HotItem(), 1);
+  QTest::keyClick(grid, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(menu.isVisible());
   EXPECT_EQ(doc.ViewMode(), 0) << "columns show in page layout view";
   EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 3);
   // One step takes it back.
@@ -626,8 +657,8 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
   ASSERT_TRUE(doc.Edit.HasSelection());
   QMenu menu;
   Toolbars().DropDownPopup(menu, 12440, nullptr);
-  ASSERT_GE(menu.actions().size(), 2);
-  QAction* german = menu.actions()[0];
+  ASSERT_GE(Items(menu).size(), 2);
+  QAction* german = Items(menu)[0];
   EXPECT_EQ(german->data().toInt(), -1031);
   german->trigger();
   QApplication::processEvents();
@@ -639,7 +670,7 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
   // The document's default language: French, and it heads the history.
   QMenu defaults;
   Toolbars().DropDownPopup(defaults, 12445, nullptr);
-  defaults.actions()[1]->trigger();
+  Items(defaults)[1]->trigger();
   EXPECT_EQ(LangManager().History.front(), 1036u);
   LangManager().History = saved;
 }
@@ -751,9 +782,9 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   ASSERT_TRUE(doc.Edit.HasSelection());
   QMenu menu;
   Toolbars().DropDownPopup(menu, 702, nullptr);
-  ASSERT_EQ(menu.actions().size(), 21) << "the built-in palette without format 0";
+  ASSERT_EQ(Items(menu).size(), 21) << "the built-in palette without format 0";
   QAction* red = nullptr;
-  for (QAction* action : menu.actions())
+  for (QAction* action : Items(menu))
     if (action->text() == QStringLiteral("Bold Red")) red = action;
   ASSERT_NE(red, nullptr);
   EXPECT_TRUE(red->font().bold());
@@ -784,10 +815,12 @@ TEST_F(ToolbarProgramTest, TheFormatPaletteMenuAppliesAFormatAndNamesItInTheBrus
   Toolbars().DropDownPopup(again, 702, nullptr);
   again.popup(MainForm().mapToGlobal(QPoint(200, 60)));
   QApplication::processEvents();
-  auto* italic = qobject_cast<QWidgetAction*>(again.actions()[1]);
-  ASSERT_NE(italic, nullptr);
-  ASSERT_NE(italic->defaultWidget(), nullptr);
-  QTest::mouseClick(italic->defaultWidget(), Qt::LeftButton);  // the entry drawn in italics
+  TMenuGrid* grid = MenuGridOf(again);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->Item(1), Items(again)[1]);
+  EXPECT_TRUE(grid->Item(1)->font().italic());
+  EXPECT_EQ(grid->CellRect(1).height(), 23);
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(1).center());  // the entry drawn in italics
   QApplication::processEvents();
   EXPECT_FALSE(again.isVisible());
   EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtFormatBrush);
@@ -809,9 +842,9 @@ TEST_F(ToolbarProgramTest, PickNewFormatAddsTheClickedFormatToThePaletteMenu) {
   EXPECT_EQ(CommandManager().StateSource().MouseMode(), mtText) << "the tool ends";
   QMenu menu;
   Toolbars().DropDownPopup(menu, 702, nullptr);
-  ASSERT_EQ(menu.actions().size(), 22);
-  EXPECT_EQ(menu.actions().back()->text(), QStringLiteral("Format 1"));
-  EXPECT_TRUE(menu.actions().back()->font().bold()) << "the clicked text's bold";
+  ASSERT_EQ(Items(menu).size(), 22);
+  EXPECT_EQ(Items(menu).back()->text(), QStringLiteral("Format 1"));
+  EXPECT_TRUE(Items(menu).back()->font().bold()) << "the clicked text's bold";
 }
 
 }  // namespace
@@ -927,12 +960,25 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   const int32_t savedDefault = Options().Internal.DefNumList;
   QMenu menu;
   Toolbars().DropDownPopup(menu, 9321, nullptr);
-  ASSERT_EQ(menu.actions().size(), 8);
-  EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("None"));
-  EXPECT_FALSE(menu.actions()[0]->isChecked()) << "the caret's paragraph is a bulleted one";
-  EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("1."));
-  QAction* letters = menu.actions()[5];
+  ASSERT_EQ(Items(menu).size(), 8);
+  EXPECT_EQ(Items(menu)[0]->text(), QStringLiteral("None"));
+  EXPECT_FALSE(Items(menu)[0]->isChecked()) << "the caret's paragraph is a bulleted one";
+  EXPECT_EQ(Items(menu)[1]->text(), QStringLiteral("1."));
+  QAction* letters = Items(menu)[5];
   EXPECT_EQ(letters->text(), QStringLiteral("a)"));
+  // Eight previews of 120 pixels do not fit below the button on this screen: they are balanced
+  // over columns that do, each column as full as the first.
+  TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_GT(grid->ColumnCount(), 1);
+  EXPECT_EQ(grid->CellRect(0).size(), QSize(90, 120));
+  const QWidget* button = Control(9321);
+  ASSERT_NE(button, nullptr);
+  const QRect screen = MainForm().screen()->availableGeometry();
+  const int room = std::max(screen.bottom() - button->mapToGlobal(QPoint(0, button->height())).y(),
+                            button->mapToGlobal(QPoint(0, 0)).y() - screen.top());
+  EXPECT_LE(grid->height(), room);
+  EXPECT_EQ(grid->height(), 120 * ((8 + grid->ColumnCount() - 1) / grid->ColumnCount()));
   menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
   QApplication::processEvents();
   EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-menu.png")));
@@ -946,19 +992,19 @@ TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryList
   // The menu marks the caret's list.
   QMenu marked;
   Toolbars().DropDownPopup(marked, 9321, nullptr);
-  EXPECT_TRUE(marked.actions()[5]->isChecked());
-  EXPECT_FALSE(marked.actions()[0]->isChecked());
-  EXPECT_FALSE(marked.actions()[1]->isChecked());
+  EXPECT_TRUE(Items(marked)[5]->isChecked());
+  EXPECT_FALSE(Items(marked)[0]->isChecked());
+  EXPECT_FALSE(Items(marked)[1]->isChecked());
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-applied.png")));
   // "None" takes the list away.
   QMenu none;
   Toolbars().DropDownPopup(none, 9321, nullptr);
-  none.actions()[0]->trigger();
+  Items(none)[0]->trigger();
   QApplication::processEvents();
   EXPECT_EQ(listOf(1), nullptr);
   QMenu outside;
   Toolbars().DropDownPopup(outside, 9320, nullptr);
-  EXPECT_TRUE(outside.actions()[0]->isChecked()) << "\"None\" outside every list";
+  EXPECT_TRUE(Items(outside)[0]->isChecked()) << "\"None\" outside every list";
 }
 
 }  // namespace

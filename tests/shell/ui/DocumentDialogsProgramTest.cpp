@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "core/Options.h"
+#include "core/OverusedWordsData.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/MessageServices.h"
 #include "core/ui/DlgButtons.h"
@@ -39,7 +40,9 @@
 #include "editing/WordFrequencies.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
+#include "shell/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/WordUsageLink.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "ProgramTestSupport.h"
@@ -223,6 +226,45 @@ TEST_F(DocumentDialogsProgramTest, EscCancelsTheWordFrequencyCount) {
   ASSERT_TRUE(CountWordFrequencies(doc));
   ASSERT_NE(WordFrequenciesOf(doc), nullptr);
   EXPECT_FALSE(WordFrequenciesOf(doc)->Items.empty());
+}
+
+// The program counts the words and phrases the language tools find: "big house" stands three
+// times, inside two "the big house" (dropped: framed by a function word) and one "a big house",
+// so it stays; a word of the language's unwanted words is kept with its listed mark.
+TEST_F(DocumentDialogsProgramTest, TheCountTakesItsPhrasesFromTheLanguageToolsAndMarksUnwantedWords) {
+  TDoc& doc = ActiveDoc();
+  Type(u"The big house. The big house. A big house.");
+  const TPar& par = *doc.ParAt(0);
+  doc.Edit.Selection.SetRange(0, 0, 0, par.CharCount() - 1);
+  ApplyMenuLanguage(doc, 12440, 1033);
+  TOverusedWordsOptions stored;
+  TOverusedWordsStore usage(stored);
+  usage.GetOverusedWordsLangData(1033).UnwantedWords = {"house"};
+  TStoredWordUsage unwanted(usage);
+  RegisterWordUsageData(&unwanted);
+  ASSERT_TRUE(CountWordFrequencies(doc));
+  RegisterWordUsageData(nullptr);
+  const TWordFrequencies& list = *WordFrequenciesOf(doc);
+  const auto find = [&list](const char* text) -> const TWordFrequencyItem* {
+    for (const TWordFrequencyItem& item : list.Items)
+      if (item.Text == text) return &item;
+    return nullptr;
+  };
+  const TWordFrequencyItem* phrase = find("big house");
+  ASSERT_NE(phrase, nullptr) << "phrases come from the word index";
+  EXPECT_EQ(phrase->Occurrences.size(), 3u);
+  EXPECT_TRUE(phrase->Occurrences[0].Phrase);
+  EXPECT_EQ(phrase->Occurrences[0].Start, 4);
+  EXPECT_EQ(phrase->Occurrences[0].End, 13);
+  EXPECT_EQ(find("the big house"), nullptr);
+  EXPECT_EQ(find("a big house"), nullptr);
+  const TWordFrequencyItem* house = find("house");
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->Occurrences.size(), 3u);
+  EXPECT_EQ(house->Occurrences[0].Listed, 1);
+  const TWordFrequencyItem* big = find("big");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->Occurrences[0].Listed, 0);
 }
 
 }  // namespace

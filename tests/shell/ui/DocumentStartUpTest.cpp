@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 // The program started from a folder of documents, as a user starts it there.
 class DocumentStartUpTest : public ::testing::Test {

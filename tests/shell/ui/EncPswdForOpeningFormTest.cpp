@@ -12,12 +12,12 @@
 #include "core/ui/DlgButtons.h"
 #include "files/EncryptionManager.h"
 #include "support/MessageScript.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 class EncPswdForOpeningForm : public ::testing::Test {
 protected:

@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/TestSupport.h"
+
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 // An object whose events fail.
 class TFailingObject final : public QObject {

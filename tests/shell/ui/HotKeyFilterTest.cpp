@@ -10,12 +10,12 @@
 #include "shell/CommandManager.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/HotKeyManager.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 // Records the commands the keys run and what reaches the document window.
 class TRecorder : public IHotKeyHost, public ICommandExecutor, public ICommandStateSource {

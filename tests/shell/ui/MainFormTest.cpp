@@ -40,9 +40,8 @@
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 std::vector<int32_t> TagsOf(const QMenu& menu) {
   std::vector<int32_t> tags;

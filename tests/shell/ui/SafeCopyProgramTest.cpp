@@ -42,9 +42,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "tests";
-char* gArgv[] = {gName, nullptr};
+using testsupport::gArgc;
+using testsupport::gArgv;
 
 // A port nobody listens on now.
 int FreePort() {

@@ -1,0 +1,41 @@
+#include "shell/ui/WordUsageLink.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/LangCompare.h"
+#include "core/OverusedWordsData.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "language/WordIndex.h"
+
+void TLanguageWordLists::BuildWordList(TDoc& doc, int32_t par, TParWordList& list) const {
+  list = TParWordList{};
+  TPar* paragraph = doc.ParAt(par);
+  if (!paragraph) return;
+  const TWordIndex& index = BuildWordIndex(doc, *paragraph, par);
+  for (int32_t i = 0; i < index.Count(); ++i) {
+    list.Items.push_back({index.Entries[static_cast<size_t>(i)], index.Sentences[static_cast<size_t>(i)]});
+    const TWordRecord record = index.Record(i);
+    TWordOccurrence occurrence;
+    occurrence.Par = record.Par;
+    occurrence.Start = record.Start;
+    occurrence.End = record.End;
+    occurrence.Number = record.Numeral;
+    occurrence.Phrase = record.Phrase;
+    list.Occurrences.push_back(occurrence);
+  }
+  // The count looks items up ignoring case.
+  list.Sorted.resize(list.Items.size());
+  std::iota(list.Sorted.begin(), list.Sorted.end(), 0);
+  std::stable_sort(list.Sorted.begin(), list.Sorted.end(), [&list](int32_t a, int32_t b) {
+    return LangStrIComp(list.Items[static_cast<size_t>(a)].Text.c_str(), list.Items[static_cast<size_t>(b)].Text.c_str()) < 0;
+  });
+}
+
+bool TStoredWordUsage::IsKeptWord(int32_t language, const AnsiString& text) const {
+  const TOverusedWordsLangData& data = FStore.GetOverusedWordsLangData(static_cast<uint32_t>(language));
+  const auto found = std::lower_bound(data.UnwantedWords.begin(), data.UnwantedWords.end(), text,
+                                      [&data](const AnsiString& word, const AnsiString& key) { return data.Compare(word, key) < 0; });
+  return found != data.UnwantedWords.end() && data.SameWord(*found, text);
+}
