@@ -501,7 +501,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
       }
     }
     int32_t noteMark = -1;
-    if (pageLayout && line->LastFootnoteRef) {
+    if (pageLayout && line->LastFootnoteRef()) {
       noteMark = page->LayoutStateDepth();
       page->PushLayoutState();
     }
@@ -539,8 +539,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
 
     // Its notes.
     if (!pageLayout) {
-      if (line->LastFootnoteRef) page->NextFootnote = line->LastFootnoteRef->Number + 1;
-    } else if (line->LastFootnoteRef) {
+      if (line->LastFootnoteRef()) page->NextFootnote = line->LastFootnoteRef()->Number + 1;
+    } else if (line->LastFootnoteRef()) {
       int32_t topMark = -1;
       if (atTop) {
         topMark = page->LayoutStateDepth();
@@ -570,10 +570,10 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
         if (noteMark >= 0) page->DropLayoutState(noteMark);
         noteMark = -1;
       }
-      page->NextFootnote = line->LastFootnoteRef->Number + 1;
+      page->NextFootnote = line->LastFootnoteRef()->Number + 1;
     }
     if (noteMark >= 0) page->DropLayoutState(noteMark);
-    if (line->LastEndnoteRef) page->NextEndnote = line->LastEndnoteRef->Number + 1;
+    if (line->LastEndnoteRef()) page->NextEndnote = line->LastEndnoteRef()->Number + 1;
 
     range.Start.Char = line->FirstChar + line->CharCount;
     if (i == count - 1) MakeDocPos(p + 1, 0, range.Start);
@@ -583,7 +583,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
     if (code == ccColumnBreak && pageLayout) breakBits |= lrColumnBreak;
     if (code == ccPageBreak && pageLayout) breakBits |= lrPageBreak;
     if (fitted && pageLayout) breakBits |= lrPageBreak;
-    if (breakBits || notesDeferred || (line->LastFootnoteRef && FragmentHasRanges(page->PendingFootnotes))) {
+    if (breakBits || notesDeferred || (line->LastFootnoteRef() && FragmentHasRanges(page->PendingFootnotes))) {
       if ((i < last || notesDeferred) && !breakBits) stoppedEarly = true;
       break;
     }

@@ -262,7 +262,7 @@ void CollectSectionEndnotes(TDoc& doc, TPage& page, const TSection* section) {
 // Whether a main-text line of the section on the page refers to a footnote.
 bool HasOwnFootnoteOnPage(const TPage& page, const TSection& section) {
   for (const TLine* line : page.CollectLines(0x01))
-    if (line->LastFootnoteRef && line->Par && line->Par->Index >= section.FirstPar && line->Par->Index <= section.LastPar)
+    if (line->LastFootnoteRef() && line->Par && line->Par->Index >= section.FirstPar && line->Par->Index <= section.LastPar)
       return true;
   return false;
 }
