@@ -13,7 +13,6 @@
 #include "shell/IdleWork.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
-#include "support/TestSupport.h"
 
 namespace {
 
