@@ -20,6 +20,7 @@
 #include "document/Par.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
+#include "editing/TextConversion.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -39,6 +40,19 @@
 #include "shell/CommandManager.h"
 
 namespace {
+
+// The command's own keyboard-layout dialog, for the one conversion the command runs.
+class TCommandLayoutsDialog final : public TKeyboardLayoutsDialog {
+public:
+  explicit TCommandLayoutsDialog(IEditCommandDialogs& dialogs) : FDialogs(dialogs) { RegisterKeyboardLayoutsDialog(this); }
+  ~TCommandLayoutsDialog() override { RegisterKeyboardLayoutsDialog(nullptr); }
+  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+    return FDialogs.ChooseKeyboardLayouts(source, target);
+  }
+
+private:
+  IEditCommandDialogs& FDialogs;
+};
 
 // The inserted characters of 3000 to 3027: content codes typed (indexes 0, 1, 2, 22), bytes of
 // the Windows-1252 set and, for the last three, UTF-16 code points.
@@ -377,16 +391,12 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3936: return ParagraphOperation(doc, command);
     case 3940:
     case 3960: {
-      // 3960 converts between the two layouts chosen in the keyboard-layout dialog.
+      // 3960 converts between the two layouts chosen in the keyboard-layout dialog, which the
+      // conversion opens with the caret language's layout and the one before it preset.
       TConvertTextArgs args;
       args.Conversion = 0;
-      int32_t source = 0, target = 0;
-      if (command == 3960 && !FDialogs.ChooseKeyboardLayouts(source, target)) return;
-      const TLayoutConversion conversion{2, source, target};
-      if (command == 3960) {
-        args.Value = 2;
-        args.Fifth = &conversion;
-      }
+      if (command == 3960) args.Value = 1;
+      const TCommandLayoutsDialog dialog(FDialogs);
       ::ExecuteCommand(doc, args);
       return;
     }

@@ -22,6 +22,7 @@
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
+#include "core/LangManager.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
@@ -329,6 +330,10 @@ public:
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  int32_t MenuHyperlinkCount(TDoc& doc) override {
+    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
+    return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
+  }
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
   // document's caret.
   bool MisspelledAtCaret(TDoc& doc) override {
@@ -1193,8 +1198,23 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterWordUsageData(shell.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
-  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  // An error escaping the idle pass is taken as one escaping an event.
+  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form, [&shell](const std::string& message) {
+    if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
+      application->HandleError(message);
+    else
+      shell.Dispatcher.OnException(message);
+  });
   shell.EditingHost->ActivateLater = [&shell](TDoc& doc) { shell.Idle->RequestActivation(doc); };
+  // The wrong-language check runs on the commands' clock; its counts may ask the question once.
+  TWrongLanguageClock languageClock;
+  languageClock.Now = [&shell] { return shell.Dispatcher.Ticks(); };
+  languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
+  languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
+  shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
+    if (shell.Idle && WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters))
+      shell.Idle->OfferLanguage(doc, counts.Language, LangManager().GetLangName(static_cast<uint32_t>(counts.Language)));
+  });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
@@ -1234,6 +1254,11 @@ bool Startup(const std::vector<std::string>& args) {
   }
   shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
+  };
+  shell.Environment.Hyperlinks.ActivateInProgram = [&documents](const std::filesystem::path& file) {
+    TDoc* doc = documents.FindDocByName(file.string(), true);
+    if (doc) documents.ActivateDoc(*doc);
+    return doc != nullptr;
   };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
@@ -1371,6 +1396,7 @@ void Shutdown() {
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  shell.Environment.Hyperlinks.ActivateInProgram = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
   RegisterHyphenationOptionsDialog(nullptr);
