@@ -717,6 +717,33 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
 
 namespace {
 
+// The font box's preview shows the selected text in the highlighted font; without a selection
+// (and without formatting the word at the caret) the font's name.
+TEST_F(ToolbarProgramTest, TheFontBoxPreviewShowsTheSelectionInTheFont) {
+  OpenText("preview.rtf", kTwoParagraphs);
+  const bool savedWithoutSelection = Options().Edit.FmtWithoutSel;
+  Options().Edit.FmtWithoutSel = false;
+  auto* font = Control<TToolbarBoxPanel>(212100);
+  ASSERT_NE(font, nullptr);
+  auto* hint = font->Box->findChild<TComboBoxHint*>();
+  if (!hint)
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* candidate = qobject_cast<TComboBoxHint*>(top); candidate && candidate->Combo == font->Box) hint = candidate;
+  ASSERT_NE(hint, nullptr) << "the toolbar's boxes show previews";
+  const int serif = font->Box->findText(QStringLiteral("DejaVu Serif"));
+  ASSERT_GE(serif, 0);
+  hint->LastIndex = serif;
+  hint->resize(hint->HintWidth, hint->HintHeight);
+  Keys(Qt::Key_Right, 4, Qt::ShiftModifier);  // "Bold"
+  const QImage selected = hint->grab().toImage();
+  EXPECT_TRUE(selected.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/font-preview-selection.png")));
+  Keys(Qt::Key_Home);
+  const QImage named = hint->grab().toImage();
+  EXPECT_TRUE(named.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/font-preview-name.png")));
+  EXPECT_NE(selected, named);
+  Options().Edit.FmtWithoutSel = savedWithoutSelection;
+}
+
 TEST_F(ToolbarProgramTest, TheSizeAndFontBoxesFormatTheSelection) {
   TDoc& doc = OpenText("boxes.rtf", kTwoParagraphs);
   Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
