@@ -497,6 +497,14 @@ public:
     if (FloatingBars) CloseBulletModeToolbar(*FloatingBars);
   }
   TFloatingToolbars* FloatingBars = nullptr;
+  // The turn's point is the document window's: the panel is asked at that point of the screen.
+  bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) override {
+    TDocFormWidget* window = DocFormWidgetOf(doc);
+    if (!SidePanelWheel || !window) return false;
+    return SidePanelWheel(window->Surface().mapToGlobal(QPoint(message.Point.X, message.Point.Y)), message);
+  }
+  // The side panel's answer to a wheel turn at a screen point (set while the main window stands).
+  std::function<bool(QPoint, const TWheelMessage&)> SidePanelWheel;
   // A symbol field's double click opens the Symbols & Characters window on its character.
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override {
     if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
@@ -580,6 +588,11 @@ public:
     if (DocumentMap && DocumentMap->isVisible()) DocumentMap->RunCommand(command);
   }
   bool DocumentMapHasEntries() const { return DocumentMap && DocumentMap->isVisible() && DocumentMap->HasEntries(); }
+  // A wheel turn a document window got with the pointer over the shown map (the bookmark panel
+  // is not built).
+  bool DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message) {
+    return DocumentMap && DocumentMap->TakeWheel(screenPoint, message.Delta, (message.KeyState & mkShift) != 0);
+  }
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
@@ -636,7 +649,12 @@ public:
     if (FontManager) FontManager->SortFontCache();
   }
   void CollectClipboard() override {
-    if (Clipboard) Clipboard->CollectClipboard();
+    if (!Clipboard) return;
+    TClipboardManager::TCollectionState state;
+    state.ActiveDoc = Documents ? Documents->ActiveDoc() : nullptr;
+    // A modal dialog holds the main window.
+    state.MainWindowEnabled = FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr;
+    Clipboard->CollectClipboard(state);
   }
   void CheckInstalledFonts() override {
     if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
@@ -649,6 +667,7 @@ public:
   TMainForm* FForm = nullptr;
   const TFullScreen* Screen = nullptr;
   TClipboardManager* Clipboard = nullptr;
+  TDocDispatcher* Documents = nullptr;
   bool Ending = false;
 };
 
@@ -669,9 +688,15 @@ public:
     TSaveCommands commands = FileCommands->SaveCommands();
     return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
   }
+  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+  // Its window has left the area; the document and the collection go with the object.
+  void VavuroRuzeClosed() override {
+    if (Clipboard) Clipboard->DiscardVavuroRuze();
+  }
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TFileCommandExecutor* FileCommands = nullptr;
+  TClipboardManager* Clipboard = nullptr;
 
 private:
   Qt::WindowStates FSavedState;
@@ -978,6 +1003,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.WindowServices.Form = &form;
+  shell.WindowServices.SidePanelWheel = [&shell](QPoint screenPoint, const TWheelMessage& message) {
+    return shell.ViewHost.DocumentMapTakesWheel(screenPoint, message);
+  };
   shell.WindowServices.Clipboard = &shell.Clipboard;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
@@ -1134,6 +1162,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.EmergencyHost.FForm = &form;
   shell.EmergencyHost.Documents = &documents;
   shell.EmergencyHost.FileCommands = shell.FileCommands.get();
+  shell.EmergencyHost.Clipboard = &shell.Clipboard;
   shell.Emergency = std::make_unique<TEmergencyClose>(documents, shell.EmergencyHost);
   shell.DocHost->Emergency = shell.Emergency.get();
   shell.Dispatcher.OnException = [&shell, &documents](const std::string& message) {
@@ -1151,6 +1180,7 @@ bool Startup(const std::vector<std::string>& args) {
     };
   shell.IdleHost.FForm = &form;
   shell.IdleHost.Clipboard = &shell.Clipboard;
+  shell.IdleHost.Documents = &documents;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
@@ -1316,8 +1346,10 @@ void Shutdown() {
   shell.EmergencyHost.FForm = nullptr;
   shell.EmergencyHost.Documents = nullptr;
   shell.EmergencyHost.FileCommands = nullptr;
+  shell.EmergencyHost.Clipboard = nullptr;
   shell.IdleHost.FForm = nullptr;
   shell.IdleHost.Clipboard = nullptr;
+  shell.IdleHost.Documents = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.ViewHost.Screen = nullptr;
   shell.StateSource.Screen = nullptr;
@@ -1358,6 +1390,7 @@ void Shutdown() {
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
   shell.WindowServices.Documents = nullptr;
   shell.WindowServices.Form = nullptr;
+  shell.WindowServices.SidePanelWheel = nullptr;
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;

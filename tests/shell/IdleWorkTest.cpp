@@ -414,6 +414,28 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass
   RegisterDocHost(nullptr);
 }
 
+// The Vavuro Ruze's document is none of the open documents: its failure still closes it (its
+// window hidden, its object freed) without offering a save.
+TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
+  TShellDocHost host(dispatcher);
+  host.Emergency = &emergency;
+  RegisterDocHost(&host);
+  auto held = std::make_unique<TDoc>(true);
+  held->InitNew();
+  held->Modified = 1;
+  emergencyHost.VavuroRuze = held.get();
+  dispatcher.EnterSensitiveOperation(*held);
+  OpenDocList().SensitiveOperationFailed(*held, "broken");
+  presenter.Click(mbkOK);
+  idle.IdleHandler();
+  EXPECT_EQ(emergencyHost.Events, "min vr-freed restore ");
+  ASSERT_EQ(presenter.Shown.size(), 1u) << "no save is offered";
+  EXPECT_NE(presenter.Shown[0].Text.find("raised while executing sensitive operation"), std::string::npos);
+  EXPECT_TRUE(emergencyHost.Saved.empty());
+  EXPECT_FALSE(dispatcher.InSensitiveOperation());
+  RegisterDocHost(nullptr);
+}
+
 TEST_F(IdleWorkTest, TheIdlePassDoesNotRunWithinItself) {
   // Refreshing the command states lets the event loop empty again (a menu being rebuilt).
   class ReenteringHost final : public IIdleHost {
