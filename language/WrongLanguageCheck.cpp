@@ -35,7 +35,7 @@ int32_t TWrongLanguageCheck::OwnMisspellings(const TDoc& doc) {
     const TPar* par = doc.ParAt(p);
     const TSpellMarks* marks = par ? FindParSpellMarks(*par) : nullptr;
     // Marks of an earlier generation are stale.
-    if (!marks || par->SpellGeneration != manager->Generation) continue;
+    if (!marks || par->LanguageStateOrBlank().SpellGeneration != manager->Generation) continue;
     for (int32_t i = 0; i < marks->Count; ++i) count += marks->At(i).Colour == kMisspeltColour ? 1 : 0;
   }
   return count;

@@ -54,6 +54,7 @@
 #include "shell/ui/BulletModeForm.h"
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
+#include "language/ThesaurusCommand.h"
 #include "language/ui/AdjustWordCaseForm.h"
 #include "language/ui/StringListEditForm.h"
 #include "language/ui/ThesaurusDialog.h"
@@ -128,6 +129,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/SpellingLink.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
@@ -342,6 +344,7 @@ public:
            caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
            caret.Char <= word.RangeEndChar;
   }
+  bool ThesaurusAvailable(TDoc& doc) override { return ThesaurusCommandEnabled(doc); }
   bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
   bool AnyWritingStatistics() override {
     if (!Options().WritingData.empty()) return true;
@@ -1091,6 +1094,12 @@ bool Startup(const std::vector<std::string>& args) {
   // Spelling as you type follows the open documents, the typed characters and every edit.
   shell.Spelling = std::make_unique<TSpellingLink>(documents);
   RegisterTypingHelpers(shell.Spelling.get());
+  // The clip chooser's folder pictures (the chooser opens once a clip library is set).
+  shell.Spelling->ToolbarPicture = [&shell](int32_t id) {
+    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    const int32_t index = images.ImageIndexOf(id);
+    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
+  };
   shell.DispatcherHost->OnDocOpened = [&shell](TDoc& doc) { shell.Spelling->DocOpened(doc); };
   shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) {
     shell.Spelling->DocClosing(doc);

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/TestSupport.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/IdleWork.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
-#include "support/TestSupport.h"
 
 namespace {
 
