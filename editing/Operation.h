@@ -58,6 +58,7 @@ enum TOperationKind : uint8_t {
   okUpdateFields = 49,
   okLists = 58,
   okMoveParagraphs = 59,
+  okThesaurus = 61,
   okFormatTable = 62,
 };
 inline constexpr uint8_t kNoKindOverride = 255;

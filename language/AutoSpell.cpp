@@ -45,7 +45,8 @@ void RestartAutoSpellcheck(TDoc& doc) {
   doc.SpellHasUncheckedLanguage = false;
   if (doc.BackgroundSpelling == 1) doc.SpellMarksRepaintPending = true;
   doc.BackgroundSpelling = 5;
-  doc.BackgroundSpellPar = 0;
+  // The pass walks the text stories: the header/footer being edited, else the main text and notes.
+  doc.BackgroundSpellPar = doc.EditedHeaderFooter ? doc.EditedHeaderFooter->Start.Par : 0;
   doc.BackgroundSpellChar = 0;
   doc.HasPendingTypedWord = false;
 }
@@ -142,7 +143,7 @@ namespace {
 bool FollowsMisspelling(TDoc& doc, const TDocPos& caret) {
   TPar* par = doc.ParAt(caret.Par);
   const int32_t typed = caret.Char - 1;
-  if (!par || typed < 0 || par->SpellGeneration != SpellcheckManager().Generation || !par->IsSpellChecked(typed, typed))
+  if (!par || typed < 0 || par->LanguageStateOrBlank().SpellGeneration != SpellcheckManager().Generation || !par->IsSpellChecked(typed, typed))
     return false;
   const TSpellMarks* marks = FindParSpellMarks(*par);
   if (!marks) return false;

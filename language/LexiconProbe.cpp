@@ -54,14 +54,14 @@ struct TWildcard {
   }
 };
 
-// Merge of the words lo..hi (through wordAt; empty text = not eligible) with the candidates
-// clo..chi.
-template <typename TWordAt>
-void Merge(const TWildcard& w, const TWordAt& wordAt, int lo, int hi, int clo, int chi) {
+// Merge of the words lo..hi (through wordAt) with the candidates clo..chi. A word that is not
+// eligible (an entry carrying corrections) still orders the merge but is never offered.
+template <typename TWordAt, typename TEligible>
+void Merge(const TWildcard& w, const TWordAt& wordAt, const TEligible& eligible, int lo, int hi, int clo, int chi) {
   if (lo > hi || clo > chi) return;
   if (lo == hi) {
     const std::string_view word = wordAt(lo);
-    if (word.size() != w.Pattern.size()) return;
+    if (word.size() != w.Pattern.size() || !eligible(lo)) return;
     const char at = LangUpperChar(word[w.Position]);
     for (int c = clo; c <= chi; ++c) {
       if (LangUpperChar(w.Alphabet[c]) != at) continue;
@@ -75,9 +75,9 @@ void Merge(const TWildcard& w, const TWordAt& wordAt, int lo, int hi, int clo, i
   const std::string_view word = wordAt(m);
   const int r = Compare(w.Locale, word, w.Candidate(k));
   if (r == 0) {
-    if (word.size() == w.Pattern.size()) AddUnique(w.Suggestions, AnsiString(word));
-    Merge(w, wordAt, lo, m - 1, clo, k - 1);
-    Merge(w, wordAt, m + 1, hi, k + 1, chi);
+    if (word.size() == w.Pattern.size() && eligible(m)) AddUnique(w.Suggestions, AnsiString(word));
+    Merge(w, wordAt, eligible, lo, m - 1, clo, k - 1);
+    Merge(w, wordAt, eligible, m + 1, hi, k + 1, chi);
   } else if (r < 0) {
     // The first candidate above word m.
     int a = clo, b = k;
@@ -86,8 +86,8 @@ void Merge(const TWildcard& w, const TWordAt& wordAt, int lo, int hi, int clo, i
       if (Compare(w.Locale, w.Candidate(mid), word) > 0) b = mid;
       else a = mid + 1;
     }
-    Merge(w, wordAt, m + 1, hi, a, chi);
-    Merge(w, wordAt, lo, m, clo, a - 1);
+    Merge(w, wordAt, eligible, m + 1, hi, a, chi);
+    Merge(w, wordAt, eligible, lo, m, clo, a - 1);
   } else {
     // The last candidate below word m.
     int a = k, b = chi;
@@ -96,8 +96,8 @@ void Merge(const TWildcard& w, const TWordAt& wordAt, int lo, int hi, int clo, i
       if (Compare(w.Locale, w.Candidate(mid), word) < 0) a = mid;
       else b = mid - 1;
     }
-    Merge(w, wordAt, lo, m - 1, clo, a);
-    Merge(w, wordAt, m, hi, a + 1, chi);
+    Merge(w, wordAt, eligible, lo, m - 1, clo, a);
+    Merge(w, wordAt, eligible, m, hi, a + 1, chi);
   }
 }
 
@@ -127,8 +127,8 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
         if (lexicon == AutocorrectPairs.get()) continue;
         const TWildcard w{word, position, WordCharacters, static_cast<uint32_t>(Language), context.Suggestions};
         PushLangLocale(static_cast<uint32_t>(Language));
-        Merge(w, [&](int i) { return std::string_view(lexicon->Words[i]); }, 0, lexicon->Words.Count() - 1, 0,
-              static_cast<int>(WordCharacters.size()) - 1);
+        Merge(w, [&](int i) { return std::string_view(lexicon->Words[i]); }, [](int) { return true; }, 0,
+              lexicon->Words.Count() - 1, 0, static_cast<int>(WordCharacters.size()) - 1);
         PopLangLocale();
       } else if (!UsesHunspell && lexicon->WordCount > 0) {
         int lo = 0, hi = lexicon->WordCount - 1;
@@ -140,12 +140,10 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
         }
         const TWildcard w{word, position, lexicon->Alphabet, lexicon->Locale, context.Suggestions};
         PushLangLocale(lexicon->Locale);
-        Merge(w,
-              [&](int i) {
-                // An entry with corrections never matches.
-                return lexicon->HasCorrections(i) ? std::string_view() : std::string_view(lexicon->Word(i));
-              },
-              lo, hi, 0, static_cast<int>(lexicon->Alphabet.size()) - 1);
+        // An entry with corrections never matches.
+        Merge(w, [&](int i) { return std::string_view(lexicon->Word(i)); },
+              [&](int i) { return !lexicon->HasCorrections(i); }, lo, hi, 0,
+              static_cast<int>(lexicon->Alphabet.size()) - 1);
         PopLangLocale();
       }
     }

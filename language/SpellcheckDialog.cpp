@@ -15,24 +15,12 @@ public:
   TSpellcheckAnswer Ask(const TSpellcheckQuestion&, AnsiString&) override { return TSpellcheckAnswer::Leave; }
 };
 
-// The edit dispatcher's text input over the word, as a command types text: the language stays,
-// fields around the word keep their marks and a hyperlink stays a hyperlink. Every change after
-// the first of a run is linked to the one before, so one Undo takes the run back.
+// Replacements of a spellcheck run: every change after the first of a run is linked to the one
+// before, so one Undo takes the run back.
 class TDispatchedEdits final : public TSpellingEdits {
 public:
   void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) override {
-    if (range.End.Par != range.Start.Par || range.End.Char < range.Start.Char) return;
-    SetSelection(doc, range.Start.Par, range.Start.Char, 0, range.End.Char, range.End.Par);
-    TTypeTextArgs args;
-    args.Text = CodePageToWide(codePage, text);
-    TScopedFlag commandText(doc, dfCommandText), keepFields(doc, dfKeepSpanningFields),
-        keepHyperlink(doc, dfKeepHyperlinkOnReplace);
-    if (joinPrevious) {
-      ExecuteLinkedCommand(doc, okSpellcheck, args);
-    } else {
-      SetKindOverride(doc, okSpellcheck);
-      ExecuteCommand(doc, args);
-    }
+    TypeOverRange(doc, range, text, codePage, okSpellcheck, joinPrevious);
   }
 };
 
@@ -46,6 +34,24 @@ TLanguageChooser* gChooser = nullptr;
 TSpellingEdits* gEdits = nullptr;
 
 }  // namespace
+
+// The edit dispatcher's text input over the word, as a command types text: the language stays,
+// fields around the word keep their marks and a hyperlink stays a hyperlink.
+void TypeOverRange(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, uint8_t kind,
+                   bool joinPrevious) {
+  if (range.End.Par != range.Start.Par || range.End.Char < range.Start.Char) return;
+  SetSelection(doc, range.Start.Par, range.Start.Char, 0, range.End.Char, range.End.Par);
+  TTypeTextArgs args;
+  args.Text = CodePageToWide(codePage, text);
+  TScopedFlag commandText(doc, dfCommandText), keepFields(doc, dfKeepSpanningFields),
+      keepHyperlink(doc, dfKeepHyperlinkOnReplace);
+  if (joinPrevious) {
+    ExecuteLinkedCommand(doc, kind, args);
+  } else {
+    SetKindOverride(doc, kind);
+    ExecuteCommand(doc, args);
+  }
+}
 
 TSpellcheckDialog::~TSpellcheckDialog() = default;
 TSpellingEdits::~TSpellingEdits() = default;

@@ -39,6 +39,12 @@ public:
   virtual void Replace(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, bool joinPrevious) = 0;
 };
 
+// Types text (in the code page) over the range of one paragraph through the edit dispatcher's
+// text input, as an operation of the kind; joinPrevious makes it one undo step with the
+// operation before it.
+void TypeOverRange(TDoc& doc, const TDocRange& range, const AnsiString& text, int codePage, uint8_t kind,
+                   bool joinPrevious);
+
 // The language chooser of a run that met only text without a language: true with the chosen
 // language. The built-in answer is Cancel.
 class TLanguageChooser {

@@ -10,13 +10,13 @@
 #include "core/Messages.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
-#include "core/NumberWords.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
+#include "editing/TextQueries.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckDialog.h"
 #include "language/SpellMarks.h"
@@ -66,9 +66,8 @@ private:
   // changed or the run cancelled), false when the word is left.
   bool AskUser(TSpellchecker& spellchecker, int32_t language, const AnsiString& word, bool doubled,
                const TSuggestions& suggestions, const TDocRange& range, TDocPos& pos);
-  void ReportMissingSpellchecker(int32_t language);
+  void ReportMissingSpellchecker(int32_t language, const TWordSpan& span);
   void Select(const TWordSpan& first, int32_t end);
-  bool IsEnumerationWord(const TPar& par, const TWordSpan& span) const;
   void Widen(TDocRange& range) const;
   void ExtendChecked(const TDocPos& from, const TDocPos& to);
 
@@ -105,20 +104,6 @@ void TSpellcheckRun::Widen(TDocRange& range) const {
   }
 }
 
-bool TSpellcheckRun::IsEnumerationWord(const TPar& par, const TWordSpan& span) const {
-  const std::string_view text = ParagraphChars(par);
-  int32_t first = 0;
-  while (first < span.Start && (text[first] == ' ' || text[first] == '\t')) ++first;
-  if (first != span.Start || span.End() >= static_cast<int32_t>(text.size())) return false;
-  const char after = text[span.End()];
-  if (after != '.' && after != ')') return false;
-  const AnsiString word(text.substr(span.Start, span.Length));
-  const AnsiString upper = LangUpperCase(word);
-  return IsDigits(word) || word.size() == 1 ||
-         (std::all_of(upper.begin(), upper.end(), [](char c) { return c && std::strchr("CDILMVX", c); }) &&
-          RomanToInt(upper, -1) > 0);
-}
-
 void TSpellcheckRun::Select(const TWordSpan& first, int32_t end) {
   Doc.Edit.Selection.SetRange(first.Par, first.Start, first.Par, end);
   Doc.Edit.Caret = TDocPos{first.Par, end, 0, 0};
@@ -149,8 +134,9 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
         Doc.SpellHasMisspellings |= marks->HasMisspellingMark;
         Doc.SpellHasUncheckedLanguage |= marks->HasUncheckedLanguageMark;
       }
-    if (par->SpellCheckedTo >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
-    else pos.Char = par->SpellCheckedTo;
+    const int32_t checkedTo = par->LanguageStateOrBlank().SpellCheckedTo;
+    if (checkedTo >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
+    else pos.Char = checkedTo;
     return true;
   }
   TWordSpan span;
@@ -180,13 +166,14 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
     } else if (Mode == 4 && language != kNoLanguage) {
       Select(span, span.End());
     } else if (Mode == 0 && language != kNoLanguage) {
-      ReportMissingSpellchecker(language);
+      ReportMissingSpellchecker(language, span);
     }
     return true;
   }
   const AnsiString word(ParagraphChars(*par).substr(span.Start, span.Length));
   pos = wordEnd;
-  if (word.empty() || IsEnumerationWord(*par, span)) return true;
+  if (word.empty() || IsEnumerationWord(Doc, TDocSpan{TDocPos{span.Par, span.Start, 0, 0}, span.Length}, word))
+    return true;
   const bool pending = Doc.HasPendingTypedWord && Doc.PendingTypedWordPar == span.Par &&
                        Doc.PendingTypedWordStart == span.Start && Doc.PendingTypedWordLength == span.Length;
   const bool atCaret = Doc.TypingWordUnmarked && Doc.Edit.Caret.Par == span.Par && Doc.Edit.Caret.Char >= span.Start &&
@@ -291,9 +278,12 @@ bool TSpellcheckRun::AskUser(TSpellchecker& spellchecker, int32_t language, cons
   return false;
 }
 
-void TSpellcheckRun::ReportMissingSpellchecker(int32_t language) {
+void TSpellcheckRun::ReportMissingSpellchecker(int32_t language, const TWordSpan& span) {
   std::vector<int32_t>& reported = ReportedLanguages();
   if (std::find(reported.begin(), reported.end(), language) != reported.end()) return;
+  // The word is shown selected while the warning names its language.
+  Doc.Edit.Selection.SetRange(span.Par, span.Start, span.Par, span.End());
+  Doc.Edit.Caret = TDocPos{span.Par, span.End(), 0, 0};
   std::u16string name;
   if (!GetLocaleInfoText(static_cast<uint32_t>(language), kLocaleSLanguage, name)) name = u"?";
   ShowWarningMsg("No spellchecker is installed for language " + WideToCodePage(kCodePageUtf8, name) + ".");
@@ -431,10 +421,18 @@ void TSpellcheckRun::Run(const TDocRange* given) {
     } else if (Mode == 2) {
       range = *given;
     } else {
-      // Modes 3 and 4: from just after the caret to the end, then from the start.
+      // Modes 3 and 4: from just after the caret to the end, then from the start. A word the
+      // caret stands in is taken from its start, so a misspelling under the caret is found.
       TDocPos start = Doc.Edit.Caret;
-      if (const TPar* par = Doc.ParAt(start.Par)) start.Char = std::min(start.Char + 1, ParEnd(*par));
+      if (const TPar* par = Doc.ParAt(start.Par)) {
+        const int32_t last = ParEnd(*par);
+        start.Char = std::min(start.Char + (start.Char < last ? 2 : 1), last);
+      }
+      TWordSpan span;
+      int32_t language = kNoLanguage;
+      M.GetWordAt(Doc, start, span, language);
       range.Start = TDocPos{start.Par, std::max(0, start.Char - 1), 0, 0};
+      if (span.Length > 0 && !span.Address) range.Start.Char = std::min(range.Start.Char, span.Start);
       range.End = Stories;
       Doc.Edit.Selection.SetRange(Doc.Edit.Caret.Par, Doc.Edit.Caret.Char, Doc.Edit.Caret.Par, Doc.Edit.Caret.Char);
     }

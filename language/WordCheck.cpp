@@ -268,22 +268,34 @@ uint8_t TSpellchecker::CheckInContext(TDoc& doc, const TWordSpan& range, const A
     if (piece.empty()) break;
     after.push_back(piece);
   }
-  auto join = [](AnsiString& phrase, const AnsiString& piece, bool front) {
+  auto joiner = [](const AnsiString& piece) {
     const bool quote = piece.size() == 1 && std::strchr("\"'`\x84\x91\x92\x93\x94\xAB\xBB", piece[0]);
-    if (phrase.empty()) phrase = piece;
-    else if (front) phrase = piece + (quote ? "" : " ") + phrase;
-    else phrase += (quote ? "" : " ") + piece;
+    return quote ? "" : " ";
+  };
+  auto accepted = [&](const AnsiString& phrase) {
+    if (phrase.empty() || phrase == word || phrase.front() == ' ' || phrase.back() == ' ') return false;
+    if (CheckWord(phrase, nullptr, language, nullptr) == crCorrect) return true;
+    return (language & 0x3FF) == 9 && phrase.find('\'') != AnsiString::npos &&
+           CheckWord(NormalizeSpellingWord(phrase, language, true), nullptr, language, nullptr) == crCorrect;
   };
   for (size_t b = 0; b <= before.size(); ++b) {
     for (size_t a = 0; a <= after.size(); ++a) {
       if (a == 0 && b == 0) continue;
-      AnsiString phrase = word;
-      for (size_t k = 0; k < b; ++k) join(phrase, before[k], true);
-      for (size_t k = 0; k < a; ++k) join(phrase, after[k], false);
-      if (CheckWord(phrase, nullptr, language, nullptr) == crCorrect) return crCorrect;
-      if ((language & 0x3FF) == 9 && phrase.find('\'') != AnsiString::npos &&
-          CheckWord(NormalizeSpellingWord(phrase, language, true), nullptr, language, nullptr) == crCorrect)
-        return crCorrect;
+      // The phrase is left + word + right; a quote attaches without a blank.
+      AnsiString left, right;
+      for (size_t k = 0; k < b; ++k) left = before[k] + joiner(before[k]) + left;
+      for (size_t k = 0; k < a; ++k) right += joiner(after[k]) + after[k];
+      const AnsiString phrase = left + word + right;
+      if (accepted(phrase)) return crCorrect;
+      // Also without the pieces before a hyphen of the left part or after one of the right part.
+      std::vector<size_t> starts{0}, ends{phrase.size()};
+      for (size_t h = 0; h < left.size(); ++h)
+        if (left[h] == '-') starts.push_back(h + 1);
+      for (size_t h = 0; h < right.size(); ++h)
+        if (right[h] == '-') ends.push_back(left.size() + word.size() + h);
+      for (size_t from : starts)
+        for (size_t to : ends)
+          if ((from > 0 || to < phrase.size()) && accepted(phrase.substr(from, to - from))) return crCorrect;
     }
   }
   // "(s)" or "(es)" after a word W.

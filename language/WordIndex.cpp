@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "editing/TextQueries.h"
 #include "language/AutocorrectRules.h"
 #include "language/SpellcheckManager.h"
 #include "language/SpellingText.h"
@@ -43,21 +44,19 @@ struct TEntry {
   int32_t Sentence = 0;
 };
 
-// Ends of the paragraph's sentences (exclusive character indexes): after ".", "!" or "?" and
-// the blanks that follow, and at the paragraph's end.
-std::vector<int32_t> SentenceEnds(const AnsiString& text) {
+// Ends of the paragraph's sentences (exclusive character indexes) as the editor finds its
+// sentences: each from the character after the one before, the last at the paragraph's end.
+std::vector<int32_t> SentenceEnds(TDoc& doc, int32_t parIndex, int32_t count) {
   std::vector<int32_t> ends;
-  const int32_t count = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < count; ++i) {
-    if (text[i] != '.' && text[i] != '!' && text[i] != '?') continue;
-    int32_t end = i + 1;
-    while (end < count && (text[end] == '.' || text[end] == '!' || text[end] == '?')) ++end;
-    if (end < count && text[end] != ' ') continue;
-    while (end < count && text[end] == ' ') ++end;
-    ends.push_back(end);
-    i = end - 1;
+  int32_t at = 0;
+  while (at < count) {
+    TDocRange range{};
+    GetSentenceRange(doc, TDocPos{parIndex, at, 0, 0}, range);
+    int32_t end = range.End.Par == parIndex ? range.End.Char : count;
+    if (end <= at) end = at + 1;  // always forward
+    ends.push_back(std::min(end, count));
+    at = end;
   }
-  if (ends.empty() || ends.back() < count) ends.push_back(count);
   return ends;
 }
 
@@ -115,11 +114,12 @@ void TIndexBuilder::EndWord() {
   Word.clear();
   if (InHyperlinkText(Doc, ParIndex, start) || Language == kNoLanguage) return;
   TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(Language, true);
-  while (!word.empty() && word[0] == '\'' &&
-         !(spellchecker && spellchecker->CheckSpelling(word, nullptr, Language, nullptr, true) == crCorrect)) {
+  // Leading apostrophes go while the word with them is not correct (without a spellchecker
+  // nothing tells, and they stay).
+  while (spellchecker && !word.empty() && word[0] == '\'' &&
+         spellchecker->CheckSpelling(word, nullptr, Language, nullptr, true) != crCorrect) {
     word.erase(0, 1);
     ++start;
-    if (!spellchecker) break;
   }
   if (word.find('\'') != AnsiString::npos) {
     if (word.back() == '\'') {
@@ -167,9 +167,8 @@ void TIndexBuilder::FinishSentence(std::vector<TEntry>& entries) {
 }
 
 void TIndexBuilder::Build(std::vector<TEntry>& entries) {
-  const AnsiString text = ParagraphText(Par);
   if (Par.CharCount() <= 1) return;
-  const std::vector<int32_t> ends = SentenceEnds(text);
+  const std::vector<int32_t> ends = SentenceEnds(Doc, ParIndex, Par.CharCount());
   size_t sentence = 0;
   bool symbolFont = false;
   TStreamWalker walker(Par.Stream);
@@ -238,8 +237,9 @@ AnsiString GetPreferredFormForLang(TDoc&, const AnsiString& word, int32_t langua
 }
 
 TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
-  if (!par.WordIndex) par.WordIndex = std::make_unique<TWordIndex>();
-  auto& index = static_cast<TWordIndex&>(*par.WordIndex);
+  std::unique_ptr<TLangMarks>& kept = par.LanguageState().WordIndex;
+  if (!kept) kept = std::make_unique<TWordIndex>();
+  auto& index = static_cast<TWordIndex&>(*kept);
   if (!(par.Flags & pfSpellingValid)) {
     std::vector<TEntry> entries;
     TIndexBuilder(doc, par, parIndex).Build(entries);
@@ -262,3 +262,4 @@ TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
   for (int32_t i = 0; i < index.Count(); ++i) std::memcpy(index.Records.Data() + i * 16, &parIndex, 4);
   return index;
 }
+

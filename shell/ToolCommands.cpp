@@ -89,15 +89,14 @@ void TToolCommandExecutor::ExecuteCommand(int32_t command) {
     case 870:
       if (doc) EditHyphenation(*doc);
       break;
-    case 880: break;
     case 1200:
       ShowEnvelopeDialog(doc, [this] {
         FCommands.ExecuteCommand(100);
         return DocDispatcherInstance() ? DocDispatcherInstance()->ActiveDoc() : nullptr;
       });
-      break;  // the thesaurus stays disabled until its library comes
+      break;
     default:
-      if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850)
+      if ((command >= 800 && command <= 822) || command == 840 || command == 845 || command == 850 || command == 880)
         FHost.RunSpellingCommand(command);
       else
         FHost.ShowDialog(command);

@@ -70,6 +70,8 @@ public:
     const TLanguageTools& tools = LanguageTools();
     if (!(flags & kUnderlineMisspellings) || !((flags & kSpellAsYouType) || tools.MarkingState())) return;
     TPar& par = *line.Par;
+    // Paragraphs outside the story being edited (the body while a header is edited) show none.
+    if (FDoc.IsParInactive(par.Index)) return;
     const int32_t first = line.FirstChar, last = line.FirstChar + line.CharCount;
     if (!par.IsSpellChecked(first, last)) tools.CheckSpelling(FDoc, par, first, last);
     tools.Misspellings(par, marks);

@@ -35,6 +35,7 @@
 #include "window/ClipboardManager.h"
 #include "core/FontManager.h"
 #include "core/Messages.h"
+#include "core/SystemRoutines.h"
 #include "core/ui/Forms.h"
 #include "editing/FontForChar.h"
 #include "editing/Selection.h"
@@ -196,6 +197,8 @@ bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int
   }
   return ::EditColumns(format, page, choices, applyTo);
 }
+
+bool TShellNavigationCommandDialogs::ShiftHeld() { return IsKeyDown(kVkShift); }
 
 int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
                                                          int32_t& applyTo) {

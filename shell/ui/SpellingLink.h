@@ -1,13 +1,20 @@
 #pragma once
 // Spelling as you type in the program: the open documents the language tools check, the
 // characters typed in the document windows, and the background pass, one step every 10 ms.
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "language/WrongLanguageCheck.h"
 #include "language/ui/AutocorrectForm.h"
 #include "window/DocFormServices.h"
 
+class IClipLibrarySearch;
+class TClipChooser;
+class TClipChooserForm;
 class TDocDispatcher;
 
 class TSpellingLink final : public TTypingHelpers {
@@ -28,24 +35,46 @@ public:
   void CharacterTyping(TDoc& doc, uint8_t character) override;
   void CharacterTyped(TDoc& doc, uint8_t character) override;
   bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) override;
+  // The clip chooser: with "ReplaceAsYouType" on, each typed character looks for a clip key
+  // before the caret and shows what the clip library finds; Esc removes the key.
+  bool ClosePopups(TDoc& doc) override;
+  bool PopupShown(TDoc& doc) const override;
+  bool ClipChooserKey(TDoc& doc, TDocRange& key) const override;
+  // The clip library the chooser searches. None is built into the program yet: until one is set,
+  // typed keys open nothing.
+  void SetClipLibrary(IClipLibrarySearch* library);
+  TClipChooserForm* ClipChooserForm() const { return FClipChooserForm.get(); }
+  // The toolbar pictures the chooser shows beside folders.
+  std::function<QPixmap(int32_t id)> ToolbarPicture;
   void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
 
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
   // word everywhere, 816 add it to the first user dictionary, 817 edit that dictionary, 840
   // delete the doubled word, 845 go to the next misspelling and open its menu (at the next idle
-  // moment), 850 AutoCorrect over the selection or the document.
+  // moment), 850 AutoCorrect over the selection or the document, 880 the thesaurus for the word.
   void RunCommand(TDoc* doc, int32_t command);
   bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 
-  // One step of the background pass on the active document.
+  // The wrong-language check after the background pass, on the clock given; its counts go to
+  // the verdict (which asks the question when they point to another language).
+  void StartLanguageChecks(TWrongLanguageClock clock,
+                           std::function<void(TDoc&, const TWrongLanguageCounts&)> verdict);
+
+  // One step of the background pass on the active document, then of its wrong-language check.
   void Step();
   // Goes to the next spelling problem of the active document and opens its menu.
   void ShowNextMisspelling();
 
 private:
+  void UpdateClipChooser(TDoc& doc);
+
   TDocDispatcher& FDocuments;
+  std::unique_ptr<TClipChooser> FClipChooser;
+  std::unique_ptr<TClipChooserForm> FClipChooserForm;
   QTimer FTimer;
   QTimer FNextMisspelling;
   TAutocorrectPopupDialog FAutocorrectPopup;
+  std::unique_ptr<TWrongLanguageCheck> FLanguageCheck;
+  std::function<void(TDoc&, const TWrongLanguageCounts&)> FLanguageVerdict;
   bool FPendingBefore = false;
 };

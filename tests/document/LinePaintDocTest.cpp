@@ -231,6 +231,15 @@ TEST_F(LineSpellingTest, MisspellingsShowOnlyWhenTheSpellcheckOptionsAndTheBackg
   Doc->BackgroundSpelling = 2;
   Context.PrintPreview = true;
   EXPECT_TRUE(PaintPixels(line).empty());
+  // Nor does the body while a header is being edited, and no check is started for it.
+  Context.PrintPreview = false;
+  Doc->EditedHeaderFooter = Doc->NewField(rtHeaderFooter);
+  Tools.Generation = 2;
+  Tools.Checked.clear();
+  EXPECT_TRUE(PaintPixels(line).empty());
+  EXPECT_TRUE(Tools.Checked.empty());
+  Doc->EditedHeaderFooter = nullptr;
+  EXPECT_FALSE(PaintPixels(line).empty());
 }
 
 TEST_F(LineSpellingTest, ALineWhoseMarksAreNotCurrentIsCheckedBeforeItsMarksAreDrawn) {

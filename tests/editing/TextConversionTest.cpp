@@ -2,7 +2,10 @@
 // inverted case, formatting kept, the word at the caret, refusals, and one undo step each.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "EditingTestSupport.h"
+#include "editing/FieldMarks.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/KeyboardLayouts.h"
@@ -101,6 +104,37 @@ TEST_F(TextConversionTest, FormattingAndParagraphFormatsSurviveAcrossParagraphs)
   EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], 2);
 }
 
+// A picture in the range stays where it stood and a bookmark reaching into the next paragraph
+// keeps its marks around the same letters; one undo brings the lower case back.
+TEST_F(TextConversionTest, APictureAndABookmarkAcrossParagraphsStayInPlace) {
+  auto doc = MakeDoc({"", "two words"});
+  TPar* first = doc->ParAt(0);
+  first->AssignStream(nullptr, 0);
+  first->AppendText("one ");
+  first->AppendRecord(rcPicture, static_cast<int32_t>(doc->NewPicture()->Handle));
+  first->AppendText(" pic");
+  first->AppendRecord(rcSpecialChar, ccParMark);
+  TField* mark = doc->NewField(rtBookmark);
+  mark->Text = "mark";
+  TPar* second = doc->ParAt(1);
+  second->InsertRecord(second->CharToOffset(3), rcRangeEnd, static_cast<int32_t>(mark->Handle));
+  first->InsertRecord(first->CharToOffset(1), rcRangeStart, static_cast<int32_t>(mark->Handle));
+  doc->SetFlag(dfFieldIndexStale, true);
+  const std::string before = SerializeModel(*doc);
+  std::string expected = MainText(*doc);
+  for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Select(*doc, 0, 0, 1, 9);
+  Convert(*doc, tcUpperCase);
+  EXPECT_EQ(MainText(*doc), expected);
+  RefreshFieldPositions(*doc);
+  EXPECT_EQ(mark->Start.Par, 0);
+  EXPECT_EQ(mark->Start.Char, 1);
+  EXPECT_EQ(mark->End.Par, 1);
+  EXPECT_EQ(mark->End.Char, 3);
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+}
+
 TEST_F(TextConversionTest, RecordCharactersKeepTheirPlaceAndCountAsCharacters) {
   // A tab record between two sentences: the second sentence still starts at its first letter.
   auto doc = MakeDoc({""});
@@ -187,8 +221,11 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
       EXPECT_EQ(FontManager->Font(moved).FontNumber, FontManager->Font(font).FontNumber);
     }
     EXPECT_EQ(fontAt(1, 2), font);
+    const std::string after = SerializeModel(*doc);
     EXPECT_EQ(UndoSteps(*doc), 1);
     EXPECT_EQ(SerializeModel(*doc), before);
+    Redo(*doc);
+    EXPECT_EQ(SerializeModel(*doc), after);
   }
 }
 
@@ -255,8 +292,11 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   EXPECT_EQ(attrs[csLanguage], 1033);
   EXPECT_EQ(keyboard.Activated, 0);
   EXPECT_EQ(doc->Edit.LastDoneIndex, 0) << "one undo step";
+  const std::string after = SerializeModel(*doc);
   Undo(*doc);
   EXPECT_EQ(SerializeModel(*doc), before);
+  Redo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), after);
 
   // Given indexes: from "us" to "de".
   auto lower = MakeDoc({"quiet"});
@@ -268,6 +308,36 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   args.Fifth = &given;
   ExecuteCommand(*lower, args);
   EXPECT_EQ(ParText(*lower, 0), "QUIET<2>");
+
+  // Kind 1 asks the dialog with the layout of the caret's language ("de") and the one before it
+  // preset; the built-in answer takes them, a cancel changes nothing, another choice is used.
+  struct TScriptedLayouts : TKeyboardLayoutsDialog {
+    bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+      Asked.emplace_back(source, target);
+      std::swap(source, target);
+      return Answer;
+    }
+    bool Answer = true;
+    std::vector<std::pair<int32_t, int32_t>> Asked;
+  } dialog;
+  const auto byDialog = [](const char* text) {
+    auto target = MakeDoc({text});
+    target->ParAt(0)->InsertRecord(0, csLanguage, 1031);
+    Select(*target, 0, 0, 0, 5);
+    TConvertTextArgs kindOne;
+    kindOne.Conversion = tcKeyboardLayout;
+    kindOne.Value = 1;
+    ExecuteCommand(*target, kindOne);
+    return ParText(*target, 0);
+  };
+  EXPECT_EQ(byDialog("QUIET"), "quiet<2>") << "the built-in answer: from de to us";
+  RegisterKeyboardLayoutsDialog(&dialog);
+  dialog.Answer = false;
+  EXPECT_EQ(byDialog("QUIET"), "QUIET<2>") << "cancelled";
+  dialog.Answer = true;
+  EXPECT_EQ(byDialog("quiet"), "QUIET<2>") << "the swapped choice: from us to de";
+  RegisterKeyboardLayoutsDialog(nullptr);
+  EXPECT_EQ(dialog.Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}}));
 
   TwoLayoutKeyboard single(1);
   TKeyboardLayouts one(&single);

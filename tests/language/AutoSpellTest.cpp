@@ -4,11 +4,13 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
+#include "document/Field.h"
 #include "document/paint/PaintContext.h"
 #include "document/Par.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "language/SpellMarks.h"
+#include "language/SpellcheckLexicon.h"
 #include "LanguageFixture.h"
 
 using namespace languagetest;
@@ -37,7 +39,7 @@ protected:
   std::vector<TSpellMarkRecord> Marks(const TPar& par) {
     std::vector<TSpellMarkRecord> out;
     const TSpellMarks* marks = FindParSpellMarks(par);
-    if (marks && par.SpellGeneration == SpellcheckManager().Generation)
+    if (marks && par.LanguageStateOrBlank().SpellGeneration == SpellcheckManager().Generation)
       for (int32_t i = 0; i < marks->Count; ++i) out.push_back(marks->At(i));
     return out;
   }
@@ -169,6 +171,13 @@ TEST_F(AutoSpellTest, TheNextMisspellingIsFoundFromTheCaretAndWrapsAround) {
   ASSERT_TRUE(SpellcheckManager().IdleCheck());
   EXPECT_EQ(Doc->Edit.Caret.Par, first->Index);
   EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "teh");
+  // A misspelling the caret stands in is found first; one that ends at the caret is passed by.
+  Doc->Edit.Caret = TDocPos{second->Index, 7, 0, 0};
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "cta");
+  Doc->Edit.Caret = TDocPos{first->Index, 7, 0, 0};
+  ASSERT_TRUE(SpellcheckManager().IdleCheck());
+  EXPECT_EQ(SpellcheckManager().MisspeltWordAtCaret.Word, "cta");
   SetActiveSpellingDocument(nullptr);
 }
 
@@ -195,4 +204,49 @@ TEST_F(AutoSpellTest, SearchingTextWithoutWordsEnds) {
   Doc->BackgroundSpelling = 3;
   EXPECT_FALSE(SpellcheckManager().IdleCheck());
   SetActiveSpellingDocument(nullptr);
+}
+
+// A word typed and left alone is checked by the background pass once five seconds have passed.
+TEST_F(AutoSpellTest, APendingWordIsCheckedAfterFiveSecondsWithoutTyping) {
+  TPar* par = Par("");
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  RestartAutoSpellcheck(*Doc);
+  Type("teh");
+  ASSERT_TRUE(Doc->HasPendingTypedWord);
+  const uint32_t typed = Doc->PendingTypedWordTime;
+  BackgroundSpellStep(*Doc, typed + 4999);
+  EXPECT_TRUE(Doc->HasPendingTypedWord);
+  EXPECT_TRUE(Marks(*par).empty());
+  BackgroundSpellStep(*Doc, typed + 5000);
+  EXPECT_FALSE(Doc->HasPendingTypedWord);
+  ASSERT_EQ(Marks(*par).size(), 1u);
+  EXPECT_EQ(Marks(*par)[0].End, 3);
+  // With spelling as you type off no word is tracked.
+  Options().SpellFlags2 &= ~sfAsYouType;
+  Type(" cta");
+  EXPECT_FALSE(Doc->HasPendingTypedWord);
+}
+
+// While a header is edited, the pass walks that header only; a Change All word is a misspelling
+// for the marks.
+TEST_F(AutoSpellTest, ThePassOfAnEditedHeaderWalksThatHeaderAndChangeAllWordsAreMarked) {
+  TPar* body = Par("teh house");
+  TPar* header = Par("the cta sat", 1033, stHeadersFooters);
+  TField* container = Doc->NewField(rtHeaderFooter);
+  container->Start = TDocPos{header->Index, 0, 0, 0};
+  container->End = TDocPos{header->Index, header->CharCount() - 1, 0, 0};
+  Doc->EditedHeaderFooter = container;
+  TSpellchecker* s = SpellcheckManager().FindSpellchecker(1033, true);
+  ASSERT_NE(s, nullptr);
+  s->ChangeAllList->Words.Add("sat", 0);
+  s->ChangeAllList->Replacements.push_back("sits");
+  RestartAutoSpellcheck(*Doc);
+  EXPECT_EQ(Doc->BackgroundSpellPar, header->Index);
+  RunBackground();
+  EXPECT_EQ(Doc->BackgroundSpelling, 4);
+  EXPECT_FALSE(body->IsSpellChecked(0, 1));
+  std::vector<std::pair<int32_t, int32_t>> marked;
+  for (const TSpellMarkRecord& mark : Marks(*header)) marked.push_back({mark.Start, mark.End});
+  EXPECT_EQ(marked, (std::vector<std::pair<int32_t, int32_t>>{{4, 7}, {8, 11}}));
+  Doc->EditedHeaderFooter = nullptr;
 }

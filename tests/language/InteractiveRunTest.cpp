@@ -190,3 +190,47 @@ TEST_F(InteractiveRunTest, TheChosenSuggestionReplacesTheSelectedWord) {
   Undo(*Doc);
   EXPECT_EQ(Text(*Doc->ParAt(par->Index)), "a big cta sat");
 }
+
+// A selection that is the whole text asks nothing about a remainder; a quiet run (one word from
+// the pop-up menu) asks no question and gives no report, and its dialog has no Ignore.
+TEST_F(InteractiveRunTest, AWholeSelectionAndAQuietRunAskNoFurtherQuestions) {
+  TPar* first = Par("teh house");
+  TPar* second = Par("a big cta sat");
+  Par("hedaer", 1033, stHeadersFooters);
+  // From the document's first (empty) paragraph to the end of the last.
+  ASSERT_EQ(first->Index, 1);
+  Doc->Edit.Selection.SetRange(0, 0, second->Index, second->CharCount() - 1);
+  Messages.Click(mbkNo);  // the headers and footers
+  Messages.Click(mbkOK);  // the report
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  ASSERT_EQ(Dialog.Asked.size(), 2u);
+  EXPECT_FALSE(Dialog.Asked[0].Quiet);
+  ASSERT_EQ(Messages.Shown.size(), 2u);
+  EXPECT_NE(Messages.Shown[0].Text.find("headers and footers"), std::string::npos);
+
+  Dialog.Asked.clear();
+  Messages.Shown.clear();
+  Doc->Edit.Selection.SetRange(second->Index, 6, second->Index, 9);
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr, true);
+  ASSERT_EQ(Dialog.Asked.size(), 1u);
+  EXPECT_EQ(Dialog.Asked[0].Word, "cta");
+  EXPECT_TRUE(Dialog.Asked[0].Quiet);
+  EXPECT_TRUE(Messages.Shown.empty());
+}
+
+// A language without a spellchecker is reported once a run, with its first word selected.
+TEST_F(InteractiveRunTest, ALanguageWithoutSpellcheckerIsReportedOnceWithItsWordSelected) {
+  TPar* par = Par("das Haus und das Dach", 1031);
+  Doc->Edit.Caret = TDocPos{par->Index, 0, 0, 0};
+  TDocRange selected{};
+  Messages.During([&] { Doc->Edit.Selection.GetBounds(selected); });
+  Messages.Click(mbkOK);  // the warning
+  Messages.Click(mbkOK);  // the report
+  SpellcheckManager().RunSpellcheck(*Doc, 0, nullptr);
+  ASSERT_EQ(Messages.Shown.size(), 2u);
+  EXPECT_NE(Messages.Shown[0].Text.find("No spellchecker is installed for language"), std::string::npos);
+  EXPECT_EQ(Messages.Shown[1].Text, "Spellchecking complete.\r0 change(s) made.");
+  EXPECT_EQ(selected.Start.Char, 0);
+  EXPECT_EQ(selected.End.Char, 3);
+  EXPECT_TRUE(Dialog.Asked.empty());
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/CharFormat.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "language/LanguageServices.h"
@@ -75,3 +78,32 @@ TEST_F(WordIndexTest, TextWithoutALanguageAddsNothingAndAnUnchangedParagraphIsKe
   BuildWordIndex(*Doc, *par, par->Index);
   EXPECT_EQ(index.Entries[0], first);
 }
+
+TEST_F(WordIndexTest, WordsOfTheCountAndTheLongestPhrase) {
+  Package("fr", 1036, {"homme", "le"});
+  // Numbers with a colon are one word; an elided article leaves the noun alone.
+  const std::vector<std::string> time = Entries(*Par("at 10:30 today"));
+  EXPECT_TRUE(Has(time, "10:30*"));
+  const std::vector<std::string> french = Entries(*Par("l'homme", 1036));
+  EXPECT_TRUE(Has(french, "homme"));
+  EXPECT_FALSE(Has(french, "l'homme"));
+  // A hyperlink's shown text adds nothing.
+  TPar* linked = Par("see house here");
+  TField* link = Doc->NewField(rtField);
+  link->Kind = fkHyperlink;
+  link->Start = TDocPos{linked->Index, 4, 0, 0};
+  link->End = TDocPos{linked->Index, 9, 0, 0};
+  const std::vector<std::string> words = Entries(*linked);
+  EXPECT_FALSE(Has(words, "house"));
+  EXPECT_TRUE(Has(words, "see"));
+  // A phrase has at most 33 words.
+  std::string sentence;
+  for (int i = 0; i < 40; ++i) sentence += "w" + std::to_string(i) + " ";
+  TPar* par = Par(sentence);
+  TWordIndex& index = BuildWordIndex(*Doc, *par, par->Index);
+  size_t longest = 0;
+  for (int32_t i = 0; i < index.Count(); ++i)
+    longest = std::max<size_t>(longest, std::count(index.Entries[i].begin(), index.Entries[i].end(), ' ') + 1);
+  EXPECT_EQ(longest, 33u);
+}
+

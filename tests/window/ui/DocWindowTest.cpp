@@ -33,6 +33,7 @@
 #include "core/LangManager.h"
 #include "core/Options.h"
 #include "document/Doc.h"
+#include "language/ui/ThesaurusDialog.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
 #include "document/layout/ViewGeometry.h"
@@ -596,6 +597,57 @@ TEST_F(DocWindowTest, TheAutoCorrectCommandAsksAboutEachChangeInItsPopup) {
   TPar& par = *doc.ParAt(0);
   par.BuildUnicodeText();
   EXPECT_EQ(std::u16string(par.UnicodeChars(), 19), u"a word and The end ");
+}
+
+// The thesaurus in the program: command 880 is offered for English text, its window shows the
+// meanings of the word at the caret, and the synonym chosen replaces the word as one undo step.
+TEST_F(DocWindowTest, TheThesaurusReplacesTheWordAtTheCaretWithTheChosenSynonym) {
+  const TKeepTypedCase keepCase;
+  TDocFormWidget* widget = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), home / "thesaurus.rtf", widget));
+  TDoc& doc = *widget->Form()->Document();
+  QWidget& surface = widget->Surface();
+  surface.setFocus();
+  // The word before the new document's own text, the caret at its end.
+  QTest::keyClicks(&surface, QStringLiteral("a happy "));
+  QTest::keyClick(&surface, Qt::Key_Left);
+  QApplication::processEvents();
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(880));
+  QString chosen, shownWord;
+  QTimer answering;
+  answering.setInterval(20);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    TThesaurusDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TThesaurusDialog*>(window); form && form->isVisible()) dialog = form;
+    if (!dialog) return;
+    shownWord = dialog->WordEdit->text();
+    if (dialog->Synonyms->count() == 0) {
+      dialog->reject();  // nothing to choose: the test fails below instead of waiting
+      return;
+    }
+    dialog->Synonyms->setCurrentRow(0);
+    chosen = dialog->ReplaceEdit->text();
+    QImage shot = MainForm().grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(MainForm().mapFromGlobal(dialog->frameGeometry().topLeft()), dialog->grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-thesaurus.png")));
+    QTest::mouseClick(dialog->ReplaceButton, Qt::LeftButton);
+  });
+  answering.start();
+  CommandManager().Executor().ExecuteCommand(880);
+  answering.stop();
+  EXPECT_EQ(shownWord, QStringLiteral("happy"));
+  ASSERT_FALSE(chosen.isEmpty());
+  TPar& par = *doc.ParAt(0);
+  par.BuildUnicodeText();
+  const QString text = QString::fromStdU16String(std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount())));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("a ") + chosen + QStringLiteral(" "))) << text.toStdString();
+  CommandManager().Executor().ExecuteCommand(3840);  // Undo
+  TPar& undone = *doc.ParAt(0);
+  undone.BuildUnicodeText();
+  EXPECT_EQ(std::u16string(undone.UnicodeChars(), 8), u"a happy ");
 }
 
 // Edit Dictionary in the spelling menu of a word that the program's own dictionaries do not know:
