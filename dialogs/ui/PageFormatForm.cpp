@@ -232,15 +232,15 @@ void TPageFormatForm::GetDataFromControl(QObject* sender) {
   page.DiffOddEven = DifferHeadFootChkBx->isChecked() ? 1 : 0;
   page.DiffFirstPage = DifferFirstPageChkBx->isChecked() ? 1 : 0;
   page.SuppressEndnotes = SuppressEndnotesChkBx->isChecked() ? 1 : 0;
-  if (sender == PredefPageInfoCmbBx) {
+  if (sender == PredefPageInfoCmbBx)
     FModel.ChoosePaper(PredefPageInfoCmbBx->currentIndex());
-    FManager->AcceptEdit(PageWidthUpDnEdt);
-    FManager->AcceptEdit(PageHeightUpDnEdt);
-  } else if (sender == PortraitRadBtn || sender == LandscapeRadBtn) {
+  else if (sender == PortraitRadBtn || sender == LandscapeRadBtn)
     FModel.ChooseOrientation(sender == LandscapeRadBtn);
-    FManager->AcceptEdit(PageWidthUpDnEdt);
-    FManager->AcceptEdit(PageHeightUpDnEdt);
-  }
+  else
+    return;
+  // The paper or orientation set both sizes anew.
+  FManager->AcceptEdit(PageWidthUpDnEdt);
+  FManager->AcceptEdit(PageHeightUpDnEdt);
 }
 
 void TPageFormatForm::SetDataToControls() {
