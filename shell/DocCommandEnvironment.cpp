@@ -150,9 +150,7 @@ void TDocCommandEnvironment::ApplyFontSlot(TDoc& doc, int32_t slot, int32_t valu
   if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
   ClearUnchangedCharAttrs(record, doc.Edit.CurrentCharAttrs);
   record[csLanguage] = kUndefined;
-  bool any = false;
-  for (const int32_t slotValue : record.Slots) any = any || slotValue != kUndefined;
-  if (!any) return;
+  if (!AnySlotSet(record)) return;
   TCompoundFragment fragment;
   if (doc.Edit.HasSelection())
     fragment.Assign(doc.Edit.Selection);

@@ -225,9 +225,7 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
   }
   ClearUnchangedCharAttrs(changes, current);
   changes[csLanguage] = kUndefined;
-  bool any = false;
-  for (const int32_t value : changes.Slots) any = any || value != kUndefined;
-  if (!any) return;
+  if (!AnySlotSet(changes)) return;
   TCompoundFragment fragment;
   CaretOrSelection(doc, fragment);
   TFormatFontArgs args;

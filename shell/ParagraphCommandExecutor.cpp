@@ -271,9 +271,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     return;
   }
   ClearUnchangedParFormat(changes, current);
-  bool any = false;
-  for (const int32_t value : changes.Slots) any = any || Defined(value);
-  if (!any) return;
+  if (!AnySlotSet(changes)) return;
   TCompoundFragment fragment;
   SelectionFragment(doc, fragment);
   TFormatParagraphsArgs args;
