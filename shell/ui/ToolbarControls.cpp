@@ -108,14 +108,15 @@ void TToolbarButton::mousePressEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------------------- panels and rows
 
-TToolbarBoxPanel::TToolbarBoxPanel(int32_t command, QWidget* parent) : QWidget(parent), FTag(command) {
+TToolbarPanel::TToolbarPanel(int32_t command, const char* namePrefix, QWidget* parent)
+    : QWidget(parent), FTag(command) {
   SetTag(*this, command);
-  setObjectName(QStringLiteral("ToolbarBox%1").arg(command));
+  setObjectName(QString::fromLatin1(namePrefix) + QString::number(command));
 }
 
-TToolbarEndPanel::TToolbarEndPanel(int32_t command, QWidget* parent) : QWidget(parent), FTag(command) {
-  SetTag(*this, command);
-  setObjectName(QStringLiteral("ToolbarEnd%1").arg(command));
+TToolbarBoxPanel::TToolbarBoxPanel(int32_t command, QWidget* parent) : TToolbarPanel(command, "ToolbarBox", parent) {}
+
+TToolbarEndPanel::TToolbarEndPanel(int32_t command, QWidget* parent) : TToolbarPanel(command, "ToolbarEnd", parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addStretch(1);

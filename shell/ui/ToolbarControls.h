@@ -52,29 +52,32 @@ private:
   bool FMixed = false;
 };
 
-// A box on its panel.
-class TToolbarBoxPanel : public QWidget {
+// A panel of a row carrying its command; its object name is the prefix and the command.
+class TToolbarPanel : public QWidget {
   Q_OBJECT
 public:
-  TToolbarBoxPanel(int32_t command, QWidget* parent);
+  TToolbarPanel(int32_t command, const char* namePrefix, QWidget* parent);
   int32_t Tag() const { return FTag; }
-  TAdvComboBox* Box = nullptr;
 
 private:
   int32_t FTag;
 };
 
+// A box on its panel.
+class TToolbarBoxPanel : public TToolbarPanel {
+  Q_OBJECT
+public:
+  TToolbarBoxPanel(int32_t command, QWidget* parent);
+  TAdvComboBox* Box = nullptr;
+};
+
 // The switch-toolbars or more-commands button at the end of row 0: a panel reaching to the row's
 // end with the button at its right.
-class TToolbarEndPanel : public QWidget {
+class TToolbarEndPanel : public TToolbarPanel {
   Q_OBJECT
 public:
   TToolbarEndPanel(int32_t command, QWidget* parent);
-  int32_t Tag() const { return FTag; }
   QToolButton* Button = nullptr;
-
-private:
-  int32_t FTag;
 };
 
 // One row of a toolbar: row 0 on the main window, the others in the toolbar's pop-up.
