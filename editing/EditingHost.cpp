@@ -56,6 +56,7 @@ std::vector<TField*> TEditingHost::ListedFields(TDoc& doc) {
   return fields;
 }
 bool TEditingHost::UseTemplate(TDoc&, const AnsiString&, const std::function<void(const TDoc&)>&) { return false; }
+bool TEditingHost::UseDefaultTemplate(int32_t, const std::function<void(const TDoc&)>&) { return false; }
 TDoc* TEditingHost::ActivateOpenDocument(const std::filesystem::path&) { return nullptr; }
 bool TEditingHost::MayTakeSourceSections() const { return true; }
 void TEditingHost::SetMovingText(bool on) { FMovingText = on; }

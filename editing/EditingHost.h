@@ -85,6 +85,9 @@ public:
   // empty: the default template of the document's format); false when there is none. Built-in:
   // no templates (the default style sheet serves).
   virtual bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use);
+  // Runs use over the default template of a document format (the plain-text template for plain
+  // text); false when there is none. Built-in: no templates.
+  virtual bool UseDefaultTemplate(int32_t formatId, const std::function<void(const TDoc&)>& use);
   // The open document with that file name, made the active one; nullptr when none is open.
   // Built-in: no other documents.
   virtual TDoc* ActivateOpenDocument(const std::filesystem::path& file);

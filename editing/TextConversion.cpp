@@ -284,6 +284,9 @@ namespace {
 
 // The source and target layouts of a keyboard-layout conversion, the list loaded afresh; false
 // (after saying why) when fewer than two layouts are installed or the indexes are none of theirs.
+TKeyboardLayoutsDialog gBuiltInLayoutsDialog;
+TKeyboardLayoutsDialog* gLayoutsDialog = nullptr;
+
 bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLayoutPair& pair) {
   if (!KeyboardLayouts) throw std::logic_error("converting between keyboard layouts needs the keyboard-layout manager");
   TKeyboardLayouts& manager = *KeyboardLayouts;
@@ -307,6 +310,8 @@ bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLay
     }
     source = base;
     target = base == 0 ? count - 1 : base - 1;
+    if (kind == 1 && !(gLayoutsDialog ? *gLayoutsDialog : gBuiltInLayoutsDialog).ChooseKeyboardLayouts(source, target))
+      return false;
   }
   if (source < 0 || source >= count || target < 0 || target >= count) return false;
   pair.Source = &manager.Layouts[static_cast<size_t>(source)];
@@ -315,6 +320,10 @@ bool ChooseLayouts(TDoc& doc, int32_t kind, const TLayoutConversion* given, TLay
 }
 
 }  // namespace
+
+TKeyboardLayoutsDialog::~TKeyboardLayoutsDialog() = default;
+bool TKeyboardLayoutsDialog::ChooseKeyboardLayouts(int32_t&, int32_t&) { return true; }
+void RegisterKeyboardLayoutsDialog(TKeyboardLayoutsDialog* dialog) { gLayoutsDialog = dialog; }
 
 void ConvertText(TDoc& doc, const TCompoundFragment& fragment, const TDocRange* range, int32_t value,
                  uint16_t flags, int32_t conversion, const TLayoutConversion* layouts) {

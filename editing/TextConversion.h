@@ -29,6 +29,16 @@ struct TLayoutConversion {
   int32_t Kind = 2, Source = 0, Target = 0;
 };
 
+// The dialog that chooses the two layouts of a conversion of kind 1, opened with the pair the
+// kind presets (indexes into the manager's list). Built-in: the preset pair is accepted.
+class TKeyboardLayoutsDialog {
+public:
+  virtual ~TKeyboardLayoutsDialog();
+  // True with the layouts to convert between; false cancels the whole command.
+  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target);
+};
+void RegisterKeyboardLayoutsDialog(TKeyboardLayoutsDialog* dialog);
+
 // Flag of ConvertText: the selection of before is selected again afterwards.
 inline constexpr uint16_t kConvertReselect = 2;
 

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwctype>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/CodePages.h"
 #include "core/DataLocations.h"
+#include "core/DateTime.h"
 #include "core/FileDialogs.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
+#include "document/DocHost.h"
 #include "document/DocObject.h"
 #include "document/EditState.h"
 #include "document/Par.h"
@@ -600,6 +603,9 @@ uint8_t SaveVavuroRuze(TDoc& doc, const TSaveServices& services) {
   TVavuroRuzeFileHost fileHost;
   if (own.Host == nullptr) own.Host = &fileHost;
   const uint8_t result = WriteDocument(doc, options, own);
-  if (result == srSaved) doc.StoreEditingTime();
+  // Its writing record goes by its name, wherever its file lies.
+  if (result == srSaved)
+    DocPreferences().StoreWritingRecord(kVavuroRuzeName, static_cast<int32_t>(std::llround(doc.EditingTimeMs / 1000.0)),
+                                        doc.TypedChars, DateToDayNumber(Now()));
   return result;
 }

@@ -135,6 +135,8 @@ uint8_t AddToClipLibrary(TDoc& doc, TDocSaveState& state, TSaveCommands& command
 
 // The Vavuro Ruze's file: "Vavuro Ruze.rtf" in the documents data folder.
 std::filesystem::path VavuroRuzeFileName();
+// The Vavuro Ruze's name: its window's caption and the key of its writing record.
+inline constexpr const char* kVavuroRuzeName = "Vavuro Ruze";
 // Saves the Vavuro Ruze: its whole text goes to its own file as a copy (its name stays); on
 // success its editing time is stored and it counts as saved.
 uint8_t SaveVavuroRuze(TDoc& doc, const TSaveServices& services);

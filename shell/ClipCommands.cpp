@@ -46,6 +46,7 @@ TClipCommandExecutor::~TClipCommandExecutor() { FCommands.UnregisterExecutor(thi
 
 void TClipCommandExecutor::Register() {
   FCommands.RegisterExecutor(5205, 5205, this);
+  FCommands.RegisterExecutor(5210, 5210, this);
   FCommands.RegisterExecutor(5212, 5212, this);
 }
 
@@ -53,6 +54,9 @@ void TClipCommandExecutor::ExecuteCommand(int32_t command) {
   const fs::path clip = FHost.SelectedClip();
   if (clip.empty()) return;
   if (command == 5205) DeleteClip(clip);
+  // An open clip comes to the front; a document or picture opens in the program (with the
+  // hyperlink option), anything else goes to the desktop after the question hyperlinks ask.
+  if (command == 5210) FCommands.Environment().FollowHyperlink(clip.string());
   if (command == 5212) RenameClip(clip);
 }
 

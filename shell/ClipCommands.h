@@ -1,7 +1,8 @@
 #pragma once
 // The clip commands that act on the clip highlighted in the clip library page: deleting it to
-// the trash and renaming it. A clip whose file another open file description holds locked (an
-// open document, another program) is in use and stays as it is.
+// the trash, opening it for editing (as a hyperlink to its file is followed) and renaming it. A
+// clip whose file another open file description holds locked (an open document, another
+// program) is in use and stays as it is.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -305,11 +305,11 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 4535:
     case 4536: return environment.HasBookmarks(*doc);
     case 4531: return !environment.EditingHeaderFooter(*doc) && !environment.AtRowEndMark(*doc);
+    case 4545: return environment.MenuHyperlinkCount(*doc) == 1;
     case 4541:
-    case 4545:
     case 4546:
     case 4547:
-    case 4561: return false;  // no hyperlink is selected
+    case 4561: return false;  // their dialog and the hyperlink history are not built
     case 5050: return !environment.EditingHeaderFooter(*doc);
     case 5051:
     case 5052: return !environment.EditingHeaderFooter(*doc);

@@ -114,6 +114,8 @@ public:
 
   // ---- later subsystems: bookmarks, lists, panels, spelling, clips
   virtual bool HasBookmarks(TDoc&) { return false; }
+  // The hyperlinks the document window's hyperlink menu acts on (its context menu's list).
+  virtual int32_t MenuHyperlinkCount(TDoc&) { return 0; }
   virtual bool HasLists(TDoc&) { return false; }
   // The Diruvid Ozovi's list page is shown; the list it highlights and the style its style page
   // highlights (nullptr, -1: none, or the page is not there).

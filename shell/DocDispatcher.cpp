@@ -25,6 +25,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/EncryptedDocument.h"
 #include "files/EncryptionManager.h"
+#include "files/SaveCommands.h"
 #include "platform/FileService.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocProjects.h"
@@ -177,6 +178,20 @@ bool TDocDispatcher::OpenPicture(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// The document takes the editing time and typed characters of its writing record.
+void TakeWritingRecord(TDoc& doc, const std::string& recordName) {
+  for (const TWritingRecord& record : Options().WritingData)
+    if (record.FileName == recordName) {
+      doc.EditingTimeMs = static_cast<int64_t>(record.Seconds) * 1000;
+      doc.TypedChars = static_cast<int32_t>(record.Counter);
+      return;
+    }
+}
+
+}  // namespace
+
 bool TDocDispatcher::ShowVavuroRuze() {
   TDoc& doc = FHost.VavuroRuzeDocument();
   if (FVavuroRuze == &doc) {
@@ -185,8 +200,10 @@ bool TDocDispatcher::ShowVavuroRuze() {
   }
   // Its window enters the area in normal state, without a tab and outside the recent lists.
   FVavuroRuze = &doc;
+  // Its writing record goes by its name.
+  TakeWritingRecord(doc, kVavuroRuzeName);
   FPlacement.AddDocWindow(doc, false);
-  FPlacement.SetDocCaption(doc, "Vavuro Ruze");
+  FPlacement.SetDocCaption(doc, kVavuroRuzeName);
   ActivateDoc(doc);
   FHost.DocListsChanged();
   FHost.InvalidateCommandStates();
@@ -231,13 +248,7 @@ bool TDocDispatcher::OpenDocumentFile(const fs::path& given, int32_t formatId, u
   TDoc& doc = *entry->Doc;
   // A Safe Copy of a document that was never saved names none: it gets a new name.
   if (doc.FileName.empty()) doc.FileName = doc.MakeNewDocName();
-  const std::string recordName = doc.FileName.string();
-  for (const TWritingRecord& record : Options().WritingData)
-    if (record.FileName == recordName) {
-      doc.EditingTimeMs = static_cast<int64_t>(record.Seconds) * 1000;
-      doc.TypedChars = static_cast<int32_t>(record.Counter);
-      break;
-    }
+  TakeWritingRecord(doc, doc.FileName.string());
   if (!(mode & (omRestoreSafeCopy | omNotRecent))) AddToRecent(path);
   PlaceNewEntry(std::move(entry), activeBefore != nullptr);
   CloseUntouchedStartUpDoc();

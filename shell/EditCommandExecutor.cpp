@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "core/DateTimeText.h"
 #include "core/MessageServices.h"
+#include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -19,6 +20,7 @@
 #include "document/Par.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
+#include "editing/TextConversion.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -39,6 +41,19 @@
 
 namespace {
 
+// The command's own keyboard-layout dialog, for the one conversion the command runs.
+class TCommandLayoutsDialog final : public TKeyboardLayoutsDialog {
+public:
+  explicit TCommandLayoutsDialog(IEditCommandDialogs& dialogs) : FDialogs(dialogs) { RegisterKeyboardLayoutsDialog(this); }
+  ~TCommandLayoutsDialog() override { RegisterKeyboardLayoutsDialog(nullptr); }
+  bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+    return FDialogs.ChooseKeyboardLayouts(source, target);
+  }
+
+private:
+  IEditCommandDialogs& FDialogs;
+};
+
 // The inserted characters of 3000 to 3027: content codes typed (indexes 0, 1, 2, 22), bytes of
 // the Windows-1252 set and, for the last three, UTF-16 code points.
 constexpr uint16_t kInsertedChars[28] = {13,   11,   12,   9,    0xA9, 0xAE, 0x99, 0xA0, 0x10, 0x1F,
@@ -54,23 +69,11 @@ constexpr int32_t kSoundAppendToVavuroRuze = 2380, kSoundCutToVavuroRuze = 2385,
 
 constexpr uint8_t kKindPasteAllFormatting = 14;
 
-// A command that runs another command's steps silences their sounds meanwhile.
-bool gSoundsMuted = false;
-
+// A command that runs another command's steps silences their sounds meanwhile
+// (TMutedEventSounds).
 void Sound(int32_t event) {
-  if (!gSoundsMuted) MessageShell().PlayEventSound(event);
+  if (!EventSoundsMuted()) MessageShell().PlayEventSound(event);
 }
-
-class TMutedSounds {
-public:
-  TMutedSounds() : FWas(gSoundsMuted) { gSoundsMuted = true; }
-  ~TMutedSounds() { gSoundsMuted = FWas; }
-  TMutedSounds(const TMutedSounds&) = delete;
-  TMutedSounds& operator=(const TMutedSounds&) = delete;
-
-private:
-  bool FWas;
-};
 
 int32_t CharCount(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -388,16 +391,12 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     case 3936: return ParagraphOperation(doc, command);
     case 3940:
     case 3960: {
-      // 3960 converts between the two layouts chosen in the keyboard-layout dialog.
+      // 3960 converts between the two layouts chosen in the keyboard-layout dialog, which the
+      // conversion opens with the caret language's layout and the one before it preset.
       TConvertTextArgs args;
       args.Conversion = 0;
-      int32_t source = 0, target = 0;
-      if (command == 3960 && !FDialogs.ChooseKeyboardLayouts(source, target)) return;
-      const TLayoutConversion conversion{2, source, target};
-      if (command == 3960) {
-        args.Value = 2;
-        args.Fifth = &conversion;
-      }
+      if (command == 3960) args.Value = 1;
+      const TCommandLayoutsDialog dialog(FDialogs);
       ::ExecuteCommand(doc, args);
       return;
     }
@@ -673,7 +672,7 @@ void TEditCommandExecutor::CutToVavuroRuze(TDoc& doc) {
   const uint8_t tableKind = TableSelectionKindOf(doc);
   if (!FClipboard.AppendToVavuroRuze(doc)) return;
   {
-    TMutedSounds muted;
+    const TMutedEventSounds muted;
     DeleteCutSelection(doc, tableKind);
   }
   if (!doc.Edit.HasSelection()) Sound(kSoundCutToVavuroRuze);

@@ -52,8 +52,9 @@ public:
   virtual void ShowSymbols(TDoc&) {}
   // The Find/Replace window: page 0 Find, 1 Replace; command the find command that asked.
   virtual void ShowFindReplace(TDoc&, int32_t page, int32_t command) { (void)page, (void)command; }
-  // The keyboard layouts to convert between (indexes into the installed layouts).
-  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) { (void)source, (void)target; return false; }
+  // The keyboard layouts to convert between (indexes into the installed layouts), the pair the
+  // conversion presets given; true with the chosen pair. Without a dialog the preset pair is taken.
+  virtual bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) { (void)source, (void)target; return true; }
   // Save Picture As for the selected pictures.
   virtual void SavePictures(TDoc&) {}
   // The documents to insert, with the format id of the chosen filter (7: detect).

@@ -47,7 +47,11 @@ void TEmergencyClose::OperationFailed(TDoc& doc, const std::string& message) {
 void TEmergencyClose::RunPending() {
   TDoc* doc = FPendingDoc;
   FPendingDoc = nullptr;
-  if (!doc || FRunning || !FDocuments.Entry(*doc)) return;
+  if (!doc || FRunning) return;
+  // The Vavuro Ruze's document is none of the open documents (it has no entry even while its
+  // window is shown).
+  const bool vavuroRuze = FHost.IsVavuroRuze(*doc);
+  if (!vavuroRuze && !FDocuments.Entry(*doc)) return;
   FRunning = true;
   try {
     doc->ReformatAllPars();
@@ -56,7 +60,6 @@ void TEmergencyClose::RunPending() {
   FHost.MinimizeMainWindow();
   const std::string fileName = doc->FileName.string();
   ShowErrorMsg(Format(kMsgClosing, {FMessage, fileName}));
-  const bool vavuroRuze = FHost.IsVavuroRuze(*doc);
   if (doc->Modified && !vavuroRuze &&
       ShowMessageDlg(Format(kMsgOfferSave, {fileName}), mtError, mbYesNo) == mrYes) {
     try {

@@ -7,14 +7,17 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/layout/Boxes.h"
 #include "document/StyleList.h"
 #include "document/view/DocView.h"
 #include "editing/Bookmarks.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "editing/EditFlags.h"
 #include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/UndoHistory.h"
@@ -25,6 +28,7 @@ namespace {
 
 constexpr uint32_t kBrowsing = 0x1000000;
 constexpr int kMaxBookmarkName = 40;
+constexpr int32_t kPageTopGap = 10;  // the page's top below the window's top after browsing by page
 
 void ShowCaret(TDoc& doc, int32_t mode) {
   if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(mode);
@@ -57,6 +61,14 @@ bool Matches(const TField& field, int32_t object) {
       return field.Type == rtNoteRef && field.NoteText && (field.NoteText->Endnote != 0) == (object == boEndnote);
     default: return false;
   }
+}
+
+// The first line of the text stories on the page; nullptr for a page without one.
+const TLine* FirstTextLine(const TDoc& doc, int32_t page) {
+  constexpr TStorySet kTextStories = 0x07;
+  const TPage* box = doc.PageAt(page);
+  const TLine* line = box ? box->FirstLine(kTextStories) : nullptr;
+  return line && line->Par ? line : nullptr;
 }
 
 bool IsGraphicAt(const TPar& par, int32_t index) {
@@ -112,6 +124,8 @@ void TNavigationCommandExecutor::Register() {
   FCommands.RegisterExecutor(4534, 4535, this);
   FCommands.RegisterExecutor(5050, 5052, this);
   FCommands.RegisterExecutor(5065, 5070, this);
+  FCommands.RegisterExecutor(5100, 5100, this);
+  FCommands.RegisterExecutor(5105, 5105, this);
 }
 
 void TNavigationCommandExecutor::ExecuteCommand(int32_t command) {
@@ -126,7 +140,15 @@ void TNavigationCommandExecutor::ExecuteCommand(int32_t command) {
     FCommands.Environment().UpdateCommandStates();
     return;
   }
+  if (command == 5105) {
+    FHost.ManageAddressBooks();
+    return;
+  }
   if (!doc) return;
+  if (command == 5100) {
+    InsertAddresses(*doc);
+    return;
+  }
   if (command == 4225 || command == 4226) {
     CommandManager().Flags |= kBrowsing;
     try {
@@ -159,6 +181,22 @@ void TNavigationCommandExecutor::NewBookmark(TDoc& doc) {
   ::ExecuteCommand(doc, args);
   FHost.BookmarksChanged();
   FCommands.Environment().UpdateCommandStates();
+}
+
+void TNavigationCommandExecutor::InsertAddresses(TDoc& doc) {
+  if (!FHost.EnsureAddressBooks()) return;
+  std::vector<WideString> addresses;
+  if (!FHost.ChooseAddresses(addresses) || addresses.empty()) return;
+  // One typed text: each address ends its paragraph, and an empty paragraph stands between two
+  // (the text has paragraph breaks only, no line feeds).
+  const WideString pair = u"\r";
+  TTypeTextArgs typing;
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    if (i > 0) typing.Text += pair;
+    typing.Text += addresses[i] + pair;
+  }
+  TScopedFlag commandText(doc, dfCommandText);
+  ::ExecuteCommand(doc, typing);
 }
 
 void TNavigationCommandExecutor::BrowseObject(TDoc& doc, int32_t command) {
@@ -213,23 +251,34 @@ void TNavigationCommandExecutor::BrowseObject(TDoc& doc, int32_t command) {
   } else if (object == boPage) {
     if (doc.ViewMode() != 0) return;
     doc.PaginateRest();
-    const int32_t page = std::clamp(doc.Edit.CaretPage + (forward ? 1 : -1), 0, std::max(0, doc.PageCount() - 1));
-    if (page != doc.Edit.CaretPage) {
-      TDocPos target{0, 0, 0, 0};
-      bool found = false;
-      for (int32_t par = 0; par <= lastPar && !found; ++par) {
-        TDocPos pos{par, 0, 0, 0};
-        doc.LocatePosition(pos, false);
-        if (pos.Page >= page) {
-          target = pos;
-          found = true;
-        }
-      }
-      if (found) {
-        CaretTo(doc, target);
-        moved = true;
-      }
+    if (doc.PageCount() <= 0) return;
+    TDocPos located = caret;
+    doc.LocatePosition(located, false);
+    const int32_t step = forward ? 1 : -1;
+    const int32_t last = doc.PageCount() - 1;
+    int32_t page = std::clamp(located.Page + step, 0, last);
+    const TLine* first = FirstTextLine(doc, page);
+    // A page without text lines is passed one further.
+    if (!first) {
+      page = std::clamp(page + step, 0, last);
+      first = FirstTextLine(doc, page);
     }
+    if (!first) return;
+    if (!doc.IsEditingHeaderFooter()) {
+      // On that line, not at the end of the line before it.
+      const TDocPos target{first->Par->Index, first->FirstChar, page, first->Index};
+      if (FHost.ShiftHeld())
+        MoveCaretByKey(doc, target, 0, 0);
+      else
+        SetCaretPos(doc, target, cmDeselect);
+    }
+    // The page's top just below the window's top.
+    if (TDocView* view = FirstView(doc)) {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      view->GetPageRect(page, left, top, right, bottom);
+      view->ScrollToY(top - kPageTopGap);
+    }
+    return;
   } else if (object == boGraphic) {
     TDocPos found{};
     if (FindGraphic(doc, forward, lastPar, found)) {

@@ -1,10 +1,12 @@
 #pragma once
 // The navigation half of the edit family: browsing by object (4225, 4226 and the browse-object
 // choice 4230-4241), new bookmarks and their sort order, inserting footnotes and endnotes (5051,
-// 5052) and moving between them (5065-5070). The dialogs come from later subsystems through
+// 5052) and moving between them (5065-5070), addresses from the address books (5100, 5105). The dialogs come from later subsystems through
 // INavigationHost, whose built-in answers cancel. The note options (5050) go to the sections
 // through the same host.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/Types.h"
 #include "shell/CommandDispatcher.h"
@@ -42,6 +44,14 @@ public:
   virtual void BrowseFind(bool /*forward*/) {}
   // The overused-words tool moves to the previous or next repetition or overlong sentence.
   virtual void BrowseOverusedWords(bool /*repetitions*/, bool /*forward*/) {}
+  // Shift is held: browsing by page extends the selection. Built-in: not held.
+  virtual bool ShiftHeld() { return false; }
+  // The address books: offered to be made when none exists (true when books exist afterwards),
+  // the chooser of addresses (each address one text; false when cancelled) and the manager
+  // (5105). Built-in: no books, cancelled, nothing.
+  virtual bool EnsureAddressBooks() { return false; }
+  virtual bool ChooseAddresses(std::vector<WideString>& /*addresses*/) { return false; }
+  virtual void ManageAddressBooks() {}
   // The bookmark lists of the open documents are rebuilt.
   virtual void BookmarksChanged() {}
   // The "Footnote & Endnote" dialog: the kind and custom mark of a note to insert, the footnote
@@ -73,6 +83,7 @@ public:
 
 private:
   void NewBookmark(TDoc& doc);
+  void InsertAddresses(TDoc& doc);
 
   TCommandDispatcher& FCommands;
   INavigationHost& FHost;

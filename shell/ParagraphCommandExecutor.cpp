@@ -8,8 +8,11 @@
 #include "core/FormatSlots.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
+#include "core/Memory.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/DocObject.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/StyleList.h"
@@ -257,7 +260,7 @@ void TParagraphCommandExecutor::Run(TDoc& doc, int32_t command) {
     default:
       if (command >= 9330 && command <= 9335) return ListPageCommand(doc, command);
       if (command >= 9600 && command <= 9625) return StylePageCommand(doc, command);
-      if (command == 9532) FDialogs.RunPanelCommand(doc, command);
+      if (command == 9532) SendBulletPicture(doc);
       return;
   }
 
@@ -586,4 +589,33 @@ void TParagraphCommandExecutor::StylePageCommand(TDoc& doc, int32_t command) {
     case 9625: FDialogs.RunPanelCommand(doc, command); return;
     default: return;
   }
+}
+
+void TParagraphCommandExecutor::SendBulletPicture(TDoc& doc) {
+  const int32_t par = FirstListPar(doc);
+  if (par < 0) return;
+  const TPar* first = doc.ParAt(par);
+  TAutoList* list = doc.ListOfHandle(first->Format[psList]);
+  const int32_t level = list->IsSingleLevel() || !Defined(first->Format[psListLevel]) ? 0 : first->Format[psListLevel];
+  TDocPicture* picture = list->Level(level).BulletPicture;
+  if (!picture) return;
+  // The picture goes into a document of its own, which is copied whole.
+  TDoc scratch(true);
+  scratch.InitNew();
+  TDocObject* copy = scratch.CloneDocObject(*picture);
+  TMemory stream;
+  AppendControlRecord(stream, rcPicture, static_cast<int32_t>(copy->Handle));
+  TInsertStreamArgs insert;
+  insert.Content = &stream;
+  ::ExecuteCommand(scratch, insert);
+  scratch.Edit.Caret = TDocPos{0, 1, 0, 0};
+  SetSelection(scratch, 0, 0, 0, 1, 0);
+  CommandManager().PushCommandDoc(&scratch);
+  try {
+    CommandManager().Executor().ExecuteCommand(3340);
+  } catch (...) {
+    CommandManager().PopCommandDoc();
+    throw;
+  }
+  CommandManager().PopCommandDoc();
 }

@@ -81,6 +81,7 @@ private:
   void BulletCommand(TDoc& doc, int32_t command);
   void SelectList(TDoc& doc, bool levelOnly);
   void StyleList(TDoc& doc);
+  void SendBulletPicture(TDoc& doc);
   void ListPageCommand(TDoc& doc, int32_t command);
   void StylePageCommand(TDoc& doc, int32_t command);
 

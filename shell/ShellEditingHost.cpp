@@ -3,6 +3,7 @@
 #include "shell/FontCommandExecutor.h"
 
 #include "core/MessageServices.h"
+#include "core/EventSounds.h"
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "files/DocOpening.h"
@@ -35,6 +36,13 @@ void TShellEditingHost::ActivateDocument(TDoc& doc) {
     FDocuments.ActivateDoc(doc);
 }
 
+bool TShellEditingHost::UseDefaultTemplate(int32_t formatId, const std::function<void(const TDoc&)>& use) {
+  const TTemplateDoc templ = LoadTemplate(FDocuments, GetDefaultTemplateName(formatId));
+  if (templ.Doc == nullptr) return false;
+  use(*templ.Doc);
+  return true;
+}
+
 bool TShellEditingHost::UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) {
   // A template that is not an open document is freed when this returns.
   const TTemplateDoc templ = LoadTemplate(FDocuments, name.empty() ? GetDefaultTemplateName(doc.FormatId) : name);
@@ -63,7 +71,9 @@ void TShellEditingHost::RunModeCommand(TDoc& doc, int32_t command) {
 
 void TShellEditingHost::UpdateMainWindow() { ViewNotifications().InvalidateCommandStates(); }
 
-void TShellEditingHost::PlayEventSound(int32_t event) { MessageShell().PlayEventSound(event); }
+void TShellEditingHost::PlayEventSound(int32_t event) {
+  if (!EventSoundsMuted()) MessageShell().PlayEventSound(event);
+}
 
 void TShellEditingHost::InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files) {
   FDocuments.ActivateDoc(doc);

@@ -26,6 +26,7 @@ public:
   bool OverwriteMode() const override;
   void RestartSpellChecking(TDoc& doc) override;
   bool UseTemplate(TDoc& doc, const AnsiString& name, const std::function<void(const TDoc&)>& use) override;
+  bool UseDefaultTemplate(int32_t formatId, const std::function<void(const TDoc&)>& use) override;
   TDoc* ActivateOpenDocument(const std::filesystem::path& file) override;
   bool MayTakeSourceSections() const override;
   void RunModeCommand(TDoc& doc, int32_t command) override;

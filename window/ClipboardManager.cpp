@@ -8,6 +8,7 @@
 #include "core/CodePages.h"
 #include "core/Memory.h"
 #include "core/Options.h"
+#include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -15,6 +16,7 @@
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/Par.h"
+#include "document/StyleList.h"
 #include "document/PictureServices.h"
 #include "editing/Calculator.h"
 #include "editing/EditActionArgs.h"
@@ -24,6 +26,8 @@
 #include "editing/Operation.h"
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
+#include "editing/SectionCommands.h"
+#include "editing/UndoHistory.h"
 #include "editing/TableQueries.h"
 #include "files/SaveDispatcher.h"
 #include "platform/CfHtml.h"
@@ -174,7 +178,7 @@ bool TClipboardManager::IsVavuroRuze(const TDoc& doc) const {
   return FVavuroRuze && &doc == &FVavuroRuze->Document();
 }
 
-bool TClipboardManager::CollectClipboard() {
+bool TClipboardManager::CollectClipboard(const TCollectionState& state) {
   // Nothing new since the last look: the clipboard is not even opened.
   const uint32_t sequence = FClipboard.SequenceNumber();
   if (sequence == FCollectedSequence) return false;
@@ -191,13 +195,58 @@ bool TClipboardManager::CollectClipboard() {
   }
   const bool plainText = GetDataKind() == cdkText;
   Close();
+  if (!changed || !VavuroRuzeCollecting || !state.MainWindowEnabled) return changed;
+  const bool ownContent = FClipboard.OwnsContent();
   // What this program copied from an encrypted document stays out of the Vavuro Ruze.
-  const bool secret = FClipboard.OwnsContent() && FSourceFormat == kFormatEncrypted;
-  // Nor does what was copied from the Vavuro Ruze itself go back into it.
-  const bool ownContent = FClipboard.OwnsContent() && FCopiedFromVavuroRuze;
-  if (!changed || !VavuroRuzeCollecting || secret || ownContent) return changed;
-  TDoc& doc = GetVavuroRuze().Document();
-  const TDocPos end = GetVavuroRuze().ContentRange().End;
+  if (ownContent && FSourceFormat == kFormatEncrypted) return changed;
+  // Nor does what was copied from the Vavuro Ruze itself go back into it, or anything copied
+  // while it is the active document.
+  if (ownContent && (FCopiedFromVavuroRuze || (state.ActiveDoc && IsVavuroRuze(*state.ActiveDoc)))) return changed;
+  bool collected = false;
+  {
+    const TMutedEventSounds muted;
+    collected = PasteIntoVavuroRuze(plainText);
+  }
+  if (collected) EditingHost().PlayEventSound(kSoundCollected);
+  return changed;
+}
+
+namespace {
+
+// The character and paragraph formats of the first style of the default template (of plain
+// text, or of rich text) go to the caret and its paragraph.
+void ApplyTemplatesFirstStyle(TDoc& doc, bool plainText) {
+  TCharFormat chars;
+  TParFormat paragraph;
+  bool found = false;
+  AnsiString styleName;
+  EditingHost().UseDefaultTemplate(plainText ? kFormatPlainText : kFormatRtf, [&](const TDoc& templ) {
+    const TStyleList& styles = templ.Styles();
+    if (styles.Count() == 0) return;
+    styles[0]->GetFormats(&chars, &paragraph);
+    styleName = styles[0]->Name;
+    found = true;
+  });
+  if (!found) return;
+  // The style goes along only when the document's first style is the same one.
+  const TStyle* own = doc.Styles().At(0);
+  paragraph[psStyle] = own && own->Name == styleName ? 0 : kUndefined;
+  TFormatFontArgs font;
+  font.Attrs = chars;
+  ExecuteCommand(doc, font);
+  TFormatParagraphsArgs format;
+  format.Format = paragraph;
+  ExecuteCommand(doc, format);
+}
+
+}  // namespace
+
+bool TClipboardManager::PasteIntoVavuroRuze(bool plainText) {
+  TVavuroRuze& vavuroRuze = GetVavuroRuze();
+  TDoc& doc = vavuroRuze.Document();
+  // The collection goes into the main text.
+  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  const TDocPos end = vavuroRuze.ContentRange().End;
   // A caret the user put elsewhere in the Vavuro Ruze: appended at the end, or inserted there.
   const TDocPos caret = doc.Edit.Caret;
   bool atEnd = true;
@@ -205,33 +254,39 @@ bool TClipboardManager::CollectClipboard() {
     MessageDlgInfo.OptionalMsgIndex = kOptMsgWhereToCollect;
     const int answer = ShowMessageDlg(kMsgWhereToCollect, mtConfirmation, mbYesNoCancel);
     MessageDlgInfo.OptionalMsgIndex = kNoIndex;
-    if (answer == mrCancel) return changed;
+    if (answer == mrCancel) return false;
     atEnd = answer == mrYes;
   }
   if (atEnd) {
     doc.Edit.Caret = end;
     doc.Edit.Selection.SetRange(end.Par, end.Char, end.Par, end.Char);
   }
+  // Everything the collection does is one step to undo.
+  const int32_t firstStep = doc.Edit.LastDoneIndex + 1;
   // Its own paragraph, unless the Vavuro Ruze is empty or the content replaces its selection.
-  const bool empty = GetVavuroRuze().IsEmpty() || doc.Edit.HasSelection();
-  if (!empty) {
+  if (!vavuroRuze.IsEmpty() && !doc.Edit.HasSelection()) {
     TTypeTextArgs newParagraph;
     newParagraph.Text = u"\r\n";
     ExecuteCommand(doc, newParagraph);
   }
+  if (!Options().Edit.VavuroRuzeCollectsPlainText) ApplyTemplatesFirstStyle(doc, plainText);
   const int32_t mode = plainText && Options().Edit.VavuroRuzeCollectsPlainText ? 3380 : 3360;
   TPasteData data;
   data.SourceKind = psClipboard;
   data.PasteMode = mode;
   TPasteArgs args;
   args.Data = &data;
-  // The new paragraph and the paste are one step.
-  if (empty)
-    ExecuteCommand(doc, args);
-  else
-    ExecuteLinkedCommand(doc, okPaste, args);
-  EditingHost().PlayEventSound(kSoundCollected);
+  ExecuteCommand(doc, args);
+  LinkOperationsFrom(doc, firstStep);
   return true;
+}
+
+void TClipboardManager::DiscardVavuroRuze() {
+  if (!FVavuroRuze) return;
+  // Freed without a close question.
+  FVavuroRuze->Document().Modified = 0;
+  FVavuroRuze.reset();
+  FCopiedFromVavuroRuze = false;
 }
 
 void TClipboardManager::AddHistoryItem() {

@@ -93,16 +93,30 @@ public:
   bool VavuroRuzeLoaded() const { return FVavuroRuze != nullptr; }
   // The document is the Vavuro Ruze's.
   bool IsVavuroRuze(const TDoc& doc) const;
+  // What the idle pass knows of the program around the collection.
+  struct TCollectionState {
+    const TDoc* ActiveDoc = nullptr;  // the active document, if any
+    bool MainWindowEnabled = true;    // no modal window holds the main window
+  };
   // The idle pass after a clipboard change: the history takes the new content ("ClprdHstr"),
-  // and a collecting Vavuro Ruze gets it as a new paragraph at its end, as one undo step. Content
-  // this program copied from an encrypted document or from the Vavuro Ruze itself is never
-  // collected. True when the content was new; without a change of the clipboard since the last
-  // call nothing is opened.
-  bool CollectClipboard();
+  // and a collecting Vavuro Ruze gets it as a new paragraph at its end (header or footer editing
+  // in it ended first; the default template's first style at the new paragraph unless it
+  // collects plain text), as one undo step, with event sounds muted until the collected sound.
+  // Content this program copied from an encrypted document or from the Vavuro Ruze itself, or
+  // copied while the Vavuro Ruze is the active document, is never collected; nothing is
+  // collected while the main window is disabled. True when the content was new; without a
+  // change of the clipboard since the last call nothing is opened.
+  bool CollectClipboard(const TCollectionState& state);
+  bool CollectClipboard() { return CollectClipboard(TCollectionState{}); }
+  // The Vavuro Ruze goes (its document discarded without questions); the next use makes a new
+  // one. After an emergency close of its document.
+  void DiscardVavuroRuze();
 
   static constexpr int32_t kCopyTimeout = 10000;
 
 private:
+  // The collected content goes into the Vavuro Ruze: false when the user cancelled.
+  bool PasteIntoVavuroRuze(bool plainText);
   // Formats offered in a form this program cannot use are left out of the list.
   void DropUnusableFormats();
   void Empty();

@@ -78,6 +78,9 @@ struct TTablePartDrag {
   int32_t Border = 0;             // twips: the dragged border's position
   std::vector<int32_t> Boundaries;  // twips: the table's column boundaries
   int32_t NewIndent = 0, NewWidth = 0, NewHeight = 0, NewBorder = 0;
+  // twips: the range of the left indent a move may give and of the width a resize may give, so
+  // that the table stays within its column whatever the grid snaps to.
+  int32_t LowTwips = 0, HighTwips = 0;
   // The rows the release changes and a paragraph of their table.
   std::vector<TTableRow*> Rows;
   int32_t TablePar = 0;

@@ -157,16 +157,21 @@ bool TDocForm::StartTableDrag(const TDocHitInfo& hit, TPoint point, uint16_t key
     for (const TTableRow* row : drag.Rows) drag.LeftIndent = std::min(drag.LeftIndent == kUndefined ? row->LeftEdge : drag.LeftIndent, row->LeftEdge);
     if (drag.LeftIndent == kUndefined) drag.LeftIndent = 0;
     drag.Width = table.CellBounds.Width();
+    const int32_t room = columnWidth - right;
     if (drag.Kind == tdMoveTable) {
       drag.MinX = std::min(sx, sx - view.TwipsToDevX(left));
+      drag.LowTwips = std::min(drag.LeftIndent, drag.LeftIndent - left);
+      drag.HighTwips = std::max(drag.LeftIndent, drag.LeftIndent + room);
     } else {
       int32_t cells = 1;
       for (const TTableRow* row : drag.Rows) cells = std::max(cells, row->UsedCells());
       drag.MinX = std::min(sx, sx - view.TwipsToDevX(drag.Width - cells * kMinCellExtent));
       drag.MinY = std::min(sy, sy - view.TwipsToDevY(table.CellBounds.Height() - kMinCellExtent));
       drag.MaxY = drag.MinY + view.TwipsToDevY(PageLength(doc, table.FirstPar));
+      drag.LowTwips = std::min(drag.Width, cells * kMinCellExtent);
+      drag.HighTwips = std::max(drag.Width, drag.Width + room);
     }
-    drag.MaxX = std::max(sx, sx + view.TwipsToDevX(columnWidth - right));
+    drag.MaxX = std::max(sx, sx + view.TwipsToDevX(room));
   } else if (drag.Part == hbBottom) {
     // The row's bottom: its height measured from the top of its cell.
     TCellBox& cell = *hit.BorderCell;

@@ -31,12 +31,15 @@ void TDocForm::TrackTablePart(int32_t x, int32_t y) {
   const int32_t py = std::clamp(pointer.Y, drag.MinY, std::max(drag.MinY, drag.MaxY));
   TPoint guide{px, py};
   switch (drag.Kind) {
+    // The pixel limits are rounded: the snapped value is held to the column in twips as well.
     case tdMoveTable:
-      drag.NewIndent = Snap(drag.LeftIndent + view.DevToTwips(px - drag.Start.X), kUndefined, nullptr);
+      drag.NewIndent = std::clamp(Snap(drag.LeftIndent + view.DevToTwips(px - drag.Start.X), kUndefined, nullptr),
+                                  drag.LowTwips, drag.HighTwips);
       guide = {drag.Start.X + view.TwipsToDevX(drag.NewIndent - drag.LeftIndent), drag.Start.Y};
       break;
     case tdResizeTable:
-      drag.NewWidth = Snap(drag.Width + view.DevToTwips(px - drag.Start.X), kUndefined, nullptr);
+      drag.NewWidth = std::clamp(Snap(drag.Width + view.DevToTwips(px - drag.Start.X), kUndefined, nullptr),
+                                 drag.LowTwips, drag.HighTwips);
       drag.NewHeight = Snap(view.DevToTwips(py - drag.Start.Y), kUndefined, nullptr);
       guide = {drag.Start.X + view.TwipsToDevX(drag.NewWidth - drag.Width),
                drag.Start.Y + view.TwipsToDevY(drag.NewHeight)};

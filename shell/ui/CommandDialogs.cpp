@@ -35,6 +35,7 @@
 #include "window/ClipboardManager.h"
 #include "core/FontManager.h"
 #include "core/Messages.h"
+#include "core/SystemRoutines.h"
 #include "core/ui/Forms.h"
 #include "editing/FontForChar.h"
 #include "editing/Selection.h"
@@ -195,6 +196,11 @@ bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int
     doc.GetApplyToChoices(1, choices, applyTo);
   }
   return ::EditColumns(format, page, choices, applyTo);
+}
+
+bool TShellNavigationCommandDialogs::ShiftHeld() {
+  constexpr int kShiftKey = 16;
+  return IsKeyDown(kShiftKey);
 }
 
 int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,

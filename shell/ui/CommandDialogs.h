@@ -127,6 +127,7 @@ public:
   // The options of the notes, the kind and custom mark of a note to insert, the marks' formats
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
+  bool ShiftHeld() override;
 
 private:
   int32_t FLastApplyTo = atWholeDocument;

@@ -1,8 +1,11 @@
 #include "shell/ui/DocumentMapPanel.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +49,8 @@ TDocumentMapPanel::TDocumentMapPanel(QWidget* parent) : QWidget(parent) {
 
 int TDocumentMapPanel::RowHeight() const { return std::max(11, QFontMetrics(font()).height()); }
 
+int TDocumentMapPanel::RowsPerPage() const { return std::max(1, (height() - 2 * kTopMargin) / RowHeight()); }
+
 int TDocumentMapPanel::LineTop(int line) const { return kTopMargin + (line - FItems.TopLine) * RowHeight(); }
 
 int TDocumentMapPanel::TextStart(int32_t entry) const {
@@ -82,7 +87,7 @@ void TDocumentMapPanel::Recalc(int32_t entry, bool followCaret) {
   const auto at = std::find(FItems.Visible.begin(), FItems.Visible.end(), FItems.Current);
   if (at != FItems.Visible.end()) {
     const int line = static_cast<int>(at - FItems.Visible.begin());
-    const int rows = std::max(1, (height() - 2 * kTopMargin) / RowHeight());
+    const int rows = RowsPerPage();
     if (line < FItems.TopLine) FItems.TopLine = line;
     if (line >= FItems.TopLine + rows) FItems.TopLine = line - rows + 1;
   }
@@ -174,6 +179,38 @@ void TDocumentMapPanel::paintEvent(QPaintEvent*) {
       painter.drawRect(textRect.adjusted(0, 0, -1, -1));
     }
   }
+}
+
+bool TDocumentMapPanel::TakeWheel(QPoint screenPoint, int delta, bool shift) {
+  if (!isVisible() || !rect().contains(mapFromGlobal(screenPoint))) return false;
+  Wheel(delta, shift);
+  return true;
+}
+
+void TDocumentMapPanel::wheelEvent(QWheelEvent* event) {
+  const QPoint angle = event->angleDelta();
+  Wheel(angle.y() != 0 ? angle.y() : angle.x(), (event->modifiers() & Qt::ShiftModifier) != 0);
+  event->accept();
+}
+
+void TDocumentMapPanel::Wheel(int delta, bool shift) {
+  constexpr int kNotch = 120;
+  const int rows = RowsPerPage();
+  const int lastTop = static_cast<int>(FItems.Visible.size()) - rows;
+  // Every line shows: there is nothing to scroll.
+  if (lastTop <= 0 || delta == 0) return;
+  if ((FWheelRest > 0) != (delta > 0)) FWheelRest = 0;
+  FWheelRest += delta;
+  const int notches = FWheelRest / kNotch;
+  FWheelRest -= notches * kNotch;
+  if (notches == 0) return;
+  const int lines = QApplication::styleHints()->wheelScrollLines();
+  const int step = shift || lines == -1 || lines >= rows ? rows : lines;
+  // Forward turns scroll up.
+  const int top = std::clamp(FItems.TopLine - notches * step, 0, lastTop);
+  if (top == FItems.TopLine) return;
+  FItems.TopLine = top;
+  update();
 }
 
 void TDocumentMapPanel::mouseReleaseEvent(QMouseEvent* event) {

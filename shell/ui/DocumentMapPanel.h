@@ -31,9 +31,13 @@ public:
   int LineTop(int line) const;
   // The x where an entry's text starts.
   int TextStart(int32_t entry) const;
+  // A wheel turn with the pointer at the screen point: over the shown map it scrolls the map's
+  // lines (while they do not all fit) and the map takes it (true).
+  bool TakeWheel(QPoint screenPoint, int delta, bool shift);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -41,7 +45,12 @@ private:
   void ClickAt(QPoint point, Qt::KeyboardModifiers modifiers, bool isDouble);
   void Recalc(int32_t entry, bool followCaret);
   int RowHeight() const;
+  int RowsPerPage() const;
+  // Turns of 120 scroll by the system's wheel lines, or by a page with Shift or when the lines
+  // fill one; smaller parts of a turn add up.
+  void Wheel(int delta, bool shift);
 
   TDocMapItems FItems;
   TDoc* FDoc = nullptr;
+  int FWheelRest = 0;
 };

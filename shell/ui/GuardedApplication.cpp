@@ -22,8 +22,12 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     message = "unknown error";
   }
-  if (SensitiveOperationFailed && SensitiveOperationFailed(message)) return false;
+  HandleError(message);
+  return false;
+}
+
+void TGuardedApplication::HandleError(const std::string& message) {
+  if (SensitiveOperationFailed && SensitiveOperationFailed(message)) return;
   if (ReportError) ReportError(ExceptionText(message));
   exit(1);
-  return false;
 }

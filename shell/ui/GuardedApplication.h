@@ -12,6 +12,8 @@ class TGuardedApplication final : public QApplication {
 public:
   TGuardedApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
+  // An error that escaped event handling or the idle pass, taken as described above.
+  void HandleError(const std::string& message);
 
   // Shows the text of an error; the built-in one is a message box without owner and caption.
   std::function<void(const std::string& text)> ReportError;

@@ -23,8 +23,8 @@ std::string LowerExtension(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool TShellHyperlinkServices::ActivateOpenDocument(const std::filesystem::path&) {
-  return false;  // the document dispatcher answers once it holds documents
+bool TShellHyperlinkServices::ActivateOpenDocument(const std::filesystem::path& file) {
+  return ActivateInProgram && ActivateInProgram(file);
 }
 
 bool TShellHyperlinkServices::OpenHyperlinksInPlace() { return Options().LoadSave.OpenHLinksInPlace; }

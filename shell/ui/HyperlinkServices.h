@@ -9,6 +9,8 @@ class TShellHyperlinkServices final : public THyperlinkServices {
 public:
   // Opens a document, picture or project in the program (the main window's OpenPath).
   std::function<bool(const std::filesystem::path&)> OpenInProgram;
+  // Brings the open document of that file to the front; false when none is open.
+  std::function<bool(const std::filesystem::path&)> ActivateInProgram;
 
   bool ActivateOpenDocument(const std::filesystem::path& file) override;
   bool OpenHyperlinksInPlace() override;

@@ -3,11 +3,17 @@
 #include <QAbstractEventDispatcher>
 #include <QTimer>
 
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
 #include "shell/IdleWork.h"
 
-TIdleDriver::TIdleDriver(TIdleWork& work, QObject* parent) : QObject(parent), FWork(work) {
+TIdleDriver::TIdleDriver(TIdleWork& work, QObject* parent, std::function<void(const std::string& message)> onError)
+    : QObject(parent), FWork(work), FOnError(std::move(onError)) {
+  if (!FOnError) throw std::logic_error("the idle pass needs an error handler");
   if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance())
-    connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { FWork.IdleHandler(); });
+    connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] { RunIdlePass(); });
   for (const TMainTimerPeriod& period : kMainTimers) {
     auto* timer = new QTimer(this);
     timer->setInterval(period.Milliseconds);
@@ -20,4 +26,17 @@ TIdleDriver::TIdleDriver(TIdleWork& work, QObject* parent) : QObject(parent), FW
 
 TIdleDriver::~TIdleDriver() {
   for (QTimer* timer : FTimers) timer->stop();
+}
+
+void TIdleDriver::RunIdlePass() {
+  std::string message;
+  try {
+    FWork.IdleHandler();
+    return;
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+    message = "unknown error";
+  }
+  FOnError(message);
 }

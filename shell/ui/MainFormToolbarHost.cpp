@@ -108,6 +108,11 @@ bool TMainFormToolbarHost::HasSpellchecker(uint32_t language) {
   return SpellcheckManager().HasSpellchecker(static_cast<int32_t>(language));
 }
 
+std::vector<TColumnPreset> TMainFormToolbarHost::ColumnPresets() {
+  TDoc* doc = CommandManager().CommandDoc();
+  return ::ColumnPresets(doc ? CaretPageTextWidth(*doc) : 8640);
+}
+
 int32_t TMainFormToolbarHost::FormatPaletteCount() { return FormatPalette().Count(); }
 
 AnsiString TMainFormToolbarHost::FormatPaletteName(int32_t format) { return FormatPalette().Name(format); }

@@ -35,6 +35,8 @@ public:
   void PasteHistoryItem(int index) override;
   // The spelling engine has a spellchecker for the language (its icon in the language menu).
   bool HasSpellchecker(uint32_t language) override;
+  // The eight column layouts, the unequal ones fitting the caret's page.
+  std::vector<TColumnPreset> ColumnPresets() override;
   // The list gallery (loaded when a gallery menu first asks for it).
   int32_t ListGalleryCount(int group) override;
   WideString ListGalleryName(int group, int32_t index) override;

@@ -88,7 +88,16 @@ void TSpellingLink::DocOpened(TDoc& doc) {
   FTimer.start();
 }
 
-void TSpellingLink::DocClosing(TDoc& doc) { RemoveSpellingDocument(&doc); }
+void TSpellingLink::DocClosing(TDoc& doc) {
+  if (FLanguageCheck) FLanguageCheck->Forget(doc);
+  RemoveSpellingDocument(&doc);
+}
+
+void TSpellingLink::StartLanguageChecks(TWrongLanguageClock clock,
+                                        std::function<void(TDoc&, const TWrongLanguageCounts&)> verdict) {
+  FLanguageCheck = std::make_unique<TWrongLanguageCheck>(std::move(clock));
+  FLanguageVerdict = std::move(verdict);
+}
 
 void TSpellingLink::ActiveDocChanged() {
   TDoc* active = FDocuments.ActiveDoc();
@@ -124,10 +133,19 @@ void TSpellingLink::Step() {
     FTimer.start();
     return;
   }
-  BackgroundSpellStep(*doc, SpellTickCount());
-  if (doc->SpellMarksRepaintPending) RepaintSpellMarks(*doc);
-  // The timer runs again while the pass has work; an edit or a new document starts it again.
-  if (doc->BackgroundSpelling == 5) FTimer.start();
+  const bool checking = doc->BackgroundSpelling == 5;
+  if (checking) {
+    BackgroundSpellStep(*doc, SpellTickCount());
+    if (doc->SpellMarksRepaintPending) RepaintSpellMarks(*doc);
+    // The pass ended: a document with many misspellings may hold text of another language.
+    if (doc->BackgroundSpelling != 5 && FLanguageCheck) FLanguageCheck->Start(*doc);
+  } else if (FLanguageCheck && FLanguageCheck->Running(*doc)) {
+    TWrongLanguageCounts counts;
+    if (FLanguageCheck->Step(*doc, counts) && FLanguageVerdict) FLanguageVerdict(*doc, counts);
+  }
+  // The timer runs again while the pass or the check has work; an edit or a new document starts
+  // it again.
+  if (doc->BackgroundSpelling == 5 || (FLanguageCheck && FLanguageCheck->Running(*doc))) FTimer.start();
 }
 
 bool TSpellingLink::MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) {

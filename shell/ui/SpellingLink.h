@@ -4,7 +4,10 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "language/WrongLanguageCheck.h"
 #include "language/ui/AutocorrectForm.h"
 #include "window/DocFormServices.h"
 
@@ -37,7 +40,12 @@ public:
   void RunCommand(TDoc* doc, int32_t command);
   bool NextMisspellingPending() const { return FNextMisspelling.isActive(); }
 
-  // One step of the background pass on the active document.
+  // The wrong-language check after the background pass, on the clock given; its counts go to
+  // the verdict (which asks the question when they point to another language).
+  void StartLanguageChecks(TWrongLanguageClock clock,
+                           std::function<void(TDoc&, const TWrongLanguageCounts&)> verdict);
+
+  // One step of the background pass on the active document, then of its wrong-language check.
   void Step();
   // Goes to the next spelling problem of the active document and opens its menu.
   void ShowNextMisspelling();
@@ -47,5 +55,7 @@ private:
   QTimer FTimer;
   QTimer FNextMisspelling;
   TAutocorrectPopupDialog FAutocorrectPopup;
+  std::unique_ptr<TWrongLanguageCheck> FLanguageCheck;
+  std::function<void(TDoc&, const TWrongLanguageCounts&)> FLanguageVerdict;
   bool FPendingBefore = false;
 };

@@ -22,6 +22,7 @@
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/Messages.h"
+#include "core/LangManager.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
@@ -329,6 +330,10 @@ public:
   bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
   bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
   bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
+  int32_t MenuHyperlinkCount(TDoc& doc) override {
+    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
+    return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
+  }
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
   // document's caret.
   bool MisspelledAtCaret(TDoc& doc) override {
@@ -494,6 +499,14 @@ public:
     if (FloatingBars) CloseBulletModeToolbar(*FloatingBars);
   }
   TFloatingToolbars* FloatingBars = nullptr;
+  // The turn's point is the document window's: the panel is asked at that point of the screen.
+  bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) override {
+    TDocFormWidget* window = DocFormWidgetOf(doc);
+    if (!SidePanelWheel || !window) return false;
+    return SidePanelWheel(window->Surface().mapToGlobal(QPoint(message.Point.X, message.Point.Y)), message);
+  }
+  // The side panel's answer to a wheel turn at a screen point (set while the main window stands).
+  std::function<bool(QPoint, const TWheelMessage&)> SidePanelWheel;
   // A symbol field's double click opens the Symbols & Characters window on its character.
   void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override {
     if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
@@ -577,6 +590,11 @@ public:
     if (DocumentMap && DocumentMap->isVisible()) DocumentMap->RunCommand(command);
   }
   bool DocumentMapHasEntries() const { return DocumentMap && DocumentMap->isVisible() && DocumentMap->HasEntries(); }
+  // A wheel turn a document window got with the pointer over the shown map (the bookmark panel
+  // is not built).
+  bool DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message) {
+    return DocumentMap && DocumentMap->TakeWheel(screenPoint, message.Delta, (message.KeyState & mkShift) != 0);
+  }
   TMainForm* FForm = nullptr;
   TDocBarLink* DocBar = nullptr;
   TFullScreen* Screen = nullptr;
@@ -633,7 +651,12 @@ public:
     if (FontManager) FontManager->SortFontCache();
   }
   void CollectClipboard() override {
-    if (Clipboard) Clipboard->CollectClipboard();
+    if (!Clipboard) return;
+    TClipboardManager::TCollectionState state;
+    state.ActiveDoc = Documents ? Documents->ActiveDoc() : nullptr;
+    // A modal dialog holds the main window.
+    state.MainWindowEnabled = FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr;
+    Clipboard->CollectClipboard(state);
   }
   void CheckInstalledFonts() override {
     if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
@@ -646,6 +669,7 @@ public:
   TMainForm* FForm = nullptr;
   const TFullScreen* Screen = nullptr;
   TClipboardManager* Clipboard = nullptr;
+  TDocDispatcher* Documents = nullptr;
   bool Ending = false;
 };
 
@@ -666,9 +690,15 @@ public:
     TSaveCommands commands = FileCommands->SaveCommands();
     return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
   }
+  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+  // Its window has left the area; the document and the collection go with the object.
+  void VavuroRuzeClosed() override {
+    if (Clipboard) Clipboard->DiscardVavuroRuze();
+  }
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TFileCommandExecutor* FileCommands = nullptr;
+  TClipboardManager* Clipboard = nullptr;
 
 private:
   Qt::WindowStates FSavedState;
@@ -975,6 +1005,9 @@ bool Startup(const std::vector<std::string>& args) {
   shell.WindowServices.Dispatcher = &shell.Dispatcher;
   shell.WindowServices.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.WindowServices.Form = &form;
+  shell.WindowServices.SidePanelWheel = [&shell](QPoint screenPoint, const TWheelMessage& message) {
+    return shell.ViewHost.DocumentMapTakesWheel(screenPoint, message);
+  };
   shell.WindowServices.Clipboard = &shell.Clipboard;
   shell.KeyHost->Area = shell.DocArea.get();
   shell.StateSource.Documents = &documents;
@@ -1131,6 +1164,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.EmergencyHost.FForm = &form;
   shell.EmergencyHost.Documents = &documents;
   shell.EmergencyHost.FileCommands = shell.FileCommands.get();
+  shell.EmergencyHost.Clipboard = &shell.Clipboard;
   shell.Emergency = std::make_unique<TEmergencyClose>(documents, shell.EmergencyHost);
   shell.DocHost->Emergency = shell.Emergency.get();
   shell.Dispatcher.OnException = [&shell, &documents](const std::string& message) {
@@ -1148,6 +1182,7 @@ bool Startup(const std::vector<std::string>& args) {
     };
   shell.IdleHost.FForm = &form;
   shell.IdleHost.Clipboard = &shell.Clipboard;
+  shell.IdleHost.Documents = &documents;
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
@@ -1158,8 +1193,23 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterWordUsageData(shell.WordUsage.get());
   shell.IdleHost.Screen = shell.FullScreen.get();
   shell.StatusBar.KeptCounts = [&shell](const TDoc& doc) { return shell.Idle->KeptCounts(doc); };
-  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form);
+  // An error escaping the idle pass is taken as one escaping an event.
+  shell.IdleDriver = std::make_unique<TIdleDriver>(*shell.Idle, &form, [&shell](const std::string& message) {
+    if (auto* application = dynamic_cast<TGuardedApplication*>(QCoreApplication::instance()))
+      application->HandleError(message);
+    else
+      shell.Dispatcher.OnException(message);
+  });
   shell.EditingHost->ActivateLater = [&shell](TDoc& doc) { shell.Idle->RequestActivation(doc); };
+  // The wrong-language check runs on the commands' clock; its counts may ask the question once.
+  TWrongLanguageClock languageClock;
+  languageClock.Now = [&shell] { return shell.Dispatcher.Ticks(); };
+  languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
+  languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
+  shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
+    if (shell.Idle && WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters))
+      shell.Idle->OfferLanguage(doc, counts.Language, LangManager().GetLangName(static_cast<uint32_t>(counts.Language)));
+  });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;
   shell.ToolHost.Documents = &documents;
@@ -1199,6 +1249,11 @@ bool Startup(const std::vector<std::string>& args) {
   }
   shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
     return form.OpenPath && form.OpenPath(file.string());
+  };
+  shell.Environment.Hyperlinks.ActivateInProgram = [&documents](const std::filesystem::path& file) {
+    TDoc* doc = documents.FindDocByName(file.string(), true);
+    if (doc) documents.ActivateDoc(*doc);
+    return doc != nullptr;
   };
   form.OnAfterStartUp = [&form] {
     EndStartingUp();
@@ -1288,8 +1343,10 @@ void Shutdown() {
   shell.EmergencyHost.FForm = nullptr;
   shell.EmergencyHost.Documents = nullptr;
   shell.EmergencyHost.FileCommands = nullptr;
+  shell.EmergencyHost.Clipboard = nullptr;
   shell.IdleHost.FForm = nullptr;
   shell.IdleHost.Clipboard = nullptr;
+  shell.IdleHost.Documents = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.ViewHost.Screen = nullptr;
   shell.StateSource.Screen = nullptr;
@@ -1330,9 +1387,11 @@ void Shutdown() {
   if (shell.KeyHost) shell.KeyHost->Area = nullptr;
   shell.WindowServices.Documents = nullptr;
   shell.WindowServices.Form = nullptr;
+  shell.WindowServices.SidePanelWheel = nullptr;
   SetDocDispatcherInstance(nullptr);
   if (ColorManager) ColorManager->UpdateDocWindows = nullptr;
   if (FontManager) FontManager->RelayoutAllDocs = nullptr;
+  shell.Environment.Hyperlinks.ActivateInProgram = nullptr;
   RegisterInsertedFileReader(nullptr);
   RegisterPageNumberDialog(nullptr);
   RegisterHyphenationOptionsDialog(nullptr);

@@ -206,9 +206,9 @@ void IToolbarHost::ApplyLanguage(int32_t command, uint32_t language) {
 }
 
 std::vector<TColumnPreset> IToolbarHost::ColumnPresets() {
-  // The unequal layouts fit the caret's page of the command document.
-  TDoc* doc = CommandManager().CommandDoc();
-  return ::ColumnPresets(doc ? CaretPageTextWidth(*doc) : 8640);
+  std::vector<TColumnPreset> presets = ::ColumnPresets(8640);
+  std::erase_if(presets, [](const TColumnPreset& preset) { return !preset.EqualWidth; });
+  return presets;
 }
 
 void IToolbarHost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {

@@ -44,7 +44,7 @@ inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
 // What the toolbars ask of their surroundings that the command manager does not answer. Without
 // the program's answers the list galleries are empty, the format palette holds only format 0 and
-// the column layouts are the six of equal columns.
+// the column layouts are the six of equal columns (two menu columns of three).
 class IToolbarHost {
 public:
   virtual ~IToolbarHost() = default;

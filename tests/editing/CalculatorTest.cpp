@@ -5,6 +5,7 @@
 
 #include "EditingTestSupport.h"
 #include "editing/Calculator.h"
+#include "editing/EditingHost.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
 
@@ -83,14 +84,26 @@ TEST(Calculator, ErrorPartsPointAtTheOffendingText) {
   ASSERT_FALSE(TryEvaluate(AnsiString(5000, '(') + "1" + AnsiString(5000, ')'), context, value));
 }
 
+// The event sounds the command plays.
+class SoundRecorder : public TEditingHost {
+public:
+  void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
+  std::vector<int32_t> Sounds;
+};
+
 class CalculateCommandTest : public ::testing::Test {
 protected:
   void SetUp() override {
     EnsureServices();
     RegisterCalculationClipboard(&Clipboard);
+    RegisterEditingHost(&Sound);
   }
-  void TearDown() override { RegisterCalculationClipboard(nullptr); }
+  void TearDown() override {
+    RegisterEditingHost(nullptr);
+    RegisterCalculationClipboard(nullptr);
+  }
   RecordingClipboard Clipboard;
+  SoundRecorder Sound;
   testsupport::TMessageScript Messages;
 };
 
@@ -101,6 +114,7 @@ TEST_F(CalculateCommandTest, ThreeParagraphsAreAddedAndNothingIsRecorded) {
   CalculateSelection(*doc);
   ASSERT_EQ(Clipboard.Results.size(), 1u);
   EXPECT_EQ(Clipboard.Results[0], "6");
+  EXPECT_EQ(Sound.Sounds, std::vector<int32_t>{2660}) << "the calculate command's sound";
   EXPECT_FALSE(CanUndo(*doc));
   EXPECT_EQ(SerializeModel(*doc), before);
 }
@@ -110,6 +124,7 @@ TEST_F(CalculateCommandTest, AnErrorSelectsItsPartAndLeavesTheClipboardAlone) {
   doc->Edit.Selection.SetRange(0, 0, 3, 1);
   CalculateSelection(*doc);
   EXPECT_TRUE(Clipboard.Results.empty());
+  EXPECT_TRUE(Sound.Sounds.empty());
   ASSERT_EQ(Messages.Presenter.Shown.size(), 1u);
   EXPECT_EQ(Messages.Presenter.Shown[0].Text, "Calculation error: expression expected.");
   EXPECT_EQ(doc->Edit.Caret.Par, 1);

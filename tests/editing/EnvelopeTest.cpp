@@ -86,8 +86,11 @@ TEST_F(EnvelopeTest, ANewSectionGetsTheEnvelopePageHeadersStylesAndBothAddresses
   EXPECT_EQ(doc->ParAt(first + 1)->Format[psLeftIndent], 3744);
   EXPECT_EQ(doc->ParAt(first + 2)->Format[psLeftIndent], 3744);
 
+  const std::string after = SerializeModel(*doc);
   EXPECT_EQ(UndoSteps(*doc), 1);
   EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+  Redo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), after) << FirstDifference(after, SerializeModel(*doc));
 }
 
 TEST_F(EnvelopeTest, TheDeliveryAddressStartsHalfWayDownWhateverTheReturnBlock) {

@@ -187,8 +187,11 @@ TEST_F(TextConversionTest, FontCharsetMovesTheFontsOfTheRangeAndKeepsItsCharacte
       EXPECT_EQ(FontManager->Font(moved).FontNumber, FontManager->Font(font).FontNumber);
     }
     EXPECT_EQ(fontAt(1, 2), font);
+    const std::string after = SerializeModel(*doc);
     EXPECT_EQ(UndoSteps(*doc), 1);
     EXPECT_EQ(SerializeModel(*doc), before);
+    Redo(*doc);
+    EXPECT_EQ(SerializeModel(*doc), after);
   }
 }
 
@@ -255,8 +258,11 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   EXPECT_EQ(attrs[csLanguage], 1033);
   EXPECT_EQ(keyboard.Activated, 0);
   EXPECT_EQ(doc->Edit.LastDoneIndex, 0) << "one undo step";
+  const std::string after = SerializeModel(*doc);
   Undo(*doc);
   EXPECT_EQ(SerializeModel(*doc), before);
+  Redo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), after);
 
   // Given indexes: from "us" to "de".
   auto lower = MakeDoc({"quiet"});
@@ -268,6 +274,36 @@ TEST_F(TextConversionTest, KeyboardLayoutConversionRetypesTheKeysInTheOtherLayou
   args.Fifth = &given;
   ExecuteCommand(*lower, args);
   EXPECT_EQ(ParText(*lower, 0), "QUIET<2>");
+
+  // Kind 1 asks the dialog with the layout of the caret's language ("de") and the one before it
+  // preset; the built-in answer takes them, a cancel changes nothing, another choice is used.
+  struct TScriptedLayouts : TKeyboardLayoutsDialog {
+    bool ChooseKeyboardLayouts(int32_t& source, int32_t& target) override {
+      Asked.emplace_back(source, target);
+      std::swap(source, target);
+      return Answer;
+    }
+    bool Answer = true;
+    std::vector<std::pair<int32_t, int32_t>> Asked;
+  } dialog;
+  const auto byDialog = [](const char* text) {
+    auto target = MakeDoc({text});
+    target->ParAt(0)->InsertRecord(0, csLanguage, 1031);
+    Select(*target, 0, 0, 0, 5);
+    TConvertTextArgs kindOne;
+    kindOne.Conversion = tcKeyboardLayout;
+    kindOne.Value = 1;
+    ExecuteCommand(*target, kindOne);
+    return ParText(*target, 0);
+  };
+  EXPECT_EQ(byDialog("QUIET"), "quiet<2>") << "the built-in answer: from de to us";
+  RegisterKeyboardLayoutsDialog(&dialog);
+  dialog.Answer = false;
+  EXPECT_EQ(byDialog("QUIET"), "QUIET<2>") << "cancelled";
+  dialog.Answer = true;
+  EXPECT_EQ(byDialog("quiet"), "QUIET<2>") << "the swapped choice: from us to de";
+  RegisterKeyboardLayoutsDialog(nullptr);
+  EXPECT_EQ(dialog.Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}}));
 
   TwoLayoutKeyboard single(1);
   TKeyboardLayouts one(&single);

@@ -107,10 +107,13 @@ protected:
 
 TEST_F(WordFrequenciesTest, TheListIsCountedAgainOnlyAfterTheHistoryMoved) {
   auto doc = English({"one table", "Table two"});
+  const std::string model = SerializeModel(*doc);
   ASSERT_TRUE(CountWordFrequencies(*doc));
   const TWordFrequencies* first = WordFrequenciesOf(*doc);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Counts, 1);
+  EXPECT_FALSE(CanUndo(*doc)) << "a count records nothing";
+  EXPECT_EQ(SerializeModel(*doc), model);
   ASSERT_TRUE(CountWordFrequencies(*doc));
   EXPECT_EQ(WordFrequenciesOf(*doc)->Counts, 1);
   // A recorded edit, then its undo: each makes the next request count again.

@@ -8,6 +8,8 @@
 #include "LoadFakes.h"
 #include "SaveSupport.h"
 #include "document/DocFlags.h"
+#include "document/DocHost.h"
+#include "document/DocTestSupport.h"
 #include "core/FileDialogs.h"
 #include "editing/EditingServices.h"
 #include "editing/Selection.h"
@@ -638,10 +640,17 @@ TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
 // writes a copy under a new name, proposed in the format the last selection was saved in, and
 // remembers the chosen format for the next selection while the Vavuro Ruze keeps its name.
 TEST_F(SaveCommands, TheVavuroRuzeSavesToItsOwnFileAndSaveAsWritesACopy) {
+  // Its writing record goes by its name, not by its file's.
+  doctest::FakeHost writing;
+  RegisterDocHost(&writing);
   State.VavuroRuze = true;
   Doc.FileName = VavuroRuzeFileName();
   Doc.File.reset();
-  ASSERT_EQ(SaveDocument(Doc, State, Commands), srSaved);
+  const uint8_t saved = SaveDocument(Doc, State, Commands);
+  RegisterDocHost(nullptr);
+  ASSERT_EQ(saved, srSaved);
+  ASSERT_EQ(writing.Records.size(), 1u);
+  EXPECT_EQ(writing.Records[0].file, "Vavuro Ruze");
   EXPECT_TRUE(Has(Data(VavuroRuzeFileName()), "saved text"));
   EXPECT_TRUE(Dialog.Offered.empty());
   EXPECT_TRUE(Host.Backups.empty());

@@ -2,6 +2,10 @@
 // and a clip that another open file description holds locked staying as it is.
 #include "shell/ClipCommands.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/Options.h"
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
@@ -106,6 +110,66 @@ TEST_F(ClipCommandsTest, RenamingKeepsTheExtensionAndRefusesTheNameOfAnotherClip
   library.Typed = {"other"};
   clips.ExecuteCommand(5212);
   EXPECT_FALSE(fs::exists(folder / "other.rtf"));
+}
+
+// Another program holds the clip locked: a child process with a lock of its own on the file.
+TEST_F(ClipCommandsTest, AClipAnotherProcessHoldsLockedIsKept) {
+  const fs::path clip = folder / "beta.rtf";
+  int locked[2], release[2];
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const std::string path = clip.string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only calls that are safe after a fork.
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const char ok = fd >= 0 && fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    if (write(locked[1], &ok, 1) != 1) _exit(1);
+    char any = 0;
+    if (read(release[0], &any, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(locked[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  library.Selected = clip;
+  presenter.Click(mbkYes);
+  clips.ExecuteCommand(5205);
+  EXPECT_TRUE(fs::exists(clip));
+  EXPECT_EQ(presenter.Shown.back().Text, "Unable to delete clip \"beta\". It is locked by Quillora or by another application.");
+  const char go = 'x';
+  EXPECT_EQ(write(release[1], &go, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (const int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+  EXPECT_FALSE(IsClipInUse(clip)) << "the lock ended with the other process";
+  presenter.Click(mbkYes);
+  clips.ExecuteCommand(5205);
+  EXPECT_FALSE(fs::exists(clip));
+}
+
+// Edit clip follows the clip's file as a hyperlink to it is followed (an open clip comes to the
+// front, a document opens in the program, nothing is ever started).
+class FollowingEnvironment final : public TDocCommandEnvironment {
+public:
+  void FollowHyperlink(const AnsiString& target) override { Followed.push_back(target); }
+  std::vector<AnsiString> Followed;
+};
+
+TEST_F(ClipCommandsTest, EditingAClipFollowsItsFile) {
+  FollowingEnvironment following;
+  following.Documents = &dispatcher;
+  commands.SetEnvironment(&following);
+  clips.ExecuteCommand(5210);
+  EXPECT_TRUE(following.Followed.empty()) << "no clip highlighted";
+  library.Selected = folder / "gamma.rtf";
+  clips.ExecuteCommand(5210);
+  EXPECT_EQ(following.Followed, std::vector<AnsiString>{(folder / "gamma.rtf").string()});
+  commands.SetEnvironment(&environment);
 }
 
 }  // namespace

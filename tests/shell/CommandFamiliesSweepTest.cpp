@@ -76,7 +76,7 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       Open("other.rtf", commandfamily::RtfOfParagraphs(3));
       dispatcher.ActivateDoc(doc);
       const std::pair<int32_t, int32_t> ranges[] = {{202, 202},     {225, 225},       {300, 325},     {600, 899},
-                                                    {1200, 1200},   {4225, 4241},     {4531, 4535},   {5065, 5070},   {5200, 5215},
+                                                    {1200, 1200},   {4225, 4241},     {4531, 4535},   {5065, 5070},   {5100, 5105},   {5200, 5215},
                                                     {6000, 8999},   {15000, 17999},   {90000, 92999}, {100000, 102999}};
       int ran = 0;
       for (const auto& [first, last] : ranges)

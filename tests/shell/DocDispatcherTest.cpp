@@ -18,6 +18,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/UndoHistory.h"
+#include "files/SaveCommands.h"
 #include "services/DocumentServices.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocTemplates.h"
@@ -278,7 +279,13 @@ TEST_F(DocDispatcherTest, TheVavuroRuzeShowsWithoutATabAndClosingHidesIt) {
   held.InitNew();
   host.VavuroRuze = &held;
   const size_t recent = OptionsHolder().RecentDocs.Paths().size();
+  // Its writing record goes by its name.
+  const std::vector<TWritingRecord> records = Options().WritingData;
+  Options().WritingData = {{VavuroRuzeFileName().string(), 9, 9, 1}, {"Vavuro Ruze", 75, 40, 1}};
   EXPECT_TRUE(dispatcher.OpenDocumentFile(kVavuroRuzePath, 7, omOrdinary));
+  Options().WritingData = records;
+  EXPECT_EQ(held.EditingTimeMs, 75000);
+  EXPECT_EQ(held.TypedChars, 40);
   EXPECT_EQ(dispatcher.ShownVavuroRuze(), &held);
   EXPECT_EQ(dispatcher.DocCount(), 1) << "not among the documents with tabs";
   EXPECT_EQ(dispatcher.Entry(held), nullptr);

@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/AutoList.h"
+#include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "editing/FieldRegistry.h"
@@ -81,7 +82,9 @@ class TScriptedClipboard : public IEditClipboard {
 public:
   bool CopySucceeds = true;
   std::vector<std::string> Log;
-  bool CopySelection(TDoc&, bool asHtml) override {
+  std::function<void(TDoc&)> Copied;  // sees the document copied from
+  bool CopySelection(TDoc& doc, bool asHtml) override {
+    if (Copied) Copied(doc);
     Log.push_back(asHtml ? "copy html" : "copy");
     return CopySucceeds;
   }
@@ -677,6 +680,52 @@ TEST_F(EditCommandsTest, AttributeTogglesOverCurrentValuesAndTheBrush) {
   state.Brush = false;
 }
 
+// Superscript, subscript and single underline over the current value (mixed, 0, the command's
+// own value, another value), with and without the Format Brush.
+TEST_F(EditCommandsTest, PositionAndUnderlineTakeTheirValueOrGoBackToNone) {
+  struct TCase {
+    int32_t Command, Slot, Own, Other;
+  };
+  const TCase cases[] = {{12180, csVertPos, 1, 2}, {12200, csVertPos, 2, 1}, {12160, csUnderline, usSingle, usDouble}};
+  for (const TCase& c : cases) {
+    for (const int32_t current : {static_cast<int32_t>(kUndefined), 0, c.Own, c.Other}) {
+      for (const bool brush : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.Command << " current " << current << " brush " << brush);
+        TDoc& doc = Load(kTwoParagraphs);
+        state.Brush = brush;
+        CopiedCharFormat() = TCopiedCharFormat{};
+        ClearCharFormat(CopiedCharFormat().Attrs);
+        if (brush) {
+          CopiedCharFormat().Attrs[c.Slot] = current;
+        } else if (current != 0) {
+          // "Hello" holds the value wholly, or the own value in its first two letters (mixed).
+          TFormatFontArgs set;
+          ClearCharFormat(set.Attrs);
+          set.Attrs[c.Slot] = current == kUndefined ? c.Own : current;
+          const TDocRange range{{0, 0, 0, 0}, {0, current == kUndefined ? 2 : 5, 0, 0}};
+          set.Range = &range;
+          ::ExecuteCommand(doc, set);
+        }
+        Select(doc, 0, 0, 0, 5);
+        Run(c.Command);
+        const int32_t expected = current == kUndefined ? c.Own
+                                 : (brush && current == 0) ? static_cast<int32_t>(kUndefined)
+                                 : current == c.Own ? 0
+                                                    : c.Own;
+        TCharFormat now{};
+        if (brush)
+          now = CopiedCharFormat().Attrs;
+        else
+          GetCommonCharAttrs(doc, *doc.Edit.Selection.FirstRange(), now);
+        EXPECT_EQ(now[c.Slot], expected);
+        CommandManager().PopCommandDoc();
+        --pushed;
+      }
+    }
+  }
+  state.Brush = false;
+}
+
 TEST_F(EditCommandsTest, UnderlineKindsReplaceOrRemove) {
   TDoc& doc = Load("\\pard{\\uldb Double} {\\ul Single}\\par");
   Select(doc, 0, 0, 0, 6);
@@ -1190,6 +1239,32 @@ TEST_F(EditCommandsTest, AChosenBulletChangesTheWholeListOrGivesTheSelectionALis
   }
 }
 
+TEST_F(EditCommandsTest, ABulletPictureGoesToTheClipboardFromADocumentOfItsOwn) {
+  TDoc& doc = Load(kBullets);
+  Caret(doc, 0, 1);
+  Run(9532);
+  EXPECT_TRUE(clipboard.Log.empty()) << "a bullet without a picture";
+  TDocPicture* bullet = doc.NewPicture();
+  bullet->Width = 240;
+  bullet->Height = 120;
+  doc.ListOfHandle(doc.ParAt(0)->Format[psList])->Levels[0].BulletPicture = bullet;
+  const std::string before = SerializeModel(doc);
+  bool pictureSelected = false;
+  int32_t width = 0;
+  clipboard.Copied = [&](TDoc& copied) {
+    EXPECT_NE(&copied, &doc);
+    pictureSelected = IsSingleObjectSelected(copied) && copied.Edit.Selection.FirstRange()->Start.Par == 0 &&
+                      copied.Edit.Selection.FirstRange()->Start.Char == 0;
+    if (TDocObject* object = GetObjectAt(copied, TDocPos{0, 0, 0, 0})) width = object->Width;
+  };
+  Run(9532);
+  EXPECT_EQ(clipboard.Log, std::vector<std::string>{"copy"});
+  EXPECT_TRUE(pictureSelected);
+  EXPECT_EQ(width, 240) << "a copy of the bullet's picture";
+  EXPECT_EQ(SerializeModel(doc), before);
+  EXPECT_EQ(History(doc), 0);
+}
+
 TEST_F(EditCommandsTest, TheListPagesCommandsWorkOnTheHighlightedList) {
   TDoc& doc = Load(std::string("{\\stylesheet{\\s0 Normal;}{\\s1 Bulleted;}}") + kIndentedBullets);
   const int32_t handle = doc.ParAt(0)->Format[psList];
@@ -1265,6 +1340,31 @@ TEST_F(EditCommandsTest, TheListPagesCommandsWorkOnTheHighlightedList) {
   EXPECT_EQ(doc.ParAt(0)->Format[psList], 0);
   EXPECT_EQ(doc.ParAt(1)->Format[psList], 0);
   EXPECT_EQ(asked, std::vector<std::string>{"focus"});
+}
+
+// The page commands are there only with their page and its highlighted entry; including or
+// copying into the list the selection already wholly has is not offered.
+TEST_F(EditCommandsTest, TheListAndStylePageCommandsNeedTheirPageAndAHighlightedEntry) {
+  TDoc& doc = Load(std::string("{\\stylesheet{\\s0 Normal;}{\\s1 Other;}}") + kIndentedBullets);
+  Caret(doc, 2, 1);
+  for (const int32_t command : {9330, 9331, 9332, 9333, 9334, 9335, 9601, 9609, 9610, 9615, 9620}) {
+    EXPECT_FALSE(dispatcher.IsCommandEnabled(command)) << command << " without the pages";
+  }
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9600));
+  environment.ListPage = true;
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9332));
+  environment.Highlighted = doc.ListOfHandle(doc.ParAt(0)->Format[psList]);
+  for (const int32_t command : {9330, 9331, 9333, 9334, 9335}) {
+    EXPECT_TRUE(dispatcher.IsCommandEnabled(command)) << command << " on a plain paragraph";
+  }
+  Select(doc, 0, 0, 1, 3);
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(9331)) << "the selection is in that list already";
+  EXPECT_FALSE(dispatcher.IsCommandEnabled(9333));
+  EXPECT_TRUE(dispatcher.IsCommandEnabled(9334));
+  environment.HighlightedStyleIndex = 1;
+  for (const int32_t command : {9601, 9609, 9610, 9615, 9620}) {
+    EXPECT_TRUE(dispatcher.IsCommandEnabled(command)) << command;
+  }
 }
 
 TEST_F(EditCommandsTest, TheStylePageUpdatesAndAppliesTheHighlightedStyle) {

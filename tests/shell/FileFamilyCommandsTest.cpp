@@ -23,6 +23,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocPlacement.h"
 #include "shell/DocProjects.h"
+#include "shell/DocTemplates.h"
 #include "shell/ClipCommands.h"
 #include "shell/FileCommandExecutor.h"
 #include "shell/FileFamilyExecutor.h"
@@ -80,6 +81,21 @@ public:
   bool ChooseProjectToSave(const std::string&, std::string& chosen) override {
     chosen = ProjectName;
     return !ProjectName.empty();
+  }
+  std::vector<std::filesystem::path> FilesToOpen;  // none: cancelled
+  bool OpenReadOnly = false;
+  bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) override {
+    files = FilesToOpen;
+    formatId = 7;
+    readOnly = OpenReadOnly;
+    return !FilesToOpen.empty();
+  }
+  AnsiString Template;  // empty: cancelled
+  std::vector<AnsiString> TemplateCaptions;
+  bool ChooseTemplate(const AnsiString& caption, AnsiString& name) override {
+    TemplateCaptions.push_back(caption);
+    name = Template;
+    return !Template.empty();
   }
   AnsiString Subfolder;  // empty: cancelled
   std::vector<AnsiString> FoldersOffered;
@@ -368,6 +384,48 @@ TEST_F(FileFamilyCommandsTest, EveryFileCommandRunsOnceWithEveryDialogCancelling
     while (documents.DocCount() > 0) documents.CloseDocument(*documents.Docs().back()->Doc);
     documents.Project.reset();
   }
+}
+
+TEST_F(FileFamilyCommandsTest, OpenDocumentOpensEveryChosenFileReadOnlyWhenTicked) {
+  const std::filesystem::path first = home / "one.rtf", second = home / "two.rtf";
+  testsupport::WriteFileBytes(first, "{\\rtf1\\ansi One\\par}");
+  testsupport::WriteFileBytes(second, "{\\rtf1\\ansi Two\\par}");
+  commands.ExecuteCommand(120);
+  EXPECT_EQ(documents.DocCount(), 0) << "cancelled";
+  dialogs.FilesToOpen = {first};
+  commands.ExecuteCommand(120);
+  ASSERT_EQ(documents.DocCount(), 1);
+  EXPECT_NE(documents.Docs()[0]->Doc->File, nullptr) << "an ordinary open holds the file";
+  documents.CloseDocument(*documents.Docs()[0]->Doc);
+  dialogs.FilesToOpen = {first, second};
+  dialogs.OpenReadOnly = true;
+  commands.ExecuteCommand(120);
+  ASSERT_EQ(documents.DocCount(), 2);
+  for (const auto& entry : documents.Docs()) {
+    SCOPED_TRACE(entry->Doc->FileName.string());
+    EXPECT_EQ(entry->Doc->File, nullptr) << "a read-only document does not hold its file open";
+  }
+  EXPECT_EQ(documents.Flags & dfOpenReadOnly, 0u) << "the box is not kept for later opens";
+}
+
+TEST_F(FileFamilyCommandsTest, TheChosenTemplateMakesANewDocumentOrOpensForEditingOutsideTheRecentList) {
+  std::filesystem::create_directories(GetTemplatesFolder());
+  const std::filesystem::path file = std::filesystem::path(GetTemplatesFolder()) / "Letter.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi Dear reader\\par}");
+  commands.ExecuteCommand(105);
+  commands.ExecuteCommand(125);
+  EXPECT_EQ(documents.DocCount(), 0) << "cancelled";
+  EXPECT_EQ(dialogs.TemplateCaptions, (std::vector<AnsiString>{"Create Document From Template", "Choose Document Template"}));
+  dialogs.Template = "Letter.rtf";
+  commands.ExecuteCommand(125);
+  ASSERT_EQ(documents.DocCount(), 1);
+  EXPECT_EQ(documents.Docs()[0]->Doc->FileName, file) << "the template itself";
+  commands.ExecuteCommand(105);
+  ASSERT_EQ(documents.DocCount(), 2);
+  TDoc& made = *documents.Docs()[1]->Doc;
+  EXPECT_NE(made.FileName, file) << "a new document, not the template";
+  EXPECT_EQ(edittest::ParText(made, 0).substr(0, 11), "Dear reader");
+  EXPECT_TRUE(OptionsHolder().RecentDocs.Paths().empty());
 }
 
 TEST_F(FileFamilyCommandsTest, NewDocumentsTakeTheFormatOfTheirCommand) {

@@ -321,6 +321,37 @@ TEST_F(IdleWorkTest, ABackupWaitsForTheNextEdit) {
   EXPECT_TRUE(ListBackups(Options().LoadSave.BackupFolder).empty());
 }
 
+// The Vavuro Ruze gets no timed backup while it is empty, even when modified and edited; a filled
+// one is backed up under the Vavuro Ruze's own file name.
+TEST_F(IdleWorkTest, AnEmptyVavuroRuzeGetsNoBackupAndAFilledOneIsKeptUnderItsName) {
+  struct VavuroRuzeHost final : IIdleHost {
+    bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
+    const TDoc* VavuroRuze = nullptr;
+  } host;
+  TIdleWork own{commands, dispatcher, host};
+  Options().LoadSave.Backup_MinDiff = 0;
+  TDoc& doc = Open("collected.rtf", "{\\rtf1\\ansi \\par}");
+  host.VavuroRuze = &doc;
+  own.Timer(mtHousekeeping);
+  Type(doc, u"x");
+  TDeleteRangeArgs erase;
+  erase.Start = TDocPos{0, 0, 0, 0};
+  erase.End = TDocPos{0, 1, 0, 0};
+  ExecuteCommand(doc, erase);
+  ASSERT_TRUE(doc.Modified);
+  ASSERT_EQ(doc.ParCount(), 1);
+  Now += 60000;
+  own.Timer(mtHousekeeping);
+  EXPECT_TRUE(ListBackups(Options().LoadSave.BackupFolder).empty()) << "empty: no backup";
+  Type(doc, u"gathered words");
+  Now += 60000;
+  own.Timer(mtHousekeeping);
+  const std::vector<TBackupFile> backups = ListBackups(Options().LoadSave.BackupFolder);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].Group, "vavuro ruze.rtf");
+  EXPECT_NE(testsupport::ReadFileBytes(backups[0].Path).find("gathered words"), std::string::npos);
+}
+
 TEST_F(IdleWorkTest, SafeCopiesComeEveryAutoSaveMinutesAndNeverAtZero) {
   TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(2));
   Type(doc, u"typed ");
@@ -380,6 +411,28 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationClosesItsDocumentAtTheNextIdlePass
     }
     EXPECT_EQ(emergencyHost.Events, c.VavuroRuze ? "min vr-freed restore " : "min restore ");
   }
+  RegisterDocHost(nullptr);
+}
+
+// The Vavuro Ruze's document is none of the open documents: its failure still closes it (its
+// window hidden, its object freed) without offering a save.
+TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
+  TShellDocHost host(dispatcher);
+  host.Emergency = &emergency;
+  RegisterDocHost(&host);
+  auto held = std::make_unique<TDoc>(true);
+  held->InitNew();
+  held->Modified = 1;
+  emergencyHost.VavuroRuze = held.get();
+  dispatcher.EnterSensitiveOperation(*held);
+  OpenDocList().SensitiveOperationFailed(*held, "broken");
+  presenter.Click(mbkOK);
+  idle.IdleHandler();
+  EXPECT_EQ(emergencyHost.Events, "min vr-freed restore ");
+  ASSERT_EQ(presenter.Shown.size(), 1u) << "no save is offered";
+  EXPECT_NE(presenter.Shown[0].Text.find("raised while executing sensitive operation"), std::string::npos);
+  EXPECT_TRUE(emergencyHost.Saved.empty());
+  EXPECT_FALSE(dispatcher.InSensitiveOperation());
   RegisterDocHost(nullptr);
 }
 

@@ -4,6 +4,9 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/layout/Boxes.h"
 #include "editing/NoteCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/UndoHistory.h"
@@ -140,6 +143,176 @@ TEST_F(NavigationCommandsTest, RepetitionsAndOverlongSentencesGoToTheOverusedWor
   EXPECT_EQ(recording.Calls, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
   EXPECT_EQ(doc.Edit.Caret.Par, 2);
   EXPECT_EQ(doc.Edit.Caret.Char, 1);
+}
+
+const char* const kSections =
+    "{\\rtf1\\ansi\\pard A\\par B\\par\\sect\\sectd C\\par D\\par\\sect\\sectd E\\par F\\par}";
+
+TEST_F(NavigationCommandsTest, BrowsingSectionsGoesToTheirFirstParagraphsOrTheCaretsOwn) {
+  TDoc& doc = Open("s.rtf", kSections);
+  ASSERT_EQ(doc.SectionCount(), 3);
+  commands.ExecuteCommand(4233);
+  struct Case {
+    int32_t From, Command, To;
+  };
+  // Each section break is a paragraph of its own: the sections start at paragraphs 0, 3 and 6. At
+  // either end the caret goes to the start of its own paragraph.
+  ASSERT_EQ(doc.SectionAt(1)->FirstPar, 3);
+  ASSERT_EQ(doc.SectionAt(2)->FirstPar, 6);
+  const Case cases[] = {{1, 4226, 3}, {3, 4226, 6}, {4, 4225, 0}, {7, 4225, 3}, {7, 4226, 7}, {1, 4225, 1}};
+  for (const Case& c : cases) {
+    CaretAt(doc, c.From, 1);
+    commands.ExecuteCommand(c.Command);
+    EXPECT_EQ(doc.Edit.Caret.Par, c.To) << c.From << " " << c.Command;
+    EXPECT_EQ(doc.Edit.Caret.Char, 0) << c.From << " " << c.Command;
+  }
+}
+
+// A paragraph long enough to run over several pages: browsing by page goes to the first text line
+// of the page before or after the caret's, also where that line is in the middle of a paragraph.
+TEST_F(NavigationCommandsTest, BrowsingPagesGoesToTheFirstLineOfTheNextOrPreviousPage) {
+  std::string words;
+  for (int i = 0; i < 2500; ++i) words += "word" + std::to_string(i) + " ";
+  TDoc& doc = Open("p.rtf", "{\\rtf1\\ansi Start\\par " + words + "\\par End\\par}");
+  doc.PaginateRest();
+  ASSERT_GE(doc.PageCount(), 4);
+  const auto firstLineOf = [&doc](int32_t page) {
+    const TLine* line = doc.PageAt(page)->FirstLine(0x07);
+    return TDocPos{line->Par->Index, line->FirstChar, 0, 0};
+  };
+  const auto pageOfCaret = [&doc] {
+    TDocPos located = doc.Edit.Caret;
+    doc.LocatePosition(located, false);
+    return located.Page;
+  };
+  commands.ExecuteCommand(4234);
+  CaretAt(doc, 0, 2);
+  commands.ExecuteCommand(4226);
+  EXPECT_EQ(pageOfCaret(), 1);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, firstLineOf(1)), 0);
+  EXPECT_EQ(doc.Edit.Caret.Par, 1) << "the page starts inside the long paragraph";
+  EXPECT_GT(doc.Edit.Caret.Char, 0);
+  commands.ExecuteCommand(4226);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, firstLineOf(2)), 0);
+  // The view shows the page's top just below the window's top.
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  ViewOf(doc).GetPageRect(2, left, top, right, bottom);
+  EXPECT_EQ(ViewOf(doc).ScrollY, top - 10);
+  commands.ExecuteCommand(4225);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, firstLineOf(1)), 0);
+  // From the middle of the first page back: its own first line.
+  const TDocPos middle = firstLineOf(1);
+  CaretAt(doc, middle.Par, middle.Char - 40);
+  ASSERT_EQ(pageOfCaret(), 0);
+  commands.ExecuteCommand(4225);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, firstLineOf(0)), 0);
+  // From the last page on: its own first line.
+  const int32_t last = doc.PageCount() - 1;
+  CaretAt(doc, doc.ParCount() - 1, 1);
+  ASSERT_EQ(pageOfCaret(), last);
+  commands.ExecuteCommand(4226);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, firstLineOf(last)), 0);
+  // In draft view the page object does not browse.
+  EXPECT_TRUE(commands.IsCommandEnabled(4226));
+  ViewOf(doc).SetViewMode(1);
+  EXPECT_FALSE(commands.IsCommandEnabled(4226));
+  EXPECT_FALSE(commands.IsCommandEnabled(4225));
+}
+
+const char* const kFootAndEndnotes =
+    "{\\rtf1\\ansi Before the notes\\par "
+    "One{\\super\\chftn}{\\footnote \\pard {\\super\\chftn} First note.} and two{\\super\\chftn}"
+    "{\\footnote \\pard {\\super\\chftn} Second note.}\\par "
+    "End{\\super\\chftn}{\\footnote\\ftnalt \\pard {\\super\\chftn} An endnote.} and"
+    " three{\\super\\chftn}{\\footnote \\pard {\\super\\chftn} Third note.}\\par}";
+
+// From the text the reference marks of the kind are selected in turn (the selected one passed);
+// inside the note story the caret goes from note to note and stays at the ends.
+TEST_F(NavigationCommandsTest, BrowsingFootnotesAndEndnotesBothWaysFromTheTextAndInTheirStory) {
+  TDoc& doc = Open("fe.rtf", kFootAndEndnotes);
+  const std::vector<TField*> footnotes = GetNotes(doc, stFootnotes);
+  const std::vector<TField*> endnotes = GetNotes(doc, stEndnotes);
+  ASSERT_EQ(footnotes.size(), 3u);
+  ASSERT_EQ(endnotes.size(), 1u);
+  const auto referenceSelected = [&doc](const TField* note) {
+    TDocRange range;
+    doc.Edit.Selection.GetBounds(range);
+    return doc.Edit.HasSelection() && ComparePositions(range.Start, note->Reference->Start) == 0 &&
+           ComparePositions(range.End, note->Reference->End) == 0 &&
+           ComparePositions(doc.Edit.Caret, note->Reference->Start) == 0;
+  };
+  commands.ExecuteCommand(4238);
+  CaretAt(doc, 0);
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(referenceSelected(footnotes[0]));
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(referenceSelected(footnotes[1]));
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(referenceSelected(footnotes[2])) << "the endnote's reference is passed";
+  commands.ExecuteCommand(4226);
+  EXPECT_TRUE(referenceSelected(footnotes[2])) << "none below: the selection stays";
+  commands.ExecuteCommand(4225);
+  EXPECT_TRUE(referenceSelected(footnotes[1]));
+  // Endnotes from the end of the text backwards.
+  commands.ExecuteCommand(4239);
+  CaretAt(doc, 2, doc.ParAt(2)->CharCount() - 1);
+  commands.ExecuteCommand(4225);
+  EXPECT_TRUE(referenceSelected(endnotes[0]));
+  // Inside the footnotes: from note to note by paragraph, the caret alone.
+  commands.ExecuteCommand(4238);
+  CaretAt(doc, footnotes[1]->Start.Par, footnotes[1]->Start.Char + 2);
+  commands.ExecuteCommand(4226);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, footnotes[2]->Start), 0);
+  EXPECT_FALSE(doc.Edit.HasSelection());
+  commands.ExecuteCommand(4226);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, footnotes[2]->Start), 0) << "the last note: the caret stays";
+  CaretAt(doc, footnotes[1]->Start.Par, footnotes[1]->Start.Char + 2);
+  commands.ExecuteCommand(4225);
+  EXPECT_EQ(ComparePositions(doc.Edit.Caret, footnotes[0]->End), 0);
+}
+
+// Addresses from the address books: nothing without books or when the chooser is cancelled; the
+// chosen ones typed as one step, each on its own line, with an empty line between two.
+TEST_F(NavigationCommandsTest, ChosenAddressesAreTypedAsOneStep) {
+  struct AddressBooks : INavigationHost {
+    bool EnsureAddressBooks() override { return Books; }
+    bool ChooseAddresses(std::vector<WideString>& addresses) override {
+      ++Asked;
+      addresses = Chosen;
+      return !Chosen.empty();
+    }
+    void ManageAddressBooks() override { ++Managed; }
+    bool Books = false;
+    int Asked = 0, Managed = 0;
+    std::vector<WideString> Chosen;
+  } books;
+  TNavigationCommandExecutor own{commands, books};
+  own.Register();
+  TDoc& doc = Open("a.rtf", "{\\rtf1\\ansi Dear\\par}");
+  CaretAt(doc, 0, 0);
+  commands.ExecuteCommand(5100);
+  EXPECT_EQ(books.Asked, 0) << "no books: no chooser";
+  books.Books = true;
+  commands.ExecuteCommand(5100);
+  EXPECT_EQ(books.Asked, 1);
+  EXPECT_EQ(doc.Edit.LastDoneIndex, -1) << "cancelled: nothing typed";
+  books.Chosen = {u"Ann Example, 1 Road", u"Bob Example, 2 Street"};
+  commands.ExecuteCommand(5100);
+  EXPECT_EQ(doc.Edit.LastDoneIndex, 0) << "one step";
+  // Each paragraph's characters, control codes as "<code>".
+  std::vector<std::string> lines;
+  for (int32_t par = 0; par < doc.ParCount(); ++par) {
+    std::string line;
+    const TPar* paragraph = doc.ParAt(par);
+    for (int32_t i = 0; i < paragraph->CharCount(); ++i) {
+      const uint8_t code = paragraph->CharCodes().Data()[i];
+      line += code >= 32 ? std::string(1, static_cast<char>(code)) : "<" + std::to_string(code) + ">";
+    }
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Ann Example, 1 Road<2>", "<2>", "Bob Example, 2 Street<2>", "Dear<2>"}));
+  commands.ExecuteCommand(5105);
+  EXPECT_EQ(books.Managed, 1);
 }
 
 const char* const kNotes =

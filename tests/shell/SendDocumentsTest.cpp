@@ -128,4 +128,69 @@ TEST_F(SendDocumentsTest, ZippingKeepsBothNamesAndAFailedZipLeavesNoFile) {
   EXPECT_FALSE(fs::exists(broken));
 }
 
+// The Zip file name dialog, scripted.
+class ScriptedZipName final : public ISendCommandHost {
+public:
+  fs::path AskZipFileName(const std::string& proposed) override {
+    Proposed.push_back(proposed);
+    return Answer;
+  }
+  std::vector<std::string> Proposed;
+  fs::path Answer;
+};
+
+int EntriesOf(const fs::path& zip) {
+  TFileOpenResult opened = SystemFileService().OpenReadOnly(zip);
+  if (!opened.File) return -1;
+  TZipArchive archive(*opened.File);
+  return archive.Open() ? archive.EntryCount() : -1;
+}
+
+// Through the commands: the names the Zip dialog proposes, the zipped mail of one or all
+// documents with its archive kept in a folder of its own for the mail program, and the archive
+// taken away again when the hand-off fails.
+TEST_F(SendDocumentsTest, TheZipCommandsProposeTheirNamesAndAZippedMailKeepsItsArchive) {
+  Open("a.rtf", commandfamily::RtfOfParagraphs(2));
+  Open("b.rtf", commandfamily::RtfOfParagraphs(2));
+  Type(Open("c.rtf", commandfamily::RtfOfParagraphs(2)));
+  ScriptedZipName names;
+  TZipArchiveWriter writer;
+  TSendCommandExecutor send(commands, dispatcher, mail, writer, names);
+  send.ExecuteCommand(202);
+  send.ExecuteCommand(225);
+  EXPECT_EQ(names.Proposed, (std::vector<std::string>{"c.zip", "3_Documents.zip"}));
+  EXPECT_FALSE(fs::exists(home / "c.zip")) << "cancelled: nothing written";
+  names.Answer = home / "all.zip";
+  send.ExecuteCommand(225);
+  EXPECT_EQ(EntriesOf(home / "all.zip"), 3);
+  names.Answer = home / "one.zip";
+  send.ExecuteCommand(202);
+  EXPECT_EQ(EntriesOf(home / "one.zip"), 1);
+
+  send.ExecuteCommand(305);
+  ASSERT_EQ(mail.Calls.size(), 1u);
+  ASSERT_EQ(mail.Calls[0].size(), 2u);
+  const fs::path one = mail.Calls[0][1];
+  EXPECT_EQ(one.filename(), "c.zip");
+  EXPECT_EQ(EntriesOf(one), 1) << "kept for the mail program";
+  send.ExecuteCommand(325);
+  ASSERT_EQ(mail.Calls.size(), 2u);
+  const fs::path all = mail.Calls[1][1];
+  EXPECT_EQ(all.filename(), "3_docs.zip");
+  EXPECT_EQ(EntriesOf(all), 3);
+  EXPECT_NE(one.parent_path(), all.parent_path()) << "each in a folder of its own";
+  EXPECT_TRUE(fs::exists(one)) << "an earlier archive stays too";
+
+  mail.Starts = false;
+  send.ExecuteCommand(305);
+  ASSERT_EQ(mail.Calls.size(), 3u);
+  EXPECT_FALSE(fs::exists(fs::path(mail.Calls[2][1]).parent_path())) << "a failed hand-off takes it away";
+  mail.Installed = false;
+  const size_t shown = presenter.Shown.size();
+  send.ExecuteCommand(325);
+  EXPECT_EQ(mail.Calls.size(), 3u);
+  ASSERT_EQ(presenter.Shown.size(), shown + 1);
+  EXPECT_EQ(presenter.Shown.back().Text, kMsgNoMailProgram);
+}
+
 }  // namespace

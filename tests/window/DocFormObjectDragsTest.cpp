@@ -234,13 +234,28 @@ TEST_F(ObjectDragsTest, TheMoveHandleStopsTheTableAtTheRightEdgeOfItsColumn) {
   Form().MouseMove(Message({handle.X + 2000, handle.Y}, mkLButton));
   Form().LButtonUp(Message({handle.X + 2000, handle.Y}, 0));
   // The table's right edge (its cells start at the column's left inset) reaches the column's
-  // right edge and goes no further.
+  // right edge and goes no further, whatever the grid would snap to.
   const int32_t right = inset + first->LeftEdge + 2880;
-  EXPECT_LE(right, columnWidth + 15) << "within a pixel of the column's edge";
+  EXPECT_LE(right, columnWidth) << "not past the column's edge";
   EXPECT_GE(right, columnWidth - 150) << "the table went all the way";
   EXPECT_EQ(second->LeftEdge, first->LeftEdge) << "every row moves";
   Undo(*Doc);
   EXPECT_EQ(first->LeftEdge, 0);
+  // The resize handle widens the table up to the column's edge and no further.
+  TDocHitInfo resize;
+  resize.TableBox = TableBoxAtFirstCell();
+  ASSERT_NE(resize.TableBox, nullptr);
+  resize.OnResizeHandle = true;
+  tx = ty = 0;
+  resize.TableBox->PointToDoc(tx, ty);
+  const TPoint corner = Form().DocToWindowPoint(
+      {tx + resize.TableBox->ViewCellBounds.Right, ty + resize.TableBox->ViewCellBounds.Bottom});
+  ASSERT_TRUE(Form().StartTableDrag(resize, corner, mkLButton));
+  Form().MouseMove(Message({corner.X + 2000, corner.Y}, mkLButton));
+  Form().LButtonUp(Message({corner.X + 2000, corner.Y}, 0));
+  const int32_t widened = inset + first->LeftEdge + first->Cells[1].RightBoundary;
+  EXPECT_LE(widened, columnWidth) << "not past the column's edge";
+  EXPECT_GE(widened, columnWidth - 150) << "the table grew all the way";
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(ToolbarButtonImages, LargePicturesArePixelDoubledAndMadeOnlyWhenAskedFor) {
 // All pictures with their ids, normal and greyed, at 1x and 2x.
 TEST(ToolbarButtonImages, ContactSheet) {
   TToolbarButtonImages images;
-  constexpr int kColumns = 12, kCellWidth = 150, kCellHeight = 40;
+  constexpr int kColumns = 12, kCellWidth = 180, kCellHeight = 40;  // room for ten-digit ids
   const int rows = (images.Count() + kColumns - 1) / kColumns;
   QImage sheet(kColumns * kCellWidth, rows * kCellHeight, QImage::Format_ARGB32);
   sheet.fill(QColor(0xf4, 0xf4, 0xf0));

@@ -23,6 +23,7 @@
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
 #include "shell/ui/EditColPalForm.h"
+#include "shell/ui/MenuGrid.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
@@ -223,6 +224,62 @@ TEST_F(ToolbarManagerTest, TheLayoutConversionMenuGroupsBySourceLayout) {
   ASSERT_EQ(menu.actions().size(), 1);
   EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("(Empty)"));
   EXPECT_FALSE(menu.actions().front()->isEnabled());
+}
+
+// Seven layouts give 42 conversions: after the item that converts into the first layout, a new
+// column starts once more than 25 items stand in the current one; the menu shows them as a grid
+// with the separators between the groups and the default item bold.
+TEST_F(ToolbarManagerTest, ALongConversionMenuStandsInColumns) {
+  host.Layouts = {"A", "B", "C", "D", "E", "F", "G"};
+  host.ActiveLayout = 1;
+  QMenu menu;
+  manager->DropDownPopup(menu, 3960, nullptr);
+  TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  std::vector<int> breaks;
+  int items = 0;
+  for (int i = 0; i < grid->ItemCount(); ++i) {
+    if (!grid->Item(i)->isSeparator()) ++items;
+    if (grid->Item(i)->property("ColumnBreak").toBool()) breaks.push_back(i);
+  }
+  EXPECT_EQ(items, 42);
+  EXPECT_EQ(grid->ColumnCount(), static_cast<int>(breaks.size()) + 1);
+  ASSERT_FALSE(breaks.empty());
+  // Each column starts after an item into layout "A" ("X >>> A" or a group's separator before it).
+  for (int at : breaks) EXPECT_TRUE(grid->Item(at - 1)->text().endsWith(QStringLiteral(">>> A"))) << at;
+  EXPECT_GT(breaks.front(), 25);
+  for (int i = 0; i < grid->ItemCount(); ++i)
+    EXPECT_EQ(grid->Item(i)->font().bold(), grid->Item(i)->text() == QStringLiteral("B >>> A")) << "the default item";
+  menu.popup(QPoint(0, 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/layout-conversion-menu.png")));
+  const int last = grid->ItemCount() - 1;
+  EXPECT_EQ(grid->Item(last)->text(), QStringLiteral("G >>> F"));
+  EXPECT_GT(grid->CellRect(last).left(), grid->CellRect(0).right()) << "in the second column";
+  EXPECT_EQ(grid->CellRect(breaks.front()).top(), 0);
+  menu.hide();
+}
+
+// Without the program's answers the list galleries offer "None" alone, the format palette menu
+// has no entry (and no "(Empty)" either) and the columns menu the six layouts of equal columns.
+TEST_F(ToolbarManagerTest, WithoutTheProgramsAnswersTheGalleriesAreTheBuiltInOnes) {
+  QMenu gallery;
+  manager->DropDownPopup(gallery, 9321, nullptr);
+  const TMenuGrid* galleryGrid = MenuGridOf(gallery);
+  ASSERT_NE(galleryGrid, nullptr);
+  ASSERT_EQ(galleryGrid->ItemCount(), 1);
+  EXPECT_EQ(galleryGrid->Item(0)->text(), QStringLiteral("None"));
+  QMenu palette;
+  manager->DropDownPopup(palette, 702, nullptr);
+  EXPECT_TRUE(palette.actions().isEmpty());
+  QMenu columns;
+  manager->DropDownPopup(columns, 15600, nullptr);
+  const TMenuGrid* grid = MenuGridOf(columns);
+  ASSERT_NE(grid, nullptr);
+  QStringList captions;
+  for (int i = 0; i < grid->ItemCount(); ++i) captions << grid->Item(i)->text();
+  EXPECT_EQ(captions, (QStringList{"1 column", "3 columns", "5 columns", "2 columns", "4 columns", "6 columns"}));
+  EXPECT_EQ(grid->ColumnCount(), 2);
 }
 
 // The general menu of a command from its menu resource, with pictures and its default item; a

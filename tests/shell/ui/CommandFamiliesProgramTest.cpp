@@ -43,6 +43,7 @@
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "shell/ui/CommandProgramFixture.h"
+#include "window/MouseTestSupport.h"
 
 namespace {
 
@@ -284,6 +285,40 @@ TEST_F(CommandFamiliesProgramTest, TwoDocumentsSideBySideScrollTogether) {
   CommandDispatcher().ExecuteCommand(90400);
   QTest::qWait(20);
   EXPECT_EQ(Documents().SideBySidePartner(*first), nullptr);
+}
+
+// "Open Hyperlink" of the hyperlink menu: offered for the one hyperlink under the mouse and
+// followed with the checks of every followed link (a link to an open document brings it to the
+// front).
+TEST_F(CommandFamiliesProgramTest, OpenHyperlinkFollowsTheLinkUnderTheMouse) {
+  const std::filesystem::path target = home / "target.rtf", source = home / "source.rtf";
+  testsupport::WriteFileBytes(target, Paragraphs("Target", 3));
+  testsupport::WriteFileBytes(
+      source, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 See {\\field{\\*\\fldinst HYPERLINK \"" +
+                  target.string() + "\"}{\\fldrslt the target}} here\\par Plain text\\par}");
+  ASSERT_TRUE(Documents().OpenDocumentFile(target, 7, 1));
+  TDoc* targetDoc = Documents().ActiveDoc();
+  ASSERT_TRUE(Documents().OpenDocumentFile(source, 7, 1));
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, targetDoc);
+  QTest::qWait(20);
+  auto* form = dynamic_cast<TDocForm*>(doc->Window());
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(4545));
+  // Over plain text: no hyperlink, nothing offered.
+  TDocHitInfo hit;
+  TPoint point = mousetest::CharBoundaryPoint(*form, *doc, 1, 2);
+  form->HitTest(point.X, point.Y, hit);
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(4545));
+  // Over the link's text.
+  point = mousetest::CharBoundaryPoint(*form, *doc, 0, 7);
+  form->HitTest(point.X, point.Y, hit);
+  ASSERT_EQ(form->Objects().Hyperlinks.size(), 1u);
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(4545));
+  CommandDispatcher().ExecuteCommand(4545);
+  QTest::qWait(20);
+  EXPECT_EQ(Documents().ActiveDoc(), targetDoc);
+  SaveShot("open-hyperlink.png");
 }
 
 }  // namespace

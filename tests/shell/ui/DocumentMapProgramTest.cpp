@@ -2,7 +2,10 @@
 // follows the caret, moves the caret to a clicked heading, folds branches and copies itself.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -14,7 +17,10 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/ui/CommandProgramFixture.h"
 #include "shell/ui/DocumentMapPanel.h"
+#include "document/view/DocView.h"
 #include "window/ClipboardManager.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
 
@@ -148,6 +154,58 @@ TEST_F(DocumentMapProgramTest, TheToolbarCommandsActOnTheHeadingsChosenWithCtrl)
   EXPECT_EQ(doc.ParAt(0)->Format[psOutlineLevel], 9);
   EXPECT_EQ(doc.ParAt(2)->Format[psOutlineLevel], 9);
   EXPECT_EQ(panel->Items().Items.size(), 1u) << "only Section is a heading now";
+}
+
+// A wheel turn over the map scrolls its lines, also when a document window got the turn with the
+// pointer over the map; the document does not scroll. Shift turns a page; the lines stop at the
+// top.
+TEST_F(DocumentMapProgramTest, AWheelTurnOverTheMapScrollsItsLinesAndNotTheDocument) {
+  TDoc& doc = *Documents().ActiveDoc();
+  std::u16string text;
+  for (int heading = 0; heading < 60; ++heading) text += u"Heading " + std::u16string(1, u'A' + heading % 26) + u"\r";
+  TTypeTextArgs typing;
+  typing.Text = text;
+  ExecuteCommand(doc, typing);
+  for (int32_t par = 0; par < 60; ++par) doc.ParAt(par)->Format[psOutlineLevel] = 0;
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc.Edit.Selection.SetRange(0, 0, 0, 0);
+  CommandDispatcher().ExecuteCommand(6500);
+  MainForm().UpdateCommandStates();
+  TDocumentMapPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_EQ(panel->Items().Visible.size(), 60u);
+  ASSERT_EQ(panel->Items().TopLine, 0);
+  ASSERT_GT(panel->LineTop(59), panel->height()) << "the lines do not all fit";
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  ASSERT_NE(window, nullptr);
+  TDocView& view = *FirstView(doc);
+  const int32_t scrolled = view.ScrollY;
+  const int lines = QApplication::styleHints()->wheelScrollLines();
+  const QPoint overMap = panel->mapToGlobal(QPoint(30, 40));
+  const auto turn = [&](QWidget& target, int delta, Qt::KeyboardModifiers keys) {
+    QWheelEvent event(target.mapFromGlobal(overMap), overMap, QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &event);
+  };
+  // Backwards, through the document window: the map scrolls down.
+  turn(window->Surface(), -120, Qt::NoModifier);
+  EXPECT_EQ(panel->Items().TopLine, lines);
+  EXPECT_EQ(view.ScrollY, scrolled) << "the document stays";
+  // On the map itself with Shift: a page.
+  turn(*panel, -120, Qt::ShiftModifier);
+  const int paged = panel->Items().TopLine;
+  EXPECT_GT(paged, 2 * lines);
+  QTest::qWait(20);
+  SaveShot("document-map-wheel.png");
+  // Half turns add up; forward turns go back up and stop at the top.
+  turn(*panel, 60, Qt::NoModifier);
+  EXPECT_EQ(panel->Items().TopLine, paged);
+  turn(*panel, 60, Qt::NoModifier);
+  EXPECT_EQ(panel->Items().TopLine, paged - lines);
+  turn(window->Surface(), 120 * 40, Qt::NoModifier);
+  EXPECT_EQ(panel->Items().TopLine, 0);
+  EXPECT_EQ(view.ScrollY, scrolled);
 }
 
 }  // namespace

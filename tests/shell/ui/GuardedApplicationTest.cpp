@@ -9,6 +9,10 @@
 #include <stdexcept>
 
 #include "support/TestSupport.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/IdleWork.h"
+#include "shell/RecordingDispatcherHost.h"
+#include "shell/ui/IdleDriver.h"
 
 namespace {
 
@@ -62,6 +66,41 @@ TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyClose
   QApplication::postEvent(&failing, new QEvent(QEvent::User));
   EXPECT_EQ(QApplication::exec(), 1);
   EXPECT_EQ(shown, std::vector<std::string>{"Exception:\rthe page table is damaged"});
+}
+
+// The idle pass's first run fails.
+class TFailingIdleHost final : public IIdleHost {
+public:
+  void CollectClipboard() override {
+    ++Passes;
+    if (Passes == 1) throw std::runtime_error("the clipboard chain broke");
+  }
+  int Passes = 0;
+};
+
+// The idle pass runs outside event delivery: its error is caught by the driver and taken by the
+// program's handler, the guard against a pass within a pass is released, and later passes run.
+TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TGuardedApplication app(gArgc, gArgv);
+  std::vector<std::string> shown, taken;
+  app.ReportError = [&](const std::string& text) { shown.push_back(text); };
+  app.SensitiveOperationFailed = [&](const std::string& message) {
+    taken.push_back(message);
+    return true;
+  };
+  TRecordingDispatcherHost host;
+  TRecordingPlacement placement;
+  TDocDispatcher documents(host, placement);
+  TCommandDispatcher commands;
+  TFailingIdleHost idleHost;
+  TIdleWork work(commands, documents, idleHost);
+  TIdleDriver driver(work, nullptr, [&app](const std::string& message) { app.HandleError(message); });
+  QTimer::singleShot(200, [] { QApplication::exit(5); });
+  EXPECT_EQ(QApplication::exec(), 5) << "the loop ran on";
+  EXPECT_EQ(taken, std::vector<std::string>{"the clipboard chain broke"});
+  EXPECT_TRUE(shown.empty());
+  EXPECT_GT(idleHost.Passes, 1);
 }
 
 }  // namespace

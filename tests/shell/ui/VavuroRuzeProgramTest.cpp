@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/Par.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -22,6 +25,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "window/ClipboardManager.h"
 #include "ProgramTestSupport.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
@@ -40,9 +44,16 @@ protected:
     QTest::qWait(20);
     return doc;
   }
-  static std::string FirstParagraph(const TDoc& doc) {
-    const TPar* par = doc.ParAt(doc.StoryStart(stMain));
+  static std::string FirstParagraph(const TDoc& doc) { return ParagraphText(doc, doc.StoryStart(stMain)); }
+  static std::string ParagraphText(const TDoc& doc, int32_t index) {
+    const TPar* par = doc.ParAt(index);
     return std::string(reinterpret_cast<const char*>(par->CharCodes().Data()), static_cast<size_t>(par->CharCount() - 1));
+  }
+  // The event loop runs (and empties, so that the idle pass runs) for a while.
+  static void RunEventLoop(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
   }
 
 };
@@ -124,6 +135,50 @@ TEST_F(VavuroRuzeProgramTest, ItsWindowShowsTheCollectionSavesItsFileAndHidesAga
   EXPECT_EQ(documents.ShownVavuroRuze(), held);
   EXPECT_EQ(DocFormWidgetOf(*held), widget);
   EXPECT_TRUE(widget->isVisible());
+}
+
+// Collecting in the running program: what another document copies goes into the main text of
+// the Vavuro Ruze at the next idle pass, header editing in it ended first. A failure of a
+// sensitive operation in the Vavuro Ruze closes its window and frees it; 6400 then shows a new one.
+TEST_F(VavuroRuzeProgramTest, CollectingLeavesHeaderEditingAndAFailureInItFreesIt) {
+  TCommandDispatcher& commands = CommandDispatcher();
+  TDoc& source = NewDocument(u"Copied words stay behind");
+  TDocDispatcher& documents = *DocDispatcherInstance();
+  commands.ExecuteCommand(6400);
+  QTest::qWait(50);
+  TDoc* held = documents.ShownVavuroRuze();
+  ASSERT_NE(held, nullptr);
+  commands.ExecuteCommand(7200);
+  QTest::qWait(20);
+  ASSERT_TRUE(held->IsEditingHeaderFooter());
+  commands.ExecuteCommand(3485);
+  ASSERT_TRUE(CommandManager().IsCommandChecked(3485));
+  documents.ActivateDoc(source);
+  RunEventLoop(50);
+  ASSERT_EQ(documents.ActiveDoc(), &source);
+  source.Edit.Selection.SetRange(0, 0, 0, 12);
+  source.Edit.Caret = TDocPos{0, 12, 0, 0};
+  commands.ExecuteCommand(3340);
+  RunEventLoop(200);
+  EXPECT_FALSE(held->IsEditingHeaderFooter()) << "header editing ended";
+  EXPECT_EQ(ParagraphText(*held, held->StoryEnd(stMain)), "Copied words") << "collected at the end of the main text";
+  documents.ActivateDoc(*held);
+  RunEventLoop(50);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/vavuro-ruze-collected.png")));
+
+  presenter.Click(mbkOK);
+  documents.EnterSensitiveOperation(*held);
+  OpenDocList().SensitiveOperationFailed(*held, "broken");
+  RunEventLoop(100);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_NE(presenter.Shown.back().Text.find("raised while executing sensitive operation"), std::string::npos);
+  EXPECT_EQ(documents.ShownVavuroRuze(), nullptr);
+  EXPECT_FALSE(ClipboardManager().VavuroRuzeLoaded()) << "freed";
+  EXPECT_FALSE(documents.InSensitiveOperation());
+  commands.ExecuteCommand(6400);
+  QTest::qWait(20);
+  ASSERT_NE(documents.ShownVavuroRuze(), nullptr);
+  EXPECT_NE(documents.ShownVavuroRuze(), held) << "a new one";
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "core/MessageServices.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "core/EventSounds.h"
+#include "document/Par.h"
+#include "document/StyleList.h"
+#include "editing/AttributeQueries.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
@@ -255,7 +259,9 @@ TEST_F(VavuroRuzeTest, CollectingAsksWhereToPasteWhenTheCaretIsNotAtTheEnd) {
   SetMessagePresenter(nullptr);
 }
 
-// The templates as the shell gives them: "Vavuro Ruze.rtf" is a document of one styled line.
+// The templates as the shell gives them: "Vavuro Ruze.rtf" is a document of one styled line;
+// the default templates of rich and plain text are one document. Sounds are recorded with
+// whether they were muted; reading the default template plays sound 1.
 class TemplateHost : public TEditingHost {
 public:
   bool UseTemplate(TDoc&, const AnsiString& name, const std::function<void(const TDoc&)>& use) override {
@@ -264,9 +270,94 @@ public:
     use(*Template);
     return true;
   }
-  std::unique_ptr<TDoc> Template;
+  bool UseDefaultTemplate(int32_t formatId, const std::function<void(const TDoc&)>& use) override {
+    DefaultsAsked.push_back(formatId);
+    PlayEventSound(1);
+    if (!Default) return false;
+    use(*Default);
+    return true;
+  }
+  void PlayEventSound(int32_t event) override { Sounds.push_back({event, EventSoundsMuted()}); }
+  std::unique_ptr<TDoc> Template, Default;
   std::vector<AnsiString> Asked;
+  std::vector<int32_t> DefaultsAsked;
+  std::vector<std::pair<int32_t, bool>> Sounds;
 };
+
+// Collecting needs the main window enabled, and takes nothing this program copied while the
+// Vavuro Ruze is the active document; the history takes the content all the same.
+TEST_F(VavuroRuzeTest, NothingIsCollectedWhileTheMainWindowIsDisabledOrFromTheActiveVavuroRuze) {
+  Options().Edit.ClprdHstr = true;
+  Options().General.DocsToKeep = 10;
+  Manager.VavuroRuzeCollecting = true;
+  TDoc& collected = Manager.GetVavuroRuze().Document();
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"held back")}});
+  TClipboardManager::TCollectionState disabled;
+  disabled.MainWindowEnabled = false;
+  EXPECT_TRUE(Manager.CollectClipboard(disabled));
+  EXPECT_TRUE(Manager.GetVavuroRuze().IsEmpty());
+  EXPECT_EQ(Manager.History().size(), 0u) << "collecting keeps the history out";
+  // Copied in this program while the Vavuro Ruze is active: not collected.
+  auto doc = MakeDoc({"words from elsewhere"});
+  doc->Edit.Selection.SetRange(0, 0, 0, 5);
+  ASSERT_TRUE(CopyToClipboard(*doc));
+  TClipboardManager::TCollectionState vavuroRuzeActive;
+  vavuroRuzeActive.ActiveDoc = &collected;
+  EXPECT_TRUE(Manager.CollectClipboard(vavuroRuzeActive));
+  EXPECT_TRUE(Manager.GetVavuroRuze().IsEmpty());
+  // The same from another program is collected, and so is this program's copy with another
+  // document active.
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"foreign")}});
+  EXPECT_TRUE(Manager.CollectClipboard(vavuroRuzeActive));
+  doc->Edit.Selection.SetRange(0, 6, 0, 10);
+  ASSERT_TRUE(CopyToClipboard(*doc));
+  TClipboardManager::TCollectionState otherActive;
+  otherActive.ActiveDoc = doc.get();
+  EXPECT_TRUE(Manager.CollectClipboard(otherActive));
+  EXPECT_EQ(Text(collected), "foreign<2>|from<2>|");
+}
+
+// Unless it collects plain text, a collected paragraph takes the first style of the default
+// template of its kind (plain or rich text); the steps are one undo step and play no sound until
+// the collected sound.
+TEST_F(VavuroRuzeTest, ACollectedParagraphTakesTheDefaultTemplatesFirstStyleWithSoundsMuted) {
+  TemplateHost host;
+  host.Default = MakeDoc({"template"});
+  TStyle& first = *host.Default->Styles()[0];
+  first.CharFormat[csSize] = 40;
+  first.ParFormat[psSpaceAfter] = 360;
+  RegisterEditingHost(&host);
+  Manager.VavuroRuzeCollecting = true;
+  TDoc& collected = Manager.GetVavuroRuze().Document();
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"one")}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"two")}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  ASSERT_EQ(Text(collected), "one<2>|two<2>|");
+  EXPECT_EQ(host.DefaultsAsked, (std::vector<int32_t>{6, 6})) << "plain text takes the plain-text template";
+  TCharFormat attrs;
+  GetCharAttrsAt(collected, TDocPos{1, 1, 0, 0}, attrs);
+  EXPECT_EQ(attrs[csSize], 40);
+  EXPECT_EQ(collected.ParAt(1)->Format[psSpaceAfter], 360);
+  const std::vector<std::pair<int32_t, bool>> sounds{{1, true}, {2380, false}, {1, true}, {2380, false}};
+  EXPECT_EQ(host.Sounds, sounds);
+  // One undo takes back the new paragraph, its formats and the paste.
+  Undo(collected);
+  EXPECT_EQ(Text(collected), "one<2>|");
+  GetCharAttrsAt(collected, TDocPos{0, 1, 0, 0}, attrs);
+  EXPECT_EQ(attrs[csSize], 40) << "the first collection's own step stays";
+  // Rich text asks for the rich-text template; collecting plain text asks for none.
+  Clipboard.SetForeignContent({{cfRichText, "{\\rtf1\\ansi rich\\par}"}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  EXPECT_EQ(host.DefaultsAsked.back(), 0);
+  Options().Edit.VavuroRuzeCollectsPlainText = true;
+  const size_t asked = host.DefaultsAsked.size();
+  Clipboard.SetForeignContent({{cfUnicodeText, Utf16(u"plain")}});
+  ASSERT_TRUE(Manager.CollectClipboard());
+  EXPECT_EQ(host.DefaultsAsked.size(), asked);
+  EXPECT_EQ(Text(collected), "one<2>|rich<2>|plain<2>|");
+  RegisterEditingHost(nullptr);
+}
 
 TEST_F(VavuroRuzeTest, ItStartsAsItsTemplateOrAsWhatItsFileKept) {
   // A home of its own: no user's collection is read or touched, and none is there to start with.
