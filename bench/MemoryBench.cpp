@@ -71,17 +71,23 @@ struct TBytesByKind {
   size_t Streams = 0;
 };
 
+// The record of what only some lines hold (two note references and three owning pointers).
+constexpr size_t kLineRareBytes = 5 * sizeof(void*);
+
 size_t LineListBytes(const TPar& par) {
   size_t bytes = 0;
   if (par.Lines) {
     bytes += sizeof(TLineList) + par.Lines->capacity() * sizeof(void*);
     for (const auto& line : *par.Lines) {
       bytes += sizeof(TLine);
-      if (line->KeptPositions)
-        bytes += sizeof(std::vector<int32_t>) + line->KeptPositions->capacity() * sizeof(int32_t);
-      for (const TLineScreenWidths* screen = line->ScreenWidths.get(); screen; screen = screen->Next.get())
+      if (line->LastFootnoteRef() || line->LastEndnoteRef() || line->ScreenWidths() || line->TabCodes() ||
+          line->KeptPositions())
+        bytes += kLineRareBytes;
+      if (const std::vector<int32_t>* kept = line->KeptPositions())
+        bytes += sizeof(std::vector<int32_t>) + kept->capacity() * sizeof(int32_t);
+      for (const TLineScreenWidths* screen = line->ScreenWidths(); screen; screen = screen->Next.get())
         bytes += sizeof(TLineScreenWidths) + screen->Widths.capacity() * sizeof(int32_t);
-      if (line->TabCodes)
+      if (line->TabCodes())
         for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
     }
   }

@@ -15,6 +15,7 @@
 #include "document/Par.h"
 #include "editing/EditDispatcher.h"
 #include "editing/ListNumbering.h"
+#include "editing/Selection.h"
 #include "editing/TextEditActions.h"
 
 namespace {
@@ -50,6 +51,9 @@ void TypeInTheMiddle(benchmark::State& state, TDoc& doc, int32_t keys) {
   const int32_t middle = doc.StoryCount(stMain) / 2;
   doc.Edit.Caret = TDocPos{middle, 10, 0, 0};
   doc.Edit.Selection.SetRange(middle, 10, middle, 10);
+  // The caret takes the format of the text it stands in, as when the program places it: the
+  // typed keys are text of the paragraph's size, not of an unset one.
+  UpdateCurrentFormat(doc);
   for (auto _ : state) TypeAndDelete(doc, keys);
   // The document's length before the keys (repagination after a key may leave the pages behind
   // the shown ones to be laid out later).

@@ -200,7 +200,7 @@ void TDoc::PushFlagOff(int code) {
   FFlags[code] = 0;
 }
 
-void TDoc::PopFlags(int count) {
+void TDoc::PopFlags(int count) noexcept {
   for (; count > 0 && !FFlagStack.empty(); --count) {
     const uint32_t entry = FFlagStack.back();
     FFlagStack.pop_back();

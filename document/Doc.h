@@ -113,6 +113,13 @@ struct TManualHyphenationState {
   int32_t BreakOffset = 0;
 };
 
+// How one pagination run (TDoc::Paginate) goes.
+struct TPaginateOptions {
+  // The header or footer being edited is laid out on its page as it stands (after an edit of it,
+  // whose own work lays it out afterwards) instead of being kept aside for the run.
+  bool KeepEditedHeaderFooterLayout = false;
+};
+
 // The number of documents that exist.
 int32_t LiveDocumentCount();
 // Puts the font manager's serif font in the font slot of the default character attributes (and
@@ -166,13 +173,13 @@ public:
   // Pushes (code, old value) and sets / clears the flag.
   void PushFlagOn(int code);
   void PushFlagOff(int code);
-  void PopFlag() { PopFlags(1); }
-  // Restores the newest count entries, newest first.
-  void PopFlags(int count);
+  void PopFlag() noexcept { PopFlags(1); }
+  // Restores the newest count entries, newest first. Cannot fail.
+  void PopFlags(int count) noexcept;
   int32_t FlagStackDepth() const { return static_cast<int32_t>(FFlagStack.size()); }
   // Restores entries until the stack is back at depth: a run that was left through an error
   // may have pushed more than it popped.
-  void PopFlagsTo(int32_t depth) { PopFlags(FlagStackDepth() - depth); }
+  void PopFlagsTo(int32_t depth) noexcept { PopFlags(FlagStackDepth() - depth); }
 
   // ---- paragraphs and stories
 
@@ -362,7 +369,7 @@ public:
   // Drops the pages from index from (clamped to the page count) and creates pages until the
   // document is complete or the page count exceeds to; then the views arrange the pages. A
   // sensitive operation: an error while it runs goes to the dispatcher's emergency path.
-  void Paginate(int32_t from, int32_t to);
+  void Paginate(int32_t from, int32_t to, const TPaginateOptions& options = TPaginateOptions{});
   static constexpr int32_t kPaginateAll = 2147483647;
   // Paginates to the end unless pagination is complete.
   void PaginateRest();

@@ -10,7 +10,6 @@ enum TDocFlag : uint8_t {
   dfConstructing = 0,
   dfOtherDevice = 3,         // rendering to a printer, a preview or a sample
   dfNoHeaderFooterBoxes = 4,
-  dfBoxLayout = 5,
   dfNewDocPrepared = 6,
   dfNoArrange = 7,
   dfInitialized = 8,
@@ -31,8 +30,6 @@ enum TDocFlag : uint8_t {
   dfHeaderFooterEdited = 25,
   dfSectionBoundsStale = 26,
   dfFitColumns = 27,
-  dfKeepHeaderFooterLayout = 28,
-  dfBalancingColumns = 29,
   dfFullPagination = 30,
   dfTypingAttrsPending = 31,
   dfKeepCurrentAttrs = 32,
@@ -74,7 +71,6 @@ enum TDocFlag : uint8_t {
   dfNoSelectionHighlight = 124,
   dfKeepHyperlinkState = 131,  // selection changes keep the remembered hyperlink and table ranges
   dfTableGridlines = 139,
-  dfDraftAreaCached = 142,
 };
 
 // View modes.

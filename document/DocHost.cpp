@@ -202,7 +202,7 @@ bool TDocWindow::HasFocus() const { return false; }
 void TDocWindow::CreateCaret(const TCaretShape&) {}
 void TDocWindow::DestroyCaret() {}
 void TDocWindow::PlaceCaret(int32_t, int32_t) {}
-void TDocWindow::ShowCaret(bool) {}
+void TDocWindow::ShowCaret(bool) noexcept {}
 void TDocWindow::InvertCaret(const TRect&, const TCaretShape&) {}
 bool TDocWindow::IsTrackingMouse() const { return false; }
 bool TDocWindow::IsDraggingInWindow() const { return false; }
@@ -230,7 +230,7 @@ void TViewNotifications::SelectPalette(const TDoc* doc) {
     ColorManager->UseSchemePalette();
 }
 
-void TViewNotifications::SelectActiveDocPalette() {
+void TViewNotifications::SelectActiveDocPalette() noexcept {
   if (ColorManager) ColorManager->UseSchemePalette();
 }
 

@@ -70,7 +70,8 @@ public:
   virtual void CreateCaret(const TCaretShape& shape);
   virtual void DestroyCaret();
   virtual void PlaceCaret(int32_t x, int32_t y);
-  virtual void ShowCaret(bool visible);
+  // Cannot fail: a paint left through an error shows the caret it hid again.
+  virtual void ShowCaret(bool visible) noexcept;
   // The window's mouse modes end (tracking, auto-scroll, capture): the layout they worked on was
   // rebuilt.
   virtual void CancelMouseMode();
@@ -139,7 +140,7 @@ public:
   void CreateCaret(const TCaretShape& shape) override;
   void DestroyCaret() override { CaretCreated = false; }
   void PlaceCaret(int32_t x, int32_t y) override { CaretPos = {x, y}; }
-  void ShowCaret(bool visible) override { CaretVisible = visible; }
+  void ShowCaret(bool visible) noexcept override { CaretVisible = visible; }
   void InvertCaret(const TRect& rect, const TCaretShape&) override { InvertedCarets.push_back(rect); }
 
   int32_t Width, Height, Resolution;
@@ -242,8 +243,8 @@ public:
   virtual void SelectPalette(const TDoc* doc);
   // After a paint: the palette of the active document is made active again, for what paints
   // next (rulers, other windows). Built-in: the user's scheme, as no document of its own is
-  // active.
-  virtual void SelectActiveDocPalette();
+  // active. Cannot fail: a paint left through an error still gives the palette back.
+  virtual void SelectActiveDocPalette() noexcept;
 };
 
 // The program's clock.

@@ -43,10 +43,56 @@ uint8_t TLine::CodeAt(int32_t i) const {
 }
 
 uint8_t TLine::TabCodeAt(int32_t i) const {
-  if (!TabCodes || CodeAt(i) != ccTab) return 0;
+  const uint8_t* tabCodes = TabCodes();
+  if (!tabCodes || CodeAt(i) != ccTab) return 0;
   const uint8_t* codes = Par->CharCodes().Data() + FirstChar;
   const int32_t before = static_cast<int32_t>(std::count(codes, codes + i, uint8_t{ccTab}));
-  return TabCodes[static_cast<size_t>(before)];
+  return tabCodes[static_cast<size_t>(before)];
+}
+
+TLine::TRare& TLine::Rare() {
+  if (!FRare) FRare = std::make_unique<TRare>();
+  return *FRare;
+}
+
+void TLine::TrimRare() {
+  if (FRare && !FRare->LastFootnoteRef && !FRare->LastEndnoteRef && !FRare->ScreenWidths && !FRare->TabCodes &&
+      !FRare->KeptPositions)
+    FRare.reset();
+}
+
+void TLine::SetLastNoteRefs(TField* footnote, TField* endnote) {
+  if (!footnote && !endnote && !FRare) return;
+  TRare& rare = Rare();
+  rare.LastFootnoteRef = footnote;
+  rare.LastEndnoteRef = endnote;
+  TrimRare();
+}
+
+std::unique_ptr<TLineScreenWidths>& TLine::ScreenWidthsList() { return Rare().ScreenWidths; }
+
+void TLine::DropScreenWidths() {
+  if (!FRare) return;
+  FRare->ScreenWidths.reset();
+  TrimRare();
+}
+
+void TLine::SetTabCodes(const uint8_t* codes, size_t count) {
+  if (count == 0) {
+    if (!FRare) return;
+    FRare->TabCodes.reset();
+    TrimRare();
+    return;
+  }
+  TRare& rare = Rare();
+  rare.TabCodes = std::make_unique<uint8_t[]>(count);
+  std::copy(codes, codes + count, rare.TabCodes.get());
+}
+
+std::vector<int32_t>& TLine::KeepPositions(std::vector<int32_t> positions) {
+  TRare& rare = Rare();
+  rare.KeptPositions = std::make_unique<std::vector<int32_t>>(std::move(positions));
+  return *rare.KeptPositions;
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }
@@ -54,12 +100,8 @@ bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }
 int32_t TLine::SpaceBefore() const {
   if (!Par) return 0;
   const TPar& par = *Par;
-  if (par.Flags & pfListLabel) {
-    if (!Painting || !par.Owner) return 0;
-    const TPar* owner = par.Owner->ParAt(par.Index);
-    if (!owner || owner == &par || owner->LineCount() == 0) return 0;
-    return (*owner->Lines)[0]->SpaceBefore();
-  }
+  // A list label's line has no space of its own: it is painted where the line it labels stands.
+  if (par.Flags & pfListLabel) return 0;
   if (CharCount > 0) {
     const uint8_t c = CodeAt(0);
     if (c == ccSectionBreak || c == ccColumnBreak || c == ccPageBreak) return 0;

@@ -37,19 +37,9 @@ public:
   TLine& operator=(const TLine&) = delete;
 
   // A long document holds tens of thousands of lines: the members are ordered to leave no
-  // padding, and what only some lines need lives behind a pointer.
+  // padding, and what only some lines need lives in one record behind a pointer.
   TPar* Par;
   TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
-  TField* LastFootnoteRef = nullptr;  // note references that end on the line
-  TField* LastEndnoteRef = nullptr;
-  std::unique_ptr<TLineScreenWidths> ScreenWidths;  // none until painting or a caret asks
-  // The resolved kind and leader of each tab of the line in order ((kind & 15) | leader << 4),
-  // for lines that hold tabs.
-  std::unique_ptr<uint8_t[]> TabCodes;
-  // The character positions (see LinePositions in document/layout/ParLines.h) where measuring
-  // the line again cannot give them: list labels, whose numbers move after measuring. None for
-  // every other line.
-  std::unique_ptr<std::vector<int32_t>> KeptPositions;
   int32_t TextAscent = 0;    // greatest ascent of the text fonts (objects excluded)
   int32_t StartFormat = 0;   // index in the document's format table of the state at the start
   int32_t Width = 0;         // available width, layout units
@@ -65,8 +55,28 @@ public:
   int32_t Index = 0;         // in the paragraph's line list
   int32_t IndexInBox = 0;
   bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
-  bool Painting = false;
   bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
+
+  // Note references that end on the line (the last footnote and endnote reference), nullptr
+  // when none does.
+  TField* LastFootnoteRef() const { return FRare ? FRare->LastFootnoteRef : nullptr; }
+  TField* LastEndnoteRef() const { return FRare ? FRare->LastEndnoteRef : nullptr; }
+  void SetLastNoteRefs(TField* footnote, TField* endnote);
+  // The screen widths of the scale asked for last, then those of the others; none until painting
+  // or a caret asks (document/layout/ParLines.h keeps them).
+  TLineScreenWidths* ScreenWidths() const { return FRare ? FRare->ScreenWidths.get() : nullptr; }
+  std::unique_ptr<TLineScreenWidths>& ScreenWidthsList();
+  void DropScreenWidths();
+  // The resolved kind and leader of each tab of the line in order ((kind & 15) | leader << 4),
+  // nullptr for a line without tabs.
+  const uint8_t* TabCodes() const { return FRare ? FRare->TabCodes.get() : nullptr; }
+  // Takes count codes (none: the line holds no tab).
+  void SetTabCodes(const uint8_t* codes, size_t count);
+  // The character positions (see LinePositions in document/layout/ParLines.h) where measuring
+  // the line again cannot give them: list labels, whose numbers move after measuring. nullptr
+  // for every other line.
+  std::vector<int32_t>* KeptPositions() const { return FRare ? FRare->KeptPositions.get() : nullptr; }
+  std::vector<int32_t>& KeepPositions(std::vector<int32_t> positions);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top
@@ -89,6 +99,21 @@ public:
   // The resolved kind and leader of the tab that is character i of the line (0 when unknown).
   uint8_t TabCodeAt(int32_t i) const;
   bool IsLastLine() const;
+
+private:
+  // What only some lines hold.
+  struct TRare {
+    TField* LastFootnoteRef = nullptr;
+    TField* LastEndnoteRef = nullptr;
+    std::unique_ptr<TLineScreenWidths> ScreenWidths;
+    std::unique_ptr<uint8_t[]> TabCodes;
+    std::unique_ptr<std::vector<int32_t>> KeptPositions;
+  };
+  std::unique_ptr<TRare> FRare;
+
+  TRare& Rare();
+  // Frees the record when it holds nothing.
+  void TrimRare();
 };
 
 // What pagination keeps of a line to tell whether a reformatted paragraph's lines moved.

@@ -582,9 +582,20 @@ bool TPar::SyncNoteLabels() {
   return changed;
 }
 
+TParLanguageState& TPar::LanguageState() {
+  if (!FLanguageState) FLanguageState = std::make_unique<TParLanguageState>();
+  return *FLanguageState;
+}
+
+const TParLanguageState& TPar::LanguageStateOrBlank() const {
+  static const TParLanguageState blank;
+  return FLanguageState ? *FLanguageState : blank;
+}
+
 bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
-  return SpellGeneration == LanguageTools().SpellingGeneration() && from >= SpellCheckedFrom &&
-         to <= SpellCheckedTo;
+  const TParLanguageState& state = LanguageStateOrBlank();
+  return state.SpellGeneration == LanguageTools().SpellingGeneration() && from >= state.SpellCheckedFrom &&
+         to <= state.SpellCheckedTo;
 }
 
 bool TPar::HasListNumber() const {

@@ -39,6 +39,19 @@ struct TStreamChanges {
   void Add(int32_t offset, int32_t removed, int32_t inserted);
 };
 
+// What spell checking as you type and word counting keep of a paragraph.
+struct TParLanguageState {
+  uint32_t SpellGeneration = 0;
+  int32_t SpellCheckedFrom = 0;
+  int32_t SpellCheckedTo = 0;
+  // The status bar's counts of the paragraph: words, characters without and with spaces; valid
+  // while pfCountsValid is set (every change of the text clears it).
+  int32_t StatusCounts[3] = {};
+  std::unique_ptr<TLangMarks> SpellMarks;
+  // The words and phrases of the paragraph for word counting; valid while pfSpellingValid is set.
+  std::unique_ptr<TLangMarks> WordIndex;
+};
+
 // State flags of a paragraph.
 enum TParFlag : uint8_t {
   pfLinesValid = 0x01,    // lines are valid for the current stream and width
@@ -58,32 +71,29 @@ public:
   TPar(const TPar&) = delete;
   TPar& operator=(const TPar&) = delete;
 
+  // A long document holds hundreds of thousands of paragraphs: the members are ordered to leave
+  // no padding, and what spelling and counting keep lives behind a pointer.
   TParOwner* Owner;                    // nullptr only for scratch paragraphs
-  uint8_t Flags = 0;
   std::unique_ptr<TLineList> Lines;    // absent until first built
   int32_t Index = 0;
-  TParFormat Format{};                 // zero at creation: the creator fills it
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
   int32_t SpaceAfter = 0;
-  TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
-  TMemory Stream;
-  std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
-  TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
-  // Spell checking as you type.
-  uint32_t SpellGeneration = 0;
-  int32_t SpellCheckedFrom = 0;
-  int32_t SpellCheckedTo = 0;
-  std::unique_ptr<TLangMarks> SpellMarks;
-  std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
   // A list label: the scale (percent) of its picture bullet, which its object is sized by.
   int32_t PictureBulletScaleX = 100;
   int32_t PictureBulletScaleY = 100;
-  std::unique_ptr<TLangMarks> LangMarks[3];  // overused words and sentence marks
-  // The words and phrases of the paragraph for word counting; valid while pfSpellingValid is set.
-  std::unique_ptr<TLangMarks> WordIndex;
-  // The status bar's counts of the paragraph: words, characters without and with spaces; valid
-  // while pfCountsValid is set (every change of the text clears it).
-  int32_t StatusCounts[3] = {};
+  TParFormat Format{};                 // zero at creation: the creator fills it
+  TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
+  uint8_t Flags = 0;
+  TMemory Stream;
+  std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
+  TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
+  std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
+
+  // What spell checking as you type and word counting keep of the paragraph: made when they
+  // first keep something; LanguageStateOrBlank answers a blank state before that.
+  TParLanguageState& LanguageState();
+  const TParLanguageState& LanguageStateOrBlank() const;
+  const TParLanguageState* FindLanguageState() const { return FLanguageState.get(); }
 
   int32_t CharCount() const { return FCharCount; }
   // One character code per character position (ContentStream.h), built when first asked for and
@@ -159,6 +169,7 @@ public:
 private:
   friend uint8_t SaveParLayout(TPar& par, struct TParLayout& saved);
   friend void RestoreParLayout(TPar& par, struct TParLayout& saved);
+  std::unique_ptr<TParLanguageState> FLanguageState;
   mutable std::unique_ptr<TMemory> FCharCodes;
   int32_t FCharCount = 0;
 

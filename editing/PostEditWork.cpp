@@ -110,7 +110,6 @@ void RunPostActions(TDoc& doc) {
   doc.PushFlagOn(dfCaretFollowsSelection);
   doc.PushFlagOn(dfKeepCurrentAttrs);
   if (!doc.Flag(dfTypingAttrsPending)) doc.SetFlag(dfKeepCurrentAttrs, false);
-  doc.SetFlag(dfDraftAreaCached, false);
   doc.PushFlagOff(dfWindowReady);
   doc.PushFlagOn(dfNoRepaint);
   doc.PushFlagOn(dfPostEditRunning);

@@ -143,7 +143,7 @@ namespace {
 bool FollowsMisspelling(TDoc& doc, const TDocPos& caret) {
   TPar* par = doc.ParAt(caret.Par);
   const int32_t typed = caret.Char - 1;
-  if (!par || typed < 0 || par->SpellGeneration != SpellcheckManager().Generation || !par->IsSpellChecked(typed, typed))
+  if (!par || typed < 0 || par->LanguageStateOrBlank().SpellGeneration != SpellcheckManager().Generation || !par->IsSpellChecked(typed, typed))
     return false;
   const TSpellMarks* marks = FindParSpellMarks(*par);
   if (!marks) return false;

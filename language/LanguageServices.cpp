@@ -29,7 +29,7 @@ public:
   void Misspellings(const TPar& par, std::vector<TSpellMark>& marks) const override {
     marks.clear();
     const TSpellMarks* spell = FindParSpellMarks(par);
-    if (!spell || par.SpellGeneration != SpellcheckManager().Generation) return;
+    if (!spell || par.LanguageStateOrBlank().SpellGeneration != SpellcheckManager().Generation) return;
     for (int32_t i = 0; i < spell->Count; ++i) {
       const TSpellMarkRecord record = spell->At(i);
       if (record.Colour == kUncheckedLanguageColour) continue;

@@ -15,19 +15,24 @@ TSpellMarkRecord TSpellMarks::At(int32_t index) const {
 }
 
 TSpellMarks& ParSpellMarks(TPar& par) {
-  if (!par.SpellMarks) par.SpellMarks = std::make_unique<TSpellMarks>();
-  return static_cast<TSpellMarks&>(*par.SpellMarks);
+  TParLanguageState& state = par.LanguageState();
+  if (!state.SpellMarks) state.SpellMarks = std::make_unique<TSpellMarks>();
+  return static_cast<TSpellMarks&>(*state.SpellMarks);
 }
 
-const TSpellMarks* FindParSpellMarks(const TPar& par) { return static_cast<const TSpellMarks*>(par.SpellMarks.get()); }
+const TSpellMarks* FindParSpellMarks(const TPar& par) {
+  const TParLanguageState* state = par.FindLanguageState();
+  return state ? static_cast<const TSpellMarks*>(state->SpellMarks.get()) : nullptr;
+}
 
 void ResetSpellMarks(TPar& par) {
   const uint32_t generation = SpellcheckManager().Generation;
-  if (par.SpellGeneration == generation) return;
-  par.SpellGeneration = generation;
-  par.SpellCheckedFrom = 0;
-  par.SpellCheckedTo = 0;
-  if (!par.SpellMarks) return;
+  if (par.LanguageStateOrBlank().SpellGeneration == generation) return;
+  TParLanguageState& state = par.LanguageState();
+  state.SpellGeneration = generation;
+  state.SpellCheckedFrom = 0;
+  state.SpellCheckedTo = 0;
+  if (!state.SpellMarks) return;
   TSpellMarks& marks = ParSpellMarks(par);
   marks.Records.Clear();
   marks.Count = 0;
@@ -40,8 +45,8 @@ void ResetSpellMarks(TPar& par) {
 
 void ExtendSpellChecked(TPar& par, int32_t from, int32_t to) {
   ResetSpellMarks(par);
-  int32_t& checkedFrom = par.SpellCheckedFrom;
-  int32_t& checkedTo = par.SpellCheckedTo;
+  int32_t& checkedFrom = par.LanguageState().SpellCheckedFrom;
+  int32_t& checkedTo = par.LanguageState().SpellCheckedTo;
   const bool touches = (to >= checkedFrom && to <= checkedTo) || (from >= checkedFrom && from <= checkedTo) ||
                        (from <= checkedFrom && to >= checkedTo);
   if (checkedFrom == 0 && checkedTo == 0) {

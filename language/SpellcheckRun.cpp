@@ -134,8 +134,9 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
         Doc.SpellHasMisspellings |= marks->HasMisspellingMark;
         Doc.SpellHasUncheckedLanguage |= marks->HasUncheckedLanguageMark;
       }
-    if (par->SpellCheckedTo >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
-    else pos.Char = par->SpellCheckedTo;
+    const int32_t checkedTo = par->LanguageStateOrBlank().SpellCheckedTo;
+    if (checkedTo >= ParEnd(*par)) pos = TDocPos{pos.Par + 1, 0, 0, 0};
+    else pos.Char = checkedTo;
     return true;
   }
   TWordSpan span;

@@ -237,8 +237,9 @@ AnsiString GetPreferredFormForLang(TDoc&, const AnsiString& word, int32_t langua
 }
 
 TWordIndex& BuildWordIndex(TDoc& doc, TPar& par, int32_t parIndex) {
-  if (!par.WordIndex) par.WordIndex = std::make_unique<TWordIndex>();
-  auto& index = static_cast<TWordIndex&>(*par.WordIndex);
+  std::unique_ptr<TLangMarks>& kept = par.LanguageState().WordIndex;
+  if (!kept) kept = std::make_unique<TWordIndex>();
+  auto& index = static_cast<TWordIndex&>(*kept);
   if (!(par.Flags & pfSpellingValid)) {
     std::vector<TEntry> entries;
     TIndexBuilder(doc, par, parIndex).Build(entries);

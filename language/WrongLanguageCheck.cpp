@@ -17,6 +17,7 @@ constexpr int32_t kMinOwnMisspellings = 10;
 constexpr uint32_t kIdleBeforeWork = 5000;  // ms of idleness before loading and before the verdict
 constexpr uint32_t kCountingBudget = 10;    // ms of counting per step
 constexpr int32_t kNoProofing = 1024;
+constexpr int32_t kFirstSublanguage = 0x400;  // sublanguage 1 of a language id
 constexpr uint8_t kMisspellings = 4, kWordsWithoutSpellchecker = 3;
 
 // The last paragraph of the main text and the note stories.
@@ -34,7 +35,7 @@ int32_t TWrongLanguageCheck::OwnMisspellings(const TDoc& doc) {
     const TPar* par = doc.ParAt(p);
     const TSpellMarks* marks = par ? FindParSpellMarks(*par) : nullptr;
     // Marks of an earlier generation are stale.
-    if (!marks || par->SpellGeneration != manager->Generation) continue;
+    if (!marks || par->LanguageStateOrBlank().SpellGeneration != manager->Generation) continue;
     for (int32_t i = 0; i < marks->Count; ++i) count += marks->At(i).Colour == kMisspeltColour ? 1 : 0;
   }
   return count;
@@ -138,6 +139,9 @@ bool TWrongLanguageCheck::Step(TDoc& doc, TWrongLanguageCounts& counts) {
   counts.Own = OwnMisspellings(doc);
   counts.Best = state.Counts[best];
   counts.Language = state.Checkers[best]->Language;
+  // A spellchecker that serves every variant of a language names the language alone: the text
+  // gets its main variant.
+  if (counts.Language > 0 && counts.Language < kFirstSublanguage) counts.Language |= kFirstSublanguage;
   for (int32_t p = 0; p <= LastStoryPar(doc); ++p)
     if (const TPar* par = doc.ParAt(p)) counts.Characters += std::max(0, par->CharCount() - 1);
   state.Checkers.clear();

@@ -45,6 +45,8 @@ public:
 
   // Limits every later operation to the region; nullptr removes the limit.
   virtual void SetClipRegion(const TRegion* region) = 0;
+  // Removes the limit; cannot fail, so a run left through an error can always do it.
+  virtual void ClearClipRegion() noexcept = 0;
   // The current limit; false (and region untouched) when there is none.
   virtual bool GetClipRegion(TRegion& region) const = 0;
 

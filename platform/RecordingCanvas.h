@@ -25,6 +25,7 @@ public:
   };
 
   void SetClipRegion(const TRegion* region) override;
+  void ClearClipRegion() noexcept override { FClip.reset(); }
   bool GetClipRegion(TRegion& region) const override;
   void FillRect(const TRect& rect, TColor color, TRasterOp op = TRasterOp::Copy) override;
   void SetPixel(int32_t x, int32_t y, TColor color) override;

@@ -125,9 +125,10 @@ void TIdleWork::CountWords(TDoc& doc) {
       TScopedFlag quick(doc, dfQuickWordCount);
       ComputeStatistics(doc, stats);
     }
-    par->StatusCounts[0] = stats.Words;
-    par->StatusCounts[1] = stats.CharsWithoutSpaces;
-    par->StatusCounts[2] = stats.CharsWithSpaces;
+    int32_t* counts = par->LanguageState().StatusCounts;
+    counts[0] = stats.Words;
+    counts[1] = stats.CharsWithoutSpaces;
+    counts[2] = stats.CharsWithSpaces;
     par->Flags |= pfCountsValid;
     computed = true;
     lastComputed = p;
@@ -150,9 +151,10 @@ void TIdleWork::CountWords(TDoc& doc) {
   for (int32_t p = stories.Start.Par; p <= stories.End.Par; ++p) {
     const TPar* par = doc.ParAt(p);
     if (!par) continue;
-    sum.Words += par->StatusCounts[0];
-    sum.CharsWithoutSpaces += par->StatusCounts[1];
-    sum.CharsWithSpaces += par->StatusCounts[2];
+    const int32_t* counts = par->LanguageStateOrBlank().StatusCounts;
+    sum.Words += counts[0];
+    sum.CharsWithoutSpaces += counts[1];
+    sum.CharsWithSpaces += counts[2];
   }
   sum.Serial = GetLastOperationSerial(doc);
   sum.DoneIndex = doc.Edit.LastDoneIndex;

@@ -289,8 +289,6 @@ void TViewCommandExecutor::Run(int32_t command, TDoc* doc) {
     case 7401: ShowNextHeaderFooter(*doc, command == 7401); return;
     case 8100:
     case 8102:
-      // The draft line area is measured again for the new mode.
-      doc->SetFlag(dfDraftAreaCached, false);
       if (view) view->SetViewMode(command == 8100 ? 1 : 2);
       return;
     case 8101:

@@ -100,6 +100,7 @@ public:
   std::vector<TDrawn> Drawn;
 
   void SetClipRegion(const TRegion* region) override { FInner.SetClipRegion(region); }
+  void ClearClipRegion() noexcept override { FInner.ClearClipRegion(); }
   bool GetClipRegion(TRegion& region) const override { return FInner.GetClipRegion(region); }
   void FillRect(const TRect& rect, TColor color, TRasterOp op = TRasterOp::Copy) override {
     FInner.FillRect(rect, color, op);

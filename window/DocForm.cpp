@@ -137,7 +137,7 @@ void TDocForm::PlaceCaret(int32_t x, int32_t y) {
   if (FHost) FHost->PlaceCaret(x, y);
 }
 
-void TDocForm::ShowCaret(bool visible) {
+void TDocForm::ShowCaret(bool visible) noexcept {
   if (!FHost) return;
   // A paint hides the caret while it composes and shows it again; a caret that the window
   // does not show (something selected, no focus) stays hidden.
@@ -217,7 +217,6 @@ void TDocForm::Resized() {
     if (FDoc->ViewMode() == vmDraft2) {
       // The paragraphs wrap to the new width.
       TScopedFlag noRepaint(*FDoc, dfNoRepaint);
-      FDoc->SetFlag(dfDraftAreaCached, false);
       int32_t offset = 0, width = 0;
       FDoc->GetDraftLineArea(offset, width);
       if (FDoc->Flag(dfDraftAreaChanged)) {

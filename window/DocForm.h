@@ -172,7 +172,7 @@ public:
   void CreateCaret(const TCaretShape& shape) override;
   void DestroyCaret() override;
   void PlaceCaret(int32_t x, int32_t y) override;
-  void ShowCaret(bool visible) override;
+  void ShowCaret(bool visible) noexcept override;
   void InvertCaret(const TRect& rect, const TCaretShape& shape) override;
   void CancelMouseMode() override { CancelMode(); }
   bool ColumnBlockRange(int32_t& left, int32_t& right) const override;

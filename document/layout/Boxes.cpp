@@ -330,8 +330,7 @@ void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nul
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
   granted = 0;
   if (!child) return false;
-  TDoc* doc = child->Doc;
-  if (doc && doc->Flag(dfBoxLayout)) force = true;
+  const TDoc* doc = child->Doc;
   int32_t grant = amount;
   if (static_cast<int64_t>(child->Height()) + amount > child->HeightLimit) {
     if (!force) return false;
@@ -403,14 +402,13 @@ void HitWalk(TBox& box, int32_t x, int32_t y, int32_t depth, int32_t containingD
   if (stories != 0 && box.Story != kAnyStory && !(box.Story < 8 && (stories & (1u << box.Story)))) return;
   const int32_t w = box.ViewRect.Width();
   const int32_t h = box.ViewRect.Height();
-  box.HitDistanceX = Distance(x, 0, w);
-  box.HitDistanceY = Distance(y, 0, h);
-  box.HitDepth = depth;
-  const bool inside = box.HitDistanceX == 0 && box.HitDistanceY == 0;
+  const int32_t distanceX = Distance(x, 0, w);
+  const int32_t distanceY = Distance(y, 0, h);
+  const bool inside = distanceX == 0 && distanceY == 0;
   if (inside) containingDepth = depth;
   const bool holdsLines = (box.Flags & bfFlow) && box.LineCount() > 0;
   if (holdsLines || anyBox) {
-    const int32_t sum = box.HitDistanceX + box.HitDistanceY;
+    const int32_t sum = distanceX + distanceY;
     bool take = !best.Box || inside || containingDepth > best.ContainingDepth ||
                 (containingDepth == best.ContainingDepth && sum <= best.Sum);
     if (best.Inside && !inside && containingDepth <= best.ContainingDepth) take = false;

@@ -91,9 +91,6 @@ public:
   int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
   int32_t BottomAllowance = 0;   // column: height granted below its last flow box
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
-  int32_t HitDistanceX = 0;      // scratch of BoxAtPoint
-  int32_t HitDistanceY = 0;
-  int32_t HitDepth = 0;
   uint32_t Serial = 0;           // unique per box of the process, to recognise saved boxes
 
   int32_t Width() const { return Rect.Width(); }

@@ -201,7 +201,8 @@ void TFlowMarks::Commit(int32_t tag) {
 
 // ---- keep-with-next chains ------------------------------------------------------------------------
 
-TFlowState::TFlowState(TBox* box, TDocRange& range) : Box(box), Range(range), Marks(box->Page) {}
+TFlowState::TFlowState(TBox* box, TDocRange& range, const TLayoutRun& run)
+    : Box(box), Range(range), Run(run), Marks(box->Page) {}
 
 bool ParKeepsWithNext(TBox* box, int32_t p) {
   TDoc& doc = *box->Doc;
@@ -281,10 +282,10 @@ void TFlowState::ResolveFailedChain() {
 
 // ---- LayoutBox ------------------------------------------------------------------------------------
 
-int32_t LayoutBox(TBox* box, TDocRange& range) {
+int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
   if (!box || !box->Doc || !box->Page) return lrFull;
   TDoc& doc = *box->Doc;
-  TFlowState flow(box, range);
+  TFlowState flow(box, range, run);
   int32_t& result = flow.Result;
   while (!RangeFinished(range)) {
     const int32_t p = range.Start.Par;
@@ -309,7 +310,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
     // The paragraph's part of the range.
     TDocRange part = range;
     if (range.End.Par != p) MakeDocPos(p, par->CharCount(), part.End);
-    const int32_t placed = PlaceLines(flowBox, part);
+    const int32_t placed = PlaceLines(flowBox, part, run);
     range.Start = part.Start;
     if (range.Start.Par == p && range.Start.Char >= par->CharCount()) MakeDocPos(p + 1, 0, range.Start);
     result |= placed & kBreakBits;
@@ -349,7 +350,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range) {
 
 // ---- notes ----------------------------------------------------------------------------------------
 
-bool PlaceNotes(TBox* column, uint8_t story) {
+bool PlaceNotes(TBox* column, uint8_t story, const TLayoutRun& run) {
   TPage* page = column->Page;
   TDoc& doc = *column->Doc;
   TCompoundFragment& pending = story == stFootnotes ? page->PendingFootnotes : page->PendingEndnotes;
@@ -368,7 +369,7 @@ bool PlaceNotes(TBox* column, uint8_t story) {
   TBox* region = column->StoryBox(story);
   if (separator && region->ChildCount() == 0 && region->Insets.Top == 0) {
     int32_t granted = 0;
-    if (GrowBox(region->Parent, region, kSeparatorRoom, false, granted))
+    if (GrowBox(region->Parent, region, kSeparatorRoom, run.ForcedGrowth, granted))
       region->Insets.Top = kSeparatorRoom;
     else
       full = true;
@@ -376,7 +377,7 @@ bool PlaceNotes(TBox* column, uint8_t story) {
   for (int32_t i = 0; !full && i < pending.Count(); ++i) {
     TDocRange range = *pending.GetRange(i);
     if (RangeFinished(range)) continue;
-    const int32_t placed = LayoutBox(region, range);
+    const int32_t placed = LayoutBox(region, range, run);
     if (placed & lrFull) {
       full = true;
       break;
@@ -399,7 +400,7 @@ bool PlaceNotes(TBox* column, uint8_t story) {
 
 // ---- PlaceLines -----------------------------------------------------------------------------------
 
-int32_t PlaceLines(TBox* flow, TDocRange& range) {
+int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   TDoc& doc = *flow->Doc;
   TPage* page = flow->Page;
   const int32_t p = range.Start.Par;
@@ -500,7 +501,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
       }
     }
     int32_t noteMark = -1;
-    if (pageLayout && line->LastFootnoteRef) {
+    if (pageLayout && line->LastFootnoteRef()) {
       noteMark = page->LayoutStateDepth();
       page->PushLayoutState();
     }
@@ -510,16 +511,15 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
     int32_t need = flow->FillHeight + LineHeightTwips(doc, *line);
     if (need > room) {
       int32_t granted = 0;
-      const bool force = atTop && !doc.Flag(dfBalancingColumns);
+      const bool force = (atTop && !run.BalancingColumns) || run.ForcedGrowth;
       bool fits = GrowBox(flow->Parent, flow, need - room, force, granted);
-      if (!fits && !boxIsHeaderFooter && !parentForced &&
-          !(IsBreakOnlyLine(*line) && !doc.Flag(dfBalancingColumns))) {
+      if (!fits && !boxIsHeaderFooter && !parentForced && !(IsBreakOnlyLine(*line) && !run.BalancingColumns)) {
         // The last line of a paragraph at the end of the page may leave its space after out.
         if (pageLayout && i == count - 1 && story == stMain && !inTable && par->SpaceAfter > 0 &&
-            !doc.Flag(dfBalancingColumns) && EndsPage(flow)) {
+            !run.BalancingColumns && EndsPage(flow)) {
           const int32_t without = need - doc.DevToTwips(doc.TwipsToDev(par->SpaceAfter));
           const int32_t roomNow = flow->Height() - flow->Insets.Top - flow->Insets.Bottom;
-          if (without <= roomNow || GrowBox(flow->Parent, flow, without - roomNow, false, granted)) {
+          if (without <= roomNow || GrowBox(flow->Parent, flow, without - roomNow, run.ForcedGrowth, granted)) {
             fits = true;
             need = without;
           }
@@ -539,8 +539,8 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
 
     // Its notes.
     if (!pageLayout) {
-      if (line->LastFootnoteRef) page->NextFootnote = line->LastFootnoteRef->Number + 1;
-    } else if (line->LastFootnoteRef) {
+      if (line->LastFootnoteRef()) page->NextFootnote = line->LastFootnoteRef()->Number + 1;
+    } else if (line->LastFootnoteRef()) {
       int32_t topMark = -1;
       if (atTop) {
         topMark = page->LayoutStateDepth();
@@ -549,7 +549,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
       if (!FragmentHasRanges(page->PendingFootnotes)) page->PendingFootnotes.SetCount(0);
       line->CollectNoteRanges(false, page->PendingFootnotes);
       TBox* column = flow->EnclosingColumnBox();
-      const bool fits = column && PlaceNotes(column, stFootnotes);
+      const bool fits = column && PlaceNotes(column, stFootnotes, run);
       if (!fits) {
         page->RestoreLayoutState();  // the newest: with the line at the top, only its notes go
         if (topMark >= 0) page->DropLastLayoutState();
@@ -570,10 +570,10 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
         if (noteMark >= 0) page->DropLayoutState(noteMark);
         noteMark = -1;
       }
-      page->NextFootnote = line->LastFootnoteRef->Number + 1;
+      page->NextFootnote = line->LastFootnoteRef()->Number + 1;
     }
     if (noteMark >= 0) page->DropLayoutState(noteMark);
-    if (line->LastEndnoteRef) page->NextEndnote = line->LastEndnoteRef->Number + 1;
+    if (line->LastEndnoteRef()) page->NextEndnote = line->LastEndnoteRef()->Number + 1;
 
     range.Start.Char = line->FirstChar + line->CharCount;
     if (i == count - 1) MakeDocPos(p + 1, 0, range.Start);
@@ -583,7 +583,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range) {
     if (code == ccColumnBreak && pageLayout) breakBits |= lrColumnBreak;
     if (code == ccPageBreak && pageLayout) breakBits |= lrPageBreak;
     if (fitted && pageLayout) breakBits |= lrPageBreak;
-    if (breakBits || notesDeferred || (line->LastFootnoteRef && FragmentHasRanges(page->PendingFootnotes))) {
+    if (breakBits || notesDeferred || (line->LastFootnoteRef() && FragmentHasRanges(page->PendingFootnotes))) {
       if ((i < last || notesDeferred) && !breakBits) stoppedEarly = true;
       break;
     }

@@ -23,14 +23,24 @@ enum TLayoutResult : int32_t {
 };
 inline constexpr int32_t kBreakBits = lrPageBreak | lrColumnBreak | lrSectionBreak;
 
+// How a layout pass places lines: given by its caller and handed down to every box the pass lays
+// out, table cells and notes included.
+struct TLayoutRun {
+  // Boxes grow past their height limit (the filler and row-end cells of a table row).
+  bool ForcedGrowth = false;
+  // A trial height of column balancing: a line at a column top gets no room beyond the limit,
+  // a lone break and a paragraph's space after take room like any line.
+  bool BalancingColumns = false;
+};
+
 // Flows the paragraphs of the range into the box; the range start advances to where the flow
 // stopped.
-int32_t LayoutBox(TBox* box, TDocRange& range);
+int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run = TLayoutRun{});
 // Places the lines of the paragraph at the range start (up to the range end) into a flow box.
-int32_t PlaceLines(TBox* flowBox, TDocRange& range);
+int32_t PlaceLines(TBox* flowBox, TDocRange& range, const TLayoutRun& run);
 // Places the page's pending notes of a story (1 footnotes, 2 endnotes) into the column's region
 // for it; false when the column is full (nothing was placed, the page state is as before).
-bool PlaceNotes(TBox* column, uint8_t story);
+bool PlaceNotes(TBox* column, uint8_t story, const TLayoutRun& run);
 
 // Marks in the flow of one LayoutBox call: each pairs a saved page state with a tag and the
 // result bits at that moment. Table layout shares them with the flow that called it.
@@ -67,9 +77,10 @@ struct TKeepChain {
 
 // The state of one LayoutBox call.
 struct TFlowState {
-  TFlowState(TBox* box, TDocRange& range);
+  TFlowState(TBox* box, TDocRange& range, const TLayoutRun& run);
   TBox* Box;
   TDocRange& Range;
+  const TLayoutRun& Run;
   TFlowMarks Marks;
   TKeepChain Chain;
   int32_t Result = 0;

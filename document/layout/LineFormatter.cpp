@@ -469,8 +469,8 @@ void TTextLineFormatter::StartLine(int32_t x) {
   line.Ascent = line.Descent = line.TextAscent = 0;
   line.Hyphenated = FReplay && FReplayHyphen;
   line.StreamLength = 0;
-  line.ScreenWidths.reset();
-  line.LastFootnoteRef = line.LastEndnoteRef = nullptr;
+  line.DropScreenWidths();
+  line.SetLastNoteRefs(nullptr, nullptr);
   FB = 0;
   FOppLength = 0;
   FOppHyphen = false;
@@ -510,12 +510,7 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
     break;
   }
   if (line.StreamLength <= 0 && input.Left > 0) line.StreamLength = input.Left;  // never stall
-  if (FTabCodes.empty()) {
-    line.TabCodes.reset();
-  } else {
-    line.TabCodes = std::make_unique<uint8_t[]>(FTabCodes.size());
-    std::copy(FTabCodes.begin(), FTabCodes.end(), line.TabCodes.get());
-  }
+  line.SetTabCodes(FTabCodes.data(), FTabCodes.size());
   input.Pos += line.StreamLength;
   input.Left -= line.StreamLength;
 }
@@ -713,9 +708,9 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureRecord(int32_t& pos) {
     TField* field = FieldFromHandle(static_cast<uint32_t>(value));
     if (field && field->Type == rtNoteRef) {
       if (field->NoteText && field->NoteText->Endnote)
-        FLine->LastEndnoteRef = field;
+        FLine->SetLastNoteRefs(FLine->LastFootnoteRef(), field);
       else
-        FLine->LastFootnoteRef = field;
+        FLine->SetLastNoteRefs(field, FLine->LastEndnoteRef());
     }
     pos = itemEnd;
     return stContinue;
@@ -977,8 +972,8 @@ void TTextLineFormatter::RecordOpportunity(int32_t itemEnd, bool hyphenationPoin
   FB = line.CharCount;
   FOppLength = itemEnd - FLineStart;
   FOppHyphen = hyphenationPoint;
-  FOppFootnote = line.LastFootnoteRef;
-  FOppEndnote = line.LastEndnoteRef;
+  FOppFootnote = line.LastFootnoteRef();
+  FOppEndnote = line.LastEndnoteRef();
   FOppAscent = line.Ascent;
   FOppDescent = line.Descent;
   FOppTextAscent = line.TextAscent;
@@ -1060,8 +1055,7 @@ void TTextLineFormatter::CutBack() {
     FTabCodes.resize(std::min(tabs, FTabCodes.size()));
   }
   line.CharCount = FB;
-  line.LastFootnoteRef = FOppFootnote;
-  line.LastEndnoteRef = FOppEndnote;
+  line.SetLastNoteRefs(FOppFootnote, FOppEndnote);
   // The metrics of what left the line leave with it (also when no format changed after the
   // opportunity: a tall picture that moves to the next line must not keep this one tall).
   line.Ascent = FOppAscent;

@@ -262,13 +262,13 @@ void CollectSectionEndnotes(TDoc& doc, TPage& page, const TSection* section) {
 // Whether a main-text line of the section on the page refers to a footnote.
 bool HasOwnFootnoteOnPage(const TPage& page, const TSection& section) {
   for (const TLine* line : page.CollectLines(0x01))
-    if (line->LastFootnoteRef && line->Par && line->Par->Index >= section.FirstPar && line->Par->Index <= section.LastPar)
+    if (line->LastFootnoteRef() && line->Par && line->Par->Index >= section.FirstPar && line->Par->Index <= section.LastPar)
       return true;
   return false;
 }
 
 // Lays out one section block with a height limit; true when a continuous section ended in it.
-bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
+bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit, const TLayoutRun& run) {
   auto owned = std::make_unique<TBox>(&page);
   TBox* block = owned.get();
   block->Flags = bfSectionBlock;
@@ -317,9 +317,9 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
     AddColumn(doc, page, block, *section, i, columns, previous);
     TBox* column = previous;
 
-    bool full = !PlaceNotes(column, stFootnotes);
+    bool full = !PlaceNotes(column, stFootnotes, run);
     const bool mainDone = MainTextComplete(doc);
-    if (!full && (draft || ended || mainDone)) full = !PlaceNotes(column, stEndnotes);
+    if (!full && (draft || ended || mainDone)) full = !PlaceNotes(column, stEndnotes, run);
 
     if (!draft && !page.NotesPending() && ended && page.IndexOfChild(block) <= (page.HeaderBox ? 1 : 0) &&
         ((ended->Format.BreakKind == sbEvenPage && page.Index % 2 == 0) ||
@@ -338,7 +338,7 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
         const int32_t lastPar = doc.StoryEnd(stMain);
         MakeDocPos(lastPar, doc.ParAt(lastPar)->CharCount(), range.End);
         page.PushLayoutState();
-        result = LayoutBox(column->StoryBox(stMain), range);
+        result = LayoutBox(column->StoryBox(stMain), range, run);
         if (result & lrFull) page.RestoreLayoutState();
         page.DropLastLayoutState();
       }
@@ -353,7 +353,7 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
         if (!closed) closed = section;
         if (!draft && closed->Endnotes.Position == 0) {
           CollectSectionEndnotes(doc, page, closed);
-          PlaceNotes(column, stEndnotes);
+          PlaceNotes(column, stEndnotes, run);
         }
         if (!page.NotesPending()) break;
       }
@@ -363,10 +363,10 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit) {
         if (draft) AddNoteStory(doc, page.PendingFootnotes, stFootnotes);
         if (draft || section->Endnotes.Position == 3) {
           AddNoteStory(doc, page.PendingEndnotes, stEndnotes);
-          if (!draft) PlaceNotes(column, stEndnotes);
+          if (!draft) PlaceNotes(column, stEndnotes, run);
         } else if (section->Endnotes.Position == 0) {
           CollectSectionEndnotes(doc, page, doc.SectionAt(doc.SectionCount() - 1));
-          PlaceNotes(column, stEndnotes);
+          PlaceNotes(column, stEndnotes, run);
         }
       }
       if ((result & lrDone) && !page.NotesPending()) break;
@@ -442,7 +442,7 @@ void ArrangeColumn(TDoc& doc, TBox& column, const TSection* section) {
 // continuous section ended so that another block may follow.
 bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   page.PushLayoutState();
-  bool result = LayoutSectionBlock(doc, page, kNoHeightLimit);
+  bool result = LayoutSectionBlock(doc, page, kNoHeightLimit, TLayoutRun{});
   TBox* block = LastSectionBlock(page);
   const TSection* section = nullptr;
   if (block)
@@ -455,7 +455,8 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   if (balance && section->NoBalancing) {
     result = false;
   } else if (balance) {
-    const TScopedFlag balancing(doc, dfBalancingColumns);
+    TLayoutRun balancing;
+    balancing.BalancingColumns = true;
     int32_t high = block->Height();
     int32_t low = 1;
     while (true) {
@@ -463,12 +464,12 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
       if (low >= high) break;
       const int32_t mid = (high + low) / 2;
       if (mid <= 0 || mid == high) break;
-      if (LayoutSectionBlock(doc, page, mid))
+      if (LayoutSectionBlock(doc, page, mid, balancing))
         high = mid;
       else
         low = mid + 1;
     }
-    result = LayoutSectionBlock(doc, page, high);
+    result = LayoutSectionBlock(doc, page, high, balancing);
     block = LastSectionBlock(page);
   }
   if (!block || block->IsEmpty()) {
@@ -610,23 +611,30 @@ void TDoc::GetPageMargins(const TPageParams& page, int32_t index, int32_t& left,
   if (first && first->Page.MirrorMargins && (index & 1)) std::swap(left, right);
 }
 
-void TDoc::Paginate(int32_t from, int32_t to) {
+void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
   BeginSensitiveOperation();
-  // A run left through an error may leave nested scoped flags pushed; all go back at the end.
+  // A run left through an error may leave scoped flags pushed by the work it calls (field
+  // updates, editing hooks); all go back at the end.
   const int32_t flagDepth = FlagStackDepth();
+  TPaginatedLayout* paginated = dynamic_cast<TPaginatedLayout*>(&Layout());
+  bool counted = false;
   // Every page lays the headers and footers out with the same paragraphs, so the one being
   // edited keeps its layout aside and is laid out on its page again afterwards. After an edit
-  // of it (dfKeepHeaderFooterLayout) its new layout is made by the editing itself.
+  // of it (KeepEditedHeaderFooterLayout) its new layout is made by the editing itself.
   TKeptParLayouts kept;
   TField* edited = nullptr;
   try {
-    // The draft line area holds still for the run: every page and line of it takes one width.
+    // The draft line area is measured at the start of the outermost run and holds still to its
+    // end (TPaginatedLayout::RunDepth).
     if (ViewMode() != vmPageLayout) {
       int32_t draftOffset = 0, draftWidth = 0;
       GetDraftLineArea(draftOffset, draftWidth);
     }
-    PushFlagOn(dfDraftAreaCached);
-    if (EditedHeaderFooter && !Flag(dfKeepHeaderFooterLayout)) {
+    if (paginated) {
+      ++paginated->RunDepth;
+      counted = true;
+    }
+    if (EditedHeaderFooter && !options.KeepEditedHeaderFooterLayout) {
       edited = EditedHeaderFooter;
       kept.Keep(*this, edited->Start.Par, edited->End.Par);
       EditedHeaderFooter = nullptr;
@@ -651,6 +659,7 @@ void TDoc::Paginate(int32_t from, int32_t to) {
     PutBackEditedHeaderFooter(*this, kept, edited);
     OpenDocList().SensitiveOperationFailed(*this, "unknown error");
   }
+  if (counted) --paginated->RunDepth;
   PopFlagsTo(flagDepth);
   EndSensitiveOperation();
 }
@@ -757,8 +766,9 @@ void TDoc::RepaginateFrom(int32_t page) {
   if (page < 0) return;
   int32_t last = std::max(page, LastShownPage());
   if (IsEditingHeaderFooter()) last = std::max(last, EditedHeaderFooterPage);
-  const TScopedFlag keep(*this, dfKeepHeaderFooterLayout);
-  Paginate(page, last + 5);
+  TPaginateOptions options;
+  options.KeepEditedHeaderFooterLayout = true;
+  Paginate(page, last + 5, options);
 }
 
 void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious) {
@@ -782,7 +792,8 @@ void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious) {
 // ---- draft line area ----------------------------------------------------------------------------
 
 void TDoc::GetDraftLineArea(int32_t& offset, int32_t& width) {
-  if (!Flag(dfDraftAreaCached)) {
+  const auto* paginated = dynamic_cast<const TPaginatedLayout*>(&Layout());
+  if (!paginated || paginated->RunDepth == 0) {
     const int32_t newOffset = DevToTwips(MulDiv(28, Metrics.Resolution, 96));
     int32_t newWidth = 0;
     int32_t windowWidth = 0;

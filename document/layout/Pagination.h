@@ -29,6 +29,10 @@ public:
   bool NextLineTopInBox(const TLine& line, int32_t& top) const override;
   bool BoxInSingleColumnSection(const TBox* box) const override;
 
+  // The pagination runs in progress (a run may start another): while one runs, the draft line
+  // area holds still, so that every page and line of the run takes one width.
+  int32_t RunDepth = 0;
+
 private:
   TDoc& FDoc;
 };

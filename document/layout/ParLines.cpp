@@ -64,7 +64,7 @@ void FormatLabelLines(TPar& label) {
   FormatLines(label, kLabelWidthTwips);
   // The label's lines keep their positions: those of a moved number differ from a measurement.
   for (const auto& labelLine : *label.Lines)
-    labelLine->KeptPositions = std::make_unique<std::vector<int32_t>>(LinePositions(*labelLine));
+    labelLine->KeepPositions(LinePositions(*labelLine));
   label.Format[psAlignment] = alignment;
   if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
   TLine& line = *(*label.Lines)[0];
@@ -73,7 +73,7 @@ void FormatLabelLines(TPar& label) {
   const bool tab = line.CodeAt(count - 1) == ccTab;
   const int32_t numberChars = tab ? count - 1 : count;
   if (numberChars == 0) return;
-  std::vector<int32_t>& x = *line.KeptPositions;
+  std::vector<int32_t>& x = *line.KeptPositions();
   const int32_t width = x[static_cast<size_t>(numberChars)] - x[0];
   const int32_t shift = alignment == paCentre ? width / 2 : width;
   if (!tab) {
@@ -83,7 +83,7 @@ void FormatLabelLines(TPar& label) {
     for (int32_t i = 0; i < count; ++i) x[static_cast<size_t>(i)] -= shift;
     x[static_cast<size_t>(count)] = x[static_cast<size_t>(count) - 1] + tabWidth;
   }
-  line.ScreenWidths.reset();
+  line.DropScreenWidths();
 }
 
 // The width of the paragraph's lines in layout units: the width (twips) less the right indent.
@@ -126,10 +126,10 @@ bool SameMeasuredLine(const TLine& formed, const TLine& kept, int32_t charShift)
   if (formed.StreamLength != kept.StreamLength || formed.CharCount != kept.CharCount ||
       formed.FirstChar != kept.FirstChar + charShift || formed.StartFormat != kept.StartFormat ||
       formed.Hyphenated != kept.Hyphenated || formed.HasFittedObject || kept.HasFittedObject ||
-      formed.Ascent != kept.FineAscent || formed.LastFootnoteRef != kept.LastFootnoteRef ||
-      formed.LastEndnoteRef != kept.LastEndnoteRef || !formed.TabCodes != !kept.TabCodes)
+      formed.Ascent != kept.FineAscent || formed.LastFootnoteRef() != kept.LastFootnoteRef() ||
+      formed.LastEndnoteRef() != kept.LastEndnoteRef() || !formed.TabCodes() != !kept.TabCodes())
     return false;
-  if (formed.TabCodes)
+  if (formed.TabCodes())
     for (int32_t i = 0; i < formed.CharCount; ++i)
       if (formed.TabCodeAt(i) != kept.TabCodeAt(i)) return false;
   return true;
@@ -186,7 +186,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   const int32_t oldChars = lastOld.FirstChar + lastOld.CharCount;
   const int32_t lineWidth = LineWidthUnits(par, widthTwips);
   for (const auto& line : lines)
-    if (line->Width != lineWidth || line->HasFittedObject || line->KeptPositions) return false;
+    if (line->Width != lineWidth || line->HasFittedObject || line->KeptPositions()) return false;
   // The record must account for every change: the old lines' end, moved by it, is the stream's.
   const auto accounted = [&](const TStreamChanges& changes) {
     const int32_t oldChangeEnd = changes.To - changes.SizeChange;
@@ -292,14 +292,16 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
   while (input.Left > 0)
     if (!FormNextLine(par, formatter, lineWidth, input)) break;
   for (int32_t i = par.LineCount() - 1; i >= firstLine; --i) formatter.FinishLine(*lines[static_cast<size_t>(i)]);
+  // A long document keeps every paragraph's list: no room beyond its lines.
+  if (lines.capacity() > lines.size()) lines.shrink_to_fit();
   if (!keepCodes) par.DropCharCodes();
 }
 
 std::vector<int32_t> LinePositions(const TLine& line) {
   const size_t count = static_cast<size_t>(std::max(line.CharCount, 0)) + 1;
   std::vector<int32_t> positions;
-  if (line.KeptPositions)
-    positions = *line.KeptPositions;
+  if (const std::vector<int32_t>* kept = line.KeptPositions())
+    positions = *kept;
   else if (line.Par)
     LineFormatter().MeasurePositions(line, positions);
   positions.resize(count, positions.empty() ? 0 : positions.back());
@@ -318,7 +320,8 @@ const TLineScreenWidths& ComputeScreenWidths(TLine& line) {
   const int32_t key = static_cast<int32_t>((static_cast<uint32_t>(scale) << 16) | static_cast<uint32_t>(zoom));
   // The widths of this scale move to the front; a fourth scale replaces the one asked for
   // longest ago.
-  std::unique_ptr<TLineScreenWidths>* link = &line.ScreenWidths;
+  std::unique_ptr<TLineScreenWidths>& list = line.ScreenWidthsList();
+  std::unique_ptr<TLineScreenWidths>* link = &list;
   int32_t kept = 0;
   while (*link && (*link)->Key != key) {
     if (++kept == 3) {
@@ -338,9 +341,9 @@ const TLineScreenWidths& ComputeScreenWidths(TLine& line) {
     else
       entry->Widths.assign(static_cast<size_t>(std::max(line.CharCount, 0)), 0);
   }
-  entry->Next = std::move(line.ScreenWidths);
-  line.ScreenWidths = std::move(entry);
-  return *line.ScreenWidths;
+  entry->Next = std::move(list);
+  list = std::move(entry);
+  return *list;
 }
 
 int32_t LineCharX(TLine& line, int32_t n) {

@@ -163,13 +163,14 @@ void FindContinuedCells(TDoc& doc, TTableBox* table, std::vector<TCellBox*>& cel
 }
 
 // Lays out a paragraph range into a box with forced growth (filler and row-end boxes).
-void LayoutForced(TDoc& doc, TBox* box, TDocRange range) {
-  const TScopedFlag forced(doc, dfBoxLayout);
-  LayoutBox(box, range);
+void LayoutForced(TBox* box, TDocRange range, const TLayoutRun& run) {
+  TLayoutRun forced = run;
+  forced.ForcedGrowth = true;
+  LayoutBox(box, range, forced);
 }
 
 void AddFillerCellBox(TDoc& doc, TTableBox* table, int32_t p, int32_t cellIndex, TTableRow* row,
-                      const TDocRange& rowRange) {
+                      const TDocRange& rowRange, const TLayoutRun& run) {
   if (ParPlaced(doc, p)) return;
   auto* filler = static_cast<TCellBox*>(table->NewChild(bfCell | bfFiller | bfStoryRegion, table->Story));
   filler->CellIndex = cellIndex;
@@ -180,7 +181,7 @@ void AddFillerCellBox(TDoc& doc, TTableBox* table, int32_t p, int32_t cellIndex,
   filler->HeightLimit = 0;
   filler->Rect = {0, 0, 0, 0};
   filler->Insets = {};
-  LayoutForced(doc, filler, filler->CellRange);
+  LayoutForced(filler, filler->CellRange, run);
 }
 
 void PlaceTableHorizontally(TDoc& doc, TTableBox* table, const TTableRows& rows) {
@@ -428,7 +429,8 @@ struct TRowCells {
   std::vector<TCellBox*> Fresh;    // the boxes made for it here
 };
 TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int32_t index,
-                       const std::vector<TCellBox*>& previous, bool firstInBox, const TTableBox* startBox, bool draft) {
+                       const std::vector<TCellBox*>& previous, bool firstInBox, const TTableBox* startBox, bool draft,
+                       const TLayoutRun& run) {
   TRowCells made;
   std::vector<TCellBox*>& current = made.Current;
   TTableRow* row = rows.Rows[static_cast<size_t>(index)];
@@ -445,7 +447,7 @@ TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int3
       if (above) doc.ParAt(p)->MergeTop = doc.ParAt(above->CellRange.Start.Par);
     }
     if (above && above->Parent == table) {
-      AddFillerCellBox(doc, table, p, i, row, rowRange);
+      AddFillerCellBox(doc, table, p, i, row, rowRange, run);
       p = cellRange.End.Par + 1;
       current.push_back(above);
       continue;
@@ -458,7 +460,7 @@ TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int3
       cellBox->MergeEnd = above->MergeEnd;
       cellBox->Row = above->Row;
       cellBox->RowRange = above->RowRange;
-      AddFillerCellBox(doc, table, p, i, row, rowRange);
+      AddFillerCellBox(doc, table, p, i, row, rowRange, run);
     } else {
       cellBox->CellIndex = i;
       cellBox->CellRange = cellRange;
@@ -527,7 +529,8 @@ TCellBox* MakeRowEndBox(TDoc& doc, TTableBox* table, TTableRow* row, const TDocR
 
 // Insets and content of the cells made for a row: a cell that went on from the box before
 // starts after its last line there. False when a cell filled the box (the row does not fit).
-bool LayoutNewCells(const std::vector<TCellBox*>& fresh, const std::vector<TCellBox*>& previous) {
+bool LayoutNewCells(const std::vector<TCellBox*>& fresh, const std::vector<TCellBox*>& previous,
+                    const TLayoutRun& run) {
   for (TCellBox* cellBox : fresh) {
     const TTableCell& cell = *cellBox->Cell;
     int32_t margins[4];
@@ -551,7 +554,7 @@ bool LayoutNewCells(const std::vector<TCellBox*>& fresh, const std::vector<TCell
         MakeDocPos(last->Par->Index, last->FirstChar + last->CharCount, rest.Start);
     }
     if (ComparePositions(rest.Start, rest.End) >= 0) continue;
-    if (LayoutBox(cellBox, rest) & lrFull) return false;
+    if (LayoutBox(cellBox, rest, run) & lrFull) return false;
   }
   return true;
 }
@@ -659,11 +662,11 @@ bool LayoutTableBlock(TFlowState& flow) {
     const TDocRange& rowRange = rows.Ranges[static_cast<size_t>(index)];
     row->RowRange = rowRange;
     flow.Marks.Mark(ftTableRow, flow.Result);
-    TRowCells cells = MakeRowCells(doc, table, rows, index, previous, firstInBox, startBox, draft);
+    TRowCells cells = MakeRowCells(doc, table, rows, index, previous, firstInBox, startBox, draft, flow.Run);
     current = std::move(cells.Current);
     TCellBox* rowEndTopFrom = nullptr;
     TCellBox* rowEnd = MakeRowEndBox(doc, table, row, rowRange, current, rowEndTopFrom);
-    if (!LayoutNewCells(cells.Fresh, previous)) moved = true;
+    if (!LayoutNewCells(cells.Fresh, previous, flow.Run)) moved = true;
 
     // A row that must not split moves whole.
     if (!moved && (row->CantSplit || draft) && (rowCounter > 0 || !atTop) && !CellsComplete(current, false)) {
@@ -677,7 +680,7 @@ bool LayoutTableBlock(TFlowState& flow) {
     } else {
       if (rowEnd) {
         rowEnd->HeightLimit = rowEndTopFrom->Height();
-        LayoutForced(doc, rowEnd, rowEnd->CellRange);
+        LayoutForced(rowEnd, rowEnd->CellRange, flow.Run);
         const TLine* mark = LastLineOf(rowEnd);
         int32_t markWidth = 0;
         if (mark) {

@@ -81,30 +81,6 @@ struct TRunFont {
   bool Symbol = false;
 };
 
-// Where a line stands in its box and how high it is: what a list label borrows of its line.
-struct TLinePlace {
-  TBox* Box = nullptr;
-  int32_t Index = 0, IndexInBox = 0, Top = 0, Height = 0;
-  int32_t Ascent = 0, Descent = 0, FineAscent = 0, TextAscent = 0;
-};
-
-TLinePlace PlaceOf(const TLine& line) {
-  return {line.Box,    line.Index,   line.IndexInBox, line.Top,       line.Height,
-          line.Ascent, line.Descent, line.FineAscent, line.TextAscent};
-}
-
-void SetPlace(TLine& line, const TLinePlace& place) {
-  line.Box = place.Box;
-  line.Index = place.Index;
-  line.IndexInBox = place.IndexInBox;
-  line.Top = place.Top;
-  line.Height = place.Height;
-  line.Ascent = place.Ascent;
-  line.Descent = place.Descent;
-  line.FineAscent = place.FineAscent;
-  line.TextAscent = place.TextAscent;
-}
-
 struct TUnderlineRecord {
   int32_t First = 0;  // characters of the line, inclusive
   int32_t Last = 0;
@@ -117,8 +93,11 @@ struct TUnderlineRecord {
 
 class TLinePainter {
 public:
-  TLinePainter(TLine& line, TPaintContext& context, const TLinePlacement& placement)
-      : FLine(line), FPar(*line.Par), FContext(context), FHost(LayoutHostOf(*line.Par)), FPlace(placement) {}
+  // Paints the line where placeLine stands: the line itself, or for a list label the line it
+  // labels, whose place, height and spacing the label takes.
+  TLinePainter(TLine& line, const TLine& placeLine, TPaintContext& context, const TLinePlacement& placement)
+      : FLine(line), FPlaceLine(placeLine), FPar(*line.Par), FContext(context), FHost(LayoutHostOf(*line.Par)),
+        FPlace(placement) {}
 
   void Paint();
 
@@ -176,6 +155,9 @@ private:
   void RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const;
 
   TLine& FLine;
+  // Where the line stands and how high it is (its top, heights, ascents and the spacing of its
+  // paragraph): FLine itself, or the line a list label is painted on.
+  const TLine& FPlaceLine;
   TPar& FPar;
   TPaintContext& FContext;
   TLayoutHost& FHost;
@@ -284,7 +266,7 @@ bool TLinePainter::Covers(const TRunFont& font, uint8_t byte) const {
 
 void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const {
   const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
-  const int32_t lineBaseline = FY + LineBaselineOffset(FLine, FContext.Zoom, raise);
+  const int32_t lineBaseline = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, raise);
   const bool smallCaps = FCur[csSmallCaps] == 1;
   const int32_t a = font.Ascent, d = font.Descent;
   if (FCur[csVertPos] == 1) {
@@ -306,15 +288,8 @@ void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& 
 void TLinePainter::Paint() {
   FX = FPlace.BoxX + FPlace.Inset;
   FY = FPlace.Top;
-  // The mark tells the line's queries that a paint is running; it must not outlive the paint,
-  // also when drawing fails.
-  struct TPaintingMark {
-    explicit TPaintingMark(TLine& line) : Line(line) { Line.Painting = true; }
-    ~TPaintingMark() { Line.Painting = false; }
-    TLine& Line;
-  } mark(FLine);
   if (!FContext.Printing && FContext.UpdateRegion) {
-    const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + FLine.ViewHeight() + 5};
+    const TRect area{FPlace.BoxX - 5, FY - 5, FPlace.BoxX + FPlace.BoxWidth + 5, FY + FPlaceLine.ViewHeight() + 5};
     if (!FContext.UpdateRegion->Intersects(area)) return;
   }
   ComputeScreenWidths(FLine);
@@ -344,35 +319,18 @@ void TLinePainter::PaintListLabel() {
   TLinePlacement placement = FPlace;
   placement.BoxX += start - end;
   placement.BoxWidth = end;
-  // The label stands on this line's baseline: it takes the line's place, metrics and spacing for
-  // the paint (its own positions were measured already), then gets its own back, however the
-  // paint is left: a label line kept in this line's box would report its freeing to a box that
-  // may be gone by then.
-  {
-    struct TBorrow {
-      TPar& Label;
-      TLine& Line;
-      const TLinePlace Place;
-      const TParFormat Format;
-      ~TBorrow() {
-        Label.Format = Format;
-        SetPlace(Line, Place);
-      }
-    } borrow{label, labelLine, PlaceOf(labelLine), label.Format};
-    SetPlace(labelLine, PlaceOf(FLine));
-    label.Format = FPar.Format;
-    label.Format[psAlignment] = paLeft;
-    PaintLine(labelLine, FContext, placement);
-  }
+  // The label stands on this line's baseline: it is painted where this line stands, with its
+  // height and spacing; the label's own line and paragraph are left as they are.
+  TLinePainter(labelLine, FLine, FContext, placement).Paint();
   if (FContext.LineHost().ListLabelHighlighted(FPar) && !FContext.Printing) {
     const int32_t left = placement.BoxX + placement.Inset + LineCharViewX(labelLine, 0, FContext.Zoom);
-    FContext.HighlightRect({left, FY, FX + start, FY + FLine.ViewHeight()});
+    FContext.HighlightRect({left, FY, FX + start, FY + FPlaceLine.ViewHeight()});
   }
 }
 
 // Field shading and highlight colours, behind everything else.
 void TLinePainter::PaintBackgrounds() {
-  const int32_t viewHeight = FLine.ViewHeight();
+  const int32_t viewHeight = FPlaceLine.ViewHeight();
   const int32_t first = FLine.FirstChar, end = FLine.FirstChar + FLine.CharCount;
   const bool shade = (!FContext.Printing || FContext.LineHost().ShadeFieldsWhilePrinting()) &&
                      ((FContext.FieldShading == 2 && !FContext.PrintPreview) ||
@@ -422,15 +380,16 @@ void TLinePainter::PaintBackgrounds() {
     }
     ++index;
   }
-  const int32_t spaced = std::min(ApplyZoomPercent(FLine.Height, FContext.Zoom), viewHeight);
+  const int32_t spaced = std::min(ApplyZoomPercent(FPlaceLine.Height, FContext.Zoom), viewHeight);
   // Under an exact line height taller than the text the fill starts at the text's top, not in the
   // room above it.
   int32_t top = FY;
-  const int32_t spacing = FPar.Format[psLineSpacing];
-  if (FPar.Format[psLineMultiple] == 0 && spacing < 0 && spacing != kUndefined &&
-      FHost.TwipsToDev(-spacing) > FLine.Ascent + FLine.Descent)
+  const TParFormat& spacingFormat = FPlaceLine.Par->Format;
+  const int32_t spacing = spacingFormat[psLineSpacing];
+  if (spacingFormat[psLineMultiple] == 0 && spacing < 0 && spacing != kUndefined &&
+      FHost.TwipsToDev(-spacing) > FPlaceLine.Ascent + FPlaceLine.Descent)
     top =
-        std::max(FY, FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ApplyZoomPercent(FLine.Ascent, FContext.Zoom));
+        std::max(FY, FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, 0) - ApplyZoomPercent(FPlaceLine.Ascent, FContext.Zoom));
   for (int32_t i = 0; i < FLine.CharCount;) {
     const size_t at = static_cast<size_t>(i);
     const TColor h = highlight[at];
@@ -457,7 +416,7 @@ void TLinePainter::PaintSelection() {
   for (const TCharSpan& span : spans) {
     const int32_t a = std::max(span.First, first), b = std::min(span.Last, end);
     if (a >= b) continue;
-    FContext.HighlightRect({CharViewX(a - first), FY, CharViewX(b - first), FY + FLine.ViewHeight()});
+    FContext.HighlightRect({CharViewX(a - first), FY, CharViewX(b - first), FY + FPlaceLine.ViewHeight()});
   }
 }
 
@@ -473,8 +432,8 @@ void TLinePainter::PaintParagraphMarkSquare() {
   }
   start = std::min(0, start);
   const int32_t x = FPlace.BoxX + std::max(std::max(2, d / 3), start + FPlace.Inset - 2 * d);
-  const int32_t before = ApplyZoomPercent(FLine.SpaceBefore(), FContext.Zoom);
-  const int32_t height = FLine.ViewHeight() - before;
+  const int32_t before = ApplyZoomPercent(FPlaceLine.SpaceBefore(), FContext.Zoom);
+  const int32_t height = FPlaceLine.ViewHeight() - before;
   const int32_t y = FY + before + (height - d) / 2;
   const TColor color = FInactive ? AdjustToPage(kSilver) : FContext.SpecialSymbol;
   FContext.Canvas->FillRect({x, y, x + d, y + d}, color);
@@ -858,7 +817,7 @@ void TLinePainter::DrawTab(int32_t index, int32_t tabCode) {
   if (!run.Font) return;
   if (leader == tlUnderline) {
     TCanvasClipSaver saver(*FContext.Canvas);
-    TRegion clip({left, FY, right, FY + FLine.ViewHeight()});
+    TRegion clip({left, FY, right, FY + FPlaceLine.ViewHeight()});
     TRegion old;
     if (FContext.Canvas->GetClipRegion(old)) clip.Intersect(old);
     FContext.Canvas->SetClipRegion(&clip);
@@ -1000,7 +959,7 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));
   const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
-  const int32_t bottom = FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ZoomTwips(raise * 20);
+  const int32_t bottom = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, 0) - ZoomTwips(raise * 20);
   const int32_t left = CharViewX(index);
   int flags = 0;
   if (FLine.HoldsSelectedObject()) flags |= 1;
@@ -1053,8 +1012,8 @@ void TLinePainter::DrawNoteReference(int32_t index) {
 }
 
 void TLinePainter::DrawBookmarkBracket(int32_t x, bool opening) {
-  const int32_t height = std::max(1, ApplyZoomPercent(FLine.Ascent + FLine.Descent, FContext.Zoom));
-  const int32_t top = FY + LineBaselineOffset(FLine, FContext.Zoom, 0) - ApplyZoomPercent(FLine.Ascent, FContext.Zoom);
+  const int32_t height = std::max(1, ApplyZoomPercent(FPlaceLine.Ascent + FPlaceLine.Descent, FContext.Zoom));
+  const int32_t top = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, 0) - ApplyZoomPercent(FPlaceLine.Ascent, FContext.Zoom);
   const int32_t left = opening ? x - 1 : x - 4;
   const TColor color = FInactive || !FContext.SchemeSpecialSymbol ? TextColor() : FContext.SpecialSymbol;
   FContext.Canvas->FillRect({left, top, left + 5, top + 2}, color);
@@ -1070,7 +1029,7 @@ void TLinePainter::PaintBarTabs() {
   const TTabTable* table = TabManager->GetTable(FPar.Format[psTabs]);
   if (!table) return;
   const int32_t width = std::max(1, ZoomTwips(20));
-  const int32_t height = FLine.ViewHeight();
+  const int32_t height = FPlaceLine.ViewHeight();
   for (const TTabStop stop : table->Stops) {
     if (TabKind(stop) != tkBar) continue;
     const int32_t x = FX + ZoomTwips(TabPosition(stop));
@@ -1253,7 +1212,7 @@ void TLinePainter::PaintSpelling() {
       FPar.CharAttrsAt(a, attrs);
       raise = Defined(attrs[csRaise]) ? attrs[csRaise] : 0;
     }
-    const int32_t baseline = FY + LineBaselineOffset(FLine, FContext.Zoom, raise);
+    const int32_t baseline = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, raise);
     // Each character's piece in the mark's colour adapted to the highlight behind it.
     for (int32_t i = a - first; i < b - first; ++i) {
       const TColor h = static_cast<size_t>(i) < FHighlight.size() ? FHighlight[static_cast<size_t>(i)] : kAutoColor;
@@ -1270,6 +1229,5 @@ void TLinePainter::PaintSpelling() {
 
 void PaintLine(TLine& line, TPaintContext& context, const TLinePlacement& placement) {
   if (!line.Par) return;
-  TLinePainter painter(line, context, placement);
-  painter.Paint();
+  TLinePainter(line, line, context, placement).Paint();
 }

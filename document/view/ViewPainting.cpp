@@ -61,22 +61,20 @@ void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& text
 
 namespace {
 
-// What a paint changes for its run: the palette, the scoped flags, the canvas clip and a caret
-// hidden while the bitmap is composed. A paint left through an error (a failing formatter or
-// host while laying out a header) still puts all of it back, so that the view does not stay in
-// print-preview colours, unready or without its caret.
+// What a paint changes for its run: the palette, the window's readiness (off while the bitmap is
+// composed, so that the layout the paint needs moves no caret), the canvas clip and a caret
+// hidden meanwhile. The end of the run puts them all back, also when the paint is left through
+// an error (a failing formatter or host while laying out a header): each of these restores
+// cannot fail, so the view never stays in print-preview colours, unready or without its caret.
 class TPaintRun {
 public:
   TPaintRun(TDoc& doc, TViewNotifications& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
     host.SelectPalette(&doc);
   }
   ~TPaintRun() {
-    try {
-      Unclip();
-      EndPaint();
-      FHost.SelectActiveDocPalette();
-    } catch (...) {
-    }
+    Unclip();
+    EndPaint();
+    FHost.SelectActiveDocPalette();
   }
   TPaintRun(const TPaintRun&) = delete;
   TPaintRun& operator=(const TPaintRun&) = delete;
@@ -89,12 +87,12 @@ public:
     FClipped = &canvas;
     canvas.SetClipRegion(region);
   }
-  void Unclip() {
-    if (FClipped) FClipped->SetClipRegion(nullptr);
+  void Unclip() noexcept {
+    if (FClipped) FClipped->ClearClipRegion();
     FClipped = nullptr;
   }
   // The flags come back, and the caret shows again when the window is ready for it.
-  void EndPaint() {
+  void EndPaint() noexcept {
     FDoc.PopFlagsTo(FFlagDepth);
     if (FCaretHidden && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
     FCaretHidden = nullptr;

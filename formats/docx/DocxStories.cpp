@@ -125,22 +125,22 @@ void TDocxReader::ReadSectionProps(const TXML& sectPr) {
 // What reading a story inside the text gives back: the current part and the paragraph state.
 struct TDocxStoryScope {
   explicit TDocxStoryScope(TDocxReader& reader)
-      : R(reader), Part(reader.CurrentPart), InParagraph(reader.InParagraph), InStory(reader.InStory),
+      : Reader(reader), Part(reader.CurrentPart), InParagraph(reader.InParagraph), InStory(reader.InStory),
         FlattenTables(reader.FlattenTables) {
-    R.InParagraph = false;
-    R.InStory = true;
-    R.FlattenTables = 0;
+    Reader.InParagraph = false;
+    Reader.InStory = true;
+    Reader.FlattenTables = 0;
   }
   ~TDocxStoryScope() {
-    R.CurrentPart = Part;
-    R.InParagraph = InParagraph;
-    R.InStory = InStory;
-    R.FlattenTables = FlattenTables;
+    Reader.CurrentPart = Part;
+    Reader.InParagraph = InParagraph;
+    Reader.InStory = InStory;
+    Reader.FlattenTables = FlattenTables;
   }
   TDocxStoryScope(const TDocxStoryScope&) = delete;
   TDocxStoryScope& operator=(const TDocxStoryScope&) = delete;
 
-  TDocxReader& R;
+  TDocxReader& Reader;
   const TXML* Part;
   bool InParagraph;
   bool InStory;

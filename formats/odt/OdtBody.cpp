@@ -146,8 +146,8 @@ void OdtReader::ReadElements(const TXML& element) {
     --WalkerDepth;
     return;
   }
-  const bool progress = WalkerDepth == 1 && S.ProgressShown && element.Count() > 0;
-  if (progress) S.Ui.StartProgress(element.Count(), "");
+  const bool progress = WalkerDepth == 1 && State.ProgressShown && element.Count() > 0;
+  if (progress) State.Ui.StartProgress(element.Count(), "");
   int32_t index = 0;
   for (const auto& childPointer : element.Children()) {
     const TXML& child = *childPointer;
@@ -179,9 +179,9 @@ void OdtReader::ReadElements(const TXML& element) {
       case TElementKind::Skip: ReadFieldElement(child); break;
     }
     ++index;
-    if (progress) S.Ui.SetProgress(index);
+    if (progress) State.Ui.SetProgress(index);
   }
-  if (progress) S.Ui.EndProgress(true);
+  if (progress) State.Ui.EndProgress(true);
   --WalkerDepth;
 }
 
@@ -199,7 +199,7 @@ void OdtReader::ReadParagraph(const TXML& element) {
   WideString name = element.Attr("text:style-name");
   if (name.empty() && heading && outline < 9) name = u"Heading " + WideString(1, static_cast<char16_t>(u'1' + outline));
 
-  TStyleList& documentStyles = D.Styles();
+  TStyleList& documentStyles = Doc.Styles();
   const TStyle* style = nullptr;
   if (const int32_t index = FindStyle(documentStyles, false, name); index >= 0) style = documentStyles[index];
   else if (const int32_t automatic = FindStyle(AutoParStyles, true, name); automatic >= 0) style = AutoParStyles[automatic];
@@ -208,8 +208,8 @@ void OdtReader::ReadParagraph(const TXML& element) {
     CurrentPar().Format = style->ResolvedParFormat;
     ParChar = style->ResolvedCharFormat;
   } else {
-    CurrentPar().Format = S.DefaultPar;
-    ParChar = S.DefaultChar;
+    CurrentPar().Format = State.DefaultPar;
+    ParChar = State.DefaultChar;
   }
   FillUndefinedParSlots(CurrentPar().Format, DefaultParFormat);
   FillUndefinedCharSlots(ParChar, DefaultCharAttrs);
@@ -317,8 +317,8 @@ void OdtReader::InsertText(const WideString& text) {
       }
     } else {
       int32_t variant = font;
-      if (S.Services.FontCharsetVariant != nullptr)
-        variant = S.Services.FontCharsetVariant(font, CodePageToCharset(codePages[run]));
+      if (State.Services.FontCharsetVariant != nullptr)
+        variant = State.Services.FontCharsetVariant(font, CodePageToCharset(codePages[run]));
       if (variant < 0) variant = font;
       if (variant != font) AppendRecord(csFont, variant);
       // Plain bytes between the soft hyphens, which become optional hyphens.

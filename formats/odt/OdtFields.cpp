@@ -282,13 +282,13 @@ void OdtReader::ReadNote(const TXML& element, int mode) {
 void OdtReader::ResolveOutlineLinks() {
   std::vector<AnsiString> names;
   std::vector<TField*> links;
-  for (int32_t i = 0; i < D.FieldCount(); ++i) {
-    TField* field = D.FieldAt(i);
+  for (int32_t i = 0; i < Doc.FieldCount(); ++i) {
+    TField* field = Doc.FieldAt(i);
     if (field->Type == rtBookmark) names.push_back(field->Text);
   }
   std::sort(names.begin(), names.end());
-  for (int32_t i = D.FieldCount() - 1; i >= 0; --i) {
-    TField* field = D.FieldAt(i);
+  for (int32_t i = Doc.FieldCount() - 1; i >= 0; --i) {
+    TField* field = Doc.FieldAt(i);
     if (field->Type != rtField || field->Kind != fkHyperlink) continue;
     AnsiString target, bookmark, tooltip;
     ParseHyperlinkInstruction(field->Text, target, bookmark, tooltip);
@@ -303,8 +303,8 @@ void OdtReader::ResolveOutlineLinks() {
     while (std::binary_search(names.begin(), names.end(), name));
     return name;
   };
-  for (int32_t i = 0; i <= D.StoryEnd(stMain) && !links.empty(); ++i) {
-    TPar* par = D.ParAt(i);
+  for (int32_t i = 0; i <= Doc.StoryEnd(stMain) && !links.empty(); ++i) {
+    TPar* par = Doc.ParAt(i);
     TField* link = links.back();
     const auto level = LinkTocLevel.find(link);
     const int32_t tocLevel = level != LinkTocLevel.end() ? level->second : 9;
@@ -321,13 +321,13 @@ void OdtReader::ResolveOutlineLinks() {
 }
 
 void OdtReader::ResolveChapterFields() {
-  TStyleList& styles = D.Styles();
+  TStyleList& styles = Doc.Styles();
   std::vector<int32_t> uses(static_cast<size_t>(styles.Count()), 0);
   // The open paragraph after the last paragraph end is none of the document's.
-  const int32_t last = D.StoryEnd(stMain);
+  const int32_t last = Doc.StoryEnd(stMain);
   for (int32_t i = 0; i <= last; ++i) {
-    if (i == last && D.ParAt(i)->CharCount() == 0) break;
-    const int32_t style = D.ParAt(i)->Format[psStyle];
+    if (i == last && Doc.ParAt(i)->CharCount() == 0) break;
+    const int32_t style = Doc.ParAt(i)->Format[psStyle];
     if (styles.IsValidIndex(style)) ++uses[static_cast<size_t>(style)];
   }
   int32_t chosen[9];
@@ -342,8 +342,8 @@ void OdtReader::ResolveChapterFields() {
       chosen[level] = i;
     }
   }
-  for (int32_t i = 0; i < D.FieldCount(); ++i) {
-    TField* field = D.FieldAt(i);
+  for (int32_t i = 0; i < Doc.FieldCount(); ++i) {
+    TField* field = Doc.FieldAt(i);
     if (field->Type != rtField || field->Kind != fkStyleRef) continue;
     const size_t open = field->Text.find('"');
     const size_t close = field->Text.rfind('"');

@@ -23,7 +23,7 @@ void OdtReader::ReadList(const TXML& element) {
       CurrentList = ListsMade.back();
       for (int32_t i = ParCountInList() - 2; i >= 0; --i) {
         const TPar* par = ParInList(i);
-        TAutoList* list = par->Format[psList] > 0 ? D.ListOfHandle(static_cast<uint32_t>(par->Format[psList])) : nullptr;
+        TAutoList* list = par->Format[psList] > 0 ? Doc.ListOfHandle(static_cast<uint32_t>(par->Format[psList])) : nullptr;
         if (list == nullptr) continue;
         const auto info = ListInfo.find(list);
         if (styleName.empty() || (info != ListInfo.end() && info->second.StyleName == styleName)) {
@@ -41,7 +41,7 @@ void OdtReader::ReadList(const TXML& element) {
       }
       if (CurrentList != nullptr && !id.empty()) ListInfo[CurrentList].Id = id;
     } else {
-      TAutoList* list = D.NewList();
+      TAutoList* list = Doc.NewList();
       ListInfo[list] = {id, styleName};
       const WideString name = element.Attr("text:style-name");
       const TXML* style = &ContentAutoStyles().FindChildByAttr("text:list-style", "style:name", name);
@@ -101,10 +101,10 @@ void OdtReader::ReadLevel(const TXML& element, TAutoList& list) {
     if (element.HasAttr("xlink:href")) {
       if (TDocPicture* picture = LoadPicture(element.Attr("xlink:href"))) {
         level.BulletPicture = picture;
-        const int32_t height = D.TwipsToDev(picture->Height);
+        const int32_t height = Doc.TwipsToDev(picture->Height);
         for (int32_t i = 2; i <= 2000; ++i) {
           level.CharFormat[csSize] = 2 * i;
-          if (D.FontHeight(2 * i * 85 / 100) >= height) break;
+          if (Doc.FontHeight(2 * i * 85 / 100) >= height) break;
         }
       }
     }
@@ -196,10 +196,10 @@ void OdtReader::BindParagraphToList(TParFormat& format, const TStyle& style) {
 void OdtReader::ReadOutlineStyle() {
   const TXML& outline = OfficeStyles().FindChild("text:outline-style");
   if (outline.IsNull()) return;
-  TAutoList* list = D.NewList();
+  TAutoList* list = Doc.NewList();
   for (const auto& level : outline.Children())
     if (level->Name == "text:outline-level-style") ReadLevel(*level, *list);
-  TStyleList& styles = D.Styles();
+  TStyleList& styles = Doc.Styles();
   for (int32_t i = 0; i < styles.Count(); ++i) {
     TStyle& style = *styles[i];
     const int32_t outlineLevel = style.ParFormat[psOutlineLevel];

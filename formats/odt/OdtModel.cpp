@@ -19,7 +19,7 @@ void OdtReader::AppendBytes(std::string_view bytes) { Builder->AppendText(bytes)
 
 void OdtReader::AppendSpecial(uint8_t kind) { Builder->AppendSpecial(kind); }
 
-TField* OdtReader::NewField(uint8_t type) { return D.NewField(type); }
+TField* OdtReader::NewField(uint8_t type) { return Doc.NewField(type); }
 
 void OdtReader::AppendMark(uint8_t code, const TField& field) {
   if (code == rcRangeStart) Builder->MarkStart(field);

@@ -101,7 +101,7 @@ std::string OdtReader::Narrow(const WideString& text) {
 // ---- the reader
 
 OdtReader::OdtReader(TLoadState& state, TDoc& doc, TUnpackedZip& package)
-    : S(state), D(doc), Package(package), Content(&XmlNull()), StylesRoot(&XmlNull()), CommonTextStyles(&doc),
+    : State(state), Doc(doc), Package(package), Content(&XmlNull()), StylesRoot(&XmlNull()), CommonTextStyles(&doc),
       AutoParStyles(&doc), AutoTextStyles(&doc), Builder(std::make_unique<TDocBuilder>(doc, DefaultCharAttrs)) {
   Fragment = state.Options.SecondaryStory || state.Dispatcher.InsertingContent();
 }
@@ -146,9 +146,9 @@ void OdtReader::ReadSettings(const TXML& root) {
                          .FindChildByAttr("config:config-item-map-indexed", "config:name", u"Views")
                          .FindChild("config:config-item-map-entry");
   const int32_t zoomType = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomType").Text.Wide(), -1);
-  D.SavedView.Fit = zoomType == 1 ? zmTextWidth : zoomType == 2 ? zmWholePage : zoomType == 3 ? zmPageWidth : zmFixed;
+  Doc.SavedView.Fit = zoomType == 1 ? zmTextWidth : zoomType == 2 ? zmWholePage : zoomType == 3 ? zmPageWidth : zmFixed;
   const int32_t zoom = ParseInt(view.FindChildByAttr("config:config-item", "config:name", u"ZoomFactor").Text.Wide(), 100);
-  D.SavedView.Scale = std::clamp(zoom, 10, 500);
+  Doc.SavedView.Scale = std::clamp(zoom, 10, 500);
   const TXML& configuration =
       settings.FindChildByAttr("config:config-item-set", "config:name", u"ooo:configuration-settings");
   TabsRelative =
@@ -156,7 +156,7 @@ void OdtReader::ReadSettings(const TXML& root) {
 }
 
 void OdtReader::ReadMeta(const TXML& meta) {
-  TDocProperties& properties = D.Properties;
+  TDocProperties& properties = Doc.Properties;
   auto date = [](const TXML& element, TDateTime& target) {
     TDateTime value = 0;
     if (Iso8601ToDateTime(Narrow(element.Text), value)) target = value;
@@ -184,12 +184,12 @@ void OdtReader::Finish() {
   if (ChapterFieldsMade) ResolveChapterFields();
   Builder->Finish();
   // A document that ends with a section break: no empty paragraph and no empty section after it.
-  const int32_t count = D.StoryCount(stMain);
-  if (count > 1 && D.ParAt(count - 1)->CharCount() == 0 && D.SectionCount() > 1) {
-    TPar& previous = *D.ParAt(count - 2);
+  const int32_t count = Doc.StoryCount(stMain);
+  if (count > 1 && Doc.ParAt(count - 1)->CharCount() == 0 && Doc.SectionCount() > 1) {
+    TPar& previous = *Doc.ParAt(count - 2);
     TSection* closed = previous.GetSectionBreak();
-    TSection* last = D.SectionAt(D.SectionCount() - 1);
-    if (closed != nullptr && last != closed && D.DeletePars(count - 1, 1)) {
+    TSection* last = Doc.SectionAt(Doc.SectionCount() - 1);
+    if (closed != nullptr && last != closed && Doc.DeletePars(count - 1, 1)) {
       // The break becomes an ordinary paragraph end; the closed section is the last one.
       TStreamWalker walker(previous.Stream);
       TStreamItem item;
@@ -200,8 +200,8 @@ void OdtReader::Finish() {
         previous.DeleteStream(offset, kRecordSize);
         previous.InsertRecord(offset, rcSpecialChar, ccParMark);
       }
-      D.DeleteSection(last);
-      UpdateRangePositions(D);
+      Doc.DeleteSection(last);
+      UpdateRangePositions(Doc);
     }
   }
 }
@@ -220,7 +220,7 @@ TDocPicture* OdtReader::LoadPicture(const WideString& href) {
   // picture routine reports a file it cannot load.
   const bool adopt = PictureMemory().AdoptFiles;
   PictureMemory().AdoptFiles = true;
-  TDocPicture* picture = CreatePictureFromFile(D, file.string(), kDetectPictureKind, 0);
+  TDocPicture* picture = CreatePictureFromFile(Doc, file.string(), kDetectPictureKind, 0);
   PictureMemory().AdoptFiles = adopt;
   if (picture == nullptr || picture->Image == nullptr || picture->Image->BackingFile() != file) {
     std::error_code error;

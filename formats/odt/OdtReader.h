@@ -155,8 +155,8 @@ public:
 
   // ---- state
 
-  TLoadState& S;
-  TDoc& D;
+  TLoadState& State;
+  TDoc& Doc;
   TUnpackedZip& Package;
   TXmlRun Xml;
   const TXML* Content;

@@ -38,7 +38,7 @@ void OdtReader::StartSectionForParagraph(const TStyle& style) {
       PendingMaster = master->second;
       MasterPending = true;
     } else if (style.ResolvedParFormat[psPageBreakBefore] == 1) {
-      TSection* last = D.SectionAt(D.SectionCount() - 1);
+      TSection* last = Doc.SectionAt(Doc.SectionCount() - 1);
       if (firstParagraph || (last != nullptr && !LastMasterName.empty())) {
         PendingMaster = u"Standard";
         MasterPending = true;
@@ -52,14 +52,14 @@ void OdtReader::StartSectionForParagraph(const TStyle& style) {
   if (!firstParagraph) {
     TPar* previous = ParInList(ParCountInList() - 2);
     if (previous != nullptr && !ParEndsWithSectionBreak(*previous)) {
-      EndParWithSectionBreak(*previous, *D.SectionAt(D.SectionCount() - 1));
-      TSection* added = D.AddSection();
-      SetStartKind(D, *added, sbNewPage);
+      EndParWithSectionBreak(*previous, *Doc.SectionAt(Doc.SectionCount() - 1));
+      TSection* added = Doc.AddSection();
+      SetStartKind(Doc, *added, sbNewPage);
       // A page break before the paragraph is what the new section does.
       CurrentPar().Format[psPageBreakBefore] = 0;
     }
   }
-  TSection& last = *D.SectionAt(D.SectionCount() - 1);
+  TSection& last = *Doc.SectionAt(Doc.SectionCount() - 1);
   LastMasterName = PendingMaster;
   TAutoList* list = CurrentList;
   CurrentList = nullptr;
@@ -77,7 +77,7 @@ void OdtReader::StartSectionForParagraph(const TStyle& style) {
 }
 
 void OdtReader::ApplyMasterPage(const WideString& name, TSection& section) {
-  TSection* previous = PreviousSection(D, section);
+  TSection* previous = PreviousSection(Doc, section);
   const TXML& master =
       StylesRoot->FindChild("office:master-styles").FindChildByAttr("style:master-page", "style:name", name);
   if (!Fragment) {
@@ -85,7 +85,7 @@ void OdtReader::ApplyMasterPage(const WideString& name, TSection& section) {
     ReadHeaderFooter(master.FindChild("style:header-left"), hfEvenHeader, section, previous);
     ReadHeaderFooter(master.FindChild("style:footer"), hfOddFooter, section, previous);
     ReadHeaderFooter(master.FindChild("style:footer-left"), hfEvenFooter, section, previous);
-    if (&section == D.SectionAt(0))
+    if (&section == Doc.SectionAt(0))
       section.Page.DiffOddEven =
           section.HeaderFooter[hfEvenHeader] != nullptr || section.HeaderFooter[hfEvenFooter] != nullptr ? 1 : 0;
   }
@@ -218,16 +218,16 @@ void OdtReader::ReadTextSection(const TXML& element) {
   ReadElements(element);
   SectionOpen = false;
   if (ParCountInList() == before) return;
-  TSection& s = *D.SectionAt(D.SectionCount() - 1);
+  TSection& s = *Doc.SectionAt(Doc.SectionCount() - 1);
   if (before > 1) {
     TPar* previous = ParInList(before - 2);
     if (previous != nullptr && !ParEndsWithSectionBreak(*previous)) {
       EndParWithSectionBreak(*previous, s);
-      TSection* inner = D.AddSection(-1, &s);
-      SetStartKind(D, *inner, sbContinuous);
+      TSection* inner = Doc.AddSection(-1, &s);
+      SetStartKind(Doc, *inner, sbContinuous);
     }
   }
-  TSection& inner = *D.SectionAt(D.SectionCount() - 1);
+  TSection& inner = *Doc.SectionAt(Doc.SectionCount() - 1);
   const TXML& style =
       ContentAutoStyles().FindChildByAttr("style:style", "style:name", element.Attr("text:style-name"));
   ReadColumns(style.FindChild("style:section-properties"), inner);
@@ -235,8 +235,8 @@ void OdtReader::ReadTextSection(const TXML& element) {
   TPar* last = ParInList(ParCountInList() - 2);
   if (last != nullptr && !ParEndsWithSectionBreak(*last)) {
     EndParWithSectionBreak(*last, inner);
-    TSection* after = D.AddSection(-1, &s);
-    SetStartKind(D, *after, sbContinuous);
+    TSection* after = Doc.AddSection(-1, &s);
+    SetStartKind(Doc, *after, sbContinuous);
   }
 }
 

@@ -127,7 +127,7 @@ void OdtReader::ApplyProperties(const TXML& properties, TParFormat* par, TCharFo
       p[psLineMultiple] = 0;
     } else if (name == "style:tab-stop-distance") {
       const int32_t width = LengthToTwips(value);
-      if (width > 0) D.DefaultTabWidth = width;
+      if (width > 0) Doc.DefaultTabWidth = width;
     } else if (name == "style:text-line-through-style") {
       if (value == u"none") c[csStrike] = c[csDoubleStrike] = 0;
       else c[csStrike] = 1;
@@ -191,7 +191,7 @@ void OdtReader::ReadStyle(const TXML& element, int group, bool prefix) {
   const WideString family = element.Attr("style:family");
   if (name.empty() || (family != u"paragraph" && family != u"text")) return;
   const bool paragraph = family == u"paragraph";
-  TStyleList& list = group == 0 ? (paragraph ? D.Styles() : CommonTextStyles) : (paragraph ? AutoParStyles : AutoTextStyles);
+  TStyleList& list = group == 0 ? (paragraph ? Doc.Styles() : CommonTextStyles) : (paragraph ? AutoParStyles : AutoTextStyles);
   auto style = std::make_unique<TStyle>(&list);
   ClearCharFormat(style->CharFormat);
   ClearParaFormat(style->ParFormat);
@@ -213,7 +213,7 @@ void OdtReader::ReadStyle(const TXML& element, int group, bool prefix) {
   if (group == 0 && !paragraph) {
     const AnsiString shown = LangLowerCase(added->DisplayName);
     const int kind = shown == "footnote reference" ? 0 : shown == "endnote reference" ? 1 : -1;
-    if (kind >= 0) D.NoteRefFormats[kind] = added->CharFormat;
+    if (kind >= 0) Doc.NoteRefFormats[kind] = added->CharFormat;
   }
   if (element.HasAttr("style:master-page-name")) MasterPageOf[added] = element.Attr("style:master-page-name");
 }
@@ -229,7 +229,7 @@ int32_t OdtReader::FindStyle(const TStyleList& list, bool prefix, const WideStri
 void OdtReader::ReadStyles() {
   const TXML& styles = OfficeStyles();
   // Notes configuration.
-  TSection* first = D.SectionAt(0);
+  TSection* first = Doc.SectionAt(0);
   for (const auto& child : styles.Children()) {
     if (child->Name != "text:notes-configuration" || first == nullptr) continue;
     const WideString kind = child->Attr("text:note-class");
@@ -260,14 +260,14 @@ void OdtReader::ReadStyles() {
   }
 
   // The default paragraph style and the common styles.
-  TStyleList& document = D.Styles();
+  TStyleList& document = Doc.Styles();
   document.Clear();
   MasterPageOf.clear();
   for (const auto& child : styles.Children()) {
     if (child->Name == "style:default-style" && child->Attr("style:family") == u"paragraph") {
-      ApplyProperties(child->FindChild("style:paragraph-properties"), &S.DefaultPar, &S.DefaultChar);
-      ApplyProperties(child->FindChild("style:text-properties"), &S.DefaultPar, &S.DefaultChar);
-      TabsRelativeToIndent(S.DefaultPar);
+      ApplyProperties(child->FindChild("style:paragraph-properties"), &State.DefaultPar, &State.DefaultChar);
+      ApplyProperties(child->FindChild("style:text-properties"), &State.DefaultPar, &State.DefaultChar);
+      TabsRelativeToIndent(State.DefaultPar);
     } else if (child->Name == "style:style") {
       ReadStyle(*child, 0, false);
     }
@@ -282,7 +282,7 @@ void OdtReader::ReadStyles() {
     style.NextStyle = nextIndex < 0 ? 0 : nextIndex;
     style.ParFormat[psStyle] = style.ResolvedParFormat[psStyle] = i;
   }
-  ResolveStyleLinks(document, S.DefaultChar);
+  ResolveStyleLinks(document, State.DefaultChar);
   for (int32_t i = document.Count() - 1; i >= 0; --i) {
     TStyle& style = *document[i];
     TCharFormat& chr = style.ResolvedCharFormat;
@@ -298,9 +298,9 @@ void OdtReader::ReadStyles() {
       FillUndefinedCharSlots(chr, ancestor.CharFormat);
       FillUndefinedParSlots(par, ancestor.ParFormat);
     }
-    if (chr[csSize] != kUndefined && chr[csSize] < 0) chr[csSize] = MulDiv(-chr[csSize], S.DefaultChar[csSize], 100);
-    FillUndefinedCharSlots(chr, S.DefaultChar);
-    FillUndefinedParSlots(par, S.DefaultPar);
+    if (chr[csSize] != kUndefined && chr[csSize] < 0) chr[csSize] = MulDiv(-chr[csSize], State.DefaultChar[csSize], 100);
+    FillUndefinedCharSlots(chr, State.DefaultChar);
+    FillUndefinedParSlots(par, State.DefaultPar);
     if (style.CharFormat[csSize] != kUndefined && style.CharFormat[csSize] < 0) style.CharFormat[csSize] = chr[csSize];
     if (style.ParFormat[psTabs] != kUndefined && style.ParFormat[psTabs] >= 0) {
       TabsRelativeToIndent(par);
@@ -330,13 +330,13 @@ void OdtReader::ReadStyles() {
       FillUndefinedParSlots(style.ResolvedParFormat, document[base]->ResolvedParFormat);
       style.BasedOn = base;
     } else {
-      FillUndefinedCharSlots(style.ResolvedCharFormat, S.DefaultChar);
-      FillUndefinedParSlots(style.ResolvedParFormat, S.DefaultPar);
+      FillUndefinedCharSlots(style.ResolvedCharFormat, State.DefaultChar);
+      FillUndefinedParSlots(style.ResolvedParFormat, State.DefaultPar);
       style.BasedOn = -1;
     }
     // A relative size over its base's resolved size.
     if (style.ResolvedCharFormat[csSize] < 0) {
-      const int32_t baseSize = base >= 0 ? document[base]->ResolvedCharFormat[csSize] : S.DefaultChar[csSize];
+      const int32_t baseSize = base >= 0 ? document[base]->ResolvedCharFormat[csSize] : State.DefaultChar[csSize];
       style.ResolvedCharFormat[csSize] = MulDiv(-style.ResolvedCharFormat[csSize], baseSize, 100);
     }
     // Paragraphs name the document style their automatic style is based on.

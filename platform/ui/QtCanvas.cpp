@@ -81,11 +81,15 @@ TQtCanvas::~TQtCanvas() {
   if (FPainter.isActive()) FPainter.end();
 }
 
+void TQtCanvas::ClearClipRegion() noexcept {
+  FHasClip = false;
+  FClip.Clear();
+  FPainter.setClipping(false);
+}
+
 void TQtCanvas::SetClipRegion(const TRegion* region) {
   if (!region) {
-    FHasClip = false;
-    FClip.Clear();
-    FPainter.setClipping(false);
+    ClearClipRegion();
     return;
   }
   FHasClip = true;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -21,12 +22,18 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Selection.h"
+#include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "document/Par.h"
 #include "platform/CodePage.h"
 #include "shell/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
+#include "window/CaretPopups.h"
+#include "window/ClipChooser.h"
 #include "window/DocForm.h"
+#include "window/ui/ClipChooserForm.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace {
 
@@ -123,6 +130,42 @@ void TSpellingLink::CharacterTyped(TDoc& doc, uint8_t character) {
   if (AutoCorrectTypedCharacter(doc, character)) PlayEvent(kAutoCorrectSound, false);
   if (AfterTypedCharacter(doc, character, pendingBefore)) PlayEvent(kMisspellingSound, false);
   if (doc.BackgroundSpelling == 5) FTimer.start();
+  if (FClipChooser && Options().ClipLib.ReplaceAsYouType) UpdateClipChooser(doc);
+}
+
+void TSpellingLink::SetClipLibrary(IClipLibrarySearch* library) {
+  if (FClipChooserForm) FClipChooserForm->hide();
+  FClipChooser = library ? std::make_unique<TClipChooser>(*library) : nullptr;
+  if (FClipChooser && !FClipChooserForm) FClipChooserForm = std::make_unique<TClipChooserForm>();
+  if (FClipChooserForm) FClipChooserForm->ToolbarPicture = ToolbarPicture;
+}
+
+void TSpellingLink::UpdateClipChooser(TDoc& doc) {
+  // The caret paragraph's text up to the caret, at most the span a key is looked for in.
+  const TDocPos caret = doc.Edit.Caret;
+  const TDocPos start{caret.Par, std::max(0, caret.Char - kClipKeySpan), 0, 0};
+  FClipChooser->ShowForTypedKey(GetRangeTextW(doc, TDocRange{start, caret}, true), start, caret);
+  TDocFormWidget* window = DocFormWidgetOf(doc);
+  if (!window) return;
+  // Just below the caret's line.
+  const QRect caretRect = window->CaretRect();
+  const QPoint below = window->Surface().mapToGlobal(caretRect.bottomLeft() + QPoint(0, 1));
+  FClipChooserForm->ShowChooser(*FClipChooser, below, caretRect.height(), Options().ClipLib.Thumbnails);
+}
+
+bool TSpellingLink::ClosePopups(TDoc&) {
+  if (!FClipChooser || !FClipChooser->Active()) return false;
+  FClipChooser->Hide();
+  FClipChooserForm->hide();
+  return true;
+}
+
+bool TSpellingLink::PopupShown(TDoc&) const { return FClipChooser && FClipChooser->Active(); }
+
+bool TSpellingLink::ClipChooserKey(TDoc&, TDocRange& key) const {
+  if (!FClipChooser || !FClipChooser->Active()) return false;
+  key = FClipChooser->Key();
+  return true;
 }
 
 void TSpellingLink::Step() {

@@ -1,6 +1,7 @@
 #pragma once
 // Spelling as you type in the program: the open documents the language tools check, the
 // characters typed in the document windows, and the background pass, one step every 10 ms.
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "language/ui/AutocorrectForm.h"
 #include "window/DocFormServices.h"
 
+class IClipLibrarySearch;
+class TClipChooser;
+class TClipChooserForm;
 class TDocDispatcher;
 
 class TSpellingLink final : public TTypingHelpers {
@@ -31,6 +35,17 @@ public:
   void CharacterTyping(TDoc& doc, uint8_t character) override;
   void CharacterTyped(TDoc& doc, uint8_t character) override;
   bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) override;
+  // The clip chooser: with "ReplaceAsYouType" on, each typed character looks for a clip key
+  // before the caret and shows what the clip library finds; Esc removes the key.
+  bool ClosePopups(TDoc& doc) override;
+  bool PopupShown(TDoc& doc) const override;
+  bool ClipChooserKey(TDoc& doc, TDocRange& key) const override;
+  // The clip library the chooser searches. None is built into the program yet: until one is set,
+  // typed keys open nothing.
+  void SetClipLibrary(IClipLibrarySearch* library);
+  TClipChooserForm* ClipChooserForm() const { return FClipChooserForm.get(); }
+  // The toolbar pictures the chooser shows beside folders.
+  std::function<QPixmap(int32_t id)> ToolbarPicture;
   void SpellingChoice(TDoc& doc, const TSpellingFinding& finding, const TSpellingChoice& choice) override;
 
   // The spelling commands: 800 the spellcheck of the selection or the document, 813 ignore the
@@ -51,7 +66,11 @@ public:
   void ShowNextMisspelling();
 
 private:
+  void UpdateClipChooser(TDoc& doc);
+
   TDocDispatcher& FDocuments;
+  std::unique_ptr<TClipChooser> FClipChooser;
+  std::unique_ptr<TClipChooserForm> FClipChooserForm;
   QTimer FTimer;
   QTimer FNextMisspelling;
   TAutocorrectPopupDialog FAutocorrectPopup;

@@ -129,6 +129,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/SpellingLink.h"
+#include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
 #include "window/DocForm.h"
@@ -1093,6 +1094,12 @@ bool Startup(const std::vector<std::string>& args) {
   // Spelling as you type follows the open documents, the typed characters and every edit.
   shell.Spelling = std::make_unique<TSpellingLink>(documents);
   RegisterTypingHelpers(shell.Spelling.get());
+  // The clip chooser's folder pictures (the chooser opens once a clip library is set).
+  shell.Spelling->ToolbarPicture = [&shell](int32_t id) {
+    TToolbarButtonImages& images = shell.Toolbars->GetButtonImages();
+    const int32_t index = images.ImageIndexOf(id);
+    return index < 0 ? QPixmap() : images.Picture(index, false, false, 1);
+  };
   shell.DispatcherHost->OnDocOpened = [&shell](TDoc& doc) { shell.Spelling->DocOpened(doc); };
   shell.DispatcherHost->OnDocClosing = [&shell](TDoc& doc) {
     shell.Spelling->DocClosing(doc);
@@ -1207,8 +1214,13 @@ bool Startup(const std::vector<std::string>& args) {
   languageClock.UserIdleFor = [&shell](uint32_t milliseconds) { return shell.Dispatcher.UserIdleFor(milliseconds); };
   languageClock.MarkUserAction = [&shell] { shell.Dispatcher.MarkUserAction(); };
   shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
-    if (shell.Idle && WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters))
-      shell.Idle->OfferLanguage(doc, counts.Language, LangManager().GetLangName(static_cast<uint32_t>(counts.Language)));
+    if (!shell.Idle || !WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters)) return;
+    const AnsiString name = LangManager().GetLangName(static_cast<uint32_t>(counts.Language));
+    if (!shell.Idle->OfferLanguage(doc, counts.Language, name)) return;
+    // The text is checked again in its new language (the old marks went with the old one).
+    SpellcheckManager().InvalidateResults();
+    RepaintSpellMarks(doc);
+    shell.Spelling->Restart(doc);
   });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;

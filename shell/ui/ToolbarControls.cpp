@@ -97,10 +97,12 @@ void TToolbarButton::paintEvent(QPaintEvent* event) {
 }
 
 void TToolbarButton::mousePressEvent(QMouseEvent* event) {
-  if (OnArrowPressed && event->button() == Qt::LeftButton && event->position().x() >= width() - ArrowWidth()) {
+  const bool onArrow = event->button() == Qt::LeftButton && event->position().x() >= width() - ArrowWidth();
+  if (OnArrowPressed && onArrow) {
     OnArrowPressed(*this);
     return;
   }
+  if (OnMenuArrowPressed && onArrow && menu()) OnMenuArrowPressed(*this);
   QToolButton::mousePressEvent(event);
 }
 

@@ -35,6 +35,9 @@ public:
   std::function<void(TToolbarButton& button, QPainter& painter)> OnPaintOver;
   // A press on the drop-down arrow of a button whose drop-down is not a menu (the colour tools).
   std::function<void(TToolbarButton& button)> OnArrowPressed;
+  // A press on the arrow of a button with a menu, just before the menu opens (the button does
+  // not show down then, so the menu learns its opener here).
+  std::function<void(TToolbarButton& button)> OnMenuArrowPressed;
   // The arrow's width when the button has one.
   int ArrowWidth() const;
 

@@ -250,17 +250,24 @@ QMenu* TToolbarManager::MenuOf(int32_t command) {
     (*menu)->setObjectName(QString::fromLatin1(name));
     QMenu* made = *menu;
     connect(made, &QMenu::aboutToShow, this, [this, made] {
-      // The opening button is the one whose menu this is and that shows pressed.
+      // The opening button: the one whose arrow was pressed (or that a command opened), else the
+      // one whose menu this is that shows pressed (a long press on the button itself).
       QWidget* opener = nullptr;
       int32_t command = 0;
-      for (int toolbar : FShownToolbars)
-        for (const QPointer<TToolbarRowWidget>& row : FRows[toolbar])
-          if (row)
-            for (QObject* child : row->children())
-              if (auto* button = qobject_cast<TToolbarButton*>(child); button && button->menu() == made && button->isDown()) {
-                opener = button;
-                command = button->Tag();
-              }
+      if (FMenuOpener && FMenuOpener->menu() == made) {
+        opener = FMenuOpener;
+        command = FMenuOpener->Tag();
+      }
+      FMenuOpener = nullptr;
+      if (command == 0)
+        for (int toolbar : FShownToolbars)
+          for (const QPointer<TToolbarRowWidget>& row : FRows[toolbar])
+            if (row)
+              for (QObject* child : row->children())
+                if (auto* button = qobject_cast<TToolbarButton*>(child); button && button->menu() == made && button->isDown()) {
+                  opener = button;
+                  command = button->Tag();
+                }
       if (command == 0) command = FDropDownCommand;
       DropDownPopup(*made, command, opener);
     });
@@ -496,12 +503,12 @@ void TToolbarManager::BuildLanguageMenu(QMenu& menu, int32_t command) {
   ArrangeMenuInColumns(
       menu,
       [&host](QAction& item) {
+        if (item.data().toInt() >= 0) return MenuItemCellSize(item);
         const QFontMetrics metrics(item.font());
         QString caption = item.text();
         caption.remove(QLatin1Char('&'));
         const int height = std::max(metrics.height() + 5, ScaleToScreenDpi(20));
-        const int32_t tag = item.data().toInt();
-        const bool picture = tag < 0 && host.HasSpellchecker(static_cast<uint32_t>(-tag));
+        const bool picture = host.HasSpellchecker(static_cast<uint32_t>(-item.data().toInt()));
         return QSize(metrics.horizontalAdvance(caption) + 10 + (picture ? height : 0), height);
       },
       [](QPainter& painter, const QRect& cell, QAction& item, bool hot) {

@@ -318,6 +318,7 @@ QWidget* TToolbarManager::MakeControl(TToolbarRowWidget& row, const TToolbarCont
     } else if (QMenu* menu = MenuOf(command)) {
       button->setMenu(menu);
       button->setPopupMode(QToolButton::MenuButtonPopup);
+      button->OnMenuArrowPressed = [this](TToolbarButton& pressed) { FMenuOpener = &pressed; };
     }
   }
   return button;
@@ -504,6 +505,7 @@ bool TToolbarManager::OpenCommandControl(int32_t command) {
           panel->Box->setFocus();
           panel->Box->showPopup();
         } else {
+          FMenuOpener = button;
           button->showMenu();
         }
         return true;

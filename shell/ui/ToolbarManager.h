@@ -232,6 +232,8 @@ private:
   QMenu* FLanguageMenu = nullptr;
   QMenu* FUnderlineMenu = nullptr;
   int32_t FDropDownCommand = 0;
+  // The button whose menu opens next.
+  QPointer<TToolbarButton> FMenuOpener;
   TColorPalForm* FPaletteForm = nullptr;
   int32_t FPaletteCommand = 0;
 };

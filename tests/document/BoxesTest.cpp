@@ -289,11 +289,6 @@ TEST_F(BoxesTest, BoxAtPointPrefersTheBoxWhoseAncestorsHoldThePoint) {
       {"outside the page: the nearest", 700, 900, 0, false, flowF},
   };
   for (const Case& c : cases) EXPECT_EQ(BoxAtPoint(*page, c.x, c.y, c.stories, c.anyBox), c.expected) << c.name;
-  // The walk leaves each box's distances and depth behind.
-  BoxAtPoint(*page, 20, 430, 0, false);
-  EXPECT_EQ(flowB->HitDistanceX, 30);
-  EXPECT_EQ(flowB->HitDistanceY, 31);
-  EXPECT_EQ(flowB->HitDepth, 4);
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ public:
   // Records the check and marks the range checked at the current generation.
   void CheckSpelling(TDoc&, TPar& par, int32_t first, int32_t last) const override {
     Checked.push_back({first, last});
-    par.SpellGeneration = Generation;
-    par.SpellCheckedFrom = first;
-    par.SpellCheckedTo = last;
+    TParLanguageState& state = par.LanguageState();
+    state.SpellGeneration = Generation;
+    state.SpellCheckedFrom = first;
+    state.SpellCheckedTo = last;
   }
   void Misspellings(const TPar&, std::vector<TSpellMark>& marks) const override {
     marks.insert(marks.end(), Marks.begin(), Marks.end());

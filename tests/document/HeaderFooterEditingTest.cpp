@@ -212,11 +212,11 @@ TEST_F(HeaderFooterEditingTest, PaginationLeavesTheEditedHeaderAsItWas) {
 TEST_F(HeaderFooterEditingTest, AfterAnEditPaginationKeepsNothingAside) {
   TMade header;
   ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
-  // The editing lays the header out itself after the pages are rebuilt: with the flag set the
+  // The editing lays the header out itself after the pages are rebuilt: with that option the
   // pages lay out the header's paragraphs as they stand, editing reference included.
-  Doc->PushFlagOn(dfKeepHeaderFooterLayout);
-  Doc->Paginate(0, TDoc::kPaginateAll);
-  Doc->PopFlag();
+  TPaginateOptions options;
+  options.KeepEditedHeaderFooterLayout = true;
+  Doc->Paginate(0, TDoc::kPaginateAll, options);
   EXPECT_EQ(Doc->EditedHeaderFooter, header.Container);
   EXPECT_EQ(TextOf(*header.Par), "Page 10");
   EXPECT_TRUE(Doc->PageAt(0)->HeaderBox->Children.empty());
@@ -273,7 +273,6 @@ TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   EXPECT_EQ(TextOf(*header.Par), "Page 1");
   // Nothing of the run stays pushed: the next pagination keeps the edited header aside again.
   EXPECT_EQ(Doc->FlagStackDepth(), 0);
-  EXPECT_FALSE(Doc->Flag(dfKeepHeaderFooterLayout));
 }
 
 class EditedHeaderPaintingTest : public HeaderFooterEditingTest {

@@ -588,9 +588,9 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
             .Rec(rcRangeStart, ref2.H()).Special(ccNoteRef).Rec(rcRangeEnd, ref2.H()).ParMark(),
         CharsWide(14));
   ASSERT_EQ(Last->LineCount(), 2);
-  EXPECT_EQ(LineOf(*Last, 0).LastFootnoteRef, &ref1.Field);
-  EXPECT_EQ(LineOf(*Last, 0).LastEndnoteRef, nullptr);
-  EXPECT_EQ(LineOf(*Last, 1).LastEndnoteRef, &ref2.Field);
+  EXPECT_EQ(LineOf(*Last, 0).LastFootnoteRef(), &ref1.Field);
+  EXPECT_EQ(LineOf(*Last, 0).LastEndnoteRef(), nullptr);
+  EXPECT_EQ(LineOf(*Last, 1).LastEndnoteRef(), &ref2.Field);
   // The automatic mark is as wide as its reference's mark text.
   EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2] - LinePositions(LineOf(*Last, 0))[1], 128);
   EXPECT_EQ(LinePositions(LineOf(*Last, 1))[1] - LinePositions(LineOf(*Last, 1))[0], 192);
@@ -647,14 +647,14 @@ TEST_F(LineFormatterTest, ALineKeepsTheScreenWidthsOfTheLastThreeZoomsItWasAsked
   EXPECT_EQ(&ComputeScreenWidths(line), at100);
   Doc.Zoom = Doc.Scale = 200;
   EXPECT_EQ(&ComputeScreenWidths(line), at200);
-  EXPECT_EQ(line.ScreenWidths.get(), at200);  // the one asked for last is first
+  EXPECT_EQ(line.ScreenWidths(), at200);  // the one asked for last is first
   // A third and a fourth zoom: the one asked for longest ago (100 %) goes.
   Doc.Zoom = Doc.Scale = 150;
   ComputeScreenWidths(line);
   Doc.Zoom = Doc.Scale = 300;
   ComputeScreenWidths(line);
   int32_t kept = 0;
-  for (const TLineScreenWidths* screen = line.ScreenWidths.get(); screen; screen = screen->Next.get()) {
+  for (const TLineScreenWidths* screen = line.ScreenWidths(); screen; screen = screen->Next.get()) {
     ++kept;
     EXPECT_NE(screen->Key, (100 << 16) | 100);
   }

@@ -604,7 +604,7 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     }
     EXPECT_GT(textBaseline, 30) << c.name;
     EXPECT_EQ(labelBaseline, textBaseline) << c.name;
-    // The label gets its own fields back.
+    // The label's own line and format are left alone.
     EXPECT_TRUE(labelPar.Format == labelFormat) << c.name;
     EXPECT_EQ(labelLine.Top, labelTop) << c.name;
     EXPECT_EQ(labelLine.Ascent, labelAscent) << c.name;
@@ -622,11 +622,33 @@ public:
   uint32_t Glyph;
 };
 
-// A paint that fails while the label stands in its line's place still gives the label its own
-// place, metrics and format back.
-TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
+// A list paragraph that starts with a lone page break shows its label on its first line of
+// text, which takes the paragraph's space before: the label stands on that line's baseline too.
+TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) {
+  TPar& par = MakePar(Stream().Special(ccPageBreak).Text("x").ParMark());
+  TPar& labelPar = AttachLabel(par, Stream().Text("1."));
+  FormatLines(par, CharsWide(40));
+  par.SpaceBefore = 240;
+  ASSERT_GE(par.LineCount(), 2);
+  TLine& line = *(*par.Lines)[1];
+  ASSERT_TRUE(line.HasListLabel());
+  ASSERT_GT(line.SpaceBefore(), 0);
+  Canvas.ClearOps();
+  Paint(line, 0, 30);
+  int32_t labelBaseline = -1, textBaseline = -1;
+  for (const TOp& op : OpsOf(TKind::GlyphRun)) {
+    if (op.Glyphs.front() == '1') labelBaseline = op.Points[0].Y;
+    if (op.Glyphs.front() == 'x') textBaseline = op.Points[0].Y;
+  }
+  EXPECT_GT(textBaseline, 30);
+  EXPECT_EQ(labelBaseline, textBaseline);
+  EXPECT_EQ((*labelPar.Lines)[0]->SpaceBefore(), 0);
+}
+
+// Painting a label changes nothing of its line or paragraph, also when the paint fails.
+TEST_F(LinePainterTest, AListLabelKeepsItsOwnPlaceAndFormatWhenItsPaintFails) {
   TPar& par = MakePar(Stream().Rec(csSize, 48).Text("x").ParMark());
-  par.Format[psKeepNext] = 1;  // a format the label borrows for the paint
+  par.Format[psKeepNext] = 1;  // a format the label's own differs from
   TPar& labelPar = AttachLabel(par, Stream().Text("1."));
   FormatLines(par, CharsWide(40));
   TLine& line = *(*par.Lines)[0];
@@ -635,7 +657,7 @@ TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
   const TLine& labelLine = *(*labelPar.Lines)[0];
   const TParFormat labelFormat = labelPar.Format;
   const int32_t labelTop = labelLine.Top, labelHeight = labelLine.Height, labelAscent = labelLine.Ascent;
-  ASSERT_NE(labelAscent, line.Ascent);  // the borrowed metrics differ from the label's own
+  ASSERT_NE(labelAscent, line.Ascent);  // the line's metrics, which the label is painted with, differ
   FailingCanvas failing('1');
   Context.Canvas = &failing;
   Context.Zoom = Doc.Zoom;
@@ -644,9 +666,6 @@ TEST_F(LinePainterTest, AListLabelGetsItsOwnPlaceBackWhenItsPaintFails) {
   EXPECT_EQ(labelLine.Top, labelTop);
   EXPECT_EQ(labelLine.Height, labelHeight);
   EXPECT_EQ(labelLine.Ascent, labelAscent);
-  // Neither line is left marked as being painted.
-  EXPECT_FALSE(line.Painting);
-  EXPECT_FALSE(labelLine.Painting);
 }
 
 TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {

@@ -3,6 +3,7 @@
 #include "document/Line.h"
 #include "document/layout/LineFormatter.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace pagination {
@@ -70,34 +71,40 @@ TEST_F(PaginationTest, LayoutWithoutARegisteredProviderFailsNamingIt) {
   FreshDoc();
 }
 
-// Formats as the text fake does, but fails while a given scoped flag is on.
-class FailingWhileFlagged : public TLineFormatter {
+// Formats as the text fake does, but fails at the paragraph it is told: a table row's end, which
+// is laid out with forced growth, or an item formatted again, which only a trial height of column
+// balancing does.
+class FailingAt : public TLineFormatter {
 public:
-  FailingWhileFlagged(const TDoc& doc, int flag) : Doc(doc), Flag(flag) {}
+  FailingAt(const TPar* rowEnd) : RowEnd(rowEnd) {}
   void BeginParagraph(TPar& par, const TCharFormat& state) override {
-    if (Doc.Flag(Flag)) throw std::runtime_error("measuring failed");
+    if (RowEnd ? &par == RowEnd : !Formatted.insert(&par).second) {
+      Failed = true;
+      throw std::runtime_error("measuring failed");
+    }
     TextLineFormatter().BeginParagraph(par, state);
   }
   void MeasureLine(TLine& line, TStreamInput& input) override { TextLineFormatter().MeasureLine(line, input); }
   void FinishLine(TLine& line) override { TextLineFormatter().FinishLine(line); }
-  const TDoc& Doc;
-  int Flag;
+  const TPar* RowEnd;
+  std::set<const TPar*> Formatted;
+  bool Failed = false;
 };
 
-// An error inside a nested scoped flag (a table row's end laid out with forced growth, the
-// trials of column balancing) leaves no flag behind: the flags of the failed run and of the
-// caller all come back to what they were.
-TEST_F(PaginationTest, AFailedPaginationLeavesNoScopedFlagBehind) {
+// An error in a nested layout pass (a table row's end laid out with forced growth, the trials of
+// column balancing) is reported once and leaves nothing pushed on the document: the next run
+// lays the document out in full.
+TEST_F(PaginationTest, AFailedNestedLayoutPassLeavesTheDocumentToBeLaidOutAgain) {
   struct Case {
     const char* name;
-    int failingFlag;
+    bool table;        // a table row's end, else balanced columns
     bool afterAnEdit;  // through the repagination after an edit
   };
   const Case cases[] = {
-      {"a table row's end", dfBoxLayout, false},
-      {"a table row's end after an edit", dfBoxLayout, true},
-      {"balancing columns", dfBalancingColumns, false},
-      {"balancing columns after an edit", dfBalancingColumns, true},
+      {"a table row's end", true, false},
+      {"a table row's end after an edit", true, true},
+      {"balancing columns", false, false},
+      {"balancing columns after an edit", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +113,11 @@ TEST_F(PaginationTest, AFailedPaginationLeavesNoScopedFlagBehind) {
     Doc = std::make_unique<TDoc>(Windowless);
     SetPage(Doc->SectionAt(0), 30, 60);
     FirstUsed = false;
-    if (c.failingFlag == dfBoxLayout) {
+    const TPar* rowEnd = nullptr;
+    if (c.table) {
       Lines(1);
       Row({{"one"}, {"two"}}, {2000, 4000});
+      rowEnd = Doc->ParAt(Doc->StoryEnd(stMain));
       Lines(1);
     } else {
       TSection* columns = BreakSection(Lines(1), sbContinuous);
@@ -124,17 +133,21 @@ TEST_F(PaginationTest, AFailedPaginationLeavesNoScopedFlagBehind) {
       BreakSection(item, sbContinuous);
       Lines(1);
     }
-    FailingWhileFlagged failing(*Doc, c.failingFlag);
+    FailingAt failing(rowEnd);
     RegisterLineFormatter(&failing);
     if (c.afterAnEdit)
       Doc->RepaginateFrom(0);
     else
       PaginateAll();
     RegisterLineFormatter(&TextLineFormatter());
+    ASSERT_TRUE(failing.Failed);
     ASSERT_EQ(host.Failures.size(), 1u);
     EXPECT_EQ(Doc->FlagStackDepth(), 0);
-    for (int flag : {dfBoxLayout, dfBalancingColumns, dfDraftAreaCached, dfKeepHeaderFooterLayout})
-      EXPECT_FALSE(Doc->Flag(flag)) << flag;
+    EXPECT_FALSE(Doc->Flag(dfLayoutComplete));
+    Doc->ReformatAllPars();
+    PaginateAll();
+    EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
+    EXPECT_EQ(host.Failures.size(), 1u);
     Doc.reset();
   }
 }

@@ -714,9 +714,9 @@ TEST(Par, IsSpellCheckedNeedsTheCurrentGenerationAndTheCheckedRange) {
   tools.Generation = 5;
   ScopedServices services(nullptr, &tools);
   TPar par(nullptr);
-  par.SpellGeneration = 5;
-  par.SpellCheckedFrom = 2;
-  par.SpellCheckedTo = 10;
+  par.LanguageState().SpellGeneration = 5;
+  par.LanguageState().SpellCheckedFrom = 2;
+  par.LanguageState().SpellCheckedTo = 10;
   struct Case {
     int32_t from, to;
     bool checked;

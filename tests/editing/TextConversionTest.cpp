@@ -2,7 +2,10 @@
 // inverted case, formatting kept, the word at the caret, refusals, and one undo step each.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "EditingTestSupport.h"
+#include "editing/FieldMarks.h"
 #include "core/FontManager.h"
 #include "core/GlobalObjects.h"
 #include "core/KeyboardLayouts.h"
@@ -99,6 +102,37 @@ TEST_F(TextConversionTest, FormattingAndParagraphFormatsSurviveAcrossParagraphs)
   EXPECT_EQ(attrs[csBold], 0);
   EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], 1);
   EXPECT_EQ(doc->ParAt(1)->Format[psAlignment], 2);
+}
+
+// A picture in the range stays where it stood and a bookmark reaching into the next paragraph
+// keeps its marks around the same letters; one undo brings the lower case back.
+TEST_F(TextConversionTest, APictureAndABookmarkAcrossParagraphsStayInPlace) {
+  auto doc = MakeDoc({"", "two words"});
+  TPar* first = doc->ParAt(0);
+  first->AssignStream(nullptr, 0);
+  first->AppendText("one ");
+  first->AppendRecord(rcPicture, static_cast<int32_t>(doc->NewPicture()->Handle));
+  first->AppendText(" pic");
+  first->AppendRecord(rcSpecialChar, ccParMark);
+  TField* mark = doc->NewField(rtBookmark);
+  mark->Text = "mark";
+  TPar* second = doc->ParAt(1);
+  second->InsertRecord(second->CharToOffset(3), rcRangeEnd, static_cast<int32_t>(mark->Handle));
+  first->InsertRecord(first->CharToOffset(1), rcRangeStart, static_cast<int32_t>(mark->Handle));
+  doc->SetFlag(dfFieldIndexStale, true);
+  const std::string before = SerializeModel(*doc);
+  std::string expected = MainText(*doc);
+  for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Select(*doc, 0, 0, 1, 9);
+  Convert(*doc, tcUpperCase);
+  EXPECT_EQ(MainText(*doc), expected);
+  RefreshFieldPositions(*doc);
+  EXPECT_EQ(mark->Start.Par, 0);
+  EXPECT_EQ(mark->Start.Char, 1);
+  EXPECT_EQ(mark->End.Par, 1);
+  EXPECT_EQ(mark->End.Char, 3);
+  EXPECT_EQ(UndoSteps(*doc), 1);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
 }
 
 TEST_F(TextConversionTest, RecordCharactersKeepTheirPlaceAndCountAsCharacters) {

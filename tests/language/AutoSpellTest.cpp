@@ -39,7 +39,7 @@ protected:
   std::vector<TSpellMarkRecord> Marks(const TPar& par) {
     std::vector<TSpellMarkRecord> out;
     const TSpellMarks* marks = FindParSpellMarks(par);
-    if (marks && par.SpellGeneration == SpellcheckManager().Generation)
+    if (marks && par.LanguageStateOrBlank().SpellGeneration == SpellcheckManager().Generation)
       for (int32_t i = 0; i < marks->Count; ++i) out.push_back(marks->At(i));
     return out;
   }

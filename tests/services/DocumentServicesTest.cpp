@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/FontManager.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/DocTestSupport.h"
+#include "document/layout/LineFormatter.h"
+#include "document/layout/Pagination.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/SaveContext.h"
@@ -135,4 +140,48 @@ TEST(DocumentServices, ToolsReadAFileThatAnotherRunIsReading) {
   TDoc third(true);
   ASSERT_TRUE(ReadDocumentFile(third, file));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(third.ParAt(0)->CharCodes().Data()), 11), "shared text");
+}
+
+// A document opened as the program and the tools open it, without the line formatter or the
+// paginated layout registered, fails to lay out with an error that names the missing provider,
+// never with pages that hold nothing; with both it lays out.
+TEST(DocumentServices, ADocumentOpenedWithoutALayoutProviderFailsNamingIt) {
+  const TDocumentServices services;
+  const testsupport::TempDir folder;
+  const fs::path file = folder / "text.rtf";
+  testsupport::WriteFileBytes(file, "{\\rtf1\\ansi one paragraph\\par}");
+  struct Case {
+    const char* name;
+    bool lineFormatter, layoutFactory;
+    const char* missing;  // nullptr: nothing is missing
+  };
+  const Case cases[] = {
+      {"no line formatter", false, true, "line formatter"},
+      {"no layout factory", true, false, "layout factory"},
+      {"both registered", true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doctest::FailureRecordingHost host;
+    const doctest::ScopedDocHost registered(&host);
+    RegisterLineFormatter(c.lineFormatter ? &TextLineFormatter() : nullptr);
+    RegisterDocLayoutFactory(c.layoutFactory ? &PaginatedLayoutFactory() : nullptr);
+    {
+      TDoc doc(true);
+      const bool read = ReadDocumentFile(doc, file);
+      if (read) doc.Paginate(0, TDoc::kPaginateAll);
+      if (c.missing) {
+        ASSERT_EQ(host.Failures.size(), 1u);
+        EXPECT_NE(host.Failures[0].find(c.missing), std::string::npos) << host.Failures[0];
+        EXPECT_FALSE(doc.Flag(dfLayoutComplete));
+      } else {
+        EXPECT_TRUE(read);
+        EXPECT_TRUE(host.Failures.empty());
+        EXPECT_TRUE(doc.Flag(dfLayoutComplete));
+        EXPECT_EQ(doc.PageCount(), 1);
+      }
+    }
+    RegisterLineFormatter(&TextLineFormatter());
+    RegisterDocLayoutFactory(&PaginatedLayoutFactory());
+  }
 }

@@ -16,15 +16,15 @@
 
 namespace {
 
-WideString W(const std::string& text) { return WideString(text.begin(), text.end()); }
+WideString WideOf(const std::string& text) { return WideString(text.begin(), text.end()); }
 
-std::string Lower(std::string text) {
+std::string LowerAscii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 // A library of a few folders; the current folder is "Current". Every search is recorded.
-class ScriptedLibrary final : public IClipLibrarySearch {
+class TScriptedClipLibrary final : public IClipLibrarySearch {
 public:
   std::vector<std::string> Clips{"/lib/Text/abcd.rtf",       "/lib/Text/Abc notes.rtf", "/lib/Images/Imagine.png",
                                  "/lib/Current/fox.rtf",     "/lib/Current/foo.rtf",    "/lib/Text/other.rtf"};
@@ -32,10 +32,10 @@ public:
   std::vector<std::pair<int32_t, std::string>> Searches;
 
   std::vector<std::string> SearchClips(int32_t kind, const WideString& name) override {
-    const std::string wanted = Lower(std::string(name.begin(), name.end()));
+    const std::string wanted = LowerAscii(std::string(name.begin(), name.end()));
     Searches.emplace_back(kind, wanted);
     std::vector<std::string> found;
-    const auto startsWith = [&](const std::string& part) { return Lower(part).rfind(wanted, 0) == 0; };
+    const auto startsWith = [&](const std::string& part) { return LowerAscii(part).rfind(wanted, 0) == 0; };
     if (kind == 2) {
       for (const std::string& folder : Folders) {
         const std::string base = folder.substr(0, folder.size() - 1);
@@ -85,10 +85,10 @@ TEST(ClipChooser, TypedKeysSearchTheLibraryAndListWhatMatched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text.substr(0, 20));
-    ScriptedLibrary library;
+    TScriptedClipLibrary library;
     TClipChooser chooser(library);
     const TDocPos caret{2, 5 + static_cast<int32_t>(c.Text.size()), 0, 0};
-    const bool shown = chooser.ShowForTypedKey(W(c.Text), TDocPos{2, 5, 0, 0}, caret);
+    const bool shown = chooser.ShowForTypedKey(WideOf(c.Text), TDocPos{2, 5, 0, 0}, caret);
     EXPECT_EQ(shown, !c.Listed.empty());
     EXPECT_EQ(chooser.Active(), shown);
     ASSERT_EQ(library.Searches.size(), c.Searched ? 1u : 0u);
@@ -109,17 +109,17 @@ TEST(ClipChooser, TypedKeysSearchTheLibraryAndListWhatMatched) {
 TEST(ClipChooser, TheHighlightStaysAFolderOpensInPlaceAndAnEmptyOneSaysSo) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
-  ScriptedLibrary library;
+  TScriptedClipLibrary library;
   TClipChooser chooser(library);
-  ASSERT_TRUE(chooser.ShowForTypedKey(W("***fo"), TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("***fo"), TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
   chooser.Highlight(1);
   ASSERT_EQ(chooser.Entries()[1], "/lib/Current/fox.rtf");
   // Typing on keeps the highlighted clip highlighted.
-  ASSERT_TRUE(chooser.ShowForTypedKey(W("***fox"), TDocPos{0, 0, 0, 0}, TDocPos{0, 6, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("***fox"), TDocPos{0, 0, 0, 0}, TDocPos{0, 6, 0, 0}));
   EXPECT_EQ(chooser.Entries(), std::vector<std::string>{"/lib/Current/fox.rtf"});
   EXPECT_EQ(chooser.Highlighted(), 0);
   // Folders, then one opened: its clips replace the list, the typed key stays for Enter and Esc.
-  ASSERT_TRUE(chooser.ShowForTypedKey(W("**Ima"), TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("**Ima"), TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
   EXPECT_TRUE(chooser.ListsFolders());
   ASSERT_TRUE(chooser.ShowFolder("/lib/Images/"));
   EXPECT_EQ(chooser.Entries(), std::vector<std::string>{"/lib/Images/Imagine.png"});
@@ -137,15 +137,15 @@ TEST(ClipChooser, TheHighlightStaysAFolderOpensInPlaceAndAnEmptyOneSaysSo) {
 // Thumbnails are 40 pixels high, text lines 16; the list takes at most two fifths of the screen;
 // on a 768-pixel screen near its bottom the pop-up opens above the caret line.
 TEST(ClipChooser, ItemsListHeightAndPlaceOnA768PixelScreen) {
-  ScriptedLibrary library;
+  TScriptedClipLibrary library;
   for (int n = 0; n < 30; ++n) library.Clips.push_back("/lib/Text/abc" + std::to_string(100 + n) + ".rtf");
   TClipChooser chooser(library);
-  ASSERT_TRUE(chooser.ShowForTypedKey(W("*abc"), TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("*abc"), TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
   ASSERT_EQ(chooser.Entries().size(), 32u);
   EXPECT_FALSE(chooser.Thumbnails(true)) << "no clip of a picture folder";
   EXPECT_EQ(chooser.ItemHeight(true), 16);
   EXPECT_EQ(chooser.ListHeight(768, true), 768 * 2 / 5 / 16 * 16 + 4);
-  ASSERT_TRUE(chooser.ShowForTypedKey(W("*ima"), TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("*ima"), TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
   EXPECT_TRUE(chooser.Thumbnails(true));
   EXPECT_FALSE(chooser.Thumbnails(false)) << "the option is off";
   EXPECT_EQ(chooser.ItemHeight(true), 40);

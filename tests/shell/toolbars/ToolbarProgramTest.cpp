@@ -11,10 +11,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -649,6 +651,29 @@ TEST_F(ToolbarProgramTest, AColumnLayoutFromTheMenuGoesToTheDocumentInPageLayout
   EXPECT_EQ(doc.SectionAt(0)->Format.ColumnCount, 1);
 }
 
+// The date formats of the caret's language stand in two columns, the second from the middle
+// format on; a click on a cell inserts that format's date.
+TEST_F(ToolbarProgramTest, TheDateMenuStandsInTwoColumns) {
+  TDoc& doc = OpenText("dates.rtf", kTwoParagraphs);
+  QMenu menu;
+  Toolbars().DropDownPopup(menu, 3540, nullptr);
+  TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  const int count = grid->ItemCount();
+  ASSERT_GE(count, 2);
+  EXPECT_EQ(grid->ColumnCount(), 2);
+  EXPECT_EQ(grid->CellRect(count / 2).top(), 0);
+  EXPECT_GT(grid->CellRect(count / 2).left(), grid->CellRect(0).right());
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/date-menu.png")));
+  const int32_t paragraphLength = doc.ParAt(0)->CharCount();
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(count - 1).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_GT(doc.ParAt(0)->CharCount(), paragraphLength) << "the date went in at the caret";
+}
+
 TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault) {
   TDoc& doc = OpenText("language.rtf", kTwoParagraphs);
   const std::vector<uint32_t> saved = LangManager().History;
@@ -660,6 +685,19 @@ TEST_F(ToolbarProgramTest, ARecentLanguageGoesToTheSelectionOrBecomesTheDefault)
   ASSERT_GE(Items(menu).size(), 2);
   QAction* german = Items(menu)[0];
   EXPECT_EQ(german->data().toInt(), -1031);
+  // The languages are drawn as the language lists draw them, then the history's own items.
+  const TMenuGrid* grid = MenuGridOf(menu);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->ColumnCount(), 1);
+  EXPECT_GE(grid->CellRect(0).height(), 20);
+  EXPECT_TRUE(grid->Item(2)->isSeparator());
+  EXPECT_EQ(grid->Item(3)->data().toInt(), 12600);
+  EXPECT_GE(grid->CellRect(3).width(), QFontMetrics(grid->Item(3)->font()).horizontalAdvance(grid->Item(3)->text()) + 24)
+      << "room for the whole caption";
+  menu.popup(MainForm().mapToGlobal(QPoint(300, 60)));
+  QApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/language-menu.png")));
+  menu.hide();
   german->trigger();
   QApplication::processEvents();
   TCharFormat attrs;
@@ -943,6 +981,42 @@ TEST_F(ToolbarProgramTest, TheSymbolsWindowInsertsCharactersAndOpensOnASymbolFie
 }  // namespace
 
 namespace {
+
+// As a person does it: a press on the numbering button's arrow opens its menu as a grid of the
+// gallery in columns, and a click on a cell applies that list to the caret's paragraph.
+TEST_F(ToolbarProgramTest, TheNumberingArrowOpensTheGalleryGridAndACellAppliesItsList) {
+  TDoc& doc = OpenText("gallery.rtf", kTwoParagraphs);
+  Keys(Qt::Key_Down);
+  MainForm().UpdateCommandStates();
+  auto* numbering = Control<TToolbarButton>(9321);
+  ASSERT_NE(numbering, nullptr);
+  ASSERT_NE(numbering->menu(), nullptr);
+  int columns = 0;
+  QString chosen;
+  // The menu runs its own loop while it is open: the cell is clicked from inside it.
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    TMenuGrid* grid = MenuGridOf(*menu);
+    if (!grid) {
+      menu->close();
+      return;
+    }
+    columns = grid->ColumnCount();
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(menu->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/list-gallery-opened.png")));
+    chosen = grid->Item(5)->text();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(5).center());
+  });
+  QTest::mousePress(numbering, Qt::LeftButton, Qt::NoModifier, QPoint(numbering->width() - 3, numbering->height() / 2));
+  QApplication::processEvents();
+  EXPECT_GT(columns, 1);
+  EXPECT_EQ(chosen, QStringLiteral("a)"));
+  const TAutoList* list = doc.ListOfHandle(static_cast<uint32_t>(doc.ParAt(1)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Levels[0].NumberFormat, 4) << "lower letters";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
 
 TEST_F(ToolbarProgramTest, TheListButtonsAndTheirGalleryMenusApplyTheGalleryLists) {
   TDoc& doc = OpenText("lists.rtf", kTwoParagraphs);

@@ -2,15 +2,24 @@
 // and completion list before it runs, and a press in the document window closes them too.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
 #include <QTest>
 
 #include <vector>
 
 #include "ProgramTestSupport.h"
+#include "core/Options.h"
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SpellingLink.h"
+#include "window/ClipChooser.h"
 #include "window/DocFormServices.h"
+#include "window/ui/ClipChooserForm.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 
@@ -42,6 +51,61 @@ TEST_F(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocumen
   QTest::mouseClick(&widget->Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
   EXPECT_EQ(popups.Closed.size(), 2u) << "the press closes them as well";
   RegisterTypingHelpers(nullptr);
+}
+
+// A library of two letter clips for the clip chooser.
+class TLetterClips final : public IClipLibrarySearch {
+public:
+  std::vector<std::string> SearchClips(int32_t kind, const WideString& name) override {
+    Searched.push_back(std::string(name.begin(), name.end()));
+    if (kind != 1) return {};
+    return {"/lib/Text/Letter head.rtf", "/lib/Text/Letter foot.rtf"};
+  }
+  std::vector<std::string> FolderEntries(const std::string&) override { return {}; }
+  bool InPictureFolder(const std::string&) override { return false; }
+  std::vector<std::string> Searched;
+};
+
+// Typing a clip key into a document window shows the clip chooser below it, without taking the
+// focus; Esc removes the typed key with the chooser, in the step of the typing before it.
+TEST_F(CaretPopupsProgramTest, ATypedClipKeyShowsTheClipChooserAndEscRemovesIt) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(50);
+  TDoc* doc = DocDispatcherInstance()->ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  TDocFormWidget* widget = DocFormWidgetOf(*doc);
+  ASSERT_NE(widget, nullptr);
+  auto* link = dynamic_cast<TSpellingLink*>(&TypingHelpers());
+  ASSERT_NE(link, nullptr);
+  TLetterClips library;
+  link->SetClipLibrary(&library);
+  Options().ClipLib.ReplaceAsYouType = true;
+  widget->Surface().setFocus();
+  QTest::keyClicks(&widget->Surface(), "Dear *Let");
+  QTest::qWait(30);
+  EXPECT_EQ(library.Searched, std::vector<std::string>{"Let"}) << "searched from three characters on";
+  TClipChooserForm* form = link->ClipChooserForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_EQ(form->List().count(), 2);
+  EXPECT_EQ(form->List().item(0)->text(), QStringLiteral("Letter foot"));
+  EXPECT_TRUE(widget->Surface().hasFocus()) << "the document keeps the focus";
+  const QPoint caret = widget->Surface().mapToGlobal(widget->CaretRect().bottomLeft());
+  EXPECT_GE(form->y(), caret.y()) << "below the caret's line";
+  QImage shot = MainForm().grab().toImage();
+  {
+    QPainter painter(&shot);
+    painter.drawPixmap(MainForm().mapFromGlobal(form->pos()), form->grab());
+  }
+  EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/clip-chooser-program.png")));
+  QTest::keyClick(&widget->Surface(), Qt::Key_Escape);
+  QTest::qWait(20);
+  EXPECT_FALSE(form->isVisible());
+  const TPar* par = doc->ParAt(0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(par->CharCodes().Data()), static_cast<size_t>(par->CharCount() - 1)),
+            "Dear ");
+  link->SetClipLibrary(nullptr);
+  Options().ClipLib.ReplaceAsYouType = false;
 }
 
 }  // namespace

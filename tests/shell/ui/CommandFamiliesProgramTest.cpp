@@ -43,6 +43,7 @@
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 #include "shell/ui/CommandProgramFixture.h"
+#include "language/WrongLanguageCheck.h"
 #include "window/MouseTestSupport.h"
 
 namespace {
@@ -319,6 +320,58 @@ TEST_F(CommandFamiliesProgramTest, OpenHyperlinkFollowsTheLinkUnderTheMouse) {
   QTest::qWait(20);
   EXPECT_EQ(Documents().ActiveDoc(), targetDoc);
   SaveShot("open-hyperlink.png");
+}
+
+// The commands' clock while the wrong-language test runs (it outlives the test: the program's
+// timers read it until the program has shut down).
+uint32_t gFakeTicks = 0;
+
+// The wrong-language check in the program: French text marked as English gets, once the
+// background spellcheck has ended and the user stays away, the question naming French, once; Yes
+// gives the text French.
+TEST_F(CommandFamiliesProgramTest, FrenchTextMarkedAsEnglishBringsTheWrongLanguageQuestionOnce) {
+  gFakeTicks = 1000000;
+  CommandDispatcher().SetClock([] { return gFakeTicks; });
+  CommandDispatcher().MarkUserAction();
+  const std::filesystem::path file = home / "french.rtf";
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\lang1033\\fs28 ";
+  for (int i = 0; i < 6; ++i) rtf += "le petit chat est sur une grande table dans le jardin avec la maison\\par ";
+  testsupport::WriteFileBytes(file, rtf + "}");
+  ASSERT_TRUE(Documents().OpenDocumentFile(file, 7, 1));
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(GetLanguageAt(*doc, 0, 3), 1033);
+  presenter.Click(mbkYes);
+  // The user stays away: a second passes between two looks at the event loop.
+  bool marked = false;
+  for (int i = 0; i < 400 && presenter.Shown.empty(); ++i) {
+    gFakeTicks += 1000;
+    QTest::qWait(10);
+    // The background spellcheck has ended: the French words are underlined as English ones.
+    if (!marked && doc->BackgroundSpelling == 4) {
+      marked = true;
+      EXPECT_GE(TWrongLanguageCheck::OwnMisspellings(*doc), 10);
+      QTest::qWait(10);
+      SaveShot("wrong-language-marked.png");
+    }
+  }
+  EXPECT_TRUE(marked);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  const std::string& question = presenter.Shown[0].Text;
+  EXPECT_NE(question.find("belonging exclusively to the following language/dialect:"), std::string::npos);
+  EXPECT_NE(question.find("French"), std::string::npos)
+      << question;
+  EXPECT_EQ(GetLanguageAt(*doc, 0, 3), 1036);
+  EXPECT_EQ(GetLanguageAt(*doc, 5, 10), 1036);
+  for (int i = 0; i < 40; ++i) {
+    gFakeTicks += 1000;
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(presenter.Shown.size(), 1u) << "asked once";
+  EXPECT_TRUE(doc->ParAt(0)->IsSpellChecked(0, 1) && doc->ParAt(5)->IsSpellChecked(0, 1));
+  EXPECT_EQ(TWrongLanguageCheck::OwnMisspellings(*doc), 0) << "checked again in French";
+  // No red underline is left.
+  SaveShot("wrong-language-answered.png");
 }
 
 }  // namespace

@@ -148,9 +148,13 @@ TEST_F(VavuroRuzeProgramTest, CollectingLeavesHeaderEditingAndAFailureInItFreesI
   QTest::qWait(50);
   TDoc* held = documents.ShownVavuroRuze();
   ASSERT_NE(held, nullptr);
+  // Emptied first (a collection an earlier run saved may be there), the caret at its end.
+  if (commands.IsCommandEnabled(3460)) commands.ExecuteCommand(3460);
   commands.ExecuteCommand(7200);
   QTest::qWait(20);
   ASSERT_TRUE(held->IsEditingHeaderFooter());
+  // What the clipboard held before collecting was switched on is not collected.
+  RunEventLoop(50);
   commands.ExecuteCommand(3485);
   ASSERT_TRUE(CommandManager().IsCommandChecked(3485));
   documents.ActivateDoc(source);
