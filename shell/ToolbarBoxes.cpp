@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "core/NumberEditText.h"
+#include "document/Doc.h"
+#include "editing/TextQueries.h"
 
 namespace {
 
@@ -64,4 +66,19 @@ AnsiString HalfPointsText(int32_t halfPoints) {
   AnsiString text = std::to_string(halfPoints / 2);
   if (halfPoints % 2 != 0) text += ".5";
   return text;
+}
+
+WideString FontPreviewText(TDoc* doc, bool formatWithoutSelection, const WideString& fontName) {
+  if (!doc) return fontName;
+  WideString text;
+  if (doc->Edit.HasSelection()) {
+    text = GetRangeTextW(*doc, *doc->Edit.Selection.FirstRange(), true);
+  } else if (formatWithoutSelection) {
+    TDocSpan word;
+    GetWordAt(*doc, doc->Edit.Caret, word);
+    const TDocPos& caret = doc->Edit.Caret;
+    if (word.Count > 0 && word.Pos.Par == caret.Par && caret.Char > word.Pos.Char && caret.Char < word.Pos.Char + word.Count)
+      text = GetRunTextW(*doc, word, true);
+  }
+  return text.empty() ? fontName : text;
 }

@@ -49,3 +49,9 @@ TBoxEntry ZoomBoxEntry(const WideString& text);
 // Size in half-points from points with one decimal. With an empty text the Format Brush drops its
 // size (the undefined value), and a document whose size is mixed is left alone.
 TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUndefined, char16_t decimalSeparator);
+
+class TDoc;
+// The text the font box's preview shows in the highlighted font: the selection's first line;
+// without a selection, when formatting without a selection is on, the word the caret stands
+// inside (not at its start or end); else the font's name.
+WideString FontPreviewText(TDoc* doc, bool formatWithoutSelection, const WideString& fontName);

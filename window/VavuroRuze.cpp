@@ -8,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
@@ -17,6 +18,7 @@
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
 #include "editing/TableQueries.h"
+#include "editing/UndoHistory.h"
 #include "editing/EditingHost.h"
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
@@ -234,12 +236,28 @@ bool TVavuroRuze::WriteContent(TMemory& out, uint32_t flags) const {
 
 void TVavuroRuze::Clear() {
   if (!HasClips()) return;
+  TDoc& doc = *FDoc;
+  const int32_t firstStep = doc.Edit.LastDoneIndex + 1;
   const TDocRange range = ContentRange();
   TCompoundFragment everything;
   everything.SetRange(range.Start.Par, range.Start.Char, range.End.Par, range.End.Char);
   TDeleteRangeArgs args;
   args.Fragment = &everything;
-  ExecuteCommand(*FDoc, args);
+  ExecuteCommand(doc, args);
+  // No bookmark stays behind at the emptied text; the deletions are one step with the text's.
+  std::vector<AnsiString> bookmarks;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (const TField* field = doc.FieldAt(i); field && field->Type == rtBookmark) bookmarks.push_back(field->Text);
+  for (const AnsiString& name : bookmarks) {
+    TDeleteBookmarkArgs remove;
+    remove.Name = name;
+    ExecuteCommand(doc, remove);
+  }
+  LinkOperationsFrom(doc, firstStep);
+  // The text properties start afresh; an author set becomes the user.
+  const bool author = !doc.Properties.Author.empty();
+  doc.Properties = TDocProperties{};
+  if (author) doc.Properties.Author = Options().General.UsrName;
 }
 
 void PasteVavuroRuzeInto(TDoc& doc, const TVavuroRuze& vavuroRuze) {

@@ -198,10 +198,7 @@ bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int
   return ::EditColumns(format, page, choices, applyTo);
 }
 
-bool TShellNavigationCommandDialogs::ShiftHeld() {
-  constexpr int kShiftKey = 16;
-  return IsKeyDown(kShiftKey);
-}
+bool TShellNavigationCommandDialogs::ShiftHeld() { return IsKeyDown(kVkShift); }
 
 int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
                                                          int32_t& applyTo) {

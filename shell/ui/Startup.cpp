@@ -1475,6 +1475,9 @@ void Shutdown() {
   SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();
+  // Windows freed with their documents (the Vavuro Ruze's among them) go at the event loop's next
+  // pass, and none follows the shut-down.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RunExitActions() {

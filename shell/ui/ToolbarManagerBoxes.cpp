@@ -285,6 +285,9 @@ void TToolbarManager::PaintBoxPreview(int32_t command, QPainter& painter, TCombo
     }
     case 212100:
       font.setFamily(text);
+      // The selected text (or the word at the caret) in the font, else the font's name.
+      if (const WideString shown = FontPreviewText(doc, Options().Edit.FmtWithoutSel, QStringToWide(text)); !shown.empty())
+        text = QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
       font.setPointSizeF(charSlots[1] != kUndefined && charSlots[1] > 33 ? std::min(charSlots[1], 144) / 2.0 : 16);
       applyFlags(charSlots);
       break;

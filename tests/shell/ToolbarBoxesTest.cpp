@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/Doc.h"
+#include "editing/EditingTestSupport.h"
+
 namespace {
 
 constexpr const char* kInvalid = "The specified number is invalid.";
@@ -85,6 +88,30 @@ TEST(ToolbarBoxes, BoxTable) {
   EXPECT_EQ(ToolbarBoxKind(206100)->Width, 55);
   EXPECT_TRUE(IsToolbarBox(209150));
   EXPECT_FALSE(IsToolbarBox(12120));
+}
+
+}  // namespace
+
+namespace {
+
+// The font box previews the selection's first line; without a selection the word the caret
+// stands inside when formatting without a selection is on; else the font's name.
+TEST(ToolbarBoxes, FontPreviewText) {
+  edittest::EnsureServices();
+  auto doc = edittest::MakeDoc({"Hello world", "second line"});
+  const WideString name = u"Arial";
+  doc->Edit.Caret = TDocPos{1, 3, 0, 0};
+  doc->Edit.Selection.SetRange(0, 6, 1, 3);
+  EXPECT_EQ(FontPreviewText(doc.get(), true, name), u"world") << "the first line only";
+  doc->Edit.Selection.Clear();
+  doc->Edit.Caret = TDocPos{0, 8, 0, 0};
+  EXPECT_EQ(FontPreviewText(doc.get(), true, name), u"world");
+  EXPECT_EQ(FontPreviewText(doc.get(), false, name), name);
+  doc->Edit.Caret = TDocPos{0, 6, 0, 0};
+  EXPECT_EQ(FontPreviewText(doc.get(), true, name), name) << "at the word's start";
+  doc->Edit.Caret = TDocPos{0, 11, 0, 0};
+  EXPECT_EQ(FontPreviewText(doc.get(), true, name), name) << "at the word's end";
+  EXPECT_EQ(FontPreviewText(nullptr, true, name), name);
 }
 
 }  // namespace

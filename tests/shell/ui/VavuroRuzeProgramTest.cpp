@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "window/ClipboardManager.h"
+#include "window/VavuroRuze.h"
 #include "ProgramTestSupport.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
@@ -183,6 +185,20 @@ TEST_F(VavuroRuzeProgramTest, CollectingLeavesHeaderEditingAndAFailureInItFreesI
   QTest::qWait(20);
   ASSERT_NE(documents.ShownVavuroRuze(), nullptr);
   EXPECT_NE(documents.ShownVavuroRuze(), held) << "a new one";
+}
+
+// The Vavuro Ruze's window goes with its document when the program shuts down, though no event
+// loop runs afterwards to carry out its deferred deletion.
+TEST_F(VavuroRuzeProgramTest, ShutDownFreesItsWindow) {
+  TDoc& source = NewDocument(u"Gathered words stay behind");
+  source.Edit.Selection.SetRange(0, 0, 0, 14);
+  source.Edit.Caret = TDocPos{0, 14, 0, 0};
+  CommandDispatcher().ExecuteCommand(3440);
+  ASSERT_TRUE(ClipboardManager().VavuroRuzeLoaded());
+  QPointer<TDocFormWidget> window = DocFormWidgetOf(ClipboardManager().GetVavuroRuze().Document());
+  ASSERT_FALSE(window.isNull());
+  Shutdown();
+  EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace

@@ -81,6 +81,36 @@ TEST_F(VavuroRuzeTest, AScratchCopyPutsEachRangeOnItsOwnLine) {
   EXPECT_TRUE(scratch.IsEmpty());
 }
 
+// Emptied, the Vavuro Ruze keeps no bookmark and its text properties start afresh (an author
+// becomes the user); one undo brings the content and the bookmark back.
+TEST_F(VavuroRuzeTest, EmptyingLeavesNoBookmarkAndFreshTextProperties) {
+  TVavuroRuze& vavuroRuze = Manager.GetVavuroRuze();
+  TDoc& held = vavuroRuze.Document();
+  auto from = MakeDoc({"kept words"});
+  from->Edit.Selection.SetRange(0, 0, 0, 10);
+  vavuroRuze.AddSelection(*from);
+  ASSERT_EQ(Text(held), "kept words<2>|");
+  held.Edit.Caret = TDocPos{0, 10, 0, 0};
+  held.Edit.Selection.SetRange(0, 10, 0, 10);
+  TInsertBookmarkArgs mark;
+  mark.Name = "AtTheEnd";
+  ExecuteCommand(held, mark);
+  ASSERT_NE(held.FindBookmark("AtTheEnd"), nullptr);
+  held.Properties.Title = "Collected";
+  held.Properties.Author = "Someone";
+  const AnsiString user = Options().General.UsrName;
+  Options().General.UsrName = "Ann User";
+  vavuroRuze.Clear();
+  EXPECT_TRUE(vavuroRuze.IsEmpty());
+  EXPECT_EQ(held.FindBookmark("AtTheEnd"), nullptr);
+  EXPECT_EQ(held.Properties.Title, "");
+  EXPECT_EQ(held.Properties.Author, "Ann User");
+  Undo(held);
+  EXPECT_EQ(Text(held), "kept words<2>|");
+  EXPECT_NE(held.FindBookmark("AtTheEnd"), nullptr) << "one step brings both back";
+  Options().General.UsrName = user;
+}
+
 TEST_F(VavuroRuzeTest, SeveralRangesMoveAsOneThroughTheScratchCopy) {
   auto doc = MakeDoc({"alpha beta", "gamma delta", "end"});
   SelectTwo(*doc);
