@@ -71,6 +71,8 @@ void InsertHyperlink(TDoc& doc, const AnsiString& instruction, const TEditText* 
   TCompoundFragment copy;
   copy.Assign(doc.Edit.Selection);
   const TDocPos caret = doc.Edit.Caret;
+  // Without a selection the link goes at the caret, wherever the collapsed range was left.
+  if (copy.IsEmpty()) copy.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
   doc.Edit.Selection.SetRange(caret.Par, caret.Char, caret.Par, caret.Char);
   TDocPos caretAfter = caret;
   for (int32_t r = copy.Count() - 1; r >= 0; --r) {

@@ -120,6 +120,16 @@ TEST_F(HyperlinksTest, WithoutASelectionTheAddressIsTypedAndLinked) {
   EXPECT_EQ(range.Start.Char, 6);
   EXPECT_EQ(range.End.Char, 25);
   EXPECT_EQ(doc->Edit.Caret.Char, 25);
+
+  // A caret put elsewhere without touching the collapsed range (as a drop places it): the
+  // address goes at the caret.
+  auto moved = MakeDoc({"one two"});
+  moved->Edit.Selection.SetRange(0, 0, 0, 0);
+  moved->Edit.Caret = TDocPos{0, 4, 0, 0};
+  ExecuteCommand(*moved, insert);
+  EXPECT_EQ(ParText(*moved, 0), "one someone@example.orgtwo<2>");
+  ASSERT_TRUE(LinkAt(*moved, 0, 5));
+  EXPECT_EQ(GetFieldRange(*moved, *LinkAt(*moved, 0, 5)).Start.Char, 4);
 }
 
 TEST_F(HyperlinksTest, DeactivatingGivesTheTextTheFormattingAroundIt) {

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QWidgetAction>
 #include <QMoveEvent>
 #include <QMdiArea>
@@ -342,18 +344,56 @@ TEST_F(ToolbarProgramTest, CtrlBAndTheBoldButtonBoldTheSelectionAndCtrlZTakesItB
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-commands-bold.png")));
 }
 
+// Format > Change Case > Uppercase reached by keyboard through the main window's menu bar: Alt+O
+// opens Format, the arrows walk down to Change Case and into its submenu, and U runs Uppercase.
 TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
   TDoc& doc = OpenText("plain.rtf", kFirstAndPlain);
   Keys(Qt::Key_Right, 5, Qt::ShiftModifier);
-  MainForm().UpdateCommandStates();
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  MainForm().activateWindow();
+  QApplication::processEvents();
+
+  QAction* formatTitle = nullptr;
+  for (QAction* top : MainForm().menuBar()->actions())
+    if (top->text() == QStringLiteral("F&ormat")) formatTitle = top;
+  ASSERT_NE(formatTitle, nullptr);
+  QMenu* format = formatTitle->menu();
+  ASSERT_NE(format, nullptr);
   QAction* uppercase = MainForm().FindMenuAction(3980);
   ASSERT_NE(uppercase, nullptr);
-  ASSERT_TRUE(uppercase->isEnabled());
-  uppercase->trigger();
+  QMenu* changeCase = nullptr;
+  for (QAction* item : format->actions())
+    if (item->menu() && item->menu()->actions().contains(uppercase)) changeCase = item->menu();
+  ASSERT_NE(changeCase, nullptr) << "Uppercase sits in a submenu of Format";
+
+  QTest::keyClick(Surface, Qt::Key_O, Qt::AltModifier);
   QApplication::processEvents();
+  ASSERT_EQ(QApplication::activePopupWidget(), format) << "Alt+O opens the menu bar's Format menu";
+  EXPECT_EQ(format->activeAction(), MainForm().FindMenuAction(12000)) << "with Font... active";
+  for (int step = 0; step < 5; ++step) QTest::keyClick(format, Qt::Key_Down);
+  ASSERT_EQ(format->activeAction(), changeCase->menuAction());
+  EXPECT_EQ(changeCase->title(), QStringLiteral("Change &Case"));
+  QTest::keyClick(format, Qt::Key_Right);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activePopupWidget(), changeCase) << "Right opens Change Case";
+  ASSERT_TRUE(changeCase->isVisible());
+  ASSERT_TRUE(uppercase->isEnabled());
+
+  // The window with both menus drawn where they stand.
+  QImage shot = MainForm().grab().toImage();
+  QPainter painter(&shot);
+  for (QMenu* menu : {format, changeCase})
+    painter.drawPixmap(menu->pos() - MainForm().mapToGlobal(QPoint(0, 0)), menu->grab());
+  painter.end();
+  EXPECT_TRUE(shot.save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/format-change-case-menu.png")));
+
+  QTest::keyClick(changeCase, Qt::Key_U);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menus close";
   const TPar* par = doc.ParAt(0);
   const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_EQ(text, "FIRST line");
+  EXPECT_TRUE(CanUndo(doc));
 }
 
 }  // namespace
