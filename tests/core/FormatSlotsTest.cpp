@@ -46,7 +46,9 @@ TEST(FormatSlots, EmptyAndSameFormats) {
 }
 
 TEST(FormatSlots, CopyParaFormatDropsThePlaceBoundSlots) {
-  EXPECT_FALSE(CopiedParaFormat.Present);
+  // The copied format is the process's: it starts empty here and is put back afterwards.
+  const TParFormatClipboard saved = CopiedParaFormat;
+  CopiedParaFormat = TParFormatClipboard();
   int32_t f[kParaFormatSlotCount];
   std::iota(f, f + kParaFormatSlotCount, 100);
   CopyParaFormat(f, "Body");
@@ -57,6 +59,7 @@ TEST(FormatSlots, CopyParaFormatDropsThePlaceBoundSlots) {
     EXPECT_EQ(CopiedParaFormat.Slots[i], dropped ? kUndefined : 100 + i) << i;
   }
   EXPECT_EQ(f[14], 114);  // the source is left alone
+  CopiedParaFormat = saved;
 }
 
 TEST(WordCodes, NearestColorIndex) {

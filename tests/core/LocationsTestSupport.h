@@ -12,6 +12,8 @@
 class LocationsTest : public testing::Test {
 protected:
   void SetUp() override {
+    // Loading options moves the current folder into the test's tree, which goes with the test.
+    StartFolder = std::filesystem::current_path();
     Home = Dir.Path() / "home";
     std::filesystem::create_directories(Home);
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS", "TMPDIR"}) {
@@ -34,6 +36,7 @@ protected:
       else unsetenv(s.name);
     }
     SetProgramLocation({});
+    std::filesystem::current_path(StartFolder);
   }
   void UseProgram(const std::filesystem::path& file, bool portable, const std::string& drive) {
     TProgramLocation location;
@@ -52,5 +55,6 @@ protected:
   };
   testsupport::TempDir Dir;
   std::filesystem::path Home;
+  std::filesystem::path StartFolder;
   std::vector<TSaved> Saved;
 };

@@ -30,10 +30,25 @@
 
 namespace edittest {
 
-// The managers, readers and layout every test of this executable works with.
+// The managers, readers and layout every test of this executable works with: made by the first
+// test of a suite that asks, taken down when that suite ends, so that a later suite that sets up
+// managers and fakes of its own finds none left over (and frees none held here).
+inline std::unique_ptr<TDocumentServices>& SuiteServices() {
+  static std::unique_ptr<TDocumentServices> services;
+  return services;
+}
+
+class TSuiteServicesRelease final : public testing::EmptyTestEventListener {
+  void OnTestSuiteEnd(const testing::TestSuite&) override { SuiteServices().reset(); }
+};
+
 inline void EnsureServices() {
-  static TDocumentServices services;
-  (void)services;
+  static const bool listening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new TSuiteServicesRelease);
+    return true;
+  }();
+  (void)listening;
+  if (!SuiteServices()) SuiteServices() = std::make_unique<TDocumentServices>();
 }
 
 // A document with the fake window (or windowless) holding one main-text paragraph per text.

@@ -325,6 +325,7 @@ TEST_F(SelectionTest, EveryRangeOnWordBoundaries) {
 }
 
 TEST_F(SelectionTest, RangesOutOfViewAreScrolledIntoView) {
+  edittest::EnsureServices();  // laid out in pages, as in the program
   std::vector<std::string> texts;
   for (int k = 0; k < 300; ++k) texts.push_back("line " + std::to_string(k));
   MakeDoc(texts, false);

@@ -323,6 +323,8 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
     TLoadServices services;
     services.Ui = &ui;
     TDocLoadTarget loadTarget(target);
+    // Other test runs may hold the shared corpus file: read it from a copy without asking.
+    loadTarget.SetState(dlsCopyLockedWithoutAsking, true);
     TDocOpeningOptions options;
     options.FileName = path.string();
     return LoadDocument(loadTarget, options, services);
