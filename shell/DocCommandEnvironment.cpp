@@ -148,19 +148,7 @@ void TDocCommandEnvironment::ApplyFontSlot(TDoc& doc, int32_t slot, int32_t valu
     return;
   }
   if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
-  ClearUnchangedCharAttrs(record, doc.Edit.CurrentCharAttrs);
-  record[csLanguage] = kUndefined;
-  if (!AnySlotSet(record)) return;
-  TCompoundFragment fragment;
-  if (doc.Edit.HasSelection())
-    fragment.Assign(doc.Edit.Selection);
-  else
-    fragment.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
-  TFormatFontArgs args;
-  args.Fragment = &fragment;
-  args.Attrs = record;
-  args.Flags = 3;
-  ::ExecuteCommand(doc, args);
+  ApplyCharChanges(doc, record, doc.Edit.CurrentCharAttrs, 3);
   if (doc.Edit.HasSelection()) UpdateCurrentFormat(doc);
   InvalidateCommandStates();
 }

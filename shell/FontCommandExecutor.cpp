@@ -223,6 +223,10 @@ void TFontCommandExecutor::Run(TDoc& doc, int32_t command) {
     MessageShell().InvalidateCommandStates();
     return;
   }
+  ApplyCharChanges(doc, changes, current, flags);
+}
+
+void ApplyCharChanges(TDoc& doc, TCharFormat changes, const TCharFormat& current, int32_t flags) {
   ClearUnchangedCharAttrs(changes, current);
   changes[csLanguage] = kUndefined;
   if (!AnySlotSet(changes)) return;

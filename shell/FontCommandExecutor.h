@@ -39,6 +39,10 @@ public:
 // Format Brush carries as well.
 TCopiedCharFormat& CopiedCharFormat();
 
+// A font command's changes onto the selection, or the caret's word without one: what the current
+// format already has and the language are left out; nothing is recorded when no change is left.
+void ApplyCharChanges(TDoc& doc, TCharFormat changes, const TCharFormat& current, int32_t flags);
+
 class TFontCommandExecutor final : public ICommandRangeExecutor {
 public:
   explicit TFontCommandExecutor(IFontCommandDialogs& dialogs);
