@@ -3,6 +3,7 @@
 // the word, checking it at a space, the check of the line the painter asks for).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,6 +78,54 @@ void BackgroundPass(benchmark::State& state) {
   doc.reset();
 }
 BENCHMARK(BackgroundPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same pass over a 400-page document of many different words (the American word list, every
+// 25th word with two letters swapped), each time with freshly loaded spellcheckers, so that no
+// answer remembered from an earlier pass helps.
+std::unique_ptr<TDoc> MakeVariedDocument() {
+  std::vector<std::string> words;
+  std::ifstream list("/usr/share/dict/american-english");
+  for (std::string line; std::getline(list, line);)
+    if (line.size() >= 2 && std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      words.push_back(line);
+  auto doc = std::make_unique<TDoc>(true);
+  if (words.empty()) return doc;
+  size_t next = 0;
+  for (int paragraph = 0; paragraph < 2000; ++paragraph) {
+    TPar* par = doc->AppendPar(stMain, DefaultParFormat);
+    par->AppendRecord(csLanguage, 1033);
+    std::string text;
+    for (int word = 0; word < 90; ++word, ++next) {
+      std::string w = words[(next * 7919) % words.size()];
+      if (next % 25 == 0 && w.size() > 3) std::swap(w[1], w[2]);
+      text += w;
+      text += word % 12 == 11 ? ". " : " ";
+    }
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+  }
+  return doc;
+}
+
+void BackgroundPassManyWords(benchmark::State& state) {
+  TLanguageServices services;
+  std::unique_ptr<TDoc> doc = MakeVariedDocument();
+  AddSpellingDocument(doc.get());
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine(state.range(0) == 1);
+    if (!SpellcheckManager().FindSpellchecker(1033, true)) state.SkipWithError("no spellchecker for 1033");
+    // A new manager counts its generations from the start again: the marks of the last pass go.
+    for (int32_t index = 0; index < doc->ParCount(); ++index) doc->ParAt(index)->SpellGeneration = 0;
+    RestartAutoSpellcheck(*doc);
+    state.ResumeTiming();
+    while (doc->BackgroundSpelling == 5) BackgroundSpellStep(*doc, 0);
+    benchmark::DoNotOptimize(doc->BackgroundSpelling);
+  }
+  RemoveSpellingDocument(doc.get());
+  doc.reset();
+}
+BENCHMARK(BackgroundPassManyWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One keystroke: a character typed at the end of a paragraph, the word tracked, a space
 // checking it, and the painter's check of the line.

@@ -297,7 +297,7 @@ bool TDoc::MovePars(int32_t from, int32_t count, int32_t to, int32_t fromStory, 
 }
 
 bool TDoc::IsParInactive(int32_t index) const {
-  if (Flag(dfOtherDevice) || PrintPreview) return false;
+  if (PrintPreview) return false;
   return (StoryOfPar(index) == stHeadersFooters) != IsEditingHeaderFooter();
 }
 

@@ -8,7 +8,6 @@ inline constexpr int kDocFlagCount = 148;
 
 enum TDocFlag : uint8_t {
   dfConstructing = 0,
-  dfOtherDevice = 3,         // rendering to a printer, a preview or a sample
   dfNoHeaderFooterBoxes = 4,
   dfNewDocPrepared = 6,
   dfNoArrange = 7,

@@ -227,7 +227,7 @@ void TDocObjectImage::Paint(const TObjectPaint& paint) {
   TCanvas& canvas = *paint.Canvas;
   const TRect& rect = paint.Rect;
   const TDoc* doc = Owner ? Owner->Owner : nullptr;
-  const bool otherDevice = doc && doc->Flag(dfOtherDevice);
+  const bool otherDevice = paint.Flags & opOtherDevice;
   const bool preview = doc && doc->PrintPreview;
   const bool selected = paint.Flags & opSelected;
   const bool pale = paint.Flags & opPale;

@@ -33,11 +33,12 @@ struct TMetafileHeader {
 struct TObjectPaint {
   TCanvas* Canvas = nullptr;
   TRect Rect;
-  uint32_t Flags = 0;  // opSelected, opPale
+  uint32_t Flags = 0;  // opSelected, opPale, opOtherDevice
   // The character height of a placeholder's caption: 8 points at the view's zoom.
   int32_t CaptionHeight = -21;
 };
-enum TObjectPaintFlags : uint32_t { opSelected = 1, opPale = 2 };
+// opOtherDevice: painted for a printer, not the window.
+enum TObjectPaintFlags : uint32_t { opSelected = 1, opPale = 2, opOtherDevice = 4 };
 
 class TDocObjectImage {
 public:

@@ -30,6 +30,7 @@ void TSpellcheckLexicon::Reset() {
   LastIndex.fill(kNoWordIndex);
   Alphabet.clear();
   FFoundEntries.clear();
+  FPhrases = false;
 }
 
 namespace {
@@ -165,6 +166,7 @@ bool TSpellcheckLexicon::DecodeStream(const uint8_t* stream, uint32_t size, uint
     }
     bool present[256] = {};
     for (int32_t i = 0; i < WordAreaSize; ++i) present[static_cast<uint8_t>(WordArea[i])] = true;
+    FPhrases = present[static_cast<uint8_t>(' ')];
     for (int b = 32; b < 256; ++b)
       if (present[b] && b != '\t') Alphabet.push_back(static_cast<char>(b));
     std::stable_sort(Alphabet.begin(), Alphabet.end(), [this](char x, char y) {
@@ -276,4 +278,10 @@ int32_t TSpellcheckLexicon::MaxEntryBlanks() const {
   for (const TWordList::TItem& item : Words.Items)
     most = std::max<int32_t>(most, static_cast<int32_t>(std::count(item.Text.begin(), item.Text.end(), ' ')));
   return most;
+}
+
+bool TSpellcheckLexicon::HoldsPhrases() const {
+  if (Kind == lkCompressed) return FPhrases;
+  return std::any_of(Words.Items.begin(), Words.Items.end(),
+                     [](const TWordList::TItem& item) { return item.Text.find(' ') != AnsiString::npos; });
 }

@@ -58,6 +58,8 @@ public:
   AnsiString Text() const;
   // Largest number of blanks in any entry.
   int32_t MaxEntryBlanks() const;
+  // Some entry is a phrase (holds a blank).
+  bool HoldsPhrases() const;
 
   std::string FileName;
   uint8_t Kind;
@@ -82,4 +84,5 @@ private:
   // again and again.
   mutable std::unordered_map<std::string, int32_t> FFoundEntries;
   mutable uint32_t FFoundLcid = 0;
+  bool FPhrases = false;  // a compressed lexicon's word area holds a blank
 };

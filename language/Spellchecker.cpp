@@ -93,7 +93,6 @@ TSpellchecker::TSpellchecker(const std::string& settingsFileName)
       WholeHyphenatedWords(TWordCompare::Locale, 0),
       SplitHyphenatedWords(TWordCompare::Locale, 0),
       NonSplitSuffixes(TWordCompare::Bytes, 0) {
-  for (TWordList& list : CorrectWordCache) list.Compare = TWordCompare::Bytes;
   AutocorrectPairs = std::make_unique<TSpellcheckLexicon>(lkText, 0);
   ChangeAllList = std::make_unique<TSpellcheckLexicon>(lkText, 0);
   ChangeAllList->Words.Compare = TWordCompare::Locale;
@@ -290,7 +289,7 @@ void TSpellchecker::Unload() {
 }
 
 void TSpellchecker::ClearCaches() {
-  for (TWordList& list : CorrectWordCache) list.Clear();
+  CorrectWordCache.clear();
   WholeHyphenatedWords.Clear();
   SplitHyphenatedWords.Clear();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Types.h"
@@ -141,7 +142,8 @@ public:
   std::unique_ptr<TSpellcheckLexicon> AutocorrectPairs;
   std::unique_ptr<TSpellcheckLexicon> ChangeAllList;
   int32_t SelectedDictionary = 0;
-  std::array<TWordList, 256> CorrectWordCache;
+  // Words found correct, compared byte by byte.
+  std::unordered_set<AnsiString> CorrectWordCache;
   TWordList WholeHyphenatedWords;
   TWordList SplitHyphenatedWords;
   std::vector<char> WordCharacters;

@@ -144,8 +144,7 @@ uint8_t TSpellchecker::CheckSpelling(const AnsiString& typed, const TWordSpan* r
   const int32_t primary = language & 0x3FF;
   if ((primary == 9 || primary == 12) && ExpandLigatures(word)) manager.CheckFlags |= cfLigatures;
   if (word.empty()) return crCorrect;
-  TWordList& cache = CorrectWordCache[static_cast<uint8_t>(word[0])];
-  if (useCache && cache.Contains(word)) return crCorrect;
+  if (useCache && CorrectWordCache.contains(word)) return crCorrect;
 
   const int32_t flags = SpellFlags();
   if ((flags & sfIgnoreCapitalized) && IsUpperChar(word[0])) return crCorrect;
@@ -200,7 +199,7 @@ uint8_t TSpellchecker::CheckSpelling(const AnsiString& typed, const TWordSpan* r
     }
   }
   PopLangLocale();
-  if (result == crCorrect && useCache) cache.Add(word);
+  if (result == crCorrect && useCache) CorrectWordCache.insert(word);
   return result;
 }
 
@@ -272,8 +271,13 @@ uint8_t TSpellchecker::CheckInContext(TDoc& doc, const TWordSpan& range, const A
     const bool quote = piece.size() == 1 && std::strchr("\"'`\x84\x91\x92\x93\x94\xAB\xBB", piece[0]);
     return quote ? "" : " ";
   };
+  // Phrases of several words can only be known when some lexicon holds a phrase.
+  const bool phrases = AutocorrectPairs->HoldsPhrases() || ChangeAllList->HoldsPhrases() ||
+                       std::any_of(LoadedLexicons.begin(), LoadedLexicons.end(),
+                                   [](const TSpellcheckLexicon* lexicon) { return lexicon->HoldsPhrases(); });
   auto accepted = [&](const AnsiString& phrase) {
     if (phrase.empty() || phrase == word || phrase.front() == ' ' || phrase.back() == ' ') return false;
+    if (!phrases && phrase.find(' ') != AnsiString::npos) return false;
     if (CheckWord(phrase, nullptr, language, nullptr) == crCorrect) return true;
     return (language & 0x3FF) == 9 && phrase.find('\'') != AnsiString::npos &&
            CheckWord(NormalizeSpellingWord(phrase, language, true), nullptr, language, nullptr) == crCorrect;

@@ -74,6 +74,7 @@ void TIdleWork::IdleHandler() {
   // The main window has its new size by now: a pair asked for goes side by side again.
   if (FWindows) FWindows->RestoreSideBySide();
   if (FHost.CommandStatesInvalid() && !FHost.PaintingSuppressed()) FHost.UpdateCommandStates();
+  FHost.LeaveHoveredDocTab();
   // Messages raised where no dialog could open, one per pass.
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
   if (FHost.CountsShown())

@@ -58,6 +58,9 @@ public:
   // new content (a clipboard held by another program is tried again at the next pass).
   // Built-in: nothing.
   virtual void CollectClipboard() {}
+  // The document bar's hovered tab that the mouse has left loses its hover and close button.
+  // Built-in: nothing.
+  virtual void LeaveHoveredDocTab() {}
   // Timer 2 also looks whether the installed fonts changed; when they did, the fonts are read
   // again and every document laid out again.
   virtual void CheckInstalledFonts() {}

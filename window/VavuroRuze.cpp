@@ -20,6 +20,13 @@
 #include "editing/TableQueries.h"
 #include "editing/UndoHistory.h"
 #include "editing/EditingHost.h"
+#include "editing/Deleting.h"
+#include "editing/FormatOperations.h"
+#include "editing/Operation.h"
+#include "editing/SectionCommands.h"
+#include "editing/TextToStream.h"
+#include "document/AutoList.h"
+#include "document/StyleList.h"
 #include "files/DocFormats.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -133,6 +140,85 @@ bool AddSelectedColumns(TDoc& source, TDoc& scratch) {
   return true;
 }
 
+
+// The emptied Vavuro Ruze takes its template's first section format and page, its style list
+// (with the lists its styles use) and its first paragraph's format and character attributes.
+void TakeTemplateFormats(TDoc& doc) {
+  EditingHost().UseTemplate(doc, kVavuroRuzeTemplate, [&](const TDoc& templ) {
+    const TSection* first = templ.SectionAt(0);
+    const TPar* firstPar = templ.ParAt(templ.StoryStart(stMain));
+    if (!first || !firstPar) return;
+    TDocRange whole;
+    MakeDocRange(doc.StoryStart(stMain), 0, doc.StoryEnd(stMain), 0, whole);
+    TSetSectionFormatArgs section;
+    section.Range = whole;
+    section.Format = first->Format;
+    ExecuteCommand(doc, section);
+    TChangePageParamsArgs page;
+    page.Page = first->Page;
+    page.Sections = whole;
+    ExecuteCommand(doc, page);
+    auto info = std::make_unique<TFormatStyleListInfo>();
+    info->Styles = std::make_unique<TStyleList>(&doc);
+    info->Styles->Assign(templ.Styles());
+    for (int32_t i = 0; i < info->Styles->Count(); ++i) {
+      TStyle& style = *(*info->Styles)[i];
+      const int32_t handle = style.ParFormat[psList];
+      if (handle == kUndefined || handle == 0) continue;
+      const TAutoList* list = const_cast<TDoc&>(templ).ListOfHandle(static_cast<uint32_t>(handle));
+      if (!list) {
+        style.ParFormat[psList] = 0;
+        continue;
+      }
+      TAutoList& copy = *doc.NewList();
+      copy.AssignForDoc(*list, doc);
+      style.ParFormat[psList] = static_cast<int32_t>(copy.Handle);
+    }
+    TFormatStyleListArgs styles;
+    styles.NewStyleList = true;
+    styles.Info = info.release();  // the action takes it over
+    ExecuteCommand(doc, styles);
+    // The style index stands only where both lists give it the same name.
+    TParFormat format = firstPar->Format;
+    const int32_t style = format[psStyle];
+    const TStyle* ours = doc.Styles().IsValidIndex(style) ? doc.Styles().At(style) : nullptr;
+    const TStyle* theirs = templ.Styles().IsValidIndex(style) ? templ.Styles().At(style) : nullptr;
+    format[psStyle] = ours && theirs && ours->Name == theirs->Name ? style : 0;
+    TDocRange par;
+    MakeDocRange(doc.StoryStart(stMain), 0, doc.StoryStart(stMain), 0, par);
+    TFormatParagraphsArgs paragraph;
+    paragraph.Range = &par;
+    paragraph.Format = format;
+    ExecuteCommand(doc, paragraph);
+    TFormatFontArgs font;
+    font.Range = &par;
+    firstPar->CharAttrsAt(0, font.Attrs);
+    ExecuteCommand(doc, font);
+  });
+}
+
+// Headers, footers and notes go: the first section's six slots are emptied and every paragraph
+// after the main text's one is deleted.
+void ClearOtherStories(TDoc& doc) {
+  if (doc.ParCount() <= 1) return;
+  TSection* section = doc.SectionAt(0);
+  if (!section) return;
+  auto operation = std::make_unique<TOperation>(doc, okDeleteText);
+  BeginOperation(doc, operation.get());
+  try {
+    TField* none[kHeaderFooterSlots] = {};
+    ChangeSectionHeaders(doc, *section, none);
+    const int32_t last = doc.ParCount() - 1;
+    DeleteRange(doc, nullptr, TDocPos{1, 0, 0, 0}, TDocPos{last, doc.ParAt(last)->CharCount(), 0, 0},
+                static_cast<uint16_t>(idKeepNoteTexts | idLastParMark));
+  } catch (...) {
+    EndOperation(doc);
+    throw;
+  }
+  EndOperation(doc);
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  CommitOperation(doc, std::move(operation));
+}
 
 }  // namespace
 
@@ -253,6 +339,8 @@ void TVavuroRuze::Clear() {
     remove.Name = name;
     ExecuteCommand(doc, remove);
   }
+  TakeTemplateFormats(doc);
+  ClearOtherStories(doc);
   LinkOperationsFrom(doc, firstStep);
   // The text properties start afresh; an author set becomes the user.
   const bool author = !doc.Properties.Author.empty();

@@ -964,6 +964,7 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   int flags = 0;
   if (FLine.HoldsSelectedObject()) flags |= 1;
   if (FInactive) flags |= 2;
+  if (FContext.Printing) flags |= 4;
   FDrawingObject = true;
   FContext.LineHost().PaintObject(*FContext.Canvas, code, handle, {left, bottom - height, left + width, bottom}, flags);
   FDrawingObject = false;

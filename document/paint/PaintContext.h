@@ -50,7 +50,8 @@ public:
   virtual void SpellingMarks(const TLine& line, std::vector<TSpellMark>& marks) const;
   // The notes of a reference are numbered with symbols (their cell width is shared out).
   virtual bool NoteUsesSymbols(uint32_t referenceHandle) const;
-  // Paints a picture or object into the rectangle; flags 1 selected, 2 pale. Built-in: a frame.
+  // Paints a picture or object into the rectangle; flags 1 selected, 2 pale, 4 for a
+  // printer. Built-in: a frame.
   virtual void PaintObject(TCanvas& canvas, uint8_t code, uint32_t handle, const TRect& rect, int flags);
   // The list label of this paragraph is highlighted.
   virtual bool ListLabelHighlighted(const TPar& par) const;

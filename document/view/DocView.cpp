@@ -137,7 +137,7 @@ void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor) {
   }
 
   ZoomPercent = std::clamp(percent, 10, 500);
-  if (!FDoc->Flag(dfOtherDevice) && !FDoc->IsWindowless()) ZoomPercent = CalcZoom();
+  if (!FDoc->IsWindowless()) ZoomPercent = CalcZoom();
   Metrics.Prepare(ZoomPercent, Metrics.Resolution);
   UpdateDeviceMetrics();
   // Saving records the zoom the document was last shown at outside print preview.

@@ -367,6 +367,15 @@ void TDocBar::HideCloseButton() {
   FHot = nullptr;
 }
 
+void TDocBar::LeaveHoveredTab() {
+  if (!FHot || !FClose->isVisible()) return;
+  const QPoint point = mapFromGlobal(PointerPosition ? PointerPosition() : QCursor::pos());
+  if ((FHot->isVisible() && FHot->geometry().contains(point)) || FClose->geometry().contains(point)) return;
+  QToolButton* tab = FHot;
+  HideCloseButton();
+  tab->update();
+}
+
 int TDocBar::TabAt(const QPoint& point) const {
   for (int i = 0; i < TabCount(); ++i) {
     const QToolButton* button = FTabs[static_cast<size_t>(i)].Button;

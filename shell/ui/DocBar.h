@@ -56,6 +56,9 @@ public:
   QToolButton* CloseButton() const { return FClose; }
   // The tab the close button stands on, -1 when none.
   int HotTab() const;
+  // The idle pass: when the mouse has left the hovered tab (and its close button) without the tab
+  // being told, the tab is un-hovered and its close button hidden.
+  void LeaveHoveredTab();
 
   // ---- what the bar asks of the program
   std::function<void(TDoc* doc)> OnActivate;             // a tab was clicked

@@ -1,10 +1,10 @@
 #include "shell/ui/DocBarLink.h"
 
 #include <QMenu>
-#include <QTimer>
 
 #include <filesystem>
 
+#include "core/EventSounds.h"
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
@@ -35,11 +35,16 @@ TDocBarLink::TDocBarLink(TMainForm& form, TDocDispatcher& documents, TCommandDis
   FBar->OnWidthChanged = [](int width) { Options().View.DocBarWidth = width; };
   FBar->OnEdgeDoubleClick = [this] { FCommands.ExecuteCommand(6100); };
   FBar->OnHoverActivate = [this](TDoc* doc) {
-    if (FDocuments.Entry(*doc) != nullptr) FDocuments.ActivateDoc(*doc);
+    if (FDocuments.Entry(*doc) == nullptr) return;
+    {
+      TMutedEventSounds muted;
+      FDocuments.ActivateDoc(*doc);
+    }
+    FForm.UpdateCommandStates();
   };
-  FBar->OnForeignDrop = [this] {
-    // Shown at the next idle pass, after the drag has ended.
-    QTimer::singleShot(0, &FForm, [] { ShowInfoMsg(kMsgDropOnDocButton); });
+  FBar->OnForeignDrop = [] {
+    // Shown by the next idle pass, after the drag has ended.
+    PostDeferredMessage(kMsgDropOnDocButton, mtInformation, mbOK, 0);
   };
   FBar->DragAndDropAllowed = [] { return Options().Edit.DragDrop; };
   FBar->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -663,6 +663,9 @@ public:
     if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
   }
   bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+  void LeaveHoveredDocTab() override {
+    if (DocBar) DocBar->Bar().LeaveHoveredTab();
+  }
   // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
   bool CountsShown() override {
     return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
@@ -671,6 +674,7 @@ public:
   const TFullScreen* Screen = nullptr;
   TClipboardManager* Clipboard = nullptr;
   TDocDispatcher* Documents = nullptr;
+  TDocBarLink* DocBar = nullptr;
   bool Ending = false;
 };
 
@@ -1190,6 +1194,7 @@ bool Startup(const std::vector<std::string>& args) {
   shell.IdleHost.FForm = &form;
   shell.IdleHost.Clipboard = &shell.Clipboard;
   shell.IdleHost.Documents = &documents;
+  shell.IdleHost.DocBar = shell.DocBar.get();
   shell.Idle = std::make_unique<TIdleWork>(shell.Dispatcher, documents, shell.IdleHost);
   shell.Idle->SetEmergencyClose(shell.Emergency.get());
   shell.Idle->SetWindowCommands(shell.WindowCommands.get());
@@ -1359,6 +1364,7 @@ void Shutdown() {
   shell.IdleHost.FForm = nullptr;
   shell.IdleHost.Clipboard = nullptr;
   shell.IdleHost.Documents = nullptr;
+  shell.IdleHost.DocBar = nullptr;
   shell.Environment.WindowCommands = nullptr;
   shell.ViewHost.Screen = nullptr;
   shell.StateSource.Screen = nullptr;

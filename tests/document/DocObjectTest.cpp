@@ -181,10 +181,9 @@ TEST_F(DocObjectTest, PlaceholdersPaintAFrameAndCaptionWithoutLoading) {
   EXPECT_EQ(canvas.Ops().size(), 16u);
   for (const auto& op : canvas.Ops()) EXPECT_EQ(op.Op, TRasterOp::Not);
 
-  // A document rendered for another device shows the picture itself.
-  doc.PushFlagOn(dfOtherDevice);
+  // A paint for another device shows the picture itself.
   canvas.ClearOps();
-  picture->Image->Paint({&canvas, {0, 0, 100, 40}, 0});
+  picture->Image->Paint({&canvas, {0, 0, 100, 40}, opOtherDevice});
   EXPECT_EQ(Pictures.Decodes, 1);
   ASSERT_EQ(canvas.Ops().size(), 1u);
   EXPECT_EQ(canvas.Ops()[0].Kind, TRecordingCanvas::TKind::Image);

@@ -255,9 +255,11 @@ TEST_F(DocTest, InactiveParagraphsFollowHeaderFooterEditing) {
   doc.EditedHeaderFooter = container;
   EXPECT_TRUE(doc.IsParInactive(0));
   EXPECT_FALSE(doc.IsParInactive(1));
-  doc.PushFlagOn(dfOtherDevice);
+  // Print preview shows every story alike.
+  doc.PrintPreview = true;
   EXPECT_FALSE(doc.IsParInactive(0));
-  doc.PopFlag();
+  doc.PrintPreview = false;
+  EXPECT_TRUE(doc.IsParInactive(0));
   doc.DeleteField(container);
   EXPECT_EQ(doc.EditedHeaderFooter, nullptr);
 }

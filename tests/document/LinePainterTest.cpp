@@ -835,6 +835,23 @@ TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
   }
 }
 
+TEST_F(LinePainterTest, AnObjectIsToldWhenItIsPaintedForAPrinter) {
+  struct Host : TLinePaintHost {
+    std::vector<int> Flags;
+    void PaintObject(TCanvas&, uint8_t, uint32_t, const TRect&, int flags) override { Flags.push_back(flags); }
+  } host;
+  Context.Host = &host;
+  Doc.Objects[3] = TLayoutObject{480, 480, 100, 100, false, 0};
+  TLine& line = Format(Stream().Text("a").Rec(rcPicture, 3).Text("b").ParMark());
+  for (const bool printing : {false, true}) {
+    Context.Printing = printing;
+    host.Flags.clear();
+    Paint(line, 0, 0);
+    ASSERT_EQ(host.Flags.size(), 1u) << printing;
+    EXPECT_EQ(host.Flags[0], printing ? 4 : 0);
+  }
+}
+
 TEST_F(LinePainterTest, HighlightAndFieldShadingAreFilledBehindTheText) {
   struct Host : TLinePaintHost {
     void FieldSpans(const TPar&, std::vector<TCharSpan>& spans) const override { spans.push_back({3, 5}); }

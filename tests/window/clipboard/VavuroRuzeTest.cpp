@@ -20,6 +20,7 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
+#include "editing/SectionCommands.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/TableQueries.h"
 #include "files/SaveCommands.h"
@@ -313,6 +314,60 @@ public:
   std::vector<int32_t> DefaultsAsked;
   std::vector<std::pair<int32_t, bool>> Sounds;
 };
+
+// Emptied, the Vavuro Ruze takes its template's section, page, styles and first paragraph
+// format again and loses its headers and footers, in the same one step to undo.
+TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep) {
+  TVavuroRuze& vavuroRuze = Manager.GetVavuroRuze();
+  TDoc& held = vavuroRuze.Document();
+  auto from = MakeDoc({"kept words"});
+  from->Edit.Selection.SetRange(0, 0, 0, 10);
+  vavuroRuze.AddSelection(*from);
+  // What the collection came to differ in: a wide page, two columns, a header, an indent.
+  held.SectionAt(0)->Page.Width = 16840;
+  held.SectionAt(0)->Format.ColumnCount = 2;
+  held.ParAt(0)->Format[psLeftIndent] = 1440;
+  held.Edit.Caret = TDocPos{0, 0, 0, 0};
+  const int32_t parsWithoutHeaders = held.ParCount();
+  ToggleHeaderFooter(held, -1, nullptr);
+  ToggleHeaderFooter(held, -1, nullptr);
+  ASSERT_NE(held.SectionAt(0)->HeaderFooter[hfOddHeader], nullptr);
+  ASSERT_GT(held.ParCount(), parsWithoutHeaders);
+  const int32_t stylesBefore = held.Styles().Count();
+  TemplateHost host;
+  host.Template = MakeDoc({"From the template"});
+  TDoc& templ = *host.Template;
+  templ.SectionAt(0)->Page.Width = 11906;
+  templ.SectionAt(0)->Page.Left = 1134;
+  templ.SectionAt(0)->Format.ColumnCount = 3;
+  templ.Styles().AddNew()->Name = "Clip note";
+  templ.ParAt(0)->Format[psLeftIndent] = 360;
+  templ.ParAt(0)->Format[psSpaceAfter] = 240;
+  RegisterEditingHost(&host);
+  vavuroRuze.Clear();
+  RegisterEditingHost(nullptr);
+  EXPECT_TRUE(vavuroRuze.IsEmpty());
+  EXPECT_EQ(host.Asked, std::vector<AnsiString>{"Vavuro Ruze.rtf"});
+  EXPECT_EQ(held.SectionAt(0)->Page.Width, 11906);
+  EXPECT_EQ(held.SectionAt(0)->Page.Left, 1134);
+  EXPECT_EQ(held.SectionAt(0)->Format.ColumnCount, 3);
+  EXPECT_EQ(held.Styles().Count(), templ.Styles().Count());
+  EXPECT_GE(held.Styles().IndexOfName("Clip note"), 0);
+  EXPECT_EQ(held.ParAt(0)->Format[psLeftIndent], 360);
+  EXPECT_EQ(held.ParAt(0)->Format[psSpaceAfter], 240);
+  for (int slot = 0; slot < kHeaderFooterSlots; ++slot) EXPECT_EQ(held.SectionAt(0)->HeaderFooter[slot], nullptr);
+  // The header's text is gone; the deletion keeps only its story's closing mark.
+  EXPECT_LE(held.ParCount(), parsWithoutHeaders + 1);
+  for (int32_t p = 1; p < held.ParCount(); ++p) EXPECT_EQ(ParText(held, p), "<2>");
+  Undo(held);
+  EXPECT_EQ(Text(held), "kept words<2>|");
+  EXPECT_EQ(held.SectionAt(0)->Page.Width, 16840);
+  EXPECT_EQ(held.SectionAt(0)->Format.ColumnCount, 2);
+  EXPECT_EQ(held.Styles().Count(), stylesBefore);
+  EXPECT_LT(held.Styles().IndexOfName("Clip note"), 0);
+  EXPECT_EQ(held.ParAt(0)->Format[psLeftIndent], 1440);
+  EXPECT_NE(held.SectionAt(0)->HeaderFooter[hfOddHeader], nullptr) << "one step brings the header back";
+}
 
 // Collecting needs the main window enabled, and takes nothing this program copied while the
 // Vavuro Ruze is the active document; the history takes the content all the same.

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
 
 #include "core/MessageServices.h"
+#include "core/Messages.h"
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
@@ -57,6 +60,12 @@ protected:
     SetMessagePresenter(&presenter);
   }
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  // Runs the event loop until it has waited for events (so the idle pass has run) for a while.
+  static void IdleFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
   std::vector<std::string> Order() {
     std::vector<std::string> names;
     for (const auto& entry : Documents().Docs()) names.push_back(entry->Doc->FileName.filename().string());
@@ -169,9 +178,14 @@ TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
   QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &drop);
   EXPECT_TRUE(presenter.Shown.empty()) << "not during the drop";
-  QApplication::processEvents();
+  EXPECT_EQ(DeferredMessageCount(), 1u) << "queued for the idle pass";
+  IdleFor(50);
   ASSERT_EQ(presenter.Shown.size(), 1u);
-  EXPECT_EQ(presenter.Shown[0].Text.substr(0, 58), "Sorry, but you cannot drop an item onto a document button.");
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "Sorry, but you cannot drop an item onto a document button.\r\rBut if you drag the item over a document "
+            "button without releasing the mouse button for about a second, the corresponding document window will be "
+            "activated and you can then drag the item into the document window.");
+  EXPECT_EQ(DeferredMessageCount(), 0u);
 
   // Files dropped on a tab: nothing, and no message.
   QMimeData files;
@@ -181,6 +195,31 @@ TEST_F(DocBarTest, TextDroppedOnATabIsExplainedAtTheNextIdlePass) {
   QApplication::processEvents();
   EXPECT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(Documents().DocCount(), 2);
+}
+
+TEST_F(DocBarTest, AHoveredTabTheMouseLeftUnnoticedLosesItsCloseButtonAtTheNextIdlePass) {
+  Start({"a.rtf", "b.rtf"});
+  struct TCase {
+    const char* Where;
+    bool Keeps;
+  };
+  for (const TCase& c : {TCase{"on the tab", true}, TCase{"on the close button", true}, TCase{"off the bar", false}}) {
+    SCOPED_TRACE(c.Where);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(bar->Tab(0), &enter);
+    ASSERT_EQ(bar->HotTab(), 0);
+    ASSERT_TRUE(bar->CloseButton()->isVisible());
+    const std::string where = c.Where;
+    const QPoint local = where == "on the tab"            ? bar->Tab(0)->geometry().topLeft() + QPoint(3, 3)
+                         : where == "on the close button" ? bar->CloseButton()->geometry().center()
+                                                          : bar->rect().bottomRight() + QPoint(200, 200);
+    const QPoint global = bar->mapToGlobal(local);
+    bar->PointerPosition = [global] { return global; };
+    IdleFor(50);  // no Leave arrives; the idle pass looks
+    EXPECT_EQ(bar->HotTab(), c.Keeps ? 0 : -1);
+    EXPECT_EQ(bar->CloseButton()->isVisible(), c.Keeps);
+  }
+  bar->PointerPosition = nullptr;
 }
 
 TEST_F(DocBarTest, NamesAreShownAsPlainText) {
