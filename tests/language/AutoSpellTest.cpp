@@ -125,9 +125,7 @@ TEST_F(AutoSpellTest, TheBackgroundPassEndsInTheStateOfWhatItFound) {
       {{{"1 1 house", 1033}}, 2, 0},                      // equal numbers are no doubled word
   };
   for (const Case& c : cases) {
-    RemoveSpellingDocument(Doc.get());
-    Doc = std::make_unique<TDoc>(true);
-    AddSpellingDocument(Doc.get());
+    ReplaceDocument(true);
     std::vector<TPar*> pars;
     for (const auto& [text, language] : c.pars) pars.push_back(Par(text, language));
     RestartAutoSpellcheck(*Doc);

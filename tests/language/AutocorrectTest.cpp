@@ -217,9 +217,7 @@ protected:
   void SetUp() override {
     static TDocumentServices services;
     DocSpellcheckTest::SetUp();
-    RemoveSpellingDocument(Doc.get());
-    Doc = std::make_unique<TDoc>(false);
-    AddSpellingDocument(Doc.get());
+    ReplaceDocument(false);
     Package("en", 1033, {"a", "the", "word", "is", "here"});
     RegisterAutocorrectManager(&Manager);
   }

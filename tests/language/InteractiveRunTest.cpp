@@ -54,9 +54,7 @@ protected:
     // a view.
     static TDocumentServices services;
     DocSpellcheckTest::SetUp();
-    RemoveSpellingDocument(Doc.get());
-    Doc = std::make_unique<TDoc>(false);
-    AddSpellingDocument(Doc.get());
+    ReplaceDocument(false);
     Package("en", 1033, {"the", "house", "is", "red", "a", "big", "cat", "sat", "header", "text"});
     RegisterSpellcheckDialog(&Dialog);
     RegisterSpellingEdits(&Edits);

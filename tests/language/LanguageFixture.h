@@ -101,6 +101,13 @@ protected:
     Doc.reset();
     SpellcheckTest::TearDown();
   }
+  // Starts again with a new document in the list; a windowed one (false) gets undo steps from the
+  // edit dispatcher.
+  void ReplaceDocument(bool windowless) {
+    RemoveSpellingDocument(Doc.get());
+    Doc = std::make_unique<TDoc>(windowless);
+    AddSpellingDocument(Doc.get());
+  }
   // A paragraph of text in a language.
   TPar* Par(const std::string& text, int32_t language = 1033, int32_t story = stMain) {
     TPar* par = Doc->AppendPar(story, DefaultParFormat);

@@ -31,9 +31,7 @@ protected:
     // with a view.
     static TDocumentServices services;
     DocSpellcheckTest::SetUp();
-    RemoveSpellingDocument(Doc.get());
-    Doc = std::make_unique<TDoc>(false);
-    AddSpellingDocument(Doc.get());
+    ReplaceDocument(false);
     Package("en", 1033, {"the", "house", "stands"});
     RegisterThesaurusWindow(&AnswerSynonym);
     gShownWord.clear();

@@ -86,9 +86,7 @@ TEST_F(WrongLanguageCheckTest, TheCountingKeepsToItsBudgetAndFewMisspellingsStar
   EXPECT_EQ(counts.Best, 0);
 
   // A document with nine misspellings: no check.
-  RemoveSpellingDocument(Doc.get());
-  Doc = std::make_unique<TDoc>(true);
-  AddSpellingDocument(Doc.get());
+  ReplaceDocument(true);
   Par("der hund ist gross und die katze ist rot", 1033);
   RunBackground();
   ASSERT_EQ(TWrongLanguageCheck::OwnMisspellings(*Doc), 9);
