@@ -21,6 +21,7 @@
 #include "editing/UndoHistory.h"
 #include "editing/EditingHost.h"
 #include "editing/Deleting.h"
+#include "editing/DocumentSettingsCommands.h"
 #include "editing/FormatOperations.h"
 #include "editing/Operation.h"
 #include "editing/SectionCommands.h"
@@ -193,6 +194,8 @@ void TakeTemplateFormats(TDoc& doc) {
     TFormatFontArgs font;
     font.Range = &par;
     firstPar->CharAttrsAt(0, font.Attrs);
+    // A language the Vavuro Ruze was given of its own stands over the template's.
+    if (const int32_t language = DocumentDefaultLanguage(doc); language != 0) font.Attrs[csLanguage] = language;
     ExecuteCommand(doc, font);
   });
 }

@@ -17,6 +17,7 @@
 #include "document/Par.h"
 #include "document/StyleList.h"
 #include "editing/AttributeQueries.h"
+#include "editing/DocumentSettingsCommands.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/EditingHost.h"
@@ -367,6 +368,48 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
   EXPECT_LT(held.Styles().IndexOfName("Clip note"), 0);
   EXPECT_EQ(held.ParAt(0)->Format[psLeftIndent], 1440);
   EXPECT_NE(held.SectionAt(0)->HeaderFooter[hfOddHeader], nullptr) << "one step brings the header back";
+}
+
+// The emptied Vavuro Ruze takes the template's first characters, but a language it was given of
+// its own stays over the template's.
+TEST_F(VavuroRuzeTest, EmptyingKeepsTheVavuroRuzesOwnLanguageOverTheTemplates) {
+  TemplateHost host;
+  host.Template = MakeDoc({"Vorlage"});
+  TDoc& templ = *host.Template;
+  TFormatFontArgs german;
+  ClearCharFormat(german.Attrs);
+  german.Attrs[csLanguage] = 0x407;
+  german.Attrs[csBold] = 1;
+  TDocRange all;
+  MakeDocRange(0, 0, 0, templ.ParAt(0)->CharCount(), all);
+  german.Range = &all;
+  ExecuteCommand(templ, german);
+  const struct {
+    int32_t OwnLanguage;  // 0: none given
+    int32_t Expected;
+  } cases[] = {{0, 0x407}, {0x40C, 0x40C}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.OwnLanguage);
+    TVavuroRuze& vavuroRuze = Manager.GetVavuroRuze();
+    TDoc& held = vavuroRuze.Document();
+    if (row.OwnLanguage != 0) {
+      TSetDefaultLanguageArgs language;
+      language.Language = row.OwnLanguage;
+      ExecuteCommand(held, language);
+    }
+    auto from = MakeDoc({"collected"});
+    from->Edit.Selection.SetRange(0, 0, 0, 9);
+    vavuroRuze.AddSelection(*from);
+    ASSERT_FALSE(vavuroRuze.IsEmpty());
+    RegisterEditingHost(&host);
+    vavuroRuze.Clear();
+    RegisterEditingHost(nullptr);
+    ASSERT_TRUE(vavuroRuze.IsEmpty());
+    TCharFormat attrs;
+    held.ParAt(0)->CharAttrsAt(0, attrs);
+    EXPECT_EQ(attrs[csLanguage], row.Expected);
+    EXPECT_EQ(attrs[csBold], 1) << "the template's other attributes come all the same";
+  }
 }
 
 // Collecting needs the main window enabled, and takes nothing this program copied while the
