@@ -598,6 +598,11 @@ bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
          to <= state.SpellCheckedTo;
 }
 
+void TPar::ForgetSpellingResults() {
+  // The language tools count generations from 1: 0 is never the current one.
+  if (FLanguageState) FLanguageState->SpellGeneration = 0;
+}
+
 bool TPar::HasListNumber() const {
   const int32_t list = Format[psList];
   if (list == 0 || list == kUndefined || !Owner) return false;

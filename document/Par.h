@@ -161,6 +161,9 @@ public:
   // paragraph; true when one changed.
   bool SyncNoteLabels();
   bool IsSpellChecked(int32_t from, int32_t to) const;
+  // The spelling results no longer hold (the text's language changed): the paragraph counts as
+  // unchecked and its marks are not drawn until spelling as you type checks it again.
+  void ForgetSpellingResults();
   bool HasListNumber() const;
   // The label text without its follow character, then a space unless the level's follow is
   // "nothing"; empty without a list number.

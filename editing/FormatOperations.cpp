@@ -155,8 +155,13 @@ TFormatFontOperation::TFormatFontOperation(TDoc& doc, const TDocRange& range, co
 
 void TFormatFontOperation::Touch() {
   MarkRepaginateFrom(Doc, Range.Start.Par);
+  // A change of language makes the words of its paragraphs be checked again in the new one.
+  const bool language = Values[csLanguage] != kUndefined;
   for (int32_t p = Range.Start.Par; p <= Range.End.Par; ++p)
-    if (TPar* par = Doc.ParAt(p)) par->InvalidateLines();
+    if (TPar* par = Doc.ParAt(p)) {
+      par->InvalidateLines();
+      if (language) par->ForgetSpellingResults();
+    }
   EditingHost().RebuildDocumentMap(Doc);
 }
 

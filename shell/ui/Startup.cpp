@@ -1221,11 +1221,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.Spelling->StartLanguageChecks(languageClock, [&shell](TDoc& doc, const TWrongLanguageCounts& counts) {
     if (!shell.Idle || !WrongLanguageSuspected(counts.Own, counts.Best, counts.Characters)) return;
     const AnsiString name = LangManager().GetLangName(static_cast<uint32_t>(counts.Language));
-    if (!shell.Idle->OfferLanguage(doc, counts.Language, name)) return;
-    // The text is checked again in its new language (the old marks went with the old one).
-    SpellcheckManager().InvalidateResults();
-    RepaintSpellMarks(doc);
-    shell.Spelling->Restart(doc);
+    // Yes changes the language, which checks the text again in it (the old marks go at once).
+    shell.Idle->OfferLanguage(doc, counts.Language, name);
   });
   // The tools, navigation, object, help and mail families.
   shell.ToolHost.FForm = &form;

@@ -7,11 +7,16 @@
 #include "document/Field.h"
 #include "document/paint/PaintContext.h"
 #include "document/Par.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/EditingHost.h"
+#include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
 #include "language/LanguageServices.h"
 #include "language/SpellMarks.h"
 #include "language/SpellcheckLexicon.h"
 #include "LanguageFixture.h"
+#include "services/DocumentServices.h"
 
 using namespace languagetest;
 
@@ -247,4 +252,57 @@ TEST_F(AutoSpellTest, ThePassOfAnEditedHeaderWalksThatHeaderAndChangeAllWordsAre
   for (const TSpellMarkRecord& mark : Marks(*header)) marked.push_back({mark.Start, mark.End});
   EXPECT_EQ(marked, (std::vector<std::pair<int32_t, int32_t>>{{4, 7}, {8, 11}}));
   Doc->EditedHeaderFooter = nullptr;
+}
+
+// A change of language through the edit command (the language chooser, the spelling pop-up's
+// languages and the wrong-language question apply it) makes the changed paragraphs lose their
+// marks at once and be checked again in the new language by the pass the command restarts;
+// undoing it does the same in the old one.
+class LanguageChangeSpellingTest : public AutoSpellTest {
+protected:
+  // Restarts the pass after a change as the program does.
+  struct RestartingHost : TEditingHost {
+    void RestartSpellChecking(TDoc& doc) override { RestartAutoSpellcheck(doc); }
+  };
+  void SetUp() override {
+    static TDocumentServices services;
+    AutoSpellTest::SetUp();
+    Package("fr", 1036, {"la", "maison", "est", "rouge"});
+    ReplaceDocument(false);
+    RegisterEditingHost(&Host);
+  }
+  void TearDown() override {
+    RegisterEditingHost(nullptr);
+    AutoSpellTest::TearDown();
+  }
+  RestartingHost Host;
+};
+
+TEST_F(LanguageChangeSpellingTest, TheChangedParagraphsAreCheckedAgainInTheNewLanguage) {
+  TPar* french = Par("la maison est rouge");
+  TPar* other = Par("la maison");
+  RestartAutoSpellcheck(*Doc);
+  RunBackground();
+  ASSERT_EQ(Marks(*french).size(), 4u) << "French words marked as English";
+  ASSERT_EQ(Marks(*other).size(), 2u);
+
+  const TDocRange range{{french->Index, 0, 0, 0}, {french->Index, french->CharCount() - 1, 0, 0}};
+  TFormatFontArgs args;
+  args.Range = &range;
+  ClearCharFormat(args.Attrs);
+  args.Attrs[csLanguage] = 1036;
+  ExecuteCommand(*Doc, args);
+  EXPECT_FALSE(french->IsSpellChecked(0, 1)) << "no stale results";
+  EXPECT_TRUE(Marks(*french).empty()) << "the old marks go at once";
+  EXPECT_EQ(Marks(*other).size(), 2u) << "an untouched paragraph keeps its results";
+  EXPECT_EQ(Doc->BackgroundSpelling, 5);
+  RunBackground();
+  EXPECT_TRUE(french->IsSpellChecked(0, 1));
+  EXPECT_TRUE(Marks(*french).empty()) << "correct French";
+  EXPECT_EQ(Marks(*other).size(), 2u);
+
+  Undo(*Doc);
+  EXPECT_TRUE(Marks(*french).empty());
+  RunBackground();
+  EXPECT_EQ(Marks(*french).size(), 4u) << "English again";
 }
