@@ -5,6 +5,7 @@
 #include "core/CodePages.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
+#include "core/TextLines.h"
 #include "platform/Collation.h"
 
 namespace {
@@ -21,21 +22,6 @@ std::vector<AnsiString> SplitAt(const AnsiString& text, char separator) {
   }
   items.push_back(text.substr(start));
   return items;
-}
-
-// Lines separated by CR LF (or either alone); no empty last line for a final break.
-std::vector<AnsiString> Lines(const AnsiString& text) {
-  std::vector<AnsiString> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == AnsiString::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-    if (start < text.size() && text[start] == '\r') ++start;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
 }
 
 // Every line followed by CR LF.
@@ -134,10 +120,10 @@ TOverusedWordsLangData& TOverusedWordsStore::GetOverusedWordsLangData(uint32_t l
   if (FOptions.HaveRawCustomData) {
     for (const TLangCustomData& record : DecodeLangCustomData(FOptions.RawCustomData)) {
       auto data = std::make_unique<TOverusedWordsLangData>(record.Lang & kPrimaryLanguageMask);
-      data->CustomFamilies = Lines(record.Lists[0]);
-      data->CustomHomophones = Lines(record.Lists[1]);
-      data->IgnoredPairs = Lines(record.Lists[2]);
-      data->UnwantedWords = Lines(record.Lists[3]);
+      data->CustomFamilies = SplitLines(record.Lists[0]);
+      data->CustomHomophones = SplitLines(record.Lists[1]);
+      data->IgnoredPairs = SplitLines(record.Lists[2]);
+      data->UnwantedWords = SplitLines(record.Lists[3]);
       if (data->Language == kEnglish) data->DefaultIgnoredPairs = kEnglishIgnoredPairs;
       Add(std::move(data));
     }
@@ -149,7 +135,7 @@ TOverusedWordsLangData& TOverusedWordsStore::GetOverusedWordsLangData(uint32_t l
   auto data = std::make_unique<TOverusedWordsLangData>(primary);
   if (primary == kEnglish) {
     data->DefaultIgnoredPairs = kEnglishIgnoredPairs;
-    data->IgnoredPairs = Lines(kEnglishIgnoredPairs);
+    data->IgnoredPairs = SplitLines(kEnglishIgnoredPairs);
   }
   return Add(std::move(data));
 }
