@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "core/SettingsStorage.h"
+#include "core/TextLines.h"
 #include "core/TextRoutines.h"
 #include "document/StyleList.h"
 #include "shell/CommandManager.h"
@@ -59,19 +60,8 @@ AnsiString JoinLines(const std::vector<AnsiString>& lines) {
   return LineBreaksToBars(text);
 }
 
-std::vector<AnsiString> SplitLines(const AnsiString& stored) {
-  const AnsiString text = BarsToLineBreaks(stored);
-  std::vector<AnsiString> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == AnsiString::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
+// The lines the settings keep, read back.
+std::vector<AnsiString> StoredLines(const AnsiString& stored) { return SplitLines(BarsToLineBreaks(stored)); }
 
 bool IsKeypadDigit(uint8_t key) { return key >= kVkNumPad0 && key <= kVkNumPad9; }
 
@@ -475,8 +465,8 @@ void THotKeyManager::SetOverrideBuffer(const std::vector<uint8_t>& bytes) {
 void THotKeyManager::LoadFromSettings(TSettingsStorage& storage) {
   SetOverrideBuffer(storage.ReadBinary("HotKeyOverridesEx"));
   for (int kind = 0; kind < 4; ++kind)
-    FParamLists[kind] = SplitLines(storage.ReadLongString("ComplexCmdHotKeys" + std::to_string(kind), AnsiString()));
-  FSymbolLines = SplitLines(storage.ReadLongString("SymbolHotKeys", AnsiString()));
+    FParamLists[kind] = StoredLines(storage.ReadLongString("ComplexCmdHotKeys" + std::to_string(kind), AnsiString()));
+  FSymbolLines = StoredLines(storage.ReadLongString("SymbolHotKeys", AnsiString()));
 }
 
 void THotKeyManager::SaveToSettings(TSettingsStorage& storage) const {
