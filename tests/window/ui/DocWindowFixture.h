@@ -15,6 +15,7 @@
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/view/DocWindowFactory.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
