@@ -7,6 +7,7 @@
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/LayoutHost.h"
+#include "document/LinePool.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
 
@@ -28,6 +29,13 @@ TLine::TLine(TPar* par) : Par(par) {
     FirstChar = last.FirstChar + last.CharCount;
   }
 }
+
+void* TLine::operator new(size_t size) {
+  if (size != sizeof(TLine)) return ::operator new(size);
+  return TLinePool::Lines().Allocate();
+}
+
+void TLine::operator delete(void* line) noexcept { TLinePool::Lines().Free(line); }
 
 TLine::~TLine() {
   if (Box && Par) LayoutHostOf(*Par).LineFreed(*this);

@@ -35,6 +35,9 @@ public:
   ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
+  // Lines made with new come from the lines' pool (document/LinePool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* line) noexcept;
 
   // A long document holds tens of thousands of lines: the members are ordered to leave no
   // padding, and what only some lines need lives in one record behind a pointer.
