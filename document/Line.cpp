@@ -1,6 +1,7 @@
 #include "document/Line.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
@@ -101,6 +102,11 @@ std::vector<int32_t>& TLine::KeepPositions(std::vector<int32_t> positions) {
   TRare& rare = Rare();
   rare.KeptPositions = std::make_unique<std::vector<int32_t>>(std::move(positions));
   return *rare.KeptPositions;
+}
+
+void TLine::SetIndexInBox(int32_t index) {
+  if (index < 0 || index > kMaxIndexInBox) throw std::length_error("a layout box cannot hold that many lines");
+  IndexInBox = index;
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }

@@ -56,9 +56,12 @@ public:
   int32_t FirstChar = 0;
   int32_t CharCount = 0;
   int32_t Index = 0;         // in the paragraph's line list
-  int32_t IndexInBox = 0;
-  bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
-  bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
+  // In the box's line list. The two flags share its word: a box holding 2^29 lines would take
+  // tens of gigabytes of lines, and SetIndexInBox refuses an index beyond kMaxIndexInBox.
+  int32_t IndexInBox : 30 = 0;
+  bool Hyphenated : 1 = false;   // ends at an automatic hyphenation point (a hyphen is shown)
+  bool HasFittedObject : 1 = false;  // holds a picture or object scaled to fit the page
+  static constexpr int32_t kMaxIndexInBox = (1 << 29) - 1;
 
   // Note references that end on the line (the last footnote and endnote reference), nullptr
   // when none does.
@@ -80,6 +83,9 @@ public:
   // for every other line.
   std::vector<int32_t>* KeptPositions() const { return FRare ? FRare->KeptPositions.get() : nullptr; }
   std::vector<int32_t>& KeepPositions(std::vector<int32_t> positions);
+
+  // Throws std::length_error for an index outside 0 .. kMaxIndexInBox.
+  void SetIndexInBox(int32_t index);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top

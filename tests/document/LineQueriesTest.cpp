@@ -3,6 +3,8 @@
 // pagination keeps. Fixed-advance fonts: every character is 8 pixels wide at 12 points.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "LayoutFakes.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
@@ -169,6 +171,27 @@ TEST_F(LineQueriesTest, PaginationKeepsAndRestoresWhereALineWasPlaced) {
   EXPECT_EQ(line.IndexInBox, 3);
   EXPECT_EQ(line.Top, 40);
   line.Box = nullptr;  // the fake box is not a real one
+}
+
+// The box index shares its word with the two flags: every index a box can be given is kept
+// whole beside any flags, and an index past the range is refused rather than cut.
+TEST(LineBoxIndexTest, TheIndexKeepsItsWholeRangeBesideTheFlagsAndBeyondItIsRefused) {
+  TLine line(nullptr);
+  for (const int32_t index : {0, 1, 4096, (1 << 28) + 5, TLine::kMaxIndexInBox})
+    for (const int flags : {0, 1, 2, 3}) {
+      line.Hyphenated = (flags & 1) != 0;
+      line.HasFittedObject = (flags & 2) != 0;
+      line.SetIndexInBox(index);
+      EXPECT_EQ(line.IndexInBox, index) << "flags " << flags;
+      EXPECT_EQ(line.Hyphenated, (flags & 1) != 0) << "index " << index;
+      EXPECT_EQ(line.HasFittedObject, (flags & 2) != 0) << "index " << index;
+    }
+  line.SetIndexInBox(7);
+  EXPECT_THROW(line.SetIndexInBox(TLine::kMaxIndexInBox + 1), std::length_error);
+  EXPECT_THROW(line.SetIndexInBox(-1), std::length_error);
+  EXPECT_EQ(line.IndexInBox, 7);
+  EXPECT_TRUE(line.Hyphenated);
+  EXPECT_TRUE(line.HasFittedObject);
 }
 
 }  // namespace
