@@ -138,6 +138,8 @@ void TLinePool::Free(void* slot) noexcept {
   POOL_POISON(slot, FSlotBytes);
   --slab->Live;
   --FLive;
+  // The slab freed in last is the first to fill again: its slots are warm.
+  UnlinkAvailable(slab);
   LinkAvailable(slab);
   // An empty slab goes back to the heap unless it is the only one with room.
   if (slab->Live == 0 && (slab->Previous || slab->Next)) ReleaseSlab(slab);

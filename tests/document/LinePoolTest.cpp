@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -62,16 +63,19 @@ TEST(LinePoolTest, AFreedSlotIsReusedAndEmptySlabsGoBackToTheHeapButOneWithRoom)
 TEST(LinePoolTest, LinesMadeWithNewComeFromTheLinesPool) {
   TLinePool& pool = TLinePool::Lines();
   const size_t before = pool.LiveCount();
+  const size_t slabsBefore = pool.SlabCount();
   std::vector<std::unique_ptr<TLine>> lines;
   for (int i = 0; i < 1000; ++i) lines.push_back(std::make_unique<TLine>(nullptr));
   EXPECT_EQ(pool.LiveCount(), before + 1000);
-  // Consecutive lines of one slab lie a line's size apart: no allocation header between them.
-  int adjacent = 0;
-  for (size_t i = 1; i < lines.size(); ++i)
-    if (reinterpret_cast<char*>(lines[i].get()) - reinterpret_cast<char*>(lines[i - 1].get()) ==
-        static_cast<std::ptrdiff_t>(sizeof(TLine)))
-      ++adjacent;
-  EXPECT_GT(adjacent, 900);
+  // Packed into slabs of 32 KiB (other tests' freed slots are taken first), a line's size apart
+  // with no allocation header between neighbours.
+  EXPECT_LE(pool.SlabCount(), slabsBefore + 1000 * sizeof(TLine) / (32 * 1024) + 1);
+  std::vector<const char*> addresses;
+  for (const auto& line : lines) addresses.push_back(reinterpret_cast<const char*>(line.get()));
+  std::sort(addresses.begin(), addresses.end());
+  std::ptrdiff_t smallestGap = PTRDIFF_MAX;
+  for (size_t i = 1; i < addresses.size(); ++i) smallestGap = std::min(smallestGap, addresses[i] - addresses[i - 1]);
+  EXPECT_EQ(smallestGap, static_cast<std::ptrdiff_t>(sizeof(TLine)));
   lines[500]->CharCount = 7;
   EXPECT_EQ(lines[500]->CharCount, 7);
   lines.clear();
