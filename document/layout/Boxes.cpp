@@ -39,10 +39,7 @@ void UnplaceLine(TLine& line) {
 
 TBox::TBox(TBox* parent) : Serial(++gNextSerial) {
   Parent = parent;
-  if (parent) {
-    Doc = parent->Doc;
-    Page = parent->Page;
-  }
+  if (parent) Page = parent->Page;
 }
 
 TBox::~TBox() {
@@ -52,7 +49,7 @@ TBox::~TBox() {
 }
 
 TTableBox::~TTableBox() {
-  if (ShownAsCurrent && Doc) Doc->TableBoxFreed(this);
+  if (ShownAsCurrent && Doc()) Doc()->TableBoxFreed(this);
 }
 
 TBox* TBox::Child(int32_t i) const {
@@ -77,7 +74,6 @@ TBox* TBox::InsertChild(int32_t index, std::unique_ptr<TBox> child) {
   TBox* result = child.get();
   result->Parent = this;
   result->Page = Page;
-  result->Doc = Doc;
   index = std::clamp(index, 0, ChildCount());
   Children.insert(Children.begin() + index, std::move(child));
   return result;
@@ -290,13 +286,13 @@ void TBox::StackCentre() {
 }
 
 int32_t TBox::ContentWidth(int32_t par) const {
-  if (Doc && Doc->ViewMode() != vmPageLayout && !Doc->IsTablePar(par)) {
-    if (Doc->ViewMode() == vmDraft2) {
+  if (Doc() && Doc()->ViewMode() != vmPageLayout && !Doc()->IsTablePar(par)) {
+    if (Doc()->ViewMode() == vmDraft2) {
       int32_t offset = 0, width = 0;
-      Doc->GetDraftLineArea(offset, width);
+      Doc()->GetDraftLineArea(offset, width);
       return width;
     }
-    const TSection* section = Doc->PageSectionOfPar(par);
+    const TSection* section = Doc()->PageSectionOfPar(par);
     if (section) return section->Page.Width - section->Page.Left - section->Page.Right;
   }
   return Width() - Insets.Left - Insets.Right;
@@ -330,7 +326,7 @@ void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nul
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
   granted = 0;
   if (!child) return false;
-  const TDoc* doc = child->Doc;
+  const TDoc* doc = child->Doc();
   int32_t grant = amount;
   if (static_cast<int64_t>(child->Height()) + amount > child->HeightLimit) {
     if (!force) return false;
@@ -473,8 +469,7 @@ void TCellBox::AlignContent() {
 
 // ---- pages --------------------------------------------------------------------------------------
 
-TPage::TPage(TDoc* doc, int32_t index) : Index(index) {
-  Doc = doc;
+TPage::TPage(TDoc* doc, int32_t index) : PageDoc(doc), Index(index) {
   Page = this;
   PendingFootnotes.SetCount(0);
   PendingEndnotes.SetCount(0);
@@ -488,7 +483,7 @@ TPage::~TPage() {
 
 TSection* TPage::GetSection() const {
   const TLine* line = FirstLine(0x07);
-  if (line && line->Par && Doc) return Doc->SectionOfPar(line->Par->Index);
+  if (line && line->Par && Doc()) return Doc()->SectionOfPar(line->Par->Index);
   return Section;
 }
 

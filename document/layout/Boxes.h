@@ -75,11 +75,11 @@ public:
   TBox(const TBox&) = delete;
   TBox& operator=(const TBox&) = delete;
 
-  TDoc* Doc = nullptr;
   TBox* Parent = nullptr;
   TPage* Page = nullptr;       // the root of the tree (the box itself for a page)
   uint16_t Flags = 0;
   uint8_t Story = kAnyStory;   // 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers
+  uint32_t Serial = 0;         // unique per box of the process, to recognise saved boxes
   std::vector<std::unique_ptr<TBox>> Children;  // top to bottom, or left to right
   std::unique_ptr<std::vector<TLine*>> Lines;   // flow boxes only
   TBoxRect Rect;               // twips, relative to the parent
@@ -91,7 +91,9 @@ public:
   int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
   int32_t BottomAllowance = 0;   // column: height granted below its last flow box
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
-  uint32_t Serial = 0;           // unique per box of the process, to recognise saved boxes
+
+  // The document of the box's page (none for a box outside a page).
+  TDoc* Doc() const;
 
   int32_t Width() const { return Rect.Width(); }
   int32_t Height() const { return Rect.Height(); }
@@ -219,6 +221,7 @@ public:
   TPage(TDoc* doc, int32_t index);
   ~TPage() override;
 
+  TDoc* const PageDoc;             // the document laid out
   int32_t Index = 0;
   TSection* Section = nullptr;     // whose page settings the page uses
   int32_t HeaderPar = -1;          // first paragraph of the header / footer (story 3), -1 none
@@ -277,6 +280,8 @@ private:
   std::vector<std::unique_ptr<TSavedState>> FStates;
   std::vector<std::unique_ptr<TSavedState>> FSpareStates;  // dropped records, reused with their room
 };
+
+inline TDoc* TBox::Doc() const { return Page ? Page->PageDoc : nullptr; }
 
 // Notes waiting in a fragment: some range is not empty.
 bool FragmentHasRanges(const TCompoundFragment& fragment);

@@ -104,8 +104,8 @@ public:
   THeaderRowLoan(TBox& box, const TDeviceMetrics& metrics) : FBox(box), FMetrics(metrics) {
     if (!box.IsTableBox()) return;
     const TTableBox& table = static_cast<const TTableBox&>(box);
-    if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc) return;
-    FOrigin = HeaderRowOrigin(*box.Doc, table);
+    if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc()) return;
+    FOrigin = HeaderRowOrigin(*box.Doc(), table);
     if (!FOrigin) return;
     FShift = table.Insets.Left - FOrigin->Insets.Left;
     std::vector<std::unique_ptr<TBox>>& from = FOrigin->Children;
@@ -212,7 +212,7 @@ const TTableBox* FindTableBox(const TBox& box, int32_t firstPar) {
 // The page after the table box's page goes on with the cell, or with the same table in cells
 // of the same horizontal extent as those that reach the bottom of this table box.
 bool ContinuesBelow(const TTableBox& table, const TTableCell* cell) {
-  const TPage* next = table.Doc->PageAt(table.Page->Index + 1);
+  const TPage* next = table.Doc()->PageAt(table.Page->Index + 1);
   if (!next) return false;
   if (PageHoldsCell(*next, cell)) return true;
   const TTableBox* after = FindTableBox(*next, table.FirstPar);
@@ -231,7 +231,7 @@ bool InHeaderFooterStory(const TBox& box) {
 
 class TBoxPainter {
 public:
-  TBoxPainter(TBox& box, TPaintContext& context) : FBox(box), FContext(context), FDoc(*box.Doc) {}
+  TBoxPainter(TBox& box, TPaintContext& context) : FBox(box), FContext(context), FDoc(*box.Doc()) {}
   void Paint(int32_t x, int32_t y);
 
 private:
@@ -612,13 +612,13 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
 }  // namespace
 
 void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
-  if (!box.Doc) return;
+  if (!box.Doc()) return;
   TBoxPainter painter(box, context);
   painter.Paint(x, y);
 }
 
 bool IsInSelectedCell(const TBox& box) {
-  const TDoc* doc = box.Doc;
+  const TDoc* doc = box.Doc();
   if (!doc || !doc->Edit.HasSelection() || doc->Flag(dfNoSelectionHighlight)) return false;
   const TBox* at = &box;
   while (at && !at->IsCellBox()) at = at->Parent;

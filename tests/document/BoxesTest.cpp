@@ -45,7 +45,7 @@ protected:
 
 TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   EXPECT_EQ(flow->Page, page.get());
-  EXPECT_EQ(flow->Doc, &doc);
+  EXPECT_EQ(flow->Doc(), &doc);
   EXPECT_EQ(flow->Width(), 12000);
   EXPECT_EQ(region->Insets.Left, 1800);
   EXPECT_EQ(flow->Insets.Right, 1800);
