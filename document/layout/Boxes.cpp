@@ -1,6 +1,9 @@
 #include "document/layout/Boxes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <new>
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
@@ -33,6 +36,94 @@ void UnplaceLine(TLine& line) {
   if (line.IndexInBox >= 0 && line.IndexInBox < static_cast<int32_t>(lines.size()) &&
       lines[static_cast<size_t>(line.IndexInBox)] == &line)
     lines[static_cast<size_t>(line.IndexInBox)] = nullptr;
+}
+
+// ---- TBoxChildren --------------------------------------------------------------------------------
+
+TBoxChildren::~TBoxChildren() {
+  if (Inline()) {
+    FSingle.~value_type();
+    return;
+  }
+  for (uint32_t i = 0; i < FSize; ++i) FMany[i].~value_type();
+  ::operator delete(FMany);
+}
+
+void TBoxChildren::Grow(size_t count) {
+  const size_t capacity = std::max({count, static_cast<size_t>(FCapacity) * 2, size_t{2}});
+  if (capacity > UINT32_MAX) throw std::bad_alloc();
+  auto* block = static_cast<value_type*>(::operator new(capacity * sizeof(value_type)));
+  value_type* old = Slots();
+  for (uint32_t i = 0; i < FSize; ++i) new (&block[i]) value_type(std::move(old[i]));
+  if (Inline()) {
+    FSingle.~value_type();
+  } else {
+    for (uint32_t i = 0; i < FSize; ++i) old[i].~value_type();
+    ::operator delete(old);
+  }
+  FMany = block;
+  FCapacity = static_cast<uint32_t>(capacity);
+}
+
+void TBoxChildren::reserve(size_t count) {
+  if (count > FCapacity) Grow(count);
+}
+
+TBoxChildren::iterator TBoxChildren::insert(const_iterator at, value_type&& child) {
+  const size_t index = static_cast<size_t>(at - begin());
+  if (FSize == FCapacity) Grow(FSize + size_t{1});
+  value_type* slots = Slots();
+  if (Inline()) {
+    slots[0] = std::move(child);
+    FSize = 1;
+    return slots;
+  }
+  new (&slots[FSize]) value_type();
+  ++FSize;
+  std::move_backward(slots + index, slots + FSize - 1, slots + FSize);
+  slots[index] = std::move(child);
+  return slots + index;
+}
+
+TBoxChildren::iterator TBoxChildren::erase(const_iterator first, const_iterator last) {
+  value_type* slots = Slots();
+  const size_t from = static_cast<size_t>(first - slots);
+  const size_t count = static_cast<size_t>(last - first);
+  if (count == 0) return slots + from;
+  std::move(slots + from + count, slots + FSize, slots + from);
+  for (size_t i = FSize - count; i < FSize; ++i) {
+    if (Inline())
+      slots[i].reset();
+    else
+      slots[i].~value_type();
+  }
+  FSize = static_cast<uint32_t>(FSize - count);
+  return slots + from;
+}
+
+void TBoxChildren::resize(size_t count) {
+  if (count < FSize) {
+    erase(begin() + count, end());
+    return;
+  }
+  if (count == FSize) return;
+  reserve(count);
+  value_type* slots = Slots();
+  if (!Inline())
+    for (size_t i = FSize; i < count; ++i) new (&slots[i]) value_type();
+  FSize = static_cast<uint32_t>(count);
+}
+
+void TBoxChildren::clear() {
+  if (Inline()) {
+    FSingle.reset();
+  } else {
+    for (uint32_t i = 0; i < FSize; ++i) FMany[i].~value_type();
+    ::operator delete(FMany);
+    new (&FSingle) value_type();
+    FCapacity = 1;
+  }
+  FSize = 0;
 }
 
 // ---- TBox ---------------------------------------------------------------------------------------

@@ -108,7 +108,7 @@ public:
     FOrigin = HeaderRowOrigin(*box.Doc(), table);
     if (!FOrigin) return;
     FShift = table.Insets.Left - FOrigin->Insets.Left;
-    std::vector<std::unique_ptr<TBox>>& from = FOrigin->Children;
+    TBoxChildren& from = FOrigin->Children;
     std::vector<size_t> places;
     for (size_t i = 0; i < from.size(); ++i) {
       TBox& child = *from[i];
@@ -130,8 +130,8 @@ public:
       cell->Rect.Left += FShift;
       cell->Rect.Right += FShift;
     }
-    box.Children.insert(box.Children.begin(), std::make_move_iterator(FLent.begin()),
-                        std::make_move_iterator(FLent.end()));
+    for (size_t k = 0; k < FLent.size(); ++k)
+      box.Children.insert(box.Children.begin() + static_cast<std::ptrdiff_t>(k), std::move(FLent[k]));
     FLent.clear();
     for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k], FMetrics);
   }
