@@ -106,6 +106,8 @@ size_t BoxBytes(const TBox& box) {
   size_t bytes = &box == box.Page ? sizeof(TPage)
                  : box.IsTableBox() ? sizeof(TTableBox)
                  : box.IsCellBox()  ? sizeof(TCellBox)
+                 : box.IsColumn()   ? sizeof(TColumnBox)
+                 : box.IsSectionBlock() ? sizeof(TSectionBlockBox)
                                     : sizeof(TBox);
   // A single child stands in the list itself; more take a block of slots.
   if (box.Children.capacity() > 1) bytes += box.Children.capacity() * sizeof(void*);

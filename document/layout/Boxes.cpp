@@ -176,6 +176,10 @@ TBox* TBox::NewChild(uint16_t flags, uint8_t story) {
     box = std::make_unique<TCellBox>(this);
   else if (flags & bfTable)
     box = std::make_unique<TTableBox>(this);
+  else if (flags & bfColumn)
+    box = std::make_unique<TColumnBox>(this);
+  else if (flags & bfSectionBlock)
+    box = std::make_unique<TSectionBlockBox>(this);
   else
     box = std::make_unique<TBox>(this);
   box->Flags = flags;
@@ -215,9 +219,9 @@ bool TBox::IsEmpty() const {
   return true;
 }
 
-TBox* TBox::NearestColumn() {
+TColumnBox* TBox::NearestColumn() {
   for (TBox* box = this; box; box = box->Parent)
-    if (box->Flags & bfColumn) return box;
+    if (box->Flags & bfColumn) return static_cast<TColumnBox*>(box);
   return nullptr;
 }
 

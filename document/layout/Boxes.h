@@ -32,6 +32,7 @@
 #include "document/Positions.h"
 
 class TBox;
+class TColumnBox;
 class TDoc;
 class TLine;
 class TPage;
@@ -150,9 +151,6 @@ public:
   int32_t HeightLimit = kNoHeightLimit;
   TBoxRect Insets;             // left, top, right, bottom inner margins in twips (as a rect)
   TBoxRect ViewInsets;
-  int32_t ColumnLineHeight = 0;  // section block: height of the lines between columns, 0 none
-  int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
-  int32_t BottomAllowance = 0;   // column: height granted below its last flow box
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
 
   // The document of the box's page (none for a box outside a page).
@@ -179,7 +177,8 @@ public:
   // Adds a child at the end (or before index), taking ownership; answers it.
   TBox* AddChild(std::unique_ptr<TBox> child);
   TBox* InsertChild(int32_t index, std::unique_ptr<TBox> child);
-  // A new child of the kind: flags, the story, the parent's width and its left and right insets.
+  // A new child of the kind (a section block, column, table and cell box is of its own class):
+  // flags, the story, the parent's width and its left and right insets.
   TBox* NewChild(uint16_t flags, uint8_t story);
   // Frees every child.
   void FreeChildren();
@@ -192,7 +191,7 @@ public:
   // No line in the box or any descendant.
   bool IsEmpty() const;
   // The box itself or the nearest ancestor that is a column.
-  TBox* NearestColumn();
+  TColumnBox* NearestColumn();
   // The nearest column or, outside columns (headers and footers), the nearest box whose kind
   // bits among story region, table and cell are exactly story region.
   TBox* EnclosingColumnBox();
@@ -233,6 +232,23 @@ public:
 private:
   friend class TPage;
   TBox() = default;  // the page
+};
+
+// A section block (bfSectionBlock): one section's part of a page.
+class TSectionBlockBox : public TBox {
+public:
+  explicit TSectionBlockBox(TBox* parent) : TBox(parent) {}
+
+  int32_t ColumnLineHeight = 0;  // height of the lines between columns, 0 none
+};
+
+// A column (bfColumn) of a section block.
+class TColumnBox : public TBox {
+public:
+  explicit TColumnBox(TBox* parent) : TBox(parent) {}
+
+  int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
+  int32_t BottomAllowance = 0;   // height granted below its last flow box
 };
 
 // A table box: a table's part of one story region.

@@ -287,7 +287,8 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
     if ((FBox.Story == stFootnotes || FBox.Story == stEndnotes) && FBox.Insets.Top > 0 && FBox.Parent &&
         FBox.Parent->IsColumn())
       PaintNoteSeparator(x, y);
-    if (FBox.IsSectionBlock() && FBox.ColumnLineHeight > 0) PaintColumnLines(x, y);
+    if (FBox.IsSectionBlock() && static_cast<const TSectionBlockBox&>(FBox).ColumnLineHeight > 0)
+      PaintColumnLines(x, y);
     if (!FBox.Parent && !FContext.Printing) {
       PaintMarginGuides(x, y);
       if (FBox.Page == &FBox) PaintTableHandles(*FBox.Page, FContext, x, y);
@@ -393,7 +394,7 @@ void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
 }
 
 void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
-  const int32_t height = FContext.Metrics.TwipsToDevY(FBox.ColumnLineHeight);
+  const int32_t height = FContext.Metrics.TwipsToDevY(static_cast<const TSectionBlockBox&>(FBox).ColumnLineHeight);
   const TColor color = FDoc.IsEditingHeaderFooter() && !FContext.PrintPreview && !FContext.Printing ? Adjust(kSilver)
                                                                                                     : FContext.AutoText;
   for (int32_t i = 0; i + 1 < FBox.ChildCount(); ++i) {

@@ -54,6 +54,12 @@ TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   ASSERT_TRUE(flow->Lines);
   EXPECT_FALSE(region->Lines);
   EXPECT_EQ(block->Rect.Top, 1000);  // below the page's top inset
+  // Section blocks and columns are boxes of their own classes, with their own members.
+  EXPECT_NE(dynamic_cast<TSectionBlockBox*>(block), nullptr);
+  ASSERT_NE(dynamic_cast<TColumnBox*>(column), nullptr);
+  EXPECT_EQ(flow->NearestColumn(), column);
+  EXPECT_EQ(static_cast<TColumnBox*>(column)->ColumnIndex, -1);
+  EXPECT_EQ(dynamic_cast<TColumnBox*>(region), nullptr);
 }
 
 TEST_F(BoxesTest, GrowingPassesUpToThePageAndStopsAtItsHeight) {
