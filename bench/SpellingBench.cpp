@@ -116,7 +116,7 @@ void BackgroundPassManyWords(benchmark::State& state) {
     Engine(state.range(0) == 1);
     if (!SpellcheckManager().FindSpellchecker(1033, true)) state.SkipWithError("no spellchecker for 1033");
     // A new manager counts its generations from the start again: the marks of the last pass go.
-    for (int32_t index = 0; index < doc->ParCount(); ++index) doc->ParAt(index)->SpellGeneration = 0;
+    for (int32_t index = 0; index < doc->ParCount(); ++index) doc->ParAt(index)->ForgetSpellingResults();
     RestartAutoSpellcheck(*doc);
     state.ResumeTiming();
     while (doc->BackgroundSpelling == 5) BackgroundSpellStep(*doc, 0);
