@@ -103,8 +103,10 @@ public:
   TDocPos Caret() const { return Doc.Edit.Caret; }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
-  void MoveTo(TDocPos pos, uint8_t key) { MoveTo(pos, key, Mode); }
-  void MoveTo(TDocPos pos, uint8_t key, int32_t mode) { WindowEditing().MoveCaretByKey(Doc, pos, mode, key); }
+  void MoveTo(TDocPos pos, uint8_t key, const TViewFollow& follow = TViewFollow{}) { MoveTo(pos, key, Mode, follow); }
+  void MoveTo(TDocPos pos, uint8_t key, int32_t mode, const TViewFollow& follow = TViewFollow{}) {
+    WindowEditing().MoveCaretByKey(Doc, pos, mode, key, follow);
+  }
 
   // One character left, from character 0 to the end of the previous paragraph (before its
   // mark), passing covered cells.
@@ -368,18 +370,19 @@ public:
     const TPoint centre = Form.WindowToDocPoint({(Form.FPageKeyTarget.Left + Form.FPageKeyTarget.Right) / 2,
                                               (Form.FPageKeyTarget.Top + Form.FPageKeyTarget.Bottom) / 2});
     TDocPos pos;
-    {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
-      if (Doc.EditedHeaderFooter) {
-        EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
-      } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
-        TScopedFlag notReady(Doc, dfWindowReady, false);
-        TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-        TScopedFlag hold(Doc, dfHoldView);
-        MoveTo(pos, key);
-      }
-      View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
+    // The view moves by the step and is repainted once, below; the caret is placed last.
+    TViewFollow quiet;
+    quiet.Repaint = false;
+    if (Doc.EditedHeaderFooter) {
+      EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
+    } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+      TViewFollow moving = quiet;
+      moving.Caret = false;
+      TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
+      TScopedFlag hold(Doc, dfHoldView);
+      MoveTo(pos, key, moving);
     }
+    View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step), quiet);
     Form.RefreshRulers();
     View.Repaint();
     Form.UpdateNow();
@@ -474,11 +477,13 @@ public:
       return;
     }
     {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
+      // The view jumps and is repainted once, afterwards.
+      TViewFollow quiet;
+      quiet.Repaint = false;
       TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-      MoveTo(pos, key);
-      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
-      View.ScrollCaretIntoView(end ? 5 : 6);
+      MoveTo(pos, key, quiet);
+      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0, quiet);
+      View.ScrollCaretIntoView(end ? 5 : 6, quiet);
     }
     View.Repaint();
   }
