@@ -108,8 +108,11 @@ size_t BoxBytes(const TBox& box) {
   size_t bytes = &box == box.Page ? sizeof(TPage)
                  : box.IsTableBox() ? sizeof(TTableBox)
                  : box.IsCellBox()  ? sizeof(TCellBox)
+                 : box.IsColumn()   ? sizeof(TColumnBox)
+                 : box.IsSectionBlock() ? sizeof(TSectionBlockBox)
                                     : sizeof(TBox);
-  bytes += box.Children.capacity() * sizeof(void*);
+  // A single child stands in the list itself; more take a block of slots.
+  if (box.Children.capacity() > 1) bytes += box.Children.capacity() * sizeof(void*);
   bytes += box.Lines.HeapBytes();
   for (const auto& child : box.Children) bytes += BoxBytes(*child);
   return bytes;
