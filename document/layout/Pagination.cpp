@@ -504,6 +504,13 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   return result;
 }
 
+// A laid-out page's flow boxes keep no room beyond their lines: a long document keeps every
+// page.
+void TrimLineLists(TBox& box) {
+  box.Lines.shrink_to_fit();
+  for (const auto& child : box.Children) TrimLineLists(*child);
+}
+
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   TPaginatedLayout& layout = PaginatedLayoutOf(doc);
   const TTableRowsOfRun tables(doc);
@@ -552,6 +559,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
       page.HeaderBox = page.FooterBox = nullptr;
       page.HeaderPar = page.FooterPar = -1;
     }
+    TrimLineLists(page);
     // A run of pages that take nothing means the text cannot be placed (its lines cannot be
     // built): stop rather than make pages for ever. One blank page is normal (page parity).
     const TLine* after = LastMainLine(doc);
