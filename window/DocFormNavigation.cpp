@@ -34,12 +34,12 @@ bool IsCoveredPar(const TDoc& doc, int32_t index) {
 TLine* LineOf(TDoc& doc, const TDocPos& pos) {
   doc.EnsureParagraphLaidOut(pos.Par);
   TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return nullptr;
+  if (!par || par->Lines.empty()) return nullptr;
   const int32_t index = std::clamp(pos.Line, 0, par->LineCount() - 1);
-  TLine* hinted = (*par->Lines)[static_cast<size_t>(index)].get();
+  TLine* hinted = par->Lines[static_cast<size_t>(index)];
   // The hint holds when the character lies on the hinted line (or at its end).
   if (pos.Char >= hinted->FirstChar && pos.Char <= hinted->FirstChar + hinted->CharCount) return hinted;
-  return (*par->Lines)[static_cast<size_t>(par->FindLine(pos.Char, 0, false))].get();
+  return par->Lines[static_cast<size_t>(par->FindLine(pos.Char, 0, false))];
 }
 
 bool IsLastLineOfPar(const TLine& line) { return line.Par && line.Index == line.Par->LineCount() - 1; }
@@ -215,15 +215,15 @@ public:
   TLine* AdjacentLine(TLine& line, bool below) {
     TPar& par = *line.Par;
     const int32_t next = line.Index + (below ? 1 : -1);
-    if (next >= 0 && next < par.LineCount()) return (*par.Lines)[static_cast<size_t>(next)].get();
+    if (next >= 0 && next < par.LineCount()) return par.Lines[static_cast<size_t>(next)];
     const int32_t story = Doc.StoryOfPar(par.Index);
     for (int32_t p = par.Index + (below ? 1 : -1); p >= Doc.StoryStart(story) && p <= Doc.StoryEnd(story);
          p += below ? 1 : -1) {
       if (IsCoveredPar(Doc, p)) continue;
       Doc.EnsureParagraphLaidOut(p);
       TPar* other = Doc.ParAt(p);
-      if (!other->Lines || other->Lines->empty()) return nullptr;
-      return below ? other->Lines->front().get() : other->Lines->back().get();
+      if (other->Lines.empty()) return nullptr;
+      return below ? other->Lines.front() : other->Lines.back();
     }
     return nullptr;
   }
@@ -260,8 +260,8 @@ public:
     const int32_t target = below ? next->Start.Par : next->End.Par;
     Doc.EnsureParagraphLaidOut(target);
     const TPar* targetPar = Doc.ParAt(target);
-    if (!targetPar || !targetPar->Lines || targetPar->Lines->empty()) return true;
-    TLine& goal = below ? *targetPar->Lines->front() : *targetPar->Lines->back();
+    if (!targetPar || targetPar->Lines.empty()) return true;
+    TLine& goal = below ? *targetPar->Lines.front() : *targetPar->Lines.back();
     MoveTo(GoalCharInLine(goal), key, kMoveCollapse);
     return true;
   }
@@ -636,8 +636,8 @@ public:
       if (par < Doc.StoryStart(Doc.StoryOfPar(map.Range.Start.Par))) return;
       Doc.EnsureParagraphLaidOut(par);
       const TPar* before = Doc.ParAt(par);
-      if (key == vkUp && before->Lines && !before->Lines->empty()) {
-        TDocPos pos = GoalCharInLine(*before->Lines->back());
+      if (key == vkUp && !before->Lines.empty()) {
+        TDocPos pos = GoalCharInLine(*before->Lines.back());
         MoveTo(pos, key);
         return;
       }
@@ -648,8 +648,8 @@ public:
     if (par > Doc.StoryEnd(Doc.StoryOfPar(map.Range.End.Par))) return;
     Doc.EnsureParagraphLaidOut(par);
     const TPar* after = Doc.ParAt(par);
-    if (key == vkDown && after->Lines && !after->Lines->empty()) {
-      TDocPos pos = GoalCharInLine(*after->Lines->front());
+    if (key == vkDown && !after->Lines.empty()) {
+      TDocPos pos = GoalCharInLine(*after->Lines.front());
       pos.Char = std::max(pos.Char, std::min(1, after->CharCount()));
       MoveTo(pos, key);
       return;
