@@ -284,8 +284,8 @@ public:
   TTableRow* Row = nullptr;
   int32_t CellIndex = -1;          // in the row; -1 for the row-end box
   int32_t MergeEnd = -1;           // number of the last row a vertical merge starting here covers
+  int32_t RowEndPar = 0;           // the row-end paragraph of the row the cell belongs to
   TDocRange CellRange;
-  TDocRange RowRange;
 
   // The cell's boundaries from the row: left = the previous cell's right boundary (the row's
   // left edge for cell 0), right = its own; both 0x3FFFFFFF for a row-end box.

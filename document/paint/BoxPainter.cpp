@@ -75,7 +75,7 @@ TTableBox* HeaderRowOrigin(TDoc& doc, const TTableBox& table) {
     if (box.HeaderRowCount <= 0) return false;
     for (const auto& child : box.Children)
       if (child->IsCellBox() && !(child->Flags & bfFiller) &&
-          static_cast<const TCellBox&>(*child).RowRange.End.Par <= box.HeaderEndPar)
+          static_cast<const TCellBox&>(*child).RowEndPar <= box.HeaderEndPar)
         return true;
     return false;
   };
@@ -113,7 +113,7 @@ public:
     for (size_t i = 0; i < from.size(); ++i) {
       TBox& child = *from[i];
       if (!child.IsCellBox() || (child.Flags & bfFiller)) continue;
-      if (static_cast<const TCellBox&>(child).RowRange.End.Par > FOrigin->HeaderEndPar) continue;
+      if (static_cast<const TCellBox&>(child).RowEndPar > FOrigin->HeaderEndPar) continue;
       places.push_back(i);
     }
     if (places.empty()) return;
