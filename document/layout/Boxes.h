@@ -15,8 +15,8 @@
 //   │       └── endnote region      (story 2)
 //   └── footer box                  (story region, story 3)
 //
-// All geometry is in twips relative to the parent's origin; every box also keeps its geometry
-// in view units, which painting computes. Boxes start with zero height and grow downwards
+// All geometry is in twips relative to the parent's origin; every box also keeps its rectangle
+// in view units, which painting computes (its insets in view units are converted where used). Boxes start with zero height and grow downwards
 // while content arrives (GrowBox), as far as their ancestors allow.
 //
 // A box owns its children. Lines belong to their paragraphs: a flow box only refers to them,
@@ -150,7 +150,6 @@ public:
   TBoxRect ViewRect;           // view units, clipped to the parent's view size
   int32_t HeightLimit = kNoHeightLimit;
   TBoxRect Insets;             // left, top, right, bottom inner margins in twips (as a rect)
-  TBoxRect ViewInsets;
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
 
   // The document of the box's page (none for a box outside a page).
