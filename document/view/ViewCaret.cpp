@@ -141,8 +141,8 @@ bool TDocView::CalcCaretPoint() {
   // The box's origin in the arranged document, and the content's left edge within it.
   int32_t ox = 0, oy = 0;
   line.Box->PointToDoc(ox, oy);
-  ox += line.Box->ViewInsets.Left;
-  oy += line.Box->ViewInsets.Top + TwipsToDevY(line.Top);
+  ox += TwipsToDevX(line.Box->Insets.Left);
+  oy += TwipsToDevY(line.Box->Insets.Top) + TwipsToDevY(line.Top);
   CaretX = ox + LineCharViewX(line, FDoc->Edit.Caret.Char - line.FirstChar, ZoomPercent) - CaretShape.XOffset;
   const int32_t baseline = oy + LineBaselineOffset(line, ZoomPercent, 0);
   const int32_t raise = CaretAttrs[csRaise] == kUndefined ? 0 : CaretAttrs[csRaise];
@@ -174,8 +174,8 @@ bool TDocView::IsRangeVisible(const TDocRange& range, const TViewFollow& follow)
                                  line->FirstChar + line->CharCount);
       int32_t ox = 0, oy = 0;
       line->Box->PointToDoc(ox, oy);
-      ox += line->Box->ViewInsets.Left;
-      oy += line->Box->ViewInsets.Top + TwipsToDevY(line->Top);
+      ox += TwipsToDevX(line->Box->Insets.Left);
+      oy += TwipsToDevY(line->Box->Insets.Top) + TwipsToDevY(line->Top);
       TRect r{ox + LineCharViewX(*line, a - line->FirstChar, ZoomPercent), oy,
               ox + LineCharViewX(*line, b - line->FirstChar, ZoomPercent), oy + line->ViewHeight()};
       const int32_t dx = std::min(10, r.Width() / 5), dy = r.Height() / 5;
