@@ -62,7 +62,7 @@ public:
   int32_t PageCount() const override { return 0; }
   TSection* PageSection(int32_t) const override { return nullptr; }
   bool PageHasTextIn(int32_t, int32_t, int32_t) const override { return false; }
-  void LayOut() override {}
+  void LayOut(const TViewFollow&) override {}
 };
 
 class TBuiltInLayoutFactory final : public TDocLayoutFactory {

@@ -540,22 +540,23 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
   // back in its view afterwards.
   struct TTemporaryPageLayout {
     TDoc& Doc;
+    const TViewFollow& View;
     int32_t Saved = vmPageLayout;
     ~TTemporaryPageLayout() {
       if (Saved == vmPageLayout) return;
       Doc.StoreViewMode(Saved);
       Doc.ReformatAllParagraphs();
       Doc.InvalidatePages();
-      Doc.PaginateRest();
+      Doc.PaginateRest(View);
     }
-  } temporary{doc};
+  } temporary{doc, context.View};
   if (pageDependent && doc.ViewMode() != vmPageLayout) {
     temporary.Saved = doc.ViewMode();
     doc.StoreViewMode(vmPageLayout);
     doc.ReformatAllParagraphs();
     doc.InvalidatePages();
   }
-  if (pageDependent) doc.PaginateRest();
+  if (pageDependent) doc.PaginateRest(context.View);
   TUpdateRun run;
   TUpdateRun* const outer = gRun;
   gRun = &run;

@@ -322,10 +322,12 @@ void UpdateClipFields(TDoc& doc) {
   if (!operation || operation->IsEmpty()) return;
   TDocRange story;
   GetCaretStoryRange(doc, story);
-  // The clip's author fields show the user's name; no window refresh runs meanwhile.
+  // The clip's author fields show the user's name; the pagination the update runs moves no caret
+  // (the paste's after-work places it).
   TScopedFlag author(doc, dfAuthorFromUserName);
-  TScopedFlag quiet(doc, dfWindowReady, false);
-  UpdateFields(doc, nullptr, story, ComputedFieldKinds());
+  TFieldPageContext context;
+  context.View.Caret = false;
+  UpdateFields(doc, nullptr, story, ComputedFieldKinds(), context);
 }
 
 // The clipboard's files go in as dropped files do, each as a paste of its own.

@@ -143,8 +143,8 @@ bool TDocForm::BulletLabelAnchor(TPoint& label, int32_t& viewLeft) {
   }
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 0, zoom) - width;
-  y += line.Box->ViewInsets.Top + FView->TwipsToDevY(line.Top);
+  x += FView->TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, zoom) - width;
+  y += FView->TwipsToDevY(line.Box->Insets.Top) + FView->TwipsToDevY(line.Top);
   label = DocToWindowPoint({x, y});
   viewLeft = TextArea().Left;
   return true;

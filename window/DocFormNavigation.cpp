@@ -45,11 +45,11 @@ TLine* LineOf(TDoc& doc, const TDocPos& pos) {
 bool IsLastLineOfPar(const TLine& line) { return line.Par && line.Index == line.Par->LineCount() - 1; }
 
 // The view x of the left edge of the line's content within its page.
-int32_t BoxChainX(const TLine& line) {
+int32_t BoxChainX(const TLine& line, const TDocView& view) {
   if (!line.Box) return 0;
   int32_t x = 0, y = 0;
   line.Box->OffsetToAncestor(x, y, line.Box->Page);
-  return x + line.Box->ViewInsets.Left;
+  return x + view.TwipsToDevX(line.Box->Insets.Left);
 }
 
 // The box's view rectangle within its page.
@@ -103,8 +103,10 @@ public:
   TDocPos Caret() const { return Doc.Edit.Caret; }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
-  void MoveTo(TDocPos pos, uint8_t key) { MoveTo(pos, key, Mode); }
-  void MoveTo(TDocPos pos, uint8_t key, int32_t mode) { WindowEditing().MoveCaretByKey(Doc, pos, mode, key); }
+  void MoveTo(TDocPos pos, uint8_t key, const TViewFollow& follow = TViewFollow{}) { MoveTo(pos, key, Mode, follow); }
+  void MoveTo(TDocPos pos, uint8_t key, int32_t mode, const TViewFollow& follow = TViewFollow{}) {
+    WindowEditing().MoveCaretByKey(Doc, pos, mode, key, follow);
+  }
 
   // One character left, from character 0 to the end of the previous paragraph (before its
   // mark), passing covered cells.
@@ -143,7 +145,7 @@ public:
     if (Mode == kMoveExtend && !Doc.Edit.HasSelection()) Form.TakeGoalColumn();
     const bool wholeLine = Mode == kMoveExtend || (!IsLastLineOfPar(line) && !line.EndsWithBreak());
     const int32_t lastAllowed = line.FirstChar + line.CharCount - (wholeLine ? 0 : 1);
-    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line) - Form.FGoalOffset : 0;
+    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line, View) - Form.FGoalOffset : 0;
     const int32_t reference = Form.FGoalColumn - c;
     int32_t index = lastAllowed;
     for (int32_t i = line.FirstChar; i <= lastAllowed; ++i)
@@ -302,12 +304,12 @@ public:
         if (!line->Box || !line->Par) continue;
         int32_t ox = 0, oy = 0;
         line->Box->PointToDoc(ox, oy);
-        oy += line->Box->ViewInsets.Top + View.TwipsToDevY(line->Top);
+        oy += View.TwipsToDevY(line->Box->Insets.Top) + View.TwipsToDevY(line->Top);
         const int32_t bottom = oy + line->ViewHeight();
         const int64_t distance = y < oy ? oy - y : y >= bottom ? y - bottom + 1 : 0;
         if (bestDistance >= 0 && distance >= bestDistance) continue;
         bestDistance = distance;
-        const int32_t left = ox + line->Box->ViewInsets.Left;
+        const int32_t left = ox + View.TwipsToDevX(line->Box->Insets.Left);
         int32_t index = line->FirstChar;
         const int32_t last = line->FirstChar + line->CharCount - (IsLastLineOfPar(*line) || line->EndsWithBreak() ? 1 : 0);
         for (int32_t c = line->FirstChar; c <= last; ++c) {
@@ -368,18 +370,19 @@ public:
     const TPoint centre = Form.WindowToDocPoint({(Form.FPageKeyTarget.Left + Form.FPageKeyTarget.Right) / 2,
                                               (Form.FPageKeyTarget.Top + Form.FPageKeyTarget.Bottom) / 2});
     TDocPos pos;
-    {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
-      if (Doc.EditedHeaderFooter) {
-        EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
-      } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
-        TScopedFlag notReady(Doc, dfWindowReady, false);
-        TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-        TScopedFlag hold(Doc, dfHoldView);
-        MoveTo(pos, key);
-      }
-      View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
+    // The view moves by the step and is repainted once, below; the caret is placed last.
+    TViewFollow quiet;
+    quiet.Repaint = false;
+    if (Doc.EditedHeaderFooter) {
+      EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
+    } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+      TViewFollow moving = quiet;
+      moving.Caret = false;
+      TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
+      TScopedFlag hold(Doc, dfHoldView);
+      MoveTo(pos, key, moving);
     }
+    View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step), quiet);
     Form.RefreshRulers();
     View.Repaint();
     Form.UpdateNow();
@@ -474,11 +477,13 @@ public:
       return;
     }
     {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
+      // The view jumps and is repainted once, afterwards.
+      TViewFollow quiet;
+      quiet.Repaint = false;
       TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-      MoveTo(pos, key);
-      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
-      View.ScrollCaretIntoView(end ? 5 : 6);
+      MoveTo(pos, key, quiet);
+      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0, quiet);
+      View.ScrollCaretIntoView(end ? 5 : 6, quiet);
     }
     View.Repaint();
   }
@@ -669,7 +674,7 @@ void TDocForm::TakeGoalColumn() {
   }
   if (line->Box && line->Box->Page) FView->PlacePage(*line->Box->Page);
   FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
-  FGoalOffset = BoxChainX(*line);
+  FGoalOffset = BoxChainX(*line, *FView);
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
 }
 

@@ -568,7 +568,7 @@ TPage::TPage(TDoc* doc, int32_t index) : PageDoc(doc), Index(index) {
 }
 
 TPage::~TPage() {
-  FStates.clear();
+  FSaved.reset();
   // The boxes go first, while the page's own fields are still whole.
   FreeChildren();
 }
@@ -593,12 +593,13 @@ void WalkDepthFirst(TBox& box, Visit& visit) {
 }  // namespace
 
 void TPage::PushLayoutState() {
+  if (!FSaved) FSaved = std::make_unique<TSavedStates>();
   std::unique_ptr<TSavedState> state;
-  if (FSpareStates.empty()) {
+  if (FSaved->Spare.empty()) {
     state = std::make_unique<TSavedState>();
   } else {
-    state = std::move(FSpareStates.back());
-    FSpareStates.pop_back();
+    state = std::move(FSaved->Spare.back());
+    FSaved->Spare.pop_back();
     state->Boxes.clear();
   }
   auto record = [&state](TBox& box) {
@@ -609,12 +610,12 @@ void TPage::PushLayoutState() {
   state->NextEndnote = NextEndnote;
   state->Footnotes.Assign(PendingFootnotes);
   state->Endnotes.Assign(PendingEndnotes);
-  FStates.push_back(std::move(state));
+  FSaved->Stack.push_back(std::move(state));
 }
 
 void TPage::RestoreLayoutState() {
-  if (FStates.empty()) return;
-  const TSavedState& state = *FStates.back();
+  if (LayoutStateDepth() == 0) return;
+  const TSavedState& state = *FSaved->Stack.back();
   // Boxes keep their order among each other, so the tree is walked in the order it was
   // recorded in and each box is looked for from where the last one was found: records passed
   // over are boxes freed since, a box without a record is newer and goes.
@@ -658,23 +659,30 @@ void TPage::RestoreLayoutState() {
 }
 
 void TPage::DropLastLayoutState() {
-  if (FStates.empty()) return;
-  FSpareStates.push_back(std::move(FStates.back()));
-  FStates.pop_back();
+  if (LayoutStateDepth() == 0) return;
+  FSaved->Spare.push_back(std::move(FSaved->Stack.back()));
+  FSaved->Stack.pop_back();
 }
 
 void TPage::PassSpareLayoutStates(TPage& next) {
   if (&next == this) return;
-  for (auto& state : FSpareStates) next.FSpareStates.push_back(std::move(state));
-  FSpareStates.clear();
-  FSpareStates.shrink_to_fit();
-  if (FStates.empty()) FStates.shrink_to_fit();
+  if (!FSaved) return;
+  if (!FSaved->Spare.empty()) {
+    if (!next.FSaved) next.FSaved = std::make_unique<TSavedStates>();
+    for (auto& state : FSaved->Spare) next.FSaved->Spare.push_back(std::move(state));
+  }
+  if (FSaved->Stack.empty()) {
+    FSaved.reset();
+    return;
+  }
+  FSaved->Spare.clear();
+  FSaved->Spare.shrink_to_fit();
 }
 
 void TPage::DropLayoutState(int32_t depth) {
   if (depth < 0 || depth >= LayoutStateDepth()) return;
-  FSpareStates.push_back(std::move(FStates[static_cast<size_t>(depth)]));
-  FStates.erase(FStates.begin() + depth);
+  FSaved->Spare.push_back(std::move(FSaved->Stack[static_cast<size_t>(depth)]));
+  FSaved->Stack.erase(FSaved->Stack.begin() + depth);
 }
 
 

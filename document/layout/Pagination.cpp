@@ -655,8 +655,8 @@ void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
       edited = nullptr;
       EditedHeaderFooterAfterPagination(*this);
     }
-    if (Flag(dfWindowReady)) ViewNotifications().InvalidateCommandStates();
-    for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()));
+    if (options.View.Caret && Flag(dfWindowReady)) ViewNotifications().InvalidateCommandStates();
+    for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()), options.View);
     if (Flag(dfLayoutComplete)) {
       CompletedPageCount = PageCount();
       SetFlag(dfPaginationAddedPages, from < PageCount());
@@ -673,8 +673,11 @@ void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
   EndSensitiveOperation();
 }
 
-void TDoc::PaginateRest() {
-  if (!Flag(dfLayoutComplete)) Paginate(PageCount(), kPaginateAll);
+void TDoc::PaginateRest(const TViewFollow& follow) {
+  if (Flag(dfLayoutComplete)) return;
+  TPaginateOptions options;
+  options.View = follow;
+  Paginate(PageCount(), kPaginateAll, options);
 }
 
 void TDoc::EnsureParagraphLaidOut(int32_t index) {
@@ -770,26 +773,28 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   return from;
 }
 
-void TDoc::RepaginateFrom(int32_t page) {
+void TDoc::RepaginateFrom(int32_t page, const TViewFollow& follow) {
   if (page < 0) return;
   int32_t last = std::max(page, LastShownPage());
   if (IsEditingHeaderFooter()) last = std::max(last, EditedHeaderFooterPage);
   TPaginateOptions options;
   options.KeepEditedHeaderFooterLayout = true;
+  options.View = follow;
   Paginate(page, last + 5, options);
 }
 
-void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious) {
+void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious, const TViewFollow& follow) {
   TPar* par = ParAt(pos.Par);
   if (!par) return;
-  PushFlagOff(dfWindowReady);
+  TPaginateOptions options;
+  options.View = follow;
+  options.View.Caret = false;
   for (int32_t n = 1; !Flag(dfLayoutComplete) && (!(par->Flags & pfLinesValid) || !par->IsPlaced()); n *= 2) {
     const int32_t before = PageCount();
-    Paginate(PageCount(), PageCount() + n);
+    Paginate(PageCount(), PageCount() + n, options);
     if (PageCount() == before && !Flag(dfLayoutComplete)) break;  // nothing more can be made
     if (n > (1 << 20)) break;
   }
-  PopFlag();
   if (par->LineCount() == 0) return;
   pos.Line = par->FindLine(pos.Char, std::clamp(pos.Line, 0, par->LineCount() - 1), preferPrevious);
   const TLine* line = pos.Line >= 0 && pos.Line < par->LineCount() ? par->Lines[static_cast<size_t>(pos.Line)] : nullptr;
@@ -863,10 +868,12 @@ bool TPaginatedLayout::PageHasTextIn(int32_t page, int32_t firstPar, int32_t las
   return line && line->Par && line->Par->Index >= firstPar && line->Par->Index <= lastPar;
 }
 
-void TPaginatedLayout::LayOut() {
+void TPaginatedLayout::LayOut(const TViewFollow& follow) {
   FDoc.ReformatAllParagraphs();
   FDoc.InvalidatePages();
-  FDoc.Paginate(0, FDoc.LastShownPage() + 5);
+  TPaginateOptions options;
+  options.View = follow;
+  FDoc.Paginate(0, FDoc.LastShownPage() + 5, options);
 }
 
 void TPaginatedLayout::LineFreed(TLine& line) { UnplaceLine(line); }

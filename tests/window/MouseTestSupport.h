@@ -21,8 +21,8 @@ inline TPoint CharBoundaryPoint(TDocForm& form, TDoc& doc, int32_t par, int32_t 
   view.PlacePage(*line.Box->Page);
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   return form.DocToWindowPoint({x, y});
 }
 

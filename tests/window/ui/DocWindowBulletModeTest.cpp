@@ -47,8 +47,8 @@ QPoint LinePoint(TDocFormWidget& widget, TPar& par, int32_t dx) {
   if (line.Box->Page) view.PlacePage(*line.Box->Page);
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 0, view.ZoomPercent) + dx;
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, view.ZoomPercent) + dx;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   const TPoint point = widget.Form()->DocToWindowPoint({x, y});
   return {point.X, point.Y};
 }

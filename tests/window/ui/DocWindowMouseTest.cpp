@@ -210,8 +210,8 @@ TEST_F(DocWindowMouseTest, DoubleClicksEnterAndLeaveTheEditingOfAHeader) {
   TBox& headerBox = *page->HeaderBox;
   int32_t x = 0, y = 0;
   headerBox.PointToDoc(x, y);
-  x += headerBox.ViewInsets.Left + 20;
-  y += headerBox.ViewInsets.Top + 6;
+  x += view.TwipsToDevX(headerBox.Insets.Left) + 20;
+  y += view.TwipsToDevY(headerBox.Insets.Top) + 6;
   const TPoint headerPoint = Form().DocToWindowPoint({x, y});
   ASSERT_FALSE(Doc->IsEditingHeaderFooter());
   const QPoint inHeader(headerPoint.X, headerPoint.Y);

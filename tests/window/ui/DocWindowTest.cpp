@@ -409,8 +409,8 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
     TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
+    y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
     return widget->Form()->DocToWindowPoint({x, y});
   };
   const TPoint point = at(1);
@@ -477,8 +477,8 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
     TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
+    y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
     const TPoint point = widget->Form()->DocToWindowPoint({x, y});
     return QPoint(point.X, point.Y);
   };
@@ -698,8 +698,8 @@ TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryIn
   TLine& line = *par.Lines[0];
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 1, view.ZoomPercent);
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 1, view.ZoomPercent);
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   const TPoint point = widget->Form()->DocToWindowPoint({x, y});
 
   TScriptedMessagePresenter messages;
