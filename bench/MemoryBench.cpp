@@ -71,8 +71,10 @@ struct TBytesByKind {
   size_t Streams = 0;
 };
 
-// The record of what only some lines hold (two note references and three owning pointers).
-constexpr size_t kLineRareBytes = 5 * sizeof(void*);
+// The record of what only some lines hold (two note references and three owning pointers) in
+// the table that keeps them by line: a hash node (its link, the key and the record) with its
+// allocation header, and a bucket slot.
+constexpr size_t kLineRareBytes = (1 + 1 + 5 + 1) * sizeof(void*) + sizeof(void*);
 
 size_t LineListBytes(const TPar& par) {
   size_t bytes = 0;

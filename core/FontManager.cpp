@@ -78,9 +78,10 @@ TFontManager::TFontManager(const TOptions& options)
     FOwnSubstitutes = std::make_unique<TFontSubstituteTable>();
     FSubstitutes = FOwnSubstitutes.get();
   }
+  // Listed in their sorted order: sorting them would open a collator, and with it some
+  // megabytes of the locale's collation data, in every process that reads a document.
+  for (const char* name : kFavouriteFonts) Favourites.Add(name);
   Favourites.Sorted = true;
-  for (const char* name : {"Arial", "Times New Roman", "Verdana"}) Favourites.Add(name);
-  Favourites.Sort();
 
   // Portable mode: the fonts that travel with the program are used for this run only.
   if (!options.PortableFontFolder.empty()) {

@@ -96,6 +96,9 @@ public:
   virtual bool AskOptional(int optionalIndex, const std::string& text) = 0;
 };
 
+// The favourite font names of a new font manager, in their sorted order.
+inline constexpr const char* kFavouriteFonts[] = {"Arial", "Times New Roman", "Verdana"};
+
 class TFontManager {
 public:
   struct TOptions {
@@ -156,7 +159,8 @@ public:
   int32_t SerifFont() const { return FSerifFont; }      // "Times New Roman"
   int32_t SymbolFont() const { return FSymbolFont; }    // "Symbol"
 
-  // Favourite font names, sorted; the option store loads and saves them ("FontHistory").
+  // Favourite font names, sorted; the option store loads and saves them ("FontHistory"). A new
+  // manager starts with kFavouriteFonts.
   TStringList Favourites;
   // The learnt aliases: a face asked for and the face the font system gave for it.
   const std::vector<std::string>& AliasNames() const { return FAliasNames; }

@@ -142,7 +142,7 @@ int32_t FindLineAt(const TPar& par, int32_t ch) {
 void Place(TBox* flow, TLine* line, int32_t top) {
   if (line->Box) UnplaceLine(*line);
   line->Box = flow;
-  line->IndexInBox = flow->LineCount();
+  line->SetIndexInBox(flow->LineCount());
   line->Top = top;
   flow->Lines->push_back(line);
 }

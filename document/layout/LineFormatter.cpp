@@ -47,6 +47,14 @@ int32_t Clamp32(int64_t v, int64_t limit = kMaxExtent) {
 
 bool IsSpaceCode(uint8_t c) { return c == 32 || (c >= ccEnSpace && c <= ccQuarterEmSpace); }
 
+// The user's decimal separator as a code-page byte ('.' when it is not plain ASCII). Asked only
+// when a decimal tab is placed: the locale's number data is large, and most documents have no
+// decimal tab, so a windowless run never loads it.
+uint8_t DecimalSeparatorByte() {
+  const char16_t separator = UserDecimalSeparator();
+  return separator > 0 && separator < 128 ? static_cast<uint8_t>(separator) : '.';
+}
+
 // a x b / c rounded to nearest, halves away from zero.
 int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return -1;
@@ -248,7 +256,6 @@ private:
   bool FNoWrap = false;
   const TTabTable* FWorkTable = nullptr;
   TTabManager FFallbackTabs;
-  uint8_t FDecimal = '.';
 
   // Attribute state and fonts.
   TCharFormat FCur{};
@@ -335,8 +342,6 @@ void TTextLineFormatter::Prepare(TPar& par) {
   FAttrCursor.Valid = false;
   FHost = &LayoutHostOf(par);
   FView = par.Owner ? par.Owner->ViewMode() : 0;
-  const char16_t separator = UserDecimalSeparator();
-  FDecimal = separator > 0 && separator < 128 ? static_cast<uint8_t>(separator) : '.';
   int32_t rightIndent = par.Format[psRightIndent];
   if (rightIndent == static_cast<int32_t>(kUndefined)) rightIndent = 0;
   TTabManager& tabs = TabManager ? *TabManager : FFallbackTabs;
@@ -997,8 +1002,9 @@ void TTextLineFormatter::ResolvePendingTab() {
   int32_t shift = 0;
   int kind = FPending.Kind;
   if (kind == tkDecimal) {
+    const uint8_t decimal = DecimalSeparatorByte();
     for (int32_t j = t + 1; j < n; ++j) {
-      if (LineCode(j) == FDecimal) {
+      if (LineCode(j) == decimal) {
         shift = g + x[static_cast<size_t>(t)] - x[static_cast<size_t>(j)];
         kind = -1;
         break;

@@ -77,6 +77,24 @@ TEST_F(FontManagerTest, StartsWithOneEntryPerFamilyInNameOrder) {
   EXPECT_EQ(m.IndexOfFont("TIMES NEW ROMAN"), 5);
 }
 
+// The favourites are listed, not sorted, when a manager starts: the list must already be in the
+// order a sort under any user locale gives.
+TEST_F(FontManagerTest, TheStartingFavouritesAreInTheirSortedOrderUnderEveryLocale) {
+  TFontManager& m = Make();
+  ASSERT_EQ(m.Favourites.Count(), static_cast<int>(std::size(kFavouriteFonts)));
+  EXPECT_TRUE(m.Favourites.Sorted);
+  for (const uint32_t locale : {1033u, 1031u, 1053u, 1055u, 1061u, 1041u, 1049u}) {
+    TStringList sorted;
+    sorted.Locale = locale;
+    for (int i = m.Favourites.Count() - 1; i >= 0; --i) sorted.Add(m.Favourites[i]);
+    sorted.Sort();
+    for (int i = 0; i < m.Favourites.Count(); ++i) {
+      EXPECT_EQ(m.Favourites[i], kFavouriteFonts[i]) << locale;
+      EXPECT_EQ(sorted[i], m.Favourites[i]) << locale;
+    }
+  }
+}
+
 TEST_F(FontManagerTest, CharsetsAndSymbolFamilies) {
   TFontManager& m = Make();
   const int32_t count = m.FontCount();

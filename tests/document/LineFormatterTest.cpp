@@ -180,6 +180,33 @@ TEST_F(LineFormatterTest, AlignedTabsTable) {
   }
 }
 
+// A decimal tab aligns on the separator of the user's locale at the time the line is laid out.
+TEST_F(LineFormatterTest, ADecimalTabAlignsOnTheSeparatorOfTheCurrentLocale) {
+  struct Case {
+    uint32_t locale;
+    const char* text;
+    std::vector<int32_t> x;
+  };
+  const Case cases[] = {
+      // English: the point's left edge lands on the stop (768); the comma is only a character.
+      {1033, "12.50", {0, 640, 704, 768, 832, 896, 960, 1024}},
+      {1033, "12,50", {0, 448, 512, 576, 640, 704, 768, 832}},
+      // German: the comma is the separator, the point is not.
+      {1031, "12,50", {0, 640, 704, 768, 832, 896, 960, 1024}},
+      {1031, "12.50", {0, 448, 512, 576, 640, 704, 768, 832}},
+      {1033, "12.50", {0, 640, 704, 768, 832, 896, 960, 1024}},
+  };
+  const uint32_t saved = UserDefaultLcid();
+  for (const Case& c : cases) {
+    SetUserDefaultLcid(c.locale);
+    TParFormat format = DefaultParFormat;
+    format[psTabs] = TabTable({PackTabStop(1440, tkDecimal, tlNone)});
+    Break(Stream().Special(ccTab).Text(c.text).ParMark(), CharsWide(40), &format);
+    EXPECT_EQ(LinePositions(LineOf(*Last, 0)), c.x) << c.locale << " " << c.text;
+  }
+  SetUserDefaultLcid(saved);
+}
+
 TEST_F(LineFormatterTest, EachLineKeepsTheKindsAndLeadersOfItsTabsAndTheStreamIsLeftAlone) {
   TParFormat format = DefaultParFormat;
   format[psTabs] = TabTable({PackTabStop(720, tkCenter, tlDots), PackTabStop(7200, tkRight, tlNone)});

@@ -23,6 +23,7 @@
 #include "document/layout/FlowLayout.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "document/view/DocWindowFactory.h"
 
 namespace pagination {
 
