@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "document/CompoundFragment.h"
+#include "document/LineList.h"
 #include "document/Positions.h"
 
 class TBox;
@@ -159,7 +160,7 @@ public:
   const TBoxClass Class = bcBox;
   uint32_t Serial = 0;         // unique per box of the process, to recognise saved boxes
   TBoxChildren Children;       // top to bottom, or left to right
-  std::unique_ptr<std::vector<TLine*>> Lines;   // flow boxes only
+  TLinePointers Lines;         // flow boxes only
   TBoxRect Rect;               // twips, relative to the parent
   TBoxRect ViewRect;           // view units, clipped to the parent's view size
   int32_t HeightLimit = kNoHeightLimit;
@@ -175,7 +176,7 @@ public:
   TBox* Child(int32_t i) const;
   TBox* LastChild() const { return Children.empty() ? nullptr : Children.back().get(); }
   int32_t IndexOfChild(const TBox* child) const;
-  int32_t LineCount() const { return Lines ? static_cast<int32_t>(Lines->size()) : 0; }
+  int32_t LineCount() const { return static_cast<int32_t>(Lines.size()); }
   TLine* LineAt(int32_t i) const;
 
   bool IsFlowBox() const { return (Flags & bfFlow) != 0; }

@@ -139,7 +139,7 @@ void FindContinuedCells(TDoc& doc, TTableBox* table, std::vector<TCellBox*>& cel
   cells.clear();
   if (table->Story == stHeadersFooters) return;
   const TPar* first = doc.ParAt(table->FirstPar);
-  if (!first || first->LineCount() == 0 || !(*first->Lines)[0]->Box) return;
+  if (!first || first->LineCount() == 0 || !first->Lines[0]->Box) return;
   for (int32_t i = doc.PageCount() - 1; i >= 0; --i) {
     std::vector<TBox*> stack{doc.PageAt(i)};
     TTableBox* found = nullptr;

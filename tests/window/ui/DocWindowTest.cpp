@@ -406,7 +406,7 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
   TDocView& view = widget->Form()->View();
   // The window point of a character of the first line.
   const auto at = [&](int32_t ch) {
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
     x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
@@ -474,7 +474,7 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
   TPar& par = *doc.ParAt(0);
   TDocView& view = widget->Form()->View();
   const auto at = [&](int32_t ch) {
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
     x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
@@ -695,7 +695,7 @@ TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryIn
   };
   ASSERT_EQ(marks().size(), 1u);
   TDocView& view = widget->Form()->View();
-  TLine& line = *(*par.Lines)[0];
+  TLine& line = *par.Lines[0];
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
   x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 1, view.ZoomPercent);
