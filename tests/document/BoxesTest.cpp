@@ -311,7 +311,6 @@ TEST_F(BoxesTest, AChildListHoldsOneChildInItselfAndKeepsOrderAndOwnershipAsItGr
   auto make = [this] {
     auto box = std::make_unique<TBox>(region);
     box->Flags = bfFlow;
-    box->Lines = std::make_unique<std::vector<TLine*>>();
     Place(box.get(), 100);
     return box;
   };
