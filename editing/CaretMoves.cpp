@@ -46,8 +46,8 @@ int32_t CharCountOf(const TDoc& doc, int32_t par) {
 
 const TLine* LineOf(const TDoc& doc, const TDocPos& pos) {
   const TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || pos.Line < 0 || pos.Line >= par->LineCount()) return nullptr;
-  return (*par->Lines)[static_cast<size_t>(pos.Line)].get();
+  if (!par || pos.Line < 0 || pos.Line >= par->LineCount()) return nullptr;
+  return par->Lines[static_cast<size_t>(pos.Line)];
 }
 
 // A caret behind a break or mark character inside its line moves back before it.

@@ -22,7 +22,7 @@ constexpr TStorySet kTextStories = 0x07;  // main text, footnotes and endnotes
 // The page that holds the paragraph's first line; -1 when it is not laid out.
 int32_t PageOfFirstLine(const TPar& par) {
   if (par.LineCount() == 0) return -1;
-  const TLine& line = *(*par.Lines)[0];
+  const TLine& line = *par.Lines[0];
   return line.Box && line.Box->Page ? line.Box->Page->Index : -1;
 }
 
