@@ -97,6 +97,10 @@ size_t LineListBytes(const TPar& par) {
 
 size_t StreamBytes(const TPar& par) {
   size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity());
+  // The record of what only some paragraphs hold (counted when one of its members is set).
+  if (par.MergeTop() || par.PictureBulletScaleX() != 100 || par.PictureBulletScaleY() != 100 || par.FindLanguageState())
+    bytes += sizeof(TParRareState);
+  if (par.FindLanguageState()) bytes += sizeof(TParLanguageState);
   if (const TMemory* codes = par.BuiltCharCodes()) bytes += sizeof(TMemory) + static_cast<size_t>(codes->Capacity());
   if (par.UnicodeText) bytes += sizeof(TMemory) + static_cast<size_t>(par.UnicodeText->Capacity());
   return bytes;

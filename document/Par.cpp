@@ -175,6 +175,8 @@ const TMemory& TPar::CharCodes() const {
   if (!FCharCodes) {
     FCharCodes = std::make_unique<TMemory>();
     BuildCharCodes(Stream.Data(), Stream.Size(), *FCharCodes);
+    // Kept while the paragraph lives, often unchanged (layout asks for the codes of table cells).
+    FCharCodes->ShrinkToFit();
   }
   return *FCharCodes;
 }
@@ -582,14 +584,33 @@ bool TPar::SyncNoteLabels() {
   return changed;
 }
 
+TParRareState& TPar::Rare() {
+  if (!FRare) FRare = std::make_unique<TParRareState>();
+  return *FRare;
+}
+
+void TPar::SetPictureBulletScale(int32_t scaleX, int32_t scaleY) {
+  if (!FRare && scaleX == 100 && scaleY == 100) return;
+  TParRareState& rare = Rare();
+  rare.PictureBulletScaleX = scaleX;
+  rare.PictureBulletScaleY = scaleY;
+}
+
+void TPar::SetMergeTop(TPar* top) {
+  if (!FRare && top == nullptr) return;
+  Rare().MergeTop = top;
+}
+
 TParLanguageState& TPar::LanguageState() {
-  if (!FLanguageState) FLanguageState = std::make_unique<TParLanguageState>();
-  return *FLanguageState;
+  TParRareState& rare = Rare();
+  if (!rare.Language) rare.Language = std::make_unique<TParLanguageState>();
+  return *rare.Language;
 }
 
 const TParLanguageState& TPar::LanguageStateOrBlank() const {
   static const TParLanguageState blank;
-  return FLanguageState ? *FLanguageState : blank;
+  const TParLanguageState* state = FindLanguageState();
+  return state ? *state : blank;
 }
 
 bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
@@ -600,7 +621,7 @@ bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
 
 void TPar::ForgetSpellingResults() {
   // The language tools count generations from 1: 0 is never the current one.
-  if (FLanguageState) FLanguageState->SpellGeneration = 0;
+  if (FRare && FRare->Language) FRare->Language->SpellGeneration = 0;
 }
 
 bool TPar::HasListNumber() const {

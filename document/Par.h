@@ -18,6 +18,7 @@
 #include "document/ParFormat.h"
 
 class TLine;
+class TPar;
 class TParOwner;
 class TSection;
 class TLangMarks;
@@ -52,6 +53,16 @@ struct TParLanguageState {
   std::unique_ptr<TLangMarks> WordIndex;
 };
 
+// What only some paragraphs hold, made when one of them is first set: list labels with a
+// picture bullet, covered cells of vertical merges, paragraphs that spelling or counting has
+// been at.
+struct TParRareState {
+  int32_t PictureBulletScaleX = 100;
+  int32_t PictureBulletScaleY = 100;
+  TPar* MergeTop = nullptr;
+  std::unique_ptr<TParLanguageState> Language;
+};
+
 // State flags of a paragraph.
 enum TParFlag : uint8_t {
   pfLinesValid = 0x01,    // lines are valid for the current stream and width
@@ -72,28 +83,38 @@ public:
   TPar& operator=(const TPar&) = delete;
 
   // A long document holds hundreds of thousands of paragraphs: the members are ordered to leave
-  // no padding, and what spelling and counting keep lives behind a pointer.
+  // no padding, and what only some paragraphs use lives behind one pointer (TParRareState).
   TParOwner* Owner;                    // nullptr only for scratch paragraphs
   std::unique_ptr<TLineList> Lines;    // absent until first built
   int32_t Index = 0;
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
   int32_t SpaceAfter = 0;
-  // A list label: the scale (percent) of its picture bullet, which its object is sized by.
-  int32_t PictureBulletScaleX = 100;
-  int32_t PictureBulletScaleY = 100;
   TParFormat Format{};                 // zero at creation: the creator fills it
   TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
   uint8_t Flags = 0;
+
+private:
+  int32_t FCharCount = 0;  // here, in the room the flags leave
+
+public:
   TMemory Stream;
   std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
-  TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
   std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
+
+  // A list label: the scale (percent) of its picture bullet, which its object is sized by.
+  int32_t PictureBulletScaleX() const { return FRare ? FRare->PictureBulletScaleX : 100; }
+  int32_t PictureBulletScaleY() const { return FRare ? FRare->PictureBulletScaleY : 100; }
+  void SetPictureBulletScale(int32_t scaleX, int32_t scaleY);
+  // The first paragraph of a vertical merge's first cell (a covered cell's paragraphs), or
+  // nullptr.
+  TPar* MergeTop() const { return FRare ? FRare->MergeTop : nullptr; }
+  void SetMergeTop(TPar* top);
 
   // What spell checking as you type and word counting keep of the paragraph: made when they
   // first keep something; LanguageStateOrBlank answers a blank state before that.
   TParLanguageState& LanguageState();
   const TParLanguageState& LanguageStateOrBlank() const;
-  const TParLanguageState* FindLanguageState() const { return FLanguageState.get(); }
+  const TParLanguageState* FindLanguageState() const { return FRare ? FRare->Language.get() : nullptr; }
 
   int32_t CharCount() const { return FCharCount; }
   // One character code per character position (ContentStream.h), built when first asked for and
@@ -172,9 +193,10 @@ public:
 private:
   friend uint8_t SaveParLayout(TPar& par, struct TParLayout& saved);
   friend void RestoreParLayout(TPar& par, struct TParLayout& saved);
-  std::unique_ptr<TParLanguageState> FLanguageState;
+  std::unique_ptr<TParRareState> FRare;
   mutable std::unique_ptr<TMemory> FCharCodes;
-  int32_t FCharCount = 0;
+
+  TParRareState& Rare();
 
   void StreamChanged(int32_t offset, int32_t removed, int32_t inserted) {
     Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));

@@ -496,8 +496,8 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
         TDocPicture* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
         if (!picture) continue;
         TDocObject* copy = doc.CloneDocObject(*picture);
-        copy->HScale = label.PictureBulletScaleX;
-        copy->VScale = label.PictureBulletScaleY;
+        copy->HScale = label.PictureBulletScaleX();
+        copy->VScale = label.PictureBulletScaleY();
         AppendControlRecord(stream, rcPicture, static_cast<int32_t>(copy->Handle));
         continue;
       }

@@ -169,11 +169,10 @@ void NumberParagraph(TDoc& doc, TPar& par, TAutoList& list) {
   const bool sameStream = label.Stream.Size() == content.Stream.Size() &&
                           (content.Stream.Size() == 0 ||
                            std::memcmp(label.Stream.Data(), content.Stream.Data(), static_cast<size_t>(content.Stream.Size())) == 0);
-  const bool sameScale = !shown || (label.PictureBulletScaleX == content.ScaleX && label.PictureBulletScaleY == content.ScaleY);
+  const bool sameScale = !shown || (label.PictureBulletScaleX() == content.ScaleX && label.PictureBulletScaleY() == content.ScaleY);
   if (!(sameStream && sameScale && SameLabelFormat(label.Format, format))) {
     label.Format = format;
-    label.PictureBulletScaleX = content.ScaleX;
-    label.PictureBulletScaleY = content.ScaleY;
+    label.SetPictureBulletScale(content.ScaleX, content.ScaleY);
     label.AssignStream(content.Stream.Data(), content.Stream.Size());
     label.InvalidateLines();
     LabelChanged(doc, par);

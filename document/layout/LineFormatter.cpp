@@ -863,8 +863,8 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureObject(int32_t& pos, uint8_
   if (FHost->GetLayoutObject(code, handle, object)) {
     int64_t scaleX = object.ScaleX, scaleY = object.ScaleY;
     if (FPar->Flags & pfListLabel) {
-      scaleX = FPar->PictureBulletScaleX;
-      scaleY = FPar->PictureBulletScaleY;
+      scaleX = FPar->PictureBulletScaleX();
+      scaleY = FPar->PictureBulletScaleY();
     } else if (object.FitToPage) {
       int64_t scale = object.FitScale;
       if (!FMode.Zoomed) {

@@ -953,8 +953,8 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   int32_t scaleX = object.FitToPage ? object.FitScale : object.ScaleX;
   int32_t scaleY = object.FitToPage ? object.FitScale : object.ScaleY;
   if (FLabelPar) {
-    scaleX = FPar.PictureBulletScaleX;
-    scaleY = FPar.PictureBulletScaleY;
+    scaleX = FPar.PictureBulletScaleX();
+    scaleY = FPar.PictureBulletScaleY();
   }
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));

@@ -45,8 +45,7 @@ protected:
     label->Flags |= pfListLabel;
     label->Format = DefaultParFormat;
     label->Index = par.Index;
-    label->PictureBulletScaleX = scaleX;
-    label->PictureBulletScaleY = scaleY;
+    label->SetPictureBulletScale(scaleX, scaleY);
     EXPECT_TRUE(label->AssignStream(text.Data(), text.Size()));
     FormatLines(*label, 30000);
     par.ListLabel = std::move(label);

@@ -60,6 +60,61 @@ TEST(Par, AppendKeepsCodesInStepAndRefusesControlBytes) {
   EXPECT_EQ(CodesOf(empty), "\x02");
 }
 
+TEST(Par, BuiltCodesTakeNoRoomBeyondTheirCharactersAndStayInStep) {
+  TPar par(nullptr);
+  Fill(par, Stream().Text("ab").Rec(csBold, 1).Text("cd").ParMark());
+  ASSERT_EQ(par.BuiltCharCodes(), nullptr);
+  EXPECT_EQ(CodesOf(par), "abcd\x02");
+  ASSERT_NE(par.BuiltCharCodes(), nullptr);
+  EXPECT_EQ(par.BuiltCharCodes()->Capacity(), par.CharCount());
+  // Changes grow and shrink the exact block as any buffer.
+  EXPECT_TRUE(par.InsertStream(2, reinterpret_cast<const uint8_t*>("xyz"), 3));
+  EXPECT_EQ(CodesOf(par), "abxyzcd\x02");
+  EXPECT_TRUE(par.DeleteStream(0, 2));
+  EXPECT_EQ(CodesOf(par), "xyzcd\x02");
+  ExpectConsistent(par);
+}
+
+// The scale of a label's picture bullet, the top of a vertical merge and the language tools'
+// state are kept apart, each with its default until it is set.
+TEST(Par, RarelyUsedMembersKeepTheirDefaultsUntilSetAndDoNotMix) {
+  TPar top(nullptr);
+  TPar par(nullptr);
+  EXPECT_EQ(par.PictureBulletScaleX(), 100);
+  EXPECT_EQ(par.PictureBulletScaleY(), 100);
+  EXPECT_EQ(par.MergeTop(), nullptr);
+  EXPECT_EQ(par.FindLanguageState(), nullptr);
+  par.SetPictureBulletScale(100, 100);
+  par.SetMergeTop(nullptr);
+  EXPECT_EQ(par.FindLanguageState(), nullptr);
+
+  par.SetMergeTop(&top);
+  EXPECT_EQ(par.MergeTop(), &top);
+  EXPECT_EQ(par.PictureBulletScaleX(), 100);
+  EXPECT_EQ(par.FindLanguageState(), nullptr);
+  par.SetPictureBulletScale(85, 70);
+  EXPECT_EQ(par.PictureBulletScaleX(), 85);
+  EXPECT_EQ(par.PictureBulletScaleY(), 70);
+  par.LanguageState().SpellGeneration = 4;
+  ASSERT_NE(par.FindLanguageState(), nullptr);
+  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 4u);
+  EXPECT_EQ(par.MergeTop(), &top);
+  par.SetMergeTop(nullptr);
+  par.SetPictureBulletScale(100, 100);
+  EXPECT_EQ(par.MergeTop(), nullptr);
+  EXPECT_EQ(par.PictureBulletScaleY(), 100);
+  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 4u);
+  par.ForgetSpellingResults();
+  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 0u);
+
+  // The language state alone.
+  TPar counted(nullptr);
+  counted.LanguageState().StatusCounts[0] = 3;
+  EXPECT_EQ(counted.MergeTop(), nullptr);
+  EXPECT_EQ(counted.PictureBulletScaleX(), 100);
+  EXPECT_EQ(counted.LanguageStateOrBlank().StatusCounts[0], 3);
+}
+
 TEST(Par, InsertAndDeleteOnlyAtItemBoundaries) {
   // "ab" [bold 1] "cd" [paragraph mark]: items at 0, 2, 10, 12; size 20.
   const Stream base = Stream().Text("ab").Rec(csBold, 1).Text("cd").ParMark();

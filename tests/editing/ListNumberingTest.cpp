@@ -275,8 +275,8 @@ TEST(ListNumbering, APictureBulletIsScaledToTheFontAndAnEmptyPictureStaysAtFullS
     int32_t expected = 100;
     if (height > 0)
       expected = -doc->FontHeight(24) * 100 / doc->TwipsToDev(height) * 85 / 100;
-    EXPECT_EQ(label.PictureBulletScaleX, expected) << height;
-    EXPECT_EQ(label.PictureBulletScaleY, expected) << height;
+    EXPECT_EQ(label.PictureBulletScaleX(), expected) << height;
+    EXPECT_EQ(label.PictureBulletScaleY(), expected) << height;
     EXPECT_EQ(label.CharCodes().Data()[0], ccPicture);
   }
 }
