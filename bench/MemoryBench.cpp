@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchServices.h"
@@ -130,8 +131,11 @@ TBytesByKind MeasureKinds(TDoc& doc) {
   }
   for (int32_t i = 0; i < doc.PageCount(); ++i) kinds.Boxes += BoxBytes(*doc.PageAt(i));
   // Each distinct attribute state is stored once and keyed by its bytes in the index (a string
-  // of the record's size and a hash node).
+  // of the record's size and a hash node); each distinct paragraph format once in a hash node.
   kinds.Formats = static_cast<size_t>(doc.FormatTable().Count()) * (3 * sizeof(TCharFormat) + 64);
+  std::unordered_set<const TParFormat*> parFormats;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) parFormats.insert(&doc.ParAt(i)->Format.Get());
+  kinds.Formats += parFormats.size() * (sizeof(TParFormat) + 3 * sizeof(void*));
   return kinds;
 }
 

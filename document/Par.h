@@ -86,10 +86,10 @@ public:
   // no padding, and what only some paragraphs use lives behind one pointer (TParRareState).
   TParOwner* Owner;                    // nullptr only for scratch paragraphs
   std::unique_ptr<TLineList> Lines;    // absent until first built
+  TSharedParFormat Format;             // zero at creation: the creator fills it
   int32_t Index = 0;
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
   int32_t SpaceAfter = 0;
-  TParFormat Format{};                 // zero at creation: the creator fills it
   TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
   uint8_t Flags = 0;
 

@@ -162,7 +162,7 @@ void NumberParagraph(TDoc& doc, TPar& par, TAutoList& list) {
     par.ListLabel = std::make_unique<TPar>(&doc);
     par.ListLabel->Flags |= pfListLabel;
     par.ListLabel->Format = format;
-    par.ListLabel->Format[psAlignment] = kUndefined;  // differs from every alignment: built below
+    par.ListLabel->Format.Set(psAlignment, kUndefined);  // differs from every alignment: built below
   }
   TPar& label = *par.ListLabel;
   label.Index = par.Index;

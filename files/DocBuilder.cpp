@@ -183,7 +183,7 @@ void TDocBuilder::AppendRecord(uint8_t code, int32_t value) { FPar->AppendRecord
 // ---- table rows and sections
 
 void TDocBuilder::EndCell() {
-  FPar->Format[psInTable] = 1;
+  FPar->Format.Set(psInTable, 1);
   FPar->AppendRecord(rcCellEnd, 0);
 }
 
@@ -192,7 +192,7 @@ TTableRow* TDocBuilder::EndRow(const TTableRowFormat& format) {
   static_cast<TTableRowFormat&>(*row) = format;
   row->PrevRow = nullptr;
   row->NextRow = nullptr;
-  FPar->Format[psInTable] = 1;
+  FPar->Format.Set(psInTable, 1);
   FPar->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
   return row;
 }

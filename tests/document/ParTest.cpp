@@ -38,7 +38,7 @@ TEST(Par, CreatedEmptyWithZeroFormat) {
   EXPECT_EQ(par.Stream.Size(), 0);
   EXPECT_EQ(par.LineCount(), 0);
   EXPECT_EQ(par.Flags, 0);
-  for (int32_t slot : par.Format.Slots) EXPECT_EQ(slot, 0);
+  for (int32_t slot : par.Format.Get().Slots) EXPECT_EQ(slot, 0);
   EXPECT_EQ(par.UnicodeChars(), nullptr);
 }
 
@@ -499,7 +499,7 @@ protected:
 TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").Rec(csBold, 1).Text("gh").Special(ccLineBreak).Text("ij").ParMark());
-  par.Format[psRightIndent] = 150;
+  par.Format.Set(psRightIndent, 150);
   FormatLines(par, 1650);
   ASSERT_EQ(par.LineCount(), 4);
   EXPECT_NE(par.Flags & pfLinesValid, 0);
@@ -536,7 +536,7 @@ TEST_F(LinesTest, NegativeRightIndentCountsAsZeroInDraftViews) {
     FOwner.View = c.view;
     TPar par(&FOwner);
     Fill(par, Stream().Text("a").ParMark());
-    par.Format[psRightIndent] = c.rightIndent;
+    par.Format.Set(psRightIndent, c.rightIndent);
     FormatLines(par, 1500);
     ASSERT_EQ(par.LineCount(), 1);
     EXPECT_EQ((*par.Lines)[0]->Width, c.width) << c.view << " " << c.rightIndent;
@@ -800,8 +800,8 @@ TEST(Par, ListNumberText) {
   };
   for (const Case& c : cases) {
     TPar par(&owner);
-    par.Format[psList] = static_cast<int32_t>(list);
-    par.Format[psListLevel] = c.level;
+    par.Format.Set(psList, static_cast<int32_t>(list));
+    par.Format.Set(psListLevel, c.level);
     par.ListLabel = std::make_unique<TPar>(&owner);
     Fill(*par.ListLabel, c.label);
     EXPECT_EQ(par.HasListNumber(), c.has) << c.level;
@@ -809,7 +809,7 @@ TEST(Par, ListNumberText) {
   }
   TPar noList(&owner);
   EXPECT_FALSE(noList.HasListNumber());
-  noList.Format[psList] = kUndefined;
+  noList.Format.Set(psList, kUndefined);
   EXPECT_FALSE(noList.HasListNumber());
   EXPECT_EQ(noList.GetListNumberText(), u"");
 }

@@ -506,7 +506,7 @@ TEST_F(TableLayoutTest, AKeepingRowSplitsAcrossPages) {
     TTableRow* row = Row({{text}, {"x"}}, {1800, 2400});
     row->HeaderRow = c.header;
     TPar* cell = Doc->ParAt(1);
-    for (int32_t p = 1; p < Doc->ParCount(); ++p) Doc->ParAt(p)->Format[psKeepNext] = c.keepNext;
+    for (int32_t p = 1; p < Doc->ParCount(); ++p) Doc->ParAt(p)->Format.Set(psKeepNext, c.keepNext);
     TPar* after = Lines(1);
     PaginateAll();
     EXPECT_TRUE(Doc->Flag(dfLayoutComplete));

@@ -64,8 +64,8 @@ std::unique_ptr<TDoc> ListDoc(const std::vector<int>& levels, std::function<void
   if (define) define(*doc, list);
   for (size_t i = 0; i < levels.size(); ++i) {
     TPar* par = doc->ParAt(static_cast<int32_t>(i));
-    par->Format[psList] = static_cast<int32_t>(list.Handle);
-    par->Format[psListLevel] = levels[i] - 1;
+    par->Format.Set(psList, static_cast<int32_t>(list.Handle));
+    par->Format.Set(psListLevel, levels[i] - 1);
   }
   RenumberLists(*doc);
   return doc;
@@ -150,7 +150,7 @@ TEST(ListNumbering, ASingleLevelListNumbersEveryLevelAsItsFirst) {
 
 TEST(ListNumbering, AParagraphThatLeavesItsListLosesItsLabel) {
   auto doc = ListDoc({1, 1, 1}, nullptr);
-  doc->ParAt(1)->Format[psList] = 0;
+  doc->ParAt(1)->Format.Set(psList, 0);
   RenumberLists(*doc);
   EXPECT_EQ(Labels(*doc), (Strings{"1.", "", "2."}));
   EXPECT_EQ(doc->ParAt(1)->ListLabel, nullptr);
@@ -244,8 +244,8 @@ TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
     });
     for (TDoc* d : {doc.get(), aligned.get()}) {
       for (int32_t i = 0; i < 2; ++i) {
-        d->ParAt(i)->Format[psFirstIndent] = -720;
-        d->ParAt(i)->Format[psLeftIndent] = 1440;
+        d->ParAt(i)->Format.Set(psFirstIndent, -720);
+        d->ParAt(i)->Format.Set(psLeftIndent, 1440);
       }
       RenumberLists(*d);
     }
