@@ -92,18 +92,19 @@ size_t LineListBytes(const TPar& par) {
         for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
     }
   }
-  if (par.ListLabel) bytes += LineListBytes(*par.ListLabel);
+  if (par.ListLabel()) bytes += LineListBytes(*par.ListLabel());
   return bytes;
 }
 
 size_t StreamBytes(const TPar& par) {
   size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity());
   // The record of what only some paragraphs hold (counted when one of its members is set).
-  if (par.MergeTop() || par.PictureBulletScaleX() != 100 || par.PictureBulletScaleY() != 100 || par.FindLanguageState())
+  if (par.MergeTop() || par.PictureBulletScaleX() != 100 || par.PictureBulletScaleY() != 100 ||
+      par.FindLanguageState() || par.ListLabel() || par.BuiltCharCodes() || par.BuiltUnicodeText())
     bytes += sizeof(TParRareState);
   if (par.FindLanguageState()) bytes += sizeof(TParLanguageState);
   if (const TMemory* codes = par.BuiltCharCodes()) bytes += sizeof(TMemory) + static_cast<size_t>(codes->Capacity());
-  if (par.UnicodeText) bytes += sizeof(TMemory) + static_cast<size_t>(par.UnicodeText->Capacity());
+  if (const TMemory* text = par.BuiltUnicodeText()) bytes += sizeof(TMemory) + static_cast<size_t>(text->Capacity());
   return bytes;
 }
 

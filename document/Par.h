@@ -53,14 +53,17 @@ struct TParLanguageState {
   std::unique_ptr<TLangMarks> WordIndex;
 };
 
-// What only some paragraphs hold, made when one of them is first set: list labels with a
-// picture bullet, covered cells of vertical merges, paragraphs that spelling or counting has
-// been at.
+// What only some paragraphs hold, made when one of them is first set: list paragraphs and
+// their labels, covered cells of vertical merges, paragraphs that are edited, spell checked or
+// counted. A paragraph that is only read and laid out holds none.
 struct TParRareState {
   int32_t PictureBulletScaleX = 100;
   int32_t PictureBulletScaleY = 100;
   TPar* MergeTop = nullptr;
   std::unique_ptr<TParLanguageState> Language;
+  std::unique_ptr<TPar> ListLabel;
+  std::unique_ptr<TMemory> UnicodeText;
+  std::unique_ptr<TMemory> CharCodes;
 };
 
 // State flags of a paragraph.
@@ -98,9 +101,10 @@ private:
 
 public:
   TMemory Stream;
-  std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
-  std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
 
+  // The formatted number or bullet of this paragraph, or nullptr.
+  TPar* ListLabel() const { return FRare ? FRare->ListLabel.get() : nullptr; }
+  void SetListLabel(std::unique_ptr<TPar> label);
   // A list label: the scale (percent) of its picture bullet, which its object is sized by.
   int32_t PictureBulletScaleX() const { return FRare ? FRare->PictureBulletScaleX : 100; }
   int32_t PictureBulletScaleY() const { return FRare ? FRare->PictureBulletScaleY : 100; }
@@ -122,8 +126,8 @@ public:
   // that is only read and laid out holds none.
   const TMemory& CharCodes() const;
   // The codes when they are built, else nullptr.
-  const TMemory* BuiltCharCodes() const { return FCharCodes.get(); }
-  void DropCharCodes() { FCharCodes.reset(); }
+  const TMemory* BuiltCharCodes() const { return FRare ? FRare->CharCodes.get() : nullptr; }
+  void DropCharCodes();
   // The code of character i (0 outside the paragraph), read from the stream from a known
   // character offset on when the codes are not built: the start of a line (offset, first) or
   // the paragraph's start.
@@ -133,7 +137,9 @@ public:
   uint8_t CharCodeBefore(int32_t offset) const;
   uint8_t LastCharCode() const { return CharCodeBefore(Stream.Size()); }
   int32_t LineCount() const;
+  // The UTF-16 text (two bytes per character) once BuildUnicodeText made it, else nullptr.
   const char16_t* UnicodeChars() const;
+  const TMemory* BuiltUnicodeText() const { return FRare ? FRare->UnicodeText.get() : nullptr; }
 
   // Building and changing the stream. Every change clears pfNormalized and keeps the
   // character codes in step. Offsets must lie between items (never inside a record) and
@@ -193,10 +199,13 @@ public:
 private:
   friend uint8_t SaveParLayout(TPar& par, struct TParLayout& saved);
   friend void RestoreParLayout(TPar& par, struct TParLayout& saved);
-  std::unique_ptr<TParRareState> FRare;
-  mutable std::unique_ptr<TMemory> FCharCodes;
+  // Made by const queries too: the character codes are built when first asked for.
+  mutable std::unique_ptr<TParRareState> FRare;
 
-  TParRareState& Rare();
+  TParRareState& Rare() const;
+  // Frees the record when every member it holds is back at its default.
+  void ReleaseRareWhenEmpty();
+  TMemory* CharCodesOrNull() const { return FRare ? FRare->CharCodes.get() : nullptr; }
 
   void StreamChanged(int32_t offset, int32_t removed, int32_t inserted) {
     Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));

@@ -485,8 +485,8 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
   TDocPos caret = doc.Edit.Caret;
   for (auto it = pars.rbegin(); it != pars.rend(); ++it) {
     TPar& par = *doc.ParAt(*it);
-    if (!par.ListLabel || par.ListLabel->CharCount() == 0) continue;
-    const TPar& label = *par.ListLabel;
+    if (!par.ListLabel() || par.ListLabel()->CharCount() == 0) continue;
+    const TPar& label = *par.ListLabel();
     TMemory stream;
     for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(stream, static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
     TStreamWalker walker(label.Stream);

@@ -171,7 +171,7 @@ TLineFormatter& LineFormatter() {
 
 void FormatLines(TPar& par, int32_t widthTwips) {
   // A list paragraph's first line starts after its label: the label is laid out first.
-  if (par.ListLabel && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel);
+  if (par.ListLabel() && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel());
   if (par.Lines) par.Lines->clear();
   par.NormalizeRuns();
   BuildLines(par, 0, LineWidthUnits(par, widthTwips));
@@ -196,7 +196,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   if (!accounted(par.ChangedSinceLines)) return false;
   if (HasBreakChars(par.CharCodes().Data(), par.CharCount())) return false;
 
-  if (par.ListLabel) FormatLabelLines(*par.ListLabel);
+  if (par.ListLabel()) FormatLabelLines(*par.ListLabel());
   par.NormalizeRuns();
   const TStreamChanges changes = par.ChangedSinceLines;
   if (!accounted(changes)) return false;
@@ -211,7 +211,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   if (first > 0) --first;
   while (first > 0 && FirstWordReaches(par, *lines[static_cast<size_t>(first)], changes.From)) --first;
   // The label moves the first line.
-  if (par.ListLabel) first = 0;
+  if (par.ListLabel()) first = 0;
 
   // The old lines from there on wait to be kept or dropped.
   TLineList old;

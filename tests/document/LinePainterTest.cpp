@@ -48,8 +48,8 @@ protected:
     label->SetPictureBulletScale(scaleX, scaleY);
     EXPECT_TRUE(label->AssignStream(text.Data(), text.Size()));
     FormatLines(*label, 30000);
-    par.ListLabel = std::move(label);
-    return *par.ListLabel;
+    par.SetListLabel(std::move(label));
+    return *par.ListLabel();
   }
   std::vector<TOp> OpsOf(TKind kind) const {
     std::vector<TOp> ops;
@@ -691,7 +691,7 @@ TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
     // Where the leftmost thing on the line starts, relative to the box content.
     int32_t start = LineCharViewX(line, 0, Context.Zoom);
     if (c.label) {
-      TLine& labelLine = *(*par.ListLabel->Lines)[0];
+      TLine& labelLine = *(*par.ListLabel()->Lines)[0];
       start -= LineCharViewX(labelLine, labelLine.CharCount, Context.Zoom) - LineCharViewX(labelLine, 0, Context.Zoom);
     }
     Canvas.ClearOps();

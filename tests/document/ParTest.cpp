@@ -75,44 +75,65 @@ TEST(Par, BuiltCodesTakeNoRoomBeyondTheirCharactersAndStayInStep) {
   ExpectConsistent(par);
 }
 
-// The scale of a label's picture bullet, the top of a vertical merge and the language tools'
-// state are kept apart, each with its default until it is set.
+// What only some paragraphs hold (the scale of a label's picture bullet, the top of a vertical
+// merge, the language tools' state, the list label, the built character codes and UTF-16 text)
+// is kept apart: each member keeps its default until it is set and setting one touches no other.
 TEST(Par, RarelyUsedMembersKeepTheirDefaultsUntilSetAndDoNotMix) {
-  TPar top(nullptr);
-  TPar par(nullptr);
-  EXPECT_EQ(par.PictureBulletScaleX(), 100);
-  EXPECT_EQ(par.PictureBulletScaleY(), 100);
-  EXPECT_EQ(par.MergeTop(), nullptr);
-  EXPECT_EQ(par.FindLanguageState(), nullptr);
-  par.SetPictureBulletScale(100, 100);
-  par.SetMergeTop(nullptr);
-  EXPECT_EQ(par.FindLanguageState(), nullptr);
+  static TPar top(nullptr);
+  struct Case {
+    const char* name;
+    void (*set)(TPar&);
+  };
+  const Case cases[] = {
+      {"merge top", [](TPar& par) { par.SetMergeTop(&top); }},
+      {"bullet scale", [](TPar& par) { par.SetPictureBulletScale(85, 70); }},
+      {"language state", [](TPar& par) { par.LanguageState().SpellGeneration = 4; }},
+      {"list label", [](TPar& par) { par.SetListLabel(std::make_unique<TPar>(nullptr)); }},
+      {"character codes", [](TPar& par) { par.CharCodes(); }},
+      {"UTF-16 text", [](TPar& par) { par.BuildUnicodeText(); }},
+  };
+  // One bit per member that differs from its default, in the order of the cases.
+  const auto changed = [](const TPar& par) {
+    return (par.MergeTop() == &top ? 1 : 0) |
+           (par.PictureBulletScaleX() == 85 && par.PictureBulletScaleY() == 70 ? 2 : 0) |
+           (par.LanguageStateOrBlank().SpellGeneration == 4 ? 4 : 0) | (par.ListLabel() ? 8 : 0) |
+           (par.BuiltCharCodes() ? 16 : 0) | (par.BuiltUnicodeText() ? 32 : 0);
+  };
+  const Stream text = Stream().Text("ab").ParMark();
+  TPar untouched(nullptr);
+  Fill(untouched, text);
+  EXPECT_EQ(changed(untouched), 0);
+  EXPECT_EQ(untouched.FindLanguageState(), nullptr);
+  EXPECT_EQ(untouched.UnicodeChars(), nullptr);
+  // Setting the defaults changes nothing.
+  untouched.SetMergeTop(nullptr);
+  untouched.SetPictureBulletScale(100, 100);
+  untouched.SetListLabel(nullptr);
+  EXPECT_EQ(changed(untouched), 0);
 
-  par.SetMergeTop(&top);
-  EXPECT_EQ(par.MergeTop(), &top);
-  EXPECT_EQ(par.PictureBulletScaleX(), 100);
-  EXPECT_EQ(par.FindLanguageState(), nullptr);
-  par.SetPictureBulletScale(85, 70);
-  EXPECT_EQ(par.PictureBulletScaleX(), 85);
-  EXPECT_EQ(par.PictureBulletScaleY(), 70);
-  par.LanguageState().SpellGeneration = 4;
-  ASSERT_NE(par.FindLanguageState(), nullptr);
-  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 4u);
-  EXPECT_EQ(par.MergeTop(), &top);
-  par.SetMergeTop(nullptr);
-  par.SetPictureBulletScale(100, 100);
-  EXPECT_EQ(par.MergeTop(), nullptr);
-  EXPECT_EQ(par.PictureBulletScaleY(), 100);
-  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 4u);
-  par.ForgetSpellingResults();
-  EXPECT_EQ(par.LanguageStateOrBlank().SpellGeneration, 0u);
-
-  // The language state alone.
-  TPar counted(nullptr);
-  counted.LanguageState().StatusCounts[0] = 3;
-  EXPECT_EQ(counted.MergeTop(), nullptr);
-  EXPECT_EQ(counted.PictureBulletScaleX(), 100);
-  EXPECT_EQ(counted.LanguageStateOrBlank().StatusCounts[0], 3);
+  TPar all(nullptr);
+  Fill(all, text);
+  int bit = 1;
+  for (const Case& c : cases) {
+    TPar par(nullptr);
+    Fill(par, text);
+    c.set(par);
+    EXPECT_EQ(changed(par), bit) << c.name;
+    c.set(all);
+    EXPECT_EQ(changed(all), 2 * bit - 1) << c.name;
+    bit *= 2;
+  }
+  // Back to the defaults one by one: the rest stays.
+  all.SetMergeTop(nullptr);
+  all.SetPictureBulletScale(100, 100);
+  all.SetListLabel(nullptr);
+  EXPECT_EQ(changed(all), 4 | 16 | 32);
+  EXPECT_EQ(std::u16string(all.UnicodeChars(), 3), u"ab\u0002");
+  EXPECT_EQ(CodesOf(all), "ab\x02");
+  all.ForgetSpellingResults();
+  EXPECT_EQ(all.LanguageStateOrBlank().SpellGeneration, 0u);
+  all.DropCharCodes();
+  EXPECT_EQ(changed(all), 32);
 }
 
 TEST(Par, InsertAndDeleteOnlyAtItemBoundaries) {
@@ -408,7 +429,7 @@ TEST(Par, BuildUnicodeTextReadsEachRunInItsFontsCodePage) {
   // 1252; 1251; the symbol set reads as 1252; 874 is below 1250 and reads as 1252 too.
   EXPECT_EQ(text, u"A\u20AC\u0410\u0430\u20AC\u00A1\u0416\u0009\u000A\u0002");
   // Cached until the stream changes.
-  par.UnicodeText->Data()[0] = 'Z';
+  const_cast<char16_t*>(par.UnicodeChars())[0] = u'Z';
   par.BuildUnicodeText();
   EXPECT_EQ(par.UnicodeChars()[0], u'Z');
   par.AppendText("x");
@@ -802,8 +823,8 @@ TEST(Par, ListNumberText) {
     TPar par(&owner);
     par.Format.Set(psList, static_cast<int32_t>(list));
     par.Format.Set(psListLevel, c.level);
-    par.ListLabel = std::make_unique<TPar>(&owner);
-    Fill(*par.ListLabel, c.label);
+    par.SetListLabel(std::make_unique<TPar>(&owner));
+    Fill(*par.ListLabel(), c.label);
     EXPECT_EQ(par.HasListNumber(), c.has) << c.level;
     EXPECT_EQ(par.GetListNumberText(), c.text) << c.level;
   }

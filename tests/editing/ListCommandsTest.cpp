@@ -93,9 +93,9 @@ TEST_F(ListCommandsTest, EmptyParagraphsJoinAListOnlyWhenAllAreEmpty) {
   EXPECT_TRUE(InList(*doc, 3, list));
   EXPECT_EQ(doc->ParAt(3)->Format[psFirstIndent], -360);
   EXPECT_EQ(doc->ParAt(3)->Format[psLeftIndent], 720);
-  ASSERT_TRUE(doc->ParAt(3)->ListLabel);
+  ASSERT_TRUE(doc->ParAt(3)->ListLabel());
   ExpectUndoAllRestores(*doc, before);
-  EXPECT_FALSE(doc->ParAt(0)->ListLabel);
+  EXPECT_FALSE(doc->ParAt(0)->ListLabel());
 
   auto empty = MakeDoc({"", "", ""});
   TAutoList& other = Numbered(*empty);
@@ -173,7 +173,7 @@ TEST_F(ListCommandsTest, NumberSizesGrowByFifteenPercentAtLeastFourHalfPoints) {
     ExecuteCommand(*doc, args);
     EXPECT_EQ(list.Levels[0].CharFormat[csSize], c.Expected) << c.Size;
     TCharFormat label;
-    doc->ParAt(0)->ListLabel->CharAttrsAt(0, label);
+    doc->ParAt(0)->ListLabel()->CharAttrsAt(0, label);
     EXPECT_EQ(label[csSize], c.Expected);
     Undo(*doc);
     EXPECT_EQ(list.Levels[0].CharFormat[csSize], c.Size);
@@ -204,7 +204,7 @@ TEST_F(ListCommandsTest, ConvertingAListToTextLeavesItsNumbersAsCharacters) {
   EXPECT_EQ(Text(*doc, 0), "1.<9>one<2>");
   EXPECT_EQ(Text(*doc, 1), "2.<9>two<2>");
   EXPECT_FALSE(InList(*doc, 0, list));
-  EXPECT_FALSE(doc->ParAt(0)->ListLabel);
+  EXPECT_FALSE(doc->ParAt(0)->ListLabel());
   EXPECT_EQ(doc->ParAt(0)->Format[psLeftIndent], 720);  // the indents stay
   EXPECT_EQ(doc->Edit.Caret.Char, 5);  // the caret stays before the same character
   ExpectUndoAllRestores(*doc, before);
@@ -222,7 +222,7 @@ TEST_F(ListCommandsTest, RemovingAListTakesTheIndentsOfTheParagraphBefore) {
     EXPECT_FALSE(InList(*doc, p, list));
     EXPECT_EQ(doc->ParAt(p)->Format[psLeftIndent], 200);
     EXPECT_EQ(doc->ParAt(p)->Format[psFirstIndent], 0);
-    EXPECT_FALSE(doc->ParAt(p)->ListLabel);
+    EXPECT_FALSE(doc->ParAt(p)->ListLabel());
   }
 }
 
