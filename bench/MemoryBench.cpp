@@ -72,8 +72,10 @@ struct TBytesByKind {
   size_t Streams = 0;
 };
 
-// The record of what only some lines hold (two note references and three owning pointers).
-constexpr size_t kLineRareBytes = 5 * sizeof(void*);
+// The record of what only some lines hold (two note references and three owning pointers) in
+// the table that keeps them by line: a hash node (its link, the key and the record) with its
+// allocation header, and a bucket slot.
+constexpr size_t kLineRareBytes = (1 + 1 + 5 + 1) * sizeof(void*) + sizeof(void*);
 
 size_t LineListBytes(const TPar& par) {
   size_t bytes = 0;
@@ -112,8 +114,11 @@ size_t BoxBytes(const TBox& box) {
   size_t bytes = &box == box.Page ? sizeof(TPage)
                  : box.IsTableBox() ? sizeof(TTableBox)
                  : box.IsCellBox()  ? sizeof(TCellBox)
+                 : box.IsColumn()   ? sizeof(TColumnBox)
+                 : box.IsSectionBlock() ? sizeof(TSectionBlockBox)
                                     : sizeof(TBox);
-  bytes += box.Children.capacity() * sizeof(void*);
+  // A single child stands in the list itself; more take a block of slots.
+  if (box.Children.capacity() > 1) bytes += box.Children.capacity() * sizeof(void*);
   if (box.Lines) bytes += sizeof(std::vector<TLine*>) + box.Lines->capacity() * sizeof(TLine*);
   for (const auto& child : box.Children) bytes += BoxBytes(*child);
   return bytes;

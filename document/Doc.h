@@ -5,12 +5,12 @@
 // numbered state flags. The editing state (EditState.h) stands beside the model; what a view
 // shows and how (document/view/DocView.h) belongs to the view.
 //
-// A document either has a window, which the window factory makes and which shows it through a
-// view of its own, or is windowless: the clipboard, templates, previews and conversions build
-// windowless documents with the same model. More views (a preview beside the page view,
-// printing at another device) attach to a document of either kind. Objects that content streams and paragraph formats refer to are registered in the
-// process-wide handle table with this document as their owner, and released when the document
-// frees them.
+// A document either has a window, which its opener makes after the document and the view the
+// window is handed to show, or is windowless: the clipboard, templates, previews and conversions
+// build windowless documents with the same model. More views (a preview beside the page view,
+// printing at another device) attach to a document of either kind. Objects that content streams
+// and paragraph formats refer to are registered in the process-wide handle table with this
+// document as their owner, and released when the document frees them.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -150,10 +150,10 @@ public:
 
   int32_t SerialNumber() const { return FSerialNumber; }
   bool IsWindowless() const { return Flag(dfWindowless); }
-  // The window made for the document after it (it shows the document through its own view).
+  // The window made for the document after it and its view (it shows that view).
   TDocWindow* Window() const { return FWindow.get(); }
-  // Takes the window made for this document (OpenDocWindow); the document frees it or lets it
-  // close on its own when the document goes.
+  // Takes the window made for this document (document/view/DocWindowFactory.h); the document
+  // frees it or lets it close on its own when the document goes.
   void AdoptWindow(std::unique_ptr<TDocWindow> window);
   TDocLayout& Layout() const { return *FLayout; }
 

@@ -98,12 +98,6 @@ const TSentenceQueries* gSentenceQueries = nullptr;
 const TCaretMoves* gCaretMoves = nullptr;
 TDocHost* gHost = nullptr;
 TDocLayoutFactory* gLayoutFactory = nullptr;
-TDocWindowFactory* gWindowFactory = nullptr;
-
-class TNoWindowFactory final : public TDocWindowFactory {
-public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc&) override { return nullptr; }
-};
 
 }  // namespace
 
@@ -117,20 +111,6 @@ TDocPreferences::~TDocPreferences() = default;
 TViewNotifications::~TViewNotifications() = default;
 TDocClock::~TDocClock() = default;
 TDocHost::~TDocHost() = default;
-TDocWindowFactory::~TDocWindowFactory() = default;
-
-void RegisterDocWindowFactory(TDocWindowFactory* factory) { gWindowFactory = factory; }
-
-TDocWindowFactory& DocWindowFactory() {
-  static TNoWindowFactory none;
-  return gWindowFactory ? *gWindowFactory : none;
-}
-
-TDocWindow* OpenDocWindow(TDoc& doc) {
-  if (doc.IsWindowless() || doc.Window()) return doc.Window();
-  doc.AdoptWindow(DocWindowFactory().CreateDocWindow(doc));
-  return doc.Window();
-}
 TDocLayout::~TDocLayout() = default;
 bool TDocLayout::PageLeft(int32_t, int32_t&) const { return false; }
 

@@ -26,7 +26,8 @@ struct TCaretShape;
 struct TDocPos;
 
 // The window of a document as its view sees it (document/view/DocView.h). The document owns the
-// window OpenDocWindow made for it; the window makes the view it shows.
+// window its opener made for it (document/view/DocWindowFactory.h); the window shows the view it
+// was handed.
 class TDocWindow {
 public:
   virtual ~TDocWindow();
@@ -91,20 +92,6 @@ public:
   // hit test or menu (the field commands work on them). Built-in: none.
   virtual std::vector<TField*> ListedFields() const;
 };
-
-// Makes the window of a document that has one (with the view in it). Built-in: none, so that a
-// document made without a window factory has no window of its own.
-class TDocWindowFactory {
-public:
-  virtual ~TDocWindowFactory();
-  virtual std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) = 0;
-};
-void RegisterDocWindowFactory(TDocWindowFactory* factory);
-TDocWindowFactory& DocWindowFactory();
-// A document is made first, then its window (which makes the view it shows) through the
-// registered factory; the document owns the window. A windowless document, or one made while no
-// factory is registered, gets none. Returns the window.
-TDocWindow* OpenDocWindow(TDoc& doc);
 
 // A window with a fixed client area that paints nothing.
 class TFixedDocView : public TDocWindow {

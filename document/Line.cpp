@@ -1,14 +1,21 @@
 #include "document/Line.h"
 
 #include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/LayoutHost.h"
+#include "document/LinePool.h"
 #include "document/Par.h"
 #include "document/ParOwner.h"
+
+// A long document holds tens of thousands of lines.
+static_assert(sizeof(void*) != 8 || sizeof(TLine) == 72, "a line is two pointers and fourteen 32-bit words");
 
 namespace {
 
@@ -29,8 +36,32 @@ TLine::TLine(TPar* par) : Par(par) {
   }
 }
 
+// The records of the lines that have one, by line. Never destroyed: a line may outlive every
+// other static object.
+struct TLine::TRareTable {
+  std::mutex Lock;
+  std::unordered_map<const TLine*, TRare> Records;
+};
+
+TLine::TRareTable& TLine::RareTable() {
+  static TRareTable* table = new TRareTable;
+  return *table;
+}
+
+void* TLine::operator new(size_t size) {
+  if (size != sizeof(TLine)) return ::operator new(size);
+  return TLinePool::Lines().Allocate();
+}
+
+void TLine::operator delete(void* line) noexcept { TLinePool::Lines().Free(line); }
+
 TLine::~TLine() {
   if (Box && Par) LayoutHostOf(*Par).LineFreed(*this);
+  if (FHasRare) {
+    TRareTable& table = RareTable();
+    std::lock_guard<std::mutex> lock(table.Lock);
+    table.Records.erase(this);
+  }
 }
 
 uint8_t TLine::CodeAt(int32_t i) const {
@@ -50,19 +81,35 @@ uint8_t TLine::TabCodeAt(int32_t i) const {
   return tabCodes[static_cast<size_t>(before)];
 }
 
+TLine::TRare& TLine::RareRecord() const {
+  TRareTable& table = RareTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  return table.Records.find(this)->second;
+}
+
 TLine::TRare& TLine::Rare() {
-  if (!FRare) FRare = std::make_unique<TRare>();
-  return *FRare;
+  if (FHasRare) return RareRecord();
+  TRareTable& table = RareTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  TRare& rare = table.Records[this];
+  FHasRare = true;
+  return rare;
 }
 
 void TLine::TrimRare() {
-  if (FRare && !FRare->LastFootnoteRef && !FRare->LastEndnoteRef && !FRare->ScreenWidths && !FRare->TabCodes &&
-      !FRare->KeptPositions)
-    FRare.reset();
+  if (!FHasRare) return;
+  TRareTable& table = RareTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  const auto found = table.Records.find(this);
+  const TRare& rare = found->second;
+  if (!rare.LastFootnoteRef && !rare.LastEndnoteRef && !rare.ScreenWidths && !rare.TabCodes && !rare.KeptPositions) {
+    table.Records.erase(found);
+    FHasRare = false;
+  }
 }
 
 void TLine::SetLastNoteRefs(TField* footnote, TField* endnote) {
-  if (!footnote && !endnote && !FRare) return;
+  if (!footnote && !endnote && !FHasRare) return;
   TRare& rare = Rare();
   rare.LastFootnoteRef = footnote;
   rare.LastEndnoteRef = endnote;
@@ -72,15 +119,15 @@ void TLine::SetLastNoteRefs(TField* footnote, TField* endnote) {
 std::unique_ptr<TLineScreenWidths>& TLine::ScreenWidthsList() { return Rare().ScreenWidths; }
 
 void TLine::DropScreenWidths() {
-  if (!FRare) return;
-  FRare->ScreenWidths.reset();
+  if (!FHasRare) return;
+  RareRecord().ScreenWidths.reset();
   TrimRare();
 }
 
 void TLine::SetTabCodes(const uint8_t* codes, size_t count) {
   if (count == 0) {
-    if (!FRare) return;
-    FRare->TabCodes.reset();
+    if (!FHasRare) return;
+    RareRecord().TabCodes.reset();
     TrimRare();
     return;
   }
@@ -93,6 +140,11 @@ std::vector<int32_t>& TLine::KeepPositions(std::vector<int32_t> positions) {
   TRare& rare = Rare();
   rare.KeptPositions = std::make_unique<std::vector<int32_t>>(std::move(positions));
   return *rare.KeptPositions;
+}
+
+void TLine::SetIndexInBox(int32_t index) {
+  if (index < 0 || index > kMaxIndexInBox) throw std::length_error("a layout box cannot hold that many lines");
+  IndexInBox = index;
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }

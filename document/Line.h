@@ -35,6 +35,9 @@ public:
   ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
+  // Lines made with new come from the lines' pool (document/LinePool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* line) noexcept;
 
   // A long document holds tens of thousands of lines: the members are ordered to leave no
   // padding, and what only some lines need lives in one record behind a pointer.
@@ -53,30 +56,39 @@ public:
   int32_t FirstChar = 0;
   int32_t CharCount = 0;
   int32_t Index = 0;         // in the paragraph's line list
-  int32_t IndexInBox = 0;
-  bool Hyphenated = false;   // ends at an automatic hyphenation point (a hyphen is shown)
-  bool HasFittedObject = false;  // holds a picture or object scaled to fit the page
+  // In the box's line list. Three flags share its word: a box holding 2^28 lines would take
+  // tens of gigabytes of lines, and SetIndexInBox refuses an index beyond kMaxIndexInBox.
+  int32_t IndexInBox : 29 = 0;
+  bool Hyphenated : 1 = false;   // ends at an automatic hyphenation point (a hyphen is shown)
+  bool HasFittedObject : 1 = false;  // holds a picture or object scaled to fit the page
+private:
+  bool FHasRare : 1 = false;     // the rare-record table (below) holds a record of the line
+public:
+  static constexpr int32_t kMaxIndexInBox = (1 << 28) - 1;
 
   // Note references that end on the line (the last footnote and endnote reference), nullptr
   // when none does.
-  TField* LastFootnoteRef() const { return FRare ? FRare->LastFootnoteRef : nullptr; }
-  TField* LastEndnoteRef() const { return FRare ? FRare->LastEndnoteRef : nullptr; }
+  TField* LastFootnoteRef() const { return FHasRare ? RareRecord().LastFootnoteRef : nullptr; }
+  TField* LastEndnoteRef() const { return FHasRare ? RareRecord().LastEndnoteRef : nullptr; }
   void SetLastNoteRefs(TField* footnote, TField* endnote);
   // The screen widths of the scale asked for last, then those of the others; none until painting
   // or a caret asks (document/layout/ParLines.h keeps them).
-  TLineScreenWidths* ScreenWidths() const { return FRare ? FRare->ScreenWidths.get() : nullptr; }
+  TLineScreenWidths* ScreenWidths() const { return FHasRare ? RareRecord().ScreenWidths.get() : nullptr; }
   std::unique_ptr<TLineScreenWidths>& ScreenWidthsList();
   void DropScreenWidths();
   // The resolved kind and leader of each tab of the line in order ((kind & 15) | leader << 4),
   // nullptr for a line without tabs.
-  const uint8_t* TabCodes() const { return FRare ? FRare->TabCodes.get() : nullptr; }
+  const uint8_t* TabCodes() const { return FHasRare ? RareRecord().TabCodes.get() : nullptr; }
   // Takes count codes (none: the line holds no tab).
   void SetTabCodes(const uint8_t* codes, size_t count);
   // The character positions (see LinePositions in document/layout/ParLines.h) where measuring
   // the line again cannot give them: list labels, whose numbers move after measuring. nullptr
   // for every other line.
-  std::vector<int32_t>* KeptPositions() const { return FRare ? FRare->KeptPositions.get() : nullptr; }
+  std::vector<int32_t>* KeptPositions() const { return FHasRare ? RareRecord().KeptPositions.get() : nullptr; }
   std::vector<int32_t>& KeepPositions(std::vector<int32_t> positions);
+
+  // Throws std::length_error for an index outside 0 .. kMaxIndexInBox.
+  void SetIndexInBox(int32_t index);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top
@@ -101,7 +113,8 @@ public:
   bool IsLastLine() const;
 
 private:
-  // What only some lines hold.
+  // What only some lines hold, kept apart from the lines by their address (few lines have one,
+  // and every line would otherwise carry a pointer to it).
   struct TRare {
     TField* LastFootnoteRef = nullptr;
     TField* LastEndnoteRef = nullptr;
@@ -109,8 +122,12 @@ private:
     std::unique_ptr<uint8_t[]> TabCodes;
     std::unique_ptr<std::vector<int32_t>> KeptPositions;
   };
-  std::unique_ptr<TRare> FRare;
+  struct TRareTable;
+  static TRareTable& RareTable();
 
+  // The line's record; only while FHasRare.
+  TRare& RareRecord() const;
+  // The line's record, made when it has none.
   TRare& Rare();
   // Frees the record when it holds nothing.
   void TrimRare();

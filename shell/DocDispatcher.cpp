@@ -16,6 +16,7 @@
 #include "document/DocFlags.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
@@ -317,6 +318,7 @@ std::unique_ptr<TOpenDoc> TDocDispatcher::MakeOpenDoc() const {
   auto entry = std::make_unique<TOpenDoc>();
   entry->Doc = std::make_unique<TDoc>(false);
   entry->Doc->SetFlag(dfFreeWindowWithDoc, true);
+  // Then its view, then the window that is handed the view and shows it.
   OpenDocWindow(*entry->Doc);
   // A document shown in a window takes the view mode through its view, which lays it out
   // again; one without a view only keeps it.

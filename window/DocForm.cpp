@@ -1,6 +1,7 @@
 #include "window/DocForm.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "document/Doc.h"
 #include "document/DocFlags.h"
@@ -21,14 +22,17 @@ std::function<TBarOptions(const TDoc&)>& BarOptionsSource() {
 
 void SetBarOptionsSource(std::function<TBarOptions(const TDoc&)> source) { BarOptionsSource() = std::move(source); }
 
-TDocForm::TDocForm(TDoc& doc, IDocFormHost& host) : FDoc(&doc), FHost(&host) {
+TDocForm::TDocForm(std::unique_ptr<TDocView> view, IDocFormHost& host)
+    : FDoc(view ? &view->Doc() : nullptr), FView(std::move(view)), FHost(&host) {
+  if (!FView) throw std::invalid_argument("a document window needs the view it shows");
+  TDoc& doc = *FDoc;
   // The bars and the text area stand before the document asks anything of the window.
   const TRect client = host.ClientRect();
   FBars = ComputeBarLayout({client, FBarOptions, doc.ViewMode(), doc.SavedView.Fit, doc.PrintPreview != 0, FBare, 0});
   host.PlaceBars(FBars);
   SetTextArea(client);
   FGoalColumn = kUndefined;
-  FView = std::make_unique<TDocView>(doc, this);
+  FView->SetWindow(this);
 }
 
 TDocForm::~TDocForm() {

@@ -138,13 +138,14 @@ struct TDocHint {
 
 class TDocForm : public TDocWindow {
 public:
-  TDocForm(TDoc& doc, IDocFormHost& host);
+  // The window of the view's document, showing the view, which it owns from now on.
+  TDocForm(std::unique_ptr<TDocView> view, IDocFormHost& host);
   ~TDocForm() override;
   TDocForm(const TDocForm&) = delete;
   TDocForm& operator=(const TDocForm&) = delete;
 
   TDoc* Document() const { return FDoc; }
-  // The view of the document this window shows.
+  // The view of the document this window shows (the one it was handed).
   TDocView& View() const { return *FView; }
   IDocFormHost& Host() const { return *FHost; }
   // False once the window is being destroyed, the program ends or the document has left it.

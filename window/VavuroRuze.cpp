@@ -12,6 +12,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Paste.h"
@@ -71,8 +72,8 @@ TDocRange ContentRangeOf(TDoc& doc) {
   return range;
 }
 
-// The Vavuro Ruze's document: a document of its own window (made by the window factory, not
-// among the open documents, hidden until shown), so that what is loaded into it is a whole
+// The Vavuro Ruze's document: a document with its view and a window of its own showing it (made
+// by the window factory, not among the open documents, hidden until shown), so that what is loaded into it is a whole
 // document, its last paragraph closed, and not content waiting to be inserted elsewhere.
 std::unique_ptr<TDoc> MakeHeldDocument() {
   auto doc = std::make_unique<TDoc>(false);

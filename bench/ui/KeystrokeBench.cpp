@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/Par.h"
+#include "document/view/DocWindowFactory.h"
 #include "editing/CaretMoves.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"

@@ -1,6 +1,9 @@
 #include "document/layout/Boxes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <new>
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
@@ -35,14 +38,99 @@ void UnplaceLine(TLine& line) {
     lines[static_cast<size_t>(line.IndexInBox)] = nullptr;
 }
 
+// ---- TBoxChildren --------------------------------------------------------------------------------
+
+TBoxChildren::~TBoxChildren() {
+  if (Inline()) {
+    FSingle.~value_type();
+    return;
+  }
+  for (uint32_t i = 0; i < FSize; ++i) FMany[i].~value_type();
+  ::operator delete(FMany);
+}
+
+void TBoxChildren::Grow(size_t count) {
+  const size_t capacity = std::max({count, static_cast<size_t>(FCapacity) * 2, size_t{2}});
+  if (capacity > UINT32_MAX) throw std::bad_alloc();
+  auto* block = static_cast<value_type*>(::operator new(capacity * sizeof(value_type)));
+  value_type* old = Slots();
+  for (uint32_t i = 0; i < FSize; ++i) new (&block[i]) value_type(std::move(old[i]));
+  if (Inline()) {
+    FSingle.~value_type();
+  } else {
+    for (uint32_t i = 0; i < FSize; ++i) old[i].~value_type();
+    ::operator delete(old);
+  }
+  FMany = block;
+  FCapacity = static_cast<uint32_t>(capacity);
+}
+
+void TBoxChildren::reserve(size_t count) {
+  if (count > FCapacity) Grow(count);
+}
+
+TBoxChildren::iterator TBoxChildren::insert(const_iterator at, value_type&& child) {
+  const size_t index = static_cast<size_t>(at - begin());
+  if (FSize == FCapacity) Grow(FSize + size_t{1});
+  value_type* slots = Slots();
+  if (Inline()) {
+    slots[0] = std::move(child);
+    FSize = 1;
+    return slots;
+  }
+  new (&slots[FSize]) value_type();
+  ++FSize;
+  std::move_backward(slots + index, slots + FSize - 1, slots + FSize);
+  slots[index] = std::move(child);
+  return slots + index;
+}
+
+TBoxChildren::iterator TBoxChildren::erase(const_iterator first, const_iterator last) {
+  value_type* slots = Slots();
+  const size_t from = static_cast<size_t>(first - slots);
+  const size_t count = static_cast<size_t>(last - first);
+  if (count == 0) return slots + from;
+  std::move(slots + from + count, slots + FSize, slots + from);
+  for (size_t i = FSize - count; i < FSize; ++i) {
+    if (Inline())
+      slots[i].reset();
+    else
+      slots[i].~value_type();
+  }
+  FSize = static_cast<uint32_t>(FSize - count);
+  return slots + from;
+}
+
+void TBoxChildren::resize(size_t count) {
+  if (count < FSize) {
+    erase(begin() + count, end());
+    return;
+  }
+  if (count == FSize) return;
+  reserve(count);
+  value_type* slots = Slots();
+  if (!Inline())
+    for (size_t i = FSize; i < count; ++i) new (&slots[i]) value_type();
+  FSize = static_cast<uint32_t>(count);
+}
+
+void TBoxChildren::clear() {
+  if (Inline()) {
+    FSingle.reset();
+  } else {
+    for (uint32_t i = 0; i < FSize; ++i) FMany[i].~value_type();
+    ::operator delete(FMany);
+    new (&FSingle) value_type();
+    FCapacity = 1;
+  }
+  FSize = 0;
+}
+
 // ---- TBox ---------------------------------------------------------------------------------------
 
 TBox::TBox(TBox* parent) : Serial(++gNextSerial) {
   Parent = parent;
-  if (parent) {
-    Doc = parent->Doc;
-    Page = parent->Page;
-  }
+  if (parent) Page = parent->Page;
 }
 
 TBox::~TBox() {
@@ -52,7 +140,7 @@ TBox::~TBox() {
 }
 
 TTableBox::~TTableBox() {
-  if (ShownAsCurrent && Doc) Doc->TableBoxFreed(this);
+  if (ShownAsCurrent && Doc()) Doc()->TableBoxFreed(this);
 }
 
 TBox* TBox::Child(int32_t i) const {
@@ -77,7 +165,6 @@ TBox* TBox::InsertChild(int32_t index, std::unique_ptr<TBox> child) {
   TBox* result = child.get();
   result->Parent = this;
   result->Page = Page;
-  result->Doc = Doc;
   index = std::clamp(index, 0, ChildCount());
   Children.insert(Children.begin() + index, std::move(child));
   return result;
@@ -89,6 +176,10 @@ TBox* TBox::NewChild(uint16_t flags, uint8_t story) {
     box = std::make_unique<TCellBox>(this);
   else if (flags & bfTable)
     box = std::make_unique<TTableBox>(this);
+  else if (flags & bfColumn)
+    box = std::make_unique<TColumnBox>(this);
+  else if (flags & bfSectionBlock)
+    box = std::make_unique<TSectionBlockBox>(this);
   else
     box = std::make_unique<TBox>(this);
   box->Flags = flags;
@@ -128,9 +219,9 @@ bool TBox::IsEmpty() const {
   return true;
 }
 
-TBox* TBox::NearestColumn() {
+TColumnBox* TBox::NearestColumn() {
   for (TBox* box = this; box; box = box->Parent)
-    if (box->Flags & bfColumn) return box;
+    if (box->Flags & bfColumn) return static_cast<TColumnBox*>(box);
   return nullptr;
 }
 
@@ -290,13 +381,13 @@ void TBox::StackCentre() {
 }
 
 int32_t TBox::ContentWidth(int32_t par) const {
-  if (Doc && Doc->ViewMode() != vmPageLayout && !Doc->IsTablePar(par)) {
-    if (Doc->ViewMode() == vmDraft2) {
+  if (Doc() && Doc()->ViewMode() != vmPageLayout && !Doc()->IsTablePar(par)) {
+    if (Doc()->ViewMode() == vmDraft2) {
       int32_t offset = 0, width = 0;
-      Doc->GetDraftLineArea(offset, width);
+      Doc()->GetDraftLineArea(offset, width);
       return width;
     }
-    const TSection* section = Doc->PageSectionOfPar(par);
+    const TSection* section = Doc()->PageSectionOfPar(par);
     if (section) return section->Page.Width - section->Page.Left - section->Page.Right;
   }
   return Width() - Insets.Left - Insets.Right;
@@ -330,7 +421,7 @@ void TBox::PointToDoc(int32_t& x, int32_t& y) const { OffsetToAncestor(x, y, nul
 bool GrowBox(TBox* parent, TBox* child, int32_t amount, bool force, int32_t& granted) {
   granted = 0;
   if (!child) return false;
-  const TDoc* doc = child->Doc;
+  const TDoc* doc = child->Doc();
   int32_t grant = amount;
   if (static_cast<int64_t>(child->Height()) + amount > child->HeightLimit) {
     if (!force) return false;
@@ -473,8 +564,7 @@ void TCellBox::AlignContent() {
 
 // ---- pages --------------------------------------------------------------------------------------
 
-TPage::TPage(TDoc* doc, int32_t index) : Index(index) {
-  Doc = doc;
+TPage::TPage(TDoc* doc, int32_t index) : PageDoc(doc), Index(index) {
   Page = this;
   PendingFootnotes.SetCount(0);
   PendingEndnotes.SetCount(0);
@@ -488,7 +578,7 @@ TPage::~TPage() {
 
 TSection* TPage::GetSection() const {
   const TLine* line = FirstLine(0x07);
-  if (line && line->Par && Doc) return Doc->SectionOfPar(line->Par->Index);
+  if (line && line->Par && Doc()) return Doc()->SectionOfPar(line->Par->Index);
   return Section;
 }
 

@@ -22,13 +22,17 @@
 // A box owns its children. Lines belong to their paragraphs: a flow box only refers to them,
 // and each placed line refers back to its box, its index in the box's line list and its top
 // (twips) within the box. A line that is freed clears its slot, so a line list may hold nulls.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "document/CompoundFragment.h"
 #include "document/Positions.h"
 
+class TBox;
+class TColumnBox;
 class TDoc;
 class TLine;
 class TPage;
@@ -66,6 +70,66 @@ struct TBoxRect {
   int32_t Height() const { return Bottom - Top; }
 };
 
+// A box's children: a list of owned boxes shaped like a vector (iterators are pointers to the
+// owning slots and stay put while no room is made), which holds a single child in itself and
+// takes a block of its own only for a second one. Most boxes have one child or none. Erasing
+// keeps the room; clear gives it back.
+class TBoxChildren {
+public:
+  using value_type = std::unique_ptr<TBox>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  TBoxChildren() : FSingle() {}
+  ~TBoxChildren();
+  TBoxChildren(const TBoxChildren&) = delete;
+  TBoxChildren& operator=(const TBoxChildren&) = delete;
+
+  iterator begin() { return Slots(); }
+  iterator end() { return Slots() + FSize; }
+  const_iterator begin() const { return Slots(); }
+  const_iterator end() const { return Slots() + FSize; }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  size_t size() const { return FSize; }
+  size_t capacity() const { return FCapacity; }
+  bool empty() const { return FSize == 0; }
+  value_type& operator[](size_t i) { return Slots()[i]; }
+  const value_type& operator[](size_t i) const { return Slots()[i]; }
+  value_type& front() { return Slots()[0]; }
+  const value_type& front() const { return Slots()[0]; }
+  value_type& back() { return Slots()[FSize - 1]; }
+  const value_type& back() const { return Slots()[FSize - 1]; }
+
+  // Room for count children in all (throws std::bad_alloc, leaving the list as it was).
+  void reserve(size_t count);
+  void push_back(value_type&& child) { insert(end(), std::move(child)); }
+  iterator insert(const_iterator at, value_type&& child);
+  iterator erase(const_iterator at) { return erase(at, at + 1); }
+  iterator erase(const_iterator first, const_iterator last);
+  // Shrinks to count (freeing the boxes beyond it) or grows with empty slots.
+  void resize(size_t count);
+  void clear();
+
+private:
+  bool Inline() const { return FCapacity <= 1; }
+  value_type* Slots() { return Inline() ? &FSingle : FMany; }
+  const value_type* Slots() const { return Inline() ? &FSingle : FMany; }
+  // Makes room for count slots: a block of its own, children moved over.
+  void Grow(size_t count);
+
+  union {
+    value_type FSingle;  // while the capacity is at most 1
+    value_type* FMany;   // a block of FCapacity slots, FSize of them made
+  };
+  uint32_t FSize = 0;
+  uint32_t FCapacity = 1;
+};
+
 class TBox {
 public:
   // A child of parent: page, doc and the parent's reference are set; story any, no height
@@ -75,23 +139,22 @@ public:
   TBox(const TBox&) = delete;
   TBox& operator=(const TBox&) = delete;
 
-  TDoc* Doc = nullptr;
   TBox* Parent = nullptr;
   TPage* Page = nullptr;       // the root of the tree (the box itself for a page)
   uint16_t Flags = 0;
   uint8_t Story = kAnyStory;   // 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers
-  std::vector<std::unique_ptr<TBox>> Children;  // top to bottom, or left to right
+  uint32_t Serial = 0;         // unique per box of the process, to recognise saved boxes
+  TBoxChildren Children;       // top to bottom, or left to right
   std::unique_ptr<std::vector<TLine*>> Lines;   // flow boxes only
   TBoxRect Rect;               // twips, relative to the parent
   TBoxRect ViewRect;           // view units, clipped to the parent's view size
   int32_t HeightLimit = kNoHeightLimit;
   TBoxRect Insets;             // left, top, right, bottom inner margins in twips (as a rect)
   TBoxRect ViewInsets;
-  int32_t ColumnLineHeight = 0;  // section block: height of the lines between columns, 0 none
-  int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
-  int32_t BottomAllowance = 0;   // column: height granted below its last flow box
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
-  uint32_t Serial = 0;           // unique per box of the process, to recognise saved boxes
+
+  // The document of the box's page (none for a box outside a page).
+  TDoc* Doc() const;
 
   int32_t Width() const { return Rect.Width(); }
   int32_t Height() const { return Rect.Height(); }
@@ -114,7 +177,8 @@ public:
   // Adds a child at the end (or before index), taking ownership; answers it.
   TBox* AddChild(std::unique_ptr<TBox> child);
   TBox* InsertChild(int32_t index, std::unique_ptr<TBox> child);
-  // A new child of the kind: flags, the story, the parent's width and its left and right insets.
+  // A new child of the kind (a section block, column, table and cell box is of its own class):
+  // flags, the story, the parent's width and its left and right insets.
   TBox* NewChild(uint16_t flags, uint8_t story);
   // Frees every child.
   void FreeChildren();
@@ -127,7 +191,7 @@ public:
   // No line in the box or any descendant.
   bool IsEmpty() const;
   // The box itself or the nearest ancestor that is a column.
-  TBox* NearestColumn();
+  TColumnBox* NearestColumn();
   // The nearest column or, outside columns (headers and footers), the nearest box whose kind
   // bits among story region, table and cell are exactly story region.
   TBox* EnclosingColumnBox();
@@ -168,6 +232,23 @@ public:
 private:
   friend class TPage;
   TBox() = default;  // the page
+};
+
+// A section block (bfSectionBlock): one section's part of a page.
+class TSectionBlockBox : public TBox {
+public:
+  explicit TSectionBlockBox(TBox* parent) : TBox(parent) {}
+
+  int32_t ColumnLineHeight = 0;  // height of the lines between columns, 0 none
+};
+
+// A column (bfColumn) of a section block.
+class TColumnBox : public TBox {
+public:
+  explicit TColumnBox(TBox* parent) : TBox(parent) {}
+
+  int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
+  int32_t BottomAllowance = 0;   // height granted below its last flow box
 };
 
 // A table box: a table's part of one story region.
@@ -219,6 +300,7 @@ public:
   TPage(TDoc* doc, int32_t index);
   ~TPage() override;
 
+  TDoc* const PageDoc;             // the document laid out
   int32_t Index = 0;
   TSection* Section = nullptr;     // whose page settings the page uses
   int32_t HeaderPar = -1;          // first paragraph of the header / footer (story 3), -1 none
@@ -277,6 +359,8 @@ private:
   std::vector<std::unique_ptr<TSavedState>> FStates;
   std::vector<std::unique_ptr<TSavedState>> FSpareStates;  // dropped records, reused with their room
 };
+
+inline TDoc* TBox::Doc() const { return Page ? Page->PageDoc : nullptr; }
 
 // Notes waiting in a fragment: some range is not empty.
 bool FragmentHasRanges(const TCompoundFragment& fragment);

@@ -142,7 +142,7 @@ int32_t FindLineAt(const TPar& par, int32_t ch) {
 void Place(TBox* flow, TLine* line, int32_t top) {
   if (line->Box) UnplaceLine(*line);
   line->Box = flow;
-  line->IndexInBox = flow->LineCount();
+  line->SetIndexInBox(flow->LineCount());
   line->Top = top;
   flow->Lines->push_back(line);
 }
@@ -205,7 +205,7 @@ TFlowState::TFlowState(TBox* box, TDocRange& range, const TLayoutRun& run)
     : Box(box), Range(range), Run(run), Marks(box->Page) {}
 
 bool ParKeepsWithNext(TBox* box, int32_t p) {
-  TDoc& doc = *box->Doc;
+  TDoc& doc = *box->Doc();
   const TPar* par = doc.ParAt(p);
   if (!par) return false;
   if (!par->Format[psInTable]) return par->Format[psKeepNext] != 0 && par->CharCount() > 1;
@@ -220,7 +220,7 @@ bool ParKeepsWithNext(TBox* box, int32_t p) {
 void TFlowState::NoteRowless(int32_t p) {
   // No paragraph of a row range ends with a row-end paragraph before its last, so the row
   // lookup answers the same for all of them.
-  TDoc& doc = *Box->Doc;
+  TDoc& doc = *Box->Doc();
   const TDocRange row = doc.GetRowRange(p);
   Rowless.First = row.Start.Par;
   Rowless.Last = row.End.Par;
@@ -231,7 +231,7 @@ void TFlowState::NoteRowless(int32_t p) {
 
 bool TFlowState::HasTableRow(int32_t p) {
   if (p >= Rowless.First && p <= Rowless.Last) return false;
-  TDoc& doc = *Box->Doc;
+  TDoc& doc = *Box->Doc();
   if (!doc.IsTablePar(p)) return false;
   if (doc.GetTableRow(p)) return true;
   NoteRowless(p);
@@ -247,7 +247,7 @@ void TFlowState::CheckKeepChain() {
   if (Chain.Active || Range.Start.Char != 0 || Box->Story > stEndnotes) return;
   const int32_t p = Range.Start.Par;
   if (!KeepsWithNext(p)) return;
-  TDoc& doc = *Box->Doc;
+  TDoc& doc = *Box->Doc();
   // The chain reaches the first paragraph after the run of keeping ones: the one they keep with.
   int32_t q = p;
   while (q < Range.End.Par && KeepsWithNext(q))
@@ -283,8 +283,8 @@ void TFlowState::ResolveFailedChain() {
 // ---- LayoutBox ------------------------------------------------------------------------------------
 
 int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
-  if (!box || !box->Doc || !box->Page) return lrFull;
-  TDoc& doc = *box->Doc;
+  if (!box || !box->Doc() || !box->Page) return lrFull;
+  TDoc& doc = *box->Doc();
   TFlowState flow(box, range, run);
   int32_t& result = flow.Result;
   while (!RangeFinished(range)) {
@@ -352,7 +352,7 @@ int32_t LayoutBox(TBox* box, TDocRange& range, const TLayoutRun& run) {
 
 bool PlaceNotes(TBox* column, uint8_t story, const TLayoutRun& run) {
   TPage* page = column->Page;
-  TDoc& doc = *column->Doc;
+  TDoc& doc = *column->Doc();
   TCompoundFragment& pending = story == stFootnotes ? page->PendingFootnotes : page->PendingEndnotes;
   if (!FragmentHasRanges(pending)) return true;
   // The draft views run the notes on from page to page: only the story's start gets a separator.
@@ -401,7 +401,7 @@ bool PlaceNotes(TBox* column, uint8_t story, const TLayoutRun& run) {
 // ---- PlaceLines -----------------------------------------------------------------------------------
 
 int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
-  TDoc& doc = *flow->Doc;
+  TDoc& doc = *flow->Doc();
   TPage* page = flow->Page;
   const int32_t p = range.Start.Par;
   TPar* par = doc.ParAt(p);

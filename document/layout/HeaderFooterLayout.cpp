@@ -38,7 +38,7 @@ void EditedHeaderFooterAfterPagination(TDoc& doc) {
 }
 
 void ClearEditedHeaderFooterLines(TPage& page) {
-  const TDoc* doc = page.Doc;
+  const TDoc* doc = page.Doc();
   if (!doc || !doc->EditedHeaderFooter) return;
   const int32_t par = doc->EditedHeaderFooter->Start.Par;
   if (page.HeaderBox && page.HeaderPar == par) page.HeaderBox->FreeChildren();
@@ -46,8 +46,8 @@ void ClearEditedHeaderFooterLines(TPage& page) {
 }
 
 bool RelayoutEditedHeaderFooter(TPage& page, int32_t par) {
-  if (!page.Doc) return false;
-  TDoc& doc = *page.Doc;
+  if (!page.Doc()) return false;
+  TDoc& doc = *page.Doc();
   const bool header = page.HeaderBox && page.HeaderContainer && page.HeaderPar == par;
   const bool footer = !header && page.FooterBox && page.FooterContainer && page.FooterPar == par;
   if (!header && !footer) return false;

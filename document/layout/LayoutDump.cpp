@@ -65,7 +65,7 @@ void DumpBox(std::ostringstream& out, const TDoc& doc, const TBox& box, int dept
   if (box.Insets.Left || box.Insets.Top || box.Insets.Right || box.Insets.Bottom)
     out << " insets " << box.Insets.Left << "," << box.Insets.Top << "," << box.Insets.Right << ","
         << box.Insets.Bottom;
-  if (box.Flags & bfColumn) out << " column " << box.ColumnIndex;
+  if (box.Flags & bfColumn) out << " column " << static_cast<const TColumnBox&>(box).ColumnIndex;
   if (box.Flags & bfCell) {
     const auto& cell = static_cast<const TCellBox&>(box);
     out << " cell " << cell.CellIndex;

@@ -160,7 +160,7 @@ TBox* LastSectionBlock(TPage& page) {
 
 void AddColumn(TDoc& doc, TPage& page, TBox* block, const TSection& section, int32_t index, int32_t count,
                TBox*& previous) {
-  TBox* column = block->NewChild(bfColumn, kAnyStory);
+  auto* column = static_cast<TColumnBox*>(block->NewChild(bfColumn, kAnyStory));
   column->Rect.Top = column->Rect.Bottom = 0;
   if (IsDraft(doc)) {
     int32_t offset = 0, width = 0;
@@ -269,7 +269,7 @@ bool HasOwnFootnoteOnPage(const TPage& page, const TSection& section) {
 
 // Lays out one section block with a height limit; true when a continuous section ended in it.
 bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit, const TLayoutRun& run) {
-  auto owned = std::make_unique<TBox>(&page);
+  auto owned = std::make_unique<TSectionBlockBox>(&page);
   TBox* block = owned.get();
   block->Flags = bfSectionBlock;
   int32_t top = page.Insets.Top;
@@ -381,7 +381,7 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit, const TLayoutRun&
     if (!flow || !flow->IsFlowBox()) continue;
     int32_t granted = 0;
     GrowBox(region, flow, kBottomAllowance, true, granted);
-    column->BottomAllowance = granted;
+    static_cast<TColumnBox&>(*column).BottomAllowance = granted;
   }
 
   const bool result = section && sectionEnded && section->Format.BreakKind == sbContinuous && !page.NotesPending() &&
@@ -496,8 +496,9 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   if (section && block->ChildCount() > 1 && section->Format.LineBetween) {
     int32_t lowest = 0;
     for (auto& column : block->Children)
-      if (TBox* last = column->LastChild()) lowest = std::max(lowest, last->Rect.Bottom - column->BottomAllowance);
-    block->ColumnLineHeight = lowest;
+      if (TBox* last = column->LastChild())
+        lowest = std::max(lowest, last->Rect.Bottom - static_cast<const TColumnBox&>(*column).BottomAllowance);
+    static_cast<TSectionBlockBox*>(block)->ColumnLineHeight = lowest;
   }
   page.DropLastLayoutState();
   return result;
@@ -875,7 +876,7 @@ bool TPaginatedLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
 }
 
 bool TPaginatedLayout::BoxInSingleColumnSection(const TBox* box) const {
-  const TBox* column = box ? const_cast<TBox*>(box)->NearestColumn() : nullptr;
+  const TColumnBox* column = box ? const_cast<TBox*>(box)->NearestColumn() : nullptr;
   return !column || column->ColumnIndex < 0;
 }
 

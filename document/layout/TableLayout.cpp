@@ -563,7 +563,7 @@ bool LayoutNewCells(const std::vector<TCellBox*>& fresh, const std::vector<TCell
 
 bool LayoutTableBlock(TFlowState& flow) {
   TBox* box = flow.Box;
-  TDoc& doc = *box->Doc;
+  TDoc& doc = *box->Doc();
   TPage* page = box->Page;
   const bool draft = IsDraft(doc);
   flow.Marks.Mark(ftTableBlock, flow.Result);

@@ -59,7 +59,7 @@ void CalcTableHandleRects(TTableBox& table) noexcept {
   table.MoveHandle = {};
   table.ResizeHandle = {};
   if (!table.StartsHere && !table.EndsHere) return;
-  const TDoc* doc = table.Doc;
+  const TDoc* doc = table.Doc();
   const TPage* page = table.Page;
   int32_t ox = 0, oy = 0;
   table.OffsetToRoot(ox, oy);

@@ -104,11 +104,11 @@ public:
   THeaderRowLoan(TBox& box, const TDeviceMetrics& metrics) : FBox(box), FMetrics(metrics) {
     if (!box.IsTableBox()) return;
     const TTableBox& table = static_cast<const TTableBox&>(box);
-    if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc) return;
-    FOrigin = HeaderRowOrigin(*box.Doc, table);
+    if (table.StartsHere || table.HeaderRowCount <= 0 || !box.Doc()) return;
+    FOrigin = HeaderRowOrigin(*box.Doc(), table);
     if (!FOrigin) return;
     FShift = table.Insets.Left - FOrigin->Insets.Left;
-    std::vector<std::unique_ptr<TBox>>& from = FOrigin->Children;
+    TBoxChildren& from = FOrigin->Children;
     std::vector<size_t> places;
     for (size_t i = 0; i < from.size(); ++i) {
       TBox& child = *from[i];
@@ -130,8 +130,8 @@ public:
       cell->Rect.Left += FShift;
       cell->Rect.Right += FShift;
     }
-    box.Children.insert(box.Children.begin(), std::make_move_iterator(FLent.begin()),
-                        std::make_move_iterator(FLent.end()));
+    for (size_t k = 0; k < FLent.size(); ++k)
+      box.Children.insert(box.Children.begin() + static_cast<std::ptrdiff_t>(k), std::move(FLent[k]));
     FLent.clear();
     for (size_t k = 0; k < FPlaces.size(); ++k) CalcViewRects(*box.Children[k], FMetrics);
   }
@@ -212,7 +212,7 @@ const TTableBox* FindTableBox(const TBox& box, int32_t firstPar) {
 // The page after the table box's page goes on with the cell, or with the same table in cells
 // of the same horizontal extent as those that reach the bottom of this table box.
 bool ContinuesBelow(const TTableBox& table, const TTableCell* cell) {
-  const TPage* next = table.Doc->PageAt(table.Page->Index + 1);
+  const TPage* next = table.Doc()->PageAt(table.Page->Index + 1);
   if (!next) return false;
   if (PageHoldsCell(*next, cell)) return true;
   const TTableBox* after = FindTableBox(*next, table.FirstPar);
@@ -231,7 +231,7 @@ bool InHeaderFooterStory(const TBox& box) {
 
 class TBoxPainter {
 public:
-  TBoxPainter(TBox& box, TPaintContext& context) : FBox(box), FContext(context), FDoc(*box.Doc) {}
+  TBoxPainter(TBox& box, TPaintContext& context) : FBox(box), FContext(context), FDoc(*box.Doc()) {}
   void Paint(int32_t x, int32_t y);
 
 private:
@@ -287,7 +287,8 @@ void TBoxPainter::Paint(int32_t x, int32_t y) {
     if ((FBox.Story == stFootnotes || FBox.Story == stEndnotes) && FBox.Insets.Top > 0 && FBox.Parent &&
         FBox.Parent->IsColumn())
       PaintNoteSeparator(x, y);
-    if (FBox.IsSectionBlock() && FBox.ColumnLineHeight > 0) PaintColumnLines(x, y);
+    if (FBox.IsSectionBlock() && static_cast<const TSectionBlockBox&>(FBox).ColumnLineHeight > 0)
+      PaintColumnLines(x, y);
     if (!FBox.Parent && !FContext.Printing) {
       PaintMarginGuides(x, y);
       if (FBox.Page == &FBox) PaintTableHandles(*FBox.Page, FContext, x, y);
@@ -393,7 +394,7 @@ void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
 }
 
 void TBoxPainter::PaintColumnLines(int32_t x, int32_t y) {
-  const int32_t height = FContext.Metrics.TwipsToDevY(FBox.ColumnLineHeight);
+  const int32_t height = FContext.Metrics.TwipsToDevY(static_cast<const TSectionBlockBox&>(FBox).ColumnLineHeight);
   const TColor color = FDoc.IsEditingHeaderFooter() && !FContext.PrintPreview && !FContext.Printing ? Adjust(kSilver)
                                                                                                     : FContext.AutoText;
   for (int32_t i = 0; i + 1 < FBox.ChildCount(); ++i) {
@@ -612,13 +613,13 @@ void TBoxPainter::PaintCellBorders(int32_t x, int32_t y) {
 }  // namespace
 
 void PaintBox(TBox& box, TPaintContext& context, int32_t x, int32_t y) {
-  if (!box.Doc) return;
+  if (!box.Doc()) return;
   TBoxPainter painter(box, context);
   painter.Paint(x, y);
 }
 
 bool IsInSelectedCell(const TBox& box) {
-  const TDoc* doc = box.Doc;
+  const TDoc* doc = box.Doc();
   if (!doc || !doc->Edit.HasSelection() || doc->Flag(dfNoSelectionHighlight)) return false;
   const TBox* at = &box;
   while (at && !at->IsCellBox()) at = at->Parent;

@@ -161,10 +161,10 @@ TTableBox* HandleTableOnPage(TPage& page, TTableBox* current) {
 }
 
 void PaintTableHandles(TPage& page, TPaintContext& context, int32_t x, int32_t y) {
-  if (context.Printing || !context.Canvas || !page.Doc) return;
+  if (context.Printing || !context.Canvas || !page.Doc()) return;
   TTableBox* table = HandleTableOnPage(page, context.CurrentTableBox);
   if (!table) return;
-  TDoc& doc = *page.Doc;
+  TDoc& doc = *page.Doc();
   THandlePainter painter(*table, context, x, y);
   const TInsertionHandle& handle = context.InsertionHandle;
   if (handle.Kind == ihNone) {

@@ -22,11 +22,12 @@ bool gSyncScrolling = false;
 
 }  // namespace
 
-TDocView::TDocView(TDoc& doc, TDocWindow* window) : FDoc(&doc), FWindow(window) {
+TDocView::TDocView(TDoc& doc) : TDocView(doc, doc.Metrics.Resolution) {}
+
+TDocView::TDocView(TDoc& doc, int32_t resolution) : FDoc(&doc), FWindow(nullptr) {
   ZoomPercent = std::clamp(doc.SavedView.Scale, 10, 500);
   ZoomMode = doc.SavedView.Fit;
-  const int32_t resolution = window && window->ScreenResolution() > 0 ? window->ScreenResolution() : doc.Metrics.Resolution;
-  Metrics.Prepare(100, resolution);
+  Metrics.Prepare(100, resolution > 0 ? resolution : doc.Metrics.Resolution);
   UpdateDeviceMetrics();
   doc.AttachView(*this);
 }

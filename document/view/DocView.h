@@ -6,8 +6,9 @@
 // pages, in twips) is the same for every view of one device; each view arranges, places and
 // paints it at its own zoom, so two views of one document do not disturb each other.
 //
-// Whoever opens a document makes the view after the document and frees it before; the view
-// attaches itself to the document so that pagination and repaints reach it.
+// Whoever opens a document makes the view after the document, then the window that shows it
+// (document/view/DocWindowFactory.h), and frees the view before the document; the view attaches
+// itself to the document so that pagination and repaints reach it.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -53,15 +54,20 @@ struct TZoomAnchor {
 
 class TDocView final : public TDocViewLink {
 public:
-  // A view of the document in the window (nullptr: a view without a window, which arranges and
-  // places nothing). Its zoom starts from the view the document's file recorded.
-  explicit TDocView(TDoc& doc, TDocWindow* window = nullptr);
+  // A view of the document at its device metrics' resolution, or at the resolution of the screen
+  // of the window that will show it. Its zoom starts from the view the document's file recorded.
+  // Until it is shown in a window it arranges and places nothing.
+  explicit TDocView(TDoc& doc);
+  TDocView(TDoc& doc, int32_t resolution);
   ~TDocView() override;
   TDocView(const TDocView&) = delete;
   TDocView& operator=(const TDocView&) = delete;
 
   TDoc& Doc() const { return *FDoc; }
   TDocWindow* Window() const { return FWindow; }
+  // The window that shows the view from now on (the window is handed the view after it was
+  // made); the view does not own it.
+  void SetWindow(TDocWindow* window) { FWindow = window; }
   void ActivateWindow();
 
   // ---- zoom and device metrics

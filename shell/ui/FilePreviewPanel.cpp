@@ -264,8 +264,9 @@ void TFilePreviewPanel::PrepareView() {
   } else {
     doc.StoreViewMode(vmPageLayout);
   }
-  FWindow = std::make_unique<TFixedDocView>(paint.width(), paint.height(), 96);
-  FView = std::make_unique<TDocView>(doc, FWindow.get());
+  FView = std::make_unique<TDocView>(doc, kPreviewResolution);
+  FWindow = std::make_unique<TFixedDocView>(paint.width(), paint.height(), kPreviewResolution);
+  FView->SetWindow(FWindow.get());
   FView->UpdateDeviceMetrics();
   if (FMode == pmReadable) {
     FView->ZoomMode = zmFixed;

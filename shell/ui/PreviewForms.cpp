@@ -134,8 +134,9 @@ TDocPreviewForm::TDocPreviewForm(TDoc& doc, QWidget* parent) : QDialog(parent), 
   setObjectName(QStringLiteral("DocPreviewForm"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   doc.StoreViewMode(vmPageLayout);
-  FWindow = std::make_unique<TFixedDocView>(1, 1, 96);
-  FView = std::make_unique<TDocView>(doc, FWindow.get());
+  FView = std::make_unique<TDocView>(doc, kPreviewResolution);
+  FWindow = std::make_unique<TFixedDocView>(1, 1, kPreviewResolution);
+  FView->SetWindow(FWindow.get());
   FView->ZoomMode = zmFixed;
   FView->SetZoom(100);
   doc.Paginate(0, TDoc::kPaginateAll);

@@ -16,6 +16,9 @@ class TDoc;
 class TDocView;
 class TFixedDocView;
 
+// The dots per inch the previews measure their documents at, as the document windows do.
+inline constexpr int32_t kPreviewResolution = 96;
+
 // Draws the pages (or the draft column) of the view into the image at the view's scroll origin,
 // shiftLeft pixels to the left; in page layout each page on the colour around pages with its
 // frame and shadow.

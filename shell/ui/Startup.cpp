@@ -41,6 +41,7 @@
 #include "document/DocHost.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
 #include "dialogs/ui/InsertSymbolForm.h"
 #include "dialogs/ui/PageNumForm.h"
 #include "dialogs/ui/EnvelopeForm.h"

@@ -344,11 +344,11 @@ TEST_F(HeaderRowPaintTest, APaintThatFailsGivesTheHeaderRowsBack) {
 TEST_F(BoxPainterTest, NoteSeparatorAndColumnLines) {
   TPage page(Doc.get(), 0);
   page.Rect = {0, 0, 9000, 9000};
-  TBox* block = page.NewChild(bfSectionBlock, kAnyStory);
+  auto* block = static_cast<TSectionBlockBox*>(page.NewChild(bfSectionBlock, kAnyStory));
   block->Rect = {0, 0, 9000, 4500};
   block->ColumnLineHeight = 1500;
   for (int c = 0; c < 2; ++c) {
-    TBox* column = block->NewChild(bfColumn, kAnyStory);
+    auto* column = static_cast<TColumnBox*>(block->NewChild(bfColumn, kAnyStory));
     column->Rect = {c * 4500, 0, (c + 1) * 4500, 4500};
     column->ColumnIndex = c;
   }
@@ -413,9 +413,9 @@ TEST_F(BoxPainterTest, APaginatedTwoColumnSectionShowsOneColumnLineAsHighAsItsLo
     PaginateAll();
     ASSERT_EQ(Doc->PageCount(), 1) << c.name;
     TPage& page = *Doc->PageAt(0);
-    TBox* block = nullptr;
+    const TSectionBlockBox* block = nullptr;
     for (const auto& child : page.Children)
-      if (child->IsSectionBlock() && child->ChildCount() == 2) block = child.get();
+      if (child->IsSectionBlock() && child->ChildCount() == 2) block = static_cast<const TSectionBlockBox*>(child.get());
     ASSERT_NE(block, nullptr) << c.name;
     EXPECT_EQ(block->ColumnLineHeight, c.lines * LineTwips) << c.name;
     PaintPage(page);

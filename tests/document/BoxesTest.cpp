@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "document/Doc.h"
 #include "document/Line.h"
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   EXPECT_EQ(flow->Page, page.get());
-  EXPECT_EQ(flow->Doc, &doc);
+  EXPECT_EQ(flow->Doc(), &doc);
   EXPECT_EQ(flow->Width(), 12000);
   EXPECT_EQ(region->Insets.Left, 1800);
   EXPECT_EQ(flow->Insets.Right, 1800);
@@ -53,6 +54,12 @@ TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   ASSERT_TRUE(flow->Lines);
   EXPECT_FALSE(region->Lines);
   EXPECT_EQ(block->Rect.Top, 1000);  // below the page's top inset
+  // Section blocks and columns are boxes of their own classes, with their own members.
+  EXPECT_NE(dynamic_cast<TSectionBlockBox*>(block), nullptr);
+  ASSERT_NE(dynamic_cast<TColumnBox*>(column), nullptr);
+  EXPECT_EQ(flow->NearestColumn(), column);
+  EXPECT_EQ(static_cast<TColumnBox*>(column)->ColumnIndex, -1);
+  EXPECT_EQ(dynamic_cast<TColumnBox*>(region), nullptr);
 }
 
 TEST_F(BoxesTest, GrowingPassesUpToThePageAndStopsAtItsHeight) {
@@ -292,3 +299,94 @@ TEST_F(BoxesTest, BoxAtPointPrefersTheBoxWhoseAncestorsHoldThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box that counts its own freeing.
+class TCountedBox : public TBox {
+public:
+  TCountedBox(TBox* parent, int& freed) : TBox(parent), FFreed(freed) {}
+  ~TCountedBox() override { ++FFreed; }
+
+private:
+  int& FFreed;
+};
+
+}  // namespace
+
+TEST_F(BoxesTest, AChildListHoldsOneChildInItselfAndKeepsOrderAndOwnershipAsItGrowsAndShrinks) {
+  int freed = 0;
+  TBoxChildren list;
+  auto add = [&](size_t at) {
+    auto box = std::make_unique<TCountedBox>(region, freed);
+    TBox* raw = box.get();
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(box));
+    return raw;
+  };
+  auto order = [&list] {
+    std::vector<TBox*> boxes;
+    for (const auto& child : list) boxes.push_back(child.get());
+    return boxes;
+  };
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.capacity(), 1u);
+
+  TBox* b = add(0);  // in the list itself
+  EXPECT_EQ(list.capacity(), 1u);
+  EXPECT_EQ(list.front().get(), b);
+  TBox* a = add(0);  // the first one moves into a block, behind the new one
+  TBox* d = add(2);
+  TBox* c = add(2);
+  EXPECT_EQ(order(), (std::vector<TBox*>{a, b, c, d}));
+  EXPECT_EQ(list.back().get(), d);
+  std::vector<TBox*> reversed;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) reversed.push_back(it->get());
+  EXPECT_EQ(reversed, (std::vector<TBox*>{d, c, b, a}));
+
+  // Erasing frees the erased boxes only and keeps the room, so putting one back cannot fail.
+  const size_t room = list.capacity();
+  list.erase(list.begin() + 1);
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(order(), (std::vector<TBox*>{a, c, d}));
+  list.erase(list.begin() + 1, list.end());
+  EXPECT_EQ(freed, 3);
+  EXPECT_EQ(order(), (std::vector<TBox*>{a}));
+  EXPECT_EQ(list.capacity(), room);
+  list.reserve(room);
+  EXPECT_EQ(list.capacity(), room);
+
+  // Shrinking frees what lies beyond; growing adds empty slots.
+  list.resize(3);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].get(), a);
+  EXPECT_EQ(list[2], nullptr);
+  list.resize(0);
+  EXPECT_EQ(freed, 4);
+  EXPECT_TRUE(list.empty());
+
+  // Clearing gives the block back; a single child stands in the list again.
+  add(0);
+  add(1);
+  list.clear();
+  EXPECT_EQ(freed, 6);
+  EXPECT_EQ(list.capacity(), 1u);
+  add(0);
+  EXPECT_EQ(list.capacity(), 1u);
+  list.resize(1);
+  list.erase(list.begin());
+  EXPECT_EQ(freed, 7);
+
+  // The list frees what it still holds when it goes.
+  {
+    TBoxChildren held;
+    held.push_back(std::make_unique<TCountedBox>(region, freed));
+    held.push_back(std::make_unique<TCountedBox>(region, freed));
+    held.push_back(std::make_unique<TCountedBox>(region, freed));
+  }
+  EXPECT_EQ(freed, 10);
+  {
+    TBoxChildren single;
+    single.push_back(std::make_unique<TCountedBox>(region, freed));
+  }
+  EXPECT_EQ(freed, 11);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DocTestSupport.h"
 #include "ViewTestSupport.h"
@@ -9,6 +10,7 @@
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/Section.h"
+#include "document/view/DocWindowFactory.h"
 #include "platform/CodePage.h"
 
 using namespace doctest;
@@ -121,15 +123,37 @@ TEST_F(DocTest, ViewsAttachToTheirDocumentAndLetGoOfIt) {
 }
 
 // A window is made for a finished document, never while it is being built, and never for a
-// windowless one; the document frees it when it goes.
-TEST_F(DocTest, TheWindowIsMadeAfterTheDocumentAndOnlyWhenAsked) {
-  struct Factory : TDocWindowFactory {
-    std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override {
-      Calls.push_back({doc.Flag(dfConstructing), doc.SectionCount()});
-      return std::make_unique<TFixedDocView>(640, 480, 144);
+// windowless one: the view comes first, at the factory's screen resolution, then the window that
+// is handed it; the document frees the window and the window its view.
+TEST_F(DocTest, TheViewAndThenTheWindowAreMadeAfterTheDocumentAndOnlyWhenAsked) {
+  struct KeepingWindow : TFixedDocView {
+    explicit KeepingWindow(std::unique_ptr<TDocView> view) : TFixedDocView(640, 480, 144), View(std::move(view)) {
+      View->SetWindow(this);
     }
-    std::vector<std::pair<bool, int32_t>> Calls;
+    std::unique_ptr<TDocView> View;
+  };
+  struct Call {
+    bool Constructing = true;
+    int32_t Sections = 0;
+    bool DocHadWindow = true;
+    std::vector<TDocViewLink*> Views;  // of the document, when the window is asked for
+    TDocView* Handed = nullptr;
+    TDocWindow* HandedWindow = nullptr;  // the window the handed view knew of
+    int32_t Resolution = 0;              // the handed view's
+  };
+  struct Factory : TDocWindowFactory {
+    int32_t ScreenResolution() const override { return 144; }
+    std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
+      TDoc& doc = view->Doc();
+      Calls.push_back({doc.Flag(dfConstructing), doc.SectionCount(), doc.Window() != nullptr, doc.Views(),
+                       view.get(), view->Window(), view->Metrics.Resolution});
+      return std::make_unique<KeepingWindow>(std::move(view));
+    }
+    std::vector<Call> Calls;
   } factory;
+  TDoc unopened(false);
+  EXPECT_EQ(OpenDocWindow(unopened), nullptr) << "no factory, no window";
+  EXPECT_TRUE(unopened.Views().empty());
   RegisterDocWindowFactory(&factory);
   {
     TDoc doc(false);
@@ -140,13 +164,23 @@ TEST_F(DocTest, TheWindowIsMadeAfterTheDocumentAndOnlyWhenAsked) {
     EXPECT_EQ(doc.Window(), window);
     EXPECT_EQ(OpenDocWindow(doc), window);  // one window per document
     ASSERT_EQ(factory.Calls.size(), 1u);
-    EXPECT_FALSE(factory.Calls[0].first);
-    EXPECT_EQ(factory.Calls[0].second, 1);
+    const Call& call = factory.Calls[0];
+    EXPECT_FALSE(call.Constructing);
+    EXPECT_EQ(call.Sections, 1);
+    EXPECT_FALSE(call.DocHadWindow);
+    EXPECT_EQ(call.Views, std::vector<TDocViewLink*>{call.Handed}) << "the view is made and attached first";
+    EXPECT_EQ(call.HandedWindow, nullptr);
+    EXPECT_EQ(call.Resolution, 144);
+    // The window shows the view it was handed; it is the document's first view.
+    EXPECT_EQ(static_cast<KeepingWindow*>(window)->View.get(), call.Handed);
+    EXPECT_EQ(call.Handed->Window(), window);
+    EXPECT_EQ(FirstView(doc), call.Handed);
     EXPECT_TRUE(doc.Flag(dfOwnWindow));
     EXPECT_EQ(doc.Metrics.Resolution, 144);  // the window's screen sets the document's metrics
 
     TDoc windowless(true);
     EXPECT_EQ(OpenDocWindow(windowless), nullptr);
+    EXPECT_TRUE(windowless.Views().empty());
     EXPECT_EQ(factory.Calls.size(), 1u);
   }
   RegisterDocWindowFactory(nullptr);

@@ -3,6 +3,9 @@
 // pagination keeps. Fixed-advance fonts: every character is 8 pixels wide at 12 points.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "LayoutFakes.h"
 #include "document/CompoundFragment.h"
 #include "document/ContentStream.h"
@@ -169,6 +172,74 @@ TEST_F(LineQueriesTest, PaginationKeepsAndRestoresWhereALineWasPlaced) {
   EXPECT_EQ(line.IndexInBox, 3);
   EXPECT_EQ(line.Top, 40);
   line.Box = nullptr;  // the fake box is not a real one
+}
+
+// The box index shares its word with the line's flags (two public, one telling that the line
+// has a rare record): every index a box can be given is kept whole beside any flags, and an
+// index past the range is refused rather than cut.
+TEST(LineBoxIndexTest, TheIndexKeepsItsWholeRangeBesideTheFlagsAndBeyondItIsRefused) {
+  TLine line(nullptr);
+  const uint8_t tabCode = 3;
+  for (const int32_t index : {0, 1, 4096, (1 << 27) + 5, TLine::kMaxIndexInBox})
+    for (const int flags : {0, 1, 2, 3, 4, 7}) {
+      line.Hyphenated = (flags & 1) != 0;
+      line.HasFittedObject = (flags & 2) != 0;
+      line.SetTabCodes(&tabCode, (flags & 4) ? 1 : 0);
+      line.SetIndexInBox(index);
+      EXPECT_EQ(line.IndexInBox, index) << "flags " << flags;
+      EXPECT_EQ(line.Hyphenated, (flags & 1) != 0) << "index " << index;
+      EXPECT_EQ(line.HasFittedObject, (flags & 2) != 0) << "index " << index;
+      EXPECT_EQ(line.TabCodes() != nullptr, (flags & 4) != 0) << "index " << index;
+    }
+  line.SetIndexInBox(7);
+  EXPECT_THROW(line.SetIndexInBox(TLine::kMaxIndexInBox + 1), std::length_error);
+  EXPECT_THROW(line.SetIndexInBox(-1), std::length_error);
+  EXPECT_EQ(line.IndexInBox, 7);
+  EXPECT_TRUE(line.Hyphenated);
+  EXPECT_TRUE(line.HasFittedObject);
+  ASSERT_NE(line.TabCodes(), nullptr);
+  EXPECT_EQ(line.TabCodes()[0], tabCode);
+}
+
+// A line's rare record is its own: another line has none, and a line made where a freed one
+// stood (the pool reuses the slot) starts without the old line's tab codes or note references.
+TEST(LineRareRecordTest, ARecordBelongsToItsLineAndGoesWithIt) {
+  alignas(8) char fieldStorage[2][8];
+  TField* const footnote = reinterpret_cast<TField*>(fieldStorage[0]);  // compared, never read
+  TField* const endnote = reinterpret_cast<TField*>(fieldStorage[1]);
+  const uint8_t codes[2] = {1, 2};
+  auto first = std::make_unique<TLine>(nullptr);
+  TLine other(nullptr);
+  first->SetTabCodes(codes, 2);
+  first->SetLastNoteRefs(footnote, endnote);
+  other.SetLastNoteRefs(endnote, nullptr);
+  EXPECT_EQ(first->TabCodes()[1], 2);
+  EXPECT_EQ(first->LastFootnoteRef(), footnote);
+  EXPECT_EQ(first->LastEndnoteRef(), endnote);
+  EXPECT_EQ(other.TabCodes(), nullptr);
+  EXPECT_EQ(other.LastFootnoteRef(), endnote);
+  EXPECT_EQ(other.LastEndnoteRef(), nullptr);
+
+  // Emptying one member keeps the others; emptying all leaves nothing behind.
+  first->SetTabCodes(nullptr, 0);
+  EXPECT_EQ(first->TabCodes(), nullptr);
+  EXPECT_EQ(first->LastFootnoteRef(), footnote);
+  first->SetTabCodes(codes, 1);
+  first->SetLastNoteRefs(nullptr, nullptr);
+  EXPECT_EQ(first->TabCodes()[0], 1);
+  EXPECT_EQ(first->LastEndnoteRef(), nullptr);
+
+  const TLine* const freed = first.get();
+  first.reset();
+  auto second = std::make_unique<TLine>(nullptr);
+  EXPECT_EQ(second.get(), freed);  // the freed slot is the next one handed out
+  EXPECT_EQ(second->TabCodes(), nullptr);
+  EXPECT_EQ(second->LastFootnoteRef(), nullptr);
+  second->SetLastNoteRefs(nullptr, endnote);
+  EXPECT_EQ(second->TabCodes(), nullptr);
+  EXPECT_EQ(second->LastFootnoteRef(), nullptr);
+  EXPECT_EQ(second->LastEndnoteRef(), endnote);
+  EXPECT_EQ(other.LastFootnoteRef(), endnote);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "document/layout/FlowLayout.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/Pagination.h"
+#include "document/view/DocWindowFactory.h"
 
 namespace pagination {
 
@@ -159,7 +160,7 @@ protected:
   // The column (index within its block, 0 for one column) of a line.
   static int32_t ColumnOfLine(const TPar* par, int32_t line) {
     const TLine& l = *(*par->Lines)[static_cast<size_t>(line)];
-    TBox* column = l.Box ? l.Box->NearestColumn() : nullptr;
+    const TColumnBox* column = l.Box ? l.Box->NearestColumn() : nullptr;
     return column ? std::max(0, column->ColumnIndex) : -1;
   }
   // The y of a line on its page (twips), from the top of the page.

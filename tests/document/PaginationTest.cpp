@@ -31,7 +31,8 @@ TEST_F(PaginationTest, ParagraphsFlowOverPagesInOrder) {
   EXPECT_TRUE(block->IsSectionBlock());
   EXPECT_EQ(block->Rect.Top, 720);
   ASSERT_EQ(block->ChildCount(), 1);
-  EXPECT_EQ(block->Child(0)->ColumnIndex, -1);
+  ASSERT_TRUE(block->Child(0)->IsColumn());
+  EXPECT_EQ(static_cast<const TColumnBox*>(block->Child(0))->ColumnIndex, -1);
   EXPECT_EQ(block->Child(0)->Insets.Left, 720);
   EXPECT_EQ(block->Child(0)->Child(0)->Story, stMain);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A document shown as its opener shows it: the document first, then a window of a fixed size
-// and the view in it, freed in the reverse order. Declare it after the document it shows.
+// A document shown as its opener shows it: the document first, then the view at the window's
+// resolution, then a window of a fixed size that shows the view. Declare it after the document
+// it shows.
 #include <cstdint>
 #include <memory>
 
@@ -13,12 +14,15 @@ namespace doctest {
 class ShownDoc {
 public:
   explicit ShownDoc(TDoc& doc, int32_t width = 800, int32_t height = 600, int32_t resolution = 96)
-      : Window(width, height, resolution), View(doc, &Window) {}
+      : View(doc, resolution), Window(width, height, resolution) {
+    View.SetWindow(&Window);
+  }
+  ~ShownDoc() { View.SetWindow(nullptr); }
   ShownDoc(const ShownDoc&) = delete;
   ShownDoc& operator=(const ShownDoc&) = delete;
 
-  TFixedDocView Window;
   TDocView View;
+  TFixedDocView Window;
 };
 
 }  // namespace doctest

@@ -24,6 +24,7 @@
 #include "document/Section.h"
 #include "document/StyleList.h"
 #include "document/TableRow.h"
+#include "document/view/DocWindowFactory.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
@@ -373,6 +374,7 @@ inline void SelectRandom(TDoc& doc, std::mt19937& random, bool range, int32_t ma
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "document/view/DocWindowFactory.h"
 #include "tests/document/ViewTestSupport.h"
 
 namespace editingtest {

@@ -1,6 +1,6 @@
 #pragma once
 // Commands run through the command dispatcher on documents that the document dispatcher opened
-// from RTF fixtures; each document has a fixed-size window with its own view.
+// from RTF fixtures; each document has a fixed-size window showing the view it was handed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/DocCommandEnvironment.h"
@@ -16,10 +17,12 @@
 
 namespace commandfamily {
 
-// A window of 800 by 600 pixels that shows its document through a view of its own.
+// A window of 800 by 600 pixels that shows the view it is handed.
 class ViewWindow final : public TFixedDocView {
 public:
-  explicit ViewWindow(TDoc& doc) : TFixedDocView(800, 600), View(std::make_unique<TDocView>(doc, this)) {}
+  explicit ViewWindow(std::unique_ptr<TDocView> view) : TFixedDocView(800, 600), View(std::move(view)) {
+    View->SetWindow(this);
+  }
   void DetachAndClose() override {
     View.reset();
     delete this;
@@ -30,7 +33,10 @@ public:
 
 class ViewWindowFactory final : public TDocWindowFactory {
 public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override { return std::make_unique<ViewWindow>(doc); }
+  int32_t ScreenResolution() const override { return 96; }
+  std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
+    return std::make_unique<ViewWindow>(std::move(view));
+  }
 };
 
 // The command document is the dispatcher's active one.

@@ -1,6 +1,10 @@
-// Closing a document window: which documents ask whether to save, and what each answer and
-// each save result leaves.
+// Closing a document window: which documents ask whether to save, what each answer and each
+// save result leaves, and the view the window takes with it.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "DocFormFixture.h"
 #include "core/Messages.h"
@@ -87,6 +91,28 @@ TEST_F(ClosingTest, TheCloseQuestionFollowsTheDocumentTheAnswerAndTheSave) {
   EXPECT_EQ(Closing.Closes, 1);
   ASSERT_FALSE(Helpers.Played.empty());
   EXPECT_EQ(Helpers.Played.back().first, 2040);
+}
+
+// A window shows the view its opener handed it and frees it when it goes; without a view there
+// is no window.
+TEST_F(DocFormTest, TheWindowShowsTheViewItWasHandedAndFreesItWhenItGoes) {
+  EXPECT_EQ(FirstView(*Doc), &Form().View());
+  EXPECT_EQ(Form().View().Window(), &Form());
+  EXPECT_EQ(Form().View().Metrics.Resolution, Host().ScreenResolution());
+
+  TDoc other(false);
+  auto view = std::make_unique<TDocView>(other, 96);
+  TDocView* handed = view.get();
+  RecordingHost host;
+  {
+    TDocForm form(std::move(view), host);
+    EXPECT_EQ(form.Document(), &other);
+    EXPECT_EQ(&form.View(), handed);
+    EXPECT_EQ(handed->Window(), &form);
+    EXPECT_EQ(other.Views(), std::vector<TDocViewLink*>{handed});
+  }
+  EXPECT_TRUE(other.Views().empty()) << "the window freed its view";
+  EXPECT_THROW(TDocForm(nullptr, host), std::invalid_argument);
 }
 
 }  // namespace

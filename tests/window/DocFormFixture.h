@@ -13,6 +13,7 @@
 #include "document/PaginationFixture.h"
 #include "document/Field.h"
 #include "document/view/DocView.h"
+#include "document/view/DocWindowFactory.h"
 #include "editing/Selection.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -104,9 +105,10 @@ public:
 
 class FormFactory : public TDocWindowFactory {
 public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override {
+  int32_t ScreenResolution() const override { return 96; }
+  std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
     Hosts.push_back(std::make_unique<RecordingHost>());
-    return std::make_unique<TDocForm>(doc, *Hosts.back());
+    return std::make_unique<TDocForm>(std::move(view), *Hosts.back());
   }
   std::vector<std::unique_ptr<RecordingHost>> Hosts;
 };

@@ -19,11 +19,13 @@ const char* const kCascadeY = "DocCascadeY";
 
 }  // namespace
 
-std::unique_ptr<TDocWindow> TDocFormFactory::CreateDocWindow(TDoc& doc) {
+int32_t TDocFormFactory::ScreenResolution() const { return TDocFormWidget::kResolution; }
+
+std::unique_ptr<TDocWindow> TDocFormFactory::CreateDocWindow(std::unique_ptr<TDocView> view) {
   auto* widget = new TDocFormWidget();
-  auto form = std::make_unique<TDocForm>(doc, *widget);
+  auto form = std::make_unique<TDocForm>(std::move(view), *widget);
   widget->SetForm(form.get());
-  form->SetBarOptions(DocBarOptions(doc, false));
+  form->SetBarOptions(DocBarOptions(*form->Document(), false));
   return form;
 }
 

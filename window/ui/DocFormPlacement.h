@@ -2,18 +2,22 @@
 // The windows of documents in the main window's document area: the factory that gives every
 // windowed document its window, and the placement of a new window in the area (the cascade
 // point the area keeps, maximised when asked).
+#include <cstdint>
 #include <memory>
 
 #include "document/DocHost.h"
+#include "document/view/DocWindowFactory.h"
 
 class QMdiArea;
 class TDoc;
+class TDocView;
 class TDocFormWidget;
 struct TBarOptions;
 
 class TDocFormFactory : public TDocWindowFactory {
 public:
-  std::unique_ptr<TDocWindow> CreateDocWindow(TDoc& doc) override;
+  int32_t ScreenResolution() const override;
+  std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override;
 };
 
 // The widget of a document's window; nullptr for a windowless document or a window of another

@@ -391,7 +391,7 @@ TRect TDocFormWidget::ClientRect() const {
   return {0, 0, FSurfaceWidget->width(), FSurfaceWidget->height()};
 }
 
-int32_t TDocFormWidget::ScreenResolution() const { return 96; }
+int32_t TDocFormWidget::ScreenResolution() const { return kResolution; }
 
 int32_t TDocFormWidget::PixelRatio() const { return WholeRatio(FSurfaceWidget->devicePixelRatioF()); }
 

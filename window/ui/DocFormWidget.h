@@ -48,6 +48,10 @@ public:
   // dispatcher). Without a handler the window stays.
   std::function<void(TDocForm& form)> OnCloseRequested;
 
+  // The dots per inch a window measures its document at, whatever screen it is on (the pixel
+  // size documents assume).
+  static constexpr int32_t kResolution = 96;
+
   // ---- IDocFormHost
   TRect ClientRect() const override;
   int32_t ScreenResolution() const override;

@@ -15,6 +15,7 @@
 
 #include "document/Doc.h"
 #include "document/DocHost.h"
+#include "document/view/DocWindowFactory.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
@@ -63,9 +64,10 @@ protected:
   TDocFormWidget& Widget() const { return *DocFormWidgetOf(*Doc); }
 
   // Pixels of the surface's text area that are darker than the page: the painted text.
-  int64_t InkPixels() const {
-    const QImage& surface = Widget().SurfaceImage();
-    const TRect area = Widget().Form()->TextArea();
+  int64_t InkPixels() const { return InkPixels(Widget()); }
+  static int64_t InkPixels(const TDocFormWidget& widget) {
+    const QImage& surface = widget.SurfaceImage();
+    const TRect area = widget.Form()->TextArea();
     const int ratio = static_cast<int>(surface.devicePixelRatio());
     int64_t ink = 0;
     for (int y = area.Top * ratio; y < area.Bottom * ratio; ++y)

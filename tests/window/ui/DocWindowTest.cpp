@@ -212,13 +212,20 @@ void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDoc
 }
 
 // The program's own open path: the dispatcher loads the document and its window enters the area
-// from the window factory; the navigation keys move the caret in it.
+// from the window factory, showing the view made for the document before it; the navigation keys
+// move the caret in it.
 TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
   const std::filesystem::path copy = home / "opened.rtf";
   TDocFormWidget* widget = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenThroughProgram(MainForm(), copy, widget));
   TDoc& doc = *widget->Form()->Document();
   EXPECT_EQ(doc.FileName, copy);
+  EXPECT_EQ(DocViews(doc), std::vector<TDocView*>{&widget->Form()->View()});
+  EXPECT_EQ(widget->Form()->View().Window(), widget->Form());
+  EXPECT_EQ(widget->Form()->View().Metrics.Resolution, widget->ScreenResolution());
+  // The pages were painted onto the surface through that view: text shows.
+  EXPECT_GT(InkPixels(*widget), 200);
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-opened-view.png")));
   QWidget& surface = widget->Surface();
   surface.setFocus();
   QTest::keyClick(&surface, Qt::Key_End);
