@@ -79,20 +79,20 @@ constexpr size_t kLineRareBytes = (1 + 1 + 5 + 1) * sizeof(void*) + sizeof(void*
 
 size_t LineListBytes(const TPar& par) {
   size_t bytes = 0;
-  if (par.Lines) {
-    bytes += sizeof(TLineList) + par.Lines->capacity() * sizeof(void*);
-    for (const auto& line : *par.Lines) {
-      bytes += sizeof(TLine);
-      if (line->LastFootnoteRef() || line->LastEndnoteRef() || line->ScreenWidths() || line->TabCodes() ||
-          line->KeptPositions())
-        bytes += kLineRareBytes;
-      if (const std::vector<int32_t>* kept = line->KeptPositions())
-        bytes += sizeof(std::vector<int32_t>) + kept->capacity() * sizeof(int32_t);
-      for (const TLineScreenWidths* screen = line->ScreenWidths(); screen; screen = screen->Next.get())
-        bytes += sizeof(TLineScreenWidths) + screen->Widths.capacity() * sizeof(int32_t);
-      if (line->TabCodes())
-        for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
-    }
+  // The list itself is a member of the paragraph (counted with it); a list of more than one
+  // line has a heap block.
+  bytes += par.Lines.HeapBytes();
+  for (const TLine* line : par.Lines) {
+    bytes += sizeof(TLine);
+    if (line->LastFootnoteRef() || line->LastEndnoteRef() || line->ScreenWidths() || line->TabCodes() ||
+        line->KeptPositions())
+      bytes += kLineRareBytes;
+    if (const std::vector<int32_t>* kept = line->KeptPositions())
+      bytes += sizeof(std::vector<int32_t>) + kept->capacity() * sizeof(int32_t);
+    for (const TLineScreenWidths* screen = line->ScreenWidths(); screen; screen = screen->Next.get())
+      bytes += sizeof(TLineScreenWidths) + screen->Widths.capacity() * sizeof(int32_t);
+    if (line->TabCodes())
+      for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
   }
   if (par.ListLabel()) bytes += LineListBytes(*par.ListLabel());
   return bytes;
@@ -119,7 +119,7 @@ size_t BoxBytes(const TBox& box) {
                                     : sizeof(TBox);
   // A single child stands in the list itself; more take a block of slots.
   if (box.Children.capacity() > 1) bytes += box.Children.capacity() * sizeof(void*);
-  if (box.Lines) bytes += sizeof(std::vector<TLine*>) + box.Lines->capacity() * sizeof(TLine*);
+  bytes += box.Lines.HeapBytes();
   for (const auto& child : box.Children) bytes += BoxBytes(*child);
   return bytes;
 }

@@ -128,7 +128,7 @@ void BM_RepaginateAfterAnEditIn4000Pages(benchmark::State& state) {
     EditParagraph(doc, par, longer);
   }
   state.counters["pages"] = pages;
-  state.counters["edited_page"] = (*par.Lines)[0]->Box->Page->Index;
+  state.counters["edited_page"] = par.Lines[0]->Box->Page->Index;
 }
 BENCHMARK(BM_RepaginateAfterAnEditIn4000Pages)->Arg(1)->Arg(50)->Arg(95)->Unit(benchmark::kMicrosecond);
 

@@ -41,8 +41,7 @@ void PaintPages(benchmark::State& state, bool fresh) {
     if (fresh) {
       state.PauseTiming();
       for (int32_t p = 0; p < doc.ParCount(); ++p)
-        if (TPar* par = doc.ParAt(p); par->Lines)
-          for (auto& line : *par->Lines) line->DropScreenWidths();
+        for (TLine* line : doc.ParAt(p)->Lines) line->DropScreenWidths();
       state.ResumeTiming();
     }
     for (int32_t i = 0; i < doc.PageCount(); ++i) {

@@ -64,12 +64,8 @@ TDoc::TDoc(bool windowless) {
   ClearCharFormat(NoteRefFormats[1]);
   NoteRefOptions[0] = NoteRefOptions[1] = 1;
 
-  SetFlag(dfNoViewWork, true);
   Metrics.Prepare(100, 96);
-  if (windowless)
-    SetFlag(dfWindowless, true);
-  else
-    SetFlag(dfNoViewWork, false);
+  SetFlag(dfWindowless, windowless);
   UpdatePageTextWidths();
 
   SetFlag(dfSectionBoundsStale, true);
@@ -146,20 +142,22 @@ void TDoc::InitNew() {
   Properties.LastSavedBy = Properties.Author;
   Properties.Created = Now();
   Properties.Revised = Properties.Created;
-  for (int code : {dfNoRepaint, dfKeepBars, dfNoZoomRepaint, dfNoViewWork, dfHoldView}) PushFlagOn(code);
   TPar* last = ParAt(StoryEnd(stMain));
   if (last && last->CharCount() == 0) {
     last->AppendRecord(csSize, 20);
     last->AppendRecord(rcSpecialChar, ccParMark);
   }
-  FLayout->LayOut();
+  // The views are shown once the document is ready: the first layout leaves them alone.
+  TViewFollow quiet;
+  quiet.Repaint = false;
+  quiet.Bars = false;
+  FLayout->LayOut(quiet);
   FStyles->Assign(DefaultStyleSheet());
   MakeDocPos(0, 0, Edit.Caret);
   Edit.Selection.Clear();
   for (int code : {dfInitialized, dfWindowReady, dfInputLanguageChanged, dfNewDocPrepared, dfNewDocument,
                    dfNewDocument2})
     SetFlag(code, true);
-  PopFlags(5);
 }
 
 bool TDoc::IsTemplateFile() const {

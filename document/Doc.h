@@ -118,6 +118,8 @@ struct TPaginateOptions {
   // The header or footer being edited is laid out on its page as it stands (after an edit of it,
   // whose own work lays it out afterwards) instead of being kept aside for the run.
   bool KeepEditedHeaderFooterLayout = false;
+  // How far the views follow the run.
+  TViewFollow View;
 };
 
 // The number of documents that exist.
@@ -364,15 +366,16 @@ public:
   void GetDraftLineArea(int32_t& offset, int32_t& width);
   int32_t DraftOffset = 0;
   int32_t DraftWidth = 0;
-  // Paginates until the position's paragraph is laid out and fills in its line and page.
-  void LocatePosition(TDocPos& pos, bool preferPrevious);
+  // Paginates until the position's paragraph is laid out and fills in its line and page. The
+  // caret is placed by whoever asked, so the views do not move theirs meanwhile.
+  void LocatePosition(TDocPos& pos, bool preferPrevious, const TViewFollow& follow = TViewFollow{});
   // Drops the pages from index from (clamped to the page count) and creates pages until the
   // document is complete or the page count exceeds to; then the views arrange the pages. A
   // sensitive operation: an error while it runs goes to the dispatcher's emergency path.
   void Paginate(int32_t from, int32_t to, const TPaginateOptions& options = TPaginateOptions{});
   static constexpr int32_t kPaginateAll = 2147483647;
   // Paginates to the end unless pagination is complete.
-  void PaginateRest();
+  void PaginateRest(const TViewFollow& follow = TViewFollow{});
   // Paginates until the paragraph's last line is placed (or the document is complete).
   void EnsureParagraphLaidOut(int32_t par);
   // Recomputes the page dimensions, frees every page.
@@ -388,7 +391,7 @@ public:
   // when the paragraph's lines kept their geometry and took their old places (no repagination).
   int32_t RelayoutParagraph(int32_t par);
   // Repaginates from a page as far as the pages the views show and five more need.
-  void RepaginateFrom(int32_t page);
+  void RepaginateFrom(int32_t page, const TViewFollow& follow = TViewFollow{});
   // The left and right margin of a page (twips), exchanged on odd pages with mirror margins.
   void GetPageMargins(const TPageParams& page, int32_t index, int32_t& left, int32_t& right) const;
   int32_t CompletedPageCount = 0;

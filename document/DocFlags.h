@@ -14,14 +14,9 @@ enum TDocFlag : uint8_t {
   dfInitialized = 8,
   dfWindowReady = 10,        // caret updates and window refreshes may run
   dfThirdScroll = 11,
-  dfNoRepaint = 12,          // the window is neither repainted nor scrolled
-  dfKeepBars = 13,           // the window keeps its bars; zoom modes are not recomputed
-  dfExtentWidthChanged = 14,
-  dfNoZoomRepaint = 15,
   dfNoSelectionRepaint = 16,
   dfNoScrollClamp = 17,
   dfFirstPageOnly = 18,
-  dfNoViewWork = 19,         // windowless documents and printing
   dfScrollToPageTop = 20,    // after a whole-page or two-page zoom
   dfKeepScrollPosition = 21,
   dfLayoutComplete = 22,

@@ -62,7 +62,7 @@ public:
   int32_t PageCount() const override { return 0; }
   TSection* PageSection(int32_t) const override { return nullptr; }
   bool PageHasTextIn(int32_t, int32_t, int32_t) const override { return false; }
-  void LayOut() override {}
+  void LayOut(const TViewFollow&) override {}
 };
 
 class TBuiltInLayoutFactory final : public TDocLayoutFactory {
@@ -123,7 +123,7 @@ void TDocLayout::LineFreed(TLine&) {}
 bool TDocLayout::NextLineTopInBox(const TLine& line, int32_t& top) const {
   const TPar* par = line.Par;
   if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
-  const TLine& next = *(*par->Lines)[static_cast<size_t>(line.Index + 1)];
+  const TLine& next = *par->Lines[static_cast<size_t>(line.Index + 1)];
   if (next.Box != line.Box) return false;
   top = next.Top;
   return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "document/DocViewLink.h"
 #include "platform/Geometry.h"
 
 class TBox;
@@ -267,8 +268,8 @@ public:
   virtual TSection* PageSection(int32_t page) const = 0;
   // The page's box tree shows text of a paragraph within first..last.
   virtual bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const = 0;
-  // Lays the whole document out again.
-  virtual void LayOut() = 0;
+  // Lays the whole document out again; the views follow as far as the caller asks.
+  virtual void LayOut(const TViewFollow& follow) = 0;
   // The left edge of an arranged page in zoomed device units of the document's view; false
   // when the page has no place yet. Built-in: none.
   virtual bool PageLeft(int32_t page, int32_t& x) const;
@@ -297,7 +298,7 @@ const TSentenceQueries& SentenceQueries();
 class TCaretMoves {
 public:
   virtual ~TCaretMoves();
-  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) const = 0;
+  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) const = 0;
 };
 void RegisterCaretMoves(const TCaretMoves* moves);
 // nullptr while none is registered.

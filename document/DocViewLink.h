@@ -7,13 +7,27 @@
 class TTableBox;
 class TTableRow;
 
+// How far the views follow one layout run. A run whose caret is placed again when it ends (an
+// edit's after-work, a position being located), or that sets a document or a view mode up, asks
+// for less; the view operations it reaches (arranging the pages, scrolling, placing the caret)
+// take the same answer.
+struct TViewFollow {
+  // The window's caret follows its line, and the commands learn that their state may have changed.
+  bool Caret = true;
+  // The window is repainted, scrolled by its pixels and its rulers refreshed.
+  bool Repaint = true;
+  // The window arranges its scroll bars, and a fitting zoom (whole page, two pages) is computed
+  // again.
+  bool Bars = true;
+};
+
 class TDocViewLink {
 public:
   virtual ~TDocViewLink();
 
   // Pagination made or dropped the pages from firstPage on (the earlier ones are as they were):
-  // the view arranges them again.
-  virtual void PagesChanged(int32_t firstPage) = 0;
+  // the view arranges them again, as far as the run asks it to follow.
+  virtual void PagesChanged(int32_t firstPage, const TViewFollow& follow) = 0;
   // The last page the view shows; pagination runs a few pages beyond the furthest of them.
   virtual int32_t LastVisiblePage() const = 0;
   // The document's look changed (spelling marks, say): the view repaints.

@@ -34,7 +34,7 @@ bool TLayoutHost::BoxInSingleColumnSection(const TBox*) const { return true; }
 bool TLayoutHost::NextLineTopInBox(const TLine& line, int32_t& top) const {
   const TPar* par = line.Par;
   if (!par || !line.Box || line.Index + 1 >= par->LineCount()) return false;
-  const TLine& next = *(*par->Lines)[static_cast<size_t>(line.Index + 1)];
+  const TLine& next = *par->Lines[static_cast<size_t>(line.Index + 1)];
   if (next.Box != line.Box) return false;
   top = next.Top;
   return true;

@@ -30,7 +30,7 @@ int32_t ApplyZoom(int32_t value, int32_t zoom) {
 
 TLine::TLine(TPar* par) : Par(par) {
   if (par && par->LineCount() > 0) {
-    const TLine& last = *par->Lines->back();
+    const TLine& last = *par->Lines.back();
     StreamStart = last.StreamStart + last.StreamLength;
     FirstChar = last.FirstChar + last.CharCount;
   }
@@ -160,7 +160,7 @@ int32_t TLine::SpaceBefore() const {
   }
   bool first = Index == 0;
   if (Index == 1 && par.LineCount() > 0) {
-    const TLine& line0 = *(*par.Lines)[0];
+    const TLine& line0 = *par.Lines[0];
     first = line0.CharCount == 1 && (line0.CodeAt(0) == ccColumnBreak || line0.CodeAt(0) == ccPageBreak);
   }
   return first ? LayoutHostOf(par).TwipsToDev(par.SpaceBefore) : 0;

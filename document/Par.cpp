@@ -73,7 +73,7 @@ TPar::TPar(TParOwner* owner) : Owner(owner) {}
 
 TPar::~TPar() = default;
 
-int32_t TPar::LineCount() const { return Lines ? static_cast<int32_t>(Lines->size()) : 0; }
+int32_t TPar::LineCount() const { return static_cast<int32_t>(Lines.size()); }
 
 const char16_t* TPar::UnicodeChars() const {
   const TMemory* text = BuiltUnicodeText();
@@ -421,7 +421,7 @@ void TPar::BuildUnicodeText() {
 // --- Lines -----------------------------------------------------------------------------------
 
 void TPar::InvalidateLines() {
-  if (Lines) Lines->clear();
+  Lines.clear();
   ChangedSinceLines.Clear();
   Flags &= static_cast<uint8_t>(~(pfLinesValid | pfNormalized));
 }
@@ -447,7 +447,7 @@ int32_t TPar::CharToOffset(int32_t charIndex) const {
 
 int32_t TPar::FindLine(int32_t charIndex, int32_t lowest, bool preferPrevious) const {
   if (LineCount() == 0) return 0;
-  const TLineList& lines = *Lines;
+  const TLineList& lines = Lines;
   int32_t low = 0, high = LineCount() - 1, middle = 0;
   while (low <= high) {
     middle = (low + high) / 2;
@@ -468,7 +468,7 @@ int32_t TPar::FindLine(int32_t charIndex, int32_t lowest, bool preferPrevious) c
 }
 
 bool TPar::IsPlaced() const {
-  return (Flags & pfLinesValid) && LineCount() > 0 && Lines->back()->Box != nullptr;
+  return (Flags & pfLinesValid) && LineCount() > 0 && Lines.back()->Box != nullptr;
 }
 
 // --- Queries ---------------------------------------------------------------------------------
@@ -522,7 +522,7 @@ TSection* TPar::GetSectionBreak() const {
 bool TPar::RenumberNoteMarks(int32_t firstLine, int32_t& nextFootnote, int32_t& nextEndnote) {
   const uint8_t* data = Stream.Data();
   int32_t start = 0;
-  if (firstLine > 0 && firstLine < LineCount()) start = (*Lines)[firstLine]->StreamStart;
+  if (firstLine > 0 && firstLine < LineCount()) start = Lines[static_cast<size_t>(firstLine)]->StreamStart;
   if (start < 0 || start > Stream.Size()) start = 0;
   // A reference that begins the line has its start marker among the records before it.
   while (IsRecordBefore(data, start) && IsZeroWidthCode(data[start - kRecordSize + 1]))

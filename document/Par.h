@@ -15,6 +15,7 @@
 #include "core/Memory.h"
 #include "core/Types.h"
 #include "document/CharFormat.h"
+#include "document/LineList.h"
 #include "document/ParFormat.h"
 
 class TLine;
@@ -22,8 +23,6 @@ class TPar;
 class TParOwner;
 class TSection;
 class TLangMarks;
-
-using TLineList = std::vector<std::unique_ptr<TLine>>;
 
 // The part of a paragraph's stream changed since its lines were built, so that laying it out
 // again can start at the first line a change reaches and stop where the old lines go on
@@ -88,7 +87,7 @@ public:
   // A long document holds hundreds of thousands of paragraphs: the members are ordered to leave
   // no padding, and what only some paragraphs use lives behind one pointer (TParRareState).
   TParOwner* Owner;                    // nullptr only for scratch paragraphs
-  std::unique_ptr<TLineList> Lines;    // absent until first built
+  TLineList Lines;                     // empty until first built
   TSharedParFormat Format;             // zero at creation: the creator fills it
   int32_t Index = 0;
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
@@ -216,7 +215,7 @@ private:
 // A paragraph's layout kept while it is changed for a moment (painting or writing a modified
 // copy) and put back exactly.
 struct TParLayout {
-  std::unique_ptr<TLineList> Lines;
+  TLineList Lines;
   TStreamChanges ChangedSinceLines;
   TMemory Stream;
   int32_t CharCount = 0;

@@ -29,8 +29,9 @@ struct TTableBorder {
 
 struct TTableCell {
   int32_t RightBoundary = kUndefined;  // twips from the text's left edge; undefined: spread evenly
-  uint8_t RelativeWidth = 0;
   int32_t Margins[4] = {kUndefined, kUndefined, kUndefined, kUndefined};  // l t r b; undefined: the row's
+  // The byte members side by side: no padding between them.
+  uint8_t RelativeWidth = 0;
   uint8_t VerticalAlignment = 0;  // 0 top, 1 centre, 2 bottom
   uint8_t MergeStart = 0;         // first cell of a vertical merge
   uint8_t Merged = 0;             // part of a vertical merge (the first cell too)
@@ -120,7 +121,6 @@ class TTableRow : public TTableRowFormat {
 public:
   int32_t RowNumber = 0;       // layout: counted from the first row laid out
   TDocRange RowRange;          // layout: the row's paragraphs
-  TDocRange ScratchRange;      // writers saving part of a table
   uint32_t Handle = 0;         // what the end-of-row record carries
 
   // Copies the format part of another row (everything before the row number).

@@ -46,8 +46,8 @@ int32_t CharCountOf(const TDoc& doc, int32_t par) {
 
 const TLine* LineOf(const TDoc& doc, const TDocPos& pos) {
   const TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || pos.Line < 0 || pos.Line >= par->LineCount()) return nullptr;
-  return (*par->Lines)[static_cast<size_t>(pos.Line)].get();
+  if (!par || pos.Line < 0 || pos.Line >= par->LineCount()) return nullptr;
+  return par->Lines[static_cast<size_t>(pos.Line)];
 }
 
 // A caret behind a break or mark character inside its line moves back before it.
@@ -66,7 +66,7 @@ bool MoveBeforeBreaks(TDoc& doc, TDocPos& pos) {
 
 // The window's part of a caret move: the caret's shape, its point, scrolling it into view and
 // placing it.
-void ShowCaretInView(TDoc& doc) {
+void ShowCaretInView(TDoc& doc, const TViewFollow& follow) {
   TDocView* view = FirstView(doc);
   TDocWindow* window = view ? view->Window() : nullptr;
   if (!window) return;
@@ -75,11 +75,11 @@ void ShowCaretInView(TDoc& doc) {
   if (!doc.Flag(dfPostEditRunning)) view->UpdateCaretShape();
   if (focused) view->CreateCaret();
   view->CalcCaretPoint();
-  view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
+  view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0, follow);
   int32_t x = view->ScrollX;
   int32_t y = view->ScrollY;
   view->ClampScrollOrigin(x, y);
-  if (x != view->ScrollX) view->ScrollToX(x);
+  if (x != view->ScrollX) view->ScrollToX(x, follow);
   if (focused) {
     view->PlaceCaret();
     window->ShowCaret(true);
@@ -115,7 +115,7 @@ bool StepBackPosition(const TDoc& doc, TDocPos& pos) {
   return true;
 }
 
-void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
+void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags, const TViewFollow& follow) {
   TEditState& edit = doc.Edit;
   TEditingState& state = EditingStateOf(doc);
   if (!doc.Flag(dfKeepHyperlinkState)) state.KeyboardTableRange = TDocRange{{-1, 0, 0, 0}, {-1, 0, 0, 0}};
@@ -127,10 +127,10 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
     previous.Assign(edit.Selection);
     edit.Selection.Clear();
     edit.SelectionBase.Clear();
-    if (!doc.Flag(dfNoSelectionRepaint)) RepaintFragment(doc, previous);
+    if (follow.Repaint && !doc.Flag(dfNoSelectionRepaint)) RepaintFragment(doc, previous);
   }
   if (!(flags & cmKeepAfterBreak) && (!edit.HasSelection() || OpenDocList().IsActiveDoc(doc))) {
-    if (MoveBeforeBreaks(doc, edit.Caret)) doc.LocatePosition(edit.Caret, false);
+    if (MoveBeforeBreaks(doc, edit.Caret)) doc.LocatePosition(edit.Caret, false, follow);
   }
   const TDocPos& caret = edit.Caret;
   if ((flags & cmSameLineQuick) && !(flags & cmDeselect) && !doc.Flag(dfTypingAttrsPending) &&
@@ -142,7 +142,7 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags) {
     UpdateTypingAttrs(doc, caret, false);
     doc.SetFlag(dfTypingAttrsPending, false);
   }
-  ShowCaretInView(doc);
+  ShowCaretInView(doc, follow);
   ViewNotifications().InvalidateCommandStates();
   CheckPendingTypedWord(doc);
   doc.SetFlag(dfInputLanguageChanged, false);
@@ -159,16 +159,16 @@ void MoveCaret(TDoc& doc, int32_t par, int32_t ch, uint32_t flags, int32_t lineH
   SetCaretPos(doc, pos, flags);
 }
 
-void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key) {
+void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key, const TViewFollow& follow) {
   SkipCoveredCells(doc, pos);
   const int32_t depth = doc.FlagStackDepth();
   if (Options().Edit.DiscrVerScroll && key >= kFirstNavigationKey && key <= kLastNavigationKey)
     doc.PushFlagOn(dfThirdScroll);
-  doc.LocatePosition(pos, false);
+  doc.LocatePosition(pos, false, follow);
   if (mode == 1) {
-    SetCaretPos(doc, pos, cmSameLineQuick | cmDeselect);
+    SetCaretPos(doc, pos, cmSameLineQuick | cmDeselect, follow);
   } else if (mode == 2) {
-    SetCaretPos(doc, pos, cmSameLineQuick);
+    SetCaretPos(doc, pos, cmSameLineQuick, follow);
   } else {
     TEditState& edit = doc.Edit;
     TDocPos& anchor = EditingStateOf(doc).Anchor;
@@ -177,10 +177,10 @@ void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key) {
     SetSelection(doc, anchor.Par, anchor.Char, 0, pos.Char, pos.Par);
     if (hadSelection && !edit.HasSelection()) {
       TDocPos at = anchor;
-      doc.LocatePosition(at, false);
-      SetCaretPos(doc, at, 0);
+      doc.LocatePosition(at, false, follow);
+      SetCaretPos(doc, at, 0, follow);
     } else {
-      SetCaretPos(doc, pos, cmSameLineQuick);
+      SetCaretPos(doc, pos, cmSameLineQuick, follow);
     }
     if (hadSelection != edit.HasSelection()) ViewNotifications().UpdateCommandStates();
   }

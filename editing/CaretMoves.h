@@ -4,6 +4,7 @@
 // moving it by a key with or without extending the selection.
 #include <cstdint>
 
+#include "document/DocViewLink.h"
 #include "document/Positions.h"
 
 class TDoc;
@@ -19,13 +20,16 @@ enum TCaretMoveFlags : uint32_t {
   cmDeselect = 4,       // the selection is removed
 };
 
-void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags);
+// Places the caret; the views scroll, repaint and place their carets as far as the caller asks
+// (a caller that repaints the whole window afterwards asks for no repaint).
+void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags, const TViewFollow& follow = TViewFollow{});
 // Paragraphs of cells that a vertical merge covers are skipped forward; the character is limited
 // to the paragraph and the position located with the line hint.
 void MoveCaret(TDoc& doc, int32_t par, int32_t ch, uint32_t flags, int32_t lineHint);
 // Mode 0 extends the selection from the anchor to the position, mode 1 collapses the selection
 // at the position, mode 2 moves the caret and keeps the selection. Key is the virtual-key code
 // that moves (the view scrolls in jumps for the arrows, Home and End with "DiscrVerScroll").
-void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key);
+// The views follow the move as far as the caller asks.
+void MoveCaretByKey(TDoc& doc, TDocPos pos, int32_t mode, int32_t key, const TViewFollow& follow = TViewFollow{});
 // Inverts the caret's rectangle (or its slanted bitmap) on the window.
 void InvertCaret(TDoc& doc);

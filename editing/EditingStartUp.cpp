@@ -74,7 +74,9 @@ public:
 
 class TEditingCaretMoves final : public TCaretMoves {
 public:
-  void SetCaretPos(TDoc& doc, const TDocPos& pos) const override { ::SetCaretPos(doc, pos, 0); }
+  void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) const override {
+    ::SetCaretPos(doc, pos, 0, follow);
+  }
 };
 
 const TEditingWordQueries gWordQueries;

@@ -164,8 +164,7 @@ int32_t PlaceAddress(TDoc& doc, std::string text, bool isReturn, int32_t style, 
     TPar& par = *doc.ParAt(p);
     FormatLines(par, pageWidth);
     int32_t units = 0;
-    if (par.Lines)
-      for (const auto& line : *par.Lines) units += line->Height;
+    for (const TLine* line : par.Lines) units += line->Height;
     height += doc.DevToTwips(units);
   }
   SetParagraphSlot(doc, start.Par, last, psLeftIndent, indent);

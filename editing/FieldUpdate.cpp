@@ -56,11 +56,11 @@ WideString Widen(const AnsiString& text) {
 // The index of the page holding the line with the character, -1 while it has none.
 int32_t PageOfPos(TDoc& doc, const TDocPos& pos) {
   TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return -1;
-  const TLine* found = par->Lines->back().get();
-  for (const auto& line : *par->Lines)
+  if (!par || par->Lines.empty()) return -1;
+  const TLine* found = par->Lines.back();
+  for (const auto& line : par->Lines)
     if (pos.Char < line->FirstChar + line->CharCount) {
-      found = line.get();
+      found = line;
       break;
     }
   return found->Box && found->Box->Page ? found->Box->Page->Index : -1;
@@ -68,10 +68,10 @@ int32_t PageOfPos(TDoc& doc, const TDocPos& pos) {
 
 const TLine* LineOfPos(TDoc& doc, const TDocPos& pos) {
   TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return nullptr;
-  for (const auto& line : *par->Lines)
-    if (pos.Char < line->FirstChar + line->CharCount) return line.get();
-  return par->Lines->back().get();
+  if (!par || par->Lines.empty()) return nullptr;
+  for (const auto& line : par->Lines)
+    if (pos.Char < line->FirstChar + line->CharCount) return line;
+  return par->Lines.back();
 }
 
 int32_t SectionIndex(TDoc& doc, const TSection* section) {
@@ -205,8 +205,7 @@ WideString StyleRefResult(TDoc& doc, const TField& field, const TFieldPageContex
     for (int32_t page = std::min(context.Page, doc.PageCount() - 1); page >= 0 && first < 0; --page)
       for (int32_t p = mainFirst; p <= mainLast; ++p) {
         TPar* par = doc.ParAt(p);
-        if (!par->Lines) continue;
-        for (const auto& line : *par->Lines)
+        for (const TLine* line : par->Lines)
           if (line->Box && line->Box->Page && line->Box->Page->Index == page) {
             if (first < 0) first = p;
             last = p;
@@ -541,22 +540,23 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
   // back in its view afterwards.
   struct TTemporaryPageLayout {
     TDoc& Doc;
+    const TViewFollow& View;
     int32_t Saved = vmPageLayout;
     ~TTemporaryPageLayout() {
       if (Saved == vmPageLayout) return;
       Doc.StoreViewMode(Saved);
       Doc.ReformatAllParagraphs();
       Doc.InvalidatePages();
-      Doc.PaginateRest();
+      Doc.PaginateRest(View);
     }
-  } temporary{doc};
+  } temporary{doc, context.View};
   if (pageDependent && doc.ViewMode() != vmPageLayout) {
     temporary.Saved = doc.ViewMode();
     doc.StoreViewMode(vmPageLayout);
     doc.ReformatAllParagraphs();
     doc.InvalidatePages();
   }
-  if (pageDependent) doc.PaginateRest();
+  if (pageDependent) doc.PaginateRest(context.View);
   TUpdateRun run;
   TUpdateRun* const outer = gRun;
   gRun = &run;

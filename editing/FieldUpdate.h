@@ -11,6 +11,7 @@
 #include "core/DateTime.h"
 #include "core/Types.h"
 #include "document/CharFormat.h"
+#include "document/DocViewLink.h"
 #include "document/Positions.h"
 #include "editing/FieldRegistry.h"
 
@@ -26,10 +27,13 @@ void SetFieldClock(std::function<TDateTime()> clock);
 TFieldKindSet ComputedFieldKinds();
 TFieldKindSet PageDependentFieldKinds();
 
-// The page a header or footer is laid out for; Page -1 outside page context.
+// The page a header or footer is laid out for; Page -1 outside page context. Outside page
+// context an update of page-dependent fields paginates first; the views follow that pagination
+// as View asks.
 struct TFieldPageContext {
   int32_t Page = -1;
   TSection* Section = nullptr;
+  TViewFollow View;
 };
 
 // A field's result (at most 256 characters; "(None)" when empty). attrs (optional) receives the

@@ -57,7 +57,7 @@ int32_t LineWidthOf(TDoc& doc, int32_t par) {
 // The page of the paragraph's first line as laid out; -1 while it is not placed.
 int32_t PlacedPage(const TPar& par) {
   if (par.LineCount() == 0) return -1;
-  const TLine& line = *(*par.Lines)[0];
+  const TLine& line = *par.Lines[0];
   return line.Box && line.Box->Page ? line.Box->Page->Index : -1;
 }
 
@@ -145,8 +145,8 @@ bool HyphenateParagraph(TDoc& doc, int32_t par, int32_t from, int32_t to) {
     if (!p) return true;
     const int32_t page = PlacedPage(*p);
     FormatLines(*p, LineWidthOf(doc, par));
-    if (!p->Lines || line + 1 >= static_cast<int32_t>(p->Lines->size())) return true;
-    const int32_t next = (*p->Lines)[static_cast<size_t>(line + 1)]->FirstChar;
+    if (line + 1 >= static_cast<int32_t>(p->Lines.size())) return true;
+    const int32_t next = p->Lines[static_cast<size_t>(line + 1)]->FirstChar;
     if (next >= to) return true;
     if (next < from) continue;
     const TOfferedWord word = WordAt(doc, par, next);

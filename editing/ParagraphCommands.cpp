@@ -138,9 +138,9 @@ void SplitParagraphs(TDoc& doc, int32_t first, int32_t last) {
   int32_t added = 0;
   for (int32_t p = last; p >= first; --p) {
     const TPar* par = doc.ParAt(p);
-    if (!par || !par->Lines || par->LineCount() < 2) continue;
+    if (!par || par->LineCount() < 2) continue;
     std::vector<int32_t> starts;
-    for (int32_t line = 1; line < par->LineCount(); ++line) starts.push_back((*par->Lines)[static_cast<size_t>(line)]->FirstChar);
+    for (int32_t line = 1; line < par->LineCount(); ++line) starts.push_back(par->Lines[static_cast<size_t>(line)]->FirstChar);
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
       UpdateTypingAttrs(doc, TDocPos{p, *it, 0, 0}, true);
       InsertText(doc, TEditText("\r"), TDocPos{p, *it, 0, 0}, flags);

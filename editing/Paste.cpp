@@ -147,13 +147,13 @@ void RunPasteMode(TPasteState& state, int32_t mode) {
 
 // The lines of a paragraph as the layout built them; a paragraph not laid out counts as one
 // line whose characters stand one column apart.
-bool HasLines(const TPar& par) { return (par.Flags & pfLinesValid) != 0 && par.Lines && !par.Lines->empty(); }
+bool HasLines(const TPar& par) { return (par.Flags & pfLinesValid) != 0 && !par.Lines.empty(); }
 int32_t LinesOf(const TPar& par) { return HasLines(par) ? par.LineCount() : 1; }
 
 // The horizontal offset of a character in its line.
 int32_t OffsetInLine(const TPar& par, int32_t line, int32_t ch) {
   if (!HasLines(par)) return ch;
-  const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
+  const TLine& l = *par.Lines[static_cast<size_t>(line)];
   const int32_t i = std::clamp(ch - l.FirstChar, 0, l.CharCount);
   const std::vector<int32_t> x = LinePositions(l);
   return x[static_cast<size_t>(i)] - x[0];
@@ -163,7 +163,7 @@ int32_t OffsetInLine(const TPar& par, int32_t line, int32_t ch) {
 // character (the paragraph mark, or the space or break a wrapped line ends with).
 int32_t CharAtOffset(const TPar& par, int32_t line, int32_t x) {
   if (!HasLines(par)) return std::clamp(x, 0, std::max(par.CharCount() - 1, 0));
-  const TLine& l = *(*par.Lines)[static_cast<size_t>(line)];
+  const TLine& l = *par.Lines[static_cast<size_t>(line)];
   const int32_t last = std::max(l.CharCount - 1, 0);
   const std::vector<int32_t> positions = LinePositions(l);
   int32_t best = 0;
@@ -322,10 +322,12 @@ void UpdateClipFields(TDoc& doc) {
   if (!operation || operation->IsEmpty()) return;
   TDocRange story;
   GetCaretStoryRange(doc, story);
-  // The clip's author fields show the user's name; no window refresh runs meanwhile.
+  // The clip's author fields show the user's name; the pagination the update runs moves no caret
+  // (the paste's after-work places it).
   TScopedFlag author(doc, dfAuthorFromUserName);
-  TScopedFlag quiet(doc, dfWindowReady, false);
-  UpdateFields(doc, nullptr, story, ComputedFieldKinds());
+  TFieldPageContext context;
+  context.View.Caret = false;
+  UpdateFields(doc, nullptr, story, ComputedFieldKinds(), context);
 }
 
 // The clipboard's files go in as dropped files do, each as a paste of its own.

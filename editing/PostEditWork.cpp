@@ -22,7 +22,7 @@ constexpr TStorySet kTextStories = 0x07;  // main text, footnotes and endnotes
 // The page that holds the paragraph's first line; -1 when it is not laid out.
 int32_t PageOfFirstLine(const TPar& par) {
   if (par.LineCount() == 0) return -1;
-  const TLine& line = *(*par.Lines)[0];
+  const TLine& line = *par.Lines[0];
   return line.Box && line.Box->Page ? line.Box->Page->Index : -1;
 }
 
@@ -110,17 +110,22 @@ void RunPostActions(TDoc& doc) {
   doc.PushFlagOn(dfCaretFollowsSelection);
   doc.PushFlagOn(dfKeepCurrentAttrs);
   if (!doc.Flag(dfTypingAttrsPending)) doc.SetFlag(dfKeepCurrentAttrs, false);
-  doc.PushFlagOff(dfWindowReady);
-  doc.PushFlagOn(dfNoRepaint);
   doc.PushFlagOn(dfPostEditRunning);
-  doc.PushFlagOn(dfKeepBars);
+  // The caret is placed at the end: until then the views' carets stay, and until the caret is
+  // rebuilt the views neither repaint nor scroll their pixels nor arrange their bars.
+  TViewFollow quiet;
+  quiet.Caret = false;
+  quiet.Repaint = false;
+  quiet.Bars = false;
+  TViewFollow scrolling;
+  scrolling.Caret = false;
 
   // 2. Repagination.
   const bool repaginated = post.FirstPageToRepaginate != kUndefined;
   if (repaginated) {
     const TDocPos kept = edit.Caret;
     edit.Caret = ClampPos(doc, post.Caret);
-    doc.RepaginateFrom(post.FirstPageToRepaginate);
+    doc.RepaginateFrom(post.FirstPageToRepaginate, quiet);
     edit.Caret = kept;
   }
 
@@ -155,7 +160,7 @@ void RunPostActions(TDoc& doc) {
   TDocView* view = FirstView(doc);
   bool scroll = view && !doc.Flag(dfHoldView);
   if (scroll && !selection.IsEmpty()) {
-    scroll = !view->IsRangeVisible(*selection.FirstRange());
+    scroll = !view->IsRangeVisible(*selection.FirstRange(), quiet);
     if (scroll && !history.KeepCaret) {
       caret = selection.FirstRange()->Start;
       caret.Line = -1;
@@ -171,7 +176,7 @@ void RunPostActions(TDoc& doc) {
     edit.Caret = TDocPos{par->MergeTop()->Index, 0, edit.Caret.Page, 0};
 
   // 8. Locate the caret; the selection becomes the document's.
-  doc.LocatePosition(edit.Caret, false);
+  doc.LocatePosition(edit.Caret, false, quiet);
   edit.Selection.Assign(selection);
 
   // 9. Rebuild the caret.
@@ -184,8 +189,8 @@ void RunPostActions(TDoc& doc) {
 
   // 10. Scroll.
   const int32_t scrollX = view ? view->ScrollX : 0, scrollY = view ? view->ScrollY : 0;
-  doc.PopFlagsTo(depth + 3);  // repainting and scrolling may run again
-  if (scroll) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0);
+  doc.PopFlagsTo(depth + 2);
+  if (scroll) view->ScrollCaretIntoView(doc.Flag(dfKeyboardStep) ? 3 : 0, scrolling);
 
   // 11. Paint: the caret's view, scrolled, wholly; every other view wholly when the selection
   // changed, or else the changed range.
@@ -194,7 +199,7 @@ void RunPostActions(TDoc& doc) {
                    post.RepaintRange.End.Char);
   for (TDocView* each : DocViews(doc)) {
     const bool scrolled = each == view && (view->ScrollX != scrollX || view->ScrollY != scrollY);
-    each->Paint(repaintAll || scrolled ? nullptr : &changed);
+    each->Paint(repaintAll || scrolled ? nullptr : &changed, scrolling);
   }
   post.Reset();
 

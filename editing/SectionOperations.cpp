@@ -34,9 +34,6 @@ void PageGeometryChanged(TDoc& doc) {
 
 void TChangePageParamsOperation::Apply(bool undoing) {
   TDoc& doc = Doc;
-  doc.PushFlagOff(dfWindowReady);
-  doc.PushFlagOn(dfNoZoomRepaint);
-  doc.PushFlagOn(dfNoViewWork);
   const std::vector<TSection*> sections = doc.SectionsInRange(Sections);
   uint8_t flags[2] = {Saved.empty() ? uint8_t{0} : Saved[0].MirrorMargins, Saved.empty() ? uint8_t{0} : Saved[0].DiffOddEven};
   for (size_t i = 0; i < sections.size() && i < Saved.size(); ++i) {
@@ -54,7 +51,6 @@ void TChangePageParamsOperation::Apply(bool undoing) {
       std::swap(page, saved);
     }
   }
-  doc.PopFlags(3);
   PageGeometryChanged(doc);
   if (Field == ppWholeRecord)
     for (int32_t s = 0; s < doc.SectionCount(); ++s) {

@@ -656,7 +656,7 @@ void UpdateCurrentFormat(TDoc& doc) {
 }
 
 void RepaintFragment(TDoc& doc, const TCompoundFragment& fragment) {
-  if (fragment.IsEmpty() || fragment.Count() == 0 || doc.Flag(dfNoRepaint)) return;
+  if (fragment.IsEmpty() || fragment.Count() == 0) return;
   if (doc.TableRowCount() > 0) {
     for (int32_t k = 0; k < fragment.Count(); ++k) {
       if (HoldsCellOrRowEnd(doc, *fragment.GetRange(k))) {

@@ -80,10 +80,10 @@ bool IsWordEndCharacter(uint8_t c) {
 
 // The first character of the line that holds a character (the paragraph's start without lines).
 int32_t LineStart(const TPar& par, int32_t index) {
-  if (!par.Lines || !(par.Flags & pfLinesValid)) return 0;
+  if (par.Lines.empty() || !(par.Flags & pfLinesValid)) return 0;
   const int32_t line = par.FindLine(index, 0, false);
-  if (line < 0 || line >= static_cast<int32_t>(par.Lines->size())) return 0;
-  return (*par.Lines)[line]->FirstChar;
+  if (line < 0 || line >= static_cast<int32_t>(par.Lines.size())) return 0;
+  return par.Lines[line]->FirstChar;
 }
 
 }  // namespace

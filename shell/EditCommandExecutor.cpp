@@ -155,9 +155,9 @@ void DeleteCells(TDoc& doc, int32_t kind) {
 TDocRange LineAt(TDoc& doc, const TDocPos& pos) {
   doc.EnsureParagraphLaidOut(pos.Par);
   const TPar* par = doc.ParAt(pos.Par);
-  if (par && par->Lines && !par->Lines->empty()) {
-    for (const auto& line : *par->Lines) {
-      const bool last = line.get() == par->Lines->back().get();
+  if (par && !par->Lines.empty()) {
+    for (const auto& line : par->Lines) {
+      const bool last = line == par->Lines.back();
       if (pos.Char < line->FirstChar + line->CharCount || last)
         return {Pos(pos.Par, line->FirstChar), Pos(pos.Par, line->FirstChar + line->CharCount)};
     }

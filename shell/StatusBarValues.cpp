@@ -36,10 +36,10 @@ TCaretPlace PlaceOfCaret(TDoc& doc, bool pageLayout) {
   const TDocPos& caret = doc.Edit.Caret;
   place.Column = caret.Char + 1;
   const TPar* caretPar = doc.ParAt(caret.Par);
-  if (!caretPar || !caretPar->Lines || !(caretPar->Flags & pfLinesValid)) return place;
+  if (!caretPar || !(caretPar->Flags & pfLinesValid)) return place;
   const int32_t lineIndex = caretPar->FindLine(caret.Char, 0, false);
-  if (lineIndex < 0 || lineIndex >= static_cast<int32_t>(caretPar->Lines->size())) return place;
-  const TLine* line = (*caretPar->Lines)[lineIndex].get();
+  if (lineIndex < 0 || lineIndex >= static_cast<int32_t>(caretPar->Lines.size())) return place;
+  const TLine* line = caretPar->Lines[static_cast<size_t>(lineIndex)];
   place.Column = caret.Char - line->FirstChar + 1;
   if (!line->Box || !line->Box->Page) return place;
   place.Page = line->Box->Page;
@@ -50,10 +50,10 @@ TCaretPlace PlaceOfCaret(TDoc& doc, bool pageLayout) {
   int32_t count = 0;
   for (int32_t index = caret.Par; index >= 0; --index) {
     const TPar* par = doc.ParAt(index);
-    if (!par || !par->Lines) break;
+    if (!par) break;
     bool left = false;
-    for (auto it = par->Lines->rbegin(); it != par->Lines->rend(); ++it) {
-      const TLine* each = it->get();
+    for (size_t k = par->Lines.size(); k > 0; --k) {
+      const TLine* each = par->Lines[k - 1];
       if (index == caret.Par && each->FirstChar > line->FirstChar) continue;
       if (pageLayout && (!each->Box || each->Box->Page != place.Page)) {
         left = true;

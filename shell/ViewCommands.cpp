@@ -152,16 +152,19 @@ void TViewCommandExecutor::ToggleWhiteSpace() {
     TDocView* view = FirstView(doc);
     if (!view) continue;
     FDocuments.Flags |= dfLayoutChanging;
-    doc.PushFlagOn(dfNoRepaint);
+    // The views are repainted once, at the end.
+    TViewFollow quiet;
+    quiet.Repaint = false;
     const int32_t page = std::max(0, view->LastVisiblePage());
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     view->GetPageRect(page, left, top, right, bottom);
     const int32_t offset = top - view->ScrollY;
-    view->RelayoutAll();
-    doc.Paginate(doc.PageCount(), page + 1);
+    view->RelayoutAll(quiet);
+    TPaginateOptions options;
+    options.View = quiet;
+    doc.Paginate(doc.PageCount(), page + 1, options);
     view->GetPageRect(std::min(page, std::max(0, doc.PageCount() - 1)), left, top, right, bottom);
-    view->ScrollToY(top - offset);
-    doc.PopFlag();
+    view->ScrollToY(top - offset, quiet);
     FDocuments.Flags &= ~dfLayoutChanging;
     doc.RepaintViews();
   }

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     if (result == 0) {
       if (draft) {
         doc.StoreViewMode(vmDraft1);
-        doc.Layout().LayOut();
+        doc.Layout().LayOut(TViewFollow{});
       }
       doc.Paginate(0, TDoc::kPaginateAll);
       if (pagesOnly)

@@ -195,9 +195,9 @@ bool CheckImage(const std::string& file, const TDocView& view, TPage& page, cons
   } else {
     int32_t x = 0, y = 0;
     notes->OffsetToRoot(x, y);
-    x += notes->ViewInsets.Left + 5;
+    x += view.TwipsToDevX(notes->Insets.Left) + 5;
     const int32_t bar = std::max(1, view.TwipsToDevY(16));
-    y += (notes->ViewInsets.Top - bar) / 2;
+    y += (view.TwipsToDevY(notes->Insets.Top) - bar) / 2;
     if (image.pixel(x, y) == background) fail("no note separator");
   }
   // Text in the header box (dimmed while the main text is edited).

@@ -195,10 +195,10 @@ TPoint TDocForm::WindowToDocPoint(TPoint point) const {
 void TDocForm::UpdateLayout() {
   if (!IsLive()) return;
   ArrangeBars();
-  {
-    TScopedFlag notReady(*FDoc, dfWindowReady, false);
-    FView->ChangeZoom(FView->ZoomPercent);
-  }
+  // The caret is placed by UpdateCaret below.
+  TViewFollow follow;
+  follow.Caret = false;
+  FView->ChangeZoom(FView->ZoomPercent, follow);
   UpdateCaret();
 }
 
@@ -216,23 +216,23 @@ void TDocForm::Resized() {
   if (!IsLive()) return;
   ArrangeBars();
   FView->CalcCaretPoint();
-  {
-    TScopedFlag keepBars(*FDoc, dfKeepBars);
-    if (FDoc->ViewMode() == vmDraft2) {
-      // The paragraphs wrap to the new width.
-      TScopedFlag noRepaint(*FDoc, dfNoRepaint);
-      int32_t offset = 0, width = 0;
-      FDoc->GetDraftLineArea(offset, width);
-      if (FDoc->Flag(dfDraftAreaChanged)) {
-        FDoc->ReformatAllParagraphs();
-        FDoc->FreePagesFrom(0);
-        TDocPos caret = FDoc->Edit.Caret;
-        FDoc->LocatePosition(caret, false);
-        FDoc->Edit.Caret = caret;
-      }
-    } else {
-      FView->ChangeZoom(FView->ZoomPercent);
+  // The bars were arranged for the new size just now; the window is repainted below.
+  TViewFollow follow;
+  follow.Bars = false;
+  if (FDoc->ViewMode() == vmDraft2) {
+    // The paragraphs wrap to the new width.
+    follow.Repaint = false;
+    int32_t offset = 0, width = 0;
+    FDoc->GetDraftLineArea(offset, width);
+    if (FDoc->Flag(dfDraftAreaChanged)) {
+      FDoc->ReformatAllParagraphs();
+      FDoc->FreePagesFrom(0);
+      TDocPos caret = FDoc->Edit.Caret;
+      FDoc->LocatePosition(caret, false, follow);
+      FDoc->Edit.Caret = caret;
     }
+  } else {
+    FView->ChangeZoom(FView->ZoomPercent, follow);
   }
   FView->ArrangePages();
   if (FView->CalcCaretPoint() && FDoc->Flag(dfWindowReady)) FView->PlaceCaret();

@@ -130,21 +130,21 @@ void TDocForm::EndBulletMode() {
 
 bool TDocForm::BulletLabelAnchor(TPoint& label, int32_t& viewLeft) {
   TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return false;
-  TLine& line = *(*par->Lines)[0];
+  if (!par || par->Lines.empty()) return false;
+  TLine& line = *par->Lines[0];
   if (!line.Box) return false;
   if (line.Box->Page) FView->PlacePage(*line.Box->Page);
   const int32_t zoom = FView->ZoomPercent;
   // The label's width: from its first character to the text's.
   int32_t width = 0;
-  if (line.HasListLabel() && par->ListLabel() && par->ListLabel()->Lines && !par->ListLabel()->Lines->empty()) {
-    TLine& labelLine = *(*par->ListLabel()->Lines)[0];
+  if (line.HasListLabel() && par->ListLabel() && !par->ListLabel()->Lines.empty()) {
+    TLine& labelLine = *par->ListLabel()->Lines[0];
     width = LineCharViewX(labelLine, labelLine.CharCount, zoom) - LineCharViewX(labelLine, 0, zoom);
   }
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 0, zoom) - width;
-  y += line.Box->ViewInsets.Top + FView->TwipsToDevY(line.Top);
+  x += FView->TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, zoom) - width;
+  y += FView->TwipsToDevY(line.Box->Insets.Top) + FView->TwipsToDevY(line.Top);
   label = DocToWindowPoint({x, y});
   viewLeft = TextArea().Left;
   return true;

@@ -93,8 +93,9 @@ AnsiString TDocFormEditing::TypingFontName(TDoc& doc) {
   return FontManager->FontName(font);
 }
 
-void TDocFormEditing::MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) {
-  ::MoveCaretByKey(doc, pos, mode, key);
+void TDocFormEditing::MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key,
+                                     const TViewFollow& follow) {
+  ::MoveCaretByKey(doc, pos, mode, key, follow);
 }
 
 TDocPos TDocFormEditing::PrevWordStart(TDoc& doc, const TDocPos& pos) {

@@ -11,7 +11,7 @@ public:
   void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) override;
   bool FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) override;
   AnsiString TypingFontName(TDoc& doc) override;
-  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) override;
+  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) override;
   TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) override;
   TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) override;
   void SetCaretPos(TDoc& doc, const TDocPos& pos) override;

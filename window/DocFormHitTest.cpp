@@ -312,8 +312,8 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
   if (!holder || holder->LineCount() == 0) return;
   int32_t boxX = 0, boxY = 0;
   holder->PointToDoc(boxX, boxY);
-  boxX += holder->ViewInsets.Left;
-  boxY += holder->ViewInsets.Top;
+  boxX += view.TwipsToDevX(holder->Insets.Left);
+  boxY += view.TwipsToDevY(holder->Insets.Top);
   TLine* line = nullptr;
   for (int32_t i = holder->LineCount() - 1; i >= 0 && !line; --i) {
     TLine* candidate = holder->LineAt(i);
@@ -338,7 +338,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
     if (lx < start - 10 / (1 + h)) {
       info.InSelectionBar = true;
       if (h) {
-        TLine& label = *(*line->Par->ListLabel()->Lines)[0];
+        TLine& label = *line->Par->ListLabel()->Lines[0];
         const int32_t labelWidth = LineCharViewX(label, label.CharCount, zoom) - LineCharViewX(label, 0, zoom);
         info.OnListLabel = lx > start - labelWidth;
       }

@@ -140,7 +140,7 @@ bool TDocForm::CaretNearLineEnd() const {
   if (line->Box->Page) FView->PlacePage(*line->Box->Page);
   int32_t x = 0, y = 0;
   line->Box->PointToDoc(x, y);
-  const int32_t right = x + line->Box->ViewRect.Width() - line->Box->ViewInsets.Right;
+  const int32_t right = x + line->Box->ViewRect.Width() - FView->TwipsToDevX(line->Box->Insets.Right);
   return right - FView->CaretX <= kLineEndZone;
 }
 

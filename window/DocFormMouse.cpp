@@ -76,8 +76,8 @@ TDocRange LineRange(const TLine& line) {
 TLine* LineAt(TDoc& doc, const TDocPos& pos) {
   doc.EnsureParagraphLaidOut(pos.Par);
   TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return nullptr;
-  return (*par->Lines)[static_cast<size_t>(par->FindLine(pos.Char, 0, false))].get();
+  if (!par || par->Lines.empty()) return nullptr;
+  return par->Lines[static_cast<size_t>(par->FindLine(pos.Char, 0, false))];
 }
 
 // The cells of a table column: the cells of the table whose extent lies within the boundaries.

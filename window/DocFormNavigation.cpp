@@ -34,22 +34,22 @@ bool IsCoveredPar(const TDoc& doc, int32_t index) {
 TLine* LineOf(TDoc& doc, const TDocPos& pos) {
   doc.EnsureParagraphLaidOut(pos.Par);
   TPar* par = doc.ParAt(pos.Par);
-  if (!par || !par->Lines || par->Lines->empty()) return nullptr;
+  if (!par || par->Lines.empty()) return nullptr;
   const int32_t index = std::clamp(pos.Line, 0, par->LineCount() - 1);
-  TLine* hinted = (*par->Lines)[static_cast<size_t>(index)].get();
+  TLine* hinted = par->Lines[static_cast<size_t>(index)];
   // The hint holds when the character lies on the hinted line (or at its end).
   if (pos.Char >= hinted->FirstChar && pos.Char <= hinted->FirstChar + hinted->CharCount) return hinted;
-  return (*par->Lines)[static_cast<size_t>(par->FindLine(pos.Char, 0, false))].get();
+  return par->Lines[static_cast<size_t>(par->FindLine(pos.Char, 0, false))];
 }
 
 bool IsLastLineOfPar(const TLine& line) { return line.Par && line.Index == line.Par->LineCount() - 1; }
 
 // The view x of the left edge of the line's content within its page.
-int32_t BoxChainX(const TLine& line) {
+int32_t BoxChainX(const TLine& line, const TDocView& view) {
   if (!line.Box) return 0;
   int32_t x = 0, y = 0;
   line.Box->OffsetToAncestor(x, y, line.Box->Page);
-  return x + line.Box->ViewInsets.Left;
+  return x + view.TwipsToDevX(line.Box->Insets.Left);
 }
 
 // The box's view rectangle within its page.
@@ -103,8 +103,10 @@ public:
   TDocPos Caret() const { return Doc.Edit.Caret; }
   int32_t StoryOfCaret() const { return Doc.StoryOfPar(Doc.Edit.Caret.Par); }
 
-  void MoveTo(TDocPos pos, uint8_t key) { MoveTo(pos, key, Mode); }
-  void MoveTo(TDocPos pos, uint8_t key, int32_t mode) { WindowEditing().MoveCaretByKey(Doc, pos, mode, key); }
+  void MoveTo(TDocPos pos, uint8_t key, const TViewFollow& follow = TViewFollow{}) { MoveTo(pos, key, Mode, follow); }
+  void MoveTo(TDocPos pos, uint8_t key, int32_t mode, const TViewFollow& follow = TViewFollow{}) {
+    WindowEditing().MoveCaretByKey(Doc, pos, mode, key, follow);
+  }
 
   // One character left, from character 0 to the end of the previous paragraph (before its
   // mark), passing covered cells.
@@ -143,7 +145,7 @@ public:
     if (Mode == kMoveExtend && !Doc.Edit.HasSelection()) Form.TakeGoalColumn();
     const bool wholeLine = Mode == kMoveExtend || (!IsLastLineOfPar(line) && !line.EndsWithBreak());
     const int32_t lastAllowed = line.FirstChar + line.CharCount - (wholeLine ? 0 : 1);
-    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line) - Form.FGoalOffset : 0;
+    const int32_t c = Mode == kMoveCollapse ? BoxChainX(line, View) - Form.FGoalOffset : 0;
     const int32_t reference = Form.FGoalColumn - c;
     int32_t index = lastAllowed;
     for (int32_t i = line.FirstChar; i <= lastAllowed; ++i)
@@ -213,15 +215,15 @@ public:
   TLine* AdjacentLine(TLine& line, bool below) {
     TPar& par = *line.Par;
     const int32_t next = line.Index + (below ? 1 : -1);
-    if (next >= 0 && next < par.LineCount()) return (*par.Lines)[static_cast<size_t>(next)].get();
+    if (next >= 0 && next < par.LineCount()) return par.Lines[static_cast<size_t>(next)];
     const int32_t story = Doc.StoryOfPar(par.Index);
     for (int32_t p = par.Index + (below ? 1 : -1); p >= Doc.StoryStart(story) && p <= Doc.StoryEnd(story);
          p += below ? 1 : -1) {
       if (IsCoveredPar(Doc, p)) continue;
       Doc.EnsureParagraphLaidOut(p);
       TPar* other = Doc.ParAt(p);
-      if (!other->Lines || other->Lines->empty()) return nullptr;
-      return below ? other->Lines->front().get() : other->Lines->back().get();
+      if (other->Lines.empty()) return nullptr;
+      return below ? other->Lines.front() : other->Lines.back();
     }
     return nullptr;
   }
@@ -258,8 +260,8 @@ public:
     const int32_t target = below ? next->Start.Par : next->End.Par;
     Doc.EnsureParagraphLaidOut(target);
     const TPar* targetPar = Doc.ParAt(target);
-    if (!targetPar || !targetPar->Lines || targetPar->Lines->empty()) return true;
-    TLine& goal = below ? *targetPar->Lines->front() : *targetPar->Lines->back();
+    if (!targetPar || targetPar->Lines.empty()) return true;
+    TLine& goal = below ? *targetPar->Lines.front() : *targetPar->Lines.back();
     MoveTo(GoalCharInLine(goal), key, kMoveCollapse);
     return true;
   }
@@ -302,12 +304,12 @@ public:
         if (!line->Box || !line->Par) continue;
         int32_t ox = 0, oy = 0;
         line->Box->PointToDoc(ox, oy);
-        oy += line->Box->ViewInsets.Top + View.TwipsToDevY(line->Top);
+        oy += View.TwipsToDevY(line->Box->Insets.Top) + View.TwipsToDevY(line->Top);
         const int32_t bottom = oy + line->ViewHeight();
         const int64_t distance = y < oy ? oy - y : y >= bottom ? y - bottom + 1 : 0;
         if (bestDistance >= 0 && distance >= bestDistance) continue;
         bestDistance = distance;
-        const int32_t left = ox + line->Box->ViewInsets.Left;
+        const int32_t left = ox + View.TwipsToDevX(line->Box->Insets.Left);
         int32_t index = line->FirstChar;
         const int32_t last = line->FirstChar + line->CharCount - (IsLastLineOfPar(*line) || line->EndsWithBreak() ? 1 : 0);
         for (int32_t c = line->FirstChar; c <= last; ++c) {
@@ -368,18 +370,19 @@ public:
     const TPoint centre = Form.WindowToDocPoint({(Form.FPageKeyTarget.Left + Form.FPageKeyTarget.Right) / 2,
                                               (Form.FPageKeyTarget.Top + Form.FPageKeyTarget.Bottom) / 2});
     TDocPos pos;
-    {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
-      if (Doc.EditedHeaderFooter) {
-        EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
-      } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
-        TScopedFlag notReady(Doc, dfWindowReady, false);
-        TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-        TScopedFlag hold(Doc, dfHoldView);
-        MoveTo(pos, key);
-      }
-      View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step));
+    // The view moves by the step and is repainted once, below; the caret is placed last.
+    TViewFollow quiet;
+    quiet.Repaint = false;
+    if (Doc.EditedHeaderFooter) {
+      EnterHeaderFooterAt(centre.X, centre.Y + (down ? step : -step), View.ScrollY + (down ? step : -step));
+    } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
+      TViewFollow moving = quiet;
+      moving.Caret = false;
+      TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
+      TScopedFlag hold(Doc, dfHoldView);
+      MoveTo(pos, key, moving);
     }
+    View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step), quiet);
     Form.RefreshRulers();
     View.Repaint();
     Form.UpdateNow();
@@ -474,11 +477,13 @@ public:
       return;
     }
     {
-      TScopedFlag noRepaint(Doc, dfNoRepaint);
+      // The view jumps and is repainted once, afterwards.
+      TViewFollow quiet;
+      quiet.Repaint = false;
       TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-      MoveTo(pos, key);
-      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0);
-      View.ScrollCaretIntoView(end ? 5 : 6);
+      MoveTo(pos, key, quiet);
+      View.ScrollTo(View.ScrollX, end ? INT32_MAX / 2 : 0, quiet);
+      View.ScrollCaretIntoView(end ? 5 : 6, quiet);
     }
     View.Repaint();
   }
@@ -631,8 +636,8 @@ public:
       if (par < Doc.StoryStart(Doc.StoryOfPar(map.Range.Start.Par))) return;
       Doc.EnsureParagraphLaidOut(par);
       const TPar* before = Doc.ParAt(par);
-      if (key == vkUp && before->Lines && !before->Lines->empty()) {
-        TDocPos pos = GoalCharInLine(*before->Lines->back());
+      if (key == vkUp && !before->Lines.empty()) {
+        TDocPos pos = GoalCharInLine(*before->Lines.back());
         MoveTo(pos, key);
         return;
       }
@@ -643,8 +648,8 @@ public:
     if (par > Doc.StoryEnd(Doc.StoryOfPar(map.Range.End.Par))) return;
     Doc.EnsureParagraphLaidOut(par);
     const TPar* after = Doc.ParAt(par);
-    if (key == vkDown && after->Lines && !after->Lines->empty()) {
-      TDocPos pos = GoalCharInLine(*after->Lines->front());
+    if (key == vkDown && !after->Lines.empty()) {
+      TDocPos pos = GoalCharInLine(*after->Lines.front());
       pos.Char = std::max(pos.Char, std::min(1, after->CharCount()));
       MoveTo(pos, key);
       return;
@@ -669,7 +674,7 @@ void TDocForm::TakeGoalColumn() {
   }
   if (line->Box && line->Box->Page) FView->PlacePage(*line->Box->Page);
   FGoalColumn = LineCharViewX(*line, FDoc->Edit.Caret.Char - line->FirstChar, FView->ZoomPercent);
-  FGoalOffset = BoxChainX(*line);
+  FGoalOffset = BoxChainX(*line, *FView);
   FGoalTable = line->Box ? TableIdentity(RowEndTable(*line->Box)) : -1;
 }
 

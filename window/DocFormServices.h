@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "document/DocViewLink.h"
 #include "document/Positions.h"
 #include "platform/Geometry.h"
 
@@ -38,8 +39,9 @@ public:
   // The name of the typing font.
   virtual AnsiString TypingFontName(TDoc& doc) = 0;
   // The caret moves to the position by a key: mode 0 extends the selection from the anchor, 1
-  // collapses it onto the caret, 2 keeps a block of table cells; the view scrolls to the caret.
-  virtual void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) = 0;
+  // collapses it onto the caret, 2 keeps a block of table cells; the view scrolls to the caret,
+  // repaints and places its caret as far as the caller asks.
+  virtual void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) = 0;
   // The start of the word before / after the position (Ctrl+Left, Ctrl+Right).
   virtual TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) = 0;
   virtual TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) = 0;

@@ -133,11 +133,11 @@ void TDocForm::UpdateBlockSelection(const TBlockSelection& block) {
     if (!SameCellForBlock(p)) continue;
     doc.EnsureParagraphLaidOut(p);
     TPar* par = doc.ParAt(p);
-    if (!par || !par->Lines) continue;
+    if (!par || par->Lines.empty()) continue;
     const int32_t firstLine = p == first.Par ? par->FindLine(first.Char, 0, false) : 0;
     const int32_t lastLine = p == last.Par ? par->FindLine(last.Char, 0, false) : par->LineCount() - 1;
     for (int32_t l = firstLine; l <= lastLine && l < par->LineCount(); ++l) {
-      TLine& line = *(*par->Lines)[static_cast<size_t>(l)];
+      TLine& line = *par->Lines[static_cast<size_t>(l)];
       int32_t a = 0, b = 0;
       GetBlockCharRange(line, left, right, a, b);
       if (b > a) {

@@ -31,11 +31,11 @@ bool FragmentHasRanges(const TCompoundFragment& fragment) {
 void UnplaceLine(TLine& line) {
   TBox* box = line.Box;
   line.Box = nullptr;
-  if (!box || !box->Lines) return;
-  auto& lines = *box->Lines;
+  if (!box) return;
+  TLinePointers& lines = box->Lines;
   if (line.IndexInBox >= 0 && line.IndexInBox < static_cast<int32_t>(lines.size()) &&
       lines[static_cast<size_t>(line.IndexInBox)] == &line)
-    lines[static_cast<size_t>(line.IndexInBox)] = nullptr;
+    lines.Set(static_cast<size_t>(line.IndexInBox), nullptr);
 }
 
 // ---- TBoxChildren --------------------------------------------------------------------------------
@@ -134,9 +134,8 @@ TBox::TBox(TBox* parent) : Serial(++gNextSerial) {
 }
 
 TBox::~TBox() {
-  if (Lines)
-    for (TLine* line : *Lines)
-      if (line && line->Box == this) line->Box = nullptr;
+  for (TLine* line : Lines)
+    if (line && line->Box == this) line->Box = nullptr;
 }
 
 TTableBox::~TTableBox() {
@@ -154,7 +153,7 @@ int32_t TBox::IndexOfChild(const TBox* child) const {
 }
 
 TLine* TBox::LineAt(int32_t i) const {
-  return i >= 0 && i < LineCount() ? (*Lines)[static_cast<size_t>(i)] : nullptr;
+  return i >= 0 && i < LineCount() ? Lines[static_cast<size_t>(i)] : nullptr;
 }
 
 bool TBox::IsHeaderFooterBox() const { return Page && (this == Page->HeaderBox || this == Page->FooterBox); }
@@ -187,7 +186,6 @@ TBox* TBox::NewChild(uint16_t flags, uint8_t story) {
   box->Rect.Right = Width();
   box->Insets.Left = Insets.Left;
   box->Insets.Right = Insets.Right;
-  if (flags & bfFlow) box->Lines = std::make_unique<std::vector<TLine*>>();
   // New boxes stand below what the parent holds so far.
   const TBox* last = LastChild();
   box->Rect.Top = box->Rect.Bottom = last ? last->Rect.Bottom : Insets.Top;
@@ -211,9 +209,8 @@ void TBox::Offset(int32_t dx, int32_t dy) {
 // ---- walks --------------------------------------------------------------------------------------
 
 bool TBox::IsEmpty() const {
-  if (Lines)
-    for (const TLine* line : *Lines)
-      if (line) return false;
+  for (const TLine* line : Lines)
+    if (line) return false;
   for (const auto& child : Children)
     if (!child->IsEmpty()) return false;
   return true;
@@ -252,8 +249,8 @@ bool TBox::IsDescendantOf(const TBox* ancestor) const {
 }
 
 TLine* TBox::FirstLine(TStorySet stories) const {
-  if ((Flags & bfFlow) && Lines && StoryInSet(Story, stories))
-    for (TLine* line : *Lines)
+  if ((Flags & bfFlow) && StoryInSet(Story, stories))
+    for (TLine* line : Lines)
       if (line) return line;
   for (const auto& child : Children)
     if (TLine* line = child->FirstLine(stories)) return line;
@@ -263,17 +260,17 @@ TLine* TBox::FirstLine(TStorySet stories) const {
 TLine* TBox::LastLine(TStorySet stories) const {
   for (auto it = Children.rbegin(); it != Children.rend(); ++it)
     if (TLine* line = (*it)->LastLine(stories)) return line;
-  if ((Flags & bfFlow) && Lines && StoryInSet(Story, stories))
-    for (auto it = Lines->rbegin(); it != Lines->rend(); ++it)
-      if (*it) return *it;
+  if ((Flags & bfFlow) && StoryInSet(Story, stories))
+    for (size_t i = Lines.size(); i > 0; --i)
+      if (TLine* line = Lines[i - 1]) return line;
   return nullptr;
 }
 
 namespace {
 
 void CollectInto(const TBox& box, TStorySet stories, std::vector<TLine*>& out) {
-  if ((box.Flags & bfFlow) && box.Lines && StoryInSet(box.Story, stories))
-    for (TLine* line : *box.Lines)
+  if ((box.Flags & bfFlow) && StoryInSet(box.Story, stories))
+    for (TLine* line : box.Lines)
       if (line) out.push_back(line);
   for (const auto& child : box.Children) CollectInto(*child, stories, out);
 }
@@ -281,8 +278,8 @@ void CollectInto(const TBox& box, TStorySet stories, std::vector<TLine*>& out) {
 int32_t CountInto(const TBox& box, TStorySet stories) {
   int32_t count = 0;
   const bool selected = box.Story == kAnyStory || (box.Story < 8 && (stories & (1u << box.Story)) != 0);
-  if ((box.Flags & bfFlow) && box.Lines && selected)
-    for (const TLine* line : *box.Lines)
+  if ((box.Flags & bfFlow) && selected)
+    for (const TLine* line : box.Lines)
       if (line) ++count;
   for (const auto& child : box.Children) count += CountInto(*child, stories);
   return count;
@@ -291,8 +288,8 @@ int32_t CountInto(const TBox& box, TStorySet stories) {
 // Depth-first: counts the lines before target; true when found.
 bool OrdinalInto(const TBox& box, const TLine& target, bool headers, int32_t& count) {
   const bool walk = box.Story == kAnyStory || (box.Story == stHeadersFooters) == headers;
-  if (walk && (box.Flags & bfFlow) && box.Lines) {
-    for (const TLine* line : *box.Lines) {
+  if (walk && (box.Flags & bfFlow)) {
+    for (const TLine* line : box.Lines) {
       if (line == &target) return true;
       if (line) ++count;
     }
@@ -571,7 +568,7 @@ TPage::TPage(TDoc* doc, int32_t index) : PageDoc(doc), Index(index) {
 }
 
 TPage::~TPage() {
-  FStates.clear();
+  FSaved.reset();
   // The boxes go first, while the page's own fields are still whole.
   FreeChildren();
 }
@@ -596,12 +593,13 @@ void WalkDepthFirst(TBox& box, Visit& visit) {
 }  // namespace
 
 void TPage::PushLayoutState() {
+  if (!FSaved) FSaved = std::make_unique<TSavedStates>();
   std::unique_ptr<TSavedState> state;
-  if (FSpareStates.empty()) {
+  if (FSaved->Spare.empty()) {
     state = std::make_unique<TSavedState>();
   } else {
-    state = std::move(FSpareStates.back());
-    FSpareStates.pop_back();
+    state = std::move(FSaved->Spare.back());
+    FSaved->Spare.pop_back();
     state->Boxes.clear();
   }
   auto record = [&state](TBox& box) {
@@ -612,12 +610,12 @@ void TPage::PushLayoutState() {
   state->NextEndnote = NextEndnote;
   state->Footnotes.Assign(PendingFootnotes);
   state->Endnotes.Assign(PendingEndnotes);
-  FStates.push_back(std::move(state));
+  FSaved->Stack.push_back(std::move(state));
 }
 
 void TPage::RestoreLayoutState() {
-  if (FStates.empty()) return;
-  const TSavedState& state = *FStates.back();
+  if (LayoutStateDepth() == 0) return;
+  const TSavedState& state = *FSaved->Stack.back();
   // Boxes keep their order among each other, so the tree is walked in the order it was
   // recorded in and each box is looked for from where the last one was found: records passed
   // over are boxes freed since, a box without a record is newer and goes.
@@ -631,10 +629,10 @@ void TPage::RestoreLayoutState() {
     return nullptr;
   };
   auto restore = [&find](const auto& self, TBox& box, const TSavedBox& saved) -> void {
-    if (box.Lines && box.LineCount() > saved.LineCount) {
+    if (box.LineCount() > saved.LineCount) {
       for (int32_t i = saved.LineCount; i < box.LineCount(); ++i)
-        if (TLine* line = (*box.Lines)[static_cast<size_t>(i)]; line && line->Box == &box) line->Box = nullptr;
-      box.Lines->resize(static_cast<size_t>(saved.LineCount));
+        if (TLine* line = box.Lines[static_cast<size_t>(i)]; line && line->Box == &box) line->Box = nullptr;
+      box.Lines.resize(static_cast<size_t>(saved.LineCount));
     }
     box.Rect = saved.Rect;
     box.Insets = saved.Insets;
@@ -661,23 +659,30 @@ void TPage::RestoreLayoutState() {
 }
 
 void TPage::DropLastLayoutState() {
-  if (FStates.empty()) return;
-  FSpareStates.push_back(std::move(FStates.back()));
-  FStates.pop_back();
+  if (LayoutStateDepth() == 0) return;
+  FSaved->Spare.push_back(std::move(FSaved->Stack.back()));
+  FSaved->Stack.pop_back();
 }
 
 void TPage::PassSpareLayoutStates(TPage& next) {
   if (&next == this) return;
-  for (auto& state : FSpareStates) next.FSpareStates.push_back(std::move(state));
-  FSpareStates.clear();
-  FSpareStates.shrink_to_fit();
-  if (FStates.empty()) FStates.shrink_to_fit();
+  if (!FSaved) return;
+  if (!FSaved->Spare.empty()) {
+    if (!next.FSaved) next.FSaved = std::make_unique<TSavedStates>();
+    for (auto& state : FSaved->Spare) next.FSaved->Spare.push_back(std::move(state));
+  }
+  if (FSaved->Stack.empty()) {
+    FSaved.reset();
+    return;
+  }
+  FSaved->Spare.clear();
+  FSaved->Spare.shrink_to_fit();
 }
 
 void TPage::DropLayoutState(int32_t depth) {
   if (depth < 0 || depth >= LayoutStateDepth()) return;
-  FSpareStates.push_back(std::move(FStates[static_cast<size_t>(depth)]));
-  FStates.erase(FStates.begin() + depth);
+  FSaved->Spare.push_back(std::move(FSaved->Stack[static_cast<size_t>(depth)]));
+  FSaved->Stack.erase(FSaved->Stack.begin() + depth);
 }
 
 

@@ -15,8 +15,8 @@
 //   │       └── endnote region      (story 2)
 //   └── footer box                  (story region, story 3)
 //
-// All geometry is in twips relative to the parent's origin; every box also keeps its geometry
-// in view units, which painting computes. Boxes start with zero height and grow downwards
+// All geometry is in twips relative to the parent's origin; every box also keeps its rectangle
+// in view units, which painting computes (its insets in view units are converted where used). Boxes start with zero height and grow downwards
 // while content arrives (GrowBox), as far as their ancestors allow.
 //
 // A box owns its children. Lines belong to their paragraphs: a flow box only refers to them,
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "document/CompoundFragment.h"
+#include "document/LineList.h"
 #include "document/Positions.h"
 
 class TBox;
@@ -145,12 +146,11 @@ public:
   uint8_t Story = kAnyStory;   // 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers
   uint32_t Serial = 0;         // unique per box of the process, to recognise saved boxes
   TBoxChildren Children;       // top to bottom, or left to right
-  std::unique_ptr<std::vector<TLine*>> Lines;   // flow boxes only
+  TLinePointers Lines;         // flow boxes only
   TBoxRect Rect;               // twips, relative to the parent
   TBoxRect ViewRect;           // view units, clipped to the parent's view size
   int32_t HeightLimit = kNoHeightLimit;
   TBoxRect Insets;             // left, top, right, bottom inner margins in twips (as a rect)
-  TBoxRect ViewInsets;
   int32_t FillHeight = 0;        // flow box: y (from the top inset) of the next line
 
   // The document of the box's page (none for a box outside a page).
@@ -162,7 +162,7 @@ public:
   TBox* Child(int32_t i) const;
   TBox* LastChild() const { return Children.empty() ? nullptr : Children.back().get(); }
   int32_t IndexOfChild(const TBox* child) const;
-  int32_t LineCount() const { return Lines ? static_cast<int32_t>(Lines->size()) : 0; }
+  int32_t LineCount() const { return static_cast<int32_t>(Lines.size()); }
   TLine* LineAt(int32_t i) const;
 
   bool IsFlowBox() const { return (Flags & bfFlow) != 0; }
@@ -279,12 +279,13 @@ class TCellBox : public TBox {
 public:
   explicit TCellBox(TBox* parent) : TBox(parent) {}
 
-  int32_t CellIndex = -1;          // in the row; -1 for the row-end box
-  TDocRange CellRange;
+  // The pointers first, then the 4-byte members, so that no padding is left between them.
   TTableCell* Cell = nullptr;      // the cell record inside Row
-  int32_t MergeEnd = -1;           // number of the last row a vertical merge starting here covers
   TTableRow* Row = nullptr;
-  TDocRange RowRange;
+  int32_t CellIndex = -1;          // in the row; -1 for the row-end box
+  int32_t MergeEnd = -1;           // number of the last row a vertical merge starting here covers
+  int32_t RowEndPar = 0;           // the row-end paragraph of the row the cell belongs to
+  TDocRange CellRange;
 
   // The cell's boundaries from the row: left = the previous cell's right boundary (the row's
   // left edge for cell 0), right = its own; both 0x3FFFFFFF for a row-end box.
@@ -300,25 +301,26 @@ public:
   TPage(TDoc* doc, int32_t index);
   ~TPage() override;
 
+  // The pointers first, then the 4-byte members, so that no padding is left between them.
   TDoc* const PageDoc;             // the document laid out
-  int32_t Index = 0;
   TSection* Section = nullptr;     // whose page settings the page uses
-  int32_t HeaderPar = -1;          // first paragraph of the header / footer (story 3), -1 none
-  int32_t FooterPar = -1;
   TField* HeaderContainer = nullptr;
   TField* FooterContainer = nullptr;
   TBox* HeaderBox = nullptr;
   TBox* FooterBox = nullptr;
+  int32_t Index = 0;
+  int32_t HeaderPar = -1;          // first paragraph of the header / footer (story 3), -1 none
+  int32_t FooterPar = -1;
   int32_t NextFootnote = 1;
   int32_t NextEndnote = 1;
-  TCompoundFragment PendingFootnotes;  // note paragraphs still to be placed on the page
-  TCompoundFragment PendingEndnotes;
   // The page arrangement may show only the part of the page that holds something (the draft
   // views' strips, hidden white space): the shown height and how far the children move up, in
   // view units. Painting and hit tests keep to it.
-  bool ViewTrimmed = false;
   int32_t TrimmedHeight = 0;
   int32_t TrimmedTop = 0;
+  bool ViewTrimmed = false;
+  TCompoundFragment PendingFootnotes;  // note paragraphs still to be placed on the page
+  TCompoundFragment PendingEndnotes;
 
   // The section of the page's first main-text, footnote or endnote line, else Section.
   TSection* GetSection() const;
@@ -335,7 +337,7 @@ public:
   void DropLastLayoutState();
   // Frees the record at a depth of the stack (0 = the oldest) without restoring it.
   void DropLayoutState(int32_t depth);
-  int32_t LayoutStateDepth() const { return static_cast<int32_t>(FStates.size()); }
+  int32_t LayoutStateDepth() const { return FSaved ? static_cast<int32_t>(FSaved->Stack.size()) : 0; }
   // Hands the room of the dropped records on to the next page, so that a long document does
   // not keep a pool of them on every page.
   void PassSpareLayoutStates(TPage& next);
@@ -356,8 +358,12 @@ private:
     TCompoundFragment Footnotes;
     TCompoundFragment Endnotes;
   };
-  std::vector<std::unique_ptr<TSavedState>> FStates;
-  std::vector<std::unique_ptr<TSavedState>> FSpareStates;  // dropped records, reused with their room
+  struct TSavedStates {
+    std::vector<std::unique_ptr<TSavedState>> Stack;
+    std::vector<std::unique_ptr<TSavedState>> Spare;  // dropped records, reused with their room
+  };
+  // Made by the first push; a page whose layout is done keeps none.
+  std::unique_ptr<TSavedStates> FSaved;
 };
 
 inline TDoc* TBox::Doc() const { return Page ? Page->PageDoc : nullptr; }

@@ -104,7 +104,7 @@ void WorkOutSpacing(TDoc& doc, TBox* flow, int32_t p, int32_t& before, int32_t& 
         if (last && last->Par) before = std::max(0, before - last->Par->SpaceAfter);
         if (flow->IsAtColumnTop() && p > 0 && !inTable && story == stMain && !par->Format[psPageBreakBefore]) {
           const TPar* before1 = doc.ParAt(p - 1);
-          const TLine* prevLast = before1 && before1->LineCount() > 0 ? before1->Lines->back().get() : nullptr;
+          const TLine* prevLast = before1 && before1->LineCount() > 0 ? before1->Lines.back() : nullptr;
           if (!prevLast || !EndsHardBreak(*prevLast)) before = 0;
         }
       }
@@ -133,7 +133,7 @@ int32_t LineWidthUnits(TDoc& doc, TBox* flow, TPar& par) {
 
 int32_t FindLineAt(const TPar& par, int32_t ch) {
   for (int32_t i = 0; i < par.LineCount(); ++i) {
-    const TLine& line = *(*par.Lines)[static_cast<size_t>(i)];
+    const TLine& line = *par.Lines[static_cast<size_t>(i)];
     if (ch < line.FirstChar + line.CharCount || i == par.LineCount() - 1) return i;
   }
   return 0;
@@ -144,7 +144,7 @@ void Place(TBox* flow, TLine* line, int32_t top) {
   line->Box = flow;
   line->SetIndexInBox(flow->LineCount());
   line->Top = top;
-  flow->Lines->push_back(line);
+  flow->Lines.push_back(line);
 }
 
 bool HasNotes(const TDoc& doc) { return doc.StoryCount(stFootnotes) > 0 || doc.StoryCount(stEndnotes) > 0; }
@@ -450,7 +450,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
       if (par->RenumberNoteMarks(first, footnote, endnote)) rebuild = first;
     }
     for (int32_t i = first; rebuild < 0 && i < par->LineCount(); ++i) {
-      const TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
+      const TLine& line = *par->Lines[static_cast<size_t>(i)];
       if (line.Width != width || line.HasFittedObject) rebuild = i;
     }
     if (rebuild >= 0) {
@@ -463,7 +463,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   if (range.End.Par == p) {
     last = first;
     while (last < par->LineCount() - 1) {
-      const TLine& line = *(*par->Lines)[static_cast<size_t>(last)];
+      const TLine& line = *par->Lines[static_cast<size_t>(last)];
       if (line.FirstChar + line.CharCount >= range.End.Char) break;
       ++last;
     }
@@ -482,7 +482,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
   const bool boxIsHeaderFooter = story == stHeadersFooters;
   const bool parentForced = flow->Parent && (flow->Parent->Flags & (bfRowEnd | bfFiller));
   for (int32_t i = first; i <= last; ++i) {
-    TLine* line = (*par->Lines)[static_cast<size_t>(i)].get();
+    TLine* line = par->Lines[static_cast<size_t>(i)];
     const bool fitted = line->FittedObjectOnPage(flow);
     if (pageLayout && flow->LineCount() > 0 && fitted) {
       breakBits |= lrPageBreak;
@@ -595,7 +595,7 @@ int32_t PlaceLines(TBox* flow, TDocRange& range, const TLayoutRun& run) {
     if (widowMark >= 0 && leftOver) {
       while (page->LayoutStateDepth() > widowMark + 1) page->DropLastLayoutState();
       page->RestoreLayoutState();
-      const TLine& secondLast = *(*par->Lines)[static_cast<size_t>(count - 2)];
+      const TLine& secondLast = *par->Lines[static_cast<size_t>(count - 2)];
       range.Start.Char = secondLast.FirstChar;
       placedCount = count - 2 - first;
     }

@@ -449,7 +449,7 @@ int32_t TTextLineFormatter::StartPosition() const {
     if (ShowsListLabel()) {
       const TPar& label = *FPar->ListLabel();
       if (label.LineCount() > 0) {
-        const TLine& last = *label.Lines->back();
+        const TLine& last = *label.Lines.back();
         const int32_t own = TwipsToLayout(label.Format[psFirstIndent]) + TwipsToLayout(label.Format[psLeftIndent]);
         // The label's line is in layout units; at the zoom it is converted at the zoom too.
         const std::vector<int32_t> positions = LinePositions(last);
@@ -1110,7 +1110,7 @@ bool TTextLineFormatter::TryHyphenation(int32_t parChar) {
   bool allowed = par.Format[psNoHyphenation] != 1 && options.AutoHyphenation && !FRetry;
   if (allowed && options.ConsecutiveLimit > 0) {
     int32_t run = 0;
-    for (int32_t i = line.Index - 1; i >= 0 && (*par.Lines)[static_cast<size_t>(i)]->Hyphenated; --i) ++run;
+    for (int32_t i = line.Index - 1; i >= 0 && par.Lines[static_cast<size_t>(i)]->Hyphenated; --i) ++run;
     allowed = run < options.ConsecutiveLimit;
   }
   if (!allowed) {
@@ -1258,7 +1258,7 @@ void TTextLineFormatter::FinishLine(TLine& line) {
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);
   line.TextAscent = EighthsToUnitsZoom(line.TextAscent, &FMode);
   if (line.HasListLabel() && par.ListLabel()->LineCount() > 0) {
-    const TLine& label = *(*par.ListLabel()->Lines)[0];
+    const TLine& label = *par.ListLabel()->Lines[0];
     line.Ascent = std::max(line.Ascent, label.Ascent);
     line.TextAscent = std::max(line.TextAscent, label.TextAscent);
     line.FineAscent = std::max(line.FineAscent, label.FineAscent);

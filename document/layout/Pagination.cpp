@@ -65,7 +65,7 @@ bool MainTextComplete(TDoc& doc) {
     const TPar* par = doc.ParAt(p);
     if (!par) return false;
     if (par->LineCount() > 0) {
-      const TLine& line = *par->Lines->back();
+      const TLine& line = *par->Lines.back();
       return (par->Flags & pfLinesValid) && line.Box != nullptr && EndsItsParagraph(line);
     }
     if (!HoldsNothingToPlace(doc, p)) return false;
@@ -108,7 +108,7 @@ void LayoutHeaderFooter(TDoc& doc, TPage& page, bool header) {
   const TSection* first = doc.SectionAt(0);
   int slot;
   const TPar* firstPar = doc.ParAt(section->FirstPar);
-  const bool firstPlaced = firstPar && firstPar->LineCount() > 0 && (*firstPar->Lines)[0]->Box;
+  const bool firstPlaced = firstPar && firstPar->LineCount() > 0 && firstPar->Lines[0]->Box;
   if (params.DiffFirstPage && !firstPlaced)
     slot = header ? hfFirstHeader : hfFirstFooter;
   else if (first && first->Page.DiffOddEven && (page.Index & 1))
@@ -254,8 +254,8 @@ void CollectSectionEndnotes(TDoc& doc, TPage& page, const TSection* section) {
   const int32_t lastPar = std::min(section->LastPar, doc.StoryEnd(stMain));
   for (int32_t p = std::max(firstSection->FirstPar, 0); p <= lastPar; ++p) {
     const TPar* par = doc.ParAt(p);
-    if (!par || !par->Lines) continue;
-    for (const auto& line : *par->Lines) line->CollectNoteRanges(true, page.PendingEndnotes);
+    if (!par) continue;
+    for (const auto& line : par->Lines) line->CollectNoteRanges(true, page.PendingEndnotes);
   }
 }
 
@@ -504,6 +504,13 @@ bool LayoutSectionBlocks(TDoc& doc, TPage& page) {
   return result;
 }
 
+// A laid-out page's flow boxes keep no room beyond their lines: a long document keeps every
+// page.
+void TrimLineLists(TBox& box) {
+  box.Lines.shrink_to_fit();
+  for (const auto& child : box.Children) TrimLineLists(*child);
+}
+
 void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
   TPaginatedLayout& layout = PaginatedLayoutOf(doc);
   const TTableRowsOfRun tables(doc);
@@ -552,6 +559,7 @@ void PaginateRun(TDoc& doc, int32_t from, int32_t to) {
       page.HeaderBox = page.FooterBox = nullptr;
       page.HeaderPar = page.FooterPar = -1;
     }
+    TrimLineLists(page);
     // A run of pages that take nothing means the text cannot be placed (its lines cannot be
     // built): stop rather than make pages for ever. One blank page is normal (page parity).
     const TLine* after = LastMainLine(doc);
@@ -584,7 +592,7 @@ void RefreshCellRanges(TDoc& doc, int32_t index) {
   for (int32_t p = row.Start.Par; p <= row.End.Par; ++p) {
     const TPar* par = doc.ParAt(p);
     for (int32_t i = 0; par && i < par->LineCount(); ++i)
-      if (const TBox* box = (*par->Lines)[static_cast<size_t>(i)]->Box; box && box->Page) {
+      if (const TBox* box = par->Lines[static_cast<size_t>(i)]->Box; box && box->Page) {
         first = std::min(first, box->Page->Index);
         last = std::max(last, box->Page->Index);
       }
@@ -647,8 +655,8 @@ void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
       edited = nullptr;
       EditedHeaderFooterAfterPagination(*this);
     }
-    if (Flag(dfWindowReady)) ViewNotifications().InvalidateCommandStates();
-    for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()));
+    if (options.View.Caret && Flag(dfWindowReady)) ViewNotifications().InvalidateCommandStates();
+    for (TDocViewLink* view : Views()) view->PagesChanged(std::clamp(from, 0, PageCount()), options.View);
     if (Flag(dfLayoutComplete)) {
       CompletedPageCount = PageCount();
       SetFlag(dfPaginationAddedPages, from < PageCount());
@@ -665,14 +673,17 @@ void TDoc::Paginate(int32_t from, int32_t to, const TPaginateOptions& options) {
   EndSensitiveOperation();
 }
 
-void TDoc::PaginateRest() {
-  if (!Flag(dfLayoutComplete)) Paginate(PageCount(), kPaginateAll);
+void TDoc::PaginateRest(const TViewFollow& follow) {
+  if (Flag(dfLayoutComplete)) return;
+  TPaginateOptions options;
+  options.View = follow;
+  Paginate(PageCount(), kPaginateAll, options);
 }
 
 void TDoc::EnsureParagraphLaidOut(int32_t index) {
   while (!Flag(dfLayoutComplete)) {
     const TPar* par = ParAt(index);
-    if (!par || (par->IsPlaced() && EndsItsParagraph(*par->Lines->back()))) return;
+    if (!par || (par->IsPlaced() && EndsItsParagraph(*par->Lines.back()))) return;
     const int32_t before = PageCount();
     Paginate(PageCount(), PageCount());
     if (PageCount() == before) return;
@@ -702,7 +713,7 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   // The first page to repaginate: one before the paragraph's page, and further back over pages
   // whose headers or footers may show its text.
   int32_t first = PageCount();
-  if (par->LineCount() > 0 && (*par->Lines)[0]->Box) first = (*par->Lines)[0]->Box->Page->Index;
+  if (par->LineCount() > 0 && par->Lines[0]->Box) first = par->Lines[0]->Box->Page->Index;
   // Main text stands on the pages in the order of its paragraphs, so no page before the one of
   // a placed main-text paragraph starts at or after it: only other paragraphs look for the
   // first page that does (an edit deep in a long document walks no pages).
@@ -721,38 +732,37 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   if (fast) {
     fast = !HasBreakChars(par->CharCodes().Data(), par->CharCount());
     for (int32_t i = 1; i < par->LineCount() && fast; ++i)
-      fast = (*par->Lines)[static_cast<size_t>(i)]->Width == (*par->Lines)[0]->Width;
+      fast = par->Lines[static_cast<size_t>(i)]->Width == par->Lines[0]->Width;
   }
   if (fast) {
     std::vector<TPaginatedLineInfo> saved;
-    for (auto& line : *par->Lines) saved.emplace_back(*line);
-    TBox* box = (*par->Lines)[0]->Box;
+    for (auto& line : par->Lines) saved.emplace_back(*line);
+    TBox* box = par->Lines[0]->Box;
     const int32_t width = box->ContentWidth(index);
     // The new lines are built in place of the old ones: their slots in the boxes hold on.
-    for (auto& line : *par->Lines) line->Box = nullptr;
+    for (auto& line : par->Lines) line->Box = nullptr;
     if (!FormatChangedLines(*par, width)) FormatLines(*par, width);
     bool same = par->LineCount() == static_cast<int32_t>(saved.size());
     for (int32_t i = 0; same && i < par->LineCount(); ++i) {
-      const TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
+      const TLine& line = *par->Lines[static_cast<size_t>(i)];
       same = line.Height == saved[static_cast<size_t>(i)].Height && !line.HasFittedObject &&
              !saved[static_cast<size_t>(i)].HasFittedObject;
     }
     for (int32_t i = 0; i < static_cast<int32_t>(saved.size()); ++i) {
       const TPaginatedLineInfo& info = saved[static_cast<size_t>(i)];
-      if (info.Box && info.Box->Lines && info.IndexInBox >= 0 && info.IndexInBox < info.Box->LineCount()) {
-        TLine*& slot = (*info.Box->Lines)[static_cast<size_t>(info.IndexInBox)];
-        slot = nullptr;
+      if (info.Box && info.IndexInBox >= 0 && info.IndexInBox < info.Box->LineCount()) {
+        TLine* restored = nullptr;
         if (same) {
-          TLine& line = *(*par->Lines)[static_cast<size_t>(i)];
-          info.RestoreTo(line);
-          slot = &line;
+          restored = par->Lines[static_cast<size_t>(i)];
+          info.RestoreTo(*restored);
         }
+        info.Box->Lines.Set(static_cast<size_t>(info.IndexInBox), restored);
       }
     }
     if (same) {
       // The cell's end moves with the text of its last paragraph.
       bool inCell = false;
-      for (auto& line : *par->Lines)
+      for (auto& line : par->Lines)
         if (line->Box && line->Box->EnclosingCell()) inCell = true;
       if (inCell) RefreshCellRanges(*this, index);
       return -1;
@@ -763,29 +773,31 @@ int32_t TDoc::RelayoutParagraph(int32_t index) {
   return from;
 }
 
-void TDoc::RepaginateFrom(int32_t page) {
+void TDoc::RepaginateFrom(int32_t page, const TViewFollow& follow) {
   if (page < 0) return;
   int32_t last = std::max(page, LastShownPage());
   if (IsEditingHeaderFooter()) last = std::max(last, EditedHeaderFooterPage);
   TPaginateOptions options;
   options.KeepEditedHeaderFooterLayout = true;
+  options.View = follow;
   Paginate(page, last + 5, options);
 }
 
-void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious) {
+void TDoc::LocatePosition(TDocPos& pos, bool preferPrevious, const TViewFollow& follow) {
   TPar* par = ParAt(pos.Par);
   if (!par) return;
-  PushFlagOff(dfWindowReady);
+  TPaginateOptions options;
+  options.View = follow;
+  options.View.Caret = false;
   for (int32_t n = 1; !Flag(dfLayoutComplete) && (!(par->Flags & pfLinesValid) || !par->IsPlaced()); n *= 2) {
     const int32_t before = PageCount();
-    Paginate(PageCount(), PageCount() + n);
+    Paginate(PageCount(), PageCount() + n, options);
     if (PageCount() == before && !Flag(dfLayoutComplete)) break;  // nothing more can be made
     if (n > (1 << 20)) break;
   }
-  PopFlag();
   if (par->LineCount() == 0) return;
   pos.Line = par->FindLine(pos.Char, std::clamp(pos.Line, 0, par->LineCount() - 1), preferPrevious);
-  const TLine* line = pos.Line >= 0 && pos.Line < par->LineCount() ? (*par->Lines)[static_cast<size_t>(pos.Line)].get() : nullptr;
+  const TLine* line = pos.Line >= 0 && pos.Line < par->LineCount() ? par->Lines[static_cast<size_t>(pos.Line)] : nullptr;
   if (line && line->Box && line->Box->Page) pos.Page = line->Box->Page->Index;
 }
 
@@ -856,10 +868,12 @@ bool TPaginatedLayout::PageHasTextIn(int32_t page, int32_t firstPar, int32_t las
   return line && line->Par && line->Par->Index >= firstPar && line->Par->Index <= lastPar;
 }
 
-void TPaginatedLayout::LayOut() {
+void TPaginatedLayout::LayOut(const TViewFollow& follow) {
   FDoc.ReformatAllParagraphs();
   FDoc.InvalidatePages();
-  FDoc.Paginate(0, FDoc.LastShownPage() + 5);
+  TPaginateOptions options;
+  options.View = follow;
+  FDoc.Paginate(0, FDoc.LastShownPage() + 5, options);
 }
 
 void TPaginatedLayout::LineFreed(TLine& line) { UnplaceLine(line); }

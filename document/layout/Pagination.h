@@ -24,7 +24,7 @@ public:
   void FreePagesFrom(int32_t index) override;
   TSection* PageSection(int32_t page) const override;
   bool PageHasTextIn(int32_t page, int32_t firstPar, int32_t lastPar) const override;
-  void LayOut() override;
+  void LayOut(const TViewFollow& follow) override;
   void LineFreed(TLine& line) override;
   bool NextLineTopInBox(const TLine& line, int32_t& top) const override;
   bool BoxInSingleColumnSection(const TBox* box) const override;

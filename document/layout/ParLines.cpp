@@ -50,7 +50,7 @@ int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
   if (!scratch.DeleteStream(from, scratch.CharToOffset(tabChar) - from)) return 0;
   FormatLines(scratch, kLabelWidthTwips);
   if (scratch.LineCount() == 0) return 0;
-  const TLine& line = *(*scratch.Lines)[0];
+  const TLine& line = *scratch.Lines[0];
   if (line.CharCount <= 0) return 0;
   const std::vector<int32_t> positions = LinePositions(line);
   return positions[1] - positions[0];
@@ -63,11 +63,11 @@ void FormatLabelLines(TPar& label) {
   label.Format.Set(psAlignment, paLeft);
   FormatLines(label, kLabelWidthTwips);
   // The label's lines keep their positions: those of a moved number differ from a measurement.
-  for (const auto& labelLine : *label.Lines)
+  for (const auto& labelLine : label.Lines)
     labelLine->KeepPositions(LinePositions(*labelLine));
   label.Format.Set(psAlignment, alignment);
   if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
-  TLine& line = *(*label.Lines)[0];
+  TLine& line = *label.Lines[0];
   const int32_t count = line.CharCount;
   if (count == 0) return;
   const bool tab = line.CodeAt(count - 1) == ccTab;
@@ -142,7 +142,7 @@ bool FormNextLine(TPar& par, TLineFormatter& formatter, int32_t lineWidth, TStre
   line->Width = lineWidth;
   line->Index = par.LineCount();
   TLine& added = *line;
-  par.Lines->push_back(std::move(line));
+  par.Lines.push_back(std::move(line));
   const int32_t before = input.Left;
   formatter.MeasureLine(added, input);
   return input.Left < before && input.Left >= 0;
@@ -172,7 +172,7 @@ TLineFormatter& LineFormatter() {
 void FormatLines(TPar& par, int32_t widthTwips) {
   // A list paragraph's first line starts after its label: the label is laid out first.
   if (par.ListLabel() && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel());
-  if (par.Lines) par.Lines->clear();
+  par.Lines.clear();
   par.NormalizeRuns();
   BuildLines(par, 0, LineWidthUnits(par, widthTwips));
   par.Flags |= pfLinesValid;
@@ -180,7 +180,7 @@ void FormatLines(TPar& par, int32_t widthTwips) {
 
 bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   if ((par.Flags & pfListLabel) || par.LineCount() == 0 || !par.ChangedSinceLines.Any()) return false;
-  TLineList& lines = *par.Lines;
+  TLineList& lines = par.Lines;
   const TLine& lastOld = *lines.back();
   const int32_t oldSize = lastOld.StreamStart + lastOld.StreamLength;
   const int32_t oldChars = lastOld.FirstChar + lastOld.CharCount;
@@ -216,7 +216,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   // The old lines from there on wait to be kept or dropped.
   TLineList old;
   old.reserve(static_cast<size_t>(count - first));
-  for (int32_t i = first; i < count; ++i) old.push_back(std::move(lines[static_cast<size_t>(i)]));
+  for (int32_t i = first; i < count; ++i) old.push_back(lines.Release(static_cast<size_t>(i)));
   lines.resize(static_cast<size_t>(first));
   const auto oldLineAt = [&](int32_t i) -> const TLine& {
     return i < first ? *lines[static_cast<size_t>(i)] : *old[static_cast<size_t>(i - first)];
@@ -248,7 +248,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
       continue;
     lines.pop_back();
     for (size_t k = candidate; k < old.size(); ++k) {
-      std::unique_ptr<TLine>& moved = old[k];
+      std::unique_ptr<TLine> moved = old.Release(k);
       moved->StreamStart += changes.SizeChange;
       moved->FirstChar += charShift;
       moved->Index = par.LineCount();
@@ -266,8 +266,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
 void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
   TLineFormatter& formatter = LineFormatter();
   if (firstLine <= 0) par.ChangedSinceLines.Clear();
-  if (!par.Lines) par.Lines = std::make_unique<TLineList>();
-  TLineList& lines = *par.Lines;
+  TLineList& lines = par.Lines;
   const int32_t count = par.LineCount();
   if (firstLine < 0) firstLine = 0;
   if (firstLine > count) firstLine = count;

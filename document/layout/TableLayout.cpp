@@ -139,7 +139,7 @@ void FindContinuedCells(TDoc& doc, TTableBox* table, std::vector<TCellBox*>& cel
   cells.clear();
   if (table->Story == stHeadersFooters) return;
   const TPar* first = doc.ParAt(table->FirstPar);
-  if (!first || first->LineCount() == 0 || !(*first->Lines)[0]->Box) return;
+  if (!first || first->LineCount() == 0 || !first->Lines[0]->Box) return;
   for (int32_t i = doc.PageCount() - 1; i >= 0; --i) {
     std::vector<TBox*> stack{doc.PageAt(i)};
     TTableBox* found = nullptr;
@@ -176,7 +176,7 @@ void AddFillerCellBox(TDoc& doc, TTableBox* table, int32_t p, int32_t cellIndex,
   filler->CellIndex = cellIndex;
   filler->CellRange = doc.GetCellRange(p);
   filler->Row = row;
-  filler->RowRange = rowRange;
+  filler->RowEndPar = rowRange.End.Par;
   filler->Cell = cellIndex >= 0 && cellIndex < row->UsedCells() ? &row->Cells[cellIndex] : nullptr;
   filler->HeightLimit = 0;
   filler->Rect = {0, 0, 0, 0};
@@ -459,14 +459,14 @@ TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int3
       cellBox->Cell = above->Cell;
       cellBox->MergeEnd = above->MergeEnd;
       cellBox->Row = above->Row;
-      cellBox->RowRange = above->RowRange;
+      cellBox->RowEndPar = above->RowEndPar;
       AddFillerCellBox(doc, table, p, i, row, rowRange, run);
     } else {
       cellBox->CellIndex = i;
       cellBox->CellRange = cellRange;
       cellBox->Cell = &cell;
       cellBox->Row = row;
-      cellBox->RowRange = rowRange;
+      cellBox->RowEndPar = rowRange.End.Par;
       if (cell.MergeStart)
         cellBox->MergeEnd = rowNumber + MergeContinuations(rows, index, cell.RightBoundary);
       else
@@ -506,7 +506,7 @@ TCellBox* MakeRowEndBox(TDoc& doc, TTableBox* table, TTableRow* row, const TDocR
   rowEnd->CellIndex = -1;
   MakeDocRange(rowEndPar, 0, rowEndPar, 1, rowEnd->CellRange);
   rowEnd->Row = row;
-  rowEnd->RowRange = rowRange;
+  rowEnd->RowEndPar = rowRange.End.Par;
   const TCellBox* last = current.back();
   rowEnd->Rect.Left = rowEnd->Rect.Right = last->Rect.Right;
   rowEnd->Insets = {};

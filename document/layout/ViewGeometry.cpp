@@ -35,7 +35,6 @@ void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) noexcept {
     box.ViewRect.Right = std::max(box.ViewRect.Right, box.ViewRect.Left);
     box.ViewRect.Bottom = std::max(box.ViewRect.Bottom, box.ViewRect.Top);
   }
-  box.ViewInsets = ToView(metrics, box.Insets);
   if (box.IsCellBox() && box.IsOrdinaryCell()) {
     TCellBox& cell = static_cast<TCellBox&>(box);
     if (cell.Cell) {
@@ -51,11 +50,11 @@ void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) noexcept {
   if (box.IsTableBox()) {
     TTableBox& table = static_cast<TTableBox&>(box);
     table.ViewCellBounds = ToView(metrics, table.CellBounds);
-    CalcTableHandleRects(table);
+    CalcTableHandleRects(table, metrics);
   }
 }
 
-void CalcTableHandleRects(TTableBox& table) noexcept {
+void CalcTableHandleRects(TTableBox& table, const TDeviceMetrics& metrics) noexcept {
   table.MoveHandle = {};
   table.ResizeHandle = {};
   if (!table.StartsHere && !table.EndsHere) return;
@@ -70,7 +69,7 @@ void CalcTableHandleRects(TTableBox& table) noexcept {
     int32_t left = bounds.Left - kMoveHandleSize, top = bounds.Top - kMoveHandleSize;
     int32_t minTop = 0;
     if (page && doc && (Options().View.HideWhiteSpace || doc->ViewMode() != vmPageLayout))
-      minTop = std::max(0, page->ViewInsets.Top - (page->ViewTrimmed ? page->TrimmedTop : 0));
+      minTop = std::max(0, metrics.TwipsToDevY(page->Insets.Top) - (page->ViewTrimmed ? page->TrimmedTop : 0));
     if (ox + left < 0) left = -ox;
     if (oy + top < minTop) top = minTop - oy;
     table.MoveHandle = {left, top, left + kMoveHandleSize, top + kMoveHandleSize};

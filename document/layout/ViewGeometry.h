@@ -17,15 +17,15 @@ inline constexpr int32_t kResizeHandleSize = 8;
 TBoxRect ToView(const TDeviceMetrics& metrics, const TBoxRect& r);
 
 // Converts the tree's twips geometry to view units at the metrics' zoom: every box's view
-// rectangle (clipped to its parent's view size) and insets, a table box's cell bounds and
+// rectangle (clipped to its parent's view size), a table box's cell bounds and
 // handles, and the view space of every cell border. A page keeps the place its view's
 // arrangement gave it. Pure arithmetic on the tree: it cannot fail.
 void CalcViewRects(TBox& box, const TDeviceMetrics& metrics) noexcept;
 
 // The move handle where the table starts in the box and the resize handle where it ends, both
 // kept on the page; empty rectangles otherwise. Needs the view rects of the box and its
-// ancestors.
-void CalcTableHandleRects(TTableBox& table) noexcept;
+// ancestors, made at the metrics' zoom.
+void CalcTableHandleRects(TTableBox& table, const TDeviceMetrics& metrics) noexcept;
 
 // The distance (view units at the zoom) from the line's top to its baseline for text raised by
 // raisePoints (slot 20): space before and the line's fine ascent, less the raise, with the rules

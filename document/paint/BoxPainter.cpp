@@ -75,7 +75,7 @@ TTableBox* HeaderRowOrigin(TDoc& doc, const TTableBox& table) {
     if (box.HeaderRowCount <= 0) return false;
     for (const auto& child : box.Children)
       if (child->IsCellBox() && !(child->Flags & bfFiller) &&
-          static_cast<const TCellBox&>(*child).RowRange.End.Par <= box.HeaderEndPar)
+          static_cast<const TCellBox&>(*child).RowEndPar <= box.HeaderEndPar)
         return true;
     return false;
   };
@@ -113,7 +113,7 @@ public:
     for (size_t i = 0; i < from.size(); ++i) {
       TBox& child = *from[i];
       if (!child.IsCellBox() || (child.Flags & bfFiller)) continue;
-      if (static_cast<const TCellBox&>(child).RowRange.End.Par > FOrigin->HeaderEndPar) continue;
+      if (static_cast<const TCellBox&>(child).RowEndPar > FOrigin->HeaderEndPar) continue;
       places.push_back(i);
     }
     if (places.empty()) return;
@@ -348,7 +348,8 @@ void TBoxPainter::PaintChildren(int32_t x, int32_t y) {
 }
 
 void TBoxPainter::PaintLines(int32_t x, int32_t y) {
-  const int32_t top = y + FBox.ViewInsets.Top;
+  const TBoxRect insets = ToView(FContext.Metrics, FBox.Insets);
+  const int32_t top = y + insets.Top;
   const int32_t count = FBox.LineCount();
   // A partial paint: the lines that meet the fragment and three on each side of them, so that
   // what a changed line spills into its neighbours (italics, underlines, raised text) is drawn
@@ -358,7 +359,7 @@ void TBoxPainter::PaintLines(int32_t x, int32_t y) {
     wanted.assign(static_cast<size_t>(std::max(count, 0)), false);
     const auto lineTop = [&](const TLine& line) { return FContext.Metrics.TwipsToDevY(line.Top); };
     // The band copied for a meeting line may not reach below the box.
-    const int32_t floor = FBox.ViewRect.Height() - FBox.ViewInsets.Top;
+    const int32_t floor = FBox.ViewRect.Height() - insets.Top;
     for (int32_t i = 0; i < count; ++i) {
       const TLine* line = FBox.LineAt(i);
       if (!line || !LineMeetsFragment(*line, *FContext.Fragment)) continue;
@@ -379,16 +380,17 @@ void TBoxPainter::PaintLines(int32_t x, int32_t y) {
     TLine* line = FBox.LineAt(i);
     if (!line) continue;
     PaintLine(*line, FContext,
-              {x, FBox.ViewInsets.Left, FBox.ViewRect.Width(), top + FContext.Metrics.TwipsToDevY(line->Top)});
+              {x, insets.Left, FBox.ViewRect.Width(), top + FContext.Metrics.TwipsToDevY(line->Top)});
   }
 }
 
 void TBoxPainter::PaintNoteSeparator(int32_t x, int32_t y) {
   const int32_t height = std::max(1, FContext.Metrics.TwipsToDevY(16));
-  const int32_t inner = FBox.ViewRect.Width() - FBox.ViewInsets.Left - FBox.ViewInsets.Right;
+  const TBoxRect insets = ToView(FContext.Metrics, FBox.Insets);
+  const int32_t inner = FBox.ViewRect.Width() - insets.Left - insets.Right;
   const int32_t width = std::min(FContext.Metrics.TwipsToDevX(2880), inner);
-  const int32_t left = x + FBox.ViewInsets.Left;
-  const int32_t top = y + (FBox.ViewInsets.Top - height) / 2;
+  const int32_t left = x + insets.Left;
+  const int32_t top = y + (insets.Top - height) / 2;
   const TColor color = FContext.Printing || FContext.PrintPreview ? FContext.AutoText : Adjust(kSilver);
   FContext.Canvas->FillRect({left, top, left + width, top + height}, color);
 }

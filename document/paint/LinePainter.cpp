@@ -312,7 +312,7 @@ void TLinePainter::Paint() {
 void TLinePainter::PaintListLabel() {
   TPar& label = *FPar.ListLabel();
   if (label.LineCount() == 0) return;
-  TLine& labelLine = *(*label.Lines)[0];
+  TLine& labelLine = *label.Lines[0];
   // The label ends where this line's text starts.
   const int32_t end = LineCharViewX(labelLine, labelLine.CharCount, FContext.Zoom);
   const int32_t start = LineCharViewX(FLine, 0, FContext.Zoom);
@@ -427,7 +427,7 @@ void TLinePainter::PaintParagraphMarkSquare() {
   int32_t start = LineCharViewX(FLine, 0, FContext.Zoom);
   // A list label ends where the text starts; hanging left it takes the square along.
   if (FLine.HasListLabel() && FPar.ListLabel()->LineCount() > 0) {
-    TLine& labelLine = *(*FPar.ListLabel()->Lines)[0];
+    TLine& labelLine = *FPar.ListLabel()->Lines[0];
     start -= LineCharViewX(labelLine, labelLine.CharCount, FContext.Zoom) - LineCharViewX(labelLine, 0, FContext.Zoom);
   }
   start = std::min(0, start);

@@ -66,10 +66,10 @@ void TDocView::UpdateDeviceMetrics() {
   Extent.DevTextWidth = TwipsToDev(Extent.TextWidth);
 }
 
-int32_t TDocView::CalcZoom() {
+int32_t TDocView::CalcZoom(const TViewFollow& follow) {
   int32_t zoom = ZoomPercent;
   if (FWindow) {
-    if (FDoc->ViewMode() == vmPageLayout && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) && !FDoc->Flag(dfKeepBars))
+    if (FDoc->ViewMode() == vmPageLayout && (ZoomMode == zmWholePage || ZoomMode == zmTwoPages) && follow.Bars)
       FWindow->ArrangeBars();
     const int32_t w = FWindow->ClientWidth();
     const int32_t h = FWindow->ClientHeight();
@@ -120,10 +120,10 @@ void TDocView::ClampScrollOrigin(int32_t& x, int32_t& y) const {
   y = std::clamp(y, 0, std::max(0, Extent.Height - h));
 }
 
-void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor) {
+void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor, const TViewFollow& follow) {
   // The view position is noted at zoom 100: the anchor's page point, or the visible part's
   // origin relative to the caret's page.
-  const bool live = FWindow && !FDoc->Flag(dfNoViewWork);
+  const bool live = FWindow && !FDoc->IsWindowless();
   const int32_t oldZoom = std::max(ZoomPercent, 1);
   const bool firstDisplay = PagePlaces.empty() || FDoc->PageCount() == 0;
   int32_t notedPage = std::clamp(FDoc->Edit.CaretPage, 0, std::max(FDoc->PageCount() - 1, 0));
@@ -138,20 +138,20 @@ void TDocView::SetZoom(int32_t percent, const TZoomAnchor* anchor) {
   }
 
   ZoomPercent = std::clamp(percent, 10, 500);
-  if (!FDoc->IsWindowless()) ZoomPercent = CalcZoom();
+  if (!FDoc->IsWindowless()) ZoomPercent = CalcZoom(follow);
   Metrics.Prepare(ZoomPercent, Metrics.Resolution);
   UpdateDeviceMetrics();
   // Saving records the zoom the document was last shown at outside print preview.
   if (!FDoc->PrintPreview) FDoc->SavedView = {ZoomPercent, ZoomMode};
-  if (FDoc->Flag(dfNoViewWork)) return;
-  ArrangePages();
+  if (FDoc->IsWindowless()) return;
+  ArrangePages(0, follow);
   const bool pageTop = FDoc->Flag(dfScrollToPageTop);
   if (pageTop) FDoc->SetFlag(dfScrollToPageTop, false);
   if (live && !FDoc->Flag(dfKeepScrollPosition)) RestoreViewPosition(anchor, notedPage, noted, pageTop, firstDisplay);
   ClampScrollOrigin(ScrollX, ScrollY);
   if (FWindow) FWindow->SetScrollPositions(ScrollX, ScrollY);
   if (FDoc->PrintPreview) DocPreferences().SetPrintPreviewZoom(ZoomPercent, ZoomMode);
-  if (FWindow && !FDoc->Flag(dfNoZoomRepaint)) FWindow->Repaint();
+  if (FWindow) FWindow->Repaint();
 }
 
 void TDocView::RestoreViewPosition(const TZoomAnchor* anchor, int32_t page, TPoint noted, bool pageTop,
@@ -186,41 +186,41 @@ void TDocView::SetViewMode(int32_t mode) {
   if (mode == FDoc->ViewMode()) return;
   FDoc->StoreViewMode(mode);
   DocPreferences().SetNewDocViewMode(mode);
-  FDoc->PushFlagOn(dfNoRepaint);
-  FDoc->PushFlagOn(dfKeepBars);
-  FDoc->PushFlagOn(dfNoZoomRepaint);
   if (FWindow) FWindow->ArrangeBars();
-  FDoc->Layout().LayOut();
-  FDoc->PopFlags(3);
+  // The bars were arranged for the new mode just now; the window repaints when it is told next.
+  TViewFollow quiet;
+  quiet.Repaint = false;
+  quiet.Bars = false;
+  FDoc->Layout().LayOut(quiet);
   ViewNotifications().InvalidateCommandStates();
 }
 
-void TDocView::SaveZoom() {
+void TDocView::SaveZoom(const TViewFollow& follow) {
   SavedZoomPercent = ZoomPercent;
   SavedZoomMode = ZoomMode;
   int32_t percent = 100, mode = zmFixed;
   DocPreferences().PrintPreviewZoom(percent, mode);
   ZoomMode = mode;
-  SetZoom(percent);
+  SetZoom(percent, nullptr, follow);
 }
 
-void TDocView::RestoreZoom() {
+void TDocView::RestoreZoom(const TViewFollow& follow) {
   ZoomMode = SavedZoomMode;
-  SetZoom(SavedZoomPercent);
+  SetZoom(SavedZoomPercent, nullptr, follow);
 }
 
 // ---- scrolling ----------------------------------------------------------------------------------
 
-void TDocView::ScrollTo(int32_t x, int32_t y) {
+void TDocView::ScrollTo(int32_t x, int32_t y, const TViewFollow& follow) {
   ClampScrollOrigin(x, y);
   if (x != ScrollX || y != ScrollY) {
-    if (FDoc->Flag(dfNoRepaint) || !FWindow) {
+    if (!follow.Repaint || !FWindow) {
       ScrollX = x;
       ScrollY = y;
     } else if (y == ScrollY) {
-      ScrollToX(x);
+      ScrollToX(x, follow);
     } else if (x == ScrollX) {
-      ScrollToY(y);
+      ScrollToY(y, follow);
     } else {
       ScrollX = x;
       ScrollY = y;
@@ -230,7 +230,7 @@ void TDocView::ScrollTo(int32_t x, int32_t y) {
   }
   if (FWindow) {
     FWindow->SetScrollPositions(ScrollX, ScrollY);
-    if (FDoc->Flag(dfWindowReady)) PlaceCaret();
+    if (follow.Caret && FDoc->Flag(dfWindowReady)) PlaceCaret();
   }
   // Synchronised scrolling of two documents side by side: the partner's first view follows.
   TOpenDocList& documents = OpenDocList();
@@ -246,7 +246,7 @@ void TDocView::ScrollTo(int32_t x, int32_t y) {
   }
 }
 
-void TDocView::ScrollToY(int32_t y) {
+void TDocView::ScrollToY(int32_t y, const TViewFollow& follow) {
   if (!FWindow) {
     ScrollY = y;
     return;
@@ -256,16 +256,16 @@ void TDocView::ScrollToY(int32_t y) {
   // the uncovered strip at once.
   if (static_cast<int64_t>(std::abs(y - ScrollY)) * 20 >= static_cast<int64_t>(height) * 17) {
     ScrollY = y;
-    Repaint();
+    if (follow.Repaint) Repaint();
     return;
   }
   FWindow->ScrollSurface(0, ScrollY - y);
   ScrollY = y;
-  if (!FDoc->Flag(dfNoRepaint)) FWindow->RefreshRulers();
+  if (follow.Repaint) FWindow->RefreshRulers();
   FWindow->UpdateNow();
 }
 
-void TDocView::ScrollToX(int32_t x) {
+void TDocView::ScrollToX(int32_t x, const TViewFollow& follow) {
   if (!FWindow) {
     ScrollX = x;
     return;
@@ -273,12 +273,12 @@ void TDocView::ScrollToX(int32_t x) {
   const int32_t width = FWindow->TextArea().Width();
   if (static_cast<int64_t>(std::abs(x - ScrollX)) * 20 >= static_cast<int64_t>(width) * 17) {
     ScrollX = x;
-    Repaint();
+    if (follow.Repaint) Repaint();
     return;
   }
   FWindow->ScrollSurface(ScrollX - x, 0);
   ScrollX = x;
-  if (!FDoc->Flag(dfNoRepaint)) FWindow->RefreshRulers();
+  if (follow.Repaint) FWindow->RefreshRulers();
   FWindow->UpdateNow();
 }
 
@@ -323,7 +323,7 @@ void TDocView::ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, 
 
 // ---- zoom, preview, modified --------------------------------------------------------------------
 
-void TDocView::ChangeZoom(int32_t percent) { SetZoom(percent); }
+void TDocView::ChangeZoom(int32_t percent, const TViewFollow& follow) { SetZoom(percent, nullptr, follow); }
 
 void TDocView::SetZoomRecord(int32_t percent, int32_t mode) {
   ZoomPercent = percent;
@@ -339,62 +339,62 @@ void TDocView::SetZoomMode(int32_t mode) {
 
 void TDocView::SetPreviewMode(bool on) {
   if ((FDoc->PrintPreview != 0) == on) return;
-  FDoc->PushFlagOn(dfBusy);
-  FDoc->PushFlagOn(dfNoRepaint);
+  // The window is repainted once, when the switch is done.
+  TViewFollow quiet;
+  quiet.Repaint = false;
   const bool hideWhiteSpace = Options().View.HideWhiteSpace;
   if (on) {
     PreviewSavedViewMode = FDoc->ViewMode();
     PreviewSavedScrollX = ScrollX;
     PreviewSavedScrollY = ScrollY;
     FDoc->PrintPreview = 1;
-    SaveZoom();
+    SaveZoom(quiet);
     if (FDoc->ViewMode() != vmPageLayout || hideWhiteSpace) {
       FDoc->StoreViewMode(vmPageLayout);
-      RelayoutAll();
+      RelayoutAll(quiet);
     }
   } else {
     FDoc->PrintPreview = 0;
-    RestoreZoom();
+    RestoreZoom(quiet);
     if (PreviewSavedViewMode != FDoc->ViewMode() || hideWhiteSpace) {
       FDoc->StoreViewMode(PreviewSavedViewMode);
-      RelayoutAll();
+      RelayoutAll(quiet);
     }
   }
-  if (FDoc->Flag(dfNoZoomRepaint)) ChangeZoom(ZoomPercent);
   if (FWindow) FWindow->ArrangeBars();
-  ArrangePages();
+  ArrangePages(0, quiet);
   // Entering preview, the fields that depend on pagination are refreshed by the field
   // subsystem when it handles the preview command; leaving it goes back to the old origin.
-  if (!on) ScrollTo(PreviewSavedScrollX, PreviewSavedScrollY);
+  if (!on) ScrollTo(PreviewSavedScrollX, PreviewSavedScrollY, quiet);
   ViewNotifications().UpdateCommandStates();
-  FDoc->PopFlags(2);
   Repaint();
 }
 
-void TDocView::RelayoutAll() {
+void TDocView::RelayoutAll(const TViewFollow& follow) {
   // Whatever the mouse was doing worked on the old layout.
   if (FWindow) FWindow->CancelMouseMode();
   FDoc->EditedHeaderFooter = nullptr;
   FDoc->EditedHeaderFooterPage = -1;
   FDoc->ReformatAllParagraphs();
   FDoc->SetFlag(dfFullPagination, true);
-  FDoc->Layout().LayOut();
-  // The caret's line and page went with the old layout.
+  FDoc->Layout().LayOut(follow);
+  // The caret's line and page went with the old layout. It is placed again without a repaint
+  // of its own: the whole window is repainted next.
   TDocPos caret = FDoc->Edit.Caret;
-  FDoc->LocatePosition(caret, false);
-  FDoc->PushFlagOn(dfNoRepaint);
+  FDoc->LocatePosition(caret, false, follow);
+  TViewFollow placing = follow;
+  placing.Repaint = false;
   if (const TCaretMoves* moves = CaretMoves()) {
-    moves->SetCaretPos(*FDoc, caret);
+    moves->SetCaretPos(*FDoc, caret, placing);
   } else {
     FDoc->Edit.Caret = caret;
-    if (CalcCaretPoint() && FDoc->Flag(dfWindowReady)) PlaceCaret();
+    if (CalcCaretPoint() && placing.Caret && FDoc->Flag(dfWindowReady)) PlaceCaret();
   }
-  FDoc->PopFlag();
-  Repaint();
+  if (follow.Repaint) Repaint();
 }
 
 void TDocView::Repaint() {
-  if (!FWindow || FDoc->Flag(dfNoRepaint)) return;
+  if (!FWindow) return;
   FWindow->Repaint();
   FWindow->RefreshRulers();
 }

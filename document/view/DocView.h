@@ -90,20 +90,22 @@ public:
 
   // The extent's page figures from the document's sections at the view's metrics.
   void UpdateDeviceMetrics();
-  // The zoom for the zoom mode from the window and the extent, 10 to 500.
-  int32_t CalcZoom();
+  // The zoom for the zoom mode from the window and the extent, 10 to 500. A fitting zoom has the
+  // window arrange its bars first when the caller lets it.
+  int32_t CalcZoom(const TViewFollow& follow = TViewFollow{});
   // Changes the zoom and recomputes the device metrics; with a window the pages are arranged
   // again, the view position kept and the window repainted. With an anchor the anchor's document
   // point stays under its window point; without one the visible part keeps its place relative to
-  // the caret's page (scaled to the new zoom).
-  void SetZoom(int32_t percent, const TZoomAnchor* anchor = nullptr);
-  void ChangeZoom(int32_t percent);
+  // the caret's page (scaled to the new zoom). The arrangement and scrolling follow as the caller
+  // asks.
+  void SetZoom(int32_t percent, const TZoomAnchor* anchor = nullptr, const TViewFollow& follow = TViewFollow{});
+  void ChangeZoom(int32_t percent, const TViewFollow& follow = TViewFollow{});
   void SetZoomRecord(int32_t percent, int32_t mode);
   // Stores the zoom mode and applies the zoom it gives when the mode or the zoom changed.
   void SetZoomMode(int32_t mode);
   // Print preview's zoom hand-over.
-  void SaveZoom();
-  void RestoreZoom();
+  void SaveZoom(const TViewFollow& follow = TViewFollow{});
+  void RestoreZoom(const TViewFollow& follow = TViewFollow{});
 
   // ---- view mode and print preview
 
@@ -124,10 +126,12 @@ public:
   bool WheelScrolling = false;
 
   void ClampScrollOrigin(int32_t& x, int32_t& y) const;
-  // Scrolls to an origin (clamped); small moves scroll the window's pixels.
-  void ScrollTo(int32_t x, int32_t y);
-  void ScrollToX(int32_t x);
-  void ScrollToY(int32_t y);
+  // Scrolls to an origin (clamped); small moves scroll the window's pixels. A caller that repaints
+  // afterwards asks for no repaint: the origin is only noted. The window's caret is placed when
+  // the caller lets it follow and the window is ready.
+  void ScrollTo(int32_t x, int32_t y, const TViewFollow& follow = TViewFollow{});
+  void ScrollToX(int32_t x, const TViewFollow& follow = TViewFollow{});
+  void ScrollToY(int32_t y, const TViewFollow& follow = TViewFollow{});
   // The origin that brings a rectangle (view units) into the window; mode 1 and 2 keep it at
   // half or a twentieth of the window's height, mode 3 moves a fifth further sideways.
   void ScrollOriginForRect(const TRect& rect, int32_t mode, int32_t& x, int32_t& y) const;
@@ -136,8 +140,9 @@ public:
 
   // Pages per row, row tops, page view rects, extent and scroll bars. Nothing without a window.
   // With the index of the first page that changed, the places of the rows before its row stay
-  // when nothing else of the arrangement changed (the window, the zoom, the page sizes).
-  void ArrangePages(int32_t firstChangedPage = 0);
+  // when nothing else of the arrangement changed (the window, the zoom, the page sizes). The bars,
+  // the scrolling and the caret follow as the caller asks.
+  void ArrangePages(int32_t firstChangedPage = 0, const TViewFollow& follow = TViewFollow{});
   int32_t FirstVisiblePage() const;
   int32_t LastVisiblePage() const override;
   int32_t MostVisiblePage() const;
@@ -172,14 +177,16 @@ public:
 
   // The window's region to repaint (view coordinates of the window); none: the text area.
   std::optional<TRegion> UpdateRegion;
-  // Lays every paragraph and page out again and repaints.
-  void RelayoutAll();
+  // Lays every paragraph and page out again, places the caret again and repaints, as far as the
+  // caller asks.
+  void RelayoutAll(const TViewFollow& follow = TViewFollow{});
   void Repaint() override;
   // Composes the visible pages in the off-screen bitmap and copies the update region (the whole
   // text area when there is none) to the window. With a fragment (the ranges whose display
   // changed) only the lines near them are painted and only their bands are copied; the editing
-  // side passes one after an edit or a change of the selection.
-  void Paint(const TCompoundFragment* fragment = nullptr);
+  // side passes one after an edit or a change of the selection. A caret hidden for the paint shows
+  // again afterwards when the caller lets the caret follow and the window is ready.
+  void Paint(const TCompoundFragment* fragment = nullptr, const TViewFollow& follow = TViewFollow{});
 
   // ---- the caret
 
@@ -196,15 +203,15 @@ public:
   // the caret's line is not placed.
   bool CalcCaretPoint();
   // Some line of the range on the visible pages lies (shrunk a little at every side) in the
-  // window.
-  bool IsRangeVisible(const TDocRange& range);
+  // window. The visible pages not laid out yet are paginated, the views following as asked.
+  bool IsRangeVisible(const TDocRange& range, const TViewFollow& follow = TViewFollow{});
   // The window's caret takes the caret's shape.
   void CreateCaret();
   void GetCaretArea(TRect& rect) const;
   bool IsCaretVisible() const;
   // Places the window's caret at the caret point.
   void PlaceCaret();
-  void ScrollCaretIntoView(int32_t mode);
+  void ScrollCaretIntoView(int32_t mode, const TViewFollow& follow = TViewFollow{});
   // The caret position's line of the caret paragraph; nullptr without lines.
   TLine* CaretLine() const;
   // The width (view units) of the list label shown before the caret when the caret stands at the
@@ -224,7 +231,7 @@ public:
 
   // ---- what the document tells its views
 
-  void PagesChanged(int32_t firstPage) override { ArrangePages(firstPage); }
+  void PagesChanged(int32_t firstPage, const TViewFollow& follow) override { ArrangePages(firstPage, follow); }
   void TableBoxFreed(const TTableBox* box) override;
   void TableRowDeleted(const TTableRow* row) override;
   int32_t ViewZoomPercent() const override { return ZoomPercent; }

@@ -56,13 +56,13 @@ int32_t ShownPageHeight(const TDeviceMetrics& metrics, TPage& page, bool draft, 
 
 }  // namespace
 
-void TDocView::ArrangePages(int32_t firstChangedPage) {
+void TDocView::ArrangePages(int32_t firstChangedPage, const TViewFollow& follow) {
   if (!FDoc || !FWindow) return;
   TDoc& doc = *FDoc;
   TDocWindow& window = *FWindow;
   // The sections' pages may have changed size since the last arrangement.
   UpdateDeviceMetrics();
-  if (!doc.Flag(dfKeepBars)) window.ArrangeBars();
+  if (follow.Bars) window.ArrangeBars();
   const int32_t w = window.ClientWidth();
   const int32_t h = window.ClientHeight();
   const bool draft = doc.ViewMode() != vmPageLayout;
@@ -81,7 +81,6 @@ void TDocView::ArrangePages(int32_t firstChangedPage) {
     doc.GetDraftLineArea(offset, width);
     draftWidth = TwipsToDevX(2 * offset + width);
   }
-  const int32_t oldExtentWidth = Extent.Width;
   const int32_t previousHeight = Extent.Height;
   Extent.Width = std::max(w, draft ? draftWidth : (pw + kPageGap) * PagesPerRow + kPageGap);
 
@@ -154,14 +153,13 @@ void TDocView::ArrangePages(int32_t firstChangedPage) {
     window.SetScrollBars(Extent.Width, Extent.Height, w * 9 / 10, stepY);
     int32_t x = ScrollX, y = ScrollY;
     ClampScrollOrigin(x, y);
-    if (x != ScrollX || y != ScrollY) ScrollTo(x, y);
+    if (x != ScrollX || y != ScrollY) ScrollTo(x, y, follow);
   }
   // The caret's page may have moved: the caret follows it.
-  if (doc.Flag(dfWindowReady)) {
+  if (follow.Caret && doc.Flag(dfWindowReady)) {
     CalcCaretPoint();
     if (window.HasFocus()) PlaceCaret();
   }
-  if (Extent.Width != oldExtentWidth && doc.Flag(dfKeepBars)) doc.SetFlag(dfExtentWidthChanged, true);
 }
 
 void TDocView::PlacePage(TPage& page) const {

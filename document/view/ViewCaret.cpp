@@ -67,7 +67,7 @@ void TDocView::PlaceCaret() {
   FWindow->PlaceCaret(area.Left + CaretX - ScrollX, area.Top + CaretY - ScrollY);
 }
 
-void TDocView::ScrollCaretIntoView(int32_t mode) {
+void TDocView::ScrollCaretIntoView(int32_t mode, const TViewFollow& follow) {
   if (FDoc->Flag(dfHoldView)) return;
   TRect area;
   GetCaretArea(area);
@@ -101,16 +101,16 @@ void TDocView::ScrollCaretIntoView(int32_t mode) {
   if (mode == 1 || mode == 2 || !inside) {
     int32_t x = 0, y = 0;
     ScrollOriginForRect(area, mode, x, y);
-    ScrollTo(x, y);
+    ScrollTo(x, y, follow);
   }
 }
 
 int32_t TDocView::ListLabelWidthAtCaret() const {
   const TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
-  if (FDoc->Edit.Caret.Char != 0 || !par || par->LineCount() == 0 || !(*par->Lines)[0]->HasListLabel()) return 0;
+  if (FDoc->Edit.Caret.Char != 0 || !par || par->LineCount() == 0 || !par->Lines[0]->HasListLabel()) return 0;
   const TPar* label = par->ListLabel();
   if (!label || label->LineCount() == 0) return 0;
-  const TLine& line = *(*label->Lines)[0];
+  const TLine& line = *label->Lines[0];
   const std::vector<int32_t> positions = LinePositions(line);
   return std::max(0, ApplyZoom(EighthsToUnits(positions.back() - positions.front())));
 }
@@ -123,13 +123,13 @@ TLine* TDocView::CaretLine() const {
   // (the lines changed since) is looked up again.
   int32_t index = FDoc->Edit.Caret.Line;
   if (index >= 0 && index < par->LineCount()) {
-    const TLine& line = *(*par->Lines)[static_cast<size_t>(index)];
+    const TLine& line = *par->Lines[static_cast<size_t>(index)];
     if (FDoc->Edit.Caret.Char >= line.FirstChar && FDoc->Edit.Caret.Char <= line.FirstChar + line.CharCount)
-      return (*par->Lines)[static_cast<size_t>(index)].get();
+      return par->Lines[static_cast<size_t>(index)];
   }
   index = par->FindLine(FDoc->Edit.Caret.Char, 0, false);
   if (index < 0 || index >= par->LineCount()) return nullptr;
-  return (*par->Lines)[static_cast<size_t>(index)].get();
+  return par->Lines[static_cast<size_t>(index)];
 }
 
 bool TDocView::CalcCaretPoint() {
@@ -141,8 +141,8 @@ bool TDocView::CalcCaretPoint() {
   // The box's origin in the arranged document, and the content's left edge within it.
   int32_t ox = 0, oy = 0;
   line.Box->PointToDoc(ox, oy);
-  ox += line.Box->ViewInsets.Left;
-  oy += line.Box->ViewInsets.Top + TwipsToDevY(line.Top);
+  ox += TwipsToDevX(line.Box->Insets.Left);
+  oy += TwipsToDevY(line.Box->Insets.Top) + TwipsToDevY(line.Top);
   CaretX = ox + LineCharViewX(line, FDoc->Edit.Caret.Char - line.FirstChar, ZoomPercent) - CaretShape.XOffset;
   const int32_t baseline = oy + LineBaselineOffset(line, ZoomPercent, 0);
   const int32_t raise = CaretAttrs[csRaise] == kUndefined ? 0 : CaretAttrs[csRaise];
@@ -151,9 +151,13 @@ bool TDocView::CalcCaretPoint() {
   return true;
 }
 
-bool TDocView::IsRangeVisible(const TDocRange& range) {
+bool TDocView::IsRangeVisible(const TDocRange& range, const TViewFollow& follow) {
   const int32_t last = LastVisiblePage();
-  if (!FDoc->Flag(dfLayoutComplete) && FDoc->PageCount() <= last) FDoc->Paginate(FDoc->PageCount(), last);
+  if (!FDoc->Flag(dfLayoutComplete) && FDoc->PageCount() <= last) {
+    TPaginateOptions options;
+    options.View = follow;
+    FDoc->Paginate(FDoc->PageCount(), last, options);
+  }
   const TRect text = FWindow ? FWindow->TextArea() : TRect{0, 0, 800, 600};
   const TRect window{ScrollX, ScrollY, ScrollX + text.Width(), ScrollY + text.Height()};
   for (int32_t p = FirstVisiblePage(); p <= std::min(LastVisiblePage(), FDoc->PageCount() - 1); ++p) {
@@ -170,8 +174,8 @@ bool TDocView::IsRangeVisible(const TDocRange& range) {
                                  line->FirstChar + line->CharCount);
       int32_t ox = 0, oy = 0;
       line->Box->PointToDoc(ox, oy);
-      ox += line->Box->ViewInsets.Left;
-      oy += line->Box->ViewInsets.Top + TwipsToDevY(line->Top);
+      ox += TwipsToDevX(line->Box->Insets.Left);
+      oy += TwipsToDevY(line->Box->Insets.Top) + TwipsToDevY(line->Top);
       TRect r{ox + LineCharViewX(*line, a - line->FirstChar, ZoomPercent), oy,
               ox + LineCharViewX(*line, b - line->FirstChar, ZoomPercent), oy + line->ViewHeight()};
       const int32_t dx = std::min(10, r.Width() / 5), dy = r.Height() / 5;

@@ -37,7 +37,9 @@ void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& text
     if (i >= doc.PageCount()) {
       if (doc.Flag(dfLayoutComplete)) break;
       const int32_t before = doc.PageCount();
-      doc.Paginate(doc.PageCount(), last);
+      TPaginateOptions options;
+      options.View.Caret = false;
+      doc.Paginate(doc.PageCount(), last, options);
       if (doc.PageCount() == before) break;
       last = view.LastVisiblePage();
       if (i >= doc.PageCount()) break;
@@ -61,14 +63,16 @@ void PaintDocumentView(TDocView& view, TPaintContext& context, const TRect& text
 
 namespace {
 
-// What a paint changes for its run: the palette, the window's readiness (off while the bitmap is
-// composed, so that the layout the paint needs moves no caret), the canvas clip and a caret
-// hidden meanwhile. The end of the run puts them all back, also when the paint is left through
-// an error (a failing formatter or host while laying out a header): each of these restores
-// cannot fail, so the view never stays in print-preview colours, unready or without its caret.
+// What a paint changes for its run: the palette, the canvas clip and a caret hidden meanwhile.
+// The end of the run puts them all back, also when the paint is left through an error (a failing
+// formatter or host while laying out a header), with any flag the work it called left pushed:
+// each of these restores cannot fail, so the view never stays in print-preview colours or
+// without its caret. The caret shows again when the caller lets it follow and the window is
+// ready for it.
 class TPaintRun {
 public:
-  TPaintRun(TDoc& doc, TViewNotifications& host) : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()) {
+  TPaintRun(TDoc& doc, TViewNotifications& host, bool caretFollows)
+      : FDoc(doc), FHost(host), FFlagDepth(doc.FlagStackDepth()), FCaretFollows(caretFollows) {
     host.SelectPalette(&doc);
   }
   ~TPaintRun() {
@@ -91,10 +95,9 @@ public:
     if (FClipped) FClipped->ClearClipRegion();
     FClipped = nullptr;
   }
-  // The flags come back, and the caret shows again when the window is ready for it.
   void EndPaint() noexcept {
     FDoc.PopFlagsTo(FFlagDepth);
-    if (FCaretHidden && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
+    if (FCaretHidden && FCaretFollows && FDoc.Flag(dfWindowReady)) FCaretHidden->ShowCaret(true);
     FCaretHidden = nullptr;
   }
 
@@ -102,13 +105,14 @@ private:
   TDoc& FDoc;
   TViewNotifications& FHost;
   int32_t FFlagDepth;
+  bool FCaretFollows;
   TDocWindow* FCaretHidden = nullptr;
   TCanvas* FClipped = nullptr;
 };
 
 }  // namespace
 
-void TDocView::Paint(const TCompoundFragment* fragment) {
+void TDocView::Paint(const TCompoundFragment* fragment, const TViewFollow& follow) {
   if (!FDoc) return;
   TDoc& doc = *FDoc;
   if (ViewNotifications().PaintSuspended() || !FWindow || !ServiceBitmap) return;
@@ -122,7 +126,7 @@ void TDocView::Paint(const TCompoundFragment* fragment) {
   TCanvas* canvas = ServiceBitmap->Canvas();
   TViewNotifications& docHost = ViewNotifications();
   // Print preview shows the paper's colours, not the screen scheme.
-  TPaintRun run(doc, docHost);
+  TPaintRun run(doc, docHost, follow.Caret);
   if (canvas) {
     TRegion selection;
     TRegion bands;  // what a partial paint copies to the window
@@ -144,7 +148,6 @@ void TDocView::Paint(const TCompoundFragment* fragment) {
     context.ScrollY = ScrollY;
     context.LoadActiveColorsAndOptions();
     if (FWindow->HasFocus()) run.HideCaret(*FWindow);
-    doc.PushFlagOff(dfWindowReady);
     run.Clip(*canvas, &update);
     const int32_t pagesBefore = doc.PageCount();
     PaintDocumentView(*this, context, area);

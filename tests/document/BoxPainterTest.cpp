@@ -268,7 +268,7 @@ TEST_F(HeaderRowPaintTest, ATableSplitOverTwoPagesShowsItsHeaderRowsAgain) {
     int32_t headerCells = 0;
     for (const auto& child : origin->Children)
       if (child->IsCellBox() && child->Parent == origin &&
-          static_cast<TCellBox&>(*child).RowRange.End.Par <= origin->HeaderEndPar)
+          static_cast<TCellBox&>(*child).RowEndPar <= origin->HeaderEndPar)
         ++headerCells;
     EXPECT_EQ(headerCells, 3 * c.headerRows) << c.name;  // two cells and a row-end box a row
     for (const auto& child : TableOf(second)->Children) EXPECT_EQ(child->Parent, TableOf(second)) << c.name;

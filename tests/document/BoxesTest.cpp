@@ -30,7 +30,7 @@ protected:
     line->Box = box;
     line->IndexInBox = box->LineCount();
     line->Top = box->FillHeight;
-    box->Lines->push_back(line);
+    box->Lines.push_back(line);
     box->FillHeight += height;
     return line;
   }
@@ -51,8 +51,9 @@ TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   EXPECT_EQ(region->Insets.Left, 1800);
   EXPECT_EQ(flow->Insets.Right, 1800);
   EXPECT_EQ(flow->HeightLimit, kNoHeightLimit);
-  ASSERT_TRUE(flow->Lines);
-  EXPECT_FALSE(region->Lines);
+  EXPECT_NE(flow->Flags & bfFlow, 0);  // a box that takes lines
+  EXPECT_EQ(region->Flags & bfFlow, 0);
+  EXPECT_EQ(flow->LineCount(), 0);
   EXPECT_EQ(block->Rect.Top, 1000);  // below the page's top inset
   // Section blocks and columns are boxes of their own classes, with their own members.
   EXPECT_NE(dynamic_cast<TSectionBlockBox*>(block), nullptr);
@@ -205,7 +206,6 @@ TEST_F(BoxesTest, RestoringMatchesBoxesInTreeOrderAroundFreedAndInsertedOnes) {
   region->RemoveChild(second);
   auto inserted = std::make_unique<TBox>(region);
   inserted->Flags = bfFlow;
-  inserted->Lines = std::make_unique<std::vector<TLine*>>();
   TBox* added = region->InsertChild(0, std::move(inserted));
   Place(added, 10);
   TLine* dropped = Place(third, 20);

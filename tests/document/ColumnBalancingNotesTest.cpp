@@ -76,14 +76,14 @@ TEST_F(PaginationTest, ColumnsWithTheirOwnFootnotesAtThePageBottomAreNotBalanced
         EXPECT_GT(perColumn[2], 0);
         EXPECT_LE(perColumn[0], 6);
         EXPECT_EQ(PageOfLine(after, 0), 0);
-        EXPECT_GE(PageY(*(*after->Lines)[0]), block->Rect.Bottom);
+        EXPECT_GE(PageY(*after->Lines[0]), block->Rect.Bottom);
       } else {
         // The section no longer counts as ended in a balanced block: its columns fill in order
         // and the next section starts on the next page.
         EXPECT_EQ(perColumn[2], 0);
         EXPECT_GT(perColumn[0], 6);
         EXPECT_EQ(PageOfLine(after, 0), 1);
-        const TLine& noteLine = *(*Doc->ParAt(note->Start.Par)->Lines)[0];
+        const TLine& noteLine = *Doc->ParAt(note->Start.Par)->Lines[0];
         EXPECT_EQ(noteLine.Box->Page, &page);
       }
     }

@@ -50,7 +50,7 @@ TEST_F(DocTest, NewWindowlessDocumentHoldsOneEmptyParagraphAndOneSection) {
   EXPECT_EQ(doc.Edit.SaveIndex, -1);
   EXPECT_EQ(doc.Edit.SafeCopyIndex, kUndefined);
   EXPECT_TRUE(doc.Views().empty());
-  for (int code : {dfWindowless, dfNoViewWork, dfSectionBoundsStale, dfFitColumns, dfFieldIndexStale, dfHeadingsChanged})
+  for (int code : {dfWindowless, dfSectionBoundsStale, dfFitColumns, dfFieldIndexStale, dfHeadingsChanged})
     EXPECT_TRUE(doc.Flag(code)) << code;
   EXPECT_FALSE(doc.Flag(dfConstructing));
   EXPECT_FALSE(doc.Flag(dfOwnWindow));
@@ -78,11 +78,15 @@ TEST_F(DocTest, InitNewFillsTheParagraphAndMarksTheDocumentNew) {
   EXPECT_EQ(doc.Properties.Author, "Ann Author");
   EXPECT_EQ(doc.Properties.LastSavedBy, "Ann Author");
   EXPECT_EQ(Layouts.LayOuts, 1);
+  // The first layout leaves the views alone: no repaint, no bars; only the caret may follow.
+  ASSERT_EQ(Layouts.Follows.size(), 1u);
+  EXPECT_FALSE(Layouts.Follows[0].Repaint);
+  EXPECT_FALSE(Layouts.Follows[0].Bars);
+  EXPECT_TRUE(Layouts.Follows[0].Caret);
   for (int code : {dfInitialized, dfWindowReady, dfInputLanguageChanged, dfNewDocPrepared, dfNewDocument, dfNewDocument2})
     EXPECT_TRUE(doc.Flag(code)) << code;
-  // The temporary flags are restored: a windowless document keeps "no view work".
-  EXPECT_TRUE(doc.Flag(dfNoViewWork));
-  EXPECT_FALSE(doc.Flag(dfNoRepaint));
+  // No flag is left changed for the run: a windowless document stays windowless.
+  EXPECT_TRUE(doc.IsWindowless());
   EXPECT_EQ(doc.FlagStackDepth(), 0);
   EXPECT_TRUE(doc.NeedsSaving());
   doc.SetFlag(dfNotSaved, true);
@@ -102,7 +106,7 @@ TEST_F(DocTest, TemplatesAndModifiedDocumentsNeedSaving) {
 TEST_F(DocTest, ViewsAttachToTheirDocumentAndLetGoOfIt) {
   TDoc doc(false);
   EXPECT_TRUE(doc.Views().empty());  // the document makes no window of its own
-  EXPECT_FALSE(doc.Flag(dfNoViewWork));
+  EXPECT_FALSE(doc.IsWindowless());
   {
     ShownDoc first(doc);
     ShownDoc second(doc, 400, 300);
@@ -223,18 +227,18 @@ TEST(DocDefaults, SerifFontIsSetBeforeAnyDocumentExists) {
 
 TEST_F(DocTest, ScopedFlagsNestAndRestoreNewestFirst) {
   TDoc doc(true);
-  doc.PushFlagOn(dfNoRepaint);
-  doc.PushFlagOn(dfNoRepaint);
+  doc.PushFlagOn(dfNoSelectionRepaint);
+  doc.PushFlagOn(dfNoSelectionRepaint);
   doc.PopFlag();
-  EXPECT_TRUE(doc.Flag(dfNoRepaint));
+  EXPECT_TRUE(doc.Flag(dfNoSelectionRepaint));
   doc.PopFlag();
-  EXPECT_FALSE(doc.Flag(dfNoRepaint));
+  EXPECT_FALSE(doc.Flag(dfNoSelectionRepaint));
 
-  doc.PushFlagOn(dfNoRepaint);
-  doc.PushFlagOff(dfNoRepaint);
-  EXPECT_FALSE(doc.Flag(dfNoRepaint));
+  doc.PushFlagOn(dfNoSelectionRepaint);
+  doc.PushFlagOff(dfNoSelectionRepaint);
+  EXPECT_FALSE(doc.Flag(dfNoSelectionRepaint));
   doc.PopFlags(2);  // newest first: 1 comes back, then the first value 0
-  EXPECT_FALSE(doc.Flag(dfNoRepaint));
+  EXPECT_FALSE(doc.Flag(dfNoSelectionRepaint));
 
   doc.PushFlagOff(dfWindowless);
   doc.PushFlagOn(147);

@@ -100,9 +100,13 @@ public:
     x = (*Pages)[static_cast<size_t>(page)].Left;
     return x >= 0;
   }
-  void LayOut() override { ++*LayOuts; }
+  void LayOut(const TViewFollow& follow) override {
+    ++*LayOuts;
+    if (Follows) Follows->push_back(follow);
+  }
   std::vector<Page>* Pages;
   int* LayOuts = nullptr;
+  std::vector<TViewFollow>* Follows = nullptr;
 };
 
 class FakeLayoutFactory : public TDocLayoutFactory {
@@ -110,10 +114,13 @@ public:
   std::unique_ptr<TDocLayout> CreateDocLayout(TDoc&) override {
     auto layout = std::make_unique<FakeLayout>(&Pages);
     layout->LayOuts = &LayOuts;
+    layout->Follows = &Follows;
     return layout;
   }
   std::vector<FakeLayout::Page> Pages;
   int LayOuts = 0;
+  // How far each layout run asked the views to follow it.
+  std::vector<TViewFollow> Follows;
 };
 
 // Pictures in a format of its own: "PIC" w h and then w x h pixels of one colour byte each.

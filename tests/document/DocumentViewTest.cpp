@@ -88,7 +88,7 @@ protected:
     LayoutBox(&box, range);
     box.StackTop();
   }
-  TLine& LineOf(const TPar* par, int32_t i) const { return *(*par->Lines)[static_cast<size_t>(i)]; }
+  TLine& LineOf(const TPar* par, int32_t i) const { return *par->Lines[static_cast<size_t>(i)]; }
 
   TServiceBitmap Bitmap{800, 600};
   TServiceBitmap* SavedBitmap = nullptr;

@@ -108,10 +108,10 @@ TEST_F(PaginationTest, SpaceBeforeIsDroppedAtTheTopOfAColumn) {
   PaginateAll();
   ASSERT_EQ(PageOfLine(middle, 0), 0);
   EXPECT_EQ(middle->SpaceBefore, 480);
-  EXPECT_EQ(Doc->DevToTwips((*middle->Lines)[0]->Height), LineTwips + 480);
+  EXPECT_EQ(Doc->DevToTwips(middle->Lines[0]->Height), LineTwips + 480);
   ASSERT_EQ(PageOfLine(top, 0), 1);
   EXPECT_EQ(top->SpaceBefore, 0);
-  EXPECT_EQ((*top->Lines)[0]->Top, 0);
+  EXPECT_EQ(top->Lines[0]->Top, 0);
   // A page break before keeps the space even at the top of its page.
   ASSERT_EQ(PageOfLine(broken, 0), 2);
   EXPECT_EQ(broken->SpaceBefore, 480);
@@ -150,7 +150,7 @@ TEST_F(PaginationTest, SpaceBeforeStaysAtAColumnTopAfterAHardBreak) {
     ASSERT_EQ(PageOfLine(next, 0), c.page) << c.name;
     ASSERT_EQ(ColumnOfLine(next, 0), c.column) << c.name;
     EXPECT_EQ(next->SpaceBefore, 480) << c.name;
-    EXPECT_EQ(Doc->DevToTwips((*next->Lines)[0]->Height), LineTwips + 480) << c.name;
+    EXPECT_EQ(Doc->DevToTwips(next->Lines[0]->Height), LineTwips + 480) << c.name;
   }
 }
 
@@ -189,8 +189,8 @@ TEST_F(PaginationTest, TheGapBetweenParagraphsIsTheLargerSpace) {
     EXPECT_EQ(a->SpaceAfter + b->SpaceBefore, c.gap) << c.name;
     // The lines stack: the first's height holds its space after, the second's its space before
     // (heights are whole pixels).
-    const TLine& la = *(*a->Lines)[0];
-    const TLine& lb = *(*b->Lines)[0];
+    const TLine& la = *a->Lines[0];
+    const TLine& lb = *b->Lines[0];
     EXPECT_EQ(lb.Box, la.Box) << c.name;
     EXPECT_EQ(lb.Top, la.Top + Doc->DevToTwips(la.Height)) << c.name;
     EXPECT_EQ(la.Height + lb.Height, Doc->TwipsToDev(2 * LineTwips + c.gap)) << c.name;
@@ -278,7 +278,7 @@ TEST_F(PaginationTest, ALineMovesToTheNextPageWithItsFootnote) {
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(PageOfLine(notePar, i), 1);
   EXPECT_EQ(PageOfLine(after, 0), 1);
   // The note stands in the footnote region at the bottom of the column, below its separator.
-  const TBox* region = (*notePar->Lines)[0]->Box->Parent;
+  const TBox* region = notePar->Lines[0]->Box->Parent;
   EXPECT_EQ(region->Story, stFootnotes);
   EXPECT_EQ(region->Insets.Top, 270);
   const TBox* column = region->Parent;

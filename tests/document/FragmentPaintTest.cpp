@@ -46,7 +46,7 @@ protected:
     PaginationTest::TearDown();
   }
 
-  TLine& Line(int32_t i) const { return *(*Long->Lines)[static_cast<size_t>(i)]; }
+  TLine& Line(int32_t i) const { return *Long->Lines[static_cast<size_t>(i)]; }
   // A range over characters a .. b - 1 of line i.
   TDocRange InLine(int32_t i, int32_t a, int32_t b) const {
     const int32_t first = Line(i).FirstChar;
@@ -370,7 +370,7 @@ TEST_F(ListLabelScrollTest, TheCaretAtAListParagraphsStartBringsTheLabelIntoView
   TPar* wide = ListPar(40);    // 320 pixels: more than 90 % of the window
   TPar* plain = Lines(2);
   PaginateAll();
-  ASSERT_TRUE((*narrow->Lines)[0]->HasListLabel());
+  ASSERT_TRUE(narrow->Lines[0]->HasListLabel());
   struct Case {
     const char* name;
     const TPar* par;

@@ -75,8 +75,7 @@ protected:
   };
   static std::vector<TPlacement> Placements(const TPar& par) {
     std::vector<TPlacement> placements;
-    if (par.Lines)
-      for (const auto& line : *par.Lines) placements.push_back({line.get(), line->Box, line->Top});
+    for (TLine* line : par.Lines) placements.push_back({line, line->Box, line->Top});
     return placements;
   }
   // The line lies in the box or below it.
@@ -104,7 +103,7 @@ TEST_F(HeaderFooterEditingTest, TheEditedHeaderIsLaidOutOnItsPageWithThatPagesNu
   ASSERT_NO_FATAL_FAILURE(Edit(header, 1));
   EXPECT_EQ(TextOf(*header.Par), "Page 2");
   ASSERT_EQ(header.Par->LineCount(), 1);
-  EXPECT_TRUE(IsIn(*(*header.Par->Lines)[0], page.HeaderBox));
+  EXPECT_TRUE(IsIn(*header.Par->Lines[0], page.HeaderBox));
   // The header's flow box has its place, which a view turns into view units when it uses it.
   EXPECT_GT(page.HeaderBox->Child(0)->Rect.Height(), 0);
   CalcViewRects(page, PageView().Metrics);
@@ -114,7 +113,7 @@ TEST_F(HeaderFooterEditingTest, TheEditedHeaderIsLaidOutOnItsPageWithThatPagesNu
 
   ClearEditedHeaderFooterLines(page);
   EXPECT_TRUE(page.HeaderBox->Children.empty());
-  EXPECT_EQ((*header.Par->Lines)[0]->Box, nullptr);
+  EXPECT_EQ(header.Par->Lines[0]->Box, nullptr);
 }
 
 TEST_F(HeaderFooterEditingTest, AHeaderStacksFromTheTopAndAFooterFromTheBottom) {
@@ -128,8 +127,8 @@ TEST_F(HeaderFooterEditingTest, AHeaderStacksFromTheTopAndAFooterFromTheBottom) 
   ASSERT_LT(LineTwips, params.Top - params.HeaderDistance);
   ASSERT_NO_FATAL_FAILURE(Edit(header, 0));
   ASSERT_NO_FATAL_FAILURE(Edit(footer, 0));
-  const TLine& headLine = *(*header.Par->Lines)[0];
-  const TLine& footLine = *(*footer.Par->Lines)[0];
+  const TLine& headLine = *header.Par->Lines[0];
+  const TLine& footLine = *footer.Par->Lines[0];
   EXPECT_EQ(PageY(headLine), params.HeaderDistance);
   EXPECT_EQ(PageY(footLine) + Doc->DevToTwips(footLine.Height), params.Height - params.FooterDistance);
 
@@ -159,8 +158,8 @@ TEST_F(HeaderFooterEditingTest, AFooterThatGrewReachesUpIntoThePage) {
   ASSERT_TRUE(RelayoutEditedHeaderFooter(page, footer.Par->Index));
 
   ASSERT_EQ(footer.Par->LineCount(), 3);
-  const TLine& first = *(*footer.Par->Lines)[0];
-  const TLine& last = *(*footer.Par->Lines)[2];
+  const TLine& first = *footer.Par->Lines[0];
+  const TLine& last = *footer.Par->Lines[2];
   EXPECT_TRUE(IsIn(first, page.FooterBox));
   EXPECT_TRUE(IsIn(last, page.FooterBox));
   // The footer still ends at its distance from the page's bottom and grew upwards.
@@ -220,7 +219,7 @@ TEST_F(HeaderFooterEditingTest, AfterAnEditPaginationKeepsNothingAside) {
   EXPECT_EQ(Doc->EditedHeaderFooter, header.Container);
   EXPECT_EQ(TextOf(*header.Par), "Page 10");
   EXPECT_TRUE(Doc->PageAt(0)->HeaderBox->Children.empty());
-  for (const auto& line : *header.Par->Lines) EXPECT_EQ(line->Box, nullptr);
+  for (const auto& line : header.Par->Lines) EXPECT_EQ(line->Box, nullptr);
 }
 
 TEST_F(HeaderFooterEditingTest, RepaginatingAfterAnEditReachesTheEditedPage) {
@@ -256,7 +255,7 @@ public:
 TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   TMade header;
   ASSERT_NO_FATAL_FAILURE(TenPagesWithAnEditedHeader(header));
-  const TLine* line = (*header.Par->Lines)[0].get();
+  const TLine* line = header.Par->Lines[0];
   RecordingFailures host;
   const doctest::ScopedDocHost registered(&host);
   ThrowingFormatter throwing;
@@ -268,7 +267,7 @@ TEST_F(HeaderFooterEditingTest, AFailedPaginationGivesTheEditedHeaderBack) {
   // The editing state and the header's own lines are back; their page is gone with its box.
   EXPECT_EQ(Doc->EditedHeaderFooter, header.Container);
   ASSERT_EQ(header.Par->LineCount(), 1);
-  EXPECT_EQ((*header.Par->Lines)[0].get(), line);
+  EXPECT_EQ(header.Par->Lines[0], line);
   EXPECT_EQ(line->Box, nullptr);
   EXPECT_EQ(TextOf(*header.Par), "Page 1");
   // Nothing of the run stays pushed: the next pagination keeps the edited header aside again.

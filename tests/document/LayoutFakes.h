@@ -181,10 +181,10 @@ inline std::string LineText(const TLine& line) {
 
 inline std::vector<std::string> LineTexts(const TPar& par) {
   std::vector<std::string> lines;
-  for (int32_t i = 0; i < par.LineCount(); ++i) lines.push_back(LineText(*(*par.Lines)[static_cast<size_t>(i)]));
+  for (int32_t i = 0; i < par.LineCount(); ++i) lines.push_back(LineText(*par.Lines[static_cast<size_t>(i)]));
   return lines;
 }
 
-inline const TLine& LineOf(const TPar& par, int32_t i) { return *(*par.Lines)[static_cast<size_t>(i)]; }
+inline const TLine& LineOf(const TPar& par, int32_t i) { return *par.Lines[static_cast<size_t>(i)]; }
 
 }  // namespace layoutfakes

@@ -107,7 +107,7 @@ TEST_F(RealFontLayoutTest, ScreenWidthsAddUpToTheLayoutWidth) {
     TPar& par = MakePar(body, Serif);
     FormatLines(par, 2000 + static_cast<int32_t>(random() % 8000));
     for (int32_t i = 0; i < par.LineCount(); ++i) {
-      TLine& line = *(*par.Lines)[static_cast<size_t>(i)];
+      TLine& line = *par.Lines[static_cast<size_t>(i)];
       const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
       ASSERT_EQ(static_cast<int32_t>(widths.size()), line.CharCount);
       const int64_t total = std::accumulate(widths.begin(), widths.end(), int64_t{0});

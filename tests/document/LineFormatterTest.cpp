@@ -627,7 +627,7 @@ TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
 
 TEST_F(LineFormatterTest, ScreenWidthsAtZoom100AreTheLayoutWidthsInPixels) {
   Break(Stream().Text("ab").Special(ccTab).Text("c d").ParMark(), CharsWide(20));
-  TLine& line = *(*Last->Lines)[0];
+  TLine& line = *Last->Lines[0];
   const TLineScreenWidths& screen = ComputeScreenWidths(line);
   EXPECT_EQ(screen.Widths, (std::vector<int32_t>{8, 8, 32, 8, 8, 8, screen.Widths[6]}));
   EXPECT_EQ(screen.Key, (100 << 16) | 100);
@@ -642,7 +642,7 @@ TEST_F(LineFormatterTest, JustifiedWidthsAtTheZoomKeepTheirProportions) {
   TParFormat format = DefaultParFormat;
   format[psAlignment] = paJustify;
   Break(Stream().Text("aa bb cc dd eeeeeee").ParMark(), 1882, &format);  // 1004 units, slack 300
-  TLine& line = *(*Last->Lines)[0];
+  TLine& line = *Last->Lines[0];
   ASSERT_EQ(LineText(line), "aa bb cc dd ");
   Doc.Zoom = Doc.Scale = 200;
   EXPECT_EQ(ComputeScreenWidths(line).Widths, (std::vector<int32_t>{16, 16, 41, 16, 16, 41, 16, 16, 41, 16, 16, 16}));
@@ -654,7 +654,7 @@ TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
   Fonts.Faces.front().Advance = 437;  // 55 layout units
   FontManager->FontsChanged();
   Break(Stream().Text("abcdefghijklmnop").ParMark(), CharsWide(40));
-  TLine& line = *(*Last->Lines)[0];
+  TLine& line = *Last->Lines[0];
   const std::vector<int32_t>& widths = ComputeScreenWidths(line).Widths;
   const int32_t total = std::accumulate(widths.begin(), widths.end(), 0);
   const int32_t layout = LinePositions(line).back() - LinePositions(line).front();
@@ -664,7 +664,7 @@ TEST_F(LineFormatterTest, ScreenWidthsSpreadRemaindersAndKeepTheTotal) {
 
 TEST_F(LineFormatterTest, ALineKeepsTheScreenWidthsOfTheLastThreeZoomsItWasAskedFor) {
   Break(Stream().Text("abc def").ParMark(), CharsWide(20));
-  TLine& line = *(*Last->Lines)[0];
+  TLine& line = *Last->Lines[0];
   const TLineScreenWidths* at100 = &ComputeScreenWidths(line);
   Doc.Zoom = Doc.Scale = 200;
   const TLineScreenWidths* at200 = &ComputeScreenWidths(line);

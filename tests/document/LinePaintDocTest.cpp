@@ -66,7 +66,7 @@ TEST_F(LinePaintDocTest, AnOddPageSectionBreakShowsItsLabelBetweenDoubleDottedLi
   BreakSection(par, sbOddPage);
   Par("next");
   PaginateAll();
-  TLine& line = *(*par->Lines)[0];
+  TLine& line = *par->Lines[0];
   ASSERT_EQ(line.CharCount, 3);
   const std::string label = "Section Break (Odd Page)";
   TRecordingCanvas canvas;
@@ -132,7 +132,7 @@ TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
                             test.ranges[0].End.Char);
     for (size_t i = 1; i < test.ranges.size(); ++i) Doc->Edit.Selection.Insert(static_cast<int32_t>(i), test.ranges[i]);
     for (int32_t p = 0; p < 3; ++p) {
-      const TLine& line = *(*pars[p]->Lines)[0];
+      const TLine& line = *pars[p]->Lines[0];
       int32_t first = 0, last = 0;
       EXPECT_EQ(line.GetSelectionRanges(first, last), test.first[p] >= 0) << test.name << ", line " << p;
       if (test.first[p] < 0) continue;
@@ -150,7 +150,7 @@ TEST_F(LinePaintDocTest, ALineTakesTheSelectionRangesThatShareItsCharacters) {
   context.Canvas = &canvas;
   context.Host = host.get();
   context.SelectionRegion = &selected;
-  TLine& line = *(*pars[1]->Lines)[0];
+  TLine& line = *pars[1]->Lines[0];
   PaintLine(line, context, {0, 0, 2000, 0});
   for (int32_t i = 0; i < 8; ++i) {
     const int32_t middle = (LineCharViewX(line, i, context.Zoom) + LineCharViewX(line, i + 1, context.Zoom)) / 2;
@@ -193,7 +193,7 @@ protected:
 TEST_F(LineSpellingTest, MisspellingsShowOnlyWhenTheSpellcheckOptionsAndTheBackgroundStateAllowThem) {
   TPar* par = Par("abcd");
   PaginateAll();
-  TLine& line = *(*par->Lines)[0];
+  TLine& line = *par->Lines[0];
   const int32_t from = LineCharViewX(line, 1, Context.Zoom), to = LineCharViewX(line, 3, Context.Zoom);
   ASSERT_LT(from, to);
   struct Case {
@@ -245,7 +245,7 @@ TEST_F(LineSpellingTest, MisspellingsShowOnlyWhenTheSpellcheckOptionsAndTheBackg
 TEST_F(LineSpellingTest, ALineWhoseMarksAreNotCurrentIsCheckedBeforeItsMarksAreDrawn) {
   TPar* par = Par("abcd");
   PaginateAll();
-  TLine& line = *(*par->Lines)[0];
+  TLine& line = *par->Lines[0];
   const int32_t end = line.FirstChar + line.CharCount;
   Doc->BackgroundSpelling = 2;
   // Hidden marks need no check.

@@ -32,7 +32,7 @@ protected:
   TLine& Format(const Stream& body, int32_t chars = 40) {
     TPar& par = MakePar(body);
     FormatLines(par, CharsWide(chars));
-    return *(*par.Lines)[0];
+    return *par.Lines[0];
   }
   void Paint(TLine& line, int32_t x = 0, int32_t y = 0) {
     Context.Canvas = &Canvas;
@@ -254,7 +254,7 @@ TEST_F(LinePainterTest, BarTabsAreInvertedOnScreenAndSolidOnPaper) {
   TPar& par = MakePar(Stream().Text("abc").ParMark());
   par.Format = format;
   FormatLines(par, CharsWide(40));
-  TLine& line = *(*par.Lines)[0];
+  TLine& line = *par.Lines[0];
   Paint(line, 5, 0);
   std::vector<TOp> fills = OpsOf(TKind::FillRect);
   ASSERT_EQ(fills.size(), 1u);
@@ -589,9 +589,9 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     par.Format.Set(psLineMultiple, c.multiple);
     TPar& labelPar = AttachLabel(par, Stream().Text("1."));
     FormatLines(par, CharsWide(40));
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     ASSERT_TRUE(line.HasListLabel()) << c.name;
-    const TLine& labelLine = *(*labelPar.Lines)[0];
+    const TLine& labelLine = *labelPar.Lines[0];
     const TParFormat labelFormat = labelPar.Format;
     const int32_t labelTop = labelLine.Top, labelAscent = labelLine.Ascent;
     Canvas.ClearOps();
@@ -629,7 +629,7 @@ TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) 
   FormatLines(par, CharsWide(40));
   par.SpaceBefore = 240;
   ASSERT_GE(par.LineCount(), 2);
-  TLine& line = *(*par.Lines)[1];
+  TLine& line = *par.Lines[1];
   ASSERT_TRUE(line.HasListLabel());
   ASSERT_GT(line.SpaceBefore(), 0);
   Canvas.ClearOps();
@@ -641,7 +641,7 @@ TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) 
   }
   EXPECT_GT(textBaseline, 30);
   EXPECT_EQ(labelBaseline, textBaseline);
-  EXPECT_EQ((*labelPar.Lines)[0]->SpaceBefore(), 0);
+  EXPECT_EQ(labelPar.Lines[0]->SpaceBefore(), 0);
 }
 
 // Painting a label changes nothing of its line or paragraph, also when the paint fails.
@@ -650,10 +650,10 @@ TEST_F(LinePainterTest, AListLabelKeepsItsOwnPlaceAndFormatWhenItsPaintFails) {
   par.Format.Set(psKeepNext, 1);  // a format the label's own differs from
   TPar& labelPar = AttachLabel(par, Stream().Text("1."));
   FormatLines(par, CharsWide(40));
-  TLine& line = *(*par.Lines)[0];
+  TLine& line = *par.Lines[0];
   ASSERT_TRUE(line.HasListLabel());
   line.Top = 75;
-  const TLine& labelLine = *(*labelPar.Lines)[0];
+  const TLine& labelLine = *labelPar.Lines[0];
   const TParFormat labelFormat = labelPar.Format;
   const int32_t labelTop = labelLine.Top, labelHeight = labelLine.Height, labelAscent = labelLine.Ascent;
   ASSERT_NE(labelAscent, line.Ascent);  // the line's metrics, which the label is painted with, differ
@@ -687,11 +687,11 @@ TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
     par.Format.Set(psFirstIndent, c.first);
     if (c.label) AttachLabel(par, Stream().Text(c.label));
     FormatLines(par, CharsWide(40));
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     // Where the leftmost thing on the line starts, relative to the box content.
     int32_t start = LineCharViewX(line, 0, Context.Zoom);
     if (c.label) {
-      TLine& labelLine = *(*par.ListLabel()->Lines)[0];
+      TLine& labelLine = *par.ListLabel()->Lines[0];
       start -= LineCharViewX(labelLine, labelLine.CharCount, Context.Zoom) - LineCharViewX(labelLine, 0, Context.Zoom);
     }
     Canvas.ClearOps();
@@ -734,7 +734,7 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
     par.Format.Set(psLineSpacing, c.spacing);
     par.Format.Set(psLineMultiple, c.multiple);
     FormatLines(par, CharsWide(40));
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     Canvas.ClearOps();
     Paint(line, 0, 0);
     std::vector<TOp> fills;
@@ -823,14 +823,14 @@ TEST_F(LinePainterTest, APictureBulletIsSizedByItsLabelsScale) {
     TPar& par = MakePar(Stream().Text("x").ParMark());
     TPar& label = AttachLabel(par, Stream().Rec(rcPicture, 3).Text(" "), c.scaleX, c.scaleY);
     FormatLines(par, CharsWide(40));
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     host.Rects.clear();
     Paint(line, 0, 0);
     ASSERT_EQ(host.Rects.size(), 1u) << c.scaleX;
     EXPECT_EQ(host.Rects[0].Width(), c.width) << c.scaleX;
     EXPECT_EQ(host.Rects[0].Height(), c.height) << c.scaleX;
     // Measured at the same scale: the picture's cell in the label is as wide.
-    EXPECT_EQ(LineCharViewX(*(*label.Lines)[0], 1, 100) - LineCharViewX(*(*label.Lines)[0], 0, 100), c.width) << c.scaleX;
+    EXPECT_EQ(LineCharViewX(*label.Lines[0], 1, 100) - LineCharViewX(*label.Lines[0], 0, 100), c.width) << c.scaleX;
   }
 }
 

@@ -25,7 +25,7 @@ protected:
     FormatLines(par, CharsWide(chars));
     return par;
   }
-  TLine& Line(TPar& par, int32_t i) { return *(*par.Lines)[static_cast<size_t>(i)]; }
+  TLine& Line(TPar& par, int32_t i) { return *par.Lines[static_cast<size_t>(i)]; }
 };
 
 // Never dereferenced: lines only compare their boxes.

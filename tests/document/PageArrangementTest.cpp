@@ -155,5 +155,60 @@ TEST_F(PageArrangementTest, TheCaretFollowsItsPageToItsNewPlace) {
   }
 }
 
+// A layout run says how far the views follow it. The scroll origin is always clamped to the
+// shorter document; the caret's place, the window's pixels and rulers, and its scroll bars move
+// only when the run lets them.
+TEST_F(PageArrangementTest, AViewFollowsALayoutRunOnlyAsFarAsTheRunLetsIt) {
+  struct Case {
+    const char* name;
+    TViewFollow follow;
+  };
+  const Case cases[] = {
+      {"everything follows", {true, true, true}},
+      {"the caret stays where it is", {false, true, true}},
+      {"the window is not repainted", {true, false, true}},
+      {"the bars stay as they are", {true, true, false}},
+      {"the view stays quiet", {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    Shown.reset();
+    Doc = std::make_unique<TDoc>(false);
+    Shown = std::make_unique<doctest::ShownDoc>(*Doc);
+    FirstUsed = false;
+    SetPage(Doc->SectionAt(0), 10, 12);
+    for (int i = 0; i < 6; ++i) Lines(6);
+    PageView().ZoomMode = zmPageWidth;  // one page a row
+    Doc->Paginate(0, TDoc::kPaginateAll);
+    ASSERT_EQ(Doc->PageCount(), 8) << c.name;
+    Doc->Edit.Caret = {0, 0, 0, 0};
+    Doc->Edit.TypingAttrs = DefaultCharAttrs;
+    Doc->Edit.TypingAttrs[csFont] = FixedFont;
+    PageView().UpdateCaretShape();
+    Doc->SetFlag(dfWindowReady, true);
+    View().Focused = true;
+    PageView().ScrollTo(0, INT32_MAX / 2);
+    const int32_t bottom = PageView().ScrollY;
+    ASSERT_GT(bottom, 1000) << c.name;
+    // Four of the six paragraphs go: what is left takes a few pages.
+    ASSERT_TRUE(Doc->DeletePars(1, 4)) << c.name;
+    View().BarArrangements = View().Repaints = View().RulerRefreshes = 0;
+    View().Scrolls.clear();
+    View().CaretPos = {-1, -1};
+    PageView().CaretX = PageView().CaretY = -1;
+
+    Doc->Layout().LayOut(c.follow);
+
+    ASSERT_LE(Doc->PageCount(), 3) << c.name;
+    ASSERT_TRUE(Doc->Flag(dfLayoutComplete)) << c.name;
+    EXPECT_LT(PageView().ScrollY, bottom) << c.name;
+    EXPECT_EQ(View().ScrollPos.Y, PageView().ScrollY) << c.name;
+    EXPECT_EQ(PageView().CaretX != -1, c.follow.Caret) << c.name;
+    EXPECT_EQ(View().CaretPos != TPoint(-1, -1), c.follow.Caret) << c.name;
+    EXPECT_EQ(View().Repaints + static_cast<int32_t>(View().Scrolls.size()) > 0, c.follow.Repaint) << c.name;
+    EXPECT_EQ(View().RulerRefreshes > 0, c.follow.Repaint) << c.name;
+    EXPECT_EQ(View().BarArrangements > 0, c.follow.Bars) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pagination

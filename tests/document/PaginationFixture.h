@@ -41,7 +41,7 @@ protected:
     probe->AppendRecord(rcSpecialChar, ccParMark);
     FormatLines(*probe, 8640);
     ASSERT_EQ(probe->LineCount(), 1);
-    LineTwips = Doc->DevToTwips((*probe->Lines)[0]->Height);
+    LineTwips = Doc->DevToTwips(probe->Lines[0]->Height);
     ASSERT_GT(LineTwips, 0);
     probe->InvalidateLines();
     probe->DeleteStream(0, probe->Stream.Size());
@@ -154,12 +154,12 @@ protected:
   // Index of the page that holds the paragraph's line, -1 when unplaced.
   int32_t PageOfLine(const TPar* par, int32_t line) const {
     if (!par || line >= par->LineCount()) return -1;
-    const TLine& l = *(*par->Lines)[static_cast<size_t>(line)];
+    const TLine& l = *par->Lines[static_cast<size_t>(line)];
     return l.Box ? l.Box->Page->Index : -1;
   }
   // The column (index within its block, 0 for one column) of a line.
   static int32_t ColumnOfLine(const TPar* par, int32_t line) {
-    const TLine& l = *(*par->Lines)[static_cast<size_t>(line)];
+    const TLine& l = *par->Lines[static_cast<size_t>(line)];
     const TColumnBox* column = l.Box ? l.Box->NearestColumn() : nullptr;
     return column ? std::max(0, column->ColumnIndex) : -1;
   }

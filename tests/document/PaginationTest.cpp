@@ -108,7 +108,7 @@ TEST_F(PaginationTest, ThreeColumnContinuousSectionBalances) {
   const TBox* block = page.Child(1);
   ASSERT_EQ(block->ChildCount(), 3);
   EXPECT_LE(block->Height(), 5 * LineTwips + 48 + 10);
-  EXPECT_EQ(PageY(*(*after->Lines)[0]), page.Child(2)->Rect.Top);
+  EXPECT_EQ(PageY(*after->Lines[0]), page.Child(2)->Rect.Top);
   EXPECT_GE(page.Child(2)->Rect.Top, block->Rect.Bottom);
   // Column geometry: the last column is wider by the right margin.
   EXPECT_EQ(block->Child(0)->Insets.Left, 720);
@@ -128,7 +128,7 @@ TEST_F(PaginationTest, AnOverTallLineIsForcedAtTheTopOfAPage) {
   PaginateAll();
   EXPECT_EQ(PageOfLine(before, 0), 0);
   EXPECT_EQ(PageOfLine(big, 0), 1);
-  EXPECT_EQ((*big->Lines)[0]->Top, 0);
+  EXPECT_EQ(big->Lines[0]->Top, 0);
   EXPECT_EQ(PageOfLine(after, 0), 2);
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
 }
@@ -185,14 +185,14 @@ TEST_F(PaginationTest, AnEditThatKeepsTheLineGeometryNeedsNoRepagination) {
   std::vector<TPar*> pars;
   for (int i = 0; i < 4; ++i) pars.push_back(Lines(3));
   PaginateAll();
-  TBox* box = (*pars[1]->Lines)[0]->Box;
+  TBox* box = pars[1]->Lines[0]->Box;
   // Same number of characters: the line breaks stay.
   pars[1]->DeleteStream(0, 1);
   pars[1]->InsertStream(0, reinterpret_cast<const uint8_t*>("z"), 1);
   EXPECT_EQ(Doc->RelayoutParagraph(pars[1]->Index), -1);
   ASSERT_EQ(pars[1]->LineCount(), 3);
-  EXPECT_EQ((*pars[1]->Lines)[0]->Box, box);
-  EXPECT_EQ(box->LineAt((*pars[1]->Lines)[0]->IndexInBox), (*pars[1]->Lines)[0].get());
+  EXPECT_EQ(pars[1]->Lines[0]->Box, box);
+  EXPECT_EQ(box->LineAt(pars[1]->Lines[0]->IndexInBox), pars[1]->Lines[0]);
   EXPECT_TRUE(Doc->Flag(dfLayoutComplete));
 }
 

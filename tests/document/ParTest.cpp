@@ -529,7 +529,7 @@ TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   int32_t offset = 0, ch = 0;
   const int32_t counts[] = {4, 4, 1, 3};  // abcd / ef[bold]gh / <line break> / ij<mark>
   for (int32_t i = 0; i < 4; ++i) {
-    const TLine& line = *(*par.Lines)[i];
+    const TLine& line = *par.Lines[i];
     EXPECT_EQ(line.Index, i);
     EXPECT_EQ(line.Width, 1500 * 8 / 15);
     EXPECT_EQ(line.StreamStart, offset);
@@ -540,8 +540,8 @@ TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   }
   EXPECT_EQ(offset, par.Stream.Size());
   EXPECT_EQ(ch, par.CharCount());
-  EXPECT_TRUE((*par.Lines)[2]->EndsWithBreak());
-  EXPECT_FALSE((*par.Lines)[1]->EndsWithBreak());
+  EXPECT_TRUE(par.Lines[2]->EndsWithBreak());
+  EXPECT_FALSE(par.Lines[1]->EndsWithBreak());
 
   par.InvalidateLines();
   EXPECT_EQ(par.LineCount(), 0);
@@ -560,12 +560,12 @@ TEST_F(LinesTest, NegativeRightIndentCountsAsZeroInDraftViews) {
     par.Format.Set(psRightIndent, c.rightIndent);
     FormatLines(par, 1500);
     ASSERT_EQ(par.LineCount(), 1);
-    EXPECT_EQ((*par.Lines)[0]->Width, c.width) << c.view << " " << c.rightIndent;
+    EXPECT_EQ(par.Lines[0]->Width, c.width) << c.view << " " << c.rightIndent;
   }
   TPar scratch(nullptr);  // no document: a 96 dpi screen
   Fill(scratch, Stream().Text("a").ParMark());
   FormatLines(scratch, 1441);
-  EXPECT_EQ((*scratch.Lines)[0]->Width, 769);  // 1441 * 8 / 15 = 768.53
+  EXPECT_EQ(scratch.Lines[0]->Width, 769);  // 1441 * 8 / 15 = 768.53
 }
 
 TEST_F(LinesTest, BuildLinesFromALaterLineKeepsTheEarlierOnesAndStartsFromTheirState) {
@@ -573,14 +573,14 @@ TEST_F(LinesTest, BuildLinesFromALaterLineKeepsTheEarlierOnesAndStartsFromTheirS
   Fill(par, Stream().Text("abcd").Rec(csBold, 1).Text("efghij").ParMark());
   FormatLines(par, 1500);
   ASSERT_EQ(par.LineCount(), 3);
-  TLine* first = (*par.Lines)[0].get();
+  TLine* first = par.Lines[0];
   FFormatter.CharsPerLine = 2;
   BuildLines(par, 1, 77);
   ASSERT_EQ(par.LineCount(), 5);
-  EXPECT_EQ((*par.Lines)[0].get(), first);
-  EXPECT_EQ((*par.Lines)[1]->FirstChar, 4);
-  EXPECT_EQ((*par.Lines)[4]->FirstChar, 10);
-  EXPECT_EQ((*par.Lines)[4]->Width, 77);
+  EXPECT_EQ(par.Lines[0], first);
+  EXPECT_EQ(par.Lines[1]->FirstChar, 4);
+  EXPECT_EQ(par.Lines[4]->FirstChar, 10);
+  EXPECT_EQ(par.Lines[4]->Width, 77);
   ASSERT_EQ(FFormatter.States.size(), 2u);
   EXPECT_EQ(FFormatter.States[0][csBold], 0);
   EXPECT_EQ(FFormatter.States[1][csBold], 1);  // the record went with the first line
@@ -616,7 +616,7 @@ TEST_F(LinesTest, IsPlacedNeedsValidLinesAndAPlacedLastLine) {
   FormatLines(par, 1500);
   EXPECT_FALSE(par.IsPlaced());
   TBox* box = reinterpret_cast<TBox*>(&par);  // an address, never read
-  par.Lines->back()->Box = box;
+  par.Lines.back()->Box = box;
   EXPECT_TRUE(par.IsPlaced());
   par.Flags &= ~pfLinesValid;
   EXPECT_FALSE(par.IsPlaced());
@@ -655,7 +655,7 @@ TEST_F(LinesTest, SaveAndRestoreParLayoutPutsEverythingBack) {
   FormatLines(par, 1500);
   par.BuildUnicodeText();
   par.Flags |= pfSpellingValid;
-  TLine* line0 = (*par.Lines)[0].get();
+  TLine* line0 = par.Lines[0];
   const std::string stream = StreamOf(par);
 
   TParLayout saved;
@@ -675,7 +675,7 @@ TEST_F(LinesTest, SaveAndRestoreParLayoutPutsEverythingBack) {
   EXPECT_EQ(StreamOf(par), stream);
   EXPECT_EQ(CodesOf(par), "abcdef\x02");
   ASSERT_EQ(par.LineCount(), 2);
-  EXPECT_EQ((*par.Lines)[0].get(), line0);
+  EXPECT_EQ(par.Lines[0], line0);
   EXPECT_EQ(saved.Stream.Size(), 0);
   // ...so the text and spelling marks of the changed copy must not pass for the original's.
   EXPECT_EQ(par.Flags, flags & ~(pfUnicodeValid | pfSpellingValid));

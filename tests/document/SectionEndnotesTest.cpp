@@ -84,15 +84,15 @@ TEST_F(SectionEndnotesTest, EachSectionEndsWithItsOwnEndnotes) {
     EXPECT_EQ(PageOfLine(firstNote, 0), c.firstNotePage);
     EXPECT_EQ(PageOfLine(secondNote, 0), 1);
     // The notes stand in the endnote region below the section's text, after its separator room.
-    const TLine& noteLine = *(*firstNote->Lines)[0];
+    const TLine& noteLine = *firstNote->Lines[0];
     const TBox* region = noteLine.Box->Parent;
     EXPECT_EQ(region->Story, stEndnotes);
     EXPECT_EQ(region->Insets.Top, 270);
-    const TLine& textLine = *(*a->Lines)[0];
+    const TLine& textLine = *a->Lines[0];
     if (c.firstNotePage == 0) {
       EXPECT_GT(PageY(noteLine), PageY(textLine));
     } else {
-      EXPECT_LT(PageY(noteLine), PageY(*(*secondNote->Lines)[0]));
+      EXPECT_LT(PageY(noteLine), PageY(*secondNote->Lines[0]));
     }
   }
 }

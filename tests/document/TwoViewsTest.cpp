@@ -56,9 +56,8 @@ protected:
   void CaretOnPage3() {
     for (int32_t p = 0; p < Doc->ParCount(); ++p) {
       const TPar& par = *Doc->ParAt(p);
-      if (!par.Lines) continue;
       for (int32_t l = 0; l < par.LineCount(); ++l) {
-        const TLine& line = *(*par.Lines)[static_cast<size_t>(l)];
+        const TLine& line = *par.Lines[static_cast<size_t>(l)];
         if (line.Box && line.Box->Page == Doc->PageAt(3)) {
           Doc->Edit.Caret = TDocPos{p, line.FirstChar + 2, 3, l};
           return;
@@ -74,7 +73,7 @@ TEST_F(TwoViewsTest, TwoViewsAtDifferentZoomsArrangeAndPlaceThePagesEachForItsel
   doctest::ShownDoc second(*Doc, 400, 300);
   PaginateAll();
   ASSERT_EQ(Doc->PageCount(), 8);
-  const TLine* someLine = (*Doc->ParAt(Doc->ParCount() - 1)->Lines)[0].get();
+  const TLine* someLine = Doc->ParAt(Doc->ParCount() - 1)->Lines[0];
   first.ArrangePages();
   second.View.SetZoom(50);
   second.View.ArrangePages();
@@ -110,7 +109,7 @@ TEST_F(TwoViewsTest, TwoViewsAtDifferentZoomsArrangeAndPlaceThePagesEachForItsel
 
   // Neither view's zoom laid the document out again: the pages and lines are the same objects.
   EXPECT_EQ(Doc->PageCount(), 8);
-  EXPECT_EQ((*Doc->ParAt(Doc->ParCount() - 1)->Lines)[0].get(), someLine);
+  EXPECT_EQ(Doc->ParAt(Doc->ParCount() - 1)->Lines[0], someLine);
 }
 
 TEST_F(TwoViewsTest, ADeviceViewAtAnotherResolutionLeavesTheScreenViewAlone) {

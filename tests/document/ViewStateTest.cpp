@@ -36,9 +36,9 @@ public:
 class CountingLayout : public TPaginatedLayout {
 public:
   CountingLayout(TDoc& doc, int* layOuts) : TPaginatedLayout(doc), FLayOuts(layOuts) {}
-  void LayOut() override {
+  void LayOut(const TViewFollow& follow) override {
     ++*FLayOuts;
-    TPaginatedLayout::LayOut();
+    TPaginatedLayout::LayOut(follow);
   }
 
 private:

@@ -100,13 +100,13 @@ protected:
     par->AppendRecord(rcSpecialChar, ccLineBreak);
     par->AppendText("cd");
     par->AppendRecord(rcSpecialChar, ccParMark);
-    par->Lines = std::make_unique<TLineList>();
+    par->Lines.clear();
     for (const auto& [first, count] : {std::pair{0, 3}, std::pair{3, 3}}) {
       auto line = std::make_unique<TLine>(par);
       line->FirstChar = first;
       line->CharCount = count;
-      line->Index = static_cast<int32_t>(par->Lines->size());
-      par->Lines->push_back(std::move(line));
+      line->Index = static_cast<int32_t>(par->Lines.size());
+      par->Lines.push_back(std::move(line));
     }
   }
 };

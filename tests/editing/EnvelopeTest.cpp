@@ -108,7 +108,7 @@ TEST_F(EnvelopeTest, TheDeliveryAddressStartsHalfWayDownWhateverTheReturnBlock) 
       TPar& par = *doc->ParAt(p);
       FormatLines(par, 9360 - par.Format[psLeftIndent]);
       int32_t units = 0;
-      for (const auto& line : *par.Lines) units += line->Height;
+      for (const auto& line : par.Lines) units += line->Height;
       returnHeight += doc->DevToTwips(units);
     }
     ASSERT_EQ(StyleName(*doc, p), "Envelope Address");

@@ -231,7 +231,7 @@ TEST(ListNumbering, AChangeWithinOneItemRenewsOnlyItsLabelAsAWholePassWould) {
 int32_t TabEnd(TDoc& doc, int32_t par) {
   FormatLines(*doc.ParAt(par), 9000);
   const TPar& label = *doc.ParAt(par)->ListLabel();
-  const TLine& line = *(*label.Lines)[0];
+  const TLine& line = *label.Lines[0];
   return LinePositions(line)[static_cast<size_t>(line.CharCount)];
 }
 
@@ -252,8 +252,8 @@ TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
     EXPECT_EQ(LabelOf(*aligned, 1), "12.");
     EXPECT_EQ(TabEnd(*aligned, 1), TabEnd(*doc, 1)) << "alignment " << alignment;
     // The number itself stands left of (right) or around (centred) its place.
-    const TLine& left = *(*doc->ParAt(1)->ListLabel()->Lines)[0];
-    const TLine& moved = *(*aligned->ParAt(1)->ListLabel()->Lines)[0];
+    const TLine& left = *doc->ParAt(1)->ListLabel()->Lines[0];
+    const TLine& moved = *aligned->ParAt(1)->ListLabel()->Lines[0];
     const std::vector<int32_t> leftX = LinePositions(left), movedX = LinePositions(moved);
     const int32_t width = leftX[3] - leftX[0];
     EXPECT_GT(width, 0);

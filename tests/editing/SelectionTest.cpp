@@ -2,6 +2,7 @@
 
 #include "EditingTestSupport.h"
 #include "document/DocHost.h"
+#include "editing/CaretMoves.h"
 #include "editing/EditingState.h"
 #include "editing/Selection.h"
 #include "document/ContentStream.h"
@@ -164,13 +165,21 @@ TEST_F(SelectionTest, RepaintingGoesToTheWindow) {
   // A range that holds a cell's end mark repaints the whole window.
   RepaintFragment(*Doc, TDocRange{Pos(2, 0), Pos(2, 3)});
   EXPECT_EQ(window->Repaints, repaints + 1);
-  // A caret repaints nothing; nor does anything while repainting is held.
+  // A caret repaints nothing.
   RepaintFragment(*Doc, TDocRange{Pos(0, 1), Pos(0, 1)});
-  {
-    TScopedFlag hold(*Doc, dfNoRepaint);
-    RepaintFragment(*Doc, TDocRange{Pos(2, 0), Pos(2, 3)});
-  }
   EXPECT_EQ(window->Repaints, repaints + 1);
+  // A caret move that drops the selection repaints where it was, unless its caller repaints the
+  // window afterwards.
+  TViewFollow quiet;
+  quiet.Repaint = false;
+  for (const bool repaint : {false, true}) {
+    SetSelection(*Doc, 2, 0, 0, 3, 2);
+    ASSERT_TRUE(HasSelection(*Doc));
+    const int32_t before = window->Repaints;
+    SetCaretPos(*Doc, Pos(0, 1), cmDeselect, repaint ? TViewFollow{} : quiet);
+    EXPECT_FALSE(HasSelection(*Doc));
+    EXPECT_EQ(window->Repaints > before, repaint) << repaint;
+  }
 }
 
 TEST_F(SelectionTest, DeselectAndSelectAll) {

@@ -65,8 +65,8 @@ protected:
   // The page (1-based) of the line holding a position.
   static int32_t PageOf(TDoc& doc, const TDocPos& pos) {
     const TPar* par = doc.ParAt(pos.Par);
-    if (!par || !par->Lines || par->Lines->empty()) return 0;
-    const TLine& line = *par->Lines->front();
+    if (!par || par->Lines.empty()) return 0;
+    const TLine& line = *par->Lines.front();
     return line.Box && line.Box->Page ? line.Box->Page->Index + 1 : 0;
   }
 };

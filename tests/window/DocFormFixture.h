@@ -135,8 +135,9 @@ public:
     return true;
   }
   AnsiString TypingFontName(TDoc&) override { return "Typing"; }
-  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key) override {
+  void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) override {
     Moves.push_back({pos, mode, key});
+    Follows.push_back(follow);
     if (mode == 0 && !Extending) {
       Anchor = doc.Edit.Caret;
       Extending = true;
@@ -185,6 +186,8 @@ public:
   std::vector<AnsiString> SymbolFonts;
   int32_t NoFontFor = -1;
   std::vector<Move> Moves;
+  // How far each move let the view follow it.
+  std::vector<TViewFollow> Follows;
   TDocPos Anchor;
   bool Extending = false;
   int CaretPlacements = 0;

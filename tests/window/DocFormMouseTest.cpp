@@ -31,7 +31,7 @@ protected:
 
   TLine& LineOf(int32_t par, int32_t ch) {
     TPar* p = Doc->ParAt(par);
-    return *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
+    return *p->Lines[static_cast<size_t>(p->FindLine(ch, 0, false))];
   }
   TPoint At(int32_t par, int32_t ch, int32_t dx = 0) { return mousetest::CharBoundaryPoint(Form(), *Doc, par, ch, dx); }
   TDocHitInfo Hit(TPoint point) {

@@ -94,7 +94,7 @@ TEST_F(NavigationTest, HomeEndAndTheirCtrlFormsFindLineAndStoryEdges) {
   Par("last");
   Show(1, 25);  // on the wrapped paragraph's second line
   ASSERT_EQ(wrapped->LineCount(), 3);
-  const TLine& second = *(*wrapped->Lines)[1];
+  const TLine& second = *wrapped->Lines[1];
   EXPECT_EQ(Press(vkHome).Pos.Char, second.FirstChar);
   Doc->Edit.Caret = {1, 25, 0, 1};
   const FakeEditing::Move end = Press(vkEnd);

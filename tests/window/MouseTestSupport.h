@@ -16,13 +16,13 @@ namespace mousetest {
 // The window point of the boundary before the character (moved by dx), half-way down its line.
 inline TPoint CharBoundaryPoint(TDocForm& form, TDoc& doc, int32_t par, int32_t ch, int32_t dx = 0) {
   TPar* p = doc.ParAt(par);
-  TLine& line = *(*p->Lines)[static_cast<size_t>(p->FindLine(ch, 0, false))];
+  TLine& line = *p->Lines[static_cast<size_t>(p->FindLine(ch, 0, false))];
   TDocView& view = form.View();
   view.PlacePage(*line.Box->Page);
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch - line.FirstChar, view.ZoomPercent) + dx;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   return form.DocToWindowPoint({x, y});
 }
 

@@ -37,7 +37,7 @@ protected:
     PaginationTest::TearDown();
   }
   TFixedDocView& View() { return Shown->Window; }
-  const TLine& Line(int32_t i) const { return *(*Long->Lines)[static_cast<size_t>(i)]; }
+  const TLine& Line(int32_t i) const { return *Long->Lines[static_cast<size_t>(i)]; }
 
   TPar* Long = nullptr;
   TServiceBitmap Bitmap{800, 600};

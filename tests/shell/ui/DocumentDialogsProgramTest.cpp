@@ -185,7 +185,7 @@ TEST_F(DocumentDialogsProgramTest, HyphenationOptionsApplyAndManualHyphenationOf
   // The paragraph stands on its page again (the run lays its lines out on their own to find the
   // words), so the page shows it.
   ASSERT_GT(par.LineCount(), 0);
-  EXPECT_NE((*par.Lines)[0]->Box, nullptr);
+  EXPECT_NE(par.Lines[0]->Box, nullptr);
   QTest::qWait(300);
   Save(MainForm(), "manual-hyphenation-document.png");
 }

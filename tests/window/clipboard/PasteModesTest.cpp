@@ -471,7 +471,7 @@ TEST_F(PasteModesTest, AColumnBlockKeepsTheCaretsHorizontalOffsetInLaidOutLines)
   ASSERT_NE(doc, nullptr);
   doc->PaginateRest();
   const auto offset = [&](int32_t par, int32_t ch) {
-    const TLine& line = *(*doc->ParAt(par)->Lines)[0];
+    const TLine& line = *doc->ParAt(par)->Lines[0];
     const std::vector<int32_t> positions = LinePositions(line);
     return positions[static_cast<size_t>(ch)] - positions[0];
   };

@@ -43,12 +43,12 @@ protected:
 // A window point on the first line of the paragraph, dx pixels from its text's start.
 QPoint LinePoint(TDocFormWidget& widget, TPar& par, int32_t dx) {
   TDocView& view = widget.Form()->View();
-  TLine& line = *(*par.Lines)[0];
+  TLine& line = *par.Lines[0];
   if (line.Box->Page) view.PlacePage(*line.Box->Page);
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 0, view.ZoomPercent) + dx;
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 0, view.ZoomPercent) + dx;
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   const TPoint point = widget.Form()->DocToWindowPoint({x, y});
   return {point.X, point.Y};
 }
@@ -70,8 +70,8 @@ TEST_F(BulletModeProgramTest, ALabelClickShowsTheBulletsBarBesideItAndClosingItE
   TPar* item = nullptr;
   for (int32_t index = doc.StoryStart(stMain); index <= doc.StoryEnd(stMain) && !item; ++index) {
     TPar* par = doc.ParAt(index);
-    if (par && par->Format[psList] != 0 && par->Format[psList] != kUndefined && par->Lines && !par->Lines->empty() &&
-        (*par->Lines)[0]->Box && (*par->Lines)[0]->HasListLabel())
+    if (par && par->Format[psList] != 0 && par->Format[psList] != kUndefined && !par->Lines.empty() &&
+        par->Lines[0]->Box && par->Lines[0]->HasListLabel())
       item = par;
   }
   ASSERT_NE(item, nullptr);

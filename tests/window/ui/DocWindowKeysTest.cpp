@@ -25,7 +25,7 @@ public:
     return true;
   }
   AnsiString TypingFontName(TDoc&) override { return "Font"; }
-  void MoveCaretByKey(TDoc&, const TDocPos&, int32_t, uint8_t key) override { Keys.push_back(key); }
+  void MoveCaretByKey(TDoc&, const TDocPos&, int32_t, uint8_t key, const TViewFollow&) override { Keys.push_back(key); }
   void SetCaretPos(TDoc&, const TDocPos&) override {}
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return pos; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return pos; }

@@ -38,7 +38,7 @@ protected:
     for (int32_t par = 0; par < Doc->StoryEnd(0); ++par) {
       TPar* p = Doc->ParAt(par);
       if (!p || Doc->IsTablePar(par) || p->LineCount() == 0) continue;
-      const TLine& line = *(*p->Lines)[0];
+      const TLine& line = *p->Lines[0];
       for (int32_t ch = 0; ch < line.CharCount; ++ch) {
         TDocSpan word;
         GetWordAt(*Doc, {par, ch, 0, 0}, word);
@@ -105,7 +105,7 @@ TEST_F(DocWindowMouseTest, TheRowStripSelectsARowAndATripleClickThereTheStory) {
     if (Doc->IsTablePar(par) && !Doc->IsRowEndPar(par)) cellPar = par;
   ASSERT_GE(cellPar, 0);
   TPar* p = Doc->ParAt(cellPar);
-  TLine& line = *(*p->Lines)[0];
+  TLine& line = *p->Lines[0];
   TBox* cell = line.Box->EnclosingCell();
   ASSERT_NE(cell, nullptr);
   int32_t cx = 0, cy = 0;
@@ -210,8 +210,8 @@ TEST_F(DocWindowMouseTest, DoubleClicksEnterAndLeaveTheEditingOfAHeader) {
   TBox& headerBox = *page->HeaderBox;
   int32_t x = 0, y = 0;
   headerBox.PointToDoc(x, y);
-  x += headerBox.ViewInsets.Left + 20;
-  y += headerBox.ViewInsets.Top + 6;
+  x += view.TwipsToDevX(headerBox.Insets.Left) + 20;
+  y += view.TwipsToDevY(headerBox.Insets.Top) + 6;
   const TPoint headerPoint = Form().DocToWindowPoint({x, y});
   ASSERT_FALSE(Doc->IsEditingHeaderFooter());
   const QPoint inHeader(headerPoint.X, headerPoint.Y);

@@ -406,11 +406,11 @@ TEST_F(DocWindowTest, ARightClickOnAMisspeltWordOffersItsSuggestions) {
   TDocView& view = widget->Form()->View();
   // The window point of a character of the first line.
   const auto at = [&](int32_t ch) {
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
+    y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
     return widget->Form()->DocToWindowPoint({x, y});
   };
   const TPoint point = at(1);
@@ -474,11 +474,11 @@ TEST_F(DocWindowTest, TheSpellingMenuStoresAutoCorrectRulesAndShowNextMisspellin
   TPar& par = *doc.ParAt(0);
   TDocView& view = widget->Form()->View();
   const auto at = [&](int32_t ch) {
-    TLine& line = *(*par.Lines)[0];
+    TLine& line = *par.Lines[0];
     int32_t x = 0, y = 0;
     line.Box->PointToDoc(x, y);
-    x += line.Box->ViewInsets.Left + LineCharViewX(line, ch, view.ZoomPercent);
-    y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+    x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, ch, view.ZoomPercent);
+    y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
     const TPoint point = widget->Form()->DocToWindowPoint({x, y});
     return QPoint(point.X, point.Y);
   };
@@ -695,11 +695,11 @@ TEST_F(DocWindowTest, EditDictionaryFromTheSpellingMenuMakesTheUsersDictionaryIn
   };
   ASSERT_EQ(marks().size(), 1u);
   TDocView& view = widget->Form()->View();
-  TLine& line = *(*par.Lines)[0];
+  TLine& line = *par.Lines[0];
   int32_t x = 0, y = 0;
   line.Box->PointToDoc(x, y);
-  x += line.Box->ViewInsets.Left + LineCharViewX(line, 1, view.ZoomPercent);
-  y += line.Box->ViewInsets.Top + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
+  x += view.TwipsToDevX(line.Box->Insets.Left) + LineCharViewX(line, 1, view.ZoomPercent);
+  y += view.TwipsToDevY(line.Box->Insets.Top) + view.TwipsToDevY(line.Top) + line.ViewHeight() / 2;
   const TPoint point = widget->Form()->DocToWindowPoint({x, y});
 
   TScriptedMessagePresenter messages;
