@@ -172,13 +172,13 @@ bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
   return whole;
 }
 
-const TMemory& TPar::CharCodes() const {
+const TMemory& TPar::CharCodes(bool transient) const {
   TParRareState& rare = Rare();
   if (!rare.CharCodes) {
     rare.CharCodes = std::make_unique<TMemory>();
     BuildCharCodes(Stream.Data(), Stream.Size(), *rare.CharCodes);
     // Kept while the paragraph lives, often unchanged (layout asks for the codes of table cells).
-    rare.CharCodes->ShrinkToFit();
+    if (!transient) rare.CharCodes->ShrinkToFit();
   }
   return *rare.CharCodes;
 }

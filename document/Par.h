@@ -122,8 +122,10 @@ public:
   int32_t CharCount() const { return FCharCount; }
   // One character code per character position (ContentStream.h), built when first asked for and
   // kept in step with the stream from then on. Layout reads the stream itself, so a paragraph
-  // that is only read and laid out holds none.
-  const TMemory& CharCodes() const;
+  // that is only read and laid out holds none. Codes built for a moment only (transient: layout
+  // drops them again when the lines are made) keep the room they grew into; kept codes get a
+  // block of their size.
+  const TMemory& CharCodes(bool transient = false) const;
   // The codes when they are built, else nullptr.
   const TMemory* BuiltCharCodes() const { return FRare ? FRare->CharCodes.get() : nullptr; }
   void DropCharCodes();

@@ -282,6 +282,7 @@ void BuildLines(TPar& par, int32_t firstLine, int32_t lineWidth) {
   }
   // The formatter reads the character codes; a paragraph that had none built holds none after.
   const bool keepCodes = par.BuiltCharCodes() != nullptr;
+  if (!keepCodes) par.CharCodes(true);
   TCharFormat state;
   par.AttrsAtOffset(offset, state);
   formatter.BeginParagraph(par, state);
