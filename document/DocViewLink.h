@@ -19,6 +19,9 @@ struct TViewFollow {
   // The window arranges its scroll bars, and a fitting zoom (whole page, two pages) is computed
   // again.
   bool Bars = true;
+  // A caret placed by the work is scrolled into view (a caller that scrolls the view itself, or
+  // places the caret where the mouse points, keeps the view still).
+  bool ScrollCaret = true;
 };
 
 class TDocViewLink {

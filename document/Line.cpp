@@ -48,10 +48,7 @@ TLine::TRareTable& TLine::RareTable() {
   return *table;
 }
 
-void* TLine::operator new(size_t size) {
-  if (size != sizeof(TLine)) return ::operator new(size);
-  return TLinePool::Lines().Allocate();
-}
+void* TLine::operator new(size_t) { return TLinePool::Lines().Allocate(); }
 
 void TLine::operator delete(void* line) noexcept { TLinePool::Lines().Free(line); }
 

@@ -27,7 +27,7 @@ struct TLineScreenWidths {
   std::unique_ptr<TLineScreenWidths> Next;  // those of another scale
 };
 
-class TLine {
+class TLine final {
 public:
   // A line that continues the paragraph after its last line (or starts it). The formatter sets
   // StartFormat when it measures the line.
@@ -35,7 +35,8 @@ public:
   ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
-  // Lines made with new come from the lines' pool (document/LinePool.h).
+  // Lines made with new come from the lines' pool (document/LinePool.h), whose slots are a
+  // line's size (no class derives from TLine).
   static void* operator new(size_t size);
   static void operator delete(void* line) noexcept;
 

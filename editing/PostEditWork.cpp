@@ -205,12 +205,9 @@ void RunPostActions(TDoc& doc) {
 
   // 12. The caret's place, the interface.
   doc.PopFlagsTo(depth);
-  {
-    const int32_t held = doc.FlagStackDepth();
-    if (!scroll) doc.PushFlagOn(dfHoldView);
-    SetCaretPos(doc, edit.Caret, 0);
-    doc.PopFlagsTo(held);
-  }
+  TViewFollow placing;
+  placing.ScrollCaret = scroll;
+  SetCaretPos(doc, edit.Caret, 0, placing);
   doc.SetFlag(dfTypingAttrsPending, false);
   if (!doc.Flag(dfFindMoving)) edit.ResetSearchStart();
   ViewNotifications().InvalidateCommandStates();

@@ -110,7 +110,9 @@ TDocPos TDocFormEditing::NextWordStart(TDoc& doc, const TDocPos& pos) {
   return result;
 }
 
-void TDocFormEditing::SetCaretPos(TDoc& doc, const TDocPos& pos) { ::SetCaretPos(doc, pos, 0); }
+void TDocFormEditing::SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) {
+  ::SetCaretPos(doc, pos, 0, follow);
+}
 
 TDocPos TDocFormEditing::SelectionAnchor(TDoc& doc) { return EditingStateOf(doc).Anchor; }
 

@@ -14,7 +14,7 @@ public:
   void MoveCaretByKey(TDoc& doc, const TDocPos& pos, int32_t mode, uint8_t key, const TViewFollow& follow) override;
   TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) override;
   TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) override;
-  void SetCaretPos(TDoc& doc, const TDocPos& pos) override;
+  void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) override;
   TDocPos SelectionAnchor(TDoc& doc) override;
   bool IsCellSelection(TDoc& doc) override;
   void SelectCells(TDoc& doc, const TCompoundFragment& cells) override;

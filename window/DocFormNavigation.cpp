@@ -378,8 +378,8 @@ public:
     } else if (PositionAtViewPoint(centre.X, centre.Y + (down ? step : -step), pos)) {
       TViewFollow moving = quiet;
       moving.Caret = false;
+      moving.ScrollCaret = false;
       TScopedFlag noSelectionRepaint(Doc, dfNoSelectionRepaint);
-      TScopedFlag hold(Doc, dfHoldView);
       MoveTo(pos, key, moving);
     }
     View.ScrollTo(View.ScrollX, View.ScrollY + (down ? step : -step), quiet);
@@ -698,9 +698,11 @@ TDocPos TDocForm::SelectionKeyTarget(uint8_t key, bool extending) const {
 }
 
 void TDocForm::PlaceCaretAt(TDocPos pos) {
-  TScopedFlag hold(*FDoc, dfHoldView);
-  FDoc->LocatePosition(pos, false);
-  WindowEditing().SetCaretPos(*FDoc, pos);
+  // The caret goes where the mouse points: the view stays still.
+  TViewFollow still;
+  still.ScrollCaret = false;
+  FDoc->LocatePosition(pos, false, still);
+  WindowEditing().SetCaretPos(*FDoc, pos, still);
 }
 
 void TDocForm::NavigationKey(uint8_t key, uint8_t shift) {

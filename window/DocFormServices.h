@@ -45,8 +45,9 @@ public:
   // The start of the word before / after the position (Ctrl+Left, Ctrl+Right).
   virtual TDocPos PrevWordStart(TDoc& doc, const TDocPos& pos) = 0;
   virtual TDocPos NextWordStart(TDoc& doc, const TDocPos& pos) = 0;
-  // The caret stands at the position without touching the selection.
-  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos) = 0;
+  // The caret stands at the position without touching the selection; the view follows as the
+  // caller asks.
+  virtual void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) = 0;
   // The fixed end of the selection that keys extend.
   virtual TDocPos SelectionAnchor(TDoc& doc) = 0;
   // Every selected range covers whole cells of one table.

@@ -73,8 +73,9 @@ TDocRange ContentRangeOf(TDoc& doc) {
 }
 
 // The Vavuro Ruze's document: a document with its view and a window of its own showing it (made
-// by the window factory, not among the open documents, hidden until shown), so that what is loaded into it is a whole
-// document, its last paragraph closed, and not content waiting to be inserted elsewhere.
+// by the window factory, not among the open documents, hidden until shown), so that what is
+// loaded into it is a whole document, its last paragraph closed, and not content waiting to be
+// inserted elsewhere.
 std::unique_ptr<TDoc> MakeHeldDocument() {
   auto doc = std::make_unique<TDoc>(false);
   doc->SetFlag(dfFreeWindowWithDoc, true);

@@ -128,7 +128,18 @@ void TBoxChildren::clear() {
 
 // ---- TBox ---------------------------------------------------------------------------------------
 
-TBox::TBox(TBox* parent) : Serial(++gNextSerial) {
+void TBoxDeleter::operator()(TBox* box) const {
+  switch (box->Class) {
+    case bcSectionBlock: delete static_cast<TSectionBlockBox*>(box); break;
+    case bcColumn: delete static_cast<TColumnBox*>(box); break;
+    case bcTable: delete static_cast<TTableBox*>(box); break;
+    case bcCell: delete static_cast<TCellBox*>(box); break;
+    case bcPage: delete static_cast<TPage*>(box); break;
+    case bcBox: delete box; break;
+  }
+}
+
+TBox::TBox(TBox* parent, TBoxClass boxClass) : Class(boxClass), Serial(++gNextSerial) {
   Parent = parent;
   if (parent) Page = parent->Page;
 }
@@ -158,9 +169,9 @@ TLine* TBox::LineAt(int32_t i) const {
 
 bool TBox::IsHeaderFooterBox() const { return Page && (this == Page->HeaderBox || this == Page->FooterBox); }
 
-TBox* TBox::AddChild(std::unique_ptr<TBox> child) { return InsertChild(ChildCount(), std::move(child)); }
+TBox* TBox::AddChild(TBoxPtr child) { return InsertChild(ChildCount(), std::move(child)); }
 
-TBox* TBox::InsertChild(int32_t index, std::unique_ptr<TBox> child) {
+TBox* TBox::InsertChild(int32_t index, TBoxPtr child) {
   TBox* result = child.get();
   result->Parent = this;
   result->Page = Page;
@@ -170,7 +181,7 @@ TBox* TBox::InsertChild(int32_t index, std::unique_ptr<TBox> child) {
 }
 
 TBox* TBox::NewChild(uint16_t flags, uint8_t story) {
-  std::unique_ptr<TBox> box;
+  TBoxPtr box;
   if (flags & bfCell)
     box = std::make_unique<TCellBox>(this);
   else if (flags & bfTable)
@@ -561,7 +572,7 @@ void TCellBox::AlignContent() {
 
 // ---- pages --------------------------------------------------------------------------------------
 
-TPage::TPage(TDoc* doc, int32_t index) : PageDoc(doc), Index(index) {
+TPage::TPage(TDoc* doc, int32_t index) : TBox(nullptr, bcPage), PageDoc(doc), Index(index) {
   Page = this;
   PendingFootnotes.SetCount(0);
   PendingEndnotes.SetCount(0);

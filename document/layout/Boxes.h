@@ -71,13 +71,26 @@ struct TBoxRect {
   int32_t Height() const { return Bottom - Top; }
 };
 
+// The class a box is made as. Boxes have no virtual functions (none carries a table pointer):
+// a box owned through a TBoxPtr is freed as the class it was made as.
+enum TBoxClass : uint8_t { bcBox, bcSectionBlock, bcColumn, bcTable, bcCell, bcPage };
+
+struct TBoxDeleter {
+  TBoxDeleter() = default;
+  // Boxes made by std::make_unique of any box class pass into a TBoxPtr.
+  template <typename T>
+  TBoxDeleter(const std::default_delete<T>&) {}  // NOLINT(google-explicit-constructor)
+  void operator()(TBox* box) const;
+};
+using TBoxPtr = std::unique_ptr<TBox, TBoxDeleter>;
+
 // A box's children: a list of owned boxes shaped like a vector (iterators are pointers to the
 // owning slots and stay put while no room is made), which holds a single child in itself and
 // takes a block of its own only for a second one. Most boxes have one child or none. Erasing
 // keeps the room; clear gives it back.
 class TBoxChildren {
 public:
-  using value_type = std::unique_ptr<TBox>;
+  using value_type = TBoxPtr;
   using iterator = value_type*;
   using const_iterator = const value_type*;
   using reverse_iterator = std::reverse_iterator<iterator>;
@@ -135,8 +148,8 @@ class TBox {
 public:
   // A child of parent: page, doc and the parent's reference are set; story any, no height
   // limit, no children. The box is not yet in the parent's child list (AddChild puts it there).
-  explicit TBox(TBox* parent);
-  virtual ~TBox();
+  explicit TBox(TBox* parent) : TBox(parent, bcBox) {}
+  ~TBox();
   TBox(const TBox&) = delete;
   TBox& operator=(const TBox&) = delete;
 
@@ -144,6 +157,7 @@ public:
   TPage* Page = nullptr;       // the root of the tree (the box itself for a page)
   uint16_t Flags = 0;
   uint8_t Story = kAnyStory;   // 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers
+  const TBoxClass Class = bcBox;
   uint32_t Serial = 0;         // unique per box of the process, to recognise saved boxes
   TBoxChildren Children;       // top to bottom, or left to right
   TLinePointers Lines;         // flow boxes only
@@ -175,8 +189,8 @@ public:
   bool IsHeaderFooterBox() const;
 
   // Adds a child at the end (or before index), taking ownership; answers it.
-  TBox* AddChild(std::unique_ptr<TBox> child);
-  TBox* InsertChild(int32_t index, std::unique_ptr<TBox> child);
+  TBox* AddChild(TBoxPtr child);
+  TBox* InsertChild(int32_t index, TBoxPtr child);
   // A new child of the kind (a section block, column, table and cell box is of its own class):
   // flags, the story, the parent's width and its left and right insets.
   TBox* NewChild(uint16_t flags, uint8_t story);
@@ -229,15 +243,14 @@ public:
   void OffsetToRoot(int32_t& x, int32_t& y) const;
   void PointToDoc(int32_t& x, int32_t& y) const;
 
-private:
-  friend class TPage;
-  TBox() = default;  // the page
+protected:
+  TBox(TBox* parent, TBoxClass boxClass);
 };
 
 // A section block (bfSectionBlock): one section's part of a page.
 class TSectionBlockBox : public TBox {
 public:
-  explicit TSectionBlockBox(TBox* parent) : TBox(parent) {}
+  explicit TSectionBlockBox(TBox* parent) : TBox(parent, bcSectionBlock) {}
 
   int32_t ColumnLineHeight = 0;  // height of the lines between columns, 0 none
 };
@@ -245,7 +258,7 @@ public:
 // A column (bfColumn) of a section block.
 class TColumnBox : public TBox {
 public:
-  explicit TColumnBox(TBox* parent) : TBox(parent) {}
+  explicit TColumnBox(TBox* parent) : TBox(parent, bcColumn) {}
 
   int32_t ColumnIndex = -1;      // -1 for one column and in the draft views
   int32_t BottomAllowance = 0;   // height granted below its last flow box
@@ -254,8 +267,8 @@ public:
 // A table box: a table's part of one story region.
 class TTableBox : public TBox {
 public:
-  explicit TTableBox(TBox* parent) : TBox(parent) {}
-  ~TTableBox() override;
+  explicit TTableBox(TBox* parent) : TBox(parent, bcTable) {}
+  ~TTableBox();
 
   int32_t FirstPar = 0;            // first paragraph of the table
   uint8_t StartsHere = 0;          // the table starts in this box
@@ -277,7 +290,7 @@ public:
 // A cell box: one cell's part of a table box, or a row-end box, or a filler box.
 class TCellBox : public TBox {
 public:
-  explicit TCellBox(TBox* parent) : TBox(parent) {}
+  explicit TCellBox(TBox* parent) : TBox(parent, bcCell) {}
 
   // The pointers first, then the 4-byte members, so that no padding is left between them.
   TTableCell* Cell = nullptr;      // the cell record inside Row
@@ -299,7 +312,7 @@ public:
 class TPage : public TBox {
 public:
   TPage(TDoc* doc, int32_t index);
-  ~TPage() override;
+  ~TPage();
 
   // The pointers first, then the 4-byte members, so that no padding is left between them.
   TDoc* const PageDoc;             // the document laid out

@@ -395,17 +395,17 @@ bool LayoutSectionBlock(TDoc& doc, TPage& page, int32_t limit, const TLayoutRun&
 // Note regions go to the end of the column, in the order of the footnote position.
 void ArrangeColumn(TDoc& doc, TBox& column, const TSection* section) {
   if (!IsDraft(doc)) {
-    auto take = [&column](uint8_t story) -> std::unique_ptr<TBox> {
+    auto take = [&column](uint8_t story) -> TBoxPtr {
       for (size_t k = 0; k < column.Children.size(); ++k)
         if ((column.Children[k]->Flags & bfStoryRegion) && column.Children[k]->Story == story) {
-          std::unique_ptr<TBox> box = std::move(column.Children[k]);
+          TBoxPtr box = std::move(column.Children[k]);
           column.Children.erase(column.Children.begin() + static_cast<long>(k));
           return box;
         }
       return nullptr;
     };
-    std::unique_ptr<TBox> footnotes = take(stFootnotes);
-    std::unique_ptr<TBox> endnotes = take(stEndnotes);
+    TBoxPtr footnotes = take(stFootnotes);
+    TBoxPtr endnotes = take(stEndnotes);
     const bool atBottom = !section || section->Footnotes.Position != 2;
     if (atBottom) {
       if (endnotes) column.AddChild(std::move(endnotes));

@@ -168,7 +168,7 @@ private:
   TTableBox* FOrigin = nullptr;
   int32_t FShift = 0;
   std::vector<size_t> FPlaces;  // ascending places of the lent cell boxes among the origin's children
-  std::vector<std::unique_ptr<TBox>> FLent;  // the cells in transit, with room for all of them
+  std::vector<TBoxPtr> FLent;  // the cells in transit, with room for all of them
 };
 
 // A box of the cell (an ordinary cell box with the same cell record) somewhere on the page.

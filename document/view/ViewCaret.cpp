@@ -68,7 +68,7 @@ void TDocView::PlaceCaret() {
 }
 
 void TDocView::ScrollCaretIntoView(int32_t mode, const TViewFollow& follow) {
-  if (FDoc->Flag(dfHoldView)) return;
+  if (!follow.ScrollCaret || FDoc->Flag(dfHoldView)) return;
   TRect area;
   GetCaretArea(area);
   const TRect text = FWindow ? FWindow->TextArea() : TRect{0, 0, 800, 600};

@@ -55,12 +55,18 @@ TEST_F(BoxesTest, NewChildrenTakeTheParentsWidthAndSideInsets) {
   EXPECT_EQ(region->Flags & bfFlow, 0);
   EXPECT_EQ(flow->LineCount(), 0);
   EXPECT_EQ(block->Rect.Top, 1000);  // below the page's top inset
-  // Section blocks and columns are boxes of their own classes, with their own members.
-  EXPECT_NE(dynamic_cast<TSectionBlockBox*>(block), nullptr);
-  ASSERT_NE(dynamic_cast<TColumnBox*>(column), nullptr);
+  // Section blocks, columns, tables and cells are boxes of their own classes, with their own
+  // members.
+  EXPECT_EQ(page->Class, bcPage);
+  EXPECT_EQ(block->Class, bcSectionBlock);
+  ASSERT_EQ(column->Class, bcColumn);
   EXPECT_EQ(flow->NearestColumn(), column);
   EXPECT_EQ(static_cast<TColumnBox*>(column)->ColumnIndex, -1);
-  EXPECT_EQ(dynamic_cast<TColumnBox*>(region), nullptr);
+  EXPECT_EQ(region->Class, bcBox);
+  EXPECT_EQ(flow->Class, bcBox);
+  TBox* table = region->NewChild(bfTable, 0);
+  EXPECT_EQ(table->Class, bcTable);
+  EXPECT_EQ(table->NewChild(bfCell | bfStoryRegion, 0)->Class, bcCell);
 }
 
 TEST_F(BoxesTest, GrowingPassesUpToThePageAndStopsAtItsHeight) {
@@ -300,25 +306,22 @@ TEST_F(BoxesTest, BoxAtPointPrefersTheBoxWhoseAncestorsHoldThePoint) {
 
 }  // namespace
 
-namespace {
-
-// A box that counts its own freeing.
-class TCountedBox : public TBox {
-public:
-  TCountedBox(TBox* parent, int& freed) : TBox(parent), FFreed(freed) {}
-  ~TCountedBox() override { ++FFreed; }
-
-private:
-  int& FFreed;
-};
-
-}  // namespace
-
 TEST_F(BoxesTest, AChildListHoldsOneChildInItselfAndKeepsOrderAndOwnershipAsItGrowsAndShrinks) {
-  int freed = 0;
+  // Flow boxes that hold a line each: a freed box lets go of its line.
+  auto make = [this] {
+    auto box = std::make_unique<TBox>(region);
+    box->Flags = bfFlow;
+    Place(box.get(), 100);
+    return box;
+  };
+  const auto freedCount = [this] {
+    int count = 0;
+    for (const auto& line : lines) count += line->Box == nullptr ? 1 : 0;
+    return count;
+  };
   TBoxChildren list;
   auto add = [&](size_t at) {
-    auto box = std::make_unique<TCountedBox>(region, freed);
+    TBoxPtr box = make();
     TBox* raw = box.get();
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(box));
     return raw;
@@ -346,10 +349,10 @@ TEST_F(BoxesTest, AChildListHoldsOneChildInItselfAndKeepsOrderAndOwnershipAsItGr
   // Erasing frees the erased boxes only and keeps the room, so putting one back cannot fail.
   const size_t room = list.capacity();
   list.erase(list.begin() + 1);
-  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(freedCount(), 1);
   EXPECT_EQ(order(), (std::vector<TBox*>{a, c, d}));
   list.erase(list.begin() + 1, list.end());
-  EXPECT_EQ(freed, 3);
+  EXPECT_EQ(freedCount(), 3);
   EXPECT_EQ(order(), (std::vector<TBox*>{a}));
   EXPECT_EQ(list.capacity(), room);
   list.reserve(room);
@@ -361,32 +364,40 @@ TEST_F(BoxesTest, AChildListHoldsOneChildInItselfAndKeepsOrderAndOwnershipAsItGr
   EXPECT_EQ(list[0].get(), a);
   EXPECT_EQ(list[2], nullptr);
   list.resize(0);
-  EXPECT_EQ(freed, 4);
+  EXPECT_EQ(freedCount(), 4);
   EXPECT_TRUE(list.empty());
 
   // Clearing gives the block back; a single child stands in the list again.
   add(0);
   add(1);
   list.clear();
-  EXPECT_EQ(freed, 6);
+  EXPECT_EQ(freedCount(), 6);
   EXPECT_EQ(list.capacity(), 1u);
   add(0);
   EXPECT_EQ(list.capacity(), 1u);
   list.resize(1);
   list.erase(list.begin());
-  EXPECT_EQ(freed, 7);
+  EXPECT_EQ(freedCount(), 7);
 
   // The list frees what it still holds when it goes.
   {
     TBoxChildren held;
-    held.push_back(std::make_unique<TCountedBox>(region, freed));
-    held.push_back(std::make_unique<TCountedBox>(region, freed));
-    held.push_back(std::make_unique<TCountedBox>(region, freed));
+    for (int i = 0; i < 3; ++i) held.push_back(make());
   }
-  EXPECT_EQ(freed, 10);
+  EXPECT_EQ(freedCount(), 10);
   {
     TBoxChildren single;
-    single.push_back(std::make_unique<TCountedBox>(region, freed));
+    single.push_back(make());
   }
-  EXPECT_EQ(freed, 11);
+  EXPECT_EQ(freedCount(), 11);
+  // Every box is freed as the class it was made as (the sanitizer build checks each size).
+  TBoxChildren kinds;
+  kinds.push_back(std::make_unique<TSectionBlockBox>(region));
+  kinds.push_back(std::make_unique<TColumnBox>(region));
+  kinds.push_back(std::make_unique<TTableBox>(region));
+  kinds.push_back(std::make_unique<TCellBox>(region));
+  kinds.push_back(std::make_unique<TPage>(&doc, 1));
+  kinds.push_back(std::make_unique<TBox>(region));
+  kinds.clear();
+  EXPECT_TRUE(kinds.empty());
 }

@@ -82,4 +82,21 @@ TEST(LinePoolTest, LinesMadeWithNewComeFromTheLinesPool) {
   EXPECT_EQ(pool.LiveCount(), before);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker a line read after it was freed is reported, as one from the
+// general heap would be: its slot stays poisoned until it is handed out again.
+TEST(LinePoolDeathTest, ALineReadAfterItWasFreedIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        TLine* line = new TLine(nullptr);
+        TLine* volatile freed = line;
+        delete line;
+        volatile int32_t count = freed->CharCount;
+        (void)count;
+      },
+      "use-after-poison");
+}
+#endif
+
 }  // namespace

@@ -159,9 +159,10 @@ public:
       doc.Edit.Selection.SetRange(pos.Par, pos.Char, pos.Par, pos.Char);
     }
   }
-  void SetCaretPos(TDoc& doc, const TDocPos& pos) override {
+  void SetCaretPos(TDoc& doc, const TDocPos& pos, const TViewFollow& follow) override {
     doc.Edit.Caret = pos;
     ++CaretPlacements;
+    Follows.push_back(follow);
   }
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, std::max(0, pos.Char - 5), 0, 0}; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return {pos.Par, pos.Char + 5, 0, 0}; }

@@ -190,6 +190,18 @@ TEST_F(NavigationTest, PageDownMovesTheViewAndTheCaretByNineTenthsOfTheTextArea)
   EXPECT_EQ(Form().View().ScrollY - before, Form().TextArea().Height() * 9 / 10);
   EXPECT_GT(down.Pos.Par, 0);
   EXPECT_EQ(down.Key, vkNext);
+  // The key scrolls the view itself and repaints it once afterwards: the caret's move neither
+  // scrolls, repaints nor places the caret meanwhile. An arrow key's move does all three.
+  ASSERT_FALSE(Editing.Follows.empty());
+  const TViewFollow paged = Editing.Follows.back();
+  EXPECT_FALSE(paged.ScrollCaret);
+  EXPECT_FALSE(paged.Repaint);
+  EXPECT_FALSE(paged.Caret);
+  Press(vkDown);
+  const TViewFollow stepped = Editing.Follows.back();
+  EXPECT_TRUE(stepped.ScrollCaret);
+  EXPECT_TRUE(stepped.Repaint);
+  EXPECT_TRUE(stepped.Caret);
 }
 
 TEST_F(NavigationTest, CtrlEndScrollsOnlyWhenTheEndIsOutOfView) {

@@ -26,7 +26,7 @@ public:
   }
   AnsiString TypingFontName(TDoc&) override { return "Font"; }
   void MoveCaretByKey(TDoc&, const TDocPos&, int32_t, uint8_t key, const TViewFollow&) override { Keys.push_back(key); }
-  void SetCaretPos(TDoc&, const TDocPos&) override {}
+  void SetCaretPos(TDoc&, const TDocPos&, const TViewFollow&) override {}
   TDocPos PrevWordStart(TDoc&, const TDocPos& pos) override { return pos; }
   TDocPos NextWordStart(TDoc&, const TDocPos& pos) override { return pos; }
   TDocPos SelectionAnchor(TDoc& doc) override { return doc.Edit.Caret; }
