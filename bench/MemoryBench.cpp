@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -54,8 +54,6 @@ BENCHMARK(BM_AppendRecords)->Arg(1 << 17);
 // is the rest of the heap the document holds). Then the peak memory of a whole process that
 // reads and paginates the document, beside LibreOffice's headless conversion of the same file
 // when soffice is installed.
-
-extern char** environ;
 
 namespace {
 
@@ -173,20 +171,40 @@ void BM_MemoryPerPage(benchmark::State& state) {
 // Arguments: chapters (about 1.05 pages each).
 BENCHMARK(BM_MemoryPerPage)->Arg(48)->Arg(476)->Arg(4760)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// This process's resident size now, in MiB.
+double ResidentMebibytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Runs a program and waits for it: its peak resident size in MiB (its children's included), or
-// -1 when it cannot be started or fails.
-double PeakMebibytesOf(const std::vector<std::string>& args) {
+// -1 when it cannot be started or fails. The kernel keeps a process's high-water mark across
+// exec, and a child started with vfork (posix_spawn) shares this process's memory until then:
+// its peak would be this process's peak whenever that is higher (as after the per-page
+// measurement above). So the program is started from a plain fork made after the freed heap was
+// given back; floor is this process's resident size at that moment, below which no figure can go.
+double PeakMebibytesOf(const std::vector<std::string>& args, double* floor = nullptr) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  malloc_trim(0);
+  if (floor) *floor = ResidentMebibytes();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
@@ -206,12 +224,14 @@ void BM_PeakMemoryAgainstLibreOffice(benchmark::State& state) {
                             (folder / "converted").string(), input.string()});
   };
   for (auto _ : state) {
-    const double own = PeakMebibytesOf({QUILLORA_LAYOUT_DUMP, file.string(), "--pages"});
+    double floor = 0;
+    const double own = PeakMebibytesOf({QUILLORA_LAYOUT_DUMP, file.string(), "--pages"}, &floor);
     if (own < 0) {
       state.SkipWithError("layout_dump failed");
       return;
     }
     state.counters["quillora_MiB"] = own;
+    state.counters["floor_MiB"] = floor;
     if (convert(ChaptersRtfFile(1)) < 0) {
       std::fprintf(stderr, "soffice is not installed or fails: LibreOffice not measured\n");
       continue;
