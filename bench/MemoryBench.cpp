@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchServices.h"
@@ -93,14 +94,19 @@ size_t LineListBytes(const TPar& par) {
     if (line->TabCodes())
       for (int32_t i = 0; i < line->CharCount; ++i) bytes += line->CodeAt(i) == ccTab ? 1 : 0;
   }
-  if (par.ListLabel) bytes += LineListBytes(*par.ListLabel);
+  if (par.ListLabel()) bytes += LineListBytes(*par.ListLabel());
   return bytes;
 }
 
 size_t StreamBytes(const TPar& par) {
   size_t bytes = sizeof(TPar) + static_cast<size_t>(par.Stream.Capacity());
+  // The record of what only some paragraphs hold (counted when one of its members is set).
+  if (par.MergeTop() || par.PictureBulletScaleX() != 100 || par.PictureBulletScaleY() != 100 ||
+      par.FindLanguageState() || par.ListLabel() || par.BuiltCharCodes() || par.BuiltUnicodeText())
+    bytes += sizeof(TParRareState);
+  if (par.FindLanguageState()) bytes += sizeof(TParLanguageState);
   if (const TMemory* codes = par.BuiltCharCodes()) bytes += sizeof(TMemory) + static_cast<size_t>(codes->Capacity());
-  if (par.UnicodeText) bytes += sizeof(TMemory) + static_cast<size_t>(par.UnicodeText->Capacity());
+  if (const TMemory* text = par.BuiltUnicodeText()) bytes += sizeof(TMemory) + static_cast<size_t>(text->Capacity());
   return bytes;
 }
 
@@ -131,8 +137,11 @@ TBytesByKind MeasureKinds(TDoc& doc) {
   }
   for (int32_t i = 0; i < doc.PageCount(); ++i) kinds.Boxes += BoxBytes(*doc.PageAt(i));
   // Each distinct attribute state is stored once and keyed by its bytes in the index (a string
-  // of the record's size and a hash node).
+  // of the record's size and a hash node); each distinct paragraph format once in a hash node.
   kinds.Formats = static_cast<size_t>(doc.FormatTable().Count()) * (3 * sizeof(TCharFormat) + 64);
+  std::unordered_set<const TParFormat*> parFormats;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) parFormats.insert(&doc.ParAt(i)->Format.Get());
+  kinds.Formats += parFormats.size() * (sizeof(TParFormat) + 3 * sizeof(void*));
   return kinds;
 }
 

@@ -92,7 +92,7 @@ void BM_TypeAndDeleteKeysInNumberedList(benchmark::State& state) {
   BuildTypingPages(doc, pages, kText);
   TAutoList& list = *doc.NewList();
   list.Levels[0].LevelText = std::u16string(1, u'\0') + u".";
-  for (int32_t p = 0; p < doc.StoryCount(stMain); ++p) doc.ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);
+  for (int32_t p = 0; p < doc.StoryCount(stMain); ++p) doc.ParAt(p)->Format.Set(psList, static_cast<int32_t>(list.Handle));
   RenumberLists(doc);
   TypeInTheMiddle(state, doc, keys);
 }

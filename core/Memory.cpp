@@ -42,6 +42,16 @@ void TMemory::SetSize(int32_t newSize) {
   FSize = newSize;
 }
 
+void TMemory::ShrinkToFit() {
+  if (FSize == 0 || FCapacity == FSize) return;
+  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(FSize)));
+  if (!block) return;
+  std::memcpy(block, FData, static_cast<size_t>(FSize));
+  std::free(FData);
+  FData = block;
+  FCapacity = FSize;
+}
+
 void TMemory::Attach(uint8_t* block, int32_t count) {
   std::free(FData);
   FData = block;

@@ -29,6 +29,10 @@ public:
   // The sizing rule; every other operation sizes the buffer through it.
   void SetSize(int32_t newSize);
   void Clear() { SetSize(0); }
+  // Gives the bytes a block of exactly their size, for a buffer that is kept a long time as it
+  // is (up to half of a grown block is unused); growing again follows the rule from there. A
+  // buffer that cannot get the smaller block keeps its own.
+  void ShrinkToFit();
   // Adopts a block from malloc of count bytes; the buffer frees it from now on.
   void Attach(uint8_t* block, int32_t count);
 
@@ -55,8 +59,10 @@ public:
   static void GrowBuffer(void*& block, int32_t& capacity, int32_t newSize);
 
 protected:
-  int32_t FCapacity = 0;
+  // Ordered to leave no padding: a buffer is 24 bytes with its table pointer, and every
+  // paragraph holds one.
   uint8_t* FData = nullptr;
+  int32_t FCapacity = 0;
   int32_t FSize = 0;
 
 private:

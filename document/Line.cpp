@@ -218,7 +218,7 @@ int32_t TLine::ViewHeight() const {
 }
 
 bool TLine::HasListLabel() const {
-  if (!Par || !Par->ListLabel || Par->ListLabel->CharCount() < 1) return false;
+  if (!Par || !Par->ListLabel() || Par->ListLabel()->CharCount() < 1) return false;
   if (Index != 0 && !OnlyBreaksBefore()) return false;
   if (CharCount == 1 && (CodeAt(0) == ccColumnBreak || CodeAt(0) == ccPageBreak)) return false;
   return true;

@@ -76,7 +76,8 @@ TPar::~TPar() = default;
 int32_t TPar::LineCount() const { return static_cast<int32_t>(Lines.size()); }
 
 const char16_t* TPar::UnicodeChars() const {
-  return UnicodeText ? reinterpret_cast<const char16_t*>(UnicodeText->Data()) : nullptr;
+  const TMemory* text = BuiltUnicodeText();
+  return text ? reinterpret_cast<const char16_t*>(text->Data()) : nullptr;
 }
 
 // --- Building and changing the stream --------------------------------------------------------
@@ -87,7 +88,7 @@ bool TPar::AppendText(std::string_view text) {
   const auto n = static_cast<int32_t>(text.size());
   const int32_t at = Stream.Size();
   Stream.Append(text.data(), n);
-  if (FCharCodes) FCharCodes->Append(text.data(), n);
+  if (TMemory* codes = CharCodesOrNull()) codes->Append(text.data(), n);
   FCharCount += n;
   StreamChanged(at, 0, n);
   return true;
@@ -99,7 +100,7 @@ bool TPar::AppendRecord(uint8_t code, int32_t value) {
   AppendControlRecord(Stream, code, value);
   const int charCode = CharCodeOfRecord(code, value);
   if (charCode >= 0) {
-    if (FCharCodes) FCharCodes->AppendByte(static_cast<uint8_t>(charCode));
+    if (TMemory* codes = CharCodesOrNull()) codes->AppendByte(static_cast<uint8_t>(charCode));
     ++FCharCount;
   }
   StreamChanged(at, 0, kRecordSize);
@@ -117,7 +118,7 @@ bool TPar::InsertStream(int32_t offset, const uint8_t* bytes, int32_t count) {
   if (!IsItemBoundary(offset) || !CheckStream(bytes, count, 0).Ok()) return false;
   TMemory codes;
   BuildCharCodes(bytes, count, codes);
-  if (FCharCodes) FCharCodes->Insert(codes.Data(), CharIndexAtOffset(offset), codes.Size());
+  if (TMemory* built = CharCodesOrNull()) built->Insert(codes.Data(), CharIndexAtOffset(offset), codes.Size());
   Stream.Insert(bytes, offset, count);
   FCharCount += codes.Size();
   StreamChanged(offset, 0, count);
@@ -136,7 +137,7 @@ bool TPar::DeleteStream(int32_t offset, int32_t count) {
     while (walker.Next(item))
       removed += item.Kind == TStreamItemKind::Text ? item.Length : IsCharRecordCode(item.Code) ? 1 : 0;
   }
-  if (FCharCodes) FCharCodes->Delete(CharIndexAtOffset(offset), removed);
+  if (TMemory* codes = CharCodesOrNull()) codes->Delete(CharIndexAtOffset(offset), removed);
   Stream.Delete(offset, count);
   FCharCount -= removed;
   StreamChanged(offset, count, 0);
@@ -145,7 +146,7 @@ bool TPar::DeleteStream(int32_t offset, int32_t count) {
 
 void TPar::ReplacePlainChar(int32_t offset, int32_t charIndex, uint8_t byte) {
   Stream.Data()[offset] = byte;
-  if (FCharCodes) FCharCodes->Data()[charIndex] = byte;
+  if (TMemory* codes = CharCodesOrNull()) codes->Data()[charIndex] = byte;
   StreamChanged(offset, 1, 1);
 }
 
@@ -162,7 +163,7 @@ bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
          Stream.Data()[before - 1 - sameEnd] == bytes[after - 1 - sameEnd])
     ++sameEnd;
   Stream.AssignBuffer(bytes, after);
-  FCharCodes.reset();
+  DropCharCodes();
   FCharCount = whole ? check.Chars : 0;
   if (same < before || same < after)
     StreamChanged(same, before - same - sameEnd, after - same - sameEnd);
@@ -172,16 +173,19 @@ bool TPar::AssignStream(const uint8_t* bytes, int32_t count) {
 }
 
 const TMemory& TPar::CharCodes() const {
-  if (!FCharCodes) {
-    FCharCodes = std::make_unique<TMemory>();
-    BuildCharCodes(Stream.Data(), Stream.Size(), *FCharCodes);
+  TParRareState& rare = Rare();
+  if (!rare.CharCodes) {
+    rare.CharCodes = std::make_unique<TMemory>();
+    BuildCharCodes(Stream.Data(), Stream.Size(), *rare.CharCodes);
+    // Kept while the paragraph lives, often unchanged (layout asks for the codes of table cells).
+    rare.CharCodes->ShrinkToFit();
   }
-  return *FCharCodes;
+  return *rare.CharCodes;
 }
 
 uint8_t TPar::CharCodeAt(int32_t i, int32_t offset, int32_t first) const {
   if (i < 0 || i >= FCharCount) return 0;
-  if (FCharCodes) return FCharCodes->Data()[i];
+  if (const TMemory* codes = CharCodesOrNull()) return codes->Data()[i];
   if (i < first || offset < 0 || offset > Stream.Size()) {
     offset = 0;
     first = 0;
@@ -203,7 +207,7 @@ uint8_t TPar::CharCodeAt(int32_t i, int32_t offset, int32_t first) const {
 
 uint8_t TPar::CharCodeBefore(int32_t offset) const {
   if (FCharCount == 0 || offset <= 0 || offset > Stream.Size()) return 0;
-  if (FCharCodes && offset == Stream.Size()) return FCharCodes->Data()[FCharCount - 1];
+  if (const TMemory* codes = CharCodesOrNull(); codes && offset == Stream.Size()) return codes->Data()[FCharCount - 1];
   // Backwards over the zero-width records: a byte 1 before an item boundary ends a record.
   const uint8_t* data = Stream.Data();
   int32_t end = offset;
@@ -371,10 +375,11 @@ void TPar::NormalizeRuns() {
 void TPar::BuildUnicodeText() {
   NormalizeRuns();
   if (Flags & pfUnicodeValid) return;
-  if (!UnicodeText) UnicodeText = std::make_unique<TMemory>();
+  TParRareState& rare = Rare();
+  if (!rare.UnicodeText) rare.UnicodeText = std::make_unique<TMemory>();
   const int32_t count = CharCount();
-  UnicodeText->SetSize(count * 2);
-  auto* out = reinterpret_cast<char16_t*>(UnicodeText->Data());
+  rare.UnicodeText->SetSize(count * 2);
+  auto* out = reinterpret_cast<char16_t*>(rare.UnicodeText->Data());
   int32_t k = 0;
   int32_t font = DefaultCharAttrs[csFont];
   TStreamWalker walker(Stream);
@@ -582,14 +587,53 @@ bool TPar::SyncNoteLabels() {
   return changed;
 }
 
+TParRareState& TPar::Rare() const {
+  if (!FRare) FRare = std::make_unique<TParRareState>();
+  return *FRare;
+}
+
+void TPar::ReleaseRareWhenEmpty() {
+  if (FRare && FRare->PictureBulletScaleX == 100 && FRare->PictureBulletScaleY == 100 && !FRare->MergeTop &&
+      !FRare->Language && !FRare->ListLabel && !FRare->UnicodeText && !FRare->CharCodes)
+    FRare.reset();
+}
+
+void TPar::SetPictureBulletScale(int32_t scaleX, int32_t scaleY) {
+  if (!FRare && scaleX == 100 && scaleY == 100) return;
+  TParRareState& rare = Rare();
+  rare.PictureBulletScaleX = scaleX;
+  rare.PictureBulletScaleY = scaleY;
+  ReleaseRareWhenEmpty();
+}
+
+void TPar::SetListLabel(std::unique_ptr<TPar> label) {
+  if (!FRare && !label) return;
+  Rare().ListLabel = std::move(label);
+  ReleaseRareWhenEmpty();
+}
+
+void TPar::SetMergeTop(TPar* top) {
+  if (!FRare && top == nullptr) return;
+  Rare().MergeTop = top;
+  ReleaseRareWhenEmpty();
+}
+
+void TPar::DropCharCodes() {
+  if (!FRare) return;
+  FRare->CharCodes.reset();
+  ReleaseRareWhenEmpty();
+}
+
 TParLanguageState& TPar::LanguageState() {
-  if (!FLanguageState) FLanguageState = std::make_unique<TParLanguageState>();
-  return *FLanguageState;
+  TParRareState& rare = Rare();
+  if (!rare.Language) rare.Language = std::make_unique<TParLanguageState>();
+  return *rare.Language;
 }
 
 const TParLanguageState& TPar::LanguageStateOrBlank() const {
   static const TParLanguageState blank;
-  return FLanguageState ? *FLanguageState : blank;
+  const TParLanguageState* state = FindLanguageState();
+  return state ? *state : blank;
 }
 
 bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
@@ -600,7 +644,7 @@ bool TPar::IsSpellChecked(int32_t from, int32_t to) const {
 
 void TPar::ForgetSpellingResults() {
   // The language tools count generations from 1: 0 is never the current one.
-  if (FLanguageState) FLanguageState->SpellGeneration = 0;
+  if (FRare && FRare->Language) FRare->Language->SpellGeneration = 0;
 }
 
 bool TPar::HasListNumber() const {
@@ -610,12 +654,13 @@ bool TPar::HasListNumber() const {
 }
 
 WideString TPar::GetListNumberText() {
-  if (!HasListNumber() || !ListLabel) return WideString();
+  TPar* label = ListLabel();
+  if (!HasListNumber() || !label) return WideString();
   const int32_t follow =
       Owner->ListLevelFollow(static_cast<uint32_t>(Format[psList]), Format[psListLevel]);
-  ListLabel->BuildUnicodeText();
-  const int32_t count = ListLabel->CharCount();
-  WideString text(ListLabel->UnicodeChars(), static_cast<size_t>(count));
+  label->BuildUnicodeText();
+  const int32_t count = label->CharCount();
+  WideString text(label->UnicodeChars(), static_cast<size_t>(count));
   if (follow != 2) {
     if (!text.empty()) text.pop_back();
     if (count > 1) text += u' ';
@@ -644,7 +689,7 @@ void RestoreParLayout(TPar& par, TParLayout& saved) {
   par.Lines = std::move(saved.Lines);
   par.ChangedSinceLines = saved.ChangedSinceLines;
   par.Stream.Assign(saved.Stream);
-  par.FCharCodes.reset();
+  par.DropCharCodes();
   par.FCharCount = saved.CharCount;
   saved.Stream.Clear();
   par.Flags = saved.Flags;

@@ -19,6 +19,7 @@
 #include "document/ParFormat.h"
 
 class TLine;
+class TPar;
 class TParOwner;
 class TSection;
 class TLangMarks;
@@ -51,6 +52,19 @@ struct TParLanguageState {
   std::unique_ptr<TLangMarks> WordIndex;
 };
 
+// What only some paragraphs hold, made when one of them is first set: list paragraphs and
+// their labels, covered cells of vertical merges, paragraphs that are edited, spell checked or
+// counted. A paragraph that is only read and laid out holds none.
+struct TParRareState {
+  int32_t PictureBulletScaleX = 100;
+  int32_t PictureBulletScaleY = 100;
+  TPar* MergeTop = nullptr;
+  std::unique_ptr<TParLanguageState> Language;
+  std::unique_ptr<TPar> ListLabel;
+  std::unique_ptr<TMemory> UnicodeText;
+  std::unique_ptr<TMemory> CharCodes;
+};
+
 // State flags of a paragraph.
 enum TParFlag : uint8_t {
   pfLinesValid = 0x01,    // lines are valid for the current stream and width
@@ -71,28 +85,39 @@ public:
   TPar& operator=(const TPar&) = delete;
 
   // A long document holds hundreds of thousands of paragraphs: the members are ordered to leave
-  // no padding, and what spelling and counting keep lives behind a pointer.
+  // no padding, and what only some paragraphs use lives behind one pointer (TParRareState).
   TParOwner* Owner;                    // nullptr only for scratch paragraphs
   TLineList Lines;                     // empty until first built
+  TSharedParFormat Format;             // zero at creation: the creator fills it
   int32_t Index = 0;
   int32_t SpaceBefore = 0;             // effective, resolved by layout (twips)
   int32_t SpaceAfter = 0;
-  // A list label: the scale (percent) of its picture bullet, which its object is sized by.
-  int32_t PictureBulletScaleX = 100;
-  int32_t PictureBulletScaleY = 100;
-  TParFormat Format{};                 // zero at creation: the creator fills it
   TStreamChanges ChangedSinceLines;    // kept by every change of the stream made through TPar
   uint8_t Flags = 0;
+
+private:
+  int32_t FCharCount = 0;  // here, in the room the flags leave
+
+public:
   TMemory Stream;
-  std::unique_ptr<TMemory> UnicodeText;  // two bytes per character, once built
-  TPar* MergeTop = nullptr;            // first paragraph of a vertical merge's first cell
-  std::unique_ptr<TPar> ListLabel;     // the formatted number or bullet of this paragraph
+
+  // The formatted number or bullet of this paragraph, or nullptr.
+  TPar* ListLabel() const { return FRare ? FRare->ListLabel.get() : nullptr; }
+  void SetListLabel(std::unique_ptr<TPar> label);
+  // A list label: the scale (percent) of its picture bullet, which its object is sized by.
+  int32_t PictureBulletScaleX() const { return FRare ? FRare->PictureBulletScaleX : 100; }
+  int32_t PictureBulletScaleY() const { return FRare ? FRare->PictureBulletScaleY : 100; }
+  void SetPictureBulletScale(int32_t scaleX, int32_t scaleY);
+  // The first paragraph of a vertical merge's first cell (a covered cell's paragraphs), or
+  // nullptr.
+  TPar* MergeTop() const { return FRare ? FRare->MergeTop : nullptr; }
+  void SetMergeTop(TPar* top);
 
   // What spell checking as you type and word counting keep of the paragraph: made when they
   // first keep something; LanguageStateOrBlank answers a blank state before that.
   TParLanguageState& LanguageState();
   const TParLanguageState& LanguageStateOrBlank() const;
-  const TParLanguageState* FindLanguageState() const { return FLanguageState.get(); }
+  const TParLanguageState* FindLanguageState() const { return FRare ? FRare->Language.get() : nullptr; }
 
   int32_t CharCount() const { return FCharCount; }
   // One character code per character position (ContentStream.h), built when first asked for and
@@ -100,8 +125,8 @@ public:
   // that is only read and laid out holds none.
   const TMemory& CharCodes() const;
   // The codes when they are built, else nullptr.
-  const TMemory* BuiltCharCodes() const { return FCharCodes.get(); }
-  void DropCharCodes() { FCharCodes.reset(); }
+  const TMemory* BuiltCharCodes() const { return FRare ? FRare->CharCodes.get() : nullptr; }
+  void DropCharCodes();
   // The code of character i (0 outside the paragraph), read from the stream from a known
   // character offset on when the codes are not built: the start of a line (offset, first) or
   // the paragraph's start.
@@ -111,7 +136,9 @@ public:
   uint8_t CharCodeBefore(int32_t offset) const;
   uint8_t LastCharCode() const { return CharCodeBefore(Stream.Size()); }
   int32_t LineCount() const;
+  // The UTF-16 text (two bytes per character) once BuildUnicodeText made it, else nullptr.
   const char16_t* UnicodeChars() const;
+  const TMemory* BuiltUnicodeText() const { return FRare ? FRare->UnicodeText.get() : nullptr; }
 
   // Building and changing the stream. Every change clears pfNormalized and keeps the
   // character codes in step. Offsets must lie between items (never inside a record) and
@@ -171,9 +198,13 @@ public:
 private:
   friend uint8_t SaveParLayout(TPar& par, struct TParLayout& saved);
   friend void RestoreParLayout(TPar& par, struct TParLayout& saved);
-  std::unique_ptr<TParLanguageState> FLanguageState;
-  mutable std::unique_ptr<TMemory> FCharCodes;
-  int32_t FCharCount = 0;
+  // Made by const queries too: the character codes are built when first asked for.
+  mutable std::unique_ptr<TParRareState> FRare;
+
+  TParRareState& Rare() const;
+  // Frees the record when every member it holds is back at its default.
+  void ReleaseRareWhenEmpty();
+  TMemory* CharCodesOrNull() const { return FRare ? FRare->CharCodes.get() : nullptr; }
 
   void StreamChanged(int32_t offset, int32_t removed, int32_t inserted) {
     Flags &= static_cast<uint8_t>(~(pfNormalized | pfCountsValid));

@@ -1,7 +1,57 @@
 #include "document/ParFormat.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "core/Memory.h"
 #include "platform/ByteOrder.h"
+
+namespace {
+
+struct TParFormatHash {
+  size_t operator()(const TParFormat& format) const {
+    uint64_t hash = 14695981039346656037ull;
+    for (const int32_t slot : format.Slots) hash = (hash ^ static_cast<uint32_t>(slot)) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+  }
+};
+
+// Every distinct paragraph format met in the process, each stored once at a fixed address.
+struct TParFormatStore {
+  std::mutex Lock;
+  std::unordered_set<TParFormat, TParFormatHash> Formats;
+};
+
+const TParFormat* StoredParFormat(const TParFormat& format) {
+  // Never destroyed: paragraphs of documents that outlive the statics still point into it.
+  static TParFormatStore* const store = new TParFormatStore;
+  const std::lock_guard<std::mutex> hold(store->Lock);
+  return &*store->Formats.insert(format).first;
+}
+
+const TParFormat* ZeroParFormat() {
+  static const TParFormat* const zero = StoredParFormat(TParFormat{});
+  return zero;
+}
+
+}  // namespace
+
+TSharedParFormat::TSharedParFormat() : FFormat(ZeroParFormat()) {}
+
+TSharedParFormat::TSharedParFormat(const TParFormat& format) : FFormat(StoredParFormat(format)) {}
+
+TSharedParFormat& TSharedParFormat::operator=(const TParFormat& format) {
+  // Readers assign the same format again and again: comparing is cheaper than storing.
+  if (!(*FFormat == format)) FFormat = StoredParFormat(format);
+  return *this;
+}
+
+void TSharedParFormat::Set(int slot, int32_t value) {
+  if (FFormat->Slots[slot] == value) return;
+  TParFormat changed = *FFormat;
+  changed[slot] = value;
+  FFormat = StoredParFormat(changed);
+}
 
 void ClearParaFormat(TParFormat& format) {
   for (int32_t& slot : format.Slots) slot = kUndefined;

@@ -43,6 +43,41 @@ struct TParFormat {
 };
 static_assert(sizeof(TParFormat) == kParFormatBytes, "stored as 80 bytes in stored content");
 
+// A paragraph's format, held as a pointer to one stored copy per distinct format: a long
+// document has hundreds of thousands of paragraphs and a few dozen formats. It reads as a
+// TParFormat; a change stores the changed format (once) and points to it. The stored copies
+// live as long as the process, are never changed, and may be shared by every thread.
+class TSharedParFormat {
+public:
+  TSharedParFormat();  // every slot 0
+  TSharedParFormat(const TParFormat& format);  // NOLINT(google-explicit-constructor): a format stands in
+  TSharedParFormat& operator=(const TParFormat& format);
+
+  operator const TParFormat&() const { return *FFormat; }  // NOLINT(google-explicit-constructor)
+  const TParFormat& Get() const { return *FFormat; }
+  const int32_t& operator[](int slot) const { return FFormat->Slots[slot]; }
+  bool operator==(const TParFormat& other) const { return *FFormat == other; }
+  bool operator==(const TSharedParFormat& other) const { return FFormat == other.FFormat; }
+  // Changes one slot.
+  void Set(int slot, int32_t value);
+  // Runs change on a copy of the format and stores the slots it changed. Slots that the code it
+  // calls changed here meanwhile keep their new values.
+  template <typename TChange>
+  void Change(TChange&& change) {
+    const TParFormat before = *FFormat;
+    TParFormat changed = before;
+    change(changed);
+    if (changed == before) return;
+    TParFormat merged = *FFormat;
+    for (int slot = 0; slot < kParSlotCount; ++slot)
+      if (changed[slot] != before[slot]) merged[slot] = changed[slot];
+    *this = merged;
+  }
+
+private:
+  const TParFormat* FFormat;
+};
+
 // Every slot undefined.
 void ClearParaFormat(TParFormat& format);
 // Every slot of target that differs from other becomes undefined.

@@ -60,7 +60,9 @@ void TFormatParsOperation::Undo() {
     if (!par) continue;
     for (auto& [slot, value] : entry.Slots) {
       if (slot < 0 || slot >= kParSlotCount) continue;
-      std::swap(par->Format[slot], value);
+      const int32_t now = par->Format[slot];
+      par->Format.Set(slot, value);
+      value = now;
       lists = lists || ListSlot(slot);
     }
     RelayoutChangedPar(Doc, entry.Par);

@@ -314,19 +314,19 @@ public:
     }
     ImportMissingStyles(used);
     for (int32_t p : pars) {
-      TParFormat& format = FSource.ParAt(p)->Format;
+      TPar& par = *FSource.ParAt(p);
+      TParFormat format = par.Format;
       const TStyle* style = FSource.Styles().At(format[psStyle]);
       const int32_t index = style ? std::max(StyleHere(*style), 0) : 0;
       format[psStyle] = index;
       const TStyle* here = FDoc.Styles().At(index);
       if (here && here->HasList()) {
         format[psList] = here->ParFormat[psList];
-        continue;
-      }
-      if (format[psList] != 0 && format[psList] != kUndefined) {
+      } else if (format[psList] != 0 && format[psList] != kUndefined) {
         format[psList] = static_cast<int32_t>(ListHere(static_cast<uint32_t>(format[psList])));
         if (format[psList] == 0) format[psListLevel] = 0;
       }
+      par.Format = format;
     }
   }
 

@@ -268,7 +268,7 @@ void TInsDelOperation::Delete() {
     } else {
       Append(stored, first.Stream, firstChar, first.Stream.Size());
       AppendFormat(stored, first.Format);
-      const TParFormat* written = &first.Format;
+      const TParFormat* written = &first.Format.Get();
       Length = firstMap.Count() - s + e;
       for (int32_t p = Start.Par + 1; p < End.Par; ++p) {
         const TPar& par = *doc.ParAt(p);
@@ -277,7 +277,7 @@ void TInsDelOperation::Delete() {
           stored.push_back(kPieceEnd);
         } else {
           AppendFormat(stored, par.Format);
-          written = &par.Format;
+          written = &par.Format.Get();
         }
         Length += par.CharCount();
       }
@@ -325,7 +325,7 @@ void TInsDelOperation::Insert() {
   if (Start.Par == storyEnd) {
     // Behind the story's last paragraph: one new paragraph per piece.
     if (!pieces.empty() && !pieces.back().Ended && pieces.back().End == pieces.back().Begin) pieces.pop_back();
-    TParFormat format = Start.Par > 0 && doc.ParAt(Start.Par - 1) ? doc.ParAt(Start.Par - 1)->Format : TParFormat{};
+    TParFormat format = Start.Par > 0 && doc.ParAt(Start.Par - 1) ? doc.ParAt(Start.Par - 1)->Format.Get() : TParFormat{};
     int32_t at = Start.Par;
     for (const TPiece& piece : pieces) {
       if (piece.HasFormat) format = piece.Format;

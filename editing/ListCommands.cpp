@@ -485,8 +485,8 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
   TDocPos caret = doc.Edit.Caret;
   for (auto it = pars.rbegin(); it != pars.rend(); ++it) {
     TPar& par = *doc.ParAt(*it);
-    if (!par.ListLabel || par.ListLabel->CharCount() == 0) continue;
-    const TPar& label = *par.ListLabel;
+    if (!par.ListLabel() || par.ListLabel()->CharCount() == 0) continue;
+    const TPar& label = *par.ListLabel();
     TMemory stream;
     for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(stream, static_cast<uint8_t>(slot), DefaultCharAttrs[slot]);
     TStreamWalker walker(label.Stream);
@@ -496,8 +496,8 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
         TDocPicture* picture = PictureFromHandle(static_cast<uint32_t>(item.Value));
         if (!picture) continue;
         TDocObject* copy = doc.CloneDocObject(*picture);
-        copy->HScale = label.PictureBulletScaleX;
-        copy->VScale = label.PictureBulletScaleY;
+        copy->HScale = label.PictureBulletScaleX();
+        copy->VScale = label.PictureBulletScaleY();
         AppendControlRecord(stream, rcPicture, static_cast<int32_t>(copy->Handle));
         continue;
       }

@@ -158,22 +158,21 @@ void NumberParagraph(TDoc& doc, TPar& par, TAutoList& list) {
   const bool shown = BuildLabel(doc, par, record, text, content);
   TParFormat format = par.Format;
   format[psAlignment] = std::clamp<int32_t>(record.Alignment, paLeft, paRight);
-  if (!par.ListLabel) {
-    par.ListLabel = std::make_unique<TPar>(&doc);
-    par.ListLabel->Flags |= pfListLabel;
-    par.ListLabel->Format = format;
-    par.ListLabel->Format[psAlignment] = kUndefined;  // differs from every alignment: built below
+  if (!par.ListLabel()) {
+    par.SetListLabel(std::make_unique<TPar>(&doc));
+    par.ListLabel()->Flags |= pfListLabel;
+    par.ListLabel()->Format = format;
+    par.ListLabel()->Format.Set(psAlignment, kUndefined);  // differs from every alignment: built below
   }
-  TPar& label = *par.ListLabel;
+  TPar& label = *par.ListLabel();
   label.Index = par.Index;
   const bool sameStream = label.Stream.Size() == content.Stream.Size() &&
                           (content.Stream.Size() == 0 ||
                            std::memcmp(label.Stream.Data(), content.Stream.Data(), static_cast<size_t>(content.Stream.Size())) == 0);
-  const bool sameScale = !shown || (label.PictureBulletScaleX == content.ScaleX && label.PictureBulletScaleY == content.ScaleY);
+  const bool sameScale = !shown || (label.PictureBulletScaleX() == content.ScaleX && label.PictureBulletScaleY() == content.ScaleY);
   if (!(sameStream && sameScale && SameLabelFormat(label.Format, format))) {
     label.Format = format;
-    label.PictureBulletScaleX = content.ScaleX;
-    label.PictureBulletScaleY = content.ScaleY;
+    label.SetPictureBulletScale(content.ScaleX, content.ScaleY);
     label.AssignStream(content.Stream.Data(), content.Stream.Size());
     label.InvalidateLines();
     LabelChanged(doc, par);
@@ -247,9 +246,9 @@ void RenumberLists(TDoc& doc) {
     }
     if (list) {
       NumberParagraph(doc, *par, *list);
-    } else if (par->ListLabel) {
-      const bool shown = par->ListLabel->CharCount() > 0;
-      par->ListLabel.reset();
+    } else if (par->ListLabel()) {
+      const bool shown = par->ListLabel()->CharCount() > 0;
+      par->SetListLabel(nullptr);
       if (shown) LabelChanged(doc, *par);
     }
   }

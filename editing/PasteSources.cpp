@@ -326,7 +326,7 @@ void DropTableStructure(TDoc& temp) {
       continue;
     }
     TPar* par = temp.ParAt(p);
-    par->Format[psInTable] = 0;
+    par->Format.Set(psInTable, 0);
     // The end-of-cell mark becomes a paragraph mark.
     const int32_t last = par->CharCount() - 1;
     if (last >= 0 && par->CharCodes().Data()[last] == CharCodeOfRecord(rcCellEnd, 0)) {

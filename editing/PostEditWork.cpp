@@ -172,8 +172,8 @@ void RunPostActions(TDoc& doc) {
   if (doc.IsEditingHeaderFooter() && repaginated) RelayoutEditedHeaderFooter(doc);
 
   // 7. A caret in a cell covered by a vertical merge goes to the merge's top cell.
-  if (const TPar* par = doc.ParAt(edit.Caret.Par); par && par->MergeTop && par->MergeTop != par)
-    edit.Caret = TDocPos{par->MergeTop->Index, 0, edit.Caret.Page, 0};
+  if (const TPar* par = doc.ParAt(edit.Caret.Par); par && par->MergeTop() && par->MergeTop() != par)
+    edit.Caret = TDocPos{par->MergeTop()->Index, 0, edit.Caret.Page, 0};
 
   // 8. Locate the caret; the selection becomes the document's.
   doc.LocatePosition(edit.Caret, false, quiet);

@@ -78,7 +78,7 @@ std::vector<std::pair<int32_t, int32_t>> SelectedCellList(TPasteState& state, co
 
 // The clip's paragraphs become table paragraphs (the clip is a scratch document).
 void MakeCellParagraphs(TDoc& temp) {
-  for (int32_t p = temp.StoryStart(stMain); p <= temp.StoryEnd(stMain); ++p) temp.ParAt(p)->Format[psInTable] = 1;
+  for (int32_t p = temp.StoryStart(stMain); p <= temp.StoryEnd(stMain); ++p) temp.ParAt(p)->Format.Set(psInTable, 1);
 }
 
 // The row formats changed by a mode, applied at its end.

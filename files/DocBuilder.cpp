@@ -183,7 +183,7 @@ void TDocBuilder::AppendRecord(uint8_t code, int32_t value) { FPar->AppendRecord
 // ---- table rows and sections
 
 void TDocBuilder::EndCell() {
-  FPar->Format[psInTable] = 1;
+  FPar->Format.Set(psInTable, 1);
   FPar->AppendRecord(rcCellEnd, 0);
 }
 
@@ -192,7 +192,7 @@ TTableRow* TDocBuilder::EndRow(const TTableRowFormat& format) {
   static_cast<TTableRowFormat&>(*row) = format;
   row->PrevRow = nullptr;
   row->NextRow = nullptr;
-  FPar->Format[psInTable] = 1;
+  FPar->Format.Set(psInTable, 1);
   FPar->AppendRecord(rcRowEnd, static_cast<int32_t>(row->Handle));
   return row;
 }
@@ -390,20 +390,6 @@ void TDocBuilder::PlaceStories() {
   }
 }
 
-namespace {
-
-// Gives a buffer a block of exactly its size (the growth rule leaves up to half of it unused).
-void ShrinkToFit(TMemory& buffer) {
-  const int32_t size = buffer.Size();
-  if (size == 0 || buffer.Capacity() == size) return;
-  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-  if (!block) return;  // it keeps its room
-  std::memcpy(block, buffer.Data(), static_cast<size_t>(size));
-  buffer.Attach(block, size);
-}
-
-}  // namespace
-
 bool TDocBuilder::Finish() {
   PlaceStories();
   UpdateRangePositions(FDoc);
@@ -412,7 +398,7 @@ bool TDocBuilder::Finish() {
     TPar& par = *FDoc.ParAt(i);
     if (!CheckStream(par.Stream.Data(), par.Stream.Size(), scHandles, &FDoc).Ok()) whole = false;
     // The paragraphs are read: a long document keeps them as they are for a long time.
-    ShrinkToFit(par.Stream);
+    par.Stream.ShrinkToFit();
     par.DropCharCodes();
   }
   return whole;

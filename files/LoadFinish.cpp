@@ -52,7 +52,7 @@ void CloseParagraphs(TLoadState& state) {
           state.RangePositionsMoved = true;
         }
       } else {
-        last.Format[psInTable] = 0;
+        last.Format.Set(psInTable, 0);
       }
       last.AppendRecord(rcSpecialChar, ccParMark);
     } else if (lastCode != ccSectionBreak) {

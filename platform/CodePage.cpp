@@ -56,6 +56,17 @@ TConverterPtr OpenConverter(const char* name) {
 
 // ---- single-byte pages: whole tables built once from ICU, so every byte is decided up front ----
 
+// Windows Western European (1252), the page of most documents, is built in: reading them opens
+// no converter and loads none of its data. Bytes 80-9F as ICU's table maps them (the five that
+// Windows leaves undefined stand for the control characters of the same number); A0-FF are
+// Latin-1.
+constexpr int kCodePageWestern = 1252;
+constexpr char16_t kWestern80To9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
 struct TSingleByteTable {
   std::array<char16_t, 256> ToWide{};
   // Exact reverse mappings, sorted by character.
@@ -68,7 +79,8 @@ struct TSingleByteTable {
 };
 
 void BuildSingleByteTable(const TPageName& page, TSingleByteTable& table) {
-  TConverterPtr conv = OpenConverter(page.IcuName);
+  const bool builtIn = page.CodePage == kCodePageWestern;
+  TConverterPtr conv = builtIn ? nullptr : OpenConverter(page.IcuName);
   UErrorCode err = U_ZERO_ERROR;
   if (conv) ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   for (int b = 0; b < 256; ++b) {
@@ -77,6 +89,8 @@ void BuildSingleByteTable(const TPageName& page, TSingleByteTable& table) {
     // characters and ASCII as they are in every page.
     if (b < 0x80 && page.CodePage != kCodePageMacRoman) {
       out = static_cast<char16_t>(b);
+    } else if (builtIn) {
+      out = b < 0xA0 ? kWestern80To9F[b - 0x80] : static_cast<char16_t>(b);
     } else if (conv) {
       const char byte = static_cast<char>(b);
       UChar u[4];

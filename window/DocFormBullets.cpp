@@ -137,8 +137,8 @@ bool TDocForm::BulletLabelAnchor(TPoint& label, int32_t& viewLeft) {
   const int32_t zoom = FView->ZoomPercent;
   // The label's width: from its first character to the text's.
   int32_t width = 0;
-  if (line.HasListLabel() && par->ListLabel && !par->ListLabel->Lines.empty()) {
-    TLine& labelLine = *par->ListLabel->Lines[0];
+  if (line.HasListLabel() && par->ListLabel() && !par->ListLabel()->Lines.empty()) {
+    TLine& labelLine = *par->ListLabel()->Lines[0];
     width = LineCharViewX(labelLine, labelLine.CharCount, zoom) - LineCharViewX(labelLine, 0, zoom);
   }
   int32_t x = 0, y = 0;

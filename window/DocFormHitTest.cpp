@@ -338,7 +338,7 @@ void TDocForm::HitTest(int32_t wx, int32_t wy, TDocHitInfo& info, uint8_t storie
     if (lx < start - 10 / (1 + h)) {
       info.InSelectionBar = true;
       if (h) {
-        TLine& label = *line->Par->ListLabel->Lines[0];
+        TLine& label = *line->Par->ListLabel()->Lines[0];
         const int32_t labelWidth = LineCharViewX(label, label.CharCount, zoom) - LineCharViewX(label, 0, zoom);
         info.OnListLabel = lx > start - labelWidth;
       }

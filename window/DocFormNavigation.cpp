@@ -28,7 +28,7 @@ bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key 
 // A paragraph of a cell that a vertical merge covers: moves pass it by.
 bool IsCoveredPar(const TDoc& doc, int32_t index) {
   const TPar* par = doc.ParAt(index);
-  return par && par->MergeTop != nullptr && par->MergeTop != par;
+  return par && par->MergeTop() != nullptr && par->MergeTop() != par;
 }
 
 TLine* LineOf(TDoc& doc, const TDocPos& pos) {

@@ -37,7 +37,7 @@ public:
   void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
     std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
     const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
-    const TParFormat& format = par ? par->Format : doc.Edit.CurrentParFormat;
+    const TParFormat& format = par ? par->Format.Get() : doc.Edit.CurrentParFormat;
     std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
   }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }

@@ -429,7 +429,7 @@ int32_t TTextLineFormatter::Spacing() const {
 }
 
 bool TTextLineFormatter::ShowsListLabel() const {
-  const TPar* label = FPar->ListLabel.get();
+  const TPar* label = FPar->ListLabel();
   if (!label || label->CharCount() < 1) return false;
   if (FLine->Index != 0 && !FLine->OnlyBreaksBefore()) return false;
   const int32_t first = FLine->FirstChar;
@@ -448,7 +448,7 @@ int32_t TTextLineFormatter::StartPosition() const {
   if (FLine->Index == 0 || FLine->OnlyBreaksBefore()) {
     x = TwipsToLayout(firstIndent) + TwipsToLayout(left);
     if (ShowsListLabel()) {
-      const TPar& label = *FPar->ListLabel;
+      const TPar& label = *FPar->ListLabel();
       if (label.LineCount() > 0) {
         const TLine& last = *label.Lines.back();
         const int32_t own = TwipsToLayout(label.Format[psFirstIndent]) + TwipsToLayout(label.Format[psLeftIndent]);
@@ -865,8 +865,8 @@ TTextLineFormatter::TStep TTextLineFormatter::MeasureObject(int32_t& pos, uint8_
   if (FHost->GetLayoutObject(code, handle, object)) {
     int64_t scaleX = object.ScaleX, scaleY = object.ScaleY;
     if (FPar->Flags & pfListLabel) {
-      scaleX = FPar->PictureBulletScaleX;
-      scaleY = FPar->PictureBulletScaleY;
+      scaleX = FPar->PictureBulletScaleX();
+      scaleY = FPar->PictureBulletScaleY();
     } else if (object.FitToPage) {
       int64_t scale = object.FitScale;
       if (!FMode.Zoomed) {
@@ -1260,8 +1260,8 @@ void TTextLineFormatter::FinishLine(TLine& line) {
   line.Ascent = EighthsToUnitsZoom(line.Ascent, &FMode);
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);
   int32_t textAscent = EighthsToUnitsZoom(measuredTextAscent, &FMode);
-  if (line.HasListLabel() && par.ListLabel->LineCount() > 0) {
-    const TLine& label = *par.ListLabel->Lines[0];
+  if (line.HasListLabel() && par.ListLabel()->LineCount() > 0) {
+    const TLine& label = *par.ListLabel()->Lines[0];
     line.Ascent = std::max(line.Ascent, label.Ascent);
     textAscent = std::max(textAscent, label.TextAscent());
     fineAscent = std::max(fineAscent, label.FineAscent());

@@ -40,10 +40,10 @@ int32_t LabelTwipsToLayoutUnits(const TPar& label, int32_t twips) {
 int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
   TPar scratch(label.Owner);
   scratch.Format = label.Format;
-  scratch.Format[psAlignment] = paLeft;
+  scratch.Format.Set(psAlignment, paLeft);
   if (label.Format[psAlignment] == paCentre) {
     const int32_t inch = std::max(LabelTwipsToLayoutUnits(label, 1440), 1);
-    scratch.Format[psFirstIndent] += static_cast<int32_t>(static_cast<int64_t>(shift) * 1440 / inch);
+    scratch.Format.Set(psFirstIndent, scratch.Format[psFirstIndent] + static_cast<int32_t>(static_cast<int64_t>(shift) * 1440 / inch));
   }
   if (!scratch.AssignStream(label.Stream.Data(), label.Stream.Size())) return 0;
   const int32_t from = scratch.CharToOffset(0);
@@ -60,12 +60,12 @@ int32_t LoneTabWidth(const TPar& label, int32_t tabChar, int32_t shift) {
 // (half) its width; a tab after it keeps its end where a left-aligned number's tab would end.
 void FormatLabelLines(TPar& label) {
   const int32_t alignment = label.Format[psAlignment];
-  label.Format[psAlignment] = paLeft;
+  label.Format.Set(psAlignment, paLeft);
   FormatLines(label, kLabelWidthTwips);
   // The label's lines keep their positions: those of a moved number differ from a measurement.
   for (const auto& labelLine : label.Lines)
     labelLine->KeepPositions(LinePositions(*labelLine));
-  label.Format[psAlignment] = alignment;
+  label.Format.Set(psAlignment, alignment);
   if ((alignment != paCentre && alignment != paRight) || label.LineCount() == 0) return;
   TLine& line = *label.Lines[0];
   const int32_t count = line.CharCount;
@@ -171,7 +171,7 @@ TLineFormatter& LineFormatter() {
 
 void FormatLines(TPar& par, int32_t widthTwips) {
   // A list paragraph's first line starts after its label: the label is laid out first.
-  if (par.ListLabel && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel);
+  if (par.ListLabel() && !(par.Flags & pfListLabel)) FormatLabelLines(*par.ListLabel());
   par.Lines.clear();
   par.NormalizeRuns();
   BuildLines(par, 0, LineWidthUnits(par, widthTwips));
@@ -196,7 +196,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   if (!accounted(par.ChangedSinceLines)) return false;
   if (HasBreakChars(par.CharCodes().Data(), par.CharCount())) return false;
 
-  if (par.ListLabel) FormatLabelLines(*par.ListLabel);
+  if (par.ListLabel()) FormatLabelLines(*par.ListLabel());
   par.NormalizeRuns();
   const TStreamChanges changes = par.ChangedSinceLines;
   if (!accounted(changes)) return false;
@@ -211,7 +211,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
   if (first > 0) --first;
   while (first > 0 && FirstWordReaches(par, *lines[static_cast<size_t>(first)], changes.From)) --first;
   // The label moves the first line.
-  if (par.ListLabel) first = 0;
+  if (par.ListLabel()) first = 0;
 
   // The old lines from there on wait to be kept or dropped.
   TLineList old;

@@ -444,7 +444,7 @@ TRowCells MakeRowCells(TDoc& doc, TTableBox* table, const TTableRows& rows, int3
     if (cell.Merged && !cell.MergeStart) {
       for (TCellBox* candidate : previous)
         if (candidate->Cell && CellBoundariesMatch(candidate->Cell->RightBoundary, cell.RightBoundary)) above = candidate;
-      if (above) doc.ParAt(p)->MergeTop = doc.ParAt(above->CellRange.Start.Par);
+      if (above) doc.ParAt(p)->SetMergeTop(doc.ParAt(above->CellRange.Start.Par));
     }
     if (above && above->Parent == table) {
       AddFillerCellBox(doc, table, p, i, row, rowRange, run);

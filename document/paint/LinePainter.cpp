@@ -310,7 +310,7 @@ void TLinePainter::Paint() {
 }
 
 void TLinePainter::PaintListLabel() {
-  TPar& label = *FPar.ListLabel;
+  TPar& label = *FPar.ListLabel();
   if (label.LineCount() == 0) return;
   TLine& labelLine = *label.Lines[0];
   // The label ends where this line's text starts.
@@ -426,8 +426,8 @@ void TLinePainter::PaintParagraphMarkSquare() {
   const int32_t d = std::max(1, ZoomTwips(60));
   int32_t start = LineCharViewX(FLine, 0, FContext.Zoom);
   // A list label ends where the text starts; hanging left it takes the square along.
-  if (FLine.HasListLabel() && FPar.ListLabel->LineCount() > 0) {
-    TLine& labelLine = *FPar.ListLabel->Lines[0];
+  if (FLine.HasListLabel() && FPar.ListLabel()->LineCount() > 0) {
+    TLine& labelLine = *FPar.ListLabel()->Lines[0];
     start -= LineCharViewX(labelLine, labelLine.CharCount, FContext.Zoom) - LineCharViewX(labelLine, 0, FContext.Zoom);
   }
   start = std::min(0, start);
@@ -953,8 +953,8 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   int32_t scaleX = object.FitToPage ? object.FitScale : object.ScaleX;
   int32_t scaleY = object.FitToPage ? object.FitScale : object.ScaleY;
   if (FLabelPar) {
-    scaleX = FPar.PictureBulletScaleX;
-    scaleY = FPar.PictureBulletScaleY;
+    scaleX = FPar.PictureBulletScaleX();
+    scaleY = FPar.PictureBulletScaleY();
   }
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));

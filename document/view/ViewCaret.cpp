@@ -108,7 +108,7 @@ void TDocView::ScrollCaretIntoView(int32_t mode, const TViewFollow& follow) {
 int32_t TDocView::ListLabelWidthAtCaret() const {
   const TPar* par = FDoc->ParAt(FDoc->Edit.Caret.Par);
   if (FDoc->Edit.Caret.Char != 0 || !par || par->LineCount() == 0 || !par->Lines[0]->HasListLabel()) return 0;
-  const TPar* label = par->ListLabel.get();
+  const TPar* label = par->ListLabel();
   if (!label || label->LineCount() == 0) return 0;
   const TLine& line = *label->Lines[0];
   const std::vector<int32_t> positions = LinePositions(line);

@@ -123,7 +123,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_ls: ApplyListNumber(n, pt); break;
     case rw_ilvl: setPar(psListLevel, Clamp(n, 0, 8)); break;
     case rw_intbl:
-      if (!TablesFlattened()) Builder.Par().Format[psInTable] = 1;
+      if (!TablesFlattened()) Builder.Par().Format.Set(psInTable, 1);
       break;
     case rw_pard:
       Tabs.Stops.clear();
@@ -201,7 +201,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_deflangcoding: State.Doc.SetLanguageCoding(n); break;
     case rw_widowctrl:
       WidowControl = 1;
-      Doc->ParAt(0)->Format[psWidowControl] = 1;
+      Doc->ParAt(0)->Format.Set(psWidowControl, 1);
       break;
     case rw_vavuroruze: State.Doc.SetState(dlsVavuroRuze, true); break;
     case rw_dskparnr: State.CaretPar = n; break;

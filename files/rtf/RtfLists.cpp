@@ -205,7 +205,11 @@ void TRtfReader::ReadListPictures() {
 }
 
 void TRtfReader::ReadOldNumbering() {
-  TParFormat* target = (Flags & rfStyleSheet) ? StylePar : &Builder.Par().Format;
+  if (Flags & rfStyleSheet) ReadOldNumbering(StylePar);
+  else Builder.Par().Format.Change([this](TParFormat& format) { ReadOldNumbering(&format); });
+}
+
+void TRtfReader::ReadOldNumbering(TParFormat* target) {
   TListLevel level;
   PnTextBefore.clear();
   PnTextAfter.clear();
@@ -337,7 +341,7 @@ void TRtfReader::MergeOldStyleLists() {
     if (TRtfOldList* old = find(static_cast<uint32_t>(format[psList])))
       format[psList] = static_cast<int32_t>(target(old)->Handle);
   };
-  for (int32_t i = 0; i < Doc->ParCount(); ++i) remap(Doc->ParAt(i)->Format);
+  for (int32_t i = 0; i < Doc->ParCount(); ++i) Doc->ParAt(i)->Format.Change(remap);
   for (int32_t i = 0; i < Doc->Styles().Count(); ++i) remap(Doc->Styles()[i]->ParFormat);
   for (TRtfOldList& old : OldLists)
     if (old.MergedInto != nullptr) Doc->DeleteList(old.List);

@@ -119,7 +119,7 @@ void TRtfReader::Read() {
   if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
-  RegisterTabs(Builder.Par().Format);
+  Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
   Builder.EndOpenFields();
   FinishRead();
 }
@@ -268,7 +268,8 @@ int TRtfReader::FindDestination(bool& ignorable) {
 }
 
 void TRtfReader::PushState() {
-  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0) RegisterTabs(Builder.Par().Format);
+  if (!(Flags & rfStyleSheet) && Tabs.Count() > 0)
+    Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
   TRtfGroupState state;
   state.Char = Builder.Char();
   state.Par = Builder.Par().Format;
@@ -321,7 +322,8 @@ int TRtfReader::ScanWord() {
 
 void TRtfReader::ApplyWord(int index) {
   if (Flags & rfStyleSheet) ApplyControlWord(index, StyleChar, StylePar);
-  else ApplyControlWord(index, &Builder.Char(), &Builder.Par().Format);
+  else
+    Builder.Par().Format.Change([this, index](TParFormat& format) { ApplyControlWord(index, &Builder.Char(), &format); });
 }
 
 int32_t TRtfReader::Param() const { return WordParam; }
@@ -616,7 +618,7 @@ void TRtfReader::EndParagraph(TRtfParEnd kind) {
 }
 
 void TRtfReader::StartNextParagraph() {
-  RegisterTabs(Builder.Par().Format);
+  Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
   Builder.StartParagraph(Builder.Par().Format);
 }
 

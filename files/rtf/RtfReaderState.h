@@ -288,6 +288,8 @@ public:
   void ReadOverrideLevel();
   void ReadListPictures();
   void ReadOldNumbering();
+  // The numbering into the paragraph format target (a copy of the paragraph's, or the style's).
+  void ReadOldNumbering(TParFormat* target);
   // The level words inside "\listlevel" and "\pn"; false for a word that is no level word.
   bool ApplyLevelWord(int index, TListLevel& level, TRtfOverrideLevel* override);
   // Old-style numbering makes one list per paragraph: lists of consecutive numbered paragraphs

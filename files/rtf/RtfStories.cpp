@@ -100,7 +100,7 @@ void TRtfReader::ReadNote() {
   // Fields that started in the note and never ended end there, so that no range reaches from
   // one story into another.
   Builder.EndOpenFields();
-  Builder.Par().Format[psInTable] = 0;
+  Builder.Par().Format.Set(psInTable, 0);
   Builder.AppendSpecial(ccParMark);
   Builder.MarkEnd(*body);
   const bool endnote = (Flags & rfEndnote) != 0;
@@ -142,7 +142,7 @@ void TRtfReader::ReadHeaderFooter(int kind) {
     const int32_t endChars = end.CharCount();
     if (end.Format[psInTable] && endChars > 0 && end.LastCharCode() == ccRowEnd) StartNextParagraph();
     TPar& last = Builder.Par();
-    last.Format[psInTable] = 0;
+    last.Format.Set(psInTable, 0);
     const int32_t chars = last.CharCount();
     if (chars == 0 || !IsParEndCharCode(last.LastCharCode())) Builder.AppendSpecial(ccParMark);
     Builder.MarkEnd(*container);
@@ -164,8 +164,8 @@ void TRtfReader::ReadShapeInstance() {
   const int32_t first = Builder.ParCount();
   ParseBody();
   // Shape text becomes ordinary paragraphs where the shape stands.
-  for (int32_t i = first; i < Builder.ParCount(); ++i) Builder.ParAt(i)->Format[psInTable] = inTable;
-  Builder.Par().Format[psInTable] = inTable;
+  for (int32_t i = first; i < Builder.ParCount(); ++i) Builder.ParAt(i)->Format.Set(psInTable, inTable);
+  Builder.Par().Format.Set(psInTable, inTable);
   FlattenTables = flatten;
   RowDef = *row;
   CellsEnded = cellsEnded;

@@ -336,9 +336,9 @@ void TRtfReader::FixStyles() {
     const TStyle* style = list.At(par.Format[psStyle]);
     if (style == nullptr) continue;
     if (style->ParFormat[psList] != 0 && (par.Format[psList] == 0 || par.Format[psList] == kUndefined)) {
-      par.Format[psList] = style->ParFormat[psList];
-      par.Format[psListLevel] = style->ParFormat[psListLevel];
+      par.Format.Set(psList, style->ParFormat[psList]);
+      par.Format.Set(psListLevel, style->ParFormat[psListLevel]);
     }
-    if (style->IsHeading()) par.Format[psOutlineLevel] = style->ParFormat[psOutlineLevel];
+    if (style->IsHeading()) par.Format.Set(psOutlineLevel, style->ParFormat[psOutlineLevel]);
   }
 }

@@ -367,7 +367,7 @@ void TRtfWriter::RowDefinition(int32_t index, const TTableRow& row) {
 }
 
 void TRtfWriter::ListText(TPar& par) {
-  TPar* label = par.ListLabel.get();
+  TPar* label = par.ListLabel();
   if (label == nullptr || label->CharCount() == 0) return;
   const TCharFormat savedChar = LastChar;
   const TParFormat savedPar = LastPar;

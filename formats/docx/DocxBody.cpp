@@ -92,7 +92,7 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   if (InParagraph) return;
   InParagraph = true;
   const TXML& pPr = element.FindChild("w:pPr");
-  TParFormat& format = Builder.Par().Format;
+  TParFormat format;
   ClearParaFormat(format);
   ReadParaProps(format, pPr, true);
 
@@ -121,6 +121,7 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   if (!IsSet(format[psList])) format[psList] = 0;
   if (!IsSet(format[psListLevel])) format[psListLevel] = 0;
   if (!IsSet(format[psInTable])) format[psInTable] = 0;
+  Builder.Par().Format = format;
 
   story.ParagraphBaseFormat = style != nullptr ? style->ResolvedCharFormat : State.DefaultChar;
   FillUndefinedCharSlots(story.ParagraphBaseFormat, State.DefaultChar);

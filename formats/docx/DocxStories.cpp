@@ -227,7 +227,7 @@ void TDocxReader::ReadTextBox(const TXML& content, TDocxStoryState& story) {
   ReadStory(content, false);
   --FlattenTables;
   InParagraph = inParagraph;
-  for (int32_t i = std::max(first, 0); i < Builder.ParCount() - 1; ++i) Builder.ParAt(i)->Format[psInTable] = inTable;
+  for (int32_t i = std::max(first, 0); i < Builder.ParCount() - 1; ++i) Builder.ParAt(i)->Format.Set(psInTable, inTable);
   Builder.Par().Format = anchorFormat;
   story.EmittedFormat = DefaultCharAttrs;
   EmitRunAttrs(story);

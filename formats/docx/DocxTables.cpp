@@ -99,7 +99,7 @@ void TDocxReader::ReadTable(const TXML& element, TDocxStoryState& story) {
   ReadChildren(element, story);
   if (story.TableDepth == 1) {
     for (int32_t i = std::max(first, 0); i < Builder.ParCount() - 1; ++i)
-      if (TPar* par = Builder.ParAt(i)) par->Format[psInTable] = 1;
+      if (TPar* par = Builder.ParAt(i)) par->Format.Set(psInTable, 1);
   }
 
   TableStyles.swap(outerStyles);

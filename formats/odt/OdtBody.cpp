@@ -191,7 +191,9 @@ void OdtReader::ReadParagraph(const TXML& element) {
     NumberedItem = false;
     return;
   }
-  ClearParaFormat(CurrentPar().Format);
+  TParFormat format;
+  ClearParaFormat(format);
+  CurrentPar().Format = format;
   const bool heading = element.Name == "text:h";
   int32_t outline = heading ? 0 : 9;
   if (element.HasAttr("text:outline-level"))
@@ -205,18 +207,19 @@ void OdtReader::ReadParagraph(const TXML& element) {
   else if (const int32_t automatic = FindStyle(AutoParStyles, true, name); automatic >= 0) style = AutoParStyles[automatic];
   else if (documentStyles.Count() > 0) style = documentStyles[0];
   if (style != nullptr) {
-    CurrentPar().Format = style->ResolvedParFormat;
+    format = style->ResolvedParFormat;
     ParChar = style->ResolvedCharFormat;
   } else {
-    CurrentPar().Format = State.DefaultPar;
+    format = State.DefaultPar;
     ParChar = State.DefaultChar;
   }
-  FillUndefinedParSlots(CurrentPar().Format, DefaultParFormat);
+  FillUndefinedParSlots(format, DefaultParFormat);
   FillUndefinedCharSlots(ParChar, DefaultCharAttrs);
-  CurrentPar().Format[psOutlineLevel] = outline;
-  if (CurrentPar().Format[psList] == kUndefined) CurrentPar().Format[psList] = 0;
+  format[psOutlineLevel] = outline;
+  if (format[psList] == kUndefined) format[psList] = 0;
   static const TStyle kNoStyle(nullptr);
-  BindParagraphToList(CurrentPar().Format, style != nullptr ? *style : kNoStyle);
+  BindParagraphToList(format, style != nullptr ? *style : kNoStyle);
+  CurrentPar().Format = format;
 
   LastWritten = DefaultCharAttrs;
   SpanChar = ParChar;

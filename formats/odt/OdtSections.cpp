@@ -56,7 +56,7 @@ void OdtReader::StartSectionForParagraph(const TStyle& style) {
       TSection* added = Doc.AddSection();
       SetStartKind(Doc, *added, sbNewPage);
       // A page break before the paragraph is what the new section does.
-      CurrentPar().Format[psPageBreakBefore] = 0;
+      CurrentPar().Format.Set(psPageBreakBefore, 0);
     }
   }
   TSection& last = *Doc.SectionAt(Doc.SectionCount() - 1);

@@ -124,6 +124,30 @@ TEST(Memory, AttachAdoptsBlock) {
   EXPECT_EQ(Bytes(m), "fresh!");
 }
 
+TEST(Memory, ShrinkToFitKeepsTheBytesInABlockOfTheirSize) {
+  struct Case {
+    int32_t size;
+    int32_t grown;  // the capacity after one more byte
+  };
+  for (const Case c : {Case{1, 128}, Case{127, 128}, Case{128, 256}, Case{300, 512}, Case{4097, 8192}}) {
+    const int32_t size = c.size;
+    TMemory m;
+    std::string data(static_cast<size_t>(size), '\0');
+    for (int32_t i = 0; i < size; ++i) data[static_cast<size_t>(i)] = static_cast<char>(i * 7);
+    Fill(m, data);
+    m.ShrinkToFit();
+    EXPECT_EQ(m.Capacity(), size) << size;
+    EXPECT_EQ(Bytes(m), data) << size;
+    m.AppendByte('!');  // grows again by the rule
+    EXPECT_EQ(m.Capacity(), c.grown) << size;
+    EXPECT_EQ(Bytes(m), data + "!") << size;
+  }
+  TMemory empty;
+  empty.ShrinkToFit();
+  EXPECT_EQ(empty.Capacity(), 0);
+  EXPECT_EQ(empty.Data(), nullptr);
+}
+
 TEST(Memory, GrowBufferFollowsTheSameRule) {
   void* block = nullptr;
   int32_t capacity = 0;

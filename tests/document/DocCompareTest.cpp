@@ -35,9 +35,9 @@ TEST(DocCompare, EqualDocumentsAndEachKindOfDifference) {
   Fill(b, "sane", false);
   EXPECT_EQ(CompareDocs(a, b), "paragraph 0, item 2: character 109 vs 110");
   Fill(b, "same", false);
-  b.ParAt(0)->Format[psAlignment] = paRight;
+  b.ParAt(0)->Format.Set(psAlignment, paRight);
   EXPECT_EQ(CompareDocs(a, b), "paragraph 0: alignment 0 vs 2");
-  b.ParAt(0)->Format[psAlignment] = paLeft;
+  b.ParAt(0)->Format.Set(psAlignment, paLeft);
   b.AppendPar(stMain, DefaultParFormat);
   EXPECT_EQ(CompareDocs(a, b), "story 0: 1 vs 2 paragraphs");
   b.DeletePars(1, 1);
@@ -82,12 +82,12 @@ TEST(DocCompare, ListsAreComparedByWhatTheyHold) {
   b.NewList();  // an unused list shifts nothing
   TAutoList* la = a.NewList();
   TAutoList* lb = b.NewList();
-  a.ParAt(0)->Format[psList] = static_cast<int32_t>(la->Handle);
-  b.ParAt(0)->Format[psList] = static_cast<int32_t>(lb->Handle);
+  a.ParAt(0)->Format.Set(psList, static_cast<int32_t>(la->Handle));
+  b.ParAt(0)->Format.Set(psList, static_cast<int32_t>(lb->Handle));
   EXPECT_EQ(CompareDocs(a, b), "");
   lb->Levels[0].StartValue = 3;
   EXPECT_EQ(CompareDocs(a, b), "paragraph 0: lists differ");
-  b.ParAt(0)->Format[psList] = 0;
+  b.ParAt(0)->Format.Set(psList, 0);
   EXPECT_EQ(CompareDocs(a, b), "paragraph 0: list present in one only");
 }
 

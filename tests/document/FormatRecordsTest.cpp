@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "core/Memory.h"
 #include "document/CharFormat.h"
 #include "document/FormatDefaults.h"
@@ -178,6 +181,57 @@ TEST(ParFormat, StoredFormIsEightyLittleEndianBytes) {
   TParFormat back;
   ReadParFormat(m.Data(), back);
   EXPECT_EQ(back, f);
+}
+
+// Paragraphs point to one stored copy per distinct format; a change of one slot gives the
+// changed paragraph the changed format and leaves every other paragraph as it was.
+TEST(SharedParFormat, EqualFormatsShareOneCopyAndAChangeTouchesOnlyItsOwner) {
+  const TSharedParFormat fresh;
+  for (int32_t slot : fresh.Get().Slots) EXPECT_EQ(slot, 0);
+  EXPECT_EQ(&fresh.Get(), &TSharedParFormat().Get());
+
+  TParFormat centred = DefaultParFormat;
+  centred[psAlignment] = paCentre;
+  TSharedParFormat a = DefaultParFormat;
+  TSharedParFormat b;
+  b = DefaultParFormat;
+  EXPECT_EQ(&a.Get(), &b.Get());
+  EXPECT_EQ(a, DefaultParFormat);
+
+  b.Set(psAlignment, paCentre);
+  EXPECT_EQ(b, centred);
+  EXPECT_EQ(b[psAlignment], paCentre);
+  EXPECT_EQ(a, DefaultParFormat);  // the other paragraph keeps its format
+  EXPECT_NE(&a.Get(), &b.Get());
+  const TSharedParFormat c = centred;
+  EXPECT_EQ(&c.Get(), &b.Get());
+  b.Set(psAlignment, DefaultParFormat[psAlignment]);
+  EXPECT_EQ(&b.Get(), &a.Get());
+  // Copies read as the format they were given.
+  const TParFormat& read = c;
+  EXPECT_EQ(read, centred);
+}
+
+// Paragraphs of documents read on other threads store their formats at the same time.
+TEST(SharedParFormat, FormatsStoredFromSeveralThreadsAreOneCopyEach) {
+  constexpr int kThreads = 4;
+  constexpr int kFormats = 300;
+  std::vector<std::vector<const TParFormat*>> stored(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &stored] {
+      for (int i = 0; i < kFormats; ++i) {
+        TParFormat format = DefaultParFormat;
+        format[psLeftIndent] = 1000000 + i;  // unlike any other test's
+        TSharedParFormat shared;
+        shared = format;
+        EXPECT_EQ(shared[psLeftIndent], 1000000 + i);
+        stored[static_cast<size_t>(t)].push_back(&shared.Get());
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(stored[static_cast<size_t>(t)], stored[0]);
+  for (int i = 1; i < kFormats; ++i) EXPECT_NE(stored[0][static_cast<size_t>(i)], stored[0][static_cast<size_t>(i - 1)]);
 }
 
 TEST(FormatDefaults, RecordsHoldTheirDocumentedValues) {

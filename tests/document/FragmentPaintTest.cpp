@@ -339,8 +339,8 @@ protected:
   // A paragraph whose first line shows a label of the given characters before its text.
   TPar* ListPar(int32_t labelChars) {
     TPar* par = Lines(2);
-    par->ListLabel = std::make_unique<TPar>(Doc.get());
-    TPar& label = *par->ListLabel;
+    par->SetListLabel(std::make_unique<TPar>(Doc.get()));
+    TPar& label = *par->ListLabel();
     label.Flags |= pfListLabel;
     label.Format = DefaultParFormat;
     label.AppendText(std::string(static_cast<size_t>(labelChars), '9'));

@@ -45,12 +45,11 @@ protected:
     label->Flags |= pfListLabel;
     label->Format = DefaultParFormat;
     label->Index = par.Index;
-    label->PictureBulletScaleX = scaleX;
-    label->PictureBulletScaleY = scaleY;
+    label->SetPictureBulletScale(scaleX, scaleY);
     EXPECT_TRUE(label->AssignStream(text.Data(), text.Size()));
     FormatLines(*label, 30000);
-    par.ListLabel = std::move(label);
-    return *par.ListLabel;
+    par.SetListLabel(std::move(label));
+    return *par.ListLabel();
   }
   std::vector<TOp> OpsOf(TKind kind) const {
     std::vector<TOp> ops;
@@ -586,8 +585,8 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
   };
   for (const Case& c : cases) {
     TPar& par = MakePar(Stream().Raw(c.text.Bytes()).ParMark());
-    par.Format[psLineSpacing] = c.spacing;
-    par.Format[psLineMultiple] = c.multiple;
+    par.Format.Set(psLineSpacing, c.spacing);
+    par.Format.Set(psLineMultiple, c.multiple);
     TPar& labelPar = AttachLabel(par, Stream().Text("1."));
     FormatLines(par, CharsWide(40));
     TLine& line = *par.Lines[0];
@@ -648,7 +647,7 @@ TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) 
 // Painting a label changes nothing of its line or paragraph, also when the paint fails.
 TEST_F(LinePainterTest, AListLabelKeepsItsOwnPlaceAndFormatWhenItsPaintFails) {
   TPar& par = MakePar(Stream().Rec(csSize, 48).Text("x").ParMark());
-  par.Format[psKeepNext] = 1;  // a format the label's own differs from
+  par.Format.Set(psKeepNext, 1);  // a format the label's own differs from
   TPar& labelPar = AttachLabel(par, Stream().Text("1."));
   FormatLines(par, CharsWide(40));
   TLine& line = *par.Lines[0];
@@ -683,16 +682,16 @@ TEST_F(LinePainterTest, TheKeepSquareStandsLeftOfAListLabelThatHangsLeft) {
   };
   for (const Case& c : cases) {
     TPar& par = MakePar(Stream().Text("x").ParMark());
-    par.Format[psKeepNext] = 1;
-    par.Format[psLeftIndent] = c.left;
-    par.Format[psFirstIndent] = c.first;
+    par.Format.Set(psKeepNext, 1);
+    par.Format.Set(psLeftIndent, c.left);
+    par.Format.Set(psFirstIndent, c.first);
     if (c.label) AttachLabel(par, Stream().Text(c.label));
     FormatLines(par, CharsWide(40));
     TLine& line = *par.Lines[0];
     // Where the leftmost thing on the line starts, relative to the box content.
     int32_t start = LineCharViewX(line, 0, Context.Zoom);
     if (c.label) {
-      TLine& labelLine = *par.ListLabel->Lines[0];
+      TLine& labelLine = *par.ListLabel()->Lines[0];
       start -= LineCharViewX(labelLine, labelLine.CharCount, Context.Zoom) - LineCharViewX(labelLine, 0, Context.Zoom);
     }
     Canvas.ClearOps();
@@ -732,8 +731,8 @@ TEST_F(LinePainterTest, HighlightIsAdaptedPerRunAndStartsAtTheTextUnderATallExac
   for (const Case& c : cases) {
     TPar& par = MakePar(Stream().Rec(csHighlight, static_cast<int32_t>(kYellow)).Text("ab").Rec(csColor, static_cast<int32_t>(kRed))
                             .Text("cd").Rec(csColor, static_cast<int32_t>(kAutoColor)).Text("e").ParMark());
-    par.Format[psLineSpacing] = c.spacing;
-    par.Format[psLineMultiple] = c.multiple;
+    par.Format.Set(psLineSpacing, c.spacing);
+    par.Format.Set(psLineMultiple, c.multiple);
     FormatLines(par, CharsWide(40));
     TLine& line = *par.Lines[0];
     Canvas.ClearOps();

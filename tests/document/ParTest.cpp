@@ -38,7 +38,7 @@ TEST(Par, CreatedEmptyWithZeroFormat) {
   EXPECT_EQ(par.Stream.Size(), 0);
   EXPECT_EQ(par.LineCount(), 0);
   EXPECT_EQ(par.Flags, 0);
-  for (int32_t slot : par.Format.Slots) EXPECT_EQ(slot, 0);
+  for (int32_t slot : par.Format.Get().Slots) EXPECT_EQ(slot, 0);
   EXPECT_EQ(par.UnicodeChars(), nullptr);
 }
 
@@ -58,6 +58,82 @@ TEST(Par, AppendKeepsCodesInStepAndRefusesControlBytes) {
   empty.AppendRecord(csSize, 20);
   empty.AppendRecord(rcSpecialChar, ccParMark);
   EXPECT_EQ(CodesOf(empty), "\x02");
+}
+
+TEST(Par, BuiltCodesTakeNoRoomBeyondTheirCharactersAndStayInStep) {
+  TPar par(nullptr);
+  Fill(par, Stream().Text("ab").Rec(csBold, 1).Text("cd").ParMark());
+  ASSERT_EQ(par.BuiltCharCodes(), nullptr);
+  EXPECT_EQ(CodesOf(par), "abcd\x02");
+  ASSERT_NE(par.BuiltCharCodes(), nullptr);
+  EXPECT_EQ(par.BuiltCharCodes()->Capacity(), par.CharCount());
+  // Changes grow and shrink the exact block as any buffer.
+  EXPECT_TRUE(par.InsertStream(2, reinterpret_cast<const uint8_t*>("xyz"), 3));
+  EXPECT_EQ(CodesOf(par), "abxyzcd\x02");
+  EXPECT_TRUE(par.DeleteStream(0, 2));
+  EXPECT_EQ(CodesOf(par), "xyzcd\x02");
+  ExpectConsistent(par);
+}
+
+// What only some paragraphs hold (the scale of a label's picture bullet, the top of a vertical
+// merge, the language tools' state, the list label, the built character codes and UTF-16 text)
+// is kept apart: each member keeps its default until it is set and setting one touches no other.
+TEST(Par, RarelyUsedMembersKeepTheirDefaultsUntilSetAndDoNotMix) {
+  static TPar top(nullptr);
+  struct Case {
+    const char* name;
+    void (*set)(TPar&);
+  };
+  const Case cases[] = {
+      {"merge top", [](TPar& par) { par.SetMergeTop(&top); }},
+      {"bullet scale", [](TPar& par) { par.SetPictureBulletScale(85, 70); }},
+      {"language state", [](TPar& par) { par.LanguageState().SpellGeneration = 4; }},
+      {"list label", [](TPar& par) { par.SetListLabel(std::make_unique<TPar>(nullptr)); }},
+      {"character codes", [](TPar& par) { par.CharCodes(); }},
+      {"UTF-16 text", [](TPar& par) { par.BuildUnicodeText(); }},
+  };
+  // One bit per member that differs from its default, in the order of the cases.
+  const auto changed = [](const TPar& par) {
+    return (par.MergeTop() == &top ? 1 : 0) |
+           (par.PictureBulletScaleX() == 85 && par.PictureBulletScaleY() == 70 ? 2 : 0) |
+           (par.LanguageStateOrBlank().SpellGeneration == 4 ? 4 : 0) | (par.ListLabel() ? 8 : 0) |
+           (par.BuiltCharCodes() ? 16 : 0) | (par.BuiltUnicodeText() ? 32 : 0);
+  };
+  const Stream text = Stream().Text("ab").ParMark();
+  TPar untouched(nullptr);
+  Fill(untouched, text);
+  EXPECT_EQ(changed(untouched), 0);
+  EXPECT_EQ(untouched.FindLanguageState(), nullptr);
+  EXPECT_EQ(untouched.UnicodeChars(), nullptr);
+  // Setting the defaults changes nothing.
+  untouched.SetMergeTop(nullptr);
+  untouched.SetPictureBulletScale(100, 100);
+  untouched.SetListLabel(nullptr);
+  EXPECT_EQ(changed(untouched), 0);
+
+  TPar all(nullptr);
+  Fill(all, text);
+  int bit = 1;
+  for (const Case& c : cases) {
+    TPar par(nullptr);
+    Fill(par, text);
+    c.set(par);
+    EXPECT_EQ(changed(par), bit) << c.name;
+    c.set(all);
+    EXPECT_EQ(changed(all), 2 * bit - 1) << c.name;
+    bit *= 2;
+  }
+  // Back to the defaults one by one: the rest stays.
+  all.SetMergeTop(nullptr);
+  all.SetPictureBulletScale(100, 100);
+  all.SetListLabel(nullptr);
+  EXPECT_EQ(changed(all), 4 | 16 | 32);
+  EXPECT_EQ(std::u16string(all.UnicodeChars(), 3), u"ab\u0002");
+  EXPECT_EQ(CodesOf(all), "ab\x02");
+  all.ForgetSpellingResults();
+  EXPECT_EQ(all.LanguageStateOrBlank().SpellGeneration, 0u);
+  all.DropCharCodes();
+  EXPECT_EQ(changed(all), 32);
 }
 
 TEST(Par, InsertAndDeleteOnlyAtItemBoundaries) {
@@ -353,7 +429,7 @@ TEST(Par, BuildUnicodeTextReadsEachRunInItsFontsCodePage) {
   // 1252; 1251; the symbol set reads as 1252; 874 is below 1250 and reads as 1252 too.
   EXPECT_EQ(text, u"A\u20AC\u0410\u0430\u20AC\u00A1\u0416\u0009\u000A\u0002");
   // Cached until the stream changes.
-  par.UnicodeText->Data()[0] = 'Z';
+  const_cast<char16_t*>(par.UnicodeChars())[0] = u'Z';
   par.BuildUnicodeText();
   EXPECT_EQ(par.UnicodeChars()[0], u'Z');
   par.AppendText("x");
@@ -444,7 +520,7 @@ protected:
 TEST_F(LinesTest, FormatLinesBuildsLinesThatCoverTheStream) {
   TPar par(&FOwner);
   Fill(par, Stream().Text("abcdef").Rec(csBold, 1).Text("gh").Special(ccLineBreak).Text("ij").ParMark());
-  par.Format[psRightIndent] = 150;
+  par.Format.Set(psRightIndent, 150);
   FormatLines(par, 1650);
   ASSERT_EQ(par.LineCount(), 4);
   EXPECT_NE(par.Flags & pfLinesValid, 0);
@@ -481,7 +557,7 @@ TEST_F(LinesTest, NegativeRightIndentCountsAsZeroInDraftViews) {
     FOwner.View = c.view;
     TPar par(&FOwner);
     Fill(par, Stream().Text("a").ParMark());
-    par.Format[psRightIndent] = c.rightIndent;
+    par.Format.Set(psRightIndent, c.rightIndent);
     FormatLines(par, 1500);
     ASSERT_EQ(par.LineCount(), 1);
     EXPECT_EQ(par.Lines[0]->Width, c.width) << c.view << " " << c.rightIndent;
@@ -745,16 +821,16 @@ TEST(Par, ListNumberText) {
   };
   for (const Case& c : cases) {
     TPar par(&owner);
-    par.Format[psList] = static_cast<int32_t>(list);
-    par.Format[psListLevel] = c.level;
-    par.ListLabel = std::make_unique<TPar>(&owner);
-    Fill(*par.ListLabel, c.label);
+    par.Format.Set(psList, static_cast<int32_t>(list));
+    par.Format.Set(psListLevel, c.level);
+    par.SetListLabel(std::make_unique<TPar>(&owner));
+    Fill(*par.ListLabel(), c.label);
     EXPECT_EQ(par.HasListNumber(), c.has) << c.level;
     EXPECT_EQ(par.GetListNumberText(), c.text) << c.level;
   }
   TPar noList(&owner);
   EXPECT_FALSE(noList.HasListNumber());
-  noList.Format[psList] = kUndefined;
+  noList.Format.Set(psList, kUndefined);
   EXPECT_FALSE(noList.HasListNumber());
   EXPECT_EQ(noList.GetListNumberText(), u"");
 }

@@ -207,7 +207,7 @@ TEST_F(TableLayoutTest, AVerticalMergeSpansThreeRows) {
     EXPECT_TRUE(Doc->ParAt(filler->CellRange.Start.Par)->IsPlaced());
   }
   const TPar* covered = Doc->ParAt(fillers[0]->CellRange.Start.Par);
-  EXPECT_EQ(covered->MergeTop, Doc->ParAt(merged->CellRange.Start.Par));
+  EXPECT_EQ(covered->MergeTop(), Doc->ParAt(merged->CellRange.Start.Par));
   // No border space between the merged rows in the merged column; the first cell keeps its bottom
   // border (the merged box is painted with it) and the last covered cell takes it too.
   EXPECT_EQ(rows[0]->Cells[0].Borders[3].OwnSpace, 10);
@@ -506,7 +506,7 @@ TEST_F(TableLayoutTest, AKeepingRowSplitsAcrossPages) {
     TTableRow* row = Row({{text}, {"x"}}, {1800, 2400});
     row->HeaderRow = c.header;
     TPar* cell = Doc->ParAt(1);
-    for (int32_t p = 1; p < Doc->ParCount(); ++p) Doc->ParAt(p)->Format[psKeepNext] = c.keepNext;
+    for (int32_t p = 1; p < Doc->ParCount(); ++p) Doc->ParAt(p)->Format.Set(psKeepNext, c.keepNext);
     TPar* after = Lines(1);
     PaginateAll();
     EXPECT_TRUE(Doc->Flag(dfLayoutComplete));

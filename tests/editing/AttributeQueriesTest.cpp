@@ -105,11 +105,11 @@ TEST_F(AttributeQueriesTest, OneFaceInTwoCharacterSetsKeepsTheFontSlot) {
 
 TEST_F(AttributeQueriesTest, CommonParagraphFormat) {
   MakeDoc({"intro", "second"});
-  Doc->ParAt(1)->Format[psAlignment] = paRight;
+  Doc->ParAt(1)->Format.Set(psAlignment, paRight);
   AddRow({1440, 2880});
   const int32_t rowEnd = Doc->ParCount() - 1;
   ASSERT_TRUE(Doc->IsRowEndPar(rowEnd));
-  Doc->ParAt(rowEnd)->Format[psAlignment] = paCentre;
+  Doc->ParAt(rowEnd)->Format.Set(psAlignment, paCentre);
 
   TParFormat format;
   GetCommonParFormat(*Doc, TDocRange{Pos(0, 0), Pos(1, 2)}, format);

@@ -140,7 +140,7 @@ inline void WriteRow(TModelWriter& w, const TTableRow& row) {
 // markers where they stand. Redundant or reordered attribute records do not show.
 inline void WriteParagraph(TModelWriter& w, const TPar& par) {
   w.Tag("par:");
-  w.Bytes(par.Format.Slots, sizeof(par.Format.Slots));
+  w.Bytes(par.Format.Get().Slots, sizeof(par.Format.Get().Slots));
   TCharFormat state = DefaultCharAttrs;
   TCharFormat written = DefaultCharAttrs;
   auto character = [&] {

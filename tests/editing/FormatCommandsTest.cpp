@@ -168,7 +168,7 @@ TEST_F(FormatCommandsTest, UpdatingAStyleReachesEveryParagraphOfIt) {
     ExecuteCommand(*doc, apply);
   }
   // The third heading has a direct space before of its own.
-  doc->ParAt(3)->Format[psSpaceBefore] = 480;
+  doc->ParAt(3)->Format.Set(psSpaceBefore, 480);
   const TParFormat bodyBefore = doc->ParAt(1)->Format;
   const TCharFormat bodyChars = AttrsAt(*doc, 1, 2);
   const std::string before = SerializeModel(*doc);
@@ -213,12 +213,12 @@ TEST_F(FormatCommandsTest, UpdatingAStyleFromAListParagraphMovesTheListLevelsInd
     const int32_t handle = static_cast<int32_t>(list.Handle);
     for (int32_t p = 0; p < (shared ? 3 : 2); ++p) {
       TPar* par = doc->ParAt(p);
-      par->Format[psList] = handle;
-      par->Format[psListLevel] = 0;
-      par->Format[psFirstIndent] = p == 0 ? -360 : -360;
-      par->Format[psLeftIndent] = p == 0 ? 1440 : 720;
+      par->Format.Set(psList, handle);
+      par->Format.Set(psListLevel, 0);
+      par->Format.Set(psFirstIndent, p == 0 ? -360 : -360);
+      par->Format.Set(psLeftIndent, p == 0 ? 1440 : 720);
     }
-    doc->ParAt(2)->Format[psStyle] = heading;
+    doc->ParAt(2)->Format.Set(psStyle, heading);
     Select(*doc, 0, 0, 0, 8);
     TUpdateStyleFromSelectionArgs update;
     update.Style = -1;
@@ -250,7 +250,7 @@ TEST_F(FormatCommandsTest, RefusalsShowTheirMessagesAndChangeNothing) {
   EXPECT_EQ(script.Presenter.Shown[0].Text, "Cannot shrink page count. Document has only one page.");
 
   auto styled = MakeDoc({"a", "b"});
-  styled->ParAt(1)->Format[psStyle] = styled->Styles().IndexOfStdId(bsHeading1);
+  styled->ParAt(1)->Format.Set(psStyle, styled->Styles().IndexOfStdId(bsHeading1));
   Select(*styled, 0, 0, 1, 1);
   TUpdateStyleFromSelectionArgs update;
   update.Style = -1;

@@ -32,8 +32,8 @@ TDocRange Range(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
 
 TEST(InsDelOperation, DeletingAcrossParagraphsKeepsTheirFormatsForUndo) {
   auto doc = MakeDoc({"first paragraph", "second", "third one", "last"});
-  doc->ParAt(1)->Format[psAlignment] = paCentre;
-  doc->ParAt(2)->Format[psLeftIndent] = 0x1D1E1F;  // format bytes that look like separators
+  doc->ParAt(1)->Format.Set(psAlignment, paCentre);
+  doc->ParAt(2)->Format.Set(psLeftIndent, 0x1D1E1F);  // format bytes that look like separators
   doc->ParAt(1)->InsertRecord(doc->ParAt(1)->CharToOffset(2), csBold, 1);
   doc->ParAt(2)->InsertRecord(doc->ParAt(2)->CharToOffset(3), csColor, 0x1F1E1D);
   const std::string before = SerializeModel(*doc);

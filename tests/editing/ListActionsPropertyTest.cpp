@@ -168,7 +168,7 @@ int RunRandomListAction(TDoc& doc, std::mt19937& random) {
 std::vector<std::string> LabelStreams(const TDoc& doc) {
   std::vector<std::string> streams;
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
-    const TPar* label = doc.ParAt(p)->ListLabel.get();
+    const TPar* label = doc.ParAt(p)->ListLabel();
     streams.push_back(label ? std::string(reinterpret_cast<const char*>(label->Stream.Data()),
                                           static_cast<size_t>(label->Stream.Size()))
                             : std::string("-"));

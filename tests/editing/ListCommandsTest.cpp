@@ -93,9 +93,9 @@ TEST_F(ListCommandsTest, EmptyParagraphsJoinAListOnlyWhenAllAreEmpty) {
   EXPECT_TRUE(InList(*doc, 3, list));
   EXPECT_EQ(doc->ParAt(3)->Format[psFirstIndent], -360);
   EXPECT_EQ(doc->ParAt(3)->Format[psLeftIndent], 720);
-  ASSERT_TRUE(doc->ParAt(3)->ListLabel);
+  ASSERT_TRUE(doc->ParAt(3)->ListLabel());
   ExpectUndoAllRestores(*doc, before);
-  EXPECT_FALSE(doc->ParAt(0)->ListLabel);
+  EXPECT_FALSE(doc->ParAt(0)->ListLabel());
 
   auto empty = MakeDoc({"", "", ""});
   TAutoList& other = Numbered(*empty);
@@ -125,7 +125,7 @@ TEST_F(ListCommandsTest, AOneParagraphListContinuesTenParagraphsAwayButNotEleven
     std::vector<std::string> texts(static_cast<size_t>(distance) + 1, "text");
     auto doc = MakeDoc(texts, true);
     TAutoList& existing = Numbered(*doc);
-    doc->ParAt(0)->Format[psList] = static_cast<int32_t>(existing.Handle);
+    doc->ParAt(0)->Format.Set(psList, static_cast<int32_t>(existing.Handle));
     TAutoList& fresh = Numbered(*doc);
     TCompoundFragment fragment;
     fragment.SetRange(distance, 0, distance, 0);
@@ -143,7 +143,7 @@ TEST_F(ListCommandsTest, AListWithGapsReachesTwiceItsAverageSpacing) {
     std::vector<std::string> texts(18, "text");
     auto doc = MakeDoc(texts, true);
     TAutoList& existing = Numbered(*doc);
-    for (const int32_t p : {0, 4, 8}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(existing.Handle);
+    for (const int32_t p : {0, 4, 8}) doc->ParAt(p)->Format.Set(psList, static_cast<int32_t>(existing.Handle));
     TAutoList& fresh = Numbered(*doc);
     TCompoundFragment fragment;
     fragment.SetRange(at, 0, at, 0);
@@ -162,7 +162,7 @@ TEST_F(ListCommandsTest, NumberSizesGrowByFifteenPercentAtLeastFourHalfPoints) {
     auto doc = MakeDoc({"item"});
     TAutoList& list = Numbered(*doc);
     list.Levels[0].CharFormat[csSize] = c.Size;
-    doc->ParAt(0)->Format[psList] = static_cast<int32_t>(list.Handle);
+    doc->ParAt(0)->Format.Set(psList, static_cast<int32_t>(list.Handle));
     RenumberLists(*doc);
     const std::string before = SerializeModel(*doc);
     Caret(*doc, 0);
@@ -173,7 +173,7 @@ TEST_F(ListCommandsTest, NumberSizesGrowByFifteenPercentAtLeastFourHalfPoints) {
     ExecuteCommand(*doc, args);
     EXPECT_EQ(list.Levels[0].CharFormat[csSize], c.Expected) << c.Size;
     TCharFormat label;
-    doc->ParAt(0)->ListLabel->CharAttrsAt(0, label);
+    doc->ParAt(0)->ListLabel()->CharAttrsAt(0, label);
     EXPECT_EQ(label[csSize], c.Expected);
     Undo(*doc);
     EXPECT_EQ(list.Levels[0].CharFormat[csSize], c.Size);
@@ -181,7 +181,7 @@ TEST_F(ListCommandsTest, NumberSizesGrowByFifteenPercentAtLeastFourHalfPoints) {
   // Unset, the size is the largest at the ends of the level's paragraphs.
   auto doc = MakeDoc({"item"});
   TAutoList& list = Numbered(*doc);
-  doc->ParAt(0)->Format[psList] = static_cast<int32_t>(list.Handle);
+  doc->ParAt(0)->Format.Set(psList, static_cast<int32_t>(list.Handle));
   Caret(*doc, 0);
   TCharFormat end;
   doc->ParAt(0)->AttrsAtOffset(doc->ParAt(0)->Stream.Size(), end);
@@ -204,7 +204,7 @@ TEST_F(ListCommandsTest, ConvertingAListToTextLeavesItsNumbersAsCharacters) {
   EXPECT_EQ(Text(*doc, 0), "1.<9>one<2>");
   EXPECT_EQ(Text(*doc, 1), "2.<9>two<2>");
   EXPECT_FALSE(InList(*doc, 0, list));
-  EXPECT_FALSE(doc->ParAt(0)->ListLabel);
+  EXPECT_FALSE(doc->ParAt(0)->ListLabel());
   EXPECT_EQ(doc->ParAt(0)->Format[psLeftIndent], 720);  // the indents stay
   EXPECT_EQ(doc->Edit.Caret.Char, 5);  // the caret stays before the same character
   ExpectUndoAllRestores(*doc, before);
@@ -212,7 +212,7 @@ TEST_F(ListCommandsTest, ConvertingAListToTextLeavesItsNumbersAsCharacters) {
 
 TEST_F(ListCommandsTest, RemovingAListTakesTheIndentsOfTheParagraphBefore) {
   auto doc = MakeDoc({"before", "one", "two"});
-  doc->ParAt(0)->Format[psLeftIndent] = 200;
+  doc->ParAt(0)->Format.Set(psLeftIndent, 200);
   TAutoList& list = Numbered(*doc);
   Select(*doc, 1, 2);
   Apply(*doc, list);
@@ -222,7 +222,7 @@ TEST_F(ListCommandsTest, RemovingAListTakesTheIndentsOfTheParagraphBefore) {
     EXPECT_FALSE(InList(*doc, p, list));
     EXPECT_EQ(doc->ParAt(p)->Format[psLeftIndent], 200);
     EXPECT_EQ(doc->ParAt(p)->Format[psFirstIndent], 0);
-    EXPECT_FALSE(doc->ParAt(p)->ListLabel);
+    EXPECT_FALSE(doc->ParAt(p)->ListLabel());
   }
 }
 
@@ -234,7 +234,7 @@ TEST_F(ListCommandsTest, EnterOnAnEmptyItemEndsTheList) {
   TApplyListToSelectionArgs apply;
   apply.List = &list;
   ExecuteCommand(*doc, apply);
-  doc->ParAt(1)->Format[psList] = static_cast<int32_t>(list.Handle);  // an empty item
+  doc->ParAt(1)->Format.Set(psList, static_cast<int32_t>(list.Handle));  // an empty item
   RenumberLists(*doc);
   Caret(*doc, 1);
   TTypeTextArgs enter;
@@ -308,7 +308,7 @@ TEST_F(ListCommandsTest, AStyleControlledListIsChangedThroughItsStyleAfterAQuest
   TAutoList& list = Numbered(*doc);
   TStyleList& styles = doc->Styles();
   TStyle& heading = *styles[styles.IndexOfName("Heading 2")];
-  doc->ParAt(1)->Format[psStyle] = heading.Index();
+  doc->ParAt(1)->Format.Set(psStyle, heading.Index());
 
   // A style without a list: direct formatting is fine.
   Caret(*doc, 0);
@@ -350,9 +350,9 @@ TEST_F(ListCommandsTest, PastedListsJoinTheListTheyContinueButNotEachOther) {
   TAutoList& existing = Numbered(*doc);
   TAutoList& pastedA = Numbered(*doc);
   TAutoList& pastedB = Numbered(*doc);
-  for (int32_t p : {0, 1, 2}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(existing.Handle);
-  for (int32_t p : {3, 4}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(pastedA.Handle);
-  doc->ParAt(5)->Format[psList] = static_cast<int32_t>(pastedB.Handle);
+  for (int32_t p : {0, 1, 2}) doc->ParAt(p)->Format.Set(psList, static_cast<int32_t>(existing.Handle));
+  for (int32_t p : {3, 4}) doc->ParAt(p)->Format.Set(psList, static_cast<int32_t>(pastedA.Handle));
+  doc->ParAt(5)->Format.Set(psList, static_cast<int32_t>(pastedB.Handle));
   Caret(*doc, 6, 2);
   // Only the paragraphs in the range join; the pasted lists are forgotten either way.
   TEditingState& state = EditingStateOf(*doc);
@@ -378,8 +378,8 @@ TEST_F(ListCommandsTest, PastedListsJoinTheListTheyContinueButNotEachOther) {
   auto lone = MakeDoc({"a", "b", "c"});
   TAutoList& first = Numbered(*lone);
   TAutoList& second = Numbered(*lone);
-  lone->ParAt(0)->Format[psList] = static_cast<int32_t>(first.Handle);
-  lone->ParAt(1)->Format[psList] = static_cast<int32_t>(second.Handle);
+  lone->ParAt(0)->Format.Set(psList, static_cast<int32_t>(first.Handle));
+  lone->ParAt(1)->Format.Set(psList, static_cast<int32_t>(second.Handle));
   EditingStateOf(*lone).PastedLists = {first.Handle, second.Handle};
   JoinPastedLists(*lone, nullptr);
   EXPECT_TRUE(InList(*lone, 0, first));
@@ -390,9 +390,9 @@ TEST_F(ListCommandsTest, ListQueriesForPanesAndDialogs) {
   auto doc = MakeDoc({"one", "two", "three", "four"});
   TAutoList& list = Numbered(*doc);
   TAutoList& other = Numbered(*doc);
-  for (int32_t p : {0, 1}) doc->ParAt(p)->Format[psList] = static_cast<int32_t>(list.Handle);
-  doc->ParAt(1)->Format[psListLevel] = 1;
-  doc->ParAt(2)->Format[psList] = static_cast<int32_t>(other.Handle);
+  for (int32_t p : {0, 1}) doc->ParAt(p)->Format.Set(psList, static_cast<int32_t>(list.Handle));
+  doc->ParAt(1)->Format.Set(psListLevel, 1);
+  doc->ParAt(2)->Format.Set(psList, static_cast<int32_t>(other.Handle));
   EXPECT_TRUE(ParsInSameList(*doc, 0, 1));
   EXPECT_FALSE(ParsInSameList(*doc, 1, 2));
   EXPECT_FALSE(ParsInSameList(*doc, 3, 3));  // no list at all

@@ -31,8 +31,8 @@ std::string Utf8(const WideString& text) {
 // The label of a paragraph as text, without its follow character ("" without a label).
 std::string LabelOf(TDoc& doc, int32_t par) {
   TPar* p = doc.ParAt(par);
-  if (!p || !p->ListLabel) return "";
-  TPar& label = *p->ListLabel;
+  if (!p || !p->ListLabel()) return "";
+  TPar& label = *p->ListLabel();
   label.BuildUnicodeText();
   WideString text(label.UnicodeChars(), static_cast<size_t>(label.CharCount()));
   if (!text.empty() && (text.back() == u'\t' || text.back() == u' ')) text.pop_back();
@@ -64,8 +64,8 @@ std::unique_ptr<TDoc> ListDoc(const std::vector<int>& levels, std::function<void
   if (define) define(*doc, list);
   for (size_t i = 0; i < levels.size(); ++i) {
     TPar* par = doc->ParAt(static_cast<int32_t>(i));
-    par->Format[psList] = static_cast<int32_t>(list.Handle);
-    par->Format[psListLevel] = levels[i] - 1;
+    par->Format.Set(psList, static_cast<int32_t>(list.Handle));
+    par->Format.Set(psListLevel, levels[i] - 1);
   }
   RenumberLists(*doc);
   return doc;
@@ -150,10 +150,10 @@ TEST(ListNumbering, ASingleLevelListNumbersEveryLevelAsItsFirst) {
 
 TEST(ListNumbering, AParagraphThatLeavesItsListLosesItsLabel) {
   auto doc = ListDoc({1, 1, 1}, nullptr);
-  doc->ParAt(1)->Format[psList] = 0;
+  doc->ParAt(1)->Format.Set(psList, 0);
   RenumberLists(*doc);
   EXPECT_EQ(Labels(*doc), (Strings{"1.", "", "2."}));
-  EXPECT_EQ(doc->ParAt(1)->ListLabel, nullptr);
+  EXPECT_EQ(doc->ParAt(1)->ListLabel(), nullptr);
 }
 
 TEST(ListNumbering, TheLabelCarriesTheFollowCharacterAndTheLevelsFormatting) {
@@ -162,7 +162,7 @@ TEST(ListNumbering, TheLabelCarriesTheFollowCharacterAndTheLevelsFormatting) {
     list.Levels[0].Follow = lfSpace;
     list.Levels[0].Alignment = 2;
   });
-  TPar& label = *doc->ParAt(0)->ListLabel;
+  TPar& label = *doc->ParAt(0)->ListLabel();
   EXPECT_TRUE(label.Flags & pfListLabel);
   EXPECT_EQ(label.Format[psAlignment], paRight);
   TCharFormat at;
@@ -179,7 +179,7 @@ TEST(ListNumbering, ALabelUnchangedByAPassIsNotRebuilt) {
   std::vector<const uint8_t*> streams;
   for (int32_t i = 0; i < 3; ++i) {
     FormatLines(*doc->ParAt(i), 9000);
-    streams.push_back(doc->ParAt(i)->ListLabel->Stream.Data());
+    streams.push_back(doc->ParAt(i)->ListLabel()->Stream.Data());
   }
   // A fourth item: the three earlier labels keep their streams and their paragraphs' lines.
   TPar* added = doc->AppendPar(stMain, doc->ParAt(0)->Format);
@@ -187,15 +187,15 @@ TEST(ListNumbering, ALabelUnchangedByAPassIsNotRebuilt) {
   added->AppendRecord(rcSpecialChar, ccParMark);
   RenumberLists(*doc);
   for (int32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(doc->ParAt(i)->ListLabel->Stream.Data(), streams[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(doc->ParAt(i)->ListLabel()->Stream.Data(), streams[static_cast<size_t>(i)]) << i;
     EXPECT_TRUE(doc->ParAt(i)->Flags & pfLinesValid) << i;
   }
   // The result equals a full pass over a document built the same way.
   auto fresh = ListDoc({1, 1, 1, 1}, nullptr);
   EXPECT_EQ(Labels(*doc), Labels(*fresh));
   for (int32_t i = 0; i < 4; ++i) {
-    const TMemory& a = doc->ParAt(i)->ListLabel->Stream;
-    const TMemory& b = fresh->ParAt(i)->ListLabel->Stream;
+    const TMemory& a = doc->ParAt(i)->ListLabel()->Stream;
+    const TMemory& b = fresh->ParAt(i)->ListLabel()->Stream;
     ASSERT_EQ(a.Size(), b.Size()) << i;
     EXPECT_EQ(std::memcmp(a.Data(), b.Data(), static_cast<size_t>(a.Size())), 0) << i;
   }
@@ -213,15 +213,15 @@ TEST(ListNumbering, AChangeWithinOneItemRenewsOnlyItsLabelAsAWholePassWould) {
   EXPECT_EQ(Labels(*doc), (Strings{"1.", "1.1.", "1.2.", "2."}));
   std::vector<std::string> streams;
   for (int32_t i = 0; i < 4; ++i) {
-    const TMemory& stream = doc->ParAt(i)->ListLabel->Stream;
+    const TMemory& stream = doc->ParAt(i)->ListLabel()->Stream;
     streams.emplace_back(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size()));
   }
   TCharFormat attrs;
-  third.ListLabel->CharAttrsAt(0, attrs);
+  third.ListLabel()->CharAttrsAt(0, attrs);
   EXPECT_EQ(attrs[csBold], 1);
   RenumberLists(*doc);
   for (int32_t i = 0; i < 4; ++i) {
-    const TMemory& stream = doc->ParAt(i)->ListLabel->Stream;
+    const TMemory& stream = doc->ParAt(i)->ListLabel()->Stream;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size())),
               streams[static_cast<size_t>(i)]) << i;
   }
@@ -230,7 +230,7 @@ TEST(ListNumbering, AChangeWithinOneItemRenewsOnlyItsLabelAsAWholePassWould) {
 // The x (layout units) where the text after a label starts: the end of the label's tab.
 int32_t TabEnd(TDoc& doc, int32_t par) {
   FormatLines(*doc.ParAt(par), 9000);
-  const TPar& label = *doc.ParAt(par)->ListLabel;
+  const TPar& label = *doc.ParAt(par)->ListLabel();
   const TLine& line = *label.Lines[0];
   return LinePositions(line)[static_cast<size_t>(line.CharCount)];
 }
@@ -244,16 +244,16 @@ TEST(ListNumbering, ARightAlignedNumberEndsItsTabWhereALeftAlignedOneWould) {
     });
     for (TDoc* d : {doc.get(), aligned.get()}) {
       for (int32_t i = 0; i < 2; ++i) {
-        d->ParAt(i)->Format[psFirstIndent] = -720;
-        d->ParAt(i)->Format[psLeftIndent] = 1440;
+        d->ParAt(i)->Format.Set(psFirstIndent, -720);
+        d->ParAt(i)->Format.Set(psLeftIndent, 1440);
       }
       RenumberLists(*d);
     }
     EXPECT_EQ(LabelOf(*aligned, 1), "12.");
     EXPECT_EQ(TabEnd(*aligned, 1), TabEnd(*doc, 1)) << "alignment " << alignment;
     // The number itself stands left of (right) or around (centred) its place.
-    const TLine& left = *doc->ParAt(1)->ListLabel->Lines[0];
-    const TLine& moved = *aligned->ParAt(1)->ListLabel->Lines[0];
+    const TLine& left = *doc->ParAt(1)->ListLabel()->Lines[0];
+    const TLine& moved = *aligned->ParAt(1)->ListLabel()->Lines[0];
     const std::vector<int32_t> leftX = LinePositions(left), movedX = LinePositions(moved);
     const int32_t width = leftX[3] - leftX[0];
     EXPECT_GT(width, 0);
@@ -271,12 +271,12 @@ TEST(ListNumbering, APictureBulletIsScaledToTheFontAndAnEmptyPictureStaysAtFullS
       list.Levels[0].NumberFormat = nfBullet;
       list.Levels[0].CharFormat[csSize] = 24;
     });
-    const TPar& label = *doc->ParAt(0)->ListLabel;
+    const TPar& label = *doc->ParAt(0)->ListLabel();
     int32_t expected = 100;
     if (height > 0)
       expected = -doc->FontHeight(24) * 100 / doc->TwipsToDev(height) * 85 / 100;
-    EXPECT_EQ(label.PictureBulletScaleX, expected) << height;
-    EXPECT_EQ(label.PictureBulletScaleY, expected) << height;
+    EXPECT_EQ(label.PictureBulletScaleX(), expected) << height;
+    EXPECT_EQ(label.PictureBulletScaleY(), expected) << height;
     EXPECT_EQ(label.CharCodes().Data()[0], ccPicture);
   }
 }

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(ManualHyphenationTest, EachOfferedWordGetsTheChosenBreakAndSkippedParagraphsAreNamed) {
   auto doc = MakeDoc({LongText(), LongText(), LongText()});
-  doc->ParAt(1)->Format[psNoHyphenation] = 1;
+  doc->ParAt(1)->Format.Set(psNoHyphenation, 1);
   doc->Edit.Selection.SetRange(0, 0, 2, 5);  // the third paragraph's first line only
   Run(*doc);
   ASSERT_FALSE(Dialog.Words.empty());

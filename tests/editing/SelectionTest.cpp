@@ -126,7 +126,7 @@ TEST_F(SelectionTest, InvertingTwoRangesGivesUpToThreeGaps) {
 TEST_F(SelectionTest, SelectionStoryAndHeadings) {
   MakeDoc({"main", "heading", "more"});
   AddPar("a note", 0, stFootnotes);
-  Doc->ParAt(1)->Format[psOutlineLevel] = 1;
+  Doc->ParAt(1)->Format.Set(psOutlineLevel, 1);
   TCompoundFragment& selection = Doc->Edit.Selection;
   selection.SetRange(0, 0, 0, 3);
   EXPECT_EQ(GetSelectionStory(*Doc), stMain);

@@ -90,8 +90,8 @@ TEST_F(TextConversionTest, FormattingAndParagraphFormatsSurviveAcrossParagraphs)
   first->AppendRecord(csBold, 0);
   first->AppendText(" tail");
   first->AppendRecord(rcSpecialChar, ccParMark);
-  first->Format[psAlignment] = 1;
-  doc->ParAt(1)->Format[psAlignment] = 2;
+  first->Format.Set(psAlignment, 1);
+  doc->ParAt(1)->Format.Set(psAlignment, 2);
   Select(*doc, 0, 0, 1, 6);
   Convert(*doc, tcUpperCase);
   EXPECT_EQ(MainText(*doc), "PLAIN BOLD TAIL<2>\nSECOND line<2>\n");

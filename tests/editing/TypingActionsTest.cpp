@@ -87,7 +87,7 @@ TEST_F(TypingActionsTest, EnterAtTheEndOfAHeadingGivesTheNextStyle) {
   const TStyle* style = doc->Styles()[heading];
   ASSERT_GE(style->NextStyle, 0);
   ASSERT_NE(style->NextStyle, heading);
-  doc->ParAt(0)->Format[psStyle] = heading;
+  doc->ParAt(0)->Format.Set(psStyle, heading);
   const std::string before = SerializeModel(*doc);
   Caret(*doc, 0, 5);
   Type(*doc, u"\r");
@@ -133,7 +133,7 @@ TEST_F(TypingActionsTest, SectionBreakEscapeTakesTheOldHeaders) {
 
 TEST_F(TypingActionsTest, InsideATableTheEscapeIsALineBreak) {
   auto doc = MakeDoc({"cell"});
-  doc->ParAt(0)->Format[psInTable] = 1;
+  doc->ParAt(0)->Format.Set(psInTable, 1);
   ASSERT_TRUE(doc->IsTablePar(0));
   Caret(*doc, 0, 2);
   Type(*doc, std::u16string(u"\x000c\x0000\x0002", 3));
@@ -199,7 +199,7 @@ TEST_F(TypingActionsTest, SmartSpacingAroundPastedAndDeletedWords) {
 
 TEST_F(TypingActionsTest, DeletingParagraphMarks) {
   auto doc = MakeDoc({"one", "two", "three"});
-  doc->ParAt(0)->Format[psAlignment] = paCentre;
+  doc->ParAt(0)->Format.Set(psAlignment, paCentre);
   const std::string before = SerializeModel(*doc);
   // Inside a paragraph to the next one's start: joined, with the first one's format.
   Delete(*doc, 0, 2, 1, 0);
@@ -218,8 +218,8 @@ TEST_F(TypingActionsTest, DeletingParagraphMarks) {
 TEST_F(TypingActionsTest, DeletingAllTheMainTextLeavesOneDefaultParagraph) {
   auto doc = MakeDoc({"Title", "body"});
   const int32_t heading = doc->Styles().IndexOfStdId(bsHeading1);
-  doc->ParAt(0)->Format[psStyle] = heading;
-  doc->ParAt(1)->Format[psStyle] = heading;
+  doc->ParAt(0)->Format.Set(psStyle, heading);
+  doc->ParAt(1)->Format.Set(psStyle, heading);
   const std::string before = SerializeModel(*doc);
   Delete(*doc, 0, 0, 1, 5);
   ASSERT_EQ(doc->StoryCount(stMain), 1);
@@ -296,10 +296,10 @@ TEST_F(TypingActionsTest, DeletingAFootnoteMarkTakesItsTextAndOneUndoBringsBoth)
 // last one the last; one undo brings the text and the formats back.
 TEST_F(TypingActionsTest, AReplacementWithBreaksKeepsTheReplacedParagraphsLooks) {
   auto doc = MakeDoc({"left one", "centred two", "right three", "after"});
-  doc->ParAt(0)->Format[psAlignment] = paLeft;
-  doc->ParAt(1)->Format[psAlignment] = paCentre;
-  doc->ParAt(2)->Format[psAlignment] = paRight;
-  doc->ParAt(2)->Format[psSpaceBefore] = 240;
+  doc->ParAt(0)->Format.Set(psAlignment, paLeft);
+  doc->ParAt(1)->Format.Set(psAlignment, paCentre);
+  doc->ParAt(2)->Format.Set(psAlignment, paRight);
+  doc->ParAt(2)->Format.Set(psSpaceBefore, 240);
   const std::string before = SerializeModel(*doc);
   const auto replace = [&](const std::u16string& text) {
     TReplaceTextArgs args;

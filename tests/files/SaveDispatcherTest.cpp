@@ -237,7 +237,7 @@ TEST(SaveFormatCheck, PlainTextListsWhatIsLostAndWarnsOncePerDocument) {
   TSaveServices services;
   EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatPlainText), "");
   doc.ParAt(1)->InsertRecord(0, csBold, 1);
-  doc.ParAt(1)->Format[psAlignment] = paCentre;
+  doc.ParAt(1)->Format.Set(psAlignment, paCentre);
   doc.ParAt(0)->AppendRecord(rcWideChar, 0x20AC);
   EXPECT_EQ(ListFormattingLoss(doc, nullptr, kFormatPlainText),
             "\r\n* Paragraph formatting.\r\n* Font formatting.\r\n* UNICODE characters that cannot be converted to ANSI.");

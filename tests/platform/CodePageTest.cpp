@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
 
 #include <string>
 
@@ -59,6 +60,25 @@ TEST(CodePage, KnownCharactersDecodeAndEncode) {
   // An NEC row-13 duplicate reads as its character and is written with the JIS code.
   EXPECT_EQ(CodePageToWide(932, "\x87\x90"), u"\u2252");
   EXPECT_EQ(WideToCodePage(932, u"\u2252"), "\x81\xE0");
+}
+
+// Western European is built in rather than read from ICU's converter: byte for byte it must be
+// what the converter says.
+TEST(CodePage, TheBuiltInWesternPageIsIcusWindowsTable) {
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open("ibm-5348_P100-1997", &err);
+  ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    UChar icu[4];
+    err = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    const int32_t n = ucnv_toUChars(converter, icu, 4, &byte, 1, &err);
+    ASSERT_TRUE(U_SUCCESS(err) && n == 1) << b;
+    EXPECT_EQ(CodePageToWide(1252, std::string(1, byte)), std::u16string(1, static_cast<char16_t>(icu[0]))) << b;
+  }
+  ucnv_close(converter);
 }
 
 TEST(CodePage, EverySingleByteRoundTrips) {

@@ -124,7 +124,7 @@ TEST_F(KeysTest, NearTheLinesEndTheCharacterPlaysItsOwnSoundInsteadOfTheKeystrok
   Type('T', 't');
   EXPECT_EQ(Helpers.Played.back().first, 12119);
   Helpers.Played.clear();
-  Doc->ParAt(0)->Format[psAlignment] = paCentre;
+  Doc->ParAt(0)->Format.Set(psAlignment, paCentre);
   Doc->Edit.Caret = {0, 59, 0, 0};
   Form().View().CalcCaretPoint();
   Type('T', 't');
@@ -275,7 +275,7 @@ protected:
     Row({{"aaa"}, {"bbb"}}, {1200, 2400});
     Row({{"ccc"}, {"ddd"}}, {1200, 2400});
     TPar* list = Par("item");
-    list->Format[psList] = 7;
+    list->Format.Set(psList, 7);
     ListPar = list->Index;
     Par("after");
     Show(0, 0);

@@ -67,8 +67,8 @@ protected:
   // A paragraph whose first line shows a label of the given characters before its text.
   TPar* ListPar(const std::string& text, int32_t labelChars) {
     TPar* par = Par(text);
-    par->ListLabel = std::make_unique<TPar>(Doc.get());
-    TPar& label = *par->ListLabel;
+    par->SetListLabel(std::make_unique<TPar>(Doc.get()));
+    TPar& label = *par->ListLabel();
     label.Flags |= pfListLabel;
     label.Format = DefaultParFormat;
     label.AppendText(std::string(static_cast<size_t>(labelChars), '9'));

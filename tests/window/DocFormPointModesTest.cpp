@@ -44,8 +44,8 @@ protected:
     TParFormat format = DefaultParFormat;
     format[psList] = list;
     TPar* par = Par(text, format);
-    par->ListLabel = std::make_unique<TPar>(Doc.get());
-    TPar& label = *par->ListLabel;
+    par->SetListLabel(std::make_unique<TPar>(Doc.get()));
+    TPar& label = *par->ListLabel();
     label.Flags |= pfListLabel;
     label.Format = DefaultParFormat;
     label.AppendText("9.");

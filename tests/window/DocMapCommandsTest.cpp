@@ -21,7 +21,7 @@ constexpr int32_t kBodyLevel = 9;
 std::unique_ptr<TDoc> OutlinedDoc() {
   auto doc = MakeDoc({"Intro", "body one", "Chapter", "body two", "Section", "body three"});
   const int32_t levels[] = {0, kBodyLevel, 0, kBodyLevel, 1, kBodyLevel};
-  for (int32_t par = 0; par < 6; ++par) doc->ParAt(par)->Format[psOutlineLevel] = levels[par];
+  for (int32_t par = 0; par < 6; ++par) doc->ParAt(par)->Format.Set(psOutlineLevel, levels[par]);
   return doc;
 }
 

@@ -19,7 +19,7 @@ std::unique_ptr<TDoc> Outline(const std::vector<std::pair<std::string, int32_t>>
   std::vector<std::string> texts;
   for (const auto& par : pars) texts.push_back(par.first);
   auto doc = MakeDoc(texts);
-  for (size_t k = 0; k < pars.size(); ++k) doc->ParAt(static_cast<int32_t>(k))->Format[psOutlineLevel] = pars[k].second;
+  for (size_t k = 0; k < pars.size(); ++k) doc->ParAt(static_cast<int32_t>(k))->Format.Set(psOutlineLevel, pars[k].second);
   return doc;
 }
 
@@ -54,7 +54,7 @@ TEST(DocMapItems, HeadingsBecomeEntriesWithTheirTextCutAndTheirMarksKeptWhileUnc
   EXPECT_TRUE(map.Items[0].Collapsed);
   EXPECT_TRUE(map.Items[3].Selected);
   // A paragraph becoming body text drops its entry.
-  doc->ParAt(2)->Format[psOutlineLevel] = kBody;
+  doc->ParAt(2)->Format.Set(psOutlineLevel, kBody);
   ASSERT_TRUE(map.Build(*doc));
   EXPECT_EQ(map.Items.size(), 3u);
   EXPECT_TRUE(map.Items[0].Collapsed);

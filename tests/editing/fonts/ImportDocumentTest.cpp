@@ -31,7 +31,7 @@ TEST_F(ImportDocumentTest, PlainTextKeepsBreaksTabsAndWideCharacters) {
 
 TEST_F(ImportDocumentTest, StoredParagraphsCarryEachFormatThatDiffers) {
   SetText({"one", "two", "three", "rest"});
-  Doc->ParAt(1)->Format[psAlignment] = paCentre;
+  Doc->ParAt(1)->Format.Set(psAlignment, paCentre);
   TMemory out;
   AppendStoredParagraphs(*Doc, 0, 3, true, out);
   // The first format is always written; the third equals the second's predecessor but not the

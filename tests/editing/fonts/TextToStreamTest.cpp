@@ -106,7 +106,7 @@ TEST_F(TextToStreamTest, SectionBreakEscapeMakesASectionOfItsKind) {
 
 TEST_F(TextToStreamTest, InATableBreaksAndEscapesBecomeLineBreaks) {
   SetText({"cell"});
-  Doc->ParAt(0)->Format[psInTable] = 1;
+  Doc->ParAt(0)->Format.Set(psInTable, 1);
   ASSERT_TRUE(Doc->IsTablePar(0));
   EXPECT_EQ(Convert(std::string("\x0c\x0f\x0c\x00\x02", 5)), "<23:7><23:7><23:7>");
   EXPECT_TRUE(Out.NewSections.empty());

@@ -60,7 +60,7 @@ std::string MainText(const TRtfRun& run, const std::string& name) {
   const auto own = kOwnBullets.find(name);
   for (int32_t i = 0; i < run.Document.StoryCount(stMain); ++i) {
     const TPar* par = run.Document.ParAt(i);
-    if (const TPar* label = par->ListLabel.get()) {
+    if (const TPar* label = par->ListLabel()) {
       if (own != kOwnBullets.end() && label->CharCount() == 2 && label->CharCodes().Data()[0] == ccWideChar) {
         TMemory stream;
         TStreamWalker walker(label->Stream);

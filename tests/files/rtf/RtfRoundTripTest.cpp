@@ -146,11 +146,11 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
       TPar& par = *doc.ParAt(p);
       if (!lists.empty() && pick(2)) {
         TAutoList* list = lists[static_cast<size_t>(pick(static_cast<int>(lists.size())))];
-        par.Format[psList] = static_cast<int32_t>(list->Handle);
-        par.Format[psListLevel] = list->IsSingleLevel() ? 0 : pick(3);
+        par.Format.Set(psList, static_cast<int32_t>(list->Handle));
+        par.Format.Set(psListLevel, list->IsSingleLevel() ? 0 : pick(3));
       }
       par.DeleteStream(0, par.Stream.Size());
-      TParFormat& format = par.Format;
+      TParFormat format = par.Format;
       if (styleCount > 0) format[psStyle] = pick(styleCount);
       format[psFirstIndent] = pick(3) == 0 ? -360 : 0;
       format[psLeftIndent] = pick(2) * 720;
@@ -165,6 +165,7 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
         format[psLineSpacing] = 360;
         format[psLineMultiple] = pick(2);
       }
+      par.Format = format;
       const int pieces = pick(8);
       for (int k = 0; k < pieces; ++k) {
         switch (pick(6)) {

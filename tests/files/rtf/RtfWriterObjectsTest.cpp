@@ -38,7 +38,7 @@ TTableRow* MakeTable(TDoc& doc) {
   for (int i = 0; i < 3; ++i) {
     TPar& par = *doc.ParAt(i);
     par.DeleteStream(0, par.Stream.Size());
-    par.Format[psInTable] = 1;
+    par.Format.Set(psInTable, 1);
     if (i < 2) {
       par.AppendText(texts[i]);
       par.AppendRecord(rcCellEnd, 0);
@@ -110,7 +110,7 @@ TEST(RtfWriterTables, ARowWithoutItsRecordIsDefinedByItsCells) {
     if (damage == kNoRowEnd) {
       TPar& end = *doc.ParAt(2);
       end.DeleteStream(0, end.Stream.Size());
-      end.Format[psInTable] = 0;
+      end.Format.Set(psInTable, 0);
       end.AppendText("x");
       end.AppendRecord(rcSpecialChar, ccParMark);
     }

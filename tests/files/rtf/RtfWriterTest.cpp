@@ -127,7 +127,7 @@ TEST_F(RtfWriter, TheThirdUsedListIsListId65538AndLs3) {
     list->Type = ltSingleLevel;
     list->Levels[0].NumberFormat = i == 0 ? nfBullet : nfArabic;
     list->Levels[0].LevelText = i == 0 ? WideString(u"\u2022") : WideString(u"\x00.", 2);
-    Doc.ParAt(i)->Format[psList] = static_cast<int32_t>(list->Handle);
+    Doc.ParAt(i)->Format.Set(psList, static_cast<int32_t>(list->Handle));
   }
   const std::string rtf = WriteToMemory(Doc);
   EXPECT_TRUE(Has(rtf, "{\\list\\listsimple{\\listlevel\\levelstartat1\\levelnfc0\\leveljc0"
@@ -141,9 +141,9 @@ TEST_F(RtfWriter, TheThirdUsedListIsListId65538AndLs3) {
 
 TEST_F(RtfWriter, ClearingKeepWithNextResetsTheParagraph) {
   SetMainText(Doc, {"kept", "free"});
-  Doc.ParAt(0)->Format[psKeepNext] = 1;
-  Doc.ParAt(0)->Format[psLeftIndent] = 360;
-  Doc.ParAt(1)->Format[psLeftIndent] = 360;
+  Doc.ParAt(0)->Format.Set(psKeepNext, 1);
+  Doc.ParAt(0)->Format.Set(psLeftIndent, 360);
+  Doc.ParAt(1)->Format.Set(psLeftIndent, 360);
   EXPECT_EQ(Body(WriteToMemory(Doc)),
             "\\pard\\plain\\f0\\fs24\\li360\\keepn kept\\par\r\n\\pard\\li360 free\\par\r\n}");
 }
@@ -224,8 +224,8 @@ TEST_F(RtfWriter, StyleSheetEntries) {
   quote->BasedOn = 0;
   quote->ParFormat[psLeftIndent] = 720;
   quote->HotKey = 0x8000 | 'Q';
-  Doc.ParAt(0)->Format[psStyle] = 1;
-  Doc.ParAt(0)->Format[psOutlineLevel] = 0;
+  Doc.ParAt(0)->Format.Set(psStyle, 1);
+  Doc.ParAt(0)->Format.Set(psOutlineLevel, 0);
   const std::string rtf = WriteToMemory(Doc);
   // Style 0 has no \s; every style has \snext (its own index when it names none); the resolved
   // formatting, then what the style sets itself; built-in names in lower case.

@@ -111,7 +111,7 @@ TEST_F(TextReaderTest, ParagraphsTakeTheTemplatesFormat) {
   first.AppendRecord(csBold, 1);
   first.AppendText("template");
   first.Format = DefaultParFormat;
-  first.Format[psAlignment] = paRight;
+  first.Format.Set(psAlignment, paRight);
   templateDoc.Coding = 1049;
   FDispatcher.Template = &templateDoc;
   ASSERT_TRUE(Read("a\nb"));

@@ -36,10 +36,10 @@ TAutoList* Number(TDoc& doc, int32_t index, int32_t format, const std::string& l
   list->Type = ltSingleLevel;
   list->Levels[0].NumberFormat = format;
   TPar& par = *doc.ParAt(index);
-  par.Format[psList] = static_cast<int32_t>(list->Handle);
-  par.ListLabel = std::make_unique<TPar>(nullptr);
-  par.ListLabel->AppendText(label);
-  par.ListLabel->AppendRecord(rcSpecialChar, ccTab);
+  par.Format.Set(psList, static_cast<int32_t>(list->Handle));
+  par.SetListLabel(std::make_unique<TPar>(nullptr));
+  par.ListLabel()->AppendText(label);
+  par.ListLabel()->AppendRecord(rcSpecialChar, ccTab);
   return list;
 }
 

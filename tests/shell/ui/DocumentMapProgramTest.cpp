@@ -37,7 +37,7 @@ protected:
     typing.Text = u"Intro\rbody one\rChapter\rbody two\rSection\rbody three";
     ExecuteCommand(*doc, typing);
     const int32_t levels[] = {0, 9, 0, 9, 1, 9};
-    for (int32_t par = 0; par < 6; ++par) doc->ParAt(par)->Format[psOutlineLevel] = levels[par];
+    for (int32_t par = 0; par < 6; ++par) doc->ParAt(par)->Format.Set(psOutlineLevel, levels[par]);
     return *doc;
   }
   TDocumentMapPanel* Panel() {
@@ -166,7 +166,7 @@ TEST_F(DocumentMapProgramTest, AWheelTurnOverTheMapScrollsItsLinesAndNotTheDocum
   TTypeTextArgs typing;
   typing.Text = text;
   ExecuteCommand(doc, typing);
-  for (int32_t par = 0; par < 60; ++par) doc.ParAt(par)->Format[psOutlineLevel] = 0;
+  for (int32_t par = 0; par < 60; ++par) doc.ParAt(par)->Format.Set(psOutlineLevel, 0);
   doc.Edit.Caret = TDocPos{0, 0, 0, 0};
   doc.Edit.Selection.SetRange(0, 0, 0, 0);
   CommandDispatcher().ExecuteCommand(6500);

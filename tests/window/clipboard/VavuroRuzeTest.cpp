@@ -327,7 +327,7 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
   // What the collection came to differ in: a wide page, two columns, a header, an indent.
   held.SectionAt(0)->Page.Width = 16840;
   held.SectionAt(0)->Format.ColumnCount = 2;
-  held.ParAt(0)->Format[psLeftIndent] = 1440;
+  held.ParAt(0)->Format.Set(psLeftIndent, 1440);
   held.Edit.Caret = TDocPos{0, 0, 0, 0};
   const int32_t parsWithoutHeaders = held.ParCount();
   ToggleHeaderFooter(held, -1, nullptr);
@@ -342,8 +342,8 @@ TEST_F(VavuroRuzeTest, EmptyingTakesTheTemplatesFormatsAndDropsHeadersInOneStep)
   templ.SectionAt(0)->Page.Left = 1134;
   templ.SectionAt(0)->Format.ColumnCount = 3;
   templ.Styles().AddNew()->Name = "Clip note";
-  templ.ParAt(0)->Format[psLeftIndent] = 360;
-  templ.ParAt(0)->Format[psSpaceAfter] = 240;
+  templ.ParAt(0)->Format.Set(psLeftIndent, 360);
+  templ.ParAt(0)->Format.Set(psSpaceAfter, 240);
   RegisterEditingHost(&host);
   vavuroRuze.Clear();
   RegisterEditingHost(nullptr);
