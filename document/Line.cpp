@@ -15,7 +15,7 @@
 #include "document/ParOwner.h"
 
 // A long document holds tens of thousands of lines.
-static_assert(sizeof(void*) != 8 || sizeof(TLine) == 72, "a line is two pointers and fourteen 32-bit words");
+static_assert(sizeof(void*) != 8 || sizeof(TLine) == 64, "a line is two pointers and twelve 32-bit words");
 
 namespace {
 
@@ -99,7 +99,8 @@ void TLine::TrimRare() {
   std::lock_guard<std::mutex> lock(table.Lock);
   const auto found = table.Records.find(this);
   const TRare& rare = found->second;
-  if (!rare.LastFootnoteRef && !rare.LastEndnoteRef && !rare.ScreenWidths && !rare.TabCodes && !rare.KeptPositions) {
+  if (!rare.LastFootnoteRef && !rare.LastEndnoteRef && !rare.ScreenWidths && !rare.TabCodes && !rare.KeptPositions &&
+      rare.TextAscent == kSameAsAscent && FFineRest != kFineRestKept) {
     table.Records.erase(found);
     FHasRare = false;
   }
@@ -142,6 +143,46 @@ std::vector<int32_t>& TLine::KeepPositions(std::vector<int32_t> positions) {
 void TLine::SetIndexInBox(int32_t index) {
   if (index < 0 || index > kMaxIndexInBox) throw std::length_error("a layout box cannot hold that many lines");
   IndexInBox = index;
+}
+
+void TLine::SetIndex(int32_t index) {
+  if (index < 0 || index > kMaxIndex) throw std::length_error("a paragraph cannot hold that many lines");
+  Index = index;
+}
+
+int32_t TLine::FineAscent() const {
+  if (FFineRest == kFineRestKept) return RareRecord().FineAscent;
+  return static_cast<int32_t>(static_cast<int64_t>(Ascent) * 8 + FFineRest);
+}
+
+void TLine::SetFineAscent(int32_t fineAscent) {
+  const int64_t rest = static_cast<int64_t>(fineAscent) - static_cast<int64_t>(Ascent) * 8;
+  if (rest > kFineRestKept && rest <= 7) {
+    const bool wasKept = FFineRest == kFineRestKept;
+    FFineRest = static_cast<int32_t>(rest);
+    if (wasKept) TrimRare();
+    return;
+  }
+  Rare().FineAscent = fineAscent;
+  FFineRest = kFineRestKept;
+}
+
+int32_t TLine::TextAscent() const {
+  if (FHasRare) {
+    const int32_t kept = RareRecord().TextAscent;
+    if (kept != kSameAsAscent) return kept;
+  }
+  return Ascent;
+}
+
+void TLine::SetTextAscent(int32_t textAscent) {
+  if (textAscent != Ascent) {
+    Rare().TextAscent = textAscent;
+    return;
+  }
+  if (!FHasRare) return;
+  RareRecord().TextAscent = kSameAsAscent;
+  TrimRare();
 }
 
 bool TLine::IsLastLine() const { return Par && Index == Par->LineCount() - 1; }

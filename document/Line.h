@@ -44,19 +44,23 @@ public:
   // padding, and what only some lines need lives in one record behind a pointer.
   TPar* Par;
   TBox* Box = nullptr;       // the layout box that holds the line, nullptr while unplaced
-  int32_t TextAscent = 0;    // greatest ascent of the text fonts (objects excluded)
   int32_t StartFormat = 0;   // index in the document's format table of the state at the start
   int32_t Width = 0;         // available width, layout units
   int32_t Ascent = 0;        // greatest ascent including objects and raised text
   int32_t Descent = 0;
-  int32_t FineAscent = 0;    // Ascent in layout units before the line was finished
   int32_t StreamStart = 0;   // byte offset in the paragraph's stream
   int32_t StreamLength = 0;  // stream bytes the line covers, zero-width records included
   int32_t Height = 0;        // unzoomed device units: spacing, space before (and after)
   int32_t Top = 0;           // within the box, set by box layout
   int32_t FirstChar = 0;
   int32_t CharCount = 0;
-  int32_t Index = 0;         // in the paragraph's line list
+  // In the paragraph's line list. The rest of its word holds how far the ascent in layout units
+  // was from Ascent x 8 when the line was finished (see FineAscent). A paragraph of 2^27 lines
+  // would take gigabytes of lines, and SetIndex refuses an index beyond kMaxIndex.
+  int32_t Index : 28 = 0;
+private:
+  int32_t FFineRest : 4 = 0;     // kFineRestKept: the rare record holds the fine ascent
+public:
   // In the box's line list. Three flags share its word: a box holding 2^28 lines would take
   // tens of gigabytes of lines, and SetIndexInBox refuses an index beyond kMaxIndexInBox.
   int32_t IndexInBox : 29 = 0;
@@ -66,6 +70,18 @@ private:
   bool FHasRare : 1 = false;     // the rare-record table (below) holds a record of the line
 public:
   static constexpr int32_t kMaxIndexInBox = (1 << 28) - 1;
+  static constexpr int32_t kMaxIndex = (1 << 27) - 1;
+
+  // Ascent in layout units before the line was finished (as measured, at least the list
+  // label's). SetFineAscent is called once Ascent holds the finished value.
+  int32_t FineAscent() const;
+  void SetFineAscent(int32_t fineAscent);
+  // The greatest ascent of the text fonts (objects excluded), in Ascent's units (layout units
+  // while the line is measured, device units once finished). Most lines hold no picture and no
+  // raised text, and their text ascent is Ascent: only the others keep a value of their own, so
+  // SetTextAscent is called once Ascent holds its value.
+  int32_t TextAscent() const;
+  void SetTextAscent(int32_t textAscent);
 
   // Note references that end on the line (the last footnote and endnote reference), nullptr
   // when none does.
@@ -90,6 +106,8 @@ public:
 
   // Throws std::length_error for an index outside 0 .. kMaxIndexInBox.
   void SetIndexInBox(int32_t index);
+  // Throws std::length_error for an index outside 0 .. kMaxIndex.
+  void SetIndex(int32_t index);
 
   int32_t SpaceBefore() const;  // device units
   int32_t ViewHeight() const;   // Height at the zoom, reaching down to the next line's top
@@ -114,11 +132,17 @@ public:
   bool IsLastLine() const;
 
 private:
+  static constexpr int32_t kSameAsAscent = INT32_MIN;
+  static constexpr int32_t kFineRestKept = -8;
+
   // What only some lines hold, kept apart from the lines by their address (few lines have one,
   // and every line would otherwise carry a pointer to it).
   struct TRare {
     TField* LastFootnoteRef = nullptr;
     TField* LastEndnoteRef = nullptr;
+    // The text ascent of a finished line whose text ascent is not Ascent (kSameAsAscent: none).
+    int32_t TextAscent = kSameAsAscent;
+    int32_t FineAscent = 0;  // while FFineRest is kFineRestKept
     std::unique_ptr<TLineScreenWidths> ScreenWidths;
     std::unique_ptr<uint8_t[]> TabCodes;
     std::unique_ptr<std::vector<int32_t>> KeptPositions;

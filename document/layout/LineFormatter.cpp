@@ -288,6 +288,7 @@ private:
   bool FOppHyphen = false;
   TField* FOppFootnote = nullptr;
   TField* FOppEndnote = nullptr;
+  int32_t FTextAscent = 0;  // of the line being measured (see TLine::TextAscent)
   int32_t FOppAscent = 0, FOppDescent = 0, FOppTextAscent = 0;
   TPendingTab FOppPending;
   bool FRollbackArmed = false;
@@ -471,7 +472,7 @@ void TTextLineFormatter::StartLine(int32_t x) {
   line.CharCount = 0;
   FX.assign(1, x);
   FTabCodes.clear();
-  line.Ascent = line.Descent = line.TextAscent = 0;
+  line.Ascent = line.Descent = FTextAscent = 0;
   line.Hyphenated = FReplay && FReplayHyphen;
   line.StreamLength = 0;
   line.DropScreenWidths();
@@ -515,6 +516,7 @@ void TTextLineFormatter::MeasureLine(TLine& line, TStreamInput& input) {
     break;
   }
   if (line.StreamLength <= 0 && input.Left > 0) line.StreamLength = input.Left;  // never stall
+  if (!FReplay) line.SetTextAscent(FTextAscent);
   line.SetTabCodes(FTabCodes.data(), FTabCodes.size());
   input.Pos += line.StreamLength;
   input.Left -= line.StreamLength;
@@ -606,7 +608,7 @@ bool TTextLineFormatter::MeasurePlainRun(int32_t& pos) {
     } else if (!textSeen) {
       line.Ascent = std::max(line.Ascent, FFontAscent);
       line.Descent = std::max(line.Descent, FFontDescent);
-      line.TextAscent = std::max(line.TextAscent, FFontAscent);
+      FTextAscent = std::max(FTextAscent, FFontAscent);
       textSeen = true;
     }
     if (n >= last) {
@@ -951,11 +953,11 @@ TTextLineFormatter::TAdd TTextLineFormatter::AddChar(int32_t w, int32_t a, int32
   if (n == 0) {
     line.Ascent = a;
     line.Descent = d;
-    line.TextAscent = t;
+    FTextAscent = t;
   } else {
     line.Ascent = std::max(line.Ascent, a);
     line.Descent = std::max(line.Descent, d);
-    line.TextAscent = std::max(line.TextAscent, t);
+    FTextAscent = std::max(FTextAscent, t);
   }
   line.CharCount = n + 1;
   bool opportunity = hyphenationPoint || IsLineBreakChar[c];
@@ -981,7 +983,7 @@ void TTextLineFormatter::RecordOpportunity(int32_t itemEnd, bool hyphenationPoin
   FOppEndnote = line.LastEndnoteRef();
   FOppAscent = line.Ascent;
   FOppDescent = line.Descent;
-  FOppTextAscent = line.TextAscent;
+  FOppTextAscent = FTextAscent;
   FOppPending = FPending;
   FResolvedIndex = -1;
   FRollbackArmed = true;
@@ -1035,7 +1037,7 @@ void TTextLineFormatter::EndLine(int32_t pos) {
     line.StreamLength = pos - FLineStart;
   }
   if (line.Ascent == 0 && line.Descent == 0) {
-    line.Ascent = line.TextAscent = FSpaceAscent;
+    line.Ascent = FTextAscent = FSpaceAscent;
     line.Descent = FSpaceDescent;
   }
   if (FSymbolActive) {
@@ -1066,7 +1068,7 @@ void TTextLineFormatter::CutBack() {
   // opportunity: a tall picture that moves to the next line must not keep this one tall).
   line.Ascent = FOppAscent;
   line.Descent = FOppDescent;
-  line.TextAscent = FOppTextAscent;
+  FTextAscent = FOppTextAscent;
   if (FChangedAfterB) {
     FCur = FRollbackFormat;
     FFontMarked = true;
@@ -1253,18 +1255,21 @@ void TTextLineFormatter::Align(const TLine& line) {
 void TTextLineFormatter::FinishLine(TLine& line) {
   TPar& par = *line.Par;
   if (FPar != &par) Prepare(par);
-  line.FineAscent = line.Ascent;
+  int32_t fineAscent = line.Ascent;
+  const int32_t measuredTextAscent = line.TextAscent();
   line.Ascent = EighthsToUnitsZoom(line.Ascent, &FMode);
   line.Descent = EighthsToUnitsZoom(line.Descent, &FMode);
-  line.TextAscent = EighthsToUnitsZoom(line.TextAscent, &FMode);
+  int32_t textAscent = EighthsToUnitsZoom(measuredTextAscent, &FMode);
   if (line.HasListLabel() && par.ListLabel()->LineCount() > 0) {
     const TLine& label = *par.ListLabel()->Lines[0];
     line.Ascent = std::max(line.Ascent, label.Ascent);
-    line.TextAscent = std::max(line.TextAscent, label.TextAscent);
-    line.FineAscent = std::max(line.FineAscent, label.FineAscent);
+    textAscent = std::max(textAscent, label.TextAscent());
+    fineAscent = std::max(fineAscent, label.FineAscent());
   }
+  line.SetTextAscent(textAscent);
+  line.SetFineAscent(fineAscent);
   const int32_t resolution = FHost->ScreenResolution();
-  int32_t height = LineHeightForSpacing(line.Ascent + line.Descent, line.TextAscent + line.Descent, par.Format,
+  int32_t height = LineHeightForSpacing(line.Ascent + line.Descent, textAscent + line.Descent, par.Format,
                                         resolution) +
                    line.SpaceBefore();
   if (line.IsLastLine()) height += FHost->TwipsToDev(par.SpaceAfter);
@@ -1301,7 +1306,7 @@ void TTextLineFormatter::ReplayLine(const TLine& line, const TEighthsMode& mode,
     TLine replay(nullptr);
     replay.Par = line.Par;
     replay.Width = line.Width;
-    replay.Index = line.Index;
+    replay.SetIndex(line.Index);
     replay.FirstChar = line.FirstChar;
     replay.StartFormat = line.StartFormat;
     TStreamInput input{par.Stream.Data() + line.StreamStart, line.StreamLength};

@@ -126,7 +126,7 @@ bool SameMeasuredLine(const TLine& formed, const TLine& kept, int32_t charShift)
   if (formed.StreamLength != kept.StreamLength || formed.CharCount != kept.CharCount ||
       formed.FirstChar != kept.FirstChar + charShift || formed.StartFormat != kept.StartFormat ||
       formed.Hyphenated != kept.Hyphenated || formed.HasFittedObject || kept.HasFittedObject ||
-      formed.Ascent != kept.FineAscent || formed.LastFootnoteRef() != kept.LastFootnoteRef() ||
+      formed.Ascent != kept.FineAscent() || formed.LastFootnoteRef() != kept.LastFootnoteRef() ||
       formed.LastEndnoteRef() != kept.LastEndnoteRef() || !formed.TabCodes() != !kept.TabCodes())
     return false;
   if (formed.TabCodes())
@@ -140,7 +140,7 @@ bool SameMeasuredLine(const TLine& formed, const TLine& kept, int32_t charShift)
 bool FormNextLine(TPar& par, TLineFormatter& formatter, int32_t lineWidth, TStreamInput& input) {
   auto line = std::make_unique<TLine>(&par);
   line->Width = lineWidth;
-  line->Index = par.LineCount();
+  line->SetIndex(par.LineCount());
   TLine& added = *line;
   par.Lines.push_back(std::move(line));
   const int32_t before = input.Left;
@@ -251,7 +251,7 @@ bool FormatChangedLines(TPar& par, int32_t widthTwips) {
       std::unique_ptr<TLine> moved = old.Release(k);
       moved->StreamStart += changes.SizeChange;
       moved->FirstChar += charShift;
-      moved->Index = par.LineCount();
+      moved->SetIndex(par.LineCount());
       lines.push_back(std::move(moved));
     }
     joined = true;

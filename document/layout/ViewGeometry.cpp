@@ -99,9 +99,9 @@ int32_t LineBaselineOffset(const TLine& line, int32_t zoom, int32_t raisePoints)
     return ApplyZoomPercent(line.SpaceBefore(), zoom) + ApplyZoomPercent(exact * 8 / 10, zoom) -
            ApplyZoomPercent(host.TwipsToDev(raiseTwips), zoom);
   }
-  const int64_t units = static_cast<int64_t>(line.SpaceBefore()) * 8 + line.FineAscent - host.TwipsToDev(raiseTwips * 8);
+  const int64_t units = static_cast<int64_t>(line.SpaceBefore()) * 8 + line.FineAscent() - host.TwipsToDev(raiseTwips * 8);
   int32_t offset = static_cast<int32_t>(units * zoom / 800);
   if (multiple == 1 && value < 240 && value != kUndefined)
-    offset -= ApplyZoomPercent(static_cast<int32_t>(static_cast<int64_t>(line.TextAscent) * (240 - value) / 240), zoom);
+    offset -= ApplyZoomPercent(static_cast<int32_t>(static_cast<int64_t>(line.TextAscent()) * (240 - value) / 240), zoom);
   return offset;
 }

@@ -328,7 +328,7 @@ TEST_F(LineFormatterTest, HeightsFollowTheFontAndTheLineSpacing) {
   // 12 points: em 128, ascent 102, descent 25 layout units: 13 and 3 pixels.
   Break(Stream().Text("ab").ParMark(), CharsWide(12));
   const TLine& line = LineOf(*Last, 0);
-  EXPECT_EQ(line.FineAscent, 102);
+  EXPECT_EQ(line.FineAscent(), 102);
   EXPECT_EQ(line.Ascent, 13);
   EXPECT_EQ(line.Descent, 3);
   EXPECT_EQ(line.Height, 16);
@@ -356,18 +356,18 @@ TEST_F(LineFormatterTest, ALineOfSpacesHasTheHeightOfTheSpacesFont) {
   // 24 points of spaces hang past the edge, then text in 12 points starts the next line.
   Break(Stream().Rec(csSize, 48).Text("    ").Rec(csSize, 24).Text("ab").ParMark(), CharsWide(2));
   ASSERT_EQ(LineTexts(*Last), (Lines{"    ", "ab¶"}));
-  EXPECT_EQ(LineOf(*Last, 0).FineAscent, 204);
-  EXPECT_EQ(LineOf(*Last, 1).FineAscent, 102);
+  EXPECT_EQ(LineOf(*Last, 0).FineAscent(), 204);
+  EXPECT_EQ(LineOf(*Last, 1).FineAscent(), 102);
   // Spaces do not raise a line that holds text.
   Break(Stream().Text("a").Rec(csSize, 48).Text("  ").Rec(csSize, 24).Text("b").ParMark(), CharsWide(12));
-  EXPECT_EQ(LineOf(*Last, 0).FineAscent, 102);
+  EXPECT_EQ(LineOf(*Last, 0).FineAscent(), 102);
 }
 
 TEST_F(LineFormatterTest, RaisedTextRaisesTheAscent) {
   Break(Stream().Text("a").Rec(csRaise, 3).Text("b").ParMark(), CharsWide(12));
   // 3 points = 60 twips = 32 layout units above the ascent of 102.
-  EXPECT_EQ(LineOf(*Last, 0).FineAscent, 134);
-  EXPECT_EQ(LineOf(*Last, 0).TextAscent, 13);
+  EXPECT_EQ(LineOf(*Last, 0).FineAscent(), 134);
+  EXPECT_EQ(LineOf(*Last, 0).TextAscent(), 13);
 }
 
 TEST(LineSpacing, HeightsForEveryRule) {
@@ -404,7 +404,7 @@ TEST_F(LineFormatterTest, SuperscriptIsMeasuredSmallerButKeepsTheFullAscent) {
   Break(Stream().Text("a").Rec(csVertPos, 1).Text("2").ParMark(), CharsWide(12));
   // 65 % of 192: em 83, advance 41.
   EXPECT_EQ(LinePositions(LineOf(*Last, 0))[2] - LinePositions(LineOf(*Last, 0))[1], 41);
-  EXPECT_EQ(LineOf(*Last, 0).FineAscent, 102);
+  EXPECT_EQ(LineOf(*Last, 0).FineAscent(), 102);
 }
 
 TEST_F(LineFormatterTest, SpacingAndSizeChanges) {
@@ -578,8 +578,8 @@ TEST_F(LineFormatterTest, PicturesTakeTheirScaledSize) {
   Break(Stream().Text("a").Rec(rcPicture, 7).Text("b").ParMark(), CharsWide(20));
   const TLine& line = LineOf(*Last, 0);
   EXPECT_EQ(LinePositions(line)[2] - LinePositions(line)[1], 384);  // half an inch
-  EXPECT_EQ(line.FineAscent, 768);        // one inch
-  EXPECT_EQ(line.TextAscent, 13);         // objects do not count as text
+  EXPECT_EQ(line.FineAscent(), 768);        // one inch
+  EXPECT_EQ(line.TextAscent(), 13);         // objects do not count as text
 }
 
 TEST_F(LineFormatterTest, AFitToPagePictureIsScaledToTheLine) {
@@ -600,8 +600,8 @@ TEST_F(LineFormatterTest, ATallPictureThatMovesOnTakesItsHeightWithIt) {
   Doc.Objects[3] = TLayoutObject{480, 2880, 100, 100, false, 0};
   Break(Stream().Text("aaaa ").Rec(rcPicture, 3).Text("b").ParMark(), CharsWide(8));
   ASSERT_EQ(LineTexts(*Last), (Lines{"aaaa ", "<obj>b¶"}));
-  EXPECT_EQ(LineOf(*Last, 0).FineAscent, 102);
-  EXPECT_EQ(LineOf(*Last, 1).FineAscent, 1536);
+  EXPECT_EQ(LineOf(*Last, 0).FineAscent(), 102);
+  EXPECT_EQ(LineOf(*Last, 1).FineAscent(), 1536);
 }
 
 TEST_F(LineFormatterTest, NoteReferencesEndingOnALineAreRemembered) {
@@ -785,10 +785,10 @@ protected:
       const TLine& a = LineOf(changed, i);
       const TLine& b = LineOf(whole, i);
       const std::vector<int32_t> fieldsA = {a.StreamStart, a.StreamLength, a.FirstChar, a.CharCount, a.Index,
-                                            a.Width, a.Ascent, a.Descent, a.TextAscent, a.FineAscent,
+                                            a.Width, a.Ascent, a.Descent, a.TextAscent(), a.FineAscent(),
                                             a.Height, a.StartFormat, a.Hyphenated ? 1 : 0};
       const std::vector<int32_t> fieldsB = {b.StreamStart, b.StreamLength, b.FirstChar, b.CharCount, b.Index,
-                                            b.Width, b.Ascent, b.Descent, b.TextAscent, b.FineAscent,
+                                            b.Width, b.Ascent, b.Descent, b.TextAscent(), b.FineAscent(),
                                             b.Height, b.StartFormat, b.Hyphenated ? 1 : 0};
       EXPECT_EQ(fieldsA, fieldsB) << what << ", line " << i;
       EXPECT_EQ(LinePositions(a), LinePositions(b)) << what << ", line " << i;

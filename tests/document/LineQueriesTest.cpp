@@ -201,6 +201,69 @@ TEST(LineBoxIndexTest, TheIndexKeepsItsWholeRangeBesideTheFlagsAndBeyondItIsRefu
   EXPECT_EQ(line.TabCodes()[0], tabCode);
 }
 
+// The paragraph index shares its word with the rest of the fine ascent: both keep their whole
+// ranges side by side, and an index past the range is refused rather than cut.
+TEST(LineIndexTest, TheIndexKeepsItsWholeRangeBesideTheFineAscentAndBeyondItIsRefused) {
+  TLine line(nullptr);
+  line.Ascent = 13;
+  for (const int32_t index : {0, 1, 4096, (1 << 26) + 5, TLine::kMaxIndex})
+    for (const int32_t rest : {-7, -4, -1, 0, 3, 7}) {
+      line.SetFineAscent(13 * 8 + rest);
+      line.SetIndex(index);
+      EXPECT_EQ(line.Index, index) << "rest " << rest;
+      EXPECT_EQ(line.FineAscent(), 13 * 8 + rest) << "index " << index;
+    }
+  line.SetIndex(7);
+  EXPECT_THROW(line.SetIndex(TLine::kMaxIndex + 1), std::length_error);
+  EXPECT_THROW(line.SetIndex(-1), std::length_error);
+  EXPECT_EQ(line.Index, 7);
+  EXPECT_EQ(line.FineAscent(), 13 * 8 + 7);
+}
+
+// Most lines keep only how far the fine ascent is from Ascent x 8, and the text ascent is
+// Ascent's; a line whose values lie further off (a zoomed finish, a picture, raised text) keeps
+// them whole in its rare record, beside the record's other members and after they go, and near
+// values set again replace them.
+TEST(LineAscentTest, FarValuesAreKeptWholeAndNearOnesNeedNoRecord) {
+  struct TCase {
+    int32_t Ascent;
+    int32_t FineAscent;
+    int32_t TextAscent;
+  };
+  const TCase cases[] = {
+      {13, 13 * 8 - 4, 13},
+      {13, 13 * 8 + 7, 13},
+      {13, 13 * 8 - 8, 13},  // the first value past the kept rest
+      {13, 13 * 8 + 8, 13},
+      {0, -9, 0},
+      {96, 768, 13},  // a picture an inch high beside 12-point text
+      {1 << 24, INT32_MAX, 1 << 24},
+      {-(1 << 24), INT32_MIN + 1, -(1 << 24)},
+  };
+  for (const TCase& c : cases) {
+    TLine line(nullptr);
+    line.Ascent = c.Ascent;
+    line.SetTextAscent(c.TextAscent);
+    line.SetFineAscent(c.FineAscent);
+    line.SetIndex(5);
+    EXPECT_EQ(line.FineAscent(), c.FineAscent) << c.Ascent << " " << c.FineAscent;
+    EXPECT_EQ(line.TextAscent(), c.TextAscent) << c.Ascent << " " << c.TextAscent;
+    EXPECT_EQ(line.Index, 5);
+    // A tab code needs a record; dropping it leaves a record only where a value needs one.
+    const uint8_t code = 1;
+    line.SetTabCodes(&code, 1);
+    line.SetTabCodes(nullptr, 0);
+    line.SetLastNoteRefs(nullptr, nullptr);
+    EXPECT_EQ(line.FineAscent(), c.FineAscent);
+    EXPECT_EQ(line.TextAscent(), c.TextAscent);
+    // Back in range: the near values, not the kept ones.
+    line.SetTextAscent(c.Ascent);
+    line.SetFineAscent(c.Ascent * 8 + 2);
+    EXPECT_EQ(line.FineAscent(), c.Ascent * 8 + 2);
+    EXPECT_EQ(line.TextAscent(), c.Ascent);
+  }
+}
+
 // A line's rare record is its own: another line has none, and a line made where a freed one
 // stood (the pool reuses the slot) starts without the old line's tab codes or note references.
 TEST(LineRareRecordTest, ARecordBelongsToItsLineAndGoesWithIt) {

@@ -105,7 +105,7 @@ protected:
       auto line = std::make_unique<TLine>(par);
       line->FirstChar = first;
       line->CharCount = count;
-      line->Index = static_cast<int32_t>(par->Lines.size());
+      line->SetIndex(static_cast<int32_t>(par->Lines.size()));
       par->Lines.push_back(std::move(line));
     }
   }
