@@ -3,6 +3,8 @@
 #include "EditingTestSupport.h"
 #include "document/DocHost.h"
 #include "editing/CaretMoves.h"
+#include "editing/EditDispatcher.h"
+#include "editing/UndoHistory.h"
 #include "editing/EditingState.h"
 #include "editing/Selection.h"
 #include "document/ContentStream.h"
@@ -359,6 +361,62 @@ TEST_F(SelectionTest, RangesOutOfViewAreScrolledIntoView) {
   SetSelection(*Doc, 199, 0, 0, 2, 200);
   ScrollSelectionIntoView(*Doc);
   EXPECT_EQ(view.ScrollY, now);
+}
+
+TEST_F(SelectionTest, AnEditLeavingItsSelectionPartlyInViewKeepsTheViewStill) {
+  edittest::EnsureServices();
+  std::vector<std::string> texts;
+  for (int k = 0; k < 300; ++k) texts.push_back("line " + std::to_string(k));
+  MakeDoc(texts, false);
+  TDocView& view = Shown->View;
+  TFixedDocView& window = Shown->Window;
+  window.Focused = true;  // the caret is placed on the window
+  Doc->PaginateRest();
+  // The edit types at the top and leaves a selection from there down to paragraph 200, the caret
+  // at its far end, out of view.
+  struct Case {
+    const char* name;
+    int32_t selectionStart;  // paragraph
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"the selection begins in view: the view stays still", 2, false},
+      {"the selection lies wholly below: the view goes to it", 150, true},
+  };
+  for (const Case& c : cases) {
+    view.ScrollTo(0, 0);
+    ASSERT_EQ(view.ScrollY, 0) << c.name;
+    SetSelection(*Doc, 2, 0, 0, 0, 2);
+    const TDocRange far{Pos(200, 0), Pos(200, 4)};
+    ASSERT_FALSE(view.IsRangeVisible(far)) << c.name;
+    const int32_t start = c.selectionStart;
+    const edittest::TScopedEditAction typing(
+        static_cast<TTypeTextArgs*>(nullptr),
+        std::function<void(TDoc&, TTypeTextArgs&)>([start](TDoc& doc, TTypeTextArgs&) {
+          edittest::InsertAtCaret(doc, "x");
+          TPostActions& post = GetPostActions(doc);
+          post.Selection.SetRange(start, 0, 200, 4);
+          post.Caret = TDocPos{200, 4, 0, 0};
+        }));
+    const size_t scrolls = window.Scrolls.size();
+    const int32_t settings = window.ScrollBarSettings;
+    TTypeTextArgs args;
+    args.Text = u"x";
+    ExecuteCommand(*Doc, args);
+    // A view brought to the selection brings the caret to its start.
+    EXPECT_EQ(Doc->Edit.Caret.Par, c.scrolls ? start : 200) << c.name;
+    ASSERT_NE(Doc->Edit.Selection.FirstRange(), nullptr) << c.name;
+    EXPECT_EQ(Doc->Edit.Selection.FirstRange()->Start.Par, start) << c.name;
+    if (c.scrolls) {
+      EXPECT_GT(view.ScrollY, 0) << c.name;
+      EXPECT_TRUE(view.IsRangeVisible(TDocRange{Pos(start, 0), Pos(start, 4)})) << c.name;
+    } else {
+      // Neither the after-edit scroll nor the caret's placement at the end moves the view.
+      EXPECT_EQ(view.ScrollY, 0) << c.name;
+      EXPECT_EQ(window.Scrolls.size(), scrolls) << c.name;
+      EXPECT_EQ(window.ScrollBarSettings, settings) << c.name;
+    }
+  }
 }
 
 }  // namespace
