@@ -16,6 +16,7 @@
 #include "document/Field.h"
 #include "document/Handles.h"
 #include "document/WordQueries.h"
+#include "document/layout/ViewGeometry.h"
 #include "platform/Locale.h"
 
 using docfakes::Stream;
@@ -580,6 +581,27 @@ TEST_F(LineFormatterTest, PicturesTakeTheirScaledSize) {
   EXPECT_EQ(LinePositions(line)[2] - LinePositions(line)[1], 384);  // half an inch
   EXPECT_EQ(line.FineAscent(), 768);        // one inch
   EXPECT_EQ(line.TextAscent(), 13);         // objects do not count as text
+}
+
+// Reduced multiple spacing lifts the baseline by the text's share, not the picture's: a line
+// with a picture an inch high beside 12-point text (ascent 13) at half spacing stands on its
+// fine ascent less half the text ascent, at every zoom.
+TEST_F(LineFormatterTest, ReducedSpacingLiftsAPictureLinesBaselineByItsTextAscent) {
+  Doc.Objects[7] = TLayoutObject{1440, 720, 50, 200, false, 0};
+  TParFormat format = DefaultParFormat;
+  format[psLineMultiple] = 1;
+  format[psLineSpacing] = 120;
+  Break(Stream().Text("a").Rec(rcPicture, 7).Text("b").ParMark(), CharsWide(20), &format);
+  const TLine& picture = LineOf(*Last, 0);
+  Break(Stream().Text("ab").ParMark(), CharsWide(20), &format);
+  const TLine& text = LineOf(*Last, 0);
+  ASSERT_EQ(picture.TextAscent(), 13);
+  ASSERT_EQ(text.TextAscent(), 13);
+  for (const int32_t zoom : {100, 200}) {
+    const int32_t lift = 13 * 120 / 240 * zoom / 100;
+    EXPECT_EQ(LineBaselineOffset(picture, zoom, kUndefined), 768 * zoom / 800 - lift) << zoom;
+    EXPECT_EQ(LineBaselineOffset(text, zoom, kUndefined), 102 * zoom / 800 - lift) << zoom;  // the text's own
+  }
 }
 
 TEST_F(LineFormatterTest, AFitToPagePictureIsScaledToTheLine) {

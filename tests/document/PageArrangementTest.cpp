@@ -13,15 +13,21 @@ class PageArrangementTest : public PaginationTest {
 protected:
   void SetUp() override {
     PaginationTest::SetUp();
+    MakeShownDocument();
+    ASSERT_EQ(PageView().TwipsToDevX(Doc->SectionAt(0)->Page.Width), 192);
+    ASSERT_EQ(PageView().TwipsToDevY(Doc->SectionAt(0)->Page.Height), 264);
+  }
+
+  // A new shown document of six paragraphs of six lines on the small pages.
+  void MakeShownDocument() {
     Shown.reset();
     Doc = std::make_unique<TDoc>(false);
     Shown = std::make_unique<doctest::ShownDoc>(*Doc);
     FirstUsed = false;
     SetPage(Doc->SectionAt(0), 10, 12);
     for (int i = 0; i < 6; ++i) Lines(6);
-    ASSERT_EQ(PageView().TwipsToDevX(Doc->SectionAt(0)->Page.Width), 192);
-    ASSERT_EQ(PageView().TwipsToDevY(Doc->SectionAt(0)->Page.Height), 264);
   }
+
   TFixedDocView& View() { return Shown->Window; }
   void Arrange(int32_t zoomMode) {
     PageView().ZoomMode = zoomMode;
@@ -171,12 +177,7 @@ TEST_F(PageArrangementTest, AViewFollowsALayoutRunOnlyAsFarAsTheRunLetsIt) {
       {"the view stays quiet", {false, false, false}},
   };
   for (const Case& c : cases) {
-    Shown.reset();
-    Doc = std::make_unique<TDoc>(false);
-    Shown = std::make_unique<doctest::ShownDoc>(*Doc);
-    FirstUsed = false;
-    SetPage(Doc->SectionAt(0), 10, 12);
-    for (int i = 0; i < 6; ++i) Lines(6);
+    MakeShownDocument();
     PageView().ZoomMode = zmPageWidth;  // one page a row
     Doc->Paginate(0, TDoc::kPaginateAll);
     ASSERT_EQ(Doc->PageCount(), 8) << c.name;
