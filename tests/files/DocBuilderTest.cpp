@@ -53,11 +53,13 @@ TEST_F(DocBuilderTest, NewParagraphsRestateTheCharacterFormatInForce) {
 
 TEST_F(DocBuilderTest, PendingFormatChangesLandInTheParagraphTheyWereMadeFor) {
   // Changes made through the pending copy show in Par(), and a paragraph started from it.
-  FBuilder.PendingParFormat()[psAlignment] = paRight;
+  TParFormat& pending = FBuilder.PendingParFormat();
+  pending[psAlignment] = paRight;
   FBuilder.PendingParFormat()[psLeftIndent] = 720;
   EXPECT_EQ(FBuilder.Par().Format[psAlignment], paRight);
-  // A change after a read goes on landing in the same paragraph.
-  FBuilder.PendingParFormat()[psSpaceAfter] = 120;
+  // A change through the same copy after a read (a control word that reads the paragraph half
+  // way) goes on landing in the same paragraph.
+  pending[psSpaceAfter] = 120;
   FBuilder.AppendSpecial(ccParMark);
   FBuilder.StartParagraph(FBuilder.Par().Format);
   // The next paragraph's changes stay out of the ended one.
