@@ -62,10 +62,48 @@ void TDocBuilder::RestateChar() {
     if (FChar[slot] != FDefaultChar[slot]) FPar->AppendRecord(static_cast<uint8_t>(slot), FChar[slot]);
 }
 
+TParFormat& TDocBuilder::PendingParFormat() {
+  if (!FParFormatPending) {
+    FPendingBase = FPar->Format;
+    FPendingFormat = FPendingBase;
+    FPendingBaseStored = &FPar->Format.Get();
+    FParFormatPending = true;
+  } else if (&FPar->Format.Get() != FPendingBaseStored) {
+    RebasePendingParFormat();
+  }
+  return FPendingFormat;
+}
+
+void TDocBuilder::RebasePendingParFormat() const {
+  const TParFormat& stored = FPar->Format;
+  for (int slot = 0; slot < kParSlotCount; ++slot)
+    if (FPendingFormat[slot] == FPendingBase[slot]) FPendingFormat[slot] = stored[slot];
+  FPendingBase = stored;
+  FPendingBaseStored = &stored;
+}
+
+void TDocBuilder::CommitParFormat() const {
+  if (!FParFormatPending) return;
+  // The copy stays pending: a change that reads the paragraph half way may go on changing it.
+  RebasePendingParFormat();
+  if (FPendingFormat == FPendingBase) return;
+  FPar->Format = FPendingFormat;
+  FPendingBase = FPendingFormat;
+  FPendingBaseStored = &FPar->Format.Get();
+}
+
+void TDocBuilder::EndPendingParFormat() {
+  CommitParFormat();
+  FParFormatPending = false;
+}
+
 void TDocBuilder::StartParagraph(const TParFormat& format, bool restateChar) {
+  EndPendingParFormat();
   TPar* next = NewParagraph();
-  // The format may be the ended paragraph's own.
-  next->Format = format;
+  // Most often the format is the ended paragraph's own stored copy (which never changes): the
+  // next paragraph shares it without a look-up.
+  if (FPar != nullptr && &format == &FPar->Format.Get()) next->Format = FPar->Format;
+  else next->Format = format;
   FPar = next;
   if (restateChar) RestateChar();
 }
@@ -76,6 +114,7 @@ int32_t TDocBuilder::ParCount() const {
 
 TPar* TDocBuilder::ParAt(int32_t index) const {
   if (index < 0 || index >= ParCount()) return nullptr;
+  CommitParFormat();
   return FStories.empty() ? FDoc.ParAt(index) : FStories.back().Pars[static_cast<size_t>(index)].get();
 }
 
@@ -207,6 +246,7 @@ void TDocBuilder::EndSection() {
 // ---- stories
 
 void TDocBuilder::OpenStory(const TParFormat& format) {
+  EndPendingParFormat();
   TStoryFrame frame;
   frame.Outer = FPar;
   frame.WaitingBase = FWaiting.size();
@@ -215,9 +255,13 @@ void TDocBuilder::OpenStory(const TParFormat& format) {
   StartParagraph(format);
 }
 
-const std::vector<std::unique_ptr<TPar>>& TDocBuilder::StoryPars() const { return FStories.back().Pars; }
+const std::vector<std::unique_ptr<TPar>>& TDocBuilder::StoryPars() const {
+  CommitParFormat();
+  return FStories.back().Pars;
+}
 
 void TDocBuilder::DropEmptyLastParagraph() {
+  EndPendingParFormat();
   if (FStories.empty()) return;
   auto& pars = FStories.back().Pars;
   if (pars.size() < 2 || pars.back()->CharCount() != 0) return;
@@ -232,6 +276,7 @@ void TDocBuilder::DropEmptyLastParagraph() {
 }
 
 void TDocBuilder::CloseStory(int32_t story) {
+  EndPendingParFormat();
   if (FStories.empty()) return;
   EndOpenFields();
   TStoryFrame frame = std::move(FStories.back());
@@ -379,6 +424,7 @@ TDocOLEObject* TDocBuilder::PlaceObject(std::unique_ptr<TDocOLEObject> object) {
 // ---- the end
 
 void TDocBuilder::PlaceStories() {
+  EndPendingParFormat();
   if (FStoriesPlaced) return;
   FStoriesPlaced = true;
   for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
@@ -391,6 +437,7 @@ void TDocBuilder::PlaceStories() {
 }
 
 bool TDocBuilder::Finish() {
+  EndPendingParFormat();
   PlaceStories();
   UpdateRangePositions(FDoc);
   bool whole = true;

@@ -44,8 +44,16 @@ public:
 
   // ---- paragraphs
 
-  // The paragraph being filled.
-  TPar& Par() const { return *FPar; }
+  // The paragraph being filled (its format with every pending change stored).
+  TPar& Par() const {
+    CommitParFormat();
+    return *FPar;
+  }
+  // The format of the paragraph being filled, for a run of changes that is stored once (a
+  // reader changes it per control word): the change lands in the paragraph at the next Par(),
+  // ParAt(), StoryPars(), paragraph switch, PlaceStories or Finish. Slots changed in the
+  // paragraph's own format meanwhile keep their values unless this copy changes them too.
+  TParFormat& PendingParFormat();
   // Starts the next paragraph (of the main text or of the open story) with format; the
   // character format in force is restated in it unless restateChar is false. The paragraph
   // before should end with its ending character.
@@ -176,6 +184,12 @@ private:
   };
 
   TPar* NewParagraph();
+  // Stores the pending changes of PendingParFormat in the paragraph being filled.
+  void CommitParFormat() const;
+  // Puts the pending changes on top of the paragraph's stored format after that changed.
+  void RebasePendingParFormat() const;
+  // Commits and ends the run of pending changes (before the paragraph being filled changes).
+  void EndPendingParFormat();
   void RestateChar();
   // Plain bytes of the code page for the characters above ASCII that it holds as one byte.
   const std::unordered_map<char16_t, uint8_t>& BytesOfCodePage(int32_t codePage);
@@ -184,6 +198,12 @@ private:
   TCharFormat FDefaultChar;
   TCharFormat FChar;
   TPar* FPar = nullptr;
+  // PendingParFormat: the copy being changed and the stored format it started from (both of
+  // FPar; only the slots in which they differ are pending).
+  mutable bool FParFormatPending = false;
+  mutable const TParFormat* FPendingBaseStored = nullptr;
+  mutable TParFormat FPendingBase;
+  mutable TParFormat FPendingFormat;
   std::vector<TStoryFrame> FStories;
   std::vector<std::unique_ptr<TPar>> FStoryPars[4];
   bool FStoriesPlaced = false;

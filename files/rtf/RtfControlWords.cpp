@@ -201,6 +201,9 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_deflangcoding: State.Doc.SetLanguageCoding(n); break;
     case rw_widowctrl:
       WidowControl = 1;
+      // The first paragraph may be the one being filled: its pending changes go first, so that
+      // this one comes last.
+      Builder.Par();
       Doc->ParAt(0)->Format.Set(psWidowControl, 1);
       break;
     case rw_vavuroruze: State.Doc.SetState(dlsVavuroRuze, true); break;

@@ -119,7 +119,7 @@ void TRtfReader::Read() {
   if (TSection* first = FirstSection()) first->Page.SuppressEndnotes = 1;
   ParseGroup(false);
   // The last paragraph keeps the stops it collected, with or without a final "\par".
-  Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
+  RegisterTabs(Builder.PendingParFormat());
   Builder.EndOpenFields();
   FinishRead();
 }
@@ -269,7 +269,7 @@ int TRtfReader::FindDestination(bool& ignorable) {
 
 void TRtfReader::PushState() {
   if (!(Flags & rfStyleSheet) && Tabs.Count() > 0)
-    Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
+    RegisterTabs(Builder.PendingParFormat());
   TRtfGroupState state;
   state.Char = Builder.Char();
   state.Par = Builder.Par().Format;
@@ -322,8 +322,8 @@ int TRtfReader::ScanWord() {
 
 void TRtfReader::ApplyWord(int index) {
   if (Flags & rfStyleSheet) ApplyControlWord(index, StyleChar, StylePar);
-  else
-    Builder.Par().Format.Change([this, index](TParFormat& format) { ApplyControlWord(index, &Builder.Char(), &format); });
+  // A paragraph's control words change one copy, stored when something reads the paragraph.
+  else ApplyControlWord(index, &Builder.Char(), &Builder.PendingParFormat());
 }
 
 int32_t TRtfReader::Param() const { return WordParam; }
@@ -618,7 +618,7 @@ void TRtfReader::EndParagraph(TRtfParEnd kind) {
 }
 
 void TRtfReader::StartNextParagraph() {
-  Builder.Par().Format.Change([this](TParFormat& format) { RegisterTabs(format); });
+  RegisterTabs(Builder.PendingParFormat());
   Builder.StartParagraph(Builder.Par().Format);
 }
 

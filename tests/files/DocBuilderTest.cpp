@@ -51,6 +51,72 @@ TEST_F(DocBuilderTest, NewParagraphsRestateTheCharacterFormatInForce) {
   EXPECT_EQ(FDoc.ParAt(1)->Format[psAlignment], paCentre);
 }
 
+TEST_F(DocBuilderTest, PendingFormatChangesLandInTheParagraphTheyWereMadeFor) {
+  // Changes made through the pending copy show in Par(), and a paragraph started from it.
+  TParFormat& pending = FBuilder.PendingParFormat();
+  pending[psAlignment] = paRight;
+  FBuilder.PendingParFormat()[psLeftIndent] = 720;
+  EXPECT_EQ(FBuilder.Par().Format[psAlignment], paRight);
+  // A change through the same copy after a read (a control word that reads the paragraph half
+  // way) goes on landing in the same paragraph.
+  pending[psSpaceAfter] = 120;
+  FBuilder.AppendSpecial(ccParMark);
+  FBuilder.StartParagraph(FBuilder.Par().Format);
+  // The next paragraph's changes stay out of the ended one.
+  FBuilder.PendingParFormat()[psAlignment] = paCentre;
+  FBuilder.AppendText("b");
+  // A story opened meanwhile takes the changes as they stand; its own changes stay in it.
+  FBuilder.PendingParFormat()[psRightIndent] = 360;
+  FBuilder.OpenStory(FBuilder.Par().Format);
+  FBuilder.PendingParFormat()[psFirstIndent] = -200;
+  FBuilder.AppendSpecial(ccParMark);
+  FBuilder.CloseStory(stFootnotes);
+  // Changes still pending at the end are stored by Finish.
+  FBuilder.PendingParFormat()[psSpaceBefore] = 240;
+  ASSERT_TRUE(FBuilder.Finish());
+
+  ASSERT_EQ(FDoc.StoryCount(stMain), 2);
+  const TParFormat& first = FDoc.ParAt(0)->Format;
+  EXPECT_EQ(first[psAlignment], paRight);
+  EXPECT_EQ(first[psLeftIndent], 720);
+  EXPECT_EQ(first[psSpaceAfter], 120);
+  EXPECT_EQ(first[psRightIndent], DefaultParFormat[psRightIndent]);
+  EXPECT_EQ(first[psSpaceBefore], DefaultParFormat[psSpaceBefore]);
+  const TParFormat& second = FDoc.ParAt(1)->Format;
+  EXPECT_EQ(second[psAlignment], paCentre);
+  EXPECT_EQ(second[psLeftIndent], 720);
+  EXPECT_EQ(second[psSpaceAfter], 120);
+  EXPECT_EQ(second[psRightIndent], 360);
+  EXPECT_EQ(second[psSpaceBefore], 240);
+  EXPECT_EQ(second[psFirstIndent], DefaultParFormat[psFirstIndent]);
+  ASSERT_EQ(FDoc.StoryCount(stFootnotes), 1);
+  const TParFormat& note = FDoc.ParAt(2)->Format;
+  EXPECT_EQ(note[psFirstIndent], -200);
+  EXPECT_EQ(note[psRightIndent], 360);
+  EXPECT_EQ(note[psSpaceBefore], DefaultParFormat[psSpaceBefore]);
+}
+
+TEST_F(DocBuilderTest, SlotsChangedDirectlyKeepTheirValuesUnlessThePendingCopyChangesThem) {
+  FBuilder.PendingParFormat()[psAlignment] = paRight;
+  // Changed in the stored format behind the pending copy's back.
+  FDoc.ParAt(0)->Format.Set(psInTable, 1);
+  FDoc.ParAt(0)->Format.Set(psKeepNext, 1);
+  // The pending copy reads the direct change; its own change of the same slot wins.
+  TParFormat& pending = FBuilder.PendingParFormat();
+  EXPECT_EQ(pending[psInTable], 1);
+  EXPECT_EQ(pending[psAlignment], paRight);
+  pending[psKeepNext] = 0;
+  const TParFormat& format = FBuilder.Par().Format;
+  EXPECT_EQ(format[psInTable], 1);
+  EXPECT_EQ(format[psAlignment], paRight);
+  EXPECT_EQ(format[psKeepNext], 0);
+  // A slot set directly after a read is kept when the pending copy changes others.
+  FBuilder.Par().Format.Set(psKeepTogether, 1);
+  FBuilder.PendingParFormat()[psSpaceAfter] = 60;
+  EXPECT_EQ(FBuilder.ParAt(0)->Format[psKeepTogether], 1);
+  EXPECT_EQ(FBuilder.ParAt(0)->Format[psSpaceAfter], 60);
+}
+
 TEST_F(DocBuilderTest, FinishedParagraphsHoldNoRoomBeyondTheirBytes) {
   FBuilder.AppendText(std::string(300, 'a'));
   FBuilder.AppendSpecial(ccParMark);

@@ -116,6 +116,10 @@ TEST(RtfControlWords, WidowControlDefault) {
   EXPECT_EQ(run.Document.ParAt(0)->Format[psWidowControl], 1);
   EXPECT_EQ(run.Document.ParAt(1)->Format[psWidowControl], 1);
   EXPECT_EQ(TRtfRun(RtfWithColours("a\\par\\pard b")).Document.ParAt(1)->Format[psWidowControl], 0);
+  // The document-wide word comes after the paragraph's own words and wins over them, also when
+  // a group stored the first paragraph's format in between.
+  EXPECT_EQ(TRtfRun(RtfWithColours("\\widctlpar{}\\nowidctlpar\\widowctrl a")).Document.ParAt(0)->Format[psWidowControl], 1);
+  EXPECT_EQ(TRtfRun(RtfWithColours("\\widowctrl\\nowidctlpar a")).Document.ParAt(0)->Format[psWidowControl], 0);
 }
 
 class RtfTabStops : public ::testing::Test {
