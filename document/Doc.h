@@ -28,6 +28,7 @@
 #include "document/DocViewLink.h"
 #include "document/DocFlags.h"
 #include "document/EditState.h"
+#include "document/PaginateOptions.h"
 #include "document/ParFormat.h"
 #include "document/ParOwner.h"
 #include "document/Positions.h"
@@ -111,15 +112,6 @@ struct TManualHyphenationState {
   int32_t WordStart = 0;
   int32_t WordLength = 0;
   int32_t BreakOffset = 0;
-};
-
-// How one pagination run (TDoc::Paginate) goes.
-struct TPaginateOptions {
-  // The header or footer being edited is laid out on its page as it stands (after an edit of it,
-  // whose own work lays it out afterwards) instead of being kept aside for the run.
-  bool KeepEditedHeaderFooterLayout = false;
-  // How far the views follow the run.
-  TViewFollow View;
 };
 
 // The number of documents that exist.
