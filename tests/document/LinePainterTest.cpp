@@ -57,6 +57,14 @@ protected:
       if (op.Kind == kind) ops.push_back(op);
     return ops;
   }
+  // The baselines of the painted label "1." and text "x..." (-1 for one not painted).
+  void LabelAndTextBaselines(int32_t& labelBaseline, int32_t& textBaseline) const {
+    labelBaseline = textBaseline = -1;
+    for (const TOp& op : OpsOf(TKind::GlyphRun)) {
+      if (op.Glyphs.front() == '1') labelBaseline = op.Points[0].Y;
+      if (op.Glyphs.front() == 'x') textBaseline = op.Points[0].Y;
+    }
+  }
 
   TRecordingCanvas Canvas;
   TPaintContext Context;
@@ -597,10 +605,7 @@ TEST_F(LinePainterTest, AListLabelStandsOnItsLinesBaseline) {
     Canvas.ClearOps();
     Paint(line, 0, 30);
     int32_t labelBaseline = -1, textBaseline = -1;
-    for (const TOp& op : OpsOf(TKind::GlyphRun)) {
-      if (op.Glyphs.front() == '1') labelBaseline = op.Points[0].Y;
-      if (op.Glyphs.front() == 'x') textBaseline = op.Points[0].Y;
-    }
+    LabelAndTextBaselines(labelBaseline, textBaseline);
     EXPECT_GT(textBaseline, 30) << c.name;
     EXPECT_EQ(labelBaseline, textBaseline) << c.name;
     // The label's own line and format are left alone.
@@ -635,10 +640,7 @@ TEST_F(LinePainterTest, AListLabelBehindALonePageBreakStandsOnItsLinesBaseline) 
   Canvas.ClearOps();
   Paint(line, 0, 30);
   int32_t labelBaseline = -1, textBaseline = -1;
-  for (const TOp& op : OpsOf(TKind::GlyphRun)) {
-    if (op.Glyphs.front() == '1') labelBaseline = op.Points[0].Y;
-    if (op.Glyphs.front() == 'x') textBaseline = op.Points[0].Y;
-  }
+  LabelAndTextBaselines(labelBaseline, textBaseline);
   EXPECT_GT(textBaseline, 30);
   EXPECT_EQ(labelBaseline, textBaseline);
   EXPECT_EQ(labelPar.Lines[0]->SpaceBefore(), 0);
