@@ -14,6 +14,8 @@
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 
+class IPrintUi;
+
 class TDocDispatcher;
 class TToolbarManager;
 
@@ -40,8 +42,11 @@ public:
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
   // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
   bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
+  // Print: the whole print run through the print host.
+  void Print(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
+  IPrintUi* Printing = nullptr;
 };
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {

@@ -93,6 +93,7 @@
 #include "shell/FullScreen.h"
 #include "shell/ClipCommands.h"
 #include "shell/ui/FieldListCommands.h"
+#include "shell/ui/PrintHost.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
@@ -801,6 +802,7 @@ struct TShell {
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
+  TShellPrintHost PrintHost;
   TShellEditingDialogs EditingDialogs;
   TShellLangItemSources LangItems;
   TShellFileDesktop FileDesktop;
@@ -1084,6 +1086,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
   shell.FileDialogs.Documents = &documents;
+  shell.PrintHost.Form = &form;
+  shell.FileDialogs.Printing = &shell.PrintHost;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
