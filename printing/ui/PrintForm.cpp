@@ -22,17 +22,17 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TPrintForm::TPrintForm(TPrintDialogModel& model, int32_t firstPageWidth, int32_t firstPageHeight, QWidget* parent)
-    : TStdDlgForm(parent, 620, 470), FModel(model), FFirstPageWidth(firstPageWidth), FFirstPageHeight(firstPageHeight) {
+    : TStdDlgForm(parent, 640, 470), FModel(model), FFirstPageWidth(firstPageWidth), FFirstPageHeight(firstPageHeight) {
   setWindowTitle("Print");
   Position = TFormPosition::poScreenCenter;
   SetHelpTopic(4100);
 
   auto* printer = new QGroupBox("Printer", this);
-  printer->setGeometry(10, 6, 600, 56);
+  printer->setGeometry(10, 6, 620, 56);
   auto* nameLbl = new QLabel("&Name:", printer);
   nameLbl->setGeometry(10, 24, 50, 22);
   PrinterCmbBx = new QComboBox(printer);
-  PrinterCmbBx->setGeometry(64, 22, 526, 24);
+  PrinterCmbBx->setGeometry(64, 22, 546, 24);
   nameLbl->setBuddy(PrinterCmbBx);
   for (const std::string& name : FModel.Printers) PrinterCmbBx->addItem(Q(name));
 
@@ -62,7 +62,7 @@ TPrintForm::TPrintForm(TPrintDialogModel& model, int32_t firstPageWidth, int32_t
   printLbl->setBuddy(PrintCmbBx);
 
   auto* copies = new QGroupBox("Copies", this);
-  copies->setGeometry(310, 68, 300, 80);
+  copies->setGeometry(310, 68, 320, 80);
   auto* copiesLbl = new QLabel("Number of &copies:", copies);
   copiesLbl->setGeometry(10, 22, 130, 22);
   CopiesEdt = new QLineEdit(copies);
@@ -73,7 +73,7 @@ TPrintForm::TPrintForm(TPrintDialogModel& model, int32_t firstPageWidth, int32_t
   CollateChkBx->setGeometry(10, 50, 200, 20);
 
   auto* sides = new QGroupBox("Two-sided printing and booklets", this);
-  sides->setGeometry(310, 154, 300, 146);
+  sides->setGeometry(310, 154, 320, 146);
   TwoSidedChkBx = new QCheckBox("T&wo-sided printing", sides);
   TwoSidedChkBx->setGeometry(10, 22, 150, 20);
   OptionsBtn = new QPushButton("Op&tions...", sides);
@@ -84,22 +84,22 @@ TPrintForm::TPrintForm(TPrintDialogModel& model, int32_t firstPageWidth, int32_t
   BookletSizeCmbBx->setGeometry(134, 54, 60, 24);
   for (int32_t item = 0; item < kBookletSizeItems; ++item) BookletSizeCmbBx->addItem(Q(TPrintDialogModel::BookletSizeText(item)));
   BookletSizeLbl = new QLabel("pages per boo&klet", sides);
-  BookletSizeLbl->setGeometry(198, 56, 100, 20);
+  BookletSizeLbl->setGeometry(198, 56, 118, 20);
   BookletSizeLbl->setBuddy(BookletSizeCmbBx);
   CutLinesChkBx = new QCheckBox("Print c&ut lines", sides);
   CutLinesChkBx->setGeometry(28, 88, 200, 20);
 
   auto* zoom = new QGroupBox("Zoom", this);
-  zoom->setGeometry(10, 306, 600, 90);
+  zoom->setGeometry(10, 306, 620, 90);
   PagesPerSheetLbl = new QLabel(zoom);
   PagesPerSheetLbl->setGeometry(10, 24, 170, 22);
   PagesPerSheetCmbBx = new QComboBox(zoom);
-  PagesPerSheetCmbBx->setGeometry(186, 22, 404, 24);
+  PagesPerSheetCmbBx->setGeometry(186, 22, 424, 24);
   PagesPerSheetLbl->setBuddy(PagesPerSheetCmbBx);
   auto* paperLbl = new QLabel("Actual paper si&ze:", zoom);
   paperLbl->setGeometry(10, 56, 170, 22);
   PaperSizeCmbBx = new QComboBox(zoom);
-  PaperSizeCmbBx->setGeometry(186, 54, 404, 24);
+  PaperSizeCmbBx->setGeometry(186, 54, 424, 24);
   paperLbl->setBuddy(PaperSizeCmbBx);
   PaperSizeCmbBx->addItem("Same as document page size");
   for (int index = 0; index < kCustomPage; ++index) PaperSizeCmbBx->addItem(Q(GetPredefinedPageName(index, false)));
