@@ -70,8 +70,13 @@ std::vector<uint8_t>& TCompoundFileWriter::Stream(const std::u16string& name) {
 }
 
 bool TCompoundFileWriter::HasStream(const std::u16string& name) const {
-  return std::any_of(FStreams.begin(), FStreams.end(),
-                     [&](const auto& stream) { return CompareNames(stream->Name, name) == 0; });
+  return FindStream(name) != nullptr;
+}
+
+const std::vector<uint8_t>* TCompoundFileWriter::FindStream(const std::u16string& name) const {
+  for (const auto& stream : FStreams)
+    if (CompareNames(stream->Name, name) == 0) return &stream->Bytes;
+  return nullptr;
 }
 
 void TCompoundFileWriter::SetRootClassId(const uint8_t id[16]) { std::memcpy(FRootClassId, id, 16); }

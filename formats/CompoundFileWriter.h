@@ -15,6 +15,8 @@ public:
   // The bytes of a stream, added (empty) when it is new; valid for the writer's life.
   std::vector<uint8_t>& Stream(const std::u16string& name);
   bool HasStream(const std::u16string& name) const;
+  // The bytes of a stream; nullptr when there is none.
+  const std::vector<uint8_t>* FindStream(const std::u16string& name) const;
   // The class id of the root storage (16 bytes as stored); zero when never set.
   void SetRootClassId(const uint8_t id[16]);
 

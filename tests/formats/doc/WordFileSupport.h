@@ -24,6 +24,11 @@ namespace wordtest {
 
 using TBytes = std::vector<uint8_t>;
 
+// An RTF text with Times New Roman (f0) and Arial (f1).
+inline std::string Rtf(const std::string& body, const std::string& head = {}) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}" + head + body + "}";
+}
+
 // A document read from RTF text with the program's own reader.
 inline std::unique_ptr<TDoc> DocFromRtf(const std::string& rtf) {
   testsupport::TempDir dir;
@@ -88,9 +93,10 @@ inline std::vector<TSprm> Sprms(const TBytes& grpprl, size_t from = 0) {
   }
   return out;
 }
-inline const TSprm* FindSprm(const std::vector<TSprm>& sprms, uint16_t code) {
+// A copy of the first sprm with that code; nullptr when there is none.
+inline std::unique_ptr<TSprm> FindSprm(const std::vector<TSprm>& sprms, uint16_t code) {
   for (const TSprm& sprm : sprms)
-    if (sprm.Code == code) return &sprm;
+    if (sprm.Code == code) return std::make_unique<TSprm>(sprm);
   return nullptr;
 }
 

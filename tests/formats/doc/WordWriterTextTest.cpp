@@ -15,10 +15,6 @@ protected:
   TDocumentServices FServices;
 };
 
-std::string Rtf(const std::string& body) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}" + body + "}";
-}
-
 TEST_F(WordWriterText, TextIsStoredCompressedUnlessACharacterNeedsSixteenBits) {
   struct Case {
     const char* Name;
@@ -119,11 +115,11 @@ TEST_F(WordWriterText, TheSectionPropertiesCarryThePageAndTheNoteOptions) {
   const TBytes grpprl(file.Word.begin() + fcSepx + 2, file.Word.begin() + fcSepx + 2 + cb);
   const std::vector<TSprm> sprms = Sprms(grpprl);
   const auto word = [&](uint16_t code) {
-    const TSprm* sprm = FindSprm(sprms, code);
+    const std::unique_ptr<TSprm> sprm = FindSprm(sprms, code);
     return sprm != nullptr && sprm->Operand.size() >= 2 ? ReadLE16(sprm->Operand.data()) : -1;
   };
   const auto byte = [&](uint16_t code) {
-    const TSprm* sprm = FindSprm(sprms, code);
+    const std::unique_ptr<TSprm> sprm = FindSprm(sprms, code);
     return sprm != nullptr ? sprm->Operand[0] : -1;
   };
   EXPECT_EQ(word(0xB01F), 11906);
