@@ -17,6 +17,8 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxWriter.h"
+#include "files/SaveDispatcher.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
@@ -36,6 +38,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kFormatDocx, WriteDocx);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -47,6 +50,7 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kFormatDocx, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
