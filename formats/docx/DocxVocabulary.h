@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/ParFormat.h"
+
 // Positions in DocxElementNames; 0 is an unrecognised element.
 enum TDocxElement : int {
   deUnknown, deAutoHyphenation, deB, deBookmarkEnd, deBookmarkStart, deBr, deCaps, deCol, deColor, deCols,
@@ -81,6 +83,10 @@ uint32_t DocxParseColor(std::string_view value);
 std::string DocxFormatColor(uint32_t color);
 // The colour of a "highlight" name, automatic when unknown.
 uint32_t DocxHighlightFromName(std::string_view name);
+
+// Paragraph formats merge as the package's levels of formatting stack: unset slots take the
+// source's, and two tab tables join (a stop of the target wins at its position).
+void DocxMergeParaFormat(TParFormat& target, const TParFormat& source);
 
 // Whole-string signed decimal numbers: fallback for anything else (empty, "12pt", " 3").
 int32_t DocxToInt(std::string_view text, int32_t fallback);

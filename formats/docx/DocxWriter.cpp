@@ -101,6 +101,7 @@ std::vector<std::pair<std::string, std::string>> TDocxWriter::Parts() const {
 }
 
 void TDocxWriter::Build() {
+  Doc.UpdateSectionBounds();
   ContentTypes = &AddRoot("Types", "[Content_Types].xml");
   Attr(*ContentTypes, "xmlns", docx_namespace::ContentTypes);
   AddDefault(deRels);

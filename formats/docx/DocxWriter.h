@@ -55,6 +55,7 @@ enum TDocxDefaultExt : int { deEmf, deJpeg, dePng, deRels, deWmf, deXml, kDocxDe
 struct TDocxParagraphState {
   int32_t Index = 0;
   TPar* Par = nullptr;
+  TXML* Container = nullptr;
   TXML* P = nullptr;
   TXML* PPr = nullptr;
   TXML* Run = nullptr;  // the current run, or none

@@ -36,25 +36,6 @@ std::string_view Pick(const std::string_view* names, int count, int32_t code) {
   return names[code >= 0 && code < count ? code : 0];
 }
 
-// Paragraph formats merge as the reader merges them: unset slots take the source's, and two
-// tab tables join (a stop of the target wins at its position).
-void MergeParaFormat(TParFormat& target, const TParFormat& source) {
-  const int32_t sourceTabs = source[psTabs];
-  if (!IsSet(target[psTabs])) {
-    target[psTabs] = sourceTabs;
-  } else if (IsSet(sourceTabs) && sourceTabs != -1 && sourceTabs != target[psTabs] && TabManager != nullptr) {
-    TTabTable merged;
-    if (const TTabTable* own = TabManager->GetTable(target[psTabs])) merged.Assign(*own);
-    if (const TTabTable* inherited = TabManager->GetTable(sourceTabs))
-      for (const TTabStop stop : inherited->Stops)
-        if (!merged.HasTabAt(TabPosition(stop))) merged.AddTab(stop);
-    merged.Sort();
-    target[psTabs] = TabManager->FindOrAdd(merged);
-  }
-  for (int slot = 0; slot < kParSlotCount; ++slot)
-    if (slot != psTabs && !IsSet(target[slot])) target[slot] = source[slot];
-}
-
 const TTabTable* TabTableOf(int32_t index) {
   return TabManager != nullptr && IsSet(index) ? TabManager->GetTable(index) : nullptr;
 }
@@ -223,7 +204,7 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
     constexpr std::string_view names[] = {"baseline", "superscript", "subscript"};
     WVal(rPr, "vertAlign", Pick(names, 3, f[csVertPos]));
   }
-  if (IsSet(f[csLanguage]) && f[csLanguage] != 1024) {
+  if (IsSet(f[csLanguage]) && f[csLanguage] > 0 && f[csLanguage] != 1024) {
     const AnsiString tag = LcidToLangTag(static_cast<uint32_t>(f[csLanguage]));
     if (!tag.empty()) WVal(rPr, "lang", tag);
   }
@@ -250,15 +231,15 @@ const TCharFormat& TDocxWriter::StyleRunBase(int32_t style) {
     Styles.GetBasedOnChain(style, chain);
     for (const int32_t up : chain) {
       FillUndefinedCharSlots(run, Styles[up]->CharFormat);
-      MergeParaFormat(par, Styles[up]->ParFormat);
+      DocxMergeParaFormat(par, Styles[up]->ParFormat);
     }
     FillUndefinedCharSlots(run, DefaultRunFormat);
     const TParFormat& own = Styles[style]->ParFormat;
     if (IsSet(own[psList]) && own[psList] != 0 && IsSet(own[psListLevel]) && own[psListLevel] >= 0 &&
         own[psListLevel] < kListLevels)
       if (const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(own[psList])))
-        MergeParaFormat(par, list->Levels[own[psListLevel]].ParFormat);
-    MergeParaFormat(par, DefaultParFormat);
+        DocxMergeParaFormat(par, list->Levels[own[psListLevel]].ParFormat);
+    DocxMergeParaFormat(par, DefaultParFormat);
     par[psStyle] = style;
     BasesMade[at] = 1;
   }
@@ -418,7 +399,7 @@ void TDocxWriter::WriteStyles() {
     const bool character = i >= DocumentStyleCount;
     TXML& element = root.AddWChild("style");
     WAttr(element, "type", character ? "character" : "paragraph");
-    if (i == 0) WAttr(element, "default", "1");
+    if (i == 0 && !character) WAttr(element, "default", "1");
     WAttr(element, "styleId", StyleId(i));
     element.AddWChild("name").AddAttrWide("w:val", WideOfAnsi(style.Name));
     const bool based = Styles.IsValidIndex(style.BasedOn) && style.BasedOn != i;

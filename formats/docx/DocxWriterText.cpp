@@ -4,6 +4,7 @@
 
 #include "core/CodePages.h"
 #include "core/FontManager.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocObject.h"
@@ -81,6 +82,12 @@ void TDocxWriter::WriteStory(const TDocRange& range, TXML& owner, TXML& containe
   TDocxRangeState state;
   state.Range = range;
   state.TableDepth = Context.TableStructureKept ? 0 : -1;
+  // A range that starts inside a cell, after the cell's start, has its table's paragraphs as
+  // plain paragraphs.
+  if (mainText && Doc.IsTablePar(range.Start.Par)) {
+    const TDocRange cell = Doc.GetCellRange(range.Start.Par);
+    if (range.Start.Par != cell.Start.Par || range.Start.Char > 0) state.TableDepth = -1;
+  }
   state.Story = Doc.StoryOfPar(range.Start.Par);
   TXML* savedOwner = RelOwner;
   RelOwner = &owner;
@@ -182,6 +189,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   par.Index = index;
   par.Par = &paragraph;
   par.RangeEnd = index == range.Range.End.Par && range.WholeStory;
+  par.Container = &container;
   par.P = &container.AddWChild("p");
   const TParFormat& format = paragraph.Format;
   par.Style = Styles.IsValidIndex(format[psStyle]) && format[psStyle] < DocumentStyleCount ? format[psStyle] : 0;
@@ -192,6 +200,17 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   changes[psInTable] = kUndefined;
   ClearUnchangedParFormat(changes, StyleParBase(par.Style));
   if (IsSet(changes[psList]) || IsSet(changes[psListLevel])) {
+    // A list reference brings its level's indents and tabs with it: what differs is what
+    // differs from them.
+    TParFormat reference = StyleParBase(par.Style);
+    const TAutoList* list = format[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(format[psList])) : nullptr;
+    if (list != nullptr && format[psListLevel] >= 0 && format[psListLevel] < kListLevels) {
+      reference = list->Levels[format[psListLevel]].ParFormat;
+      DocxMergeParaFormat(reference, StyleParBase(par.Style));
+    }
+    changes = format;
+    changes[psInTable] = kUndefined;
+    ClearUnchangedParFormat(changes, reference);
     changes[psList] = format[psList];
     changes[psListLevel] = format[psListLevel];
   }
@@ -418,7 +437,9 @@ void TDocxWriter::WriteFieldMark(bool start, TField& field, TDocxParagraphState&
       break;
     }
     case rtBookmark:
-      WAttr(par.P->AddWChild("bookmarkEnd"), "id", BookmarkId(field));
+      // After the paragraph's mark it ends between this paragraph and the next.
+      WAttr((par.MarkSeen && par.Par->Format[psInTable] == 0 ? par.Container : par.P)->AddWChild("bookmarkEnd"), "id",
+            BookmarkId(field));
       EndRun(par);
       break;
     case rtNoteRef:
@@ -449,11 +470,11 @@ void TDocxWriter::WriteNote(TField& reference, TDocxParagraphState& par) {
       WAttr(note, "type", separators[id]);
       WAttr(note, "id", id);
       TXML& p = note.AddWChild("p");
-      TXML& spacing = p.AddWChild("pPr").AddWChild("w:spacing");
+      TXML& spacing = p.AddWChild("pPr").AddWChild("spacing");
       WAttr(spacing, "after", 0);
       WAttr(spacing, "line", 240);
       WAttr(spacing, "lineRule", "auto");
-      p.AddWChild("r").AddWChild(std::string("w:") + std::string(separators[id]));
+      p.AddWChild("r").AddWChild(separators[id]);
     }
     (endnote ? EndnoteIds : FootnoteIds) = 2;
   }
@@ -552,7 +573,7 @@ void TDocxWriter::WriteHeaderFooterRef(int slot, const TSection& section, TXML& 
   if (!Context.RangeOf(*container, range)) return;
   // A container of one empty paragraph is written only with the section's start.
   const TPar* first = Doc.ParAt(range.Start.Par);
-  const bool empty = range.Start.Par == range.End.Par && first != nullptr && first->CharCount() <= 1;
+  const bool empty = range.Start.Par == range.End.Par && first != nullptr && first->CharCount() == 0;
   if (empty && saved.Start.Par >= section.FirstPar) return;
 
   const bool header = IsHeaderSlot(slot);

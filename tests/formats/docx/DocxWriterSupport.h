@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocxTestSupport.h"
+#include "files/rtf/RtfReadBack.h"
 #include "document/DocCompare.h"
 #include "document/StyleList.h"
 #include "files/SaveContext.h"
@@ -58,17 +59,40 @@ inline void MakeDoc(TDoc& doc, const std::vector<std::string>& pars) {
   }
 }
 
-// The package of a document (the whole main text), or "" when the save failed.
-inline std::string WritePackage(TDoc& doc, uint8_t flags = 0, const TSaveServices& services = {}) {
+// The package of a document (the whole main text unless a range is given), or "" when the save
+// failed.
+inline std::string WritePackage(TDoc& doc, uint8_t flags = 0, const TSaveServices& services = {},
+                                const TDocRange* range = nullptr) {
   TMemory memory;
   TDocSavingOptions options;
   options.ToMemory = 1;
   options.Memory = &memory;
   options.Format = kFormatDocx;
   options.Flags = flags;
-  options.Range = MainTextRange(doc);
+  options.Range = range != nullptr ? *range : MainTextRange(doc);
   if (WriteDocument(doc, options, services) != srSaved) return {};
   return std::string(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()));
+}
+
+// A document read from an RTF body (behind the plainest header).
+inline bool ReadRtf(TDoc& doc, const std::string& body) {
+  doc.Properties.Created = 0;
+  // A style sheet of one style unless the body has its own.
+  const std::string styles = body.find("\\stylesheet") == std::string::npos ? "{\\stylesheet{\\s0 Normal;}}" : "";
+  return rtftest::ReadInto(doc, "{\\rtf1\\ansi " + styles + body + "}");
+}
+
+// A package read back, written again and read back again: empty when the second reading is the
+// first. (A document built by hand or read from another format may differ from its first
+// reading where the reader completes what every document it reads has: list levels, note labels.)
+inline std::string SecondRoundTrip(const std::string& package) {
+  docxtest::TDocxRun first(package);
+  if (!first.Ok) return "not read back";
+  const std::string again = WritePackage(first.Document, sfCopy);
+  if (again.empty()) return "not written again";
+  docxtest::TDocxRun second(again);
+  if (!second.Ok) return "not read back again";
+  return CompareDocs(first.Document, second.Document);
 }
 
 // The entries of a package.
@@ -104,12 +128,14 @@ inline int CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-// The text between the first "<name" after from and its end tag.
-inline std::string ElementText(const std::string& text, const std::string& name, size_t from = 0) {
-  const size_t start = text.find("<" + name, from);
-  if (start == std::string::npos) return {};
-  const size_t end = text.find("</" + name + ">", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end + name.size() + 3 - start);
+// The text from the first "<start" after from to the end tag of its element (the first word of
+// start), which must not nest.
+inline std::string ElementText(const std::string& text, const std::string& start, size_t from = 0) {
+  const size_t at = text.find("<" + start, from);
+  if (at == std::string::npos) return {};
+  const std::string name = start.substr(0, start.find(' '));
+  const size_t end = text.find("</" + name + ">", at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end + name.size() + 3 - at);
 }
 
 }  // namespace docxwritetest
