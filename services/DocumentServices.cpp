@@ -16,9 +16,10 @@
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
+#include "files/SaveDispatcher.h"
+#include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxWriter.h"
-#include "files/SaveDispatcher.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
@@ -38,6 +39,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
   RegisterDocWriter(kFormatDocx, WriteDocx);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
@@ -50,6 +52,7 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kFormatWordBinary, nullptr);
   RegisterDocWriter(kFormatDocx, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
