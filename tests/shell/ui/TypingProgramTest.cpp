@@ -202,18 +202,9 @@ TEST(KilledProgramTest, TheNextStartOffersTheNewestSafeCopyWithBothRounds) {
   char name[] = "tests";
   char* appArgv[] = {name, nullptr};
   QApplication app(argc, appArgv);
-  std::string asked;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
-    if (!form) return;
-    asked = form->TextLabel()->text().toStdString();
-    form->ButtonOfKind(mbkYes)->click();
-    answer.stop();
-  });
-  answer.start(50);
+  programtest::TYesToNextMessageBox answer;
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
-  EXPECT_EQ(asked, "Quillora has found Safe Copies (1). Restore documents?");
+  EXPECT_EQ(answer.Asked, "Quillora has found Safe Copies (1). Restore documents?");
   TDocDispatcher* documents = DocDispatcherInstance();
   ASSERT_NE(documents, nullptr);
   ASSERT_EQ(documents->DocCount(), 1);
