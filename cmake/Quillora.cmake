@@ -148,8 +148,9 @@ function(quillora_tests folder)
   # shows state that leaks from one test into the next.
   # Everything a test needs from its environment is set here, so that plain ctest runs them:
   # no display, and the project's font substitutions so that layout is the same everywhere.
+  # The corpus of real files is found when the tests run (tests/support/TestSupport.h), and each
+  # process makes its own home (tests/support/TestMain.cpp).
   set(environment "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                  "QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus"
                   "QT_QPA_PLATFORM=offscreen"
                   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/fonts.conf"
                   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -99,7 +99,7 @@ TEST_F(FieldRegistryTest, InnermostFieldOfNestedFieldsIsFound) {
 }
 
 TEST_F(FieldRegistryTest, NestedHyperlinkAndPageReferenceFromFile) {
-  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf" / "testRTF_nestedHyperlinkPageRef.rtf");
+  auto doc = LoadRtf(testsupport::DataDir() / "rtf" / "fields.rtf");
   ASSERT_TRUE(doc);
   TField* link = FieldOfKind(*doc, fkHyperlink);
   TField* pageRef = FieldOfKind(*doc, fkPageRef);

@@ -135,6 +135,7 @@ TEST(FormatDetection, ToBackslashPath) {
 
 // What each corpus folder holds, and the files whose detected format differs for a reason.
 TEST(FormatDetection, CorpusFilesGetTheirFoldersFormat) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, int32_t> kinds = {
       {"rtf", kFormatRtf},       {"doc", kFormatWordBinary}, {"docx", kFormatDocx},       {"odt", kFormatOdt},
       {"wri", kFormatWrite},     {"html", kFormatPlainText}, {"epub", kFormatPlainText},  {"png", kFormatPlainText},

@@ -105,10 +105,10 @@ class PictureSaving : public ::testing::Test {
 protected:
   PictureSaving() { RegisterPictureServices(&PictureFormatServices()); }
   ~PictureSaving() override { RegisterPictureServices(nullptr); }
-  const TDocPicture* Picture(const char* corpusFile) {
-    TDocPicture* picture =
-        CreatePictureFromFile(Doc, (testsupport::CorpusDir() / corpusFile).string(), kDetectPictureKind, 0);
-    EXPECT_NE(picture, nullptr) << corpusFile;
+  const TDocPicture* Picture(const char* fixture) {
+    TDocPicture* picture = CreatePictureFromFile(Doc, (testsupport::DataDir() / "pictures" / fixture).string(),
+                                                 kDetectPictureKind, 0);
+    EXPECT_NE(picture, nullptr) << fixture;
     return picture;
   }
   loadfakes::TMessages Messages;
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
-  const TDocPicture* png = Picture("png/11498.png");
+  const TDocPicture* png = Picture("rgb.png");
   ASSERT_NE(png, nullptr);
   testsupport::WriteFileBytes(Dir / "Photo13.png", "taken");
   Dialog.Choice = Dir / "Photo12.png";
@@ -143,7 +143,7 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
 }
 
 TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedToItsOwnKind) {
-  const TDocPicture* jpeg = Picture("jpeg/3.jpg");
+  const TDocPicture* jpeg = Picture("photo.jpg");
   ASSERT_NE(jpeg, nullptr);
   Dialog.Answer = false;
   int32_t kind = pskJpeg;

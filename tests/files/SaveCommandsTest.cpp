@@ -546,7 +546,7 @@ TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNum
   testsupport::TempDir library;
   TDoc doc(true);
   TDocPicture* picture =
-      CreatePictureFromFile(doc, (testsupport::CorpusDir() / "png/11498.png").string(), kDetectPictureKind, 0);
+      CreatePictureFromFile(doc, (testsupport::DataDir() / "pictures" / "rgb.png").string(), kDetectPictureKind, 0);
   ASSERT_NE(picture, nullptr);
   TPar* par = doc.ParAt(doc.StoryStart(stMain));
   par->AssignStream(nullptr, 0);

@@ -150,6 +150,7 @@ TEST_F(CompoundFileTest, DamagedStreamChainsReadShortOrFail) {
 }
 
 TEST(CompoundFileCorpus, WordFilesOpenAndDamagedOnesFailCleanly) {
+  QUILLORA_NEEDS_CORPUS();
   int opened = 0, withWordStream = 0;
   for (const char* folder : {"doc", "bad"}) {
     for (const auto& item : fs::directory_iterator(testsupport::CorpusDir() / folder)) {

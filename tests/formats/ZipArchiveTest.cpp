@@ -99,6 +99,7 @@ TEST(ZipArchive, MoreOutputThanDeclaredIsRefused) {
 }
 
 TEST(ZipArchiveCorpus, PackagesOpenAndDamagedOnesFailCleanly) {
+  QUILLORA_NEEDS_CORPUS();
   int docx = 0;
   for (const char* folder : {"docx", "odt", "epub", "bad"}) {
     for (const auto& item : fs::directory_iterator(testsupport::CorpusDir() / folder)) {

@@ -36,6 +36,7 @@ int32_t KindOf(const fs::path& file, const std::string& bytes) {
 }  // namespace
 
 TEST(BadPictures, EveryDamagedPictureIsRefusedWithItsReason) {
+  QUILLORA_NEEDS_CORPUS();
   // The reason each file is refused for (a prefix of the abort text).
   // "accepted" marks a file that a rule reads on purpose; the comment names the rule.
   const std::map<std::string, std::string> reasons = {

@@ -80,6 +80,7 @@ TEST_F(EditingStartUpTest, RelayingOutMovesTheCaretThroughEditing) {
 }
 
 TEST(EditingCorpus, WordSentenceAndStatisticsWalksEndOnEveryRtfFile) {
+  QUILLORA_NEEDS_CORPUS();
   const TDocumentServices services;
   const TOptions saved = Options();
   Options().Autocorrect.FileExts = {"doc", "rtf", "txt"};

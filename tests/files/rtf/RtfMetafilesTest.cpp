@@ -56,6 +56,7 @@ TEST(MetafilePlaying, WhatTheWriterMakesOfABitmapPlaysBackAsThatBitmap) {
 }
 
 TEST(MetafilePlaying, TheMetafilesOfRealFilesPlayIntoPicturesThatShowSomething) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   int metafiles = 0;
   for (const char* name : {"testRTFRegularImages.rtf", "testRTF_npeFromWMFInTikaServer.rtf", "testRTFEmbeddedLink.rtf",

@@ -57,6 +57,7 @@ std::vector<fs::path> CorpusFiles() {
 }
 
 TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   loadfakes::TMessages messages;
   const std::vector<fs::path> files = CorpusFiles();

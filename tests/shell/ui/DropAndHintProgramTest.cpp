@@ -87,8 +87,8 @@ constexpr const char* kPlainTarget =
     "\\pard Files: here\\par}";
 
 TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksToThem) {
-  const std::filesystem::path rtf = testsupport::CorpusDir() / "rtf" / "accent.rtf";
-  const std::filesystem::path png = testsupport::CorpusDir() / "png" / "basn0g02.png";
+  const std::filesystem::path rtf = testsupport::DataDir() / "rtf" / "accent.rtf";
+  const std::filesystem::path png = testsupport::DataDir() / "pictures" / "grey2.png";
   ASSERT_TRUE(std::filesystem::exists(rtf));
   ASSERT_TRUE(std::filesystem::exists(png));
   const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString(rtf.string())),

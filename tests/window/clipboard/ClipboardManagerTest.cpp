@@ -240,7 +240,7 @@ TEST_F(ClipboardManagerTest, SetTextOffersTheTextAlone) {
 }
 
 TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) {
-  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf/image.rtf");
+  auto doc = LoadRtf(testsupport::DataDir() / "rtf" / "picture.rtf");
   ASSERT_NE(doc, nullptr);
   // The first picture character of the main text.
   TDocRange picture{};

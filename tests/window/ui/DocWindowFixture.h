@@ -41,12 +41,11 @@ protected:
     Shutdown();
   }
 
-  // A copy of the corpus file opened into a new window of the document area.
-  void Open(const std::string& corpusName) {
+  // A copy of the document of tests/data/rtf opened into a new window of the document area.
+  void Open(const std::string& name) {
     // Each window its own copy: an open document keeps its file locked.
-    const std::filesystem::path copy =
-        home / (std::to_string(Docs.size()) + "-" + std::filesystem::path(corpusName).filename().string());
-    std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
+    const std::filesystem::path copy = home / (std::to_string(Docs.size()) + "-" + name);
+    std::filesystem::copy_file(testsupport::DataDir() / "rtf" / name, copy);
     Docs.push_back(std::make_unique<TDoc>(false));
     Doc = Docs.back().get();
     OpenDocWindow(*Doc);
