@@ -11,6 +11,7 @@
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

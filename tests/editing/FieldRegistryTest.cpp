@@ -18,6 +18,7 @@
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

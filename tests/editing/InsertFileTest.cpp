@@ -16,6 +16,7 @@
 #include "files/DocOpening.h"
 #include "files/InsertedFileReading.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

@@ -17,6 +17,7 @@
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

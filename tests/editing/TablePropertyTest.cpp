@@ -12,6 +12,7 @@
 #include "document/view/DocView.h"
 #include "editing/EditingServices.h"
 #include "editing/TableFormats.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace tabletest;

@@ -9,6 +9,7 @@
 #include "editing/TextEditActions.h"
 #include "editing/TextToStream.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "tests/editing/RandomSubOperations.h"
 

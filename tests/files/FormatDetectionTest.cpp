@@ -9,6 +9,7 @@
 #include "files/DocFormats.h"
 #include "files/FormatDetection.h"
 #include "support/CompoundFileBuilder.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipBuilder.h"
 

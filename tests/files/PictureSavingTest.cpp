@@ -18,6 +18,7 @@
 #include "pictures/PngImage.h"
 #include "pictures/TiffImage.h"
 #include "pictures/PictureFormatServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace {

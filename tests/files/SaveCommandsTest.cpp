@@ -23,6 +23,7 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;

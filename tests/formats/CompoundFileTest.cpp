@@ -6,6 +6,7 @@
 #include "formats/CompoundFile.h"
 #include "platform/FakeFileService.h"
 #include "support/CompoundFileBuilder.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 
 #include "formats/ZipArchive.h"
 #include "platform/FakeFileService.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipBuilder.h"
 

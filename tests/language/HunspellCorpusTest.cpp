@@ -20,6 +20,7 @@
 #include "language/SpellMarks.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
+#include "support/Fixtures.h"
 
 using namespace languagetest;
 

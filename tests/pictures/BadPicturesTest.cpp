@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictures/PictureFormats.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

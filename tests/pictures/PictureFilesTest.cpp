@@ -8,6 +8,7 @@
 #include "pictures/PictureFormatServices.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "PictureTestSupport.h"
 

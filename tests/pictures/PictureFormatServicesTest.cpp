@@ -2,6 +2,7 @@
 
 #include "pictures/PictureFormatServices.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "PictureTestSupport.h"
 

@@ -23,6 +23,7 @@
 #include "platform/FakeFileService.h"
 #include "platform/FileService.h"
 #include "services/DocumentServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

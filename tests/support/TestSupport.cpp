@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/Fixtures.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>

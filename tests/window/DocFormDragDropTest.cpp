@@ -26,6 +26,7 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "editing/Selection.h"
 #include "files/DocLoadTarget.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"

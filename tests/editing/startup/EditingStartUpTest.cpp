@@ -18,6 +18,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace {

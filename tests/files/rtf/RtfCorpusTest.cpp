@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;

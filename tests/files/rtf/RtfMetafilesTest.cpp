@@ -11,6 +11,7 @@
 #include "document/DocObject.h"
 #include "files/WmfWriter.h"
 #include "pictures/MetafilePlayer.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;

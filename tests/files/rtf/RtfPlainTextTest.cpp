@@ -16,6 +16,7 @@
 #include "document/ContentStream.h"
 #include "document/Par.h"
 #include "files/LoadFixups.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;

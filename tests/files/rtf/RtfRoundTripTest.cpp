@@ -15,6 +15,7 @@
 #include "document/StyleList.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;

@@ -12,6 +12,7 @@
 #include "document/Field.h"
 #include "files/LoadFixups.h"
 #include "formats/LibreOfficeText.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;

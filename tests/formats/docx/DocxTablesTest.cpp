@@ -7,6 +7,7 @@
 #include "document/Handles.h"
 #include "document/TableRow.h"
 #include "formats/docx/DocxPictures.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;

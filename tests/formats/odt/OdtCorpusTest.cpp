@@ -10,6 +10,7 @@
 #include "OdtSupport.h"
 #include "document/ContentStream.h"
 #include "formats/LibreOfficeText.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipBuilder.h"
 

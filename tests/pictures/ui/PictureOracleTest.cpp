@@ -19,6 +19,7 @@
 
 #include "pictures/PictureFormats.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -27,6 +27,7 @@
 #include "editing/UndoHistory.h"
 #include "ProgramTestSupport.h"
 #include "shell/ui/MainForm.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/MouseTestSupport.h"

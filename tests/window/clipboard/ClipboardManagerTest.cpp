@@ -12,6 +12,7 @@
 #include "editing/TableTestSupport.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "editing/Calculator.h"
 #include "window/ClipboardManager.h"

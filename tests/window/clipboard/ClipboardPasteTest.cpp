@@ -17,6 +17,7 @@
 #include "editing/TableTestSupport.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 

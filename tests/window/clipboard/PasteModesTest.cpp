@@ -39,6 +39,7 @@
 #include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 

@@ -21,6 +21,7 @@
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"

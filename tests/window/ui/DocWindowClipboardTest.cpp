@@ -25,6 +25,7 @@
 #include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 #include "window/ClipboardManager.h"
+#include "support/Fixtures.h"
 
 namespace {
 

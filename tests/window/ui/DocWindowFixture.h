@@ -20,6 +20,7 @@
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"

@@ -48,6 +48,7 @@
 #include "shell/CommandManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
