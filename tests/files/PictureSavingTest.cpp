@@ -188,11 +188,11 @@ int ChannelDistance(uint32_t a, uint32_t b) {
 // A PNG and a JPEG picture go to every kind; what is written reads back at the picture's size and
 // with its colours (within the loss of JPEG and GIF).
 TEST_F(PictureSaving, EveryKindIsConvertedAndReadsBackAtThePicturesSize) {
-  for (const char* file : {"png/11498.png", "jpeg/3.jpg"}) {
+  for (const char* file : {"rgb.png", "photo.jpg"}) {
     const TDocPicture* picture = Picture(file);
     ASSERT_NE(picture, nullptr);
     const std::string stored = StoredData(*picture);
-    const TReadBack source = std::string(file).starts_with("png") ? ReadBack<TPNGImage>(stored) : ReadBack<TJpegImage>(stored);
+    const TReadBack source = std::string(file).ends_with(".png") ? ReadBack<TPNGImage>(stored) : ReadBack<TJpegImage>(stored);
     for (int32_t kind = pskBmp; kind <= pskTiff; ++kind) {
       const fs::path name = Dir / ("out." + PictureFileExtension(kind));
       ASSERT_TRUE(SavePictureFile(*picture, name, kind)) << file << " " << kind;
