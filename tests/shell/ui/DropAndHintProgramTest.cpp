@@ -100,8 +100,8 @@ TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksT
 
   DropUrls(doc, urls, 0, 7, Qt::NoModifier);
   const std::string inserted = AllText(doc);
-  EXPECT_NE(inserted.find("le caf"), std::string::npos) << inserted;
-  EXPECT_NE(inserted.find("fume pas"), std::string::npos) << inserted;
+  EXPECT_NE(inserted.find("un caf"), std::string::npos) << inserted;
+  EXPECT_NE(inserted.find("au coin"), std::string::npos) << inserted;
   EXPECT_EQ(doc.ObjectCount(), 1) << "the picture is inserted too";
   EXPECT_EQ(inserted.rfind("Files: ", 0), 0u) << "inserted at the drop point: " << inserted;
   EXPECT_NE(inserted.find("here"), std::string::npos);
