@@ -324,7 +324,8 @@ void TWordWriter::WriteParagraph(int32_t index, int32_t firstChar, int32_t lastC
   int32_t trailingEnds = 0;
   const std::vector<uint8_t> spec = {static_cast<uint8_t>(kSprmCFSpec), static_cast<uint8_t>(kSprmCFSpec >> 8), 1};
   // The range's hidden bookmarks go before the last paragraph's mark, or at the range's end.
-  const int32_t hiddenAt = lastOfRange && !FInSubStory ? std::min(count - 1, lastChar + 1) : -1;
+  const bool ownMark = count > 0 && IsParEndCharCode(par.LastCharCode());
+  const int32_t hiddenAt = !lastOfRange || FInSubStory ? -1 : ownMark ? std::min(count - 1, lastChar + 1) : lastChar + 1;
   bool hiddenDone = hiddenAt < 0;
   const auto hiddenBefore = [&](int32_t charIndex) {
     if (hiddenDone || charIndex != hiddenAt) return;
