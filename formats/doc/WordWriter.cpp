@@ -17,6 +17,7 @@
 #include "document/StyleList.h"
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
+#include "files/SavingOptions.h"
 #include "formats/doc/WordDateTime.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
@@ -294,6 +295,20 @@ uint32_t TWordWriter::WriteStory(const TDocRange& given) {
     WriteParagraph(p, from, to, p == range.End.Par);
   }
   CloseOpenMarks(depth);
+  // A main-text range that ends in a table cell completes its row: the row's end with its
+  // properties, then a paragraph mark after the table.
+  const TPar& last = *Doc.ParAt(range.End.Par);
+  const bool endsInCell = range.End.Char >= last.CharCount() && last.LastCharCode() == ccCellEnd;
+  if (FStory == 0 && endsInCell && Context.TableStructureKept && !Context.Flag(sfNoParAfterRow)) {
+    int32_t rowEnd = range.End.Par + 1;
+    while (rowEnd <= Doc.StoryEnd(stMain) && Doc.IsTablePar(rowEnd) && !Doc.IsRowEndPar(rowEnd)) ++rowEnd;
+    if (rowEnd <= Doc.StoryEnd(stMain) && Doc.IsRowEndPar(rowEnd)) {
+      FlushChpxRun();
+      ResolveStyle(Doc.ParAt(rowEnd)->Format[psStyle]);
+      WriteParagraph(rowEnd, 0, Doc.ParAt(rowEnd)->CharCount() - 1, false);
+      WriteExtraParagraphMark(Doc.StoryEnd(stMain));
+    }
+  }
   FlushChpxRun();
   return (FFcMac - before) / (UnicodeText ? 2 : 1);
 }
