@@ -76,16 +76,6 @@ std::string DocumentRtf(int chapters) {
   return rtf + "\\pard\\plain The end.\\par}\n";
 }
 
-bool Load(const std::filesystem::path& file, TDoc& doc) {
-  TDocLoadTarget target(doc);
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocOpeningOptions options;
-  options.FileName = file;
-  return LoadDocument(target, options, services);
-}
-
 bool WriteTo(TDoc& doc, int32_t format, TMemory& memory) {
   TSaveServices services;
   services.Situation = ssBatchConversion;
@@ -111,7 +101,7 @@ TBenchDocument& Document() {
     const std::filesystem::path folder = GetTempFolder();
     const std::filesystem::path source = folder / "word-bench-source.rtf";
     std::ofstream(source, std::ios::binary | std::ios::trunc) << DocumentRtf(kChapters);
-    if (!Load(source, bench->Doc)) std::abort();
+    if (!LoadBenchFile(source, bench->Doc)) std::abort();
     bench->Doc.Paginate(0, TDoc::kPaginateAll);
     bench->Pages = bench->Doc.PageCount();
     bench->Word = folder / "word-bench.doc";
@@ -152,7 +142,7 @@ void Read(benchmark::State& state, const std::filesystem::path& file, int32_t fo
   }
   for (auto _ : state) {
     TDoc doc(true);
-    if (!Load(file, doc)) state.SkipWithError("the file did not load");
+    if (!LoadBenchFile(file, doc)) state.SkipWithError("the file did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
