@@ -15,8 +15,10 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
+#include "files/SaveDispatcher.h"
 #include "files/rtf/RtfReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
@@ -36,6 +38,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kHtmlWriter, WriteHtml);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -47,6 +50,7 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kHtmlWriter, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
