@@ -157,11 +157,6 @@ public:
   std::unique_ptr<TOpenFile> File;  // open from opening to closing
   int32_t FormatId = 0;
   int64_t FileSize = 0;
-  // The web page's title, keywords and author: the Save As Web Page dialog sets them and the
-  // page's head carries them.
-  AnsiString WebTitle;
-  AnsiString WebKeywords;
-  AnsiString WebAuthor;
   std::filesystem::path TempCopyName;  // a temporary copy worked on while the file is in use
   std::unique_ptr<TOpenFile> TempCopyFile;
 

@@ -178,9 +178,6 @@ void TSaveAsWebForm::ClearPicture() { FOptions.BkImg.clear(); }
 bool TSaveAsWebForm::StoreWebPageFields() {
   FOptions.KWrds = Utf8ToAnsi(Keywords);
   FOptions.Author = Utf8ToAnsi(Author);
-  FDoc.WebTitle = Utf8ToAnsi(Title);
-  FDoc.WebKeywords = FOptions.KWrds;
-  FDoc.WebAuthor = FOptions.Author;
   std::error_code error;
   if (!FOptions.BkImg.empty() && !fs::is_regular_file(BackgroundPicture(), error)) {
     FDialogs.ShowWarning(FormatMessage(kMsgCannotOpenFile, FOptions.BkImg));
@@ -196,10 +193,13 @@ uint8_t TSaveAsWebForm::ExportWebPage(const fs::path& file) {
   if (FOptions.SepFldr) settings.PicturesFolder = file.stem().string() + "_files/";
   settings.BackgroundColor = FOptions.BkClr == kUndefined ? kNoWebBackground : FOptions.BkClr;
   settings.BackgroundPicture = BackgroundPicture();
-  settings.SmartColors = Options().Colors.SmrtClrs;
-  settings.LinkColor = Options().Edit.HLinkColor;
-  settings.LinkUnderline = Options().Edit.HLinkULine;
+  settings.SmartColors = ::Options().Colors.SmrtClrs;
+  settings.LinkColor = ::Options().Edit.HLinkColor;
+  settings.LinkUnderline = ::Options().Edit.HLinkULine;
   settings.DocumentFolder = FDoc.FileName.parent_path();
+  settings.Title = Utf8ToAnsi(Title);
+  settings.Keywords = Utf8ToAnsi(Keywords);
+  settings.Author = Utf8ToAnsi(Author);
   const TDocRange range = MainTextRange(FDoc);
   NameWebPictures(settings, FDoc, range.Start.Par, range.End.Par);
   THtmlExportScope scope(settings);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Options.h"
 #include "core/Types.h"
@@ -31,7 +33,6 @@ public:
   virtual std::filesystem::path PicturesFolder() = 0;
 };
 
-inline constexpr const char* kMsgCannotOpenFile = "Cannot open file \"%s\".";
 inline constexpr const char* kWebPageFilter = "Web Page (*.htm; *.html)|*.htm;*.html";
 inline constexpr const char* kWebPageDialogTitle = "Save Document As Web Page...";
 inline constexpr int32_t kNoWebBackgroundColor = static_cast<int32_t>(0x80000000u);
@@ -69,8 +70,8 @@ public:
   // True when the dialog may close with Save.
   bool Save() { return StoreWebPageFields(); }
 
-  // The keyword and author options and the document's web fields take the boxes; a background
-  // picture that no longer exists is refused with a warning.
+  // The keyword and author options take the boxes (the page's head takes them with the title);
+  // a background picture that no longer exists is refused with a warning.
   bool StoreWebPageFields();
   // Writes the page and its pictures; the save's result (0 written).
   uint8_t ExportWebPage(const std::filesystem::path& file);

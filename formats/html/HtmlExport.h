@@ -31,6 +31,10 @@ struct THtmlExport {
   bool SmartColors = true;  // text of automatic colour adapts to a background colour
   int32_t LinkColor = 0xFF0000;
   int32_t LinkUnderline = 1;
+  // The page's title, keywords and author (8-bit text of the user's code page) for its head.
+  AnsiString Title;
+  AnsiString Keywords;
+  AnsiString Author;
   // The folder that relative file links of the document start from.
   std::filesystem::path DocumentFolder;
   // Picture file names relative to the page (the background first when there is one), chosen

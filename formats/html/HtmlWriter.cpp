@@ -66,10 +66,6 @@ private:
   bool FHasBest = false;
 };
 
-bool IsSymbolFont(int32_t font) {
-  return FontManager != nullptr && font >= 0 && font < FontManager->FontCount() && FontManager->CharsetOf(font) == 2;
-}
-
 // Face names go into style attributes and the style element: only characters that cannot end
 // either are kept.
 std::string CssFaceName(int32_t font) {
@@ -333,14 +329,14 @@ void THtmlWriter::ChooseDefaults() {
 void THtmlWriter::WriteHead() {
   Put("<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
       "<meta name=Generator content=\"Quillora Word Processor 2.0.1.0\">\r\n");
-  if (!FDoc.WebTitle.empty()) {
+  if (!FExport.Title.empty()) {
     WideString title;
-    AnsiToWideCP(FDoc.WebTitle, UserAnsiCodePage, title);
+    AnsiToWideCP(FExport.Title, UserAnsiCodePage, title);
     Put("<title>" + EscapeHtmlText(title) + "</title>\r\n");
   }
-  if (!FDoc.WebAuthor.empty()) Put("<meta name=\"Author\" content=\"" + HtmlAttrTextAnsi(FDoc.WebAuthor) + "\">\r\n");
-  if (!FDoc.WebKeywords.empty())
-    Put("<meta name=\"keywords\" content=\"" + HtmlAttrTextAnsi(FDoc.WebKeywords) + "\">\r\n");
+  if (!FExport.Author.empty()) Put("<meta name=\"Author\" content=\"" + HtmlAttrTextAnsi(FExport.Author) + "\">\r\n");
+  if (!FExport.Keywords.empty())
+    Put("<meta name=\"keywords\" content=\"" + HtmlAttrTextAnsi(FExport.Keywords) + "\">\r\n");
   if (!FPRule.empty()) Put("<style>p{" + FPRule + "}</style>\r\n");
   Put("</head>\r\n\r\n");
 }
@@ -584,6 +580,25 @@ void THtmlWriter::WriteContent(TPar& par, TParState& state, int32_t from, int32_
       default: break;
     }
   }
+}
+
+// A font of the symbol charset: as the document names it, as the face bound to it was found, or
+// as the face reads single bytes (through no code page, 42).
+bool THtmlWriter::IsSymbolFont(int32_t font) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return false;
+  const auto known = FSymbolFonts.find(font);
+  if (known != FSymbolFonts.end()) return known->second;
+  const TRegFont& entry = FontManager->Font(font);
+  bool symbol = FontManager->CharsetOf(font) == 2 || (entry.Charset != kUndefined && (entry.Charset & 0xFF) == 2) ||
+                (entry.Bound && entry.FamilyIndex >= 0 && FontManager->Family(entry.FamilyIndex).Charset == 2);
+  if (!symbol) {
+    TCharFormat slots = DefaultCharAttrs;
+    slots[csFont] = font;
+    const int32_t height = FDoc.FontHeight(20);
+    symbol = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, height), height).Font().CodePage() == 42;
+  }
+  FSymbolFonts[font] = symbol;
+  return symbol;
 }
 
 // --- Tabs, notes and links ----------------------------------------------------------------

@@ -65,6 +65,7 @@ private:
   void WriteNoteNumber(TParState& state, const TField& reference);
   void WriteBackgroundPicture();
   int32_t AutoColor(int32_t color) const;
+  bool IsSymbolFont(int32_t font);
   std::string LinkTarget(const TField& field, TParState& state);
   std::string FileLink(const std::string& target) const;
   std::string PictureSource(const std::string& name) const;
@@ -83,4 +84,5 @@ private:
   int32_t FCellBackground = -1;  // the shading behind the cell being written, -1 outside tables
   bool FWholeDocument = false;
   TSymbolGlyphCache FGlyphs;
+  std::unordered_map<int32_t, bool> FSymbolFonts;
 };

@@ -70,8 +70,10 @@ TSaveAsWebDialog::TSaveAsWebDialog(TSaveAsWebForm& form, QWidget* parent) : TFor
   auto* fields = new QGridLayout;
   layout->addLayout(fields);
 
-  fields->addWidget(new QLabel(QStringLiteral("&Filename:"), this), 0, 0);
+  auto* fileLabel = new QLabel(QStringLiteral("&Filename:"), this);
+  fields->addWidget(fileLabel, 0, 0);
   FFileName = new QLineEdit(QString::fromStdString(form.FileName.string()), this);
+  fileLabel->setBuddy(FFileName);
   FFileName->setReadOnly(true);
   FFileName->setObjectName(QStringLiteral("HTMLFileNameEdt"));
   auto* change = new QPushButton(QStringLiteral("..."), this);

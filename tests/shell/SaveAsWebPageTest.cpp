@@ -119,8 +119,11 @@ TEST_F(SaveAsWebPageTest, WithoutASeparateFolderPicturesLieBesideThePageAndASeco
   dialogs.Answer = folder.Path() / "Second.htm";
   ASSERT_TRUE(SaveDocAsWebPage(*doc, dialogs));
   const std::string second = testsupport::ReadFileBytes(folder.Path() / "Second.htm");
-  EXPECT_NE(second.find("src=\"Img000003.png\""), std::string::npos) << second;
-  EXPECT_NE(second.find("src=\"Img000004.jpg\""), std::string::npos) << second;
+  // A number is taken when no file of that name and extension is there: Img000002.jpg is, so the
+  // PNG takes 2 and the JPEG 3.
+  EXPECT_NE(second.find("src=\"Img000002.png\""), std::string::npos) << second;
+  EXPECT_NE(second.find("src=\"Img000003.jpg\""), std::string::npos) << second;
+  EXPECT_EQ(testsupport::ReadFileBytes(folder.Path() / "Img000002.jpg"), Jpeg) << "the first export's JPEG stays";
   EXPECT_EQ(fs::last_write_time(folder.Path() / "Img000001.png"), firstTime) << "the first export's files are kept";
 }
 
@@ -230,7 +233,8 @@ TEST_F(SaveAsWebPageTest, NotesAreNumberedContinuouslyAndTheSectionsKeepTheirRul
   const std::string page = testsupport::ReadFileBytes(folder.Path() / "Notes.htm");
   const std::regex reference("<a id=\"_\\d+\"></a><a href=\"#_\\d+\">(?:<[^>]*>)*(\\d)(?:<[^>]*>)*</a>");
   std::string numbers;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), reference); it != std::sregex_iterator(); ++it)
+  const std::string mainText = page.substr(0, page.find("<hr"));
+  for (auto it = std::sregex_iterator(mainText.begin(), mainText.end(), reference); it != std::sregex_iterator(); ++it)
     numbers += (*it)[1].str();
   EXPECT_EQ(numbers, "123") << page;
   EXPECT_EQ(rules(), before);

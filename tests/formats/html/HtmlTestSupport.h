@@ -62,6 +62,18 @@ inline std::string PageOf(TDoc& doc, const TDocRange* range = nullptr, uint32_t 
   return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
 }
 
+// The page the document writes as a file (its pictures beside it).
+inline std::string PageFileOf(TDoc& doc, const std::filesystem::path& file) {
+  TDocSavingOptions options;
+  options.FileName = file;
+  options.Range = MainTextRange(doc);
+  options.Flags = sfHtml | sfCopy;
+  TSaveServices services;
+  if (WriteDocument(doc, options, services) != srSaved) return "#failed";
+  std::string page;
+  return ReadWholeFile(file, 1 << 26, page) ? page : "#unread";
+}
+
 // The page an RTF body writes, read from a file in its own scratch folder.
 inline std::string PageOfRtf(const std::string& body, const std::string& header = "") {
   const std::filesystem::path folder = ScratchFolder("page");

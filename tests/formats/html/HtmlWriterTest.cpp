@@ -2,13 +2,19 @@
 // tables, links, bookmarks and notes, and hostile documents that must give inert pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 
 #include "HtmlTestSupport.h"
 #include "document/Doc.h"
+#include "document/DocObject.h"
 #include "document/Par.h"
+#include "document/PictureServices.h"
 #include "files/SaveContext.h"
+#include "files/WmfWriter.h"
+#include "platform/WholeFiles.h"
 
 using namespace htmltest;
 
@@ -216,6 +222,54 @@ TEST(HtmlWriter, NotesLinkBothWays) {
     const std::regex back("<a href=\"#_" + m[1].str() + "\">(?:<[^>]*>)*" + m[3].str() + "(?:<[^>]*>)*</a>");
     EXPECT_TRUE(std::regex_search(body, back)) << body;
   }
+}
+
+TEST(HtmlWriter, SymbolCharactersBecomePicturesSharedByFontSizeStyleAndColour) {
+  const std::filesystem::path folder = ScratchFolder("symbols");
+  auto doc = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f2\\fnil\\fcharset2 Wingdings;}}"
+                     "{\\colortbl;\\red255\\green0\\blue0;}\\pard x{\\f2 a}y{\\f2 a}z{\\cf1\\f2 a}\\par}",
+                     folder / "symbols.rtf");
+  ASSERT_TRUE(doc);
+  const std::string page = PageFileOf(*doc, folder / "symbols.htm");
+  const std::regex glyph("<img border=\"0\" src=\"(symbol\\d+\\.png)\">");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), glyph); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1].str());
+  ASSERT_EQ(names.size(), 3u) << page;
+  EXPECT_EQ(names[0], names[1]) << "the same character, font, size and colour share one picture";
+  EXPECT_NE(names[0], names[2]) << "another colour draws another picture";
+  for (const std::string& name : {names[0], names[2]}) {
+    std::string png;
+    ASSERT_TRUE(ReadWholeFile(folder / name, 1 << 20, png)) << name;
+    EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << name;
+  }
+}
+
+TEST(HtmlWriter, MetafilesBecomePngFilesAndPicturesFitTheirCell) {
+  const std::filesystem::path folder = ScratchFolder("metafile");
+  TDecodedPicture pixels(8, 6);
+  std::fill(pixels.Pixels.begin(), pixels.Pixels.end(), 0x80);
+  std::vector<uint8_t> wmf;
+  ASSERT_TRUE(BitmapToWindowsMetafile(pixels, wmf));
+  std::string hex;
+  for (const uint8_t b : wmf) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  auto doc = ReadRtf("{\\rtf1\\ansi \\trowd\\cellx3000\\pard\\intbl {\\pict\\wmetafile8\\picw212\\pich159"
+                     "\\picwgoal120\\pichgoal90 " + hex + "}\\cell\\row\\pard after\\par}",
+                     folder / "drawing.rtf");
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->ObjectCount(), 1);
+  ASSERT_EQ(doc->ObjectAt(0)->Image->Kind, pkMetafile);
+  doc->ObjectAt(0)->FitToPage = 1;
+  const std::string page = PageFileOf(*doc, folder / "drawing.htm");
+  EXPECT_NE(page.find("<img border=\"0\" src=\"Img000001.png\" style=\"width:100%;max-height:100%\">"), std::string::npos)
+      << page;
+  std::string png;
+  ASSERT_TRUE(ReadWholeFile(folder / "Img000001.png", 1 << 20, png));
+  EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
 }
 
 TEST(HtmlWriter, HostileDocumentsGiveInertPages) {
