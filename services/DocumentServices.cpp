@@ -15,9 +15,11 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
-#include "files/SaveDispatcher.h"
 #include "files/rtf/RtfReader.h"
+#include "files/SaveDispatcher.h"
+#include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxWriter.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
@@ -38,6 +40,8 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
+  RegisterDocWriter(kFormatDocx, WriteDocx);
   RegisterDocWriter(kHtmlWriter, WriteHtml);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
@@ -50,6 +54,8 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kFormatWordBinary, nullptr);
+  RegisterDocWriter(kFormatDocx, nullptr);
   RegisterDocWriter(kHtmlWriter, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
