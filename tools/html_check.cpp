@@ -22,6 +22,7 @@
 #include "files/SaveDispatcher.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "formats/LibreOfficeText.h"
+#include "formats/html/HtmlPageText.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
@@ -50,19 +51,6 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& output = "/
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string DocumentText(const TDoc& doc) {
-  std::vector<const TPar*> pars;
-  for (int story : {stMain, stFootnotes, stEndnotes})
-    for (int32_t i = doc.StoryStart(story); i <= doc.StoryEnd(story); ++i) pars.push_back(doc.ParAt(i));
-  std::string text = rtftest::PlainTextOf(pars);
-  const std::pair<std::string, std::string> plain[] = {
-      {"\xE2\x80\x91", "-"}, {"\xE2\x80\x82", " "}, {"\xE2\x80\x83", " "}, {"\xE2\x80\x85", " "}, {"\xC2\xAD", ""}};
-  for (const auto& [from, to] : plain)
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-      text.replace(at, from.size(), to);
-  return rtftest::NormalizeWhiteSpace(text);
 }
 
 TEST(HtmlPages, TidyFindsNoErrorAndLibreOfficeReadsOurText) {
@@ -95,7 +83,7 @@ TEST(HtmlPages, TidyFindsNoErrorAndLibreOfficeReadsOurText) {
         ++tidyErrors;
         ADD_FAILURE() << "tidy finds errors in the page of " << file.filename() << ":\n" << testsupport::ReadFileBytes(report);
       }
-      expected[page] = DocumentText(doc);
+      expected[page] = htmltest::DocumentText(doc);
     }
   }
   std::printf("%zu pages written, %d with tidy errors\n", expected.size(), tidyErrors);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HtmlPageText.h"
 #include "HtmlTestSupport.h"
 #include "core/CodePages.h"
 #include "document/Doc.h"
@@ -40,47 +41,6 @@ const std::map<std::string, std::string> kHtmlTextExceptions = {
     {"stress010.docx", "a label of one period in right-to-left text"},
     {"stress011.docx", "notes whose own mark is text before the automatic number"},
 };
-
-// Runs of four or more dots, hyphens or underscores as one blank (tab leaders on the page, tabs
-// in the model; the same rule on both sides), no soft hyphens.
-std::string WithoutLeaders(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "\xC2\xAD") == 0) {
-      i += 2;
-      continue;
-    }
-    const char c = text[i];
-    size_t run = 0;
-    while ((c == '.' || c == '_' || c == '-') && i + run < text.size() && text[i + run] == c) ++run;
-    if (run >= 4) {
-      out += ' ';
-      i += run;
-      continue;
-    }
-    out += c;
-    ++i;
-  }
-  return out;
-}
-
-// The document's text as a page shows it: characters of symbol fonts are pictures there, and the
-// special spaces and the no-break hyphen are plain.
-std::string DocumentText(const TDoc& doc) {
-  // Each story numbers its own note marks: the references 1, 2 ... and each note's own number.
-  std::string text;
-  for (int story : {stMain, stFootnotes, stEndnotes}) {
-    std::vector<const TPar*> pars;
-    for (int32_t i = doc.StoryStart(story); i <= doc.StoryEnd(story); ++i) pars.push_back(doc.ParAt(i));
-    text += rtftest::PlainTextOf(pars) + "\n";
-  }
-  const std::pair<std::string, std::string> plain[] = {
-      {"\xE2\x80\x91", "-"}, {"\xE2\x80\x82", " "}, {"\xE2\x80\x83", " "}, {"\xE2\x80\x85", " "}, {"\xC2\xAD", ""}};
-  for (const auto& [from, to] : plain)
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-      text.replace(at, from.size(), to);
-  return rtftest::NormalizeWhiteSpace(WithoutLeaders(text));
-}
 
 // The page's text, lines kept: a list label is known by its place at a line's start.
 std::string PageText(const std::string& page) {
