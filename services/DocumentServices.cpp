@@ -16,6 +16,7 @@
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
+#include "formats/doc/WordReader.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
@@ -34,6 +35,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
+  RegisterDocReader(kFormatWordBinary, ReadWordDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
   FRichText = std::make_unique<TFilesRichTextMemory>();
@@ -49,6 +51,7 @@ TDocumentServices::~TDocumentServices() {
   FRichText.reset();
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
+  RegisterDocReader(kFormatWordBinary, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);
