@@ -42,7 +42,8 @@ struct TWordCharProps {
 
   TWordCharProps() { Clear(); }
   void Clear();
-XX
+  // The extras' starting values of a run: picture location and East Asian font -1, no symbol,
+  // others 0.
   void StartExtras();
   // Every extra source gives replaces the own.
   void TakeExtras(const TWordCharProps& source);
