@@ -10,6 +10,7 @@
 #include "document/Field.h"
 #include "document/FieldSyntax.h"
 #include "document/Par.h"
+#include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
 namespace {
@@ -46,18 +47,18 @@ void TWordReader::ResetFields() {
   std::fill(std::begin(InstructionInterrupted), std::end(InstructionInterrupted), false);
 }
 
-int32_t TWordReader::FindWordFieldType(int64_t cp) const {
-  if (FieldTable.size() < 4) return 255;
+void TWordReader::IndexFieldTypes() {
+  FieldTypes.clear();
+  if (FieldTable.size() < 4) return;
   const size_t count = (FieldTable.size() - 4) / 6;
-  const int64_t relative = cp - StoryStarts[CurrentStory];
   const uint8_t* flds = FieldTable.data() + 4 * (count + 1);
-  for (size_t i = count; i-- > 0;) {
-    const uint8_t* p = FieldTable.data() + 4 * i;
-    const auto at = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-    if (at == relative) return flds[2 * i + 1];
-  }
-  return 255;
+  // The last FLD at a CP wins.
+  for (size_t i = 0; i < count; ++i) FieldTypes[WordCpAt(FieldTable.data(), i)] = flds[2 * i + 1];
+}
+
+int32_t TWordReader::FindWordFieldType(int64_t cp) const {
+  const auto found = FieldTypes.find(cp - StoryStarts[CurrentStory]);
+  return found == FieldTypes.end() ? 255 : found->second;
 }
 
 bool TWordReader::IsInsideFieldInstruction() const {

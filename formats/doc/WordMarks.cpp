@@ -6,16 +6,12 @@
 #include "document/Field.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
+#include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
 namespace {
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int64_t CpAt(const std::vector<uint8_t>& plc, size_t index) {
-  const uint8_t* p = plc.data() + 4 * index;
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+int64_t CpAt(const std::vector<uint8_t>& plc, size_t index) { return WordCpAt(plc.data(), index); }
 
 constexpr int64_t kNoMark = 0x1FFFFFFF;
 
@@ -81,17 +77,16 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
         TField* bookmark = Builder.OpenField(rtBookmark);
         bookmark->Text = ReadSttbString(BookmarkNames, mark->Index);
         const size_t count = PlcCount(BookmarkStarts, 4);
-        const int32_t end = Get16(BookmarkStarts.data() + 4 * (count + 1) + 4 * index);
-        Bookmarks.emplace_back(bookmark, end);
+        const int32_t end = WordGet16(BookmarkStarts.data() + 4 * (count + 1) + 4 * index);
+        Bookmarks[end].push_back(bookmark);
         break;
       }
       case wmBookmarkEnd: {
-        for (auto open = Bookmarks.rbegin(); open != Bookmarks.rend(); ++open) {
-          if (open->second != mark->Index) continue;
-          Builder.CloseField(*open->first, true);
-          Bookmarks.erase(std::next(open).base());
-          break;
-        }
+        // The last bookmark opened with this end.
+        const auto open = Bookmarks.find(mark->Index);
+        if (open == Bookmarks.end() || open->second.empty()) break;
+        Builder.CloseField(*open->second.back(), true);
+        open->second.pop_back();
         break;
       }
       case wmFootnoteRef:
@@ -106,7 +101,7 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
           const size_t count = PlcCount(refs, 2);
           const size_t frd = std::min(list.size(), count > 0 ? count - 1 : 0);
           TField* reference = Builder.OpenField(rtNoteRef);
-          reference->Automatic = count > 0 && Get16(refs.data() + 4 * (count + 1) + 2 * frd) != 0;
+          reference->Automatic = count > 0 && WordGet16(refs.data() + 4 * (count + 1) + 2 * frd) != 0;
           list.push_back(reference);
           PendingNoteRef = reference;
           PendingNoteCp = cp + 1;

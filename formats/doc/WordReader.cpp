@@ -1,5 +1,6 @@
 // The Word binary reader's entry: the FIB, the streams, the order of work, the document settings
 // of the DOP and the document information.
+#include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
 #include <algorithm>
@@ -21,11 +22,6 @@ namespace {
 constexpr std::string_view kMsgEncryptedWord =
     "Document \"%s\" cannot be opened because Quillora does not support MS Word encrypted documents.";
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // Text of a property set in its code page, in the user's ANSI code page.
 AnsiString PropertyText(const std::string& stored, int32_t codePage) {
@@ -70,7 +66,7 @@ TWordReader::~TWordReader() = default;
 uint32_t TWordReader::FibField(TWordFibField field) const {
   const int offset = IsWord97 ? field.Word97 : field.Word6;
   if (offset < 0 || offset + 4 > kWordHeaderSize) return 0;
-  return Get32(Fib + offset);
+  return WordGet32(Fib + offset);
 }
 
 void TWordReader::ReadMainStream(uint64_t position, void* buffer, int64_t count) {
@@ -98,12 +94,12 @@ void TWordReader::ReadTableBlock(std::vector<uint8_t>& block, TWordFibField fiel
 // ---- the order of work
 
 bool TWordReader::Read() {
-  IsWord97 = Get16(Fib) == 0xA5EC;
+  IsWord97 = WordGet16(Fib) == 0xA5EC;
   IsComplex = (Fib[0x0A] & 4) != 0;
   SprmContext.IsWord97 = IsWord97;
   SprmContext.FontMap = &FontMap;
   SprmContext.DefaultFont = DefaultCharAttrs[csFont];
-  Language = Get16(Fib + 6);
+  Language = WordGet16(Fib + 6);
   TCompoundFile& storage = *State.Storage;
   MainStream = State.WordStream;
   MainSize = storage.Entry(MainStream).Size;
@@ -157,19 +153,19 @@ void TWordReader::ReadWordDop() {
     TNoteOptions& footnotes = first->Footnotes;
     TNoteOptions& endnotes = first->Endnotes;
     footnotes.Position = (dop[0] >> 5) & 3;
-    const uint16_t ftn = Get16(dop + 2);
+    const uint16_t ftn = WordGet16(dop + 2);
     footnotes.Restart = static_cast<uint8_t>(ftn & 3);
     footnotes.FirstNumber = std::clamp<int32_t>(ftn >> 2, 1, 16383);
-    const uint16_t edn = Get16(dop + 0x34);
+    const uint16_t edn = WordGet16(dop + 0x34);
     endnotes.Restart = static_cast<uint8_t>(edn & 3);
     endnotes.FirstNumber = std::clamp<int32_t>(edn >> 2, 1, 16383);
-    const uint16_t position = Get16(dop + 0x36);
+    const uint16_t position = WordGet16(dop + 0x36);
     endnotes.Position = position & 3;
     // Number formats the model knows: arabic, Roman, letters and symbols.
     const auto format = [](int32_t nfc, int32_t fallback) { return (nfc >= 0 && nfc <= 4) || nfc == 9 ? nfc : fallback; };
     if (IsWord97) {
-      footnotes.NumberFormat = format(static_cast<int16_t>(Get16(dop + 0x1EC)), footnotes.NumberFormat);
-      endnotes.NumberFormat = format(static_cast<int16_t>(Get16(dop + 0x1EE)), endnotes.NumberFormat);
+      footnotes.NumberFormat = format(static_cast<int16_t>(WordGet16(dop + 0x1EC)), footnotes.NumberFormat);
+      endnotes.NumberFormat = format(static_cast<int16_t>(WordGet16(dop + 0x1EE)), endnotes.NumberFormat);
     } else {
       footnotes.NumberFormat = format((position >> 2) & 15, footnotes.NumberFormat);
       endnotes.NumberFormat = format((position >> 6) & 15, endnotes.NumberFormat);
@@ -177,12 +173,12 @@ void TWordReader::ReadWordDop() {
   }
   Doc.HyphenateCaps = (dop[5] >> 3) & 1;
   Doc.AutoHyphenation = (dop[5] >> 4) & 1;
-  const uint16_t tab = Get16(dop + 0x0A);
+  const uint16_t tab = WordGet16(dop + 0x0A);
   if (tab > 0) Doc.DefaultTabWidth = tab;
-  Doc.HyphenationZone = Get16(dop + 0x0E);
-  Doc.ConsecutiveHyphens = Get16(dop + 0x10);
+  Doc.HyphenationZone = WordGet16(dop + 0x0E);
+  Doc.ConsecutiveHyphens = WordGet16(dop + 0x10);
   // The DOP's dates are packed date-times, read by WordDttmToDateTime once it exists.
-  const uint16_t view = Get16(dop + 0x52);
+  const uint16_t view = WordGet16(dop + 0x52);
   const int32_t zoom = (view >> 3) & 0x1FF;
   Doc.SavedView.Scale = zoom < 10 || zoom > 500 ? 100 : zoom;
   // Word's zoom kinds: 1 whole page, 2 page width, 3 text width.
@@ -202,17 +198,17 @@ AnsiString TWordReader::ReadSttbString(const std::vector<uint8_t>& sttb, int32_t
   size_t at = 2;
   size_t extra = 0;
   if (IsWord97) {
-    extended = Get16(data) == 0xFFFF;
+    extended = WordGet16(data) == 0xFFFF;
     const size_t extraAt = extended ? 4 : 2;
     if (extraAt + 2 > size) return {};
-    extra = Get16(data + extraAt);
+    extra = WordGet16(data + extraAt);
     at = extended ? 6 : 4;
   }
   for (int32_t i = 0; at < size; ++i) {
     size_t count;
     if (extended) {
       if (at + 2 > size) return {};
-      count = Get16(data + at);
+      count = WordGet16(data + at);
       at += 2;
       if (count * 2 > size - at) return {};
     } else {
@@ -223,7 +219,7 @@ AnsiString TWordReader::ReadSttbString(const std::vector<uint8_t>& sttb, int32_t
     if (i == index) {
       if (!extended) return AnsiString(reinterpret_cast<const char*>(data + at), count);
       WideString wide(count, u'\0');
-      for (size_t c = 0; c < count; ++c) wide[c] = static_cast<char16_t>(Get16(data + at + 2 * c));
+      for (size_t c = 0; c < count; ++c) wide[c] = static_cast<char16_t>(WordGet16(data + at + 2 * c));
       AnsiString text;
       WideToAnsiCP(wide, 0, text);
       return text;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Types.h"
@@ -159,6 +160,8 @@ public:
 
   // One character with sprmCFSpec; returns the position to go on from (after what it consumed).
   int32_t HandleWordSpecialChar(int32_t position);
+  // The field types of the story's field table by CP, and the type at a CP (255: none).
+  void IndexFieldTypes();
   int32_t FindWordFieldType(int64_t cp) const;
   bool IsInsideFieldInstruction() const;
   void ResetFields();
@@ -217,7 +220,7 @@ public:
       EndnoteTexts, HeaderTexts, TextboxTexts, HeaderTextboxTexts;
   std::vector<TWordMark> Marks;  // of the story being read, by CP
   int64_t NextMark = 0;
-  std::vector<std::pair<TField*, int32_t>> Bookmarks;  // open bookmarks and their end numbers
+  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;  // open bookmarks by their end numbers
   std::vector<TField*> FootnoteList, EndnoteList;  // nullptr for a reference in deleted text
   std::vector<TField*> NoteContainers;
   TField* OpenContainer = nullptr;
@@ -226,6 +229,7 @@ public:
 
   // Fields.
   std::vector<uint8_t> FieldTable;
+  std::unordered_map<int64_t, uint8_t> FieldTypes;
   std::vector<TField*> FieldStack;
   int32_t FieldDepth = 0;
   int32_t IgnoredFieldDepth = 0;

@@ -8,17 +8,13 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "files/LoadState.h"
+#include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
 namespace {
 
 constexpr int32_t kPageSize = 512;
 
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The run of an FKP page that holds fc: its index, its fc range and the byte offset of its
 // properties (0: none given). False when the page holds no such run or is damaged.
@@ -29,8 +25,8 @@ bool FindFkpRun(const uint8_t* page, uint64_t fc, bool papx, bool isWord97, uint
   const int32_t table = (runs + 1) * 4;
   if (runs == 0 || table + runs * entrySize > kPageSize - 1) return false;
   for (int32_t i = 0; i < runs; ++i) {
-    const uint64_t first = Get32(page + 4 * i);
-    const uint64_t limit = Get32(page + 4 * (i + 1));
+    const uint64_t first = WordGet32(page + 4 * i);
+    const uint64_t limit = WordGet32(page + 4 * (i + 1));
     if (fc < first || fc >= limit) continue;
     firstFc = first;
     limitFc = limit;
@@ -54,12 +50,16 @@ void TWordReader::ReadWordBinTables() {
 }
 
 int64_t TWordReader::FindBinPage(const TWordBinTable& bins, uint64_t fc) const {
+  // The first bin whose limit lies above fc (the limits ascend; in a damaged table some bin).
   const uint8_t* numbers = bins.Data.data() + 4 * (bins.Count + 1);
-  for (int32_t i = 0; i < bins.Count; ++i) {
-    if (Get32(bins.Data.data() + 4 * (i + 1)) <= fc) continue;
-    return IsWord97 ? Get32(numbers + 4 * i) : Get16(numbers + 2 * i);
+  int32_t low = 0, high = bins.Count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (WordGet32(bins.Data.data() + 4 * (middle + 1)) <= fc) low = middle + 1;
+    else high = middle;
   }
-  return -1;
+  if (low >= bins.Count) return -1;
+  return IsWord97 ? WordGet32(numbers + 4 * low) : WordGet16(numbers + 2 * low);
 }
 
 bool TWordReader::LoadFkpPage(TWordFkpPage& cache, int64_t page) {

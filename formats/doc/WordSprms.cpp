@@ -1,6 +1,8 @@
 // Sprm sizes and the character-property interpreter of the Word binary reader.
 #include "formats/doc/WordSprms.h"
 
+#include "formats/doc/WordBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -42,11 +44,6 @@ int32_t ChangeTabsOperandSize(const uint8_t* operand, int32_t available) {
   return 4 * deletions + 3 * additions + 3;
 }
 
-uint16_t Word16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t Word32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Rows "number value" of an embedded table, both hexadecimal or decimal by base; "#" lines are
 // comments.
@@ -114,9 +111,9 @@ int32_t HalfPointsToPoints(int16_t value) { return value / 2; }
 void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* operand, int32_t operandSize,
                  TWordCharProps& target) {
   const auto byte = [&] { return operandSize >= 1 ? static_cast<int32_t>(operand[0]) : 0; };
-  const auto u16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(Word16(operand)) : 0; };
-  const auto s16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(static_cast<int16_t>(Word16(operand))) : 0; };
-  const auto s32 = [&] { return operandSize >= 4 ? Word32(operand) : 0; };
+  const auto u16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(WordGet16(operand)) : 0; };
+  const auto s16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(static_cast<int16_t>(WordGet16(operand))) : 0; };
+  const auto s32 = [&] { return operandSize >= 4 ? static_cast<int32_t>(WordGet32(operand)) : 0; };
   switch (opcode) {
     case 0x0800: target.Deleted = byte(); break;
     case 0x0806: target.IsData = byte(); break;
@@ -159,7 +156,7 @@ void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* oper
       target.Special = 1;
       break;
     case 0x6A09:
-      if (operandSize >= 4) ApplySymbol(context, u16(), Word16(operand + 2), target);
+      if (operandSize >= 4) ApplySymbol(context, u16(), WordGet16(operand + 2), target);
       break;
     case 0x8840: target.Slots[csSpacing] = s16(); break;
     default: break;  // sprmCIstd waits for the style sheet; the rest is skipped by size
@@ -169,17 +166,17 @@ void ApplyWord97(TWordSprmContext& context, uint16_t opcode, const uint8_t* oper
 void ApplyWord6(TWordSprmContext& context, uint8_t opcode, const uint8_t* operand, int32_t operandSize,
                 TWordCharProps& target) {
   const auto byte = [&] { return operandSize >= 1 ? static_cast<int32_t>(operand[0]) : 0; };
-  const auto u16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(Word16(operand)) : 0; };
-  const auto s16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(static_cast<int16_t>(Word16(operand))) : 0; };
+  const auto u16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(WordGet16(operand)) : 0; };
+  const auto s16 = [&] { return operandSize >= 2 ? static_cast<int32_t>(static_cast<int16_t>(WordGet16(operand))) : 0; };
   switch (opcode) {
     case 65: target.Deleted = byte(); break;
     case 68:  // after the length byte
-      if (operandSize >= 5) target.PictureLocation = Word32(operand + 1);
+      if (operandSize >= 5) target.PictureLocation = static_cast<int32_t>(WordGet32(operand + 1));
       target.Special = 1;
       break;
     case 71: target.IsData = byte(); break;
     case 74:  // after the length byte: font index and an 8-bit character
-      if (operandSize >= 4) ApplySymbol(context, Word16(operand + 1), operand[3], target);
+      if (operandSize >= 4) ApplySymbol(context, WordGet16(operand + 1), operand[3], target);
       break;
     case 75: target.IsOle2 = byte(); break;
     case 85: StoreCharToggle(target, csBold, byte()); break;
@@ -211,7 +208,7 @@ void ApplyWord6(TWordSprmContext& context, uint8_t opcode, const uint8_t* operan
 int32_t WordSprmSize(const uint8_t* sprm, int32_t available, bool isWord97) {
   if (isWord97) {
     if (available < 2) return 2;
-    const uint16_t opcode = Word16(sprm);
+    const uint16_t opcode = WordGet16(sprm);
     switch (opcode >> 13) {
       case 0:
       case 1: return 3;
@@ -223,12 +220,12 @@ int32_t WordSprmSize(const uint8_t* sprm, int32_t available, bool isWord97) {
       default: break;
     }
     if (opcode == 0xC615) return 2 + ChangeTabsOperandSize(sprm + 2, available - 2);
-    if (opcode == 0xD608 || opcode == 0xD606) return available < 4 ? 4 : Word16(sprm + 2) + 3;
+    if (opcode == 0xD608 || opcode == 0xD606) return available < 4 ? 4 : WordGet16(sprm + 2) + 3;
     return available < 3 ? 3 : sprm[2] + 3;
   }
   const uint8_t opcode = sprm[0];
   if (opcode == 23) return 1 + ChangeTabsOperandSize(sprm + 1, available - 1);
-  if (opcode == 188 || opcode == 190) return available < 3 ? 3 : Word16(sprm + 1) + 2;
+  if (opcode == 188 || opcode == 190) return available < 3 ? 3 : WordGet16(sprm + 1) + 2;
   const uint8_t size = kWord6SprmSizes[opcode];
   if (size == 255) return available < 2 ? 2 : sprm[1] + 2;
   return size + 1;
@@ -302,7 +299,7 @@ void ApplyWordCharSprm(TWordSprmContext& context, const uint8_t* sprm, int32_t a
   if (size > available) return;
   const int32_t opcodeSize = context.IsWord97 ? 2 : 1;
   const int32_t operandSize = size - opcodeSize;
-  if (context.IsWord97) ApplyWord97(context, Word16(sprm), sprm + 2, operandSize, target);
+  if (context.IsWord97) ApplyWord97(context, WordGet16(sprm), sprm + 2, operandSize, target);
   else ApplyWord6(context, sprm[0], sprm + 1, operandSize, target);
 }
 

@@ -12,15 +12,11 @@
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
+#include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
 namespace {
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // While Word text is converted, U+0096, U+0097 and U+00A0 stay apart: they become the dash and
 // no-break space characters of the model.
@@ -66,25 +62,25 @@ void TWordReader::ReadPieceTable() {
   const size_t size = Clx.size();
   while (at < size && Clx[at] == 1) {
     if (size - at < 3) return;
-    const size_t length = Get16(&Clx[at + 1]);
+    const size_t length = WordGet16(&Clx[at + 1]);
     if (length > size - at - 3) return;
     Prcs.emplace_back(at + 3, length);
     at += 3 + length;
   }
   // The piece table: no Pcdt, no text.
   if (at >= size || Clx[at] != 2 || size - at < 5) return;
-  const uint64_t lcb = Get32(&Clx[at + 1]);
+  const uint64_t lcb = WordGet32(&Clx[at + 1]);
   if (lcb > size - at - 5 || lcb < 4) return;
   const uint8_t* plc = &Clx[at + 5];
   const size_t count = static_cast<size_t>((lcb - 4) / 12);
   const uint8_t* pcds = plc + 4 * (count + 1);
   for (size_t i = 0; i < count; ++i) {
     TWordPiece piece;
-    piece.FirstCp = Get32(plc + 4 * i);
-    piece.LimitCp = Get32(plc + 4 * (i + 1));
+    piece.FirstCp = WordGet32(plc + 4 * i);
+    piece.LimitCp = WordGet32(plc + 4 * (i + 1));
     const uint8_t* pcd = pcds + 8 * i;
-    uint32_t fc = Get32(pcd + 2);
-    piece.Prm = Get16(pcd + 6);
+    uint32_t fc = WordGet32(pcd + 2);
+    piece.Prm = WordGet16(pcd + 6);
     if (IsWord97) {
       piece.Is8Bit = (fc & 0x40000000u) != 0;
       if (piece.Is8Bit) fc = (fc & ~0x40000000u) / 2;
@@ -126,6 +122,7 @@ void TWordReader::ReadWordStory(int story) {
                                        {-1, -1},              wordfib::fcPlcfFldEdn, wordfib::fcPlcfFldTxbx,
                                        wordfib::fcPlcffldHdrTxbx};
   ReadTableBlock(FieldTable, fieldTables[story]);
+  IndexFieldTypes();
   ResetFields();
   PendingNoteRef = nullptr;
   PendingNoteCp = -1;
@@ -220,7 +217,7 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     RunCodePages.assign(1, UserAnsiCodePage);
   } else {
     PieceWide.resize(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) PieceWide[static_cast<size_t>(i)] = static_cast<char16_t>(Get16(&PieceBytes[2 * static_cast<size_t>(i)]));
+    for (int32_t i = 0; i < count; ++i) PieceWide[static_cast<size_t>(i)] = static_cast<char16_t>(WordGet16(&PieceBytes[2 * static_cast<size_t>(i)]));
     TWordSpecialCharsApart apart;
     WideToAnsiRuns(PieceWide.data(), PieceChars.data(), count, RunEnds, RunCodePages);
     if (RunEnds.empty()) {
@@ -273,9 +270,12 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
       // A run of plain text up to the end of its code-page run, the next property change and the
       // next story mark.
       int32_t end = std::min<int32_t>(count, RunEnds[CurrentRun]);
-      if (ChpxRun.Valid && ChpxRun.LimitFc > charFc) {
+      if (ChpxRun.Valid && charFc >= ChpxRun.FirstFc && ChpxRun.LimitFc > charFc) {
         const uint64_t left = (ChpxRun.LimitFc - fc + bytesPerChar - 1) / bytesPerChar;
         end = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(end), left));
+      } else {
+        // Outside every known run the next character may start one.
+        end = std::min(end, position + 1);
       }
       if (NextMark > cp) end = static_cast<int32_t>(std::min<int64_t>(end, NextMark - first));
       int32_t stop = position + 1;

@@ -222,6 +222,30 @@ TEST(WordText, TableCellsReadAsParagraphsAndAPageBreakInACellAsALineBreak) {
   EXPECT_EQ(run.Text(), "one{7}two|three|after{8}end|");
 }
 
+TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
+  rtftest::TFontEnvironment fonts;
+  TWordFile file;
+  file.PapxZeroCount = true;
+  file.Pieces = {{u"cell\x07", false, {}, Sprm8(0x2416, 1)}, {u"\x07", false, {}, Sprm8(0x2416, 1) + Sprm8(0x2417, 1)},
+                 {u"text\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "cell|text|");
+}
+
+TEST(WordCharacters, ARunNoPageListsKeepsThePropertiesBeforeIt) {
+  rtftest::TFontEnvironment fonts;
+  TWordFile file;
+  file.LastPieceUnlisted = true;
+  file.Pieces = {{u"Bold", false, Sprm8(0x0835, 1)}, {u"Still\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const std::string render = rtftest::Render(*run.Document.ParAt(0));
+  EXPECT_NE(render.find("[2:1]"), std::string::npos) << render;
+  EXPECT_EQ(render.find("[2:0]"), std::string::npos) << render;
+  EXPECT_EQ(run.Text(), "BoldStill|");
+}
+
 // ---- character formatting
 
 struct TCharCase {

@@ -62,6 +62,8 @@ public:
   bool Complex = true;
   bool Encrypted = false;
   bool Table1 = true;  // the tables in "1Table" (else "0Table")
+  bool LastPieceUnlisted = false;  // no property page or bin lists the last piece
+  bool PapxZeroCount = false;      // Word 97 paragraph properties with a count byte of 0 first
   std::vector<TPiece> Pieces;
   // Story lengths: main, footnotes, headers, comments, endnotes, text boxes, header text boxes.
   // All zero: the main text is every character.
@@ -104,10 +106,11 @@ public:
       return fcs[i] + static_cast<uint32_t>(Pieces[i].Text.size()) * (Pieces[i].Is8Bit || Word6 ? 1 : 2);
     };
     main.resize((main.size() + 511) / 512 * 512, '\0');
+    const size_t listed = Pieces.size() - (LastPieceUnlisted && !Pieces.empty() ? 1 : 0);
     const uint32_t chpxPage = static_cast<uint32_t>(main.size() / 512);
-    main += Fkp(fcs, pieceEnd, false);
+    main += Fkp(fcs, pieceEnd, false, listed);
     const uint32_t papxPage = static_cast<uint32_t>(main.size() / 512);
-    main += Fkp(fcs, pieceEnd, true);
+    main += Fkp(fcs, pieceEnd, true, listed);
 
     // The tables: in the table stream, or behind the text in a Word 6/95 file.
     std::string& tables = Word6 ? main : table;
@@ -150,7 +153,7 @@ public:
     const auto bins = [&](uint32_t page) {
       std::string plc;
       Add32(plc, fcs.empty() ? 1536 : fcs.front());
-      Add32(plc, fcs.empty() ? 1536 : pieceEnd(Pieces.size() - 1));
+      Add32(plc, listed == 0 ? 1536 : pieceEnd(listed - 1));
       if (Word6) Add16(plc, page);
       else Add32(plc, page);
       return plc;
@@ -221,9 +224,8 @@ public:
 private:
   // One FKP page with a run per piece (CHPX or PAPX).
   template <typename End>
-  std::string Fkp(const std::vector<uint32_t>& fcs, End pieceEnd, bool papx) const {
+  std::string Fkp(const std::vector<uint32_t>& fcs, End pieceEnd, bool papx, size_t runs) const {
     std::string page(512, '\0');
-    const size_t runs = Pieces.size();
     const size_t entry = papx ? (Word6 ? 7 : 13) : 1;
     for (size_t i = 0; i < runs; ++i) Put32(page, 4 * i, fcs[i]);
     if (runs > 0) Put32(page, 4 * runs, pieceEnd(runs - 1));
@@ -234,6 +236,7 @@ private:
       std::string stored;
       if (papx) {
         if (data.size() % 2) data.push_back('\0');
+        if (PapxZeroCount && !Word6) stored.push_back('\0');
         stored.push_back(static_cast<char>(data.size() / 2));
       } else {
         stored.push_back(static_cast<char>(data.size()));
