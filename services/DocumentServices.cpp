@@ -16,7 +16,9 @@
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
+#include "files/SaveDispatcher.h"
 #include "formats/doc/WordReader.h"
+#include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
@@ -38,6 +40,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatWordBinary, ReadWordDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -49,6 +52,7 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kFormatWordBinary, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatWordBinary, nullptr);

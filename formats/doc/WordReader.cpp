@@ -1,6 +1,7 @@
 // The Word binary reader's entry: the FIB, the streams, the order of work, the document settings
 // of the DOP and the document information.
 #include "formats/doc/WordBytes.h"
+#include "formats/doc/WordDateTime.h"
 #include "formats/doc/WordReader.h"
 
 #include <algorithm>
@@ -177,7 +178,10 @@ void TWordReader::ReadWordDop() {
   if (tab > 0) Doc.DefaultTabWidth = tab;
   Doc.HyphenationZone = WordGet16(dop + 0x0E);
   Doc.ConsecutiveHyphens = WordGet16(dop + 0x10);
-  // The DOP's dates are packed date-times, read by WordDttmToDateTime once it exists.
+  TDocProperties& properties = Doc.Properties;
+  properties.Created = WordDttmToDateTime(WordGet32(dop + 0x14));
+  properties.Revised = WordDttmToDateTime(WordGet32(dop + 0x18));
+  properties.Printed = WordDttmToDateTime(WordGet32(dop + 0x1C));
   const uint16_t view = WordGet16(dop + 0x52);
   const int32_t zoom = (view >> 3) & 0x1FF;
   Doc.SavedView.Scale = zoom < 10 || zoom > 500 ? 100 : zoom;

@@ -4,6 +4,7 @@
 
 #include "WordTestSupport.h"
 #include "formats/PropertySet.h"
+#include "formats/doc/WordDateTime.h"
 
 using wordtest::Add16;
 using wordtest::Add32;
@@ -111,6 +112,25 @@ TEST(WordInfo, AnInformationOnlyPreviewReadsThePropertiesAndNoText) {
   ASSERT_TRUE(run.Ok);
   EXPECT_EQ(run.Document.Properties.Title, "Summary \xC0 Title");
   EXPECT_EQ(run.Text(), "");
+}
+
+TEST(WordInfo, TheDopGivesTheDocumentsDates) {
+  rtftest::TFontEnvironment fonts;
+  // 3 February 2001, 04:05; the revision a day later; never printed.
+  const uint32_t created = 5 | 4 << 6 | 3 << 11 | 2 << 16 | 101 << 20;
+  const uint32_t revised = 5 | 4 << 6 | 4 << 11 | 2 << 16 | 101 << 20;
+  for (const bool preview : {false, true}) {
+    TWordFile file;
+    file.Pieces.push_back({u"Text\r"});
+    file.Dop = std::string(500, '\0');
+    wordtest::Put32(file.Dop, 0x14, created);
+    wordtest::Put32(file.Dop, 0x18, revised);
+    TWordRun run(file.Build(), preview ? dlsPreview | dlsPreviewNoText : 0);
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(DateTimeToWordDttm(run.Document.Properties.Created), created) << preview;
+    EXPECT_EQ(DateTimeToWordDttm(run.Document.Properties.Revised), revised) << preview;
+    EXPECT_EQ(run.Document.Properties.Printed, 0) << preview;
+  }
 }
 
 TEST(WordInfo, DamagedPropertySetsReadAsEmpty) {
