@@ -157,7 +157,7 @@ TEST(DocLibreOffice, OurMainTextIsLibreOfficesText) {
   TFontEnvironment fonts;
   CompareWithLibreOffice("doc", {".doc", ".docm"}, 100, "doc-text", [](const fs::path& file, const std::string& seen) {
     if (libreofficetext::DocTextExceptions().count(file.filename().string()) != 0) return;
-    wordtest::TWordRun run(testsupport::ReadFileBytes(file));
+    wordread::TWordRun run(testsupport::ReadFileBytes(file));
     if (!run.Ok) return;  // refused (encrypted, or no Word 6 to 2003 document); the corpus test covers it
     EXPECT_TRUE(libreofficetext::MatchesBarListLabels(run.MainPlainText(), seen))
         << file.filename() << "\nours:        " << run.MainPlainText()

@@ -8,12 +8,12 @@
 #include "document/FieldSyntax.h"
 #include "document/FormatDefaults.h"
 
-using wordtest::Sprm16;
-using wordtest::Sprm32;
-using wordtest::Sprm8;
-using wordtest::TPiece;
-using wordtest::TWordFile;
-using wordtest::TWordRun;
+using wordread::Sprm16;
+using wordread::Sprm32;
+using wordread::Sprm8;
+using wordread::TSamplePiece;
+using wordread::TWordSample;
+using wordread::TWordRun;
 
 namespace {
 
@@ -32,8 +32,8 @@ TCharFormat FormatAtText(const TPar& par) {
 }
 
 // Pieces of text whose field marks (19, 20, 21) carry the special-character property.
-std::vector<TPiece> FieldPieces(const std::u16string& text) {
-  std::vector<TPiece> pieces;
+std::vector<TSamplePiece> FieldPieces(const std::u16string& text) {
+  std::vector<TSamplePiece> pieces;
   std::u16string plain;
   for (const char16_t c : text) {
     if (c != 19 && c != 20 && c != 21) {
@@ -59,7 +59,7 @@ std::vector<const TField*> FieldsOfType(const TDoc& doc, uint8_t type) {
 
 TEST(WordFields, AFieldWithAnEmptyResultShowsASpace) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"a"}, {u"\x13 PAGE \x14\x15", false, kSpecial}, {u"b\r"}};
   file.FieldCps = {1, 8, 9, 12};
   file.Fields = {{19, fkPage}, {20, 0}, {21, 0}};
@@ -74,7 +74,7 @@ TEST(WordFields, AFieldWithAnEmptyResultShowsASpace) {
 
 TEST(WordFields, AnIfOverAMergeFieldMakesOnlyTheIf) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   const std::u16string field = u"\x13 IF \x13 MERGEFIELD x \x14\u00ABx\u00BB\x15 = \"1\" \"yes\" \x14yes\x15";
   file.Pieces = FieldPieces(field + u"\r");
   file.FieldCps = {0, 5, 20, 24, 39, 43, 44};
@@ -90,7 +90,7 @@ TEST(WordFields, AnIfOverAMergeFieldMakesOnlyTheIf) {
 
 TEST(WordFields, ASymbolFieldWithoutSeparatorShowsItsCharacterInItsFont) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"x"}, {u"\x13 SYMBOL 61 \\f \"Symbol\" \x15", false, kSpecial}, {u"y\r"}};
   file.FieldCps = {1, 25, 26};
   file.Fields = {{19, fkSymbol}, {21, 0}};
@@ -111,7 +111,7 @@ TEST(WordFields, ASymbolFieldWithoutSeparatorShowsItsCharacterInItsFont) {
 
 TEST(WordFields, ASymbolCharacterBecomesASymbolField) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"a"}, {u"(", false, kSpecial + Sprm32(0x6A09, 0xF041u << 16)}, {u"b\r"}};
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
@@ -127,7 +127,7 @@ TEST(WordFields, ASymbolCharacterBecomesASymbolField) {
 TEST(WordFields, SpecialCharactersThatStandForNothingGiveNothing) {
   rtftest::TFontEnvironment fonts;
   for (const char16_t c : {u'\x00', u'\x03', u'\x01', u'\x08'}) {
-    TWordFile file;
+    TWordSample file;
     file.Pieces = {{u"a"}, {std::u16string(1, c), false, kSpecial}, {u"b\r"}};
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok);
@@ -139,7 +139,7 @@ TEST(WordFields, SpecialCharactersThatStandForNothingGiveNothing) {
 
 TEST(WordBookmarks, ABookmarkEndingAtAParagraphStartClosesInTheParagraphBefore) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"ab\rcd\r"}};
   file.BookmarkNames = {u"First", u""};
   file.BookmarkStartCps = {0, 4, 6};
@@ -161,8 +161,8 @@ TEST(WordBookmarks, ABookmarkEndingAtAParagraphStartClosesInTheParagraphBefore) 
 
 // ---- notes
 
-TWordFile WithFootnote(const std::string& referenceChpx) {
-  TWordFile file;
+TWordSample WithFootnote(const std::string& referenceChpx) {
+  TWordSample file;
   file.Pieces = {{u"A"}, {u"\x02", false, referenceChpx}, {u"B\r"}, {u"\x02", false, kSpecial}, {u" Note\r\r"}};
   file.Ccp[0] = 4;
   file.Ccp[1] = 8;
@@ -202,7 +202,7 @@ TEST(WordNotes, AReferenceInDeletedTextMakesNoReference) {
 
 TEST(WordText, DeletedTextIsDroppedAndInsertedTextKept) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"keep "}, {u"gone ", false, Sprm8(0x0800, 1)}, {u"new", false, Sprm8(0x0801, 1)}, {u"\r"}};
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
@@ -211,7 +211,7 @@ TEST(WordText, DeletedTextIsDroppedAndInsertedTextKept) {
 
 TEST(WordText, TableCellsReadAsParagraphsAndAPageBreakInACellAsALineBreak) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   const std::string inTable = Sprm8(0x2416, 1);
   file.Pieces = {{u"one\x0Ctwo\x07", false, {}, inTable},
                  {u"three\x07", false, {}, inTable},
@@ -224,7 +224,7 @@ TEST(WordText, TableCellsReadAsParagraphsAndAPageBreakInACellAsALineBreak) {
 
 TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.PapxZeroCount = true;
   file.Pieces = {{u"cell\x07", false, {}, Sprm8(0x2416, 1)}, {u"\x07", false, {}, Sprm8(0x2416, 1) + Sprm8(0x2417, 1)},
                  {u"text\r"}};
@@ -235,7 +235,7 @@ TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
 
 TEST(WordCharacters, ARunNoPageListsKeepsThePropertiesBeforeIt) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.LastPieceUnlisted = true;
   file.Pieces = {{u"Bold", false, Sprm8(0x0835, 1)}, {u"Still\r"}};
   TWordRun run(file.Build());
@@ -285,7 +285,7 @@ TEST(WordCharacters, CharacterSprmsSetTheModelsSlots) {
       {"no formatting: the file's language", "", csLanguage, 0x0409},
   };
   for (const TCharCase& c : cases) {
-    TWordFile file;
+    TWordSample file;
     file.Pieces = {{u"Text", false, c.chpx}, {u"\r"}};
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok) << c.what;
@@ -304,7 +304,7 @@ TEST(WordCharacters, Word6SprmsSetTheSameSlots) {
       {"skipped", std::string("\x03\x02\x55\x01\x56\x01", 6), csItalic, 1},
   };
   for (const TCharCase& c : cases) {
-    TWordFile file;
+    TWordSample file;
     file.Word6 = true;
     file.Pieces = {{u"Text", true, c.chpx}, {u"\r", true}};
     TWordRun run(file.Build());
@@ -315,7 +315,7 @@ TEST(WordCharacters, Word6SprmsSetTheSameSlots) {
 
 TEST(WordCharacters, APieceModifierFormatsItsPiece) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   // A one-sprm modifier: isprm 0x55 (bold) with the operand 1; and a CLX grpprl of italic.
   file.Prcs = {Sprm8(0x0836, 1)};
   file.Pieces = {{u"Bold", false, {}, {}, static_cast<uint16_t>(0x55 << 1 | 1 << 8)},

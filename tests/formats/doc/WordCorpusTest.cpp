@@ -15,7 +15,7 @@
 #include "formats/LibreOfficeText.h"
 #include "support/TestSupport.h"
 
-using wordtest::TWordRun;
+using wordread::TWordRun;
 namespace fs = std::filesystem;
 
 namespace {

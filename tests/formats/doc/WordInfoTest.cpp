@@ -6,10 +6,10 @@
 #include "formats/PropertySet.h"
 #include "formats/doc/WordDateTime.h"
 
-using wordtest::Add16;
-using wordtest::Add32;
-using wordtest::TWordFile;
-using wordtest::TWordRun;
+using wordread::Add16;
+using wordread::Add32;
+using wordread::TWordSample;
+using wordread::TWordRun;
 
 namespace {
 
@@ -62,8 +62,8 @@ std::string SummaryInformation(int32_t codePage, const std::vector<std::pair<uin
   return set + section + values;
 }
 
-TWordFile WithInformation(int32_t codePage, bool word6 = false, const std::string& title = "Summary \xC0 Title") {
-  TWordFile file;
+TWordSample WithInformation(int32_t codePage, bool word6 = false, const std::string& title = "Summary \xC0 Title") {
+  TWordSample file;
   file.Word6 = word6;
   file.Pieces.push_back({u"Body text\r", word6});
   file.Assoc = Assoc({u"", u"", u"Assoc Title", u"Assoc Subject", u"", u"", u"Assoc Author"});
@@ -120,11 +120,11 @@ TEST(WordInfo, TheDopGivesTheDocumentsDates) {
   const uint32_t created = 5 | 4 << 6 | 3 << 11 | 2 << 16 | 101 << 20;
   const uint32_t revised = 5 | 4 << 6 | 4 << 11 | 2 << 16 | 101 << 20;
   for (const bool preview : {false, true}) {
-    TWordFile file;
+    TWordSample file;
     file.Pieces.push_back({u"Text\r"});
     file.Dop = std::string(500, '\0');
-    wordtest::Put32(file.Dop, 0x14, created);
-    wordtest::Put32(file.Dop, 0x18, revised);
+    wordread::Put32(file.Dop, 0x14, created);
+    wordread::Put32(file.Dop, 0x18, revised);
     TWordRun run(file.Build(), preview ? dlsPreview | dlsPreviewNoText : 0);
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(DateTimeToWordDttm(run.Document.Properties.Created), created) << preview;
@@ -146,7 +146,7 @@ TEST(WordInfo, DamagedPropertySetsReadAsEmpty) {
     for (const auto& [id, text] : part.Texts) EXPECT_LE(text.size(), cut) << cut;
   }
   std::string longText = sound;
-  wordtest::Put32(longText, longText.size() - 12, 0x7FFFFFFF);  // the title's length
+  wordread::Put32(longText, longText.size() - 12, 0x7FFFFFFF);  // the title's length
   ASSERT_TRUE(ParsePropertySet(reinterpret_cast<const uint8_t*>(longText.data()), longText.size(), texts));
   EXPECT_EQ(texts.Texts.count(2), 0u);
 }

@@ -7,14 +7,14 @@
 #include "document/Section.h"
 #include "files/LoadMessages.h"
 
-using wordtest::TPiece;
-using wordtest::TWordFile;
-using wordtest::TWordRun;
+using wordread::TSamplePiece;
+using wordread::TWordSample;
+using wordread::TWordRun;
 
 namespace {
 
-TWordFile Plain(const std::u16string& text, bool is8Bit = false) {
-  TWordFile file;
+TWordSample Plain(const std::u16string& text, bool is8Bit = false) {
+  TWordSample file;
   file.Pieces.push_back({text, is8Bit});
   return file;
 }
@@ -22,7 +22,7 @@ TWordFile Plain(const std::u16string& text, bool is8Bit = false) {
 TEST(WordReader, ReadsItsTablesFromTheStreamTheFibNames) {
   rtftest::TFontEnvironment fonts;
   for (const bool table1 : {false, true}) {
-    TWordFile file = Plain(u"Hello world\r");
+    TWordSample file = Plain(u"Hello world\r");
     file.Table1 = table1;
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok) << table1;
@@ -42,7 +42,7 @@ TEST(WordReader, ReadsItsTablesFromTheStreamTheFibNames) {
 TEST(WordReader, AWord6FileReadsEveryTableFromItsOneStream) {
   rtftest::TFontEnvironment fonts;
   for (const bool complex : {false, true}) {
-    TWordFile file = Plain(u"Old text\rSecond\r", true);
+    TWordSample file = Plain(u"Old text\rSecond\r", true);
     file.Word6 = true;
     file.Complex = complex;
     TWordRun run(file.Build());
@@ -53,7 +53,7 @@ TEST(WordReader, AWord6FileReadsEveryTableFromItsOneStream) {
 
 TEST(WordReader, PiecesOfBothEncodingsReadAsOneText) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file;
+  TWordSample file;
   file.Pieces = {{u"One ", true}, {u"two \u4E2D ", false}, {u"three\u00E9\r", true}};
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
@@ -84,7 +84,7 @@ TEST(WordReader, ControlCharactersBecomeTheModelsSpecialCharacters) {
 
 TEST(WordReader, AnEncryptedDocumentIsRefusedWithItsMessage) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file = Plain(u"Secret\r");
+  TWordSample file = Plain(u"Secret\r");
   file.Encrypted = true;
   TWordRun run(file.Build());
   EXPECT_FALSE(run.Ok);
@@ -95,19 +95,19 @@ TEST(WordReader, AnEncryptedDocumentIsRefusedWithItsMessage) {
 
 TEST(WordReader, ATextPiecePastTheStreamIsTheReadError) {
   rtftest::TFontEnvironment fonts;
-  TWordFile file = Plain(u"Short\r");
+  TWordSample file = Plain(u"Short\r");
   file.Ccp[0] = 6;
   std::string bytes = file.Build();
   // The piece table's fc of the one piece, moved far behind the stream.
   // The CLX: its piece table of one piece (CPs 0 and 6), then the piece's descriptor.
   std::string clx(1, '\x02');
-  wordtest::Add32(clx, 16);
-  wordtest::Add32(clx, 0);
-  wordtest::Add32(clx, 6);
+  wordread::Add32(clx, 16);
+  wordread::Add32(clx, 0);
+  wordread::Add32(clx, 6);
   const size_t fib = bytes.find(std::string("\xEC\xA5", 2));
   const size_t at = bytes.find(clx, fib + 1536);
   ASSERT_NE(at, std::string::npos);
-  wordtest::Put32(bytes, at + clx.size() + 2, 0x00FFFFF0);
+  wordread::Put32(bytes, at + clx.size() + 2, 0x00FFFFF0);
   TWordRun run(bytes);
   EXPECT_FALSE(run.Ok);
   EXPECT_TRUE(run.Messages.Shown(kMsgErrorOpeningDocument));
@@ -115,7 +115,7 @@ TEST(WordReader, ATextPiecePastTheStreamIsTheReadError) {
 
 std::string DopWith(size_t offset, uint16_t value) {
   std::string dop(500, '\0');
-  wordtest::Put16(dop, offset, value);
+  wordread::Put16(dop, offset, value);
   return dop;
 }
 
@@ -138,9 +138,9 @@ TEST(WordReader, DocumentSettingsComeFromTheDop) {
       {0x0A, 360, 100, zmFixed, 1, 360},
   };
   for (const TCase& c : cases) {
-    TWordFile file = Plain(u"Text\r");
+    TWordSample file = Plain(u"Text\r");
     file.Dop = DopWith(c.offset, c.value);
-    if (c.offset != 0x52) wordtest::Put16(file.Dop, 0x52, 100 << 3);
+    if (c.offset != 0x52) wordread::Put16(file.Dop, 0x52, 100 << 3);
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok);
     EXPECT_EQ(run.Document.SavedView.Scale, c.scale) << c.offset << " " << c.value;

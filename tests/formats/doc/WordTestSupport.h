@@ -17,12 +17,12 @@
 #include "platform/FakeFileService.h"
 #include "support/CompoundFileBuilder.h"
 
-namespace wordtest {
+namespace wordread {
 
 // A text piece: its characters, 8-bit or UTF-16, the character sprms of all its characters, the
 // paragraph sprms of its paragraphs and its property modifier.
-struct TPiece {
-  TPiece(std::u16string text, bool is8Bit = false, std::string chpx = {}, std::string papx = {}, uint16_t prm = 0)
+struct TSamplePiece {
+  TSamplePiece(std::u16string text, bool is8Bit = false, std::string chpx = {}, std::string papx = {}, uint16_t prm = 0)
       : Text(std::move(text)), Is8Bit(is8Bit), Chpx(std::move(chpx)), Papx(std::move(papx)), Prm(prm) {}
   std::u16string Text;
   bool Is8Bit = false;
@@ -56,7 +56,7 @@ inline std::string Sprm32(uint16_t opcode, uint32_t value) {
   return s;
 }
 
-class TWordFile {
+class TWordSample {
 public:
   bool Word6 = false;
   bool Complex = true;
@@ -64,7 +64,7 @@ public:
   bool Table1 = true;  // the tables in "1Table" (else "0Table")
   bool LastPieceUnlisted = false;  // no property page or bin lists the last piece
   bool PapxZeroCount = false;      // Word 97 paragraph properties with a count byte of 0 first
-  std::vector<TPiece> Pieces;
+  std::vector<TSamplePiece> Pieces;
   // Story lengths: main, footnotes, headers, comments, endnotes, text boxes, header text boxes.
   // All zero: the main text is every character.
   int32_t Ccp[7] = {};
@@ -94,7 +94,7 @@ public:
     // The text.
     std::vector<uint32_t> fcs;
     int32_t total = 0;
-    for (const TPiece& piece : Pieces) {
+    for (const TSamplePiece& piece : Pieces) {
       fcs.push_back(static_cast<uint32_t>(main.size()));
       for (const char16_t c : piece.Text) {
         if (piece.Is8Bit || Word6) main.push_back(static_cast<char>(c));
@@ -138,7 +138,7 @@ public:
     clx.push_back(2);
     Add32(clx, static_cast<uint32_t>(4 + Pieces.size() * 12));
     int32_t cp = 0;
-    for (const TPiece& piece : Pieces) {
+    for (const TSamplePiece& piece : Pieces) {
       Add32(clx, static_cast<uint32_t>(cp));
       cp += static_cast<int32_t>(piece.Text.size());
     }
@@ -295,4 +295,4 @@ private:
   TDocReader FSaved = nullptr;
 };
 
-}  // namespace wordtest
+}  // namespace wordread
