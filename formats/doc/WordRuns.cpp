@@ -50,6 +50,7 @@ void TWordReader::ReadWordBinTables() {
 }
 
 int64_t TWordReader::FindBinPage(const TWordBinTable& bins, uint64_t fc) const {
+  if (bins.Count <= 0) return -1;
   // The first bin whose limit lies above fc (the limits ascend; in a damaged table some bin).
   const uint8_t* numbers = bins.Data.data() + 4 * (bins.Count + 1);
   int32_t low = 0, high = bins.Count;
