@@ -20,6 +20,7 @@
 #include "formats/doc/WordReader.h"
 #include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxWriter.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
@@ -41,6 +42,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
   RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
+  RegisterDocWriter(kFormatDocx, WriteDocx);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -53,6 +55,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
   RegisterDocWriter(kFormatWordBinary, nullptr);
+  RegisterDocWriter(kFormatDocx, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatWordBinary, nullptr);
