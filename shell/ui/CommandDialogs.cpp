@@ -263,10 +263,14 @@ TInsertSymbolArgs SymbolArgs(char16_t code, const AnsiString& font) {
 bool TShellSymbolHost::InsertSymbol(char16_t code, const AnsiString& font) {
   TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
   if (!doc) return false;
-  TInsertSymbolArgs args = SymbolArgs(code, font);
-  ::ExecuteCommand(*doc, args);
-  MessageShell().InvalidateCommandStates();
+  InsertSymbolInto(*doc, code, font);
   return true;
+}
+
+void TShellSymbolHost::InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font) {
+  TInsertSymbolArgs args = SymbolArgs(code, font);
+  ::ExecuteCommand(doc, args);
+  MessageShell().InvalidateCommandStates();
 }
 
 void TShellSymbolHost::RunCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }

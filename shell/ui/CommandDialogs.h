@@ -99,6 +99,8 @@ public:
 class TShellSymbolHost final : public IInsertSymbolHost {
 public:
   bool InsertSymbol(char16_t code, const AnsiString& font) override;
+  // The symbol in that document (a symbol's hot key), as one step to undo.
+  void InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font);
   void RunCommand(int32_t command) override;
   AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) override;
   AnsiString CommandHotKeyText(int32_t command) override;
