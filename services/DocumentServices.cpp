@@ -17,6 +17,7 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "files/SaveDispatcher.h"
+#include "formats/doc/WordReader.h"
 #include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxWriter.h"
@@ -38,6 +39,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
+  RegisterDocReader(kFormatWordBinary, ReadWordDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
   RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
@@ -59,6 +61,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocWriter(kHtmlWriter, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
+  RegisterDocReader(kFormatWordBinary, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);

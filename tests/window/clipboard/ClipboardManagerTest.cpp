@@ -12,6 +12,7 @@
 #include "editing/TableTestSupport.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "editing/Calculator.h"
 #include "window/ClipboardManager.h"
@@ -247,7 +248,7 @@ TEST_F(ClipboardManagerTest, SetTextOffersTheTextAlone) {
 }
 
 TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) {
-  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf/image.rtf");
+  auto doc = LoadRtf(testsupport::DataDir() / "rtf" / "picture.rtf");
   ASSERT_NE(doc, nullptr);
   // The first picture character of the main text.
   TDocRange picture{};
