@@ -13,6 +13,7 @@
 #include "shell/NavigationCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
+#include "shell/ui/WebPageDialogs.h"
 
 class IPrintUi;
 
@@ -44,9 +45,12 @@ public:
   bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
   // Print: the whole print run through the print host.
   void Print(TDoc& doc) override;
+  // Save As Web Page: the web save dialog, the dialog and the page with its pictures.
+  void SaveAsWebPage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
   IPrintUi* Printing = nullptr;
+  TShellWebPageDialogs WebPage;
 };
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {

@@ -921,6 +921,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  // Every copy also offers the web page, which other programs paste as formatted text.
+  shell.Clipboard.CopyAsHtml = true;
   shell.Environment.Clipboard = &shell.Clipboard;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
@@ -1104,6 +1106,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FileDialogs.Documents = &documents;
   shell.PrintHost.Form = &form;
   shell.FileDialogs.Printing = &shell.PrintHost;
+  shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
