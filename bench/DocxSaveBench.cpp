@@ -19,7 +19,7 @@
 namespace {
 
 // Chapters for about 500 pages at the default page and fonts.
-constexpr int kChapters = 520;
+constexpr int kChapters = 850;
 
 const char kWords[] =
     "Parts become element trees, trees become text and the text goes deflated into the package that "

@@ -172,16 +172,10 @@ std::string TDocxWriter::AddRelationship(TXML& source, std::string_view type, st
     relationships = &AddRoot("Relationships", folder + "_rels/" + name + ".rels");
     Attr(*relationships, "xmlns", docx_namespace::PackageRelationships);
   }
+  std::string* known = nullptr;
   if (!external) {
-    const WideString wideTarget = Wide(target);
-    for (int i = relationships->Count() - 1; i >= 0; --i) {
-      const TXML& existing = relationships->Child(i);
-      if (existing.Attr("Target") == wideTarget && !existing.HasAttr("TargetMode")) {
-        std::string found;
-        const WideString value = existing.Attr("Id");
-        return std::string(value.begin(), value.end());
-      }
-    }
+    known = &RelationshipIds[std::string(relationships->FileName) + "|" + std::string(target)];
+    if (!known->empty()) return *known;
   }
   const std::string id = "rId" + Num(RelCounter++);
   TXML& relationship = relationships->AddChild("Relationship");
@@ -189,6 +183,7 @@ std::string TDocxWriter::AddRelationship(TXML& source, std::string_view type, st
   Attr(relationship, "Type", type);
   Attr(relationship, "Target", target);
   if (external) Attr(relationship, "TargetMode", "External");
+  if (known != nullptr) *known = id;
   return id;
 }
 

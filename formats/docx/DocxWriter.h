@@ -153,6 +153,8 @@ public:
   std::unique_ptr<TXmlRun> Xml;
   std::vector<TXML*> Roots;
   std::unordered_map<const TXML*, TXML*> RelationshipsOf;
+  // The ids given to each part's internal targets ("relationships file|target").
+  std::unordered_map<std::string, std::string> RelationshipIds;
   bool DefaultWritten[kDocxDefaultExtCount] = {};
   int32_t RelCounter = 0;
   TXML* ContentTypes = nullptr;

@@ -77,6 +77,8 @@ bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiStrin
   return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);
 }
 
+void TShellFileCommandDialogs::SaveAsWebPage(TDoc& doc) { SaveDocAsWebPage(doc, WebPage); }
+
 bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
                                                 std::optional<TDocRange>& range) {
   TPageFormatOpening opening;

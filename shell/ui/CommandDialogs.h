@@ -13,6 +13,7 @@
 #include "shell/NavigationCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
+#include "shell/ui/WebPageDialogs.h"
 
 class TDocDispatcher;
 class TToolbarManager;
@@ -40,8 +41,11 @@ public:
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
   // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
   bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
+  // Save As Web Page: the web save dialog, the dialog and the page with its pictures.
+  void SaveAsWebPage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
+  TShellWebPageDialogs WebPage;
 };
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {

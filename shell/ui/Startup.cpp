@@ -919,6 +919,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  // Every copy also offers the web page, which other programs paste as formatted text.
+  shell.Clipboard.CopyAsHtml = true;
   shell.Environment.Clipboard = &shell.Clipboard;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
@@ -1100,6 +1102,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
   shell.FileDialogs.Documents = &documents;
+  shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;

@@ -56,7 +56,9 @@ TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
   EXPECT_TRUE(data->text().startsWith(QStringLiteral("bold\n")) || data->text().startsWith(QStringLiteral("bold\r\n")))
       << data->text().toStdString();
   EXPECT_FALSE(data->data(QStringLiteral("text/rtf")).endsWith('\0'));
-  EXPECT_FALSE(data->hasHtml());
+  // Every copy offers the web page too, with the copied text in it.
+  EXPECT_TRUE(data->hasHtml());
+  EXPECT_TRUE(data->html().contains(QStringLiteral("<p>bold <i>italic</i></p>"))) << data->html().toStdString();
   // Into a new document of its own window.
   Open("headings.rtf");
   TDoc& target = *Doc;
