@@ -110,6 +110,7 @@
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/CommandDialogs.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/ui/IdleDriver.h"
@@ -355,11 +356,23 @@ public:
     return false;
   }
   bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  bool CanPaste() override { return PasteState && PasteState->CanPaste(); }
+  TClipboardPasteState* PasteState = nullptr;
   bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  // The Undo and Redo items name the operation they take back or do again.
+  AnsiString UndoName() override { return OperationNameAt(0); }
+  AnsiString RedoName() override { return OperationNameAt(1); }
+  static AnsiString OperationNameAt(int32_t offset) {
+    TDoc* doc = CommandManager().CommandDoc();
+    if (!doc) return {};
+    const auto& operations = UndoHistory(*doc).Operations;
+    const int32_t index = doc->Edit.LastDoneIndex + offset;
+    return index >= 0 && index < static_cast<int32_t>(operations.size()) ? AnsiString(operations[index]->Name()) : AnsiString();
+  }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   // Before every command: the caret pop-ups of the active document (the clip chooser and the
   // completion list) close.
@@ -765,6 +778,7 @@ struct TShell {
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
+  TClipboardPasteState PasteState{Clipboard};
   TQtDragRunner DragRunner;
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
@@ -907,6 +921,7 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   shell.Environment.Clipboard = &shell.Clipboard;
+  shell.Environment.PasteState = &shell.PasteState;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
@@ -1438,6 +1453,7 @@ void Shutdown() {
   SetMainFormWidget(nullptr);
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
+  shell.Environment.PasteState = nullptr;
   shell.Environment.Toolbars = nullptr;
   shell.StateSource.Toolbars = nullptr;
   gOptionsHost.Toolbars = nullptr;

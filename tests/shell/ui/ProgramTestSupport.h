@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/MessageServices.h"
@@ -17,6 +18,15 @@
 #include "support/TestSupport.h"
 
 namespace programtest {
+
+// The document the command tests run on (text, a heading, a table, a DATE field, a footnote and
+// a picture); its path is taken before any started program moved the current folder.
+inline const std::filesystem::path& CensusDocument() {
+  static const std::filesystem::path file =
+      std::filesystem::absolute(testsupport::SourceDir() / "tests" / "data" / "shell" / "census.rtf");
+  return file;
+}
+inline const std::filesystem::path& gCensusDocumentFoundEarly = CensusDocument();
 
 class TProgramTest : public ::testing::Test {
 protected:

@@ -1,0 +1,90 @@
+// The file dialogs of the commands in the program: Open Document (also for Insert File), the
+// template chooser, Backup Files and the document project dialogs. (Their classes are declared
+// with the other command dialogs in CommandDialogs.h.)
+#include <filesystem>
+
+#include "core/FileDialogs.h"
+#include "core/Options.h"
+#include "core/OptionsHolder.h"
+#include "files/ui/BackupForms.h"
+#include "shell/DocFileFilters.h"
+#include "shell/DocTemplates.h"
+#include "shell/ExFileDialogs.h"
+#include "shell/ui/CommandDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProjectFilter = "Quillora Document Project (*.qdpr)|*.qdpr";
+
+}  // namespace
+
+bool TShellFileCommandDialogs::ChooseDocumentsToOpen(std::vector<fs::path>& files, int32_t& formatId, bool& readOnly) {
+  TExOpenDialog dialog;
+  dialog.Title = "Open Document";
+  dialog.DefaultExt = "rtf";
+  dialog.Filter = OpenDocFilter();
+  dialog.FilterIndex = FOpenFilterIndex;
+  dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
+  dialog.OfferReadOnly = true;
+  dialog.FolderHistory = &OptionsHolder().OpenDoc_Files;
+  if (!dialog.Execute()) return false;
+  FOpenFilterIndex = dialog.FilterIndex;
+  files = dialog.Files;
+  if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
+  formatId = FormatOfOpenFilterIndex(dialog.FilterIndex);
+  readOnly = dialog.OfferReadOnly;
+  return !files.empty();
+}
+
+bool TShellEditCommandDialogs::ChooseFilesToInsert(std::vector<fs::path>& files, int32_t& formatId) {
+  TExOpenDialog dialog;
+  dialog.Title = "Open Document";
+  dialog.DefaultExt = "rtf";
+  dialog.Filter = OpenDocFilter();
+  dialog.FilterIndex = 8;  // "All Document Types"
+  dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
+  dialog.FolderHistory = &OptionsHolder().InsertDoc_Files;
+  if (!dialog.Execute()) return false;
+  files = dialog.Files;
+  if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
+  formatId = FormatOfOpenFilterIndex(dialog.FilterIndex);
+  return !files.empty();
+}
+
+bool TShellFileCommandDialogs::ChooseTemplate(const AnsiString& caption, AnsiString& name) {
+  std::string chosen = name;
+  if (!ChooseTemplateFile(chosen, caption)) return false;
+  name = chosen;
+  return true;
+}
+
+void TShellFileCommandDialogs::EditBackupOptions() { ::EditBackupOptions(Options().LoadSave, TBackupFormHost{}); }
+
+bool TShellFileCommandDialogs::ChooseProjectToSave(const std::string& proposed, std::string& chosen) {
+  TExSaveDialog dialog;
+  dialog.Title = "Save Document Project As...";
+  dialog.DefaultExt = "qdpr";
+  dialog.Filter = kProjectFilter;
+  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn;
+  dialog.Preview = fdpNone;
+  dialog.FolderHistory = &OptionsHolder().SaveDocAs_Files;
+  dialog.FileName = proposed;
+  if (!dialog.Execute()) return false;
+  chosen = dialog.FileName.string();
+  return !chosen.empty();
+}
+
+bool TShellFileCommandDialogs::ChooseProjectToOpen(std::string& chosen) {
+  TExOpenDialog dialog;
+  dialog.Title = "Open Document Project";
+  dialog.DefaultExt = "qdpr";
+  dialog.Filter = kProjectFilter;
+  dialog.Options = ofPathMustExist | ofFileMustExist;
+  dialog.Preview = fdpNone;
+  dialog.FolderHistory = &OptionsHolder().OpenDoc_Files;
+  if (!dialog.Execute()) return false;
+  chosen = dialog.FileName.string();
+  return !chosen.empty();
+}
