@@ -16,6 +16,8 @@
 #include "files/DocOpening.h"
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
+#include "files/SaveDispatcher.h"
+#include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
@@ -36,6 +38,7 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -47,6 +50,7 @@ TDocumentServices::~TDocumentServices() {
   FColourReducer.reset();
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
+  RegisterDocWriter(kFormatWordBinary, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);

@@ -1,0 +1,227 @@
+#pragma once
+// Tests of the Word writer: documents made from small RTF texts through the real document
+// services, written as Word files into memory, and the written file taken apart again (streams,
+// FIB, text, FKP runs, sprms) without the program's own Word reader.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Memory.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "files/SavingOptions.h"
+#include "formats/CompoundFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/FakeFileService.h"
+#include "services/DocumentServices.h"
+#include "support/TestSupport.h"
+
+namespace wordtest {
+
+using TBytes = std::vector<uint8_t>;
+
+// An RTF text with Times New Roman (f0) and Arial (f1).
+inline std::string Rtf(const std::string& body, const std::string& head = {}) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}" + head + body + "}";
+}
+
+// A document read from RTF text with the program's own reader.
+inline std::unique_ptr<TDoc> DocFromRtf(const std::string& rtf) {
+  testsupport::TempDir dir;
+  const auto file = dir / "source.rtf";
+  testsupport::WriteFileBytes(file, rtf);
+  auto doc = std::make_unique<TDoc>(true);
+  EXPECT_TRUE(ReadDocumentFile(*doc, file)) << rtf;
+  return doc;
+}
+
+// The document (or a range of it) written as a Word file into memory; empty when it failed.
+inline TBytes WriteWord(TDoc& doc, const TDocRange* range = nullptr, TSaveServices services = {}) {
+  TMemory memory;
+  TDocSavingOptions options;
+  options.ToMemory = 1;
+  options.Memory = &memory;
+  options.Format = kFormatWordBinary;
+  options.Range = range != nullptr ? *range : MainTextRange(doc);
+  if (WriteDocument(doc, options, services) != srSaved) return {};
+  return TBytes(memory.Data(), memory.Data() + memory.Size());
+}
+
+struct TRun {
+  uint32_t FcFirst = 0;
+  uint32_t FcLim = 0;
+  TBytes Grpprl;  // a PAPX's begins with its istd
+  int32_t Offset = 0;  // the word offset on its page
+  int32_t Page = 0;
+};
+
+// The size of a sprm's operand (the operand starting at p); -1 when the grpprl ends too soon.
+inline int32_t SprmOperandSize(uint16_t sprm, const uint8_t* p, size_t left) {
+  switch (sprm >> 13) {
+    case 0:
+    case 1: return 1;
+    case 2:
+    case 4:
+    case 5: return 2;
+    case 3: return 4;
+    case 7: return 3;
+    default:
+      if (left < 1) return -1;
+      if (sprm == 0xD608 || sprm == 0xD606) return left < 2 ? -1 : 2 + ReadLE16(p) - 1;
+      return 1 + p[0];
+  }
+}
+
+// The operands of every sprm of a grpprl, in order.
+struct TSprm {
+  uint16_t Code = 0;
+  TBytes Operand;
+};
+inline std::vector<TSprm> Sprms(const TBytes& grpprl, size_t from = 0) {
+  std::vector<TSprm> out;
+  size_t i = from;
+  while (i + 2 <= grpprl.size()) {
+    const uint16_t code = ReadLE16(grpprl.data() + i);
+    const int32_t size = SprmOperandSize(code, grpprl.data() + i + 2, grpprl.size() - i - 2);
+    if (size < 0 || i + 2 + static_cast<size_t>(size) > grpprl.size()) break;
+    out.push_back({code, TBytes(grpprl.begin() + static_cast<long>(i) + 2, grpprl.begin() + static_cast<long>(i) + 2 + size)});
+    i += 2 + static_cast<size_t>(size);
+  }
+  return out;
+}
+// A copy of the first sprm with that code; nullptr when there is none.
+inline std::unique_ptr<TSprm> FindSprm(const std::vector<TSprm>& sprms, uint16_t code) {
+  for (const TSprm& sprm : sprms)
+    if (sprm.Code == code) return std::make_unique<TSprm>(sprm);
+  return nullptr;
+}
+
+class TWordFile {
+public:
+  explicit TWordFile(const TBytes& bytes) {
+    FService.AddFile("/out.doc", std::string(bytes.begin(), bytes.end()));
+    FOpened = FService.OpenReadOnly("/out.doc");
+    if (!FOpened.File) return;
+    FStorage = std::make_unique<TCompoundFile>(*FOpened.File);
+    if (!FStorage->Open()) return;
+    Word = Stream(u"WordDocument");
+    Table = Stream(u"1Table");
+    Data = Stream(u"Data");
+    Summary = Stream(u"\x05SummaryInformation");
+    Ok = Word.size() >= 1536;
+  }
+
+  TBytes Stream(const std::u16string& name) {
+    const int entry = FStorage->FindStream(name);
+    if (entry < 0) return {};
+    TBytes bytes(static_cast<size_t>(FStorage->Entry(entry).Size));
+    const int64_t read = FStorage->ReadStream(entry, 0, bytes.data(), static_cast<int64_t>(bytes.size()));
+    bytes.resize(read < 0 ? 0 : static_cast<size_t>(read));
+    return bytes;
+  }
+  bool HasStream(const std::u16string& name) const { return FStorage && FStorage->FindStream(name) >= 0; }
+
+  uint32_t Fib32(uint32_t offset) const { return ReadLE32(Word.data() + offset); }
+  uint16_t Fib16(uint32_t offset) const { return ReadLE16(Word.data() + offset); }
+  // The table-stream block a FIB fc/lcb pair names.
+  TBytes Block(uint32_t fibOffset) const {
+    const uint32_t fc = Fib32(fibOffset);
+    const uint32_t lcb = Fib32(fibOffset + 4);
+    if (lcb == 0 || static_cast<size_t>(fc) + lcb > Table.size()) return {};
+    return TBytes(Table.begin() + fc, Table.begin() + fc + lcb);
+  }
+  // A PLC's CPs (n + 1) given the size of its data elements.
+  static std::vector<uint32_t> PlcCps(const TBytes& plc, uint32_t elementSize) {
+    std::vector<uint32_t> cps;
+    if (plc.size() < 4) return cps;
+    const size_t n = (plc.size() - 4) / (4 + elementSize);
+    for (size_t i = 0; i <= n; ++i) cps.push_back(ReadLE32(plc.data() + 4 * i));
+    return cps;
+  }
+
+  bool Unicode() const {
+    const TBytes clx = Block(0x1A2);
+    return clx.size() == 21 && (ReadLE32(clx.data() + 15) & 0x40000000u) == 0;
+  }
+  // All text of the single piece, as UTF-16 units (8-bit text taken as Latin-1).
+  std::u16string Text() const {
+    const TBytes clx = Block(0x1A2);
+    if (clx.size() != 21) return {};
+    const uint32_t cps = ReadLE32(clx.data() + 9);
+    const uint32_t fc = ReadLE32(clx.data() + 15);
+    std::u16string out;
+    if (fc & 0x40000000u) {
+      const uint32_t at = (fc & ~0x40000000u) / 2;
+      for (uint32_t i = 0; i < cps && at + i < Word.size(); ++i) out += static_cast<char16_t>(Word[at + i]);
+    } else {
+      for (uint32_t i = 0; i < cps && fc + 2 * i + 1 < Word.size(); ++i) out += static_cast<char16_t>(ReadLE16(Word.data() + fc + 2 * i));
+    }
+    return out;
+  }
+  // The text with the paragraph marks as "|" and other control characters as "{n}".
+  std::string Shown() const {
+    std::string out;
+    for (char16_t c : Text()) {
+      if (c == 13) out += '|';
+      else if (c < 32 || c > 126) out += "{" + std::to_string(c) + "}";
+      else out += static_cast<char>(c);
+    }
+    return out;
+  }
+
+  // The runs of the CHPX (papx false) or PAPX FKP pages through their bin table.
+  std::vector<TRun> Runs(bool papx) const {
+    std::vector<TRun> runs;
+    const TBytes bte = Block(papx ? 0x102 : 0xFA);
+    if (bte.size() < 4) return runs;
+    const size_t pages = (bte.size() - 4) / 8;
+    for (size_t n = 0; n < pages; ++n) {
+      const uint32_t pn = ReadLE32(bte.data() + 4 * (pages + 1) + 4 * n);
+      if (static_cast<size_t>(pn) * 512 + 512 > Word.size()) break;
+      const uint8_t* page = Word.data() + 512 * pn;
+      const int crun = page[511];
+      for (int r = 0; r < crun; ++r) {
+        TRun run;
+        run.FcFirst = ReadLE32(page + 4 * r);
+        run.FcLim = ReadLE32(page + 4 * (r + 1));
+        run.Page = static_cast<int32_t>(n);
+        const int entry = papx ? 13 : 1;
+        run.Offset = page[4 * (crun + 1) + entry * r];
+        if (run.Offset != 0) {
+          const uint8_t* p = page + 2 * run.Offset;
+          if (papx) {
+            const int cb = p[0] != 0 ? 2 * p[0] - 1 : 2 * p[1];
+            const uint8_t* start = p[0] != 0 ? p + 1 : p + 2;
+            run.Grpprl.assign(start, start + cb);
+          } else {
+            run.Grpprl.assign(p + 1, p + 1 + p[0]);
+          }
+        }
+        runs.push_back(run);
+      }
+    }
+    return runs;
+  }
+  // The run holding an fc.
+  static const TRun* RunAt(const std::vector<TRun>& runs, uint32_t fc) {
+    for (const TRun& run : runs)
+      if (fc >= run.FcFirst && fc < run.FcLim) return &run;
+    return nullptr;
+  }
+  // The fc of a CP of the single piece.
+  uint32_t FcOfCp(uint32_t cp) const { return 1536 + cp * (Unicode() ? 2 : 1); }
+
+  bool Ok = false;
+  TBytes Word, Table, Data, Summary;
+
+private:
+  TFakeFileService FService;
+  TFileOpenResult FOpened;
+  std::unique_ptr<TCompoundFile> FStorage;
+};
+
+}  // namespace wordtest
