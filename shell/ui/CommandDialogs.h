@@ -13,6 +13,7 @@
 #include "shell/NavigationCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
+#include "shell/SendDocuments.h"
 
 class TDocDispatcher;
 class TToolbarManager;
@@ -57,6 +58,18 @@ public:
 private:
   int32_t FOpenFilterIndex = 8;  // "All Document Types"
 };
+
+// The Zip commands' "Save Document(s) As Zip..." dialog with the saved documents' folder history.
+// (FileCommandDialogs.cpp.)
+class TShellSendCommandDialogs final : public ISendCommandHost {
+public:
+  std::filesystem::path AskZipFileName(const std::string& proposed) override;
+};
+
+// Insert Picture: the "Open Picture" dialog starts in the folder (none: where its last file was,
+// at first the pictures folder); every file chosen goes in at the selection, one undo step each.
+// (FileCommandDialogs.cpp.)
+void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder);
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
 public:

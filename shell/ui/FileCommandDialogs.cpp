@@ -1,12 +1,17 @@
 // The file dialogs of the commands in the program: Open Document (also for Insert File), the
 // template chooser, Backup Files and the document project dialogs. (Their classes are declared
 // with the other command dialogs in CommandDialogs.h.)
+#include <QStandardPaths>
+
 #include <filesystem>
 
 #include "core/FileDialogs.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "files/ui/BackupForms.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/PasteData.h"
 #include "shell/DocFileFilters.h"
 #include "shell/DocTemplates.h"
 #include "shell/ExFileDialogs.h"
@@ -17,6 +22,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kProjectFilter = "Quillora Document Project (*.qdpr)|*.qdpr";
+constexpr const char* kPictureFilter =
+    "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|JPEG Images (*.jpg;*.jpeg)|"
+    "*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|PNG Images (*.png)|*.png|TIFF Images (*.tif;*.tiff)|*.tif;*.tiff|"
+    "Photo CD Images (*.pcd)|*.pcd|PCX Images (*.pcx)|*.pcx|Targa Images (*.tga)|*.tga|"
+    "All Pictures|*.bmp;*.emf;*.wmf;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcd;*.pcx;*.tga|All Files (*.*)|*";
+// The last picture file chosen in this run: the next dialog starts in its folder.
+fs::path gLastPicture;
 
 }  // namespace
 
@@ -87,4 +99,47 @@ bool TShellFileCommandDialogs::ChooseProjectToOpen(std::string& chosen) {
   if (!dialog.Execute()) return false;
   chosen = dialog.FileName.string();
   return !chosen.empty();
+}
+
+fs::path TShellSendCommandDialogs::AskZipFileName(const std::string& proposed) {
+  TExSaveDialog dialog;
+  dialog.Title = "Save Document(s) As Zip...";
+  dialog.DefaultExt = "zip";
+  dialog.Filter = "Zip Files (*.zip)|*.zip|";
+  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn;
+  dialog.Preview = fdpNone;
+  dialog.FolderHistory = &OptionsHolder().SaveDocAs_Files;
+  dialog.FileName = proposed;
+  if (!dialog.Execute()) return {};
+  return dialog.FileName;
+}
+
+void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder) {
+  TExOpenDialog dialog;
+  dialog.Title = "Open Picture";
+  dialog.Filter = kPictureFilter;
+  dialog.FilterIndex = 11;  // "All Pictures"
+  dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
+  dialog.Preview = fdpPictures;
+  dialog.FolderHistory = &OptionsHolder().InsertPicture_Folders;
+  if (!folder.empty()) dialog.SetInitialDir(fs::path(folder));
+  else if (!gLastPicture.empty()) dialog.SetInitialDir(gLastPicture.parent_path());
+  else dialog.SetInitialDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString());
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  const bool chosen = dialog.Execute();
+  if (!error) fs::current_path(current, error);
+  if (!chosen) return;
+  std::vector<fs::path> files = dialog.Files;
+  if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
+  for (const fs::path& file : files) {
+    gLastPicture = file;
+    TPasteData data;
+    data.SourceKind = psFile;
+    data.PasteMode = 3360;
+    data.FileName = file;
+    TPasteArgs args;
+    args.Data = &data;
+    ExecuteCommand(doc, args);
+  }
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/Startup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
+#include "core/OptionRecords.h"
 #include "core/OptionUrlRules.h"
 #include "core/SettingsStorage.h"
 #include "core/SystemRoutines.h"
@@ -197,6 +199,18 @@ private:
 // options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  // The screen the computed defaults follow (the first start's window size among them) is the
+  // real one.
+  TOptionsEnvironment Environment() const override {
+    TOptionsEnvironment environment = DefaultOptionsEnvironment();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect whole = screen->geometry(), work = screen->availableGeometry();
+      environment.ScreenWidth = whole.width();
+      environment.ScreenHeight = whole.height();
+      environment.WorkArea = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+    }
+    return environment;
+  }
   // What the settings store of the languages' word-usage data once it was parsed.
   std::optional<std::vector<uint8_t>> LangCustomData() const override {
     if (!WordUsage) return std::nullopt;
@@ -357,6 +371,7 @@ public:
   }
   bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
   bool CanPaste() override { return PasteState && PasteState->CanPaste(); }
+  void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override { InsertPicturesFromDialog(doc, folder); }
   TClipboardPasteState* PasteState = nullptr;
   bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   const TClipboardManager* Clipboard = nullptr;
@@ -847,7 +862,7 @@ struct TShell {
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   TZipArchiveWriter ZipWriter;
-  ISendCommandHost SendHost;
+  TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;

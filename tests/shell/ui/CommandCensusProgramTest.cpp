@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +65,35 @@ using namespace programtest;
 namespace fs = std::filesystem;
 
 // Where in the census document a command is run: the place its menu is offered for.
-enum class TPlace { Text, Table, Field, Note, NoteRef, Picture };
+enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument };
 const char* PlaceName(TPlace place) {
-  static const char* const kNames[] = {"text", "table", "field", "note", "note reference", "picture"};
+  static const char* const kNames[] = {"text",    "table",   "field", "note", "note reference",
+                                       "picture", "heading", "cells", "other document"};
   return kNames[static_cast<int>(place)];
+}
+constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field,   TPlace::Note,
+                                  TPlace::NoteRef, TPlace::Picture, TPlace::Heading, TPlace::Cells};
+
+// Commands whose work shows only where the text differs from what they make: the heading
+// paragraph is centred, indented, with a hanging first line, one and a half lines apart and
+// partly italic by direct formatting; the format pasting commands paste the body text's format
+// copied before them; merging needs more than one cell; the census document's window is the
+// second, so activating it needs the first one active.
+TPlace PlaceOf(int32_t command, TPlace offered) {
+  switch (command) {
+    case 3511:
+    case 9040:
+    case 9080:
+    case 9120:
+    case 9160:
+    case 9180:
+    case 9260:
+    case 12040:
+    case 12320: return TPlace::Heading;
+    case 16110: return TPlace::Cells;
+    case 90106: return TPlace::OtherDocument;
+    default: return offered;
+  }
 }
 
 // One way a person reaches a command.
@@ -108,6 +135,8 @@ struct TLook {
   std::string Selection;
   int32_t Zoom = 0, ViewMode = 0;
   QByteArray Picture;
+  QByteArray StatusBar;
+  std::vector<bool> Enabled;  // of the commands that show a hidden copy
   QByteArray Clipboard;
   size_t Messages = 0;
   std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Files;
@@ -168,8 +197,14 @@ protected:
     QTest::qWait(15);
   }
 
+  // A fresh copy, unless the last run left everything as it was.
+  void OpenFreshIfNeeded() {
+    if (dirty) OpenFresh();
+  }
+
   // Every document closes; a fresh copy of the census document opens alone.
   void OpenFresh() {
+    dirty = false;
     QWidget* modal = QApplication::activeModalWidget();
     while (modal) {
       modal->close();
@@ -186,7 +221,13 @@ protected:
     if (Documents().ShownVavuroRuze()) Documents().CloseDocument(*Documents().ShownVavuroRuze());
     fs::create_directories(work.Path());
     fs::copy_file(source, work / "census.rtf", fs::copy_options::overwrite_existing);
+    // A second document, so that the window commands have one to go to, and a zoom that the
+    // zoom commands change.
+    ASSERT_TRUE(Documents().NewDocumentQuietly());
     ASSERT_TRUE(Documents().OpenDocumentFile(work / "census.rtf", kFormatDetect, omOrdinary));
+    TZoomRecord zoom;
+    zoom.Percent = 120;
+    CommandDispatcher().ExecuteCommandWithData(206100, TCommandData(zoom));
     Settle();
   }
 
@@ -204,8 +245,22 @@ protected:
     TDoc& doc = Doc();
     switch (place) {
       case TPlace::Text: {
-        const auto [par, at] = Find("quick");
-        SetSelection(doc, par, at, 0, at + 5, par);
+        const auto [par, at] = Find("The quick");
+        SetSelection(doc, par, at, 0, at + 9, par);
+        break;
+      }
+      case TPlace::Heading: {
+        const auto [par, at] = Find("Census");
+        SetSelection(doc, par, at, 0, at + 6, par);
+        break;
+      }
+      case TPlace::OtherDocument:
+        Documents().ActivateDoc(*Documents().Docs().front()->Doc);
+        break;
+      case TPlace::Cells: {
+        const auto [first, at] = Find("first cell");
+        const auto [second, to] = Find("second cell");
+        SetSelection(doc, first, at, 0, to + 11, second);
         break;
       }
       case TPlace::Table: {
@@ -284,11 +339,19 @@ protected:
       look.ViewMode = doc->ViewMode();
     }
     // The window without its status bar, whose counts and clock the background work refreshes.
+    const auto digest = [](const QImage& image) {
+      return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
+                                      QCryptographicHash::Sha1);
+    };
     QImage shot = MainForm().grab().toImage();
     const QStatusBar* status = MainForm().statusBar();
-    if (status && status->isVisible()) shot = shot.copy(0, 0, shot.width(), status->geometry().top());
-    look.Picture = QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes()),
-                                            QCryptographicHash::Sha1);
+    if (status && status->isVisible()) {
+      look.StatusBar = digest(shot.copy(status->geometry()));
+      shot = shot.copy(0, 0, shot.width(), status->geometry().top());
+    }
+    look.Picture = digest(shot);
+    // Commands whose enabling shows what a copy or a clip left behind.
+    for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
     look.Clipboard = ClipboardDigest();
     look.Messages = presenter.Shown.size() + presenter.PlainShown.size();
     std::error_code error;
@@ -304,6 +367,12 @@ protected:
 
   // Runs one reach with a watch for dialogs and pop-up menus, which are closed with Escape.
   std::string RunAndDescribe(int32_t command, const TReach& reach) {
+    // The paste commands paste what another program copied, not what the commands before them
+    // copied from the very place they paste over.
+    if (command == 3360 || (command >= 3380 && command <= 3400)) {
+      QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+      QApplication::processEvents();
+    }
     const TLook before = Look(command);
     std::vector<std::string> dialogs, popups;
     QTimer watch;
@@ -379,7 +448,9 @@ protected:
       }
     }
     if (after.CommandState != before.CommandState) effects.push_back("check mark changed");
+    if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
+    if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
 
     // What the command left open goes before the next one runs.
     for (QWidget* window : OtherWindows())
@@ -390,6 +461,12 @@ protected:
     }
     std::string joined;
     for (const std::string& effect : effects) joined += (joined.empty() ? "" : "; ") + effect;
+    // What a dialog, a message, a file or the clipboard leaves behind does not change what the
+    // next command finds.
+    if (after.DocCount != before.DocCount || after.Active != before.Active || after.DocDigest != before.DocDigest ||
+        after.Zoom != before.Zoom || after.ViewMode != before.ViewMode || after.Picture != before.Picture ||
+        after.UndoSerial != before.UndoSerial || after.RedoSerial != before.RedoSerial || after.Modified != before.Modified)
+      dirty = true;
     return joined;
   }
 
@@ -438,7 +515,7 @@ protected:
     QWidget* target = QApplication::focusWidget();
     if (TDocFormWidget* window = DocFormWidgetOf(Doc())) target = &window->Surface();
     const auto qtKey = keys.find(first);
-    if (!target || qtKey == keys.end()) {
+    if (!target || qtKey == keys.end() || second) {
       HotKeyManager().LookupKey(shift, first);
       if (second) HotKeyManager().LookupKey(0, second);
       return;
@@ -513,6 +590,9 @@ protected:
     return CommandDispatcher().IsCommandEnabled(command);
   }
 
+  bool dirty = true;  // the document or the window may differ from a fresh start
+
+  void RunCensus(int32_t first, int32_t last, const std::string& part);
   testsupport::TempDir work;
   testsupport::TempDir desktopBin;
   std::string savedPath;
@@ -520,7 +600,8 @@ protected:
   TCloseCatcher closeCatcher;
 };
 
-TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething) {
+// The census of the commands first..last; the menus' pictures with the first part.
+void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std::string& part) {
   // Something another program copied waits on the clipboard, so the paste commands have work.
   QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
   OpenFresh();
@@ -533,7 +614,8 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
     if (!menu) continue;
     emit menu->aboutToShow();
     const std::string name = FromQtText(top->text().remove(QLatin1Char('&')));
-    SaveMenuPicture(*menu, "census-menu-" + std::to_string(++menuIndex) + "-" + name + ".png");
+    ++menuIndex;
+    if (first == 0) SaveMenuPicture(*menu, "census-menu-" + std::to_string(menuIndex) + "-" + name + ".png");
     AddMenuReaches(*menu, "menu " + name, TPlace::Text, census);
   }
   for (TPlace place : {TPlace::Text, TPlace::Table, TPlace::Field, TPlace::Note, TPlace::NoteRef, TPlace::Picture}) {
@@ -541,7 +623,9 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
     ASSERT_NE(menu, nullptr) << "no context menu at the " << PlaceName(place);
     std::string file = std::string("census-context-") + PlaceName(place) + ".png";
     std::replace(file.begin(), file.end(), ' ', '-');
-    EXPECT_TRUE(menu->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + file)));
+    if (first == 0) {
+      EXPECT_TRUE(menu->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + file)));
+    }
     // The menu's items are the main window's context-menu parts; they stay once it closes.
     AddMenuReaches(*menu, std::string("context ") + PlaceName(place), place, census);
     menu->hide();
@@ -553,7 +637,9 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
   for (int32_t command : HotKeyManager().CommandsWithKeys())
     for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))
       census[command].Reaches.push_back({"key " + THotKeyManager::HotKeyToText(key), TPlace::Text, nullptr, nullptr, key});
+  census.erase(0);  // the first strokes of two-stroke keys
   ASSERT_GT(census.size(), 200u) << "the census found too few commands to be looking at the real program";
+  std::erase_if(census, [&](const auto& entry) { return entry.first < first || entry.first > last; });
 
   std::vector<std::string> failures;
   std::ostringstream report;
@@ -565,7 +651,7 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
     std::string enabledText;
     if (notBuilt) {
       // Disabled wherever it is offered, and nothing behind it.
-      OpenFresh();
+      OpenFreshIfNeeded();
       for (const TReach& reach : entry.Reaches) {
         Place(reach.Place);
         RefreshStates();
@@ -574,11 +660,13 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
                              reach.Where + ")");
       }
       // With the table set aside, the command must still do nothing.
-      OpenFresh();
+      OpenFreshIfNeeded();
       Place(entry.Reaches.front().Place);
       std::string effect;
       {
         TNotBuiltTableIgnored ignored;
+        RefreshStates();
+        Settle();
         if (CommandDispatcher().IsCommandEnabled(command)) effect = RunAndDescribe(command, TReach{});
       }
       RefreshStates();
@@ -589,8 +677,8 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
       enabledText = "no";
     } else {
       for (const TReach& reach : entry.Reaches) {
-        OpenFresh();
-        Place(reach.Place);
+        OpenFreshIfNeeded();
+        Place(PlaceOf(command, reach.Place));
         RefreshStates();
         if (!Usable(command, reach)) continue;
         entry.EnabledSomewhere = true;
@@ -600,6 +688,16 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
           break;
         }
       }
+      // Nothing where it is offered: the command's work may need another place of the document.
+      for (TPlace place : kEveryPlace) {
+        if (!entry.Effect.empty()) break;
+        OpenFreshIfNeeded();
+        Place(place);
+        if (!CommandDispatcher().IsCommandEnabled(command)) continue;
+        entry.EnabledSomewhere = true;
+        entry.Effect = RunAndDescribe(command, TReach{});
+        if (!entry.Effect.empty()) entry.Effect = std::string("(run at the ") + PlaceName(place) + ") " + entry.Effect;
+      }
       enabledText = entry.EnabledSomewhere ? "yes" : "no (state)";
       if (entry.EnabledSomewhere && entry.Effect.empty())
         failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is enabled and does nothing (" + reachedBy + ")");
@@ -607,10 +705,22 @@ TEST_F(CommandCensusProgramTest, EveryReachableCommandIsNotBuiltOrDoesSomething)
     report << "| " << command << " | " << Caption(command) << " | " << reachedBy << " | " << enabledText << " | "
            << (entry.Effect.empty() ? "-" : entry.Effect) << " |\n";
   }
-  std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census.md") << report.str();
+  std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census-" + part + ".md") << report.str();
   std::string all;
   for (const std::string& failure : failures) all += "\n  " + failure;
   EXPECT_TRUE(failures.empty()) << failures.size() << " commands fail the census:" << all;
+}
+
+
+// Five parts, so that they run side by side.
+TEST_F(CommandCensusProgramTest, FileAndToolCommandsAreNotBuiltOrDoSomething) { RunCensus(0, 2999, "file-tools"); }
+TEST_F(CommandCensusProgramTest, EditCommandsAreNotBuiltOrDoSomething) { RunCensus(3000, 3999, "edit"); }
+TEST_F(CommandCensusProgramTest, InsertCommandsAreNotBuiltOrDoSomething) { RunCensus(4000, 5999, "insert"); }
+TEST_F(CommandCensusProgramTest, ViewParagraphAndFontCommandsAreNotBuiltOrDoSomething) {
+  RunCensus(6000, 14999, "view-paragraph-font");
+}
+TEST_F(CommandCensusProgramTest, TableWindowAndHelpCommandsAreNotBuiltOrDoSomething) {
+  RunCensus(15000, INT32_MAX, "table-window-help");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "editing/CaretMoves.h"
 #include "editing/Selection.h"
 #include "files/DocFormats.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/MainForm.h"
@@ -174,6 +177,28 @@ TEST_F(WiredCommandsProgramTest, RecentAndWindowMenusShowFileNamesAsWritten) {
   }
   // One item in the Window menu, one in Recent Documents.
   EXPECT_GE(shown, 2);
+}
+
+TEST_F(WiredCommandsProgramTest, CascadeKeepsTheWindowsLargeAndStepped) {
+  ASSERT_TRUE(Documents().NewDocumentQuietly());
+  ASSERT_TRUE(Documents().OpenDocumentFile(Fixture(), kFormatDetect, omOrdinary));
+  QApplication::processEvents();
+  ASSERT_GE(Documents().DocCount(), 2u);
+  CommandDispatcher().ExecuteCommand(90000);
+  QApplication::processEvents();
+  SavePicture("wired-cascade.png");
+  auto* area = DocFormWidgetOf(Doc())->mdiArea();
+  ASSERT_NE(area, nullptr);
+  const QSize room = area->viewport()->size();
+  QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_GE(windows.size(), 2);
+  for (QMdiSubWindow* window : windows) {
+    EXPECT_GE(window->width(), room.width() / 2) << window->windowTitle().toStdString();
+    EXPECT_GE(window->height(), room.height() / 2) << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->isMaximized());
+  }
+  EXPECT_GT(windows[1]->y(), windows[0]->y());
+  EXPECT_GT(windows[1]->x(), windows[0]->x());
 }
 
 }  // namespace
