@@ -58,17 +58,20 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
 };
 
 int gIgnored = 0;
+bool gInForce = false;
 
 }  // namespace
 
 std::span<const TNotBuiltCommand> NotBuiltCommands() { return kNotBuilt; }
 
 const TNotBuiltCommand* FindNotBuiltCommand(int32_t command) {
-  if (gIgnored > 0) return nullptr;
+  if (!gInForce || gIgnored > 0) return nullptr;
   const auto* found = std::lower_bound(std::begin(kNotBuilt), std::end(kNotBuilt), command,
                                        [](const TNotBuiltCommand& entry, int32_t number) { return entry.Command < number; });
   return found != std::end(kNotBuilt) && found->Command == command ? found : nullptr;
 }
+
+void SetNotBuiltTableInForce(bool inForce) { gInForce = inForce; }
 
 TNotBuiltTableIgnored::TNotBuiltTableIgnored() { ++gIgnored; }
 

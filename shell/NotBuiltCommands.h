@@ -21,6 +21,10 @@ inline bool IsCommandNotBuilt(int32_t command) { return FindNotBuiltCommand(comm
 // The hint's addition for a command that is not built: " (not available yet)".
 inline constexpr const char* kNotBuiltHintSuffix = " (not available yet)";
 
+// The program puts the table in force at start-up; without it (the units' own tests) every
+// command is as its family's test says.
+void SetNotBuiltTableInForce(bool inForce);
+
 // While one of these lives, the table is not consulted: the census of the running program uses
 // it to learn whether a listed command would do something after all (then its row must go).
 class TNotBuiltTableIgnored {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/FileDialogs.h"
+#include "core/FileList.h"
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "files/ui/BackupForms.h"
@@ -30,39 +31,38 @@ constexpr const char* kPictureFilter =
 // The last picture file chosen in this run: the next dialog starts in its folder.
 fs::path gLastPicture;
 
-}  // namespace
-
-bool TShellFileCommandDialogs::ChooseDocumentsToOpen(std::vector<fs::path>& files, int32_t& formatId, bool& readOnly) {
+// "Open Document" (several files) over a folder history: the files chosen, with the filter index
+// it ended on.
+bool ChooseDocuments(TFileList& history, int32_t& filterIndex, bool* readOnly, std::vector<fs::path>& files) {
   TExOpenDialog dialog;
   dialog.Title = "Open Document";
   dialog.DefaultExt = "rtf";
   dialog.Filter = OpenDocFilter();
-  dialog.FilterIndex = FOpenFilterIndex;
+  dialog.FilterIndex = filterIndex;
   dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
-  dialog.OfferReadOnly = true;
-  dialog.FolderHistory = &OptionsHolder().OpenDoc_Files;
+  dialog.OfferReadOnly = readOnly != nullptr;
+  dialog.FolderHistory = &history;
   if (!dialog.Execute()) return false;
-  FOpenFilterIndex = dialog.FilterIndex;
+  filterIndex = dialog.FilterIndex;
   files = dialog.Files;
   if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
-  formatId = FormatOfOpenFilterIndex(dialog.FilterIndex);
-  readOnly = dialog.OfferReadOnly;
+  if (readOnly) *readOnly = dialog.OfferReadOnly;
   return !files.empty();
 }
 
+}  // namespace
+
+bool TShellFileCommandDialogs::ChooseDocumentsToOpen(std::vector<fs::path>& files, int32_t& formatId, bool& readOnly) {
+  if (!ChooseDocuments(OptionsHolder().OpenDoc_Files, FOpenFilterIndex, &readOnly, files)) return false;
+  formatId = FormatOfOpenFilterIndex(FOpenFilterIndex);
+  return true;
+}
+
 bool TShellEditCommandDialogs::ChooseFilesToInsert(std::vector<fs::path>& files, int32_t& formatId) {
-  TExOpenDialog dialog;
-  dialog.Title = "Open Document";
-  dialog.DefaultExt = "rtf";
-  dialog.Filter = OpenDocFilter();
-  dialog.FilterIndex = 8;  // "All Document Types"
-  dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist;
-  dialog.FolderHistory = &OptionsHolder().InsertDoc_Files;
-  if (!dialog.Execute()) return false;
-  files = dialog.Files;
-  if (files.empty() && !dialog.FileName.empty()) files.push_back(dialog.FileName);
-  formatId = FormatOfOpenFilterIndex(dialog.FilterIndex);
-  return !files.empty();
+  int32_t filterIndex = 8;  // "All Document Types"
+  if (!ChooseDocuments(OptionsHolder().InsertDoc_Files, filterIndex, nullptr, files)) return false;
+  formatId = FormatOfOpenFilterIndex(filterIndex);
+  return true;
 }
 
 bool TShellFileCommandDialogs::ChooseTemplate(const AnsiString& caption, AnsiString& name) {

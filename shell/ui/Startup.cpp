@@ -85,6 +85,7 @@
 #include "shell/HelpCommands.h"
 #include "shell/IdleWork.h"
 #include "shell/NavigationCommands.h"
+#include "shell/NotBuiltCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/SendDocuments.h"
 #include "shell/ToolCommands.h"
@@ -936,6 +937,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
   shell.Environment.Clipboard = &shell.Clipboard;
+  // What is not built yet is greyed everywhere, its hint saying so.
+  SetNotBuiltTableInForce(true);
   shell.Environment.PasteState = &shell.PasteState;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
@@ -1469,6 +1472,7 @@ void Shutdown() {
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
   shell.Environment.PasteState = nullptr;
+  SetNotBuiltTableInForce(false);
   shell.Environment.Toolbars = nullptr;
   shell.StateSource.Toolbars = nullptr;
   gOptionsHost.Toolbars = nullptr;
