@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/PrivateTemp.h"
+#include "platform/RuntimeFolder.h"
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/Startup.h"
 
 int main(int argc, char** argv) {
+  // A session without a runtime folder gets a private one before the toolkit asks for it.
+  EnsureRuntimeFolder(SystemTempBase());
   TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillora Word Processor"));
   const std::vector<std::string> args(argv + 1, argv + argc);

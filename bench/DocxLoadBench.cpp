@@ -109,16 +109,6 @@ struct TFiles {
   int32_t Pages = 0;
 };
 
-bool Load(const std::filesystem::path& file, TDoc& doc) {
-  TDocLoadTarget target(doc);
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Ui = &ui;
-  TDocOpeningOptions options;
-  options.FileName = file;
-  return LoadDocument(target, options, services);
-}
-
 const TFiles& Files() {
   static const TFiles files = [] {
     EnsureServices();
@@ -141,7 +131,7 @@ const TFiles& Files() {
               zip.AddBytes(DocumentPart(kChapters), "word/document.xml") && zip.AddBytes(StylesPart(), "word/styles.xml") &&
               zip.AddBytes(NumberingPart(), "word/numbering.xml") && zip.Finish();
     TDoc doc(true);
-    ok = ok && Load(made.Docx, doc);
+    ok = ok && LoadBenchFile(made.Docx, doc);
     made.Paragraphs = doc.StoryCount(stMain);
     doc.Paginate(0, TDoc::kPaginateAll);
     made.Pages = doc.PageCount();
@@ -162,7 +152,7 @@ void BM_LoadGeneratedDocx(benchmark::State& state) {
   const TFiles& files = Files();
   for (auto _ : state) {
     TDoc doc(true);
-    if (!Load(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
+    if (!LoadBenchFile(files.Docx, doc)) state.SkipWithError("the DOCX did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["paragraphs"] = files.Paragraphs;
@@ -175,7 +165,7 @@ void BM_LoadSameDocumentAsRtf(benchmark::State& state) {
   const TFiles& files = Files();
   for (auto _ : state) {
     TDoc doc(true);
-    if (!Load(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
+    if (!LoadBenchFile(files.Rtf, doc)) state.SkipWithError("the RTF did not load");
     benchmark::DoNotOptimize(doc.ParCount());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(files.Rtf));

@@ -112,11 +112,17 @@ function(quillora_test_batches target out)
   set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
-# quillora_tests(<folder> [SUBFOLDERS <names>...] DEPS <targets>...)
+# quillora_tests(<folder> [SHARDS <count>] [SUBFOLDERS <names>...] DEPS <targets>...)
 # One test executable per subsystem: every .cpp file in tests/<folder>/ and in the subfolders
-# named (those of the formats a subsystem reads and writes).
+# named (those of the formats a subsystem reads and writes). SHARDS splits an executable whose
+# tests start whole programs into more processes than QUILLORA_TEST_SHARDS, so that no one
+# process holds up the run.
 function(quillora_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;SUBFOLDERS" ${ARGN})
+  set(shards ${QUILLORA_TEST_SHARDS})
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(subfolder ${ARG_SUBFOLDERS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${subfolder}/*.cpp)
@@ -133,6 +139,9 @@ function(quillora_tests folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quillora_testsupport GTest::gtest GTest::gmock)
+  if(TARGET quillora_testsupport_qt AND ARG_DEPS MATCHES "_ui|Qt6::")
+    target_link_libraries(${target} PRIVATE quillora_testsupport_qt)
+  endif()
   quillora_test_compile_settings(${target})
   quillora_shared_precompiled_header(${target} tests)
   if(QUILLORA_UNITY_TESTS)
@@ -148,14 +157,15 @@ function(quillora_tests folder)
   # shows state that leaks from one test into the next.
   # Everything a test needs from its environment is set here, so that plain ctest runs them:
   # no display, and the project's font substitutions so that layout is the same everywhere.
+  # The corpus of real files is found when the tests run (tests/support/TestSupport.h), and each
+  # process makes its own home (tests/support/TestMain.cpp).
   set(environment "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                  "QUILLORA_CORPUS_DIR=${PROJECT_SOURCE_DIR}/../shared/corpus"
                   "QT_QPA_PLATFORM=offscreen"
                   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/fonts.conf"
                   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-                  "GTEST_TOTAL_SHARDS=${QUILLORA_TEST_SHARDS}")
-  math(EXPR last "${QUILLORA_TEST_SHARDS} - 1")
+                  "GTEST_TOTAL_SHARDS=${shards}")
+  math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${target}.${shard} COMMAND ${target} --gtest_brief=1
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})

@@ -121,13 +121,15 @@ void TRangeDeletion::Run(TDocPos start, TDocPos end) {
   const bool endInTable = doc.IsTablePar(end.Par);
   const bool crossesTable = startInTable != endInTable ||
                             (startInTable && doc.GetTableRange(start.Par).Start.Par != doc.GetTableRange(end.Par).Start.Par);
-  // 6. The joined paragraph keeps the first one's format.
-  if (!(Flags & idKeepJoinedFormat) && !wholeStoryEnd && end.Par > start.Par && end.Par <= doc.StoryEnd(story) &&
-      (start.Char > 0 || ((Flags & idListParFormat) && doc.ParAt(start.Par)->Format[psList] != 0))) {
+  // 6. The joined paragraph keeps the first one's format. When the story's last paragraphs go
+  // whole, the paragraph before them loses its own mark to the last one's: that mark takes the
+  // format and the attributes of the mark it replaces (a heading stays a heading).
+  if (!(Flags & idKeepJoinedFormat) && end.Par > start.Par && end.Par <= doc.StoryEnd(story) &&
+      (wholeStoryEnd || start.Char > 0 || ((Flags & idListParFormat) && doc.ParAt(start.Par)->Format[psList] != 0))) {
     const TPar* first = doc.ParAt(start.Par);
     RecordParFormat(doc, end.Par, first->Format);
     // A list paragraph's label takes its mark's attributes: the joined mark keeps them.
-    if (first->Format[psList] != 0) {
+    if (wholeStoryEnd || first->Format[psList] != 0) {
       TCharFormat mark;
       first->CharAttrsAt(first->CharCount() - 1, mark);
       const TPar* last = doc.ParAt(end.Par);

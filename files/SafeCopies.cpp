@@ -12,6 +12,7 @@
 #include "core/DataLocations.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
+#include "editing/UndoHistory.h"
 #include "files/DocFormats.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
@@ -52,6 +53,9 @@ fs::path SafeCopyFolder() {
 
 bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, const std::string& scrambledPassword,
                   const TSaveServices& services) {
+  // Every committed operation, undo and redo mark the history as needing a new copy.
+  TUndoHistory& history = UndoHistory(doc);
+  if (history.SafeCopyNeeded) state.ChangedSinceLast = true;
   if (state.Writing || !state.ChangedSinceLast) return false;
   if (doc.Modified == 0 && state.FileName.empty()) return false;
   if (services.Situation & ssVavuroRuze) return false;
@@ -91,6 +95,8 @@ bool SaveSafeCopy(TDoc& doc, TSafeCopyState& state, const fs::path& folder, cons
   state.File = files.OpenReadWrite(state.FileName).File;
   state.ChangedSinceLast = false;
   state.UndoIndex = doc.Edit.LastDoneIndex;
+  doc.Edit.SafeCopyIndex = doc.Edit.LastDoneIndex;
+  history.SafeCopyNeeded = false;
   MessageShell().PlayEventSound(kSoundSafeCopy);
   MessageShell().InvalidateCommandStates();
   return true;

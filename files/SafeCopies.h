@@ -24,7 +24,9 @@ inline constexpr int32_t kNoSafeCopyUndoIndex = INT32_MIN;
 struct TSafeCopyState {
   std::filesystem::path FileName;  // empty: no Safe Copy yet
   std::unique_ptr<TOpenFile> File;  // held open (and locked) while the copy exists
-  bool ChangedSinceLast = true;    // set by every committed edit
+  // Set until the first copy; then by every committed operation, undo and redo (the undo
+  // history's Safe-Copy-needed mark, taken over when the next copy is due).
+  bool ChangedSinceLast = true;
   bool Writing = false;
   int32_t UndoIndex = kNoSafeCopyUndoIndex;  // the undo position at the last Safe Copy
   TSafeCopyState();

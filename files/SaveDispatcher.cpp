@@ -116,8 +116,11 @@ void AfterFileSaved(TSaveContext& context, const fs::path& fileName) {
     }
     return;
   }
+  // A Safe Copy or a backup is written on the side: the document keeps its modified state, its
+  // file name and its format, whatever flags the writer was given.
+  if (context.Situation(ssSafeCopy | ssBackup)) return;
   const bool copy = context.Flag(sfCopy);
-  if (copy && !(vavuroRuze && !context.Situation(ssSafeCopy | ssBackup))) return;
+  if (copy && !vavuroRuze) return;
   const bool inClipFolder = host != nullptr && host->IsInClipLibraryFolder(fileName);
   const bool ownVavuroFile = host != nullptr && host->IsVavuroRuzeFile(fileName);
   if (!inClipFolder) {
@@ -157,7 +160,7 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   fileContext.FootnotesInRange = context.FootnotesInRange;
   fileContext.EndnotesInRange = context.EndnotesInRange;
   fileContext.Ranges = context.Ranges;
-  if (!context.Situation(ssSafeCopy) && !context.Flag(sfCopy)) doc.Properties.Revised = Now();
+  if (!context.Situation(ssSafeCopy | ssBackup) && !context.Flag(sfCopy)) doc.Properties.Revised = Now();
   ShowSaveProgressOf(fileContext, fileName);
   uint8_t result = RunWriter(fileContext);
   if (result == srSaved) {

@@ -90,12 +90,12 @@ struct TNamedEntity {
   char16_t Code;
 };
 // The references pasted web text uses most; others stay as written.
-constexpr std::array<TNamedEntity, 22> kEntities{{
+constexpr std::array<TNamedEntity, 24> kEntities{{
     {"amp", u'&'},     {"lt", u'<'},      {"gt", u'>'},      {"quot", u'"'},    {"apos", u'\''},
     {"nbsp", 0x00A0},  {"copy", 0x00A9},  {"reg", 0x00AE},   {"trade", 0x2122}, {"hellip", 0x2026},
     {"mdash", 0x2014}, {"ndash", 0x2013}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
     {"rdquo", 0x201D}, {"bull", 0x2022},  {"euro", 0x20AC},  {"laquo", 0x00AB}, {"raquo", 0x00BB},
-    {"deg", 0x00B0},   {"shy", 0x00AD},
+    {"deg", 0x00B0},   {"shy", 0x00AD},   {"bdquo", 0x201E}, {"sbquo", 0x201A},
 }};
 
 // A character reference at i ("&...;"): its character, i past the ";"; nothing when it is none.

@@ -17,8 +17,11 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "files/SaveDispatcher.h"
+#include "formats/doc/WordReader.h"
 #include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/docx/DocxWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/odt/OdtReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
@@ -36,9 +39,12 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterPictureServices(&PictureFormatServices());
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
+  RegisterDocReader(kFormatWordBinary, ReadWordDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
   RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
+  RegisterDocWriter(kFormatDocx, WriteDocx);
+  RegisterDocWriter(kHtmlWriter, WriteHtml);
   FRichText = std::make_unique<TFilesRichTextMemory>();
   RegisterRichTextMemory(FRichText.get());
   FColourReducer = std::make_unique<TPicturesColourReducer>();
@@ -51,8 +57,11 @@ TDocumentServices::~TDocumentServices() {
   RegisterRichTextMemory(nullptr);
   FRichText.reset();
   RegisterDocWriter(kFormatWordBinary, nullptr);
+  RegisterDocWriter(kFormatDocx, nullptr);
+  RegisterDocWriter(kHtmlWriter, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
+  RegisterDocReader(kFormatWordBinary, nullptr);
   RegisterDocReader(kFormatEncrypted, nullptr);
   RegisterDocReader(kFormatRtf, nullptr);
   RegisterPictureServices(nullptr);

@@ -453,7 +453,7 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
     FPlacement.RemoveDocWindow(doc);
   } catch (...) {
   }
-  DiscardSafeCopy(entry->SafeCopy);
+  if (!KeepSafeCopies) DiscardSafeCopy(entry->SafeCopy);
   if (FActiveDoc == &doc) FActiveDoc = nullptr;
   entry.reset();
   if (FDocs.empty()) {

@@ -176,6 +176,9 @@ public:
   std::string DocToActivate;
   // The program is ending: documents are freed with their windows at once.
   bool Terminating = false;
+  // The program ends without asking (told to terminate, or a session that ends allowing no
+  // questions): the Safe Copies written for that stay for the next start.
+  bool KeepSafeCopies = false;
   // The open document project, or none.
   std::unique_ptr<TDocProject> Project;
   // The two documents shown side by side (left or top, right or bottom) while dfSideBySide is

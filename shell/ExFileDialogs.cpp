@@ -64,6 +64,22 @@ bool TExSaveDocDialog::Run(TSaveDialogRequest& request) {
   return true;
 }
 
+std::string TypeExtension(const std::string& pattern) {
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+  const std::string extension = pattern.substr(2);
+  if (extension.find_first_of("*?;. ") != std::string::npos) return {};
+  return extension;
+}
+
+std::string NameWithTypeExtension(const std::string& name, const std::string& pattern) {
+  const std::string extension = TypeExtension(pattern);
+  if (extension.empty() || name.empty()) return name;
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
+  return (hasExtension ? name.substr(0, dot) : name) + "." + extension;
+}
+
 std::vector<TFolderRowItem> FolderRowItems(const TFileList& history,
                                            const std::function<std::string(const std::string&)>& shorten,
                                            const std::string& separator) {

@@ -47,6 +47,13 @@ public:
   TFileList* Folders = nullptr;  // the folders documents were saved to
 };
 
+// A save dialog's type changed: the name takes the type's extension (from its first pattern,
+// "*.txt"), in place of its own or added when it has none. A pattern without one extension
+// ("*.*") leaves the name as it is.
+std::string NameWithTypeExtension(const std::string& name, const std::string& pattern);
+// The extension of a type's pattern without the dot ("*.txt" gives "txt"); empty for none.
+std::string TypeExtension(const std::string& pattern);
+
 // ---- the "Folders" row
 
 enum TFolderRowKind : uint8_t { frkFolder, frkSeparator, frkRemoveObsolete, frkRemoveAll, frkEdit };

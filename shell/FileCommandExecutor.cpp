@@ -105,9 +105,7 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
     return;
   }
   switch (command) {
-    case 180:
-      if (SaveDocument(*doc, *state, commands) == srSaved) PlayEventSound(kSoundSaved);
-      break;
+    case 180: Save(*doc); return;
     case 200: SaveDocumentAs(*doc, *state, commands, doc->FileName, true); break;
     case 203: SaveDocumentCopyAs(*doc, *state, commands); break;
     case 205: SaveDocumentAsTemplate(*doc, *state, commands); break;
@@ -124,6 +122,17 @@ void TFileCommandExecutor::ExecuteCommand(int32_t command) {
     default: return;
   }
   FDocuments.UpdateCaptions();
+}
+
+uint8_t TFileCommandExecutor::Save(TDoc& doc) {
+  TOpenDoc* entry = FDocuments.Entry(doc);
+  TDocSaveState* state = entry ? &entry->Save : &doc == FDocuments.ShownVavuroRuze() ? &FDocuments.VavuroRuzeSave : nullptr;
+  if (state == nullptr) return srFailed;
+  TSaveCommands commands = SaveCommands();
+  const uint8_t result = SaveDocument(doc, *state, commands);
+  if (result == srSaved) PlayEventSound(kSoundSaved);
+  FDocuments.UpdateCaptions();
+  return result;
 }
 
 bool TFileCommandExecutor::IsOpenElsewhere(const TDoc& doc, const fs::path& fileName) {

@@ -24,6 +24,9 @@ public:
   void ExecuteCommand(int32_t command) override;
   // The save commands' settings and services, from the option store.
   TSaveCommands SaveCommands();
+  // Save (180) for this document, whichever is active (a close question names it): srSaved,
+  // srCancelled or srFailed.
+  uint8_t Save(TDoc& doc);
 
   // Save Picture As for the selected pictures, and Add To Clip Library for the selection,
   // through the picture dialog; the names and folders used are kept with the settings.

@@ -252,6 +252,8 @@ bool TIdleWork::WriteBackup(TDoc& doc) {
   saving.Range = MainTextRange(doc);
   saving.OrigFileName = doc.FileName;
   saving.FileName = UniqueTempFileNameOfKind(0);
+  // Written on the side: the document stays modified under its own name and format.
+  saving.Flags = sfCopy;
   if (saving.FileName.empty()) return false;
   TSaveServices services;
   services.Situation = ssBackup | (FHost.IsVavuroRuze(doc) ? ssVavuroRuze : 0u);
@@ -276,13 +278,17 @@ void TIdleWork::WriteSafeCopies() {
   if (minutes <= 0) return;
   const uint32_t now = FCommands.Ticks();
   if (now - FLastSafeCopies < static_cast<uint32_t>(minutes) * 60000u) return;
+  WriteSafeCopiesNow();
+  FLastSafeCopies = now;
+}
+
+void TIdleWork::WriteSafeCopiesNow() {
   TSaveServices services;
   services.Situation = ssSafeCopy;
   const fs::path folder = SafeCopyFolder();
   for (const auto& entry : FDocuments.Docs())
     if (!FHost.IsVavuroRuze(*entry->Doc))
       SaveSafeCopy(*entry->Doc, entry->SafeCopy, folder, entry->Save.Password, services);
-  FLastSafeCopies = now;
 }
 
 bool WrongLanguageSuspected(int32_t own, int32_t best, int32_t characters) {

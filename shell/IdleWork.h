@@ -116,6 +116,9 @@ public:
   // Timer 100: every "AutoSave" minutes (never at 0) each open document writes its Safe Copy
   // when it changed since its last one.
   void WriteSafeCopies();
+  // Every open document writes its Safe Copy now when it changed since its last one (the
+  // program is told to end).
+  void WriteSafeCopiesNow();
 
   // The idle pass's counts for the status bar: the paragraphs of the text stories whose counts
   // are not kept are counted, from the last one on, until 100 ms have passed; once every count

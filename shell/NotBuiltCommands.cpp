@@ -7,7 +7,6 @@ namespace {
 
 // Ordered by command number.
 constexpr TNotBuiltCommand kNotBuilt[] = {
-    {230, 87, "saving as a web page"},
     {231, 89, "saving as an eBook"},
     {233, 80, "batch conversion"},
     {280, 90, "printing"},

@@ -9,6 +9,9 @@
 // tests/data/docx-text that the DOCX corpus test compares with.
 //
 // OpenDocument: the same for every corpus .odt and the fixtures of tests/data/odt-text.
+//
+// Word binary: the same for every corpus .doc (and the .docm that holds one) and the fixtures of
+// tests/data/doc-text.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "DocxTestSupport.h"
+#include "WordTestSupport.h"
 #include "LoadFakes.h"
 #include "rtf/RtfReaderSupport.h"
 #include "rtf/RtfReadBack.h"
@@ -144,6 +148,19 @@ TEST(DocxLibreOffice, OurMainTextIsLibreOfficesText) {
     if (!run.Ok) return;  // refused (an encrypted package LibreOffice could open); the corpus test covers it
     EXPECT_TRUE(libreofficetext::MatchesBarListLabels(run.MainPlainText(), seen))
         << package.filename() << "\nours:        " << run.MainPlainText()
+        << "\nLibreOffice: " << rtftest::NormalizeWhiteSpace(seen);
+  });
+}
+
+// The live mode of the Word binary fixtures (tests/data/doc-text).
+TEST(DocLibreOffice, OurMainTextIsLibreOfficesText) {
+  TFontEnvironment fonts;
+  CompareWithLibreOffice("doc", {".doc", ".docm"}, 100, "doc-text", [](const fs::path& file, const std::string& seen) {
+    if (libreofficetext::DocTextExceptions().count(file.filename().string()) != 0) return;
+    wordread::TWordRun run(testsupport::ReadFileBytes(file));
+    if (!run.Ok) return;  // refused (encrypted, or no Word 6 to 2003 document); the corpus test covers it
+    EXPECT_TRUE(libreofficetext::MatchesBarListLabels(run.MainPlainText(), seen))
+        << file.filename() << "\nours:        " << run.MainPlainText()
         << "\nLibreOffice: " << rtftest::NormalizeWhiteSpace(seen);
   });
 }

@@ -232,10 +232,15 @@ public:
   void KeyUp(const TKeyMessage& message);
   // A character of the window's code page typed by the key of the last KeyDown.
   bool Char(uint8_t character);
-  // One UTF-16 character of an input method's result (a pair of surrogates comes as one code).
+  // One UTF-16 unit of a key's text outside the window's code page or of an input method's
+  // result: typed as a key's character is (a pair of surrogates goes in as one character).
   void InputMethodChar(uint32_t codePoint);
   // Inserts the character whose code the user typed ("X41", "065", "0065", "65" ...).
   void InsertCharByCode(const AnsiString& text);
+  // The typing path of every character: sounds, the typing helpers before and after, edit
+  // action 13 and the typed-key mark that lets undo take back whole words. byte: the character
+  // in the window's code page, 0 when it has none.
+  bool TypeCharacter(const WideString& character, uint8_t byte);
 
   // ---- auto-scroll (DocFormScroll.cpp)
   // A mouse move while the window tracks the mouse: starts or stops the auto-scroll timer.

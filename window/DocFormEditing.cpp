@@ -37,10 +37,9 @@ WideString Utf16Of(int32_t code) {
 
 }  // namespace
 
-void TDocFormEditing::TypeCharacter(TDoc& doc, uint8_t character) {
-  const char byte = static_cast<char>(character);
+void TDocFormEditing::TypeCharacter(TDoc& doc, const WideString& character) {
   TTypeTextArgs args;
-  args.Text = CodePageToWide(kTypingCodePage, std::string_view(&byte, 1));
+  args.Text = character;
   ExecuteCommand(doc, args);
 }
 

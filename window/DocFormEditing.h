@@ -6,7 +6,7 @@
 
 class TDocFormEditing final : public TWindowEditing {
 public:
-  void TypeCharacter(TDoc& doc, uint8_t character) override;
+  void TypeCharacter(TDoc& doc, const WideString& character) override;
   void RemoveTypedKey(TDoc& doc, const TDocRange& key) override;
   void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& fontName, uint8_t kind) override;
   bool FindFontForChar(TDoc& doc, int32_t code, AnsiString& fontName) override;

@@ -9,6 +9,9 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/layout/Boxes.h"
+#include "editing/Operation.h"
+#include "editing/UndoHistory.h"
+#include "platform/CodePage.h"
 #include "window/CharByCode.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
@@ -24,6 +27,25 @@ constexpr int32_t kSoundLineEnd = 12500;
 constexpr int32_t kLineEndZone = 200;
 
 bool IsModifier(uint8_t key) { return key == vkShift || key == vkControl || key == vkMenu; }
+
+// The code page of the characters keys type.
+constexpr int kWindowCodePage = 1252;
+
+char32_t CodePointOf(const WideString& character) {
+  if (character.size() == 2 && character[0] >= 0xD800 && character[0] <= 0xDBFF)
+    return 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00);
+  return character[0];
+}
+
+// A typed character or space went in as one new operation: the window marks it so that undo
+// takes back the run of typed characters as "GroupUndo" groups it.
+void MarkTypedKey(TDoc& doc, int32_t doneBefore, bool space) {
+  if (doc.Edit.LastDoneIndex != doneBefore + 1) return;
+  TUndoHistory& history = UndoHistory(doc);
+  if (history.Operations.size() != static_cast<size_t>(doc.Edit.LastDoneIndex) + 1) return;
+  TOperation& newest = *history.Operations.back();
+  (space ? newest.TypedSpace : newest.TypedChar) = 1;
+}
 
 }  // namespace
 
@@ -146,13 +168,19 @@ bool TDocForm::CaretNearLineEnd() const {
 
 bool TDocForm::Char(uint8_t character) {
   if (character < 32 || WindowShell().CommandManagerBusy() || !IsLive()) return false;
-  if (FLastKey < 32) FLastKey = character;
+  const char byte = static_cast<char>(character);
+  return TypeCharacter(CodePageToWide(kWindowCodePage, std::string_view(&byte, 1)), character);
+}
+
+bool TDocForm::TypeCharacter(const WideString& character, uint8_t byte) {
+  if (character.empty() || WindowShell().CommandManagerBusy() || !IsLive()) return false;
+  if (FLastKey < 32) FLastKey = byte;
   const uint8_t key = FLastKey;
   TTypingHelpers& helpers = TypingHelpers();
   // The lock keys give this character a sound of their own, and so does a character typed near
   // the end of a line; its keystroke sound is left out then.
   bool ownSound = false;
-  if ((FCapsLockDown || (FNumLockDown && character >= '0' && character <= '9')) && helpers.EventHasSound(kSoundLockTyping)) {
+  if ((FCapsLockDown || (FNumLockDown && byte >= '0' && byte <= '9')) && helpers.EventHasSound(kSoundLockTyping)) {
     helpers.PlayEvent(kSoundLockTyping, false);
     ownSound = true;
   } else if (!FDoc->Edit.HasSelection() && helpers.EventHasSound(kSoundLineEnd) && CaretNearLineEnd()) {
@@ -161,8 +189,11 @@ bool TDocForm::Char(uint8_t character) {
   }
   FCapsLockDown = FNumLockDown = false;
 
-  helpers.CharacterTyping(*FDoc, character);
+  const char32_t code = CodePointOf(character);
+  helpers.CharacterTyping(*FDoc, code);
+  const int32_t doneBefore = FDoc->Edit.LastDoneIndex;
   WindowEditing().TypeCharacter(*FDoc, character);
+  MarkTypedKey(*FDoc, doneBefore, code == U' ');
   FDoc->CountEditingTime();
   ++FDoc->TypedChars;
 
@@ -172,7 +203,7 @@ bool TDocForm::Char(uint8_t character) {
   if (event != 0 && !ownSound) helpers.PlayEvent(event, FRepeatCount > 1 && key == FLastSoundKey);
   FLastSoundKey = key;
 
-  if (IsLive()) helpers.CharacterTyped(*FDoc, character);
+  if (IsLive()) helpers.CharacterTyped(*FDoc, code);
   FLastKey = 0;
   return true;
 }
@@ -184,12 +215,18 @@ void TDocForm::InputMethodChar(uint32_t code) {
     FPendingSurrogate = static_cast<uint16_t>(code);
     return;
   }
+  WideString character;
   if (code >= 0xDC00 && code <= 0xDFFF) {
     if (!FPendingSurrogate) return;
-    code = 0x10000 + ((static_cast<uint32_t>(FPendingSurrogate) - 0xD800) << 10) + (code - 0xDC00);
+    character = {static_cast<char16_t>(FPendingSurrogate), static_cast<char16_t>(code)};
+  } else {
+    character = WideString(1, static_cast<char16_t>(code));
   }
   FPendingSurrogate = 0;
-  InsertCharByCode("00" + std::to_string(code));
+  if (code < 32 || code == 127) return;
+  // A character of the window's code page keeps its byte (its key sound, the lock keys).
+  const std::string bytes = WideToCodePage(kWindowCodePage, character, '\0');
+  TypeCharacter(character, bytes.size() == 1 ? static_cast<uint8_t>(bytes[0]) : 0);
 }
 
 void TDocForm::InsertCharByCode(const AnsiString& text) {

@@ -104,8 +104,8 @@ void TTypingHelpers::SpellingChoice(TDoc&, const TSpellingFinding&, const TSpell
 bool TTypingHelpers::TypingSoundsEnabled() const { return false; }
 bool TTypingHelpers::EventHasSound(int32_t) const { return false; }
 void TTypingHelpers::PlayEvent(int32_t, bool) {}
-void TTypingHelpers::CharacterTyping(TDoc&, uint8_t) {}
-void TTypingHelpers::CharacterTyped(TDoc&, uint8_t) {}
+void TTypingHelpers::CharacterTyping(TDoc&, char32_t) {}
+void TTypingHelpers::CharacterTyped(TDoc&, char32_t) {}
 bool TTypingHelpers::ClosePopups(TDoc&) { return false; }
 bool TTypingHelpers::PopupShown(TDoc&) const { return false; }
 bool TWindowShell::SidePanelTakesWheel(TDoc&, const TWheelMessage&) { return false; }

@@ -27,8 +27,9 @@ struct TWheelMessage;
 class TWindowEditing {
 public:
   virtual ~TWindowEditing();
-  // Edit action 13: the byte typed at the caret (replacing the selection).
-  virtual void TypeCharacter(TDoc& doc, uint8_t character) = 0;
+  // Edit action 13: one typed character at the caret (replacing the selection), in UTF-16 (a
+  // character beyond the first plane as its pair of surrogates).
+  virtual void TypeCharacter(TDoc& doc, const WideString& character) = 0;
   // Edit action 16 on a key typed for a pop-up (the clip chooser's), joined to the typing before
   // it so that it makes no step of its own to undo.
   virtual void RemoveTypedKey(TDoc& doc, const TDocRange& key) = 0;
@@ -183,10 +184,10 @@ public:
   virtual void PlayEvent(int32_t event, bool keepPlaying);
   // Before a typed character goes in at the caret (spelling as you type keeps the word being
   // typed unmarked meanwhile).
-  virtual void CharacterTyping(TDoc& doc, uint8_t character);
+  virtual void CharacterTyping(TDoc& doc, char32_t character);
   // After a character went in: AutoCorrect on a word delimiter, the typed word for spelling,
   // the clip chooser and the Zidad Uvud list.
-  virtual void CharacterTyped(TDoc& doc, uint8_t character);
+  virtual void CharacterTyped(TDoc& doc, char32_t character);
   // Closes the clip chooser and the Zidad Uvud list; true when one was shown (Esc).
   virtual bool ClosePopups(TDoc& doc);
   // The spellchecker reports a misspelled or doubled word, or a word whose language has no

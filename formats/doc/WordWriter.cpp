@@ -17,6 +17,7 @@
 #include "document/StyleList.h"
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
+#include "files/SavingOptions.h"
 #include "formats/doc/WordDateTime.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
@@ -294,6 +295,20 @@ uint32_t TWordWriter::WriteStory(const TDocRange& given) {
     WriteParagraph(p, from, to, p == range.End.Par);
   }
   CloseOpenMarks(depth);
+  // A main-text range that ends in a table cell completes its row: the row's end with its
+  // properties, then a paragraph mark after the table.
+  const TPar& last = *Doc.ParAt(range.End.Par);
+  const bool endsInCell = range.End.Char >= last.CharCount() && last.LastCharCode() == ccCellEnd;
+  if (FStory == 0 && endsInCell && Context.TableStructureKept && !Context.Flag(sfNoParAfterRow)) {
+    int32_t rowEnd = range.End.Par + 1;
+    while (rowEnd <= Doc.StoryEnd(stMain) && Doc.IsTablePar(rowEnd) && !Doc.IsRowEndPar(rowEnd)) ++rowEnd;
+    if (rowEnd <= Doc.StoryEnd(stMain) && Doc.IsRowEndPar(rowEnd)) {
+      FlushChpxRun();
+      ResolveStyle(Doc.ParAt(rowEnd)->Format[psStyle]);
+      WriteParagraph(rowEnd, 0, Doc.ParAt(rowEnd)->CharCount() - 1, false);
+      WriteExtraParagraphMark(Doc.StoryEnd(stMain));
+    }
+  }
   FlushChpxRun();
   return (FFcMac - before) / (UnicodeText ? 2 : 1);
 }
@@ -324,7 +339,8 @@ void TWordWriter::WriteParagraph(int32_t index, int32_t firstChar, int32_t lastC
   int32_t trailingEnds = 0;
   const std::vector<uint8_t> spec = {static_cast<uint8_t>(kSprmCFSpec), static_cast<uint8_t>(kSprmCFSpec >> 8), 1};
   // The range's hidden bookmarks go before the last paragraph's mark, or at the range's end.
-  const int32_t hiddenAt = lastOfRange && !FInSubStory ? std::min(count - 1, lastChar + 1) : -1;
+  const bool ownMark = count > 0 && IsParEndCharCode(par.LastCharCode());
+  const int32_t hiddenAt = !lastOfRange || FInSubStory ? -1 : ownMark ? std::min(count - 1, lastChar + 1) : lastChar + 1;
   bool hiddenDone = hiddenAt < 0;
   const auto hiddenBefore = [&](int32_t charIndex) {
     if (hiddenDone || charIndex != hiddenAt) return;

@@ -97,11 +97,13 @@ void TDocxReader::ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeL
           const int32_t line = WInt(element, "line", 0);
           format[psLineSpacing] = line == 0 ? 240 : line;
         }
+        // Spacing before or after alone says nothing about the line.
         std::string rule;
-        if (GetWAttr(element, "lineRule", rule) && rule != "auto") {
+        const bool ruled = GetWAttr(element, "lineRule", rule);
+        if (ruled && rule != "auto") {
           format[psLineMultiple] = 0;
           if (rule == "exact" && IsSet(format[psLineSpacing])) format[psLineSpacing] = -format[psLineSpacing];
-        } else {
+        } else if (ruled || HasWAttr(element, "line")) {
           format[psLineMultiple] = 1;
         }
         break;
@@ -153,21 +155,7 @@ void TDocxReader::ReadTabs(const TXML& tabs, TParFormat& format) {
 }
 
 void TDocxReader::MergeParaFormat(TParFormat& target, const TParFormat& source) {
-  const int32_t sourceTabs = source[psTabs];
-  if (!IsSet(target[psTabs])) {
-    target[psTabs] = sourceTabs;
-  } else if (IsSet(sourceTabs) && sourceTabs != -1 && sourceTabs != target[psTabs] && TabManager != nullptr) {
-    TTabTable merged;
-    if (const TTabTable* own = TabManager->GetTable(target[psTabs])) merged.Assign(*own);
-    if (const TTabTable* inherited = TabManager->GetTable(sourceTabs)) {
-      for (const TTabStop stop : inherited->Stops)
-        if (!merged.HasTabAt(TabPosition(stop))) merged.AddTab(stop);
-    }
-    merged.Sort();
-    target[psTabs] = TabManager->FindOrAdd(merged);
-  }
-  for (int slot = 0; slot < kParSlotCount; ++slot)
-    if (slot != psTabs && !IsSet(target[slot])) target[slot] = source[slot];
+  DocxMergeParaFormat(target, source);
 }
 
 void TDocxReader::DropClearedTabs(TParFormat& format) {

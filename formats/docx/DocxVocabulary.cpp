@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/NumberWords.h"
+#include "core/TabTables.h"
 #include "core/Types.h"
 
 namespace {
@@ -153,3 +154,20 @@ int32_t DocxToInt(std::string_view text, int32_t fallback) {
 }
 
 bool DocxIsTrue(std::string_view value) { return value == "on" || value == "1" || value == "true"; }
+
+void DocxMergeParaFormat(TParFormat& target, const TParFormat& source) {
+  const int32_t sourceTabs = source[psTabs];
+  if (target[psTabs] == kUndefined) {
+    target[psTabs] = sourceTabs;
+  } else if (sourceTabs != kUndefined && sourceTabs != -1 && sourceTabs != target[psTabs] && TabManager != nullptr) {
+    TTabTable merged;
+    if (const TTabTable* own = TabManager->GetTable(target[psTabs])) merged.Assign(*own);
+    if (const TTabTable* inherited = TabManager->GetTable(sourceTabs))
+      for (const TTabStop stop : inherited->Stops)
+        if (!merged.HasTabAt(TabPosition(stop))) merged.AddTab(stop);
+    merged.Sort();
+    target[psTabs] = TabManager->FindOrAdd(merged);
+  }
+  for (int slot = 0; slot < kParSlotCount; ++slot)
+    if (slot != psTabs && target[slot] == kUndefined) target[slot] = source[slot];
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/ParFormat.h"
+
 // Positions in DocxElementNames; 0 is an unrecognised element.
 enum TDocxElement : int {
   deUnknown, deAutoHyphenation, deB, deBookmarkEnd, deBookmarkStart, deBr, deCaps, deCol, deColor, deCols,
@@ -82,6 +84,10 @@ std::string DocxFormatColor(uint32_t color);
 // The colour of a "highlight" name, automatic when unknown.
 uint32_t DocxHighlightFromName(std::string_view name);
 
+// Paragraph formats merge as the package's levels of formatting stack: unset slots take the
+// source's, and two tab tables join (a stop of the target wins at its position).
+void DocxMergeParaFormat(TParFormat& target, const TParFormat& source);
+
 // Whole-string signed decimal numbers: fallback for anything else (empty, "12pt", " 3").
 int32_t DocxToInt(std::string_view text, int32_t fallback);
 // True for "on", "1" and "true".
@@ -149,3 +155,32 @@ inline constexpr std::string_view Hyperlink =
 inline constexpr std::string_view Theme =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 }  // namespace docx_relationship
+
+// Namespaces the writer declares.
+namespace docx_namespace {
+inline constexpr std::string_view ContentTypes = "http://schemas.openxmlformats.org/package/2006/content-types";
+inline constexpr std::string_view PackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr std::string_view MarkupCompatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view Office = "urn:schemas-microsoft-com:office:office";
+inline constexpr std::string_view Relationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view Math = "http://schemas.openxmlformats.org/officeDocument/2006/math";
+inline constexpr std::string_view Vml = "urn:schemas-microsoft-com:vml";
+inline constexpr std::string_view WordprocessingDrawing =
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr std::string_view Word10 = "urn:schemas-microsoft-com:office:word";
+inline constexpr std::string_view Main = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr std::string_view WordMl = "http://schemas.microsoft.com/office/word/2006/wordml";
+inline constexpr std::string_view SchemaLibrary = "http://schemas.openxmlformats.org/schemaLibrary/2006/main";
+inline constexpr std::string_view CoreProperties =
+    "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+inline constexpr std::string_view DublinCore = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view DublinCoreTerms = "http://purl.org/dc/terms/";
+inline constexpr std::string_view DublinCoreTypes = "http://purl.org/dc/dcmitype/";
+inline constexpr std::string_view SchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view ExtendedProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+inline constexpr std::string_view PropertyTypes = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+inline constexpr std::string_view DrawingMain = "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline constexpr std::string_view DrawingPicture = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+}  // namespace docx_namespace

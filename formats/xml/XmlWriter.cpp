@@ -47,6 +47,14 @@ void WriteEscaped(std::string& out, const WideString& text, TEscape place) {
   }
 }
 
+// Stored bytes that need no escaping: printable ASCII without markup characters, which the
+// stored form holds as the text itself. Most names, numbers and words are so.
+bool PlainStored(std::string_view bytes) {
+  for (const char c : bytes)
+    if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+  return true;
+}
+
 void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
   if (run.XmlLineBreaks) out += "\r\n";
   if (element.IsComment) {
@@ -64,7 +72,10 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     out += ' ';
     out += element.AttrName(i);
     out += "=\"";
-    WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
+    if (const std::string_view stored = element.AttrBytes(i); PlainStored(stored))
+      out += stored;
+    else
+      WriteEscaped(out, element.AttrValue(i), TEscape::Attribute);
     out += '"';
   }
   // A stored blank is the byte itself, and no other character's bytes include one.
@@ -76,7 +87,10 @@ void WriteElement(std::string& out, const TXML& element, const TXmlRun& run) {
     return;
   }
   out += '>';
-  WriteEscaped(out, element.Text.Wide(), TEscape::Text);
+  if (PlainStored(text))
+    out += text;
+  else
+    WriteEscaped(out, element.Text.Wide(), TEscape::Text);
   for (const auto& child : element.Children()) WriteElement(out, *child, run);
   if (run.XmlLineBreaks && element.Count() > 0) out += "\r\n";
   out += "</";

@@ -78,6 +78,8 @@ TZipFile::TZipFile() = default;
 TZipFile::~TZipFile() { Abandon(); }
 
 void TZipFile::Abandon() {
+  FSink = nullptr;
+  FPending.clear();
   if (FFile >= 0) {
     ::close(FFile);
     FFile = -1;
@@ -105,7 +107,31 @@ bool TZipFile::CreateArchive(const std::filesystem::path& fileName) {
   return true;
 }
 
+void TZipFile::CreateArchive(TZipSink& sink) {
+  Abandon();
+  Count = 0;
+  Failed = false;
+  FOffset = 0;
+  FNames.clear();
+  FDirectory.clear();
+  FSink = &sink;
+  FPendingStart = 0;
+}
+
+bool TZipFile::FlushPending() {
+  if (FSink == nullptr) return true;
+  const bool ok = FPending.empty() || FSink->Write(FPending.data(), FPending.size());
+  FPendingStart += FPending.size();
+  FPending.clear();
+  return ok;
+}
+
 bool TZipFile::WriteAll(const void* data, size_t length) {
+  if (FSink != nullptr) {
+    FPending.append(static_cast<const char*>(data), length);
+    FOffset += length;
+    return FOffset <= kMaxArchiveSize;
+  }
   const auto* bytes = static_cast<const char*>(data);
   while (length > 0) {
     const ssize_t written = ::write(FFile, bytes, length);
@@ -119,6 +145,11 @@ bool TZipFile::WriteAll(const void* data, size_t length) {
 }
 
 bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t length) {
+  if (FSink != nullptr) {
+    if (offset < FPendingStart || offset - FPendingStart + length > FPending.size()) return false;
+    std::memcpy(FPending.data() + (offset - FPendingStart), data, length);
+    return true;
+  }
   return ::pwrite(FFile, data, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
 }
 
@@ -139,7 +170,7 @@ std::string TZipFile::FreeName(std::string_view entryName) const {
 }
 
 bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
-  if (FFile < 0) return false;
+  if (FFile < 0 && FSink == nullptr) return false;
   const std::string name = FreeName(requestedName);
   if (name.empty() || name.size() > kZipMaxNameLength || Count >= kZipMaxEntries) {
     Failed = true;
@@ -226,6 +257,15 @@ bool TZipFile::AddEntry(TSource& source, std::string_view requestedName) {
     Put32(FDirectory, static_cast<uint32_t>(headerOffset));
     FDirectory += name;
   }
+  if (FSink != nullptr) {
+    if (ok) {
+      ok = FlushPending();
+    } else {
+      // A failed entry never reaches the sink.
+      FOffset = FPendingStart;
+      FPending.clear();
+    }
+  }
   if (!ok) {
     Failed = true;
     return false;
@@ -295,12 +335,12 @@ bool TZipFile::AddFile(const std::filesystem::path& source, std::string_view ent
 
 bool TZipFile::AddBytes(std::string_view data, std::string_view entryName) {
   TMemoryReader reader(data);
-  reader.DateTime = DosDateTime(std::time(nullptr));
+  reader.DateTime = DosDateTime(Clock ? Clock() : std::time(nullptr));
   return AddEntry(reader, entryName);
 }
 
 bool TZipFile::Finish() {
-  if (FFile < 0) return false;
+  if (FFile < 0 && FSink == nullptr) return false;
   bool ok = !Failed;
   const uint64_t directoryOffset = FOffset;
   if (ok) ok = WriteAll(FDirectory.data(), FDirectory.size());
@@ -314,6 +354,11 @@ bool TZipFile::Finish() {
   Put32(end, static_cast<uint32_t>(directoryOffset));
   Put16(end, 0);
   if (ok) ok = WriteAll(end.data(), end.size());
+  if (FSink != nullptr) {
+    if (ok) ok = FlushPending();
+    Abandon();
+    return ok;
+  }
   if (ok) ok = ::fsync(FFile) == 0;
   if (::close(FFile) != 0) ok = false;
   FFile = -1;

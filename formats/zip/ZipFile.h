@@ -8,7 +8,9 @@
 // entries and 4 GiB are accepted and anything beyond is refused rather than written damaged.
 // Names are stored as UTF-8 (flag bit 11).
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,14 @@ inline constexpr int kZipMaxEntries = 65535;
 // The CRC-32 of ZIP and zlib continued over the buffer (crc 0 to start).
 uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length);
 
+// Where an archive written as a stream goes: its bytes in order, each once. False when they
+// could not be taken; the archive then fails.
+class TZipSink {
+public:
+  virtual ~TZipSink() = default;
+  virtual bool Write(const void* data, size_t length) = 0;
+};
+
 class TZipFile {
 public:
   TZipFile();
@@ -32,8 +42,16 @@ public:
   bool Failed = false;  // some entry of this archive failed
   int32_t Count = 0;
 
+  // The moment stored with entries added from memory; empty: the time of adding. A fixed clock
+  // makes an archive of the same entries the same bytes every time.
+  std::function<std::time_t()> Clock;
+
   // Starts a new archive that will replace fileName. False when it cannot be created.
   bool CreateArchive(const std::filesystem::path& fileName);
+  // Starts a new archive whose bytes go to sink as they are made. Each entry is compressed whole
+  // before its header goes out, so nothing written is patched afterwards; the caller decides
+  // what becomes of the bytes when Finish fails.
+  void CreateArchive(TZipSink& sink);
   // Adds one entry from a file ("/" between folders in the name). A name used before (without
   // regard to case) becomes "name (2).ext", "name (3).ext" ... False on failure, with the
   // reason shown.
@@ -58,9 +76,15 @@ private:
   bool WriteAll(const void* data, size_t length);
   bool WriteAt(uint64_t offset, const void* data, size_t length);
 
+  // Sends what an entry or the directory left in FPending to the sink.
+  bool FlushPending();
+
   std::filesystem::path FFileName;
   std::filesystem::path FTempName;
   int FFile = -1;
+  TZipSink* FSink = nullptr;
+  std::string FPending;        // sink: bytes of the current entry, from FPendingStart on
+  uint64_t FPendingStart = 0;
   uint64_t FOffset = 0;
   std::vector<std::string> FNames;
   std::string FDirectory;

@@ -77,6 +77,8 @@ bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiStrin
   return ChooseFavoriteFolder(CommandDispatcher().Environment().FavoritesFolder(), folders, chosen);
 }
 
+void TShellFileCommandDialogs::SaveAsWebPage(TDoc& doc) { SaveDocAsWebPage(doc, WebPage); }
+
 bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
                                                 std::optional<TDocRange>& range) {
   TPageFormatOpening opening;
@@ -263,10 +265,14 @@ TInsertSymbolArgs SymbolArgs(char16_t code, const AnsiString& font) {
 bool TShellSymbolHost::InsertSymbol(char16_t code, const AnsiString& font) {
   TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
   if (!doc) return false;
-  TInsertSymbolArgs args = SymbolArgs(code, font);
-  ::ExecuteCommand(*doc, args);
-  MessageShell().InvalidateCommandStates();
+  InsertSymbolInto(*doc, code, font);
   return true;
+}
+
+void TShellSymbolHost::InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font) {
+  TInsertSymbolArgs args = SymbolArgs(code, font);
+  ::ExecuteCommand(doc, args);
+  MessageShell().InvalidateCommandStates();
 }
 
 void TShellSymbolHost::RunCommand(int32_t command) { CommandManager().Executor().ExecuteCommand(command); }

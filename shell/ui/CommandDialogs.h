@@ -14,6 +14,7 @@
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "shell/SendDocuments.h"
+#include "shell/ui/WebPageDialogs.h"
 
 class TDocDispatcher;
 class TToolbarManager;
@@ -52,8 +53,11 @@ public:
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
   // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
   bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
+  // Save As Web Page: the web save dialog, the dialog and the page with its pictures.
+  void SaveAsWebPage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
+  TShellWebPageDialogs WebPage;
 
 private:
   int32_t FOpenFilterIndex = 8;  // "All Document Types"
@@ -129,6 +133,8 @@ public:
 class TShellSymbolHost final : public IInsertSymbolHost {
 public:
   bool InsertSymbol(char16_t code, const AnsiString& font) override;
+  // The symbol in that document (a symbol's hot key), as one step to undo.
+  void InsertSymbolInto(TDoc& doc, char16_t code, const AnsiString& font);
   void RunCommand(int32_t command) override;
   AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) override;
   AnsiString CommandHotKeyText(int32_t command) override;

@@ -76,9 +76,10 @@ bool TShellDispatcherHost::QueryCloseDoc(TDoc& doc) {
   const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel);
   MessageDlgInfo.OptionalMsgIndex = kNoIndex;
   if (answer == mrCancel) return false;
+  // Yes saves the document asked about, whichever document is active.
   if (answer == mrYes) {
-    FCommands.ExecuteCommand(180);
-    return doc.Modified == 0;
+    if (!SaveDocument) throw std::logic_error("no file commands are registered to save the document before it closes");
+    return SaveDocument(doc);
   }
   return true;
 }

@@ -23,6 +23,8 @@ public:
   std::function<void(TDoc&)> OnDocOpened, OnDocClosing;
   // The Vavuro Ruze's document, from the clipboard manager.
   std::function<TDoc&()> VavuroRuze;
+  // Save for that document (the file commands); true when it was saved.
+  std::function<bool(TDoc&)> SaveDocument;
 
   TLoadUi& LoadUi() override;
   void InvalidateCommandStates() override;

@@ -58,6 +58,21 @@ TFilePreviewPanel* PreviewPanel(QFileDialog& dialog) { return dialog.findChild<T
 
 void TExFileDialogProvider::CustomizeFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   FReadOnly = nullptr;
+  // A save dialog's new type gives the name in the box its extension; a name typed without one
+  // gets it too.
+  if (request.Save) {
+    std::vector<std::string> patterns;
+    for (const TDialogFilter& filter : request.Filters) patterns.push_back(filter.Patterns.empty() ? std::string() : filter.Patterns.front());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, patterns](const QString& chosen) {
+      const qsizetype index = dialog.nameFilters().indexOf(chosen);
+      if (index < 0 || index >= static_cast<qsizetype>(patterns.size())) return;
+      const std::string& pattern = patterns[static_cast<size_t>(index)];
+      if (TypeExtension(pattern).empty()) return;
+      dialog.setDefaultSuffix(FromUtf8(TypeExtension(pattern)));
+      if (QLineEdit* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(FromUtf8(NameWithTypeExtension(name->text().toStdString(), pattern)));
+    });
+  }
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (grid == nullptr) return;
   const int row = grid->rowCount();

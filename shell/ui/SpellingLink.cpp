@@ -70,6 +70,20 @@ bool AutoCorrectTypedCharacter(TDoc& doc, uint8_t character) {
   return GetLastOperationSerial(doc) != before;
 }
 
+// The byte spelling as you type and AutoCorrect take for a typed character: the character in the
+// windows' code page; for one outside it (Greek, Cyrillic, CJK ...) a stand-in of its kind, a
+// letter for a character of a word and a space for one that ends a word, which is all they read
+// of it (the text itself they read from the document).
+uint8_t TypedByteOf(char32_t typed) {
+  const char16_t units[2] = {static_cast<char16_t>(typed), 0};
+  if (typed <= 0xFFFF) {
+    const std::string bytes = WideToCodePage(kTypingCodePage, std::u16string_view(units, 1), '\0');
+    if (bytes.size() == 1 && bytes[0] != '\0') return static_cast<uint8_t>(bytes[0]);
+  }
+  const bool ofWord = QChar::isLetterOrNumber(typed) || QChar::isMark(typed);
+  return ofWord ? 'a' : ' ';
+}
+
 }  // namespace
 
 TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) {
@@ -120,11 +134,12 @@ void TSpellingLink::Restart(TDoc& doc) {
 
 void TSpellingLink::PlayEvent(int32_t event, bool) { MessageShell().PlayEventSound(event); }
 
-void TSpellingLink::CharacterTyping(TDoc& doc, uint8_t character) {
-  FPendingBefore = BeforeTypedCharacter(doc, character);
+void TSpellingLink::CharacterTyping(TDoc& doc, char32_t typed) {
+  FPendingBefore = BeforeTypedCharacter(doc, TypedByteOf(typed));
 }
 
-void TSpellingLink::CharacterTyped(TDoc& doc, uint8_t character) {
+void TSpellingLink::CharacterTyped(TDoc& doc, char32_t typed) {
+  const uint8_t character = TypedByteOf(typed);
   const bool pendingBefore = FPendingBefore;
   FPendingBefore = false;
   // AutoCorrect first: the word the delimiter ends is checked as it stands afterwards.

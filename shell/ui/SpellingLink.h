@@ -32,8 +32,8 @@ public:
   void Restart(TDoc& doc);
 
   void PlayEvent(int32_t event, bool keepPlaying) override;
-  void CharacterTyping(TDoc& doc, uint8_t character) override;
-  void CharacterTyped(TDoc& doc, uint8_t character) override;
+  void CharacterTyping(TDoc& doc, char32_t character) override;
+  void CharacterTyped(TDoc& doc, char32_t character) override;
   bool MisspelledAtCaret(TDoc& doc, TSpellingFinding& finding) override;
   // The clip chooser: with "ReplaceAsYouType" on, each typed character looks for a clip key
   // before the caret and shows what the clip library finds; Esc removes the key.

@@ -120,6 +120,7 @@
 #include "shell/WebPictureDownloader.h"
 #include "shell/ui/MailLauncher.h"
 #include "shell/ui/MdiWindowArea.h"
+#include "shell/ui/ProgramClosing.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/DocBarLink.h"
@@ -282,7 +283,12 @@ public:
   }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
   void ApplyStyle(TDoc&, int32_t) override {}
-  void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
+  // A symbol's stored key inserts the symbol.
+  void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) override {
+    if (!Symbols) throw std::logic_error("no symbol host is registered to insert the symbol of a hot key");
+    Symbols->InsertSymbolInto(doc, static_cast<char16_t>(code), font);
+  }
+  TShellSymbolHost* Symbols = nullptr;
   // A key of a format palette's format applies that format.
   bool ApplyFormatPaletteKey(uint32_t key) override {
     const int32_t format = FormatPaletteUsesKey(key) ? FormatPalette().IndexOfHotKey(key) : -1;
@@ -544,6 +550,12 @@ public:
     ShowInsertSymbolForm(Form, *Symbols).SelectSymbol(fontName, static_cast<char16_t>(code));
   }
   IInsertSymbolHost* Symbols = nullptr;
+  // Save for the document whose window asks before closing.
+  int32_t SaveDocument(TDoc& doc) override {
+    if (!FileCommands) throw std::logic_error("no file commands are registered to save the document");
+    return FileCommands->Save(doc);
+  }
+  TFileCommandExecutor* FileCommands = nullptr;
   // "Pick new format from document" adds the format to the format palette.
   void AddFormatToPalette(const TCharFormat& format) override {
     FormatPalette().AddFormat(&format);
@@ -853,6 +865,7 @@ struct TShell {
   std::unique_ptr<TEmergencyClose> Emergency;
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
+  std::unique_ptr<TProgramClosing> Closing;
   TShellToolHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   TShellNavigationCommandDialogs NavigationHost;
@@ -936,6 +949,8 @@ bool Startup(const std::vector<std::string>& args) {
   RegisterAutocorrectManager(&*shell.Autocorrect);
   RegisterDocWindowFactory(&shell.DocWindows);
   RegisterClipboardManager(&shell.Clipboard);
+  // Every copy also offers the web page, which other programs paste as formatted text.
+  shell.Clipboard.CopyAsHtml = true;
   shell.Environment.Clipboard = &shell.Clipboard;
   // What is not built yet is greyed everywhere, its hint saying so.
   SetNotBuiltTableInForce(true);
@@ -1100,10 +1115,13 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FileCommands->ClipLibrary = &shell.ClipLibrary;
   shell.FileCommands->Register(shell.Dispatcher);
   shell.SavingDialogs.Files = shell.FileCommands.get();
+  shell.WindowServices.FileCommands = shell.FileCommands.get();
+  shell.DispatcherHost->SaveDocument = [&shell](TDoc& doc) { return shell.FileCommands->Save(doc) == srSaved; };
   shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
   shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.SymbolHost.Documents = &documents;
   shell.EditDialogs.Symbols = &shell.SymbolHost;
+  shell.KeyHost->Symbols = &shell.SymbolHost;
   shell.WindowServices.Symbols = &shell.SymbolHost;
   shell.FileDesktop.Form = &form;
   shell.FileDesktop.Clipboard = &shell.Clipboard;
@@ -1117,6 +1135,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
   shell.FileDialogs.Documents = &documents;
+  shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
@@ -1309,7 +1329,19 @@ bool Startup(const std::vector<std::string>& args) {
   };
   // The clipboard may hold plain text copied from an encrypted document: asked before closing
   // (not when told to shut down at once).
-  form.OnCloseQuery = [&shell] { return HasSwitch(swShutDown) || shell.Clipboard.CheckOnExit(); };
+  // Every modified document is asked before that, from the last to the first, and the open
+  // project is saved; SIGTERM and the session's end go the same way.
+  shell.Closing = std::make_unique<TProgramClosing>(documents);
+  shell.Closing->QueryCloseDoc = [&shell](TDoc& doc) { return shell.DispatcherHost->QueryCloseDoc(doc); };
+  shell.Closing->QueryProgram = [&shell, &documents] {
+    return shell.Clipboard.CheckOnExit() &&
+           (!documents.Project || SaveDocProject(*documents.Project, documents, documents.Project->FileName));
+  };
+  shell.Closing->WriteSafeCopies = [&shell] { shell.Idle->WriteSafeCopiesNow(); };
+  shell.Closing->CloseMainWindow = [&form] { form.close(); };
+  shell.Closing->SaveOptions = [] { OptionsHolder().SaveSettings(); };
+  shell.Closing->Install();
+  form.OnCloseQuery = [&shell] { return HasSwitch(swShutDown) || shell.Closing->QueryClose(); };
   // When the window shows: never while printing; before the documents load when there is
   // something to restore or open, else once the new document stands.
   bool showAfterLoading = false;
@@ -1378,6 +1410,8 @@ void Shutdown() {
   shell.ToolHost.Documents = nullptr;
   shell.ToolHost.Toolbars = nullptr;
   shell.ToolHost.Spelling = nullptr;
+  if (shell.Form) shell.Form->OnCloseQuery = nullptr;
+  shell.Closing.reset();
   shell.IdleHost.Ending = true;
   shell.StatusBar.KeptCounts = nullptr;
   shell.IdleDriver.reset();
@@ -1418,6 +1452,8 @@ void Shutdown() {
   shell.DocBar.reset();
   if (shell.FileCommands) shell.Dispatcher.UnregisterExecutor(shell.FileCommands.get());
   shell.SavingDialogs.Files = nullptr;
+  shell.WindowServices.FileCommands = nullptr;
+  if (shell.DispatcherHost) shell.DispatcherHost->SaveDocument = nullptr;
   shell.FileCommands.reset();
   for (ICommandRangeExecutor* executor : {static_cast<ICommandRangeExecutor*>(shell.FileFamily.get()),
                                           static_cast<ICommandRangeExecutor*>(shell.EditCommands.get()),
@@ -1478,6 +1514,7 @@ void Shutdown() {
   gOptionsHost.Toolbars = nullptr;
   if (shell.KeyHost) shell.KeyHost->Toolbars = nullptr;
   if (shell.KeyHost) shell.KeyHost->PaletteHost = nullptr;
+  if (shell.KeyHost) shell.KeyHost->Symbols = nullptr;
   // The palette was saved with the settings; its document and the list gallery's go before the
   // global objects.
   FreeFormatPalette();
@@ -1531,6 +1568,11 @@ TMainForm& MainForm() {
 }
 
 TCommandDispatcher& CommandDispatcher() { return Shell().Dispatcher; }
+
+TProgramClosing& ProgramClosing() {
+  if (!Shell().Closing) throw std::logic_error("the program's closing is not made");
+  return *Shell().Closing;
+}
 
 TToolbarManager& Toolbars() {
   if (!Shell().Toolbars) throw std::logic_error("the toolbars are not made");

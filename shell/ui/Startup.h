@@ -10,6 +10,7 @@ class TCommandDispatcher;
 class TDocBarLink;
 class TFloatingToolbars;
 class TMainForm;
+class TProgramClosing;
 class TToolbarManager;
 
 // False when this run ends here (its documents went to a running instance); Shutdown is still
@@ -25,6 +26,8 @@ void RunExitActions();
 // Valid between Startup and Shutdown.
 TMainForm& MainForm();
 TCommandDispatcher& CommandDispatcher();
+// How the program ends: the close questions, the session's end, SIGTERM.
+TProgramClosing& ProgramClosing();
 TDocBarLink& DocBarLink();
 TToolbarManager& Toolbars();
 TFloatingToolbars& FloatingToolbars();

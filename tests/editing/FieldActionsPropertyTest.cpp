@@ -11,6 +11,7 @@
 #include "editing/TableOfContents.h"
 #include "editing/TextEditActions.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -130,7 +131,8 @@ int RunRandomFieldAction(TDoc& doc, std::mt19937& random) {
 
 TEST_P(FieldActionsProperty, UndoAllGivesTheOriginalModel) {
   testsupport::TMessageScript messages;
-  const std::filesystem::path file = testsupport::CorpusDir() / "rtf" / GetParam();
+  QUILLORA_NEEDS_DOCUMENT(GetParam());
+  const std::filesystem::path file = testsupport::RtfDocument(GetParam());
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
     auto doc = LoadRtf(file);
     ASSERT_TRUE(doc) << file;
@@ -146,12 +148,8 @@ TEST_P(FieldActionsProperty, UndoAllGivesTheOriginalModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, FieldActionsProperty,
-                         ::testing::Values("bookmark.rtf", "footnote.rtf", "testRTF_nestedHyperlinkPageRef.rtf"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         ::testing::Values("own/fields.rtf", "own/lists.rtf", "bookmark.rtf", "footnote.rtf",
+                                           "testRTF_nestedHyperlinkPageRef.rtf"),
+                         [](const auto& info) { return testsupport::DocumentTestName(info.param); });
 
 }  // namespace

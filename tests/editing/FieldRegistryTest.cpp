@@ -18,6 +18,7 @@
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -99,7 +100,7 @@ TEST_F(FieldRegistryTest, InnermostFieldOfNestedFieldsIsFound) {
 }
 
 TEST_F(FieldRegistryTest, NestedHyperlinkAndPageReferenceFromFile) {
-  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf" / "testRTF_nestedHyperlinkPageRef.rtf");
+  auto doc = LoadRtf(testsupport::DataDir() / "rtf" / "fields.rtf");
   ASSERT_TRUE(doc);
   TField* link = FieldOfKind(*doc, fkHyperlink);
   TField* pageRef = FieldOfKind(*doc, fkPageRef);

@@ -16,6 +16,7 @@
 #include "files/DocOpening.h"
 #include "files/InsertedFileReading.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -154,7 +155,7 @@ TEST_F(InsertFileTest, PlainTextKeepsItsTabsAndBreaks) {
 
 TEST_F(InsertFileTest, AJpegPictureNamedPngIsInsertedAsJpegAndFitsThePage) {
   const auto file = Folder / "photo.png";
-  testsupport::WriteFileBytes(file, testsupport::ReadFileBytes(testsupport::CorpusDir() / "jpeg" / "clock.jpg"));
+  testsupport::WriteFileBytes(file, testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "photo.jpg"));
   auto doc = MakeDoc({""});
   const std::string before = SerializeModel(*doc);
   ASSERT_TRUE(InsertFile(*doc, file, 7));

@@ -17,6 +17,7 @@
 #include "editing/TextToStream.h"
 #include "editing/UndoHistory.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -178,7 +179,8 @@ std::vector<std::string> LabelStreams(const TDoc& doc) {
 
 TEST_P(ListActionsProperty, UndoAllGivesTheOriginalModelAndLabelsMatchAWholePass) {
   testsupport::TMessageScript messages;
-  const std::filesystem::path file = testsupport::CorpusDir() / "rtf" / GetParam();
+  QUILLORA_NEEDS_DOCUMENT(GetParam());
+  const std::filesystem::path file = testsupport::RtfDocument(GetParam());
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
     auto doc = LoadRtf(file);
     ASSERT_TRUE(doc) << file;
@@ -209,11 +211,9 @@ TEST_P(ListActionsProperty, UndoAllGivesTheOriginalModelAndLabelsMatchAWholePass
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ListActionsProperty,
-                         ::testing::Values("list_complex.rtf", "list_multiparagraph.rtf", "footnote.rtf",
+                         ::testing::Values("own/lists.rtf", "own/fields.rtf", "list_complex.rtf",
+                                           "list_multiparagraph.rtf", "footnote.rtf",
                                            "testRTF_nestedHyperlinkPageRef.rtf"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
+                         [](const auto& info) { return testsupport::DocumentTestName(info.param); });
 
 }  // namespace

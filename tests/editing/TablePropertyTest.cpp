@@ -12,6 +12,7 @@
 #include "document/view/DocView.h"
 #include "editing/EditingServices.h"
 #include "editing/TableFormats.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace tabletest;
@@ -254,8 +255,11 @@ class TablePropertyTest : public TableTest, public ::testing::WithParamInterface
 
 TEST_P(TablePropertyTest, TableCommandsUndoAndRedoExactly) {
   const std::string name = GetParam();
+  if (name != "generated") {
+    QUILLORA_NEEDS_DOCUMENT(name);
+  }
   for (uint32_t seed : {11u, 12u, 13u, 14u}) {
-    std::unique_ptr<TDoc> doc = name == "generated" ? GeneratedTable() : LoadRtf(testsupport::CorpusDir() / "rtf" / name);
+    std::unique_ptr<TDoc> doc = name == "generated" ? GeneratedTable() : LoadRtf(testsupport::RtfDocument(name));
     ASSERT_TRUE(doc) << name;
     const std::string original = SerializeModel(*doc);
     TTableActions actions(*doc, seed);
@@ -281,11 +285,8 @@ TEST_P(TablePropertyTest, TableCommandsUndoAndRedoExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TablePropertyTest,
-                         ::testing::Values("generated", "table_simple.rtf", "table_nested.rtf",
-                                           "testRTFTableCellSeparation.rtf"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('.'));
-                         });
+                         ::testing::Values("generated", "own/table.rtf", "own/tables.rtf", "own/nested-tables.rtf",
+                                           "table_simple.rtf", "table_nested.rtf", "testRTFTableCellSeparation.rtf"),
+                         [](const auto& info) { return testsupport::DocumentTestName(info.param); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editing/TextEditActions.h"
 #include "editing/TextToStream.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -120,7 +121,8 @@ int RunRandomTextAction(TDoc& doc, std::mt19937& random) {
 
 TEST_P(TextActionsProperty, UndoAllGivesTheOriginalModel) {
   testsupport::TMessageScript messages;
-  const std::filesystem::path file = testsupport::CorpusDir() / "rtf" / GetParam();
+  QUILLORA_NEEDS_DOCUMENT(GetParam());
+  const std::filesystem::path file = testsupport::RtfDocument(GetParam());
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     // Open: the one known case, kept apart below.
     if (std::string(GetParam()) == "heading.rtf" && seed == 3) continue;
@@ -137,13 +139,10 @@ TEST_P(TextActionsProperty, UndoAllGivesTheOriginalModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, TextActionsProperty,
-                         ::testing::Values("heading.rtf", "bookmark.rtf", "footnote.rtf", "table_simple.rtf",
-                                           "testRTFHyperlinkAndStyles.rtf", "list_complex.rtf"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           name = name.substr(0, name.find('.'));
-                           return name;
-                         });
+                         ::testing::Values("own/headings.rtf", "own/fields.rtf", "own/table.rtf", "own/lists.rtf",
+                                           "own/bold-italic.rtf", "heading.rtf", "bookmark.rtf", "footnote.rtf",
+                                           "table_simple.rtf", "testRTFHyperlinkAndStyles.rtf", "list_complex.rtf"),
+                         [](const auto& info) { return testsupport::DocumentTestName(info.param); });
 
 // A font format over a paragraph mark, later a replacement that joins paragraphs: undoing all 25
 // actions once left an italic record in "Heading 3" although each undid exactly on its own.
@@ -151,6 +150,7 @@ TEST(TextActionsProperty, HeadingSeedThreeUndoesToTheOriginal) {
   EnsureServices();
   RegisterTextEditActions();
   testsupport::TMessageScript messages;
+  QUILLORA_NEEDS_CORPUS();
   auto doc = LoadRtf(testsupport::CorpusDir() / "rtf" / "heading.rtf");
   ASSERT_TRUE(doc);
   const std::string before = SerializeModel(*doc);

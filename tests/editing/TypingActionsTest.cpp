@@ -215,6 +215,35 @@ TEST_F(TypingActionsTest, DeletingParagraphMarks) {
   ExpectUndoAllRestores(*doc, before);
 }
 
+// The last paragraphs deleted from a paragraph's start to the document's end go whole: the
+// heading before them keeps its style and format, as if they had never been there.
+TEST_F(TypingActionsTest, DeletingTheLastParagraphsKeepsTheHeadingBeforeThem) {
+  const int32_t heading = MakeDoc({"x"})->Styles().IndexOfStdId(bsHeading1);
+  auto expected = MakeDoc({"Title"});
+  expected->ParAt(0)->Format.Set(psStyle, heading);
+  expected->ParAt(0)->Format.Set(psAlignment, paCentre);
+  auto doc = MakeDoc({"Title", "first body", "second body"});
+  doc->ParAt(0)->Format.Set(psStyle, heading);
+  doc->ParAt(0)->Format.Set(psAlignment, paCentre);
+  doc->ParAt(2)->Format.Set(psAlignment, paRight);
+  const std::string before = SerializeModel(*doc);
+  Delete(*doc, 1, 0, 2, 12);
+  ASSERT_EQ(doc->StoryCount(stMain), 1);
+  EXPECT_EQ(ParText(*doc, 0), "Title<2>");
+  EXPECT_EQ(doc->ParAt(0)->Format[psStyle], heading);
+  EXPECT_EQ(doc->ParAt(0)->Format[psAlignment], paCentre);
+  // The stories (paragraphs with their formats and content) as a document that only ever held
+  // the heading has them.
+  const auto stories = [](TDoc& d) {
+    const std::string model = SerializeModel(d);
+    return model.substr(0, model.find("\nsections:"));
+  };
+  const std::string model = stories(*doc);
+  const std::string wanted = stories(*expected);
+  EXPECT_EQ(model, wanted) << FirstDifference(wanted, model);
+  ExpectUndoAllRestores(*doc, before);
+}
+
 TEST_F(TypingActionsTest, DeletingAllTheMainTextLeavesOneDefaultParagraph) {
   auto doc = MakeDoc({"Title", "body"});
   const int32_t heading = doc->Styles().IndexOfStdId(bsHeading1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "tests/editing/RandomSubOperations.h"
 
@@ -44,6 +45,7 @@ bool RecordRandomOperation(TDoc& doc, TRandomSubOperations& random, int kind) {
 }
 
 TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
+  QUILLORA_NEEDS_CORPUS();
   edittest::EnsureServices();
   const uint32_t base = BaseSeed();
   uint32_t index = 0;
@@ -71,13 +73,20 @@ TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
 TEST(UndoProperty, EachClassAppliedTwiceChangesNothing) {
   edittest::EnsureServices();
   const uint32_t base = BaseSeed();
-  for (const char* name : {"bookmark.rtf", "footnote.rtf", "table_simple.rtf", "image.rtf", "list_complex.rtf",
-                           "testRTFHyperlinkAndStyles.rtf"}) {
-    auto doc = LoadRtf(testsupport::CorpusDir() / "rtf" / name);
+  std::vector<std::filesystem::path> files;
+  for (const char* own : {"fields.rtf", "table.rtf", "picture.rtf", "lists.rtf", "headings.rtf"})
+    files.push_back(testsupport::DataDir() / "rtf" / own);
+  for (const std::filesystem::path& file :
+       testsupport::CorpusFilesIfAny({"rtf/bookmark.rtf", "rtf/footnote.rtf", "rtf/table_simple.rtf", "rtf/image.rtf",
+                                      "rtf/list_complex.rtf", "rtf/testRTFHyperlinkAndStyles.rtf"}))
+    files.push_back(file);
+  for (const std::filesystem::path& file : files) {
+    const std::string name = file.filename().string();
+    auto doc = LoadRtf(file);
     ASSERT_TRUE(doc) << name;
     TRandomSubOperations random(*doc, base);
     for (int kind = 0; kind < kSubOperationClasses; ++kind) {
-      SCOPED_TRACE(std::string(name) + " class " + std::to_string(kind));
+      SCOPED_TRACE(name + " class " + std::to_string(kind));
       std::unique_ptr<TSubOperation> sub = random.Make(kind);
       if (!sub) continue;
       const std::string before = SerializeModel(*doc);

@@ -9,6 +9,7 @@
 #include "files/DocFormats.h"
 #include "files/FormatDetection.h"
 #include "support/CompoundFileBuilder.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipBuilder.h"
 
@@ -135,6 +136,7 @@ TEST(FormatDetection, ToBackslashPath) {
 
 // What each corpus folder holds, and the files whose detected format differs for a reason.
 TEST(FormatDetection, CorpusFilesGetTheirFoldersFormat) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, int32_t> kinds = {
       {"rtf", kFormatRtf},       {"doc", kFormatWordBinary}, {"docx", kFormatDocx},       {"odt", kFormatOdt},
       {"wri", kFormatWrite},     {"html", kFormatPlainText}, {"epub", kFormatPlainText},  {"png", kFormatPlainText},

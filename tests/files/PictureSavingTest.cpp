@@ -18,6 +18,7 @@
 #include "pictures/PngImage.h"
 #include "pictures/TiffImage.h"
 #include "pictures/PictureFormatServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -105,10 +106,10 @@ class PictureSaving : public ::testing::Test {
 protected:
   PictureSaving() { RegisterPictureServices(&PictureFormatServices()); }
   ~PictureSaving() override { RegisterPictureServices(nullptr); }
-  const TDocPicture* Picture(const char* corpusFile) {
-    TDocPicture* picture =
-        CreatePictureFromFile(Doc, (testsupport::CorpusDir() / corpusFile).string(), kDetectPictureKind, 0);
-    EXPECT_NE(picture, nullptr) << corpusFile;
+  const TDocPicture* Picture(const char* fixture) {
+    TDocPicture* picture = CreatePictureFromFile(Doc, (testsupport::DataDir() / "pictures" / fixture).string(),
+                                                 kDetectPictureKind, 0);
+    EXPECT_NE(picture, nullptr) << fixture;
     return picture;
   }
   loadfakes::TMessages Messages;
@@ -119,7 +120,7 @@ protected:
 };
 
 TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
-  const TDocPicture* png = Picture("png/11498.png");
+  const TDocPicture* png = Picture("rgb.png");
   ASSERT_NE(png, nullptr);
   testsupport::WriteFileBytes(Dir / "Photo13.png", "taken");
   Dialog.Choice = Dir / "Photo12.png";
@@ -143,7 +144,7 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
 }
 
 TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedToItsOwnKind) {
-  const TDocPicture* jpeg = Picture("jpeg/3.jpg");
+  const TDocPicture* jpeg = Picture("photo.jpg");
   ASSERT_NE(jpeg, nullptr);
   Dialog.Answer = false;
   int32_t kind = pskJpeg;
@@ -187,11 +188,11 @@ int ChannelDistance(uint32_t a, uint32_t b) {
 // A PNG and a JPEG picture go to every kind; what is written reads back at the picture's size and
 // with its colours (within the loss of JPEG and GIF).
 TEST_F(PictureSaving, EveryKindIsConvertedAndReadsBackAtThePicturesSize) {
-  for (const char* file : {"png/11498.png", "jpeg/3.jpg"}) {
+  for (const char* file : {"rgb.png", "photo.jpg"}) {
     const TDocPicture* picture = Picture(file);
     ASSERT_NE(picture, nullptr);
     const std::string stored = StoredData(*picture);
-    const TReadBack source = std::string(file).starts_with("png") ? ReadBack<TPNGImage>(stored) : ReadBack<TJpegImage>(stored);
+    const TReadBack source = std::string(file).ends_with(".png") ? ReadBack<TPNGImage>(stored) : ReadBack<TJpegImage>(stored);
     for (int32_t kind = pskBmp; kind <= pskTiff; ++kind) {
       const fs::path name = Dir / ("out." + PictureFileExtension(kind));
       ASSERT_TRUE(SavePictureFile(*picture, name, kind)) << file << " " << kind;

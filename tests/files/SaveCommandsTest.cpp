@@ -23,6 +23,7 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -546,7 +547,7 @@ TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNum
   testsupport::TempDir library;
   TDoc doc(true);
   TDocPicture* picture =
-      CreatePictureFromFile(doc, (testsupport::CorpusDir() / "png/11498.png").string(), kDetectPictureKind, 0);
+      CreatePictureFromFile(doc, (testsupport::DataDir() / "pictures" / "rgb.png").string(), kDetectPictureKind, 0);
   ASSERT_NE(picture, nullptr);
   TPar* par = doc.ParAt(doc.StoryStart(stMain));
   par->AssignStream(nullptr, 0);

@@ -6,6 +6,7 @@
 #include "formats/CompoundFile.h"
 #include "platform/FakeFileService.h"
 #include "support/CompoundFileBuilder.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,7 @@ TEST_F(CompoundFileTest, DamagedStreamChainsReadShortOrFail) {
 }
 
 TEST(CompoundFileCorpus, WordFilesOpenAndDamagedOnesFailCleanly) {
+  QUILLORA_NEEDS_CORPUS();
   int opened = 0, withWordStream = 0;
   for (const char* folder : {"doc", "bad"}) {
     for (const auto& item : fs::directory_iterator(testsupport::CorpusDir() / folder)) {

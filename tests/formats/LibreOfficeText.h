@@ -184,4 +184,40 @@ inline const std::map<std::string, std::string>& OdtTextExceptions() {
   return exceptions;
 }
 
+inline constexpr const char* kFontCharsets =
+    "the 8-bit text is in the character set of its font (Cyrillic, Macintosh), which our reader takes from the "
+    "font table once it reads one; until then every run is in the default font's Western code page";
+inline constexpr const char* kFieldsWorkedOut =
+    "LibreOffice works the field out again (today's date, the file name); our reader shows the result the file "
+    "holds";
+
+inline const std::map<std::string, std::string>& DocTextExceptions() {
+  static const std::map<std::string, std::string> exceptions = {
+      {"20-Force-on-a-current-S00.doc",
+       "a ring above (U+02DA) belongs to the Central European code page, which the default font has no variant of "
+       "until the font table gives the run its own font"},
+      {"52117.doc", kFontCharsets},
+      {"53446.doc", kTrackedDeletions},
+      {"Bug49933.doc", kFontCharsets},
+      {"Bug52032_3.doc", kTrackedDeletions},
+      {"Bug60942.doc", kFieldsWorkedOut},
+      {"Bug60942b.doc", kFontCharsets},
+      {"TestInvertedClassID.doc", kFontCharsets},
+      {"TestSectionDictionary.doc", kFieldsWorkedOut},
+      {"TestShiftJIS.doc", kWordyLabels},
+      {"endingnote.doc", kEndnoteNumbers},
+      {"footnote.doc", kEndnoteNumbers},
+      {"poi-test.doc",
+       "a dropped capital: Word keeps the letter in a framed paragraph of its own, LibreOffice joins it to the "
+       "paragraph it drops into"},
+      {"test-fields.doc", kEndnoteNumbers},
+      {"testControlCharacters.doc", kWordyLabels},
+      {"testWORD_features.doc", kTrackedDeletions},
+      {"testWORD_phonetic.doc",
+       "the phonetic guide is an EQ field whose base text stands only in its instruction; LibreOffice shows the "
+       "base text, our reader the field's result, which the file leaves empty"},
+  };
+  return exceptions;
+}
+
 }  // namespace libreofficetext

@@ -4,6 +4,7 @@
 
 #include "formats/ZipArchive.h"
 #include "platform/FakeFileService.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/ZipBuilder.h"
 
@@ -99,6 +100,7 @@ TEST(ZipArchive, MoreOutputThanDeclaredIsRefused) {
 }
 
 TEST(ZipArchiveCorpus, PackagesOpenAndDamagedOnesFailCleanly) {
+  QUILLORA_NEEDS_CORPUS();
   int docx = 0;
   for (const char* folder : {"docx", "odt", "epub", "bad"}) {
     for (const auto& item : fs::directory_iterator(testsupport::CorpusDir() / folder)) {

@@ -155,3 +155,74 @@ TEST(ZipFile, RoundTripsDeflatedAndStoredEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Collects an archive streamed to it; refuses every write from the given one on.
+class TStringSink final : public TZipSink {
+public:
+  explicit TStringSink(int failFrom = -1) : FFailFrom(failFrom) {}
+  bool Write(const void* data, size_t length) override {
+    if (FFailFrom >= 0 && FWrites++ >= FFailFrom) return false;
+    Bytes.append(static_cast<const char*>(data), length);
+    return true;
+  }
+  std::string Bytes;
+
+private:
+  int FFailFrom;
+  int FWrites = 0;
+};
+
+void AddSample(TZipFile& zip) {
+  zip.Clock = [] { return std::time_t{1767225600}; };
+  EXPECT_TRUE(zip.AddBytes(std::string(5000, 'x') + "tail", "word/document.xml"));
+  zip.Store = true;
+  EXPECT_TRUE(zip.AddBytes("stored bytes", "word/media/image1.png"));
+  zip.Store = false;
+  EXPECT_TRUE(zip.AddBytes("", "empty.txt"));
+}
+
+}  // namespace
+
+// An archive streamed to a sink is the archive written to a file byte for byte: the sizes and
+// CRCs a file gets patched in stand in the sink's headers from the start.
+TEST(ZipFile, AStreamedArchiveEqualsTheFileArchive) {
+  TempDir dir;
+  TZipFile file;
+  ASSERT_TRUE(file.CreateArchive(dir / "out.zip"));
+  AddSample(file);
+  ASSERT_TRUE(file.Finish());
+  TStringSink sink;
+  TZipFile streamed;
+  streamed.CreateArchive(sink);
+  AddSample(streamed);
+  ASSERT_TRUE(streamed.Finish());
+  EXPECT_EQ(sink.Bytes, testsupport::ReadFileBytes(dir / "out.zip"));
+
+  TFakeFileService service;
+  service.AddFile("/zip", sink.Bytes);
+  TFileOpenResult opened = service.OpenReadOnly("/zip");
+  TUnpackedZip zip(*opened.File);
+  std::string text;
+  ASSERT_TRUE(zip.ReadEntry("word/document.xml", text));
+  EXPECT_EQ(text, std::string(5000, 'x') + "tail");
+  ASSERT_TRUE(zip.ReadEntry("word/media/image1.png", text));
+  EXPECT_EQ(text, "stored bytes");
+}
+
+// A sink that stops taking bytes fails the entry and the archive.
+TEST(ZipFile, ASinkThatFailsFailsTheArchive) {
+  for (int failFrom : {0, 1, 2, 3}) {
+    SCOPED_TRACE(failFrom);
+    TStringSink sink(failFrom);
+    TZipFile zip;
+    zip.CreateArchive(sink);
+    zip.Clock = [] { return std::time_t{1767225600}; };
+    bool ok = zip.AddBytes("one", "a.txt");
+    ok = zip.AddBytes("two", "b.txt") && ok;
+    ok = zip.AddBytes("three", "c.txt") && ok;
+    EXPECT_EQ(ok, failFrom >= 3);
+    EXPECT_FALSE(zip.Finish());
+  }
+}

@@ -1,5 +1,5 @@
-// A background pass over an English corpus document with the en_US hunspell package marks only
-// words that the hunspell program itself reports, apart from the tokens the spelling rules make
+// A background pass over English documents (one of our own, one of the corpus) with the en_US
+// hunspell package marks only words that the hunspell program itself reports, apart from the tokens the spelling rules make
 // on purpose (words glued by punctuation, doubled words).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include "language/SpellMarks.h"
 #include "language/SpellingText.h"
 #include "LanguageFixture.h"
+#include "support/Fixtures.h"
 
 using namespace languagetest;
 
@@ -51,54 +52,63 @@ std::set<std::string> HunspellListed(const std::string& text, const std::filesys
 TEST_F(SpellcheckTest, BackgroundPassWithHunspellMarksWhatHunspellReports) {
   ASSERT_TRUE(std::filesystem::exists("/usr/share/hunspell/en_US.dic") && access("/usr/bin/hunspell", X_OK) == 0)
       << "hunspell and hunspell-en-us come with scripts/setup";
-  const std::filesystem::path file = testsupport::CorpusDir() / "rtf" / "testRTFTIKA_2899.rtf";
-  ASSERT_TRUE(std::filesystem::exists(file)) << file;
   Write("en_US.qsc", SettingsText(1033, {"en_US.dic"}, {}, true));
   SetHunspellDictionaryFolder("/usr/share/hunspell/");
   TLanguageServices services;
+  const auto check = [&](const std::filesystem::path& file) {
+    TSilentLoadUi ui;
+    TLoadServices loadServices;
+    loadServices.Ui = &ui;
+    TDoc doc(true);
+    TDocLoadTarget target(doc);
+    TDocOpeningOptions options;
+    options.Source = kSourceMemory;
+    options.Format = kFormatRtf;
+    options.FileName = "heading.rtf";
+    const std::string bytes = testsupport::ReadFileBytes(file);
+    TLoadState state(target, options, loadServices);
+    state.Format = kFormatRtf;
+    state.StartMemoryWindow(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    ASSERT_TRUE(ReadRtfDocument(state));
 
-  TSilentLoadUi ui;
-  TLoadServices loadServices;
-  loadServices.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.Source = kSourceMemory;
-  options.Format = kFormatRtf;
-  options.FileName = "heading.rtf";
-  const std::string bytes = testsupport::ReadFileBytes(file);
-  TLoadState state(target, options, loadServices);
-  state.Format = kFormatRtf;
-  state.StartMemoryWindow(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-  ASSERT_TRUE(ReadRtfDocument(state));
+    AddSpellingDocument(&doc);
+    RestartAutoSpellcheck(doc);
+    for (int step = 0; step < 100000 && doc.BackgroundSpelling == 5; ++step) BackgroundSpellStep(doc, 0);
+    EXPECT_TRUE(doc.BackgroundSpelling == 4 || doc.BackgroundSpelling == 2) << int(doc.BackgroundSpelling);
 
-  AddSpellingDocument(&doc);
-  RestartAutoSpellcheck(doc);
-  for (int step = 0; step < 100000 && doc.BackgroundSpelling == 5; ++step) BackgroundSpellStep(doc, 0);
-  EXPECT_TRUE(doc.BackgroundSpelling == 4 || doc.BackgroundSpelling == 2) << int(doc.BackgroundSpelling);
-
-  std::string text;
-  std::vector<std::string> marked;
-  for (int32_t i = 0; i <= doc.StoryEnd(stEndnotes); ++i) {
-    TPar* par = doc.ParAt(i);
-    if (!par) continue;
-    const AnsiString chars = ParagraphText(*par);
-    for (char c : chars) text += static_cast<uint8_t>(c) >= 32 ? c : ' ';
-    text += '\n';
-    if (const TSpellMarks* marks = FindParSpellMarks(*par))
-      for (int32_t m = 0; m < marks->Count; ++m) {
-        const TSpellMarkRecord record = marks->At(m);
-        if (record.Colour == kMisspeltColour) marked.push_back(chars.substr(record.Start, record.End - record.Start));
-      }
+    std::string text;
+    std::vector<std::string> marked;
+    for (int32_t i = 0; i <= doc.StoryEnd(stEndnotes); ++i) {
+      TPar* par = doc.ParAt(i);
+      if (!par) continue;
+      const AnsiString chars = ParagraphText(*par);
+      for (char c : chars) text += static_cast<uint8_t>(c) >= 32 ? c : ' ';
+      text += '\n';
+      if (const TSpellMarks* marks = FindParSpellMarks(*par))
+        for (int32_t m = 0; m < marks->Count; ++m) {
+          const TSpellMarkRecord record = marks->At(m);
+          if (record.Colour == kMisspeltColour) marked.push_back(chars.substr(record.Start, record.End - record.Start));
+        }
+    }
+    const std::set<std::string> listed = HunspellListed(text, Dir.Path());
+    // Each document has misspellings (in the real one "0Late" and the like, where tiny list text
+    // runs into a word).
+    EXPECT_GT(marked.size(), 10u);
+    for (const std::string& word : marked) {
+      // Reviewed: tokens the word boundaries make on purpose (words glued by punctuation, and
+      // abbreviations with their periods such as "U.S.") are one token here, several for hunspell.
+      if (word.find_first_of(".,;:!?()\"") != std::string::npos || word.find(' ') != std::string::npos) continue;
+      EXPECT_TRUE(listed.count(word)) << "marked but not reported by hunspell: " << word;
+    }
+    RemoveSpellingDocument(&doc);
+  };
+  // A document of our own with common misspellings, and a real one where the corpus is there.
+  std::vector<std::filesystem::path> files{testsupport::DataDir() / "rtf" / "misspellings.rtf"};
+  for (const std::filesystem::path& file : testsupport::CorpusFilesIfAny({"rtf/testRTFTIKA_2899.rtf"}))
+    files.push_back(file);
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    check(file);
   }
-  const std::set<std::string> listed = HunspellListed(text, Dir.Path());
-  // The document has misspellings ("0Late" and the like, where tiny list text runs into a word).
-  EXPECT_GT(marked.size(), 10u);
-  for (const std::string& word : marked) {
-    // Reviewed: tokens the word boundaries make on purpose (words glued by punctuation, and
-    // abbreviations with their periods such as "U.S.") are one token here, several for hunspell.
-    if (word.find_first_of(".,;:!?()\"") != std::string::npos || word.find(' ') != std::string::npos) continue;
-    EXPECT_TRUE(listed.count(word)) << "marked but not reported by hunspell: " << word;
-  }
-  RemoveSpellingDocument(&doc);
 }

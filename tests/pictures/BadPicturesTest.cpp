@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictures/PictureFormats.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,7 @@ int32_t KindOf(const fs::path& file, const std::string& bytes) {
 }  // namespace
 
 TEST(BadPictures, EveryDamagedPictureIsRefusedWithItsReason) {
+  QUILLORA_NEEDS_CORPUS();
   // The reason each file is refused for (a prefix of the abort text).
   // "accepted" marks a file that a rule reads on purpose; the comment names the rule.
   const std::map<std::string, std::string> reasons = {

@@ -8,6 +8,7 @@
 #include "pictures/PictureFormatServices.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "PictureTestSupport.h"
 
@@ -30,8 +31,8 @@ protected:
     testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
     return path.string();
   }
-  Bytes Corpus(const std::string& file) {
-    const std::string text = testsupport::ReadFileBytes(testsupport::CorpusDir() / file);
+  Bytes Fixture(const std::string& file) {
+    const std::string text = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / file);
     return {text.begin(), text.end()};
   }
 
@@ -49,7 +50,7 @@ Bytes StoredData(TDocPicture* picture) {
 }  // namespace
 
 TEST_F(PictureFiles, JpegDataUnderAPngNameIsFoundByContentOrByTryingEveryKind) {
-  const Bytes jpeg = Corpus("jpeg/rgb.jpg");
+  const Bytes jpeg = Fixture("photo.jpg");
   const std::string file = Put("photo.png", jpeg);
   for (const int32_t kind : {kDetectPictureKind, int32_t{pfkPng}}) {
     TDocPicture* picture = CreatePictureFromFile(Doc, file, kind, 0);
@@ -63,7 +64,7 @@ TEST_F(PictureFiles, JpegDataUnderAPngNameIsFoundByContentOrByTryingEveryKind) {
 }
 
 TEST_F(PictureFiles, BitmapKindsBecomePalettePngs) {
-  const std::string file = Put("small.gif", Corpus("gif/star.gif"));
+  const std::string file = Put("small.gif", Fixture("cross.gif"));
   TDocPicture* picture = CreatePictureFromFile(Doc, file, pfkGif, 0);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Image->Kind, pkPng);
@@ -74,7 +75,7 @@ TEST_F(PictureFiles, BitmapKindsBecomePalettePngs) {
   image.LoadFromStream(Span(png));
   EXPECT_EQ(picture->Width, Doc.DevToTwips(image.Width()));
   // A Targa file found by its extension.
-  const std::string tga = Put("picture.tga", Corpus("tga/ucm8.tga"));
+  const std::string tga = Put("picture.tga", Fixture("bands.tga"));
   TDocPicture* targa = CreatePictureFromFile(Doc, tga, kDetectPictureKindToo, 0);
   ASSERT_NE(targa, nullptr);
   EXPECT_EQ(targa->Image->Kind, pkPng);

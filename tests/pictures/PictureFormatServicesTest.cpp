@@ -2,6 +2,7 @@
 
 #include "pictures/PictureFormatServices.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "PictureTestSupport.h"
 
@@ -18,7 +19,7 @@ TEST(PictureFormatServices, DecodesPngAndJpegAndReadsTheirDeclaredSizes) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->Pixels, (std::vector<uint8_t>{3, 2, 1, 255, 6, 5, 4, 255}));
 
-  const std::string jpeg = testsupport::ReadFileBytes(testsupport::CorpusDir() / "jpeg" / "rgb.jpg");
+  const std::string jpeg = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "photo.jpg");
   const auto* bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
   ASSERT_TRUE(services.ReadDeclaredSize(pkJpeg, bytes, jpeg.size(), width, height));
   const auto photo = services.Decode(pkJpeg, bytes, jpeg.size());

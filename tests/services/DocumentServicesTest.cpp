@@ -23,6 +23,7 @@
 #include "platform/FakeFileService.h"
 #include "platform/FileService.h"
 #include "services/DocumentServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,7 @@ std::string ExpectedText(const std::string& stem) {
 // last paragraph without a mark keeps its last letter: the plain text equals the one another word
 // processor extracts from the same files.
 TEST(DocumentServices, PlainTextOfFilesInOtherCharsetsMatchesTheOtherProgram) {
+  QUILLORA_NEEDS_CORPUS();
   const TDocumentServices services;
   for (const char* stem : {"testFontAfterBufferedText", "testRTFWindowsCodepage1250", "testRTFWordPadCzechCharacters",
                            "testRTFUmlautSpaces2"}) {
@@ -68,6 +70,17 @@ TEST(DocumentServices, PlainTextOfFilesInOtherCharsetsMatchesTheOtherProgram) {
     const std::string text = SavedPlainText(testsupport::CorpusDir() / "rtf" / (std::string(stem) + ".rtf"));
     EXPECT_EQ(rtftest::NormalizeWhiteSpace(text), ExpectedText(stem));
   }
+}
+
+// The same in a file of our own: each font's charset picks the code page of its 8-bit text, and
+// the last paragraph, which has no mark, keeps its last letter.
+TEST(DocumentServices, PlainTextOfOwnFileInOtherCharsetsReadsInTheirCodePages) {
+  const TDocumentServices services;
+  const std::string text = SavedPlainText(testsupport::DataDir() / "rtf" / "charsets.rtf");
+  EXPECT_EQ(rtftest::NormalizeWhiteSpace(text),
+            rtftest::NormalizeWhiteSpace("Western: caf\u00E9\nCzech: \u0161\u0165astn\u00FD \u017Elu\u0165ou\u010Dk\u00FD "
+                                         "k\u016F\u0148\nRussian: \u041F\u0440\u0438\u0432\u0435\u0442 "
+                                         "\u043C\u0438\u0440\nLast"));
 }
 
 // Fonts that are not installed take a face of the kind the font table gives (\\froman serif,

@@ -130,3 +130,25 @@ TEST_F(ExFileDialogs, RemovingObsoleteFoldersKeepsThoseOfRemovableMedia) {
 }
 
 }  // namespace
+
+// A save dialog's new type gives the name that type's extension.
+TEST(SaveDialogTypeChange, TheNameTakesTheExtensionOfTheTypeChosen) {
+  struct Case {
+    const char* Name;
+    const char* Pattern;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"report.rtf", "*.txt", "report.txt"},
+      {"report", "*.txt", "report.txt"},           // none yet: added
+      {"my.report.rtf", "*.docx", "my.report.docx"},  // only the last extension goes
+      {"/docs/v1.0/report", "*.rtf", "/docs/v1.0/report.rtf"},  // a dot in a folder is no extension
+      {".notes", "*.txt", ".notes.txt"},           // a leading dot starts the name
+      {"report.rtf", "*.*", "report.rtf"},         // all files: kept
+      {"report.rtf", "*", "report.rtf"},
+      {"", "*.txt", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameWithTypeExtension(c.Name, c.Pattern), c.Expected) << c.Name << " " << c.Pattern;
+  EXPECT_EQ(TypeExtension("*.txt"), "txt");
+  EXPECT_EQ(TypeExtension("*.htm;*.html"), "");
+}

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "support/Fixtures.h"
+
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,15 +17,56 @@ fs::path SourceDir() {
   return fs::current_path();
 }
 
-fs::path CorpusDir() {
-  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR"); dir && fs::is_directory(dir)) return dir;
-  // A work tree may sit deeper below the shared folder than the main checkout: look upwards.
+fs::path DataDir() { return SourceDir() / "tests" / "data"; }
+
+std::optional<fs::path> FindCorpus() {
   std::error_code ec;
+  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR"); dir && *dir) {
+    if (fs::is_directory(dir, ec)) return fs::path(dir);
+    return std::nullopt;
+  }
+  // A work tree may sit deeper below the shared folder than the main checkout: look upwards.
   for (fs::path folder = fs::absolute(SourceDir(), ec); !folder.empty(); folder = folder.parent_path()) {
     if (fs::is_directory(folder / "shared" / "corpus", ec)) return folder / "shared" / "corpus";
     if (folder == folder.parent_path()) break;
   }
+  return std::nullopt;
+}
+
+fs::path CorpusDir() {
+  if (std::optional<fs::path> corpus = FindCorpus()) return *corpus;
+  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR"); dir && *dir) return dir;
   return SourceDir() / ".." / "shared" / "corpus";
+}
+
+std::string NoCorpusReason() {
+  if (const char* dir = std::getenv("QUILLORA_CORPUS_DIR"); dir && *dir)
+    return std::string("no corpus: QUILLORA_CORPUS_DIR names ") + dir + ", which is no folder";
+  std::error_code ec;
+  return "no corpus: no shared/corpus folder above " + fs::absolute(SourceDir(), ec).string() +
+         " and QUILLORA_CORPUS_DIR is not set";
+}
+
+std::vector<fs::path> CorpusFilesIfAny(const std::vector<std::string>& names) {
+  std::vector<fs::path> files;
+  if (const std::optional<fs::path> corpus = FindCorpus())
+    for (const std::string& name : names) files.push_back(*corpus / name);
+  return files;
+}
+
+bool IsOwnDocument(const std::string& name) { return name.rfind("own/", 0) == 0; }
+
+fs::path RtfDocument(const std::string& name) {
+  if (IsOwnDocument(name)) return DataDir() / "rtf" / name.substr(4);
+  return CorpusDir() / "rtf" / name;
+}
+
+std::string DocumentTestName(const std::string& name) {
+  std::string result;
+  for (char c : name.substr(0, name.rfind('.')))
+    if (std::isalnum(static_cast<unsigned char>(c))) result += c;
+    else if (c == '/' || c == '-' || c == '_') result += '_';
+  return result;
 }
 
 TempDir::TempDir() {
@@ -40,7 +84,11 @@ void UseAsHome(const TempDir& home) {
   setenv("HOME", home.Path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
   fs::create_directories(home / "run");
+  // Qt takes a runtime folder only when nobody else may enter it.
+  fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
   setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
 }
 

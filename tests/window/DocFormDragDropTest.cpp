@@ -26,6 +26,7 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "editing/Selection.h"
 #include "files/DocLoadTarget.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"
@@ -239,17 +240,9 @@ TEST_F(DragDropTest, ARefusedOrEmptyDropLeavesTheSourceText) {
 
 TEST_F(DragDropTest, DroppedFilesAreInsertedOrLinkedAndOnlyLocalFilesAreTaken) {
   TDoc& target = Open("Files: ");
-  const std::string rtf = (testsupport::CorpusDir() / "rtf").string();
-  std::string firstRtf, firstPng;
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::CorpusDir() / "rtf"))
-    if (entry.path().extension() == ".rtf" && std::filesystem::file_size(entry.path()) < 4000 &&
-        (firstRtf.empty() || entry.path().string() < firstRtf))
-      firstRtf = entry.path().string();
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::CorpusDir() / "png"))
-    if (entry.path().extension() == ".png" && (firstPng.empty() || entry.path().string() < firstPng))
-      firstPng = entry.path().string();
-  ASSERT_FALSE(firstRtf.empty());
-  ASSERT_FALSE(firstPng.empty());
+  const std::string rtf = (testsupport::DataDir() / "rtf").string();
+  const std::string firstRtf = (testsupport::DataDir() / "rtf" / "accent.rtf").string();
+  const std::string firstPng = (testsupport::DataDir() / "pictures" / "grey1.png").string();
   const std::string list = firstRtf + '\0' + firstPng + '\0' + "/no/such/file.rtf" + '\0' + rtf + '\0' + "relative.rtf" + '\0';
   const int32_t parsBefore = target.ParCount();
   const uint8_t effect = DropInto(target, {{cfHDrop, list}}, At(target, 0, 7));

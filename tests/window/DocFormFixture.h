@@ -122,7 +122,12 @@ public:
     int32_t Mode;
     uint8_t Key;
   };
-  void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  // Typed keeps the characters of the first 256 codes as bytes, TypedText every character.
+  void TypeCharacter(TDoc&, const WideString& character) override {
+    if (character.size() == 1 && character[0] < 0x100) Typed += static_cast<char>(character[0]);
+    TypedText += character;
+  }
+  WideString TypedText;
   void RemoveTypedKey(TDoc&, const TDocRange& key) override { RemovedKeys.push_back(key); }
   std::vector<TDocRange> RemovedKeys;
   void InsertSymbol(TDoc&, int32_t code, const AnsiString& font, uint8_t kind) override {
@@ -257,7 +262,11 @@ public:
   bool TypingSoundsEnabled() const override { return SoundsOn; }
   bool EventHasSound(int32_t event) const override { return event != NoSound; }
   void PlayEvent(int32_t event, bool keepPlaying) override { Played.push_back({event, keepPlaying}); }
-  void CharacterTyped(TDoc&, uint8_t character) override { AfterTyping += static_cast<char>(character); }
+  void CharacterTyped(TDoc&, char32_t character) override {
+    if (character < 0x100) AfterTyping += static_cast<char>(character);
+    TypedCodes.push_back(character);
+  }
+  std::vector<char32_t> TypedCodes;
   bool PopupShown(TDoc&) const override { return PopupOpen; }
   bool ClipChooserKey(TDoc&, TDocRange& key) const override {
     if (!PopupOpen || !ClipKey) return false;

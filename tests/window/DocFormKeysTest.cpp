@@ -178,20 +178,23 @@ TEST_F(KeysTest, InsertCharByCodeTakesTheFontItNeeds) {
   EXPECT_EQ(Editing.SymbolFonts[2], "Typing");  // the no-break space
 }
 
-// An input method sends a character beyond the first plane as two surrogates: it goes in as
-// one character, not as two that no font has.
-TEST_F(KeysTest, ASurrogatePairFromTheInputMethodIsOneCharacter) {
+// An input method's characters, whatever their code page, are typed as keys' characters are
+// (the typing helpers see them); one beyond the first plane comes as two surrogates and goes in
+// as one character, not as two that no font has.
+TEST_F(KeysTest, InputMethodCharactersAreTypedAndASurrogatePairIsOneCharacter) {
   Form().InputMethodChar(0xD83D);
-  EXPECT_TRUE(Editing.Symbols.empty());
+  EXPECT_TRUE(Editing.TypedText.empty());
   Form().InputMethodChar(0xDE00);
-  ASSERT_EQ(Editing.Symbols.size(), 1u);
-  EXPECT_EQ(Editing.Symbols[0].first, 0x1F600);
-  EXPECT_EQ(Editing.Symbols[0].second, ckUtf16);
+  EXPECT_EQ(Editing.TypedText, (WideString{0xD83D, 0xDE00}));
   // A low surrogate on its own is dropped.
   Form().InputMethodChar(0xDE00);
-  EXPECT_EQ(Editing.Symbols.size(), 1u);
+  EXPECT_EQ(Editing.TypedText.size(), 2u);
+  Form().InputMethodChar(0x03B1);  // Greek alpha
+  Form().InputMethodChar(0x4E2D);  // CJK
   Form().InputMethodChar(0x00E9);
-  EXPECT_EQ(Editing.Symbols.back().first, 0xE9);
+  EXPECT_EQ(Editing.TypedText, (WideString{0xD83D, 0xDE00, 0x03B1, 0x4E2D, 0x00E9}));
+  EXPECT_TRUE(Editing.Symbols.empty()) << "no character goes in as a symbol";
+  EXPECT_EQ(Helpers.TypedCodes, (std::vector<char32_t>{0x1F600, 0x03B1, 0x4E2D, 0x00E9}));
 }
 
 TEST_F(KeysTest, EscClosesAPopupFirstThenEndsTrackingThenTheMouseModeFullScreenAndPreview) {

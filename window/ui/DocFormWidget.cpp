@@ -190,7 +190,7 @@ protected:
     if (TDocForm* form = FOwner.FForm) form->KeyUp({stroke.VirtualKey, stroke.Shift, false});
   }
   void inputMethodEvent(QInputMethodEvent* event) override {
-    // The input method's result goes in character by character by its code.
+    // The input method's result is typed character by character, whatever its script.
     Guarded([&] {
       for (const QChar unit : event->commitString())
         if (TDocForm* form = FOwner.FForm) form->InputMethodChar(unit.unicode());

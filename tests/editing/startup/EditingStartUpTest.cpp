@@ -18,6 +18,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "services/DocumentServices.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST_F(EditingStartUpTest, RelayingOutMovesTheCaretThroughEditing) {
 }
 
 TEST(EditingCorpus, WordSentenceAndStatisticsWalksEndOnEveryRtfFile) {
+  QUILLORA_NEEDS_CORPUS();
   const TDocumentServices services;
   const TOptions saved = Options();
   Options().Autocorrect.FileExts = {"doc", "rtf", "txt"};

@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;
@@ -28,6 +29,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 TEST(RtfCorpus, EveryFileLoadsWithWellFormedParagraphs) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   const std::vector<fs::path> files = FilesIn(testsupport::CorpusDir() / "rtf");
   ASSERT_GE(files.size(), 40u);
@@ -56,6 +58,7 @@ TEST(RtfCorpus, EveryFileLoadsWithWellFormedParagraphs) {
 }
 
 TEST(RtfCorpus, DamagedFilesOfAnyKindAreReadOrRefusedCleanly) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   for (const fs::path& file : FilesIn(testsupport::CorpusDir() / "bad")) {
     const std::string bytes = testsupport::ReadFileBytes(file);

@@ -11,6 +11,7 @@
 #include "document/DocObject.h"
 #include "files/WmfWriter.h"
 #include "pictures/MetafilePlayer.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;
@@ -56,6 +57,7 @@ TEST(MetafilePlaying, WhatTheWriterMakesOfABitmapPlaysBackAsThatBitmap) {
 }
 
 TEST(MetafilePlaying, TheMetafilesOfRealFilesPlayIntoPicturesThatShowSomething) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   int metafiles = 0;
   for (const char* name : {"testRTFRegularImages.rtf", "testRTF_npeFromWMFInTikaServer.rtf", "testRTFEmbeddedLink.rtf",

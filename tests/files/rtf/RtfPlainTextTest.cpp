@@ -16,6 +16,7 @@
 #include "document/ContentStream.h"
 #include "document/Par.h"
 #include "files/LoadFixups.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using rtftest::TFontEnvironment;
@@ -83,6 +84,7 @@ std::string MainText(const TRtfRun& run, const std::string& name) {
 }
 
 TEST(RtfPlainText, CorpusTextEqualsTheTextAnotherProgramExtracts) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   const fs::path expectedDir = testsupport::SourceDir() / "tests" / "data" / "rtf-text";
   int compared = 0;
@@ -103,6 +105,7 @@ TEST(RtfPlainText, CorpusTextEqualsTheTextAnotherProgramExtracts) {
 }
 
 TEST(RtfPlainText, EveryExceptionNamesACorpusFile) {
+  QUILLORA_NEEDS_CORPUS();
   for (const auto& [name, bullets] : kOwnBullets) EXPECT_TRUE(fs::exists(testsupport::CorpusDir() / "rtf" / name)) << name;
   for (const auto& [name, reason] : kExceptions) {
     EXPECT_TRUE(fs::exists(testsupport::CorpusDir() / "rtf" / name)) << name;

@@ -15,6 +15,7 @@
 #include "document/StyleList.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -57,6 +58,7 @@ std::vector<fs::path> CorpusFiles() {
 }
 
 TEST(RtfRoundTrip, EveryCorpusFileReadsBackAsTheSameDocument) {
+  QUILLORA_NEEDS_CORPUS();
   TFontEnvironment fonts;
   loadfakes::TMessages messages;
   const std::vector<fs::path> files = CorpusFiles();

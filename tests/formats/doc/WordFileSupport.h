@@ -16,6 +16,7 @@
 #include "files/SavingOptions.h"
 #include "formats/CompoundFile.h"
 #include "platform/ByteOrder.h"
+#include "platform/CodePage.h"
 #include "platform/FakeFileService.h"
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
@@ -147,7 +148,7 @@ public:
     const TBytes clx = Block(0x1A2);
     return clx.size() == 21 && (ReadLE32(clx.data() + 15) & 0x40000000u) == 0;
   }
-  // All text of the single piece, as UTF-16 units (8-bit text taken as Latin-1).
+  // All text of the single piece, as UTF-16 units (8-bit text in Windows-1252).
   std::u16string Text() const {
     const TBytes clx = Block(0x1A2);
     if (clx.size() != 21) return {};
@@ -156,7 +157,12 @@ public:
     std::u16string out;
     if (fc & 0x40000000u) {
       const uint32_t at = (fc & ~0x40000000u) / 2;
-      for (uint32_t i = 0; i < cps && at + i < Word.size(); ++i) out += static_cast<char16_t>(Word[at + i]);
+      for (uint32_t i = 0; i < cps && at + i < Word.size(); ++i) {
+        const char byte = static_cast<char>(Word[at + i]);
+        const std::u16string one = byte >= 0 ? std::u16string(1, static_cast<char16_t>(byte))
+                                             : CodePageToWide(1252, std::string_view(&byte, 1));
+        out += one.size() == 1 && one[0] != u'\uFFFD' ? one[0] : static_cast<char16_t>(Word[at + i]);
+      }
     } else {
       for (uint32_t i = 0; i < cps && fc + 2 * i + 1 < Word.size(); ++i) out += static_cast<char16_t>(ReadLE16(Word.data() + fc + 2 * i));
     }

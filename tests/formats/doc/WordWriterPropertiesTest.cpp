@@ -393,15 +393,23 @@ TEST_F(WordWriterProperties, ARowWrittenFromItsThirdCell) {
   struct Case {
     const char* Name;
     int32_t StartPar;
+    int32_t EndPar;  // -1: the document's end
     int Cells;
     int Shaded;
+    const char* Shown;
   };
-  const Case cases[] = {{"whole row", 0, 4, 2}, {"from the third cell", third, 2, 0}};
+  const Case cases[] = {{"whole row", 0, -1, 4, 2, "a{7}b{7}c{7}d{7}{7}After|"},
+                        {"from the third cell", third, -1, 2, 0, "c{7}d{7}{7}After|"},
+                        {"ending in the second cell", 0, 1, 2, 2, "a{7}b{7}{7}|"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TDocRange range = MainTextRange(*doc);
     range.Start.Par = c.StartPar;
     range.Start.Char = 0;
+    if (c.EndPar >= 0) {
+      range.End.Par = c.EndPar;
+      range.End.Char = doc->ParAt(c.EndPar)->CharCount();
+    }
     TWordFile file(WriteWord(*doc, &range));
     ASSERT_TRUE(file.Ok);
     const TRun* rowEnd = nullptr;
@@ -428,8 +436,7 @@ TEST_F(WordWriterProperties, ARowWrittenFromItsThirdCell) {
       EXPECT_EQ(shd->Operand[0], 2 * c.Shaded);
       EXPECT_EQ(FindSprm(sprms, 0xD612)->Operand[0], 10 * c.Shaded);
     }
-    const std::string shown = file.Shown();
-    EXPECT_EQ(shown.substr(0, c.Cells == 4 ? 8 : 5), c.Cells == 4 ? "a{7}b{7}" : "c{7}d");
+    EXPECT_EQ(file.Shown(), c.Shown);
   }
 }
 

@@ -30,7 +30,7 @@ TEST_F(WordWriterText, TextIsStoredCompressedUnlessACharacterNeedsSixteenBits) {
       {"em space", "a\\u8195?b", true, u"a\u2003b\r"},
       {"UTF-16 character", "a\\u9731?b", true, u"a\u2603b\r"},
       {"special characters", "a\\tab b\\line c\\~d\\_e\\-f\\emdash\\endash", false,
-       u"a\tb\vc\u00A0d\u001Ee\u001Ff\u0097\u0096\r"},
+       u"a\tb\vc\u00A0d\u001Ee\u001Ff\u2014\u2013\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -12,6 +12,7 @@
 #include "document/Field.h"
 #include "files/LoadFixups.h"
 #include "formats/LibreOfficeText.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
@@ -38,6 +39,7 @@ std::vector<fs::path> DocxFilesIn(const fs::path& folder) {
 }
 
 TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   const std::vector<fs::path> files = DocxFilesIn(testsupport::CorpusDir() / "docx");
   ASSERT_GE(files.size(), 100u);
@@ -70,6 +72,7 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
 // normalised, list labels passed over), bar the files listed with their reasons in
 // LibreOfficeText.h, which must still differ.
 TEST(DocxCorpus, MainTextEqualsTheTextConversion) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   int compared = 0;
   for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "docx")) {
@@ -100,6 +103,7 @@ const std::map<std::string, std::string> kSoundDamaged = {
 };
 
 TEST(DocxCorpus, DamagedPackagesAreRefusedWithAMessage) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   int refused = 0;
   for (const fs::path& file : DocxFilesIn(testsupport::CorpusDir() / "bad")) {
@@ -127,6 +131,7 @@ public:
 };
 
 TEST(DocxCorpus, AnExternalEntityIsNeverFetched) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   TCountingDownloader downloader;
   TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "bad" / "ExternalEntityInText.docx"), "/doc.docx",
@@ -139,10 +144,38 @@ TEST(DocxCorpus, AnExternalEntityIsNeverFetched) {
 }
 
 TEST(DocxCorpus, MacroEnabledDocumentsAreNoDocx) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   for (const char* name : {"45690.docm", "SimpleMacro.docm"}) {
     TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "docx" / name));
     EXPECT_NE(run.Document.FormatId, kFormatDocx) << name;
+  }
+}
+
+// The same two cases in packages of our own.
+TEST(DocxPackage, AnExternalEntityOfOurOwnPackageIsNeverFetched) {
+  rtftest::TFontEnvironment fonts;
+  TCountingDownloader downloader;
+  docxtest::TPackage package;
+  package.Body("<w:p><w:r><w:t>before &ext; after</w:t></w:r></w:p>");
+  std::string& xml = package.Parts["word/document.xml"];
+  xml.insert(xml.find("<w:document"), "<!DOCTYPE w:document [<!ENTITY ext SYSTEM \"http://127.0.0.1:9/entity.txt\">]>");
+  TDocxRun run(package.Build(), "/doc.docx", &downloader);
+  EXPECT_FALSE(run.Ok);
+  EXPECT_GE(run.Messages.Count(), 1u);
+  EXPECT_EQ(downloader.Count, 0);
+  EXPECT_EQ(run.Files.FileNames(), std::vector<std::filesystem::path>{"/doc.docx"});
+}
+
+TEST(DocxPackage, MacroEnabledMainPartsAreNoDocx) {
+  rtftest::TFontEnvironment fonts;
+  for (const char* type : {"application/vnd.ms-word.document.macroEnabled.main+xml",
+                           "application/vnd.ms-word.template.macroEnabledTemplate.main+xml"}) {
+    docxtest::TPackage package;
+    package.Body("<w:p><w:r><w:t>macros</w:t></w:r></w:p>");
+    package.MainType = type;
+    TDocxRun run(package.Build());
+    EXPECT_NE(run.Document.FormatId, kFormatDocx) << type;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "document/Handles.h"
 #include "document/TableRow.h"
 #include "formats/docx/DocxPictures.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 using docxtest::TDocxRun;
@@ -233,7 +234,7 @@ std::vector<const TDocPicture*> Pictures(const TDocxRun& run) {
 }
 
 TEST_F(DocxTables, PicturesAreLoadedAndScaledToTheirExtent) {
-  const std::string png = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png" / "basn6a08.png");
+  const std::string png = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "rgba.png");
   TPackage package;
   package.Body("<w:p>" + Drawing("rA", 914400, 914400) + Drawing("rB", 1, 1) + Drawing("rUp", 91440000, 0) +
                Drawing("rMissing", 1, 1) +

@@ -10,7 +10,9 @@
 #include "OdtSupport.h"
 #include "document/ContentStream.h"
 #include "formats/LibreOfficeText.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
+#include "support/ZipBuilder.h"
 
 namespace fs = std::filesystem;
 using odttest::TOdtRun;
@@ -18,6 +20,7 @@ using odttest::TOdtRun;
 namespace {
 
 TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
+  QUILLORA_NEEDS_CORPUS();
   rtftest::TFontEnvironment fonts;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / "odt"))
@@ -55,14 +58,43 @@ TEST(OdtCorpus, EveryFileOpensWithItsMainText) {
 }
 
 TEST(OdtCorpus, EncryptedDocumentFailsWithTheMessage) {
+  QUILLORA_NEEDS_CORPUS();
   TOdtRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "odt" / "testODTEncrypted.odt"), "/enc.odt");
   EXPECT_FALSE(run.Ok);
   EXPECT_TRUE(run.Messages.Shown("Error opening document \"%s\"."));
 }
 
 TEST(OdtCorpus, AFileThatIsNoZipIsNotTakenForAPackage) {
+  QUILLORA_NEEDS_CORPUS();
   loadfakes::TMessages messages;
   TOdtRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "bad" / "testODTnotaZipFile.odt"), "/bad.odt");
+  EXPECT_NE(run.Document.FormatId, kFormatOdt);
+}
+
+// The same two cases in files of our own: a package whose content is encrypted, and text under
+// a document's name.
+TEST(OdtPackage, AnEncryptedContentFailsWithTheMessage) {
+  testsupport::TZipBuilder zip;
+  zip.Add("mimetype", "application/vnd.oasis.opendocument.text", false);
+  zip.Add("META-INF/manifest.xml",
+          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+          "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\" manifest:size=\"512\">"
+          "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
+          "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" manifest:initialisation-vector=\"AAAA\"/>"
+          "<manifest:key-derivation manifest:key-derivation-name=\"PBKDF2\" manifest:iteration-count=\"1024\" manifest:salt=\"AAAA\"/>"
+          "</manifest:encryption-data></manifest:file-entry></manifest:manifest>");
+  std::string cipher(512, '\0');
+  for (size_t k = 0; k < cipher.size(); ++k) cipher[k] = static_cast<char>(k * 37 + 11);
+  zip.Add("content.xml", cipher, false);
+  TOdtRun run(zip.Build(), "/enc.odt");
+  EXPECT_FALSE(run.Ok);
+  EXPECT_TRUE(run.Messages.Shown("Error opening document \"%s\"."));
+}
+
+TEST(OdtPackage, TextUnderADocumentsNameIsNotTakenForAPackage) {
+  loadfakes::TMessages messages;
+  TOdtRun run("This file has the name of a document but holds a line of text.\n", "/bad.odt");
   EXPECT_NE(run.Document.FormatId, kFormatOdt);
 }
 

@@ -19,6 +19,7 @@
 
 #include "pictures/PictureFormats.h"
 #include "pictures/PngImage.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -250,6 +251,7 @@ void ExpectReviewed(const std::vector<Outcome>& outcomes, const std::map<std::st
 }  // namespace
 
 TEST_F(PictureOracle, PngFilesMatchQt) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, Expectation> reviewed = {
       // tRNS of grey and RGB pictures is ignored: the colour stays; Qt keeps no colour under alpha 0.
       {"l_trns.png", {Expectation::Differs, "grey tRNS ignored"}},
@@ -261,6 +263,7 @@ TEST_F(PictureOracle, PngFilesMatchQt) {
 }
 
 TEST_F(PictureOracle, JpegFilesMatchQtWithinTwo) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, Expectation> reviewed = {
       // libjpeg's corrupt-data warnings refuse the picture; Qt shows what it could read.
       {"hopper_bad_exif.jpg", {Expectation::Refused, "corrupt-data warning"}},
@@ -273,6 +276,7 @@ TEST_F(PictureOracle, JpegFilesMatchQtWithinTwo) {
 }
 
 TEST_F(PictureOracle, GifFirstFramesMatchQtOnWhite) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, Expectation> reviewed = {
       // The first frame stands on a white screen; Qt fills what it leaves with the background colour.
       {"border_touching_layers.gif", {Expectation::Differs, "white logical screen"}},
@@ -286,6 +290,7 @@ TEST_F(PictureOracle, GifFirstFramesMatchQtOnWhite) {
 }
 
 TEST_F(PictureOracle, TiffLastPagesMatchQt) {
+  QUILLORA_NEEDS_CORPUS();
   // Each with the rule of the TIFF reader that refuses it or makes it differ.
   const std::map<std::string, Expectation> reviewed = {
       {"10ct_32bit_128.tiff", {Expectation::Refused, "floating-point samples are refused"}},
@@ -383,6 +388,7 @@ TEST_F(PictureOracle, TiffLastPagesMatchQt) {
 }
 
 TEST_F(PictureOracle, TargaFilesMatchTheirTwins) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, Expectation> reviewed = {
       // Depth 16 is read as 5-5-5 colour: grey with alpha comes out as colours.
       {"200x32_la_bl_raw.tga", {Expectation::Differs, "16-bit pixels are 5-5-5 colour"}},
@@ -400,6 +406,7 @@ TEST_F(PictureOracle, TargaFilesMatchTheirTwins) {
 }
 
 TEST_F(PictureOracle, PcxFilesMatchTheirTwins) {
+  QUILLORA_NEEDS_CORPUS();
   const std::map<std::string, Expectation> reviewed = {
       // A monochrome file shows the first two colours of its header palette (here white, black).
       {"pil184.pcx", {Expectation::Differs, "monochrome through the header palette"}},

@@ -27,6 +27,7 @@
 #include "editing/UndoHistory.h"
 #include "ProgramTestSupport.h"
 #include "shell/ui/MainForm.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/MouseTestSupport.h"
@@ -87,8 +88,8 @@ constexpr const char* kPlainTarget =
     "\\pard Files: here\\par}";
 
 TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksToThem) {
-  const std::filesystem::path rtf = testsupport::CorpusDir() / "rtf" / "accent.rtf";
-  const std::filesystem::path png = testsupport::CorpusDir() / "png" / "basn0g02.png";
+  const std::filesystem::path rtf = testsupport::DataDir() / "rtf" / "accent.rtf";
+  const std::filesystem::path png = testsupport::DataDir() / "pictures" / "grey2.png";
   ASSERT_TRUE(std::filesystem::exists(rtf));
   ASSERT_TRUE(std::filesystem::exists(png));
   const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString(rtf.string())),
@@ -99,8 +100,8 @@ TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksT
 
   DropUrls(doc, urls, 0, 7, Qt::NoModifier);
   const std::string inserted = AllText(doc);
-  EXPECT_NE(inserted.find("le caf"), std::string::npos) << inserted;
-  EXPECT_NE(inserted.find("fume pas"), std::string::npos) << inserted;
+  EXPECT_NE(inserted.find("un caf"), std::string::npos) << inserted;
+  EXPECT_NE(inserted.find("au coin"), std::string::npos) << inserted;
   EXPECT_EQ(doc.ObjectCount(), 1) << "the picture is inserted too";
   EXPECT_EQ(inserted.rfind("Files: ", 0), 0u) << "inserted at the drop point: " << inserted;
   EXPECT_NE(inserted.find("here"), std::string::npos);

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "core/ui/MessageDlgForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
@@ -57,6 +62,26 @@ private:
   static inline int Argc = 1;
   static inline char Name[] = "tests";
   static inline char* Argv[] = {Name, nullptr};
+};
+
+// Clicks Yes in the next message box the program shows on the screen (at start-up too, before a
+// scripted presenter can stand in); Asked keeps its text.
+class TYesToNextMessageBox {
+public:
+  TYesToNextMessageBox() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto* form = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
+      if (!form) return;
+      Asked = form->TextLabel()->text().toStdString();
+      form->ButtonOfKind(mbkYes)->click();
+      FTimer.stop();
+    });
+    FTimer.start(50);
+  }
+  std::string Asked;
+
+private:
+  QTimer FTimer;
 };
 
 }  // namespace programtest

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramTestSupport.h"
 #include "core/DataLocations.h"
 #include "core/Messages.h"
 #include "core/ui/MessageDlgForm.h"
@@ -222,20 +223,11 @@ TEST_F(SafeCopyProgramTest, TheTimersCopyOutlivesAKillAndTheNextStartRestoresIt)
   // The next start, in this process: the question, and Yes restores.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(gArgc, gArgv);
-  std::string asked;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
-    if (!form) return;
-    asked = form->TextLabel()->text().toStdString();
-    form->ButtonOfKind(mbkYes)->click();
-    answer.stop();
-  });
-  answer.start(50);
+  programtest::TYesToNextMessageBox answer;
   // This process found its folders under the home of an earlier test: they are found again.
   InitProgramLocation();
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
-  EXPECT_EQ(asked, "Quillora has found Safe Copies (1). Restore documents?");
+  EXPECT_EQ(answer.Asked, "Quillora has found Safe Copies (1). Restore documents?");
   TDocDispatcher* documents = DocDispatcherInstance();
   ASSERT_NE(documents, nullptr);
   ASSERT_EQ(documents->DocCount(), 1);

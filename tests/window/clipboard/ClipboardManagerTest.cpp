@@ -12,9 +12,12 @@
 #include "editing/TableTestSupport.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "editing/Calculator.h"
 #include "window/ClipboardManager.h"
+#include "files/SaveDispatcher.h"
+#include "formats/html/HtmlWriter.h"
 
 using namespace cliptest;
 using namespace edittest;
@@ -156,9 +159,14 @@ TEST_F(ClipboardManagerTest, ACopyOffersRtfAndBothTextsAndMarksNonWholeWords) {
   doc->Edit.Selection.SetRange(0, 0, 0, 5);
   EXPECT_EQ(Copied(*doc), (std::vector<int32_t>{cfUnicodeText, cfText}));
   Manager.CopyWithoutRichText = false;
-  // HTML is asked for, but no web-page writer is registered: none is offered.
+  // HTML asked for: the web page comes first, its fragment holding the copied word.
   Manager.CopyAsHtml = true;
+  EXPECT_EQ(Copied(*doc), (std::vector<int32_t>{cfHtml, cfRichText, cfUnicodeText, cfText}));
+  EXPECT_NE(CopiedBytes(cfHtml).find("<!--StartFragment-->"), std::string::npos);
+  // Without the web-page writer no HTML is offered.
+  RegisterDocWriter(kHtmlWriter, nullptr);
   EXPECT_EQ(Copied(*doc), (std::vector<int32_t>{cfRichText, cfUnicodeText, cfText}));
+  RegisterDocWriter(kHtmlWriter, WriteHtml);
   Manager.CopyAsHtml = false;
   // A column block.
   doc->Edit.Selection.ColumnBlock = 1;
@@ -240,7 +248,7 @@ TEST_F(ClipboardManagerTest, SetTextOffersTheTextAlone) {
 }
 
 TEST_F(ClipboardManagerTest, ASinglePictureCopiesAsRtfAndItsPictureWithoutText) {
-  auto doc = LoadRtf(testsupport::CorpusDir() / "rtf/image.rtf");
+  auto doc = LoadRtf(testsupport::DataDir() / "rtf" / "picture.rtf");
   ASSERT_NE(doc, nullptr);
   // The first picture character of the main text.
   TDocRange picture{};

@@ -17,6 +17,7 @@
 #include "editing/TableTestSupport.h"
 #include "editing/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
@@ -117,7 +118,7 @@ TEST_F(ClipboardPasteTest, AnEmptyClipPastesNothingAndRecordsNothing) {
 }
 
 TEST_F(ClipboardPasteTest, ACopyPastedIntoAnotherDocumentEqualsItsSource) {
-  auto source = LoadRtf(testsupport::CorpusDir() / "rtf/testRTFBoldItalic.rtf");
+  auto source = LoadRtf(testsupport::DataDir() / "rtf" / "bold-italic.rtf");
   ASSERT_NE(source, nullptr);
   // Up to the last paragraph that holds text.
   int32_t last = source->StoryEnd(stMain);
@@ -163,6 +164,7 @@ std::string Texts(const TDoc& doc, bool dropFinalEmpty) {
 }
 
 TEST_F(ClipboardPasteTest, AnotherProgramsRtfPastesWithTheTextTheFileOpensWith) {
+  QUILLORA_NEEDS_CORPUS();
   // The text as the file has it, without spacing adjustments.
   const bool wise = Options().Edit.WiseCutPaste;
   Options().Edit.WiseCutPaste = false;

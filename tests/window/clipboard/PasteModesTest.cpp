@@ -39,6 +39,7 @@
 #include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
@@ -250,7 +251,7 @@ TEST_F(PasteModesTest, AWholeTableOutsideTablesGoesInBeforeTheCaretParagraph) {
 }
 
 TEST_F(PasteModesTest, APngOnTheClipboardBecomesAPicture) {
-  const std::string png = ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png");
+  const std::string png = ReadBytes(testsupport::DataDir() / "pictures" / "grey1.png");
   ASSERT_FALSE(png.empty());
   Clipboard.SetForeignContent({{cfBitmap, png}});
   auto doc = MakeDoc({"text"});
@@ -269,7 +270,7 @@ TEST_F(PasteModesTest, APngOnTheClipboardBecomesAPicture) {
 
 // A pasted picture takes the character attributes in force where it went in.
 TEST_F(PasteModesTest, APastedPictureTakesTheAttributesAtTheCaret) {
-  Clipboard.SetForeignContent({{cfBitmap, ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png")}});
+  Clipboard.SetForeignContent({{cfBitmap, ReadBytes(testsupport::DataDir() / "pictures" / "grey1.png")}});
   auto doc = MakeDoc({"text"});
   TFormatFontArgs bold;
   const TDocRange whole{TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}};
@@ -291,8 +292,8 @@ TEST_F(PasteModesTest, APastedPictureTakesTheAttributesAtTheCaret) {
 }
 
 TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
-  const std::string png = ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png");
-  const std::string downloaded = ReadBytes(testsupport::CorpusDir() / "png/a_fli.png");
+  const std::string png = ReadBytes(testsupport::DataDir() / "pictures" / "grey1.png");
+  const std::string downloaded = ReadBytes(testsupport::DataDir() / "pictures" / "palette.png");
   ASSERT_FALSE(png.empty());
   ASSERT_FALSE(downloaded.empty());
   Downloader.Bytes = downloaded;
@@ -340,7 +341,7 @@ TEST_F(PasteModesTest, TheStatusBarNamesTheWebPictureWhileItIsFetched) {
   services.Downloader = &Downloader;
   TLoadingFileReader reader(services);
   RegisterInsertedFileReader(&reader);
-  Downloader.Bytes = ReadBytes(testsupport::CorpusDir() / "png/a_fli.png");
+  Downloader.Bytes = ReadBytes(testsupport::DataDir() / "pictures" / "palette.png");
   int modeDuring = -1;
   std::string textDuring;
   Downloader.During = [&] {
@@ -351,7 +352,7 @@ TEST_F(PasteModesTest, TheStatusBarNamesTheWebPictureWhileItIsFetched) {
   Options().LoadSave.DnldImgsFromWeb = true;
   Clipboard.SetForeignContent(
       {{cfHtml, "Version:0.9\r\n<img src=\"http://user:secret@example.org/pics/a.png?size=2#top\">"},
-       {cfBitmap, ReadBytes(testsupport::CorpusDir() / "png/basn0g01.png")}});
+       {cfBitmap, ReadBytes(testsupport::DataDir() / "pictures" / "grey1.png")}});
   auto doc = MakeDoc({""});
   PasteFromClipboard(*doc);
   Options().LoadSave.DnldImgsFromWeb = setting;

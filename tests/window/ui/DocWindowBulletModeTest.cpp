@@ -21,6 +21,7 @@
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
@@ -55,7 +56,7 @@ QPoint LinePoint(TDocFormWidget& widget, TPar& par, int32_t dx) {
 
 TEST_F(BulletModeProgramTest, ALabelClickShowsTheBulletsBarBesideItAndClosingItEndsBulletMode) {
   const std::filesystem::path copy = home / "list.rtf";
-  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/list_complex.rtf", copy);
+  std::filesystem::copy_file(testsupport::DataDir() / "rtf" / "lists.rtf", copy);
   ASSERT_TRUE(MainForm().OpenPath && MainForm().OpenPath(copy.string()));
   QApplication::processEvents();
   ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);

@@ -25,6 +25,7 @@
 #include "platform/CfHtml.h"
 #include "platform/Clipboard.h"
 #include "window/ClipboardManager.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string Codes(const TDoc& doc, int32_t last) {
 }
 
 TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
-  Open("rtf/testRTFBoldItalic.rtf");
+  Open("bold-italic.rtf");
   TDoc& source = *Doc;
   int32_t last = source.StoryEnd(stMain);
   while (last > 0 && source.ParAt(last)->CharCount() <= 1) --last;
@@ -55,9 +56,11 @@ TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
   EXPECT_TRUE(data->text().startsWith(QStringLiteral("bold\n")) || data->text().startsWith(QStringLiteral("bold\r\n")))
       << data->text().toStdString();
   EXPECT_FALSE(data->data(QStringLiteral("text/rtf")).endsWith('\0'));
-  EXPECT_FALSE(data->hasHtml());
+  // Every copy offers the web page too, with the copied text in it.
+  EXPECT_TRUE(data->hasHtml());
+  EXPECT_TRUE(data->html().contains(QStringLiteral("<p>bold <i>italic</i></p>"))) << data->html().toStdString();
   // Into a new document of its own window.
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   TDoc& target = *Doc;
   target.Edit.Selection.SetRange(0, 0, target.StoryEnd(stMain), target.ParAt(target.StoryEnd(stMain))->CharCount() - 1);
   PasteFromClipboard(target);
@@ -68,7 +71,7 @@ TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
 }
 
 TEST_F(DocWindowClipboardTest, AnotherProgramsPlainTextKeepsItsCharacters) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   const QString text = QStringLiteral("Gr\u00FC\u00DFe \u041F\u0440\u0438\u0432\u0435\u0442 \u65E5\u672C");
   QGuiApplication::clipboard()->setText(text);
   Doc->Edit.Selection.SetRange(0, 0, Doc->StoryEnd(stMain), Doc->ParAt(Doc->StoryEnd(stMain))->CharCount() - 1);
@@ -96,7 +99,7 @@ uint8_t WriteTestPage(TSaveContext& context) {
 }
 
 TEST_F(DocWindowClipboardTest, AnHtmlCopyOffersThePageAndReadsBackWithItsHeader) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   RegisterDocWriter(kHtmlWriter, &WriteTestPage);
   ClipboardManager().CopyAsHtml = true;
   Doc->Edit.Selection.SetRange(0, 0, 0, Doc->ParAt(0)->CharCount() - 1);
@@ -157,7 +160,7 @@ namespace {
 TEST_F(DocWindowClipboardTest, ClosingAfterACopyFromAnEncryptedDocumentAsksAboutTheClipboard) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
-  Open("rtf/testRTFBoldItalic.rtf");
+  Open("bold-italic.rtf");
   MainForm().show();
   Doc->FormatId = kFormatEncrypted;
   Doc->Edit.Selection.SetRange(0, 0, 0, 4);
@@ -185,7 +188,7 @@ TEST_F(DocWindowClipboardTest, ClosingAfterACopyFromAnEncryptedDocumentAsksAbout
 TEST_F(DocWindowClipboardTest, ClosingAfterAnOrdinaryCopyAsksNothing) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
-  Open("rtf/testRTFBoldItalic.rtf");
+  Open("bold-italic.rtf");
   MainForm().show();
   Doc->Edit.Selection.SetRange(0, 0, 0, 4);
   ASSERT_TRUE(CopyToClipboard(*Doc));
@@ -204,8 +207,8 @@ namespace {
 TEST_F(DocWindowClipboardTest, AWebClipsLinkedPictureIsDownloadedByTheProgram) {
   setenv("no_proxy", "127.0.0.1", 1);
   testsupport::TLoopbackHttpServer server;
-  const std::string linked = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png/a_fli.png");
-  const std::string own = testsupport::ReadFileBytes(testsupport::CorpusDir() / "png/basn0g01.png");
+  const std::string linked = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "palette.png");
+  const std::string own = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "grey1.png");
   server.Serve("/pics/a.png", linked);
   const bool setting = Options().LoadSave.DnldImgsFromWeb;
   // The size a picture pastes at, from its bytes alone.
@@ -214,7 +217,7 @@ TEST_F(DocWindowClipboardTest, AWebClipsLinkedPictureIsDownloadedByTheProgram) {
     if (html) data->setHtml(QString::fromStdString("<p><img src=\"" + server.Url("/pics/a.png") + "\"></p>"));
     data->setData(QStringLiteral("image/png"), QByteArray(png.data(), static_cast<qsizetype>(png.size())));
     QGuiApplication::clipboard()->setMimeData(data);
-    Open("rtf/heading.rtf");
+    Open("headings.rtf");
     Doc->Edit.Selection.SetRange(0, 0, 0, 0);
     const int32_t before = Doc->ObjectCount();
     PasteFromClipboard(*Doc);

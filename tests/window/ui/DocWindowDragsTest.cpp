@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(DocWindowDragsTest, AColumnBorderDraggedNarrowsTheCellInTheShownTable) {
-  Open("rtf/table_simple.rtf");
+  Open("table.rtf");
   Surface().setFocus();
   int32_t cellPar = -1;
   for (int32_t par = 0; par < Doc->ParCount() && cellPar < 0; ++par)
@@ -72,7 +72,7 @@ TEST_F(DocWindowDragsTest, AColumnBorderDraggedNarrowsTheCellInTheShownTable) {
 }
 
 TEST_F(DocWindowDragsTest, APicturesCornerDraggedOutScalesThePictureInTheWindow) {
-  Open("rtf/image.rtf");
+  Open("picture.rtf");
   Surface().setFocus();
   // The first picture of the main text, selected.
   TDocPos at{-1, 0, 0, 0};

@@ -20,6 +20,7 @@
 #include "files/DocOpening.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
@@ -41,12 +42,11 @@ protected:
     Shutdown();
   }
 
-  // A copy of the corpus file opened into a new window of the document area.
-  void Open(const std::string& corpusName) {
+  // A copy of the document of tests/data/rtf opened into a new window of the document area.
+  void Open(const std::string& name) {
     // Each window its own copy: an open document keeps its file locked.
-    const std::filesystem::path copy =
-        home / (std::to_string(Docs.size()) + "-" + std::filesystem::path(corpusName).filename().string());
-    std::filesystem::copy_file(testsupport::CorpusDir() / corpusName, copy);
+    const std::filesystem::path copy = home / (std::to_string(Docs.size()) + "-" + name);
+    std::filesystem::copy_file(testsupport::DataDir() / "rtf" / name, copy);
     Docs.push_back(std::make_unique<TDoc>(false));
     Doc = Docs.back().get();
     OpenDocWindow(*Doc);

@@ -48,7 +48,7 @@ protected:
   void SetUp() override {
     DocWindowTest::SetUp();
     RegisterWindowEditing(&Editing);
-    Open("rtf/heading.rtf");
+    Open("headings.rtf");
     Surface().setFocus();
   }
   void TearDown() override {

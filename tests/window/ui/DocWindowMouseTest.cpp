@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(DocWindowMouseTest, ClicksDragsAndDoubleClicksSelectInTheShownDocument) {
-  Open("rtf/testRTF.rtf");
+  Open("paragraphs.rtf");
   Surface().setFocus();
   const TDocSpan word = LongWord();
   ASSERT_GE(word.Pos.Par, 0);
@@ -98,7 +98,7 @@ TEST_F(DocWindowMouseTest, ClicksDragsAndDoubleClicksSelectInTheShownDocument) {
 }
 
 TEST_F(DocWindowMouseTest, TheRowStripSelectsARowAndATripleClickThereTheStory) {
-  Open("rtf/table_simple.rtf");
+  Open("table.rtf");
   Surface().setFocus();
   int32_t cellPar = -1;
   for (int32_t par = 0; par < Doc->ParCount() && cellPar < 0; ++par)
@@ -126,7 +126,7 @@ TEST_F(DocWindowMouseTest, TheRowStripSelectsARowAndATripleClickThereTheStory) {
 }
 
 TEST_F(DocWindowMouseTest, ARightClickShowsTheComposedMenuWithItsCommandTags) {
-  Open("rtf/testRTF.rtf");
+  Open("paragraphs.rtf");
   Surface().setFocus();
   TDocFormWidget::SetPopupsModal(false);
   const TDocSpan word = LongWord();
@@ -146,7 +146,7 @@ TEST_F(DocWindowMouseTest, ARightClickShowsTheComposedMenuWithItsCommandTags) {
 // The pointer shows the program's own cursors, drawn with their hot spots; the middle button
 // marks its press point with the wheel icon until it is released.
 TEST_F(DocWindowMouseTest, ThePointerShowsTheProgramsCursorsAndTheMiddleButtonItsIcon) {
-  Open("rtf/testRTF.rtf");
+  Open("paragraphs.rtf");
   Surface().setFocus();
   const TDocSpan word = LongWord();
   ASSERT_GE(word.Pos.Par, 0);

@@ -31,7 +31,7 @@ public:
 class DocWindowPageNumbersTest : public DocWindowTest {};
 
 TEST_F(DocWindowPageNumbersTest, TheCommandPutsCentredNumbersIntoEveryFooter) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   CentredFooterNumbers dialog;
   RegisterPageNumberDialog(&dialog);
   const TPageNumOptions saved = Options().PageNum;

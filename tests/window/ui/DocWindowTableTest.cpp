@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(DocWindowTableTest, TabShiftTabAndEnterEditTheTableFromTheKeyboard) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   Surface().setFocus();
   // A table of 2 columns and 1 row at the start of the document, as the Insert Table command
   // makes it.

@@ -48,6 +48,7 @@
 #include "shell/CommandManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
@@ -69,7 +70,7 @@ struct TKeepTypedCase {
 };
 
 TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   TDocFormWidget& widget = Widget();
   ASSERT_EQ(MainForm().MdiArea().subWindowList().size(), 1);
   EXPECT_TRUE(widget.isVisible());
@@ -89,7 +90,7 @@ TEST_F(DocWindowTest, ACorpusDocumentShowsInItsWindow) {
 }
 
 TEST_F(DocWindowTest, ResizingArrangesTheBarsAgainAndRepaints) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   TDocFormWidget& widget = Widget();
   widget.resize(420, 300);
   QApplication::processEvents();
@@ -106,7 +107,7 @@ TEST_F(DocWindowTest, ResizingArrangesTheBarsAgainAndRepaints) {
 TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
   std::vector<QPoint> places;
   for (int i = 0; i < 5; ++i) {
-    Open("rtf/heading.rtf");
+    Open("headings.rtf");
     places.push_back(Widget().geometry().topLeft());
   }
   const QStyle* style = Widget().style();
@@ -129,7 +130,7 @@ TEST_F(DocWindowTest, NewWindowsCascadeAndTheActivatedOneTakesTheFocus) {
 
 // The navigation keys move the caret through the editing side's key moves.
 TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   QWidget& surface = Widget().Surface();
   surface.setFocus();
   for (int i = 0; i < 3; ++i) QTest::keyClick(&surface, Qt::Key_Right);
@@ -153,7 +154,7 @@ TEST_F(DocWindowTest, NavigationKeysMoveTheCaret) {
 // next cell and past the last cell adds a row, Shift+Tab goes back, Enter on a row's end mark
 // inserts a row below it.
 TEST_F(DocWindowTest, TableKeysMoveThroughCellsAndAddRows) {
-  Open("rtf/table_simple.rtf");
+  Open("table.rtf");
   QWidget& surface = Widget().Surface();
   surface.setFocus();
   const auto rowEnds = [this] {
@@ -201,9 +202,9 @@ TEST_F(DocWindowTest, TableKeysMoveThroughCellsAndAddRows) {
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/doc-window-table-keys.png")));
 }
 
-// Opens a copy of heading.rtf at the path through the program's open path and gives its window.
+// Opens a copy of headings.rtf of tests/data at the path through the program's open path and gives its window.
 void OpenThroughProgram(TMainForm& form, const std::filesystem::path& copy, TDocFormWidget*& widget) {
-  std::filesystem::copy_file(testsupport::CorpusDir() / "rtf/heading.rtf", copy);
+  std::filesystem::copy_file(testsupport::DataDir() / "rtf" / "headings.rtf", copy);
   ASSERT_TRUE(form.OpenPath && form.OpenPath(copy.string()));
   QApplication::processEvents();
   ASSERT_EQ(form.MdiArea().subWindowList().size(), 1);
@@ -239,7 +240,7 @@ TEST_F(DocWindowTest, TheOpenPathShowsTheDocumentInItsWindow) {
 // Outside tables and lists Enter, Tab, Backspace and Delete are hot keys of the document window:
 // they run the commands bound to them (a paragraph end, a tab, the deletions).
 TEST_F(DocWindowTest, EnterTabBackspaceAndDeleteRunTheirCommandsOutsideTables) {
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   QWidget& surface = Widget().Surface();
   surface.setFocus();
   class TRecording final : public ICommandRangeExecutor {
@@ -342,7 +343,7 @@ TEST_F(DocWindowTest, TypedTextIsSavedWhereItWasTyped) {
     return std::u16string(par.UnicodeChars(), static_cast<size_t>(par.CharCount()));
   };
   TDoc original(true);
-  ASSERT_TRUE(load(original, testsupport::CorpusDir() / "rtf/heading.rtf"));
+  ASSERT_TRUE(load(original, testsupport::DataDir() / "rtf" / "headings.rtf"));
   // The program holds its open file locked: the saved bytes are read from a copy.
   const std::filesystem::path savedCopy = home / "typed-saved.rtf";
   std::filesystem::copy_file(copy, savedCopy);
@@ -786,7 +787,7 @@ TEST_F(DocWindowTest, TheStatusBarShowsTheCaretPlaceCountsAndModifiedState) {
 // Run in a process of its own with the screen's pixel ratio at 2 (see the test below).
 TEST_F(DocWindowTest, DISABLED_SurfaceAtRatioTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
-  Open("rtf/heading.rtf");
+  Open("headings.rtf");
   const QImage& surface = Widget().SurfaceImage();
   // Twice the logical size.
   EXPECT_EQ(surface.devicePixelRatio(), 2.0);

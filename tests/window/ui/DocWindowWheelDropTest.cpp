@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(DocWindowWheelDropTest, TheWheelScrollsTheSystemsLinesAndSmallDeltasAddUp) {
-  Open("rtf/list_multiparagraph.rtf");
+  Open("lists.rtf");
   TDocView& view = Form().View();
   view.ScrollTo(0, 0);
   const int lines = QGuiApplication::styleHints()->wheelScrollLines();
@@ -57,7 +57,7 @@ TEST_F(DocWindowWheelDropTest, TheWheelScrollsTheSystemsLinesAndSmallDeltasAddUp
 }
 
 TEST_F(DocWindowWheelDropTest, TextDroppedFromAnotherProgramIsPastedAtTheDropPoint) {
-  Open("rtf/list_multiparagraph.rtf");
+  Open("lists.rtf");
   Surface().setFocus();
   QApplication::processEvents();
   const TPoint point = mousetest::CharBoundaryPoint(Form(), *Doc, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(DocWindowWheelDropTest, TextDroppedFromAnotherProgramIsPastedAtTheDropPoi
 }
 
 TEST_F(DocWindowWheelDropTest, AToolTipOverAHyperlinkNamesItsTarget) {
-  Open("rtf/testRTFHyperlinkAndStyles.rtf");
+  Open("hyperlink.rtf");
   // The first hyperlink of the document and a point over its text.
   RefreshFieldIndex(*Doc);
   TField* link = nullptr;

@@ -1,0 +1,115 @@
+// Saving speed of DOCX against RTF: a generated document of about 500 pages (styles, a list, a
+// table every few pages, a picture on every page) written as a DOCX package and, the same
+// document, as RTF, both to memory through the save dispatcher. The DOCX save should stay under
+// a second and within three times the RTF save.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "BenchServices.h"
+#include "core/Memory.h"
+#include "document/Doc.h"
+#include "files/DocLoadTarget.h"
+#include "files/DocOpening.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "files/SavingOptions.h"
+
+namespace {
+
+// Chapters for about 500 pages at the default page and fonts.
+constexpr int kChapters = 850;
+
+const char kWords[] =
+    "Parts become element trees, trees become text and the text goes deflated into the package that "
+    "replaces the file. ";
+
+// A one-pixel PNG picture.
+const char kPixel[] =
+    "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63646060f8"
+    "5f0f0002870180eb47ba920000000049454e44ae426082";
+
+// A heading, three body paragraphs with bold and italic words, three list items, a picture, and
+// every third chapter a table of four rows and three columns.
+std::string GeneratedRtf(int chapters) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+      "{\\colortbl;\\red31\\green78\\blue121;}"
+      "{\\stylesheet{\\s0\\fs22 Normal;}{\\s1\\sbasedon0\\snext2\\keepn\\sb240\\b\\f1\\fs32 heading 1;}"
+      "{\\s2\\sbasedon0\\qj\\tx1440 Body Text;}{\\s3\\sbasedon0\\li720 List Paragraph;}}"
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\leveljc0\\levelstartat1{\\leveltext\\'02\\'01);}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid1}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n";
+  for (int chapter = 0; chapter < chapters; ++chapter) {
+    rtf += "\\pard\\plain\\s1\\keepn\\sb240\\b\\f1\\fs32 Chapter " + std::to_string(chapter) + "\\par\n";
+    for (int i = 0; i < 3; ++i) {
+      rtf += "\\pard\\plain\\s2\\qj\\tx1440\\fs22 ";
+      for (int k = 0; k < 4 + (chapter + i) % 3; ++k)
+        rtf += k % 3 == 1 ? std::string("{\\b ") + kWords + "}" : k % 3 == 2 ? std::string("{\\i\\cf1 ") + kWords + "}" : kWords;
+      rtf += "\\par\n";
+    }
+    for (int i = 0; i < 3; ++i)
+      rtf += "\\pard\\plain\\s3\\li720\\fi-360\\ls1\\ilvl" + std::to_string(i % 2) + "\\fs22 List item " +
+             std::to_string(i) + "\\par\n";
+    rtf += std::string("\\pard\\plain\\fs22 {\\pict\\pngblip\\picw1\\pich1\\picwgoal720\\pichgoal720 ") + kPixel + "}\\par\n";
+    if (chapter % 3 == 0)
+      for (int row = 0; row < 4; ++row) {
+        rtf += "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\plain\\intbl\\fs22 ";
+        for (int cell = 0; cell < 3; ++cell) rtf += "Cell " + std::to_string(row) + "." + std::to_string(cell) + "\\cell ";
+        rtf += "\\row\n";
+      }
+  }
+  return rtf + "\\pard\\plain\\fs22 The end.\\par}\n";
+}
+
+// The document, read once for the run.
+TDoc& Document() {
+  static TDoc* doc = [] {
+    EnsureServices();
+    auto* made = new TDoc(true);
+    const std::string rtf = GeneratedRtf(kChapters);
+    TDocLoadTarget target(*made);
+    TSilentLoadUi ui;
+    TLoadServices services;
+    services.Ui = &ui;
+    TDocOpeningOptions options;
+    options.Source = kSourceMemory;
+    options.Format = kFormatRtf;
+    options.FileName = "/generated.rtf";
+    options.Buffer = rtf.data();
+    options.BufferSize = static_cast<int32_t>(rtf.size());
+    if (!LoadDocument(target, options, services)) std::abort();
+    made->Paginate(0, TDoc::kPaginateAll);
+    return made;
+  }();
+  return *doc;
+}
+
+void Save(benchmark::State& state, int32_t format) {
+  TDoc& doc = Document();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    TMemory memory;
+    TDocSavingOptions options;
+    options.ToMemory = 1;
+    options.Memory = &memory;
+    options.Flags = sfCopy;
+    options.Format = format;
+    options.Range = MainTextRange(doc);
+    if (WriteDocument(doc, options, TSaveServices{}) != srSaved) state.SkipWithError("the save failed");
+    bytes = memory.Size();
+  }
+  state.counters["pages"] = doc.PageCount();
+  state.counters["paragraphs"] = doc.StoryCount(stMain);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_SaveGeneratedDocx(benchmark::State& state) { Save(state, kFormatDocx); }
+BENCHMARK(BM_SaveGeneratedDocx)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSameDocumentAsRtf(benchmark::State& state) { Save(state, kFormatRtf); }
+BENCHMARK(BM_SaveSameDocumentAsRtf)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,256 @@
+#pragma once
+// The Word binary reader: Word 6/95 and Word 97-2003 documents (.doc, .dot) into the document
+// model. Detection has opened the compound file, its "WordDocument" stream and read the FIB; the
+// reader takes the document settings from the DOP, the document information, the bookmarks and
+// the note tables, then walks the stories piece by piece through the piece table, asking the
+// property runs (FKP pages named by the bin tables) for the character properties of each run and
+// the story-mark tables for bookmarks and notes at each CP, and writes through the document
+// builder.
+//
+// Files come from anywhere: every fc and lcb is checked against its stream before a byte is
+// allocated or read, every count against its buffer, CP arithmetic against overflow, FKP offsets
+// against their page; field nesting is capped. A read past a stream's end is the read error,
+// which ends the read with the reader's message.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Types.h"
+#include "document/CharFormat.h"
+#include "document/ParFormat.h"
+#include "files/DocBuilder.h"
+#include "formats/doc/WordSprms.h"
+
+class TField;
+class TLoadState;
+
+// The reader entry for format 1: false when the document is encrypted (after its message) or an
+// error ended the read (after the error message).
+bool ReadWordDocument(TLoadState& state);
+
+// A read outside a stream, or a stream that cannot be read.
+class EWordReadError : public std::runtime_error {
+public:
+  EWordReadError() : std::runtime_error("Word stream read error") {}
+};
+
+// The stories of a Word document in their CP order.
+enum TWordStory : int { wsMain = 0, wsFootnotes = 1, wsHeaders = 2, wsComments = 3, wsEndnotes = 4,
+                        wsTextBoxes = 5, wsHeaderTextBoxes = 6 };
+inline constexpr int kWordStoryCount = 7;
+
+// Fields nest at most this deep; deeper ones are read as their text.
+inline constexpr int kWordMaxFieldDepth = 64;
+
+// The byte offsets of a FIB field in a Word 6/95 and a Word 97 FIB (-1: not in that version).
+struct TWordFibField {
+  int Word6;
+  int Word97;
+};
+
+namespace wordfib {
+inline constexpr TWordFibField ccpText{0x34, 0x4C}, ccpFtn{0x38, 0x50}, ccpHdd{0x3C, 0x54}, ccpAtn{0x44, 0x5C},
+    ccpEdn{0x48, 0x60}, ccpTxbx{0x4C, 0x64}, ccpHdrTxbx{0x50, 0x68}, fcMin{0x18, 0x18};
+inline constexpr TWordFibField fcPlcffndRef{0x68, 0xAA}, fcPlcffndTxt{0x70, 0xB2}, fcPlcfSed{0x88, 0xCA},
+    fcPlcfHdd{0xB0, 0xF2}, fcPlcfBteChpx{0xB8, 0xFA}, fcPlcfBtePapx{0xC0, 0x102}, fcPlcfFldMom{0xD8, 0x11A},
+    fcPlcfFldHdr{0xE0, 0x122}, fcPlcfFldFtn{0xE8, 0x12A}, fcSttbfBkmk{0x100, 0x142}, fcPlcfBkf{0x108, 0x14A},
+    fcPlcfBkl{0x110, 0x152}, fcDop{0x150, 0x192}, fcSttbfAssoc{0x158, 0x19A}, fcClx{0x160, 0x1A2},
+    fcPlcfendRef{0x1D2, 0x20A}, fcPlcfendTxt{0x1DA, 0x212}, fcPlcfFldEdn{0x1E2, 0x21A},
+    fcPlcftxbxTxt{0x222, 0x25A}, fcPlcfFldTxbx{0x22A, 0x262}, fcPlcfHdrtxbxTxt{0x232, 0x26A},
+    fcPlcffldHdrTxbx{0x23A, 0x272};
+}  // namespace wordfib
+
+// A text piece of the piece table.
+struct TWordPiece {
+  int64_t FirstCp = 0;
+  int64_t LimitCp = 0;
+  uint64_t Fc = 0;  // byte position of its first character in the main stream
+  bool Is8Bit = true;
+  uint16_t Prm = 0;
+};
+
+// A bin table (PlcfBtePapx or PlcfBteChpx) and whether it is read page after page.
+struct TWordBinTable {
+  std::vector<uint8_t> Data;
+  int32_t Count = 0;
+  bool Sequential = false;
+};
+
+// One 512-byte FKP page and its number (-1: none).
+struct TWordFkpPage {
+  int64_t Number = -1;
+  uint8_t Bytes[512] = {};
+};
+
+// The run of one property kind last loaded: its fc range and where its properties stand.
+struct TWordRunCache {
+  uint64_t FirstFc = 0;
+  uint64_t LimitFc = 0;
+  bool Valid = false;
+  int64_t Page = -1;
+  int32_t Offset = -1;
+};
+
+// The paragraph properties the text walk needs. Paragraph formatting itself waits for the
+// paragraph interpreter; until then paragraphs take the default format and tables are read as
+// paragraphs.
+struct TWordParaProps {
+  int32_t InTable = kUndefined;
+  int32_t RowEnd = kUndefined;
+};
+
+// A boundary of a story-mark table.
+enum TWordMarkTable : uint8_t { wmBookmarkStart, wmBookmarkEnd, wmFootnoteRef, wmFootnoteText, wmEndnoteRef,
+                                wmEndnoteText };
+struct TWordMark {
+  int64_t Cp;
+  uint8_t Table;
+  int32_t Index;
+};
+
+class TWordReader {
+public:
+  explicit TWordReader(TLoadState& state);
+  ~TWordReader();
+  TWordReader(const TWordReader&) = delete;
+  TWordReader& operator=(const TWordReader&) = delete;
+
+  // Reads the document; raises EWordReadError.
+  bool Read();
+
+  // ---- FIB and streams (WordReader.cpp)
+
+  // The 32-bit FIB value of a field for the file's version (0 for a field the version lacks).
+  uint32_t FibField(TWordFibField field) const;
+  uint32_t FibLcb(TWordFibField field) const { return FibField({field.Word6 + 4, field.Word97 + 4}); }
+  void ReadMainStream(uint64_t position, void* buffer, int64_t count);
+  void ReadTableStream(uint64_t position, void* buffer, int64_t count);
+  // The block fc/lcb of the table stream; empty for an lcb of 0. The range is checked against
+  // the stream before the buffer is sized.
+  void ReadTableBlock(std::vector<uint8_t>& block, TWordFibField field);
+  void ReadWordDop();
+  void ReadWordDocumentInfo();
+  // The string at index of an STTB; empty beyond the table.
+  AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
+
+  // Stand-ins for what the style sheet, font table and section table will give.
+  void ReadWordFontTable();
+  void ReadWordStyleSheet();
+  void ReadWordSectionTable();
+
+  // ---- stories and pieces (WordText.cpp)
+
+  void ReadWordStories();
+  void ReadPieceTable();
+  void ReadWordStory(int story);
+  void ReadWordPiece(const TWordPiece& piece, int story, bool nextStartsAtEnd);
+  void EndWordParagraph();
+  void StartWordParagraph(uint64_t nextFc);
+  int64_t StoryStart(int story) const { return StoryStarts[story]; }
+
+  // ---- story marks (WordMarks.cpp)
+
+  void ReadWordBookmarks();
+  void CollectStoryMarks(int story);
+  void ProcessWordStoryMarks(int64_t cp);
+
+  // ---- fields and special characters (WordFields.cpp)
+
+  // One character with sprmCFSpec; returns the position to go on from (after what it consumed).
+  int32_t HandleWordSpecialChar(int32_t position);
+  // The field types of the story's field table by CP, and the type at a CP (255: none).
+  void IndexFieldTypes();
+  int32_t FindWordFieldType(int64_t cp) const;
+  bool IsInsideFieldInstruction() const;
+  void ResetFields();
+
+  // ---- property runs (WordRuns.cpp)
+
+  void ReadWordBinTables();
+  int64_t FindBinPage(const TWordBinTable& bins, uint64_t fc) const;
+  bool LoadFkpPage(TWordFkpPage& cache, int64_t page);
+  bool LoadRunProperties(bool papx, int64_t page, uint64_t fc);
+  bool GetRunProperties(bool papx, uint64_t fc);
+  void ComputeCharProperties();
+  void ComputeParaProperties();
+  void EmitWordCharAttributes();
+  void ApplyPieceSprms(bool papx);
+  void ApplyWordParaSprm(const uint8_t* sprm, int32_t size, TWordParaProps& target);
+
+  // ---- state
+
+  TLoadState& State;
+  TDoc& Doc;
+  TDocBuilder Builder;
+  const uint8_t* Fib;
+  bool IsWord97 = true;
+  bool IsComplex = false;
+  int MainStream = -1;
+  int TableStream = -1;
+  int DataStream = -1;
+  uint64_t MainSize = 0;
+  uint64_t TableSize = 0;
+  uint8_t DopImage[500] = {};
+
+  int64_t StoryLengths[kWordStoryCount] = {};
+  int64_t StoryStarts[kWordStoryCount] = {};
+  int CurrentStory = wsMain;
+  std::vector<TWordPiece> Pieces;
+  std::vector<uint8_t> Clx;
+  std::vector<std::pair<size_t, size_t>> Prcs;  // offset and size of each Prc grpprl in Clx
+  std::vector<uint8_t> PieceSprmBuffer;  // a one-sprm modifier built from a Prm0
+  const uint8_t* PieceSprms = nullptr;
+  int32_t PieceSprmsSize = 0;
+
+  // The current piece as single-byte characters and code-page runs.
+  std::vector<uint8_t> PieceBytes;
+  std::u16string PieceWide;
+  std::string PieceChars;
+  std::vector<int> RunEnds;
+  std::vector<int> RunCodePages;
+  size_t CurrentRun = 0;
+  bool PieceIs8Bit = true;
+  int64_t PieceFirstCp = 0;
+  uint64_t PieceFc = 0;
+
+  // Story marks.
+  std::vector<uint8_t> BookmarkNames, BookmarkStarts, BookmarkEnds, FootnoteRefs, FootnoteTexts, EndnoteRefs,
+      EndnoteTexts, HeaderTexts, TextboxTexts, HeaderTextboxTexts;
+  std::vector<TWordMark> Marks;  // of the story being read, by CP
+  int64_t NextMark = 0;
+  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;  // open bookmarks by their end numbers
+  std::vector<TField*> FootnoteList, EndnoteList;  // nullptr for a reference in deleted text
+  std::vector<TField*> NoteContainers;
+  TField* OpenContainer = nullptr;
+  TField* PendingNoteRef = nullptr;
+  int64_t PendingNoteCp = -1;
+
+  // Fields.
+  std::vector<uint8_t> FieldTable;
+  std::unordered_map<int64_t, uint8_t> FieldTypes;
+  std::vector<TField*> FieldStack;
+  int32_t FieldDepth = 0;
+  int32_t IgnoredFieldDepth = 0;
+  int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
+  AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  bool InInstruction[kWordMaxFieldDepth + 2] = {};
+  bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
+
+  // Property runs.
+  TWordBinTable PapxBins, ChpxBins;
+  TWordFkpPage PapxPage, ChpxPage;
+  TWordRunCache PapxRun, ChpxRun;
+  TWordParaProps RunPara;
+  TWordCharProps RunChar;
+  TWordParaProps Para;         // in force
+  TCharFormat CharRecord{};    // in force
+  TWordCharProps CharExtras;   // in force: the extras
+  TCharFormat StyleCharFormat{};
+  TWordSprmContext SprmContext;
+  std::vector<int32_t> FontMap;
+  std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
+  int32_t Language = 0;
+  bool PieceSprmMode = false;
+};

@@ -1,0 +1,204 @@
+// The Word binary reader's property runs: bin tables, FKP pages and the paragraph and character
+// properties in force at each fc.
+#include <algorithm>
+
+#include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "files/LoadState.h"
+#include "formats/doc/WordBytes.h"
+#include "formats/doc/WordReader.h"
+
+namespace {
+
+constexpr int32_t kPageSize = 512;
+
+
+// The run of an FKP page that holds fc: its index, its fc range and the byte offset of its
+// properties (0: none given). False when the page holds no such run or is damaged.
+bool FindFkpRun(const uint8_t* page, uint64_t fc, bool papx, bool isWord97, uint64_t& firstFc, uint64_t& limitFc,
+                int32_t& offset) {
+  const int32_t runs = page[kPageSize - 1];
+  const int32_t entrySize = papx ? (isWord97 ? 13 : 7) : 1;
+  const int32_t table = (runs + 1) * 4;
+  if (runs == 0 || table + runs * entrySize > kPageSize - 1) return false;
+  for (int32_t i = 0; i < runs; ++i) {
+    const uint64_t first = WordGet32(page + 4 * i);
+    const uint64_t limit = WordGet32(page + 4 * (i + 1));
+    if (fc < first || fc >= limit) continue;
+    firstFc = first;
+    limitFc = limit;
+    offset = 2 * page[table + i * entrySize];
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TWordReader::ReadWordBinTables() {
+  const auto read = [this](TWordBinTable& bins, TWordFibField field) {
+    ReadTableBlock(bins.Data, field);
+    const size_t entry = IsWord97 ? 8 : 6;
+    bins.Count = bins.Data.size() < 4 ? 0 : static_cast<int32_t>((bins.Data.size() - 4) / entry);
+    bins.Sequential = false;
+  };
+  read(PapxBins, wordfib::fcPlcfBtePapx);
+  read(ChpxBins, wordfib::fcPlcfBteChpx);
+}
+
+int64_t TWordReader::FindBinPage(const TWordBinTable& bins, uint64_t fc) const {
+  if (bins.Count <= 0) return -1;
+  // The first bin whose limit lies above fc (the limits ascend; in a damaged table some bin).
+  const uint8_t* numbers = bins.Data.data() + 4 * (bins.Count + 1);
+  int32_t low = 0, high = bins.Count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (WordGet32(bins.Data.data() + 4 * (middle + 1)) <= fc) low = middle + 1;
+    else high = middle;
+  }
+  if (low >= bins.Count) return -1;
+  return IsWord97 ? WordGet32(numbers + 4 * low) : WordGet16(numbers + 2 * low);
+}
+
+bool TWordReader::LoadFkpPage(TWordFkpPage& cache, int64_t page) {
+  if (page < 0) return false;
+  if (cache.Number == page) return true;
+  // A page beyond the stream is no page.
+  if (static_cast<uint64_t>(page) >= MainSize / kPageSize) return false;
+  cache.Number = -1;
+  ReadMainStream(static_cast<uint64_t>(page) * kPageSize, cache.Bytes, kPageSize);
+  cache.Number = page;
+  return true;
+}
+
+bool TWordReader::LoadRunProperties(bool papx, int64_t page, uint64_t fc) {
+  TWordFkpPage& cache = papx ? PapxPage : ChpxPage;
+  TWordRunCache& run = papx ? PapxRun : ChpxRun;
+  if (!LoadFkpPage(cache, page)) return false;
+  uint64_t firstFc = 0, limitFc = 0;
+  int32_t offset = 0;
+  if (!FindFkpRun(cache.Bytes, fc, papx, IsWord97, firstFc, limitFc, offset)) return false;
+  if (!(run.Valid && run.Page == page && run.Offset == offset)) {
+    const uint8_t* bytes = cache.Bytes;
+    if (papx) {
+      RunPara = TWordParaProps{};
+      if (offset > 0 && offset < kPageSize - 1) {
+        int32_t at = offset;
+        int32_t words = bytes[at++];
+        if (IsWord97 && words == 0 && at < kPageSize - 1) words = bytes[at++];
+        const int32_t size = std::min(2 * words, kPageSize - 1 - at);
+        // The style number first (16-bit, or one byte in Word 6/95 files), the sprms from the
+        // third byte.
+        if (size > 2) ApplyWordParaSprm(bytes + at + 2, size - 2, RunPara);
+      }
+    } else {
+      RunChar.Clear();
+      if (offset > 0 && offset < kPageSize - 1) {
+        const int32_t size = std::min<int32_t>(bytes[offset], kPageSize - 1 - (offset + 1));
+        ParseWordChpx(SprmContext, bytes + offset + 1, size, RunChar);
+      }
+    }
+  }
+  run.FirstFc = firstFc;
+  run.LimitFc = limitFc;
+  run.Page = page;
+  run.Offset = offset;
+  run.Valid = true;
+  return true;
+}
+
+bool TWordReader::GetRunProperties(bool papx, uint64_t fc) {
+  TWordRunCache& run = papx ? PapxRun : ChpxRun;
+  TWordBinTable& bins = papx ? PapxBins : ChpxBins;
+  if (run.Valid && fc >= run.FirstFc && fc < run.LimitFc) return false;
+  if (!bins.Sequential) {
+    const int64_t page = FindBinPage(bins, fc);
+    if (page >= 0 && LoadRunProperties(papx, page, fc)) return true;
+    if (IsComplex) return false;
+    // A non-complex file whose bin table lacks its last pages: they follow one another.
+    bins.Sequential = true;
+  }
+  if (run.Page < 0) return false;
+  return LoadRunProperties(papx, run.Page, fc) || LoadRunProperties(papx, run.Page + 1, fc);
+}
+
+void TWordReader::ApplyWordParaSprm(const uint8_t* grpprl, int32_t size, TWordParaProps& target) {
+  // Until the paragraph interpreter comes, only what the text walk needs: in a table, row end.
+  const uint16_t inTable = IsWord97 ? 0x2416 : 24;
+  const uint16_t rowEnd = IsWord97 ? 0x2417 : 25;
+  const int32_t opcodeSize = IsWord97 ? 2 : 1;
+  ForEachWordSprm(grpprl, size, IsWord97, [&](const uint8_t* sprm, int32_t length) {
+    if (length <= opcodeSize) return;
+    const uint16_t opcode = WordSprmOpcode(sprm, IsWord97);
+    if (opcode == inTable) target.InTable = sprm[opcodeSize];
+    else if (opcode == rowEnd) target.RowEnd = sprm[opcodeSize];
+  });
+}
+
+void TWordReader::ApplyPieceSprms(bool papx) {
+  if (PieceSprms == nullptr || PieceSprmsSize <= 0) return;
+  PieceSprmMode = true;
+  if (papx) {
+    ApplyWordParaSprm(PieceSprms, PieceSprmsSize, Para);
+  } else {
+    TWordCharProps modifiers;
+    ForEachWordSprm(PieceSprms, PieceSprmsSize, IsWord97, [&](const uint8_t* sprm, int32_t length) {
+      ApplyWordCharSprm(SprmContext, sprm, length, modifiers);
+    });
+    MergeCharProps(CharRecord, modifiers.Slots, StyleCharFormat);
+    CharExtras.TakeExtras(modifiers);
+  }
+  PieceSprmMode = false;
+}
+
+void TWordReader::ComputeParaProperties() {
+  Para = RunPara;
+  ApplyPieceSprms(true);
+}
+
+void TWordReader::ComputeCharProperties() {
+  CharRecord = DefaultCharAttrs;
+  CharRecord[csSize] = 20;
+  if (Language != 0) CharRecord[csLanguage] = Language;
+  MergeCharProps(CharRecord, StyleCharFormat, StyleCharFormat);
+  MergeCharProps(CharRecord, RunChar.Slots, StyleCharFormat);
+  CharExtras.Clear();
+  CharExtras.StartExtras();
+  CharExtras.TakeExtras(RunChar);
+  ApplyPieceSprms(false);
+  // East Asian text: the hint chooses the East Asian font.
+  if (CharExtras.EastAsianHint == 1) {
+    if (CharExtras.EastAsianFont == -1) {
+      const int32_t font = CharRecord[csFont];
+      const int32_t charset = FontManager != nullptr && font >= 0 && font < FontManager->FontCount()
+                                  ? FontManager->Font(font).Charset
+                                  : kUndefined;
+      if (charset != 128 && charset != 134 && charset != 136) {
+        for (size_t i = 0; i < FontCharsets.size() && i < FontMap.size(); ++i) {
+          if (FontCharsets[i] != 128 && FontCharsets[i] != 134 && FontCharsets[i] != 136) continue;
+          CharRecord[csFont] = FontMap[i];
+          break;
+        }
+      }
+    } else {
+      CharRecord[csFont] = CharExtras.EastAsianFont;
+    }
+  }
+}
+
+void TWordReader::EmitWordCharAttributes() {
+  TCharFormat format = CharRecord;
+  if (IsWord97 && CurrentRun < RunCodePages.size()) {
+    // The font takes the character set of the text's code page.
+    const int32_t codePage = RunCodePages[CurrentRun];
+    const int32_t font = format[csFont];
+    int32_t fontCharset = kUndefined;
+    if (FontManager != nullptr && font >= 0 && font < FontManager->FontCount()) fontCharset = FontManager->Font(font).Charset;
+    if (!(codePage != kUndefined && fontCharset != kUndefined && CharsetToCodePage(fontCharset) == codePage))
+      format[csFont] = State.FontVariantOf(font, codePage != kUndefined ? CodePageToCharset(codePage) : 1);
+  }
+  Builder.RestoreChar(format);
+}

@@ -1,0 +1,426 @@
+// The DOCX writer's formats: paragraph properties, tab stops and run properties (elements in the
+// order of the schema, which other programs insist on), style ids and list links, the numbering
+// part and the styles part.
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "core/BuiltinNames.h"
+#include "core/FontManager.h"
+#include "core/LangTags.h"
+#include "core/TabTables.h"
+#include "core/WordCodes.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/FormatDefaults.h"
+#include "document/Par.h"
+#include "editing/DocumentSettingsCommands.h"
+#include "files/SaveContext.h"
+#include "formats/docx/DocxVocabulary.h"
+#include "formats/docx/DocxWriter.h"
+#include "formats/docx/DocxWriterXml.h"
+
+using namespace docxw;
+
+namespace {
+
+bool IsSet(int32_t value) { return value != kUndefined; }
+
+constexpr std::string_view kAlignNames[] = {"left", "center", "right", "both"};
+constexpr std::string_view kTabKindNames[] = {"left", "center", "right", "decimal", "bar"};
+constexpr std::string_view kLeaderNames[] = {"none", "dot", "hyphen", "underscore"};
+constexpr std::string_view kFollowNames[] = {"tab", "space", "nothing"};
+
+std::string_view Pick(const std::string_view* names, int count, int32_t code) {
+  return names[code >= 0 && code < count ? code : 0];
+}
+
+const TTabTable* TabTableOf(int32_t index) {
+  return TabManager != nullptr && IsSet(index) ? TabManager->GetTable(index) : nullptr;
+}
+
+// Letters and digits of a style name: its id when free.
+std::string IdOfName(const AnsiString& name) {
+  std::string id;
+  for (const char c : name)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) id += c;
+  return id;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
+
+}  // namespace
+
+// ---- paragraph properties
+
+TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t styleIndex) {
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsSet)) return nullptr;
+  TXML& pPr = parent.AddWChild("pPr");
+  if (IsSet(f[psStyle]) && f[psStyle] != 0 && !WritingStyles) WVal(pPr, "pStyle", StyleId(f[psStyle]));
+  if (IsSet(f[psKeepNext])) WOnOff(pPr, "keepNext", f[psKeepNext]);
+  if (IsSet(f[psKeepTogether])) WOnOff(pPr, "keepLines", f[psKeepTogether]);
+  if (IsSet(f[psPageBreakBefore])) WOnOff(pPr, "pageBreakBefore", f[psPageBreakBefore]);
+  if (IsSet(f[psWidowControl])) WOnOff(pPr, "widowControl", f[psWidowControl]);
+  if (IsSet(f[psList]) || IsSet(f[psListLevel])) {
+    TXML& numPr = pPr.AddWChild("numPr");
+    if (IsSet(f[psListLevel])) WVal(numPr, "ilvl", f[psListLevel]);
+    if (IsSet(f[psList])) {
+      const TAutoList* list = f[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(f[psList])) : nullptr;
+      WVal(numPr, "numId", list != nullptr ? list->ListNumber : 0);
+    }
+  }
+  if (IsSet(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
+  if (IsSet(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
+  if (IsSet(f[psSpaceBefore]) || IsSet(f[psSpaceAfter]) || IsSet(f[psLineSpacing])) {
+    TXML& spacing = pPr.AddWChild("spacing");
+    const auto space = [&](int slot, std::string_view name, std::string_view autoName) {
+      if (!IsSet(f[slot])) return;
+      WAttr(spacing, name, f[slot] == -20 ? 280 : f[slot]);
+      WAttr(spacing, autoName, f[slot] == -20 ? "1" : "0");
+    };
+    space(psSpaceBefore, "before", "beforeAutospacing");
+    space(psSpaceAfter, "after", "afterAutospacing");
+    if (IsSet(f[psLineSpacing])) {
+      const int32_t line = f[psLineSpacing];
+      if (f[psLineMultiple] != 0) {
+        WAttr(spacing, "line", line);
+        WAttr(spacing, "lineRule", "auto");
+      } else {
+        WAttr(spacing, "line", line < 0 ? -line : line);
+        WAttr(spacing, "lineRule", line < 0 ? "exact" : "atLeast");
+      }
+    }
+  }
+  if (IsSet(f[psFirstIndent]) || IsSet(f[psLeftIndent]) || IsSet(f[psRightIndent])) {
+    TXML& ind = pPr.AddWChild("ind");
+    if (IsSet(f[psLeftIndent])) WAttr(ind, "left", f[psLeftIndent]);
+    if (IsSet(f[psFirstIndent])) {
+      if (f[psFirstIndent] < 0)
+        WAttr(ind, "hanging", -static_cast<int64_t>(f[psFirstIndent]));
+      else
+        WAttr(ind, "firstLine", f[psFirstIndent]);
+    }
+    if (IsSet(f[psRightIndent])) WAttr(ind, "right", f[psRightIndent]);
+  }
+  if (IsSet(f[psNoSpaceSameStyle])) WOnOff(pPr, "contextualSpacing", f[psNoSpaceSameStyle]);
+  if (IsSet(f[psAlignment])) WVal(pPr, "jc", Pick(kAlignNames, 4, f[psAlignment]));
+  if (IsSet(f[psOutlineLevel])) WVal(pPr, "outlineLvl", f[psOutlineLevel]);
+  return &pPr;
+}
+
+void TDocxWriter::WriteTabs(TXML& tabs, const TParFormat& format, int32_t styleIndex) {
+  const TTabTable* own = TabTableOf(format[psTabs]);
+  const TTabTable* inherited = nullptr;
+  std::vector<int32_t> cleared;
+  const auto clear = [&](int32_t position) {
+    if (std::find(cleared.begin(), cleared.end(), position) != cleared.end()) return;
+    cleared.push_back(position);
+  };
+  if (WritingStyles) {
+    std::vector<int32_t> chain;
+    if (Styles.IsValidIndex(WritingStyle)) Styles.GetBasedOnChain(WritingStyle, chain);
+    for (const int32_t up : chain)
+      if (const TTabTable* table = TabTableOf(Styles[up]->ParFormat[psTabs]))
+        for (const TTabStop stop : table->Stops) clear(TabPosition(stop));
+  } else if (Styles.IsValidIndex(styleIndex)) {
+    inherited = TabTableOf(StyleParBase(styleIndex)[psTabs]);
+    if (inherited != nullptr)
+      for (const TTabStop stop : inherited->Stops)
+        if (own == nullptr || !own->HasTabAt(TabPosition(stop))) clear(TabPosition(stop));
+  }
+  for (const int32_t position : cleared) {
+    TXML& tab = tabs.AddWChild("tab");
+    WAttr(tab, "val", "clear");
+    WAttr(tab, "pos", position);
+  }
+  if (own == nullptr) return;
+  for (const TTabStop stop : own->Stops) {
+    if (inherited != nullptr &&
+        std::find(inherited->Stops.begin(), inherited->Stops.end(), stop) != inherited->Stops.end())
+      continue;
+    TXML& tab = tabs.AddWChild("tab");
+    const int kind = TabKind(stop);
+    WAttr(tab, "val", kind >= 0 && kind <= 4 ? kTabKindNames[kind] : std::string_view("num"));
+    WAttr(tab, "pos", TabPosition(stop));
+    WAttr(tab, "leader", Pick(kLeaderNames, 4, TabLeader(stop)));
+  }
+}
+
+// ---- run properties
+
+TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsSet)) return nullptr;
+  TXML& rPr = parent.AddWChild("rPr");
+  if (IsSet(f[csCharStyle]) && f[csCharStyle] != -1 && Styles.IsValidIndex(f[csCharStyle]))
+    WVal(rPr, "rStyle", StyleId(f[csCharStyle]));
+  if (IsSet(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
+    const WideString face = WideOfAnsi(FontManager->Font(f[csFont]).Name);
+    TXML& fonts = rPr.AddWChild("rFonts");
+    fonts.AddAttrWide("w:ascii", face);
+    fonts.AddAttrWide("w:hAnsi", face);
+    fonts.AddAttrWide("w:eastAsia", face);
+  }
+  const auto toggle = [&](int slot, std::string_view name) {
+    if (IsSet(f[slot])) WOnOff(rPr, name, f[slot]);
+  };
+  toggle(csBold, "b");
+  toggle(csItalic, "i");
+  toggle(csAllCaps, "caps");
+  toggle(csSmallCaps, "smallCaps");
+  toggle(csStrike, "strike");
+  toggle(csDoubleStrike, "dstrike");
+  toggle(csOutline, "outline");
+  toggle(csShadow, "shadow");
+  toggle(csEmboss, "emboss");
+  toggle(csEngrave, "imprint");
+  if (f[csLanguage] == 1024) WVal(rPr, "noProof", "1");
+  if (IsSet(f[csColor])) WVal(rPr, "color", DocxFormatColor(static_cast<uint32_t>(f[csColor])));
+  if (IsSet(f[csSpacing])) WVal(rPr, "spacing", f[csSpacing]);
+  if (IsSet(f[csScale])) WVal(rPr, "w", f[csScale]);
+  if (IsSet(f[csKerning])) WVal(rPr, "kerning", f[csKerning]);
+  if (IsSet(f[csRaise])) WVal(rPr, "position", static_cast<int64_t>(f[csRaise]) * 2);
+  if (IsSet(f[csSize])) WVal(rPr, "sz", f[csSize]);
+  if (IsSet(f[csHighlight])) {
+    const auto color = static_cast<uint32_t>(f[csHighlight]);
+    const uint32_t chosen = WordColorIndexTable[NearestColorIndex(color, 0xFFFFFF)];
+    WVal(rPr, "highlight",
+         DocxNameOfCode(DocxHiliteColors, kDocxHiliteColorCount, static_cast<int32_t>(chosen)));
+    if (chosen != color) Private(rPr, docx_private::Hilite, Num(f[csHighlight]));
+  }
+  if (IsSet(f[csUnderline]) || IsSet(f[csUnderlineColor])) {
+    TXML& u = rPr.AddWChild("u");
+    const std::string_view name =
+        IsSet(f[csUnderline]) ? DocxNameOfCode(DocxUnderlineTypes, kDocxUnderlineTypeCount, f[csUnderline]) : "";
+    if (!name.empty()) WAttr(u, "val", name);
+    if (IsSet(f[csUnderlineColor])) WAttr(u, "color", DocxFormatColor(static_cast<uint32_t>(f[csUnderlineColor])));
+  }
+  if (IsSet(f[csVertPos])) {
+    constexpr std::string_view names[] = {"baseline", "superscript", "subscript"};
+    WVal(rPr, "vertAlign", Pick(names, 3, f[csVertPos]));
+  }
+  if (IsSet(f[csLanguage]) && f[csLanguage] > 0 && f[csLanguage] != 1024) {
+    const AnsiString tag = LcidToLangTag(static_cast<uint32_t>(f[csLanguage]));
+    if (!tag.empty()) WVal(rPr, "lang", tag);
+  }
+  return &rPr;
+}
+
+// ---- styles and lists
+
+const AnsiString& TDocxWriter::StyleId(int32_t style) const {
+  static const AnsiString none;
+  return style >= 0 && style < static_cast<int32_t>(StyleIds.size()) ? StyleIds[static_cast<size_t>(style)] : none;
+}
+
+const TCharFormat& TDocxWriter::StyleRunBase(int32_t style) {
+  if (!Styles.IsValidIndex(style)) style = 0;
+  if (!Styles.IsValidIndex(style)) return DefaultRunFormat;
+  const auto at = static_cast<size_t>(style);
+  if (!BasesMade[at]) {
+    TCharFormat& run = RunBases[at];
+    run = Styles[style]->CharFormat;
+    TParFormat& par = ParBases[at];
+    par = Styles[style]->ParFormat;
+    std::vector<int32_t> chain;
+    Styles.GetBasedOnChain(style, chain);
+    for (const int32_t up : chain) {
+      FillUndefinedCharSlots(run, Styles[up]->CharFormat);
+      DocxMergeParaFormat(par, Styles[up]->ParFormat);
+    }
+    FillUndefinedCharSlots(run, DefaultRunFormat);
+    const TParFormat& own = Styles[style]->ParFormat;
+    if (IsSet(own[psList]) && own[psList] != 0 && IsSet(own[psListLevel]) && own[psListLevel] >= 0 &&
+        own[psListLevel] < kListLevels)
+      if (const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(own[psList])))
+        DocxMergeParaFormat(par, list->Levels[own[psListLevel]].ParFormat);
+    DocxMergeParaFormat(par, DefaultParFormat);
+    par[psStyle] = style;
+    BasesMade[at] = 1;
+  }
+  return RunBases[at];
+}
+
+const TParFormat& TDocxWriter::StyleParBase(int32_t style) {
+  StyleRunBase(style);
+  if (!Styles.IsValidIndex(style)) style = 0;
+  if (!Styles.IsValidIndex(style)) return DefaultParFormat;
+  return ParBases[static_cast<size_t>(style)];
+}
+
+void TDocxWriter::PrepareStylesAndLists() {
+  Styles.Assign(Doc.Styles());
+  DocumentStyleCount = Styles.Count();
+  for (TAutoList* list : Context.UsedLists) LinkedStyles[list].assign(kListLevels, -1);
+  const auto addNoteStyle = [&](int32_t builtinId, const TCharFormat& format) {
+    TStyle* style = Styles.AddNew();
+    style->BuiltinId = builtinId;
+    style->Name = std::string(BuiltinStyleNames[static_cast<size_t>(builtinId)]);
+    style->DisplayName = style->Name;
+    style->NextStyle = style->Index();
+    style->CharFormat = format;
+    style->CharFormat[csCharStyle] = kUndefined;
+    return style->Index();
+  };
+  if (Context.FootnotesInRange) FootnoteRefStyle = addNoteStyle(38, Doc.NoteRefFormats[0]);
+  if (Context.EndnotesInRange) EndnoteRefStyle = addNoteStyle(42, Doc.NoteRefFormats[1]);
+
+  const int32_t count = Styles.Count();
+  StyleIds.assign(static_cast<size_t>(count), AnsiString());
+  RunBases.assign(static_cast<size_t>(count), TCharFormat{});
+  ParBases.assign(static_cast<size_t>(count), TParFormat{});
+  BasesMade.assign(static_cast<size_t>(count), 0);
+  std::set<std::string> taken;  // ids given so far, in lower case
+  int32_t counter = 0;
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const TStyle& style = *Styles[i];
+    std::string id = IdOfName(style.Name);
+    if (id.empty() || taken.count(LowerAscii(id)) != 0) {
+      // A generated id may be a name another style has already taken: skip those.
+      do id = "Style" + Num(counter++);
+      while (taken.count(LowerAscii(id)) != 0);
+    }
+    taken.insert(LowerAscii(id));
+    StyleIds[static_cast<size_t>(i)] = id;
+    const int32_t handle = style.ParFormat[psList];
+    const int32_t level = style.ParFormat[psListLevel];
+    if (IsSet(handle) && handle != 0 && IsSet(level) && level >= 0 && level < kListLevels) {
+      const auto linked = LinkedStyles.find(Doc.ListOfHandle(static_cast<uint32_t>(handle)));
+      if (linked != LinkedStyles.end()) linked->second[static_cast<size_t>(level)] = i;
+    }
+  }
+}
+
+void TDocxWriter::WriteNumbering() {
+  if (Context.UsedLists.empty()) return;
+  AddOverride("/word/numbering.xml", std::string(kDocxTypePrefix) + std::string(docx_type::Numbering));
+  AddRelationship(*DocumentRoot, docx_relationship::Numbering, "numbering.xml", false);
+  TXML& numbering = AddRoot("w:numbering", "word/numbering.xml");
+  AddPartNamespaces(numbering);
+  RelOwner = &numbering;
+  const std::vector<TAutoList*>& lists = Context.UsedLists;
+
+  int32_t bullets = 0;
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+    for (int32_t level = 0; level < (*it)->CountedLevels(); ++level) {
+      TDocPicture* picture = (*it)->Levels[level].BulletPicture;
+      if (picture == nullptr || BulletNumbers.count(picture) != 0) continue;
+      BulletNumbers[picture] = bullets;
+      TXML& bullet = numbering.AddWChild("numPicBullet");
+      WAttr(bullet, "numPicBulletId", bullets++);
+      WriteVmlPicture(*picture, bullet);
+    }
+
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+    const TAutoList& list = **it;
+    TXML& abstract = numbering.AddWChild("abstractNum");
+    WAttr(abstract, "abstractNumId", list.ListNumber);
+    WVal(abstract, "multiLevelType", list.IsSingleLevel() ? "singleLevel" : "multilevel");
+    const std::vector<int32_t>& linked = LinkedStyles[&list];
+    for (int32_t index = 0; index < list.CountedLevels(); ++index) {
+      const TListLevel& level = list.Levels[index];
+      TXML& lvl = abstract.AddWChild("lvl");
+      WAttr(lvl, "ilvl", index);
+      WVal(lvl, "start", level.StartValue);
+      const std::string_view format = DocxNameOfCode(DocxNumFormats, kDocxNumFormatCount, level.NumberFormat);
+      if (!format.empty()) WVal(lvl, "numFmt", format);
+      if (level.NoRestart) WVal(lvl, "lvlRestart", "0");
+      const int32_t style = static_cast<size_t>(index) < linked.size() ? linked[static_cast<size_t>(index)] : -1;
+      if (style >= 0) WVal(lvl, "pStyle", StyleId(style));
+      if (level.Legal) WChild(lvl, "isLgl");
+      WVal(lvl, "suff", Pick(kFollowNames, 3, level.Follow));
+      WideString text;
+      for (const char16_t c : level.LevelText) {
+        if (c <= 8) {
+          text += u'%';
+          text += static_cast<char16_t>(u'1' + c);
+        } else {
+          text += c;
+        }
+      }
+      lvl.AddWChild("lvlText").AddAttrWide("w:val", text);
+      if (level.BulletPicture != nullptr) {
+        const auto found = BulletNumbers.find(level.BulletPicture);
+        if (found != BulletNumbers.end()) WVal(lvl, "lvlPicBulletId", found->second);
+      }
+      WVal(lvl, "lvlJc", Pick(kAlignNames, 3, level.Alignment));
+      WriteParaProps(level.ParFormat, lvl, -1);
+      WriteRunProps(level.CharFormat, lvl);
+    }
+  }
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+    TXML& num = numbering.AddWChild("num");
+    WAttr(num, "numId", (*it)->ListNumber);
+    WVal(num, "abstractNumId", (*it)->ListNumber);
+  }
+  RelOwner = nullptr;
+}
+
+void TDocxWriter::WriteStyles() {
+  AddOverride("/word/styles.xml", std::string(kDocxTypePrefix) + std::string(docx_type::Styles));
+  AddRelationship(*DocumentRoot, docx_relationship::Styles, "styles.xml", false);
+  TXML& root = AddRoot("w:styles", "word/styles.xml");
+  Attr(root, "xmlns:r", docx_namespace::Relationships);
+  Attr(root, "xmlns:w", docx_namespace::Main);
+  WritingStyles = true;
+
+  DefaultRunFormat = DefaultCharAttrs;
+  DefaultRunFormat[csSize] = 20;
+  const int32_t first = Doc.StoryStart(stMain);
+  if (const TPar* par = Doc.ParAt(first)) {
+    TCharFormat attrs;
+    par->CharAttrsAt(0, attrs);
+    DefaultRunFormat[csLanguage] = attrs[csLanguage];
+  }
+
+  TXML& defaults = root.AddWChild("docDefaults");
+  TCharFormat runDefaults;
+  ClearCharFormat(runDefaults);
+  runDefaults[csFont] = DefaultRunFormat[csFont];
+  runDefaults[csSize] = 20;
+  runDefaults[csLanguage] = DefaultRunFormat[csLanguage];
+  WriteRunProps(runDefaults, defaults.AddWChild("rPrDefault"));
+  TParFormat parDefaults;
+  ClearParaFormat(parDefaults);
+  parDefaults[psLineSpacing] = DefaultParFormat[psLineSpacing];
+  parDefaults[psLineMultiple] = DefaultParFormat[psLineMultiple];
+  WriteParaProps(parDefaults, defaults.AddWChild("pPrDefault"), -1);
+  if (const int32_t language = DocumentDefaultLanguage(Doc); language != 0)
+    Private(defaults, docx_private::DefLang, Num(language));
+
+  for (int32_t i = 0; i < Styles.Count(); ++i) {
+    const TStyle& style = *Styles[i];
+    WritingStyle = i;
+    const bool character = i >= DocumentStyleCount;
+    TXML& element = root.AddWChild("style");
+    WAttr(element, "type", character ? "character" : "paragraph");
+    if (i == 0 && !character) WAttr(element, "default", "1");
+    WAttr(element, "styleId", StyleId(i));
+    element.AddWChild("name").AddAttrWide("w:val", WideOfAnsi(style.Name));
+    const bool based = Styles.IsValidIndex(style.BasedOn) && style.BasedOn != i;
+    if (based) WVal(element, "basedOn", StyleId(style.BasedOn));
+    if (Styles.IsValidIndex(style.NextStyle) && style.NextStyle != i) WVal(element, "next", StyleId(style.NextStyle));
+    if (!character) {
+      TParFormat declared = style.ParFormat;
+      declared[psStyle] = kUndefined;
+      if (declared[psList] == 0 && (!based || StyleParBase(style.BasedOn)[psList] == 0)) declared[psList] = kUndefined;
+      WriteParaProps(declared, element, i);
+    }
+    TCharFormat declared = style.CharFormat;
+    if (based) {
+      TCharFormat base;
+      Styles[style.BasedOn]->GetFormats(&base, nullptr, sfFromUndefined | sfListIndents);
+      for (int slot = 0; slot < kCharSlotCount; ++slot)
+        if (IsToggleSlot(slot) && declared[slot] == 1 && base[slot] == 1) declared[slot] = kUndefined;
+    }
+    WriteRunProps(declared, element);
+    if (style.HotKey != 0) Private(element, docx_private::HotKey, Num(style.HotKey));
+  }
+  WritingStyle = -1;
+  WritingStyles = false;
+}

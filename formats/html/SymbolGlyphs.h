@@ -1,0 +1,34 @@
+#pragma once
+// Characters of symbol fonts, which a browser or a reader cannot show from their font, drawn
+// into small PNG pictures: the web-page writer and the e-book writer write an img element for
+// each. One picture per character, font, size, bold, italic and colour.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/CharFormat.h"
+
+struct TSymbolGlyph {
+  TCharFormat Attrs{};  // font, size, bold, italic and colour; every other slot undefined
+  char32_t Code = 0;
+  std::string FileName;  // relative to the page
+};
+
+// The key a glyph is drawn and shared by: the attributes with every slot but font, size, bold,
+// italic and colour undefined.
+TCharFormat SymbolGlyphKey(const TCharFormat& attrs);
+
+// The character drawn in black (or the key's colour) on white, as a PNG file's bytes (a palette
+// picture when it has at most 256 colours). False when the font system cannot draw it.
+bool RenderSymbolGlyphPng(const TCharFormat& key, char32_t code, std::vector<uint8_t>& png);
+
+class TSymbolGlyphCache {
+public:
+  // The glyph drawn before for this key and code; nullptr when there is none.
+  const TSymbolGlyph* Find(const TCharFormat& key, char32_t code) const;
+  const TSymbolGlyph& Add(const TCharFormat& key, char32_t code, std::string fileName);
+  int32_t Count() const { return static_cast<int32_t>(FGlyphs.size()); }
+
+private:
+  std::vector<TSymbolGlyph> FGlyphs;
+};

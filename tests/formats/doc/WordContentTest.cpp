@@ -1,0 +1,332 @@
+// Word binary documents built in the tests: fields and special characters, bookmarks, notes and
+// character formatting.
+#include <gtest/gtest.h>
+
+#include "WordTestSupport.h"
+#include "core/FontManager.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/FormatDefaults.h"
+
+using wordread::Sprm16;
+using wordread::Sprm32;
+using wordread::Sprm8;
+using wordread::TSamplePiece;
+using wordread::TWordSample;
+using wordread::TWordRun;
+
+namespace {
+
+const std::string kSpecial = Sprm8(0x0855, 1);
+
+// The character format in force at the first character of a paragraph.
+TCharFormat FormatAtText(const TPar& par) {
+  TCharFormat format = DefaultCharAttrs;
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) break;
+    if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
+  }
+  return format;
+}
+
+// Pieces of text whose field marks (19, 20, 21) carry the special-character property.
+std::vector<TSamplePiece> FieldPieces(const std::u16string& text) {
+  std::vector<TSamplePiece> pieces;
+  std::u16string plain;
+  for (const char16_t c : text) {
+    if (c != 19 && c != 20 && c != 21) {
+      plain.push_back(c);
+      continue;
+    }
+    if (!plain.empty()) pieces.emplace_back(plain);
+    plain.clear();
+    pieces.emplace_back(std::u16string(1, c), false, kSpecial);
+  }
+  if (!plain.empty()) pieces.emplace_back(plain);
+  return pieces;
+}
+
+std::vector<const TField*> FieldsOfType(const TDoc& doc, uint8_t type) {
+  std::vector<const TField*> fields;
+  for (int32_t i = 0; i < doc.FieldCount(); ++i)
+    if (doc.FieldAt(i) != nullptr && doc.FieldAt(i)->Type == type) fields.push_back(doc.FieldAt(i));
+  return fields;
+}
+
+// ---- fields
+
+TEST(WordFields, AFieldWithAnEmptyResultShowsASpace) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"a"}, {u"\x13 PAGE \x14\x15", false, kSpecial}, {u"b\r"}};
+  file.FieldCps = {1, 8, 9, 12};
+  file.Fields = {{19, fkPage}, {20, 0}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "a b|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Kind, fkPage);
+  EXPECT_EQ(fields[0]->Text, "PAGE");
+}
+
+TEST(WordFields, AnIfOverAMergeFieldMakesOnlyTheIf) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  const std::u16string field = u"\x13 IF \x13 MERGEFIELD x \x14\u00ABx\u00BB\x15 = \"1\" \"yes\" \x14yes\x15";
+  file.Pieces = FieldPieces(field + u"\r");
+  file.FieldCps = {0, 5, 20, 24, 39, 43, 44};
+  file.Fields = {{19, 7}, {19, 59}, {20, 0}, {21, 0}, {20, 0}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "yes|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Kind, 7);
+  EXPECT_EQ(fields[0]->Text, "IF");
+}
+
+TEST(WordFields, ASymbolFieldWithoutSeparatorShowsItsCharacterInItsFont) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"x"}, {u"\x13 SYMBOL 61 \\f \"Symbol\" \x15", false, kSpecial}, {u"y\r"}};
+  file.FieldCps = {1, 25, 26};
+  file.Fields = {{19, fkSymbol}, {21, 0}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const int32_t symbol = fonts.Font("Symbol", 2);
+  const std::string render = rtftest::Render(*run.Document.ParAt(0));
+  const std::string expected = "x[30:";
+  ASSERT_EQ(render.compare(render.find("x[30:"), expected.size(), expected), 0) << render;
+  EXPECT_NE(render.find("[0:" + std::to_string(symbol) + "]=[0:" + std::to_string(DefaultCharAttrs[csFont]) + "][31:"),
+            std::string::npos)
+      << render;
+  EXPECT_EQ(run.Text(), "x=y|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Kind, fkSymbol);
+}
+
+TEST(WordFields, ASymbolCharacterBecomesASymbolField) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"a"}, {u"(", false, kSpecial + Sprm32(0x6A09, 0xF041u << 16)}, {u"b\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "a<U+F041>b|");
+  const auto fields = FieldsOfType(run.Document, rtField);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->Kind, fkSymbol);
+  AnsiString font;
+  EXPECT_EQ(ParseSymbolInstruction(fields[0]->Text, font), 61505) << fields[0]->Text;
+  EXPECT_EQ(font, FontManager->Font(DefaultCharAttrs[csFont]).Name) << fields[0]->Text;
+}
+
+TEST(WordFields, SpecialCharactersThatStandForNothingGiveNothing) {
+  rtftest::TFontEnvironment fonts;
+  for (const char16_t c : {u'\x00', u'\x03', u'\x01', u'\x08'}) {
+    TWordSample file;
+    file.Pieces = {{u"a"}, {std::u16string(1, c), false, kSpecial}, {u"b\r"}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "ab|") << int(c);
+  }
+}
+
+// ---- bookmarks
+
+TEST(WordBookmarks, ABookmarkEndingAtAParagraphStartClosesInTheParagraphBefore) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"ab\rcd\r"}};
+  file.BookmarkNames = {u"First", u""};
+  file.BookmarkStartCps = {0, 4, 6};
+  file.BookmarkEndIndexes = {0, 1};
+  file.BookmarkEndCps = {3, 5, 6};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "ab|cd|");
+  const auto bookmarks = FieldsOfType(run.Document, rtBookmark);
+  ASSERT_EQ(bookmarks.size(), 2u);
+  EXPECT_EQ(bookmarks[0]->Text, "First");
+  EXPECT_EQ(bookmarks[0]->Start.Par, 0);
+  EXPECT_EQ(bookmarks[0]->End.Par, 0);
+  // An empty name stays empty.
+  EXPECT_EQ(bookmarks[1]->Text, "");
+  EXPECT_EQ(bookmarks[1]->Start.Par, 1);
+  EXPECT_EQ(bookmarks[1]->End.Par, 1);
+}
+
+// ---- notes
+
+TWordSample WithFootnote(const std::string& referenceChpx) {
+  TWordSample file;
+  file.Pieces = {{u"A"}, {u"\x02", false, referenceChpx}, {u"B\r"}, {u"\x02", false, kSpecial}, {u" Note\r\r"}};
+  file.Ccp[0] = 4;
+  file.Ccp[1] = 8;
+  file.FootnoteRefCps = {1, 4};
+  file.FootnoteFrds = {1};
+  file.FootnoteTextCps = {0, 7, 8};
+  return file;
+}
+
+TEST(WordNotes, AFootnoteReadsIntoItsStoryAndLinksToItsReference) {
+  rtftest::TFontEnvironment fonts;
+  TWordRun run(WithFootnote(kSpecial).Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "A{17}B|");
+  // The note's own paragraph mark ends it; the story's final mark is not read.
+  EXPECT_EQ(run.StoryText(stFootnotes), "{17} Note|");
+  const auto references = FieldsOfType(run.Document, rtNoteRef);
+  const auto texts = FieldsOfType(run.Document, rtNoteText);
+  ASSERT_EQ(references.size(), 1u);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(references[0]->NoteText, texts[0]);
+  EXPECT_EQ(texts[0]->Reference, references[0]);
+  EXPECT_EQ(references[0]->Automatic, 1);
+  EXPECT_EQ(texts[0]->Endnote, 0);
+}
+
+TEST(WordNotes, AReferenceInDeletedTextMakesNoReference) {
+  rtftest::TFontEnvironment fonts;
+  TWordRun run(WithFootnote(kSpecial + Sprm8(0x0800, 1)).Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "AB|");
+  EXPECT_TRUE(FieldsOfType(run.Document, rtNoteRef).empty());
+  const auto texts = FieldsOfType(run.Document, rtNoteText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->Reference, nullptr);
+}
+
+TEST(WordText, DeletedTextIsDroppedAndInsertedTextKept) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.Pieces = {{u"keep "}, {u"gone ", false, Sprm8(0x0800, 1)}, {u"new", false, Sprm8(0x0801, 1)}, {u"\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "keep new|");
+}
+
+TEST(WordText, TableCellsReadAsParagraphsAndAPageBreakInACellAsALineBreak) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  const std::string inTable = Sprm8(0x2416, 1);
+  file.Pieces = {{u"one\x0Ctwo\x07", false, {}, inTable},
+                 {u"three\x07", false, {}, inTable},
+                 {u"\x07", false, {}, inTable + Sprm8(0x2417, 1)},
+                 {u"after\x0C" u"end\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "one{7}two|three|after{8}end|");
+}
+
+TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.PapxZeroCount = true;
+  file.Pieces = {{u"cell\x07", false, {}, Sprm8(0x2416, 1)}, {u"\x07", false, {}, Sprm8(0x2416, 1) + Sprm8(0x2417, 1)},
+                 {u"text\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "cell|text|");
+}
+
+TEST(WordCharacters, ARunNoPageListsKeepsThePropertiesBeforeIt) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  file.LastPieceUnlisted = true;
+  file.Pieces = {{u"Bold", false, Sprm8(0x0835, 1)}, {u"Still\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const std::string render = rtftest::Render(*run.Document.ParAt(0));
+  EXPECT_NE(render.find("[2:1]"), std::string::npos) << render;
+  EXPECT_EQ(render.find("[2:0]"), std::string::npos) << render;
+  EXPECT_EQ(run.Text(), "BoldStill|");
+}
+
+// ---- character formatting
+
+struct TCharCase {
+  const char* what;
+  std::string chpx;
+  int slot;
+  int32_t expected;
+};
+
+TEST(WordCharacters, CharacterSprmsSetTheModelsSlots) {
+  rtftest::TFontEnvironment fonts;
+  const TCharCase cases[] = {
+      {"bold", Sprm8(0x0835, 1), csBold, 1},
+      {"bold 0x81 twice", Sprm8(0x0835, 0x81) + Sprm8(0x0835, 0x81), csBold, 0},
+      {"bold 0x81 over the style", Sprm8(0x0835, 0x81), csBold, 1},
+      {"bold 0x80", Sprm8(0x0835, 0x80), csBold, 0},
+      {"italic", Sprm8(0x0836, 1), csItalic, 1},
+      {"kul 5", Sprm8(0x2A3E, 5), csUnderline, usSingle},
+      {"kul 3", Sprm8(0x2A3E, 3), csUnderline, usDouble},
+      {"ico 0", Sprm8(0x2A42, 0), csColor, static_cast<int32_t>(kAutoColor)},
+      {"ico 20", Sprm8(0x2A42, 20), csColor, static_cast<int32_t>(kAutoColor)},
+      {"ico 6", Sprm8(0x2A42, 6), csColor, 0x0000FF},
+      {"ico 2", Sprm8(0x2A42, 2), csColor, 0xFF0000},
+      {"highlight 7", Sprm8(0x2A0C, 7), csHighlight, 0x00FFFF},
+      {"highlight 31", Sprm8(0x2A0C, 0x3F), csHighlight, static_cast<int32_t>(kAutoColor)},
+      {"scale 0", Sprm16(0x4852, 0), csScale, DefaultCharAttrs[csScale]},
+      {"scale 601", Sprm16(0x4852, 601), csScale, DefaultCharAttrs[csScale]},
+      {"scale 50", Sprm16(0x4852, 50), csScale, 50},
+      {"raise -5", Sprm16(0x4845, static_cast<uint16_t>(-5)), csRaise, -2},
+      {"raise 6", Sprm16(0x4845, 6), csRaise, 3},
+      {"size", Sprm16(0x4A43, 36), csSize, 36},
+      {"spacing", Sprm16(0x8840, static_cast<uint16_t>(-20)), csSpacing, -20},
+      {"colour", Sprm32(0x6870, 0x00336699), csColor, 0x00336699},
+      {"superscript", Sprm8(0x2A48, 1), csVertPos, 1},
+      {"double strike", Sprm8(0x2A53, 1), csDoubleStrike, 1},
+      {"no formatting: the file's size and language", "", csSize, 20},
+      {"no formatting: the file's language", "", csLanguage, 0x0409},
+  };
+  for (const TCharCase& c : cases) {
+    TWordSample file;
+    file.Pieces = {{u"Text", false, c.chpx}, {u"\r"}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok) << c.what;
+    EXPECT_EQ(FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
+  }
+}
+
+TEST(WordCharacters, Word6SprmsSetTheSameSlots) {
+  rtftest::TFontEnvironment fonts;
+  const TCharCase cases[] = {
+      {"bold", std::string("\x55\x01", 2), csBold, 1},
+      {"size", std::string("\x63\x30\x00", 3), csSize, 48},
+      {"ico 6", std::string("\x62\x06", 2), csColor, 0x0000FF},
+      {"raise -5", std::string("\x65\xFB", 2), csRaise, -2},
+      // An unknown sprm with a length byte is skipped by its size.
+      {"skipped", std::string("\x03\x02\x55\x01\x56\x01", 6), csItalic, 1},
+  };
+  for (const TCharCase& c : cases) {
+    TWordSample file;
+    file.Word6 = true;
+    file.Pieces = {{u"Text", true, c.chpx}, {u"\r", true}};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok) << c.what;
+    EXPECT_EQ(FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
+  }
+}
+
+TEST(WordCharacters, APieceModifierFormatsItsPiece) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  // A one-sprm modifier: isprm 0x55 (bold) with the operand 1; and a CLX grpprl of italic.
+  file.Prcs = {Sprm8(0x0836, 1)};
+  file.Pieces = {{u"Bold", false, {}, {}, static_cast<uint16_t>(0x55 << 1 | 1 << 8)},
+                 {u"Italic", false, {}, {}, static_cast<uint16_t>(0 << 1 | 1)},
+                 {u"\r"}};
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  const std::string render = rtftest::Render(*run.Document.ParAt(0));
+  EXPECT_NE(render.find("[2:1]"), std::string::npos) << render;
+  EXPECT_LT(render.find("[2:1]"), render.find("Bold")) << render;
+  EXPECT_NE(render.find("Bold[3:1][2:0]Italic[3:0]|"), std::string::npos) << render;
+}
+
+}  // namespace

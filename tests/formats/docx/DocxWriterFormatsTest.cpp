@@ -1,0 +1,206 @@
+// The DOCX writer's formats: style ids, the styles part, the numbering part, paragraph
+// properties and tab stops.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DocxWriterSupport.h"
+#include "document/AutoList.h"
+#include "files/SaveOutput.h"
+
+using namespace docxwritetest;
+
+namespace {
+
+std::vector<std::string> StyleIdsOf(const std::string& styles) {
+  std::vector<std::string> ids;
+  const std::regex id("w:styleId=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(styles.begin(), styles.end(), id); it != std::sregex_iterator(); ++it)
+    ids.push_back((*it)[1]);
+  return ids;
+}
+
+TEST(DocxWriterStyles, StyleIdsAreTheNamesLettersAndDigitsAndNeverRepeat) {
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Names;
+    std::vector<std::string> Ids;
+  };
+  const TCase cases[] = {
+      {"a name with a blank", {"Normal", "Heading 1"}, {"Normal", "Heading1"}},
+      {"the later style is met first", {"Normal", "A-B", "AB"}, {"Normal", "Style0", "AB"}},
+      {"no Latin letters", {"Normal", "\xC4\xE9\xF6"}, {"Normal", "Style0"}},
+      {"case is ignored", {"Normal", "ab", "AB"}, {"Normal", "Style0", "AB"}},
+      {"a generated id is taken by a name", {"Normal", "A-B", "AB", "Style0"}, {"Normal", "Style1", "AB", "Style0"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEnvironment environment;
+    TDoc doc(true);
+    for (const std::string& name : c.Names) {
+      TStyle* style = doc.Styles().AddNew();
+      style->Name = style->DisplayName = name;
+    }
+    MakeDoc(doc, {"x"});
+    const std::string styles = TPackageView(WritePackage(doc, sfCopy)).Part("word/styles.xml");
+    EXPECT_EQ(StyleIdsOf(styles), c.Ids) << styles;
+  }
+}
+
+TEST(DocxWriterStyles, OnOffPropertiesThatTheBaseHasAlreadyAreLeftOut) {
+  TEnvironment environment;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadRtf(doc, "{\\stylesheet{\\s0\\b Normal;}{\\s1\\sbasedon0\\b\\i Derived;}{\\s2\\sbasedon0\\b0 Plain;}}"
+                           "\\pard\\s1\\b\\i x\\par"));
+  const std::string styles = TPackageView(WritePackage(doc, sfCopy)).Part("word/styles.xml");
+  const std::string derived = ElementText(styles, "w:style w:type=\"paragraph\" w:styleId=\"Derived\"");
+  EXPECT_EQ(derived.find("<w:b/>"), std::string::npos) << derived;
+  EXPECT_NE(derived.find("<w:i/>"), std::string::npos) << derived;
+  EXPECT_NE(derived.find("<w:basedOn w:val=\"Normal\"/>"), std::string::npos) << derived;
+  const std::string plain = ElementText(styles, "w:style w:type=\"paragraph\" w:styleId=\"Plain\"");
+  EXPECT_NE(plain.find("<w:b w:val=\"0\"/>"), std::string::npos) << plain;
+  EXPECT_NE(styles.find("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"), std::string::npos);
+  EXPECT_NE(styles.find("<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts "), std::string::npos) << styles;
+}
+
+TEST(DocxWriterStyles, TabsOfTheStyleAreClearedWhereTheParagraphHasNone) {
+  TEnvironment environment;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadRtf(doc, "{\\stylesheet{\\s0\\tx720\\tx1440 Normal;}}"
+                           "\\pard\\s0\\tx720\\tx1440 same\\par\\pard\\s0 none\\par\\pard\\s0\\tx720\\tqr\\tx3000 more\\par"));
+  const std::string bytes = WritePackage(doc, sfCopy);
+  const std::string body = TPackageView(bytes).Part("word/document.xml");
+  const std::string same = ElementText(body, "w:p");
+  EXPECT_EQ(same.find("<w:tab"), std::string::npos) << same;
+  const size_t second = body.find("</w:p>") + 6;
+  const std::string none = ElementText(body, "w:p", second);
+  EXPECT_NE(none.find("<w:tabs><w:tab w:val=\"clear\" w:pos=\"720\"/><w:tab w:val=\"clear\" w:pos=\"1440\"/></w:tabs>"),
+            std::string::npos)
+      << none;
+  const std::string more = ElementText(body, "w:p", body.find("</w:p>", second) + 6);
+  EXPECT_NE(more.find("<w:tabs><w:tab w:val=\"clear\" w:pos=\"1440\"/><w:tab w:val=\"right\" w:pos=\"3000\" "
+                      "w:leader=\"none\"/></w:tabs>"),
+            std::string::npos)
+      << more;
+  docxtest::TDocxRun run(bytes);
+  EXPECT_EQ(CompareDocs(doc, run.Document), "");
+}
+
+// The writer's own parts, without a package around them.
+struct TWriterAlone {
+  TWriterAlone() : Out(Memory), Context(Doc, Options, Services, Out), Writer(Context) {
+    MakeDoc(Doc, {"x"});
+    Options.Range = MainTextRange(Doc);
+  }
+  std::string Text(const TXML& root) { return XmlToText(root, ""); }
+
+  TEnvironment Environment;
+  TDoc Doc{true};
+  TMemory Memory;
+  TSaveOutput Out;
+  TDocSavingOptions Options;
+  TSaveServices Services;
+  TSaveContext Context;
+  TDocxWriter Writer;
+};
+
+TEST(DocxWriterFormats, ParagraphPropertiesAreWrittenOnlyForSetSlots) {
+  struct TCase {
+    const char* What;
+    std::vector<std::pair<int, int32_t>> Slots;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"nothing set", {}, "<root/>"},
+      {"only the line kind", {{psLineMultiple, 1}}, "<root><w:pPr/></root>"},
+      {"hanging indent", {{psFirstIndent, -360}, {psLeftIndent, 720}},
+       "<root><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></root>"},
+      {"automatic spacing", {{psSpaceBefore, -20}, {psSpaceAfter, 120}},
+       "<root><w:pPr><w:spacing w:before=\"280\" w:beforeAutospacing=\"1\" w:after=\"120\" "
+       "w:afterAutospacing=\"0\"/></w:pPr></root>"},
+      {"exact line", {{psLineSpacing, -300}, {psLineMultiple, 0}},
+       "<root><w:pPr><w:spacing w:line=\"300\" w:lineRule=\"exact\"/></w:pPr></root>"},
+      {"at least", {{psLineSpacing, 300}, {psLineMultiple, 0}},
+       "<root><w:pPr><w:spacing w:line=\"300\" w:lineRule=\"atLeast\"/></w:pPr></root>"},
+      {"on and off", {{psKeepNext, 1}, {psWidowControl, 0}, {psAlignment, 3}},
+       "<root><w:pPr><w:keepNext/><w:widowControl w:val=\"0\"/><w:jc w:val=\"both\"/></w:pPr></root>"},
+      {"no list", {{psList, 0}, {psListLevel, 2}},
+       "<root><w:pPr><w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"0\"/></w:numPr></w:pPr></root>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWriterAlone alone;
+    TXML& root = alone.Writer.Xml->AddTree("root");
+    TParFormat format;
+    ClearParaFormat(format);
+    for (const auto& [slot, value] : c.Slots) format[slot] = value;
+    alone.Writer.WriteParaProps(format, root, -1);
+    EXPECT_EQ(alone.Text(root), c.Expected);
+  }
+}
+
+TEST(DocxWriterFormats, RunPropertiesAndTheHighlightNames) {
+  struct TCase {
+    const char* What;
+    int Slot;
+    int32_t Value;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"raised text", csRaise, 3, "<w:position w:val=\"6\"/>"},
+      {"no proofing", csLanguage, 1024, "<w:noProof w:val=\"1\"/>"},
+      {"a language", csLanguage, 1031, "<w:lang w:val=\"de-DE\"/>"},
+      {"bold off", csBold, 0, "<w:b w:val=\"0\"/>"},
+      {"double underline", csUnderline, 3, "<w:u w:val=\"double\"/>"},
+      {"colour", csColor, 0x00336699, "<w:color w:val=\"996633\"/>"},
+      {"pure white", csHighlight, 0xFFFFFF, "<w:highlight w:val=\"white\"/></w:rPr>"},
+      {"nearly white", csHighlight, 0xFEFFFF, "<w:highlight w:val=\"lightGray\"/><!-- qrw:hilite=16711679 -->"},
+      {"nearly green", csHighlight, 0x00FF01, "<w:highlight w:val=\"green\"/><!-- qrw:hilite=65281 -->"},
+      {"no highlight", csHighlight, static_cast<int32_t>(kAutoColor), "<w:highlight w:val=\"none\"/></w:rPr>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWriterAlone alone;
+    TXML& root = alone.Writer.Xml->AddTree("root");
+    TCharFormat format;
+    ClearCharFormat(format);
+    format[c.Slot] = c.Value;
+    alone.Writer.WriteRunProps(format, root);
+    EXPECT_NE(alone.Text(root).find(c.Expected), std::string::npos) << alone.Text(root);
+  }
+}
+
+TEST(DocxWriterNumbering, LevelTextsAndSingleLevelLists) {
+  TEnvironment environment;
+  TDoc doc(true);
+  MakeDoc(doc, {"one", "two"});
+  TAutoList* single = doc.NewList();
+  single->Type = ltSingleLevel;
+  single->Levels[0].LevelText = WideString(u"(") + char16_t(0) + u")";
+  single->Levels[0].StartValue = 3;
+  TAutoList* multi = doc.NewList();
+  for (int level = 0; level < kListLevels; ++level) {
+    multi->Levels[level].LevelText = WideString(u"\u0416") + static_cast<char16_t>(level) + u".";
+    multi->Levels[level].NumberFormat = nfLowerRoman;
+  }
+  doc.ParAt(0)->Format.Set(psList, static_cast<int32_t>(single->Handle));
+  doc.ParAt(1)->Format.Set(psList, static_cast<int32_t>(multi->Handle));
+  doc.ParAt(1)->Format.Set(psListLevel, 2);
+  const std::string bytes = WritePackage(doc, sfCopy);
+  const std::string numbering = TPackageView(bytes).Part("word/numbering.xml");
+  const std::string first = ElementText(numbering, "w:abstractNum w:abstractNumId=\"1\"");
+  EXPECT_NE(first.find("<w:multiLevelType w:val=\"singleLevel\"/>"), std::string::npos) << first;
+  EXPECT_EQ(CountOf(first, "<w:lvl "), 1) << first;
+  EXPECT_NE(first.find("<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><w:numFmt w:val=\"decimal\"/>"), std::string::npos)
+      << first;
+  EXPECT_NE(first.find("<w:lvlText w:val=\"(%1)\"/>"), std::string::npos) << first;
+  const std::string second = ElementText(numbering, "w:abstractNum w:abstractNumId=\"2\"");
+  EXPECT_EQ(CountOf(second, "<w:lvl "), 9) << second;
+  EXPECT_NE(second.find("<w:lvlText w:val=\"\xD0\x96%3.\"/>"), std::string::npos) << second;
+  EXPECT_NE(numbering.find("<w:num w:numId=\"2\"><w:abstractNumId w:val=\"2\"/></w:num>"), std::string::npos);
+  const std::string body = TPackageView(bytes).Part("word/document.xml");
+  EXPECT_NE(body.find("<w:numPr><w:ilvl w:val=\"2\"/><w:numId w:val=\"2\"/></w:numPr>"), std::string::npos) << body;
+  EXPECT_EQ(SecondRoundTrip(bytes), "");
+}
+
+}  // namespace

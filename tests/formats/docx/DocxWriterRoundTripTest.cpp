@@ -1,0 +1,235 @@
+// Round trips through our own package: every corpus document that opens (DOCX, RTF, ODT),
+// written as DOCX and read back by our DOCX reader, is the document it was, bar what the format
+// cannot keep (the reviewed list below). The table of results goes to build/docx-roundtrip.txt;
+// the packages and our main text of each go to build/docx-roundtrip/ for the checks with other
+// programs (scripts/docx-roundtrip-check).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "DocxWriterSupport.h"
+#include "formats/odt/OdtReader.h"
+#include "support/TestSupport.h"
+
+using namespace docxwritetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the package cannot keep, by document: the start of the difference our reader finds. Each
+// entry was looked at; a document that comes back equal must leave the list.
+const std::map<std::string, std::string> kReviewed = {
+    // Metafile pictures go into the package as PNG renderings, whose natural size is their pixel
+    // size; OLE objects go as their pictures.
+    {"docx/2exe.docx", "paragraph 0, item 0: object sizes differ"},
+    {"docx/EmbeddedOutlook.docx", "paragraph 2, item 1: object sizes differ"},
+    {"docx/VariousPictures.docx", "paragraph 5, item 0: object sizes differ"},
+    {"docx/drawing.docx", "paragraph 9, item 447: object sizes differ"},
+    {"docx/image_with_textbox_caption.docx", "paragraph 0, item 0: object sizes differ"},
+    {"docx/poi-EmbeddedDocument.docx", "paragraph 2, item 0: object sizes differ"},
+    {"docx/testWORD_EMFAndAttachments.docx", "paragraph 0, item 39: object sizes differ"},
+    {"docx/testWORD_embedded_pdf.docx", "paragraph 1, item 0: object sizes differ"},
+    {"docx/testWORD_embeded.docx", "paragraph 11, item 0: object sizes differ"},
+    {"docx/testWPSAttachment.docx", "paragraph 0, item 0: object sizes differ"},
+    {"docx/tika-EmbeddedDocument.docx", "paragraph 2, item 0: object sizes differ"},
+    {"docx/testPDFEmbeddingAndEmbedded.docx", "paragraph 2, item 0: object sizes differ"},
+    {"docx/test_recursive_embedded.docx", "paragraph 2, item 0: object sizes differ"},
+    // A last paragraph without a paragraph mark gets one: every "p" ends in a mark.
+    {"docx/Bug60341.docx", "paragraph 0: 0 vs 1 items"},
+    {"docx/testAltChunkHTML.docx", "paragraph 0: 0 vs 1 items"},
+    // A document without a style sheet: a package read back always has one (the reader's
+    // default "Normal").
+    {"rtf/accent.rtf", "0 vs 1 styles"},
+    {"rtf/bookmark.rtf", "0 vs 1 styles"},
+    {"rtf/footnote.rtf", "0 vs 1 styles"},
+    {"rtf/image.rtf", "0 vs 1 styles"},
+    {"rtf/list_multiparagraph.rtf", "0 vs 1 styles"},
+    {"rtf/table_error_codes.rtf", "0 vs 1 styles"},
+    {"rtf/table_nested.rtf", "0 vs 1 styles"},
+    {"rtf/table_nested_malformed_itap.rtf", "0 vs 1 styles"},
+    {"rtf/table_simple.rtf", "0 vs 1 styles"},
+    {"rtf/testFontAfterBufferedText.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFTIKA_2500.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFTIKA_2883.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFTableCellSeparation.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFUmlautSpaces.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFUmlautSpaces2.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFUnicodeGothic.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFUnicodeUCNControlWordCharacterDoubling.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFWindowsCodepage1250.rtf", "0 vs 1 styles"},
+    {"rtf/testRTFWordPadCzechCharacters.rtf", "0 vs 1 styles"},
+    {"rtf/testRTF_nestedHyperlinkPageRef.rtf", "0 vs 1 styles"},
+    {"rtf/testRTF_parInsideHyperlink.rtf", "0 vs 1 styles"},
+};
+
+// Differences not resolved yet, by document, each still to be looked at; listed so that a new
+// difference fails and a resolved one must leave the list.
+const std::map<std::string, std::string> kOpen = {
+    {"docx/61787.docx", "style 4: line multiple 1 vs -2147483648"},
+    {"docx/Bug54771b.docx", "paragraph 1, item 0: row formats differ"},
+    {"docx/Bug60337.docx", "paragraph 17: 2 vs 1 items"},
+    {"docx/bug57031.docx", "paragraph 1031, item 0: row formats differ"},
+    {"docx/bug59058.docx", "paragraph 351, item 0: row formats differ"},
+    {"docx/bug65649.docx", "paragraph 470, item 0: row formats differ"},
+    {"docx/bug65738.docx", "section 0: header/footer 1: paragraph 35: tab stops differ"},
+    {"docx/form_footnotes.docx", "paragraph 62, item 0: row formats differ"},
+    {"docx/pandoc-docx-unicode.docx", "paragraph 0, item 26: kind 1/24 vs 0/0"},
+    {"docx/pandoc-golden-image.docx", "paragraph 8, item 1: font aptos/1 vs aptos/0"},
+    {"docx/stress008.docx", "paragraph 141, item 261: kind 2/30 vs 0/0"},
+    {"docx/stress010.docx", "paragraph 368, item 0: row formats differ"},
+    {"docx/stress011.docx", "paragraph 66, item 242: kind 2/30 vs 0/0"},
+    {"docx/table_captions_no_field.docx", "paragraph 13: 2 vs 1 items"},
+    {"docx/table_captions_with_field.docx", "paragraph 13: 2 vs 1 items"},
+    {"rtf/heading.rtf", "style 0: font differs"},
+    {"rtf/list_complex.rtf", "style 0: font differs"},
+    {"rtf/message.rtf", "style 0: font differs"},
+    {"rtf/testComment.rtf", "style 0: font differs"},
+    {"rtf/testOptionalHyphen.rtf", "style 0: font differs"},
+    {"rtf/testRTF-ms932.rtf", "style 0: font differs"},
+    {"rtf/testRTFBoldItalic.rtf", "style 0: font differs"},
+    {"rtf/testRTFEmbeddedFiles.rtf", "style 0: font differs"},
+    {"rtf/testRTFEmbeddedLink.rtf", "style 0: font differs"},
+    {"rtf/testRTFJapanese.rtf", "style 1: font differs"},
+    {"rtf/testRTFListLibreOffice.rtf", "paragraph 6: lists differ"},
+    {"rtf/testRTFListOverride.rtf", "paragraph 4, item 8: font modern/0 vs modern/1"},
+    {"rtf/testRTFRegularImages.rtf", "style 0: font differs"},
+    {"rtf/testRTFTIKA_2899.rtf", "style 0: font differs"},
+    {"rtf/testRTFWithCurlyBraces.rtf", "style 0: font differs"},
+    {"rtf/testRTF_annotation_spacing.rtf", "style 0: font differs"},
+    {"rtf/testRTF_npeFromWMFInTikaServer.rtf", "paragraph 2: line spacing 276 vs 240"},
+    {"odt/LibreOfficeWriter_odt_1.3.odt", "style 5: language set in one only"},
+    {"odt/orderedListMixed.odt", "paragraph 0: lists differ"},
+    {"odt/orderedListRoman.odt", "paragraph 0: lists differ"},
+    {"odt/orderedListSimple.odt", "paragraph 0: lists differ"},
+    {"odt/preformattedTextParentStyle.odt", "style 21: language set in one only"},
+    {"odt/referenceAllInOne.odt", "paragraph 0: lists differ"},
+    {"odt/sourceText.odt", "style 21: language set in one only"},
+    {"odt/testNPEOpenDocument.odt", "paragraph 3: lists differ"},
+    {"odt/testODFwithOOo3.odt", "paragraph 13: lists differ"},
+    {"odt/testODT-TIKA-6000.odt", "style 3: bold set in one only"},
+    {"odt/testPhoneNumberExtractor.odt", "paragraph 1: lists differ"},
+    {"odt/testStyles.odt", "paragraph 3: lists differ"},
+    {"odt/unorderedListHeader.odt", "paragraph 1: lists differ"},
+};
+
+struct TSource {
+  std::string Folder;
+  std::vector<std::string> Extensions;
+  int32_t Format;
+};
+
+std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Opens a file of any format our readers take, as the program opens it.
+bool OpenAny(TDoc& doc, const std::string& bytes, const std::string& name) {
+  const TDocReader docx = DocReaderOf(kFormatDocx);
+  const TDocReader odt = DocReaderOf(kFormatOdt);
+  RegisterDocReader(kFormatDocx, ReadDocxDocument);
+  RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  rtftest::TRtfReaderRegistered rtf;
+  loadfakes::TMessages messages;
+  TFakeFileService files;
+  loadfakes::TScriptedUi ui;
+  files.AddFile("/" + name, bytes);
+  TLoadServices services;
+  services.Files = &files;
+  services.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions options;
+  options.FileName = "/" + name;
+  const bool ok = LoadDocument(target, options, services);
+  RegisterDocReader(kFormatOdt, odt);
+  RegisterDocReader(kFormatDocx, docx);
+  return ok;
+}
+
+std::string MainText(const TDoc& doc) {
+  std::vector<const TPar*> pars;
+  for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) pars.push_back(doc.ParAt(i));
+  return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
+}
+
+TEST(DocxWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
+  if (!fs::exists(testsupport::CorpusDir() / "docx")) GTEST_SKIP() << "no corpus folder " << testsupport::CorpusDir();
+  TEnvironment environment;
+  // Pictures are read, and metafiles rendered for the package, as in the program.
+  RegisterPictureServices(&PictureFormatServices());
+  const fs::path out = testsupport::SourceDir() / "build" / "docx-roundtrip";
+  std::error_code error;
+  fs::create_directories(out, error);
+  std::ofstream table(testsupport::SourceDir() / "build" / "docx-roundtrip.txt");
+  const TSource sources[] = {
+      {"docx", {".docx", ".dotx", ".docm"}, kFormatDocx},
+      {"rtf", {".rtf"}, kFormatRtf},
+      {"odt", {".odt", ".ott"}, kFormatOdt},
+  };
+  int equal = 0;
+  int written = 0;
+  for (const TSource& source : sources) {
+    for (const fs::path& file : FilesIn(testsupport::CorpusDir() / source.Folder, source.Extensions)) {
+      const std::string key = source.Folder + "/" + file.filename().string();
+      std::string result;
+      TDoc first(true);
+      if (!OpenAny(first, testsupport::ReadFileBytes(file), file.filename().string())) {
+        table << key << "\tnot opened\n";
+        continue;
+      }
+      const std::string package = WritePackage(first, sfCopy);
+      if (package.empty()) {
+        ADD_FAILURE() << key << ": the package was not written";
+        table << key << "\tWRITE FAILED\n";
+        continue;
+      }
+      ++written;
+      const std::string stem = source.Folder + "-" + file.stem().string();
+      testsupport::WriteFileBytes(out / (stem + ".docx"), package);
+      testsupport::WriteFileBytes(out / (stem + ".txt"), MainText(first));
+      TDoc second(true);
+      if (!OpenAny(second, package, "again.docx")) {
+        ADD_FAILURE() << key << ": our package was not read back";
+        table << key << "\tNOT READ BACK\n";
+        continue;
+      }
+      TDocCompareOptions options;
+      options.Properties = true;
+      result = CompareDocs(first, second, options);
+      const auto reviewed = kReviewed.find(key);
+      if (result.empty()) {
+        ++equal;
+        table << key << "\tequal\n";
+        EXPECT_EQ(reviewed, kReviewed.end()) << key << " comes back equal: it leaves the reviewed list";
+        EXPECT_EQ(kOpen.find(key), kOpen.end()) << key << " comes back equal: it leaves the open list";
+        continue;
+      }
+      if (reviewed != kReviewed.end() && result.rfind(reviewed->second, 0) == 0) {
+        table << key << "\treviewed: " << result << "\n";
+        continue;
+      }
+      const auto open = kOpen.find(key);
+      if (open != kOpen.end() && result == open->second) {
+        table << key << "\topen: " << result << "\n";
+        continue;
+      }
+      table << key << "\tDIFFERS: " << result << "\n";
+      ADD_FAILURE() << key << ": " << result;
+    }
+  }
+  RegisterPictureServices(nullptr);
+  EXPECT_GT(written, 200);
+  EXPECT_GE(equal, 222);
+}
+
+}  // namespace

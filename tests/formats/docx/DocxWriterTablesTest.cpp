@@ -1,0 +1,232 @@
+// The DOCX writer's tables and pictures, and what a save must never do: lose the old file when
+// it fails, change the document, give two pictures one drawing id or two styles one id.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+
+#include "DocxWriterSupport.h"
+#include "document/AutoList.h"
+#include "document/DocObject.h"
+#include "files/WmfWriter.h"
+
+using namespace docxwritetest;
+
+namespace {
+
+struct TTableCase {
+  TEnvironment Environment;
+  TDoc Doc{true};
+  std::string Body;
+  std::string Write(const TDocRange* range = nullptr) {
+    const std::string bytes = WritePackage(Doc, sfCopy, {}, range);
+    Body = TPackageView(bytes).Part("word/document.xml");
+    return bytes;
+  }
+};
+
+TEST(DocxWriterTables, TheGridComesFromTheCellBoundariesOfAllRows) {
+  TTableCase table;
+  ASSERT_TRUE(ReadRtf(table.Doc, "\\trowd\\cellx2000\\cellx5000\\intbl a\\cell b\\cell\\row"
+                                 "\\trowd\\cellx3000\\cellx5000\\intbl c\\cell d\\cell\\row\\pard after\\par"));
+  const std::string bytes = table.Write();
+  const std::string& body = table.Body;
+  EXPECT_NE(body.find("<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"2000\"/>"
+                      "</w:tblGrid>"),
+            std::string::npos)
+      << body;
+  const std::string first = ElementText(body, "w:tr");
+  const std::string second = ElementText(body, "w:tr", body.find("</w:tr>"));
+  EXPECT_EQ(CountOf(first, "<w:gridSpan w:val=\"2\"/>"), 1) << first;
+  EXPECT_LT(first.find("<w:t>a</w:t>"), first.find("<w:gridSpan")) << first;
+  EXPECT_EQ(CountOf(second, "<w:gridSpan w:val=\"2\"/>"), 1) << second;
+  EXPECT_GT(second.find("<w:t>c</w:t>"), second.find("<w:gridSpan")) << second;
+  // Rows that share their properties repeat none of them.
+  EXPECT_NE(second.find("<w:tblPrEx><w:tblCellMar/></w:tblPrEx>"), std::string::npos) << second;
+  docxtest::TDocxRun run(bytes);
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
+}
+
+TEST(DocxWriterTables, ARowStartingFurtherRightSkipsGridColumns) {
+  TTableCase table;
+  ASSERT_TRUE(ReadRtf(table.Doc, "\\trowd\\cellx2000\\cellx5000\\intbl a\\cell b\\cell\\row"
+                                 "\\trowd\\trleft1000\\cellx3000\\cellx5000\\intbl c\\cell d\\cell\\row\\pard after\\par"));
+  const std::string bytes = table.Write();
+  const std::string second = ElementText(table.Body, "w:tr", table.Body.find("</w:tr>"));
+  EXPECT_NE(second.find("<w:gridBefore w:val=\"1\"/><w:wBefore w:w=\"1000\" w:type=\"dxa\"/>"), std::string::npos)
+      << second;
+  docxtest::TDocxRun run(bytes);
+  EXPECT_EQ(CompareDocs(table.Doc, run.Document), "");
+}
+
+TEST(DocxWriterTables, ARangeStartingInsideACellWritesPlainParagraphs) {
+  TTableCase table;
+  ASSERT_TRUE(ReadRtf(table.Doc, "\\trowd\\cellx2000\\cellx5000\\intbl ab\\cell cd\\cell\\row\\pard after\\par"));
+  TDocRange range = MainTextRange(table.Doc);
+  range.Start.Char = 1;
+  table.Write(&range);
+  EXPECT_EQ(table.Body.find("<w:tbl>"), std::string::npos) << table.Body;
+  EXPECT_NE(table.Body.find("<w:t>b</w:t>"), std::string::npos) << table.Body;
+  EXPECT_NE(table.Body.find("<w:t>after</w:t>"), std::string::npos) << table.Body;
+}
+
+// A picture of the document with its bytes.
+TDocPicture* AddPicture(TDoc& doc, int32_t par, TPictureKind kind, const std::vector<uint8_t>& bytes, int32_t width,
+                        int32_t height, int32_t scale) {
+  TDocPicture* picture = doc.NewPicture();
+  picture->Image->Kind = kind;
+  picture->Width = width;
+  picture->Height = height;
+  picture->HScale = picture->VScale = scale;
+  EXPECT_TRUE(picture->Image->StoreData({}, bytes.data(), bytes.size()));
+  TPar& paragraph = *doc.ParAt(par);
+  paragraph.InsertRecord(0, rcPicture, static_cast<int32_t>(picture->Handle));
+  return picture;
+}
+
+std::vector<uint8_t> SmallMetafile() {
+  TDecodedPicture pixels(2, 2);
+  std::fill(pixels.Pixels.begin(), pixels.Pixels.end(), 0x80);
+  std::vector<uint8_t> emf;
+  EXPECT_TRUE(BitmapToEnhancedMetafile(pixels, emf));
+  return emf;
+}
+
+TEST(DocxWriterPictures, PicturesBecomeMediaEntriesOfTheirKind) {
+  TEnvironment environment;
+  RegisterPictureServices(&PictureFormatServices());
+  TDoc doc(true);
+  MakeDoc(doc, {"a", "b"});
+  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 0xFF, 0xD9};
+  AddPicture(doc, 0, pkMetafile, SmallMetafile(), 30, 30, 100);
+  AddPicture(doc, 1, pkJpeg, jpeg, 1440, 720, 50);
+  TPackageView package(WritePackage(doc, sfCopy));
+  RegisterPictureServices(nullptr);
+  const std::string png = package.Part("word/media/image1.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(package.Part("word/media/image2.jpeg"), std::string(jpeg.begin(), jpeg.end()));
+  const std::string types = package.Part("[Content_Types].xml");
+  EXPECT_NE(types.find("<Default Extension=\"png\" ContentType=\"image/png\"/>"), std::string::npos) << types;
+  EXPECT_NE(types.find("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"), std::string::npos) << types;
+  EXPECT_EQ(types.find("emf"), std::string::npos) << types;
+  const std::string body = package.Part("word/document.xml");
+  // 1440 twips at 50 percent: half an inch.
+  EXPECT_NE(body.find("<wp:extent cx=\"457200\" cy=\"228600\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a:ext cx=\"457200\" cy=\"228600\"/>"), std::string::npos) << body;
+  const std::string rels = package.Part("word/_rels/document.xml.rels");
+  EXPECT_NE(rels.find("Target=\"media/image1.png\""), std::string::npos) << rels;
+  EXPECT_NE(rels.find("Target=\"media/image2.jpeg\""), std::string::npos) << rels;
+}
+
+TEST(DocxWriterPictures, EveryDrawingOfAPackageHasItsOwnId) {
+  TEnvironment environment;
+  TDoc doc(true);
+  MakeDoc(doc, {"pictures"});
+  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xD9};
+  for (int i = 0; i < 100; ++i) AddPicture(doc, 0, pkJpeg, jpeg, 144, 144, 100);
+  const std::string body = TPackageView(WritePackage(doc, sfCopy)).Part("word/document.xml");
+  std::set<std::string> ids;
+  const std::regex docPr("<wp:docPr id=\"([0-9]+)\"");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), docPr); it != std::sregex_iterator(); ++it)
+    ids.insert((*it)[1]);
+  EXPECT_EQ(ids.size(), 100u);
+  EXPECT_EQ(CountOf(body, "<wp:docPr "), 100);
+}
+
+TEST(DocxWriterPictures, APictureBulletIsAVmlShapeInTheNumberingPart) {
+  TEnvironment environment;
+  TDoc doc(true);
+  MakeDoc(doc, {"item"});
+  TAutoList* list = doc.NewList();
+  list->Type = ltSingleLevel;
+  list->Levels[0].NumberFormat = nfBullet;
+  list->Levels[0].LevelText = u"\u2022";
+  TDocPicture* bullet = doc.NewPicture();
+  bullet->Image->Kind = pkPng;
+  bullet->Width = bullet->Height = 180;
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G'};
+  ASSERT_TRUE(bullet->Image->StoreData({}, png.data(), png.size()));
+  list->Levels[0].BulletPicture = bullet;
+  doc.ParAt(0)->Format.Set(psList, static_cast<int32_t>(list->Handle));
+  TPackageView package(WritePackage(doc, sfCopy));
+  const std::string numbering = package.Part("word/numbering.xml");
+  EXPECT_NE(numbering.find("<w:numPicBullet w:numPicBulletId=\"0\"><w:pict><v:shape style=\"width:9pt;height:9pt\">"
+                           "<v:imagedata r:id=\"rId"),
+            std::string::npos)
+      << numbering;
+  EXPECT_NE(numbering.find("<w:lvlPicBulletId w:val=\"0\"/>"), std::string::npos) << numbering;
+  EXPECT_EQ(CountOf(numbering, "<w:lvl "), 1) << numbering;  // a single-level list
+  EXPECT_NE(package.Part("word/_rels/numbering.xml.rels").find("Target=\"media/image1.png\""), std::string::npos);
+}
+
+// ---- what a save must never do
+
+// Random letters: text that does not compress away.
+std::vector<std::string> NoiseParagraphs(int count) {
+  std::mt19937 random(88);
+  std::vector<std::string> pars;
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    for (int c = 0; c < 60; ++c) text += static_cast<char>('a' + random() % 26);
+    pars.push_back(text);
+  }
+  return pars;
+}
+
+TEST(DocxWriterSafety, AFailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
+  TEnvironment environment;
+  loadfakes::TMessages messages;
+  const std::string rtf = "text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note}\\par";
+  TDoc doc(true);
+  TDoc same(true);
+  ASSERT_TRUE(ReadRtf(doc, rtf));
+  ASSERT_TRUE(ReadRtf(same, rtf));
+  TFakeFileService files;
+  files.AddFile("/d/report.docx", "the old package");
+  doc.FileName = "/d/report.docx";
+  doc.File = files.OpenReadWrite("/d/report.docx").File;
+  doc.Modified = 1;
+  // Paragraphs enough that the package goes out in several writes.
+  const std::vector<std::string> noise = NoiseParagraphs(3000);
+  for (const std::string& text : noise) {
+    TPar* par = doc.AppendPar(stMain, DefaultParFormat);
+    par->AppendText(text);
+    par->AppendRecord(rcSpecialChar, ccParMark);
+    TPar* copy = same.AppendPar(stMain, DefaultParFormat);
+    copy->AppendText(text);
+    copy->AppendRecord(rcSpecialChar, ccParMark);
+  }
+  const int32_t styles = doc.Styles().Count();
+  TSaveServices services;
+  services.Files = &files;
+  TDocSavingOptions options;
+  options.Format = kFormatDocx;
+  options.Range = MainTextRange(doc);
+  for (int64_t failAfter : {int64_t{0}, int64_t{70000}}) {
+    SCOPED_TRACE(failAfter);
+    files.WriteFaults.FailWritesAfter = failAfter;
+    files.WriteFaults.Failures = -1;
+    messages.Presenter.Click(mbkCancel);
+    EXPECT_EQ(WriteDocument(doc, options, services), srFailed);
+    EXPECT_EQ(files.Find("/d/report.docx")->Data, "the old package");
+    EXPECT_EQ(files.FileNames().size(), 1u) << "nothing is left behind";
+    EXPECT_EQ(doc.Modified, 1);
+    EXPECT_EQ(doc.Styles().Count(), styles);
+    EXPECT_EQ(CompareDocs(doc, same), "");
+  }
+  files.WriteFaults.FailWritesAfter = -1;
+  ASSERT_EQ(WriteDocument(doc, options, services), srSaved);
+  EXPECT_EQ(doc.Modified, 0);
+  EXPECT_EQ(doc.Styles().Count(), styles);
+  EXPECT_EQ(CompareDocs(doc, same), "");
+  const std::string saved = files.Find("/d/report.docx")->Data;
+  EXPECT_EQ(saved.substr(0, 2), "PK");
+  docxtest::TDocxRun run(saved);
+  ASSERT_TRUE(run.Ok);
+  ASSERT_EQ(run.Document.StoryCount(stMain), same.StoryCount(stMain));
+  EXPECT_EQ(run.Text(), docxtest::TDocxRun(WritePackage(same, sfCopy)).Text());
+  EXPECT_NE(run.Text().find(noise.back()), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The DOCX writer's text: runs and their properties, special characters, fields, bookmarks,
+// notes and sections, checked in the written parts and by reading the package back.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DocxWriterSupport.h"
+#include "document/Field.h"
+#include "document/Section.h"
+
+using namespace docxwritetest;
+
+namespace {
+
+// A document read from RTF and written as a package, with its parts at hand.
+struct TWritten {
+  explicit TWritten(const std::string& rtf, const TDocRange* range = nullptr, uint32_t situation = 0) {
+    Read = ReadRtf(Doc, rtf);
+    Write(range, situation);
+  }
+  TWritten() = default;
+  void Write(const TDocRange* range = nullptr, uint32_t situation = 0) {
+    TSaveServices services;
+    services.Situation = situation;
+    Bytes = WritePackage(Doc, sfCopy, services, range);
+    TPackageView view(Bytes);
+    Body = view.Part("word/document.xml");
+    Footnotes = view.Part("word/footnotes.xml");
+    Styles = view.Part("word/styles.xml");
+  }
+  // Empty when our reader gives the document back.
+  std::string ReadBack() {
+    docxtest::TDocxRun run(Bytes);
+    if (!run.Ok) return "not read back";
+    return CompareDocs(Doc, run.Document);
+  }
+
+  TEnvironment Environment;
+  TDoc Doc{true};
+  bool Read = false;
+  std::string Bytes, Body, Footnotes, Styles;
+};
+
+TEST(DocxWriterText, BoldInsideAWordMakesThreeRunsAndOnlyABoldStyleGetsItsOffValue) {
+  struct TCase {
+    const char* What;
+    const char* Rtf;
+    int On, Off;
+  };
+  const TCase cases[] = {
+      {"plain style", "{\\stylesheet{\\s0 Normal;}}ab{\\b cd}ef\\par", 1, 0},
+      {"bold style", "{\\stylesheet{\\s0\\b Normal;}}\\b ab{\\b0 cd}ef\\par", 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWritten written(c.Rtf);
+    ASSERT_TRUE(written.Read);
+    const std::string p = ElementText(written.Body, "w:p");
+    EXPECT_EQ(CountOf(p, "<w:r>"), 3) << p;
+    EXPECT_EQ(CountOf(p, "<w:b/>"), c.On) << p;
+    EXPECT_EQ(CountOf(p, "<w:b w:val=\"0\"/>"), c.Off) << p;
+    EXPECT_NE(p.find("<w:t>cd</w:t>"), std::string::npos) << p;
+    EXPECT_EQ(written.ReadBack(), "");
+  }
+}
+
+TEST(DocxWriterText, AFieldHasItsMarksInRunsOfTheirOwnWithoutFonts) {
+  TWritten written("{\\fonttbl{\\f1 Arial;}}\\f1 a{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}b\\par");
+  ASSERT_TRUE(written.Read);
+  const std::string& body = written.Body;
+  // One run holds begin, instruction and separate, without a font; the result has its own runs,
+  // the end a run of its own.
+  const std::regex marks("<w:r>(<w:rPr>(?:(?!rFonts)[\\s\\S])*?</w:rPr>)?<w:fldChar w:fldCharType=\"begin\"/>"
+                         "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>"
+                         "<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Arial\"");
+  EXPECT_TRUE(std::regex_search(body, marks)) << body;
+  const std::regex end("<w:t>7</w:t></w:r><w:r>(<w:rPr>(?:(?!rFonts)[\\s\\S])*?</w:rPr>)?<w:fldChar "
+                       "w:fldCharType=\"end\"/></w:r><w:r>");
+  EXPECT_TRUE(std::regex_search(body, end)) << body;
+  EXPECT_EQ(CountOf(body, "<w:rFonts"), 4) << body;  // the text runs and the paragraph mark only
+  EXPECT_EQ(written.ReadBack(), "");
+}
+
+TEST(DocxWriterText, SpecialCharactersBecomeTheirElementsAndCharacters) {
+  TWritten written("a\\~b\\tab  c\\_d\\-e\\emdash\\endash\\line  f\\par");
+  ASSERT_TRUE(written.Read);
+  const std::string p = ElementText(written.Body, "w:p");
+  EXPECT_NE(p.find("<w:t>a\xC2\xA0" "b</w:t><w:tab/><w:t xml:space=\"preserve\"> c</w:t><w:noBreakHyphen/>"
+                   "<w:t>d</w:t><w:softHyphen/><w:t>e\xE2\x80\x94\xE2\x80\x93</w:t><w:br w:type=\"textWrapping\"/>"
+                   "<w:t xml:space=\"preserve\"> f</w:t></w:r>"),
+            std::string::npos)
+      << p;
+  EXPECT_EQ(written.ReadBack(), "");
+}
+
+TEST(DocxWriterText, AFieldEndingAfterItsLastParagraphMarkEndsAtTheNextParagraphsStart) {
+  TWritten written;
+  MakeDoc(written.Doc, {"", "after"});
+  TField* field = written.Doc.NewField(rtField);
+  field->Kind = 33;
+  field->Text = "PAGE";
+  TPar& first = *written.Doc.ParAt(0);
+  first.DeleteStream(0, first.Stream.Size());
+  first.AppendRecord(rcRangeStart, static_cast<int32_t>(field->Handle));
+  first.AppendText("1");
+  first.AppendRecord(rcSpecialChar, ccParMark);
+  first.AppendRecord(rcRangeEnd, static_cast<int32_t>(field->Handle));
+  written.Write();
+  const std::string second = ElementText(written.Body, "w:p", written.Body.find("</w:p>"));
+  const size_t end = second.find("<w:fldChar w:fldCharType=\"end\"/></w:r>");
+  EXPECT_NE(end, std::string::npos) << second;
+  EXPECT_LT(end, second.find("<w:t>after</w:t>")) << second;
+  EXPECT_EQ(second.find("<w:t>"), second.find("<w:t>after</w:t>")) << second;
+  EXPECT_EQ(CountOf(written.Body, "fldCharType=\"end\""), 1);
+}
+
+TEST(DocxWriterText, ABookmarkOpenAtTheEndOfASavedSelectionEndsInItsLastParagraph) {
+  TWritten written("{\\*\\bkmkstart mark}ab\\par cd\\par ef{\\*\\bkmkend mark}\\par");
+  ASSERT_TRUE(written.Read);
+  TDocRange range;
+  MakeDocRange(0, 0, 1, 1, range);
+  written.Write(&range, ssSelectionSave);
+  EXPECT_NE(written.Body.find("<w:bookmarkStart w:id=\"0\" w:name=\"mark\"/>"), std::string::npos) << written.Body;
+  const std::string last = ElementText(written.Body, "w:p", written.Body.find("</w:p>"));
+  EXPECT_NE(last.find("<w:t>c</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"), std::string::npos) << last;
+  // A selection saved as a file ends without the document's section.
+  EXPECT_EQ(written.Body.find("<w:sectPr"), std::string::npos) << written.Body;
+  written.Write();
+  EXPECT_EQ(CountOf(written.Body, "<w:sectPr"), 1);
+  EXPECT_NE(written.Body.find("</w:sectPr></w:body>"), std::string::npos);
+}
+
+TEST(DocxWriterText, FootnotesGetTheirPartWithSeparatorsAndTheReferenceStyle) {
+  TWritten written("text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} note one}more\\par");
+  ASSERT_TRUE(written.Read);
+  const std::string& notes = written.Footnotes;
+  EXPECT_NE(notes.find("<w:footnote w:type=\"separator\" w:id=\"0\"><w:p><w:pPr><w:spacing w:after=\"0\" "
+                       "w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:r><w:separator/></w:r></w:p></w:footnote>"),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("<w:footnote w:type=\"continuationSeparator\" w:id=\"1\">"), std::string::npos);
+  EXPECT_NE(notes.find("<w:footnote w:id=\"2\">"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("<w:footnoteRef/>"), std::string::npos) << notes;
+  EXPECT_NE(written.Body.find("<w:rStyle w:val=\"FootnoteReference\"/>"), std::string::npos) << written.Body;
+  EXPECT_NE(written.Body.find("<w:footnoteReference w:id=\"2\"/>"), std::string::npos) << written.Body;
+  EXPECT_NE(written.Styles.find("<w:style w:type=\"character\" w:styleId=\"FootnoteReference\"><w:name "
+                                "w:val=\"Footnote Reference\"/>"),
+            std::string::npos)
+      << written.Styles;
+  // The added style is the writer's own: the document keeps its style list.
+  EXPECT_EQ(written.Doc.Styles().IndexOfName("Footnote Reference"), -1);
+  // Read back, the note's own mark becomes its label; from there the document stays itself.
+  EXPECT_EQ(SecondRoundTrip(written.Bytes), "");
+}
+
+TEST(DocxWriterText, ANoteWithACustomMarkKeepsTheMarkInItsReferenceRun) {
+  TWritten written;
+  MakeDoc(written.Doc, {"x", "n"});
+  TDoc& doc = written.Doc;
+  // The note's text goes to the footnote story.
+  TPar* notePar = doc.AppendPar(stFootnotes, DefaultParFormat);
+  TField* body = doc.NewField(rtNoteText);
+  TField* reference = doc.NewField(rtNoteRef);
+  reference->Automatic = 0;
+  reference->NoteText = body;
+  body->Reference = reference;
+  notePar->AppendRecord(rcRangeStart, static_cast<int32_t>(body->Handle));
+  notePar->AppendText("note");
+  notePar->AppendRecord(rcSpecialChar, ccParMark);
+  notePar->AppendRecord(rcRangeEnd, static_cast<int32_t>(body->Handle));
+  TPar& par = *doc.ParAt(0);
+  par.DeleteStream(0, par.Stream.Size());
+  par.AppendText("x");
+  par.AppendRecord(rcRangeStart, static_cast<int32_t>(reference->Handle));
+  par.AppendText("*");
+  par.AppendRecord(rcRangeEnd, static_cast<int32_t>(reference->Handle));
+  par.AppendRecord(rcSpecialChar, ccParMark);
+  written.Write();
+  EXPECT_NE(written.Body.find("<w:footnoteReference w:customMarkFollows=\"1\" w:id=\"2\"/><w:t>*</w:t></w:r>"),
+            std::string::npos)
+      << written.Body;
+  EXPECT_NE(written.Footnotes.find("<w:t>note</w:t>"), std::string::npos) << written.Footnotes;
+}
+
+TEST(DocxWriterText, SectionsEndTheirLastParagraphsAndTheBody) {
+  TWritten written("one\\sect\\sectd\\sbkodd two\\sect\\sectd three\\par");
+  ASSERT_TRUE(written.Read);
+  ASSERT_EQ(written.Doc.SectionCount(), 3);
+  const std::string& body = written.Body;
+  EXPECT_EQ(CountOf(body, "<w:sectPr>"), 3) << body;
+  EXPECT_EQ(CountOf(body, "</w:sectPr></w:pPr>"), 2) << body;
+  EXPECT_NE(body.find("</w:sectPr></w:body>"), std::string::npos) << body;
+  // The kind of a break is kept by the section it ends and written with the section it starts.
+  const size_t second = body.find("<w:sectPr>", body.find("<w:sectPr>") + 1);
+  const std::string secondSection = ElementText(body, "w:sectPr", second);
+  EXPECT_NE(secondSection.find("<w:type w:val=\"oddPage\"/>"), std::string::npos) << body;
+  EXPECT_EQ(CountOf(body, "<w:type "), 1) << body;
+  EXPECT_EQ(written.ReadBack(), "");
+}
+
+TEST(DocxWriterText, HeadersAndFootersGetPartsOfTheirOwn) {
+  TWritten written("{\\header\\pard head\\par}{\\footer\\pard foot\\par}body\\par");
+  ASSERT_TRUE(written.Read);
+  TPackageView view(written.Bytes);
+  EXPECT_NE(view.Part("word/header1.xml").find("<w:t>head</w:t>"), std::string::npos);
+  EXPECT_NE(view.Part("word/footer1.xml").find("<w:t>foot</w:t>"), std::string::npos);
+  EXPECT_NE(written.Body.find("<w:headerReference w:type=\"default\" r:id=\"rId"), std::string::npos) << written.Body;
+  EXPECT_NE(written.Body.find("<w:footerReference w:type=\"default\" r:id=\"rId"), std::string::npos);
+  EXPECT_EQ(written.ReadBack(), "");
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Web pages in the real program: Save As Web Page from the File menu through the web save
+// dialog and the Save As Web Page dialog writes the page and its pictures folder; Preview in
+// Browser hands the written page to the desktop's browser; a copy offers formatted HTML.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "document/Doc.h"
+#include "editing/Selection.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SaveAsWebDialog.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string HexOf(const QByteArray& bytes) {
+  std::string hex;
+  for (const char c : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+    hex += two;
+  }
+  return hex;
+}
+
+QByteArray PictureBytes(const char* format, QColor color) {
+  QImage image(24, 16, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+class WebPageProgramTest : public programtest::TProgramTest {
+protected:
+  WebPageProgramTest() : TProgramTest(1000, 700) {}
+
+  // A report with bold text, a PNG and a JPEG picture.
+  TDoc& OpenReport() {
+    Jpeg = PictureBytes("JPG", Qt::blue);
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                            "\\pard Quarterly {\\b results} are in.\\par"
+                            "\\pard {\\pict\\pngblip\\picw24\\pich16\\picwgoal360\\pichgoal240 " +
+                            HexOf(PictureBytes("PNG", Qt::red)) +
+                            "}{\\pict\\jpegblip\\picw24\\pich16\\picwgoal360\\pichgoal240 " + HexOf(Jpeg) + "}\\par}";
+    const fs::path source = home.Path() / "Report.rtf";
+    testsupport::WriteFileBytes(source, rtf);
+    EXPECT_TRUE(DocDispatcherInstance()->OpenDocumentFile(source, 7, omOrdinary));
+    QTest::qWait(30);
+    return *DocDispatcherInstance()->ActiveDoc();
+  }
+
+  QByteArray Jpeg;
+};
+
+TEST_F(WebPageProgramTest, CtrlCOnABoldWordPutsHtmlHoldingTheBoldOnTheClipboard) {
+  TDoc& doc = OpenReport();
+  SetSelection(doc, 0, 10, 0, 17, 0);  // "results"
+  TDocFormWidget* widget = DocFormWidgetOf(doc);
+  ASSERT_NE(widget, nullptr);
+  widget->Surface().setFocus();
+  QTest::keyClick(&widget->Surface(), Qt::Key_C, Qt::ControlModifier);
+  QTest::qWait(20);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->hasHtml()) << data->formats().join(QStringLiteral(",")).toStdString();
+  const std::string html = data->html().toStdString();
+  EXPECT_NE(html.find("<b>results</b>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("Quarterly"), std::string::npos) << "only the selection is copied";
+  EXPECT_EQ(data->text().toStdString(), "results");
+}
+
+TEST_F(WebPageProgramTest, SaveAsWebPageFromTheFileMenuWritesThePageAndItsPictures) {
+  OpenReport();
+  QAction* item = MainForm().FindMenuAction(230);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+
+  bool saveShown = false;
+  bool formShown = false;
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    saveShown = true;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save Document As Web Page..."));
+    dialog->setDirectory(QString::fromStdString(home.Path().string()));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Report.htm"));
+    QTimer::singleShot(150, [&] {
+      auto* form = qobject_cast<TSaveAsWebDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      formShown = true;
+      EXPECT_EQ(form->TitleEdit()->text(), QStringLiteral("Quarterly results are in"));
+      form->AuthorEdit()->setText(QStringLiteral("Ann Example"));
+      form->ColorBox()->setCurrentIndex(std::min(3, form->ColorBox()->count() - 1));
+      QApplication::processEvents();
+      EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/save-as-web-page.png")));
+      QTest::mouseClick(form->SaveButton(), Qt::LeftButton);
+    });
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  item->trigger();
+  QTest::qWait(50);
+  EXPECT_TRUE(saveShown);
+  EXPECT_TRUE(formShown);
+
+  const fs::path page = home.Path() / "Report.htm";
+  ASSERT_TRUE(fs::exists(page));
+  const std::string html = testsupport::ReadFileBytes(page);
+  EXPECT_NE(html.find("<b>results</b>"), std::string::npos);
+  EXPECT_NE(html.find("<meta name=\"Author\" content=\"Ann Example\">"), std::string::npos);
+  EXPECT_NE(html.find("<title>Quarterly results are in</title>"), std::string::npos);
+  EXPECT_NE(html.find("<body bgcolor="), std::string::npos) << "the colour chosen in the dialog";
+  EXPECT_NE(html.find("src=\"Report_files/Img000001.png\""), std::string::npos) << html;
+  EXPECT_NE(html.find("src=\"Report_files/Img000002.jpg\""), std::string::npos) << html;
+  EXPECT_TRUE(fs::exists(home.Path() / "Report_files" / "Img000001.png"));
+  // The JPEG keeps its own bytes.
+  EXPECT_EQ(testsupport::ReadFileBytes(home.Path() / "Report_files" / "Img000002.jpg"), Jpeg.toStdString());
+  EXPECT_TRUE(presenter.Shown.empty());
+}
+
+TEST_F(WebPageProgramTest, PreviewInBrowserHandsTheWrittenPageToTheBrowser) {
+  OpenReport();
+  // The desktop's browser, recorded: what it is asked to show.
+  QTextBrowser browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "setSource");
+  bool formShown = false;
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(QString::fromStdString(home.Path().string()));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Preview.htm"));
+    QTimer::singleShot(150, [&] {
+      auto* form = qobject_cast<TSaveAsWebDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      formShown = true;
+      QTest::mouseClick(form->PreviewButton(), Qt::LeftButton);
+      QMetaObject::invokeMethod(form, "reject");
+    });
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  CommandDispatcher().ExecuteCommand(230);
+  QTest::qWait(50);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_TRUE(formShown);
+  const QUrl shown = browser.source();
+  ASSERT_TRUE(shown.isLocalFile()) << shown.toString().toStdString();
+  EXPECT_EQ(fs::path(shown.toLocalFile().toStdString()).filename(), "Preview.htm");
+  // Written into a private folder of its own, never beside the document; cancelled, no page there.
+  EXPECT_NE(fs::path(shown.toLocalFile().toStdString()).parent_path(), home.Path());
+  EXPECT_FALSE(fs::exists(home.Path() / "Preview.htm"));
+}
+
+}  // namespace
