@@ -9,7 +9,6 @@ namespace {
 constexpr TNotBuiltCommand kNotBuilt[] = {
     {231, 89, "saving as an eBook"},
     {233, 80, "batch conversion"},
-    {280, 90, "printing"},
     {635, 76, "menu customisation"},
     {640, 77, "the Options dialog"},
     {641, 78, "the Sounds dialog"},

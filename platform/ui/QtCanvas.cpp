@@ -3,6 +3,8 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <cmath>
 #include <QRawFont>
 #include <QVector>
 #include <cstdlib>
@@ -66,6 +68,40 @@ QRawFont RawFontFor(const TFontOutlineSource& source) {
   return font;
 }
 
+// On paper the glyphs go out as text of an embedded font (PDF files keep their words searchable
+// and printers get outlines): the font file's face through the font database, when the database
+// gives that very face; otherwise the file's own raw font, drawn as shapes.
+QRawFont PrinterRawFontFor(const TFontOutlineSource& source) {
+  static QHash<QString, QFont>* faces = new QHash<QString, QFont>;
+  static const QCoreApplication* facesUnder = nullptr;
+  if (facesUnder != QCoreApplication::instance()) {
+    faces->clear();
+    facesUnder = QCoreApplication::instance();
+  }
+  const QRawFont file = RawFontFor(source);
+  if (!file.isValid()) return file;
+  const QString name = QString::fromStdString(source.FileName);
+  auto it = faces->find(name);
+  if (it == faces->end()) {
+    QFont face;
+    if (QFontDatabase::addApplicationFont(name) >= 0) {
+      face = QFont(file.familyName());
+      face.setStyleName(file.styleName());
+      face.setHintingPreference(QFont::PreferNoHinting);
+    }
+    it = faces->insert(name, face);
+  }
+  if (it.value().family().isEmpty()) return file;
+  QFont face = it.value();
+  face.setPixelSize(std::max(1, static_cast<int>(std::lround(source.PixelSize))));
+  QRawFont embedded = QRawFont::fromFont(face);
+  if (!embedded.isValid() || embedded.familyName() != file.familyName() || embedded.styleName() != file.styleName() ||
+      embedded.glyphIndexesForString("Ag") != file.glyphIndexesForString("Ag"))
+    return file;
+  if (embedded.pixelSize() != source.PixelSize) embedded.setPixelSize(source.PixelSize);
+  return embedded;
+}
+
 }  // namespace
 
 QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
@@ -73,12 +109,17 @@ QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), Blue
 TQtCanvas::TQtCanvas(QImage* image) : TQtCanvas(static_cast<QPaintDevice*>(image), true) {}
 
 TQtCanvas::TQtCanvas(QPaintDevice* device, bool supportsRasterOps)
-    : FPainter(device), FSupportsRasterOps(supportsRasterOps) {
+    : FOwnPainter(device), FPainter(FOwnPainter), FSupportsRasterOps(supportsRasterOps) {
+  FPainter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+TQtCanvas::TQtCanvas(QPainter& painter, bool supportsRasterOps)
+    : FPainter(painter), FSupportsRasterOps(supportsRasterOps) {
   FPainter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 TQtCanvas::~TQtCanvas() {
-  if (FPainter.isActive()) FPainter.end();
+  if (FOwnPainter.isActive()) FOwnPainter.end();
 }
 
 void TQtCanvas::ClearClipRegion() noexcept {
@@ -149,7 +190,7 @@ void TQtCanvas::DrawGlyphRun(const TGlyphRun& run) {
   if (!run.Font || run.Count <= 0) return;
   const TFontOutlineSource& source = run.Font->OutlineSource();
   if (source.FileName.empty() || source.PixelSize <= 0) return;
-  const QRawFont font = RawFontFor(source);
+  const QRawFont font = FSupportsRasterOps ? RawFontFor(source) : PrinterRawFontFor(source);
   if (!font.isValid()) return;
   FPainter.save();
   FPainter.setPen(ToQColor(run.Color));

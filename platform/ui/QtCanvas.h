@@ -15,6 +15,9 @@ public:
   explicit TQtCanvas(QImage* image);
   // Paints on any device; printers say so, and then XOR and inversion are not offered.
   TQtCanvas(QPaintDevice* device, bool supportsRasterOps);
+  // Paints with a painter someone else began and ends (a printer's, which lives for a whole
+  // document); the painter's transform places what is drawn.
+  TQtCanvas(QPainter& painter, bool supportsRasterOps);
   ~TQtCanvas() override;
 
   void SetClipRegion(const TRegion* region) override;
@@ -32,7 +35,8 @@ public:
 private:
   void SetOp(TRasterOp op);
 
-  QPainter FPainter;
+  QPainter FOwnPainter;
+  QPainter& FPainter;
   bool FSupportsRasterOps = true;
   bool FHasClip = false;
   TRegion FClip;

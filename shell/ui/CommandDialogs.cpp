@@ -28,6 +28,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
+#include "printing/PrintJob.h"
 #include "shell/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/Startup.h"
@@ -96,6 +97,11 @@ bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, in
                              });
     };
   return ::EditPageSettings(doc, page, applyTo, range, opening, std::move(onDefault));
+}
+
+void TShellFileCommandDialogs::Print(TDoc& doc) {
+  if (!Printing) throw std::logic_error("printing needs the print host, which is not registered");
+  PrintDocument(doc, *Printing);
 }
 
 bool TShellFontCommandDialogs::EditFontFormat(TCharFormat& attrs, bool brush) {

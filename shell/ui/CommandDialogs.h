@@ -16,6 +16,8 @@
 #include "shell/SendDocuments.h"
 #include "shell/ui/WebPageDialogs.h"
 
+class IPrintUi;
+
 class TDocDispatcher;
 class TToolbarManager;
 
@@ -53,10 +55,13 @@ public:
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
   // Add to Favorites: the favourites folder's subfolders, the last one chosen first.
   bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override;
+  // Print: the whole print run through the print host.
+  void Print(TDoc& doc) override;
   // Save As Web Page: the web save dialog, the dialog and the page with its pictures.
   void SaveAsWebPage(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
+  IPrintUi* Printing = nullptr;
   TShellWebPageDialogs WebPage;
 
 private:

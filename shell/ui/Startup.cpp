@@ -96,6 +96,7 @@
 #include "shell/FullScreen.h"
 #include "shell/ClipCommands.h"
 #include "shell/ui/FieldListCommands.h"
+#include "shell/ui/PrintHost.h"
 #include "shell/FontCommandExecutor.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "core/FormatSlots.h"
@@ -843,6 +844,7 @@ struct TShell {
   TShellParagraphCommandDialogs ParagraphDialogs;
   TShellFontCommandDialogs FontDialogs;
   TShellFileCommandDialogs FileDialogs;
+  TShellPrintHost PrintHost;
   TShellEditingDialogs EditingDialogs;
   TShellLangItemSources LangItems;
   TShellFileDesktop FileDesktop;
@@ -1135,6 +1137,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FontDialogs.Documents = &documents;
   shell.ParagraphDialogs.Documents = &documents;
   shell.FileDialogs.Documents = &documents;
+  shell.PrintHost.Form = &form;
+  shell.FileDialogs.Printing = &shell.PrintHost;
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();

@@ -120,7 +120,7 @@ TEST_F(DropAndHintProgramTest, AUriListOfAnRtfAndAPngInsertsBothOrWithCtrlLinksT
   // At the drop point, a paragraph end between the two.
   EXPECT_EQ(AllText(doc), "Files: " + rtf.string() + "\x02|" + png.string() + "here\x02|");
   EXPECT_NE(links[0].find("accent.rtf"), AnsiString::npos) << links[0];
-  EXPECT_NE(links[1].find("basn0g02.png"), AnsiString::npos) << links[1];
+  EXPECT_NE(links[1].find("grey2.png"), AnsiString::npos) << links[1];
   EXPECT_EQ(doc.ObjectCount(), 0) << "nothing inserted from the files themselves";
   Widget->FlushPaint();
   EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/dropped-files-linked.png")));

@@ -1,6 +1,6 @@
-// Keys reaching a document window of the real program through Qt: typed text becomes characters
-// of the window's code page, other characters and input-method text go in by their code, held
-// keys count their repeats, Tab stays in the window, and the caret is drawn over the surface.
+// Keys reaching a document window of the real program through Qt: typed text and input-method
+// text go in through typing, whatever their script, a surrogate pair as one character; held keys
+// count their repeats, Tab stays in the window, and the caret is drawn over the surface.
 #include <gtest/gtest.h>
 
 #include <QInputMethodEvent>
@@ -17,7 +17,11 @@ namespace {
 // Records what the window hands to the editing operations.
 class RecordingEditing : public TWindowEditing {
 public:
-  void TypeCharacter(TDoc&, uint8_t character) override { Typed += static_cast<char>(character); }
+  // Typed keeps the characters of the first 256 codes as bytes; Characters every typed character.
+  void TypeCharacter(TDoc&, const WideString& character) override {
+    if (character.size() == 1 && character[0] < 0x100) Typed += static_cast<char>(character[0]);
+    Characters.push_back(character);
+  }
   void RemoveTypedKey(TDoc&, const TDocRange&) override {}
   void InsertSymbol(TDoc&, int32_t code, const AnsiString&, uint8_t) override { Codes.push_back(code); }
   bool FindFontForChar(TDoc&, int32_t, AnsiString& font) override {
@@ -39,6 +43,7 @@ public:
   void InsertAtMarker(TDoc&, const TInsertionHandle&) override {}
   void RemoveListFormat(TDoc&) override {}
   std::string Typed;
+  std::vector<WideString> Characters;
   std::vector<int32_t> Codes;
   std::vector<uint8_t> Keys;
 };
@@ -59,16 +64,18 @@ protected:
   RecordingEditing Editing;
 };
 
-TEST_F(DocWindowKeysTest, TypedTextGoesInAsCodePageCharactersAndTheRestByCode) {
+TEST_F(DocWindowKeysTest, TypedTextOfAnyScriptGoesInThroughTyping) {
   QTest::keyClicks(&Surface(), QStringLiteral("Hello world"));
   EXPECT_EQ(Editing.Typed, "Hello world");
-  // A character of the code page (é) is typed; one beyond it (ω) goes in by its code.
+  // A character of the code page (é) and one beyond it (ω) are both typed, not inserted by code.
   for (const QString& text : {QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xCF\x89")}) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(&Surface(), &press);
   }
   EXPECT_EQ(Editing.Typed, "Hello world\xE9");
-  EXPECT_EQ(Editing.Codes, (std::vector<int32_t>{0x3C9}));
+  ASSERT_EQ(Editing.Characters.size(), 13u);
+  EXPECT_EQ(Editing.Characters.back(), WideString(1, u'\x3C9'));
+  EXPECT_TRUE(Editing.Codes.empty());
 }
 
 TEST_F(DocWindowKeysTest, NavigationKeysReachTheWindowAndTabStaysInIt) {
@@ -95,12 +102,13 @@ TEST_F(DocWindowKeysTest, HeldKeysCountTheirRepeatsAndOnlyTheLastReleaseEndsThem
   EXPECT_EQ(Editing.Typed, "aa");
 }
 
-TEST_F(DocWindowKeysTest, InputMethodTextGoesInByCodeAndAPairIsOneCharacter) {
+TEST_F(DocWindowKeysTest, InputMethodTextIsTypedAndAPairIsOneCharacter) {
   QInputMethodEvent event;
   event.setCommitString(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80"));  // é and a character beyond the first plane
   QApplication::sendEvent(&Surface(), &event);
-  EXPECT_EQ(Editing.Codes, (std::vector<int32_t>{0xE9, 0x1F600}));
-  EXPECT_TRUE(Editing.Typed.empty());
+  EXPECT_EQ(Editing.Characters, (std::vector<WideString>{WideString(1, u'\xE9'), WideString(u"\U0001F600")}));
+  EXPECT_EQ(Editing.Typed, "\xE9");
+  EXPECT_TRUE(Editing.Codes.empty());
 }
 
 TEST_F(DocWindowKeysTest, TheCaretIsDrawnOverTheSurfaceAndFocusOutTakesItAway) {

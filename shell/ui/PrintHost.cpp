@@ -1,0 +1,45 @@
+#include "shell/ui/PrintHost.h"
+
+#include <QApplication>
+
+#include "document/Doc.h"
+#include "editing/Envelopes.h"
+#include "printing/ui/PrintDialog.h"
+#include "printing/ui/TwoSidedForms.h"
+#include "shell/CommandManager.h"
+#include "shell/ui/MainForm.h"
+
+bool TShellPrintHost::RunPrintDialog(TDoc& doc, TPrintJobSettings& settings, std::unique_ptr<IPrintDevice>& device) {
+  TPrintDialogRequest request;
+  request.EnvelopePages = CountEnvelopePages(doc);
+  return ::RunPrintDialog(doc, request, settings, device);
+}
+
+bool TShellPrintHost::ShowTurnStackPrompt(const std::string& printer, int32_t sheets, int32_t pass,
+                                          const TTwoSidedProfile& profile) {
+  return ::ShowTurnStackPrompt(printer, sheets, pass, profile);
+}
+
+void TShellPrintHost::StartProgress(int64_t total, const std::string& text) {
+  if (Form) Form->StartProgress(total, text);
+}
+
+void TShellPrintHost::SetProgress(int64_t done) {
+  if (Form) Form->SetProgress(done);
+}
+
+void TShellPrintHost::EndProgress() {
+  if (Form) Form->EndProgress(false);
+}
+
+void TShellPrintHost::SetPrinting(TDoc& doc, bool on) {
+  // The job paints the pages at the printer's resolution; the windows lay them out for
+  // themselves again afterwards.
+  if (!on) doc.RepaintViews();
+  if (Form) Form->UpdateCommandStates();
+}
+
+void TShellPrintHost::PrintAttachedEnvelopes(TDoc& doc) {
+  (void)doc;
+  CommandManager().Executor().ExecuteCommand(1200);
+}

@@ -1,0 +1,201 @@
+// Print jobs to PDF files through the Qt print device, read back with the poppler tools: page
+// counts and sizes, the order of the text in booklets and in both passes of two-sided printing
+// (a file per print document), and corpus documents.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/Messages.h"
+#include "document/Doc.h"
+#include "platform/ui/QtPrintDevice.h"
+#include "printing/PrintJob.h"
+#include "services/DocumentServices.h"
+#include "support/MessageScript.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The output of a poppler tool run on a file; the arguments are fixed strings and a path.
+std::string RunTool(const std::string& tool, const std::vector<std::string>& args) {
+  std::string command = tool;
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " 2>&1";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+struct TPdfInfo {
+  int Pages = 0;
+  double Width = 0, Height = 0;  // points, of the first page
+};
+
+TPdfInfo PdfInfo(const fs::path& file) {
+  const std::string out = RunTool("pdfinfo", {file.string()});
+  TPdfInfo info;
+  std::smatch match;
+  if (std::regex_search(out, match, std::regex("Pages:\\s+(\\d+)"))) info.Pages = std::stoi(match[1]);
+  if (std::regex_search(out, match, std::regex("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))) {
+    info.Width = std::stod(match[1]);
+    info.Height = std::stod(match[2]);
+  }
+  return info;
+}
+
+// The "Page N" words of each page of the PDF, left to right in each page's layout.
+std::vector<std::vector<int>> PageWords(const fs::path& file) {
+  std::vector<std::vector<int>> pages;
+  const std::string text = RunTool("pdftotext", {"-layout", file.string(), "-"});
+  std::string page;
+  for (char c : text) {
+    if (c == '\f') {
+      std::vector<int> found;
+      const std::regex word("Page (\\d+)");
+      // Within a page, lines top to bottom, words left to right.
+      for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator(); ++it)
+        found.push_back(std::stoi((*it)[1]));
+      pages.push_back(found);
+      page.clear();
+    } else {
+      page += c;
+    }
+  }
+  return pages;
+}
+
+class TPdfJobHost final : public IPrintJobHost {
+public:
+  bool ShowTurnStackPrompt(const std::string&, int32_t, int32_t pass, const TTwoSidedProfile&) override {
+    Passes.push_back(pass);
+    return true;
+  }
+  void StartProgress(int64_t, const std::string&) override {}
+  void SetProgress(int64_t) override {}
+  void EndProgress() override {}
+  std::vector<int32_t> Passes;
+};
+
+class PdfPrintingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NE(RunTool("pdfinfo", {"-v"}).find("pdfinfo"), std::string::npos) << "poppler-utils is not installed";
+  }
+  void Load(const fs::path& file) {
+    doc = std::make_unique<TDoc>(true);
+    ASSERT_TRUE(ReadDocumentFile(*doc, file)) << file;
+    doc->PaginateRest();
+  }
+  std::vector<fs::path> Print(const TPrintJobSettings& settings, std::vector<int32_t> list = {}) {
+    if (list.empty())
+      for (int32_t i = 0; i < doc->PageCount(); ++i) list.push_back(i);
+    std::unique_ptr<TQtPrintDevice> device = TQtPrintDevice::ForPdfFile(dir.Path() / "out.pdf");
+    TPrintJob job(*doc, *device, settings, host);
+    EXPECT_EQ(job.Run(list), TPrintOutcome::Printed);
+    return device->WrittenFiles();
+  }
+  static fs::path Fixture(const char* name) { return testsupport::SourceDir() / "tests" / "data" / "printing" / name; }
+
+  TDocumentServices services;
+  testsupport::TMessageScript messages;
+  testsupport::TempDir dir;
+  std::unique_ptr<TDoc> doc;
+  TPdfJobHost host;
+};
+
+TEST_F(PdfPrintingTest, EveryPageOnAnA4SheetWithItsText) {
+  Load(Fixture("ten-pages.rtf"));
+  ASSERT_EQ(doc->PageCount(), 10);
+  const std::vector<fs::path> files = Print(TPrintJobSettings{});
+  ASSERT_EQ(files.size(), 1u);
+  const TPdfInfo info = PdfInfo(files[0]);
+  EXPECT_EQ(info.Pages, 10);
+  EXPECT_NEAR(info.Width, 595.3, 1.0);
+  EXPECT_NEAR(info.Height, 841.9, 1.0);
+  std::vector<std::vector<int>> expected;
+  for (int page = 1; page <= 10; ++page) expected.push_back({page});
+  EXPECT_EQ(PageWords(files[0]), expected);
+}
+
+TEST_F(PdfPrintingTest, TwoSidedPassesAreTwoFiles) {
+  Load(Fixture("ten-pages.rtf"));
+  TPrintJobSettings settings;
+  settings.TwoSided = true;
+  settings.Profile = {0, 0, 1};
+  const std::vector<fs::path> files = Print(settings);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(host.Passes, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(files[1].filename(), "out-2.pdf");
+  EXPECT_EQ(PageWords(files[0]), (std::vector<std::vector<int>>{{1}, {3}, {5}, {7}, {9}}));
+  EXPECT_EQ(PageWords(files[1]), (std::vector<std::vector<int>>{{10}, {8}, {6}, {4}, {2}}));
+}
+
+TEST_F(PdfPrintingTest, BookletSidesOnLandscapeSheets) {
+  Load(Fixture("ten-pages.rtf"));
+  TPrintJobSettings settings;
+  settings.TwoSided = true;
+  settings.Profile = {1, 0, 0};
+  settings.Booklet = true;
+  settings.PagesPerSheetIndex = 1;
+  settings.CutLines = true;
+  const std::vector<fs::path> files = Print(settings, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(files.size(), 1u);
+  const TPdfInfo info = PdfInfo(files[0]);
+  EXPECT_EQ(info.Pages, 6);
+  EXPECT_NEAR(info.Width, 841.9, 1.0);
+  EXPECT_NEAR(info.Height, 595.3, 1.0);
+  EXPECT_EQ(PageWords(files[0]), (std::vector<std::vector<int>>{{1}, {2}, {3}, {4, 9}, {8, 5}, {6, 7}}));
+}
+
+TEST_F(PdfPrintingTest, TurnedPageAndPagesPerSheetStayVector) {
+  Load(Fixture("mixed-orientation.rtf"));
+  ASSERT_EQ(doc->PageCount(), 4);
+  TPrintJobSettings settings;
+  settings.PagesPerSheetIndex = 1;
+  const std::vector<fs::path> files = Print(settings);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(PdfInfo(files[0]).Pages, 2);
+  // The turned page's text runs upwards: pdftotext still finds every page's words.
+  const auto words = PageWords(files[0]);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0], (std::vector<int>{1, 2}));
+  // A vector page: the file stays small even at 600 dpi (a bitmap of an A4 page would not).
+  EXPECT_LT(fs::file_size(files[0]), 200000u);
+  // The first sheet as an image, for a person to look at.
+  const std::string png = std::string(QUILLORA_TEST_OUTPUT_DIR) + "/print-two-up";
+  RunTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", files[0].string(), png});
+  QImage image(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), image.height());
+}
+
+TEST_F(PdfPrintingTest, CorpusDocumentsPrintEveryPage) {
+  const fs::path corpus = testsupport::CorpusDir();
+  if (!fs::is_directory(corpus / "rtf")) GTEST_SKIP() << "no corpus folder " << (corpus / "rtf");
+  for (const char* name : {"testRTF.rtf", "table_simple.rtf", "testRTFRegularImages.rtf"}) {
+    const fs::path file = corpus / "rtf" / name;
+    if (!fs::exists(file)) continue;
+    Load(file);
+    const std::vector<fs::path> files = Print(TPrintJobSettings{});
+    ASSERT_EQ(files.size(), 1u) << name;
+    EXPECT_EQ(PdfInfo(files[0]).Pages, doc->PageCount()) << name;
+    fs::copy_file(files[0], std::string(QUILLORA_TEST_OUTPUT_DIR) + "/print-" + fs::path(name).stem().string() + ".pdf",
+                  fs::copy_options::overwrite_existing);
+    fs::remove(files[0]);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// Printing in the real program: Ctrl+P, the File menu and the toolbar open the print dialog; a
+// page list printed to a PDF file, the dialog's booklet and Collate rules, and two-sided
+// printing with the options wizard and the prompts between the passes, read back with poppler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+
+#include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "document/Doc.h"
+#include "printing/ui/PrintForm.h"
+#include "printing/ui/TwoSidedForms.h"
+#include "shell/ToolbarMenus.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+#include "window/DocForm.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A poppler tool's output for a file (pdftotext writes to its standard output when told "-").
+std::string PopplerText(const std::string& tool, const fs::path& file, const char* after = "") {
+  std::string out;
+  FILE* pipe = popen((tool + " '" + file.string() + "' " + after + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+int PdfPages(const fs::path& file) {
+  std::smatch match;
+  const std::string info = PopplerText("pdfinfo", file);
+  return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
+}
+
+// The "Page N" headings of a PDF in reading order.
+std::vector<int> Headings(const fs::path& file) {
+  std::vector<int> pages;
+  const std::string text = PopplerText("pdftotext -layout", file, "-");
+  const std::regex word("Page (\\d+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+    pages.push_back(std::stoi((*it)[1]));
+  return pages;
+}
+
+void Shot(QWidget& widget, const char* name) {
+  EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+}
+
+// Runs answer on the next modal window of type Form once it is up.
+template <typename Form>
+void OnNext(std::function<void(Form&)> answer, bool* shown, int tries = 400) {
+  QTimer::singleShot(10, [=] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (!form) {
+      if (tries > 0)
+        OnNext<Form>(answer, shown, tries - 1);
+      else
+        ADD_FAILURE() << "the window did not open";
+      return;
+    }
+    *shown = true;
+    answer(*form);
+  });
+}
+
+class PrintingProgramTest : public programtest::TProgramTest {
+protected:
+  PrintingProgramTest() : TProgramTest(1000, 700) {}
+
+  TDoc& Open() {
+    const fs::path path = home / "ten-pages.rtf";
+    fs::copy_file(testsupport::SourceDir() / "tests" / "data" / "printing" / "ten-pages.rtf", path,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(MainForm().OpenPath && MainForm().OpenPath(path.string()));
+    QApplication::processEvents();
+    auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+    EXPECT_NE(widget, nullptr);
+    Surface = &widget->Surface();
+    Surface->setFocus();
+    MainForm().UpdateCommandStates();
+    return *widget->Form()->Document();
+  }
+  // The save dialog that follows "Print to file (PDF)": names the file and accepts.
+  void SaveAs(const fs::path& file, bool* shown) {
+    OnNext<QFileDialog>(
+        [file](QFileDialog& dialog) {
+          auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          ASSERT_NE(name, nullptr);
+          name->setText(QString::fromStdString(file.string()));
+          QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+        },
+        shown);
+  }
+  static void ChoosePdf(TPrintForm& form) { form.PrinterCmbBx->setCurrentIndex(form.PrinterCmbBx->count() - 1); }
+
+  QWidget* Surface = nullptr;
+};
+
+TEST_F(PrintingProgramTest, CtrlPPrintsAPageListToAPdfFile) {
+  TDoc& doc = Open();
+  ASSERT_EQ(doc.PageCount(), 10);
+  const fs::path out = home / "pages.pdf";
+  bool shown = false, saved = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        EXPECT_EQ(form.PrinterCmbBx->itemText(form.PrinterCmbBx->count() - 1), "Print to file (PDF)");
+        EXPECT_EQ(form.AllRadBtn->text(), "&All pages (10)");
+        ChoosePdf(form);
+        // Typing into the page list chooses it.
+        QTest::mouseClick(form.PagesEdt, Qt::LeftButton);
+        QTest::keyClicks(form.PagesEdt, "2-4, 9");
+        EXPECT_TRUE(form.PagesRadBtn->isChecked());
+        form.PrintCmbBx->setCurrentIndex(2);  // even pages only
+        Shot(form, "print-dialog.png");
+        SaveAs(out, &saved);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(saved);
+  for (const TMessageRequest& shown : presenter.Shown) ADD_FAILURE() << shown.Text;
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(PdfPages(out), 2);
+  EXPECT_EQ(Headings(out), (std::vector<int>{2, 4}));
+  EXPECT_NE(doc.Properties.Printed, 0);
+}
+
+TEST_F(PrintingProgramTest, FileMenuAndToolbarOpenTheDialogWhoseRulesHold) {
+  TDoc& doc = Open();
+  // The File menu's item: "Print booklets" with 6 pages a sheet switches to 2 and back.
+  bool shown = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        EXPECT_TRUE(form.CollateChkBx->isEnabled());
+        form.PagesPerSheetCmbBx->setCurrentIndex(3);  // 6 pages
+        EXPECT_TRUE(form.CollateChkBx->isChecked());
+        EXPECT_FALSE(form.CollateChkBx->isEnabled());
+        QTest::mouseClick(form.BookletChkBx, Qt::LeftButton);
+        EXPECT_EQ(form.PagesPerSheetCmbBx->currentText(), "2 pages");
+        EXPECT_EQ(form.PagesPerSheetCmbBx->count(), 4);
+        EXPECT_TRUE(form.TwoSidedChkBx->isChecked());
+        EXPECT_FALSE(form.TwoSidedChkBx->isEnabled());
+        EXPECT_TRUE(form.CutLinesChkBx->isEnabled());
+        EXPECT_EQ(form.PagesPerSheetLbl->text(), "Pages per s&heet side:");
+        Shot(form, "print-dialog-booklets.png");
+        QTest::mouseClick(form.BookletChkBx, Qt::LeftButton);
+        EXPECT_EQ(form.PagesPerSheetCmbBx->currentText(), "6 pages");
+        EXPECT_FALSE(form.TwoSidedChkBx->isChecked());
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      },
+      &shown);
+  QAction* item = MainForm().FindMenuAction(280);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc.Properties.Printed, 0);
+
+  // The toolbar's button; an invalid page list keeps the dialog open.
+  shown = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        QTest::mouseClick(form.PagesEdt, Qt::LeftButton);
+        QTest::keyClicks(form.PagesEdt, "1,,3");
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_FALSE(presenter.Shown.empty());
+        EXPECT_EQ(presenter.Shown.back().Text, "Page range is invalid.");
+        form.DlgButtons()->Buttons[dbkCancel]->Click();
+      },
+      &shown);
+  QWidget* button = Toolbars().FindControl(280);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(shown);
+}
+
+TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetweenThePasses) {
+  Open();
+  const fs::path out = home / "sides.pdf";
+  bool shown = false, wizard = false, saved = false, first = false, second = false;
+  OnNext<TPrintForm>(
+      [&](TPrintForm& form) {
+        ChoosePdf(form);
+        QTest::mouseClick(form.TwoSidedChkBx, Qt::LeftButton);
+        EXPECT_EQ(form.PagesPerSheetLbl->text(), "Pages per s&heet side:");
+        // The printer has no two-sided profile yet: the wizard comes up from OK.
+        OnNext<TTwoSidePrnOptFrm>(
+            [&](TTwoSidePrnOptFrm& w) {
+              EXPECT_EQ(w.windowTitle(), "Two-sided Printing Options for \"Print to file (PDF)\"");
+              Shot(w, "print-two-sided-wizard.png");
+              QTest::mouseClick(w.NonDuplexRadBtn, Qt::LeftButton);
+              w.NextBtn->click();
+              EXPECT_EQ(w.Page(), TTwoSidedPage::NonDuplex1);
+              QTest::mouseClick(w.PrintsToTopRadBtn, Qt::LeftButton);
+              w.NextBtn->click();
+              QTest::mouseClick(w.OutputTopBlankRadBtn, Qt::LeftButton);
+              EXPECT_EQ(w.NextBtn->text(), "OK");
+              Shot(w, "print-two-sided-wizard-output.png");
+              SaveAs(out, &saved);
+              w.NextBtn->click();
+            },
+            &wizard);
+        form.DlgButtons()->Buttons[dbkOK]->Click();
+      },
+      &shown);
+  // The prompts before each pass.
+  const auto prompt = [&](bool* seen, const char* shot, const char* text) {
+    OnNext<TTwoSidePrintFrm>(
+        [=](TTwoSidePrintFrm& p) {
+          EXPECT_NE(p.TextLbl->text().toStdString().find(text), std::string::npos) << p.TextLbl->text().toStdString();
+          Shot(p, shot);
+          p.DlgButtons()->Buttons[dbkOK]->Click();
+        },
+        seen, 2000);
+  };
+  QTimer::singleShot(0, [&] { prompt(&first, "print-turn-stack-first.png", "Please place 5 blank paper sheet(s)"); });
+  std::function<void()> waitSecond;
+  waitSecond = [&] {
+    if (!first) {
+      QTimer::singleShot(20, waitSecond);
+      return;
+    }
+    prompt(&second, "print-turn-stack-second.png", "with the blank side facing UP");
+  };
+  QTimer::singleShot(0, waitSecond);
+  QTest::keyClick(Surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(wizard);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  EXPECT_EQ(Options().Print.PrnDuplexInfoEx, "Print to file (PDF)||001");
+  EXPECT_TRUE(Options().Print.TwoSided);
+  ASSERT_TRUE(fs::exists(out));
+  ASSERT_TRUE(fs::exists(home / "sides-2.pdf"));
+  EXPECT_EQ(Headings(out), (std::vector<int>{1, 3, 5, 7, 9}));
+  EXPECT_EQ(Headings(home / "sides-2.pdf"), (std::vector<int>{10, 8, 6, 4, 2}));
+}
+
+}  // namespace
