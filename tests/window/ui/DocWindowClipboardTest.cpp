@@ -58,7 +58,10 @@ TEST_F(DocWindowClipboardTest, CopyThenPasteThroughTheSystemClipboard) {
   EXPECT_FALSE(data->data(QStringLiteral("text/rtf")).endsWith('\0'));
   // Every copy offers the web page too, with the copied text in it.
   EXPECT_TRUE(data->hasHtml());
-  EXPECT_TRUE(data->html().contains(QStringLiteral("<p>bold <i>italic</i></p>"))) << data->html().toStdString();
+  // The page's paragraph rule is bold italic, the most used look; a bold paragraph turns italic off.
+  EXPECT_TRUE(data->html().contains(QStringLiteral("<p>bold italic</p>"))) << data->html().toStdString();
+  EXPECT_TRUE(data->html().contains(QStringLiteral("<p><span style=\"font-style:normal\">bold</span></p>")))
+      << data->html().toStdString();
   // Into a new document of its own window.
   Open("headings.rtf");
   TDoc& target = *Doc;
