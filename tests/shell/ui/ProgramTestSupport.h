@@ -84,4 +84,24 @@ private:
   QTimer FTimer;
 };
 
+// Runs Act on the next modal widget of type T the program shows, however late it comes (a loaded
+// machine can take longer than any fixed delay); the timer stops once it has acted.
+template <class T>
+class TOnNextModal {
+public:
+  template <class F>
+  explicit TOnNextModal(F act) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
+      auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!widget) return;
+      FTimer.stop();
+      act(*widget);
+    });
+    FTimer.start(20);
+  }
+
+private:
+  QTimer FTimer;
+};
+
 }  // namespace programtest

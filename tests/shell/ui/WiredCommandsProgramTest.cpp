@@ -105,13 +105,16 @@ TEST_F(WiredCommandsProgramTest, CtrlOOpensTheChosenFileReadOnlyWhenTicked) {
     ASSERT_NE(Documents().ActiveDoc(), nullptr);
     bool shown = false;
     QString title;
-    QTimer::singleShot(50, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& chosen) {
+      QFileDialog* dialog = &chosen;
       shown = true;
       title = dialog->windowTitle();
       QCheckBox* box = ReadOnlyBox(*dialog);
-      ASSERT_NE(box, nullptr);
+      if (!box) {
+        ADD_FAILURE() << "the Open dialog has no read-only box";
+        dialog->reject();
+        return;
+      }
       EXPECT_TRUE(box->isVisible());
       box->setChecked(readOnly);
       if (readOnly) {
