@@ -219,4 +219,18 @@ public:
   bool Ok = false;
 };
 
+// A story's characters as Chars shows them, paragraph after paragraph.
+inline std::string StoryChars(const TDoc& doc, int story) {
+  std::string out;
+  for (int32_t i = doc.StoryStart(story); i <= doc.StoryEnd(story); ++i) out += Chars(*doc.ParAt(i));
+  return out;
+}
+
+// The main text's plain text with white space folded.
+inline std::string MainPlainText(const TDoc& doc) {
+  std::vector<const TPar*> pars;
+  for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) pars.push_back(doc.ParAt(i));
+  return NormalizeWhiteSpace(PlainTextOf(pars));
+}
+
 }  // namespace rtftest

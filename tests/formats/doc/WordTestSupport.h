@@ -269,18 +269,9 @@ public:
   TWordRun& operator=(const TWordRun&) = delete;
 
   // Only the characters of a story: text, specials as {kind}, paragraph marks as "|".
-  std::string StoryText(int story) const {
-    std::string out;
-    for (int32_t i = Document.StoryStart(story); i <= Document.StoryEnd(story); ++i)
-      out += rtftest::Chars(*Document.ParAt(i));
-    return out;
-  }
+  std::string StoryText(int story) const { return rtftest::StoryChars(Document, story); }
   std::string Text() const { return StoryText(stMain); }
-  std::string MainPlainText() const {
-    std::vector<const TPar*> pars;
-    for (int32_t i = 0; i < Document.StoryCount(stMain); ++i) pars.push_back(Document.ParAt(i));
-    return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
-  }
+  std::string MainPlainText() const { return rtftest::MainPlainText(Document); }
 
   loadfakes::TMessages Messages;
   TFakeFileService Files;
