@@ -13,6 +13,7 @@
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "formats/doc/WordDateTime.h"
 #include "formats/doc/WordReader.h"
 #include "platform/FakeFileService.h"
 #include "support/CompoundFileBuilder.h"
@@ -257,6 +258,7 @@ public:
   explicit TWordRun(const std::string& bytes, uint32_t states = 0) {
     FSaved = DocReaderOf(kFormatWordBinary);
     RegisterDocReader(kFormatWordBinary, ReadWordDocument);
+    FillWordSectionDefaults();
     Files.AddFile("/doc.doc", bytes);
     Services.Files = &Files;
     Services.Ui = &Ui;
