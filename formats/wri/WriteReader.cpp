@@ -302,8 +302,9 @@ void TWriteReader::ReadWriteText() {
   EmitCharFormat();
   while (Position < FcMac) {
     const uint8_t c = File[static_cast<size_t>(Position)];
-    if (c == 9 || c == 12) {
-      Builder.AppendSpecial(c == 9 ? ccTab : ccPageBreak);
+    if (c == 9 || c == 11 || c == 12) {
+      // Byte 11 breaks the line inside its paragraph, as in Word.
+      Builder.AppendSpecial(c == 9 ? ccTab : c == 11 ? ccLineBreak : ccPageBreak);
       ++Position;
     } else if (c == 13) {
       Builder.PendingParFormat() = ParaFormat;

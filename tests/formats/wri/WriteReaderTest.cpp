@@ -73,6 +73,7 @@ TEST_F(WriteReader, TextAndControlBytesBecomeTheModelsCharacters) {
       {"Page\x0C" "break\r\n", "Page{8}break|"},
       {"lone\nline feed\r\n", "loneline feed|"},          // a lone line feed is dropped
       {"bell\x07 and \x01 nul\r\n", "bell and  nul|"},     // other control bytes too
+      {"line\x0B" "break\r\n", "line{7}break|"},          // byte 11 breaks the line
       {"no end", "no end"},
       {"caf\xE9\r\n", "caf\xE9|"},
   };
