@@ -83,6 +83,7 @@
 #include "shell/HelpCommands.h"
 #include "shell/IdleWork.h"
 #include "shell/NavigationCommands.h"
+#include "shell/NotBuiltCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/SendDocuments.h"
 #include "shell/ToolCommands.h"
@@ -111,6 +112,7 @@
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/CommandDialogs.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/ui/IdleDriver.h"
@@ -186,6 +188,7 @@ struct TShell {
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
+  TClipboardPasteState PasteState{Clipboard};
   TQtDragRunner DragRunner;
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
@@ -256,7 +259,7 @@ struct TShell {
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   TZipArchiveWriter ZipWriter;
-  ISendCommandHost SendHost;
+  TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
@@ -332,6 +335,9 @@ bool Startup(const std::vector<std::string>& args) {
   // Every copy also offers the web page, which other programs paste as formatted text.
   shell.Clipboard.CopyAsHtml = true;
   shell.Environment.Clipboard = &shell.Clipboard;
+  // What is not built yet is greyed everywhere, its hint saying so.
+  SetNotBuiltTableInForce(true);
+  shell.Environment.PasteState = &shell.PasteState;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
@@ -886,6 +892,8 @@ void Shutdown() {
   SetMainFormWidget(nullptr);
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
+  shell.Environment.PasteState = nullptr;
+  SetNotBuiltTableInForce(false);
   shell.Environment.Toolbars = nullptr;
   shell.StateSource.Toolbars = nullptr;
   gOptionsHost.Toolbars = nullptr;

@@ -12,9 +12,12 @@
 #include "language/AutoSpell.h"
 #include "language/SpellcheckManager.h"
 #include "language/ThesaurusCommand.h"
+#include "shell/CommandManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/FileFamilyExecutor.h"
 #include "shell/FontCommandExecutor.h"
+#include "shell/ui/ClipboardPasteState.h"
+#include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
 #include "window/ClipboardManager.h"
@@ -97,6 +100,12 @@ bool TShellCommandEnvironment::VavuroRuzeHasClips() {
   return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips();
 }
 
+bool TShellCommandEnvironment::CanPaste() { return PasteState && PasteState->CanPaste(); }
+
+void TShellCommandEnvironment::InsertPicturesFrom(TDoc& doc, const AnsiString& folder) {
+  InsertPicturesFromDialog(doc, folder);
+}
+
 bool TShellCommandEnvironment::IsVavuroRuzeDoc(TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
 
 bool TShellCommandEnvironment::CopiedParagraphFormat() { return CopiedParaFormat.Present; }
@@ -104,6 +113,19 @@ bool TShellCommandEnvironment::CopiedParagraphFormat() { return CopiedParaFormat
 bool TShellCommandEnvironment::CopiedCharFormat() { return ::CopiedCharFormat().Present; }
 
 bool TShellCommandEnvironment::CanUndo(TDoc& doc) { return ::CanUndo(doc); }
+
+AnsiString TShellCommandEnvironment::UndoName() { return OperationNameAt(0); }
+
+AnsiString TShellCommandEnvironment::RedoName() { return OperationNameAt(1); }
+
+AnsiString TShellCommandEnvironment::OperationNameAt(int32_t offset) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return {};
+  const auto& operations = UndoHistory(*doc).Operations;
+  const int32_t index = doc->Edit.LastDoneIndex + offset;
+  return index >= 0 && index < static_cast<int32_t>(operations.size()) ? AnsiString(operations[index]->Name())
+                                                                         : AnsiString();
+}
 
 bool TShellCommandEnvironment::CanRedo(TDoc& doc) { return ::CanRedo(doc); }
 

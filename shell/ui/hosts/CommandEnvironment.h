@@ -7,6 +7,7 @@
 #include "shell/ui/HyperlinkServices.h"
 
 class TClipboardManager;
+class TClipboardPasteState;
 class TMainForm;
 class TToolbarManager;
 
@@ -41,11 +42,18 @@ public:
   bool HasWritingStatistics(TDoc& doc) override;
   bool AnyWritingStatistics() override;
   bool VavuroRuzeHasClips() override;
+  bool CanPaste() override;
+  void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override;
+  TClipboardPasteState* PasteState = nullptr;
   bool IsVavuroRuzeDoc(TDoc& doc) override;
   const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override;
   bool CopiedCharFormat() override;
   bool CanUndo(TDoc& doc) override;
+  // The Undo and Redo items name the operation they take back or do again.
+  AnsiString UndoName() override;
+  AnsiString RedoName() override;
+  static AnsiString OperationNameAt(int32_t offset);
   bool CanRedo(TDoc& doc) override;
   // Before every command: the caret pop-ups of the active document (the clip chooser and the
   // completion list) close.

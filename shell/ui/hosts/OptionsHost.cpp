@@ -2,8 +2,12 @@
 
 #include <filesystem>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "core/CommandLine.h"
 #include "core/GlobalObjects.h"
+#include "core/OptionRecords.h"
 #include "core/Options.h"
 #include "core/SettingsStorage.h"
 #include "dialogs/ui/InsertSymbolForm.h"
@@ -16,6 +20,17 @@
 #include "shell/HotKeyManager.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
+
+TOptionsEnvironment TShellOptionsHost::Environment() const {
+  TOptionsEnvironment environment = DefaultOptionsEnvironment();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect whole = screen->geometry(), work = screen->availableGeometry();
+    environment.ScreenWidth = whole.width();
+    environment.ScreenHeight = whole.height();
+    environment.WorkArea = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+  }
+  return environment;
+}
 
 std::optional<std::vector<uint8_t>> TShellOptionsHost::LangCustomData() const {
   if (!WordUsage) return std::nullopt;

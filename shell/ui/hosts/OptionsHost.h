@@ -16,6 +16,9 @@ class TToolbarManager;
 // options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  // The screen the computed defaults follow (the first start's window size among them) is the
+  // real one.
+  TOptionsEnvironment Environment() const override;
   // What the settings store of the languages' word-usage data once it was parsed.
   std::optional<std::vector<uint8_t>> LangCustomData() const override;
   // Made once the options are loaded; lives as long as the options.
