@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
@@ -22,6 +26,35 @@
 #include "support/TestSupport.h"
 
 namespace programtest {
+
+// The document the command tests run on (text, a heading, a table, a DATE field, a footnote and
+// a picture); its path is taken before any started program moved the current folder.
+inline const std::filesystem::path& CensusDocument() {
+  static const std::filesystem::path file =
+      std::filesystem::absolute(testsupport::SourceDir() / "tests" / "data" / "shell" / "census.rtf");
+  return file;
+}
+inline const std::filesystem::path& gCensusDocumentFoundEarly = CensusDocument();
+
+// Runs act on the next modal widget of type T the program shows, however late it comes (a loaded
+// machine can take longer than any fixed delay); the watch stops once it has acted.
+template <class T>
+class TOnNextModal {
+public:
+  template <class F>
+  explicit TOnNextModal(F act) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
+      auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!widget) return;
+      FTimer.stop();
+      act(*widget);
+    });
+    FTimer.start(20);
+  }
+
+private:
+  QTimer FTimer;
+};
 
 class TProgramTest : public ::testing::Test {
 protected:
@@ -37,9 +70,21 @@ protected:
     QTest::qWait(50);
   }
   void TearDown() override {
+    FWatches.clear();
     SetMessagePresenter(nullptr);
     Shutdown();
     app.reset();
+  }
+
+  // While the next file dialog shows: drive it as a person would, keep a picture of it, accept.
+  void AnswerNextFileDialog(const std::function<void(QFileDialog&)>& drive, const std::string& shot, bool* shown) {
+    FWatches.emplace_back(std::make_unique<TOnNextModal<QFileDialog>>([=](QFileDialog& dialog) {
+      *shown = true;
+      drive(dialog);
+      QApplication::processEvents();
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + shot)));
+      QMetaObject::invokeMethod(&dialog, "accept");
+    }));
   }
 
   testsupport::TempDir home;
@@ -47,6 +92,7 @@ protected:
   TScriptedMessagePresenter presenter;
 
 private:
+  std::vector<std::unique_ptr<TOnNextModal<QFileDialog>>> FWatches;
   int FWidth;
   int FHeight;
   static inline int Argc = 1;
