@@ -1,6 +1,5 @@
 // The effect of every control word the RTF reader meets outside a destination: character
 // format, paragraph format, tab stops, characters and breaks, and the reader's own state.
-#include <algorithm>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -9,12 +8,6 @@
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
 #include "files/rtf/RtfReaderState.h"
-
-namespace {
-
-int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); }
-
-}  // namespace
 
 void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat* parTarget) {
   if (index == kRtfWordNestCell) EndParagraph(TRtfParEnd::Par);
@@ -121,7 +114,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_s: setPar(psStyle, (Flags & rfStyleSheet) ? n : StyleIndexOfNumber(n)); break;
     case rw_outlinelevel: setPar(psOutlineLevel, n >= 0 && n <= 9 ? n : 9); break;
     case rw_ls: ApplyListNumber(n, pt); break;
-    case rw_ilvl: setPar(psListLevel, Clamp(n, 0, 8)); break;
+    case rw_ilvl: setPar(psListLevel, n); break;
     case rw_intbl:
       if (!TablesFlattened()) Builder.Par().Format.Set(psInTable, 1);
       break;
@@ -185,7 +178,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
       break;
     }
     case rw_u: StoreUnicodeChar(); break;
-    case rw_uc: UnicodeSkip = Clamp(n, 0, 255); break;
+    case rw_uc: UnicodeSkip = n; break;
     case rw_mac: Flags |= rfMacCharset; break;
     case rw_par: EndParagraph(TRtfParEnd::Par); break;
     case rw_cell: EndParagraph(TRtfParEnd::Cell); break;
