@@ -147,9 +147,6 @@ inline const std::map<std::string, std::string>& DocxTextExceptions() {
       {"58067.docx", kTrackedDeletions},
       {"Bug54849.docx", std::string(kEndnoteNumbers) +
                             "; and LibreOffice drops the line break inside a plain-text content control"},
-      {"MultipleBodyBug.docx",
-       "the main part holds three w:body elements, which the format does not allow; LibreOffice reads all "
-       "three, our reader the first"},
       {"Numbering.docx", kWordyLabels},
       {"NumberingWOverrides.docx", kWordyLabels},
       {"Tika-792.docx", kWordyLabels},
