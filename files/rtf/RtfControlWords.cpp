@@ -3,6 +3,7 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocOpening.h"
@@ -152,6 +153,16 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
       break;
     case rw_chftn:
       if (!skipping) Builder.AppendSpecial(ccNoteRef);
+      break;
+    case rw_chpgn:
+      // The current page number, as headers and footers show it: a PAGE field, which layout
+      // numbers page by page.
+      if (!skipping && !(Flags & (rfInstruction | rfStyleSheet))) {
+        if (TField* page = CreateFieldFromInstruction("PAGE", 255)) {
+          Builder.AppendText("1");
+          Builder.CloseField(*page, false);
+        }
+      }
       break;
     case rw_line:
       if (!skipping) Builder.AppendSpecial(ccLineBreak);
