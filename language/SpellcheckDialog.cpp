@@ -63,6 +63,8 @@ TSpellcheckDialog& SpellcheckDialog() {
   return gDialog ? *gDialog : builtIn;
 }
 
+bool SpellcheckDialogRegistered() { return gDialog != nullptr; }
+
 void RegisterSpellingEdits(TSpellingEdits* edits) { gEdits = edits; }
 TSpellingEdits& SpellingEdits() {
   static TDispatchedEdits builtIn;

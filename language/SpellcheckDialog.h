@@ -55,6 +55,8 @@ public:
 
 void RegisterSpellcheckDialog(TSpellcheckDialog* dialog);
 TSpellcheckDialog& SpellcheckDialog();
+// A window asks about each misspelling; without one an interactive check cannot run.
+bool SpellcheckDialogRegistered();
 void RegisterSpellingEdits(TSpellingEdits* edits);
 TSpellingEdits& SpellingEdits();
 void RegisterLanguageChooser(TLanguageChooser* chooser);

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "shell/NotBuiltCommands.h"
 
 namespace {
 
@@ -212,6 +213,8 @@ void TCommandDispatcher::AddToFavorites(const TAddToFavoritesOptions& options) {
 }
 
 bool TCommandDispatcher::IsCommandEnabled(int32_t command) {
+  // A command whose feature is not built yet stays disabled wherever it is offered.
+  if (IsCommandNotBuilt(command)) return false;
   TDoc* doc = CommandManager().CommandDoc();
   if (command > 199999) return ParameterisedTest(command, doc);
   if (In(command, 100, 2999)) return FileTest(command, doc);

@@ -7,6 +7,7 @@
 #include "core/Colors.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
+#include "shell/NotBuiltCommands.h"
 #include "shell/ToolbarBoxes.h"
 
 namespace {
@@ -144,6 +145,7 @@ AnsiString TCommandManager::GetCommandHint(int32_t command, bool withHotKey, boo
     const AnsiString key = FHotKeyTextOfCommand(KeysShownFor(command));
     if (!key.empty()) text = text + " (" + key + ")";
   }
+  if (IsCommandNotBuilt(command)) text += kNotBuiltHintSuffix;
   if (withCategory) {
     LoadCategories();
     for (const auto& [name, commands] : FCategories) {

@@ -26,6 +26,7 @@
 #include "editing/EditDispatcher.h"
 #include "editing/EditFlags.h"
 #include "editing/EditingServices.h"
+#include "editing/FieldUpdate.h"
 #include "editing/InsertFile.h"
 #include "editing/Operation.h"
 #include "editing/ParagraphCommands.h"
@@ -250,7 +251,7 @@ const std::vector<int32_t>& TEditCommandExecutor::Commands() {
                       3384, 3400, 3420, 3440, 3445, 3460, 3480, 3485, 3486, 3500, 3510, 3511, 3520, 3540, 3560, 3570, 3571, 3580, 3600, 3605, 3620, 3630,
                       3640, 3641, 3645, 3646, 3647, 3648, 3700, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
                       3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000,
-                      4020, 4025, 4030, 4120, 4220, 5250})
+                      4020, 4025, 4030, 4120, 4220, 5000, 5250})
       list.push_back(c);
     for (int32_t c = 4260; c <= 4300; ++c) list.push_back(c);
     return list;
@@ -415,6 +416,7 @@ void TEditCommandExecutor::Run(TDoc& doc, int32_t command) {
     }
     case 4120: CalculateSelection(doc); return;
     case 4220: return CentreHorizontally(doc);
+    case 5000: return UpdateFields(doc);
     default: return;
   }
 }
@@ -974,4 +976,27 @@ void TEditCommandExecutor::CorrectTables(TDoc& doc) {
   TAlignJoinedTableArgs args;
   args.Par = caret.Par;
   ::ExecuteCommand(doc, args);
+}
+
+// Update Fields: the fields of the selection; without one those of the main text and the notes,
+// or of the headers and footers while one is edited.
+void TEditCommandExecutor::UpdateFields(TDoc& doc) {
+  const auto storyEnd = [&doc](int32_t lastPar) {
+    const TPar* par = doc.ParAt(lastPar);
+    return TDocPos{lastPar, par ? par->CharCount() : 0, 0, 0};
+  };
+  if (doc.Edit.HasSelection() && doc.Edit.Selection.Count() > 0) {
+    const TDocRange& first = *doc.Edit.Selection.GetRange(0);
+    const TDocRange& last = *doc.Edit.Selection.GetRange(doc.Edit.Selection.Count() - 1);
+    ExecuteUpdateFields(doc, TDocRange{first.Start, last.End});
+    return;
+  }
+  if (doc.StoryOfPar(doc.Edit.Caret.Par) == stHeadersFooters) {
+    ExecuteUpdateFields(doc, TDocRange{{doc.StoryStart(stHeadersFooters), 0, 0, 0}, storyEnd(doc.StoryEnd(stHeadersFooters))});
+    return;
+  }
+  int32_t last = doc.StoryEnd(stMain);
+  for (const TStory story : {stFootnotes, stEndnotes})
+    if (doc.StoryCount(story) > 0) last = doc.StoryEnd(story);
+  ExecuteUpdateFields(doc, TDocRange{{doc.StoryStart(stMain), 0, 0, 0}, storyEnd(last)});
 }

@@ -99,6 +99,7 @@ private:
   bool SingleRangeCheck(TDoc& doc);
   void ParagraphOperation(TDoc& doc, int32_t command);
   void CentreHorizontally(TDoc& doc);
+  void UpdateFields(TDoc& doc);
   void CorrectTables(TDoc& doc);
 
   IEditClipboard& FClipboard;

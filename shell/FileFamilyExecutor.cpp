@@ -113,7 +113,8 @@ void TFileFamilyExecutor::Run(int32_t command) {
       const fs::path folder = BackupSettingsOf(Options().LoadSave).Folder;
       std::error_code error;
       fs::create_directories(folder, error);
-      FDesktop.OpenLocalUrl(LocalFileUrl(folder));
+      // Without a file manager to show it the person is told, not left waiting.
+      if (!FDesktop.OpenLocalUrl(LocalFileUrl(folder))) ShowErrorMsg("Cannot open folder \"" + folder.string() + "\".");
       return;
     }
     case 123: FDialogs.EditBackupOptions(); return;

@@ -112,6 +112,16 @@ std::vector<uint32_t> THotKeyManager::GetDefaultKeysOfCommand(int32_t command) c
   return keys;
 }
 
+std::vector<int32_t> THotKeyManager::CommandsWithKeys() const {
+  std::vector<int32_t> commands = FDefaultCommands;
+  for (size_t offset = 0; offset + 4 < FOverrides.size(); offset += 8 + 4 * size_t(ReadWord(&FOverrides[offset + 4])))
+    commands.push_back(static_cast<int32_t>(ReadWord(&FOverrides[offset])));
+  std::sort(commands.begin(), commands.end());
+  commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+  std::erase_if(commands, [this](int32_t command) { return GetKeysOfCommand(command).empty(); });
+  return commands;
+}
+
 int32_t THotKeyManager::CommandOfKey(uint32_t key) const {
   size_t offset = 0;
   while (offset + 4 < FOverrides.size()) {

@@ -64,6 +64,8 @@ public:
   AnsiString GetHotKeyText(int32_t command, const AnsiString& caption) const;
   // The text of a command's first key, "" when it has none.
   AnsiString FirstKeyText(int32_t command) const;
+  // Every command that has a key now, in ascending order.
+  std::vector<int32_t> CommandsWithKeys() const;
 
   // ---- binding changes; each leaves an override record, even one equal to the defaults
   void SetKeysOfCommand(int32_t command, const std::vector<uint32_t>& keys);

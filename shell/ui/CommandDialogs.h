@@ -13,6 +13,7 @@
 #include "shell/NavigationCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
+#include "shell/SendDocuments.h"
 #include "shell/ui/WebPageDialogs.h"
 
 class IPrintUi;
@@ -38,6 +39,17 @@ public:
 
 class TShellFileCommandDialogs final : public IFileCommandDialogs {
 public:
+  // "Open Document" with its folder history and "Open as read-only": several files, the
+  // filter's format (index minus one) and the box's state. The filter chosen last is offered
+  // again. (FileCommandDialogs.cpp.)
+  bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) override;
+  // A file of the templates folder, chosen in a dialog with the caption.
+  bool ChooseTemplate(const AnsiString& caption, AnsiString& name) override;
+  // "Backup Files" on the option store's settings.
+  void EditBackupOptions() override;
+  // "Save Document Project As..." (proposing a name) and "Open Document Project".
+  bool ChooseProjectToSave(const std::string& proposed, std::string& chosen) override;
+  bool ChooseProjectToOpen(std::string& chosen) override;
   // Page Settings; opened from one section (the command manager's flag) it offers only that
   // section. Its Default button changes the default template's pages after asking.
   bool EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) override;
@@ -51,7 +63,22 @@ public:
   TDocDispatcher* Documents = nullptr;
   IPrintUi* Printing = nullptr;
   TShellWebPageDialogs WebPage;
+
+private:
+  int32_t FOpenFilterIndex = 8;  // "All Document Types"
 };
+
+// The Zip commands' "Save Document(s) As Zip..." dialog with the saved documents' folder history.
+// (FileCommandDialogs.cpp.)
+class TShellSendCommandDialogs final : public ISendCommandHost {
+public:
+  std::filesystem::path AskZipFileName(const std::string& proposed) override;
+};
+
+// Insert Picture: the "Open Picture" dialog starts in the folder (none: where its last file was,
+// at first the pictures folder); every file chosen goes in at the selection, one undo step each.
+// (FileCommandDialogs.cpp.)
+void InsertPicturesFromDialog(TDoc& doc, const AnsiString& folder);
 
 class TShellFontCommandDialogs final : public IFontCommandDialogs {
 public:
@@ -80,6 +107,9 @@ public:
   // Date & Time for the caret's language: on OK the option store holds the choices and the
   // chosen picture is the language's last used one.
   bool ChooseDateTimeFormat(TDoc&, int32_t& language, int32_t& pictureIndex) override;
+  // Insert File: the Open Document dialog (several files) with the inserted files' history;
+  // the filter's format. (FileCommandDialogs.cpp.)
+  bool ChooseFilesToInsert(std::vector<std::filesystem::path>& files, int32_t& formatId) override;
   // Save Picture As and the clip library go to the saving dialogs.
   void SavePictures(TDoc& doc) override;
   void AddToClipLibrary(TDoc& doc) override;

@@ -33,6 +33,7 @@
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
+#include "shell/NotBuiltCommands.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 
 namespace {
@@ -43,6 +44,9 @@ constexpr int kStatusIconLeft = 2;  // from the panel's inner edge to its first 
 constexpr int kFavoritesPlaceholder = 1250, kFavoritesMarker = 1251, kRecentPlaceholder = 1300, kRecentMarker = 1301, kWindowPlaceholder = 90300, kWindowMarker = 90301;
 
 QString ToQt(const AnsiString& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+// The generated items (recent documents, open windows, favourites) show file names, which are
+// UTF-8 on this system; their fixed items are plain ASCII.
+QString FileNameText(const AnsiString& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 AnsiString FromQt(const QString& text) { return text.toLatin1().toStdString(); }
 
 int32_t TagOf(const QAction& action) { return action.data().toInt(); }
@@ -157,7 +161,15 @@ void TMainForm::WireMenu(QMenu& menu) {
       action.setProperty("Wired", true);
       connect(&action, &QAction::triggered, this, [this, &action] { CommandClick(action); });
     }
+    // A command whose feature is not built yet says so where the pointer rests on it.
+    if (IsCommandNotBuilt(tag)) {
+      const QString hint = ToQt(CommandManager().GetCommandHint(tag, false, false, false));
+      action.setToolTip(hint);
+      action.setStatusTip(hint);
+    }
   });
+  menu.setToolTipsVisible(true);
+  for (QMenu* submenu : menu.findChildren<QMenu*>()) submenu->setToolTipsVisible(true);
 }
 
 void TMainForm::CommandClick(QAction& action) {
@@ -326,11 +338,11 @@ void TMainForm::ReplaceGenerated(int32_t placeholder, int32_t marker, const std:
 QAction* TMainForm::MakeGeneratedAction(QMenu& menu, const TMenuNode& node, int32_t placeholder, int32_t marker) {
   QAction* action;
   if (!node.Items.empty()) {
-    auto* submenu = new QMenu(ToQt(node.Caption), &menu);
+    auto* submenu = new QMenu(FileNameText(node.Caption), &menu);
     for (const TMenuNode& child : node.Items) submenu->addAction(MakeGeneratedAction(*submenu, child, placeholder, marker));
     action = submenu->menuAction();
   } else {
-    action = new QAction(node.Caption == "-" ? QString() : ToQt(node.Caption), &menu);
+    action = new QAction(node.Caption == "-" ? QString() : FileNameText(node.Caption), &menu);
     action->setSeparator(node.Caption == "-");
   }
   action->setData(node.Tag);

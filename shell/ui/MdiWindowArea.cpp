@@ -2,6 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "shell/ui/DocArea.h"
 
@@ -10,7 +13,32 @@ TRect TMdiWindowArea::AreaRect() const {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-void TMdiWindowArea::Cascade() { FArea.cascadeSubWindows(); }
+// Each shown window steps down and right by a title bar's height from the one before it, and
+// all take the size that lets the last one reach the area's far corner (never less than half
+// the area). (Qt's own cascade shrinks them to their size hints, a few dozen pixels.)
+void TMdiWindowArea::Cascade() {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FArea.subWindowList(QMdiArea::CreationOrder))
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  QMdiSubWindow* active = FArea.activeSubWindow();
+  const QSize area = FArea.viewport() ? FArea.viewport()->size() : FArea.size();
+  const int step = std::max(16, FArea.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
+  const int last = static_cast<int>(windows.size()) - 1;
+  const int width = std::max(area.width() - step * last, area.width() / 2);
+  const int height = std::max(area.height() - step * last, area.height() / 2);
+  for (int i = 0; i <= last; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const int offset = step * i;
+    window->setGeometry(std::min(offset, area.width() - width), std::min(offset, area.height() - height), width, height);
+    window->raise();
+  }
+  if (active && windows.contains(active)) {
+    active->raise();
+    FArea.setActiveSubWindow(active);
+  }
+}
 
 int32_t TMdiWindowArea::WindowState(const TDoc& doc) const {
   const QMdiSubWindow* window = FDocuments.SubWindowOf(doc);

@@ -14,6 +14,7 @@
 #include "language/AutoSpell.h"
 #include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckDialog.h"
 #include "language/SpellcheckManager.h"
 #include "core/Messages.h"
 #include "language/SpellcheckLexicon.h"
@@ -261,7 +262,9 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
   const TMisspeltWordAtCaretPos& word = manager.MisspeltWordAtCaret;
   switch (command) {
     case 800:
-      if (!doc) return;
+      // Without the window that asks about each word the check would leave every misspelling
+      // and report success.
+      if (!doc || !SpellcheckDialogRegistered()) return;
       CheckTypedWord(*doc, true);
       manager.RunSpellcheck(*doc, 0, nullptr);
       break;

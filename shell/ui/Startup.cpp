@@ -1,6 +1,7 @@
 #include "shell/ui/Startup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
+#include "core/OptionRecords.h"
 #include "core/OptionUrlRules.h"
 #include "core/SettingsStorage.h"
 #include "core/SystemRoutines.h"
@@ -83,6 +85,7 @@
 #include "shell/HelpCommands.h"
 #include "shell/IdleWork.h"
 #include "shell/NavigationCommands.h"
+#include "shell/NotBuiltCommands.h"
 #include "shell/ObjectCommands.h"
 #include "shell/SendDocuments.h"
 #include "shell/ToolCommands.h"
@@ -111,6 +114,7 @@
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/DispatcherHost.h"
+#include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/CommandDialogs.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/ui/IdleDriver.h"
@@ -198,6 +202,18 @@ private:
 // options.
 class TShellOptionsHost final : public IOptionsHost {
 public:
+  // The screen the computed defaults follow (the first start's window size among them) is the
+  // real one.
+  TOptionsEnvironment Environment() const override {
+    TOptionsEnvironment environment = DefaultOptionsEnvironment();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect whole = screen->geometry(), work = screen->availableGeometry();
+      environment.ScreenWidth = whole.width();
+      environment.ScreenHeight = whole.height();
+      environment.WorkArea = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+    }
+    return environment;
+  }
   // What the settings store of the languages' word-usage data once it was parsed.
   std::optional<std::vector<uint8_t>> LangCustomData() const override {
     if (!WordUsage) return std::nullopt;
@@ -362,11 +378,24 @@ public:
     return false;
   }
   bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
+  bool CanPaste() override { return PasteState && PasteState->CanPaste(); }
+  void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override { InsertPicturesFromDialog(doc, folder); }
+  TClipboardPasteState* PasteState = nullptr;
   bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
   const TClipboardManager* Clipboard = nullptr;
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
+  // The Undo and Redo items name the operation they take back or do again.
+  AnsiString UndoName() override { return OperationNameAt(0); }
+  AnsiString RedoName() override { return OperationNameAt(1); }
+  static AnsiString OperationNameAt(int32_t offset) {
+    TDoc* doc = CommandManager().CommandDoc();
+    if (!doc) return {};
+    const auto& operations = UndoHistory(*doc).Operations;
+    const int32_t index = doc->Edit.LastDoneIndex + offset;
+    return index >= 0 && index < static_cast<int32_t>(operations.size()) ? AnsiString(operations[index]->Name()) : AnsiString();
+  }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   // Before every command: the caret pop-ups of the active document (the clip chooser and the
   // completion list) close.
@@ -778,6 +807,7 @@ struct TShell {
   // The system clipboard and its one manager, freed after the main window.
   TQtClipboard SystemClipboard;
   TClipboardManager Clipboard{SystemClipboard};
+  TClipboardPasteState PasteState{Clipboard};
   TQtDragRunner DragRunner;
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
@@ -848,7 +878,7 @@ struct TShell {
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   TZipArchiveWriter ZipWriter;
-  ISendCommandHost SendHost;
+  TShellSendCommandDialogs SendHost;
   std::unique_ptr<TSendCommandExecutor> SendCommands;
   std::unique_ptr<TShellDocHost> DocHost;
   std::unique_ptr<TShellEditingHost> EditingHost;
@@ -924,6 +954,9 @@ bool Startup(const std::vector<std::string>& args) {
   // Every copy also offers the web page, which other programs paste as formatted text.
   shell.Clipboard.CopyAsHtml = true;
   shell.Environment.Clipboard = &shell.Clipboard;
+  // What is not built yet is greyed everywhere, its hint saying so.
+  SetNotBuiltTableInForce(true);
+  shell.Environment.PasteState = &shell.PasteState;
   shell.StateSource.Clipboard = &shell.Clipboard;
   RegisterDragRunner(&shell.DragRunner);
   RegisterScratchCopy(&shell.ScratchCopy);
@@ -1478,6 +1511,8 @@ void Shutdown() {
   SetMainFormWidget(nullptr);
   TDocFormWidget::SetPopupMenuSource(nullptr);
   shell.Environment.FForm = nullptr;
+  shell.Environment.PasteState = nullptr;
+  SetNotBuiltTableInForce(false);
   shell.Environment.Toolbars = nullptr;
   shell.StateSource.Toolbars = nullptr;
   gOptionsHost.Toolbars = nullptr;

@@ -370,7 +370,9 @@ TEST_F(ToolbarProgramTest, TheUppercaseMenuItemUppercasesTheSelection) {
   QApplication::processEvents();
   ASSERT_EQ(QApplication::activePopupWidget(), format) << "Alt+O opens the menu bar's Format menu";
   EXPECT_EQ(format->activeAction(), MainForm().FindMenuAction(12000)) << "with Font... active";
-  for (int step = 0; step < 5; ++step) QTest::keyClick(format, Qt::Key_Down);
+  // Down walks the enabled items (dialogs not built yet are greyed and skipped) to Change Case.
+  for (int step = 0; step < 12 && format->activeAction() != changeCase->menuAction(); ++step)
+    QTest::keyClick(format, Qt::Key_Down);
   ASSERT_EQ(format->activeAction(), changeCase->menuAction());
   EXPECT_EQ(changeCase->title(), QStringLiteral("Change &Case"));
   QTest::keyClick(format, Qt::Key_Right);

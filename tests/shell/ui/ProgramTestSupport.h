@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,15 @@
 #include "support/TestSupport.h"
 
 namespace programtest {
+
+// The document the command tests run on (text, a heading, a table, a DATE field, a footnote and
+// a picture); its path is taken before any started program moved the current folder.
+inline const std::filesystem::path& CensusDocument() {
+  static const std::filesystem::path file =
+      std::filesystem::absolute(testsupport::SourceDir() / "tests" / "data" / "shell" / "census.rtf");
+  return file;
+}
+inline const std::filesystem::path& gCensusDocumentFoundEarly = CensusDocument();
 
 class TProgramTest : public ::testing::Test {
 protected:
@@ -69,6 +79,26 @@ public:
     FTimer.start(50);
   }
   std::string Asked;
+
+private:
+  QTimer FTimer;
+};
+
+// Runs Act on the next modal widget of type T the program shows, however late it comes (a loaded
+// machine can take longer than any fixed delay); the timer stops once it has acted.
+template <class T>
+class TOnNextModal {
+public:
+  template <class F>
+  explicit TOnNextModal(F act) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
+      auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!widget) return;
+      FTimer.stop();
+      act(*widget);
+    });
+    FTimer.start(20);
+  }
 
 private:
   QTimer FTimer;

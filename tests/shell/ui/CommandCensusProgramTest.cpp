@@ -1,0 +1,726 @@
+// The census of the running program: every command a person can reach through the menu bar,
+// the document window's context menus, the toolbars and the bound keys is either listed as not
+// built yet (and then disabled everywhere, with nothing behind it) or enabled and doing something
+// a person can see: the document changes, a dialog or window opens, the view or the selection
+// moves, a file is written, the clipboard changes, a message shows or another program is asked.
+// Each command runs on a fresh copy of a document holding text, a heading, a table, a field, a
+// note and a picture, in the place its menu is offered for. The report goes to
+// command-census.md beside the other test pictures; the menus' pictures beside it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/SystemRoutines.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/view/DocView.h"
+#include "editing/CaretMoves.h"
+#include "editing/Selection.h"
+#include "editing/UndoHistory.h"
+#include "files/DocFormats.h"
+#include "platform/ui/KeyEvents.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/DocDispatcher.h"
+#include "shell/HotKeyManager.h"
+#include "shell/NotBuiltCommands.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+namespace fs = std::filesystem;
+
+// Where in the census document a command is run: the place its menu is offered for.
+enum class TPlace { Text, Table, Field, Note, NoteRef, Picture, Heading, Cells, OtherDocument };
+const char* PlaceName(TPlace place) {
+  static const char* const kNames[] = {"text",    "table",   "field", "note", "note reference",
+                                       "picture", "heading", "cells", "other document"};
+  return kNames[static_cast<int>(place)];
+}
+constexpr TPlace kEveryPlace[] = {TPlace::Text,    TPlace::Table,   TPlace::Field,   TPlace::Note,
+                                  TPlace::NoteRef, TPlace::Picture, TPlace::Heading, TPlace::Cells};
+
+// Commands whose work shows only where the text differs from what they make: the heading
+// paragraph is centred, indented, with a hanging first line, one and a half lines apart and
+// partly italic by direct formatting; the format pasting commands paste the body text's format
+// copied before them; merging needs more than one cell; the census document's window is the
+// second, so activating it needs the first one active.
+TPlace PlaceOf(int32_t command, TPlace offered) {
+  switch (command) {
+    case 3511:
+    case 9040:
+    case 9080:
+    case 9120:
+    case 9160:
+    case 9180:
+    case 9260:
+    case 12040:
+    case 12320: return TPlace::Heading;
+    case 16110: return TPlace::Cells;
+    case 90106: return TPlace::OtherDocument;
+    default: return offered;
+  }
+}
+
+// One way a person reaches a command.
+struct TReach {
+  std::string Where;  // "menu File > Save", "context table", "toolbar", "key Ctrl+S"
+  TPlace Place = TPlace::Text;
+  QPointer<QAction> Action;
+  QPointer<QAbstractButton> Button;
+  uint32_t Key = 0;
+};
+
+struct TCensusEntry {
+  std::vector<TReach> Reaches;
+  std::string Effect;  // what running it showed; empty: nothing
+  bool EnabledSomewhere = false;
+};
+
+// The text of a paragraph, characters 32-255 as they are and every other character as '#'.
+std::string ParText(const TDoc& doc, int32_t par) {
+  const TPar* p = doc.ParAt(par);
+  std::string text;
+  if (!p) return text;
+  const TMemory& codes = p->CharCodes();
+  for (int32_t i = 0; i < p->CharCount(); ++i) {
+    const uint8_t code = codes.Data()[i];
+    text.push_back(code >= 32 ? static_cast<char>(code) : '#');
+  }
+  return text;
+}
+
+// What the program looks like from outside, before and after a command.
+struct TLook {
+  size_t DocCount = 0;
+  const TDoc* Active = nullptr;
+  QByteArray DocDigest;
+  uint32_t UndoSerial = 0, RedoSerial = 0;
+  uint8_t Modified = 0;
+  TDocPos Caret;
+  std::string Selection;
+  int32_t Zoom = 0, ViewMode = 0;
+  QByteArray Picture;
+  QByteArray StatusBar;
+  std::vector<bool> Enabled;  // of the commands that show a hidden copy
+  QByteArray Clipboard;
+  size_t Messages = 0;
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Files;
+  int CommandState = 1;
+  std::set<QWidget*> Windows;
+  uintmax_t DesktopLog = 0;
+};
+
+// Answers the main window's close with "no", noting that it was asked.
+class TCloseCatcher final : public QObject {
+public:
+  bool Asked = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    Asked = true;
+    event->ignore();
+    return true;
+  }
+};
+
+class CommandCensusProgramTest : public TProgramTest {
+protected:
+  CommandCensusProgramTest() : TProgramTest(1000, 700) {}
+
+  void SetUp() override {
+    // Another program asked to open a link or write a mail is a script that notes its call.
+    fs::create_directories(desktopBin.Path());
+    for (const char* name : {"xdg-open", "xdg-email"}) {
+      const fs::path script = desktopBin / name;
+      std::ofstream(script) << "#!/bin/sh\necho \"" << name << " $*\" >> \"" << (desktopBin / "calls.log").string() << "\"\n";
+      fs::permissions(script, fs::perms::owner_all);
+    }
+    source = CensusDocument();
+    savedPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (desktopBin.Path().string() + ":" + savedPath).c_str(), 1);
+    TProgramTest::SetUp();
+    TDocFormWidget::SetCaretBlinking(false);
+    TDocFormWidget::SetPopupsModal(false);
+    MainForm().installEventFilter(&closeCatcher);
+  }
+  void TearDown() override {
+    MainForm().removeEventFilter(&closeCatcher);
+    TDocFormWidget::SetPopupsModal(true);
+    TDocFormWidget::SetCaretBlinking(true);
+    TProgramTest::TearDown();
+    setenv("PATH", savedPath.c_str(), 1);
+  }
+
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  TDoc& Doc() {
+    TDoc* doc = Documents().ActiveDoc();
+    if (!doc) throw std::runtime_error("no active document");
+    return *doc;
+  }
+
+  static void Settle() {
+    QApplication::processEvents();
+    QTest::qWait(15);
+  }
+
+  // A fresh copy, unless the last run left everything as it was.
+  void OpenFreshIfNeeded() {
+    if (dirty) OpenFresh();
+  }
+
+  // Every document closes; a fresh copy of the census document opens alone.
+  void OpenFresh() {
+    dirty = false;
+    QWidget* modal = QApplication::activeModalWidget();
+    while (modal) {
+      modal->close();
+      QApplication::processEvents();
+      if (QApplication::activeModalWidget() == modal) modal->hide();
+      modal = QApplication::activeModalWidget();
+    }
+    for (int guard = 0; guard < 20 && Documents().DocCount() > 0; ++guard) {
+      TDoc& doc = *Documents().Docs().front()->Doc;
+      doc.Modified = 0;
+      Documents().CloseDocument(doc);
+      QApplication::processEvents();
+    }
+    if (Documents().ShownVavuroRuze()) Documents().CloseDocument(*Documents().ShownVavuroRuze());
+    fs::create_directories(work.Path());
+    fs::copy_file(source, work / "census.rtf", fs::copy_options::overwrite_existing);
+    // A second document, so that the window commands have one to go to, and a zoom that the
+    // zoom commands change.
+    ASSERT_TRUE(Documents().NewDocumentQuietly());
+    ASSERT_TRUE(Documents().OpenDocumentFile(work / "census.rtf", kFormatDetect, omOrdinary));
+    TZoomRecord zoom;
+    zoom.Percent = 120;
+    CommandDispatcher().ExecuteCommandWithData(206100, TCommandData(zoom));
+    Settle();
+  }
+
+  // The paragraph (of the story) that holds a text, and the character where the text starts.
+  std::pair<int32_t, int32_t> Find(const std::string& text) {
+    TDoc& doc = Doc();
+    for (int32_t par = 0; par < doc.ParCount(); ++par) {
+      const size_t at = ParText(doc, par).find(text);
+      if (at != std::string::npos) return {par, static_cast<int32_t>(at)};
+    }
+    throw std::runtime_error("the census document lacks \"" + text + "\"");
+  }
+
+  void Place(TPlace place) {
+    TDoc& doc = Doc();
+    switch (place) {
+      case TPlace::Text: {
+        const auto [par, at] = Find("The quick");
+        SetSelection(doc, par, at, 0, at + 9, par);
+        break;
+      }
+      case TPlace::Heading: {
+        const auto [par, at] = Find("Census");
+        SetSelection(doc, par, at, 0, at + 6, par);
+        break;
+      }
+      case TPlace::OtherDocument:
+        Documents().ActivateDoc(*Documents().Docs().front()->Doc);
+        break;
+      case TPlace::Cells: {
+        const auto [first, at] = Find("first cell");
+        const auto [second, to] = Find("second cell");
+        SetSelection(doc, first, at, 0, to + 11, second);
+        break;
+      }
+      case TPlace::Table: {
+        const auto [par, at] = Find("first cell");
+        SetCaretPos(doc, TDocPos{par, at + 2}, cmDeselect);
+        break;
+      }
+      case TPlace::Field: {
+        const auto [par, at] = Find("2001");
+        SetCaretPos(doc, TDocPos{par, at + 2}, cmDeselect);
+        break;
+      }
+      case TPlace::Note: {
+        const auto [par, at] = Find("A note under");
+        SetCaretPos(doc, TDocPos{par, at + 3}, cmDeselect);
+        break;
+      }
+      case TPlace::NoteRef: {
+        const auto [par, at] = Find("dog.");
+        SetSelection(doc, par, at + 4, 0, at + 5, par);
+        break;
+      }
+      case TPlace::Picture: {
+        const auto [par, at] = Find("A picture: ");
+        SetSelection(doc, par, at + 11, 0, at + 12, par);
+        break;
+      }
+    }
+    Settle();
+  }
+
+  QByteArray ClipboardDigest() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (data)
+      for (const QString& format : data->formats()) {
+        hash.addData(format.toUtf8());
+        hash.addData(data->data(format));
+      }
+    return hash.result();
+  }
+
+  // The visible windows of the program other than the main window, its menus and tips.
+  static std::set<QWidget*> OtherWindows() {
+    std::set<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget != &MainForm() && !qobject_cast<QMenu*>(widget) &&
+          !widget->inherits("QTipLabel") && !(widget->windowFlags() & Qt::ToolTip))
+        windows.insert(widget);
+    return windows;
+  }
+
+  TLook Look(int32_t command) {
+    TLook look;
+    look.DocCount = Documents().DocCount();
+    look.Active = Documents().ActiveDoc();
+    if (TDoc* doc = Documents().ActiveDoc()) {
+      QCryptographicHash hash(QCryptographicHash::Sha1);
+      for (int32_t par = 0; par < doc->ParCount(); ++par) {
+        const TMemory& stream = doc->ParAt(par)->Stream;
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(stream.Data()), stream.Size()));
+        hash.addData(QByteArrayView("\n", 1));
+      }
+      look.DocDigest = hash.result();
+      look.UndoSerial = GetLastOperationSerial(*doc);
+      look.RedoSerial = GetNextRedoSerial(*doc);
+      look.Modified = doc->Modified;
+      look.Caret = doc->Edit.Caret;
+      std::ostringstream selection;
+      for (int32_t k = 0; k < doc->Edit.Selection.Count(); ++k) {
+        const TDocRange& range = *doc->Edit.Selection.GetRange(k);
+        selection << range.Start.Par << ':' << range.Start.Char << '-' << range.End.Par << ':' << range.End.Char << ' ';
+      }
+      look.Selection = selection.str();
+      if (const TDocView* view = FirstView(*doc)) look.Zoom = view->ZoomPercent;
+      look.ViewMode = doc->ViewMode();
+    }
+    // The window without its status bar, whose counts and clock the background work refreshes.
+    const auto digest = [](const QImage& image) {
+      return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
+                                      QCryptographicHash::Sha1);
+    };
+    QImage shot = MainForm().grab().toImage();
+    const QStatusBar* status = MainForm().statusBar();
+    if (status && status->isVisible()) {
+      look.StatusBar = digest(shot.copy(status->geometry()));
+      shot = shot.copy(0, 0, shot.width(), status->geometry().top());
+    }
+    look.Picture = digest(shot);
+    // Commands whose enabling shows what a copy or a clip left behind.
+    for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
+    look.Clipboard = ClipboardDigest();
+    look.Messages = presenter.Shown.size() + presenter.PlainShown.size();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(home.Path(), error), end; !error && it != end; it.increment(error)) {
+      if (!it->is_regular_file(error)) continue;
+      look.Files[it->path().string()] = {it->file_size(error), it->last_write_time(error)};
+    }
+    look.CommandState = CommandManager().GetCommandState(command);
+    look.Windows = OtherWindows();
+    look.DesktopLog = fs::exists(desktopBin / "calls.log") ? fs::file_size(desktopBin / "calls.log") : 0;
+    return look;
+  }
+
+  // Runs one reach with a watch for dialogs and pop-up menus, which are closed with Escape.
+  std::string RunAndDescribe(int32_t command, const TReach& reach) {
+    // The paste commands paste what another program copied, not what the commands before them
+    // copied from the very place they paste over.
+    if (command == 3360 || (command >= 3380 && command <= 3400)) {
+      QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+      QApplication::processEvents();
+    }
+    const TLook before = Look(command);
+    std::vector<std::string> dialogs, popups;
+    QTimer watch;
+    watch.setInterval(10);
+    QPointer<QWidget> lastModal;
+    int sameModal = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        popups.push_back(FromQtText(popup->windowTitle().isEmpty() ? QString::fromLatin1(popup->metaObject()->className())
+                                                                   : popup->windowTitle()));
+        popup->close();
+        return;
+      }
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (modal != lastModal) {
+        lastModal = modal;
+        sameModal = 0;
+        dialogs.push_back(FromQtText(modal->windowTitle()));
+      }
+      if (++sameModal == 1) {
+        QTest::keyClick(modal, Qt::Key_Escape);
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+        if (sameModal > 3) modal->hide();
+      }
+    });
+    watch.start();
+    closeCatcher.Asked = false;
+    if (reach.Action) {
+      reach.Action->trigger();
+    } else if (reach.Button) {
+      reach.Button->click();
+    } else if (reach.Key) {
+      PressKey(reach.Key);
+    } else {
+      CommandDispatcher().ExecuteCommand(command);
+    }
+    Settle();
+    watch.stop();
+    TLook after = Look(command);
+    // Another program started by the command notes its call a moment later.
+    for (int wait = 0; wait < 10 && after.DesktopLog == before.DesktopLog && before.Files == after.Files &&
+                       dialogs.empty() && after.Messages == before.Messages && after.Picture == before.Picture;
+         ++wait) {
+      QTest::qWait(20);
+      after = Look(command);
+    }
+
+    std::vector<std::string> effects;
+    for (const std::string& title : dialogs) effects.push_back("dialog \"" + title + "\"");
+    for (QWidget* window : after.Windows)
+      if (!before.Windows.count(window)) effects.push_back("window \"" + FromQtText(window->windowTitle()) + "\"");
+    if (!popups.empty()) effects.push_back("menu opened");
+    if (closeCatcher.Asked) effects.push_back("asks the program to close");
+    if (after.Messages > before.Messages) effects.push_back("message \"" + LastMessage() + "\"");
+    if (after.DocCount != before.DocCount || after.Active != before.Active) effects.push_back("documents changed");
+    else if (after.DocDigest != before.DocDigest || after.UndoSerial != before.UndoSerial ||
+             after.RedoSerial != before.RedoSerial || after.Modified != before.Modified)
+      effects.push_back("document changed");
+    else if (after.Caret.Par != before.Caret.Par || after.Caret.Char != before.Caret.Char || after.Selection != before.Selection)
+      effects.push_back("selection moved");
+    if (after.Zoom != before.Zoom || after.ViewMode != before.ViewMode) effects.push_back("view changed");
+    if (after.Clipboard != before.Clipboard) effects.push_back("clipboard changed");
+    if (after.DesktopLog != before.DesktopLog) effects.push_back("another program asked");
+    for (const auto& [path, stamp] : after.Files) {
+      const auto old = before.Files.find(path);
+      if (old == before.Files.end() || old->second != stamp) {
+        effects.push_back("file written: " + fs::path(path).filename().string());
+        break;
+      }
+    }
+    if (after.CommandState != before.CommandState) effects.push_back("check mark changed");
+    if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
+    if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
+    if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
+
+    // What the command left open goes before the next one runs.
+    for (QWidget* window : OtherWindows())
+      if (!before.Windows.count(window)) window->close();
+    if (after.CommandState != before.CommandState && command != 360) {
+      CommandDispatcher().ExecuteCommand(command);  // a switch goes back
+      Settle();
+    }
+    std::string joined;
+    for (const std::string& effect : effects) joined += (joined.empty() ? "" : "; ") + effect;
+    // What a dialog, a message, a file or the clipboard leaves behind does not change what the
+    // next command finds.
+    if (after.DocCount != before.DocCount || after.Active != before.Active || after.DocDigest != before.DocDigest ||
+        after.Zoom != before.Zoom || after.ViewMode != before.ViewMode || after.Picture != before.Picture ||
+        after.UndoSerial != before.UndoSerial || after.RedoSerial != before.RedoSerial || after.Modified != before.Modified)
+      dirty = true;
+    return joined;
+  }
+
+  std::string LastMessage() {
+    std::string text = !presenter.PlainShown.empty() ? presenter.PlainShown.back().second : std::string();
+    if (!presenter.Shown.empty()) text = presenter.Shown.back().Text;
+    for (char& c : text)
+      if (c == '\r' || c == '\n' || c == '|') c = ' ';
+    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  }
+
+  static std::string FromQtText(const QString& text) {
+    std::string out = text.toStdString();
+    for (char& c : out)
+      if (c == '|') c = '/';
+    return out;
+  }
+
+  // The Qt key that makes a virtual key, found by asking the program's own translation.
+  static std::map<uint8_t, int> QtKeysOfVirtualKeys() {
+    std::map<uint8_t, int> keys;
+    std::vector<int> candidates;
+    for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) candidates.push_back(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_PageDown; ++key) candidates.push_back(key);
+    for (int key = Qt::Key_F1; key <= Qt::Key_F24; ++key) candidates.push_back(key);
+    candidates.push_back(Qt::Key_Menu);
+    for (int key : candidates) {
+      const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+      const TKeyStroke stroke = KeyStrokeOfEvent(event);
+      if (stroke.VirtualKey && !keys.count(stroke.VirtualKey)) keys[stroke.VirtualKey] = key;
+    }
+    return keys;
+  }
+
+  // Presses a bound key at the document window the way a person does; one-stroke keys whose
+  // virtual key Qt cannot make go to the hot-key manager's own key entry.
+  void PressKey(uint32_t key) {
+    static const std::map<uint8_t, int> keys = QtKeysOfVirtualKeys();
+    const auto shift = static_cast<uint8_t>(key & 0xFF);
+    const auto first = static_cast<uint8_t>((key >> 8) & 0xFF);
+    const auto second = static_cast<uint8_t>((key >> 16) & 0xFF);
+    Qt::KeyboardModifiers modifiers;
+    if (shift & kShiftStateShift) modifiers |= Qt::ShiftModifier;
+    if (shift & kShiftStateCtrl) modifiers |= Qt::ControlModifier;
+    if (shift & kShiftStateAlt) modifiers |= Qt::AltModifier;
+    QWidget* target = QApplication::focusWidget();
+    if (TDocFormWidget* window = DocFormWidgetOf(Doc())) target = &window->Surface();
+    const auto qtKey = keys.find(first);
+    if (!target || qtKey == keys.end() || second) {
+      HotKeyManager().LookupKey(shift, first);
+      if (second) HotKeyManager().LookupKey(0, second);
+      return;
+    }
+    QTest::keyClick(target, static_cast<Qt::Key>(qtKey->second), modifiers);
+    if (second) {
+      const auto next = keys.find(second);
+      if (next != keys.end()) QTest::keyClick(target, static_cast<Qt::Key>(next->second), Qt::NoModifier);
+    }
+  }
+
+  // The caption a person reads for a command.
+  static std::string Caption(int32_t command) {
+    std::string caption = CommandManager().GetMenuCaption(command, false);
+    for (char& c : caption)
+      if (c == '|') c = '/';
+    return caption;
+  }
+
+  void AddMenuReaches(QMenu& menu, const std::string& path, TPlace place, std::map<int32_t, TCensusEntry>& census) {
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) continue;
+      const std::string caption = FromQtText(action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+      if (QMenu* submenu = action->menu()) {
+        emit submenu->aboutToShow();
+        AddMenuReaches(*submenu, path + " > " + caption, place, census);
+        continue;
+      }
+      if (action->property("Generated").toBool()) continue;
+      const int32_t tag = action->data().toInt();
+      if (tag <= 0 || !IsOrdinaryMenuTag(tag) || IsListCommand(tag)) continue;
+      census[tag].Reaches.push_back({path + " > " + caption, place, action, nullptr, 0});
+    }
+  }
+
+  // A picture of a menu as it opens.
+  static void SaveMenuPicture(QMenu& menu, const std::string& name) {
+    menu.popup(MainForm().mapToGlobal(QPoint(20, 40)));
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+    menu.hide();
+    QApplication::processEvents();
+  }
+
+  // The document window's context menu at the place, as the Menu key opens it at the caret.
+  QMenu* OpenContextMenu(TPlace place) {
+    Place(place);
+    TDocFormWidget* window = DocFormWidgetOf(Doc());
+    if (!window) return nullptr;
+    window->Surface().setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    QApplication::sendEvent(&window->Surface(), &menuKey);
+    QApplication::processEvents();
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return popup;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+      if (menu->isVisible()) return menu;
+    return nullptr;
+  }
+
+  // The menus, the context menus' parts and the toolbars follow the document's state now.
+  void RefreshStates() {
+    MainForm().UpdateCommandStates();
+    for (const char* part : {"CLIPBRD", "TXTFMT", "OBJ", "FIELD", "HLINK", "TOC", "NOTEREF", "NOTE", "LIST", "TABLE"})
+      if (QMenu* menu = MainForm().GetPopupMenu(part)) emit menu->aboutToShow();
+    Toolbars().UpdateStates();
+  }
+
+  // The reach is there for a person to use: shown and enabled.
+  static bool Usable(int32_t command, const TReach& reach) {
+    if (reach.Action) return reach.Action->isVisible() && reach.Action->isEnabled();
+    if (reach.Button) return reach.Button->isVisible() && reach.Button->isEnabled();
+    return CommandDispatcher().IsCommandEnabled(command);
+  }
+
+  bool dirty = true;  // the document or the window may differ from a fresh start
+
+  void RunCensus(int32_t first, int32_t last, const std::string& part);
+  testsupport::TempDir work;
+  testsupport::TempDir desktopBin;
+  std::string savedPath;
+  fs::path source;  // the census document, found before the program moves the current folder
+  TCloseCatcher closeCatcher;
+};
+
+// The census of the commands first..last; the menus' pictures with the first part.
+void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std::string& part) {
+  // Something another program copied waits on the clipboard, so the paste commands have work.
+  QApplication::clipboard()->setText(QStringLiteral("pasted from elsewhere"));
+  OpenFresh();
+
+  std::map<int32_t, TCensusEntry> census;
+  MainForm().UpdateCommandStates();
+  int menuIndex = 0;
+  for (QAction* top : MainForm().menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    emit menu->aboutToShow();
+    const std::string name = FromQtText(top->text().remove(QLatin1Char('&')));
+    ++menuIndex;
+    if (first == 0) SaveMenuPicture(*menu, "census-menu-" + std::to_string(menuIndex) + "-" + name + ".png");
+    AddMenuReaches(*menu, "menu " + name, TPlace::Text, census);
+  }
+  for (TPlace place : {TPlace::Text, TPlace::Table, TPlace::Field, TPlace::Note, TPlace::NoteRef, TPlace::Picture}) {
+    QMenu* menu = OpenContextMenu(place);
+    ASSERT_NE(menu, nullptr) << "no context menu at the " << PlaceName(place);
+    std::string file = std::string("census-context-") + PlaceName(place) + ".png";
+    std::replace(file.begin(), file.end(), ' ', '-');
+    if (first == 0) {
+      EXPECT_TRUE(menu->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + file)));
+    }
+    // The menu's items are the main window's context-menu parts; they stay once it closes.
+    AddMenuReaches(*menu, std::string("context ") + PlaceName(place), place, census);
+    menu->hide();
+    QApplication::processEvents();
+  }
+  for (auto* button : MainForm().findChildren<TToolbarButton*>())
+    if (button->Tag() > 0 && button->Tag() < kCommandMoreButtons && !IsListCommand(button->Tag()))
+      census[button->Tag()].Reaches.push_back({"toolbar", TPlace::Text, nullptr, button, 0});
+  for (int32_t command : HotKeyManager().CommandsWithKeys())
+    for (uint32_t key : HotKeyManager().GetKeysOfCommand(command))
+      census[command].Reaches.push_back({"key " + THotKeyManager::HotKeyToText(key), TPlace::Text, nullptr, nullptr, key});
+  census.erase(0);  // the first strokes of two-stroke keys
+  ASSERT_GT(census.size(), 200u) << "the census found too few commands to be looking at the real program";
+  std::erase_if(census, [&](const auto& entry) { return entry.first < first || entry.first > last; });
+
+  std::vector<std::string> failures;
+  std::ostringstream report;
+  report << "| command | caption | reached by | enabled | effect |\n|---|---|---|---|---|\n";
+  for (auto& [command, entry] : census) {
+    std::string reachedBy;
+    for (const TReach& reach : entry.Reaches) reachedBy += (reachedBy.empty() ? "" : "; ") + reach.Where;
+    const TNotBuiltCommand* notBuilt = FindNotBuiltCommand(command);
+    std::string enabledText;
+    if (notBuilt) {
+      // Disabled wherever it is offered, and nothing behind it.
+      OpenFreshIfNeeded();
+      for (const TReach& reach : entry.Reaches) {
+        Place(reach.Place);
+        RefreshStates();
+        if (Usable(command, reach))
+          failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built but enabled (" +
+                             reach.Where + ")");
+      }
+      // With the table set aside, the command must still do nothing.
+      OpenFreshIfNeeded();
+      Place(entry.Reaches.front().Place);
+      std::string effect;
+      {
+        TNotBuiltTableIgnored ignored;
+        RefreshStates();
+        Settle();
+        if (CommandDispatcher().IsCommandEnabled(command)) effect = RunAndDescribe(command, TReach{});
+      }
+      RefreshStates();
+      if (!effect.empty())
+        failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built (issue " +
+                           std::to_string(notBuilt->Issue) + ") but does something: " + effect);
+      entry.Effect = "not built yet: " + std::string(notBuilt->Feature) + " (issue " + std::to_string(notBuilt->Issue) + ")";
+      enabledText = "no";
+    } else {
+      for (const TReach& reach : entry.Reaches) {
+        OpenFreshIfNeeded();
+        Place(PlaceOf(command, reach.Place));
+        RefreshStates();
+        if (!Usable(command, reach)) continue;
+        entry.EnabledSomewhere = true;
+        entry.Effect = RunAndDescribe(command, reach);
+        if (!entry.Effect.empty()) {
+          entry.Effect = "(" + reach.Where + ") " + entry.Effect;
+          break;
+        }
+      }
+      // Nothing where it is offered: the command's work may need another place of the document.
+      for (TPlace place : kEveryPlace) {
+        if (!entry.Effect.empty()) break;
+        OpenFreshIfNeeded();
+        Place(place);
+        if (!CommandDispatcher().IsCommandEnabled(command)) continue;
+        entry.EnabledSomewhere = true;
+        entry.Effect = RunAndDescribe(command, TReach{});
+        if (!entry.Effect.empty()) entry.Effect = std::string("(run at the ") + PlaceName(place) + ") " + entry.Effect;
+      }
+      enabledText = entry.EnabledSomewhere ? "yes" : "no (state)";
+      if (entry.EnabledSomewhere && entry.Effect.empty())
+        failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is enabled and does nothing (" + reachedBy + ")");
+    }
+    report << "| " << command << " | " << Caption(command) << " | " << reachedBy << " | " << enabledText << " | "
+           << (entry.Effect.empty() ? "-" : entry.Effect) << " |\n";
+  }
+  std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census-" + part + ".md") << report.str();
+  std::string all;
+  for (const std::string& failure : failures) all += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " commands fail the census:" << all;
+}
+
+
+// Five parts, so that they run side by side.
+TEST_F(CommandCensusProgramTest, FileAndToolCommandsAreNotBuiltOrDoSomething) { RunCensus(0, 2999, "file-tools"); }
+TEST_F(CommandCensusProgramTest, EditCommandsAreNotBuiltOrDoSomething) { RunCensus(3000, 3999, "edit"); }
+TEST_F(CommandCensusProgramTest, InsertCommandsAreNotBuiltOrDoSomething) { RunCensus(4000, 5999, "insert"); }
+TEST_F(CommandCensusProgramTest, ViewParagraphAndFontCommandsAreNotBuiltOrDoSomething) {
+  RunCensus(6000, 14999, "view-paragraph-font");
+}
+TEST_F(CommandCensusProgramTest, TableWindowAndHelpCommandsAreNotBuiltOrDoSomething) {
+  RunCensus(15000, INT32_MAX, "table-window-help");
+}
+
+}  // namespace
