@@ -36,6 +36,12 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
     (*target)[psList] = number;
     return;
   }
+  // "\ls0" takes the paragraph out of the list its style gives: it keeps no list when the styles
+  // are settled.
+  if (number == 0) {
+    (*target)[psList] = kRtfNoList;
+    return;
+  }
   if (TAutoList* list = Builder.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
 }
 
