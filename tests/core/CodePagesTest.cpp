@@ -27,7 +27,9 @@ TEST(CodePageForChar, APageClaimsOnlyCharactersItHasAByteFor) {
   for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
     if (ch == 0x0096 || ch == 0x0097 || ch == 0x00A0) continue;
     const int cp = CodePageForChar(static_cast<char16_t>(ch), 0);
-    if (cp != 0) EXPECT_TRUE(CodePageHasChar(cp, static_cast<char16_t>(ch))) << std::hex << int(ch) << " in " << std::dec << cp;
+    if (cp != 0) {
+      EXPECT_TRUE(CodePageHasChar(cp, static_cast<char16_t>(ch))) << std::hex << int(ch) << " in " << std::dec << cp;
+    }
   }
   EXPECT_EQ(CodePageForChar(0x06CC, -7), -7);
   EXPECT_EQ(CodePageForChar(0x06C1, -7), 1256);
