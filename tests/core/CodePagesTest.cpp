@@ -39,7 +39,9 @@ TEST(CodePageForChar, APageClaimsOnlyCharactersItHasAByteFor) {
   WideToAnsiRuns(persian.data(), dst.data(), static_cast<int>(persian.size()), ends, pages);
   EXPECT_EQ(ends, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(pages, (std::vector<int>{1256, kUndefined, 1252, 1256, kUndefined}));
-  EXPECT_EQ(dst.find('?'), std::string::npos);
+  // The Arabic page's letters are its bytes; the yeh's run keeps its UTF-16 for the caller.
+  EXPECT_EQ(static_cast<uint8_t>(dst[0]), 0xE3);
+  EXPECT_EQ(static_cast<uint8_t>(dst[3]), 0xE3);
 }
 
 TEST(CodePageForChar, SpecialCharactersApart) {
