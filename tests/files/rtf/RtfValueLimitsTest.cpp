@@ -8,6 +8,7 @@
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "files/rtf/RtfWords.h"
 
 using rtftest::TRtfRun;
 
