@@ -215,7 +215,7 @@ TEST(DocumentServices, ValuesBeyondAnyPageLayOut) {
   ASSERT_TRUE(LoadDocument(target, opening, loadServices));
   doc.Paginate(0, TDoc::kPaginateAll);
   EXPECT_GE(doc.PageCount(), 2);
-  const std::string text = SavedPlainText(testsupport::DataDir() / "rtf" / "hostile-values.rtf");
+  const std::string text = rtftest::MainPlainText(doc);
   for (const char* words : {"Line spacing beyond any page.", "Raised and spaced.", "Second section."})
     EXPECT_NE(text.find(words), std::string::npos) << words;
 }
