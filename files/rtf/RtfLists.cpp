@@ -36,13 +36,13 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
     (*target)[psList] = number;
     return;
   }
-  // "\ls0" takes the paragraph out of the list its style gives: it keeps no list when the styles
-  // are settled.
-  if (number == 0) {
+  if (TAutoList* list = Builder.ListOfNumber(number)) {
+    (*target)[psList] = static_cast<int32_t>(list->Handle);
+  } else if (number == 0) {
+    // "\ls0" that names no list takes the paragraph out of the list its style gives: it keeps
+    // no list when the styles are settled.
     (*target)[psList] = kRtfNoList;
-    return;
   }
-  if (TAutoList* list = Builder.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
 }
 
 void TRtfReader::ParseListGroup() {
