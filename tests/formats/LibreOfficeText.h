@@ -190,9 +190,6 @@ inline constexpr const char* kFieldsWorkedOut =
 
 inline const std::map<std::string, std::string>& DocTextExceptions() {
   static const std::map<std::string, std::string> exceptions = {
-      {"20-Force-on-a-current-S00.doc",
-       "a ring above (U+02DA) belongs to the Central European code page, which the default font has no variant of "
-       "until the font table gives the run its own font"},
       {"52117.doc", kFontCharsets},
       {"53446.doc", kTrackedDeletions},
       {"Bug49933.doc", kFontCharsets},
