@@ -173,6 +173,11 @@ public:
   void ApplyWordListSprm(int32_t ilfo, TWordParaProps& target);
   void ApplyWordAnld(const uint8_t* operand, int32_t size, TWordParaProps& target);
 
+  // ---- pictures (WordPictures.cpp)
+
+  // The inline picture of a picture character (nothing for an OLE object's).
+  void ReadWordInlinePicture();
+
   // ---- paragraph and table sprms (WordParaSprms.cpp)
 
   // A PAPX or a style's paragraph UPX: the style number, then sprms. For a style (baseStyle its
@@ -300,6 +305,9 @@ public:
   bool PieceSprmMode = false;
   bool InHugePapx = false;
   int32_t StyleBaseForTabs = -1;
+
+  // PICF data; only grows.
+  std::vector<uint8_t> PictureBuffer;
 
   // The section table and its descriptor count.
   std::vector<uint8_t> SectionTable;

@@ -8,6 +8,7 @@
 #include "WordTestSupport.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
+#include "document/DocObject.h"
 #include "document/Handles.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -26,6 +27,7 @@ struct TModelCounts {
   int32_t TablePars = 0;
   int32_t ListPars = 0;
   int32_t StyledPars = 0;  // paragraphs of a style other than the first
+  std::vector<const TDocObject*> Pictures;
 };
 
 TModelCounts CountModel(const TDoc& doc) {
@@ -38,8 +40,11 @@ TModelCounts CountModel(const TDoc& doc) {
     TStreamWalker walker(par.Stream);
     TStreamItem item;
     while (walker.Next(item))
-      if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd)
+      if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd) {
         if (const TTableRow* row = TableRowFromHandle(static_cast<uint32_t>(item.Value))) counts.Rows.push_back(row);
+      } else if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture) {
+        if (const TDocObject* picture = PictureFromHandle(static_cast<uint32_t>(item.Value))) counts.Pictures.push_back(picture);
+      }
   }
   return counts;
 }
@@ -83,6 +88,16 @@ TEST_F(WordCorpusModel, NamedDocumentsHoldTheirSectionsTablesAndLists) {
       {"endingnote.doc", [](const TDoc& doc, const TModelCounts&) { EXPECT_GT(doc.StoryCount(stEndnotes), 0); }},
       {"ListEntryNoListTable.doc", [](const TDoc& doc, const TModelCounts&) { EXPECT_GE(doc.Styles().Count(), 1); }},
       {"TestShiftJIS.doc", [](const TDoc& doc, const TModelCounts&) { EXPECT_GT(doc.StoryCount(stMain), 1); }},
+      {"two_images.doc",
+       [](const TDoc&, const TModelCounts& counts) {
+         ASSERT_EQ(counts.Pictures.size(), 2u);
+         for (const TDocObject* picture : counts.Pictures) {
+           EXPECT_GT(picture->Width, 0);
+           std::vector<uint8_t> data;
+           EXPECT_TRUE(picture->Image->ReadData(data));
+           EXPECT_FALSE(data.empty());
+         }
+       }},
       {"ThreeColHeadFoot.doc",
        [](const TDoc& doc, const TModelCounts&) { EXPECT_EQ(doc.SectionAt(0)->Page.Width, 12240); }},
   };

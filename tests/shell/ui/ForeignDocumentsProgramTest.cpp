@@ -110,4 +110,20 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsTable) {
   SavePicture("foreign-open-word-table.png");
 }
 
+TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsPictures) {
+  const fs::path source = kCorpus / "doc" / "two_images.doc";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  TDoc* doc = OpenWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWordBinary);
+  int32_t pictures = 0;
+  for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) {
+    TStreamWalker walker(doc->ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item)) pictures += item.Kind == TStreamItemKind::Record && item.Code == rcPicture;
+  }
+  EXPECT_EQ(pictures, 2);
+  SavePicture("foreign-open-word-pictures.png");
+}
+
 }  // namespace
