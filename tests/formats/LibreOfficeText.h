@@ -190,12 +190,9 @@ inline constexpr const char* kFieldsWorkedOut =
 
 inline const std::map<std::string, std::string>& DocTextExceptions() {
   static const std::map<std::string, std::string> exceptions = {
-      {"52117.doc", kFontCharsets},
       {"53446.doc", kTrackedDeletions},
-      {"Bug49933.doc", kFontCharsets},
       {"Bug52032_3.doc", kTrackedDeletions},
       {"Bug60942.doc", kFieldsWorkedOut},
-      {"Bug60942b.doc", kFontCharsets},
       {"TestInvertedClassID.doc", kFontCharsets},
       {"TestSectionDictionary.doc", kFieldsWorkedOut},
       {"TestShiftJIS.doc", kWordyLabels},
