@@ -522,6 +522,8 @@ bool Startup(const std::vector<std::string>& args) {
   shell.FileDialogs.Printing = &shell.PrintHost;
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
+  shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   SetLangItemSources(&shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;
