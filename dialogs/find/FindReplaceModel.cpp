@@ -358,8 +358,6 @@ void TFindReplaceModel::SelectFound(TDoc& doc, const TFindResult& result) {
   doc.Edit.SelectionIsFound = true;
 }
 
-void TFindReplaceModel::RestoreFocus() {}
-
 void TFindReplaceModel::ReturnToSearchStart(TDoc& doc) {
   TEditState& edit = doc.Edit;
   if (edit.SearchStart.Count() == 0 || edit.SearchStart.FirstRange()->Start.Par == kUndefined) return;

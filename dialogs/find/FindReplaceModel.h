@@ -143,5 +143,4 @@ private:
   void StartSearchProgress(TDoc& doc, int32_t& total);
   bool HoldsStoryEnd(TDoc& doc, const TDocRange& range, bool& inNote);
   void SelectFound(TDoc& doc, const TFindResult& result);
-  void RestoreFocus();
 };

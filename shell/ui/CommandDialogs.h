@@ -103,6 +103,7 @@ public:
 };
 
 class TClipboardManager;
+class TFindReplaceHost;
 
 class TShellEditCommandDialogs final : public IEditCommandDialogs {
 public:
@@ -123,6 +124,9 @@ public:
   // Insert Symbol: the Symbols & Characters window.
   void ShowSymbols(TDoc& doc) override;
   IInsertSymbolHost* Symbols = nullptr;  // nullptr: the built-in answer (nothing opens)
+  // The Find / Replace window (hosts/FindReplaceHost.cpp).
+  void ShowFindReplace(TDoc& doc, int32_t page, int32_t command) override;
+  TFindReplaceHost* FindReplace = nullptr;
 };
 
 class TShellParagraphCommandDialogs final : public IParagraphCommandDialogs {
@@ -173,6 +177,9 @@ public:
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
   bool ShiftHeld() override;
+  // Browsing by find (hosts/FindReplaceHost.cpp).
+  void BrowseFind(bool forward) override;
+  TFindReplaceHost* FindReplace = nullptr;
 
 private:
   int32_t FLastApplyTo = atWholeDocument;

@@ -54,6 +54,7 @@ bool Startup(const std::vector<std::string>& args) {
   MakeEditCommands(shell);
   MakeEditing(shell);
   LoadOptions(shell);
+  MakeFindReplace(shell);
   MakeDocumentBar(shell);
   MakeViewCommands(shell);
   MakeBackgroundWork(shell);

@@ -77,6 +77,7 @@
 #include "shell/ui/hosts/EmergencyHost.h"
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/FullScreenHost.h"
+#include "shell/ui/hosts/FindReplaceHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/MessageOptions.h"
@@ -178,6 +179,7 @@ struct TShell {
   std::unique_ptr<TProgramClosing> Closing;
   TShellToolCommandHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
+  std::unique_ptr<TFindReplaceHost> FindReplace;
   TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
   TShellObjectCommandDialogs ObjectHost;

@@ -1,0 +1,130 @@
+// Find and replace over a long document (400 chapters of about a page each): Find Next of a word
+// that is not there (target under 200 ms), a negated wildcard set before a letter (under 1 s),
+// Replace All of a frequent word (under 2 s), and how soon Esc is answered during a search that
+// backtracks over 200 KB of "a" (under 1.1 s).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "BenchServices.h"
+#include "ChapterDocuments.h"
+#include "dialogs/find/FindMatcher.h"
+#include "dialogs/find/FindReplaceModel.h"
+#include "dialogs/find/Token.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+
+namespace {
+
+std::unique_ptr<TDoc> LoadChapters() {
+  EnsureServices();
+  auto doc = std::make_unique<TDoc>(true);
+  LoadBenchFile(ChaptersRtfFile(400), *doc);
+  return doc;
+}
+
+// Esc pressed at a moment: as in the program, the press is seen when messages are next pumped.
+class TDeadlinePump final : public IFindPump {
+public:
+  std::chrono::steady_clock::time_point Deadline;
+  bool Cancelled = false;
+  void PumpFindMessages() override {
+    if (std::chrono::steady_clock::now() >= Deadline) Cancelled = true;
+  }
+  bool FindCancelled() override { return Cancelled; }
+  void SetFindProgress(int32_t) override {}
+};
+
+void Find(benchmark::State& state, const char16_t* pattern, bool wildcards) {
+  auto doc = LoadChapters();
+  TFindPatterns patterns;
+  if (!patterns.CompileFind(pattern, wildcards, false)) {
+    state.SkipWithError("the pattern does not compile");
+    return;
+  }
+  for (auto _ : state) {
+    TPatternMatcher matcher(*doc, patterns, TFindSearch{}, nullptr);
+    TFindResult result;
+    matcher.FindOccurrence(TDocPos{}, TDocPos{}, result);
+    benchmark::DoNotOptimize(result.Found);
+  }
+  state.counters["paragraphs"] = doc->ParCount();
+}
+
+void BM_FindNextAbsentWord(benchmark::State& state) { Find(state, u"zebra", false); }
+BENCHMARK(BM_FindNextAbsentWord)->Unit(benchmark::kMillisecond);
+
+void BM_FindNegatedSetBeforeLetter(benchmark::State& state) { Find(state, u"[!^u32-^u65533]x", true); }
+BENCHMARK(BM_FindNegatedSetBeforeLetter)->Unit(benchmark::kMillisecond);
+
+class TSilentHost final : public IFindReplaceHost {
+public:
+  TDoc* Doc = nullptr;
+  TDoc* ActiveDocument() override { return Doc; }
+  void ShowInformation(const WideString&) override {}
+  bool AskOptional(int32_t, const WideString&) override { return false; }
+  void BeginSearch() override {}
+  void EndSearch() override {}
+  void StartProgress(int32_t, const WideString&) override {}
+  void PlayFoundSound() override {}
+  void PasteClipboardAt(TDoc&) override {}
+  bool WindowVisible() override { return false; }
+  void SetWindowVisible(bool) override {}
+  void FocusPatternBox(bool) override {}
+  void ScopeChanged() override {}
+  bool SearchedDocumentClosed() override { return false; }
+  void WindowClosed() override {}
+  void PumpFindMessages() override {}
+  bool FindCancelled() override { return false; }
+  void SetFindProgress(int32_t) override {}
+};
+
+void BM_ReplaceAllFrequentWord(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = LoadChapters();
+    TSilentHost host;
+    host.Doc = doc.get();
+    TFindPatterns patterns;
+    TFindReplaceModel model(host, patterns);
+    model.FindText = u"lines";
+    model.ReplaceText = u"rows";
+    state.ResumeTiming();
+    model.ReplaceAll(false);
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReplaceAllFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The time from the Esc press (the pump's deadline) to the search's end.
+void BM_EscDuringBacktracking(benchmark::State& state) {
+  EnsureServices();
+  auto doc = std::make_unique<TDoc>(true);
+  doc->InitNew();
+  TPar* par = doc->ParAt(0);
+  par->AssignStream(nullptr, 0);
+  par->AppendText(std::string(200 * 1024, 'a'));
+  par->AppendRecord(rcSpecialChar, ccParMark);
+  TFindPatterns patterns;
+  patterns.CompileFind(u"a*b", true, false);
+  double worst = 0;
+  for (auto _ : state) {
+    TDeadlinePump pump;
+    pump.Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    TPatternMatcher matcher(*doc, patterns, TFindSearch{}, &pump);
+    TFindResult result;
+    matcher.FindOccurrence(TDocPos{}, TDocPos{}, result);
+    const auto end = std::chrono::steady_clock::now();
+    const double answered = std::chrono::duration<double>(end - pump.Deadline).count();
+    worst = std::max(worst, answered);
+  }
+  state.counters["esc_answered_s"] = worst;
+}
+BENCHMARK(BM_EscDuringBacktracking)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,114 @@
+#pragma once
+// The "Find / Replace" tool window: a tab bar (Find, Replace) over one shared panel with the
+// two pattern boxes and their histories, the special-symbol menus, the format pattern toolbars,
+// the options and the action buttons. One window per program, made by start-up and hidden when
+// closed; its state and actions are TFindReplaceModel's.
+#include <functional>
+#include <memory>
+
+#include "core/ui/Forms.h"
+#include "dialogs/find/FindReplaceModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+class TFindReplaceForm : public TFloatingNonModalForm {
+  Q_OBJECT
+public:
+  TFindReplaceForm(QWidget* parent, IFindReplaceHost& host);
+  ~TFindReplaceForm() override;
+
+  TFindReplaceModel& Model() { return *FModel; }
+
+  // Shows the window on a page (0 Find, 1 Replace); with findWordAtCursor the document's short
+  // selection or the word at the caret fills "Find what".
+  void ShowFindReplace(int32_t page, TDoc* doc, bool findWordAtCursor);
+  // The numbered find commands (kinds 0 to 3).
+  void RunFindCommand(int32_t kind, TDoc* doc, bool findWordAtCursor);
+  // The format toolbars' buttons run these commands (12001, 12441, 9001, 9301 for the find
+  // pattern; 12002, 12442, 9002, 9302 for the replacement's).
+  std::function<void(int32_t command)> RunFormatCommand;
+  // A format pattern button whose command is not available stays disabled.
+  void SetFormatCommandEnabled(int32_t command, bool enabled);
+
+  // The window's options, histories and place from the option store ("Internal\FindReplace"),
+  // and back: the store keeps what the window shows after every action.
+  void LoadFromOptions(bool programStarting);
+  void SyncToOptions();
+
+  // Lays the window out from the model (with resize: its height follows the More state).
+  void UpdateControls(bool resize);
+  // The pattern boxes' texts into the model and back.
+  void ReadBoxes();
+  void WriteBoxes();
+  // The format toolbars' hints describe the patterns.
+  void RefreshFormatHints();
+
+  // The controls, for the program tests.
+  QTabBar* PageTabs() const { return FTabs; }
+  QComboBox* FindBox() const { return FFindBox; }
+  QComboBox* ReplaceBox() const { return FReplaceBox; }
+  QPushButton* FindNextButton() const { return FFindNext; }
+  QPushButton* FindAllButton() const { return FFindAll; }
+  QPushButton* ReplaceButton() const { return FReplace; }
+  QPushButton* ReplaceAllButton() const { return FReplaceAll; }
+  QPushButton* MoreLessButton() const { return FMoreLess; }
+  QCheckBox* WholeWordsBox() const { return FWholeWords; }
+  QCheckBox* ExactBox() const { return FExact; }
+  QCheckBox* WildcardsBox() const { return FWildcards; }
+  QCheckBox* FindFormatBox() const { return FFindFmt; }
+  QCheckBox* ReplaceFormatBox() const { return FRplcFmt; }
+  QComboBox* DirectionBox() const { return FDirection; }
+  QToolBar* FindFormatBar() const { return FFindFmtBar; }
+  QLabel* ScopeLabel() const { return FScopeLabel; }
+  // Pops up the special-symbol menu of a box and answers it (for tests: the menu's actions).
+  QMenu* SymbolMenu(bool findBox);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  IFindReplaceHost& FHost;
+  std::unique_ptr<TFindReplaceModel> FModel;
+  bool FLayoutDone = false;
+  QTabBar* FTabs;
+  QComboBox* FFindBox;
+  QComboBox* FReplaceBox;
+  QToolButton* FFindSymbol;
+  QToolButton* FReplaceSymbol;
+  QLabel* FReplaceLabel;
+  QCheckBox* FFindFmt;
+  QCheckBox* FRplcFmt;
+  QToolBar* FFindFmtBar;
+  QToolBar* FRplcFmtBar;
+  QPushButton* FFindNext;
+  QPushButton* FFindAll;
+  QPushButton* FReplace;
+  QPushButton* FReplaceAll;
+  QPushButton* FMoreLess;
+  QPushButton* FClose;
+  QGroupBox* FOptions;
+  QCheckBox* FWholeWords;
+  QCheckBox* FExact;
+  QCheckBox* FWildcards;
+  QComboBox* FDirection;
+  QLabel* FScopeLabel;
+  QLabel* FScopeLabel2;
+  QRadioButton* FSelRadio;
+  QRadioButton* FWholeRadio;
+  QMenu* FSymbolMenu;
+
+  void Action(void (TFindReplaceModel::*action)());
+  void FillSymbolMenu(bool findBox);
+  void OptionChanged();
+  void ScopeChoiceChanged();
+};

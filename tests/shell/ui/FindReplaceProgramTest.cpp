@@ -1,0 +1,216 @@
+// Find and replace in the real program: Ctrl+H opens the window on its Replace page, Replace All
+// by clicks replaces in one step that Ctrl+Z takes back, F3 repeats the search, a format-only
+// search is set up with the Format toolbar's font button, and the history survives a restart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <filesystem>
+#include <string>
+
+#include "ProgramTestSupport.h"
+#include "dialogs/ui/FindReplaceForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/TextQueries.h"
+#include "files/DocFormats.h"
+#include "shell/DocDispatcher.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DocText(TDoc& doc) {
+  std::string text;
+  for (int32_t p = 0; p < doc.StoryEnd(stMain) + 1; ++p) {
+    const TPar* par = doc.ParAt(p);
+    text += QString::fromStdU16String(GetRangeTextW(doc, TDocRange{TDocPos{p, 0, 0, 0}, TDocPos{p, par->CharCount() - 1, 0, 0}}, false))
+                .toStdString();
+    text += "|";
+  }
+  return text;
+}
+
+TFindReplaceForm* FindForm() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TFindReplaceForm*>(widget)) return form;
+  return nullptr;
+}
+
+void Shot(QWidget& widget, const char* name) {
+  QApplication::processEvents();
+  EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+}
+
+class FindReplaceProgramTest : public programtest::TProgramTest {
+protected:
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  TDoc& Open(const fs::path& file) {
+    EXPECT_TRUE(Documents().OpenDocumentFile(file, kFormatDetect, omOrdinary));
+    QTest::qWait(20);
+    return *Documents().ActiveDoc();
+  }
+  QWidget& Surface() {
+    TDocFormWidget* window = DocFormWidgetOf(*Documents().ActiveDoc());
+    EXPECT_NE(window, nullptr);
+    window->Surface().activateWindow();
+    window->Surface().setFocus();
+    return window->Surface();
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&Surface(), static_cast<Qt::Key>(key), modifiers);
+    QTest::qWait(20);
+  }
+  void Type(QComboBox* box, const char* text) {
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QString::fromUtf8(text));
+  }
+  std::string LastMessage() { return presenter.Shown.empty() ? std::string() : presenter.Shown.back().Text; }
+  fs::path Fixture() { return testsupport::SourceDir() / "tests" / "data" / "find" / "cats.rtf"; }
+};
+
+TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
+  const fs::path file = home.Path() / "cats.rtf";
+  fs::copy_file(Fixture(), file);
+  TDoc& doc = Open(file);
+  const std::string before = DocText(doc);
+  ASSERT_NE(before.find("The cat sat"), std::string::npos);
+
+  Key(Qt::Key_H, Qt::ControlModifier);
+  TFindReplaceForm* form = FindForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_EQ(form->PageTabs()->currentIndex(), 1) << "Ctrl+H shows the Replace page";
+  EXPECT_TRUE(form->ReplaceAllButton()->isVisible());
+  Type(form->FindBox(), "cat");
+  Type(form->ReplaceBox(), "dog");
+  Shot(*form, "find-replace-page-collapsed.png");
+  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
+  EXPECT_EQ(DocText(doc), "The dog sat on the mat. The dog ran.|A bold word and a dog.|");
+  EXPECT_TRUE(form->isVisible()) << "shown again after replace all";
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText(doc), before) << "one Ctrl+Z takes every replacement back";
+
+  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  Shot(*form, "find-replace-page-expanded.png");
+  MainForm().grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/find-replace-main.png"));
+}
+
+TEST_F(FindReplaceProgramTest, F3RepeatsTheSearch) {
+  const fs::path file = home.Path() / "cats.rtf";
+  fs::copy_file(Fixture(), file);
+  TDoc& doc = Open(file);
+  Key(Qt::Key_F, Qt::ControlModifier);
+  TFindReplaceForm* form = FindForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->PageTabs()->currentIndex(), 0) << "Ctrl+F shows the Find page";
+  EXPECT_FALSE(form->ReplaceAllButton()->isVisible());
+  Type(form->FindBox(), "cat");
+  Shot(*form, "find-find-page-collapsed.png");
+  QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Char, 4);
+  Key(Qt::Key_F3);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Char, 28) << "F3 finds the next one";
+  Key(Qt::Key_F3);
+  EXPECT_EQ(doc.Edit.Selection.FirstRange()->Start.Par, 1);
+  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  Shot(*form, "find-find-page-expanded.png");
+}
+
+TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
+  const fs::path file = home.Path() / "cats.rtf";
+  fs::copy_file(Fixture(), file);
+  TDoc& doc = Open(file);
+  Key(Qt::Key_F, Qt::ControlModifier);
+  TFindReplaceForm* form = FindForm();
+  ASSERT_NE(form, nullptr);
+  form->FindBox()->lineEdit()->clear();
+  if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  form->FindFormatBox()->click();
+  ASSERT_TRUE(form->FindFormatBar()->isVisible());
+  bool shown = false;
+  programtest::TOnNextModal<TFontFormatForm> answer([&shown](TFontFormatForm& font) {
+    shown = true;
+    font.BoldChkBx->setCheckState(Qt::Checked);
+    font.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  form->FindFormatBar()->actions()[0]->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(form->Model().FindFormat.Char[csBold], 1);
+  EXPECT_NE(form->FindFormatBar()->actions()[0]->toolTip().indexOf("Search for"), -1);
+  Shot(*form, "find-format-pattern.png");
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  const TDocRange found = *doc.Edit.Selection.FirstRange();
+  EXPECT_EQ(found.Start.Par, 1);
+  EXPECT_EQ(QString::fromStdU16String(GetRangeTextW(doc, found, false)).toStdString(), "bold");
+  // "Less" forgets the patterns.
+  QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+  EXPECT_TRUE(form->Model().FindFormat.IsEmpty());
+}
+
+TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {
+  // A start that keeps its settings in this test's home.
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  Options().General.DocsToKeep = 30;
+  TFindReplaceForm* form = FindForm();
+  ASSERT_NE(form, nullptr);
+  std::vector<WideString> entries;
+  for (int i = 0; i < 30; ++i) entries.push_back(u"entry " + QString::number(i).toStdU16String());
+  for (const WideString& entry : entries) form->Model().AddToHistory(form->Model().FindHistory, entry, 30);
+  form->SyncToOptions();
+  ASSERT_EQ(form->Model().FindHistory.size(), 30u);
+  SetMessagePresenter(nullptr);
+  Shutdown();
+  ASSERT_TRUE(Startup({}));
+  SetMessagePresenter(&presenter);
+  form = FindForm();
+  ASSERT_NE(form, nullptr);
+  const std::vector<WideString>& history = form->Model().FindHistory;
+  ASSERT_EQ(history.size(), 30u) << "entries 28 to 30 are stored under Find_\\, Find_] and Find_^";
+  EXPECT_EQ(history.front(), u"entry 29");
+  EXPECT_EQ(history.back(), u"entry 0");
+  MainForm().show();
+}
+
+TEST_F(FindReplaceProgramTest, CorpusRtfReplaceAllAndUndo) {
+  const fs::path folder = testsupport::CorpusDir() / "rtf";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus folder " << folder;
+  const fs::path file = home.Path() / "heading.rtf";
+  if (!fs::exists(folder / "heading.rtf")) GTEST_SKIP() << "no heading.rtf in " << folder;
+  fs::copy_file(folder / "heading.rtf", file);
+  TDoc& doc = Open(file);
+  const std::string before = DocText(doc);
+  Key(Qt::Key_H, Qt::ControlModifier);
+  TFindReplaceForm* form = FindForm();
+  ASSERT_NE(form, nullptr);
+  Type(form->FindBox(), "e");
+  Type(form->ReplaceBox(), "^&^&");
+  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  EXPECT_NE(LastMessage().find("Search complete. Replaced"), std::string::npos) << LastMessage();
+  EXPECT_NE(DocText(doc), before);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText(doc), before);
+}
+
+}  // namespace
