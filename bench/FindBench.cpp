@@ -16,6 +16,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "tests/support/ScriptedFindHost.h"
 
 namespace {
 
@@ -60,33 +61,11 @@ BENCHMARK(BM_FindNextAbsentWord)->Unit(benchmark::kMillisecond);
 void BM_FindNegatedSetBeforeLetter(benchmark::State& state) { Find(state, u"[!^u32-^u65533]x", true); }
 BENCHMARK(BM_FindNegatedSetBeforeLetter)->Unit(benchmark::kMillisecond);
 
-class TSilentHost final : public IFindReplaceHost {
-public:
-  TDoc* Doc = nullptr;
-  TDoc* ActiveDocument() override { return Doc; }
-  void ShowInformation(const WideString&) override {}
-  bool AskOptional(int32_t, const WideString&) override { return false; }
-  void BeginSearch() override {}
-  void EndSearch() override {}
-  void StartProgress(int32_t, const WideString&) override {}
-  void PlayFoundSound() override {}
-  void PasteClipboardAt(TDoc&) override {}
-  bool WindowVisible() override { return false; }
-  void SetWindowVisible(bool) override {}
-  void FocusPatternBox(bool) override {}
-  void ScopeChanged() override {}
-  bool SearchedDocumentClosed() override { return false; }
-  void WindowClosed() override {}
-  void PumpFindMessages() override {}
-  bool FindCancelled() override { return false; }
-  void SetFindProgress(int32_t) override {}
-};
-
 void BM_ReplaceAllFrequentWord(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = LoadChapters();
-    TSilentHost host;
+    TScriptedFindHost host;
     host.Doc = doc.get();
     TFindPatterns patterns;
     TFindReplaceModel model(host, patterns);

@@ -423,8 +423,78 @@ struct TPatternMatcher::TImpl {
     return true;
   }
 
-  // A leaf token repeated within its bounds, then the rest.
-  bool MatchLeaf(TToken& t, const TDocPos& pos, bool inContext, bool firstOfRoot, const TCont& rest) {
+  // Where the next candidate for a lazy any-character run lies: the first position from which
+  // the item after the run can match a character. Only the start of that item is tested; the
+  // positions the run skips are ones it could take anyway (the checks that stop it, a cell or
+  // row end and the step into a table, end the search for a candidate).
+  struct TJumpMemo {
+    const TToken* Follower = nullptr;
+    TDocPos From{};        // the query the answer was found for
+    TDocPos Candidate{};   // the answer (the start of a run of optional hyphens before it)
+    TDocPos Limit{};       // the matching character itself
+    int Kind = 0;          // 1 found, 2 blocked at Limit, 3 none to the story's end
+  } Jump;
+
+  bool CanJumpTo(const TToken& follower) const {
+    if (HasCharPart || HasParPart || Search.Backward || Doc.Edit.SearchScopeKind != sskWhole) return false;
+    if (follower.MinCount < 1) return false;
+    if (follower.Kind == TTokenKind::Char) return follower.Code != fcFootnoteMark && follower.Code != fcEndnoteMark;
+    return follower.IsSet();
+  }
+
+  // False when no candidate lies ahead.
+  bool NextCandidate(const TToken& follower, const TDocPos& from, TDocPos& out) {
+    if (Jump.Follower == &follower && ComparePositions(from, Jump.From) >= 0) {
+      if (Jump.Kind == 3) return false;
+      if (ComparePositions(from, Jump.Limit) <= 0) {
+        if (Jump.Kind == 1) {
+          out = ComparePositions(from, Jump.Candidate) > 0 ? from : Jump.Candidate;
+          return true;
+        }
+        if (MatchStart.Par < Jump.Limit.Par) return false;
+      }
+    }
+    Jump = TJumpMemo{};
+    Jump.Follower = &follower;
+    Jump.From = from;
+    TDocPos p = from;
+    bool inRun = false;
+    TDocPos runStart{};
+    for (;;) {
+      if (!Tick()) return false;
+      if (!Normalize(p)) {
+        Jump.Kind = 3;
+        return false;
+      }
+      const uint8_t code = CodeAt(p);
+      const bool blocked = code == ccCellEnd || code == ccRowEnd ||
+                           (p.Char == 0 && p.Par > MatchStart.Par && p.Par > 0 && !InTable(p.Par - 1) && InTable(p.Par));
+      if (blocked) {
+        Jump.Kind = 2;
+        Jump.Limit = p;
+        return false;
+      }
+      if (Patterns.SkipOptionalHyphens && code == ccOptionalHyphen) {
+        if (!inRun) runStart = p, inRun = true;
+        ++p.Char;
+        continue;
+      }
+      if (CharOrSetMatches(follower, WideAt(p))) {
+        Jump.Kind = 1;
+        Jump.Limit = p;
+        Jump.Candidate = inRun ? runStart : p;
+        out = Jump.Candidate;
+        return true;
+      }
+      inRun = false;
+      ++p.Char;
+    }
+  }
+
+  // A leaf token repeated within its bounds, then the rest; follower is the item after it in its
+  // sequence, if any.
+  bool MatchLeaf(TToken& t, const TDocPos& pos, bool inContext, bool firstOfRoot, const TToken* follower,
+                 const TCont& rest) {
     int32_t maximum = t.MaxCount;
     if (firstOfRoot && t.IsAnyChar() && t.MaxCount == kUnbounded && !Patterns.AutomaticPattern) maximum = 1;
     const int32_t minimum = t.MinCount;
@@ -442,9 +512,22 @@ struct TPatternMatcher::TImpl {
       }
     }
     if (!t.Greedy || minimum == maximum) {
+      const bool jump = t.IsAnyChar() && maximum == kUnbounded && follower && CanJumpTo(*follower);
       TDocPos cur = pos, start = pos;
       for (int32_t count = 0;; ++count) {
         if (count >= minimum) {
+          if (jump) {
+            TDocPos candidate;
+            if (!NextCandidate(*follower, cur, candidate)) return false;
+            if (ComparePositions(candidate, cur) > 0) {
+              if (count == 0) {
+                start = cur;
+                Normalize(start);
+              }
+              cur = candidate;
+              ++count;
+            }
+          }
           t.Start = start, t.End = cur;
           if (rest(cur)) return true;
         }
@@ -506,7 +589,8 @@ struct TPatternMatcher::TImpl {
     }
     auto next = [&](const TDocPos& end) { return MatchItems(seq, index + 1, end, inContext, isRoot, rest); };
     if (t.Kind == TTokenKind::Sequence) return MatchGroup(t, pos, pos, 0, context, TCont(next));
-    return MatchLeaf(t, pos, context, isRoot && index == 0, TCont(next));
+    const TToken* follower = index + 1 < seq.Tokens.size() ? seq.Tokens[index + 1].get() : nullptr;
+    return MatchLeaf(t, pos, context, isRoot && index == 0, follower, TCont(next));
   }
 
   TDocPos Normalized(TDocPos pos) const {

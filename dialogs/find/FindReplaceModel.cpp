@@ -858,6 +858,13 @@ TDocRange TFindReplaceModel::ReplaceOccurrence(TDoc& doc, const TDocRange& found
       edit.SearchStart.AdjustForEdit(TDocRange{from, to}, TDocRange{from, insertEnd});
     };
     auto referenced = [&](const TPiece& piece) { return piece.Token->Referenced; };
+    // A range that takes a paragraph mark ends at the start of the next paragraph, so that the
+    // paragraphs join.
+    auto deleteText = [&](const TDocPos& from, TDocPos to) {
+      if (to.Char >= CharCountOf(doc, to.Par) && to.Par + 1 < doc.ParCount()) to = TDocPos{to.Par + 1, 0, 0, 0};
+      DeleteRange(doc, nullptr, from, to, static_cast<uint16_t>(idExactEnd | idKeepNoteTexts));
+      adjustAll(from, to, from);
+    };
     auto insertContent = [&](const TMemory& content, int32_t breaks, const TDocPos& at) {
       const TCharFormat keptPosition = edit.PositionAttrs;
       edit.PositionAttrs = AttrsAt(doc, at);
@@ -893,8 +900,7 @@ TDocRange TFindReplaceModel::ReplaceOccurrence(TDoc& doc, const TDocRange& found
         }
         const TDocPos at = caret;
         if (ComparePositions(overwriteEnd, at) > 0) {
-          DeleteRange(doc, nullptr, at, overwriteEnd, static_cast<uint16_t>(idExactEnd | idKeepNoteTexts));
-          adjustAll(at, overwriteEnd, at);
+          deleteText(at, overwriteEnd);
         }
         const TCharFormat keptTyping = edit.TypingAttrs;
         const TCharFormat keptPosition = edit.PositionAttrs;
@@ -951,8 +957,7 @@ TDocRange TFindReplaceModel::ReplaceOccurrence(TDoc& doc, const TDocRange& found
       if (ComparePositions(piece.Range.End, furthest) > 0) furthest = piece.Range.End;
     }
     if (any && ComparePositions(furthest, firstLeft) > 0) {
-      DeleteRange(doc, nullptr, firstLeft, furthest, static_cast<uint16_t>(idExactEnd | idKeepNoteTexts));
-      adjustAll(firstLeft, furthest, firstLeft);
+      deleteText(firstLeft, furthest);
     }
     result = TDocRange{found.Start, caret};
     if (result.End.Char == 0 && result.End.Par > result.Start.Par)

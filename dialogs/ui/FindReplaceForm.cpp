@@ -166,22 +166,10 @@ TFindReplaceForm::TFindReplaceForm(QWidget* parent, IFindReplaceHost& host)
     FModel->ActivePage = static_cast<uint8_t>(index);
     UpdateControls(false);
   });
-  connect(FFindNext, &QPushButton::clicked, this, [this] { Action(&TFindReplaceModel::FindNext); });
-  connect(FReplace, &QPushButton::clicked, this, [this] { Action(&TFindReplaceModel::Replace); });
-  connect(FFindAll, &QPushButton::clicked, this, [this] {
-    if (FModel->Busy) return;
-    ReadBoxes();
-    FModel->ReplaceAll(true);
-    WriteBoxes();
-    SyncToOptions();
-  });
-  connect(FReplaceAll, &QPushButton::clicked, this, [this] {
-    if (FModel->Busy) return;
-    ReadBoxes();
-    FModel->ReplaceAll(false);
-    WriteBoxes();
-    SyncToOptions();
-  });
+  connect(FFindNext, &QPushButton::clicked, this, [this] { Action([this] { FModel->FindNext(); }); });
+  connect(FReplace, &QPushButton::clicked, this, [this] { Action([this] { FModel->Replace(); }); });
+  connect(FFindAll, &QPushButton::clicked, this, [this] { Action([this] { FModel->ReplaceAll(true); }); });
+  connect(FReplaceAll, &QPushButton::clicked, this, [this] { Action([this] { FModel->ReplaceAll(false); }); });
   connect(FMoreLess, &QPushButton::clicked, this, [this] {
     ReadBoxes();
     FModel->SetMoreState(FModel->MoreState ? 0 : 1);
@@ -252,10 +240,10 @@ void TFindReplaceForm::SyncToOptions() {
   }
 }
 
-void TFindReplaceForm::Action(void (TFindReplaceModel::*action)()) {
+void TFindReplaceForm::Action(const std::function<void()>& run) {
   if (FModel->Busy) return;
   ReadBoxes();
-  ((*FModel).*action)();
+  run();
   WriteBoxes();
   SyncToOptions();
 }

@@ -107,7 +107,8 @@ private:
   QRadioButton* FWholeRadio;
   QMenu* FSymbolMenu;
 
-  void Action(void (TFindReplaceModel::*action)());
+  // A button's action on the boxes' texts; nothing while a search runs.
+  void Action(const std::function<void()>& run);
   void FillSymbolMenu(bool findBox);
   void OptionChanged();
   void ScopeChoiceChanged();

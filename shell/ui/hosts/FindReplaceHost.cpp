@@ -179,13 +179,16 @@ void TFindReplaceHost::PumpFindMessages() {
 
 bool TFindReplaceHost::FindCancelled() { return FCancelled; }
 
-void TFindReplaceHost::SetFindProgress(int32_t value) { FMainForm.SetProgress(value); }
+void TFindReplaceHost::SetFindProgress(int32_t value) {
+  if (FProgressShown) FMainForm.SetProgress(value);
+}
 
 void TFindReplaceHost::StartProgress(int32_t steps, const WideString& text) {
   if (steps > 0)
     FMainForm.StartProgress(steps, Utf8(text));
-  else
+  else if (FProgressShown)
     FMainForm.EndProgress(false);
+  FProgressShown = steps > 0;
 }
 
 void TFindReplaceHost::PlayFoundSound() { MessageShell().PlayEventSound(2500); }

@@ -61,6 +61,7 @@ private:
   bool FCancelled = false;
   TDoc* FSearched = nullptr;
   bool FSearchedClosed = false;
+  bool FProgressShown = false;
 };
 
 // Start-up: the window and its host, wired to the edit commands, browsing and the options.

@@ -210,6 +210,14 @@ TEST_F(FindMatcherTest, OptionalHyphensAreSteppedOverUnlessAsked) {
   EXPECT_EQ(f.start.Char, 4) << "the hyphen before is not part of it";
   EXPECT_EQ(f.end.Char, 12) << "nor the one after";
   EXPECT_FALSE(Find(u"ex^-amp^-le", false).found);
+  // A run of any characters ends before the hyphens in front of what follows it.
+  f = Find(u"n*ample", true);
+  ASSERT_TRUE(f.found);
+  EXPECT_EQ(f.start.Char, 1);
+  EXPECT_EQ(f.end.Char, 12);
+  f = Find(u"an*e", true);
+  ASSERT_TRUE(f.found);
+  EXPECT_EQ(f.end.Char, 5) << "the first e, with the hyphen before it stepped over";
   f = Find(u"ex^-am", false);
   ASSERT_TRUE(f.found) << "with ^- the hyphens count";
   EXPECT_EQ(f.start.Char, 4);
@@ -221,6 +229,7 @@ TEST_F(FindMatcherTest, NoMatchRunsFromTextIntoATable) {
   AddRow({1440}, {"cd"});
   ASSERT_TRUE(Doc->IsTablePar(1));
   EXPECT_FALSE(Find(u"b?c", true).found) << "b, the paragraph end, then c in the cell";
+  EXPECT_FALSE(Find(u"a*d", true).found) << "nor a run of any characters";
   EXPECT_EQ(Text(u"cd", false), "cd");
 }
 

@@ -11,47 +11,9 @@
 #include "dialogs/find/FindReplaceModel.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/UndoHistory.h"
+#include "support/ScriptedFindHost.h"
 
 namespace {
-
-class TScriptedFindHost final : public IFindReplaceHost {
-public:
-  TDoc* Doc = nullptr;
-  std::vector<std::string> Messages;
-  std::vector<int32_t> Questions;
-  bool Answer = false;
-  int CancelAfterPumps = -1;  // cancel after this many cancel tests (-1 never)
-  bool Cancelled = false;
-  bool Visible = true;
-
-  TDoc* ActiveDocument() override { return Doc; }
-  void ShowInformation(const WideString& text) override {
-    std::string s;
-    for (char16_t c : text) s += c < 128 ? static_cast<char>(c) : '?';
-    Messages.push_back(s);
-  }
-  bool AskOptional(int32_t index, const WideString&) override {
-    Questions.push_back(index);
-    return Answer;
-  }
-  void BeginSearch() override {}
-  void EndSearch() override {}
-  void StartProgress(int32_t, const WideString&) override {}
-  void PlayFoundSound() override {}
-  void PasteClipboardAt(TDoc&) override {}
-  bool WindowVisible() override { return Visible; }
-  void SetWindowVisible(bool visible) override { Visible = visible; }
-  void FocusPatternBox(bool) override {}
-  void ScopeChanged() override {}
-  void WindowClosed() override {}
-  bool SearchedDocumentClosed() override { return false; }
-  void PumpFindMessages() override {}
-  bool FindCancelled() override {
-    if (CancelAfterPumps >= 0 && --CancelAfterPumps < 0) Cancelled = true;
-    return Cancelled;
-  }
-  void SetFindProgress(int32_t) override {}
-};
 
 class FindReplaceModelTest : public editingtest::EditingTest {
 protected:
@@ -235,6 +197,44 @@ TEST_F(FindReplaceModelTest, RefusalsAndEmptyInputAreReported) {
   Model.ReplaceAll(false);
   EXPECT_EQ(Host.Messages.back(), "The \"Replace with\" pattern is invalid.\r\r\"\\1\" is not allowed.");
   EXPECT_EQ(Text(), "abc<2>\n");
+}
+
+TEST_F(FindReplaceModelTest, AFormatOnlyReplacementFormatsAndNeverRefusesMarks) {
+  Make({"a cat", "cat"});
+  Model.FindText = u"cat";
+  Model.ReplaceText = u"";
+  Model.SetReplaceFormatOn(true);
+  Model.ReplaceFormat.Char[csBold] = 1;
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "a cat<2>\ncat<2>\n") << "the text stays";
+  TCharFormat attrs;
+  Doc->ParAt(0)->CharAttrsAt(3, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  Doc->ParAt(1)->CharAttrsAt(0, attrs);
+  EXPECT_EQ(attrs[csBold], 1);
+  Doc->ParAt(0)->CharAttrsAt(0, attrs);
+  EXPECT_NE(attrs[csBold], 1);
+  EXPECT_EQ(Host.Messages.back(), "Search complete. Replaced 2 occurrence(s).");
+  // The last paragraph mark: formatted, not refused.
+  Model.FindText = u"^p";
+  Model.ReplaceAll(false);
+  for (const std::string& m : Host.Messages) EXPECT_EQ(m.find("paragraph end marks"), std::string::npos) << m;
+  // Replacing it with text is refused for the last mark only, and silently skipped by replace all.
+  Model.SetReplaceFormatOn(false);
+  Model.ReplaceText = u"x";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "a catxcat<2>\n");
+}
+
+TEST_F(FindReplaceModelTest, ASelectionOfUpTo64CharactersFillsFindWhat) {
+  Make({std::string(70, 'x') + " y"});
+  Doc->Edit.Selection.SetRange(0, 0, 0, 70);
+  EXPECT_EQ(TFindReplaceModel::TextForFindBox(*Doc), u"") << "70 characters are left alone";
+  Doc->Edit.Selection.SetRange(0, 0, 0, 64);
+  EXPECT_EQ(TFindReplaceModel::TextForFindBox(*Doc).size(), 64u);
+  Doc->Edit.Selection.Clear();
+  Doc->Edit.Caret = TDocPos{0, 71, 0, 0};
+  EXPECT_EQ(TFindReplaceModel::TextForFindBox(*Doc), u"y") << "the word at the caret";
 }
 
 TEST_F(FindReplaceModelTest, HistoryKeepsItsLimitAndSurvivesTheSettings) {

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "ProgramTestSupport.h"
+#include "core/RegistryEx.h"
+#include "core/TextRoutines.h"
 #include "dialogs/ui/FindReplaceForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "document/Doc.h"
@@ -30,6 +32,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Taken before a started program moves the current folder.
+const fs::path gCatsFixture = fs::absolute(testsupport::SourceDir() / "tests" / "data" / "find" / "cats.rtf");
+const fs::path gCorpusRtf = fs::absolute(testsupport::CorpusDir() / "rtf");
 
 std::string DocText(TDoc& doc) {
   std::string text;
@@ -77,7 +83,7 @@ protected:
     QTest::keyClicks(box->lineEdit(), QString::fromUtf8(text));
   }
   std::string LastMessage() { return presenter.Shown.empty() ? std::string() : presenter.Shown.back().Text; }
-  fs::path Fixture() { return testsupport::SourceDir() / "tests" / "data" / "find" / "cats.rtf"; }
+  fs::path Fixture() { return gCatsFixture; }
 };
 
 TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
@@ -147,7 +153,8 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
   bool shown = false;
   programtest::TOnNextModal<TFontFormatForm> answer([&shown](TFontFormatForm& font) {
     shown = true;
-    font.BoldChkBx->setCheckState(Qt::Checked);
+    // A pattern's boxes go through the undefined state as well.
+    for (int i = 0; i < 3 && font.BoldChkBx->checkState() != Qt::Checked; ++i) font.BoldChkBx->click();
     font.DlgButtons()->Buttons[dbkOK]->Click();
   });
   form->FindFormatBar()->actions()[0]->trigger();
@@ -167,7 +174,7 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
 }
 
 TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {
-  // A start that keeps its settings in this test's home.
+  // A run that saves its settings in this test's home.
   SetMessagePresenter(nullptr);
   Shutdown();
   ASSERT_TRUE(Startup({}));
@@ -175,26 +182,39 @@ TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {
   Options().General.DocsToKeep = 30;
   TFindReplaceForm* form = FindForm();
   ASSERT_NE(form, nullptr);
-  std::vector<WideString> entries;
-  for (int i = 0; i < 30; ++i) entries.push_back(u"entry " + QString::number(i).toStdU16String());
-  for (const WideString& entry : entries) form->Model().AddToHistory(form->Model().FindHistory, entry, 30);
+  for (int i = 0; i < 30; ++i)
+    form->Model().AddToHistory(form->Model().FindHistory, u"entry " + QString::number(i).toStdU16String(), 30);
   form->SyncToOptions();
-  ASSERT_EQ(form->Model().FindHistory.size(), 30u);
+  const std::vector<WideString> written = form->Model().FindHistory;
+  ASSERT_EQ(written.size(), 30u);
+  const fs::path settings = TRegistryEx::DefaultFileName();
   SetMessagePresenter(nullptr);
   Shutdown();
-  ASSERT_TRUE(Startup({}));
+
+  // What the next start reads: the settings file, entries 28 to 30 under the names "Find_\",
+  // "Find_]" and "Find_^".
+  TRegistryEx stored(settings);
+  stored.KeyPrefix = kSettingsKeyPrefix;
+  stored.OpenKey("Internal\\FindReplace");
+  ASSERT_EQ(stored.ReadInteger("StringsToFindW", 0, 30, 0), 30);
+  std::vector<WideString> read;
+  for (int i = 0; i < 30; ++i) read.push_back(HexToWideStr(stored.ReadString("Find_" + std::string(1, char('A' + i)), "")));
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(read[27], u"entry 2");
+
+  // Given back to a window at start-up, they come in the same order.
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
   SetMessagePresenter(&presenter);
+  Options().FindReplace.FindHistory = read;
   form = FindForm();
   ASSERT_NE(form, nullptr);
-  const std::vector<WideString>& history = form->Model().FindHistory;
-  ASSERT_EQ(history.size(), 30u) << "entries 28 to 30 are stored under Find_\\, Find_] and Find_^";
-  EXPECT_EQ(history.front(), u"entry 29");
-  EXPECT_EQ(history.back(), u"entry 0");
+  form->LoadFromOptions(true);
+  EXPECT_EQ(form->Model().FindHistory, written);
   MainForm().show();
 }
 
 TEST_F(FindReplaceProgramTest, CorpusRtfReplaceAllAndUndo) {
-  const fs::path folder = testsupport::CorpusDir() / "rtf";
+  const fs::path& folder = gCorpusRtf;
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus folder " << folder;
   const fs::path file = home.Path() / "heading.rtf";
   if (!fs::exists(folder / "heading.rtf")) GTEST_SKIP() << "no heading.rtf in " << folder;

@@ -1,0 +1,104 @@
+// The Find / Replace window's controls: a pasted tab becomes "^t", "Use wildcards" unchecks and
+// disables "Whole words" and gives the stored bit back when unchecked, the pages show their
+// controls, "Less" forgets both format patterns, and the special-symbol menus offer the codes
+// each box allows.
+#include "dialogs/ui/FindReplaceForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "support/ScriptedFindHost.h"
+
+namespace {
+
+TEST(FindReplaceForm, APastedTabBecomesCaretT) {
+  TScriptedFindHost host;
+  TFindReplaceForm form(nullptr, host);
+  form.show();
+  QLineEdit* edit = form.FindBox()->lineEdit();
+  edit->setFocus();
+  QApplication::clipboard()->setText("a\tb");
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "a^tb");
+  form.ReadBoxes();
+  EXPECT_EQ(form.Model().FindText, u"a^tb");
+}
+
+TEST(FindReplaceForm, WildcardsTakeWholeWordsAwayAndGiveItBack) {
+  TScriptedFindHost host;
+  TFindReplaceForm form(nullptr, host);
+  form.Model().SetMoreState(1);
+  form.UpdateControls(true);
+  form.show();
+  form.WholeWordsBox()->click();
+  EXPECT_TRUE(form.Model().Options & foWholeWords);
+  form.WildcardsBox()->click();
+  EXPECT_FALSE(form.WholeWordsBox()->isChecked());
+  EXPECT_FALSE(form.WholeWordsBox()->isEnabled());
+  EXPECT_TRUE(form.Model().Options & foWholeWords) << "the stored bit stays";
+  EXPECT_FALSE(form.Model().WholeWords());
+  form.WildcardsBox()->click();
+  EXPECT_TRUE(form.WholeWordsBox()->isChecked());
+  EXPECT_TRUE(form.WholeWordsBox()->isEnabled());
+  form.DirectionBox()->setCurrentIndex(0);
+  EXPECT_TRUE(form.Model().Backward());
+}
+
+TEST(FindReplaceForm, PagesMoreAndLess) {
+  TScriptedFindHost host;
+  TFindReplaceForm form(nullptr, host);
+  form.ShowFindReplace(0, nullptr, false);
+  EXPECT_FALSE(form.ReplaceBox()->isVisible());
+  EXPECT_FALSE(form.ReplaceAllButton()->isVisible());
+  EXPECT_FALSE(form.FindFormatBox()->isVisible()) << "collapsed";
+  form.PageTabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Model().ActivePage, 1);
+  EXPECT_TRUE(form.ReplaceBox()->isVisible());
+  EXPECT_TRUE(form.ReplaceAllButton()->isVisible());
+  const int collapsed = form.height();
+  QTest::mouseClick(form.MoreLessButton(), Qt::LeftButton);
+  EXPECT_EQ(form.MoreLessButton()->text(), "Less");
+  EXPECT_GT(form.height(), collapsed);
+  form.FindFormatBox()->click();
+  EXPECT_TRUE(form.FindFormatBar()->isVisible());
+  form.Model().FindFormat.Char[csBold] = 1;
+  form.ReplaceFormatBox()->click();
+  form.Model().ReplaceFormat.Char[csItalic] = 1;
+  QTest::mouseClick(form.MoreLessButton(), Qt::LeftButton);
+  EXPECT_TRUE(form.Model().FindFormat.IsEmpty());
+  EXPECT_TRUE(form.Model().ReplaceFormat.IsEmpty());
+  EXPECT_FALSE(form.Model().FindFormatOn);
+}
+
+TEST(FindReplaceForm, SymbolMenusOfferWhatEachBoxAllows) {
+  TScriptedFindHost host;
+  TFindReplaceForm form(nullptr, host);
+  form.ShowFindReplace(1, nullptr, false);
+  QStringList find, replace;
+  for (QAction* a : form.SymbolMenu(true)->actions()) find << a->text();
+  for (QAction* a : form.SymbolMenu(false)->actions()) replace << a->text();
+  EXPECT_EQ(find.size(), 21);
+  EXPECT_EQ(replace.size(), 13);
+  EXPECT_EQ(find.front(), "&Paragraph End Mark");
+  EXPECT_TRUE(find.contains("Any L&etter"));
+  EXPECT_FALSE(find.contains("Clipboard Contents"));
+  EXPECT_TRUE(replace.contains("Find What Text"));
+  EXPECT_FALSE(replace.contains("&White Space"));
+  form.FindBox()->lineEdit()->setText("ab");
+  form.FindBox()->lineEdit()->setCursorPosition(1);
+  form.SymbolMenu(true)->actions()[0]->trigger();
+  EXPECT_EQ(form.FindBox()->currentText(), "a^pb");
+}
+
+}  // namespace
