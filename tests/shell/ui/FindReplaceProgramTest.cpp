@@ -24,7 +24,7 @@
 #include "document/Par.h"
 #include "editing/TextQueries.h"
 #include "files/DocFormats.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
