@@ -323,11 +323,14 @@ void TFindReplaceForm::RefreshFormatHints() {
     if (actions.size() < 4) continue;
     TCharFormat chars = f.Char;
     chars[csLanguage] = kUndefined;
+    auto anySet = [](const auto& values) {
+      for (int32_t slot : values)
+        if (slot != kUndefined) return true;
+      return false;
+    };
     TParFormat none;
     for (int32_t& slot : none.Slots) slot = kUndefined;
-    bool anyChar = false;
-    for (int32_t slot : chars.Slots)
-      if (slot != kUndefined) anyChar = true;
+    const bool anyChar = anySet(chars.Slots);
     const QString charText = QString::fromUtf8(DescribeFormat(chars, none, ", ", false).c_str());
     actions[0]->setToolTip(anyChar ? (find ? Q("Search for %1") : Q("Format found text with %1")).arg(charText)
                                    : (find ? Q("No font format specified to search for")
@@ -341,9 +344,7 @@ void TFindReplaceForm::RefreshFormatHints() {
     for (int slot : {psStyle, psTabs, psList, psListLevel, psInTable}) par[slot] = kUndefined;
     TCharFormat noChars;
     ClearCharFormat(noChars);
-    bool anyPar = false;
-    for (int32_t slot : par.Slots)
-      if (slot != kUndefined) anyPar = true;
+    const bool anyPar = anySet(par.Slots);
     const QString parText = QString::fromUtf8(DescribeFormat(noChars, par, ", ", false).c_str());
     actions[2]->setToolTip(anyPar ? (find ? Q("Search for %1") : Q("Format found text with %1")).arg(parText)
                                   : (find ? Q("No paragraph format specified to search for")

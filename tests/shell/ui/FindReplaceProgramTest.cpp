@@ -83,18 +83,24 @@ protected:
     QTest::keyClicks(box->lineEdit(), QString::fromUtf8(text));
   }
   std::string LastMessage() { return presenter.Shown.empty() ? std::string() : presenter.Shown.back().Text; }
-  fs::path Fixture() { return gCatsFixture; }
+  // A copy of the fixture opened, and the window shown by a key.
+  TDoc& OpenCats() {
+    const fs::path file = home.Path() / "cats.rtf";
+    fs::copy_file(gCatsFixture, file);
+    return Open(file);
+  }
+  TFindReplaceForm* ShowWindow(int key) {
+    Key(key, Qt::ControlModifier);
+    return FindForm();
+  }
 };
 
 TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
-  const fs::path file = home.Path() / "cats.rtf";
-  fs::copy_file(Fixture(), file);
-  TDoc& doc = Open(file);
+  TDoc& doc = OpenCats();
   const std::string before = DocText(doc);
   ASSERT_NE(before.find("The cat sat"), std::string::npos);
 
-  Key(Qt::Key_H, Qt::ControlModifier);
-  TFindReplaceForm* form = FindForm();
+  TFindReplaceForm* form = ShowWindow(Qt::Key_H);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());
   EXPECT_EQ(form->PageTabs()->currentIndex(), 1) << "Ctrl+H shows the Replace page";
@@ -117,11 +123,8 @@ TEST_F(FindReplaceProgramTest, CtrlHReplaceAllByClicksThenCtrlZ) {
 }
 
 TEST_F(FindReplaceProgramTest, F3RepeatsTheSearch) {
-  const fs::path file = home.Path() / "cats.rtf";
-  fs::copy_file(Fixture(), file);
-  TDoc& doc = Open(file);
-  Key(Qt::Key_F, Qt::ControlModifier);
-  TFindReplaceForm* form = FindForm();
+  TDoc& doc = OpenCats();
+  TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->PageTabs()->currentIndex(), 0) << "Ctrl+F shows the Find page";
   EXPECT_FALSE(form->ReplaceAllButton()->isVisible());
@@ -140,11 +143,8 @@ TEST_F(FindReplaceProgramTest, F3RepeatsTheSearch) {
 }
 
 TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
-  const fs::path file = home.Path() / "cats.rtf";
-  fs::copy_file(Fixture(), file);
-  TDoc& doc = Open(file);
-  Key(Qt::Key_F, Qt::ControlModifier);
-  TFindReplaceForm* form = FindForm();
+  TDoc& doc = OpenCats();
+  TFindReplaceForm* form = ShowWindow(Qt::Key_F);
   ASSERT_NE(form, nullptr);
   form->FindBox()->lineEdit()->clear();
   if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
