@@ -1,6 +1,6 @@
 #include "shell/ui/ExportFileChoosers.h"
 
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 
 namespace fs = std::filesystem;
 
