@@ -1555,6 +1555,11 @@ void Shutdown() {
   SetCurrentColorScheme(nullptr);
   SetOptionsHost(nullptr);
   gShell.reset();
+  // The formats the user copied belong to this run: a program started again in the same process
+  // (the tests do) starts with nothing to paste.
+  CopiedParaFormat = TParFormatClipboard{};
+  CopiedCharFormat() = TCopiedCharFormat{};
+  ClearCharFormat(CopiedCharFormat().Attrs);
   // Windows freed with their documents (the Vavuro Ruze's among them) go at the event loop's next
   // pass, and none follows the shut-down.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
