@@ -17,6 +17,7 @@ constexpr uint64_t kMaxContentTypesSize = 4 << 20;
 constexpr std::string_view kOdtMimeType = "application/vnd.oasis.opendocument.text";
 
 uint16_t Word16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Word32(const uint8_t* p) { return Word16(p) | static_cast<uint32_t>(Word16(p + 2)) << 16; }
 
 char LowerAscii(uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
 
@@ -40,7 +41,12 @@ bool IsEncrypted(const TLoadState& state) {
 bool IsWrite(const TLoadState& state) {
   if (state.FileSize <= 0 || state.FileSize % 128 != 0 || state.Limit < 128) return false;
   const uint16_t magic = Word16(state.Buffer);
-  return (magic == 0xBE31 || magic == 0xBE32) && Word16(state.Buffer + 4) == 0xAB00 && Word16(state.Buffer + 96) != 0;
+  if (!(magic == 0xBE31 || magic == 0xBE32) || Word16(state.Buffer + 4) != 0xAB00) return false;
+  if (Word16(state.Buffer + 96) != 0) return true;
+  // Files whose page count is left 0: the text and the paragraph pages must lie in the file.
+  const int64_t pnPara = Word16(state.Buffer + 18);
+  const int64_t fcMac = Word32(state.Buffer + 14);
+  return pnPara >= 1 && pnPara < state.FileSize / 128 && fcMac >= 128 && fcMac <= pnPara * 128;
 }
 
 }  // namespace

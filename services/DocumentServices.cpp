@@ -17,12 +17,14 @@
 #include "files/RichTextMemory.h"
 #include "files/rtf/RtfReader.h"
 #include "files/SaveDispatcher.h"
+#include "formats/doc/WordDateTime.h"
 #include "formats/doc/WordReader.h"
 #include "formats/doc/WordWriter.h"
 #include "formats/docx/DocxReader.h"
 #include "formats/docx/DocxWriter.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/odt/OdtReader.h"
+#include "formats/wri/WriteReader.h"
 #include "pictures/PictureFormatServices.h"
 #include "services/PictureColourReduction.h"
 
@@ -37,11 +39,13 @@ TDocumentServices::TDocumentServices(int32_t userLanguage) {
   RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   StartEditing();
   RegisterPictureServices(&PictureFormatServices());
+  FillWordSectionDefaults();
   RegisterDocReader(kFormatRtf, ReadRtfDocument);
   RegisterDocReader(kFormatEncrypted, ReadRtfDocument);  // decrypted on the way in
   RegisterDocReader(kFormatWordBinary, ReadWordDocument);
   RegisterDocReader(kFormatDocx, ReadDocxDocument);
   RegisterDocReader(kFormatOdt, ReadOdtDocument);
+  RegisterDocReader(kFormatWrite, ReadWriteDocument);
   RegisterDocWriter(kFormatWordBinary, WriteWordDoc);
   RegisterDocWriter(kFormatDocx, WriteDocx);
   RegisterDocWriter(kHtmlWriter, WriteHtml);
@@ -59,6 +63,7 @@ TDocumentServices::~TDocumentServices() {
   RegisterDocWriter(kFormatWordBinary, nullptr);
   RegisterDocWriter(kFormatDocx, nullptr);
   RegisterDocWriter(kHtmlWriter, nullptr);
+  RegisterDocReader(kFormatWrite, nullptr);
   RegisterDocReader(kFormatOdt, nullptr);
   RegisterDocReader(kFormatDocx, nullptr);
   RegisterDocReader(kFormatWordBinary, nullptr);

@@ -29,6 +29,15 @@ std::string WriteFile(size_t size, uint16_t magic = 0xBE31, uint8_t at96 = 1) {
   return file;
 }
 
+// A Write file whose page count at 96 is 0, with its text end and first paragraph page.
+std::string WriteFileWithoutPageCount(size_t size, uint32_t fcMac, uint16_t pnPara) {
+  std::string file = WriteFile(size, 0xBE31, 0);
+  for (int i = 0; i < 4; ++i) file[14 + i] = static_cast<char>(fcMac >> (8 * i));
+  file[18] = static_cast<char>(pnPara);
+  file[19] = static_cast<char>(pnPara >> 8);
+  return file;
+}
+
 std::string Encrypted(size_t size) {
   std::string file = "987D Ttcad";
   file.resize(size, 'e');
@@ -76,6 +85,9 @@ TEST(FormatDetection, SignatureTable) {
       {"write 129", WriteFile(129), kFormatPlainText},
       {"write 255", WriteFile(255), kFormatPlainText},
       {"write with zero at 96", WriteFile(128, 0xBE31, 0), kFormatPlainText},
+      {"write with zero at 96, pages in the file", WriteFileWithoutPageCount(512, 200, 2), kFormatWrite},
+      {"write with zero at 96, paragraphs past the file", WriteFileWithoutPageCount(512, 200, 4), kFormatPlainText},
+      {"write with zero at 96, text past the paragraphs", WriteFileWithoutPageCount(512, 400, 2), kFormatPlainText},
       {"write with other magic", WriteFile(128, 0xBE33), kFormatPlainText},
       {"encrypted 58", Encrypted(58), kFormatPlainText},
       {"encrypted 59", Encrypted(59), kFormatEncrypted},
@@ -155,8 +167,6 @@ TEST(FormatDetection, CorpusFilesGetTheirFoldersFormat) {
       {"docx/testWORD_protected_passtika.docx", kFormatPlainText},
       {"docx/protected_agile.docx", kFormatPlainText},
       {"docx/protected_upper_case.docx", kFormatPlainText},
-      // Its page count at offset 96 is 0 (saved by Word for Windows), which the Write test refuses.
-      {"wri/testMSWriteFile.wri", kFormatPlainText},
   };
   std::map<std::string, std::map<int32_t, int>> counts;
   for (const auto& [folder, kind] : kinds) {

@@ -13,6 +13,7 @@
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
+#include "formats/doc/WordDateTime.h"
 #include "formats/doc/WordReader.h"
 #include "platform/FakeFileService.h"
 #include "support/CompoundFileBuilder.h"
@@ -79,6 +80,11 @@ public:
   std::vector<std::pair<uint8_t, uint8_t>> FootnoteFields;
   std::string Dop;
   std::string Assoc;
+  // Sections: the CP after each section's end, and each section's SEPX sprms (none: no SEPX).
+  std::vector<int32_t> SectionEnds;
+  std::vector<std::string> Sepxs;
+  // The font table, the style sheet and the list tables as stored.
+  std::string Fonts, Styles, Lists, ListOverrides;
   std::vector<std::string> Prcs;  // grpprls of the CLX
   std::vector<std::pair<std::u16string, std::string>> ExtraStreams;
 
@@ -112,6 +118,15 @@ public:
     const uint32_t papxPage = static_cast<uint32_t>(main.size() / 512);
     main += Fkp(fcs, pieceEnd, true, listed);
 
+    // The SEPXs: in the main stream, behind the property pages.
+    std::vector<uint32_t> sepxAt;
+    for (const std::string& sepx : Sepxs) {
+      sepxAt.push_back(sepx.empty() ? 0xFFFFFFFFu : static_cast<uint32_t>(main.size()));
+      if (sepx.empty()) continue;
+      Add16(main, static_cast<uint32_t>(sepx.size()));
+      main += sepx;
+      if (main.size() % 2) main.push_back('\0');
+    }
     // The tables: in the table stream, or behind the text in a Word 6/95 file.
     std::string& tables = Word6 ? main : table;
     const auto place = [&](int off6, int off97, const std::string& block) {
@@ -212,6 +227,24 @@ public:
     if (!FieldCps.empty()) place(0xD8, 0x11A, fieldTable(FieldCps, Fields));
     if (!FootnoteFieldCps.empty()) place(0xE8, 0x12A, fieldTable(FootnoteFieldCps, FootnoteFields));
     if (!Dop.empty()) place(0x150, 0x192, Dop);
+    if (!SectionEnds.empty()) {
+      std::string plc;
+      Add32(plc, 0);
+      for (const int32_t end : SectionEnds) Add32(plc, static_cast<uint32_t>(end));
+      for (size_t i = 0; i < SectionEnds.size(); ++i) {
+        Add16(plc, 0);
+        Add32(plc, i < sepxAt.size() ? sepxAt[i] : 0xFFFFFFFFu);
+        Add16(plc, 0);
+        Add32(plc, 0);
+      }
+      place(0x88, 0xCA, plc);
+    }
+    if (!Fonts.empty()) place(0xD0, 0x112, Fonts);
+    if (!Styles.empty()) place(0x60, 0xA2, Styles);
+    if (!Lists.empty() && !Word6) {
+      place(0, 0x2E2, Lists);
+      place(0, 0x2EA, ListOverrides);
+    }
     if (!Assoc.empty()) place(0x158, 0x19A, Assoc);
 
     testsupport::TCompoundFileBuilder file;
@@ -257,6 +290,7 @@ public:
   explicit TWordRun(const std::string& bytes, uint32_t states = 0) {
     FSaved = DocReaderOf(kFormatWordBinary);
     RegisterDocReader(kFormatWordBinary, ReadWordDocument);
+    FillWordSectionDefaults();
     Files.AddFile("/doc.doc", bytes);
     Services.Files = &Files;
     Services.Ui = &Ui;

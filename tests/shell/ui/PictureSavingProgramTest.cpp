@@ -40,18 +40,6 @@ namespace {
 
 class PictureSavingProgramTest : public programtest::TProgramTest {
 protected:
-  // While the next file dialog shows: drive it as a person would, keep a picture of it, accept.
-  void AnswerNextFileDialog(const std::function<void(QFileDialog&)>& drive, const std::string& shot, bool* shown) {
-    QTimer::singleShot(50, [=] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      *shown = true;
-      drive(*dialog);
-      QApplication::processEvents();
-      EXPECT_TRUE(dialog->grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + shot)));
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
-  }
   static QLineEdit& NameBox(QFileDialog& dialog) {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     EXPECT_NE(name, nullptr);

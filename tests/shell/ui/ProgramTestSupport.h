@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,8 +13,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
@@ -29,6 +32,26 @@ namespace programtest {
 // a picture).
 inline std::filesystem::path CensusDocument() { return testsupport::DataDir() / "shell" / "census.rtf"; }
 
+// Runs act on the next modal widget of type T the program shows, however late it comes (a loaded
+// machine can take longer than any fixed delay); the watch stops once it has acted.
+template <class T>
+class TOnNextModal {
+public:
+  template <class F>
+  explicit TOnNextModal(F act) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
+      auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!widget) return;
+      FTimer.stop();
+      act(*widget);
+    });
+    FTimer.start(20);
+  }
+
+private:
+  QTimer FTimer;
+};
+
 class TProgramTest : public ::testing::Test {
 protected:
   explicit TProgramTest(int width = 900, int height = 600) : FWidth(width), FHeight(height) {}
@@ -43,9 +66,21 @@ protected:
     QTest::qWait(50);
   }
   void TearDown() override {
+    FWatches.clear();
     SetMessagePresenter(nullptr);
     Shutdown();
     app.reset();
+  }
+
+  // While the next file dialog shows: drive it as a person would, keep a picture of it, accept.
+  void AnswerNextFileDialog(const std::function<void(QFileDialog&)>& drive, const std::string& shot, bool* shown) {
+    FWatches.emplace_back(std::make_unique<TOnNextModal<QFileDialog>>([=](QFileDialog& dialog) {
+      *shown = true;
+      drive(dialog);
+      QApplication::processEvents();
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + shot)));
+      QMetaObject::invokeMethod(&dialog, "accept");
+    }));
   }
 
   testsupport::TempDir home;
@@ -53,6 +88,7 @@ protected:
   TScriptedMessagePresenter presenter;
 
 private:
+  std::vector<std::unique_ptr<TOnNextModal<QFileDialog>>> FWatches;
   int FWidth;
   int FHeight;
   static inline int Argc = 1;
@@ -75,26 +111,6 @@ public:
     FTimer.start(50);
   }
   std::string Asked;
-
-private:
-  QTimer FTimer;
-};
-
-// Runs Act on the next modal widget of type T the program shows, however late it comes (a loaded
-// machine can take longer than any fixed delay); the timer stops once it has acted.
-template <class T>
-class TOnNextModal {
-public:
-  template <class F>
-  explicit TOnNextModal(F act) {
-    QObject::connect(&FTimer, &QTimer::timeout, [this, act] {
-      auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!widget) return;
-      FTimer.stop();
-      act(*widget);
-    });
-    FTimer.start(20);
-  }
 
 private:
   QTimer FTimer;

@@ -102,27 +102,24 @@ TEST_F(WebPageProgramTest, SaveAsWebPageFromTheFileMenuWritesThePageAndItsPictur
 
   bool saveShown = false;
   bool formShown = false;
-  QTimer::singleShot(100, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+  programtest::TOnNextModal<QFileDialog> saveDialog([&](QFileDialog& dialog) {
     saveShown = true;
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save Document As Web Page..."));
-    dialog->setDirectory(QString::fromStdString(home.Path().string()));
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QStringLiteral("Report.htm"));
-    QTimer::singleShot(150, [&] {
-      auto* form = qobject_cast<TSaveAsWebDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      formShown = true;
-      EXPECT_EQ(form->TitleEdit()->text(), QStringLiteral("Quarterly results are in"));
-      form->AuthorEdit()->setText(QStringLiteral("Ann Example"));
-      form->ColorBox()->setCurrentIndex(std::min(3, form->ColorBox()->count() - 1));
-      QApplication::processEvents();
-      EXPECT_TRUE(form->grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/save-as-web-page.png")));
-      QTest::mouseClick(form->SaveButton(), Qt::LeftButton);
-    });
-    QMetaObject::invokeMethod(dialog, "accept");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save Document As Web Page..."));
+    dialog.setDirectory(QString::fromStdString(home.Path().string()));
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QStringLiteral("Report.htm"));
+    else
+      ADD_FAILURE() << "the save dialog has no name box";
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  programtest::TOnNextModal<TSaveAsWebDialog> pageDialog([&](TSaveAsWebDialog& form) {
+    formShown = true;
+    EXPECT_EQ(form.TitleEdit()->text(), QStringLiteral("Quarterly results are in"));
+    form.AuthorEdit()->setText(QStringLiteral("Ann Example"));
+    form.ColorBox()->setCurrentIndex(std::min(3, form.ColorBox()->count() - 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/save-as-web-page.png")));
+    QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
   });
   item->trigger();
   QTest::qWait(50);
@@ -150,19 +147,18 @@ TEST_F(WebPageProgramTest, PreviewInBrowserHandsTheWrittenPageToTheBrowser) {
   QTextBrowser browser;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "setSource");
   bool formShown = false;
-  QTimer::singleShot(100, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->setDirectory(QString::fromStdString(home.Path().string()));
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Preview.htm"));
-    QTimer::singleShot(150, [&] {
-      auto* form = qobject_cast<TSaveAsWebDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      formShown = true;
-      QTest::mouseClick(form->PreviewButton(), Qt::LeftButton);
-      QMetaObject::invokeMethod(form, "reject");
-    });
-    QMetaObject::invokeMethod(dialog, "accept");
+  programtest::TOnNextModal<QFileDialog> saveDialog([&](QFileDialog& dialog) {
+    dialog.setDirectory(QString::fromStdString(home.Path().string()));
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QStringLiteral("Preview.htm"));
+    else
+      ADD_FAILURE() << "the save dialog has no name box";
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  programtest::TOnNextModal<TSaveAsWebDialog> pageDialog([&](TSaveAsWebDialog& form) {
+    formShown = true;
+    QTest::mouseClick(form.PreviewButton(), Qt::LeftButton);
+    QMetaObject::invokeMethod(&form, "reject");
   });
   CommandDispatcher().ExecuteCommand(230);
   QTest::qWait(50);

@@ -1,0 +1,90 @@
+// Word and Write documents a person opens with Ctrl+O in the real program: the Open Document
+// dialog takes the file, the document opens in a window of its own with its text, its table and
+// its picture, and the window is photographed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "document/Doc.h"
+#include "document/DocObject.h"
+#include "document/Par.h"
+#include "files/DocFormats.h"
+#include "files/rtf/RtfReaderSupport.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+namespace fs = std::filesystem;
+
+// Found before any test starts the program, which changes the current folder.
+const fs::path kCorpus = testsupport::CorpusDir();
+
+class ForeignDocumentsProgramTest : public TProgramTest {
+protected:
+  ForeignDocumentsProgramTest() : TProgramTest(1000, 700) {}
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+
+  // Opens a corpus file copied into the home through Ctrl+O and the Open Document dialog; the
+  // document opened, or nullptr.
+  TDoc* OpenWithCtrlO(const fs::path& source) {
+    const fs::path file = home / source.filename();
+    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+    if (Documents().DocCount() == 0) Documents().NewDocumentQuietly();
+    QApplication::processEvents();
+    TDoc* active = Documents().ActiveDoc();
+    if (active == nullptr) return nullptr;
+    bool shown = false;
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+      shown = true;
+      dialog.selectFile(QString::fromStdString(file.string()));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QWidget& surface = DocFormWidgetOf(*active)->Surface();
+    surface.setFocus();
+    QTest::keyClick(&surface, Qt::Key_O, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_TRUE(shown);
+    TDoc* opened = Documents().FindDocByName(file.string(), true);
+    if (opened != nullptr) {
+      EXPECT_EQ(Documents().ActiveDoc(), opened);
+    }
+    return opened;
+  }
+
+  static std::string MainText(const TDoc& doc) {
+    std::vector<const TPar*> pars;
+    for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) pars.push_back(doc.ParAt(i));
+    return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
+  }
+
+  void SavePicture(const char* name) {
+    QTest::qWait(100);
+    EXPECT_TRUE(MainForm().grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+};
+
+TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWriteDocument) {
+  const fs::path source = kCorpus / "wri" / "testMSWriteFile.wri";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  TDoc* doc = OpenWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWrite);
+  const std::string text = MainText(*doc);
+  EXPECT_NE(text.find("Document Register, N588"), std::string::npos) << text.substr(0, 300);
+  EXPECT_NE(text.find("Corrections to SGML amendment 1"), std::string::npos) << text.substr(0, 300);
+  SavePicture("foreign-open-write.png");
+}
+
+}  // namespace
