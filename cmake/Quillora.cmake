@@ -45,12 +45,16 @@ function(quillora_test_compile_settings target)
   target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
-# quillora_library(<target> [DEPS <targets>...])
-# A static library of every .cpp file in the calling folder (not its ui/ folder).
-# Sources are globbed so that adding a file needs no edit here.
+# quillora_library(<target> [SUBFOLDERS <names>...] [DEPS <targets>...])
+# A static library of every .cpp file in the calling folder (not its ui/ folder) and in the
+# subfolders named. Sources are globbed so that adding a file needs no edit here.
 function(quillora_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(subfolder ${ARG_SUBFOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${target} STATIC ${sources})
   quillora_shared_precompiled_header(${target} standard)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -59,11 +63,16 @@ function(quillora_library target)
   endif()
 endfunction()
 
-# quillora_ui_library(<target> [DEPS <targets>...])
-# The Qt widget side of a subsystem: every .cpp file in the calling folder's ui/ folder.
+# quillora_ui_library(<target> [SUBFOLDERS <names>...] [DEPS <targets>...])
+# The Qt widget side of a subsystem: every .cpp file in the calling folder's ui/ folder and in
+# the subfolders of ui/ named.
 function(quillora_ui_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  foreach(subfolder ${ARG_SUBFOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/${subfolder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${target} STATIC ${sources})
   quillora_shared_precompiled_header(${target} qt)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

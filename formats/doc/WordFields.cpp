@@ -72,8 +72,10 @@ int32_t TWordReader::HandleWordSpecialChar(int32_t position) {
   const int64_t cp = PieceFirstCp + position;
   const auto count = static_cast<int32_t>(PieceChars.size());
   switch (c) {
-    case 1:   // an inline picture: read with the pictures
-    case 8:   // a drawn object at its anchor: read with the drawings
+    case 1:
+      if (!IsInsideFieldInstruction()) ReadWordInlinePicture();
+      return position + 1;
+    case 8:   // a drawn object at its anchor: drawings are not read
       return position + 1;
     case 2:
       if (!IsInsideFieldInstruction()) Builder.AppendSpecial(ccNoteRef);

@@ -82,6 +82,12 @@ void TWordReader::ReadTableStream(uint64_t position, void* buffer, int64_t count
   if (State.Storage->ReadStream(TableStream, position, buffer, count) != count) throw EWordReadError();
 }
 
+void TWordReader::ReadDataStream(uint64_t position, void* buffer, int64_t count) {
+  if (count <= 0) return;
+  if (DataStream < 0 || position > DataSize || static_cast<uint64_t>(count) > DataSize - position) throw EWordReadError();
+  if (State.Storage->ReadStream(DataStream, position, buffer, count) != count) throw EWordReadError();
+}
+
 void TWordReader::ReadTableBlock(std::vector<uint8_t>& block, TWordFibField field) {
   block.clear();
   const uint32_t fc = FibField(field);
@@ -108,10 +114,12 @@ bool TWordReader::Read() {
     TableStream = storage.FindStream((Fib[0x0B] & 2) != 0 ? u"1Table" : u"0Table");
     if (TableStream < 0 || storage.Entry(TableStream).Type != TCompoundFile::kStream) throw EWordReadError();
     DataStream = storage.FindStream(u"Data");
+    if (DataStream >= 0 && storage.Entry(DataStream).Type != TCompoundFile::kStream) DataStream = -1;
   } else {
     TableStream = DataStream = MainStream;
   }
   TableSize = storage.Entry(TableStream).Size;
+  DataSize = DataStream >= 0 ? storage.Entry(DataStream).Size : 0;
 
   ReadWordDop();
   if (State.Doc.HasState(dlsPreviewNoText)) {
@@ -127,9 +135,10 @@ bool TWordReader::Read() {
   ReadTableBlock(HeaderTexts, wordfib::fcPlcfHdd);
   ReadTableBlock(TextboxTexts, wordfib::fcPlcftxbxTxt);
   ReadTableBlock(HeaderTextboxTexts, wordfib::fcPlcfHdrtxbxTxt);
-  ReadWordFontTable();
+  ReadWordFonts();
   ReadWordDocumentInfo();
-  ReadWordStyleSheet();
+  ReadWordStyles();
+  ReadWordLists();
   ReadWordBinTables();
   ReadWordSectionTable();
   ReadWordStories();
@@ -258,21 +267,3 @@ void TWordReader::ReadWordDocumentInfo() {
   }
 }
 
-// ---- stand-ins
-
-void TWordReader::ReadWordFontTable() {
-  // Every Word font index gives the default font until the font table is read.
-  FontMap.clear();
-  FontCharsets.clear();
-}
-
-void TWordReader::ReadWordStyleSheet() {
-  // Every style number reads as the Normal style until the style sheet is read: the paragraph
-  // style's character format gives nothing of its own.
-  for (int32_t& slot : StyleCharFormat.Slots) slot = kUndefined;
-}
-
-void TWordReader::ReadWordSectionTable() {
-  // One section with the defaults until the section table is read: a page break character never
-  // ends a section, and the header story is passed over.
-}

@@ -21,10 +21,15 @@
 #include "document/CharFormat.h"
 #include "document/ParFormat.h"
 #include "files/DocBuilder.h"
+#include "formats/doc/WordParaSprms.h"
+#include "formats/doc/WordSections.h"
 #include "formats/doc/WordSprms.h"
 
 class TField;
 class TLoadState;
+class TSection;
+struct TListLevel;
+class TStyleList;
 
 // The reader entry for format 1: false when the document is encrypted (after its message) or an
 // error ended the read (after the error message).
@@ -59,7 +64,7 @@ inline constexpr TWordFibField fcPlcffndRef{0x68, 0xAA}, fcPlcffndTxt{0x70, 0xB2
     fcPlcfBkl{0x110, 0x152}, fcDop{0x150, 0x192}, fcSttbfAssoc{0x158, 0x19A}, fcClx{0x160, 0x1A2},
     fcPlcfendRef{0x1D2, 0x20A}, fcPlcfendTxt{0x1DA, 0x212}, fcPlcfFldEdn{0x1E2, 0x21A},
     fcPlcftxbxTxt{0x222, 0x25A}, fcPlcfFldTxbx{0x22A, 0x262}, fcPlcfHdrtxbxTxt{0x232, 0x26A},
-    fcPlcffldHdrTxbx{0x23A, 0x272};
+    fcPlcffldHdrTxbx{0x23A, 0x272}, fcStshf{0x60, 0xA2}, fcSttbfFfn{0xD0, 0x112}, fcPlcfLst{-1, 0x2E2}, fcPlfLfo{-1, 0x2EA};
 }  // namespace wordfib
 
 // A text piece of the piece table.
@@ -91,14 +96,6 @@ struct TWordRunCache {
   bool Valid = false;
   int64_t Page = -1;
   int32_t Offset = -1;
-};
-
-// The paragraph properties the text walk needs. Paragraph formatting itself waits for the
-// paragraph interpreter; until then paragraphs take the default format and tables are read as
-// paragraphs.
-struct TWordParaProps {
-  int32_t InTable = kUndefined;
-  int32_t RowEnd = kUndefined;
 };
 
 // A boundary of a story-mark table.
@@ -135,10 +132,63 @@ public:
   // The string at index of an STTB; empty beyond the table.
   AnsiString ReadSttbString(const std::vector<uint8_t>& sttb, int32_t index) const;
 
-  // Stand-ins for what the style sheet, font table and section table will give.
-  void ReadWordFontTable();
-  void ReadWordStyleSheet();
+  // A read of the data stream (Word 97); raises EWordReadError outside it.
+  void ReadDataStream(uint64_t position, void* buffer, int64_t count);
+
+  // ---- sections (WordSections.cpp)
+
   void ReadWordSectionTable();
+  // Whether the CP ends a section (the CP after it is a descriptor's boundary).
+  bool IsWordSectionEnd(int64_t cp) const;
+  // The descriptor of the section holding cp (-1: the last); -1 when none.
+  int32_t WordSectionAt(int64_t cp) const;
+  void GetWordSectionProps(int64_t cp, TWordSectProps& props);
+  void ApplyWordSection(TSection& section, int64_t cp);
+  // A section break at cp: the section ends, filled from its descriptor, and the next begins.
+  void EndWordSection(int64_t cp);
+
+  // ---- fonts and styles (WordStyles.cpp)
+
+  void ReadWordFonts();
+  void ReadWordStyles();
+  // The styles of one kind (1 paragraph, 2 character) of the STSH into list.
+  void ReadWordStyleGroup(TStyleList& list, int kind, const std::vector<uint8_t>& stsh);
+  // The paragraph format of a style by its index: while the sheet is read its own slots, after
+  // it the format along its chain over the defaults; nullptr for no such style.
+  const TParFormat* WordStyleParFormat(int32_t index) const;
+  const TParFormat* WordStyleParFormatByIndex(int32_t index) const;
+  // The character slots a paragraph style gives along its chain (kUndefined elsewhere).
+  const TCharFormat& WordStyleCharFormat(int32_t index) const;
+  // A paragraph's properties start as its style's format (istd: the style's number in the file).
+  void StartParaFromStyle(TWordParaProps& target, int32_t istd);
+  void ApplyWordStyleSprm(int32_t istd, TWordParaProps& target, bool isStyle);
+
+  // ---- lists (WordLists.cpp)
+
+  void ReadWordLists();
+  // One LVL at at (moved past it); into level unless nullptr. An override's LVL replaces the
+  // character and paragraph slots and the text only where it gives them. False when the LVL
+  // does not fit into the buffer.
+  bool ReadWordListLevel(const std::vector<uint8_t>& buffer, size_t& at, TListLevel* level, bool override);
+  void ApplyWordListSprm(int32_t ilfo, TWordParaProps& target);
+  void ApplyWordAnld(const uint8_t* operand, int32_t size, TWordParaProps& target);
+
+  // ---- pictures (WordPictures.cpp)
+
+  // The inline picture of a picture character (nothing for an OLE object's).
+  void ReadWordInlinePicture();
+
+  // ---- paragraph and table sprms (WordParaSprms.cpp)
+
+  // A PAPX or a style's paragraph UPX: the style number, then sprms. For a style (baseStyle its
+  // base's index or -1) the slots start not given, for a paragraph as its style's format.
+  void ParseWordPapx(const uint8_t* papx, int32_t size, TWordParaProps& target, bool isStyle, int32_t baseStyle = -1);
+  void ApplyWordParaSprms(const uint8_t* grpprl, int32_t size, TWordParaProps& target, bool isStyle);
+  void ApplyWordParaSprm(const uint8_t* sprm, int32_t size, TWordParaProps& target, bool isStyle);
+  void ApplyHugePapx(uint32_t position, TWordParaProps& target, bool isStyle);
+  void ChangeWordTabs(const uint8_t* operand, int32_t size, TWordParaProps& target, bool isStyle, bool closeDistances);
+  // The paragraph format of the model a paragraph's properties give.
+  TParFormat WordParagraphFormat(const TWordParaProps& props) const;
 
   // ---- stories and pieces (WordText.cpp)
 
@@ -177,7 +227,6 @@ public:
   void ComputeParaProperties();
   void EmitWordCharAttributes();
   void ApplyPieceSprms(bool papx);
-  void ApplyWordParaSprm(const uint8_t* sprm, int32_t size, TWordParaProps& target);
 
   // ---- state
 
@@ -192,6 +241,7 @@ public:
   int DataStream = -1;
   uint64_t MainSize = 0;
   uint64_t TableSize = 0;
+  uint64_t DataSize = 0;
   uint8_t DopImage[500] = {};
 
   int64_t StoryLengths[kWordStoryCount] = {};
@@ -253,4 +303,18 @@ public:
   std::vector<int32_t> FontCharsets;  // the file's fonts' character sets, in file order
   int32_t Language = 0;
   bool PieceSprmMode = false;
+  bool InHugePapx = false;
+  int32_t StyleBaseForTabs = -1;
+
+  // PICF data; only grows.
+  std::vector<uint8_t> PictureBuffer;
+
+  // The section table and its descriptor count.
+  std::vector<uint8_t> SectionTable;
+  int32_t SectionCount = 0;
+
+  // Styles: the list being read (nullptr after), and each style's formats by index.
+  const TStyleList* ReadingStyles = nullptr;
+  std::vector<TParFormat> StyleParFormats;
+  std::vector<TCharFormat> StyleCharFormats;
 };

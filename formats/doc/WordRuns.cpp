@@ -84,16 +84,17 @@ bool TWordReader::LoadRunProperties(bool papx, int64_t page, uint64_t fc) {
   if (!(run.Valid && run.Page == page && run.Offset == offset)) {
     const uint8_t* bytes = cache.Bytes;
     if (papx) {
-      RunPara = TWordParaProps{};
+      int32_t size = 0;
+      int32_t at = offset;
       if (offset > 0 && offset < kPageSize - 1) {
-        int32_t at = offset;
         int32_t words = bytes[at++];
         if (IsWord97 && words == 0 && at < kPageSize - 1) words = bytes[at++];
-        const int32_t size = std::min(2 * words, kPageSize - 1 - at);
-        // The style number first (16-bit, or one byte in Word 6/95 files), the sprms from the
-        // third byte.
-        if (size > 2) ApplyWordParaSprm(bytes + at + 2, size - 2, RunPara);
+        size = std::min(2 * words, kPageSize - 1 - at);
       }
+      // The style number first (16-bit, or one byte in Word 6/95 files), the sprms from the
+      // third byte; no properties: the first style's.
+      if (size >= 2) ParseWordPapx(bytes + at, size, RunPara, false);
+      else ParseWordPapx(nullptr, 0, RunPara, false);
     } else {
       RunChar.Clear();
       if (offset > 0 && offset < kPageSize - 1) {
@@ -125,24 +126,11 @@ bool TWordReader::GetRunProperties(bool papx, uint64_t fc) {
   return LoadRunProperties(papx, run.Page, fc) || LoadRunProperties(papx, run.Page + 1, fc);
 }
 
-void TWordReader::ApplyWordParaSprm(const uint8_t* grpprl, int32_t size, TWordParaProps& target) {
-  // Until the paragraph interpreter comes, only what the text walk needs: in a table, row end.
-  const uint16_t inTable = IsWord97 ? 0x2416 : 24;
-  const uint16_t rowEnd = IsWord97 ? 0x2417 : 25;
-  const int32_t opcodeSize = IsWord97 ? 2 : 1;
-  ForEachWordSprm(grpprl, size, IsWord97, [&](const uint8_t* sprm, int32_t length) {
-    if (length <= opcodeSize) return;
-    const uint16_t opcode = WordSprmOpcode(sprm, IsWord97);
-    if (opcode == inTable) target.InTable = sprm[opcodeSize];
-    else if (opcode == rowEnd) target.RowEnd = sprm[opcodeSize];
-  });
-}
-
 void TWordReader::ApplyPieceSprms(bool papx) {
   if (PieceSprms == nullptr || PieceSprmsSize <= 0) return;
   PieceSprmMode = true;
   if (papx) {
-    ApplyWordParaSprm(PieceSprms, PieceSprmsSize, Para);
+    ApplyWordParaSprms(PieceSprms, PieceSprmsSize, Para, false);
   } else {
     TWordCharProps modifiers;
     ForEachWordSprm(PieceSprms, PieceSprmsSize, IsWord97, [&](const uint8_t* sprm, int32_t length) {
@@ -157,6 +145,8 @@ void TWordReader::ApplyPieceSprms(bool papx) {
 void TWordReader::ComputeParaProperties() {
   Para = RunPara;
   ApplyPieceSprms(true);
+  // Text takes the character format of its paragraph's style.
+  StyleCharFormat = WordStyleCharFormat(Para.Slots[psStyle]);
 }
 
 void TWordReader::ComputeCharProperties() {

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
 #include "formats/doc/WordBytes.h"
@@ -137,6 +138,8 @@ void TWordReader::ReadWordStory(int story) {
   }
   if (PendingNoteRef != nullptr) Builder.CloseField(*PendingNoteRef, false);
   PendingNoteRef = nullptr;
+  // The last section takes the last descriptor's properties.
+  if (story == wsMain && Doc.SectionCount() > 0) ApplyWordSection(*Doc.SectionAt(Doc.SectionCount() - 1), -1);
   if (note) {
     if (OpenContainer != nullptr) Builder.CloseField(*OpenContainer, false);
     OpenContainer = nullptr;
@@ -152,8 +155,14 @@ void TWordReader::EndWordParagraph() {
 }
 
 void TWordReader::StartWordParagraph(uint64_t nextFc) {
-  if (GetRunProperties(true, nextFc)) ComputeParaProperties();
-  Builder.StartParagraph(State.DefaultPar);
+  const bool changed = GetRunProperties(true, nextFc);
+  if (changed) {
+    // The paragraph's style gives its text the style's character format.
+    ComputeParaProperties();
+    ComputeCharProperties();
+  }
+  Builder.StartParagraph(WordParagraphFormat(Para));
+  if (changed) EmitWordCharAttributes();
   if (State.ProgressShown) State.Ui.SetProgress(PieceFirstCp);
 }
 
@@ -203,6 +212,8 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   PieceFc = fc;
   GetRunProperties(true, fc);
   ComputeParaProperties();
+  // The paragraph the piece starts in takes its format when the piece starts it.
+  if (Builder.Par().CharCount() == 0) Builder.PendingParFormat() = WordParagraphFormat(Para);
   GetRunProperties(false, fc);
   ComputeCharProperties();
 
@@ -286,28 +297,38 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     }
     switch (c) {
       case 7:
-        // Tables are read as paragraphs until table rows are read: a cell ends its paragraph,
-        // a row end adds nothing, a cell mark outside a table is dropped.
-        if (Para.InTable == 1 && Para.RowEnd != 1) {
-          EndWordParagraph();
-          StartWordParagraph(charFc + bytesPerChar);
-        } else if (Para.InTable == 1 && GetRunProperties(true, charFc + bytesPerChar)) {
-          // After a row end the next paragraph's properties hold.
-          ComputeParaProperties();
+        // A cell end ends its paragraph with the cell mark, a row end is a paragraph of its own
+        // holding the row; a cell mark outside a table is dropped.
+        if (Para.Slots[psInTable] != 1) break;
+        if (Para.RowEnd == 1) {
+          Builder.Par().Format = State.DefaultPar;
+          Builder.EndRow(BuildWordTableRow(Para.Table));
+        } else {
+          Builder.EndCell();
         }
+        StartWordParagraph(charFc + bytesPerChar);
         break;
       case 9: Builder.AppendSpecial(ccTab); break;
       case 11: Builder.AppendSpecial(ccLineBreak); break;
       case 12:
+        if (CurrentStory == wsMain && IsWordSectionEnd(cp)) {
+          // A section break; in a table, in text read aside and as the very last character it
+          // ends the paragraph.
+          const bool last = cp + 1 >= StoryStarts[wsMain] + StoryLengths[wsMain];
+          if (State.Options.SecondaryStory || Para.Slots[psInTable] == 1 || last) EndWordParagraph();
+          else EndWordSection(cp);
+          StartWordParagraph(charFc + bytesPerChar);
+          break;
+        }
         if (CharExtras.Deleted > 0) break;
-        Builder.AppendSpecial(State.Options.SecondaryStory || Para.InTable == 1 ? ccLineBreak : ccPageBreak);
+        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 ? ccLineBreak : ccPageBreak);
         break;
       case 13:
         EndWordParagraph();
         StartWordParagraph(charFc + bytesPerChar);
         break;
       case 14:
-        Builder.AppendSpecial(State.Options.SecondaryStory || Para.InTable == 1 ? ccLineBreak : ccColumnBreak);
+        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 ? ccLineBreak : ccColumnBreak);
         break;
       case 19: {
         // A field begin without its property: the instruction up to the separator or end goes.

@@ -582,23 +582,10 @@ void THtmlWriter::WriteContent(TPar& par, TParState& state, int32_t from, int32_
   }
 }
 
-// A font of the symbol charset: as the document names it, as the face bound to it was found, or
-// as the face reads single bytes (through no code page, 42).
 bool THtmlWriter::IsSymbolFont(int32_t font) {
-  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return false;
   const auto known = FSymbolFonts.find(font);
   if (known != FSymbolFonts.end()) return known->second;
-  const TRegFont& entry = FontManager->Font(font);
-  bool symbol = FontManager->CharsetOf(font) == 2 || (entry.Charset != kUndefined && (entry.Charset & 0xFF) == 2) ||
-                (entry.Bound && entry.FamilyIndex >= 0 && FontManager->Family(entry.FamilyIndex).Charset == 2);
-  if (!symbol) {
-    TCharFormat slots = DefaultCharAttrs;
-    slots[csFont] = font;
-    const int32_t height = FDoc.FontHeight(20);
-    symbol = FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, height), height).Font().CodePage() == 42;
-  }
-  FSymbolFonts[font] = symbol;
-  return symbol;
+  return FSymbolFonts[font] = IsSymbolFontIndex(font, FDoc.FontHeight(20));
 }
 
 // --- Tabs, notes and links ----------------------------------------------------------------

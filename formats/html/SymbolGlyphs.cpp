@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/FontManager.h"
+#include "document/FormatDefaults.h"
 #include "pictures/ColorReduction.h"
 #include "pictures/PngImage.h"
 #include "platform/FontSystem.h"
@@ -77,4 +78,15 @@ const TSymbolGlyph* TSymbolGlyphCache::Find(const TCharFormat& key, char32_t cod
 const TSymbolGlyph& TSymbolGlyphCache::Add(const TCharFormat& key, char32_t code, std::string fileName) {
   FGlyphs.push_back({key, code, std::move(fileName)});
   return FGlyphs.back();
+}
+
+bool IsSymbolFontIndex(int32_t font, int32_t fontHeight) {
+  if (FontManager == nullptr || font < 0 || font >= FontManager->FontCount()) return false;
+  const TRegFont& entry = FontManager->Font(font);
+  if (FontManager->CharsetOf(font) == 2 || (entry.Charset != kUndefined && (entry.Charset & 0xFF) == 2) ||
+      (entry.Bound && entry.FamilyIndex >= 0 && FontManager->Family(entry.FamilyIndex).Charset == 2))
+    return true;
+  TCharFormat slots = DefaultCharAttrs;
+  slots[csFont] = font;
+  return FontManager->SelectFont(TFontFormat::FromSlots(slots.Slots, fontHeight), fontHeight).Font().CodePage() == 42;
 }

@@ -22,6 +22,11 @@ TCharFormat SymbolGlyphKey(const TCharFormat& attrs);
 // picture when it has at most 256 colours). False when the font system cannot draw it.
 bool RenderSymbolGlyphPng(const TCharFormat& key, char32_t code, std::vector<uint8_t>& png);
 
+// A font of the symbol charset: as the document names it, as the face bound to it was found, or
+// as the face reads single bytes (through no code page, 42). fontHeight is the document's pixel
+// height of a ten-point font.
+bool IsSymbolFontIndex(int32_t font, int32_t fontHeight);
+
 class TSymbolGlyphCache {
 public:
   // The glyph drawn before for this key and code; nullptr when there is none.

@@ -1,7 +1,6 @@
 #include "shell/ui/Startup.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
@@ -27,7 +26,6 @@
 #include "core/Options.h"
 #include "core/OptionsHolder.h"
 #include "core/OptionsHost.h"
-#include "core/OptionRecords.h"
 #include "core/OptionUrlRules.h"
 #include "core/SettingsStorage.h"
 #include "core/SystemRoutines.h"
@@ -131,6 +129,20 @@
 #include "shell/ui/HotKeyFilter.h"
 #include "shell/ui/ScanPolling.h"
 #include "shell/ui/WordUsageLink.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/EditClipboard.h"
+#include "shell/ui/hosts/EmergencyHost.h"
+#include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/FullScreenHost.h"
+#include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/IdleHost.h"
+#include "shell/ui/hosts/MessageOptions.h"
+#include "shell/ui/hosts/MessageShell.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ToolCommandHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/HyperlinkServices.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"
@@ -151,637 +163,6 @@ namespace {
 
 // The commands whose keys work in every window of the program.
 const std::vector<int32_t> kGlobalHotKeyCommands = {845};
-
-// The option store's answers for the message facility: the optional-message answers live in
-// "OptMsgs".
-class TShellMessageOptions final : public IMessageOptions {
-public:
-  bool OptionStoreExists() override { return true; }
-  bool SpellcheckAsYouType() override { return FSpellAsYouType; }
-  void SetSpellcheckAsYouType(bool on) override { FSpellAsYouType = on; }
-  void SetSpellcheckSuspended(bool) override {}
-  uint8_t OptionalMsgAnswer(uint8_t index) override {
-    const std::vector<uint8_t>& answers = Options().Internal.OptMsgs;
-    return index < answers.size() ? answers[index] : 0;
-  }
-  void SetOptionalMsgAnswer(uint8_t index, uint8_t answer) override {
-    std::vector<uint8_t>& answers = Options().Internal.OptMsgs;
-    if (answers.size() <= index) answers.resize(index + 1u, 0);
-    answers[index] = answer;
-  }
-
-private:
-  bool FSpellAsYouType = false;
-};
-
-// The main window as the message facility sees it.
-class TShellMessageShell final : public IMessageShell {
-public:
-  explicit TShellMessageShell(TMainForm& form) : FForm(form) {}
-  bool Terminating() override { return QApplication::closingDown(); }
-  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
-  void BringLastPopupToFront() override {
-    if (QWidget* popup = QApplication::activeModalWidget()) popup->raise();
-  }
-  bool OwnerWindowVisible() override { return FForm.isVisible(); }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int) override {}
-  bool MainFormExists() override { return true; }
-  void SetStatusPanelText(int item, const std::string& text) override {
-    FForm.SetStatusPanelText(item, QString::fromStdString(text));
-  }
-  void InvalidateCommandStates() override { FForm.InvalidateCommandStates(); }
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
-
-private:
-  TMainForm& FForm;
-};
-
-// The option store's host: it places the main window and saves the hot-key tables with the
-// options.
-class TShellOptionsHost final : public IOptionsHost {
-public:
-  // The screen the computed defaults follow (the first start's window size among them) is the
-  // real one.
-  TOptionsEnvironment Environment() const override {
-    TOptionsEnvironment environment = DefaultOptionsEnvironment();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect whole = screen->geometry(), work = screen->availableGeometry();
-      environment.ScreenWidth = whole.width();
-      environment.ScreenHeight = whole.height();
-      environment.WorkArea = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
-    }
-    return environment;
-  }
-  // What the settings store of the languages' word-usage data once it was parsed.
-  std::optional<std::vector<uint8_t>> LangCustomData() const override {
-    if (!WordUsage) return std::nullopt;
-    return WordUsage->CustomDataToSave();
-  }
-  // Made once the options are loaded; lives as long as the options.
-  std::unique_ptr<TOverusedWordsStore> WordUsage;
-  void PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) override {
-    if (!Form) return;
-    if (cx > 0 && cy > 0) Form->resize(cx, cy);
-    if (x != kUndefined && y != kUndefined) Form->move(x, y);
-    Form->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-  }
-  std::optional<std::array<int32_t, 5>> MainWindowPlacement() const override {
-    // A run that prints keeps the placement of the run before it.
-    if (!Form || HasSwitch(swPrintTo)) return std::nullopt;
-    const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
-    return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
-  }
-  // The Symbols & Characters window's favourites and character, when it was opened.
-  std::optional<AnsiString> FavouriteSymbols() const override {
-    if (const TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) return symbols->FavoriteLines();
-    return std::nullopt;
-  }
-  std::optional<int32_t> SymbolDialogSymbol() const override {
-    if (InsertSymbolFormIfAny()) return Options().Internal.InsertSymbol.Symbol;
-    return std::nullopt;
-  }
-  void SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) override {
-    if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
-    if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
-    if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
-    if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
-  }
-  // The option store's colour scheme is the one the colour manager paints with.
-  void ApplyColorScheme(const TColorOptions& colors) override {
-    Scheme.LoadFromText(colors.Colors2);
-    if (ColorManager) ColorManager->SchemeChanged();
-  }
-  // What the next run reopens: the open project, else the saved documents.
-  TReloadDocuments OpenDocuments() const override {
-    TReloadDocuments reload;
-    if (!Documents) return reload;
-    if (Documents->Project && Documents->DocCount() > 0) reload.ProjectFile = Documents->Project->FileName;
-    for (const auto& entry : Documents->Docs()) {
-      const TDoc& doc = *entry->Doc;
-      if (doc.Flag(dfNewDocument) || doc.FileName.empty() || entry->OpenedAsCopy) continue;
-      if (entry->Save.RestoredFromSafeCopy && !std::filesystem::exists(doc.FileName)) continue;
-      reload.Files.push_back(doc.FileName.string());
-    }
-    if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
-    return reload;
-  }
-  TMainForm* Form = nullptr;
-  const TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TColorScheme Scheme;
-};
-
-// What key bindings do outside the hot-key manager; the editing subsystems answer for the
-// document window later.
-class TShellHotKeyHost final : public IHotKeyHost {
-public:
-  explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
-  bool IsDocWindowLive(TDoc& doc) override {
-    if (const auto* form = dynamic_cast<const TDocForm*>(doc.Window())) return form->IsLive();
-    return Area != nullptr && Area->IsLive(doc);
-  }
-  int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
-  void ApplyStyle(TDoc&, int32_t) override {}
-  // A symbol's stored key inserts the symbol.
-  void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) override {
-    if (!Symbols) throw std::logic_error("no symbol host is registered to insert the symbol of a hot key");
-    Symbols->InsertSymbolInto(doc, static_cast<char16_t>(code), font);
-  }
-  TShellSymbolHost* Symbols = nullptr;
-  // A key of a format palette's format applies that format.
-  bool ApplyFormatPaletteKey(uint32_t key) override {
-    const int32_t format = FormatPaletteUsesKey(key) ? FormatPalette().IndexOfHotKey(key) : -1;
-    if (format < 0 || !PaletteHost) return false;
-    ::ApplyFormatPaletteItem(FormatPalette(), format, *PaletteHost);
-    return true;
-  }
-  bool FormatPaletteUsesKey(uint32_t key) override { return FormatPalette().IndexOfHotKey(key) >= 0; }
-  void InsertCharByCode(TDoc& doc, const AnsiString& code) override {
-    if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
-  }
-  void SetToolColor(bool, int32_t) override {}
-  void ToolbarKeyDown(uint8_t key, uint8_t shift) override {
-    if (Toolbars) Toolbars->KeyDown(key, shift);
-  }
-  void ToolbarKeyUp(uint8_t key, uint8_t shift) override {
-    if (Toolbars) Toolbars->KeyUp(key, shift);
-  }
-  void RegisterGlobalKey(int32_t id, uint32_t key) override { FFilter.RegisterGlobalKey(id, key); }
-  void UnregisterGlobalKey(int32_t id) override { FFilter.UnregisterGlobalKey(id); }
-  bool IsAltGrDown() override { return ::IsAltGrDown(); }
-
-  const TMdiDocArea* Area = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  IFormatPaletteHost* PaletteHost = nullptr;
-
-private:
-  THotKeyFilter& FFilter;
-};
-
-// The command environment and menu states of a program without documents yet: every answer is
-// the built-in "none"; the document dispatcher answers for documents when it comes.
-class TShellCommandEnvironment final : public TDocCommandEnvironment, public IMenuStateSource {
-public:
-  void InvalidateCommandStates() override {
-    if (FForm) FForm->InvalidateCommandStates();
-  }
-  void UpdateCommandStates() override {
-    if (FForm) FForm->UpdateCommandStates();
-  }
-  std::filesystem::path FavoritesFolder() override { return GetDataFolder(4) + "Favorites"; }
-  void FollowHyperlink(const AnsiString& target) override { ::FollowHyperlink(target, Hyperlinks); }
-  // The side panel's document map shows entries.
-  bool DocumentMapHasEntries() override { return MapHasEntries && MapHasEntries(); }
-  bool DocumentMapCanShiftLevels(int32_t delta) override { return MapCanShift && MapCanShift(delta); }
-  std::function<bool()> MapHasEntries;
-  std::function<bool(int32_t)> MapCanShift;
-  void SetPreviewZoom(int32_t percent, int32_t mode) override { DocPreferences().SetPrintPreviewZoom(percent, mode); }
-  bool OverwriteMode() override { return FForm && FForm->OverwriteMode(); }
-  void ToggleOverwriteMode() override {
-    if (FForm) FForm->ToggleOverwriteMode();
-  }
-  bool InsertMode() override { return !OverwriteMode(); }
-  bool SideBySide() override { return Documents && (Documents->Flags & dfSideBySide); }
-  AnsiString OtherDocumentName() override {
-    if (!Documents || Documents->DocCount() != 2) return {};
-    const TDoc* active = Documents->ActiveDoc();
-    for (const auto& entry : Documents->Docs())
-      if (entry->Doc.get() != active) return entry->Doc->FileName.filename().string();
-    return {};
-  }
-  bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
-  bool AtRowEndMark(TDoc& doc) override { return ::AtRowEndMark(doc); }
-  bool InNoteStory(TDoc& doc) override { return ::InNoteStory(doc); }
-  bool HasLists(TDoc& doc) override { return doc.ListCount() > 0; }
-  int32_t MenuHyperlinkCount(TDoc& doc) override {
-    const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
-    return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
-  }
-  // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
-  // document's caret.
-  bool MisspelledAtCaret(TDoc& doc) override {
-    const TMisspeltWordAtCaretPos& word = SpellcheckManager().MisspeltWordAtCaret;
-    const TDocPos& caret = doc.Edit.Caret;
-    return word.Misspelt && ActiveSpellingDocument() == &doc && caret.Par == word.RangeStartPar &&
-           caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
-           caret.Char <= word.RangeEndChar;
-  }
-  bool ThesaurusAvailable(TDoc& doc) override { return ThesaurusCommandEnabled(doc); }
-  bool HasWritingStatistics(TDoc& doc) override { return ::HasWritingStatistics(doc); }
-  bool AnyWritingStatistics() override {
-    if (!Options().WritingData.empty()) return true;
-    if (Documents)
-      for (const auto& entry : Documents->Docs())
-        if (::HasWritingStatistics(*entry->Doc)) return true;
-    return false;
-  }
-  bool VavuroRuzeHasClips() override { return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips(); }
-  bool CanPaste() override { return PasteState && PasteState->CanPaste(); }
-  void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override { InsertPicturesFromDialog(doc, folder); }
-  TClipboardPasteState* PasteState = nullptr;
-  bool IsVavuroRuzeDoc(TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
-  const TClipboardManager* Clipboard = nullptr;
-  bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
-  bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }
-  bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
-  // The Undo and Redo items name the operation they take back or do again.
-  AnsiString UndoName() override { return OperationNameAt(0); }
-  AnsiString RedoName() override { return OperationNameAt(1); }
-  static AnsiString OperationNameAt(int32_t offset) {
-    TDoc* doc = CommandManager().CommandDoc();
-    if (!doc) return {};
-    const auto& operations = UndoHistory(*doc).Operations;
-    const int32_t index = doc->Edit.LastDoneIndex + offset;
-    return index >= 0 && index < static_cast<int32_t>(operations.size()) ? AnsiString(operations[index]->Name()) : AnsiString();
-  }
-  bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
-  // Before every command: the caret pop-ups of the active document (the clip chooser and the
-  // completion list) close.
-  void CloseCaretPopups() override {
-    if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) TypingHelpers().ClosePopups(*doc);
-  }
-  // After every command: the overflow pop-ups close; the toolbars follow at the main window's
-  // next refresh of the command states.
-  void RefreshToolbarStates() override {
-    if (Toolbars) Toolbars->CloseCommandPopups();
-    if (FForm) FForm->InvalidateCommandStates();
-  }
-  TMainForm* FForm = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TShellHyperlinkServices Hyperlinks;
-};
-
-// What the file commands hand to the desktop and the main window.
-class TShellFileDesktop final : public IFileCommandDesktop {
-public:
-  bool OpenLocalUrl(const std::string& url) override { return OpenUrlOnDesktop(url); }
-  bool CtrlHeld() override { return IsKeyDown(17); }
-  bool FromHotKey() override { return HotKeyManager().RunningBinding(); }
-  void CloseMainWindow() override {
-    if (Form) Form->close();
-  }
-  void ClearClipboardHistory() override {
-    if (Clipboard) Clipboard->ClearHistory();
-  }
-  TMainForm* Form = nullptr;
-  TClipboardManager* Clipboard = nullptr;
-};
-
-// The active document, for the command states.
-class TShellStateSource final : public ICommandStateSource {
-public:
-  TDoc* ActiveDoc() override { return Documents ? Documents->ActiveDoc() : nullptr; }
-  bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
-  int32_t ZoomPercent(TDoc& doc) override {
-    const TDocView* view = FirstView(doc);
-    return view ? view->ZoomPercent : 100;
-  }
-  int32_t ViewMode(TDoc& doc) override { return doc.ViewMode(); }
-  bool ToolbarVisible(int32_t toolbar) override { return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible; }
-  bool ToolbarOption(const char* name) override { return Toolbars && Toolbars->Option(name); }
-  TToolbarManager* Toolbars = nullptr;
-  // The selection's attributes as editing keeps them; without a selection the caret
-  // paragraph's format.
-  void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
-    std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
-    const TPar* par = doc.Edit.HasSelection() ? nullptr : doc.ParAt(doc.Edit.Caret.Par);
-    const TParFormat& format = par ? par->Format.Get() : doc.Edit.CurrentParFormat;
-    std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
-  }
-  int32_t MouseMode() override { return Tools ? Tools->MouseTool() : 0; }
-  // In Format Brush mode the toolbar's format commands show the brush's formats.
-  bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) override {
-    if (MouseMode() != mtFormatBrush || !IsBrushCommand(command)) return false;
-    const TCharFormat& brush = CopiedCharFormat().Attrs;
-    std::copy(std::begin(brush.Slots), std::end(brush.Slots), charSlots);
-    std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), parSlots);
-    return true;
-  }
-  bool FullScreen() override { return Screen && Screen->Active(); }
-  bool HidesDocumentText(TDoc& doc) override { return doc.Flag(dfHeaderFooterBoxesOnly); }
-  bool VavuroRuzeCollects() override { return Clipboard && Clipboard->VavuroRuzeCollecting; }
-  bool VavuroRuzeShown() override { return Documents && Documents->ShownVavuroRuze(); }
-  const TClipboardManager* Clipboard = nullptr;
-  const TDocDispatcher* Documents = nullptr;
-  const TToolCommandExecutor* Tools = nullptr;
-  const TFullScreen* Screen = nullptr;
-};
-
-// The command manager as document windows see it.
-class TShellWindowServices final : public TWindowShell {
-public:
-  bool CommandManagerBusy() const override { return false; }
-  void ExecuteCommand(int32_t command) override { CommandManager().Executor().ExecuteCommand(command); }
-  bool CommandEnabled(int32_t command) override { return CommandManager().Executor().IsCommandEnabled(command); }
-  void DocWindowActivated(TDoc& doc) override {
-    if (Documents) Documents->SetActiveDoc(&doc);
-  }
-  bool FullScreen() const override { return Screen && Screen->Active(); }
-  int32_t MouseMode() const override { return Tools ? Tools->MouseTool() : 0; }
-  void CloseDocument(TDoc& doc) override {
-    if (!Documents) throw std::logic_error("no document dispatcher is registered to close the document window");
-    Documents->CloseDocument(doc);
-  }
-  void FollowAddress(const AnsiString& address) override {
-    if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to follow an address");
-    Dispatcher->ExecuteCommandWithData(202500, TCommandData(address));
-  }
-  void FollowHyperlink(TDoc& doc, TField& link) override {
-    if (!Hyperlinks) throw std::logic_error("no hyperlink services are registered to follow a hyperlink");
-    ::FollowHyperlink(doc, link, *Hyperlinks);
-  }
-  void DropFiles(TDoc& doc, const std::vector<std::string>& files, int mode) override {
-    if (!Documents) throw std::logic_error("no document dispatcher is registered to take dropped files");
-    Documents->SetActiveDoc(&doc);
-    Documents->DropFiles(files, mode);
-  }
-  void ZoomAtPoint(bool zoomIn, TPoint point, int32_t, TPoint, int32_t step) override {
-    if (!Dispatcher) throw std::logic_error("no command dispatcher is registered to zoom the document window");
-    TZoomStepRecord record;
-    record.Direction = zoomIn ? 1 : 0;
-    record.AnchorX = point.X;
-    record.AnchorY = point.Y;
-    record.Step = step;
-    Dispatcher->ExecuteCommandWithData(206200, TCommandData(record));
-  }
-  int32_t StatusMode() const override {
-    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-    return Form->StatusMode();
-  }
-  void ShowStatusMessage(const AnsiString& text) override {
-    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-    if (Form->StatusMode() != 2) Form->SetStatusMode(2);
-    Form->SetStatusText(text);
-  }
-  void EndStatusMessage() override {
-    if (!Form) throw std::logic_error("no main window is registered for the document window's status bar");
-    Form->SetStatusMode(0);
-  }
-  AnsiString MenuItemCaption(int32_t command) override {
-    AnsiString caption = CommandManager().GetMenuCaption(command, true);
-    const AnsiString key = HotKeyManager().FirstKeyText(command);
-    return key.empty() ? caption : caption + "\t" + key;
-  }
-  bool IsVavuroRuzeDoc(TDoc& doc) const override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
-  void HoverActivateDocTab() override {
-    if (!Form) throw std::logic_error("no main window is registered to activate the document tab under the mouse");
-    if (DocBar) DocBar->Bar().FollowPointerHover();
-  }
-  void ShowBulletToolbar(bool place) override {
-    if (!FloatingBars) throw std::logic_error("no main window is registered to show the bullets toolbar");
-    ShowBulletModeToolbar(*FloatingBars, place);
-  }
-  void CloseBulletToolbar() override {
-    if (FloatingBars) CloseBulletModeToolbar(*FloatingBars);
-  }
-  TFloatingToolbars* FloatingBars = nullptr;
-  // The turn's point is the document window's: the panel is asked at that point of the screen.
-  bool SidePanelTakesWheel(TDoc& doc, const TWheelMessage& message) override {
-    TDocFormWidget* window = DocFormWidgetOf(doc);
-    if (!SidePanelWheel || !window) return false;
-    return SidePanelWheel(window->Surface().mapToGlobal(QPoint(message.Point.X, message.Point.Y)), message);
-  }
-  // The side panel's answer to a wheel turn at a screen point (set while the main window stands).
-  std::function<bool(QPoint, const TWheelMessage&)> SidePanelWheel;
-  // A symbol field's double click opens the Symbols & Characters window on its character.
-  void OpenSymbolDialog(TDoc&, const AnsiString& fontName, int32_t code) override {
-    if (!Symbols) throw std::logic_error("no Insert Symbol dialog is registered to edit the symbol field");
-    ShowInsertSymbolForm(Form, *Symbols).SelectSymbol(fontName, static_cast<char16_t>(code));
-  }
-  IInsertSymbolHost* Symbols = nullptr;
-  // Save for the document whose window asks before closing.
-  int32_t SaveDocument(TDoc& doc) override {
-    if (!FileCommands) throw std::logic_error("no file commands are registered to save the document");
-    return FileCommands->Save(doc);
-  }
-  TFileCommandExecutor* FileCommands = nullptr;
-  // "Pick new format from document" adds the format to the format palette.
-  void AddFormatToPalette(const TCharFormat& format) override {
-    FormatPalette().AddFormat(&format);
-    if (Form) Form->InvalidateCommandStates();
-  }
-  TDocDispatcher* Documents = nullptr;
-  THyperlinkServices* Hyperlinks = nullptr;
-  TCommandDispatcher* Dispatcher = nullptr;
-  const TToolCommandExecutor* Tools = nullptr;
-  TMainForm* Form = nullptr;
-  const TFullScreen* Screen = nullptr;
-  TDocBarLink* DocBar = nullptr;  // none while the program has no document bar
-  const TClipboardManager* Clipboard = nullptr;
-};
-
-// The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
-// what a plain copy offers: the web page among the formats once a writer renders one.)
-class TShellEditClipboard final : public IEditClipboard {
-public:
-  bool CopySelection(TDoc& doc, bool) override { return CopyToClipboard(doc); }
-  void Paste(TDoc& doc, int32_t pasteState, int32_t format) override { PasteFromClipboard(doc, pasteState, format); }
-  bool AppendToVavuroRuze(TDoc& doc) override { return ::AppendToVavuroRuze(doc); }
-  bool EmptyVavuroRuze() override { return ::EmptyVavuroRuze(); }
-  void ToggleVavuroRuzeCollecting() override {
-    ClipboardManager().VavuroRuzeCollecting = !ClipboardManager().VavuroRuzeCollecting;
-  }
-};
-
-// The window furniture the view commands switch.
-class TShellViewHost final : public IViewCommandHost {
-public:
-  void DocBarChanged() override {
-    if (DocBar) {
-      DocBar->ApplyOptions();
-      DocBar->Sync();
-    }
-  }
-  void StatusBarChanged() override {
-    if (FForm) FForm->statusBar()->setVisible(StatusBarShown());
-  }
-  void ToggleFullScreen() override {
-    if (Screen) Screen->Toggle();
-  }
-  // Command 6400: the Vavuro Ruze's window is hidden when shown, else shown in the area.
-  void ToggleVavuroRuze() override {
-    if (!Documents) throw std::logic_error("no document dispatcher is registered to show the Vavuro Ruze");
-    if (TDoc* shown = Documents->ShownVavuroRuze())
-      Documents->CloseDocument(*shown);
-    else
-      Documents->OpenDocumentFile(kVavuroRuzePath, kFormatDetect, omOrdinary);
-  }
-  // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
-  // status bar.
-  bool FullScreenKeeps(int32_t bit) const { return !Screen || !Screen->Active() || (Options().View.FS_GUI & bit); }
-  bool StatusBarShown() const { return Options().MainView.StatusBar && FullScreenKeeps(0x40); }
-  // The side panel, with its document map, while "ControlBoard" is on and a document is active
-  // (in full screen only when "FS_GUI" keeps it, bit 0x10); hidden, it forgets the map's list.
-  void SidePanelChanged() override { UpdateSidePanel(); }
-  void UpdateSidePanel() {
-    if (!FForm) return;
-    TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
-    const bool shown = Options().View.ControlBoard && doc && FullScreenKeeps(0x10);
-    if (shown && !DocumentMap) {
-      DocumentMap = new TDocumentMapPanel(FForm);
-      FForm->SetSidePanel(DocumentMap);
-    }
-    if (!DocumentMap) return;
-    DocumentMap->setVisible(shown);
-    DocumentMap->Refresh(shown ? doc : nullptr);
-  }
-  void DocumentMapChanged() override {
-    if (DocumentMap) DocumentMap->OptionsChanged();
-  }
-  void RunDocumentMapCommand(int32_t command) override {
-    if (DocumentMap && DocumentMap->isVisible()) DocumentMap->RunCommand(command);
-  }
-  bool DocumentMapHasEntries() const { return DocumentMap && DocumentMap->isVisible() && DocumentMap->HasEntries(); }
-  // A wheel turn a document window got with the pointer over the shown map (the bookmark panel
-  // is not built).
-  bool DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message) {
-    return DocumentMap && DocumentMap->TakeWheel(screenPoint, message.Delta, (message.KeyState & mkShift) != 0);
-  }
-  TMainForm* FForm = nullptr;
-  TDocBarLink* DocBar = nullptr;
-  TFullScreen* Screen = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TDocumentMapPanel* DocumentMap = nullptr;  // owned by the main window, made on first need
-};
-
-// The main window covering the screen without its frame, and the furniture full screen keeps.
-class TShellFullScreenHost final : public IFullScreenHost {
-public:
-  void SetMainWindowFullScreen(bool on) override {
-    if (!FForm) return;
-    if (on) {
-      FSavedState = FForm->windowState();
-      FSavedGeometry = FForm->geometry();
-      FForm->showFullScreen();
-    } else {
-      FForm->showNormal();
-      FForm->setGeometry(FSavedGeometry);
-      if (FSavedState & Qt::WindowMaximized) FForm->showMaximized();
-    }
-  }
-  void FurnitureChanged() override {
-    if (!FForm || !View) return;
-    FForm->statusBar()->setVisible(View->StatusBarShown());
-    if (View->DocBar) View->DocBar->Bar().setVisible(Options().View.DocBar && View->FullScreenKeeps(0x20));
-    if (Toolbars) Toolbars->BuildToolbars();
-    // The document windows' rulers and scroll bars follow "FS_GUI".
-    if (Documents) Documents->UpdateDocWindows();
-  }
-  TMainForm* FForm = nullptr;
-  TShellViewHost* View = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TDocDispatcher* Documents = nullptr;
-
-private:
-  Qt::WindowStates FSavedState;
-  QRect FSavedGeometry;
-};
-
-// The main window and the program as the background work sees them.
-class TShellIdleHost final : public IIdleHost {
-public:
-  bool Terminating() override { return !FForm || Ending; }
-  bool StartingUp() override { return FForm && !FForm->StartUpDone(); }
-  bool CommandStatesInvalid() override { return FForm && FForm->CommandStatesInvalid(); }
-  void InvalidateCommandStates() override {
-    if (FForm) FForm->InvalidateCommandStates();
-  }
-  void UpdateCommandStates() override {
-    if (FForm) FForm->UpdateCommandStates();
-  }
-  void SortFontCache() override {
-    if (FontManager) FontManager->SortFontCache();
-  }
-  void CollectClipboard() override {
-    if (!Clipboard) return;
-    TClipboardManager::TCollectionState state;
-    state.ActiveDoc = Documents ? Documents->ActiveDoc() : nullptr;
-    // A modal dialog holds the main window.
-    state.MainWindowEnabled = FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr;
-    Clipboard->CollectClipboard(state);
-  }
-  void CheckInstalledFonts() override {
-    if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
-  }
-  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
-  void LeaveHoveredDocTab() override {
-    if (DocBar) DocBar->Bar().LeaveHoveredTab();
-  }
-  // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
-  bool CountsShown() override {
-    return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
-  }
-  TMainForm* FForm = nullptr;
-  const TFullScreen* Screen = nullptr;
-  TClipboardManager* Clipboard = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TDocBarLink* DocBar = nullptr;
-  bool Ending = false;
-};
-
-// What the emergency close asks of the main window and the save commands.
-class TShellEmergencyHost final : public IEmergencyHost {
-public:
-  void MinimizeMainWindow() override {
-    if (!FForm) return;
-    FSavedState = FForm->windowState();
-    FForm->showMinimized();
-  }
-  void RestoreMainWindow() override {
-    if (FForm) FForm->setWindowState(FSavedState);
-  }
-  bool SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) override {
-    TOpenDoc* entry = Documents ? Documents->Entry(doc) : nullptr;
-    if (!entry || !FileCommands) return false;
-    TSaveCommands commands = FileCommands->SaveCommands();
-    return ::SaveDocumentAs(doc, entry->Save, commands, name, false) == srSaved;
-  }
-  bool IsVavuroRuze(const TDoc& doc) override { return Clipboard && Clipboard->IsVavuroRuze(doc); }
-  // Its window has left the area; the document and the collection go with the object.
-  void VavuroRuzeClosed() override {
-    if (Clipboard) Clipboard->DiscardVavuroRuze();
-  }
-  TMainForm* FForm = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TFileCommandExecutor* FileCommands = nullptr;
-  TClipboardManager* Clipboard = nullptr;
-
-private:
-  Qt::WindowStates FSavedState;
-};
-
-// What the tools commands ask of the main window.
-class TShellToolHost final : public IToolCommandHost {
-public:
-  bool CloseMainWindow() override { return FForm && FForm->close(); }
-  void UpdateDocWindows() override {
-    if (Documents) Documents->UpdateDocWindows();
-  }
-  void RepaintToolbars() override {
-    if (Toolbars) Toolbars->UpdateStates();
-  }
-  bool PortableMode() override { return ProgramLocation().PortableMode; }
-  // Status Bar: the panels change while the dialog is open.
-  void ShowDialog(int32_t command) override {
-    constexpr int32_t kStatusBarCommand = 644;
-    if (command != kStatusBarCommand || !FForm) return;
-    int32_t& panels = Options().View.SBarPanels;
-    CustomizeStatusBar(panels, [this, &panels](int32_t shown) {
-      panels = shown;
-      FForm->SetStatusPanels(static_cast<uint32_t>(shown));
-    });
-  }
-  void RunSpellingCommand(int32_t command) override {
-    if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
-    Spelling->RunCommand(CommandManager().CommandDoc(), command);
-  }
-  TMainForm* FForm = nullptr;
-  TDocDispatcher* Documents = nullptr;
-  TToolbarManager* Toolbars = nullptr;
-  TSpellingLink* Spelling = nullptr;
-};
 
 // Everything Startup makes, in its order; members are freed in the reverse order.
 struct TShell {
@@ -812,7 +193,7 @@ struct TShell {
   TVavuroRuzeScratchCopy ScratchCopy;
   TWebPictureDownloader PictureDownloader;
   TDocFormFactory DocWindows;
-  TShellWindowServices WindowServices;
+  TShellWindowShell WindowServices;
   std::unique_ptr<THotKeyFilter> KeyFilter;
   std::unique_ptr<TShellScanPolling> ScanPolling;
   // The word counts' words and phrases and the languages' unwanted words.
@@ -824,7 +205,7 @@ struct TShell {
   std::unique_ptr<TToolbarManager> Toolbars;
   std::unique_ptr<TFloatingToolbars> FloatingBars;
   std::unique_ptr<TShellMessageShell> MessageShell;
-  TShellStateSource StateSource;
+  TShellCommandStateSource StateSource;
   TExSaveDocDialog SaveDialog;
   std::unique_ptr<TMdiDocArea> DocArea;
   std::unique_ptr<TShellDispatcherHost> DispatcherHost;
@@ -847,13 +228,13 @@ struct TShell {
   TShellPrintHost PrintHost;
   TShellEditingDialogs EditingDialogs;
   TShellLangItemSources LangItems;
-  TShellFileDesktop FileDesktop;
+  TShellFileCommandDesktop FileDesktop;
   std::unique_ptr<TFileFamilyExecutor> FileFamily;
   std::unique_ptr<TEditCommandExecutor> EditCommands;
   std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
   std::unique_ptr<TFontCommandExecutor> FontCommands;
   std::unique_ptr<TDocBarLink> DocBar;
-  TShellViewHost ViewHost;
+  TShellViewCommandHost ViewHost;
   std::unique_ptr<TViewCommandExecutor> ViewCommands;
   std::unique_ptr<TMdiWindowArea> WindowArea;
   std::unique_ptr<TWindowCommandExecutor> WindowCommands;
@@ -868,7 +249,7 @@ struct TShell {
   std::unique_ptr<TIdleWork> Idle;
   std::unique_ptr<TIdleDriver> IdleDriver;
   std::unique_ptr<TProgramClosing> Closing;
-  TShellToolHost ToolHost;
+  TShellToolCommandHost ToolHost;
   std::unique_ptr<TToolCommandExecutor> ToolCommands;
   TShellNavigationCommandDialogs NavigationHost;
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;

@@ -196,12 +196,9 @@ inline const std::map<std::string, std::string>& DocTextExceptions() {
       {"20-Force-on-a-current-S00.doc",
        "a ring above (U+02DA) belongs to the Central European code page, which the default font has no variant of "
        "until the font table gives the run its own font"},
-      {"52117.doc", kFontCharsets},
       {"53446.doc", kTrackedDeletions},
-      {"Bug49933.doc", kFontCharsets},
       {"Bug52032_3.doc", kTrackedDeletions},
       {"Bug60942.doc", kFieldsWorkedOut},
-      {"Bug60942b.doc", kFontCharsets},
       {"TestInvertedClassID.doc", kFontCharsets},
       {"TestSectionDictionary.doc", kFieldsWorkedOut},
       {"TestShiftJIS.doc", kWordyLabels},

@@ -219,7 +219,9 @@ TEST(WordText, TableCellsReadAsParagraphsAndAPageBreakInACellAsALineBreak) {
                  {u"after\x0C" u"end\r"}};
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
-  EXPECT_EQ(run.Text(), "one{7}two|three|after{8}end|");
+  // Cells end with their cell marks, not with paragraph marks.
+  EXPECT_EQ(run.Text(), "one{7}twothreeafter{8}end|");
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psInTable], 1);
 }
 
 TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
@@ -230,7 +232,8 @@ TEST(WordText, ParagraphPropertiesWithACountByteOfZeroReadTheirRealCount) {
                  {u"text\r"}};
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
-  EXPECT_EQ(run.Text(), "cell|text|");
+  EXPECT_EQ(run.Text(), "celltext|");
+  EXPECT_EQ(run.Document.ParAt(0)->Format[psInTable], 1);
 }
 
 TEST(WordCharacters, ARunNoPageListsKeepsThePropertiesBeforeIt) {

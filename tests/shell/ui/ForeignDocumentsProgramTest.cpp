@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/Doc.h"
+#include "document/ContentStream.h"
 #include "document/DocObject.h"
 #include "document/Par.h"
 #include "files/DocFormats.h"
@@ -85,6 +86,44 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWriteDocument) {
   EXPECT_NE(text.find("Document Register, N588"), std::string::npos) << text.substr(0, 300);
   EXPECT_NE(text.find("Corrections to SGML amendment 1"), std::string::npos) << text.substr(0, 300);
   SavePicture("foreign-open-write.png");
+}
+
+TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsTable) {
+  const fs::path source = kCorpus / "doc" / "simple-table.doc";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  TDoc* doc = OpenWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWordBinary);
+  int32_t rows = 0;
+  int32_t cells = 0;
+  for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) {
+    TStreamWalker walker(doc->ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record) continue;
+      rows += item.Code == rcRowEnd;
+      cells += item.Code == rcCellEnd;
+    }
+  }
+  EXPECT_GE(rows, 2);
+  EXPECT_GE(cells, 4);
+  SavePicture("foreign-open-word-table.png");
+}
+
+TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsPictures) {
+  const fs::path source = kCorpus / "doc" / "two_images.doc";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  TDoc* doc = OpenWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWordBinary);
+  int32_t pictures = 0;
+  for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) {
+    TStreamWalker walker(doc->ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item)) pictures += item.Kind == TStreamItemKind::Record && item.Code == rcPicture;
+  }
+  EXPECT_EQ(pictures, 2);
+  SavePicture("foreign-open-word-pictures.png");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+// The Word binary reader's font table and style sheet: the file's fonts into the font table, its
+// paragraph styles into the document's style list, and the formats paragraphs start from.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/BuiltinNames.h"
+#include "core/CodePages.h"
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
+#include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/StyleList.h"
+#include "document/StyleManager.h"
+#include "files/LoadState.h"
+#include "files/rtf/RtfReaderState.h"
+#include "formats/doc/WordBytes.h"
+#include "formats/doc/WordReader.h"
+
+namespace {
+
+// The fixed part of a font entry before its name.
+constexpr int32_t kFfnNameAt97 = 40;
+constexpr int32_t kFfnNameAt6 = 6;
+// STD kinds.
+constexpr int32_t kParagraphStyle = 1;
+constexpr int32_t kCharacterStyle = 2;
+constexpr int32_t kNoBaseStyle = 4095;
+constexpr int32_t kUserStyle = 4094;
+constexpr int32_t kMaxStdName = 255;
+
+// The style's name as the file gives it: a user style's name ends before its first comma (the
+// aliases follow it).
+AnsiString UserStyleName(AnsiString name) {
+  const size_t comma = name.find(',');
+  if (comma != AnsiString::npos) name.resize(comma);
+  return name;
+}
+
+}  // namespace
+
+// ---- fonts
+
+void TWordReader::ReadWordFonts() {
+  FontMap.clear();
+  FontCharsets.clear();
+  std::vector<uint8_t> table;
+  ReadTableBlock(table, wordfib::fcSttbfFfn);
+  if (table.empty()) return;
+  const size_t size = table.size();
+  size_t at = IsWord97 ? 4 : 2;
+  int64_t count = IsWord97 && size >= 4 ? static_cast<int64_t>(WordGet16(table.data())) : INT64_MAX;
+  while (at < size && count-- > 0) {
+    const size_t entry = static_cast<size_t>(table[at]) + 1;
+    if (entry > size - at) break;
+    const uint8_t* ffn = &table[at];
+    const int32_t nameAt = IsWord97 ? kFfnNameAt97 : kFfnNameAt6;
+    std::string name, alternative;
+    int32_t charset = kUndefined;
+    // An entry shorter than its fixed part names no font: it keeps its place with the default.
+    if (static_cast<int32_t>(entry) > nameAt) {
+      charset = ffn[4];
+      const int32_t alternativeAt = ffn[5];
+      if (IsWord97) {
+        WideString wide;
+        for (size_t c = static_cast<size_t>(nameAt); c + 1 < entry; c += 2) wide.push_back(static_cast<char16_t>(WordGet16(ffn + c)));
+        const auto cut = [](WideString text) {
+          const size_t zero = text.find(u'\0');
+          if (zero != WideString::npos) text.resize(zero);
+          return text;
+        };
+        WideString main = cut(wide);
+        WideToAnsiCP(main, 0, name);
+        if (alternativeAt > 0 && static_cast<size_t>(alternativeAt) < wide.size())
+          WideToAnsiCP(cut(wide.substr(static_cast<size_t>(alternativeAt))), 0, alternative);
+      } else {
+        std::string bytes(reinterpret_cast<const char*>(ffn + nameAt), entry - static_cast<size_t>(nameAt));
+        name = bytes.substr(0, bytes.find('\0'));
+        if (alternativeAt > 0 && static_cast<size_t>(alternativeAt) < bytes.size()) {
+          alternative = bytes.substr(static_cast<size_t>(alternativeAt));
+          alternative = alternative.substr(0, alternative.find('\0'));
+        }
+      }
+    }
+    int32_t font = DefaultCharAttrs[csFont];
+    if (FontManager != nullptr && !name.empty()) {
+      const std::string& used = !alternative.empty() && FontManager->IndexOfFont(name) < 0 ? alternative : name;
+      font = FontManager->GetFontIndex(used, charset == kUndefined ? 1 : charset, true);
+    }
+    FontMap.push_back(font);
+    FontCharsets.push_back(charset);
+    at += entry;
+  }
+}
+
+// ---- the style sheet
+
+void TWordReader::ReadWordStyles() {
+  std::vector<uint8_t> stsh;
+  ReadTableBlock(stsh, wordfib::fcStshf);
+  TStyleList list(&Doc);
+  if (stsh.size() >= 6) {
+    State.StyleOverrides = false;
+    ReadingStyles = &list;
+    ReadWordStyleGroup(list, kParagraphStyle, stsh);
+    ReadingStyles = nullptr;
+    ResolveStyleLinks(list, State.DefaultChar);
+  }
+  const bool fromFile = list.Count() > 0;
+  if (!fromFile) {
+    // No sheet: the style manager's first style, whose formats the text does not take.
+    TStyleList defaults(&Doc);
+    CurrentStyleManager().AddDefaultStyles(defaults);
+    if (defaults.Count() > 0) list.Add(std::make_unique<TStyle>(&list, *defaults[0]));
+  }
+  CurrentStyleManager().IdentifyStdStyles(list);
+  Doc.Styles().Swap(list);
+  // The formats paragraphs start from: each style's along its chain, the defaults under them.
+  const TStyleList& styles = Doc.Styles();
+  StyleParFormats.assign(static_cast<size_t>(styles.Count()), State.DefaultPar);
+  StyleCharFormats.assign(static_cast<size_t>(styles.Count()), TCharFormat{});
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    StyleParFormats[static_cast<size_t>(i)][psStyle] = i;
+    StyleParFormats[static_cast<size_t>(i)][psInTable] = 0;
+    for (int32_t& slot : StyleCharFormats[static_cast<size_t>(i)].Slots) slot = kUndefined;
+    if (!fromFile) continue;
+    TParFormat par;
+    TCharFormat chars;
+    styles[i]->GetFormats(&chars, &par, sfFromUndefined | sfKeepLanguage);
+    TParFormat& resolved = StyleParFormats[static_cast<size_t>(i)];
+    for (int slot = 0; slot < kParSlotCount; ++slot)
+      if (par[slot] != kUndefined) resolved[slot] = par[slot];
+    resolved[psStyle] = i;
+    resolved[psInTable] = 0;
+    StyleCharFormats[static_cast<size_t>(i)] = chars;
+  }
+}
+
+void TWordReader::ReadWordStyleGroup(TStyleList& list, int kind, const std::vector<uint8_t>& stsh) {
+  const size_t size = stsh.size();
+  const size_t cbStshi = WordGet16(stsh.data());
+  const int32_t cstd = WordGet16(stsh.data() + 2);
+  const size_t baseSize = WordGet16(stsh.data() + 4);
+  struct TFound {
+    size_t At;     // the STD, after its size
+    size_t Size;
+    int32_t Istd;
+    TStyle* Style;
+  };
+  std::vector<TFound> found;
+  size_t at = 2 + cbStshi;
+  for (int32_t istd = 0; istd < cstd && at + 2 <= size; ++istd) {
+    const size_t cbStd = WordGet16(&stsh[at]);
+    at += 2;
+    if (cbStd > size - at) break;
+    if (cbStd >= 6 && static_cast<int32_t>(WordGet16(&stsh[at + 2]) & 15) == kind) {
+      auto style = std::make_unique<TStyle>(&list);
+      style->SourceNumber = istd;
+      const int32_t sti = WordGet16(&stsh[at]) & 0xFFF;
+      if (sti != kUserStyle && sti < kBuiltinStyleCount - 1) style->BuiltinId = sti;
+      found.push_back({at, cbStd, istd, list.Add(std::move(style))});
+    }
+    at += cbStd;
+  }
+  for (int pass = 0; pass < (kind == kParagraphStyle ? 2 : 1); ++pass) {
+    for (const TFound& item : found) {
+      const uint8_t* std = &stsh[item.At];
+      TStyle& style = *item.Style;
+      const int32_t base = WordGet16(std + 2) >> 4;
+      style.BasedOn = base == kNoBaseStyle ? -1 : FindStyleByFileNumber(list, base);
+      if (style.BasedOn == style.Index()) style.BasedOn = -1;
+      const int32_t next = item.Size >= 6 ? WordGet16(std + 4) >> 4 : item.Istd;
+      style.NextStyle = FindStyleByFileNumber(list, next);
+      // The name after the base part.
+      size_t nameAt = baseSize;
+      size_t upxAt = item.Size;
+      AnsiString name;
+      if (IsWord97 && nameAt + 2 <= item.Size) {
+        const size_t count = std::min<size_t>(WordGet16(std + nameAt) & 0xFF, (item.Size - nameAt - 2) / 2);
+        std::u16string wide;
+        for (size_t c = 0; c < count; ++c) wide.push_back(static_cast<char16_t>(WordGet16(std + nameAt + 2 + 2 * c)));
+        std::string bytes(wide.size() * 2 + 1, '\0');
+        const int written = WideToAnsiBestCodePage(wide.data(), bytes.data(), static_cast<int>(wide.size()));
+        name.assign(bytes.data(), static_cast<size_t>(std::clamp(written, 0, static_cast<int>(bytes.size()))));
+        upxAt = nameAt + 2 + 2 * (count + 1);
+      } else if (!IsWord97 && nameAt + 1 <= item.Size) {
+        const size_t count = std::min<size_t>(std[nameAt], item.Size - nameAt - 1);
+        name.assign(reinterpret_cast<const char*>(std + nameAt + 1), count);
+        upxAt = nameAt + 1 + count + 1;
+      }
+      name.resize(std::min<size_t>(name.size(), kMaxStdName));
+      if (style.BuiltinId >= 0) style.Name = AnsiString(BuiltinStyleNames[static_cast<size_t>(style.BuiltinId)]);
+      else style.Name = UserStyleName(name);
+      style.DisplayName = style.Name;
+      // The UPXs: each at an even offset, a 16-bit size and its bytes.
+      const auto nextUpx = [&](size_t& offset, const uint8_t*& bytes, int32_t& length) {
+        offset += offset & 1;
+        if (offset + 2 > item.Size) return false;
+        length = WordGet16(std + offset);
+        if (static_cast<size_t>(length) > item.Size - offset - 2) return false;
+        bytes = std + offset + 2;
+        offset += 2 + static_cast<size_t>(length);
+        return true;
+      };
+      const uint8_t* upx = nullptr;
+      int32_t upxSize = 0;
+      TWordCharProps chars;
+      if (kind == kParagraphStyle) {
+        if (!nextUpx(upxAt, upx, upxSize)) continue;
+        TWordParaProps paragraph;
+        ParseWordPapx(upx, upxSize, paragraph, true, style.BasedOn);
+        paragraph.Slots[psStyle] = style.Index();
+        style.ParFormat = paragraph.Slots;
+      }
+      if (nextUpx(upxAt, upx, upxSize)) ParseWordChpx(SprmContext, upx, upxSize, chars);
+      style.CharFormat = chars.Slots;
+      if (kind == kParagraphStyle && style.BasedOn < 0 && style.CharFormat[csSize] == kUndefined) style.CharFormat[csSize] = 20;
+    }
+  }
+}
+
+// ---- the formats paragraphs start from
+
+const TParFormat* TWordReader::WordStyleParFormatByIndex(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= StyleParFormats.size()) return nullptr;
+  return &StyleParFormats[static_cast<size_t>(index)];
+}
+
+const TParFormat* TWordReader::WordStyleParFormat(int32_t index) const {
+  // While the style sheet is read the list is not the document's yet: the style's own format.
+  if (ReadingStyles != nullptr) {
+    const TStyle* style = ReadingStyles->At(index);
+    return style != nullptr ? &style->ParFormat : nullptr;
+  }
+  return WordStyleParFormatByIndex(index);
+}
+
+void TWordReader::StartParaFromStyle(TWordParaProps& target, int32_t istd) {
+  const int32_t index = Doc.Styles().Count() > 0 ? FindStyleByFileNumber(Doc.Styles(), istd) : 0;
+  const TParFormat* format = WordStyleParFormatByIndex(index);
+  target.Slots = format != nullptr ? *format : State.DefaultPar;
+  target.Slots[psStyle] = format != nullptr ? index : 0;
+}
+
+void TWordReader::ApplyWordStyleSprm(int32_t istd, TWordParaProps& target, bool isStyle) {
+  if (isStyle) {
+    target.Slots[psStyle] = istd;
+    return;
+  }
+  const int32_t index = Doc.Styles().Count() > 0 ? FindStyleByFileNumber(Doc.Styles(), istd) : 0;
+  if (PieceSprmMode) {
+    target.Slots[psStyle] = index;
+    return;
+  }
+  // The style's format, with the table membership and list the paragraph gave so far.
+  const TParFormat* format = WordStyleParFormatByIndex(index);
+  if (format == nullptr) return;
+  const int32_t inTable = target.Slots[psInTable];
+  target.Slots = *format;
+  if (inTable != kUndefined) target.Slots[psInTable] = inTable;
+}
+
+const TCharFormat& TWordReader::WordStyleCharFormat(int32_t index) const {
+  static const TCharFormat none = [] {
+    TCharFormat format;
+    for (int32_t& slot : format.Slots) slot = kUndefined;
+    return format;
+  }();
+  if (index < 0 || static_cast<size_t>(index) >= StyleCharFormats.size()) return none;
+  return StyleCharFormats[static_cast<size_t>(index)];
+}

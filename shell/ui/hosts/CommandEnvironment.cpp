@@ -1,0 +1,139 @@
+#include "shell/ui/hosts/CommandEnvironment.h"
+
+#include "core/DataLocations.h"
+#include "core/FormatSlots.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "editing/EditDispatcher.h"
+#include "editing/Hyperlinks.h"
+#include "editing/Selection.h"
+#include "editing/UndoHistory.h"
+#include "language/AutoSpell.h"
+#include "language/SpellcheckManager.h"
+#include "language/ThesaurusCommand.h"
+#include "shell/CommandManager.h"
+#include "shell/DocDispatcher.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/ui/ClipboardPasteState.h"
+#include "shell/ui/CommandDialogs.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
+#include "window/ClipboardManager.h"
+#include "window/DocForm.h"
+#include "window/VavuroRuze.h"
+#include "window/VavuroRuzeCommands.h"
+
+void TShellCommandEnvironment::InvalidateCommandStates() {
+  if (FForm) FForm->InvalidateCommandStates();
+}
+
+void TShellCommandEnvironment::UpdateCommandStates() {
+  if (FForm) FForm->UpdateCommandStates();
+}
+
+std::filesystem::path TShellCommandEnvironment::FavoritesFolder() { return GetDataFolder(4) + "Favorites"; }
+
+void TShellCommandEnvironment::FollowHyperlink(const AnsiString& target) { ::FollowHyperlink(target, Hyperlinks); }
+
+bool TShellCommandEnvironment::DocumentMapHasEntries() { return MapHasEntries && MapHasEntries(); }
+
+bool TShellCommandEnvironment::DocumentMapCanShiftLevels(int32_t delta) { return MapCanShift && MapCanShift(delta); }
+
+void TShellCommandEnvironment::SetPreviewZoom(int32_t percent, int32_t mode) {
+  DocPreferences().SetPrintPreviewZoom(percent, mode);
+}
+
+bool TShellCommandEnvironment::OverwriteMode() { return FForm && FForm->OverwriteMode(); }
+
+void TShellCommandEnvironment::ToggleOverwriteMode() {
+  if (FForm) FForm->ToggleOverwriteMode();
+}
+
+bool TShellCommandEnvironment::InsertMode() { return !OverwriteMode(); }
+
+bool TShellCommandEnvironment::SideBySide() { return Documents && (Documents->Flags & dfSideBySide); }
+
+AnsiString TShellCommandEnvironment::OtherDocumentName() {
+  if (!Documents || Documents->DocCount() != 2) return {};
+  const TDoc* active = Documents->ActiveDoc();
+  for (const auto& entry : Documents->Docs())
+    if (entry->Doc.get() != active) return entry->Doc->FileName.filename().string();
+  return {};
+}
+
+bool TShellCommandEnvironment::SelectionOnRowEndsOnly(TDoc& doc) { return ::SelectionOnRowEndsOnly(doc); }
+
+bool TShellCommandEnvironment::AtRowEndMark(TDoc& doc) { return ::AtRowEndMark(doc); }
+
+bool TShellCommandEnvironment::InNoteStory(TDoc& doc) { return ::InNoteStory(doc); }
+
+bool TShellCommandEnvironment::HasLists(TDoc& doc) { return doc.ListCount() > 0; }
+
+int32_t TShellCommandEnvironment::MenuHyperlinkCount(TDoc& doc) {
+  const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
+  return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
+}
+
+bool TShellCommandEnvironment::MisspelledAtCaret(TDoc& doc) {
+  const TMisspeltWordAtCaretPos& word = SpellcheckManager().MisspeltWordAtCaret;
+  const TDocPos& caret = doc.Edit.Caret;
+  return word.Misspelt && ActiveSpellingDocument() == &doc && caret.Par == word.RangeStartPar &&
+         caret.Char >= (word.Doubled ? word.RangeEndChar - static_cast<int32_t>(word.PairText.size()) : word.RangeStartChar) &&
+         caret.Char <= word.RangeEndChar;
+}
+
+bool TShellCommandEnvironment::ThesaurusAvailable(TDoc& doc) { return ThesaurusCommandEnabled(doc); }
+
+bool TShellCommandEnvironment::HasWritingStatistics(TDoc& doc) { return ::HasWritingStatistics(doc); }
+
+bool TShellCommandEnvironment::AnyWritingStatistics() {
+  if (!Options().WritingData.empty()) return true;
+  if (Documents)
+    for (const auto& entry : Documents->Docs())
+      if (::HasWritingStatistics(*entry->Doc)) return true;
+  return false;
+}
+
+bool TShellCommandEnvironment::VavuroRuzeHasClips() {
+  return Clipboard && Clipboard->VavuroRuzeLoaded() && ::VavuroRuzeHasClips();
+}
+
+bool TShellCommandEnvironment::CanPaste() { return PasteState && PasteState->CanPaste(); }
+
+void TShellCommandEnvironment::InsertPicturesFrom(TDoc& doc, const AnsiString& folder) {
+  InsertPicturesFromDialog(doc, folder);
+}
+
+bool TShellCommandEnvironment::IsVavuroRuzeDoc(TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+
+bool TShellCommandEnvironment::CopiedParagraphFormat() { return CopiedParaFormat.Present; }
+
+bool TShellCommandEnvironment::CopiedCharFormat() { return ::CopiedCharFormat().Present; }
+
+bool TShellCommandEnvironment::CanUndo(TDoc& doc) { return ::CanUndo(doc); }
+
+AnsiString TShellCommandEnvironment::UndoName() { return OperationNameAt(0); }
+
+AnsiString TShellCommandEnvironment::RedoName() { return OperationNameAt(1); }
+
+AnsiString TShellCommandEnvironment::OperationNameAt(int32_t offset) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (!doc) return {};
+  const auto& operations = UndoHistory(*doc).Operations;
+  const int32_t index = doc->Edit.LastDoneIndex + offset;
+  return index >= 0 && index < static_cast<int32_t>(operations.size()) ? AnsiString(operations[index]->Name())
+                                                                         : AnsiString();
+}
+
+bool TShellCommandEnvironment::CanRedo(TDoc& doc) { return ::CanRedo(doc); }
+
+void TShellCommandEnvironment::CloseCaretPopups() {
+  if (TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr) TypingHelpers().ClosePopups(*doc);
+}
+
+void TShellCommandEnvironment::RefreshToolbarStates() {
+  if (Toolbars) Toolbars->CloseCommandPopups();
+  if (FForm) FForm->InvalidateCommandStates();
+}

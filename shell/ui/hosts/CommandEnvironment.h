@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "shell/DocCommandEnvironment.h"
+#include "shell/MenuUpdate.h"
+#include "shell/ui/HyperlinkServices.h"
+
+class TClipboardManager;
+class TClipboardPasteState;
+class TMainForm;
+class TToolbarManager;
+
+// The command environment and menu states of a program without documents yet: every answer is
+// the built-in "none"; the document dispatcher answers for documents when it comes.
+class TShellCommandEnvironment final : public TDocCommandEnvironment, public IMenuStateSource {
+public:
+  void InvalidateCommandStates() override;
+  void UpdateCommandStates() override;
+  std::filesystem::path FavoritesFolder() override;
+  void FollowHyperlink(const AnsiString& target) override;
+  // The side panel's document map shows entries.
+  bool DocumentMapHasEntries() override;
+  bool DocumentMapCanShiftLevels(int32_t delta) override;
+  std::function<bool()> MapHasEntries;
+  std::function<bool(int32_t)> MapCanShift;
+  void SetPreviewZoom(int32_t percent, int32_t mode) override;
+  bool OverwriteMode() override;
+  void ToggleOverwriteMode() override;
+  bool InsertMode() override;
+  bool SideBySide() override;
+  AnsiString OtherDocumentName() override;
+  bool SelectionOnRowEndsOnly(TDoc& doc) override;
+  bool AtRowEndMark(TDoc& doc) override;
+  bool InNoteStory(TDoc& doc) override;
+  bool HasLists(TDoc& doc) override;
+  int32_t MenuHyperlinkCount(TDoc& doc) override;
+  // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
+  // document's caret.
+  bool MisspelledAtCaret(TDoc& doc) override;
+  bool ThesaurusAvailable(TDoc& doc) override;
+  bool HasWritingStatistics(TDoc& doc) override;
+  bool AnyWritingStatistics() override;
+  bool VavuroRuzeHasClips() override;
+  bool CanPaste() override;
+  void InsertPicturesFrom(TDoc& doc, const AnsiString& folder) override;
+  TClipboardPasteState* PasteState = nullptr;
+  bool IsVavuroRuzeDoc(TDoc& doc) override;
+  const TClipboardManager* Clipboard = nullptr;
+  bool CopiedParagraphFormat() override;
+  bool CopiedCharFormat() override;
+  bool CanUndo(TDoc& doc) override;
+  // The Undo and Redo items name the operation they take back or do again.
+  AnsiString UndoName() override;
+  AnsiString RedoName() override;
+  static AnsiString OperationNameAt(int32_t offset);
+  bool CanRedo(TDoc& doc) override;
+  // Before every command: the caret pop-ups of the active document (the clip chooser and the
+  // completion list) close.
+  void CloseCaretPopups() override;
+  // After every command: the overflow pop-ups close; the toolbars follow at the main window's
+  // next refresh of the command states.
+  void RefreshToolbarStates() override;
+  TMainForm* FForm = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+  TShellHyperlinkServices Hyperlinks;
+};

@@ -1,0 +1,60 @@
+#include "shell/ui/hosts/CommandStateSource.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/FormatSlots.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "document/Par.h"
+#include "document/view/DocView.h"
+#include "editing/EditDispatcher.h"
+#include "shell/DocDispatcher.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/FullScreen.h"
+#include "shell/ToolCommands.h"
+#include "shell/ToolbarStates.h"
+#include "shell/ui/ToolbarManager.h"
+#include "window/ClipboardManager.h"
+
+TDoc* TShellCommandStateSource::ActiveDoc() { return Documents ? Documents->ActiveDoc() : nullptr; }
+
+bool TShellCommandStateSource::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
+
+int32_t TShellCommandStateSource::ZoomPercent(TDoc& doc) {
+  const TDocView* view = FirstView(doc);
+  return view ? view->ZoomPercent : 100;
+}
+
+int32_t TShellCommandStateSource::ViewMode(TDoc& doc) { return doc.ViewMode(); }
+
+bool TShellCommandStateSource::ToolbarVisible(int32_t toolbar) {
+  return Toolbars && Toolbars->Settings.Toolbars[toolbar].Visible;
+}
+
+bool TShellCommandStateSource::ToolbarOption(const char* name) { return Toolbars && Toolbars->Option(name); }
+
+void TShellCommandStateSource::ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) {
+  std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
+  const TPar* par = doc.Edit.HasSelection() ? nullptr : doc.ParAt(doc.Edit.Caret.Par);
+  const TParFormat& format = par ? par->Format.Get() : doc.Edit.CurrentParFormat;
+  std::copy(std::begin(format.Slots), std::end(format.Slots), parSlots);
+}
+
+int32_t TShellCommandStateSource::MouseMode() { return Tools ? Tools->MouseTool() : 0; }
+
+bool TShellCommandStateSource::ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) {
+  if (MouseMode() != mtFormatBrush || !IsBrushCommand(command)) return false;
+  const TCharFormat& brush = CopiedCharFormat().Attrs;
+  std::copy(std::begin(brush.Slots), std::end(brush.Slots), charSlots);
+  std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), parSlots);
+  return true;
+}
+
+bool TShellCommandStateSource::FullScreen() { return Screen && Screen->Active(); }
+
+bool TShellCommandStateSource::HidesDocumentText(TDoc& doc) { return doc.Flag(dfHeaderFooterBoxesOnly); }
+
+bool TShellCommandStateSource::VavuroRuzeCollects() { return Clipboard && Clipboard->VavuroRuzeCollecting; }
+
+bool TShellCommandStateSource::VavuroRuzeShown() { return Documents && Documents->ShownVavuroRuze(); }

@@ -1,0 +1,25 @@
+#pragma once
+#include "shell/EmergencyClose.h"
+
+class TClipboardManager;
+class TDocDispatcher;
+class TFileCommandExecutor;
+class TMainForm;
+
+// What the emergency close asks of the main window and the save commands.
+class TShellEmergencyHost final : public IEmergencyHost {
+public:
+  void MinimizeMainWindow() override;
+  void RestoreMainWindow() override;
+  bool SaveDocumentAs(TDoc& doc, const std::filesystem::path& name) override;
+  bool IsVavuroRuze(const TDoc& doc) override;
+  // Its window has left the area; the document and the collection go with the object.
+  void VavuroRuzeClosed() override;
+  TMainForm* FForm = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TFileCommandExecutor* FileCommands = nullptr;
+  TClipboardManager* Clipboard = nullptr;
+
+private:
+  Qt::WindowStates FSavedState;
+};

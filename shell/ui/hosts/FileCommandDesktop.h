@@ -1,0 +1,17 @@
+#pragma once
+#include "shell/FileFamilyExecutor.h"
+
+class TClipboardManager;
+class TMainForm;
+
+// What the file commands hand to the desktop and the main window.
+class TShellFileCommandDesktop final : public IFileCommandDesktop {
+public:
+  bool OpenLocalUrl(const std::string& url) override;
+  bool CtrlHeld() override;
+  bool FromHotKey() override;
+  void CloseMainWindow() override;
+  void ClearClipboardHistory() override;
+  TMainForm* Form = nullptr;
+  TClipboardManager* Clipboard = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "shell/ui/hosts/FullScreenHost.h"
+
+#include <QStatusBar>
+
+#include "core/Options.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/DocBar.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+
+void TShellFullScreenHost::SetMainWindowFullScreen(bool on) {
+  if (!FForm) return;
+  if (on) {
+    FSavedState = FForm->windowState();
+    FSavedGeometry = FForm->geometry();
+    FForm->showFullScreen();
+  } else {
+    FForm->showNormal();
+    FForm->setGeometry(FSavedGeometry);
+    if (FSavedState & Qt::WindowMaximized) FForm->showMaximized();
+  }
+}
+
+void TShellFullScreenHost::FurnitureChanged() {
+  if (!FForm || !View) return;
+  FForm->statusBar()->setVisible(View->StatusBarShown());
+  if (View->DocBar) View->DocBar->Bar().setVisible(Options().View.DocBar && View->FullScreenKeeps(0x20));
+  if (Toolbars) Toolbars->BuildToolbars();
+  // The document windows' rulers and scroll bars follow "FS_GUI".
+  if (Documents) Documents->UpdateDocWindows();
+}

@@ -1,0 +1,54 @@
+#include "shell/ui/hosts/HotKeyHost.h"
+
+#include <stdexcept>
+
+#include "platform/ui/KeyEvents.h"
+#include "shell/FormatPalette.h"
+#include "shell/ui/CommandDialogs.h"
+#include "shell/ui/DocArea.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/ToolbarManager.h"
+#include "window/DocForm.h"
+
+bool TShellHotKeyHost::IsDocWindowLive(TDoc& doc) {
+  if (const auto* form = dynamic_cast<const TDocForm*>(doc.Window())) return form->IsLive();
+  return Area != nullptr && Area->IsLive(doc);
+}
+
+int32_t TShellHotKeyHost::StyleIndexOfKey(TDoc&, uint32_t) { return -1; }
+
+void TShellHotKeyHost::ApplyStyle(TDoc&, int32_t) {}
+
+void TShellHotKeyHost::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) {
+  if (!Symbols) throw std::logic_error("no symbol host is registered to insert the symbol of a hot key");
+  Symbols->InsertSymbolInto(doc, static_cast<char16_t>(code), font);
+}
+
+bool TShellHotKeyHost::ApplyFormatPaletteKey(uint32_t key) {
+  const int32_t format = FormatPaletteUsesKey(key) ? FormatPalette().IndexOfHotKey(key) : -1;
+  if (format < 0 || !PaletteHost) return false;
+  ::ApplyFormatPaletteItem(FormatPalette(), format, *PaletteHost);
+  return true;
+}
+
+bool TShellHotKeyHost::FormatPaletteUsesKey(uint32_t key) { return FormatPalette().IndexOfHotKey(key) >= 0; }
+
+void TShellHotKeyHost::InsertCharByCode(TDoc& doc, const AnsiString& code) {
+  if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
+}
+
+void TShellHotKeyHost::SetToolColor(bool, int32_t) {}
+
+void TShellHotKeyHost::ToolbarKeyDown(uint8_t key, uint8_t shift) {
+  if (Toolbars) Toolbars->KeyDown(key, shift);
+}
+
+void TShellHotKeyHost::ToolbarKeyUp(uint8_t key, uint8_t shift) {
+  if (Toolbars) Toolbars->KeyUp(key, shift);
+}
+
+void TShellHotKeyHost::RegisterGlobalKey(int32_t id, uint32_t key) { FFilter.RegisterGlobalKey(id, key); }
+
+void TShellHotKeyHost::UnregisterGlobalKey(int32_t id) { FFilter.UnregisterGlobalKey(id); }
+
+bool TShellHotKeyHost::IsAltGrDown() { return ::IsAltGrDown(); }

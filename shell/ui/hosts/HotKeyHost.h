@@ -1,0 +1,38 @@
+#pragma once
+#include "shell/HotKeyManager.h"
+
+class IFormatPaletteHost;
+class THotKeyFilter;
+class TMdiDocArea;
+class TShellSymbolHost;
+class TToolbarManager;
+
+// What key bindings do outside the hot-key manager; the editing subsystems answer for the
+// document window later.
+class TShellHotKeyHost final : public IHotKeyHost {
+public:
+  explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
+  bool IsDocWindowLive(TDoc& doc) override;
+  int32_t StyleIndexOfKey(TDoc&, uint32_t) override;
+  void ApplyStyle(TDoc&, int32_t) override;
+  // A symbol's stored key inserts the symbol.
+  void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) override;
+  TShellSymbolHost* Symbols = nullptr;
+  // A key of a format palette's format applies that format.
+  bool ApplyFormatPaletteKey(uint32_t key) override;
+  bool FormatPaletteUsesKey(uint32_t key) override;
+  void InsertCharByCode(TDoc& doc, const AnsiString& code) override;
+  void SetToolColor(bool, int32_t) override;
+  void ToolbarKeyDown(uint8_t key, uint8_t shift) override;
+  void ToolbarKeyUp(uint8_t key, uint8_t shift) override;
+  void RegisterGlobalKey(int32_t id, uint32_t key) override;
+  void UnregisterGlobalKey(int32_t id) override;
+  bool IsAltGrDown() override;
+
+  const TMdiDocArea* Area = nullptr;
+  TToolbarManager* Toolbars = nullptr;
+  IFormatPaletteHost* PaletteHost = nullptr;
+
+private:
+  THotKeyFilter& FFilter;
+};

@@ -1,0 +1,54 @@
+#include "shell/ui/hosts/IdleHost.h"
+
+#include <QApplication>
+
+#include "core/FontManager.h"
+#include "core/GlobalObjects.h"
+#include "core/Options.h"
+#include "shell/DocDispatcher.h"
+#include "shell/FullScreen.h"
+#include "shell/ui/DocBar.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/MainForm.h"
+#include "window/ClipboardManager.h"
+
+bool TShellIdleHost::Terminating() { return !FForm || Ending; }
+
+bool TShellIdleHost::StartingUp() { return FForm && !FForm->StartUpDone(); }
+
+bool TShellIdleHost::CommandStatesInvalid() { return FForm && FForm->CommandStatesInvalid(); }
+
+void TShellIdleHost::InvalidateCommandStates() {
+  if (FForm) FForm->InvalidateCommandStates();
+}
+
+void TShellIdleHost::UpdateCommandStates() {
+  if (FForm) FForm->UpdateCommandStates();
+}
+
+void TShellIdleHost::SortFontCache() {
+  if (FontManager) FontManager->SortFontCache();
+}
+
+void TShellIdleHost::CollectClipboard() {
+  if (!Clipboard) return;
+  TClipboardManager::TCollectionState state;
+  state.ActiveDoc = Documents ? Documents->ActiveDoc() : nullptr;
+  // A modal dialog holds the main window.
+  state.MainWindowEnabled = FForm && FForm->isEnabled() && QApplication::activeModalWidget() == nullptr;
+  Clipboard->CollectClipboard(state);
+}
+
+void TShellIdleHost::CheckInstalledFonts() {
+  if (FontManager && FontManager->FontSystem().InstalledFontsChanged()) FontManager->FontsChanged();
+}
+
+bool TShellIdleHost::IsVavuroRuze(const TDoc& doc) { return Clipboard && Clipboard->IsVavuroRuze(doc); }
+
+void TShellIdleHost::LeaveHoveredDocTab() {
+  if (DocBar) DocBar->Bar().LeaveHoveredTab();
+}
+
+bool TShellIdleHost::CountsShown() {
+  return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "shell/IdleWork.h"
+
+class TClipboardManager;
+class TDocBarLink;
+class TDocDispatcher;
+class TFullScreen;
+class TMainForm;
+
+// The main window and the program as the background work sees them.
+class TShellIdleHost final : public IIdleHost {
+public:
+  bool Terminating() override;
+  bool StartingUp() override;
+  bool CommandStatesInvalid() override;
+  void InvalidateCommandStates() override;
+  void UpdateCommandStates() override;
+  void SortFontCache() override;
+  void CollectClipboard() override;
+  void CheckInstalledFonts() override;
+  bool IsVavuroRuze(const TDoc& doc) override;
+  void LeaveHoveredDocTab() override;
+  // Full screen hides the counts with the status bar unless "FS_GUI" keeps it.
+  bool CountsShown() override;
+  TMainForm* FForm = nullptr;
+  const TFullScreen* Screen = nullptr;
+  TClipboardManager* Clipboard = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TDocBarLink* DocBar = nullptr;
+  bool Ending = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include "core/MessageServices.h"
+
+class TMainForm;
+
+// The main window as the message facility sees it.
+class TShellMessageShell final : public IMessageShell {
+public:
+  explicit TShellMessageShell(TMainForm& form) : FForm(form) {}
+  bool Terminating() override;
+  std::string ApplicationTitle() override;
+  void BringLastPopupToFront() override;
+  bool OwnerWindowVisible() override;
+  void HideOwnerWindow() override;
+  void PlayEventSound(int) override;
+  bool MainFormExists() override;
+  void SetStatusPanelText(int item, const std::string& text) override;
+  void InvalidateCommandStates() override;
+  void NoteMessageShownDuringEdit() override;
+  uint16_t OptionalMessageButtons(uint8_t) override;
+
+private:
+  TMainForm& FForm;
+};

@@ -1,0 +1,88 @@
+#include "shell/ui/hosts/OptionsHost.h"
+
+#include <filesystem>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/CommandLine.h"
+#include "core/GlobalObjects.h"
+#include "core/OptionRecords.h"
+#include "core/Options.h"
+#include "core/SettingsStorage.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "document/Doc.h"
+#include "document/DocFlags.h"
+#include "language/AutocorrectManager.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocProjects.h"
+#include "shell/FormatPalette.h"
+#include "shell/HotKeyManager.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/ToolbarManager.h"
+
+TOptionsEnvironment TShellOptionsHost::Environment() const {
+  TOptionsEnvironment environment = DefaultOptionsEnvironment();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect whole = screen->geometry(), work = screen->availableGeometry();
+    environment.ScreenWidth = whole.width();
+    environment.ScreenHeight = whole.height();
+    environment.WorkArea = {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+  }
+  return environment;
+}
+
+std::optional<std::vector<uint8_t>> TShellOptionsHost::LangCustomData() const {
+  if (!WordUsage) return std::nullopt;
+  return WordUsage->CustomDataToSave();
+}
+
+void TShellOptionsHost::PlaceMainWindow(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t state) {
+  if (!Form) return;
+  if (cx > 0 && cy > 0) Form->resize(cx, cy);
+  if (x != kUndefined && y != kUndefined) Form->move(x, y);
+  Form->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+std::optional<std::array<int32_t, 5>> TShellOptionsHost::MainWindowPlacement() const {
+  // A run that prints keeps the placement of the run before it.
+  if (!Form || HasSwitch(swPrintTo)) return std::nullopt;
+  const QRect bounds = Form->normalGeometry().isValid() ? Form->normalGeometry() : Form->geometry();
+  return std::array<int32_t, 5>{bounds.x(), bounds.y(), bounds.width(), bounds.height(), Form->isMaximized() ? 2 : 0};
+}
+
+std::optional<AnsiString> TShellOptionsHost::FavouriteSymbols() const {
+  if (const TInsertSymbolForm* symbols = InsertSymbolFormIfAny()) return symbols->FavoriteLines();
+  return std::nullopt;
+}
+
+std::optional<int32_t> TShellOptionsHost::SymbolDialogSymbol() const {
+  if (InsertSymbolFormIfAny()) return Options().Internal.InsertSymbol.Symbol;
+  return std::nullopt;
+}
+
+void TShellOptionsHost::SaveOwnSections(TSettingsStorage& storage, TOptionsSaveStage stage) {
+  if (stage == TOptionsSaveStage::HotKeys) HotKeyManager().SaveToSettings(storage);
+  if (stage == TOptionsSaveStage::Autocorrect && HasAutocorrectManager()) AutocorrectManager().SaveAll(storage);
+  if (stage == TOptionsSaveStage::Trailing && Toolbars) Toolbars->Settings.Save(storage);
+  if (stage == TOptionsSaveStage::Trailing && FormatPaletteExists()) FormatPalette().SaveToSettings(storage);
+}
+
+void TShellOptionsHost::ApplyColorScheme(const TColorOptions& colors) {
+  Scheme.LoadFromText(colors.Colors2);
+  if (ColorManager) ColorManager->SchemeChanged();
+}
+
+TReloadDocuments TShellOptionsHost::OpenDocuments() const {
+  TReloadDocuments reload;
+  if (!Documents) return reload;
+  if (Documents->Project && Documents->DocCount() > 0) reload.ProjectFile = Documents->Project->FileName;
+  for (const auto& entry : Documents->Docs()) {
+    const TDoc& doc = *entry->Doc;
+    if (doc.Flag(dfNewDocument) || doc.FileName.empty() || entry->OpenedAsCopy) continue;
+    if (entry->Save.RestoredFromSafeCopy && !std::filesystem::exists(doc.FileName)) continue;
+    reload.Files.push_back(doc.FileName.string());
+  }
+  if (const TDoc* active = Documents->ActiveDoc()) reload.Active = active->FileName.string();
+  return reload;
+}

@@ -1,0 +1,40 @@
+#include "shell/ui/hosts/ToolCommandHost.h"
+
+#include <stdexcept>
+
+#include "core/DataLocations.h"
+#include "core/Options.h"
+#include "core/SystemRoutines.h"
+#include "dialogs/ui/CustomizeStatusBarForm.h"
+#include "shell/CommandManager.h"
+#include "shell/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/SpellingLink.h"
+#include "shell/ui/ToolbarManager.h"
+
+bool TShellToolCommandHost::CloseMainWindow() { return FForm && FForm->close(); }
+
+void TShellToolCommandHost::UpdateDocWindows() {
+  if (Documents) Documents->UpdateDocWindows();
+}
+
+void TShellToolCommandHost::RepaintToolbars() {
+  if (Toolbars) Toolbars->UpdateStates();
+}
+
+bool TShellToolCommandHost::PortableMode() { return ProgramLocation().PortableMode; }
+
+void TShellToolCommandHost::ShowDialog(int32_t command) {
+  constexpr int32_t kStatusBarCommand = 644;
+  if (command != kStatusBarCommand || !FForm) return;
+  int32_t& panels = Options().View.SBarPanels;
+  CustomizeStatusBar(panels, [this, &panels](int32_t shown) {
+    panels = shown;
+    FForm->SetStatusPanels(static_cast<uint32_t>(shown));
+  });
+}
+
+void TShellToolCommandHost::RunSpellingCommand(int32_t command) {
+  if (!Spelling) throw std::logic_error("no spelling link is registered for the spelling commands");
+  Spelling->RunCommand(CommandManager().CommandDoc(), command);
+}

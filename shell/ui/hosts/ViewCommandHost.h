@@ -1,0 +1,40 @@
+#pragma once
+#include <QPoint>
+
+#include "shell/ViewCommands.h"
+
+class TDocBarLink;
+class TDocDispatcher;
+class TDocumentMapPanel;
+class TFullScreen;
+class TMainForm;
+struct TWheelMessage;
+
+// The window furniture the view commands switch.
+class TShellViewCommandHost final : public IViewCommandHost {
+public:
+  void DocBarChanged() override;
+  void StatusBarChanged() override;
+  void ToggleFullScreen() override;
+  // Command 6400: the Vavuro Ruze's window is hidden when shown, else shown in the area.
+  void ToggleVavuroRuze() override;
+  // Full screen keeps only the furniture "FS_GUI" names: bit 0x20 the document bar, 0x40 the
+  // status bar.
+  bool FullScreenKeeps(int32_t bit) const;
+  bool StatusBarShown() const;
+  // The side panel, with its document map, while "ControlBoard" is on and a document is active
+  // (in full screen only when "FS_GUI" keeps it, bit 0x10); hidden, it forgets the map's list.
+  void SidePanelChanged() override;
+  void UpdateSidePanel();
+  void DocumentMapChanged() override;
+  void RunDocumentMapCommand(int32_t command) override;
+  bool DocumentMapHasEntries() const;
+  // A wheel turn a document window got with the pointer over the shown map (the bookmark panel
+  // is not built).
+  bool DocumentMapTakesWheel(QPoint screenPoint, const TWheelMessage& message);
+  TMainForm* FForm = nullptr;
+  TDocBarLink* DocBar = nullptr;
+  TFullScreen* Screen = nullptr;
+  TDocDispatcher* Documents = nullptr;
+  TDocumentMapPanel* DocumentMap = nullptr;  // owned by the main window, made on first need
+};

@@ -1,0 +1,195 @@
+// Word binary documents built in the tests: inline pictures from the data stream, as metafiles
+// in their PICF or as OfficeArt BLIPs, compressed metafiles, scales and OLE objects.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "WordTestSupport.h"
+#include "document/ContentStream.h"
+#include "document/DocObject.h"
+#include "document/Handles.h"
+#include "formats/doc/WordPictures.h"
+#include "services/DocumentServices.h"
+
+using wordread::Add16;
+using wordread::Add32;
+using wordread::Sprm32;
+using wordread::Sprm8;
+using wordread::TWordRun;
+using wordread::TWordSample;
+
+namespace {
+
+class WordPictures : public testing::Test {
+protected:
+  TDocumentServices Services;
+  rtftest::TFontEnvironment Fonts;
+};
+
+// A PICF of 68 bytes with its mapping mode, goal size and scales, then the data.
+std::string Picf(int mm, int goalWidth, int goalHeight, int mx, int my, const std::string& data) {
+  std::string picf;
+  Add32(picf, static_cast<uint32_t>(68 + data.size()));
+  Add16(picf, 68);
+  Add16(picf, static_cast<uint32_t>(mm));
+  Add16(picf, 2000);
+  Add16(picf, 1000);
+  picf.resize(28, '\0');
+  Add16(picf, static_cast<uint32_t>(goalWidth));
+  Add16(picf, static_cast<uint32_t>(goalHeight));
+  Add16(picf, static_cast<uint32_t>(mx));
+  Add16(picf, static_cast<uint32_t>(my));
+  picf.resize(68, '\0');
+  return picf + data;
+}
+
+std::string Record(int instance, uint16_t type, const std::string& body) {
+  std::string record;
+  Add16(record, static_cast<uint32_t>(instance << 4));
+  Add16(record, type);
+  Add32(record, static_cast<uint32_t>(body.size()));
+  return record + body;
+}
+
+// An OfficeArt picture: a shape container whose FOPT sets the protection booleans, then an FBSE
+// with its BLIP.
+std::string OfficeArt(const std::string& blip, bool lockAspect = true) {
+  std::string fopt;
+  Add16(fopt, 0x007F);
+  Add32(fopt, lockAspect ? 0x00800080u : 0x00800000u);
+  std::string shape = Record(0, 0xF004, Record(1, 0xF00B, fopt));
+  std::string fbse(36, '\0');
+  return shape + Record(0, 0xF007, fbse + blip);
+}
+
+std::string Blip(uint16_t type, int instance, const std::string& data) {
+  return Record(instance, type, std::string(16, 'u') + data);
+}
+
+std::string MetafileBlip(uint16_t type, int instance, const std::string& metafile, bool compress) {
+  std::string stored = metafile;
+  if (compress) {
+    uLongf size = compressBound(static_cast<uLong>(metafile.size()));
+    stored.assign(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(stored.data()), &size, reinterpret_cast<const Bytef*>(metafile.data()),
+              static_cast<uLong>(metafile.size()), 9);
+    stored.resize(size);
+  }
+  std::string header(34, '\0');
+  wordread::Put32(header, 0, static_cast<uint32_t>(metafile.size()));
+  header[32] = compress ? 0 : static_cast<char>(0xFE);
+  return Blip(type, instance, header + stored);
+}
+
+// A document "a", the picture character, "b"; the PICF at offset 100 of the data stream.
+TWordRun* Open(const std::string& picf, bool ole, std::unique_ptr<TWordRun>& holder) {
+  TWordSample file;
+  std::string chpx = Sprm8(0x0855, 1) + Sprm32(0x6A03, 100);
+  if (ole) chpx += Sprm8(0x080A, 1);
+  file.Pieces = {{u"a"}, {u"\x01", false, chpx}, {u"b\r"}};
+  file.ExtraStreams.push_back({u"Data", std::string(100, '\0') + picf});
+  holder = std::make_unique<TWordRun>(file.Build());
+  return holder.get();
+}
+
+const TDocObject* OnlyPicture(const TDoc& doc) {
+  const TDocObject* found = nullptr;
+  int count = 0;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    TStreamWalker walker(doc.ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture) {
+        found = PictureFromHandle(static_cast<uint32_t>(item.Value));
+        ++count;
+      }
+  }
+  return count == 1 ? found : nullptr;
+}
+
+std::string StoredData(const TDocObject& picture) {
+  std::vector<uint8_t> data;
+  EXPECT_TRUE(picture.Image->ReadData(data));
+  return std::string(data.begin(), data.end());
+}
+
+TEST_F(WordPictures, InlinePicturesOpenWithTheirKindSizeAndScale) {
+  const std::string png = "\x89PNG\r\n\x1A\npng data";
+  const std::string jpeg = "\xFF\xD8\xFFjpeg data";
+  const std::string wmf = std::string("\x01\x00\x09\x00\x00\x03", 6) + "windows metafile records";
+  const std::string emf = std::string("\x01\x00\x00\x00", 4) + "enhanced metafile records";
+  const struct {
+    const char* name;
+    std::string picf;
+    TPictureKind kind;
+    int windowsMetafile;
+    std::string data;
+    int scaleX, scaleY;
+  } cases[] = {
+      {"WMF in the PICF (mm 8)", Picf(8, 2880, 1440, 1000, 1000, wmf), pkMetafile, 1, wmf, 100, 100},
+      {"PNG BLIP", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF" + png))), pkPng, 0, png, 100, 100},
+      {"JPEG BLIP", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01D, 0x46A, "\xFF" + jpeg))), pkJpeg, 0, jpeg, 100, 100},
+      {"compressed EMF", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(MetafileBlip(0xF01A, 0x3D4, emf, true))), pkMetafile, 0, emf, 100, 100},
+      {"uncompressed WMF", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(MetafileBlip(0xF01B, 0x216, wmf, false))), pkMetafile, 1, wmf, 100, 100},
+      {"two UIDs", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E1, std::string(16, 'v') + "\xFF" + png))), pkPng, 0, png, 100, 100},
+      {"mx 2000", Picf(8, 2880, 1440, 2000, 500, wmf), pkMetafile, 1, wmf, 200, 50},
+      {"mx 20000", Picf(8, 2880, 1440, 20000, 0, wmf), pkMetafile, 1, wmf, 1000, 1},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TWordRun> holder;
+    TWordRun& run = *Open(c.picf, false, holder);
+    ASSERT_TRUE(run.Ok) << c.name;
+    EXPECT_EQ(run.Text(), "ab|") << c.name;
+    const TDocObject* picture = OnlyPicture(run.Document);
+    ASSERT_NE(picture, nullptr) << c.name;
+    EXPECT_EQ(picture->Image->Kind, c.kind) << c.name;
+    if (c.kind == pkMetafile) {
+      EXPECT_EQ(picture->Image->WindowsMetafile, c.windowsMetafile) << c.name;
+    }
+    EXPECT_EQ(StoredData(*picture), c.data) << c.name;
+    EXPECT_EQ(picture->Width, 2880) << c.name;
+    EXPECT_EQ(picture->Height, 1440) << c.name;
+    EXPECT_EQ(picture->HScale, c.scaleX) << c.name;
+    EXPECT_EQ(picture->VScale, c.scaleY) << c.name;
+  }
+}
+
+TEST_F(WordPictures, PicturesThatCannotBeReadAddNothing) {
+  const std::string wmf = std::string("\x01\x00\x09\x00\x00\x03", 6) + "records";
+  const struct {
+    const char* name;
+    std::string picf;
+    bool ole;
+  } cases[] = {
+      {"an OLE object's picture", Picf(8, 2880, 1440, 1000, 1000, wmf), true},
+      {"mm 99", Picf(99, 2880, 1440, 1000, 1000, wmf), false},
+      {"a DIB", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF01F, 0x7A8, "\xFF" "BM"))), false},
+      {"a TIFF BLIP", Picf(100, 2880, 1440, 1000, 1000, OfficeArt(Blip(0xF029, 0x6E4, "\xFFII*"))), false},
+      {"a BLIP longer than its record", Picf(100, 100, 100, 1000, 1000, OfficeArt(Blip(0xF01E, 0x6E0, "\xFF")).substr(0, 40)), false},
+      {"damaged compressed data", Picf(100, 100, 100, 1000, 1000, OfficeArt(Blip(0xF01A, 0x3D4, std::string(34, '\0') + "not zlib"))), false},
+      {"lcb past the stream", Picf(8, 100, 100, 1000, 1000, wmf).replace(0, 4, std::string("\xFF\xFF\x00\x01", 4)), false},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TWordRun> holder;
+    TWordRun& run = *Open(c.picf, c.ole, holder);
+    ASSERT_TRUE(run.Ok) << c.name;
+    EXPECT_EQ(run.Text(), "ab|") << c.name;
+    EXPECT_EQ(run.Document.ObjectCount(), 0) << c.name;
+  }
+}
+
+TEST_F(WordPictures, InflatingStopsAtTheDeclaredSize) {
+  const std::string big(100000, 'x');
+  uLongf size = compressBound(static_cast<uLong>(big.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(big.data()),
+            static_cast<uLong>(big.size()), 9);
+  packed.resize(size);
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(InflateWordMetafile(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), 1000, out));
+  EXPECT_EQ(out.size(), 1000u);
+  ASSERT_TRUE(InflateWordMetafile(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), big.size() * 2, out));
+  EXPECT_EQ(out.size(), big.size());
+}
+
+}  // namespace
