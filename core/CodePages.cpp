@@ -107,7 +107,10 @@ int CodePageForChar(char16_t ch, int defaultCodePage) {
                                     [](char16_t c, const TCharRange& r) { return c < r.First; });
   if (it == std::begin(kCharPages)) return defaultCodePage;
   --it;
-  return ch <= it->Last ? it->CodePage : defaultCodePage;
+  // A page is the character's only when it has a byte for it: the ranges name the page that
+  // shows the character's script, and a few letters of a script are missing from its page
+  // (U+06CC, the Persian yeh, from 1256). Such a character stays UTF-16, as one no page claims.
+  return ch <= it->Last && CodePageHasChar(it->CodePage, ch) ? it->CodePage : defaultCodePage;
 }
 
 int BestCodePage(const char16_t* text, int len, int defaultCodePage) {

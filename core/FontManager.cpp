@@ -26,6 +26,14 @@ std::string CutTo31(const std::string& name) {
   return name.substr(0, cut);
 }
 
+// The key of a name in the name index: the letters A to Z in lower case, as font names compare.
+std::string NameKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -125,28 +133,37 @@ void TFontManager::EnumerateFamilies() {
 }
 
 void TFontManager::BindFamilies() {
-  std::vector<TRegFont*> working;
-  for (auto& entry : FTable) working.push_back(entry.get());
+  // Each family binds the first entry of its name not bound yet in this pass.
+  std::vector<bool> taken(FTable.size(), false);
   for (int32_t f = 0; f < static_cast<int32_t>(FFamilies.size()); ++f) {
     TFontFamily& family = FFamilies[f];
-    auto it = std::find_if(working.begin(), working.end(),
-                           [&](const TRegFont* e) { return SameFontName(e->Name, family.Name); });
-    if (it == working.end()) continue;
-    (*it)->Bound = true;
-    (*it)->FamilyIndex = f;
-    working.erase(it);
+    const std::vector<int32_t>* named = EntriesNamed(family.Name);
+    if (named == nullptr) continue;
+    const auto it = std::find_if(named->begin(), named->end(), [&](int32_t i) { return !taken[static_cast<size_t>(i)]; });
+    if (it == named->end()) continue;
+    TRegFont& entry = *FTable[static_cast<size_t>(*it)];
+    entry.Bound = true;
+    entry.FamilyIndex = f;
+    taken[static_cast<size_t>(*it)] = true;
     family.Listed = true;
   }
-  // At most one entry is bound by its shortened name in a pass.
-  for (auto it = working.rbegin(); it != working.rend(); ++it) {
-    const int32_t f = IndexOfFamily(ShortenFontName((*it)->Name));
+  // At most one entry is bound by its shortened name in a pass: the last one that can be.
+  for (size_t i = FTable.size(); i-- > 0;) {
+    if (taken[i]) continue;
+    const int32_t f = IndexOfFamily(ShortenFontName(FTable[i]->Name));
     if (f < 0) continue;
-    (*it)->Bound = true;
-    (*it)->FamilyIndex = f;
+    FTable[i]->Bound = true;
+    FTable[i]->FamilyIndex = f;
     FFamilies[f].Listed = true;
-    working.erase(std::next(it).base());
+    taken[i] = true;
     break;
   }
+  for (size_t i = 0; i < taken.size(); ++i) {
+    if (taken[i]) continue;
+    FTable[i]->Bound = false;
+    FTable[i]->FamilyIndex = -1;
+  }
+  IndexFamilies();
   for (int32_t f = 0; f < static_cast<int32_t>(FFamilies.size()); ++f) {
     TFontFamily& family = FFamilies[f];
     if (family.Listed) continue;
@@ -156,13 +173,29 @@ void TFontManager::BindFamilies() {
     entry->FontNumber = FNextFontNumber++;
     entry->Name = family.Name;
     entry->Charset = entry->EffectiveCharset = family.Charset;
-    FTable.push_back(std::move(entry));
+    AddEntry(std::move(entry));
     family.Listed = true;
   }
-  for (TRegFont* entry : working) {
-    entry->Bound = false;
-    entry->FamilyIndex = -1;
-  }
+}
+
+void TFontManager::IndexFamilies() {
+  FByFamily.assign(FFamilies.size(), {});
+  for (size_t i = 0; i < FTable.size(); ++i)
+    if (FTable[i]->FamilyIndex >= 0) FByFamily[static_cast<size_t>(FTable[i]->FamilyIndex)].push_back(static_cast<int32_t>(i));
+}
+
+int32_t TFontManager::AddEntry(std::unique_ptr<TRegFont> entry) {
+  const auto index = static_cast<int32_t>(FTable.size());
+  FByName[NameKey(entry->Name)].push_back(index);
+  FByNumber[entry->FontNumber].push_back(index);
+  if (entry->FamilyIndex >= 0) FByFamily[static_cast<size_t>(entry->FamilyIndex)].push_back(index);
+  FTable.push_back(std::move(entry));
+  return index;
+}
+
+const std::vector<int32_t>* TFontManager::EntriesNamed(const std::string& name) const {
+  const auto it = FByName.find(NameKey(name));
+  return it == FByName.end() ? nullptr : &it->second;
 }
 
 int32_t TFontManager::IndexOfFamily(const std::string& name) const {
@@ -173,9 +206,8 @@ int32_t TFontManager::IndexOfFamily(const std::string& name) const {
 }
 
 int32_t TFontManager::IndexOfFont(const std::string& name) const {
-  for (size_t i = 0; i < FTable.size(); ++i)
-    if (SameFontName(FTable[i]->Name, name)) return static_cast<int32_t>(i);
-  return -1;
+  const std::vector<int32_t>* named = EntriesNamed(name);
+  return named != nullptr ? named->front() : -1;
 }
 
 int32_t TFontManager::FindFamily(const std::string& name, bool tryShorterName) const {
@@ -192,21 +224,23 @@ int32_t TFontManager::GetFontIndex(const std::string& name, int32_t charset, boo
   const bool found = f != -1;
   int32_t lastNumber = -1;
   if (found) {
+    const std::vector<int32_t>& bound = FByFamily[static_cast<size_t>(f)];
     if (charset == kUndefined) {
-      for (size_t i = 0; i < FTable.size(); ++i)
-        if (FTable[i]->FamilyIndex == f && SameFontName(FTable[i]->Name, name)) return static_cast<int32_t>(i);
+      for (const int32_t i : bound)
+        if (SameFontName(FTable[static_cast<size_t>(i)]->Name, name)) return i;
       charset = FUserCharset;
     }
-    for (size_t i = FTable.size(); i-- > 0;) {
-      if (FTable[i]->FamilyIndex != f) continue;
-      if (FTable[i]->Charset == charset) return static_cast<int32_t>(i);
-      lastNumber = FTable[i]->FontNumber;
+    for (auto it = bound.rbegin(); it != bound.rend(); ++it) {
+      const TRegFont& entry = *FTable[static_cast<size_t>(*it)];
+      if (entry.Charset == charset) return *it;
+      lastNumber = entry.FontNumber;
     }
-  } else {
-    for (size_t i = 0; i < FTable.size(); ++i) {
-      if (FTable[i]->FamilyIndex != -1 || !SameFontName(FTable[i]->Name, name)) continue;
-      if (FTable[i]->Charset == charset) return static_cast<int32_t>(i);
-      lastNumber = FTable[i]->FontNumber;
+  } else if (const std::vector<int32_t>* named = EntriesNamed(name)) {
+    for (const int32_t i : *named) {
+      const TRegFont& entry = *FTable[static_cast<size_t>(i)];
+      if (entry.FamilyIndex != -1) continue;
+      if (entry.Charset == charset) return i;
+      lastNumber = entry.FontNumber;
     }
   }
   if (found) {
@@ -224,15 +258,13 @@ int32_t TFontManager::GetFontIndex(const std::string& name, int32_t charset, boo
   entry->FamilyIndex = f;
   entry->Bound = found;
   entry->Charset = entry->EffectiveCharset = charset;
-  FTable.push_back(std::move(entry));
-  return static_cast<int32_t>(FTable.size() - 1);
+  return AddEntry(std::move(entry));
 }
 
 int32_t TFontManager::GetCharsetVariant(int32_t fontNumber, int32_t charset) {
-  auto first = std::find_if(FTable.begin(), FTable.end(),
-                            [&](const auto& e) { return e->FontNumber == fontNumber; });
-  if (first == FTable.end()) return -1;
-  const TRegFont& head = **first;
+  const auto numbered = FByNumber.find(fontNumber);
+  if (numbered == FByNumber.end()) return -1;
+  const TRegFont& head = *FTable[static_cast<size_t>(numbered->second.front())];
   if (head.Bound && head.FamilyIndex >= 0) {
     const uint8_t familyCharset = FFamilies[head.FamilyIndex].Charset;
     if (familyCharset == kSymbolCharset)
@@ -240,9 +272,8 @@ int32_t TFontManager::GetCharsetVariant(int32_t fontNumber, int32_t charset) {
     else if (charset == kSymbolCharset)
       charset = familyCharset;
   }
-  for (auto it = first; it != FTable.end(); ++it)
-    if ((*it)->FontNumber == fontNumber && (*it)->Charset == charset)
-      return static_cast<int32_t>(it - FTable.begin());
+  for (const int32_t i : numbered->second)
+    if (FTable[static_cast<size_t>(i)]->Charset == charset) return i;
   auto copy = std::make_unique<TRegFont>();
   copy->Bound = head.Bound;
   copy->FamilyIndex = head.FamilyIndex;
@@ -250,8 +281,7 @@ int32_t TFontManager::GetCharsetVariant(int32_t fontNumber, int32_t charset) {
   copy->Name = head.Name;
   copy->Charset = copy->EffectiveCharset = charset;
   copy->PitchAndFamily = head.PitchAndFamily;
-  FTable.push_back(std::move(copy));
-  return static_cast<int32_t>(FTable.size() - 1);
+  return AddEntry(std::move(copy));
 }
 
 std::string TFontManager::GetSubstituteFont(const std::string& name, bool strict) const {
@@ -329,9 +359,10 @@ std::string TFontManager::FontName(int32_t index) const {
 
 void TFontManager::NoteFaceKind(int32_t index, uint8_t pitchAndFamily) {
   if (index < 0 || index >= FontCount() || pitchAndFamily == 0) return;
-  const int32_t number = FTable[index]->FontNumber;
-  for (auto& entry : FTable)
-    if (entry->FontNumber == number && entry->PitchAndFamily == 0) entry->PitchAndFamily = pitchAndFamily;
+  for (const int32_t i : FByNumber[FTable[static_cast<size_t>(index)]->FontNumber]) {
+    TRegFont& entry = *FTable[static_cast<size_t>(i)];
+    if (entry.PitchAndFamily == 0) entry.PitchAndFamily = pitchAndFamily;
+  }
 }
 
 bool TFontManager::SameFace(int32_t font1, int32_t font2) const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/StringList.h"
@@ -179,6 +180,11 @@ private:
   int32_t FindFamily(const std::string& name, bool tryShorterName) const;
   std::unique_ptr<TSharedFont> CreateSharedFont(const TFontFormat& format, bool keepCharset);
   void AddAlias(const std::string& name, const std::string& face);
+  // Appends an entry to the table and its indexes; its index.
+  int32_t AddEntry(std::unique_ptr<TRegFont> entry);
+  // The entries with this name (letters A to Z without case), in table order; nullptr when none.
+  const std::vector<int32_t>* EntriesNamed(const std::string& name) const;
+  void IndexFamilies();
 
   TFontSystem* FSystem;
   const TFontSubstituteTable* FSubstitutes;
@@ -195,6 +201,12 @@ private:
   int32_t FSymbolFont = -1;
   std::vector<TFontFamily> FFamilies;  // sorted by name without case
   std::vector<std::unique_ptr<TRegFont>> FTable;
+  // Indexes beside the table, each list in table order, so that a document's font table of
+  // tens of thousands of names is read in n log n: entries by name without case, by font
+  // number, and the entries bound to each family.
+  std::unordered_map<std::string, std::vector<int32_t>> FByName;
+  std::unordered_map<int32_t, std::vector<int32_t>> FByNumber;
+  std::vector<std::vector<int32_t>> FByFamily;
 };
 
 // The name shortened by its last word: characters go from the end while the text is at least

@@ -119,6 +119,16 @@ int32_t SettleFormat(TLoadState& state) {
     if (ShowMessageDlg(question, mtWarning, mbYesNo) != mrYes) return kFormatRefused;
     format = DetectFormat(state);
   }
+  if (format >= kFormatPlainText && !state.Doc.HasState(dlsOpenAsTextWithoutQuestion)) {
+    // A Word package this program does not read says what it is rather than asking about text.
+    const TUnreadKind unread = UnreadKindOf(state);
+    if (unread != TUnreadKind::None) {
+      if (!state.Doc.HasState(dlsPreview))
+        ShowInfoMsg(FormatMessage(unread == TUnreadKind::EncryptedPackage ? kMsgEncryptedWord : kMsgMacroWord,
+                                  state.Options.FileName.string()));
+      return kFormatRefused;
+    }
+  }
   if (format >= kFormatPlainText && !state.Doc.HasState(dlsOpenAsTextWithoutQuestion) && LooksBinary(state)) {
     if (ShowOptionalMessage(FormatMessage(kMsgLooksBinary, state.Options.FileName.string()), mtConfirmation,
                             kOptMsgOpenAsText) != mrYes)

@@ -112,6 +112,22 @@ bool IsDocxPackage(TLoadState& state) {
              std::string::npos;
 }
 
+TUnreadKind UnreadKindOf(TLoadState& state) {
+  if (state.FromFile() && HasCompoundFileSignature(state.Buffer, state.Limit)) {
+    TCompoundFile storage(*state.SourceFile());
+    return storage.Open() && storage.FindStream(u"EncryptedPackage") >= 0 ? TUnreadKind::EncryptedPackage
+                                                                          : TUnreadKind::None;
+  }
+  std::string types;
+  if (!OpenPackage(state) ||
+      !state.Package->Extract(state.Package->Find("[Content_Types].xml"), types, kMaxContentTypesSize))
+    return TUnreadKind::None;
+  return types.find("application/vnd.ms-word.document.macroEnabled.main+xml") != std::string::npos ||
+                 types.find("application/vnd.ms-word.template.macroEnabledTemplate.main+xml") != std::string::npos
+             ? TUnreadKind::MacroPackage
+             : TUnreadKind::None;
+}
+
 bool IsOdtPackage(TLoadState& state) {
   if (!state.Package) return false;
   std::string mimeType;

@@ -22,6 +22,12 @@ bool LooksBinary(const TLoadState& state);
 int32_t RtfPrefixLength(const TLoadState& state);
 
 bool OpenPackage(TLoadState& state);
+
+// Files of kinds this program knows but does not read, which detection takes for plain text: a
+// DOCX package encrypted with a password (a compound file holding "EncryptedPackage") and a
+// Word package with macros (.docm, .dotm).
+enum class TUnreadKind : uint8_t { None, EncryptedPackage, MacroPackage };
+TUnreadKind UnreadKindOf(TLoadState& state);
 bool IsWordBinaryFile(TLoadState& state);
 bool IsDocxPackage(TLoadState& state);
 bool IsOdtPackage(TLoadState& state);

@@ -16,6 +16,11 @@ inline constexpr std::string_view kMsgLooksBinary =
 inline constexpr std::string_view kMsgIncorrectPassword =
     "Incorrect password. Would you like to try opening this encrypted document with another password?";
 inline constexpr std::string_view kMsgErrorOpeningDocument = "Error opening document \"%s\".";
+inline constexpr std::string_view kMsgEncryptedWord =
+    "Document \"%s\" cannot be opened because Quillora does not support MS Word encrypted documents.";
+inline constexpr std::string_view kMsgMacroWord =
+    "Document \"%s\" cannot be opened because Quillora does not support MS Word documents with macros (.docm, "
+    ".dotm).";
 
 // Optional-message indexes of the questions.
 inline constexpr int kOptMsgMakeCopy = 0;

@@ -31,7 +31,6 @@ void TSaveHost::MarkFieldsForRefresh(TDoc& doc) { doc.SetFlag(dfPaginationAddedP
 
 namespace {
 
-constexpr std::string_view kMsgErrorWritingFile = "Error writing file \"%s\".";
 constexpr std::string_view kMsgCannotSaveFormat =
     "This version of Quillora does not support saving documents in the \"%s\" format. Please choose another format.";
 
@@ -99,7 +98,7 @@ std::unique_ptr<TSaveTarget> CreateTarget(TFileService& files, const fs::path& f
   for (;;) {
     TSaveTargetResult result = files.CreateSaveTarget(fileName);
     if (result.Target) return std::move(result.Target);
-    if (ShowMessageDlg(FormatMessage(kMsgErrorWritingFile, fileName.string()), mtError, mbRetryCancel) != mrRetry)
+    if (ShowMessageDlg(WriteErrorMessage(fileName, result.Error), mtError, mbRetryCancel) != mrRetry)
       return nullptr;
   }
 }
@@ -173,7 +172,7 @@ uint8_t WriteToFile(TSaveContext& context, TFileService& files, const fs::path& 
   if (result == srSaved) {
     TFileOpenResult saved = target->Commit();
     if (saved.Status != TFileOpenStatus::Ok) {
-      ShowErrorMsg(FormatMessage(kMsgErrorWritingFile, fileName.string()));
+      ShowErrorMsg(WriteErrorMessage(fileName, saved.Error));
       result = srFailed;
     } else if (ownFile) {
       doc.File = std::move(saved.File);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/Messages.h"
 #include "files/LoadMessages.h"
@@ -9,6 +10,12 @@
 
 namespace {
 constexpr std::string_view kMsgErrorWritingFile = "Error writing file \"%s\".";
+}
+
+std::string WriteErrorMessage(const std::filesystem::path& fileName, int error) {
+  std::string message = FormatMessage(kMsgErrorWritingFile, fileName.string());
+  if (error != 0) message += std::string("\r") + std::strerror(error) + ".";
+  return message;
 }
 
 TSaveOutput::TSaveOutput(TMemory& memory) : FMemory(&memory), FMemoryStart(memory.Size()) {}
@@ -74,7 +81,7 @@ void TSaveOutput::Flush() {
     done += static_cast<int32_t>(n);
     if (done >= FUsed) break;
     // What was written stays written; a retry goes on behind it.
-    if (ShowMessageDlg(FormatMessage(kMsgErrorWritingFile, FFileName.string()), mtError, mbRetryCancel) != mrRetry)
+    if (ShowMessageDlg(WriteErrorMessage(FFileName, FTarget->LastError()), mtError, mbRetryCancel) != mrRetry)
       throw ESaveCancelled();
   }
   FWritten += FUsed;

@@ -6,12 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Memory.h"
 
 class TSaveTarget;
+
+// "Error writing file "name"." with the system's reason on a line of its own ("No space left on
+// device.", "Permission denied."), from the errno value; without one when error is 0.
+std::string WriteErrorMessage(const std::filesystem::path& fileName, int error);
 
 class ESaveCancelled : public std::runtime_error {
 public:

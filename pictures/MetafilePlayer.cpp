@@ -17,6 +17,13 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// How many steps draw a curve of this many pixels, within low..high; coordinates come from the
+// file, so the amount may be beyond any int or not a number at all.
+int StepsWithin(double amount, int low, int high) {
+  if (!(amount > low)) return low;
+  return amount < high ? static_cast<int>(amount) : high;
+}
 // The largest picture played into, in pixels.
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 // The most objects a metafile may keep at once.
@@ -411,7 +418,7 @@ void TPlayer::Ellipse(double left, double top, double right, double bottom) {
   std::vector<TRasterPoint> points;
   const double cx = (left + right) / 2, cy = (top + bottom) / 2, rx = (right - left) / 2, ry = (bottom - top) / 2;
   const double pixels = std::fabs(rx * ScaleX()) + std::fabs(ry * ScaleY());
-  const int steps = std::clamp(static_cast<int>(pixels), 16, 256);
+  const int steps = StepsWithin(pixels, 16, 256);
   for (int i = 0; i < steps; ++i) {
     const double angle = 2 * kPi * i / steps;
     points.push_back({cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
@@ -445,7 +452,7 @@ void TPlayer::Arc(double left, double top, double right, double bottom, double x
   double end = std::atan2(-(y2 - cy) / ry, (x2 - cx) / rx);
   if (end <= start) end += 2 * kPi;
   std::vector<TRasterPoint> points;
-  const int steps = std::clamp(static_cast<int>((end - start) * (std::fabs(rx * ScaleX()) + std::fabs(ry * ScaleY())) / 4), 4, 256);
+  const int steps = StepsWithin((end - start) * (std::fabs(rx * ScaleX()) + std::fabs(ry * ScaleY())) / 4, 4, 256);
   for (int i = 0; i <= steps; ++i) {
     const double angle = start + (end - start) * i / steps;
     points.push_back({cx + rx * std::cos(angle), cy - ry * std::sin(angle)});
@@ -512,7 +519,7 @@ void TPlayer::Text(double x, double y, const std::u16string& text, const std::ve
   if (pixels > 2000 || static_cast<double>(count) * std::max(pixels, 16.0) * std::max(pixels, 16.0) > 4.0e8) return;
   request.Height = font.Height == 0 ? 0 : static_cast<int32_t>(std::lround(font.Height < 0 ? -pixels : pixels));
   if (font.Height != 0 && request.Height == 0) return;  // too small to show
-  request.Width = static_cast<int32_t>(std::lround(std::fabs(font.Width * scaleX)));
+  request.Width = static_cast<int32_t>(std::lround(std::min(std::fabs(font.Width * scaleX), 2000.0)));
   request.Weight = font.Weight == 0 ? 400 : font.Weight;
   request.Italic = font.Italic;
   request.Charset = font.Charset;

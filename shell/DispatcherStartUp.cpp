@@ -29,6 +29,9 @@ void RestoreSafeCopies(TDocDispatcher& dispatcher) {
     bool lastOpened = false;
     for (const fs::path& copy : dispatcher.SafeCopies)
       lastOpened = dispatcher.OpenDocumentFile(copy, kFormatDetect, omRestoreSafeCopy);
+    // Each copy's load left "Loading ..." in the status bar for the next one; the round is over.
+    TLoadUi& ui = dispatcher.Host().LoadUi();
+    if (ui.StatusMode() != 0) ui.SetStatusMode(0);
     if (lastOpened) MessageShell().PlayEventSound(kSoundSafeCopiesRestored);
   } else {
     std::error_code ec;

@@ -25,10 +25,12 @@ public:
                 uint32_t options, uint32_t& outFlags) override;
   // Why the last download failed (empty after a success).
   const std::string& LastError() const { return FLastError; }
+  // The cache file that holds an address's entry: the address on its first line, then the
+  // picture's bytes (the cache folder is made when missing).
+  std::filesystem::path EntryOf(const std::string& url);
 
 private:
   std::filesystem::path CacheFolder();
-  std::filesystem::path EntryOf(const std::string& url);
   bool ReadCached(const std::string& url, const std::filesystem::path& file, int64_t maxBytes);
   void StoreCached(const std::string& url, const std::filesystem::path& file, int64_t maxBytes);
   void TrimCache();

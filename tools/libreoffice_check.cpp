@@ -12,12 +12,20 @@
 //
 // Word binary: the same for every corpus .doc (and the .docm that holds one) and the fixtures of
 // tests/data/doc-text.
+//
+// CorpusTextShare (needs no LibreOffice): for RTF, DOCX and OpenDocument, the share of corpus files
+// whose main text equals the stored LibreOffice text (tests/data/<format>-text): equal but for list
+// labels, as the corpus tests compare; and with a word ratio of at least 0.99, the list labels
+// LibreOffice writes counted as words and set aside (the ratio is twice the words both texts hold,
+// counted as multisets, over the words of both).
+//   build/test/tools/libreoffice_check --gtest_filter='CorpusTextShare.*'
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,6 +42,7 @@
 #include "files/DocLoadTarget.h"
 #include "OdtSupport.h"
 #include "formats/LibreOfficeText.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -176,6 +185,108 @@ TEST(OdtLibreOffice, OurMainTextIsLibreOfficesText) {
     EXPECT_TRUE(libreofficetext::MatchesBarListLabels(ours, seen))
         << package.filename() << "\nours:        " << ours << "\nLibreOffice: " << rtftest::NormalizeWhiteSpace(seen);
   });
+}
+
+// Twice the words both texts hold (as multisets) over the words of both.
+double WordRatio(const std::vector<std::string>& ours, const std::vector<std::string>& theirs) {
+  if (ours.empty() && theirs.empty()) return 1.0;
+  std::map<std::string, int> counts;
+  for (const std::string& word : ours) ++counts[word];
+  size_t common = 0;
+  for (const std::string& word : theirs) {
+    auto it = counts.find(word);
+    if (it != counts.end() && it->second > 0) {
+      --it->second;
+      ++common;
+    }
+  }
+  return 2.0 * static_cast<double>(common) / static_cast<double>(ours.size() + theirs.size());
+}
+
+std::vector<std::string> WordsOf(const std::string& normalised) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < normalised.size();) {
+    size_t end = normalised.find(' ', at);
+    if (end == std::string::npos) end = normalised.size();
+    if (end > at) words.push_back(normalised.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+TEST(CorpusTextShare, OfFilesEqualToTheStoredLibreOfficeText) {
+  QUILLORA_NEEDS_CORPUS();
+  TFontEnvironment fonts;
+  struct TFormat {
+    const char* Folder;
+    const char* Fixtures;
+    std::function<bool(const fs::path&, std::string&)> Read;
+  };
+  const TFormat formats[] = {
+      {"rtf", "rtf-text",
+       [](const fs::path& file, std::string& text) {
+         TDoc doc(true);
+         if (!ReadInto(doc, testsupport::ReadFileBytes(file))) return false;
+         text = MainText(doc);
+         return true;
+       }},
+      {"docx", "docx-text",
+       [](const fs::path& file, std::string& text) {
+         docxtest::TDocxRun run(testsupport::ReadFileBytes(file));
+         text = run.MainPlainText();
+         return run.Ok;
+       }},
+      {"odt", "odt-text",
+       [](const fs::path& file, std::string& text) {
+         odttest::TOdtRun run(testsupport::ReadFileBytes(file), "/" + file.filename().string());
+         text = rtftest::NormalizeWhiteSpace(run.PlainText());
+         return run.Ok;
+       }},
+  };
+  for (const TFormat& format : formats) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(testsupport::CorpusDir() / format.Folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int total = 0, equal = 0, ratioCounted = 0, ratioAside = 0;
+    std::string differing;
+    for (const fs::path& file : files) {
+      const fs::path fixture = testsupport::SourceDir() / "tests" / "data" / format.Fixtures / (file.stem().string() + ".txt");
+      if (!fs::exists(fixture)) continue;
+      std::string theirs = testsupport::ReadFileBytes(fixture);
+      if (theirs.compare(0, 3, "\xEF\xBB\xBF") == 0) theirs.erase(0, 3);
+      for (size_t at = theirs.find("\xE2\x80\x86"); at != std::string::npos; at = theirs.find("\xE2\x80\x86", at))
+        theirs.replace(at, 3, " ");
+      ++total;
+      std::string ours;
+      if (!format.Read(file, ours)) {
+        differing += " " + file.filename().string() + "(unread)";
+        continue;
+      }
+      const bool same = libreofficetext::MatchesBarListLabels(ours, theirs);
+      equal += same ? 1 : 0;
+      const std::vector<std::string> ourWords = WordsOf(ours);
+      std::vector<std::string> all, aside;
+      for (const libreofficetext::TToken& token : libreofficetext::LibreOfficeTokens(theirs)) {
+        all.push_back(token.Text);
+        if (!token.Label) aside.push_back(token.Text);
+      }
+      const double counted = WordRatio(ourWords, all);
+      const double setAside = WordRatio(ourWords, aside);
+      ratioCounted += counted >= 0.99 ? 1 : 0;
+      ratioAside += setAside >= 0.99 ? 1 : 0;
+      if (!same) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "(%.3f)", setAside);
+        differing += " " + file.filename().string() + ratio;
+      }
+    }
+    const auto percent = [total](int n) { return total == 0 ? 0 : (100 * n + total / 2) / total; };
+    std::printf("%-5s %3d files: equal bar list labels %3d (%d %%); word ratio >= 0.99 with labels %3d (%d %%), "
+                "labels set aside %3d (%d %%)\n      differing:%s\n",
+                format.Folder, total, equal, percent(equal), ratioCounted, percent(ratioCounted), ratioAside,
+                percent(ratioAside), differing.c_str());
+    EXPECT_GT(total, 0) << format.Folder;
+  }
 }
 
 }  // namespace

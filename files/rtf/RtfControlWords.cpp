@@ -1,20 +1,14 @@
 // The effect of every control word the RTF reader meets outside a destination: character
 // format, paragraph format, tab stops, characters and breaks, and the reader's own state.
-#include <algorithm>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
 #include "files/rtf/RtfReaderState.h"
-
-namespace {
-
-int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); }
-
-}  // namespace
 
 void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat* parTarget) {
   if (index == kRtfWordNestCell) EndParagraph(TRtfParEnd::Par);
@@ -121,7 +115,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_s: setPar(psStyle, (Flags & rfStyleSheet) ? n : StyleIndexOfNumber(n)); break;
     case rw_outlinelevel: setPar(psOutlineLevel, n >= 0 && n <= 9 ? n : 9); break;
     case rw_ls: ApplyListNumber(n, pt); break;
-    case rw_ilvl: setPar(psListLevel, Clamp(n, 0, 8)); break;
+    case rw_ilvl: setPar(psListLevel, n); break;
     case rw_intbl:
       if (!TablesFlattened()) Builder.Par().Format.Set(psInTable, 1);
       break;
@@ -160,6 +154,16 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_chftn:
       if (!skipping) Builder.AppendSpecial(ccNoteRef);
       break;
+    case rw_chpgn:
+      // The current page number, as headers and footers show it: a PAGE field, which layout
+      // numbers page by page.
+      if (!skipping && !(Flags & (rfInstruction | rfStyleSheet))) {
+        if (TField* page = CreateFieldFromInstruction("PAGE", 255)) {
+          Builder.AppendText("1");
+          Builder.CloseField(*page, false);
+        }
+      }
+      break;
     case rw_line:
       if (!skipping) Builder.AppendSpecial(ccLineBreak);
       break;
@@ -185,7 +189,7 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
       break;
     }
     case rw_u: StoreUnicodeChar(); break;
-    case rw_uc: UnicodeSkip = Clamp(n, 0, 255); break;
+    case rw_uc: UnicodeSkip = n; break;
     case rw_mac: Flags |= rfMacCharset; break;
     case rw_par: EndParagraph(TRtfParEnd::Par); break;
     case rw_cell: EndParagraph(TRtfParEnd::Cell); break;

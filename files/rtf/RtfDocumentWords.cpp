@@ -123,7 +123,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_trbrdrh: SetBorderTargets(&RowDef.Borders[4]); return;
     case rw_trbrdrv: SetBorderTargets(&RowDef.Borders[5]); return;
     case rw_brdrw:
-      if (BorderWidthTarget != nullptr) BorderWidthTarget->Width = Clamp(n, 0, 640);
+      if (BorderWidthTarget != nullptr) BorderWidthTarget->Width = n;
       BorderWidthTarget = nullptr;
       return;
     case rw_brdrcf:
@@ -133,7 +133,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
 
     case rw_cellx:
       if (!FlattenTables && RowDef.CellCount < kMaxTableCells) {
-        CellDef.RightBoundary = Clamp(n, 0, 31680);
+        CellDef.RightBoundary = n;
         RowDef.Cells[RowDef.CellCount++] = CellDef;
         CellDef.InitForReader();
       }
@@ -152,10 +152,10 @@ void TRtfReader::ApplyDocumentWord(int index) {
       CellDef.Merged = 1;
       return;
     case rw_clvmrg: CellDef.Merged = 1; return;
-    case rw_clpadl: CellDef.Margins[0] = Clamp(n, 0, 31680); return;
-    case rw_clpadt: CellDef.Margins[1] = Clamp(n, 0, 31680); return;
-    case rw_clpadr: CellDef.Margins[2] = Clamp(n, 0, 31680); return;
-    case rw_clpadb: CellDef.Margins[3] = Clamp(n, 0, 31680); return;
+    case rw_clpadl: CellDef.Margins[0] = n; return;
+    case rw_clpadt: CellDef.Margins[1] = n; return;
+    case rw_clpadr: CellDef.Margins[2] = n; return;
+    case rw_clpadb: CellDef.Margins[3] = n; return;
     case rw_clrltvwdth: CellDef.RelativeWidth = 1; return;
     case rw_trowd: StartRowDefinition(); return;
     case rw_trql: RowDef.Alignment = 0; return;
@@ -163,16 +163,16 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_trqr: RowDef.Alignment = 2; return;
     case rw_trkeep: RowDef.CantSplit = 1; return;
     case rw_trhdr: RowDef.HeaderRow = 1; return;
-    case rw_trleft: RowDef.LeftEdge = Clamp(n, -31680, 31680); return;
-    case rw_trrh: RowDef.RowHeight = Clamp(n, -31680, 31680); return;
+    case rw_trleft: RowDef.LeftEdge = n; return;
+    case rw_trrh: RowDef.RowHeight = n; return;
     case rw_trgaph:
-      RowDef.CellMargins[0] = Clamp(n, 0, 31680);
+      RowDef.CellMargins[0] = n;
       RowDef.CellMargins[2] = RowDef.CellMargins[0];
       return;
-    case rw_trpaddl: RowDef.CellMargins[0] = Clamp(n, 0, 31680); return;
-    case rw_trpaddt: RowDef.CellMargins[1] = Clamp(n, 0, 31680); return;
-    case rw_trpaddr: RowDef.CellMargins[2] = Clamp(n, 0, 31680); return;
-    case rw_trpaddb: RowDef.CellMargins[3] = Clamp(n, 0, 31680); return;
+    case rw_trpaddl: RowDef.CellMargins[0] = n; return;
+    case rw_trpaddt: RowDef.CellMargins[1] = n; return;
+    case rw_trpaddr: RowDef.CellMargins[2] = n; return;
+    case rw_trpaddb: RowDef.CellMargins[3] = n; return;
     case rw_trcbpat: RowDef.Background = ColorAt(n); return;
     case rw_trcfpat: RowDef.PatternColor = ColorAt(n); return;
     case rw_trshdng:
@@ -217,7 +217,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_endnhere: page.SuppressEndnotes = 0; break;
 
     // ---- columns and breaks
-    case rw_cols: section->Format.ColumnCount = Clamp(n, 1, kMaxColumns); break;
+    case rw_cols: section->Format.ColumnCount = n; break;
     case rw_colsx: section->Format.Spacing = n; break;
     case rw_colno: CurrentColumn = Clamp(n, 1, ColumnCountOf(section->Format)); break;
     case rw_colw:
@@ -253,7 +253,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_sftnnar: case rw_sftnnruc: case rw_sftnnrlc: case rw_sftnnauc: case rw_sftnnalc: case rw_sftnnchi:
       section->Footnotes.NumberFormat = NoteNumbering(index);
       break;
-    case rw_ftnstart: case rw_sftnstart: section->Footnotes.FirstNumber = Clamp(n, 1, 16383); break;
+    case rw_ftnstart: case rw_sftnstart: section->Footnotes.FirstNumber = n; break;
     case rw_ftnrstcont: case rw_sftnrstcont: section->Footnotes.Restart = 0; break;
     case rw_ftnrestart: case rw_sftnrestart: section->Footnotes.Restart = 1; break;
     case rw_ftnrstpg: case rw_sftnrstpg: section->Footnotes.Restart = 2; break;
@@ -263,7 +263,7 @@ void TRtfReader::ApplyDocumentWord(int index) {
     case rw_saftnnar: case rw_saftnnruc: case rw_saftnnrlc: case rw_saftnnauc: case rw_saftnnalc: case rw_saftnnchi:
       section->Endnotes.NumberFormat = NoteNumbering(index);
       break;
-    case rw_aftnstart: case rw_saftnstart: section->Endnotes.FirstNumber = Clamp(n, 1, 16383); break;
+    case rw_aftnstart: case rw_saftnstart: section->Endnotes.FirstNumber = n; break;
     case rw_aftnrstcont: case rw_saftnrstcont: section->Endnotes.Restart = 0; break;
     case rw_aftnrestart: case rw_saftnrestart: section->Endnotes.Restart = 1; break;
 

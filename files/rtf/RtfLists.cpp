@@ -36,7 +36,13 @@ void TRtfReader::ApplyListNumber(int32_t number, TParFormat* target) {
     (*target)[psList] = number;
     return;
   }
-  if (TAutoList* list = Builder.ListOfNumber(number)) (*target)[psList] = static_cast<int32_t>(list->Handle);
+  if (TAutoList* list = Builder.ListOfNumber(number)) {
+    (*target)[psList] = static_cast<int32_t>(list->Handle);
+  } else if (number == 0) {
+    // "\ls0" that names no list takes the paragraph out of the list its style gives: it keeps
+    // no list when the styles are settled.
+    (*target)[psList] = kRtfNoList;
+  }
 }
 
 void TRtfReader::ParseListGroup() {

@@ -138,8 +138,8 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
         case rw_pich: read.NaturalHeight = n; break;
         case rw_picwgoal: read.GoalWidth = n; break;
         case rw_pichgoal: read.GoalHeight = n; break;
-        case rw_picscalex: read.ScaleX = std::clamp(n, 1, 1000); break;
-        case rw_picscaley: read.ScaleY = std::clamp(n, 1, 1000); break;
+        case rw_picscalex: read.ScaleX = n; break;
+        case rw_picscaley: read.ScaleY = n; break;
         case rw_zoomtofitpage: read.FitToPage = true; break;
         default: break;
       }

@@ -65,6 +65,8 @@ void TRtfReader::FinishRead() {
   Builder.PlaceStories();
   MergeOldStyleLists();
   FixStyles();
+  // Page sizes and margins as the file gave them, each in range: what remains is made to fit.
+  for (int32_t i = 0; i < Doc->SectionCount(); ++i) ValidatePageParams(Doc->SectionAt(i)->Page);
   if (!Builder.Finish()) throw std::runtime_error("the RTF reader built a damaged paragraph");
 }
 
@@ -260,6 +262,7 @@ int TRtfReader::FindDestination(bool& ignorable) {
   WordParamLength = ParamLength(Word);
   WordParam = ParamValue(Word);
   const int index = FindControlWord(Word);
+  WordParam = LimitRtfParam(index, WordParam);
   // The plain text a writer adds for readers without nested tables: the nested table's own text
   // is read into its cell, so the copy would stand twice.
   if (index < 0 && std::string_view(Word.Text, static_cast<size_t>(Word.WordLength)) == "nonesttables")
@@ -307,6 +310,7 @@ int TRtfReader::ScanWord() {
   const std::string_view text(Word.Text, static_cast<size_t>(Word.WordLength));
   Advance(Word.Length);
   const int index = FindControlWord(Word);
+  WordParam = LimitRtfParam(index, WordParam);
   if (index < 0) {
     // Words the table does not hold but the reader must not misread.
     if (text == "bin") {

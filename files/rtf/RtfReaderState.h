@@ -33,6 +33,10 @@ struct TRtfPictureRead;
 // table ends, and its text goes on in a paragraph of its own within the outer cell.
 inline constexpr int kRtfWordNestCell = -2;
 
+// The list slot of a paragraph that "\ls0" took out of its style's list, until the styles are
+// settled (it then holds 0, no list).
+inline constexpr int32_t kRtfNoList = -1;
+
 // Groups nested deeper than this are skipped whole.
 inline constexpr int kRtfMaxGroupDepth = 1000;
 

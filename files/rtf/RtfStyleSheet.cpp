@@ -333,9 +333,11 @@ void TRtfReader::FixStyles() {
   }
   for (int32_t i = 0; i < Doc->ParCount(); ++i) {
     TPar& par = *Doc->ParAt(i);
+    const bool outOfList = par.Format[psList] == kRtfNoList;
+    if (outOfList) par.Format.Set(psList, 0);
     const TStyle* style = list.At(par.Format[psStyle]);
     if (style == nullptr) continue;
-    if (style->ParFormat[psList] != 0 && (par.Format[psList] == 0 || par.Format[psList] == kUndefined)) {
+    if (!outOfList && style->ParFormat[psList] != 0 && (par.Format[psList] == 0 || par.Format[psList] == kUndefined)) {
       par.Format.Set(psList, style->ParFormat[psList]);
       par.Format.Set(psListLevel, style->ParFormat[psListLevel]);
     }

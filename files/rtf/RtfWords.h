@@ -1,6 +1,7 @@
 #pragma once
 // The RTF control words the program reads and writes, and finding a scanned word among them.
 // Words are named in code by their generated ids (rw_par, rw_fonttbl, ...), never by number.
+#include <cstdint>
 #include <string_view>
 
 #include "files/rtf/RtfWordIds.h"
@@ -45,6 +46,10 @@ std::string_view RtfWordText(int id);
 bool IsRtfDestination(int id);
 // Inside a \listlevel group the word sets the level's own character or paragraph format.
 bool IsRtfListLevelWord(int id);
+
+// The parameter of a scanned word held to the range the model keeps for what the word sets (lengths,
+// counts, sizes); words without a range keep their value.
+int32_t LimitRtfParam(int id, int32_t value);
 
 // The words the reader produces without scanning them.
 extern const TRtfWord RtfWordPar;

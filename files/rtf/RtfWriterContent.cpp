@@ -258,7 +258,15 @@ void TRtfWriter::ParProps(const TParFormat& f, const TParFormat& ref) {
       }
     }
   }
-  if (differs(psList)) {
+  // A paragraph taken out of its style's list says so ("\ls0"): without it a reader gives it the
+  // style's list and a number.
+  const TStyle* listStyle =
+      !InListTable && !InStyleSheet && f[psStyle] != kUndefined ? Doc.Styles().At(f[psStyle]) : nullptr;
+  if (f[psList] == 0 && listStyle != nullptr && listStyle->HasList()) {
+    // Once said, it holds for the paragraphs that follow without "\pard".
+    const bool said = &ref == &LastPar && ref[psList] == 0 && ref[psStyle] == f[psStyle];
+    if (!said) WordN(rw_ls, 0);
+  } else if (differs(psList)) {
     const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(f[psList]));
     if (list != nullptr && list->ListNumber > 0) WordN(rw_ls, list->ListNumber);
   }

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Handles.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "files/SaveContext.h"
 #include "files/SaveOutput.h"
 #include "platform/Utf8.h"
@@ -53,21 +57,82 @@ void PutCode8(TSaveOutput& out, uint8_t code, bool singleLine) {
     case ccOptionalHyphen:
       if (singleLine) out.PutByte('-');
       break;
-    default: break;  // note reference marks and what is no character
+    default: break;  // what is no character (note reference marks are written by WriteChars)
   }
 }
+
+// The marks of the note references in the text, as the page shows them. Layout numbers automatic
+// marks as it places them; a reference it has not numbered yet is counted here, footnotes and
+// endnotes apart, from the first section's first numbers.
+class TNoteMarks {
+public:
+  explicit TNoteMarks(const TDoc& doc) {
+    const TSection* first = doc.SectionCount() > 0 ? doc.SectionAt(0) : nullptr;
+    FNextFootnote = first ? first->Footnotes.FirstNumber : 1;
+    FNextEndnote = first ? first->Endnotes.FirstNumber : 1;
+  }
+
+  // The marks of the paragraph's note references in order; the paragraphs are given in order.
+  const std::vector<AnsiString>& Of(const TDoc& doc, const TPar& par) {
+    FMarks.clear();
+    const TField* pending = nullptr;
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind != TStreamItemKind::Record) continue;
+      if (item.Code == rcRangeStart) {
+        const TField* field = FieldFromHandle(static_cast<uint32_t>(item.Value));
+        if (field && (field->Type == rtNoteRef || field->Type == rtNoteLabel)) pending = field;
+      } else if (item.Code == rcSpecialChar && item.Value == ccNoteRef) {
+        FMarks.push_back(MarkOf(doc, pending));
+        pending = nullptr;
+      }
+    }
+    return FMarks;
+  }
+
+private:
+  AnsiString MarkOf(const TDoc& doc, const TField* reference) {
+    if (reference == nullptr) return {};
+    // A note's label repeats its reference's mark.
+    if (reference->Type == rtNoteLabel) return reference->Mark;
+    const bool endnote = reference->NoteText && reference->NoteText->Endnote;
+    int32_t& counter = endnote ? FNextEndnote : FNextFootnote;
+    if (!reference->Automatic) return reference->Mark;
+    const int32_t number = counter++;
+    if (!reference->Mark.empty()) return reference->Mark;
+    const TSection* first = doc.SectionCount() > 0 ? doc.SectionAt(0) : nullptr;
+    const int32_t format = !first ? 0 : endnote ? first->Endnotes.NumberFormat : first->Footnotes.NumberFormat;
+    return FormatNoteNumber(number, format);
+  }
+
+  int32_t FNextFootnote = 1;
+  int32_t FNextEndnote = 1;
+  std::vector<AnsiString> FMarks;
+};
 
 void PutText16(TSaveOutput& out, std::u16string_view text) {
   for (char16_t unit : text) out.PutWord(unit);
 }
 
-// The characters from..to (exclusive) of a paragraph.
-void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unicode, bool singleLine) {
+// The characters from..to (exclusive) of a paragraph; marks holds its note references' marks.
+void WriteChars(TSaveOutput& out, TPar& par, int32_t from, int32_t to, bool unicode, bool singleLine,
+                const std::vector<AnsiString>& marks) {
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
   const uint8_t* codes = par.CharCodes().Data();
+  size_t note = 0;
+  for (int32_t i = 0; i < from; ++i)
+    if (codes[i] == ccNoteRef) ++note;
   for (int32_t i = from; i < to; ++i) {
     const char16_t unit = chars[i];
+    if (codes[i] == ccNoteRef) {
+      // The mark in plain characters: "here¹" is "here1" in text.
+      if (note < marks.size())
+        for (const char c : marks[note]) unicode ? out.PutWord(static_cast<uint8_t>(c)) : PutUtf8(out, static_cast<uint8_t>(c));
+      ++note;
+      continue;
+    }
     // A character code below 32 stands for a record; a UTF-16 character (code 18) carries its
     // own unit, which may itself be below 32.
     const bool record = codes[i] < 32 && codes[i] != ccWideChar;
@@ -135,6 +200,9 @@ uint8_t WritePlainText(TSaveContext& context, bool unicode) {
       --range.End.Char;
       endDropped = true;
     }
+    // Automatic note marks count from the start of the story.
+    TNoteMarks noteMarks(doc);
+    for (int32_t p = doc.StoryStart(doc.StoryOfPar(range.Start.Par)); p < range.Start.Par; ++p) noteMarks.Of(doc, *doc.ParAt(p));
     for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
       TPar& par = *doc.ParAt(p);
       const int32_t count = par.CharCount();
@@ -142,7 +210,7 @@ uint8_t WritePlainText(TSaveContext& context, bool unicode) {
       const int32_t to = p == range.End.Par ? std::clamp(range.End.Char, from, count) : count;
       const bool wholeTail = to == count || (p == range.End.Par && endDropped && to == count - 1);
       if (!context.ToMemory() && from == 0 && wholeTail) WriteListNumber(context, par, unicode);
-      WriteChars(context.Out, par, from, to, unicode, singleLine);
+      WriteChars(context.Out, par, from, to, unicode, singleLine, noteMarks.Of(doc, par));
       context.ReportProgress();
     }
     context.Out.Flush();

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr std::string_view kMsgEncryptedWord =
-    "Document \"%s\" cannot be opened because Quillora does not support MS Word encrypted documents.";
-
 
 // Text of a property set in its code page, in the user's ANSI code page.
 AnsiString PropertyText(const std::string& stored, int32_t codePage) {

@@ -128,7 +128,10 @@ bool TDocxReader::Read() {
 
   CurrentPart = MainPart;
   Builder.Par().Format = State.DefaultPar;
-  ReadStory(MainPart->FindChild("w:body"), State.ProgressShown);
+  // The format allows one body; a main part that holds several (some programs write them) is
+  // read body after body, as other word processors read it, and nothing of it is lost.
+  for (int i = 0; i < MainPart->Count(); ++i)
+    if (MainPart->Child(i).Name == "w:body") ReadStory(MainPart->Child(i), State.ProgressShown);
 
   for (int32_t i = 0; i < Doc.Styles().Count(); ++i) DropClearedTabs(Doc.Styles()[i]->ParFormat);
 

@@ -69,8 +69,17 @@ void TDocxReader::ReadNumbering() {
       break;
     }
     entry.Id = WInt(element, "numId", 0);
-    for (const auto& item : element.Children())
-      if (item->Name == "w:lvlOverride") ReadListLevel(*entry.List, item->FindChild("w:lvl"));
+    for (const auto& item : element.Children()) {
+      if (item->Name != "w:lvlOverride") continue;
+      ReadListLevel(*entry.List, item->FindChild("w:lvl"));
+      // A list that shares its abstract numbering with others often only starts elsewhere: the
+      // level's own start value overrides the abstract numbering's and a level it redefines.
+      const TXML& start = item->FindChild("w:startOverride");
+      if (!start.IsNull()) {
+        const int32_t level = std::clamp(WInt(*item, "ilvl", 0), 0, kListLevels - 1);
+        entry.List->Levels[level].StartValue = std::clamp(DocxToInt(Val(start), 0), 0, 32767);
+      }
+    }
     Lists.push_back(entry);
   }
   State.ListTablePresent = true;

@@ -1,8 +1,10 @@
 #pragma once
-// The program's composition root: Startup makes the process-wide objects in their start-up
-// order, builds the main window and shows it; Shutdown saves the options and frees everything in
-// the reverse order. Tests make and free a fresh set the same way. The QApplication is made
-// before Startup and outlives Shutdown.
+// The program's composition root: Startup runs the start-up steps (shell/ui/startup/) in their
+// order, which make the process-wide objects, build the main window and show it; Shutdown saves
+// the options and undoes every step in the reverse order, from what the steps recorded as they
+// ran. A new service is a step (or a line in one) and, when it answers a seam, a host in
+// shell/ui/hosts/. Tests make and free a fresh set the same way. The QApplication is made before
+// Startup and outlives Shutdown.
 #include <string>
 #include <vector>
 

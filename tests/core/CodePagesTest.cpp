@@ -1,5 +1,6 @@
 #include "core/CodePages.h"
 #include "core/GlobalObjects.h"
+#include "platform/CodePage.h"
 #include "platform/FontSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,30 @@ TEST(CodePageForChar, TableCases) {
       {0x2013, -7},      {0x0450, -7},   {0x040D, -7},   {0x4E2D, -7},   {0x0387, -7},   {0xFFFF, -7},
   };
   for (auto [ch, cp] : cases) EXPECT_EQ(CodePageForChar(ch, -7), cp) << std::hex << int(ch);
+}
+
+// A page is chosen for a character only when it has a byte for it: U+06CC (the Persian yeh),
+// which the Arabic page lacks, and the C1 controls the Western page has no byte for stay UTF-16
+// like any character no page claims, instead of becoming "?" in the page of their script.
+TEST(CodePageForChar, APageClaimsOnlyCharactersItHasAByteFor) {
+  for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
+    if (ch == 0x0096 || ch == 0x0097 || ch == 0x00A0) continue;
+    const int cp = CodePageForChar(static_cast<char16_t>(ch), 0);
+    if (cp != 0) {
+      EXPECT_TRUE(CodePageHasChar(cp, static_cast<char16_t>(ch))) << std::hex << int(ch) << " in " << std::dec << cp;
+    }
+  }
+  EXPECT_EQ(CodePageForChar(0x06CC, -7), -7);
+  EXPECT_EQ(CodePageForChar(0x06C1, -7), 1256);
+  const std::u16string persian = u"\u0645\u06CC \u0645\u06CC";  // "my my" with the Persian yeh
+  std::string dst(persian.size(), '\0');
+  std::vector<int> ends, pages;
+  WideToAnsiRuns(persian.data(), dst.data(), static_cast<int>(persian.size()), ends, pages);
+  EXPECT_EQ(ends, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(pages, (std::vector<int>{1256, kUndefined, 1252, 1256, kUndefined}));
+  // The Arabic page's letters are its bytes; the yeh's run keeps its UTF-16 for the caller.
+  EXPECT_EQ(static_cast<uint8_t>(dst[0]), 0xE3);
+  EXPECT_EQ(static_cast<uint8_t>(dst[3]), 0xE3);
 }
 
 TEST(CodePageForChar, SpecialCharactersApart) {

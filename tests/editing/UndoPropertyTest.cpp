@@ -44,6 +44,13 @@ bool RecordRandomOperation(TDoc& doc, TRandomSubOperations& random, int kind) {
   return recorded;
 }
 
+// The model once the whole document is laid out: layout writes each page's number into the PAGE
+// fields of headers and footers as it lays them out, so models are compared laid out alike.
+std::string LaidOutModel(TDoc& doc) {
+  doc.Paginate(0, TDoc::kPaginateAll);
+  return SerializeModel(doc);
+}
+
 TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
   QUILLORA_NEEDS_CORPUS();
   edittest::EnsureServices();
@@ -55,16 +62,18 @@ TEST(UndoProperty, RandomSubOperationsOnTheCorpusUndoAndRedoExactly) {
     SCOPED_TRACE(file.filename().string() + " seed " + std::to_string(seed));
     auto doc = LoadRtf(file);
     if (!doc) continue;  // a file the reader refuses is the reader's business
-    const std::string original = SerializeModel(*doc);
+    const std::string original = LaidOutModel(*doc);
     TRandomSubOperations random(*doc, seed);
     int recorded = 0;
     for (int step = 0; step < 24; ++step) recorded += RecordRandomOperation(*doc, random, step % kSubOperationClasses);
-    const std::string edited = SerializeModel(*doc);
+    const std::string edited = LaidOutModel(*doc);
     UndoAll(*doc);
-    ASSERT_EQ(SerializeModel(*doc), original) << FirstDifference(original, SerializeModel(*doc));
+    const std::string undone = LaidOutModel(*doc);
+    ASSERT_EQ(undone, original) << FirstDifference(original, undone);
     EXPECT_EQ(doc->Edit.LastDoneIndex, -1);
     RedoAll(*doc);
-    ASSERT_EQ(SerializeModel(*doc), edited) << FirstDifference(edited, SerializeModel(*doc));
+    const std::string redone = LaidOutModel(*doc);
+    ASSERT_EQ(redone, edited) << FirstDifference(edited, redone);
     EXPECT_EQ(doc->Edit.LastDoneIndex, recorded - 1);
   }
 }

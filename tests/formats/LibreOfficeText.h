@@ -147,9 +147,6 @@ inline const std::map<std::string, std::string>& DocxTextExceptions() {
       {"58067.docx", kTrackedDeletions},
       {"Bug54849.docx", std::string(kEndnoteNumbers) +
                             "; and LibreOffice drops the line break inside a plain-text content control"},
-      {"MultipleBodyBug.docx",
-       "the main part holds three w:body elements, which the format does not allow; LibreOffice reads all "
-       "three, our reader the first"},
       {"Numbering.docx", kWordyLabels},
       {"NumberingWOverrides.docx", kWordyLabels},
       {"Tika-792.docx", kWordyLabels},
@@ -193,9 +190,6 @@ inline constexpr const char* kFieldsWorkedOut =
 
 inline const std::map<std::string, std::string>& DocTextExceptions() {
   static const std::map<std::string, std::string> exceptions = {
-      {"20-Force-on-a-current-S00.doc",
-       "a ring above (U+02DA) belongs to the Central European code page, which the default font has no variant of "
-       "until the font table gives the run its own font"},
       {"53446.doc", kTrackedDeletions},
       {"Bug52032_3.doc", kTrackedDeletions},
       {"Bug60942.doc", kFieldsWorkedOut},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "pictures/MetafilePlayer.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -285,6 +287,20 @@ TEST(MetafilePlayerTest, DamagedMetafilesStopWhereTheyBreak) {
   EXPECT_EQ(PlayMetafile(bad.data(), bad.size(), 100000, 100000), nullptr);
   const Bytes junk(64, 0x41);
   EXPECT_EQ(PlayMetafile(junk.data(), junk.size(), 10, 10), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An ellipse whose size at the picture's scale is beyond any int (tests/data/pictures/
+// huge-ellipse.emf, found by the metafile fuzz target) is drawn with the most steps a curve
+// takes, never with a number of steps out of range.
+TEST(MetafilePlayerTest, ACurveBeyondAnyIntIsDrawnWithinItsSteps) {
+  const std::string bytes = testsupport::ReadFileBytes(testsupport::DataDir() / "pictures" / "huge-ellipse.emf");
+  ASSERT_FALSE(bytes.empty());
+  const auto played = PlayMetafile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 48, 32);
+  EXPECT_TRUE(played);
 }
 
 }  // namespace

@@ -198,3 +198,24 @@ TEST(DocumentServices, ADocumentOpenedWithoutALayoutProviderFailsNamingIt) {
     RegisterDocLayoutFactory(&PaginatedLayoutFactory());
   }
 }
+
+// Numbers no page can take (tests/data/rtf/hostile-values.rtf: line spacing of 2147483648 twips
+// in the text and in a footnote, margins wider than the paper, 32 columns with a gap of
+// 2147483647, cells beyond the page) are held in range on reading: the document lays out whole,
+// under the sanitizers, and keeps its text.
+TEST(DocumentServices, ValuesBeyondAnyPageLayOut) {
+  const TDocumentServices services;
+  TDoc doc(true);
+  TSilentLoadUi ui;
+  TLoadServices loadServices;
+  loadServices.Ui = &ui;
+  TDocLoadTarget target(doc);
+  TDocOpeningOptions opening;
+  opening.FileName = testsupport::DataDir() / "rtf" / "hostile-values.rtf";
+  ASSERT_TRUE(LoadDocument(target, opening, loadServices));
+  doc.Paginate(0, TDoc::kPaginateAll);
+  EXPECT_GE(doc.PageCount(), 2);
+  const std::string text = rtftest::MainPlainText(doc);
+  for (const char* words : {"Line spacing beyond any page.", "Raised and spaced.", "Second section."})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+}

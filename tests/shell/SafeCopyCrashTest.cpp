@@ -117,6 +117,9 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_EQ(dispatcher.CaptionOf(restored), "a.rtf (restored)");
   EXPECT_EQ(restored.SafeCopy.FileName, fs::path(run.Copy));  // adopted: kept until saved or closed
   EXPECT_TRUE(fs::exists(run.Copy));
+  // The status bar said "Loading ..." while the copies were read; it shows its panels again.
+  EXPECT_NE(host.Ui.StatusText.find("Qul"), std::string::npos) << host.Ui.StatusText;
+  EXPECT_EQ(host.Ui.StatusMode(), 0);
   dispatcher.CloseDocument(*restored.Doc);
   EXPECT_FALSE(fs::exists(run.Copy));
 }

@@ -8,6 +8,8 @@
 #include "core/TabTables.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 
 using rtftest::TRtfRun;
 using Pars = std::vector<std::string>;
@@ -192,6 +194,24 @@ TEST(RtfControlWords, ColorTable) {
   // ";" alone is automatic; "\red0\green0\blue0" is black; any word makes a real colour;
   // components are bytes.
   EXPECT_EQ(run.Pars().front(), "[15:255]a[15:0]bc[15:255]d[15:-16777216]e");
+}
+
+}  // namespace
+
+namespace {
+
+// Persian text in a font of the Arabic charset (tests/data/rtf/persian.rtf): the yeh U+06CC and
+// the heh with yeh above U+06C0 have no byte in the Arabic code page and stay themselves beside
+// the letters that page holds; no letter becomes "?".
+TEST(RtfControlWords, LettersTheirCodePageLacksStayThemselves) {
+  TRtfRun run(testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "persian.rtf"));
+  ASSERT_TRUE(run.Ok);
+  const std::string text = rtftest::MainPlainText(run.Document);
+  size_t yehs = 0;
+  for (size_t at = text.find("\u06CC"); at != std::string::npos; at = text.find("\u06CC", at + 1)) ++yehs;
+  EXPECT_EQ(yehs, 4u) << text;
+  EXPECT_NE(text.find("\u06C0"), std::string::npos) << text;
+  EXPECT_EQ(text.find('?'), std::string::npos) << text;
 }
 
 }  // namespace

@@ -250,3 +250,20 @@ TEST(RtfHeadersFooters, ATableRowThatEndsAFooterStaysARow) {
 }
 
 }  // namespace
+
+namespace {
+
+// "\chpgn", the current page number of a header or footer, is a PAGE field that layout numbers
+// page by page: "Page \chpgn of 6" no longer reads "Page  of 6".
+TEST(RtfFields, ThePageNumberWordIsAPageField) {
+  TRtfRun run(Rtf("{\\footer\\pard Page \\chpgn  of 6\\par}Text\\par"));
+  ASSERT_TRUE(run.Ok);
+  const TField* page = nullptr;
+  for (int32_t i = 0; i < run.Document.FieldCount(); ++i)
+    if (run.Document.FieldAt(i)->Type == rtField && run.Document.FieldAt(i)->Kind == fkPage) page = run.Document.FieldAt(i);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(rtftest::StoryChars(run.Document, stHeadersFooters).find("Page 1 of 6"), std::string::npos)
+      << rtftest::StoryChars(run.Document, stHeadersFooters);
+}
+
+}  // namespace

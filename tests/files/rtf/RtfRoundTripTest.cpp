@@ -209,3 +209,41 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list labels of the main text, "" for a paragraph without one.
+std::vector<std::string> ListLabels(TDoc& doc) {
+  std::vector<std::string> labels;
+  for (int32_t i = 0; i < doc.StoryCount(stMain); ++i) {
+    TPar& par = *doc.ParAt(i);
+    std::string label;
+    if (par.HasListNumber())
+      for (const char16_t c : par.GetListNumberText())
+        if (c > u' ') label += static_cast<char>(c);
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+// A paragraph of a numbered style taken out of its list ("\ls0", as a DOCX paragraph with
+// numId 0 is read) stays without a number when read, and after our save and reload: the writer
+// says "\ls0" again. LibreOffice reads the file the same way (tests/data/rtf-text/list-gap.txt,
+// soffice --headless --convert-to "txt:Text (encoded):UTF8" list-gap.rtf).
+TEST(RtfRoundTrip, AParagraphTakenOutOfItsStylesListStaysUnnumbered) {
+  TFontEnvironment fonts;
+  TDoc doc(true);
+  ASSERT_TRUE(ReadInto(doc, testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "list-gap.rtf")));
+  const std::vector<std::string> expected = {"1.", "", "2.", "3."};
+  EXPECT_EQ(ListLabels(doc), expected);
+  std::string libreOffice = testsupport::ReadFileBytes(testsupport::DataDir() / "rtf-text" / "list-gap.txt");
+  EXPECT_NE(libreOffice.find("\nTwoThree\n"), std::string::npos) << libreOffice;
+  EXPECT_NE(libreOffice.find("2. Four"), std::string::npos) << libreOffice;
+  const std::string written = WriteToMemory(doc);
+  EXPECT_NE(written.find("\\ls0"), std::string::npos) << written;
+  TDoc again(true);
+  ASSERT_TRUE(ReadInto(again, written));
+  EXPECT_EQ(ListLabels(again), expected) << written;
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include "../SaveSupport.h"
 #include "document/AutoList.h"
 #include "platform/FakeFileService.h"
+#include "../rtf/RtfReadBack.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 
 using namespace savetest;
 
@@ -110,6 +113,22 @@ TEST(TextWriter, ListNumbersAndBulletsStartTheirParagraphsInFiles) {
   EXPECT_EQ(SaveText(doc), "1. item\n* point");
   EXPECT_EQ(Units(SaveText(doc, sfUnicode)), u"1. item\r\n* point");
   EXPECT_EQ(WriteToMemory(doc, kFormatPlainText), "item\npoint\n");  // memory: no numbers
+}
+
+}  // namespace
+
+namespace {
+
+// Note reference marks are written as the page shows them: "here¹" is "here1" in text, not
+// "here" (tests/data/rtf/fields.rtf holds two automatic footnotes), in 8-bit and UTF-16 text.
+TEST(TextWriter, NoteReferenceMarksAreWrittenAsTheirNumbers) {
+  TDoc doc(true);
+  ASSERT_TRUE(rtftest::ReadInto(doc, testsupport::ReadFileBytes(testsupport::DataDir() / "rtf" / "fields.rtf")));
+  const std::string text = SaveText(doc);
+  EXPECT_NE(text.find("A note1 and text after it."), std::string::npos) << text;
+  EXPECT_NE(text.find("Another2 and a link."), std::string::npos) << text;
+  const std::u16string units = Units(SaveText(doc, sfUnicode));
+  EXPECT_NE(units.find(u"Another2 and"), std::u16string::npos);
 }
 
 }  // namespace

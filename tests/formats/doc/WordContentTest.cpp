@@ -19,18 +19,6 @@ namespace {
 
 const std::string kSpecial = Sprm8(0x0855, 1);
 
-// The character format in force at the first character of a paragraph.
-TCharFormat FormatAtText(const TPar& par) {
-  TCharFormat format = DefaultCharAttrs;
-  TStreamWalker walker(par.Stream);
-  TStreamItem item;
-  while (walker.Next(item)) {
-    if (item.Kind == TStreamItemKind::Text) break;
-    if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
-  }
-  return format;
-}
-
 // Pieces of text whose field marks (19, 20, 21) carry the special-character property.
 std::vector<TSamplePiece> FieldPieces(const std::u16string& text) {
   std::vector<TSamplePiece> pieces;
@@ -292,7 +280,7 @@ TEST(WordCharacters, CharacterSprmsSetTheModelsSlots) {
     file.Pieces = {{u"Text", false, c.chpx}, {u"\r"}};
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok) << c.what;
-    EXPECT_EQ(FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
+    EXPECT_EQ(wordread::FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
   }
 }
 
@@ -312,7 +300,7 @@ TEST(WordCharacters, Word6SprmsSetTheSameSlots) {
     file.Pieces = {{u"Text", true, c.chpx}, {u"\r", true}};
     TWordRun run(file.Build());
     ASSERT_TRUE(run.Ok) << c.what;
-    EXPECT_EQ(FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
+    EXPECT_EQ(wordread::FormatAtText(*run.Document.ParAt(0))[c.slot], c.expected) << c.what;
   }
 }
 

@@ -518,20 +518,10 @@ TEST_F(WordStyles, TheStyleSheetGivesParagraphsTheirStyles) {
   EXPECT_EQ(plain.Format[psStyle], 0);
   EXPECT_EQ(plain.Format[psSpaceAfter], 120);
   // The styles' character formats reach their text.
-  const auto formatAtText = [](const TPar& par) {
-    TCharFormat format = DefaultCharAttrs;
-    TStreamWalker walker(par.Stream);
-    TStreamItem item;
-    while (walker.Next(item)) {
-      if (item.Kind == TStreamItemKind::Text) break;
-      if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
-    }
-    return format;
-  };
-  EXPECT_EQ(formatAtText(title)[csBold], 1);
-  EXPECT_EQ(formatAtText(title)[csSize], 22);
-  EXPECT_EQ(formatAtText(body)[csItalic], 1);
-  EXPECT_EQ(formatAtText(plain)[csBold], 0);
+  EXPECT_EQ(wordread::FormatAtText(title)[csBold], 1);
+  EXPECT_EQ(wordread::FormatAtText(title)[csSize], 22);
+  EXPECT_EQ(wordread::FormatAtText(body)[csItalic], 1);
+  EXPECT_EQ(wordread::FormatAtText(plain)[csBold], 0);
 }
 
 // ---- lists

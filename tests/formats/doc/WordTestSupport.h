@@ -9,7 +9,9 @@
 
 #include "files/LoadFakes.h"
 #include "files/rtf/RtfReaderSupport.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
@@ -283,6 +285,19 @@ private:
     return page;
   }
 };
+
+// The character format in force at the first text of a paragraph: the default format with the
+// attribute records before it.
+inline TCharFormat FormatAtText(const TPar& par) {
+  TCharFormat format = DefaultCharAttrs;
+  TStreamWalker walker(par.Stream);
+  TStreamItem item;
+  while (walker.Next(item)) {
+    if (item.Kind == TStreamItemKind::Text) break;
+    if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
+  }
+  return format;
+}
 
 // Opens bytes as "/doc.doc" through LoadDocument with the Word reader registered.
 class TWordRun {

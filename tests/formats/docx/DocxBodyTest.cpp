@@ -5,6 +5,7 @@
 #include "DocxTestSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
+#include "document/Services.h"
 
 using docxtest::TDocxRun;
 using docxtest::TPackage;
@@ -296,6 +297,45 @@ TEST_F(DocxBody, LinkedPicturesStayIncludePictureFields) {
   EXPECT_EQ(fields[0]->Kind, 67);
   EXPECT_EQ(fields[0]->Text, "INCLUDEPICTURE \"http://example.com/my picture.png\"");
   EXPECT_EQ(run.Text(), " |");
+}
+
+}  // namespace
+
+namespace {
+
+// The characters of a header's or footer's range, as Chars shows them.
+std::string ContainerChars(TDoc& doc, const TField* container) {
+  if (container == nullptr) return "#none";
+  const TDocRange range = FieldIndex().GetFieldRange(doc, *container);
+  std::string out;
+  for (int32_t p = range.Start.Par; p <= range.End.Par && p < doc.ParCount(); ++p) out += rtftest::Chars(*doc.ParAt(p));
+  return out;
+}
+
+// A header and a footer that hold tables (the footer's a table in a table, the header's with a
+// PAGE field) each keep to their own range: neither area shows the other's text.
+TEST_F(DocxBody, HeadersAndFootersWithTablesKeepToTheirOwnRanges) {
+  const auto table = [](const std::string& cells) { return "<w:tbl><w:tr><w:tc>" + cells + "</w:tc></w:tr></w:tbl>"; };
+  TPackage package;
+  package.Body(P(R("body")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/>"
+                              "<w:footerReference w:type=\"default\" r:id=\"rF\"/></w:sectPr>");
+  package.Part("word/header1.xml", "hdr",
+               table(P(R("head ") + "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>9</w:t></w:r></w:fldSimple>")) + P(""),
+               "wordprocessingml.header+xml");
+  package.Part("word/footer1.xml", "ftr", table(table(P(R("inner foot"))) + P(R("foot"))) + P(R("after")),
+               "wordprocessingml.footer+xml");
+  package.Relationship("word/document.xml", "rH", "header1.xml");
+  package.Relationship("word/document.xml", "rF", "footer1.xml");
+  TDocxRun run(package.Build());
+  ASSERT_TRUE(run.Ok);
+  const TSection& section = *run.Document.SectionAt(0);
+  const std::string header = ContainerChars(run.Document, section.HeaderFooter[hfOddHeader]);
+  const std::string footer = ContainerChars(run.Document, section.HeaderFooter[hfOddFooter]);
+  EXPECT_NE(header.find("head"), std::string::npos) << header;
+  EXPECT_EQ(header.find("foot"), std::string::npos) << header;
+  EXPECT_NE(footer.find("foot"), std::string::npos) << footer;
+  EXPECT_NE(footer.find("after"), std::string::npos) << footer;
+  EXPECT_EQ(footer.find("head"), std::string::npos) << footer;
 }
 
 }  // namespace

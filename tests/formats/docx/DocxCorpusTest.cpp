@@ -8,6 +8,7 @@
 #include <map>
 
 #include "DocxTestSupport.h"
+#include "files/LoadMessages.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
 #include "files/LoadFixups.h"
@@ -50,7 +51,7 @@ TEST(DocxCorpus, EveryPackageOpensWithWellFormedParagraphs) {
     EXPECT_LT(seconds, 30.0) << file;
     if (kRefused.count(file.filename().string()) != 0) {
       EXPECT_FALSE(run.Ok) << file;
-      EXPECT_GE(run.Messages.Count(), 1u) << file;
+      EXPECT_TRUE(run.Messages.Shown(kMsgEncryptedWord)) << file;
       continue;
     }
     ASSERT_TRUE(run.Ok) << file;
@@ -149,6 +150,7 @@ TEST(DocxCorpus, MacroEnabledDocumentsAreNoDocx) {
   for (const char* name : {"45690.docm", "SimpleMacro.docm"}) {
     TDocxRun run(testsupport::ReadFileBytes(testsupport::CorpusDir() / "docx" / name));
     EXPECT_NE(run.Document.FormatId, kFormatDocx) << name;
+    EXPECT_TRUE(run.Messages.Shown(kMsgMacroWord)) << name;
   }
 }
 

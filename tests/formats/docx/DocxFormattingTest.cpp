@@ -272,3 +272,35 @@ TEST_F(DocxFormatting, NumberingStyleLinksThatLoopEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six lists of one abstract numbering, each starting where the one before ended
+// (w:lvlOverride/w:startOverride), as Word writes a list that was interrupted: numbered 1 to 6,
+// not "1." six times. A start override also wins over a level the override redefines.
+TEST_F(DocxFormatting, StartOverridesStartTheirLists) {
+  std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"4\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+      "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>";
+  std::string body;
+  for (int i = 1; i <= 6; ++i) {
+    const std::string id = std::to_string(i);
+    numbering += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"4\"/><w:lvlOverride w:ilvl=\"0\">" +
+                 (i == 6 ? "<w:lvl w:ilvl=\"0\"><w:start w:val=\"40\"/><w:numFmt w:val=\"decimal\"/>"
+                           "<w:lvlText w:val=\"%1.\"/></w:lvl>"
+                         : "") +
+                 "<w:startOverride w:val=\"" + id + "\"/></w:lvlOverride></w:num>";
+    body += "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + id + "\"/></w:numPr></w:pPr><w:r><w:t>item " +
+            id + "</w:t></w:r></w:p>";
+  }
+  docxtest::TDocxRun run(docxtest::TPackage().Numbering(numbering).Body(body).Build());
+  ASSERT_TRUE(run.Ok);
+  for (int32_t i = 0; i < 6; ++i) {
+    TPar& par = *run.Document.ParAt(i);
+    WideString label = par.GetListNumberText();
+    while (!label.empty() && (label.back() == u' ' || label.back() == u'\t')) label.pop_back();
+    EXPECT_EQ(label, WideString(u"") + static_cast<char16_t>(u'1' + i) + u".") << "paragraph " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+# Writes the fuzz targets' own seed files into fuzz/seeds/<target>/ (run from the project folder:
+# python3 fuzz/seeds/make_seeds.py fuzz/seeds), and with --pcd FOLDER the two Photo CD packs
+# (1.3 MB each, made when scripts/fuzz runs rather than kept in the repository).
+import os
+import struct
+import sys
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def wmf_record(function, *params):
+    body = b"".join(struct.pack("<h", p) for p in params)
+    return struct.pack("<IH", 3 + len(params), function) + body
+
+
+def wmf(placeable):
+    records = b"".join([
+        wmf_record(0x020B, 0, 0),                  # SETWINDOWORG
+        wmf_record(0x020C, 50, 100),               # SETWINDOWEXT
+        wmf_record(0x02FC, 0, 0x00FF, 0x0000, 0),  # CREATEBRUSHINDIRECT red
+        wmf_record(0x012D, 0),                     # SELECTOBJECT
+        wmf_record(0x02FA, 0, 1, 0, 0x0000, 0x00FF),  # CREATEPENINDIRECT
+        wmf_record(0x012D, 1),
+        wmf_record(0x041B, 40, 60, 5, 5),          # RECTANGLE
+        wmf_record(0x0418, 45, 95, 10, 50),        # ELLIPSE
+        wmf_record(0x0324, 3, 0, 0, 20, 40, 40, 0),  # POLYGON
+        wmf_record(0x0521, 2, 0x6948, 10, 10),     # TEXTOUT "Hi"
+        wmf_record(0x00F0, 0),                     # DELETEOBJECT
+        wmf_record(0x0000),                        # EOF
+    ])
+    words = (18 + len(records)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, 2, 7, 0)
+    if not placeable:
+        return header + records
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 100, 50, 1440, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", head):
+        checksum ^= word
+    return head + struct.pack("<H", checksum) + header + records
+
+
+def emf():
+    def rec(kind, payload):
+        return struct.pack("<II", kind, 8 + len(payload)) + payload
+    body = b"".join([
+        rec(39, struct.pack("<IIi", 0, 0x0000FF, 0)),       # CREATEBRUSHINDIRECT (index 1)
+        rec(37, struct.pack("<I", 1)),                      # SELECTOBJECT
+        rec(43, struct.pack("<iiii", 5, 5, 60, 40)),        # RECTANGLE
+        rec(42, struct.pack("<iiii", 50, 10, 95, 45)),      # ELLIPSE
+        rec(27, struct.pack("<ii", 0, 0)),                  # MOVETOEX
+        rec(54, struct.pack("<ii", 99, 49)),                # LINETO
+        rec(14, struct.pack("<III", 0, 16, 20)),            # EOF
+    ])
+    size = 88 + len(body)
+    header = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, 100, 50) + struct.pack("<iiii", 0, 0, 2646, 1323)
+    header += struct.pack("<IIIIHHIIIii", 0x464D4520, 0x10000, size, 8, 2, 0, 0, 0, 0, 1024, 768)
+    header += struct.pack("<ii", 320, 240)
+    return header + body
+
+
+def cf_html(page, url=""):
+    header = ("Version:0.9\r\nStartHTML:{:010d}\r\nEndHTML:{:010d}\r\nStartFragment:{:010d}\r\n"
+              "EndFragment:{:010d}\r\n")
+    extra = "SourceURL:" + url + "\r\n" if url else ""
+    start = len(header.format(0, 0, 0, 0)) + len(extra)
+    data = page.encode("utf-8")
+    frag_start = data.find(b"<!--StartFragment-->")
+    frag_end = data.find(b"<!--EndFragment-->")
+    frag_start = start + (frag_start + len("<!--StartFragment-->") if frag_start >= 0 else 0)
+    frag_end = start + (frag_end if frag_end >= 0 else len(data))
+    return (header.format(start, start + len(data), frag_start, frag_end) + extra).encode("ascii") + data
+
+
+def file_group(flags, name):
+    descriptor = struct.pack("<I", flags) + bytes(16 + 8 + 8 + 4 + 8 + 8 + 8 + 4 + 4)
+    return struct.pack("<I", 1) + descriptor + name.encode("utf-16-le").ljust(520, b"\0")
+
+
+def pcd(folder):
+    for name, attribute in (("landscape.pcd", 8), ("portrait.pcd", 9)):
+        data = bytearray(0x30000 + 256 * 768 * 3)
+        data[0:8] = b"PCD_IPI\0"
+        data[72] = attribute
+        for k in range(256):
+            base = 0x30000 + k * 768 * 3
+            data[base:base + 1536] = bytes((x + k) & 0xFF for x in range(1536))
+            data[base + 1536:base + 2304] = bytes((156 + (x % 40)) & 0xFF for x in range(768))
+        write(folder, name, bytes(data))
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--pcd":
+        pcd(sys.argv[2])
+        return
+    root = sys.argv[1] if len(sys.argv) > 1 else "fuzz/seeds"
+    d = lambda target: os.path.join(root, target)
+    write(d("fuzz_metafile_player"), "placeable.wmf", wmf(True))
+    write(d("fuzz_metafile_player"), "plain.wmf", wmf(False))
+    write(d("fuzz_metafile_player"), "shapes.emf", emf())
+    page = ("<html><body><!--StartFragment--><h1>Title &amp; more</h1><p>One <b>bold</b>&nbsp;word&#8212;"
+            "caf&eacute;</p><ul><li>first</li><li>second</li></ul><table><tr><td>a</td><td>b</td></tr></table>"
+            "<script>x()</script><style>p{}</style><!-- a comment --><br>end<!--EndFragment--></body></html>")
+    write(d("fuzz_cf_html"), "clip.txt", cf_html(page, "https://example.com/page.html"))
+    write(d("fuzz_cf_html"), "no-url.txt", cf_html("<p>plain \x93quoted\x94 text</p>"))
+    write(d("fuzz_cf_html"), "fragment.html", page)
+    write(d("fuzz_file_group"), "link.bin", file_group(0x8000, "Example.url"))
+    write(d("fuzz_file_group"), "file.bin", file_group(0x0040, "notes.txt"))
+    write(d("fuzz_file_group"), "shortcut.url",
+          "[DEFAULT]\r\nBASEURL=http://example.com/\r\n[InternetShortcut]\r\nURL= https://example.com/a?b=c \r\n"
+          "IconIndex=0\r\n")
+    write(d("fuzz_web_picture_cache"), "entry.cached",
+          b"https://example.com/picture.png\n\x89PNG\r\n\x1a\n" + bytes(range(64)))
+    write(d("fuzz_web_picture_cache"), "other-address.cached", b"https://example.org/x.gif\nGIF89a")
+    write(d("fuzz_xml_tree"), "document.xml",
+          '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+          '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+          '<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t xml:space="preserve"> a &lt;b&gt; '
+          '&#x263A; </w:t></w:r></w:p><w:sectPr><w:pgSz w:w="12240" w:h="15840"/></w:sectPr></w:body>'
+          '</w:document>')
+    write(d("fuzz_xml_tree"), "content.xml",
+          '<?xml version="1.0" encoding="UTF-8"?><office:document-content '
+          'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text>'
+          '<text:h text:outline-level="1">Title</text:h><text:p>one  <text:s text:c="3"/>two<text:tab/>'
+          '<![CDATA[<raw>]]><!-- note --><?pi data?></text:p></office:text></office:body>'
+          '</office:document-content>')
+    write(d("fuzz_xml_tree"), "utf16.xml", '<?xml version="1.0" encoding="UTF-16"?><a b="c">d</a>'.encode("utf-16"))
+    write(d("fuzz_xml_tree"), "doctype.xml",
+          '<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "x">]><a b=\'1\' c="&quot;">&e;&amp;<b/></a>')
+
+
+main()

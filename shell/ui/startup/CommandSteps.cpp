@@ -1,0 +1,128 @@
+#include "shell/ui/startup/CommandSteps.h"
+
+#include <QApplication>
+
+#include "core/OptionsHolder.h"
+#include "core/SettingsStorage.h"
+#include "core/ui/LangItems.h"
+#include "editing/WordFrequencies.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "shell/ui/DocumentMapPanel.h"
+#include "shell/ui/startup/Shell.h"
+#include "window/DocForm.h"
+#include "window/ui/DocFormPlacement.h"
+
+void MakeCommands(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  made.Register([](ICommandExecutor* executor) { CommandManager().SetExecutor(executor); }, &shell.Dispatcher);
+  shell.Dispatcher.SetEnvironment(&shell.Environment);
+  RegisterHotKeyTexts();
+  THotKeyFilter& filter = made.Make(shell.KeyFilter, HotKeyManager());
+  made.Register([](IHotKeyHost* host) { HotKeyManager().SetHost(host); }, &made.Make(shell.KeyHost, filter));
+  qApp->installEventFilter(&filter);
+  made.Register(RegisterScanPolling, &made.Make(shell.ScanPolling, filter));
+  TSettingsStorage& storage = OptionsHolder().GetStorage();
+  storage.OpenKey("General");
+  HotKeyManager().LoadFromSettings(storage);
+}
+
+void MakeFileCommands(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TDocDispatcher& documents = *shell.Docs;
+  made.Link(shell.OptionsHost.Documents, &documents);
+  shell.SaveDialog.Folders = &OptionsHolder().SaveDocAs_Files;
+  TFileCommandExecutor& files = made.Make(shell.FileCommands, documents, shell.SaveDialog);
+  files.ClipLibrary = &shell.ClipLibrary;
+  files.Register(shell.Dispatcher);
+  made.Then([&shell, &files] { shell.Dispatcher.UnregisterExecutor(&files); });
+  made.Link(shell.SavingDialogs.Files, &files);
+  made.Link(shell.WindowServices.FileCommands, &files);
+  made.Link(shell.DispatcherHost->SaveDocument, [&files](TDoc& doc) { return files.Save(doc) == srSaved; });
+  shell.SavingDialogs.PictureDialog = &shell.PictureDialog;
+  shell.EditDialogs.Saving = &shell.SavingDialogs;
+  shell.SymbolHost.Documents = &documents;
+  shell.EditDialogs.Symbols = &shell.SymbolHost;
+  made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
+  shell.WindowServices.Symbols = &shell.SymbolHost;
+  made.Link(shell.FileDesktop.Form, shell.Form.get());
+  made.Link(shell.FileDesktop.Clipboard, &shell.Clipboard);
+  made.Make(shell.FileFamily, documents, files, shell.FileDialogs, shell.FileDesktop).Register(shell.Dispatcher);
+  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FileFamily.get()); });
+}
+
+void MakeEditCommands(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TDocDispatcher& documents = *shell.Docs;
+  made.Make(shell.EditCommands, shell.EditClipboard, shell.EditDialogs).Register(shell.Dispatcher);
+  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.EditCommands.get()); });
+  made.Make(shell.ParagraphCommands, shell.ParagraphDialogs).Register(shell.Dispatcher);
+  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.ParagraphCommands.get()); });
+  shell.FontDialogs.Documents = &documents;
+  shell.ParagraphDialogs.Documents = &documents;
+  shell.FileDialogs.Documents = &documents;
+  shell.PrintHost.Form = shell.Form.get();
+  shell.FileDialogs.Printing = &shell.PrintHost;
+  shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
+  shell.LangItems.Toolbars = shell.Toolbars.get();
+  made.Register(SetLangItemSources, &shell.LangItems);
+  shell.EditDialogs.Clipboard = &shell.Clipboard;
+  made.Make(shell.FontCommands, shell.FontDialogs).Register(shell.Dispatcher);
+  made.Then([&shell] { shell.Dispatcher.UnregisterExecutor(shell.FontCommands.get()); });
+}
+
+void MakeViewCommands(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TDocDispatcher& documents = *shell.Docs;
+  TMainForm& form = *shell.Form;
+  made.Link(shell.ViewHost.FForm, &form);
+  made.Link(shell.ViewHost.Documents, &documents);
+  made.Link(shell.ViewHost.DocBar, shell.DocBar.get());
+  // The document map is the main window's, made on first need.
+  made.Then([&shell] { shell.ViewHost.DocumentMap = nullptr; });
+  made.Link(shell.Environment.MapHasEntries, [&shell] { return shell.ViewHost.DocumentMapHasEntries(); });
+  made.Link(shell.Environment.MapCanShift, [&shell](int32_t delta) {
+    return shell.ViewHost.DocumentMap && shell.ViewHost.DocumentMap->CanShiftLevels(delta);
+  });
+  made.Link(shell.WindowServices.DocBar, shell.DocBar.get());
+  made.Make(shell.ViewCommands, shell.Dispatcher, documents, shell.ViewHost).Register();
+  TMdiWindowArea& area = made.Make(shell.WindowArea, form.MdiArea(), *shell.DocArea);
+  TWindowCommandExecutor& windows = made.Make(shell.WindowCommands, shell.Dispatcher, documents, area);
+  windows.Register();
+  made.Link(shell.Environment.WindowCommands, &windows);
+  made.Link(shell.FullScreenHost.Documents, &documents);
+  shell.FullScreenHost.FForm = &form;
+  shell.FullScreenHost.View = &shell.ViewHost;
+  shell.FullScreenHost.Toolbars = shell.Toolbars.get();
+  TFullScreen& screen = made.Make(shell.FullScreen, shell.Dispatcher, documents, area, windows, shell.FullScreenHost);
+  made.Link(shell.ViewHost.Screen, &screen);
+  made.Link(shell.StateSource.Screen, &screen);
+  made.Link(shell.WindowServices.Screen, &screen);
+  // Document windows take their rulers and scroll bars from the options of their mode, and in
+  // full screen only those "FS_GUI" keeps.
+  made.Register(SetBarOptionsSource, [&shell](const TDoc& doc) {
+    return DocBarOptions(doc, shell.FullScreen && shell.FullScreen->Active());
+  });
+}
+
+void MakeToolCommands(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  made.Link(shell.ToolHost.FForm, shell.Form.get());
+  made.Link(shell.ToolHost.Documents, shell.Docs.get());
+  made.Link(shell.ToolHost.Toolbars, shell.Toolbars.get());
+  made.Link(shell.ToolHost.Spelling, shell.Spelling.get());
+  TToolCommandExecutor& tools = made.Make(shell.ToolCommands, shell.Dispatcher, shell.ToolHost);
+  tools.Register();
+  made.Link(shell.WindowServices.Tools, &tools);
+  made.Link(shell.StateSource.Tools, &tools);
+  made.Link(shell.ToolbarHost->Brush, &tools.FormatBrush());
+  made.Link(shell.Environment.Brush, &tools.FormatBrush());
+  made.Link(shell.EditingHost->MouseTool, [&shell] { return shell.ToolCommands ? shell.ToolCommands->MouseTool() : 0; });
+  made.Make(shell.NavigationCommands, shell.Dispatcher, shell.NavigationHost).Register();
+  made.Make(shell.ClipCommands, shell.Dispatcher, shell.ClipLibrary).Register();
+  made.Make(shell.FieldLists, shell.Dispatcher);
+  made.Make(shell.ObjectCommands, shell.Dispatcher, shell.ObjectHost, tools.FormatBrush()).Register();
+  made.Make(shell.HelpCommands, shell.Dispatcher, shell.HelpHost).Register();
+  made.Make(shell.SendCommands, shell.Dispatcher, *shell.Docs, shell.Mail, shell.ZipWriter, shell.SendHost).Register();
+}

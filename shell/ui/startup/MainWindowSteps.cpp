@@ -1,0 +1,175 @@
+#include "shell/ui/startup/MainWindowSteps.h"
+
+#include <QApplication>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "core/CommandLine.h"
+#include "core/GlobalObjects.h"
+#include "core/MessageServices.h"
+#include "core/OptionsHolder.h"
+#include "core/SettingsStorage.h"
+#include "core/ui/Forms.h"
+#include "shell/DispatcherStartUp.h"
+#include "shell/FormatPalette.h"
+#include "shell/HotKeyManager.h"
+#include "shell/ListGallery.h"
+#include "shell/ui/BulletModeForm.h"
+#include "shell/ui/startup/Shell.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+// The commands whose keys work in every window of the program.
+const std::vector<int32_t> kGlobalHotKeyCommands = {845};
+
+}  // namespace
+
+void MakeMainWindow(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TMainForm& form = made.Make(shell.Form, shell.Dispatcher, shell.Environment);
+  made.Link(shell.Environment.FForm, &form);
+  made.Register(SetMainFormWidget, &form);
+  made.Register(SetMessageShell, &made.Make(shell.MessageShell, form));
+  form.SetSettingsSwitches(HasSwitch(swDontLoadSettings), HasSwitch(swDontSaveSettings));
+  form.SetPrintMode(HasSwitch(swPrintTo));
+  // The customised main menu and whether menus show key texts.
+  TSettingsStorage& storage = OptionsHolder().GetStorage();
+  storage.OpenKey("Internal\\Menus");
+  Options().Internal.ShowHotKeys = storage.ReadBool("ShowHotKeys", true);
+  Options().Internal.MainMenu = storage.ReadBinary("Internal\\Menus\\MainMenu2");
+  form.SetShowHotKeys(Options().Internal.ShowHotKeys);
+  form.BuildMainMenu(Options().Internal.MainMenu);
+  form.GetPopupMenu("DOCBAR");
+  made.Register(TDocFormWidget::SetPopupMenuSource, [&form](const char* name) { return form.GetPopupMenu(name); });
+  form.GetPopupMenu("STATBAR");
+}
+
+void MakeToolbars(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TMainForm& form = *shell.Form;
+  TSettingsStorage* storage = HasSwitch(swDontLoadSettings) ? nullptr : &OptionsHolder().GetStorage();
+  TMainFormToolbarHost& host = made.Make(shell.ToolbarHost, form);
+  made.Link(shell.KeyHost->PaletteHost, &host);
+  // The format palette loads from the same storage when it is first used; it was saved with the
+  // settings, and it and the list gallery go before the global objects.
+  made.Register(SetFormatPaletteStorage, storage);
+  made.Then([] {
+    FreeFormatPalette();
+    FreeListGallery();
+  });
+  TToolbarManager& toolbars = made.Make(shell.Toolbars, shell.Dispatcher, form.ToolbarArea(), host);
+  toolbars.LoadSettings(storage);
+  toolbars.RegisterCommands(shell.Dispatcher);
+  made.Then([&shell, &toolbars] { shell.Dispatcher.UnregisterExecutor(&toolbars); });
+  made.Link(shell.KeyHost->Toolbars, &toolbars);
+  made.Link(shell.Environment.Toolbars, &toolbars);
+  made.Link(shell.StateSource.Toolbars, &toolbars);
+  made.Link(shell.OptionsHost.Toolbars, &toolbars);
+  made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
+}
+
+void MakeFloatingToolbars(TShell& shell) {
+  TTeardown& made = shell.Teardown;
+  TMainForm& form = *shell.Form;
+  TDocDispatcher& documents = *shell.Docs;
+  TFloatingToolbars& bars = made.Make(shell.FloatingBars, shell.Dispatcher, shell.Toolbars->GetButtonImages(), form);
+  bars.Register(shell.Dispatcher);
+  made.Then([&shell, &bars] { shell.Dispatcher.UnregisterExecutor(&bars); });
+  // The bullets bar is bullet mode's own, beside the active document's picked labels.
+  bars.MakeBar = [&shell, &documents](int kind, QWidget* parent) -> TFloatingToolbar* {
+    if (kind != ftkBullets) return nullptr;
+    auto* bar = new TBulletModeForm(shell.Dispatcher, shell.Toolbars->GetButtonImages(), parent);
+    bar->ActiveWindow = [&documents]() -> TDocFormWidget* {
+      TDoc* doc = documents.ActiveDoc();
+      return doc ? DocFormWidgetOf(*doc) : nullptr;
+    };
+    return bar;
+  };
+  made.Link(shell.WindowServices.FloatingBars, &bars);
+  bars.FocusDocument = [&shell] { shell.ToolbarHost->FocusDocument(); };
+  bars.ForwardWheel = [&documents](QWheelEvent& event) {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return;
+    QWidget& surface = widget->Surface();
+    QWheelEvent forwarded(surface.mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                          event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+    QApplication::sendEvent(&surface, &forwarded);
+  };
+  bars.BrowseButtonRect = [&documents]() -> QRect {
+    TDoc* doc = documents.ActiveDoc();
+    TDocFormWidget* widget = doc ? DocFormWidgetOf(*doc) : nullptr;
+    if (!widget) return {};
+    for (QToolButton* button : widget->findChildren<QToolButton*>())
+      if (button->property("Command").toInt() == 4227 && button->isVisible())
+        return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return {};
+  };
+  made.Link(form.OnCommandStatesUpdated, [&shell] {
+    shell.Toolbars->UpdateStates();
+    shell.ViewHost.UpdateSidePanel();
+    shell.FloatingBars->Refresh(shell.Docs && (shell.Docs->Flags & dfSideBySide));
+  });
+}
+
+void ConnectMainWindow(TShell& shell) {
+  TMainForm& form = *shell.Form;
+  TDocDispatcher& documents = *shell.Docs;
+  form.FavoritesFolder = shell.Environment.FavoritesFolder();
+  form.OpenPath = [&documents](const std::string& path) { return documents.OpenPath(path); };
+  form.OpenDocumentCount = [&documents] { return documents.DocCount(); };
+  form.DropFiles = [&documents](const std::vector<std::string>& files, int mode) { documents.DropFiles(files, mode); };
+  form.OnRecentClick = [&documents](int index) {
+    const std::vector<std::string>& recent = OptionsHolder().RecentDocs.Paths();
+    if (index >= 0 && index < static_cast<int>(recent.size())) documents.OpenPath(recent[index]);
+  };
+  if (Options().LoadSave.ReloadDocs) {
+    documents.DocsToReload = Options().LoadSave.DocsToReload;
+    documents.DocToActivate = Options().LoadSave.ReloadDoc_ToActivate;
+  }
+  shell.Environment.Hyperlinks.OpenInProgram = [&form](const std::filesystem::path& file) {
+    return form.OpenPath && form.OpenPath(file.string());
+  };
+  shell.Teardown.Link(shell.Environment.Hyperlinks.ActivateInProgram, [&documents](const std::filesystem::path& file) {
+    TDoc* doc = documents.FindDocByName(file.string(), true);
+    if (doc) documents.ActivateDoc(*doc);
+    return doc != nullptr;
+  });
+  form.OnAfterStartUp = [&form] {
+    EndStartingUp();
+    if (HasSwitch(swShutDown)) form.close();
+  };
+}
+
+void OpenStartupDocuments(TShell& shell) {
+  TMainForm& form = *shell.Form;
+  TDocDispatcher& documents = *shell.Docs;
+  // When the window shows: never while printing; before the documents load when there is
+  // something to restore or open, else once the new document stands.
+  bool showAfterLoading = false;
+  if (HasSwitch(swPrintTo)) {
+    form.setWindowState(Qt::WindowMinimized);
+  } else if (FindSafeCopies(documents) || !documents.DocsToReload.empty() || CommandLine().StartMode() != 0) {
+    form.UpdateCommandStates();
+    form.show();
+  } else {
+    showAfterLoading = true;
+  }
+  if (HasSwitch(swFullScreen)) shell.Dispatcher.ExecuteCommand(7000);
+  RestoreAtStartUp(documents, shell.Documents);
+  form.PostAfterStartUp();
+  form.UpdateCommandStates();
+  if (showAfterLoading) {
+    form.show();
+    form.UpdateCommandStates();
+  }
+  HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+  shell.Teardown.Then([&form] {
+    form.SetEnding(true);
+    HotKeyManager().UnregisterGlobalHotKeys();
+    OptionsHolder().SaveSettings();
+    form.hide();
+  });
+}

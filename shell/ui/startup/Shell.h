@@ -1,0 +1,205 @@
+#pragma once
+// Everything the program makes at start-up, as one object: the objects whose life is the whole run
+// are made with it; the rest are made by the start-up steps (StartupSteps.h) in their order and
+// freed by its teardown in the reverse order, before the members themselves go.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "core/OptionUrlRules.h"
+#include "core/Options.h"
+#include "core/ui/DesktopServices.h"
+#include "core/ui/HintWindow.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/HyphOptForm.h"
+#include "dialogs/ui/PageNumForm.h"
+#include "files/InsertedFileReading.h"
+#include "files/PictureSaving.h"
+#include "language/AutocorrectManager.h"
+#include "language/LanguageServices.h"
+#include "language/ui/AdjustWordCaseForm.h"
+#include "language/ui/StringListEditForm.h"
+#include "platform/InstanceChannel.h"
+#include "platform/ui/QtClipboard.h"
+#include "services/DocumentServices.h"
+#include "shell/ClipCommands.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/DocDispatcher.h"
+#include "shell/EditCommandExecutor.h"
+#include "shell/EmergencyClose.h"
+#include "shell/ExFileDialogs.h"
+#include "shell/FileCommandExecutor.h"
+#include "shell/FileFamilyExecutor.h"
+#include "shell/FontCommandExecutor.h"
+#include "shell/FullScreen.h"
+#include "shell/HelpCommands.h"
+#include "shell/IdleWork.h"
+#include "shell/NavigationCommands.h"
+#include "shell/ObjectCommands.h"
+#include "shell/ParagraphCommandExecutor.h"
+#include "shell/SendDocuments.h"
+#include "shell/ShellDocHost.h"
+#include "shell/ShellEditingHost.h"
+#include "shell/StatusBarValues.h"
+#include "shell/ToolCommands.h"
+#include "shell/ViewCommands.h"
+#include "shell/WebPictureDownloader.h"
+#include "shell/WindowCommands.h"
+#include "shell/ui/ClipboardPasteState.h"
+#include "shell/ui/CommandDialogs.h"
+#include "shell/ui/DispatcherHost.h"
+#include "shell/ui/DocArea.h"
+#include "shell/ui/DocBarLink.h"
+#include "shell/ui/ExFileDialogProvider.h"
+#include "shell/ui/FieldListCommands.h"
+#include "shell/ui/FloatingToolbar.h"
+#include "shell/ui/HotKeyFilter.h"
+#include "shell/ui/IdleDriver.h"
+#include "shell/ui/MailLauncher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFormToolbarHost.h"
+#include "shell/ui/MdiWindowArea.h"
+#include "shell/ui/PrintHost.h"
+#include "shell/ui/ProgramClosing.h"
+#include "shell/ui/ScanPolling.h"
+#include "shell/ui/SpellingLink.h"
+#include "shell/ui/ToolbarManager.h"
+#include "shell/ui/WordUsageLink.h"
+#include "shell/ui/hosts/CommandEnvironment.h"
+#include "shell/ui/hosts/CommandStateSource.h"
+#include "shell/ui/hosts/EditClipboard.h"
+#include "shell/ui/hosts/EmergencyHost.h"
+#include "shell/ui/hosts/FileCommandDesktop.h"
+#include "shell/ui/hosts/FullScreenHost.h"
+#include "shell/ui/hosts/HotKeyHost.h"
+#include "shell/ui/hosts/IdleHost.h"
+#include "shell/ui/hosts/MessageOptions.h"
+#include "shell/ui/hosts/MessageShell.h"
+#include "shell/ui/hosts/OptionsHost.h"
+#include "shell/ui/hosts/ToolCommandHost.h"
+#include "shell/ui/hosts/ViewCommandHost.h"
+#include "shell/ui/hosts/WindowShell.h"
+#include "shell/ui/startup/Teardown.h"
+#include "window/ClipboardManager.h"
+#include "window/VavuroRuze.h"
+#include "window/ui/DocFormDragDrop.h"
+#include "window/ui/DocFormPlacement.h"
+
+struct TShell {
+  TShell(const std::vector<std::string>& args, TShellOptionsHost& optionsHost);
+  // The process-wide option store's host, which outlives every shell.
+  TShellOptionsHost& OptionsHost;
+  // Where the running instances of this user meet, when they can.
+  std::optional<std::filesystem::path> InstanceFolder;
+  std::optional<TDocumentServices> DocumentServices;
+  std::optional<TLanguageServices> LanguageServices;
+  std::optional<TAutocorrectManager> Autocorrect;
+  TStringListEditDialog StringListDialog;
+  TAdjustWordCaseQuestion WordCaseQuestion;
+  TQtMessagePresenter MessagePresenter;
+  TQtSystemSounds SystemSounds;
+  TExFileDialogProvider CommonDialogs{Options().Internal.OpenDlgPreview};
+  TQtDesktopState DesktopState;
+  // Addresses in the text are told from file names by the option store's domain list.
+  std::optional<TOptionUrlRules> UrlRules;
+  THintFilter Hints;
+  TShellMessageOptions MessageOptions;
+  TCommandDispatcher Dispatcher;
+  TShellCommandEnvironment Environment;
+  // The system clipboard and its one manager, freed after the main window.
+  TQtClipboard SystemClipboard;
+  TClipboardManager Clipboard{SystemClipboard};
+  TClipboardPasteState PasteState{Clipboard};
+  TQtDragRunner DragRunner;
+  TVavuroRuzeScratchCopy ScratchCopy;
+  TWebPictureDownloader PictureDownloader;
+  TDocFormFactory DocWindows;
+  TShellWindowShell WindowServices;
+  std::unique_ptr<THotKeyFilter> KeyFilter;
+  std::unique_ptr<TShellScanPolling> ScanPolling;
+  // The word counts' words and phrases and the languages' unwanted words.
+  TLanguageWordLists WordLists;
+  std::unique_ptr<TStoredWordUsage> WordUsage;
+  std::unique_ptr<TShellHotKeyHost> KeyHost;
+  std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
+  std::unique_ptr<TToolbarManager> Toolbars;
+  std::unique_ptr<TFloatingToolbars> FloatingBars;
+  std::unique_ptr<TShellMessageShell> MessageShell;
+  TShellCommandStateSource StateSource;
+  TExSaveDocDialog SaveDialog;
+  std::unique_ptr<TMdiDocArea> DocArea;
+  std::unique_ptr<TShellDispatcherHost> DispatcherHost;
+  std::unique_ptr<TDocDispatcher> Docs;
+  std::unique_ptr<TLoadingFileReader> InsertedFiles;
+  std::unique_ptr<TFileCommandExecutor> FileCommands;
+  // The edit, paragraph and font commands; their clipboard and dialogs answer with the
+  // built-in answers until their subsystems register.
+  TShellEditClipboard EditClipboard;
+  TSavingEditDialogs SavingDialogs;
+  TCommonPictureSaveDialog PictureDialog;
+  TShellEditCommandDialogs EditDialogs;
+  TShellSymbolHost SymbolHost;
+  TPageNumFormDialog PageNumberDialog;
+  THyphenationForms HyphenationDialogs;
+  TEnvelopeFormDialog EnvelopeDialog;
+  TShellParagraphCommandDialogs ParagraphDialogs;
+  TShellFontCommandDialogs FontDialogs;
+  TShellFileCommandDialogs FileDialogs;
+  TShellPrintHost PrintHost;
+  TShellEditingDialogs EditingDialogs;
+  TShellLangItemSources LangItems;
+  TShellFileCommandDesktop FileDesktop;
+  std::unique_ptr<TFileFamilyExecutor> FileFamily;
+  std::unique_ptr<TEditCommandExecutor> EditCommands;
+  std::unique_ptr<TParagraphCommandExecutor> ParagraphCommands;
+  std::unique_ptr<TFontCommandExecutor> FontCommands;
+  std::unique_ptr<TDocBarLink> DocBar;
+  TShellViewCommandHost ViewHost;
+  std::unique_ptr<TViewCommandExecutor> ViewCommands;
+  std::unique_ptr<TMdiWindowArea> WindowArea;
+  std::unique_ptr<TWindowCommandExecutor> WindowCommands;
+  TShellFullScreenHost FullScreenHost;
+  std::unique_ptr<TFullScreen> FullScreen;
+  IClipLibraryHost ClipLibrary;
+  std::unique_ptr<TClipCommandExecutor> ClipCommands;
+  std::unique_ptr<TFieldListCommands> FieldLists;
+  TShellIdleHost IdleHost;
+  TShellEmergencyHost EmergencyHost;
+  std::unique_ptr<TEmergencyClose> Emergency;
+  std::unique_ptr<TIdleWork> Idle;
+  std::unique_ptr<TIdleDriver> IdleDriver;
+  std::unique_ptr<TProgramClosing> Closing;
+  TShellToolCommandHost ToolHost;
+  std::unique_ptr<TToolCommandExecutor> ToolCommands;
+  TShellNavigationCommandDialogs NavigationHost;
+  std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
+  TShellObjectCommandDialogs ObjectHost;
+  std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
+  IHelpCommandHost HelpHost;
+  std::unique_ptr<THelpCommandExecutor> HelpCommands;
+  TXdgMailLauncher Mail;
+  TZipArchiveWriter ZipWriter;
+  TShellSendCommandDialogs SendHost;
+  std::unique_ptr<TSendCommandExecutor> SendCommands;
+  std::unique_ptr<TShellDocHost> DocHost;
+  std::unique_ptr<TShellEditingHost> EditingHost;
+  std::unique_ptr<TSpellingLink> Spelling;
+  TStatusBarValues StatusBar;
+  QTimer CountsTimer;  // a refresh for the counts held back
+  // The documents this run opens itself (what no running instance took).
+  std::vector<std::string> Documents;
+  std::unique_ptr<TInstanceServer> InstanceServer;
+  std::unique_ptr<QSocketNotifier> InstanceNotifier;
+  // Freed with the documents rather than at their own place: their windows call these hosts as
+  // they close.
+  TTeardown* EditingHosts = nullptr;
+  // What the start-up steps made and wired; undone first, the last step first.
+  TTeardown Teardown;
+};
