@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "core/DataLocations.h"
+#include "core/FormatSlots.h"
+#include "document/CharFormat.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
+#include "shell/FontCommandExecutor.h"
 #include "shell/ProgramRestart.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/CommandSteps.h"
