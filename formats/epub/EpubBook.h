@@ -105,6 +105,7 @@ public:
   std::unordered_map<const TField*, int32_t> NoteNumbers;   // continuous numbers of references
   std::set<const TDocObject*> FitObjects;  // full-page pictures (the cover among them)
   TDocObject* CoverObject = nullptr;
+  std::string FileCover;                   // a cover from a picture file, as JPEG bytes
   int32_t CoverUnit = -1;
   const TField* TocField = nullptr;        // the anchor of the table of contents
   const TField* StartField = nullptr;      // the bookmark where the text begins

@@ -23,6 +23,9 @@
 #include "editing/WordFrequencies.h"
 #include "formats/epub/EpubBook.h"
 #include "formats/zip/ZipFile.h"
+#include "document/PictureServices.h"
+#include "pictures/JpegImage.h"
+#include "platform/WholeFiles.h"
 
 namespace {
 
@@ -49,6 +52,23 @@ void DisplayedPixels(const TDocObject& object, int32_t& width, int32_t& height) 
   object.GetScale(h, v);
   width = MulDiv(96, PercentOf(object.Width, h), 1440);
   height = MulDiv(96, PercentOf(object.Height, v), 1440);
+}
+
+// A picture file as the JPEG of a cover: a JPEG as it is, a PNG converted; empty when it is
+// neither or cannot be read.
+std::string CoverFileJpeg(const std::filesystem::path& file) {
+  std::string bytes;
+  if (file.empty() || !ReadWholeFile(file, 64 << 20, bytes) || bytes.size() < 8) return {};
+  if (static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xD8) return bytes;
+  if (bytes.compare(0, 4, "\x89PNG") != 0) return {};
+  const std::unique_ptr<TDecodedPicture> decoded =
+      PictureServices().Decode(pkPng, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!decoded) return {};
+  TJpegImage jpeg;
+  jpeg.AssignDecoded(*decoded);
+  std::vector<uint8_t> out;
+  jpeg.SaveToStream(out);
+  return std::string(out.begin(), out.end());
 }
 
 }  // namespace
@@ -121,7 +141,7 @@ TDocObject* TEpubBook::ObjectAtChar(int32_t par, int32_t ch) const {
     if (item.Kind != TStreamItemKind::Record || IsZeroWidthCode(item.Code)) continue;
     if (at == ch) {
       if (item.Code == rcPicture) return PictureFromHandle(static_cast<uint32_t>(item.Value));
-      if (item.Code == rcObject) return reinterpret_cast<TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value)));
+      if (item.Code == rcObject) return static_cast<TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value)));
       return nullptr;
     }
     ++at;
@@ -203,6 +223,12 @@ void TEpubBook::Prepare() {
                                                              : Doc.StoryEnd(stMain) + 1;
   for (int32_t i = 0; i < Doc.ObjectCount(); ++i)
     if (TDocObject* object = Doc.ObjectAt(i); object != nullptr && object->FitToPage) FitObjects.insert(object);
+  if (Settings.Cover == ecPicture && Settings.CoverPosition.Par >= 0 && Settings.CoverPosition.Par <= Doc.StoryEnd(stMain)) {
+    CoverObject = ObjectAtChar(Settings.CoverPosition.Par, Settings.CoverPosition.Char);
+    if (CoverObject != nullptr) FitObjects.insert(CoverObject);
+  } else if (Settings.Cover == ecFile) {
+    FileCover = CoverFileJpeg(Settings.CoverFile);
+  }
   FirstUnitOfPar.assign(static_cast<size_t>(Doc.ParCount()), 0);
   for (int32_t p = 0; p < Doc.ParCount(); ++p) {
     FirstUnitOfPar[static_cast<size_t>(p)] = static_cast<int32_t>(Units.size());
@@ -240,7 +266,11 @@ void TEpubBook::Prepare() {
 
   // The cover: the picture the "_ebook_cover" bookmark holds (an empty bookmark: none), else a
   // large or full-page picture alone in the first unit (the second after a hidden heading).
-  if (const TField* bookmark = Doc.FindBookmark("_ebook_cover")) {
+  if (Settings.Cover == ecPicture) {
+    if (CoverObject != nullptr) CoverUnit = UnitOfPos(Settings.CoverPosition.Par, Settings.CoverPosition.Char);
+  } else if (Settings.Cover != ecAutomatic) {
+    // None, or a picture file of its own page.
+  } else if (const TField* bookmark = Doc.FindBookmark("_ebook_cover")) {
     const bool empty = bookmark->Start.Par == bookmark->End.Par && bookmark->Start.Char == bookmark->End.Char;
     if (!empty && bookmark->Start.Par < Doc.ParCount() && Doc.ParAt(bookmark->Start.Par)->CharCount() == 2) {
       CoverObject = ObjectAtChar(bookmark->Start.Par, bookmark->Start.Char);
@@ -523,7 +553,7 @@ std::string TEpubBook::PackageDocument(const std::vector<std::string>& pageItems
   optional("dc:coverage", Options.Coverage);
   optional("dc:rights", Options.Rights);
   if (!IsEmptyField(Options.Price)) out += "<meta name=\"price\" content=\"" + Xml(Options.Price) + "\"/>\r\n";
-  const bool coverWritten = CoverObject != nullptr && ObjectImages.count(CoverObject) != 0;
+  const bool coverWritten = !FileCover.empty() || (CoverObject != nullptr && ObjectImages.count(CoverObject) != 0);
   if (coverWritten) out += "<meta name=\"cover\" content=\"cover\"/>\r\n";
   out += "</metadata>\r\n<manifest>\r\n";
   out += "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\r\n";
@@ -629,6 +659,21 @@ TEpubFiles TEpubBook::Build(int32_t budget) {
   std::vector<std::string> pageItems;
   std::vector<std::string> spine;
   std::vector<std::pair<std::string, std::string>> pageFiles;
+  if (!FileCover.empty()) {
+    // A cover from a picture file: a page of its own before the text.
+    CoverPageName = "cover.html";
+    Files.emplace_back("Ops/images/cover.jpg", FileCover);
+    ManifestItems.push_back("<item id=\"cover\" href=\"images/cover.jpg\" media-type=\"image/jpeg\"/>\r\n");
+    std::string page = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + EpubStandard("xhtml-doctype") + "\r\n<html xmlns=\"" +
+                       EpubStandard("xhtml-namespace") + "\" xml:lang=\"" + LangCode + "\">\r\n<head>\r\n" +
+                       "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>\r\n" +
+                       "<link rel=\"stylesheet\" type=\"text/css\" href=\"cover.css\"/>\r\n<title>Cover</title>\r\n</head>\r\n<body>\r\n" +
+                       "<p class=\"p0\"><img src=\"images/cover.jpg\" style=\"height:100%;max-width:100%\" alt=\"cover.jpg\"/></p>\r\n" +
+                       "</body>\r\n</html>\r\n";
+    pageItems.push_back("<item id=\"idcover\" href=\"cover.html\" media-type=\"application/xhtml+xml\"/>\r\n");
+    spine.push_back("<itemref idref=\"idcover\" linear=\"no\"/>\r\n");
+    pageFiles.emplace_back("Ops/cover.html", std::move(page));
+  }
   for (size_t k = 0; k + 1 < Pages.size(); ++k) {
     if (Pages[k].Merged()) continue;
     std::string text = WritePage(static_cast<int32_t>(k));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "document/Positions.h"
 #include "formats/epub/EpubText.h"
 
 class TDoc;
@@ -30,6 +31,10 @@ struct TSaveDocAsEbook_Options {
 // Font saving modes.
 enum TEbookFontSave : int32_t { efsDontSave = 0, efsSave = 1, efsSaveAndEmbed = 2 };
 
+// Which picture is the cover: the builder's own choice (the "_ebook_cover" bookmark, else a
+// large picture alone at the start), none, the picture at a position, or a picture file.
+enum TEpubCover : int32_t { ecAutomatic = 0, ecNone = 1, ecPicture = 2, ecFile = 3 };
+
 // The export's settings (the "Ebook..." options of the load-and-save section).
 struct TEpubSettings {
   bool SaveMargins = false;
@@ -41,6 +46,9 @@ struct TEpubSettings {
   bool EncloseNoteRef = true;
   bool Limit300KB = true;  // keep page files under 250,000 bytes
   TEpubGuidSource Guid;    // empty: NewEpubGuid
+  int32_t Cover = ecAutomatic;
+  TDocPos CoverPosition;             // ecPicture
+  std::filesystem::path CoverFile;   // ecFile
 
   static TEpubSettings FromOptions(const TLoadSaveOptions& options);
 };

@@ -626,7 +626,7 @@ struct TPageWriter {
           WritePicture(PictureFromHandle(static_cast<uint32_t>(item.Value)), label);
           break;
         case rcObject:
-          WritePicture(reinterpret_cast<TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value))), label);
+          WritePicture(static_cast<TDocObject*>(OleObjectFromHandle(static_cast<uint32_t>(item.Value))), label);
           break;
         default: break;
       }

@@ -80,6 +80,8 @@ bool TShellFileCommandDialogs::ChooseFavoritesFolder(const std::vector<AnsiStrin
 
 void TShellFileCommandDialogs::SaveAsWebPage(TDoc& doc) { SaveDocAsWebPage(doc, WebPage); }
 
+void TShellFileCommandDialogs::SaveAsEbook(TDoc& doc) { SaveDocAsEbookCmd(doc, Ebook); }
+
 bool TShellFileCommandDialogs::EditPageSettings(TDoc& doc, TPageParams& page, int32_t& applyTo,
                                                 std::optional<TDocRange>& range) {
   TPageFormatOpening opening;

@@ -14,6 +14,7 @@
 #include "shell/ObjectCommands.h"
 #include "shell/ParagraphCommandExecutor.h"
 #include "shell/SendDocuments.h"
+#include "shell/ui/EbookDialogs.h"
 #include "shell/ui/WebPageDialogs.h"
 
 class IPrintUi;
@@ -59,10 +60,13 @@ public:
   void Print(TDoc& doc) override;
   // Save As Web Page: the web save dialog, the dialog and the page with its pictures.
   void SaveAsWebPage(TDoc& doc) override;
+  // Save As eBook: the eBook save dialog, the dialog and the book.
+  void SaveAsEbook(TDoc& doc) override;
 
   TDocDispatcher* Documents = nullptr;
   IPrintUi* Printing = nullptr;
   TShellWebPageDialogs WebPage;
+  TShellEbookDialogs Ebook;
 
 private:
   int32_t FOpenFilterIndex = 8;  // "All Document Types"

@@ -2,11 +2,15 @@
 
 #include "support/Fixtures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,12 +92,51 @@ TempDir::TempDir() {
   FPath = pattern;
 }
 
+namespace {
+
+const char* const kHomeVariables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                      "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR"};
+
+// The home a folder took over (UseAsHome), given back when that folder goes: otherwise the
+// process would go on naming a home and a runtime folder that are gone, and Qt, asked for its
+// runtime folder later, would warn that it cannot make it.
+struct TEarlierHome {
+  fs::path Folder;
+  std::vector<std::pair<const char*, std::optional<std::string>>> Values;
+};
+
+// Never destroyed: a folder kept in a static may go after every other static.
+std::vector<TEarlierHome>& EarlierHomes() {
+  static auto* homes = new std::vector<TEarlierHome>;
+  return *homes;
+}
+
+}  // namespace
+
 TempDir::~TempDir() {
+  std::vector<TEarlierHome>& homes = EarlierHomes();
+  for (auto it = homes.rbegin(); it != homes.rend(); ++it) {
+    if (it->Folder != FPath) continue;
+    for (const auto& [variable, value] : it->Values)
+      if (value) setenv(variable, value->c_str(), 1);
+      else unsetenv(variable);
+    homes.erase(std::next(it).base());
+    break;
+  }
   std::error_code ec;
   fs::remove_all(FPath, ec);
 }
 
 void UseAsHome(const TempDir& home) {
+  std::vector<TEarlierHome>& homes = EarlierHomes();
+  if (std::none_of(homes.begin(), homes.end(), [&](const TEarlierHome& h) { return h.Folder == home.Path(); })) {
+    TEarlierHome earlier{home.Path(), {}};
+    for (const char* variable : kHomeVariables) {
+      const char* value = std::getenv(variable);
+      earlier.Values.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    homes.push_back(std::move(earlier));
+  }
   setenv("HOME", home.Path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);

@@ -45,4 +45,7 @@ for arg in "$@"; do
   fi
   args+=("$arg")
 done
-"${args[@]}"
+# The offscreen platform's notices about window calls it cannot carry out stay out of the log,
+# as in the test executables (QtMessages.cpp); everything else the check prints goes through.
+{ "${args[@]}" 2>&1 1>&3 3>&- | { grep -v '^This plugin does not support ' || true; } >&2; } 3>&1
+exit "${PIPESTATUS[0]}"

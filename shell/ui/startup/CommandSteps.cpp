@@ -65,6 +65,8 @@ void MakeEditCommands(TShell& shell) {
   shell.FileDialogs.Printing = &shell.PrintHost;
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
+  shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;
+  shell.FileDialogs.Ebook.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.LangItems.Toolbars = shell.Toolbars.get();
   made.Register(SetLangItemSources, &shell.LangItems);
   shell.EditDialogs.Clipboard = &shell.Clipboard;

@@ -1,7 +1,7 @@
 // Round trips through our own package: every corpus document that opens (DOCX, RTF, ODT),
 // written as DOCX and read back by our DOCX reader, is the document it was, bar what the format
-// cannot keep (the reviewed list below). The table of results goes to build/docx-roundtrip.txt;
-// the packages and our main text of each go to build/docx-roundtrip/ for the checks with other
+// cannot keep (the reviewed list below). The sweep runs in parts, which the test shards share out;
+// the table of each part's results goes to build/docx-roundtrip-<part>.txt, the packages and our main text of each go to build/docx-roundtrip/ for the checks with other
 // programs (scripts/docx-roundtrip-check).
 #include <gtest/gtest.h>
 
@@ -115,10 +115,22 @@ const std::map<std::string, std::string> kOpen = {
     {"odt/unorderedListHeader.odt", "paragraph 1: lists differ"},
 };
 
-struct TSource {
-  std::string Folder;
+// A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many of them
+// at least are written and come back equal.
+struct TRoundTripPart {
+  const char* Name;
+  const char* Folder;
   std::vector<std::string> Extensions;
-  int32_t Format;
+  int Part, Parts;
+  int Written, Equal;
+};
+
+const TRoundTripPart kParts[] = {
+    {"docx0", "docx", {".docx", ".dotx", ".docm"}, 0, 3, 65, 61},
+    {"docx1", "docx", {".docx", ".dotx", ".docm"}, 1, 3, 65, 64},
+    {"docx2", "docx", {".docx", ".dotx", ".docm"}, 2, 3, 65, 61},
+    {"rtf", "rtf", {".rtf"}, 0, 1, 40, 4},
+    {"odt", "odt", {".odt", ".ott"}, 0, 1, 40, 32},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::vector<std::string>& extensions) {
@@ -162,74 +174,76 @@ std::string MainText(const TDoc& doc) {
   return rtftest::NormalizeWhiteSpace(rtftest::PlainTextOf(pars));
 }
 
-TEST(DocxWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
-  if (!fs::exists(testsupport::CorpusDir() / "docx")) GTEST_SKIP() << "no corpus folder " << testsupport::CorpusDir();
+class DocxWriterRoundTrip : public ::testing::TestWithParam<TRoundTripPart> {};
+
+TEST_P(DocxWriterRoundTrip, EveryCorpusDocumentReadsBackAsTheSameDocument) {
+  const TRoundTripPart& part = GetParam();
+  if (!fs::exists(testsupport::CorpusDir() / part.Folder))
+    GTEST_SKIP() << "no corpus folder " << testsupport::CorpusDir() / part.Folder;
   TEnvironment environment;
   // Pictures are read, and metafiles rendered for the package, as in the program.
   RegisterPictureServices(&PictureFormatServices());
   const fs::path out = testsupport::SourceDir() / "build" / "docx-roundtrip";
   std::error_code error;
   fs::create_directories(out, error);
-  std::ofstream table(testsupport::SourceDir() / "build" / "docx-roundtrip.txt");
-  const TSource sources[] = {
-      {"docx", {".docx", ".dotx", ".docm"}, kFormatDocx},
-      {"rtf", {".rtf"}, kFormatRtf},
-      {"odt", {".odt", ".ott"}, kFormatOdt},
-  };
+  std::ofstream table(testsupport::SourceDir() / "build" / ("docx-roundtrip-" + std::string(part.Name) + ".txt"));
   int equal = 0;
   int written = 0;
-  for (const TSource& source : sources) {
-    for (const fs::path& file : FilesIn(testsupport::CorpusDir() / source.Folder, source.Extensions)) {
-      const std::string key = source.Folder + "/" + file.filename().string();
-      std::string result;
-      TDoc first(true);
-      if (!OpenAny(first, testsupport::ReadFileBytes(file), file.filename().string())) {
-        table << key << "\tnot opened\n";
-        continue;
-      }
-      const std::string package = WritePackage(first, sfCopy);
-      if (package.empty()) {
-        ADD_FAILURE() << key << ": the package was not written";
-        table << key << "\tWRITE FAILED\n";
-        continue;
-      }
-      ++written;
-      const std::string stem = source.Folder + "-" + file.stem().string();
-      testsupport::WriteFileBytes(out / (stem + ".docx"), package);
-      testsupport::WriteFileBytes(out / (stem + ".txt"), MainText(first));
-      TDoc second(true);
-      if (!OpenAny(second, package, "again.docx")) {
-        ADD_FAILURE() << key << ": our package was not read back";
-        table << key << "\tNOT READ BACK\n";
-        continue;
-      }
-      TDocCompareOptions options;
-      options.Properties = true;
-      result = CompareDocs(first, second, options);
-      const auto reviewed = kReviewed.find(key);
-      if (result.empty()) {
-        ++equal;
-        table << key << "\tequal\n";
-        EXPECT_EQ(reviewed, kReviewed.end()) << key << " comes back equal: it leaves the reviewed list";
-        EXPECT_EQ(kOpen.find(key), kOpen.end()) << key << " comes back equal: it leaves the open list";
-        continue;
-      }
-      if (reviewed != kReviewed.end() && result.rfind(reviewed->second, 0) == 0) {
-        table << key << "\treviewed: " << result << "\n";
-        continue;
-      }
-      const auto open = kOpen.find(key);
-      if (open != kOpen.end() && result == open->second) {
-        table << key << "\topen: " << result << "\n";
-        continue;
-      }
-      table << key << "\tDIFFERS: " << result << "\n";
-      ADD_FAILURE() << key << ": " << result;
+  const std::vector<fs::path> files = FilesIn(testsupport::CorpusDir() / part.Folder, part.Extensions);
+  for (size_t index = static_cast<size_t>(part.Part); index < files.size(); index += static_cast<size_t>(part.Parts)) {
+    const fs::path& file = files[index];
+    const std::string key = std::string(part.Folder) + "/" + file.filename().string();
+    std::string result;
+    TDoc first(true);
+    if (!OpenAny(first, testsupport::ReadFileBytes(file), file.filename().string())) {
+      table << key << "\tnot opened\n";
+      continue;
     }
+    const std::string package = WritePackage(first, sfCopy);
+    if (package.empty()) {
+      ADD_FAILURE() << key << ": the package was not written";
+      table << key << "\tWRITE FAILED\n";
+      continue;
+    }
+    ++written;
+    const std::string stem = std::string(part.Folder) + "-" + file.stem().string();
+    testsupport::WriteFileBytes(out / (stem + ".docx"), package);
+    testsupport::WriteFileBytes(out / (stem + ".txt"), MainText(first));
+    TDoc second(true);
+    if (!OpenAny(second, package, "again.docx")) {
+      ADD_FAILURE() << key << ": our package was not read back";
+      table << key << "\tNOT READ BACK\n";
+      continue;
+    }
+    TDocCompareOptions options;
+    options.Properties = true;
+    result = CompareDocs(first, second, options);
+    const auto reviewed = kReviewed.find(key);
+    if (result.empty()) {
+      ++equal;
+      table << key << "\tequal\n";
+      EXPECT_EQ(reviewed, kReviewed.end()) << key << " comes back equal: it leaves the reviewed list";
+      EXPECT_EQ(kOpen.find(key), kOpen.end()) << key << " comes back equal: it leaves the open list";
+      continue;
+    }
+    if (reviewed != kReviewed.end() && result.rfind(reviewed->second, 0) == 0) {
+      table << key << "\treviewed: " << result << "\n";
+      continue;
+    }
+    const auto open = kOpen.find(key);
+    if (open != kOpen.end() && result == open->second) {
+      table << key << "\topen: " << result << "\n";
+      continue;
+    }
+    table << key << "\tDIFFERS: " << result << "\n";
+    ADD_FAILURE() << key << ": " << result;
   }
   RegisterPictureServices(nullptr);
-  EXPECT_GT(written, 200);
-  EXPECT_GE(equal, 222);
+  EXPECT_GE(written, part.Written);
+  EXPECT_GE(equal, part.Equal);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, DocxWriterRoundTrip, ::testing::ValuesIn(kParts),
+                         [](const ::testing::TestParamInfo<TRoundTripPart>& info) { return std::string(info.param.Name); });
 
 }  // namespace

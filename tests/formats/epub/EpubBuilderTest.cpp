@@ -3,7 +3,9 @@
 // document, the style sheet, the pages, tables and pictures, and the document left as it was.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <sys/resource.h>
 #include <string>
 
 #include "EpubTestSupport.h"
@@ -361,6 +363,41 @@ TEST(EpubPages, TablesAndPictures) {
   EXPECT_TRUE(std::regex_search(symbol, std::regex("<img src=\"images/(img\\d+\\.png)\" alt=\"\\1\"/>"))) << symbol;
 }
 
+TEST(EpubBuilder, CoverChoices) {
+  const std::string bigPng = PictureBytes<TPNGImage>(400, 600, 0x0000FF);
+  const std::string cover = "{\\pict\\pngblip\\picw400\\pich600\\picwgoal6000\\pichgoal9000 " + Hex(bigPng) + "}";
+  auto doc = DocOfRtf("\\pard Opening words.\\par\\pard " + cover + "\\par\\pard Story.\\par");
+  ASSERT_TRUE(doc);
+  TEpubSettings settings = PlainSettings();
+  // The picture is not first: no cover of its own accord.
+  EXPECT_EQ(BuildEpub(*doc, Titled(u"T"), settings, kEpubNoBudget).Find("Ops/images/cover.jpg"), nullptr);
+  // Chosen in the dialog: it is the cover, on a page of its own.
+  settings.Cover = ecPicture;
+  settings.CoverPosition.Par = 1;
+  settings.CoverPosition.Char = 0;
+  const TEpubFiles chosen = BuildEpub(*doc, Titled(u"T"), settings, kEpubNoBudget);
+  EXPECT_NE(chosen.Find("Ops/images/cover.jpg"), nullptr);
+  EXPECT_NE(EntryOf(chosen, "Ops/content.opf").find("<reference type=\"cover\" title=\"Cover\" href=\"002.html\"/>"),
+            std::string::npos)
+      << EntryOf(chosen, "Ops/content.opf");
+  // "(None)": no cover even for a large picture at the start.
+  auto first = DocOfRtf("\\pard " + cover + "\\par\\pard Story.\\par");
+  settings.Cover = ecNone;
+  EXPECT_EQ(BuildEpub(*first, Titled(u"T"), settings, kEpubNoBudget).Find("Ops/images/cover.jpg"), nullptr);
+  // A picture file: a cover page before the text, the document unchanged.
+  const std::filesystem::path file = htmltest::ScratchFolder("coverfile") / "cover.png";
+  WriteWholeFile(file, bigPng, TWholeFileOpen::Replace);
+  settings.Cover = ecFile;
+  settings.CoverFile = file;
+  const int32_t pars = first->ParCount();
+  const TEpubFiles fromFile = BuildEpub(*first, Titled(u"T"), settings, kEpubNoBudget);
+  EXPECT_EQ(EntryOf(fromFile, "Ops/images/cover.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_NE(EntryOf(fromFile, "Ops/cover.html").find("<img src=\"images/cover.jpg\""), std::string::npos);
+  const std::string opf = EntryOf(fromFile, "Ops/content.opf");
+  EXPECT_LT(opf.find("<itemref idref=\"idcover\" linear=\"no\"/>"), opf.find("<itemref idref=\"id001\""));
+  EXPECT_EQ(first->ParCount(), pars);
+}
+
 TEST(EpubBuilder, TheDocumentAndItsHistoryStayAsTheyWere) {
   auto doc = DocOfRtf("\\pard\\s1 Head\\par\\pard Before\\page after the break.\\par");
   ASSERT_TRUE(doc);
@@ -395,6 +432,40 @@ TEST(EpubBuilder, AnUnwritableTargetKeepsThePreviousBook) {
   ASSERT_TRUE(ReadWholeFile(book, 1 << 20, kept));
   EXPECT_EQ(kept, "previous book");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// A disk that takes no more: the archive cannot be written, whoever runs the test.
+TEST(EpubBuilder, AFullDiskLeavesThePreviousBookAndNothingElse) {
+  auto doc = DocOfRtf("\\pard Text.\\par");
+  ASSERT_TRUE(doc);
+  const std::filesystem::path folder = htmltest::ScratchFolder("full");
+  const std::filesystem::path book = folder / "book.epub";
+  WriteWholeFile(book, std::string("previous book"), TWholeFileOpen::Replace);
+  std::vector<std::string> before;
+  for (int32_t i = 0; i < doc->ParCount(); ++i)
+    before.emplace_back(reinterpret_cast<const char*>(doc->ParAt(i)->Stream.Data()), doc->ParAt(i)->Stream.Size());
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  const bool written = SaveDocAsEpub(*doc, book, Titled(u"T"), PlainSettings(), error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "Error writing file \"" + book.string() + "\".");
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(book, 1 << 20, kept));
+  EXPECT_EQ(kept, "previous book");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left behind";
+  ASSERT_EQ(doc->ParCount(), static_cast<int32_t>(before.size()));
+  for (int32_t i = 0; i < doc->ParCount(); ++i)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc->ParAt(i)->Stream.Data()), doc->ParAt(i)->Stream.Size()),
+              before[static_cast<size_t>(i)]);
+  EXPECT_FALSE(CanUndo(*doc));
 }
 
 TEST(EpubBuilder, PagesAreWellFormedAndTheBookPassesEpubcheck) {

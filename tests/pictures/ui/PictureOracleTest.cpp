@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,16 @@ struct Expectation {
 };
 
 // Qt's image readers run under the application object of tests/core/ui/TestApplication.cpp.
-class PictureOracle : public ::testing::Test {};
+// They warn about the quirks of some corpus files (an ICC profile too short to use, an sRGB
+// profile libpng knows to be wrong); as the oracle they only have to read them, so those
+// warnings stay out of the log while these tests run.
+class PictureOracle : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.icc.warning=false\nqt.gui.imageio.warning=false"));
+  }
+  static void TearDownTestSuite() { QLoggingCategory::setFilterRules(QString()); }
+};
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
   const std::string text = testsupport::ReadFileBytes(file);
