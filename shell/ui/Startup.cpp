@@ -81,6 +81,10 @@ void Shutdown() {
   CopiedParaFormat = TParFormatClipboard{};
   CopiedCharFormat() = TCopiedCharFormat{};
   ClearCharFormat(CopiedCharFormat().Attrs);
+  // The data folders are looked up afresh by a program started again in this process (the tests
+  // start one in each home they make): a folder of a home that is gone would fail every write.
+  const TProgramLocation location = ProgramLocation();
+  SetProgramLocation(location);
   // Windows freed with their documents (the Vavuro Ruze's among them) go at the event loop's next
   // pass, and none follows the shut-down.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
