@@ -61,20 +61,21 @@ set(QUILLORA_COMPILED_ALONE
     pictures/TiffImage.cpp
     platform/FileService.cpp
     printing/ui/TwoSidedForms.cpp
-    shell/DocCommandEnvironment.cpp
-    shell/DocTemplates.cpp
-    shell/FileFamilyExecutor.cpp
-    shell/FontCommandExecutor.cpp
-    shell/FormatCommandRuns.cpp
     shell/HotKeyManager.cpp
     shell/MenuUpdate.cpp
-    shell/NameChecks.cpp
-    shell/ParagraphCommandExecutor.cpp
-    shell/SaveAsWebPage.cpp
-    shell/StyleCommands.cpp
-    shell/ToolCommands.cpp
-    shell/ToolbarBoxes.cpp
-    shell/ViewCommands.cpp
+    shell/commands/FileFamilyExecutor.cpp
+    shell/commands/FontCommandExecutor.cpp
+    shell/commands/FormatCommandRuns.cpp
+    shell/commands/NameChecks.cpp
+    shell/commands/ParagraphCommandExecutor.cpp
+    shell/commands/SaveAsWebPage.cpp
+    shell/commands/ToolCommands.cpp
+    shell/commands/ViewCommands.cpp
+    shell/desktop/FileAssociations.cpp
+    shell/documents/DocCommandEnvironment.cpp
+    shell/documents/DocDispatcher.cpp
+    shell/documents/DocTemplates.cpp
+    shell/toolbars/ToolbarBoxes.cpp
     shell/ui/EbookDialogs.cpp
     shell/ui/ExFileDialogProvider.cpp
     shell/ui/FolderHistoryForm.cpp
