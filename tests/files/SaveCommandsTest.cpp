@@ -24,6 +24,7 @@
 #include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedCommonDialogs.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -592,34 +593,17 @@ TEST_F(SaveCommands, AMissingProviderIsAnErrorThatNamesIt) {
 
 namespace {
 
-// Records the file dialog asked for and answers with a file and a filter.
-class TScriptedCommonDialogs : public ICommonDialogProvider {
-public:
-  TFileDialogRequest Request;
-  fs::path Answer;
-  int32_t AnswerFilter = 1;
-  bool RunFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) override {
-    Request = request;
-    answer.StoredSize = request.StoredSize;
-    if (Answer.empty()) return false;
-    answer.Files = {Answer};
-    answer.FilterIndex = AnswerFilter;
-    return true;
-  }
-  bool RunColorDialog(uint32_t&, std::array<uint32_t, 16>&) override { return false; }
-};
-
 TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
   TMessages messages;
-  TScriptedCommonDialogs dialogs;
+  testsupport::TScriptedCommonDialogs dialogs;
   SetCommonDialogProvider(&dialogs);
   TCommonSaveDocDialog dialog;
   TSaveDialogRequest request;
   request.Title = "Save Document As";
   request.FileName = "/d/Letter.txt";
   request.Format = kFormatPlainText;
-  dialogs.Answer = "/e/Letter.cod";
-  dialogs.AnswerFilter = 2;
+  dialogs.Answer.Files = {"/e/Letter.cod"};
+  dialogs.Answer.FilterIndex = 2;
   ASSERT_TRUE(dialog.Run(request));
   std::vector<std::string> patterns;
   for (const TDialogFilter& filter : dialogs.Request.Filters) patterns.push_back(filter.Patterns.at(0));
@@ -632,7 +616,7 @@ TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
   EXPECT_EQ(request.FileName, "/e/Letter.cod");
   EXPECT_EQ(request.Format, kFormatEncrypted);
 
-  dialogs.Answer.clear();
+  dialogs.Answer.Files.clear();
   EXPECT_FALSE(dialog.Run(request));
   SetCommonDialogProvider(nullptr);
 }

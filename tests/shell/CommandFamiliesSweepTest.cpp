@@ -13,14 +13,9 @@
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
+#include "support/RecordingMailLauncher.h"
 
 namespace {
-
-class NoMail final : public IMailLauncher {
-public:
-  bool Available() override { return false; }
-  bool Launch(const std::vector<std::string>&) override { return false; }
-};
 
 class FixedArea final : public IDocWindowArea {
 public:
@@ -57,7 +52,8 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       TObjectCommandExecutor objects(commands, objectHost, tools.FormatBrush());
       IHelpCommandHost helpHost;
       THelpCommandExecutor help(commands, helpHost);
-      NoMail mail;
+      testsupport::TRecordingMailLauncher mail;
+      mail.Installed = mail.Starts = false;
       TZipArchiveWriter zip;
       ISendCommandHost sendHost;
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
