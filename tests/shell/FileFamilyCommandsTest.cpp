@@ -29,6 +29,8 @@
 #include "shell/commands/FileFamilyExecutor.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "editing/EditingTestSupport.h"
+#include "support/ScriptedFileCommandDesktop.h"
+#include "support/ScriptedFileCommandDialogs.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -60,57 +62,6 @@ public:
   std::set<TDoc*> Refused;
   std::vector<TDoc*> Asked;
   int ProjectChanges = 0;
-};
-
-class TDesktopDouble : public IFileCommandDesktop {
-public:
-  bool Ctrl = false, HotKey = false;
-  bool CtrlHeld() override { return Ctrl; }
-  bool FromHotKey() override { return HotKey; }
-  std::vector<std::string> Urls;
-  bool OpenLocalUrl(const std::string& url) override {
-    Urls.push_back(url);
-    return true;
-  }
-};
-
-// Answers the project and favourites dialogs as scripted and records the windows opened.
-class TProjectDialogs : public IFileCommandDialogs {
-public:
-  std::string ProjectName;
-  bool ChooseProjectToSave(const std::string&, std::string& chosen) override {
-    chosen = ProjectName;
-    return !ProjectName.empty();
-  }
-  std::vector<std::filesystem::path> FilesToOpen;  // none: cancelled
-  bool OpenReadOnly = false;
-  bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) override {
-    files = FilesToOpen;
-    formatId = 7;
-    readOnly = OpenReadOnly;
-    return !FilesToOpen.empty();
-  }
-  AnsiString Template;  // empty: cancelled
-  std::vector<AnsiString> TemplateCaptions;
-  bool ChooseTemplate(const AnsiString& caption, AnsiString& name) override {
-    TemplateCaptions.push_back(caption);
-    name = Template;
-    return !Template.empty();
-  }
-  AnsiString Subfolder;  // empty: cancelled
-  std::vector<AnsiString> FoldersOffered;
-  bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override {
-    FoldersOffered = folders;
-    chosen = Subfolder;
-    return !Subfolder.empty();
-  }
-  void Print(TDoc&) override { Asked.push_back("print"); }
-  void SaveAsWebPage(TDoc&) override { Asked.push_back("web page"); }
-  void SaveAsEbook(TDoc&) override { Asked.push_back("ebook"); }
-  void BatchConversion() override { Asked.push_back("batch conversion"); }
-  void OrganizeFavorites() override { Asked.push_back("organize favorites"); }
-  void EditBackupOptions() override { Asked.push_back("backup options"); }
-  std::vector<std::string> Asked;
 };
 
 // The document properties dialog sets a title.
@@ -199,8 +150,8 @@ protected:
   TDocDispatcher documents{host, placement};
   TNoSaveDialog saveDialog;
   TFileCommandExecutor saving{documents, saveDialog};
-  TProjectDialogs dialogs;
-  TDesktopDouble desktop;
+  testsupport::TScriptedFileCommandDialogs dialogs;
+  testsupport::TScriptedFileCommandDesktop desktop;
   TFileFamilyExecutor family{documents, saving, dialogs, desktop};
   TEnvironment environment;
   TCommandDispatcher commands;
