@@ -3,11 +3,13 @@
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Hyperlinks.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckManager.h"
@@ -52,6 +54,22 @@ void TShellCommandEnvironment::ToggleOverwriteMode() {
 }
 
 bool TShellCommandEnvironment::InsertMode() { return !OverwriteMode(); }
+
+int32_t TShellCommandEnvironment::TableSelectionType() {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  return doc ? static_cast<int32_t>(GetTableSelType(*doc)) : -1;
+}
+
+bool TShellCommandEnvironment::PortableMode() { return ProgramLocation().PortableMode; }
+
+int32_t TShellCommandEnvironment::DefaultDocFormat() { return Options().General.Templates.DefDocFmt; }
+
+bool TShellCommandEnvironment::PictureHistoryEmpty() { return OptionsHolder().InsertPicture_Files.Count() == 0; }
+
+bool TShellCommandEnvironment::HasBookmarks() {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  return doc && HasBookmarks(*doc);
+}
 
 bool TShellCommandEnvironment::SideBySide() { return Documents && (Documents->Flags & dfSideBySide); }
 

@@ -30,6 +30,13 @@ public:
   bool InsertMode() override;
   bool SideBySide() override;
   AnsiString OtherDocumentName() override;
+  // The menus' view of the active document and of the program.
+  int32_t TableSelectionType() override;
+  bool PortableMode() override;
+  int32_t DefaultDocFormat() override;
+  bool PictureHistoryEmpty() override;
+  bool HasBookmarks() override;
+  using TDocCommandEnvironment::HasBookmarks;
   bool SelectionOnRowEndsOnly(TDoc& doc) override;
   bool AtRowEndMark(TDoc& doc) override;
   bool InNoteStory(TDoc& doc) override;

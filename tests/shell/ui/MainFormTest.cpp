@@ -36,6 +36,7 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
+#include "support/ScriptedMenuStates.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
   TCommandDispatcher dispatcher;
-  IMenuStateSource states;
+  testsupport::TScriptedMenuStates states;
   {
     TMainForm form(dispatcher, states);
     std::vector<uint8_t> stored = {5, 'F', 'i', 'l', 'e', 0, 0, 0, 0, 254, 9, 'x'};  // cut short
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
 
 TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThem) {
   TCommandDispatcher dispatcher;
-  IMenuStateSource states;
+  testsupport::TScriptedMenuStates states;
   TMainForm form(dispatcher, states);
   std::vector<uint8_t> stored;
   auto record = [&](const std::string& caption, int32_t tag) {
