@@ -25,6 +25,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/ToolbarManager.h"
+#include "tests/support/ScriptedToolbarHost.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void BM_UpdateToolbarStates(benchmark::State& state) {
   CommandManager().SetStateSource(&answers);
   TCommandDispatcher dispatcher;
   dispatcher.SetEnvironment(&answers);
-  IToolbarHost host;
+  testsupport::TScriptedToolbarHost host;
   QWidget window;
   window.resize(1400, 300);
   auto* area = new QWidget(&window);

@@ -27,31 +27,9 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
+#include "support/ScriptedToolbarHost.h"
 
 namespace {
-
-class TFakeToolbarHost : public IToolbarHost {
-public:
-  uint32_t TickCount() override { return Now; }
-  uint32_t DoubleClickTime() override { return 500; }
-  std::vector<TLayoutName> KeyboardLayoutNames(int& active) override {
-    active = ActiveLayout;
-    return Layouts;
-  }
-  void UpdateCommandStates() override { ++StateRefreshes; }
-  uint32_t Now = 1000;
-  std::vector<std::string> RecentFiles(int32_t command) override { return command == 120 ? Recent : std::vector<std::string>(); }
-  void OpenRecentFile(int32_t command, int index) override { Opened.emplace_back(command, index); }
-  std::vector<WideString> ClipboardHistory() override { return History; }
-  void PasteHistoryItem(int index) override { Pasted.push_back(index); }
-  std::vector<WideString> History;
-  std::vector<int> Pasted;
-  std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
-  std::vector<std::string> Recent;
-  std::vector<std::pair<int32_t, int>> Opened;
-  int ActiveLayout = 0;
-  int StateRefreshes = 0;
-};
 
 // Records the event sounds; everything else answers "nothing".
 class TSoundRecorder : public IMessageShell {
@@ -104,7 +82,7 @@ protected:
     SetMessageShell(nullptr);
   }
 
-  TFakeToolbarHost host;
+  testsupport::TScriptedToolbarHost host;
   TSoundRecorder sounds;
   TRecordingCommands commands;
   TCommandDispatcher dispatcher;
@@ -260,8 +238,9 @@ TEST_F(ToolbarManagerTest, ALongConversionMenuStandsInColumns) {
   menu.hide();
 }
 
-// Without the program's answers the list galleries offer "None" alone, the format palette menu
-// has no entry (and no "(Empty)" either) and the columns menu the six layouts of equal columns.
+// A host without list galleries, with a format palette of format 0 alone and the six layouts of
+// equal columns: the galleries offer "None" alone, the format palette menu has no entry (and no
+// "(Empty)" either) and the columns menu the six layouts in two menu columns of three.
 TEST_F(ToolbarManagerTest, WithoutTheProgramsAnswersTheGalleriesAreTheBuiltInOnes) {
   QMenu gallery;
   manager->DropDownPopup(gallery, 9321, nullptr);
