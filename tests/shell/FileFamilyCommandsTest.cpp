@@ -31,6 +31,7 @@
 #include "editing/EditingTestSupport.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -85,13 +86,6 @@ public:
   bool Project = false;
   std::filesystem::path Favorites;
   std::filesystem::path FavoritesFolder() override { return Favorites; }
-};
-
-class TActiveDocSource : public ICommandStateSource {
-public:
-  explicit TActiveDocSource(TDocDispatcher& documents) : Documents(documents) {}
-  TDoc* ActiveDoc() override { return Documents.ActiveDoc(); }
-  TDocDispatcher& Documents;
 };
 
 // Cancelled, unless a file to save to is given.
@@ -155,7 +149,11 @@ protected:
   TFileFamilyExecutor family{documents, saving, dialogs, desktop};
   TEnvironment environment;
   TCommandDispatcher commands;
-  TActiveDocSource source{documents};
+  testsupport::TScriptedStateSource source = [this] {
+    testsupport::TScriptedStateSource states;
+    states.Active = [this] { return documents.ActiveDoc(); };
+    return states;
+  }();
 };
 
 TEST_F(FileFamilyCommandsTest, CloseAllWithCtrlHeldKeepsTheActiveDocumentUnlessAKeyRanIt) {

@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/RegistryEx.h"
 #include "shell/CommandManager.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,10 +21,9 @@ uint32_t Key(uint8_t shift, uint8_t virtualKey, uint8_t second = 0) {
 }
 
 // Records what the bindings run.
-class TRecordingHost : public IHotKeyHost, public ICommandExecutor, public ICommandStateSource {
+class TRecordingHost : public IHotKeyHost, public ICommandExecutor, public testsupport::TScriptedStateSource {
 public:
-  TDoc* Doc = nullptr;
-  bool FullScreenOn = false, AltGr = false;
+  bool AltGr = false;
   uint32_t StyleKey = 0;
   std::vector<AnsiString> Log;
 
@@ -57,10 +57,6 @@ public:
     Log.push_back("command " + std::to_string(command) + " " + std::to_string(value));
   }
   bool IsCommandEnabled(int32_t) override { return true; }
-
-  // ICommandStateSource
-  TDoc* ActiveDoc() override { return Doc; }
-  bool FullScreen() override { return FullScreenOn; }
 
   AnsiString TakeLog() {
     AnsiString all;

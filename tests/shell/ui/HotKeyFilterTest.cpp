@@ -10,6 +10,7 @@
 #include "shell/CommandManager.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/HotKeyManager.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,10 +19,10 @@ using testsupport::gArgc;
 using testsupport::gArgv;
 
 // Records the commands the keys run and what reaches the document window.
-class TRecorder : public IHotKeyHost, public ICommandExecutor, public ICommandStateSource {
+class TRecorder : public IHotKeyHost, public ICommandExecutor, public testsupport::TScriptedStateSource {
 public:
   std::vector<AnsiString> Log;
-  TDoc* Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
+  TRecorder() { Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
 
   bool IsDocWindowLive(TDoc&) override { return true; }
   int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
@@ -41,7 +42,6 @@ public:
   void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
   void ExecuteCommandWithNumber(int32_t, int32_t) override {}
   bool IsCommandEnabled(int32_t) override { return true; }
-  TDoc* ActiveDoc() override { return Doc; }
 };
 
 // A widget that takes part in hot-key routing and records what reaches it.

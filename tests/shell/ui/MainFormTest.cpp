@@ -37,6 +37,7 @@
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
 #include "support/ScriptedMenuStates.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -376,16 +377,12 @@ TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
   EXPECT_EQ(folders, 1);
 }
 
-class TActiveDocSource : public ICommandStateSource {
-public:
-  TDoc* ActiveDoc() override { return reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
-};
-
 TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
   ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
   TMainForm& form = MainForm();
   EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
-  TActiveDocSource source;
+  testsupport::TScriptedStateSource source;
+  source.Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
   CommandManager().SetStateSource(&source);
   QMenu* spelling = form.StatusBarMenu(6);
   QMenu* writing = form.StatusBarMenu(12);
