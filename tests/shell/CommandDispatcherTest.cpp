@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "shell/NoProgramEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using testsupport::kSomeDoc;
 
 // A document whose answers the tests set, recording what the commands apply.
-class TDocEnvironment : public ICommandEnvironment {
+class TDocEnvironment : public TNoProgramEnvironment {
 public:
   bool Selection = false, RowEndsOnly = false, MixedLanguage = false;
   int32_t View = 0, Browse = 0;

@@ -14,6 +14,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocCommandEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/DocumentsOnlyEnvironment.h"
 #include "support/ScriptedStateSource.h"
 
 namespace commandfamily {
@@ -64,7 +65,7 @@ protected:
   TDocView& ViewOf(TDoc& doc) { return *FirstView(doc); }
 
   ViewWindowFactory windows;
-  TDocCommandEnvironment environment;
+  testsupport::TDocumentsOnlyEnvironment environment;
   TCommandDispatcher commands;
   // The command document is the dispatcher's active one.
   testsupport::TScriptedStateSource states = [this] {

@@ -32,6 +32,7 @@
 #include "files/InsertedFileReading.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/commands/EditCommandExecutor.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
@@ -43,7 +44,7 @@ using namespace edittest;
 namespace {
 
 // The document's answers to the enabled tests, from the editing queries.
-class TEditingEnvironment : public ICommandEnvironment {
+class TEditingEnvironment : public TNoProgramEnvironment {
 public:
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }

@@ -20,6 +20,7 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/documents/DocProjects.h"
@@ -75,7 +76,7 @@ public:
   }
 };
 
-class TEnvironment : public ICommandEnvironment {
+class TEnvironment : public TNoProgramEnvironment {
 public:
   bool VavuroRuze = false;
   bool IsVavuroRuzeDoc(TDoc&) override { return VavuroRuze; }

@@ -4,6 +4,7 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "support/ScriptedMenuStates.h"
 #include "support/TestSupport.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using testsupport::kSomeDoc;
 
-class TUndoEnvironment : public ICommandEnvironment {
+class TUndoEnvironment : public TNoProgramEnvironment {
 public:
   bool Undo = false;
   bool CanUndo(TDoc&) override { return Undo; }

@@ -5,6 +5,7 @@
 
 #include "document/Doc.h"
 #include "editing/AttributeQueries.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -28,7 +29,7 @@ public:
 };
 
 // The main window's insert/overwrite switch.
-class SwitchEnvironment final : public ICommandEnvironment {
+class SwitchEnvironment final : public TNoProgramEnvironment {
 public:
   bool OverwriteMode() override { return Overwrite; }
   void ToggleOverwriteMode() override { Overwrite = !Overwrite; }

@@ -19,6 +19,7 @@
 #include "core/ui/AdvComboBox.h"
 #include "core/SystemRoutines.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/toolbars/ToolbarRows.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
@@ -49,7 +50,7 @@ public:
 };
 
 // Every command is enabled and recorded.
-class TRecordingCommands : public ICommandRangeExecutor, public ICommandEnvironment {
+class TRecordingCommands : public ICommandRangeExecutor, public TNoProgramEnvironment {
 public:
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
   std::vector<int32_t> Commands;
