@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
+#include "support/ScriptedLoadUi.h"
 
 namespace loadfakes {
 
@@ -121,38 +122,7 @@ public:
   TTestMessageShell Shell;
 };
 
-// The password dialog and the status bar; records everything.
-class TScriptedUi : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string& password) override {
-    ++PasswordQuestions;
-    if (Passwords.empty()) return false;
-    password = Passwords.front();
-    Passwords.pop_front();
-    return true;
-  }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.filename().string(); }
-  void StartProgress(int64_t total, const std::string& text) override {
-    ProgressTotal = total;
-    ProgressText = text;
-    ++ProgressStarts;
-  }
-  void SetProgress(int64_t done) override { ProgressDone = done; }
-  void EndProgress(bool) override { ++ProgressEnds; }
-  int StatusMode() const override { return Mode; }
-  void SetStatusMode(int mode) override { Mode = mode; }
-  void SetStatusText(const std::string& text) override { StatusText = text; }
-
-  std::deque<std::string> Passwords;
-  int PasswordQuestions = 0;
-  int64_t ProgressTotal = -1;
-  int64_t ProgressDone = -1;
-  std::string ProgressText;
-  int ProgressStarts = 0;
-  int ProgressEnds = 0;
-  int Mode = 0;
-  std::string StatusText;
-};
+using TScriptedUi = testsupport::TScriptedLoadUi;
 
 class TScriptedDispatcher : public TLoadDispatcher {
 public:

@@ -19,6 +19,7 @@
 #include "pictures/TiffImage.h"
 #include "pictures/PictureFormatServices.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedLoadUi.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,22 +44,6 @@ public:
     kind = ChoiceKind;
     return true;
   }
-};
-
-// The status bar's progress as the picture saving drives it.
-class TRecordingProgress final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const fs::path& path) override { return path.string(); }
-  void StartProgress(int64_t total, const std::string& text) override {
-    Log.push_back("start " + std::to_string(total) + " " + text);
-  }
-  void SetProgress(int64_t done) override { Log.push_back(std::to_string(done)); }
-  void EndProgress(bool) override { Log.push_back("end"); }
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-  std::vector<std::string> Log;
 };
 
 TEST(PictureNaming, ProposalsAndWhatAChosenNameTeaches) {
@@ -125,9 +110,9 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
   testsupport::WriteFileBytes(Dir / "Photo13.png", "taken");
   Dialog.Choice = Dir / "Photo12.png";
   int32_t kind = pskPng;
-  TRecordingProgress progress;
+  testsupport::TScriptedLoadUi progress;
   EXPECT_EQ(SavePictures({png, png, png}, Dialog, Naming, Dir.Path(), kind, &progress), 3);
-  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "1", "2", "3", "end"}));
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "step 1", "step 2", "step 3", "end"}));
   EXPECT_EQ(Dialog.Title, "Save Picture As");
   EXPECT_EQ(Dialog.Runs, 1) << "only the first picture asks";
   EXPECT_EQ(Dialog.Proposed, Dir / "Picture001.png");
@@ -148,7 +133,7 @@ TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedToItsOwnKind) {
   ASSERT_NE(jpeg, nullptr);
   Dialog.Answer = false;
   int32_t kind = pskJpeg;
-  TRecordingProgress progress;
+  testsupport::TScriptedLoadUi progress;
   EXPECT_EQ(SavePictures({jpeg}, Dialog, Naming, Dir.Path(), kind, &progress), 0);
   EXPECT_TRUE(progress.Log.empty()) << "one picture shows no progress";
   EXPECT_TRUE(fs::is_empty(Dir.Path()));
