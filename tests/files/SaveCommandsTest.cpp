@@ -25,6 +25,7 @@
 #include "platform/FakeFileService.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedCommonDialogs.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -33,29 +34,6 @@ using loadfakes::TMessages;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers each dialog with the next scripted name and format; records what it was offered.
-class TScriptedSaveDialog : public ISaveDocDialog {
-public:
-  struct TAnswer {
-    fs::path FileName;  // empty: cancel
-    int32_t Format = kFormatRtf;
-  };
-  std::deque<TAnswer> Answers;
-  std::vector<TSaveDialogRequest> Offered;
-
-  bool Run(TSaveDialogRequest& request) override {
-    Offered.push_back(request);
-    if (Answers.empty() || Answers.front().FileName.empty()) {
-      if (!Answers.empty()) Answers.pop_front();
-      return false;
-    }
-    request.FileName = Answers.front().FileName;
-    request.Format = Answers.front().Format;
-    Answers.pop_front();
-    return true;
-  }
-};
 
 class TRecordingHost : public TSaveCommandHost {
 public:
@@ -118,7 +96,7 @@ protected:
   TFakeFileService Files;
   TDoc Doc{true};
   TDocSaveState State;
-  TScriptedSaveDialog Dialog;
+  testsupport::TScriptedSaveDialog Dialog;
   TRecordingHost Host;
   TSaveCommands Commands;
 };

@@ -15,13 +15,9 @@
 #include "editing/UndoHistory.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedSaveDialog.h"
 
 namespace {
-
-class NoSaveDialog final : public ISaveDocDialog {
-public:
-  bool Run(TSaveDialogRequest&) override { return false; }
-};
 
 class DocumentViewCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -33,7 +29,7 @@ protected:
   }
   IEditClipboard clipboard;
   IEditCommandDialogs editDialogs;
-  NoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled
   TFileCommandExecutor saving{dispatcher, saveDialog};
   testsupport::TScriptedFileCommandDialogs fileDialogs;
   testsupport::TScriptedFileCommandDesktop desktop;
@@ -103,7 +99,7 @@ protected:
     CommandFamilyTest::SetUp();
     family.Register(commands);
   }
-  NoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled
   TFileCommandExecutor saving{dispatcher, saveDialog};
   // The page dialog answers with a right margin and "Apply to: this point forward".
   testsupport::TScriptedFileCommandDialogs pageDialog = [] {

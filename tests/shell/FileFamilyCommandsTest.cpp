@@ -32,6 +32,7 @@
 #include "editing/EditingTestSupport.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
@@ -89,20 +90,6 @@ public:
   std::filesystem::path FavoritesFolder() override { return Favorites; }
 };
 
-// Cancelled, unless a file to save to is given.
-class TNoSaveDialog : public ISaveDocDialog {
-public:
-  std::filesystem::path Answer;
-  bool AnswerOnce = false;  // later questions are cancelled
-  bool Run(TSaveDialogRequest& request) override {
-    if (Answer.empty()) return false;
-    request.FileName = Answer;
-    request.Format = 0;
-    if (AnswerOnce) Answer.clear();
-    return true;
-  }
-};
-
 class FileFamilyCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -143,7 +130,7 @@ protected:
   TRecordingPlacement placement;
   TClosingHost host;
   TDocDispatcher documents{host, placement};
-  TNoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled unless told
   TFileCommandExecutor saving{documents, saveDialog};
   testsupport::TScriptedFileCommandDialogs dialogs;
   testsupport::TScriptedFileCommandDesktop desktop;
@@ -430,7 +417,7 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
   SetSelection(doc, 1, 0, 0, doc.ParAt(rowEnd)->CharCount(), rowEnd);
   ExtendSelectionToCells(doc);
   ASSERT_EQ(GetTableSelType(doc), tsRows);
-  saveDialog.Answer = home / "rows.rtf";
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "rows.rtf"};
   commands.ExecuteCommand(3680);
   const std::string saved = testsupport::ReadFileBytes(home / "rows.rtf");
   EXPECT_NE(saved.find("\\tblseltype2"), std::string::npos) << saved;
@@ -439,7 +426,7 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
 
   // Text outside a table is no cell selection.
   SetSelection(doc, 0, 0, 0, 3, 0);
-  saveDialog.Answer = home / "text.rtf";
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "text.rtf"};
   commands.ExecuteCommand(3680);
   EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
 }
@@ -469,7 +456,7 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   SetSelection(doc, 0, 0, 0, 13, 0);
   const std::filesystem::path library = TFileCommandExecutor::ClipLibraryFolder();
   std::filesystem::create_directories(library / "Letters");
-  saveDialog.Answer = library / "Letters" / "Regards.rtf";
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{library / "Letters" / "Regards.rtf"};
   TUnusedPictureDialog pictures;
   TSavingEditDialogs dialogs;
   dialogs.Files = &saving;
@@ -487,8 +474,8 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   EXPECT_EQ(doc.FileName, source) << "the document keeps its own file";
 
   // Outside the library the clip is refused and asked again (here: cancelled).
-  saveDialog.Answer = home / "elsewhere.rtf";
-  saveDialog.AnswerOnce = true;
+  saveDialog.Otherwise.reset();
+  saveDialog.Answers = {{home / "elsewhere.rtf"}};
   TSavingEditDialogs none;
   none.AddToClipLibrary(doc);  // without the save commands nothing happens
   dialogs.AddToClipLibrary(doc);

@@ -16,6 +16,7 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/ScriptedSaveDialog.h"
 
 extern char** environ;
 
@@ -124,21 +125,6 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_FALSE(fs::exists(run.Copy));
 }
 
-// Names the file a restored document is saved to.
-class TNamingSaveDialog : public ISaveDocDialog {
-public:
-  explicit TNamingSaveDialog(fs::path name) : FName(std::move(name)) {}
-  bool Run(TSaveDialogRequest& request) override {
-    Offered = request.FileName;
-    request.FileName = FName;
-    return true;
-  }
-  fs::path Offered;
-
-private:
-  fs::path FName;
-};
-
 TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
   TCrashingRun run(home.Path(), a);
@@ -152,11 +138,13 @@ TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) 
   EXPECT_EQ(FirstParagraphText(restored).substr(0, 11), "Typed Alpha") << "typed after the round: gone";
 
   // Save of a restored document asks for its name, writes it and deletes the Safe Copy.
-  TNamingSaveDialog dialog(home / "saved.rtf");
+  testsupport::TScriptedSaveDialog dialog;
+  dialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "saved.rtf"};
   TFileCommandExecutor executor(dispatcher, dialog);
   dispatcher.ActivateDoc(restored);
   executor.ExecuteCommand(180);
-  EXPECT_EQ(dialog.Offered, a);
+  ASSERT_EQ(dialog.Offered.size(), 1u);
+  EXPECT_EQ(dialog.Offered[0].FileName, a);
   EXPECT_TRUE(testsupport::ReadFileBytes(home / "saved.rtf").find("Typed Alpha") != std::string::npos);
   EXPECT_FALSE(fs::exists(run.Copy));
   EXPECT_TRUE(dispatcher.Docs()[0]->SafeCopy.FileName.empty());
