@@ -25,6 +25,7 @@
 #include "platform/FakeFileService.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedCommonDialogs.h"
+#include "support/ScriptedPictureDialog.h"
 #include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
 
@@ -442,24 +443,6 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   RegisterScratchCopy(nullptr);
 }
 
-// The picture dialog: each answer a name (empty: the proposal as it stands); cancelled when
-// the answers run out. Records titles and proposals.
-class TPictureDialogScript : public IPictureSaveDialog {
-public:
-  std::deque<fs::path> Answers;
-  std::vector<std::string> Titles;
-  std::vector<fs::path> Offered;
-  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
-    Titles.push_back(title);
-    Offered.push_back(fileName);
-    if (Answers.empty()) return false;
-    if (!Answers.front().empty()) fileName = Answers.front();
-    Answers.pop_front();
-    kind = pskPng;
-    return true;
-  }
-};
-
 class TSoundRecordingHost : public TSaveHost {
 public:
   void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
@@ -495,7 +478,7 @@ TEST_F(SaveSelection, AClipOfTextIsNamedFromItsSentenceAndStaysInTheLibrary) {
   TClipLibraryRecents recents;
   TSoundRecordingHost sounds;
   Commands.Services.Host = &sounds;
-  TPictureDialogScript pictures;
+  testsupport::TScriptedPictureDialog pictures;
   Source.Edit.Selection.SetRange(1, 0, 1, 25);
   const fs::path inside = library / "Letters" / "Greeting.txt";
   Dialog.Answers = {{"/elsewhere/x.rtf", kFormatRtf}, {inside, kFormatPlainText}};
@@ -537,8 +520,8 @@ TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNum
   testsupport::WriteFileBytes(library / "Images" / "Clip 1.png", "taken");
   TClipLibraryRecents recents;
   recents.PictureSubfolder = "Gone";  // a subfolder that no longer exists gives way to "Images"
-  TPictureDialogScript pictures;
-  pictures.Answers = {"/elsewhere/p.png", library / "Images" / "Clip 2.png"};
+  testsupport::TScriptedPictureDialog pictures;
+  pictures.Answers = {{"/elsewhere/p.png"}, {library / "Images" / "Clip 2.png"}};
   ASSERT_EQ(AddToClipLibrary(doc, State, Commands, pictures, library.Path(), recents), srSaved);
   ASSERT_EQ(pictures.Offered.size(), 2u);
   EXPECT_EQ(pictures.Titles[0], "Add To Clip Library");

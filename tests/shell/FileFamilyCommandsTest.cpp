@@ -32,6 +32,7 @@
 #include "editing/EditingTestSupport.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedPictureDialog.h"
 #include "support/ScriptedSaveDialog.h"
 #include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
@@ -431,16 +432,6 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
   EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
 }
 
-// The picture dialog of a test: never asked here.
-class TUnusedPictureDialog : public IPictureSaveDialog {
-public:
-  bool Run(const std::string&, std::filesystem::path&, int32_t&) override {
-    ++Runs;
-    return false;
-  }
-  int Runs = 0;
-};
-
 // What shows the clip library, counting the times it is told the library changed.
 class TLibraryWatcher final : public IClipLibraryHost {
 public:
@@ -457,7 +448,7 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   const std::filesystem::path library = TFileCommandExecutor::ClipLibraryFolder();
   std::filesystem::create_directories(library / "Letters");
   saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{library / "Letters" / "Regards.rtf"};
-  TUnusedPictureDialog pictures;
+  testsupport::TScriptedPictureDialog pictures;  // cancelled
   TSavingEditDialogs dialogs;
   dialogs.Files = &saving;
   dialogs.PictureDialog = &pictures;
@@ -470,7 +461,7 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   EXPECT_EQ(saved.find("Yours"), std::string::npos);
   EXPECT_EQ(Options().ClipLib.RecentClip, (library / "Letters" / "Regards.rtf").string());
   EXPECT_EQ(Options().ClipLib.AddTextClip_RecentFolder, "Letters");
-  EXPECT_EQ(pictures.Runs, 0);
+  EXPECT_EQ(pictures.Runs(), 0);
   EXPECT_EQ(doc.FileName, source) << "the document keeps its own file";
 
   // Outside the library the clip is refused and asked again (here: cancelled).
