@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
+#include "support/RecordingMessageShell.h"
 #include "support/ScriptedLoadUi.h"
 
 namespace loadfakes {
@@ -70,32 +71,10 @@ public:
   std::unique_ptr<TOpenFile> SafeCopyFile;
 };
 
-// The message facility with a scripted presenter and a shell that gives optional messages
-// Yes and No; set up for the life of the object.
-class TTestMessageShell : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return false; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int event) override { Sounds.push_back(event); }
-  bool MainFormExists() override { return false; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override { ++Invalidations; }
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t index) override {
-    OptionalIndexes.push_back(index);
-    return mbYesNo;
-  }
-  std::vector<int> OptionalIndexes;
-  std::vector<int> Sounds;
-  int Invalidations = 0;
-};
-
 class TMessages {
 public:
   TMessages() {
+    Shell.HasMainForm = Shell.OwnerVisible = false;
     ResetMessageFacility();
     SetMessagePresenter(&Presenter);
     SetMessageShell(&Shell);
@@ -119,7 +98,7 @@ public:
   }
 
   TScriptedMessagePresenter Presenter;
-  TTestMessageShell Shell;
+  testsupport::TRecordingMessageShell Shell;
 };
 
 using TScriptedUi = testsupport::TScriptedLoadUi;

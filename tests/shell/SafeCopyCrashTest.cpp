@@ -16,6 +16,7 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/RecordingMessageShell.h"
 #include "support/ScriptedSaveDialog.h"
 
 extern char** environ;
@@ -58,26 +59,6 @@ private:
   pid_t FPid = -1;
 };
 
-// The event sounds played, for the rest of the message facility nothing.
-class TSoundRecordingShell final : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return false; }
-  void HideOwnerWindow() override {}
-  // The program's own events (the message dialog's sounds, 1000 + kind, aside).
-  void PlayEventSound(int event) override {
-    if (event >= 2000) Sounds.push_back(event);
-  }
-  bool MainFormExists() override { return false; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return mbYesNo; }
-  std::vector<int> Sounds;
-};
-
 class SafeCopyCrashTest : public ShellDocumentsTest {
 protected:
   std::string FirstParagraphText(const TDoc& doc) {
@@ -104,7 +85,9 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_FALSE(fs::exists(empty));
 
   presenter.Click(mbkYes);
-  TSoundRecordingShell shell;
+  testsupport::TRecordingMessageShell shell;
+  shell.HasMainForm = shell.OwnerVisible = false;
+  shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
   SetMessageShell(nullptr);
@@ -157,7 +140,9 @@ TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   run.Kill();
   ASSERT_TRUE(FindSafeCopies(dispatcher));
   presenter.Click(mbkNo);
-  TSoundRecordingShell shell;
+  testsupport::TRecordingMessageShell shell;
+  shell.HasMainForm = shell.OwnerVisible = false;
+  shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
   SetMessageShell(nullptr);

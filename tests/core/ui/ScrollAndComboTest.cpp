@@ -16,6 +16,7 @@
 #include "core/ui/AdvComboBox.h"
 #include "core/ui/Forms.h"
 #include "core/ui/ScrollBar95.h"
+#include "support/RecordingMessageShell.h"
 
 namespace {
 
@@ -74,22 +75,6 @@ TEST(ScrollBar95, LosingTheWindowOrHidingCancelsTheDrag) {
   EXPECT_EQ(cancels, 2);
 }
 
-class TRecordingShell : public IMessageShell {
-public:
-  std::vector<int> Sounds;
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return true; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
-  bool MainFormExists() override { return true; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
-};
-
 class TToolbarServices : public IUiKitServices {
 public:
   int Cancelled = 0;
@@ -123,7 +108,7 @@ protected:
     combo->setFocus();
   }
 
-  TRecordingShell shell;
+  testsupport::TRecordingMessageShell shell;
   TToolbarServices services;
   QWidget window;
   TAdvComboBox* combo = new TAdvComboBox(&window);

@@ -28,26 +28,10 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
+#include "support/RecordingMessageShell.h"
 #include "support/ScriptedToolbarHost.h"
 
 namespace {
-
-// Records the event sounds; everything else answers "nothing".
-class TSoundRecorder : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return true; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
-  bool MainFormExists() override { return true; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
-  std::vector<int> Sounds;
-};
 
 // Every command is enabled and recorded.
 class TRecordingCommands : public ICommandRangeExecutor, public TNoProgramEnvironment {
@@ -84,7 +68,7 @@ protected:
   }
 
   testsupport::TScriptedToolbarHost host;
-  TSoundRecorder sounds;
+  testsupport::TRecordingMessageShell sounds;
   TRecordingCommands commands;
   TCommandDispatcher dispatcher;
   QWidget window;
