@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shell/NoProgramEnvironment.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -49,12 +50,6 @@ public:
   void SetPreviewZoom(int32_t percent, int32_t mode) override {
     Log.push_back("preview " + std::to_string(percent) + " " + std::to_string(mode));
   }
-};
-
-class TRecordingExecutor : public ICommandRangeExecutor {
-public:
-  std::vector<int32_t> Ran;
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
 };
 
 class CommandDispatcherTest : public ::testing::Test {
@@ -110,7 +105,7 @@ TEST_F(CommandDispatcherTest, ZoomStepsStopAtTheEndsAndDoNothingThere) {
 }
 
 TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndStampsTheTime) {
-  TRecordingExecutor executor;
+  testsupport::TRecordingCommandFamily executor;
   dispatcher.RegisterExecutor(3000, 5999, &executor);
   now = 5000;
   EXPECT_TRUE(dispatcher.UserIdleFor(4000));
@@ -126,7 +121,7 @@ TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndSta
 }
 
 TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
-  TRecordingExecutor family, single, middle;
+  testsupport::TRecordingCommandFamily family, single, middle;
   dispatcher.RegisterExecutor(12120, 12120, &single);
   dispatcher.RegisterExecutor(12000, 14999, &family);
   dispatcher.RegisterExecutor(12100, 12199, &middle);
@@ -140,7 +135,7 @@ TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
 }
 
 TEST_F(CommandDispatcherTest, ExecutorsRunTheirOwnRangeOnlyWhenEnabled) {
-  TRecordingExecutor edit, file;
+  testsupport::TRecordingCommandFamily edit, file;
   dispatcher.RegisterExecutor(3000, 5999, &edit);
   dispatcher.RegisterExecutor(100, 2999, &file);
   environment.Selection = true;

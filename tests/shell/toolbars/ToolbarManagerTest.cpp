@@ -28,17 +28,14 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/RecordingMessageShell.h"
 #include "support/ScriptedToolbarHost.h"
 
 namespace {
 
 // Every command is enabled and recorded.
-class TRecordingCommands : public ICommandRangeExecutor, public TNoProgramEnvironment {
-public:
-  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
-  std::vector<int32_t> Commands;
-};
+class TRecordingCommands : public testsupport::TRecordingCommandFamily, public TNoProgramEnvironment {};
 
 std::vector<int32_t> TagsOf(const QWidget& row) {
   std::vector<int32_t> tags;
@@ -264,7 +261,7 @@ TEST_F(ToolbarManagerTest, TheGeneralMenuComesFromTheCommandsMenuResource) {
   EXPECT_FALSE(menu.actions().front()->icon().isNull());
   EXPECT_EQ(sounds.Sounds, std::vector<int>{kDropDownSound});
   menu.actions().at(1)->trigger();
-  EXPECT_EQ(commands.Commands, std::vector<int32_t>{1001});
+  EXPECT_EQ(commands.Ran, std::vector<int32_t>{1001});
 }
 
 // The recent documents follow their placeholder in the open button's menu; their paths show as
@@ -313,7 +310,7 @@ TEST_F(ToolbarManagerTest, AClickRunsTheButtonsCommand) {
   auto* button = qobject_cast<TToolbarButton*>(manager->FindControl(120));
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-  EXPECT_EQ(commands.Commands, std::vector<int32_t>{120});
+  EXPECT_EQ(commands.Ran, std::vector<int32_t>{120});
   EXPECT_FALSE(button->Pressed());
 }
 

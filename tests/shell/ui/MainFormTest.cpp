@@ -36,6 +36,7 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/ScriptedMenuStates.h"
 #include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
@@ -281,18 +282,12 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
-class TRecordingExecutor : public ICommandRangeExecutor {
-public:
-  std::vector<int32_t> Ran;
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-};
-
 TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
   TMainForm& form = MainForm();
   form.SetStatusPanels(0x1FFF);
   form.resize(1400, 500);
-  TRecordingExecutor edit, file;
+  testsupport::TRecordingCommandFamily edit, file;
   CommandDispatcher().RegisterExecutor(3720, 3720, &edit);
   CommandDispatcher().RegisterExecutor(600, 600, &file);
   TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
