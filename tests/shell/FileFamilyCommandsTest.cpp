@@ -39,35 +39,6 @@
 
 namespace {
 
-// A host whose close query refuses the documents it is told to keep.
-class TClosingHost final : public IDocDispatcherHost {
-public:
-  TLoadUi& LoadUi() override { return Ui; }
-  void InvalidateCommandStates() override {}
-  void UpdateCommandStates() override {}
-  void DocListsChanged() override {}
-  void DocOpened(TDoc&) override {}
-  void DocClosing(TDoc&) override {}
-  bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
-  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
-  void CentreForPicture(TDoc&) override {}
-  bool AskPasswordForSaving(std::string&) override { return false; }
-  bool EditDocProperties(TDocProperties&) override { return false; }
-  bool QueryCloseDoc(TDoc& doc) override {
-    Asked.push_back(&doc);
-    return Refused.count(&doc) == 0;
-  }
-  void ProjectChanged() override { ++ProjectChanges; }
-  void ExecuteCommand(int32_t) override {}
-  void PostQuit() override {}
-  void AssociateExtension(const std::string&) override {}
-
-  TSilentLoadUi Ui;
-  std::set<TDoc*> Refused;
-  std::vector<TDoc*> Asked;
-  int ProjectChanges = 0;
-};
-
 // The document properties dialog sets a title.
 class TPropertiesDialog : public TEditingDialogs {
 public:
@@ -129,7 +100,7 @@ protected:
   TDocumentServices services;
   TScriptedMessagePresenter presenter;
   TRecordingPlacement placement;
-  TClosingHost host;
+  TRecordingDispatcherHost host;
   TDocDispatcher documents{host, placement};
   testsupport::TScriptedSaveDialog saveDialog;  // cancelled unless told
   TFileCommandExecutor saving{documents, saveDialog};
@@ -168,7 +139,7 @@ TEST_F(FileFamilyCommandsTest, TheFirstRefusalClosesNothing) {
   host.Refused.insert(&keeps);
   commands.ExecuteCommand(160);
   EXPECT_EQ(documents.DocCount(), 3);
-  EXPECT_EQ(host.Asked.size(), 2u) << "asking stops at the refusal";
+  EXPECT_EQ(host.CloseQueries.size(), 2u) << "asking stops at the refusal";
 }
 
 TEST_F(FileFamilyCommandsTest, ClosingTheLastDocumentWithAProjectOpenAsksAboutIt) {

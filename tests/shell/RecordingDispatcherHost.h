@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,17 @@ public:
     password = Password;
     return !Password.empty();
   }
-  bool QueryCloseDoc(TDoc&) override { return AllowClose; }
+  // Refuses while AllowClose is off and for the documents it is told to keep.
+  bool QueryCloseDoc(TDoc& doc) override {
+    CloseQueries.push_back(&doc);
+    return AllowClose && Refused.count(&doc) == 0;
+  }
+  std::vector<TDoc*> CloseQueries;
+  std::set<TDoc*> Refused;
   TDoc& VavuroRuzeDocument() override { return VavuroRuze ? *VavuroRuze : IDocDispatcherHost::VavuroRuzeDocument(); }
   TDoc* VavuroRuze = nullptr;
-  void ProjectChanged() override {}
+  void ProjectChanged() override { ++ProjectChanges; }
+  int ProjectChanges = 0;
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
   void PostQuit() override { Quit = true; }
   void AssociateExtension(const std::string& extension) override { Associated.push_back(extension); }
