@@ -11,24 +11,9 @@
 #include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "support/RecordingMessageShell.h"
+#include "support/ScriptedMessageOptions.h"
 
 namespace {
-
-class FakeOptions : public IMessageOptions {
-public:
-  bool Exists = true;
-  bool AsYouType = true;
-  bool Suspended = false;
-  std::vector<std::pair<bool, bool>> DuringDialog;  // (as-you-type, suspended) seen by the dialog
-  std::map<uint8_t, uint8_t> Answers;
-
-  bool OptionStoreExists() override { return Exists; }
-  bool SpellcheckAsYouType() override { return AsYouType; }
-  void SetSpellcheckAsYouType(bool on) override { AsYouType = on; }
-  void SetSpellcheckSuspended(bool suspended) override { Suspended = suspended; }
-  uint8_t OptionalMsgAnswer(uint8_t index) override { return Answers.count(index) ? Answers[index] : 0; }
-  void SetOptionalMsgAnswer(uint8_t index, uint8_t answer) override { Answers[index] = answer; }
-};
 
 class FakeSounds : public ISystemSounds {
 public:
@@ -57,7 +42,7 @@ protected:
 
   TScriptedMessagePresenter presenter;
   testsupport::TRecordingMessageShell shell;
-  FakeOptions options;
+  testsupport::TScriptedMessageOptions options;
   FakeSounds sounds;
 };
 
