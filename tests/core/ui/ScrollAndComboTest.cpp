@@ -17,6 +17,7 @@
 #include "core/ui/Forms.h"
 #include "core/ui/ScrollBar95.h"
 #include "support/RecordingMessageShell.h"
+#include "support/RecordingUiKitServices.h"
 
 namespace {
 
@@ -75,16 +76,6 @@ TEST(ScrollBar95, LosingTheWindowOrHidingCancelsTheDrag) {
   EXPECT_EQ(cancels, 2);
 }
 
-class TToolbarServices : public IUiKitServices {
-public:
-  int Cancelled = 0;
-  bool Hints = true;
-  void ShowHelp(int32_t) override {}
-  bool PlaceAtBottom(int32_t, int32_t, bool, TWindowOrigin&) override { return false; }
-  bool ToolbarListHintsEnabled() override { return Hints; }
-  void NoteToolbarListCancelled() override { ++Cancelled; }
-};
-
 class AdvComboBox : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -109,7 +100,7 @@ protected:
   }
 
   testsupport::TRecordingMessageShell shell;
-  TToolbarServices services;
+  testsupport::TRecordingUiKitServices services;
   QWidget window;
   TAdvComboBox* combo = new TAdvComboBox(&window);
 };
