@@ -14,18 +14,9 @@
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
 #include "support/RecordingMailLauncher.h"
+#include "support/RecordingWindowArea.h"
 
 namespace {
-
-class FixedArea final : public IDocWindowArea {
-public:
-  TRect AreaRect() const override { return {0, 0, 800, 600}; }
-  void Cascade() override {}
-  int32_t WindowState(const TDoc&) const override { return wsNormal; }
-  void SetWindowState(TDoc&, int32_t) override {}
-  void SetWindowRect(TDoc&, const TRect&) override {}
-  TRect WindowRect(const TDoc&) const override { return {0, 0, 400, 300}; }
-};
 
 const char* const kEverything =
     "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}}"
@@ -42,7 +33,9 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
     {
       IViewCommandHost viewHost;
       TViewCommandExecutor views(commands, dispatcher, viewHost);
-      FixedArea area;
+      testsupport::TRecordingWindowArea area;
+      area.Area = {0, 0, 800, 600};
+      area.UnplacedRect = {0, 0, 400, 300};
       TWindowCommandExecutor windowCommands(commands, dispatcher, area);
       IToolCommandHost toolHost;
       TToolCommandExecutor tools(commands, toolHost);
