@@ -97,7 +97,7 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
   int32_t kind = pskPng;
   testsupport::TScriptedLoadUi progress;
   EXPECT_EQ(SavePictures({png, png, png}, Dialog, Naming, Dir.Path(), kind, &progress), 3);
-  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "step 1", "step 2", "step 3", "end"}));
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "step 1", "step 2", "step 3", "end filled"}));
   EXPECT_EQ(Dialog.Runs(), 1) << "only the first picture asks";
   EXPECT_EQ(Dialog.Titles.back(), "Save Picture As");
   EXPECT_EQ(Dialog.Offered.back(), Dir / "Picture001.png");
