@@ -95,7 +95,7 @@ TEST_F(CommandManagerTest, EveryTypedInRowComesBackFromItsTable) {
       EXPECT_EQ(GetPackedString(*table, std::stoi(line.substr(0, tab))), line.substr(tab + 1));
       ++rows;
     }
-    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 429 : 285);
+    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 430 : 286);
     EXPECT_EQ(GetPackedString(*table, 2000000001), "");
     EXPECT_EQ(GetPackedString(*table, -5), "");
   }
