@@ -11,33 +11,10 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "shell/HotKeyManager.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// A command document and window whose state the test sets.
-class TFakeStates : public ICommandStateSource {
-public:
-  TDoc* Doc = nullptr;
-  int32_t CharSlots[kCharFormatSlotCount];
-  int32_t ParSlots[kParaFormatSlotCount];
-  bool Selection = false, RowEndAlone = false;
-  int32_t Zoom = 100, ZoomKind = 0;
-
-  TFakeStates() {
-    FillUndefined(CharSlots, kCharFormatSlotCount);
-    FillUndefined(ParSlots, kParaFormatSlotCount);
-  }
-  TDoc* ActiveDoc() override { return Doc; }
-  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
-    MoveInts(CharSlots, charSlots, kCharFormatSlotCount);
-    MoveInts(ParSlots, parSlots, kParaFormatSlotCount);
-  }
-  bool HasSelection(TDoc&) override { return Selection; }
-  bool CaretOnRowEndAlone(TDoc&) override { return RowEndAlone; }
-  int32_t ZoomMode(TDoc&) override { return ZoomKind; }
-  int32_t ZoomPercent(TDoc&) override { return Zoom; }
-};
 
 class TFakeExecutor : public ICommandExecutor {
 public:
@@ -66,7 +43,7 @@ protected:
   }
   // The program's own manager, with the hot-key texts wired as at start-up.
   TCommandManager& Manager = CommandManager();
-  TFakeStates States;
+  testsupport::TScriptedStateSource States;
   TFakeExecutor Executor;
 };
 
