@@ -146,6 +146,9 @@ public:
   void ApplyWordSection(TSection& section, int64_t cp);
   // A section break at cp: the section ends, filled from its descriptor, and the next begins.
   void EndWordSection(int64_t cp);
+  // The header table with six boundaries per section of the document (Word 6/95 files store
+  // only the stories their presence bits name), without the note separators' group.
+  void NormalizeWordHeaderTable();
 
   // ---- fonts and styles (WordStyles.cpp)
 
@@ -203,6 +206,10 @@ public:
   // ---- story marks (WordMarks.cpp)
 
   void ReadWordBookmarks();
+  // The headers and footers of every section, each into a story of its own; a section without
+  // a story of a kind shows the previous section's.
+  void ReadWordHeaders();
+  void ReadWordHeader(TSection& section, int slot, int64_t firstCp, int64_t limitCp);
   void CollectStoryMarks(int story);
   void ProcessWordStoryMarks(int64_t cp);
 
@@ -312,6 +319,13 @@ public:
   // The section table and its descriptor count.
   std::vector<uint8_t> SectionTable;
   int32_t SectionCount = 0;
+  // The header and footer presence bits of each section of the document (Word 6/95).
+  std::vector<int32_t> SectionHeaderBits;
+  // The normalised header table: story-relative CPs, six per section.
+  std::vector<int64_t> HeaderBounds;
+  // The CP range a story is read in (a header or footer reads only its own).
+  int64_t RangeFirstCp = 0;
+  int64_t RangeLimitCp = INT32_MAX;
 
   // Styles: the list being read (nullptr after), and each style's formats by index.
   const TStyleList* ReadingStyles = nullptr;

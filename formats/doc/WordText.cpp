@@ -113,8 +113,12 @@ void TWordReader::ReadWordStories() {
 }
 
 void TWordReader::ReadWordStory(int story) {
-  // Text boxes hang on drawn objects and headers on the section table: both wait for them.
-  if (story == wsTextBoxes || story == wsHeaderTextBoxes || story == wsHeaders) return;
+  // Text boxes hang on drawn objects.
+  if (story == wsTextBoxes || story == wsHeaderTextBoxes) return;
+  if (story == wsHeaders) {
+    ReadWordHeaders();
+    return;
+  }
   const bool note = story == wsFootnotes || story == wsEndnotes;
   if (note && State.Options.SecondaryStory) return;
   if (StoryLengths[story] <= 0) return;
@@ -173,8 +177,8 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   int64_t storyLimit = storyFirst + StoryLengths[story];
   // The final paragraph mark of the notes and headers is no text of theirs.
   if (story == wsFootnotes || story == wsEndnotes || story == wsHeaders) --storyLimit;
-  const int64_t first = std::max(piece.FirstCp, storyFirst);
-  const int64_t limit = std::min(piece.LimitCp, storyLimit);
+  const int64_t first = std::max({piece.FirstCp, storyFirst, RangeFirstCp});
+  const int64_t limit = std::min({piece.LimitCp, storyLimit, RangeLimitCp});
   if (first >= limit) return;
   const int32_t count = static_cast<int32_t>(limit - first);
   const int bytesPerChar = piece.Is8Bit ? 1 : 2;

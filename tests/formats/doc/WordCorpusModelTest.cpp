@@ -9,6 +9,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
 #include "document/Handles.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -16,6 +17,7 @@
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
+using wordread::ContainerText;
 using wordread::TWordRun;
 namespace fs = std::filesystem;
 
@@ -99,7 +101,32 @@ TEST_F(WordCorpusModel, NamedDocumentsHoldTheirSectionsTablesAndLists) {
          }
        }},
       {"ThreeColHeadFoot.doc",
-       [](const TDoc& doc, const TModelCounts&) { EXPECT_EQ(doc.SectionAt(0)->Page.Width, 12240); }},
+       [](const TDoc& doc, const TModelCounts&) {
+         EXPECT_EQ(doc.SectionAt(0)->Page.Width, 12240);
+         const TField* const* slots = doc.SectionAt(0)->HeaderFooter;
+         EXPECT_EQ(ContainerText(doc, slots[hfOddHeader]), "First header column!{9}Mid header Right header!|");
+         EXPECT_EQ(ContainerText(doc, slots[hfOddFooter]), "Footer Left{9}Footer Middle Footer Right|");
+         for (const int slot : {hfEvenHeader, hfEvenFooter, hfFirstHeader, hfFirstFooter}) EXPECT_EQ(slots[slot], nullptr) << slot;
+         EXPECT_EQ(rtftest::MainPlainText(doc).find("Footer Left"), std::string::npos);
+       }},
+      {"DiffFirstPageHeadFoot.doc",
+       [](const TDoc& doc, const TModelCounts&) {
+         const TSection& section = *doc.SectionAt(0);
+         EXPECT_TRUE(section.Page.DiffFirstPage);
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfOddHeader]), "First header column!{9}Mid header Right header!|");
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfFirstHeader]),
+                   "I am the header on the first page, and I\x92m nice and simple|");
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfFirstFooter]), "The footer of the first page|");
+       }},
+      {"Bug60942.doc",  // Word 6/95: its section names an odd header and an odd footer
+       [](const TDoc& doc, const TModelCounts&) {
+         const TSection& section = *doc.SectionAt(0);
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfOddHeader]), "|");
+         const std::string footer = ContainerText(doc, section.HeaderFooter[hfOddFooter]);
+         EXPECT_EQ(footer.rfind("11, rue Guilloud", 0), 0u) << footer;
+         EXPECT_NE(footer.find("S.A. au capital"), std::string::npos) << footer;
+         EXPECT_EQ(section.HeaderFooter[hfEvenHeader], nullptr);
+       }},
   };
   for (const auto& c : cases) {
     const fs::path file = folder / c.name;

@@ -11,6 +11,7 @@
 #include "files/rtf/RtfReaderSupport.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
@@ -80,6 +81,10 @@ public:
   std::vector<std::pair<uint8_t, uint8_t>> Fields;
   std::vector<int32_t> FootnoteFieldCps;
   std::vector<std::pair<uint8_t, uint8_t>> FootnoteFields;
+  // The header table (story-relative CPs) and the headers' field table.
+  std::vector<int32_t> HeaderCps;
+  std::vector<int32_t> HeaderFieldCps;
+  std::vector<std::pair<uint8_t, uint8_t>> HeaderFields;
   std::string Dop;
   std::string Assoc;
   // Sections: the CP after each section's end, and each section's SEPX sprms (none: no SEPX).
@@ -228,6 +233,8 @@ public:
     };
     if (!FieldCps.empty()) place(0xD8, 0x11A, fieldTable(FieldCps, Fields));
     if (!FootnoteFieldCps.empty()) place(0xE8, 0x12A, fieldTable(FootnoteFieldCps, FootnoteFields));
+    if (!HeaderFieldCps.empty()) place(0xE0, 0x122, fieldTable(HeaderFieldCps, HeaderFields));
+    if (!HeaderCps.empty()) place(0xB0, 0xF2, cps(HeaderCps));
     if (!Dop.empty()) place(0x150, 0x192, Dop);
     if (!SectionEnds.empty()) {
       std::string plc;
@@ -297,6 +304,34 @@ inline TCharFormat FormatAtText(const TPar& par) {
     if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
   }
   return format;
+}
+
+// The characters of a header or footer: what its container's marks enclose in the story, as
+// rtftest::Chars writes them; "-" for an empty slot.
+inline std::string ContainerText(const TDoc& doc, const TField* container) {
+  if (container == nullptr) return "-";
+  std::string out;
+  bool inside = false;
+  for (int32_t i = doc.StoryStart(stHeadersFooters); i <= doc.StoryEnd(stHeadersFooters); ++i) {
+    const TPar& par = *doc.ParAt(i);
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Record && (item.Code == rcRangeStart || item.Code == rcRangeEnd) &&
+          static_cast<uint32_t>(item.Value) == container->Handle) {
+        inside = item.Code == rcRangeStart;
+        continue;
+      }
+      if (!inside) continue;
+      if (item.Kind == TStreamItemKind::Text)
+        out.append(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
+      else if (item.Kind == TStreamItemKind::Record && item.Code == rcSpecialChar)
+        out += item.Value == ccParMark ? std::string("|") : "{" + std::to_string(item.Value) + "}";
+      else if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd)
+        out += "<row>";
+    }
+  }
+  return out;
 }
 
 // Opens bytes as "/doc.doc" through LoadDocument with the Word reader registered.
