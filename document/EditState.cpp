@@ -7,6 +7,7 @@ TEditState::TEditState() { ResetSearchStart(); }
 TEditState::~TEditState() = default;
 
 void TEditState::ResetSearchStart() {
+  SelectionIsFound = false;
   SearchStart.Clear();
   SearchStart.FirstRange()->Start.Par = kUndefined;
 }

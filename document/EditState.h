@@ -43,7 +43,14 @@ public:
 
   TCompoundFragment FindSelection;
   TCompoundFragment SearchStart;
-  // Forgets the remembered search start.
+  // What find searches: 0 the whole text, 1 the selection, 2 the text outside an old selection.
+  uint8_t SearchScopeKind = 0;
+  TCompoundFragment SearchScope;
+  // The selection is the item the last find selected.
+  bool SelectionIsFound = false;
+  // The last whole match of find, its context included.
+  TDocRange LastFindMatch{};
+  // Forgets the remembered search start (and that the selection is a found item).
   void ResetSearchStart();
   // Remembers the caret as the search start when none is remembered.
   void MarkSearchStart();

@@ -25,6 +25,9 @@ struct TPageName {
 
 constexpr TPageName kPages[] = {
     {437, "ibm-437_P100-1995", true},    {850, "ibm-850_P100-1995", true},
+    {737, "ibm-737_P100-1997", true},    {775, "ibm-775_P100-1996", true},
+    {852, "ibm-852_P100-1995", true},    {857, "ibm-857_P100-1995", true},
+    {866, "ibm-866_P100-1995", true},
     {874, "windows-874-2000", true},     {1250, "ibm-5346_P100-1998", true},
     {1251, "ibm-5347_P100-1998", true},  {1252, "ibm-5348_P100-1997", true},
     {1253, "ibm-5349_P100-1998", true},  {1254, "ibm-5350_P100-1998", true},

@@ -3,10 +3,10 @@
 // system conversions documents were written with, and the GDI charset <-> code page tables.
 //
 // Supported pages: the Windows ANSI pages 1250-1258 and 874, the double-byte pages 932 (Shift JIS
-// as Windows extends it), 936, 949 and 950, the DOS pages 437 and 850, Mac Roman (10000), the
-// symbol page (42: byte b <-> U+F000 + b from 0x20 up, as symbol fonts are addressed) and UTF-8
-// (65001). Page 0 and other page numbers are not valid here: callers resolve "the user's ANSI
-// code page" themselves.
+// as Windows extends it), 936, 949 and 950, the DOS pages 437, 737, 775, 850, 852, 857 and 866,
+// Mac Roman (10000), the symbol page (42: byte b <-> U+F000 + b from 0x20 up, as symbol fonts are
+// addressed) and UTF-8 (65001). Page 0 and other page numbers are not valid here: callers
+// resolve "the user's ANSI code page" themselves.
 #include <string>
 #include <string_view>
 

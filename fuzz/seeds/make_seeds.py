@@ -133,5 +133,13 @@ def main():
     write(d("fuzz_xml_tree"), "doctype.xml",
           '<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "x">]><a b=\'1\' c="&quot;">&e;&amp;<b/></a>')
 
+    # Options byte (1 wildcards, 2 exact, 4 backward, 8 whole words, 16 bold pattern), find
+    # pattern, 0, replacement, 0, document text.
+    write(d("fuzz_find_pattern"), "groups", b"\x01(ab)\\1\x00\\1x\x00abab cd\nxx a\x09b")
+    write(d("fuzz_find_pattern"), "set-bar", b"\x01[a-z]{2,}|c\x00^&\x00hello world\ncat")
+    write(d("fuzz_find_pattern"), "plain", b"\x08colou?r\x00\x00colour color\n")
+    write(d("fuzz_find_pattern"), "backward", b"\x05*b\x00\x00aaaa\nab")
+    write(d("fuzz_find_pattern"), "format", b"\x11?{1,}\x00\x00pl\x11ai\x10n")
+
 
 main()

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int kSingleBytePages[] = {437, 850, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000};
+constexpr int kSingleBytePages[] = {437, 737, 775, 850, 852, 857, 866, 874, 1250,
+                                    1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000};
 constexpr int kMultiBytePages[] = {932, 936, 949, 950, 65001};
 
 TEST(CodePage, ValidPages) {
@@ -41,6 +42,12 @@ TEST(CodePage, KnownCharactersDecodeAndEncode) {
       {874, "\xA1\x80", u"\u0E01\u20AC"},
       {437, "\x80\x1A\x7F\xB0", u"\u00C7\u001A\u007F\u2591"},
       {850, "\x9B", u"\u00F8"},
+      // The DOS pages find's "^nnn" codes are read in.
+      {852, "\xA5", u"\u0105"},
+      {866, "\x80\xE0", u"\u0410\u0440"},
+      {737, "\x80", u"\u0391"},
+      {857, "\x8D", u"\u0131"},
+      {775, "\xD0", u"\u0105"},
       {10000, "\x80\xA5", u"\u00C4\u2022"},
       {kCodePageSymbol, "\x01\x41\xB7", u"\u0001\uF041\uF0B7"},
       // Windows' Shift JIS: the wave dash and full-width yen/backslash as Windows maps them,

@@ -1,0 +1,252 @@
+// The actions of the Find / Replace window over documents with a window: replace all in one
+// undoable step (over a wrap-around too), replacements that move found text with its formatting,
+// select all with its cap, cancelling, the backward "cat" -> "tomcat" replacement that ends,
+// the history and its settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include "dialogs/find/FindReplaceModel.h"
+#include "editing/EditingTestSupport.h"
+#include "editing/UndoHistory.h"
+
+namespace {
+
+class TScriptedFindHost final : public IFindReplaceHost {
+public:
+  TDoc* Doc = nullptr;
+  std::vector<std::string> Messages;
+  std::vector<int32_t> Questions;
+  bool Answer = false;
+  int CancelAfterPumps = -1;  // cancel after this many cancel tests (-1 never)
+  bool Cancelled = false;
+  bool Visible = true;
+
+  TDoc* ActiveDocument() override { return Doc; }
+  void ShowInformation(const WideString& text) override {
+    std::string s;
+    for (char16_t c : text) s += c < 128 ? static_cast<char>(c) : '?';
+    Messages.push_back(s);
+  }
+  bool AskOptional(int32_t index, const WideString&) override {
+    Questions.push_back(index);
+    return Answer;
+  }
+  void BeginSearch() override {}
+  void EndSearch() override {}
+  void StartProgress(int32_t, const WideString&) override {}
+  void PlayFoundSound() override {}
+  void PasteClipboardAt(TDoc&) override {}
+  bool WindowVisible() override { return Visible; }
+  void SetWindowVisible(bool visible) override { Visible = visible; }
+  void FocusPatternBox(bool) override {}
+  void ScopeChanged() override {}
+  void WindowClosed() override {}
+  bool SearchedDocumentClosed() override { return false; }
+  void PumpFindMessages() override {}
+  bool FindCancelled() override {
+    if (CancelAfterPumps >= 0 && --CancelAfterPumps < 0) Cancelled = true;
+    return Cancelled;
+  }
+  void SetFindProgress(int32_t) override {}
+};
+
+class FindReplaceModelTest : public editingtest::EditingTest {
+protected:
+  TScriptedFindHost Host;
+  TFindPatterns Patterns;
+  TFindReplaceModel Model{Host, Patterns};
+
+  void SetUp() override {
+    EditingTest::SetUp();
+    edittest::EnsureServices();
+  }
+  void Make(const std::vector<std::string>& texts) {
+    MakeDoc(texts, false);
+    Host.Doc = Doc.get();
+  }
+  std::string Text() { return edittest::MainText(*Doc); }
+};
+
+TEST_F(FindReplaceModelTest, ReplaceAllIsOneUndoableStep) {
+  Make({"aaa"});
+  ASSERT_EQ(Doc->Edit.Caret.Par, 0);
+  ASSERT_EQ(Doc->Edit.Caret.Char, 0);
+  ASSERT_FALSE(Doc->Edit.HasSelection());
+  Model.FindText = u"a";
+  Model.ReplaceText = u"b";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "bbb<2>\n");
+  ASSERT_EQ(Host.Messages.size(), 1u);
+  EXPECT_EQ(Host.Messages[0], "Search complete. Replaced 3 occurrence(s).");
+  // A pass over the whole document that replaced something offers another (its replacements may
+  // have made new occurrences); No ends it.
+  EXPECT_EQ(Host.Questions, std::vector<int32_t>{19});
+  EXPECT_EQ(Model.LastAction, faReplaceAll);
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "aaa<2>\n");
+  EXPECT_FALSE(CanUndo(*Doc));
+}
+
+TEST_F(FindReplaceModelTest, AWrapAroundIsUndoneWithTheFirstPass) {
+  Make({"a x a", "a"});
+  Doc->Edit.Caret = TDocPos{0, 3, 0, 0};
+  Model.FindText = u"a";
+  Model.ReplaceText = u"bb";
+  Host.Answer = true;
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "bb x bb<2>\nbb<2>\n");
+  ASSERT_FALSE(Host.Questions.empty());
+  EXPECT_EQ(Host.Questions[0], 19);
+  EXPECT_EQ(Host.Messages.back(), "Search complete. Replaced 3 occurrence(s).");
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "a x a<2>\na<2>\n") << "one Undo takes both passes";
+}
+
+TEST_F(FindReplaceModelTest, GroupsSwapKeepingTheirFormatting) {
+  Make({"x"});
+  TPar* p = Doc->ParAt(0);
+  p->AssignStream(nullptr, 0);
+  p->AppendText("<");
+  p->AppendRecord(csBold, 1);
+  p->AppendText("abc");
+  p->AppendRecord(csBold, 0);
+  p->AppendRecord(csItalic, 1);
+  p->AppendText("def");
+  p->AppendRecord(csItalic, 0);
+  p->AppendText(">");
+  p->AppendRecord(rcSpecialChar, ccParMark);
+  Model.Options = foWildcards;
+  Model.FindText = u"(abc)(def)";
+  Model.ReplaceText = u"\\2\\1";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "<defabc><2>\n");
+  TCharFormat attrs;
+  Doc->ParAt(0)->CharAttrsAt(1, attrs);
+  EXPECT_EQ(attrs[csItalic], 1) << "def keeps its italics";
+  EXPECT_EQ(attrs[csBold], 0);
+  Doc->ParAt(0)->CharAttrsAt(4, attrs);
+  EXPECT_EQ(attrs[csBold], 1) << "abc keeps its bold";
+  EXPECT_EQ(attrs[csItalic], 0);
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "<abcdef><2>\n");
+}
+
+TEST_F(FindReplaceModelTest, FoundTextWrappedAndReferencesRepeated) {
+  Make({"one cat two"});
+  Model.Options = foWildcards;
+  Model.FindText = u"cat";
+  Model.ReplaceText = u"x^&y";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "one xcaty two<2>\n");
+  Model.FindText = u"(t)(wo)";
+  Model.ReplaceText = u"\\1\\1\\2-\\2";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "one xcaty ttwo-wo<2>\n");
+  Model.FindText = u"<(o)ne";
+  Model.ReplaceText = u"";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), " xcaty ttwo-wo<2>\n") << "an empty replacement deletes";
+}
+
+TEST_F(FindReplaceModelTest, BackwardCatToTomcatEnds) {
+  Make({"cat and cat"});
+  Doc->Edit.Caret = TDocPos{0, 11, 0, 0};
+  Model.Options = foBackward;
+  Model.FindText = u"cat";
+  Model.ReplaceText = u"tomcat";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Text(), "tomcat and tomcat<2>\n");
+  EXPECT_EQ(Host.Messages.back(), "Search complete. Replaced 2 occurrence(s).");
+}
+
+TEST_F(FindReplaceModelTest, SelectAllCapsAt32767Ranges) {
+  Make({std::string(40000, 'x')});
+  Model.FindText = u"x";
+  Model.ReplaceAll(true);
+  EXPECT_EQ(Doc->Edit.Selection.Count(), 32767);
+  ASSERT_EQ(Host.Messages.size(), 1u);
+  EXPECT_EQ(Host.Messages[0],
+            "Quillora found too many items. They cannot all be selected together.\rOnly the first 32767 items were "
+            "actually selected.");
+  EXPECT_TRUE(Doc->Edit.SelectionIsFound);
+}
+
+TEST_F(FindReplaceModelTest, SelectAllSelectsEveryOccurrence) {
+  Make({"ab ab", "ab"});
+  Model.FindText = u"ab";
+  Model.ReplaceAll(true);
+  EXPECT_EQ(Doc->Edit.Selection.Count(), 3);
+  EXPECT_EQ(Host.Messages.back(), "Search complete. Quillora found and selected 3 occurrence(s).");
+}
+
+TEST_F(FindReplaceModelTest, EscKeepsReplacementsSilently) {
+  Make({std::string(3000, 'a')});
+  Model.FindText = u"a";
+  Model.ReplaceText = u"b";
+  Host.CancelAfterPumps = 2000;
+  Model.ReplaceAll(false);
+  const std::string text = Text();
+  const size_t replaced = std::count(text.begin(), text.end(), 'b');
+  EXPECT_GT(replaced, 0u);
+  EXPECT_LT(replaced, 3000u);
+  EXPECT_TRUE(Host.Messages.empty()) << "no message after Esc";
+  Undo(*Doc);
+  EXPECT_EQ(Text(), std::string(3000, 'a') + "<2>\n") << "what was replaced is one step";
+}
+
+TEST_F(FindReplaceModelTest, FindNextAndReplaceStepThroughOccurrences) {
+  Make({"x cat y cat"});
+  Model.FindText = u"cat";
+  Model.ReplaceText = u"dog";
+  // Replace with the caret not on an occurrence only selects the next.
+  Model.Replace();
+  EXPECT_EQ(Text(), "x cat y cat<2>\n");
+  ASSERT_TRUE(Doc->Edit.HasSelection());
+  EXPECT_EQ(Doc->Edit.Selection.FirstRange()->Start.Char, 2);
+  Model.Replace();
+  EXPECT_EQ(Text(), "x dog y cat<2>\n");
+  EXPECT_EQ(Doc->Edit.Selection.FirstRange()->Start.Char, 8) << "the next one selected";
+  Model.Replace();
+  EXPECT_EQ(Text(), "x dog y dog<2>\n");
+  EXPECT_EQ(Host.Messages.back(), "No (other) instance of the search item could be found.");
+  Undo(*Doc);
+  EXPECT_EQ(Text(), "x dog y cat<2>\n");
+}
+
+TEST_F(FindReplaceModelTest, RefusalsAndEmptyInputAreReported) {
+  Make({"abc"});
+  Model.FindText = u"";
+  Model.FindNext();
+  EXPECT_EQ(Host.Messages.back(), "Please specify text to find.");
+  Model.MoreState = 1;
+  Model.FindNext();
+  EXPECT_EQ(Host.Messages.back(),
+            "Please either specify text to find, or check \"Format\" below the \"Find\" box and specify a format "
+            "pattern to search for.");
+  Model.Options = foWildcards;
+  Model.FindText = u"a{0}";
+  Model.FindNext();
+  EXPECT_EQ(Host.Messages.back(), "The \"Find what\" pattern is invalid.\r\r\"{0}\" is not allowed.");
+  Model.FindText = u"(x)|y";
+  Model.ReplaceText = u"\\1";
+  Model.ReplaceAll(false);
+  EXPECT_EQ(Host.Messages.back(), "The \"Replace with\" pattern is invalid.\r\r\"\\1\" is not allowed.");
+  EXPECT_EQ(Text(), "abc<2>\n");
+}
+
+TEST_F(FindReplaceModelTest, HistoryKeepsItsLimitAndSurvivesTheSettings) {
+  std::vector<WideString> history;
+  Model.AddToHistory(history, u"one", 0);
+  Model.AddToHistory(history, u"two", 0);
+  EXPECT_EQ(history.size(), 1u) << "DocsToKeep 0 keeps one entry";
+  history.clear();
+  for (int i = 0; i < 30; ++i) Model.AddToHistory(history, WideString(u"entry ") + static_cast<char16_t>(u'A' + i), 30);
+  Model.AddToHistory(history, u"ENTRY C", 30);
+  EXPECT_EQ(history.size(), 30u);
+  EXPECT_EQ(history[0], u"entry C") << "an existing entry moves to the top";
+}
+
+}  // namespace
