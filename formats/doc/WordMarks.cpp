@@ -1,6 +1,7 @@
 // The Word binary reader's story marks: bookmarks, note references and note texts, met at their
 // CPs while the text is walked; the headers and footers of the sections.
 #include <algorithm>
+#include <string_view>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -17,6 +18,14 @@ namespace {
 int64_t CpAt(const std::vector<uint8_t>& plc, size_t index) { return WordCpAt(plc.data(), index); }
 
 constexpr int64_t kNoMark = 0x1FFFFFFF;
+
+// The hidden bookmark that holds the pictures of picture bullets (in any case).
+bool IsPictureBulletsName(const AnsiString& name) {
+  constexpr std::string_view kName = "_PictureBullets";
+  return name.size() == kName.size() && std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+         });
+}
 
 // The number of entries of a PLC with data of dataSize bytes per entry.
 size_t PlcCount(const std::vector<uint8_t>& plc, size_t dataSize) {
@@ -78,14 +87,24 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
     const auto index = static_cast<size_t>(mark->Index);
     switch (mark->Table) {
       case wmBookmarkStart: {
-        TField* bookmark = Builder.OpenField(rtBookmark);
-        bookmark->Text = ReadSttbString(BookmarkNames, mark->Index);
+        const AnsiString name = ReadSttbString(BookmarkNames, mark->Index);
         const size_t count = PlcCount(BookmarkStarts, 4);
         const int32_t end = WordGet16(BookmarkStarts.data() + 4 * (count + 1) + 4 * index);
+        // The pictures of the list levels' bullets: kept aside, out of the text.
+        if (CurrentStory == wsMain && BulletBookmarkEnd < 0 && IsPictureBulletsName(name)) {
+          BulletBookmarkEnd = end;
+          break;
+        }
+        TField* bookmark = Builder.OpenField(rtBookmark);
+        bookmark->Text = name;
         Bookmarks[end].push_back(bookmark);
         break;
       }
       case wmBookmarkEnd: {
+        if (mark->Index == BulletBookmarkEnd) {
+          BulletBookmarkEnd = -1;
+          break;
+        }
         // The last bookmark opened with this end.
         const auto open = Bookmarks.find(mark->Index);
         if (open == Bookmarks.end() || open->second.empty()) break;

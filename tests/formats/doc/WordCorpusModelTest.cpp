@@ -118,6 +118,29 @@ TEST_F(WordCorpusModel, NamedDocumentsHoldTheirSectionsTablesAndLists) {
                    "I am the header on the first page, and I\x92m nice and simple|");
          EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfFirstFooter]), "The footer of the first page|");
        }},
+      {"pictures_escher.doc",  // two floating PNG pictures whose BLIPs lie in the main stream
+       [](const TDoc&, const TModelCounts& counts) {
+         ASSERT_EQ(counts.Pictures.size(), 2u);
+         for (const TDocObject* picture : counts.Pictures) {
+           EXPECT_EQ(picture->Image->Kind, pkPng);
+           EXPECT_GT(picture->Width, 1000);
+         }
+       }},
+      {"PngPicture.doc",
+       [](const TDoc&, const TModelCounts& counts) {
+         ASSERT_EQ(counts.Pictures.size(), 1u);
+         EXPECT_EQ(counts.Pictures[0]->Image->Kind, pkPng);
+       }},
+      {"FloatingPictures.doc",  // inline pictures and four anchors, one of which names no BLIP of the store
+       [](const TDoc&, const TModelCounts& counts) { EXPECT_EQ(counts.Pictures.size(), 20u); }},
+      {"test-fields.doc",  // a text box in the main text and one in the header
+       [](const TDoc& doc, const TModelCounts&) {
+         EXPECT_NE(rtftest::MainPlainText(doc).find("Field in text box:"), std::string::npos);
+         std::string headers;
+         for (int32_t i = doc.StoryStart(stHeadersFooters); i <= doc.StoryEnd(stHeadersFooters); ++i)
+           headers += rtftest::Chars(*doc.ParAt(i));
+         EXPECT_NE(headers.find("Textbox in header with field:"), std::string::npos) << headers;
+       }},
       {"Bug60942.doc",  // Word 6/95: its section names an odd header and an odd footer
        [](const TDoc& doc, const TModelCounts&) {
          const TSection& section = *doc.SectionAt(0);

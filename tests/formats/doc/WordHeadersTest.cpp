@@ -69,6 +69,7 @@ TEST(WordHeaders, EachSectionGetsItsStoriesAndAnEmptyOneShowsThePreviousSections
   const int32_t footer = 3 + 8;
   file.HeaderFieldCps = {footer + 1, footer + 8, footer + 10, footer + 13};
   file.HeaderFields = {{19, fkPage}, {20, 0}, {21, 0}};
+  wordread::KeepWordFixture("headers-two-sections.doc", file.Build());
   TWordRun run(file.Build());
   ASSERT_TRUE(run.Ok);
   const TDoc& doc = run.Document;
@@ -149,6 +150,50 @@ TEST(WordHeaders, DamagedHeaderTablesReadWhatTheyCan) {
     EXPECT_EQ(SlotTexts(run.Document, 0), c.expectFirst);
     EXPECT_EQ(run.Text(), "OneTwo|");
   }
+}
+
+TEST(WordHeaders, AHeaderShowsItsTextBoxAtTheAnchor) {
+  rtftest::TFontEnvironment fonts;
+  TWordSample file;
+  // The main text, the header story (separators, then an odd header with an anchor at its CP 4),
+  // the header text boxes.
+  const std::u16string box = u"Boxed\r\r\r";
+  file.Pieces = {{u"Body\r"}, {u"\x03\r\rH"}, {u"\x08", false, kFieldMarkChpx}, {u"x\r\r\r"}, {box}};
+  file.Ccp[0] = 5;
+  file.Ccp[2] = 9;
+  file.Ccp[6] = static_cast<int32_t>(box.size());
+  file.HeaderCps = {0, 3, 3, 3, 3, 3, 3, 3, 8, 8, 8, 8, 8, 9};
+  file.HeaderShapeCps = {4, 5};
+  std::string fspa(26, '\0');
+  wordread::Put32(fspa, 0, 2049);
+  file.HeaderFspas = {fspa};
+  file.HeaderTextBoxCps = {0, 7, 8};
+  // A drawing whose one shape (2049) is the header's text box 0.
+  std::string shape;
+  wordread::Add16(shape, 0x0F);
+  wordread::Add16(shape, 0xF004);
+  std::string body;
+  wordread::Add16(body, 0x02);
+  wordread::Add16(body, 0xF00A);
+  wordread::Add32(body, 8);
+  wordread::Add32(body, 2049);
+  wordread::Add32(body, 0);
+  wordread::Add16(body, 0x13);
+  wordread::Add16(body, 0xF00B);
+  wordread::Add32(body, 6);
+  wordread::Add16(body, 0x0080);
+  wordread::Add32(body, 0x10000);
+  wordread::Add32(shape, static_cast<uint32_t>(body.size()));
+  std::string drawing;
+  wordread::Add16(drawing, 0x0F);
+  wordread::Add16(drawing, 0xF002);
+  wordread::Add32(drawing, static_cast<uint32_t>(shape.size() + body.size()));
+  file.Drawing = drawing + shape + body;
+  wordread::KeepWordFixture("header-text-box.doc", file.Build());
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "Body|");
+  EXPECT_EQ(SlotTexts(run.Document, 0), (std::vector<std::string>{"-", "HBoxed|x|", "-", "-", "-", "-"}));
 }
 
 }  // namespace
