@@ -10,9 +10,9 @@
 #include "document/Doc.h"
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
-#include "shell/DocPlacement.h"
-#include "shell/IdleWork.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/DocPlacement.h"
+#include "shell/desktop/IdleWork.h"
 
 namespace {
 

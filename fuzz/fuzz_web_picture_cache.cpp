@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/WholeFiles.h"
-#include "shell/WebPictureDownloader.h"
+#include "shell/documents/WebPictureDownloader.h"
 
 namespace fs = std::filesystem;
 

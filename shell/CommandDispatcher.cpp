@@ -10,7 +10,7 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
-#include "shell/NotBuiltCommands.h"
+#include "shell/commands/NotBuiltCommands.h"
 
 namespace {
 

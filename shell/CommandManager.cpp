@@ -7,8 +7,8 @@
 #include "core/Colors.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
-#include "shell/NotBuiltCommands.h"
-#include "shell/ToolbarBoxes.h"
+#include "shell/commands/NotBuiltCommands.h"
+#include "shell/toolbars/ToolbarBoxes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document/layout/Boxes.h"
 #include "editing/UndoHistory.h"
 #include "files/DocFormats.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 

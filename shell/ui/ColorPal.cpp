@@ -7,7 +7,7 @@
 #include "core/FileDialogs.h"
 #include "core/OptionBlocks.h"
 #include "core/Options.h"
-#include "shell/ColorPalette.h"
+#include "shell/toolbars/ColorPalette.h"
 #include "shell/ui/ToolbarTexts.h"
 
 namespace {

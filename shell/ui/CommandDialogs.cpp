@@ -29,7 +29,7 @@
 #include "shell/CommandManager.h"
 #include "language/SpellcheckManager.h"
 #include "printing/PrintJob.h"
-#include "shell/DocTemplates.h"
+#include "shell/documents/DocTemplates.h"
 #include "shell/ui/ToolbarButtonImages.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarManager.h"
@@ -40,9 +40,9 @@
 #include "core/ui/Forms.h"
 #include "editing/FontForChar.h"
 #include "editing/Selection.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
-#include "shell/ListGallery.h"
+#include "shell/toolbars/ListGallery.h"
 
 namespace {
 

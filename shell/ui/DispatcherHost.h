@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 
 class TCommandDispatcher;
 class TMainForm;

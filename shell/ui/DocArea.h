@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/DocPlacement.h"
+#include "shell/documents/DocPlacement.h"
 
 class QMdiArea;
 class QMdiSubWindow;

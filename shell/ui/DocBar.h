@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/DocBarLayout.h"
+#include "shell/toolbars/DocBarLayout.h"
 
 class QToolButton;
 class TDoc;

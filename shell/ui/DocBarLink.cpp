@@ -8,7 +8,7 @@
 #include "core/Messages.h"
 #include "core/Options.h"
 #include "document/Doc.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/MainForm.h"
 

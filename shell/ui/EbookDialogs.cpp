@@ -21,7 +21,7 @@
 #include "core/Messages.h"
 #include "document/DocObject.h"
 #include "platform/SystemColors.h"
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "core/ui/Forms.h"
-#include "shell/SaveAsEbook.h"
+#include "shell/commands/SaveAsEbook.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/ColorPalette.h"
+#include "shell/toolbars/ColorPalette.h"
 
 class QListWidget;
 class QPushButton;

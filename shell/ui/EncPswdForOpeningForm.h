@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/ui/Forms.h"
-#include "shell/EncPswdForOpening.h"
+#include "shell/documents/EncPswdForOpening.h"
 
 class QCheckBox;
 class QLineEdit;

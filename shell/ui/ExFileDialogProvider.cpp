@@ -10,7 +10,7 @@
 
 #include "core/DataLocations.h"
 #include "core/FileList.h"
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
 

@@ -13,9 +13,9 @@
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
 #include "editing/PasteData.h"
-#include "shell/DocFileFilters.h"
-#include "shell/DocTemplates.h"
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/DocFileFilters.h"
+#include "shell/documents/DocTemplates.h"
+#include "shell/documents/ExFileDialogs.h"
 #include "shell/ui/CommandDialogs.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include "files/EncryptionManager.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureFormats.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/PreviewForms.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/FilePreview.h"
+#include "shell/documents/FilePreview.h"
 
 class QComboBox;
 class QFrame;

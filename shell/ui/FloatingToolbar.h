@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shell/CommandDispatcher.h"
-#include "shell/FloatingToolbarLayout.h"
+#include "shell/toolbars/FloatingToolbarLayout.h"
 
 class QAbstractButton;
 class TToolbarButtonImages;

@@ -1,7 +1,7 @@
 #pragma once
 // Helper programs of the desktop (xdg-mime, update-mime-database) run from an argument list,
 // never through a shell.
-#include "shell/FileAssociations.h"
+#include "shell/desktop/FileAssociations.h"
 
 class TQtHelperRunner final : public IHelperRunner {
 public:

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/IdleWork.h"
+#include "shell/desktop/IdleWork.h"
 
 TIdleDriver::TIdleDriver(TIdleWork& work, QObject* parent, std::function<void(const std::string& message)> onError)
     : QObject(parent), FWork(work), FOnError(std::move(onError)) {

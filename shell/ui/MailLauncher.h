@@ -1,6 +1,6 @@
 #pragma once
 // The user's mail program through "xdg-email", started detached from an argument list.
-#include "shell/SendDocuments.h"
+#include "shell/commands/SendDocuments.h"
 
 class TXdgMailLauncher final : public IMailLauncher {
 public:

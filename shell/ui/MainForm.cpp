@@ -33,7 +33,7 @@
 #include "shell/CommandManager.h"
 #include "shell/HotKeyManager.h"
 #include "shell/MenuUpdate.h"
-#include "shell/NotBuiltCommands.h"
+#include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 
 namespace {

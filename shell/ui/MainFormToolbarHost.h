@@ -1,7 +1,7 @@
 #pragma once
 // The toolbars' view of the main window: focus goes back to the active document window, the
 // command states are the main window's, the undo and redo hints come from its menu.
-#include "shell/FormatPalette.h"
+#include "shell/toolbars/FormatPalette.h"
 #include "shell/ui/ToolbarManager.h"
 
 #include <filesystem>

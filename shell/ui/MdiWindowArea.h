@@ -1,7 +1,7 @@
 #pragma once
 // The window commands' view of the main window's document area: the MDI area's sub-windows of
 // the open documents.
-#include "shell/WindowCommands.h"
+#include "shell/commands/WindowCommands.h"
 
 class QMdiArea;
 class TMdiDocArea;

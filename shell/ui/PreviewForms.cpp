@@ -21,7 +21,7 @@
 #include "document/view/DocView.h"
 #include "document/view/ViewPainting.h"
 #include "platform/ui/QtCanvas.h"
-#include "shell/FilePreview.h"
+#include "shell/documents/FilePreview.h"
 
 void PaintPreviewPages(TDocView& view, QImage& image, int32_t shiftLeft) {
   TDoc& doc = view.Doc();

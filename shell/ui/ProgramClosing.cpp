@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 
 namespace {
 

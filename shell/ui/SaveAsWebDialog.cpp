@@ -14,7 +14,7 @@
 #include "core/Options.h"
 #include "platform/SystemColors.h"
 #include "platform/ui/QtCanvas.h"
-#include "shell/SaveAsWebPage.h"
+#include "shell/commands/SaveAsWebPage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The Save As Web Page dialog over its model (shell/SaveAsWebPage.h): file name, title,
+// The Save As Web Page dialog over its model (shell/commands/SaveAsWebPage.h): file name, title,
 // keywords, author, the pictures folder and the background with its preview.
 #include <QComboBox>
 

@@ -27,7 +27,7 @@
 #include "editing/UndoHistory.h"
 #include "document/Par.h"
 #include "platform/CodePage.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
 #include "window/CaretPopups.h"
 #include "window/ClipChooser.h"

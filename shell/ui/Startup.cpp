@@ -7,7 +7,7 @@
 
 #include "core/DataLocations.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
-#include "shell/ProgramRestart.h"
+#include "shell/desktop/ProgramRestart.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/CommandSteps.h"
 #include "shell/ui/startup/DesktopSteps.h"

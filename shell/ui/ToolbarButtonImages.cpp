@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/ui/ResourceImages.h"
-#include "shell/ToolbarImageIndex.h"
-#include "shell/ToolbarSettings.h"
+#include "shell/toolbars/ToolbarImageIndex.h"
+#include "shell/toolbars/ToolbarSettings.h"
 
 namespace {
 

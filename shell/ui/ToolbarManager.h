@@ -16,11 +16,11 @@
 
 #include "document/CharFormat.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DoubleCtrlWatch.h"
+#include "shell/toolbars/DoubleCtrlWatch.h"
 #include "shell/MenuUpdate.h"
-#include "shell/ToolbarMenus.h"
-#include "shell/ToolbarRows.h"
-#include "shell/ToolbarSettings.h"
+#include "shell/toolbars/ToolbarMenus.h"
+#include "shell/toolbars/ToolbarRows.h"
+#include "shell/toolbars/ToolbarSettings.h"
 
 class QMenu;
 class QPainter;

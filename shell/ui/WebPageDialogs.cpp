@@ -7,7 +7,7 @@
 #include "core/Hyperlinks.h"
 #include "core/Messages.h"
 #include "core/ui/Forms.h"
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 #include "shell/ui/SaveAsWebDialog.h"
 
 namespace fs = std::filesystem;

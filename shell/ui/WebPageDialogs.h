@@ -1,7 +1,7 @@
 #pragma once
 // What Save As Web Page asks of the program's windows: the web save dialog, the dialog itself,
 // the picture open dialog, warnings and the browser for the preview.
-#include "shell/SaveAsWebPage.h"
+#include "shell/commands/SaveAsWebPage.h"
 
 class THyperlinkServices;
 class TFileList;

@@ -1,6 +1,6 @@
 // Deleting and renaming the highlighted clip: the question, the trash, the next clip highlighted,
 // and a clip that another open file description holds locked staying as it is.
-#include "shell/ClipCommands.h"
+#include "shell/commands/ClipCommands.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

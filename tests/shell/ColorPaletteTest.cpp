@@ -1,4 +1,4 @@
-#include "shell/ColorPalette.h"
+#include "shell/toolbars/ColorPalette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // Every command of the view, window, tools, navigation, object, help and mail families runs once
 // on a document with a table, notes, fields and two sections, every dialog and window of later
 // subsystems cancelling: nothing may crash or trip the sanitizers.
-#include "shell/HelpCommands.h"
-#include "shell/NavigationCommands.h"
-#include "shell/ObjectCommands.h"
-#include "shell/SendDocuments.h"
-#include "shell/ToolCommands.h"
-#include "shell/ViewCommands.h"
-#include "shell/WindowCommands.h"
+#include "shell/commands/HelpCommands.h"
+#include "shell/commands/NavigationCommands.h"
+#include "shell/commands/ObjectCommands.h"
+#include "shell/commands/SendDocuments.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ViewCommands.h"
+#include "shell/commands/WindowCommands.h"
 
 #include "core/Options.h"
-#include "shell/ClipCommands.h"
+#include "shell/commands/ClipCommands.h"
 #include "shell/CommandFamilyFixture.h"
-#include "shell/ProgramRestart.h"
+#include "shell/desktop/ProgramRestart.h"
 
 namespace {
 

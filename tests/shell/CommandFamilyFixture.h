@@ -12,7 +12,7 @@
 #include "document/view/DocWindowFactory.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/DocCommandEnvironment.h"
+#include "shell/documents/DocCommandEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
 
 namespace commandfamily {

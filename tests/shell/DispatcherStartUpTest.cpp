@@ -1,4 +1,4 @@
-#include "shell/DispatcherStartUp.h"
+#include "shell/documents/DispatcherStartUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/DocBarLayout.h"
+#include "shell/toolbars/DocBarLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "editing/UndoHistory.h"
 #include "files/SaveCommands.h"
 #include "services/DocumentServices.h"
-#include "shell/DocPlacement.h"
-#include "shell/DocTemplates.h"
+#include "shell/documents/DocPlacement.h"
+#include "shell/documents/DocTemplates.h"
 #include "support/TestSupport.h"
 #include "shell/ShellDocumentsTest.h"
 

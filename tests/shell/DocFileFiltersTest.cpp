@@ -1,4 +1,4 @@
-#include "shell/DocFileFilters.h"
+#include "shell/documents/DocFileFilters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/DocProjects.h"
+#include "shell/documents/DocProjects.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "core/DataLocations.h"
 #include "document/Doc.h"
-#include "shell/DocTemplates.h"
+#include "shell/documents/DocTemplates.h"
 #include "shell/ShellDocumentsTest.h"
 
 namespace fs = std::filesystem;

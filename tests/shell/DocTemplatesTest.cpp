@@ -1,4 +1,4 @@
-#include "shell/DocTemplates.h"
+#include "shell/documents/DocTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "editing/FieldUpdate.h"
 #include "editing/UndoHistory.h"
 #include "document/StyleList.h"
-#include "shell/DispatcherStartUp.h"
+#include "shell/documents/DispatcherStartUp.h"
 #include "shell/ShellDocumentsTest.h"
 
 namespace fs = std::filesystem;

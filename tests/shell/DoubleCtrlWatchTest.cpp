@@ -1,4 +1,4 @@
-#include "shell/DoubleCtrlWatch.h"
+#include "shell/toolbars/DoubleCtrlWatch.h"
 
 #include <gtest/gtest.h>
 

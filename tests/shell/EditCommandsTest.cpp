@@ -32,9 +32,9 @@
 #include "files/InsertedFileReading.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/EditCommandExecutor.h"
-#include "shell/FontCommandExecutor.h"
-#include "shell/ParagraphCommandExecutor.h"
+#include "shell/commands/EditCommandExecutor.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ParagraphCommandExecutor.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;

@@ -1,4 +1,4 @@
-#include "shell/EncPswdForOpening.h"
+#include "shell/documents/EncPswdForOpening.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 
 #include <gtest/gtest.h>
 

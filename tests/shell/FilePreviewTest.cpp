@@ -1,4 +1,4 @@
-#include "shell/FilePreview.h"
+#include "shell/documents/FilePreview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The floating toolbars' layouts without widgets: the button places, the window size and the
 // place of the side-by-side bar.
-#include "shell/FloatingToolbarLayout.h"
+#include "shell/toolbars/FloatingToolbarLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The format palette: the built-in formats, storage, names, matching the copied formats and
 // applying a format to the selection or the Format Brush.
-#include "shell/FormatPalette.h"
+#include "shell/toolbars/FormatPalette.h"
 
 #include "core/FormatSlots.h"
 #include "core/IniFile.h"
@@ -9,8 +9,8 @@
 #include "editing/AttributeQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
-#include "shell/FontCommandExecutor.h"
-#include "shell/ParagraphCommandExecutor.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ParagraphCommandExecutor.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The background work on a fake clock: the idle pass, background pagination, timed backups,
 // Safe Copies and the emergency close after a failed sensitive operation.
-#include "shell/IdleWork.h"
+#include "shell/desktop/IdleWork.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,8 +19,8 @@
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "shell/CommandFamilyFixture.h"
-#include "shell/EmergencyClose.h"
-#include "shell/ShellDocHost.h"
+#include "shell/desktop/EmergencyClose.h"
+#include "shell/documents/ShellDocHost.h"
 #include "shell/StatusBarValues.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "shell/InstanceHandOff.h"
+#include "shell/desktop/InstanceHandOff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The list gallery: its built-in groups, their defaults and the lines that stand for the lists.
-#include "shell/ListGallery.h"
+#include "shell/toolbars/ListGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The checks of new bookmark names and renamed clips.
-#include "shell/NameChecks.h"
+#include "shell/commands/NameChecks.h"
 
 #include "core/ScriptedMessagePresenter.h"
 #include "editing/EditActionArgs.h"

@@ -1,5 +1,5 @@
 // Browsing by object and moving between notes, through the command dispatcher on RTF fixtures.
-#include "shell/NavigationCommands.h"
+#include "shell/commands/NavigationCommands.h"
 
 #include "core/Options.h"
 #include "document/Doc.h"

@@ -1,5 +1,5 @@
 // The object family: split cells, cell alignment, deleting sections.
-#include "shell/ObjectCommands.h"
+#include "shell/commands/ObjectCommands.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 #include "document/TableRow.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandFamilyFixture.h"
-#include "shell/ToolCommands.h"
+#include "shell/commands/ToolCommands.h"
 
 namespace {
 

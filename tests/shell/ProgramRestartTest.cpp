@@ -1,4 +1,4 @@
-#include "shell/ProgramRestart.h"
+#include "shell/desktop/ProgramRestart.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/DocOpening.h"
-#include "shell/DocDispatcher.h"
-#include "shell/DocPlacement.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/DocPlacement.h"
 
 class TRecordingPlacement final : public IDocPlacement {
 public:

@@ -13,8 +13,8 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "files/SafeCopies.h"
-#include "shell/DispatcherStartUp.h"
-#include "shell/FileCommandExecutor.h"
+#include "shell/documents/DispatcherStartUp.h"
+#include "shell/commands/FileCommandExecutor.h"
 #include "shell/ShellDocumentsTest.h"
 
 extern char** environ;

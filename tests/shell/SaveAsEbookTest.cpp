@@ -12,7 +12,7 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "editing/EditingTestSupport.h"
-#include "shell/SaveAsEbook.h"
+#include "shell/commands/SaveAsEbook.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "editing/EditingTestSupport.h"
 #include "files/SaveContext.h"
 #include "files/SaveDispatcher.h"
-#include "shell/SaveAsWebPage.h"
+#include "shell/commands/SaveAsWebPage.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Mailing and zipping open documents, with a recording mail launcher and ZIP writers.
-#include "shell/SendDocuments.h"
+#include "shell/commands/SendDocuments.h"
 
 #include <filesystem>
 

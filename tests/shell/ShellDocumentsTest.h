@@ -15,8 +15,8 @@
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
 #include "services/DocumentServices.h"
-#include "shell/DocDispatcher.h"
-#include "shell/DocPlacement.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/documents/DocPlacement.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "support/TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "shell/ShellDocumentsTest.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/ShellEditingHost.h"
+#include "shell/documents/ShellEditingHost.h"
 
 namespace {
 

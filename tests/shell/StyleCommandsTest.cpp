@@ -1,5 +1,5 @@
 // The style box's and the outline-level box's commands on documents the dispatcher opened.
-#include "shell/StyleCommands.h"
+#include "shell/commands/StyleCommands.h"
 
 #include "document/Par.h"
 #include "document/StyleList.h"

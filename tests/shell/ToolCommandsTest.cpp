@@ -1,10 +1,10 @@
 // The tools half of the file family: mouse tools, spell-as-you-type, factory settings.
-#include "shell/ToolCommands.h"
+#include "shell/commands/ToolCommands.h"
 
 #include "core/Options.h"
-#include "shell/FontCommandExecutor.h"
+#include "shell/commands/FontCommandExecutor.h"
 #include "shell/CommandFamilyFixture.h"
-#include "shell/ProgramRestart.h"
+#include "shell/desktop/ProgramRestart.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ToolbarBoxes.h"
+#include "shell/toolbars/ToolbarBoxes.h"
 
 #include <gtest/gtest.h>
 

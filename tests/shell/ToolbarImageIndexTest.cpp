@@ -1,4 +1,4 @@
-#include "shell/ToolbarImageIndex.h"
+#include "shell/toolbars/ToolbarImageIndex.h"
 
 #include <gtest/gtest.h>
 

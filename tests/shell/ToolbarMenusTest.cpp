@@ -1,4 +1,4 @@
-#include "shell/ToolbarMenus.h"
+#include "shell/toolbars/ToolbarMenus.h"
 
 #include "document/Section.h"
 

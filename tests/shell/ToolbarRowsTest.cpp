@@ -1,11 +1,11 @@
-#include "shell/ToolbarRows.h"
+#include "shell/toolbars/ToolbarRows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "shell/ToolbarImageIndex.h"
+#include "shell/toolbars/ToolbarImageIndex.h"
 
 namespace {
 

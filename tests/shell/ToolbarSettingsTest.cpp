@@ -1,4 +1,4 @@
-#include "shell/ToolbarSettings.h"
+#include "shell/toolbars/ToolbarSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ToolbarStates.h"
+#include "shell/toolbars/ToolbarStates.h"
 
 #include <gtest/gtest.h>
 

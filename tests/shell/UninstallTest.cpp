@@ -1,4 +1,4 @@
-#include "shell/Uninstall.h"
+#include "shell/desktop/Uninstall.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/DataLocations.h"
 #include "core/ScriptedMessagePresenter.h"
-#include "shell/FileAssociations.h"
+#include "shell/desktop/FileAssociations.h"
 #include "support/TestSupport.h"
 
 namespace {

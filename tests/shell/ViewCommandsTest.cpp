@@ -1,6 +1,6 @@
 // The view family through the command dispatcher: switches of the window furniture, the zoom
 // commands, the view modes, header/footer editing and hidden white space.
-#include "shell/ViewCommands.h"
+#include "shell/commands/ViewCommands.h"
 
 #include "core/Options.h"
 #include "document/Doc.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/WebPictureDownloader.h"
+#include "shell/documents/WebPictureDownloader.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The window family: tiling, minimising all and undoing it, activating documents by number.
-#include "shell/WindowCommands.h"
+#include "shell/commands/WindowCommands.h"
 
 #include <map>
 #include <string>
@@ -8,9 +8,9 @@
 #include "core/Options.h"
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
-#include "shell/DocDispatcher.h"
-#include "shell/FullScreen.h"
-#include "shell/ShellDocHost.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/commands/FullScreen.h"
+#include "shell/documents/ShellDocHost.h"
 
 #include "shell/CommandFamilyFixture.h"
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "shell/DocCommandEnvironment.h"
+#include "shell/documents/DocCommandEnvironment.h"
 #include "shell/MenuUpdate.h"
 #include "shell/ui/HyperlinkServices.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/EditCommandExecutor.h"
+#include "shell/commands/EditCommandExecutor.h"
 
 // The edit commands' copy and paste through the clipboard manager. (Copy as web page offers
 // what a plain copy offers: the web page among the formats once a writer renders one.)

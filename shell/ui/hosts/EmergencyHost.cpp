@@ -1,7 +1,7 @@
 #include "shell/ui/hosts/EmergencyHost.h"
 
-#include "shell/DocDispatcher.h"
-#include "shell/FileCommandExecutor.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/commands/FileCommandExecutor.h"
 #include "shell/ui/MainForm.h"
 #include "window/ClipboardManager.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/EmergencyClose.h"
+#include "shell/desktop/EmergencyClose.h"
 
 class TClipboardManager;
 class TDocDispatcher;

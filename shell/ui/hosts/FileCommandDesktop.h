@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/FileFamilyExecutor.h"
+#include "shell/commands/FileFamilyExecutor.h"
 
 class TClipboardManager;
 class TMainForm;

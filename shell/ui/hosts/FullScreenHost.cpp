@@ -3,7 +3,7 @@
 #include <QStatusBar>
 
 #include "core/Options.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocBar.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/MainForm.h"

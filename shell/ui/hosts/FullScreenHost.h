@@ -1,7 +1,7 @@
 #pragma once
 #include <QRect>
 
-#include "shell/FullScreen.h"
+#include "shell/commands/FullScreen.h"
 
 class TDocDispatcher;
 class TMainForm;

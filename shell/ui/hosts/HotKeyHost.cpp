@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/ui/KeyEvents.h"
-#include "shell/FormatPalette.h"
+#include "shell/toolbars/FormatPalette.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/HotKeyFilter.h"

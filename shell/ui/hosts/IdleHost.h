@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/IdleWork.h"
+#include "shell/desktop/IdleWork.h"
 
 class TClipboardManager;
 class TDocBarLink;

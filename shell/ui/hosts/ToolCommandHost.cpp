@@ -7,7 +7,7 @@
 #include "core/SystemRoutines.h"
 #include "dialogs/ui/CustomizeStatusBarForm.h"
 #include "shell/CommandManager.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "shell/ui/ToolbarManager.h"

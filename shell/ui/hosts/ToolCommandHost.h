@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/ToolCommands.h"
+#include "shell/commands/ToolCommands.h"
 
 class TDocDispatcher;
 class TMainForm;

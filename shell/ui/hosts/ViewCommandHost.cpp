@@ -4,8 +4,8 @@
 #include <QStatusBar>
 
 #include "core/Options.h"
-#include "shell/DocDispatcher.h"
-#include "shell/FullScreen.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/commands/FullScreen.h"
 #include "shell/ui/DocBarLink.h"
 #include "shell/ui/DocumentMapPanel.h"
 #include "shell/ui/MainForm.h"

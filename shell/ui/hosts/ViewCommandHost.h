@@ -1,7 +1,7 @@
 #pragma once
 #include <QPoint>
 
-#include "shell/ViewCommands.h"
+#include "shell/commands/ViewCommands.h"
 
 class TDocBarLink;
 class TDocDispatcher;

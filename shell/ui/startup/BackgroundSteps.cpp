@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/OptionsHolder.h"
 #include "editing/WordFrequencies.h"
-#include "shell/DocProjects.h"
+#include "shell/documents/DocProjects.h"
 #include "shell/ui/GuardedApplication.h"
 #include "shell/ui/startup/Shell.h"
 

@@ -7,9 +7,9 @@
 #include "core/MessageServices.h"
 #include "core/FileDialogs.h"
 #include "core/SystemRoutines.h"
-#include "shell/FileAssociations.h"
-#include "shell/InstanceHandOff.h"
-#include "shell/Uninstall.h"
+#include "shell/desktop/FileAssociations.h"
+#include "shell/desktop/InstanceHandOff.h"
+#include "shell/desktop/Uninstall.h"
 #include "shell/ui/HelperRunner.h"
 #include "shell/ui/startup/Shell.h"
 

@@ -17,7 +17,7 @@
 #include "language/WordCase.h"
 #include "language/ui/ThesaurusDialog.h"
 #include "platform/Locale.h"
-#include "shell/NotBuiltCommands.h"
+#include "shell/commands/NotBuiltCommands.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ClipboardManager.h"
 #include "window/DocFormDragDrop.h"

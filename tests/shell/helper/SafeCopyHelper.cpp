@@ -15,7 +15,7 @@
 #include "files/SafeCopies.h"
 #include "platform/FileService.h"
 #include "services/DocumentServices.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/RecordingDispatcherHost.h"
 
 int main(int argc, char** argv) {

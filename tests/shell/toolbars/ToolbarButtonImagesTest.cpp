@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
-#include "shell/ToolbarImageIndex.h"
-#include "shell/ToolbarSettings.h"
+#include "shell/toolbars/ToolbarImageIndex.h"
+#include "shell/toolbars/ToolbarSettings.h"
 #include "shell/ui/ToolbarButtonImages.h"
 
 namespace {

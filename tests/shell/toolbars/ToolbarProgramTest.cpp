@@ -47,8 +47,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include "shell/FontCommandExecutor.h"
-#include "shell/ToolCommands.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/ui/ColorPal.h"
 #include "shell/ui/FloatingToolbar.h"
 #include "shell/ui/MainForm.h"

@@ -14,7 +14,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
 #include "window/ClipChooser.h"

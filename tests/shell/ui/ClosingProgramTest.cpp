@@ -27,7 +27,7 @@
 #include "files/Backups.h"
 #include "files/SafeCopies.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ProgramClosing.h"
 #include "shell/ui/Startup.h"

@@ -37,7 +37,7 @@
 #include "document/DocHost.h"
 #include "document/view/DocView.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "window/DocForm.h"
 #include "shell/ui/Startup.h"

@@ -16,7 +16,7 @@
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"

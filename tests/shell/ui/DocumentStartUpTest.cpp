@@ -12,7 +12,7 @@
 #include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "document/Doc.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/DocArea.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"

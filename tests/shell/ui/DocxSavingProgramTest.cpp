@@ -30,7 +30,7 @@
 #include "formats/zip/UnpackedZip.h"
 #include "platform/FakeFileService.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"

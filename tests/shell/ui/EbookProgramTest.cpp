@@ -23,7 +23,7 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/EbookDialogs.h"
 #include "shell/ui/MainForm.h"
 #include "ProgramTestSupport.h"

@@ -1,4 +1,4 @@
-#include "shell/FileAssociations.h"
+#include "shell/desktop/FileAssociations.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "files/DocFormats.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"

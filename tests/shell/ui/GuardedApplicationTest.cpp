@@ -10,7 +10,7 @@
 
 #include "support/TestSupport.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/IdleWork.h"
+#include "shell/desktop/IdleWork.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "shell/ui/IdleDriver.h"
 

@@ -26,7 +26,7 @@
 #include "document/Doc.h"
 #include "printing/ui/PrintForm.h"
 #include "printing/ui/TwoSidedForms.h"
-#include "shell/ToolbarMenus.h"
+#include "shell/toolbars/ToolbarMenus.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/Startup.h"

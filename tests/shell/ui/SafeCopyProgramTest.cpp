@@ -32,7 +32,7 @@
 #include "core/ui/MessageDlgForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"
 

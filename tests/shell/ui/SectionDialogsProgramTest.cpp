@@ -30,7 +30,7 @@
 #include "editing/TextQueries.h"
 #include "editing/UndoHistory.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/TestSupport.h"

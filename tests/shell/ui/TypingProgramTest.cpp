@@ -33,7 +33,7 @@
 #include "editing/TextQueries.h"
 #include "files/DocFormats.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/HotKeyManager.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"

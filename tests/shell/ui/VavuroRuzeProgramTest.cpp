@@ -23,7 +23,7 @@
 #include "files/SaveCommands.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "window/ClipboardManager.h"

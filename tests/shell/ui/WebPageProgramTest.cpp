@@ -23,7 +23,7 @@
 #include "document/Doc.h"
 #include "editing/Selection.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SaveAsWebDialog.h"
 #include "window/ui/DocFormPlacement.h"

@@ -24,7 +24,7 @@
 #include "editing/Selection.h"
 #include "files/DocFormats.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/ExFileDialogProvider.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"

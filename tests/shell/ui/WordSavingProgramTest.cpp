@@ -23,7 +23,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/FakeFileService.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
 #include "shell/ui/MainForm.h"

@@ -29,7 +29,7 @@
 #include "document/view/DocView.h"
 #include "document/PictureServices.h"
 #include "services/DocumentServices.h"
-#include "shell/ExFileDialogs.h"
+#include "shell/documents/ExFileDialogs.h"
 #include "shell/ui/FilePreviewPanel.h"
 #include "shell/ui/FolderHistoryForm.h"
 #include "shell/ui/PreviewForms.h"

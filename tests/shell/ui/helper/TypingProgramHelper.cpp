@@ -16,7 +16,7 @@
 #include "core/Options.h"
 #include "document/Doc.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/DocDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "window/ui/DocFormPlacement.h"

@@ -1,0 +1,107 @@
+#include "shell/commands/ClipCommands.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "core/Messages.h"
+#include "platform/FileService.h"
+#include "platform/Trash.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/commands/NameChecks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kOptMsgDeleteClip = 22;
+constexpr int kMaxClipName = 128;
+
+std::string Fill(std::string text, const std::string& value) {
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The files of the clip's folder in name order.
+std::vector<fs::path> FolderFiles(const fs::path& clip) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(clip.parent_path(), error))
+    if (entry.is_regular_file(error)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+bool IsClipInUse(const fs::path& clip) {
+  return SystemFileService().OpenReadWrite(clip).Status == TFileOpenStatus::InUse;
+}
+
+TClipCommandExecutor::TClipCommandExecutor(TCommandDispatcher& commands, IClipLibraryHost& host)
+    : FCommands(commands), FHost(host) {}
+
+TClipCommandExecutor::~TClipCommandExecutor() { FCommands.UnregisterExecutor(this); }
+
+void TClipCommandExecutor::Register() {
+  FCommands.RegisterExecutor(5205, 5205, this);
+  FCommands.RegisterExecutor(5210, 5210, this);
+  FCommands.RegisterExecutor(5212, 5212, this);
+}
+
+void TClipCommandExecutor::ExecuteCommand(int32_t command) {
+  const fs::path clip = FHost.SelectedClip();
+  if (clip.empty()) return;
+  if (command == 5205) DeleteClip(clip);
+  // An open clip comes to the front; a document or picture opens in the program (with the
+  // hyperlink option), anything else goes to the desktop after the question hyperlinks ask.
+  if (command == 5210) FCommands.Environment().FollowHyperlink(clip.string());
+  if (command == 5212) RenameClip(clip);
+}
+
+void TClipCommandExecutor::DeleteClip(const fs::path& clip) {
+  const std::string name = clip.stem().string();
+  if (AskOptionalYesNo(Fill(kDeleteClipQuestion, name), kOptMsgDeleteClip) != mrYes) return;
+  // The clip after it in its folder is highlighted next, else the one before.
+  const std::vector<fs::path> files = FolderFiles(clip);
+  fs::path next;
+  const auto at = std::find(files.begin(), files.end(), clip);
+  if (at != files.end()) {
+    if (at + 1 != files.end())
+      next = *(at + 1);
+    else if (at != files.begin())
+      next = *(at - 1);
+  }
+  if (IsClipInUse(clip) || !MoveToTrash(clip)) {
+    ShowInfoMsg(Fill(kClipDeleteLocked, name));
+  } else {
+    FHost.SelectClip(next);
+  }
+  FHost.ClipLibraryChanged();
+  FCommands.Environment().UpdateCommandStates();
+}
+
+void TClipCommandExecutor::RenameClip(const fs::path& clip) {
+  TClipRename rename;
+  rename.Clip = clip;
+  rename.FolderFiles = FolderFiles(clip);
+  AnsiString name = clip.stem().string();
+  if (!FHost.AskString("Rename Clip", name, kMaxClipName,
+                       [&rename](const AnsiString& typed) { return ValidateClipName(rename, typed); }))
+    return;
+  const fs::path target = clip.parent_path() / (name + clip.extension().string());
+  std::error_code error;
+  if (fs::exists(target, error) && target != clip) return;  // never over another file
+  if (IsClipInUse(clip)) {
+    ShowInfoMsg(Fill(kClipRenameLocked, clip.stem().string()));
+    return;
+  }
+  fs::rename(clip, target, error);
+  if (error) {
+    ShowInfoMsg(Fill(kClipRenameLocked, clip.stem().string()));
+    return;
+  }
+  FHost.SelectClip(target);
+  FHost.ClipLibraryChanged();
+}

@@ -1,0 +1,75 @@
+#include "shell/commands/NotBuiltCommands.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Ordered by command number.
+constexpr TNotBuiltCommand kNotBuilt[] = {
+    {233, 80, "batch conversion"},
+    {635, 76, "menu customisation"},
+    {640, 77, "the Options dialog"},
+    {641, 78, "the Sounds dialog"},
+    {642, 76, "the Hot Keys dialog"},
+    {643, 77, "the document formats and templates dialog"},
+    {647, 77, "the factory settings dialog"},
+    {650, 77, "the file associations dialog"},
+    {800, 81, "the spellcheck dialog"},
+    {860, 83, "the AutoCorrect options dialog"},
+    {863, 82, "the Zidad Uvud word list"},
+    {890, 82, "the overused words dialog"},
+    {1270, 77, "organising favourites"},
+    {3630, 70, "the field dialog"},
+    {3640, 65, "find and replace"},
+    {3641, 65, "find and replace"},
+    {3645, 65, "find and replace"},
+    {3646, 65, "find and replace"},
+    {3647, 65, "find and replace"},
+    {3648, 65, "find and replace"},
+    {4500, 71, "the Go To window"},
+    {4531, 74, "the bookmark dialog"},
+    {4540, 70, "the hyperlink dialog"},
+    {4600, 70, "the table of contents dialog"},
+    {4900, 60, "the field menu's Update Field"},
+    {4930, 70, "the field dialog"},
+    {5055, 60, "the note reference menu"},
+    {5056, 60, "the note reference menu"},
+    {5057, 60, "the note reference menu"},
+    {5058, 60, "the note reference menu"},
+    {5059, 60, "the note reference menu"},
+    {5060, 60, "the note menu"},
+    {5061, 60, "the note menu"},
+    {5105, 91, "address books"},
+    {6220, 76, "toolbar customisation"},
+    {9280, 73, "the Tabs dialog"},
+    {9300, 68, "the Style dialog"},
+    {9315, 72, "the Bullets and Numbering dialog"},
+    {15000, 70, "the picture dialog"},
+    {16000, 70, "the Table Properties dialog"},
+    {90100, 71, "the window list"},
+    {100000, 79, "help"},
+    {100070, 79, "help"},
+    {101100, 79, "the tips"},
+    {101220, 79, "the About window"},
+};
+
+int gIgnored = 0;
+bool gInForce = false;
+
+}  // namespace
+
+std::span<const TNotBuiltCommand> NotBuiltCommands() { return kNotBuilt; }
+
+const TNotBuiltCommand* FindNotBuiltCommand(int32_t command) {
+  if (!gInForce || gIgnored > 0) return nullptr;
+  const auto* found = std::lower_bound(std::begin(kNotBuilt), std::end(kNotBuilt), command,
+                                       [](const TNotBuiltCommand& entry, int32_t number) { return entry.Command < number; });
+  return found != std::end(kNotBuilt) && found->Command == command ? found : nullptr;
+}
+
+void SetNotBuiltTableInForce(bool inForce) { gInForce = inForce; }
+
+TNotBuiltTableIgnored::TNotBuiltTableIgnored() { ++gIgnored; }
+
+TNotBuiltTableIgnored::~TNotBuiltTableIgnored() { --gIgnored; }

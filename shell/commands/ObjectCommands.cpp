@@ -1,0 +1,262 @@
+#include "shell/commands/ObjectCommands.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "core/MessageServices.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "document/view/DocView.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/PageNumbering.h"
+#include "editing/SectionCommands.h"
+#include "editing/TableFormats.h"
+#include "editing/TableQueries.h"
+#include "shell/commands/ToolCommands.h"
+
+namespace {
+
+constexpr uint32_t kBrushApplying = 0x800;
+constexpr int32_t kSoundBrush = 10080, kSoundDeleted = 2300;
+constexpr uint8_t kDeleteTextOperation = 2;
+constexpr uint16_t kDeleteSectionFlags = 0x1080;
+constexpr int32_t kMaxTableColumns = 63, kMaxRows = 16384, kMaxSplit = 63;
+
+// An action that takes nothing but the selection.
+template <class Args>
+void Apply(TDoc& doc) {
+  Args args;
+  ::ExecuteCommand(doc, args);
+}
+
+}  // namespace
+
+std::pair<int32_t, int32_t> CellAlignmentOf(int32_t command) {
+  const int32_t index = command - 16120;
+  return {index / 3, index % 3};
+}
+
+TObjectCommandExecutor::TObjectCommandExecutor(TCommandDispatcher& commands, IObjectCommandHost& host,
+                                               TFormatBrush& brush)
+    : FCommands(commands), FHost(host), FBrush(brush) {}
+
+TObjectCommandExecutor::~TObjectCommandExecutor() { FCommands.UnregisterExecutor(this); }
+
+void TObjectCommandExecutor::Register() { FCommands.RegisterExecutor(15000, 17999, this); }
+
+void TObjectCommandExecutor::ExecuteCommand(int32_t command) {
+  TDoc* doc = CommandManager().CommandDoc();
+  if (command == 16100) {
+    Options().View.TableGridLines = !Options().View.TableGridLines;
+    FHost.UpdateDocWindows();
+  } else if (doc) {
+    doc->CountEditingTime();
+    Run(*doc, command);
+  }
+  FCommands.Environment().InvalidateCommandStates();
+}
+
+void TObjectCommandExecutor::Run(TDoc& doc, int32_t command) {
+  TInternalOptions& options = Options().Internal;
+  if (command >= 15050 && command <= 15057) {
+    TReducePictureColoursArgs args;
+    args.ColourDepth = command - 15050;
+    ::ExecuteCommand(doc, args);
+    return;
+  }
+  if (command >= 15650 && command <= 15653) {
+    TChangeSectionBreakArgs args;
+    args.Par = doc.Edit.Caret.Par;
+    args.BreakKind = command - 15650;
+    ::ExecuteCommand(doc, args);
+    return;
+  }
+  if (command >= 16120 && command <= 16128) {
+    AlignCells(doc, command);
+    return;
+  }
+  switch (command) {
+    case 15700: EditPageNumbering(doc); return;
+    case 15750: {
+      TPageNumOptions& options = Options().PageNum;
+      InsertPageNumbers(doc, options);
+      return;
+    }
+    case 15550: {
+      TApplyFormatBrushArgs args;
+      args.Attrs = FBrush.Char();
+      args.Format = FBrush.Par();
+      args.StyleName = &FBrush.StyleName;
+      ::ExecuteCommand(doc, args);
+      if (!(CommandManager().Flags & kBrushApplying)) SetCaretPos(doc, doc.Edit.Caret, cmDeselect);
+      MessageShell().PlayEventSound(kSoundBrush);
+      return;
+    }
+    case 15600: EditColumns(doc); return;
+    case 15664: {
+      const int32_t section = FHost.HighlightedSection();
+      if (section >= 0) DeleteSection(doc, section);
+      return;
+    }
+    case 15900: {
+      int32_t columns = std::clamp(options.InsTableCols, 1, kMaxTableColumns);
+      int32_t rows = std::clamp(options.InsTableRows, 1, kMaxRows);
+      if (!FHost.AskTableSize(command, columns, rows)) return;
+      options.InsTableCols = std::clamp(columns, 1, kMaxTableColumns);
+      options.InsTableRows = std::clamp(rows, 1, kMaxRows);
+      TInsertTableArgs args;
+      args.Rows = options.InsTableRows;
+      args.Columns = options.InsTableCols;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 15910: Apply<TInsertRowsAboveArgs>(doc); return;
+    case 15911: Apply<TInsertRowsBelowArgs>(doc); return;
+    case 15920: Apply<TInsertColumnsLeftArgs>(doc); return;
+    case 15921: Apply<TInsertColumnsRightArgs>(doc); return;
+    case 15930: {
+      bool down = options.InsCellsDown;
+      if (!FHost.AskInsertCells(down)) return;
+      options.InsCellsDown = down;
+      TInsertCellsArgs args;
+      args.Kind = down ? 1 : 0;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 16110: Apply<TMergeCellsArgs>(doc); return;
+    case 16111: {
+      int32_t columns = std::clamp(options.SplitCellsCols, 1, kMaxSplit);
+      int32_t rows = std::clamp(options.SplitCellsRows, 1, kMaxSplit);
+      if (!FHost.AskTableSize(command, columns, rows)) return;
+      options.SplitCellsCols = std::clamp(columns, 1, kMaxSplit);
+      options.SplitCellsRows = std::clamp(rows, 1, kMaxSplit);
+      // One by one splits nothing; two columns are proposed the next time.
+      if (options.SplitCellsCols == 1 && options.SplitCellsRows == 1) {
+        options.SplitCellsCols = 2;
+        return;
+      }
+      TSplitCellsArgs args;
+      args.Columns = options.SplitCellsCols;
+      args.Rows = options.SplitCellsRows;
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 16112: Apply<TSplitTableArgs>(doc); return;
+    case 16150: {
+      // Whole columns, rows or the whole table go without asking.
+      TDeleteCellsArgs args;
+      args.Kind = static_cast<int32_t>(GetTableSelType(doc));
+      if (args.Kind == 0) {
+        bool left = options.DelCellsLeft;
+        if (!FHost.AskDeleteCells(left)) return;
+        options.DelCellsLeft = left;
+        args.Kind = left ? 1 : 0;
+      }
+      ::ExecuteCommand(doc, args);
+      return;
+    }
+    case 16155: Apply<TDistributeRowsArgs>(doc); return;
+    case 16156: Apply<TDistributeColumnsArgs>(doc); return;
+    default: FHost.ShowDialog(command); return;
+  }
+}
+
+void TObjectCommandExecutor::AlignCells(TDoc& doc, int32_t command) {
+  const auto [vertical, horizontal] = CellAlignmentOf(command);
+  // The rows and cells that the selection touches, or the caret's.
+  TDocRange range{doc.Edit.Caret, doc.Edit.Caret};
+  if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(range);
+  TRowFormatRecord record;
+  record.ParAlignment = horizontal;
+  record.TablePar = -1;
+  for (int32_t par = range.Start.Par; par <= range.End.Par; ++par) {
+    if (!doc.IsTablePar(par)) continue;
+    TTableRow* row = doc.GetTableRow(par);
+    if (!row) continue;
+    auto found = std::find(record.Rows.begin(), record.Rows.end(), row);
+    size_t index = static_cast<size_t>(found - record.Rows.begin());
+    if (found == record.Rows.end()) {
+      record.Rows.push_back(row);
+      record.Formats.push_back(*row);
+      if (record.TablePar < 0) record.TablePar = par;
+    }
+    const int32_t cell = doc.GetCellIndex(par);
+    if (cell < record.Formats[index].CellCount) record.Formats[index].Cells[cell].VerticalAlignment = vertical;
+  }
+  if (record.Rows.empty()) return;
+  TFormatRowsArgs args;
+  args.Record = &record;
+  ::ExecuteCommand(doc, args);
+}
+
+void TObjectCommandExecutor::DeleteSection(TDoc& doc, int32_t index) {
+  if (doc.IsEditingHeaderFooter()) FCommands.ExecuteCommand(7200);
+  doc.UpdateSectionBounds();
+  TSection* section = doc.SectionAt(index);
+  if (!section || doc.SectionCount() < 2) return;
+  const bool last = index == doc.SectionCount() - 1;
+  TDocPos start{section->FirstPar, 0, 0, 0};
+  const TPar* lastPar = doc.ParAt(section->LastPar);
+  TDocPos end{section->LastPar, lastPar ? lastPar->CharCount() : 0, 0, 0};
+  bool linked = false;
+  if (last) {
+    // The text before keeps the last section's formatting: a paragraph end at the end of the
+    // previous section takes its break, and the two sections exchange their formats.
+    TSection* previous = doc.SectionAt(index - 1);
+    const TPar* previousLast = doc.ParAt(previous->LastPar);
+    const int32_t endOfPrevious = previousLast ? std::max(0, previousLast->CharCount() - 1) : 0;
+    SetCaretPos(doc, TDocPos{previous->LastPar, endOfPrevious, 0, 0}, cmDeselect);
+    SetKindOverride(doc, kDeleteTextOperation);
+    TTypeTextArgs typing;
+    typing.Text = u"\r\n";
+    ::ExecuteCommand(doc, typing);
+    linked = true;
+    doc.UpdateSectionBounds();
+    previous = doc.SectionAt(index - 1);
+    section = doc.SectionAt(index);
+    TSetSectionFormatArgs format;
+    format.Range = {TDocPos{previous->FirstPar, 0, 0, 0}, TDocPos{previous->FirstPar, 0, 0, 0}};
+    format.Format = section->Format;
+    ExecuteLinkedCommand(doc, kDeleteTextOperation, format);
+    TChangePageParamsArgs page;
+    page.Page = section->Page;
+    page.Sections = format.Range;
+    ExecuteLinkedCommand(doc, kDeleteTextOperation, page);
+    doc.UpdateSectionBounds();
+    section = doc.SectionAt(index);
+    start = TDocPos{doc.SectionAt(index - 1)->LastPar, 0, 0, 0};
+    lastPar = doc.ParAt(section->LastPar);
+    end = TDocPos{section->LastPar, lastPar ? lastPar->CharCount() : 0, 0, 0};
+  }
+  TDeleteRangeArgs deletion;
+  deletion.Start = start;
+  deletion.End = end;
+  deletion.Flags = kDeleteSectionFlags;
+  if (linked)
+    ExecuteLinkedCommand(doc, kDeleteTextOperation, deletion);
+  else
+    ::ExecuteCommand(doc, deletion);
+  MessageShell().PlayEventSound(kSoundDeleted);
+}
+
+void TObjectCommandExecutor::EditColumns(TDoc& doc) {
+  TSectFormat format;
+  doc.GetSelSectFormat(format);
+  if (!FHost.EditColumns(doc, format, FColumnsApplyTo)) return;
+  if (TDocView* view = FirstView(doc)) view->SetViewMode(vmPageLayout);
+  // Each section keeps its own break; widths of their own fill the caret page's text width.
+  format.BreakKind = 255;
+  TPageParams page;
+  doc.GetPageParamsOfPar(doc.Edit.Caret.Par, page);
+  FitColumnWidths(format, page);
+  TSectionChange change;
+  change.Mode = scSectionFormat;
+  change.Format = format;
+  ApplyToSections(doc, FColumnsApplyTo, nullptr, change);
+}

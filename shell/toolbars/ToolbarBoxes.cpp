@@ -1,0 +1,84 @@
+#include "shell/toolbars/ToolbarBoxes.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "core/NumberEditText.h"
+#include "document/Doc.h"
+#include "editing/TextQueries.h"
+
+namespace {
+
+constexpr TToolbarBoxKind kBoxes[] = {{206100, true, 55, 12},  {209050, true, 110, 12}, {209150, false, 80, 12},
+                                      {212100, true, 120, 12}, {212200, true, 48, 12},  {212400, false, 85, 10}};
+
+constexpr const char* kInvalidNumber = "The specified number is invalid.";
+
+TBoxEntry Warning(const std::string& text) { return {TBoxEntry::Warn, 0, text}; }
+
+TBoxEntry RangeWarning(const std::string& low, const std::string& high) {
+  return Warning("The number must be between " + low + " and " + high + ".");
+}
+
+}  // namespace
+
+const TToolbarBoxKind* ToolbarBoxKind(int32_t command) {
+  for (const TToolbarBoxKind& box : kBoxes)
+    if (box.Command == command) return &box;
+  return nullptr;
+}
+
+std::vector<TZoomBoxItem> ZoomBoxItems(int viewMode) {
+  std::vector<TZoomBoxItem> items;
+  for (const int32_t percent : {500, 250, 200, 150, 100, 75, 50, 25, 10})
+    items.push_back({std::to_string(percent) + "%", ZoomRecord(percent, 0)});
+  if (viewMode == 0) {
+    const char* names[] = {"Page Width", "Text Width", "Whole Pages", "Two Pages"};
+    for (int fit = 1; fit <= 4; ++fit) items.push_back({names[fit - 1], ZoomRecord(0, fit)});
+  } else if (viewMode == 1) {
+    items.push_back({"Text Width", ZoomRecord(0, 2)});
+  }
+  return items;
+}
+
+TBoxEntry ZoomBoxEntry(const WideString& text) {
+  WideString number = text;
+  while (!number.empty() && (number.back() == u' ' || number.back() == u'%')) number.pop_back();
+  const std::optional<int32_t> percent = DecimalTextToInt(number);
+  if (!percent) return Warning(kInvalidNumber);
+  if (*percent < 10 || *percent > 500) return RangeWarning("10%", "500%");
+  return {TBoxEntry::Run, *percent, {}};
+}
+
+TBoxEntry SizeBoxEntry(const WideString& text, bool formatBrushMode, bool sizeUndefined, char16_t decimalSeparator) {
+  if (text.empty()) {
+    if (formatBrushMode) return {TBoxEntry::Run, kUndefined, {}};
+    if (sizeUndefined) return {};
+  }
+  const std::optional<int32_t> tenths = DecimalTextToInt(DecimalTextToFixed(text, 1, decimalSeparator));
+  if (!tenths) return Warning(kInvalidNumber);
+  const long halfPoints = std::lround(*tenths / 5.0);
+  if (halfPoints < 2 || halfPoints > 2000) return RangeWarning("1", "1000");
+  return {TBoxEntry::Run, static_cast<int32_t>(halfPoints), {}};
+}
+
+AnsiString HalfPointsText(int32_t halfPoints) {
+  AnsiString text = std::to_string(halfPoints / 2);
+  if (halfPoints % 2 != 0) text += ".5";
+  return text;
+}
+
+WideString FontPreviewText(TDoc* doc, bool formatWithoutSelection, const WideString& fontName) {
+  if (!doc) return fontName;
+  WideString text;
+  if (doc->Edit.HasSelection()) {
+    text = GetRangeTextW(*doc, *doc->Edit.Selection.FirstRange(), true);
+  } else if (formatWithoutSelection) {
+    TDocSpan word;
+    GetWordAt(*doc, doc->Edit.Caret, word);
+    const TDocPos& caret = doc->Edit.Caret;
+    if (word.Count > 0 && word.Pos.Par == caret.Par && caret.Char > word.Pos.Char && caret.Char < word.Pos.Char + word.Count)
+      text = GetRunTextW(*doc, word, true);
+  }
+  return text.empty() ? fontName : text;
+}
