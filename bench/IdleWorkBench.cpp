@@ -13,6 +13,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/desktop/IdleWork.h"
+#include "tests/support/RecordingIdleHost.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BM_IdlePassWithEveryCacheValid(benchmark::State& state) {
   TDoc& doc = *documents.ActiveDoc();
   doc.PaginateRest();
   TCommandDispatcher commands;
-  IIdleHost idleHost;
+  testsupport::TRecordingIdleHost idleHost;
   TIdleWork idle(commands, documents, idleHost);
   // The status bar shows the word count: every paragraph's count is taken before the passes
   // are timed, which then find every count kept and add them up on one pass in ten.

@@ -140,8 +140,12 @@ bool IsFolderEmpty(const std::string& folder) {
 std::string GetDataFolder(int kind) {
   if (kind < 0 || kind > 5) kind = 4;
   TState& s = State();
-  if (s.DataFolders[kind]) return *s.DataFolders[kind];
   const bool portable = s.Location.PortableMode;
+  if (s.DataFolders[kind]) {
+    // A folder removed while the program runs comes back before it is written to again.
+    if (kind >= 3 || portable) CreateFolderTree(*s.DataFolders[kind]);
+    return *s.DataFolders[kind];
+  }
   std::string folder;
   switch (kind) {
     case 0: folder = portable ? s.Location.ProgramFolder : WithSlash(SharedDataFolder()); break;

@@ -23,6 +23,7 @@
 #include "editing/FieldMarks.h"
 #include "editing/FieldRegistry.h"
 #include "editing/Hyperlinks.h"
+#include "editing/InputScripts.h"
 #include "editing/Formatting.h"
 #include "editing/InsDelOperation.h"
 #include "editing/ListCommands.h"
@@ -439,6 +440,8 @@ void ChooseTypingLanguage(TDoc& doc) {
   }
   if (clipboardLanguage != 0)
     language = clipboardLanguage;
+  else if (CurrentInputLanguage() != 0)
+    language = CurrentInputLanguage();  // the caller chose it (text from an input method)
   else if (language == kUndefined || doc.Flag(dfInputLanguageChanged) ||
            LocaleCodePage(static_cast<uint32_t>(language)) != 1252 ||
            LocaleCodePage(static_cast<uint32_t>(keyboardLanguage)) != 1252)

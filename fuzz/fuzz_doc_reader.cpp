@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "document/Doc.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
-#include "platform/FakeFileService.h"
+#include "FileLoadFuzzer.h"
 #include "services/DocumentServices.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -21,19 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
-  TFakeFileService files;
-  files.AddFile("/fuzz.doc", std::string(reinterpret_cast<const char*>(data), size));
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Files = &files;
-  services.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  // A preview asks no questions: a file that is no Word document is refused.
-  target.SetState(dlsPreview, true);
-  TDocOpeningOptions options;
-  options.FileName = "/fuzz.doc";
-  options.Format = kFormatWordBinary;
-  if (LoadDocument(target, options, services) && size <= (1u << 16)) doc.Paginate(0, TDoc::kPaginateAll);
+  const TFuzzFileLoad load{"/fuzz.doc", kFormatWordBinary, true};
+  load.Run(std::string(reinterpret_cast<const char*>(data), size), size);
   return 0;
 }

@@ -13,10 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/Doc.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
-#include "platform/FakeFileService.h"
+#include "FileLoadFuzzer.h"
 #include "services/DocumentServices.h"
 #include "support/ZipBuilder.h"
 
@@ -61,16 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
-  TFakeFileService files;
-  files.AddFile("/fuzz.docx", PackageOf(std::string_view(reinterpret_cast<const char*>(data), size)));
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Files = &files;
-  services.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.FileName = "/fuzz.docx";
-  if (LoadDocument(target, options, services) && size <= (1u << 16)) doc.Paginate(0, TDoc::kPaginateAll);
+  const TFuzzFileLoad load{"/fuzz.docx"};
+  load.Run(PackageOf(std::string_view(reinterpret_cast<const char*>(data), size)), size);
   return 0;
 }

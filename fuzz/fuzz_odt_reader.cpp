@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/Doc.h"
-#include "files/DocLoadTarget.h"
-#include "files/DocOpening.h"
-#include "platform/FakeFileService.h"
+#include "FileLoadFuzzer.h"
 #include "services/DocumentServices.h"
 #include "tests/support/ZipBuilder.h"
 
@@ -28,17 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zip.Add("mimetype", "application/vnd.oasis.opendocument.text", false);
   zip.Add("content.xml", std::string(input.substr(0, cut)));
   if (cut != std::string_view::npos) zip.Add("styles.xml", std::string(input.substr(cut + 1)));
-  TFakeFileService files;
-  files.AddFile("/fuzz.odt", zip.Build());
-  TSilentLoadUi ui;
-  TLoadServices services;
-  services.Files = &files;
-  services.Ui = &ui;
-  TDoc doc(true);
-  TDocLoadTarget target(doc);
-  TDocOpeningOptions options;
-  options.FileName = "/fuzz.odt";
-  options.Format = kFormatOdt;
-  if (LoadDocument(target, options, services)) doc.Paginate(0, TDoc::kPaginateAll);
+  // Paginated whatever its size: the input is capped at 1 MiB above.
+  const TFuzzFileLoad load{"/fuzz.odt", kFormatOdt, false, SIZE_MAX};
+  load.Run(zip.Build(), size);
   return 0;
 }

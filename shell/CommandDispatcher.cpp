@@ -10,11 +10,12 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/commands/NotBuiltCommands.h"
 
 namespace {
 
-ICommandEnvironment gNoEnvironment;
+TNoProgramEnvironment gNoEnvironment;
 
 uint32_t SteadyTicks() {
   using namespace std::chrono;
@@ -426,7 +427,7 @@ bool TCommandDispatcher::WindowTest(int32_t command, TDoc* doc) {
   return doc != nullptr;
 }
 
-void ICommandEnvironment::ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) {
+void ConvertSelectionKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) {
   TConvertTextArgs args;
   args.Conversion = tcKeyboardLayout;
   args.Value = conversion.Kind;

@@ -47,103 +47,105 @@ public:
 };
 
 // What the enabled tests and the parameterised commands ask of the documents, the main window
-// and the panels. Each built-in answer is "none": no document, nothing selected, no panel, no
-// bookmark, list or spellchecker; subsystems that come later answer for themselves.
+// and the panels; the program's start-up answers every one.
 class ICommandEnvironment {
 public:
   virtual ~ICommandEnvironment() = default;
 
   // ---- the command document
-  virtual bool InPrintPreview(TDoc&) { return false; }
-  virtual int32_t ViewMode(TDoc&) { return 0; }  // 0 page layout, 1 draft, 2 draft wrapped
-  virtual bool EditingHeaderFooter(TDoc&) { return false; }
-  virtual bool HasSelection(TDoc&) { return false; }
-  virtual bool SelectionOnRowEndsOnly(TDoc&) { return false; }
-  virtual bool AtRowEndMark(TDoc&) { return false; }
-  virtual bool SelectionWithinOneTable(TDoc&) { return false; }
-  virtual bool InNoteStory(TDoc&) { return false; }
-  virtual bool NeedsSaving(TDoc&) { return false; }
-  virtual bool CanUndo(TDoc&) { return false; }
-  virtual bool CanRedo(TDoc&) { return false; }
-  virtual bool HasEmbeddedObjects(TDoc&) { return false; }
+  virtual bool InPrintPreview(TDoc&) = 0;
+  virtual int32_t ViewMode(TDoc&) = 0;  // 0 page layout, 1 draft, 2 draft wrapped
+  virtual bool EditingHeaderFooter(TDoc&) = 0;
+  virtual bool HasSelection(TDoc&) = 0;
+  virtual bool SelectionOnRowEndsOnly(TDoc&) = 0;
+  virtual bool AtRowEndMark(TDoc&) = 0;
+  virtual bool SelectionWithinOneTable(TDoc&) = 0;
+  virtual bool InNoteStory(TDoc&) = 0;
+  virtual bool NeedsSaving(TDoc&) = 0;
+  virtual bool CanUndo(TDoc&) = 0;
+  virtual bool CanRedo(TDoc&) = 0;
+  virtual bool HasEmbeddedObjects(TDoc&) = 0;
   // The selection's first or last range lies outside the visible pages.
-  virtual bool SelectionOutOfView(TDoc&) { return false; }
-  virtual int32_t ZoomPercent(TDoc&) { return 100; }
-  virtual int32_t ZoomMode(TDoc&) { return 0; }
-  virtual bool HasWritingStatistics(TDoc&) { return false; }
-  virtual bool IsVavuroRuzeDoc(TDoc&) { return false; }
-  virtual bool SelectionLanguageMixed(TDoc&) { return false; }
+  virtual bool SelectionOutOfView(TDoc&) = 0;
+  virtual int32_t ZoomPercent(TDoc&) = 0;
+  virtual int32_t ZoomMode(TDoc&) = 0;
+  virtual bool HasWritingStatistics(TDoc&) = 0;
+  virtual bool IsVavuroRuzeDoc(TDoc&) = 0;
+  virtual bool SelectionLanguageMixed(TDoc&) = 0;
 
   // ---- applied to the command document (the seams of the zoom and font commands)
-  virtual void SetZoomMode(TDoc&, int32_t /*mode*/) {}
-  virtual void ChangeZoom(TDoc&, int32_t /*percent*/) {}
-  virtual void SetZoomAround(TDoc&, int32_t /*percent*/, int32_t /*x*/, int32_t /*y*/) {}
+  virtual void SetZoomMode(TDoc&, int32_t /*mode*/) = 0;
+  virtual void ChangeZoom(TDoc&, int32_t /*percent*/) = 0;
+  virtual void SetZoomAround(TDoc&, int32_t /*percent*/, int32_t /*x*/, int32_t /*y*/) = 0;
   // The options' print-preview zoom, which print preview keeps.
-  virtual void SetPreviewZoom(int32_t /*percent*/, int32_t /*mode*/) {}
-  virtual void ApplyStyleByName(TDoc&, const AnsiString& /*name*/) {}
-  virtual void SetOutlineLevel(TDoc&, int32_t /*level*/) {}
+  virtual void SetPreviewZoom(int32_t /*percent*/, int32_t /*mode*/) = 0;
+  virtual void ApplyStyleByName(TDoc&, const AnsiString& /*name*/) = 0;
+  virtual void SetOutlineLevel(TDoc&, int32_t /*level*/) = 0;
   // 212100-212500: the slot (0 font, 1 size, 15 colour, 6 underline, 7 underline colour) and
   // its value; the font name for slot 0.
-  virtual void ApplyFontSlot(TDoc&, int32_t /*slot*/, int32_t /*value*/, const AnsiString& /*fontName*/) {}
+  virtual void ApplyFontSlot(TDoc&, int32_t /*slot*/, int32_t /*value*/, const AnsiString& /*fontName*/) = 0;
 
   // ---- the program
   // The main window's insert/overwrite switch (typing replaces the character after the caret).
-  virtual bool OverwriteMode() { return false; }
-  virtual void ToggleOverwriteMode() {}
-  virtual bool AnyDocNeedsSaving() { return false; }
+  virtual bool OverwriteMode() = 0;
+  virtual void ToggleOverwriteMode() = 0;
+  virtual bool AnyDocNeedsSaving() = 0;
   // The dispatcher keeps writing statistics, or an open document (the Vavuro Ruze's included)
   // has some.
-  virtual bool AnyWritingStatistics() { return false; }
+  virtual bool AnyWritingStatistics() = 0;
   // The browse object of the document windows' browse buttons (4 = page).
-  virtual int32_t BrowseObjectKind() { return 0; }
-  virtual int32_t OpenDocCount() { return 0; }
+  virtual int32_t BrowseObjectKind() = 0;
+  virtual int32_t OpenDocCount() = 0;
   // Some window that "Minimize all" minimised can get its state back.
-  virtual bool WindowsMinimizedByCommand() { return false; }
-  virtual bool MainWindowEnabled() { return true; }
-  virtual bool DocumentProjectOpen() { return false; }
-  virtual bool SpellAsYouType() { return false; }
-  virtual bool ThesaurusAvailable(TDoc&) { return false; }
-  virtual bool CopiedParagraphFormat() { return false; }
-  virtual bool CopiedCharFormat() { return false; }
-  virtual bool VavuroRuzeHasClips() { return false; }
-  virtual bool CanPaste() { return false; }
-  virtual bool UpdateCheckAvailable() { return false; }
+  virtual bool WindowsMinimizedByCommand() = 0;
+  virtual bool MainWindowEnabled() = 0;
+  virtual bool DocumentProjectOpen() = 0;
+  virtual bool SpellAsYouType() = 0;
+  virtual bool ThesaurusAvailable(TDoc&) = 0;
+  virtual bool CopiedParagraphFormat() = 0;
+  virtual bool CopiedCharFormat() = 0;
+  virtual bool VavuroRuzeHasClips() = 0;
+  virtual bool CanPaste() = 0;
+  virtual bool UpdateCheckAvailable() = 0;
   // "FS_GUI" bits allowed in full screen: 1 toolbars, 2 rulers, 3 scroll bars, 4 side panel,
   // 5 document bar, 6 status bar.
-  virtual int32_t FullScreenGui() { return 0; }
+  virtual int32_t FullScreenGui() = 0;
 
   // ---- later subsystems: bookmarks, lists, panels, spelling, clips
-  virtual bool HasBookmarks(TDoc&) { return false; }
+  virtual bool HasBookmarks(TDoc&) = 0;
   // The hyperlinks the document window's hyperlink menu acts on (its context menu's list).
-  virtual int32_t MenuHyperlinkCount(TDoc&) { return 0; }
-  virtual bool HasLists(TDoc&) { return false; }
+  virtual int32_t MenuHyperlinkCount(TDoc&) = 0;
+  virtual bool HasLists(TDoc&) = 0;
   // The Diruvid Ozovi's list page is shown; the list it highlights and the style its style page
   // highlights (nullptr, -1: none, or the page is not there).
-  virtual bool ListPageShown() { return false; }
-  virtual TAutoList* HighlightedList(TDoc&) { return nullptr; }
-  virtual int32_t HighlightedStyle(TDoc&) { return -1; }
-  virtual bool MisspelledAtCaret(TDoc&) { return false; }
-  virtual bool ChosenClip() { return false; }
-  virtual bool DocumentMapHasEntries() { return false; }
+  virtual bool ListPageShown() = 0;
+  virtual TAutoList* HighlightedList(TDoc&) = 0;
+  virtual int32_t HighlightedStyle(TDoc&) = 0;
+  virtual bool MisspelledAtCaret(TDoc&) = 0;
+  virtual bool ChosenClip() = 0;
+  virtual bool DocumentMapHasEntries() = 0;
   // The document map's acted-on headings all stay within 0 .. the level filter when moved by delta.
-  virtual bool DocumentMapCanShiftLevels(int32_t /*delta*/) { return false; }
+  virtual bool DocumentMapCanShiftLevels(int32_t /*delta*/) = 0;
   // The other document shown side by side with this one; nullptr when it is not.
-  virtual TDoc* SideBySidePartner(TDoc&) { return nullptr; }
+  virtual TDoc* SideBySidePartner(TDoc&) = 0;
 
   // ---- the seams of the commands that open windows and insert files
-  virtual void CloseCaretPopups() {}
-  virtual void RefreshToolbarStates() {}
-  virtual void InvalidateCommandStates() {}
-  virtual void UpdateCommandStates() {}
-  virtual void FollowHyperlink(const AnsiString& /*target*/) {}
-  virtual void ShowGoTo(int32_t /*targetKind*/) {}
+  virtual void CloseCaretPopups() = 0;
+  virtual void RefreshToolbarStates() = 0;
+  virtual void InvalidateCommandStates() = 0;
+  virtual void UpdateCommandStates() = 0;
+  virtual void FollowHyperlink(const AnsiString& /*target*/) = 0;
+  virtual void ShowGoTo(int32_t /*targetKind*/) = 0;
   // The selection converted between the keyboard layouts (edit action 24).
-  virtual void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion);
-  virtual void InsertPicturesFrom(TDoc&, const AnsiString& /*folder*/) {}
-  virtual void EditTabs(TDoc&, int32_t /*tabPosition*/) {}
+  virtual void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) = 0;
+  virtual void InsertPicturesFrom(TDoc&, const AnsiString& /*folder*/) = 0;
+  virtual void EditTabs(TDoc&, int32_t /*tabPosition*/) = 0;
   // The Favorites folder; empty when there is none.
-  virtual std::filesystem::path FavoritesFolder() { return {}; }
+  virtual std::filesystem::path FavoritesFolder() = 0;
 };
+
+// The selection converted between the keyboard layouts (edit action 24).
+void ConvertSelectionKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion);
 
 // Milliseconds of a monotonic clock.
 using TTickClock = std::function<uint32_t()>;

@@ -22,20 +22,21 @@ class IMenuStateSource {
 public:
   virtual ~IMenuStateSource() = default;
   // The names of the last done and the next undone operation ("" when none).
-  virtual AnsiString UndoName() { return {}; }
-  virtual AnsiString RedoName() { return {}; }
+  virtual AnsiString UndoName() = 0;
+  virtual AnsiString RedoName() = 0;
   // 0 cells, 1 columns, 2 rows, 3 whole table; -1 without a command document.
-  virtual int32_t TableSelectionType() { return -1; }
-  virtual bool InsertMode() { return true; }
-  virtual bool SideBySide() { return false; }
+  virtual int32_t TableSelectionType() = 0;
+  virtual bool InsertMode() = 0;
+  virtual bool SideBySide() = 0;
   // With exactly two open documents, the other one's file name.
-  virtual AnsiString OtherDocumentName() { return {}; }
-  virtual bool PortableMode() { return false; }
+  virtual AnsiString OtherDocumentName() = 0;
+  virtual bool PortableMode() = 0;
   // "DefDocFmt": the default format of new documents.
-  virtual int32_t DefaultDocFormat() { return 0; }
-  // Later subsystems: bookmarks, picture history, ignored words, selected objects.
-  virtual bool PictureHistoryEmpty() { return true; }
-  virtual bool HasBookmarks() { return false; }
+  virtual int32_t DefaultDocFormat() = 0;
+  // The Insert Picture dialog's list of recent pictures is empty.
+  virtual bool PictureHistoryEmpty() = 0;
+  // The command document has bookmarks.
+  virtual bool HasBookmarks() = 0;
 };
 
 struct TMenuItemState {

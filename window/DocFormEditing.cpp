@@ -20,6 +20,7 @@
 #include "editing/SectionCommands.h"
 #include "editing/Selection.h"
 #include "editing/TextQueries.h"
+#include "editing/InputScripts.h"
 #include "platform/CodePage.h"
 #include "window/CharByCode.h"
 
@@ -40,6 +41,8 @@ WideString Utf16Of(int32_t code) {
 void TDocFormEditing::TypeCharacter(TDoc& doc, const WideString& character) {
   TTypeTextArgs args;
   args.Text = character;
+  // A character from an input method may be of a script the keyboard's language does not write.
+  const TScopedInputLanguage language(character.size() == 1 ? InputCharLanguage(character[0]) : 0);
   ExecuteCommand(doc, args);
 }
 

@@ -13,6 +13,7 @@
 #include "document/layout/Boxes.h"
 #include "document/layout/ViewGeometry.h"
 #include "editing/TableQueries.h"
+#include "editing/InputScripts.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 
@@ -113,6 +114,7 @@ public:
   bool StepLeft(TDocPos& pos) const {
     if (pos.Char > 0) {
       --pos.Char;
+      if (SplitsSurrogatePair(Doc, pos)) --pos.Char;
       return true;
     }
     const int32_t first = Doc.StoryStart(Doc.StoryOfPar(pos.Par));
@@ -129,6 +131,7 @@ public:
     const int32_t last = par->CharCount() - (Mode == kMoveExtend ? 0 : 1);
     if (pos.Char < last) {
       ++pos.Char;
+      if (pos.Char < par->CharCount() && SplitsSurrogatePair(Doc, pos)) ++pos.Char;
       return true;
     }
     const int32_t end = Doc.StoryEnd(Doc.StoryOfPar(pos.Par));

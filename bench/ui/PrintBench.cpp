@@ -16,18 +16,11 @@
 #include "platform/ui/QtPrintDevice.h"
 #include "printing/PrintJob.h"
 #include "services/DocumentServices.h"
+#include "tests/support/RecordingPrintJobHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TQuietJobHost final : public IPrintJobHost {
-public:
-  bool ShowTurnStackPrompt(const std::string&, int32_t, int32_t, const TTwoSidedProfile&) override { return true; }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress() override {}
-};
 
 void BM_PrintHundredPagesToPdf(benchmark::State& state) {
   EnsureApplication();
@@ -41,7 +34,7 @@ void BM_PrintHundredPagesToPdf(benchmark::State& state) {
   std::vector<int32_t> pages;
   for (int32_t i = 0; i < std::min<int32_t>(doc.PageCount(), 100); ++i) pages.push_back(i);
   const fs::path file = fs::temp_directory_path() / ("quillora-print-bench-" + std::to_string(::getpid()) + ".pdf");
-  TQuietJobHost host;
+  testsupport::TRecordingPrintJobHost host;
   for (auto _ : state) {
     std::unique_ptr<TQtPrintDevice> device = TQtPrintDevice::ForPdfFile(file, 600);
     TPrintJob job(doc, *device, TPrintJobSettings{}, host);

@@ -24,12 +24,14 @@
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/ui/ToolbarManager.h"
+#include "tests/support/ScriptedToolbarHost.h"
 
 namespace {
 
 // What the command states read of the document, as the program answers them.
-class TBenchDocument : public ICommandStateSource, public ICommandEnvironment {
+class TBenchDocument : public ICommandStateSource, public TNoProgramEnvironment {
 public:
   explicit TBenchDocument(TDoc& doc) : Doc(doc) {}
   TDoc* ActiveDoc() override { return &Doc; }
@@ -89,7 +91,7 @@ void BM_UpdateToolbarStates(benchmark::State& state) {
   CommandManager().SetStateSource(&answers);
   TCommandDispatcher dispatcher;
   dispatcher.SetEnvironment(&answers);
-  IToolbarHost host;
+  testsupport::TScriptedToolbarHost host;
   QWidget window;
   window.resize(1400, 300);
   auto* area = new QWidget(&window);

@@ -33,6 +33,7 @@
 #include "editing/PasteData.h"
 #include "editing/Selection.h"
 #include "editing/TableQueries.h"
+#include "editing/InputScripts.h"
 #include "editing/TextQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
@@ -125,13 +126,19 @@ bool OnlySeparators(TDoc& doc, const TDocRange& range) {
 // paragraph of the story); empty when there is none.
 TDocRange CharAfter(TDoc& doc, const TDocPos& pos) {
   const int32_t count = CharCount(doc, pos.Par);
-  if (pos.Char + 1 < count) return {pos, Pos(pos.Par, pos.Char + 1)};
+  if (pos.Char + 1 < count) {
+    const TDocPos next = Pos(pos.Par, pos.Char + 1);
+    return {pos, SplitsSurrogatePair(doc, next) ? Pos(pos.Par, pos.Char + 2) : next};
+  }
   if (pos.Par < doc.StoryEnd(doc.StoryOfPar(pos.Par))) return {Pos(pos.Par, count - 1), Pos(pos.Par + 1, 0)};
   return {pos, pos};
 }
 
 TDocRange CharBefore(TDoc& doc, const TDocPos& pos) {
-  if (pos.Char > 0) return {Pos(pos.Par, pos.Char - 1), pos};
+  if (pos.Char > 0) {
+    const TDocPos previous = Pos(pos.Par, pos.Char - 1);
+    return {SplitsSurrogatePair(doc, previous) ? Pos(pos.Par, pos.Char - 2) : previous, pos};
+  }
   if (pos.Par > doc.StoryStart(doc.StoryOfPar(pos.Par)))
     return {Pos(pos.Par - 1, std::max(CharCount(doc, pos.Par - 1) - 1, 0)), Pos(pos.Par, 0)};
   return {pos, pos};

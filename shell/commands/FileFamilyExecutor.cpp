@@ -63,8 +63,6 @@ std::string LocalFileUrl(const fs::path& path) {
 
 }  // namespace
 
-bool IFileCommandDesktop::OpenLocalUrl(const std::string&) { throw std::runtime_error(kNoDesktopServices); }
-
 void OfferToCloseProject(TDocDispatcher& documents, ICommandExecutor& commands) {
   if (documents.DocCount() > 0 || !documents.Project) return;
   const std::string name = fs::path(documents.Project->FileName).stem().string();

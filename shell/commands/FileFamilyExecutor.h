@@ -17,62 +17,49 @@ class TDocDispatcher;
 class TFileCommandExecutor;
 struct TPageParams;
 
-// The dialogs of the file commands. Built-in: every dialog is cancelled (false), so the command
+// The dialogs of the file commands; a dialog that returns false was cancelled and the command
 // changes nothing.
 class IFileCommandDialogs {
 public:
   virtual ~IFileCommandDialogs() = default;
   // Open Document: the files chosen, the format id of the filter (7: detect) and the read-only
   // box.
-  virtual bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) {
-    (void)files, (void)formatId, (void)readOnly;
-    return false;
-  }
+  virtual bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) = 0;
   // The template chooser with its caption: the template's file name in the templates folder.
-  virtual bool ChooseTemplate(const AnsiString& caption, AnsiString& name) { (void)caption, (void)name; return false; }
+  virtual bool ChooseTemplate(const AnsiString& caption, AnsiString& name) = 0;
   // The Backup Files options.
-  virtual void EditBackupOptions() {}
+  virtual void EditBackupOptions() = 0;
   // Page Settings on the caret section's page: the page record, the "Apply to" code and the
   // continuous sequence of sections the change goes to as a whole (nullopt: the chosen ones).
-  virtual bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) {
-    (void)page, (void)applyTo, (void)range;
-    return false;
-  }
+  virtual bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>& range) = 0;
   // Printing, the web page and eBook export, batch conversion, the favourites organiser.
-  virtual void Print(TDoc&) {}
-  virtual void SaveAsWebPage(TDoc&) {}
-  virtual void SaveAsEbook(TDoc&) {}
-  virtual void BatchConversion() {}
-  virtual void OrganizeFavorites() {}
+  virtual void Print(TDoc&) = 0;
+  virtual void SaveAsWebPage(TDoc&) = 0;
+  virtual void SaveAsEbook(TDoc&) = 0;
+  virtual void BatchConversion() = 0;
+  virtual void OrganizeFavorites() = 0;
   // Add to Favorites: the subfolder chosen among the favourites' subfolders.
-  virtual bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) {
-    (void)folders, (void)chosen;
-    return false;
-  }
+  virtual bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) = 0;
   // The project dialogs: "Save Document Project As..." proposing a name, and the open dialog.
-  virtual bool ChooseProjectToSave(const std::string& proposed, std::string& chosen) {
-    (void)proposed, (void)chosen;
-    return false;
-  }
-  virtual bool ChooseProjectToOpen(std::string& chosen) { (void)chosen; return false; }
+  virtual bool ChooseProjectToSave(const std::string& proposed, std::string& chosen) = 0;
+  virtual bool ChooseProjectToOpen(std::string& chosen) = 0;
 };
 
-// What the file commands hand to the desktop and the main window. Built-in: opening a folder
-// is an error that names the missing desktop services; the rest does nothing.
+// What the file commands hand to the desktop and the main window.
 class IFileCommandDesktop {
 public:
   virtual ~IFileCommandDesktop() = default;
   // Opens a local-file URL ("file://...") in the desktop's file manager; false when it could
   // not.
-  virtual bool OpenLocalUrl(const std::string& url);
+  virtual bool OpenLocalUrl(const std::string& url) = 0;
   // Whether Ctrl is held now.
-  virtual bool CtrlHeld() { return false; }
+  virtual bool CtrlHeld() = 0;
   // The command came from a key binding of the hot-key manager.
-  virtual bool FromHotKey() { return false; }
+  virtual bool FromHotKey() = 0;
   // Closes the main window (the program ends).
-  virtual void CloseMainWindow() {}
+  virtual void CloseMainWindow() = 0;
   // Empties the clipboard manager's history.
-  virtual void ClearClipboardHistory() {}
+  virtual void ClearClipboardHistory() = 0;
 };
 
 class TFileFamilyExecutor final : public ICommandRangeExecutor {
@@ -121,5 +108,3 @@ inline constexpr const char* kFavoritesProjectQuestion =
     "Would you like to add the active document project \"%s\" to your Quillora Favorites?\r\rIf you click \"No\", "
     "only the active document (\"%s\") will be added to your Quillora Favorites.";
 inline constexpr const char* kVavuroRuzeFavoritesRefusal = "The Vavuro Ruze cannot be added to Favorites.";
-inline constexpr const char* kNoDesktopServices =
-    "opening a folder needs the desktop services, which are not registered";

@@ -13,21 +13,21 @@
 class TDoc;
 class TDocDispatcher;
 
-// What the close asks of the main window and the save commands. Built-in: no main window and no
-// save (the emergency save fails).
+// What the close asks of the main window and the save commands.
 class IEmergencyHost {
 public:
   virtual ~IEmergencyHost() = default;
   // Remembers the main window's state and minimises it, and restores it afterwards.
-  virtual void MinimizeMainWindow() {}
-  virtual void RestoreMainWindow() {}
+  virtual void MinimizeMainWindow() = 0;
+  virtual void RestoreMainWindow() = 0;
   // Saves the document under the name in its own format, without a dialog.
-  virtual bool SaveDocumentAs(TDoc&, const std::filesystem::path&) { return false; }
-  virtual bool IsVavuroRuze(const TDoc&) { return false; }
+  virtual bool SaveDocumentAs(TDoc&, const std::filesystem::path&) = 0;
+  virtual bool IsVavuroRuze(const TDoc&) = 0;
   // The Vavuro Ruze document was closed: its object goes too.
-  virtual void VavuroRuzeClosed() {}
-  // The status bar's nesting of progress displays starts again.
-  virtual void ResetStatusNesting() {}
+  virtual void VavuroRuzeClosed() = 0;
+  // The status bar's nesting of progress displays starts again: a progress the failed operation
+  // left open goes.
+  virtual void ResetStatusNesting() = 0;
 };
 
 class TEmergencyClose {

@@ -99,7 +99,7 @@ void TIdleWork::ActivateRequestedDocument() {
   if (view && other) other->ScrollTo(other->ScrollX, view->ScrollY + view->SyncScrollOffset);
 }
 
-bool IIdleHost::CountsShown() {
+bool StatusBarCountsShown() {
   constexpr int32_t kCountPanels = (1 << 7) | (1 << 8) | (1 << 9);
   return Options().MainView.StatusBar && (Options().View.SBarPanels & kCountPanels) != 0;
 }

@@ -41,35 +41,35 @@ struct TMainTimerPeriod {
 inline constexpr TMainTimerPeriod kMainTimers[] = {
     {mtPagination, 100}, {mtFontCache, 15000}, {mtSpellingIcon, 300}, {mtHook, 150}, {mtHousekeeping, 100}};
 
-// What the background work asks of the main window and the program. Built-in: a main window
-// that is enabled, paints, and has nothing to refresh.
+// What the background work asks of the main window and the program.
 class IIdleHost {
 public:
   virtual ~IIdleHost() = default;
-  virtual bool Terminating() { return false; }
-  virtual bool StartingUp() { return false; }
-  virtual bool CancellableOperationRunning() { return false; }
-  virtual bool PaintingSuppressed() { return false; }
-  virtual bool CommandStatesInvalid() { return false; }
-  virtual void InvalidateCommandStates() {}
-  virtual void UpdateCommandStates() {}
-  virtual void SortFontCache() {}
+  virtual bool Terminating() = 0;
+  virtual bool StartingUp() = 0;
+  // An operation that shows its progress and may be cancelled runs (its events reach the loop).
+  virtual bool CancellableOperationRunning() = 0;
+  virtual bool PaintingSuppressed() = 0;
+  virtual bool CommandStatesInvalid() = 0;
+  virtual void InvalidateCommandStates() = 0;
+  virtual void UpdateCommandStates() = 0;
+  virtual void SortFontCache() = 0;
   // After a change of the clipboard: the clipboard history and a collecting Vavuro Ruze take the
   // new content (a clipboard held by another program is tried again at the next pass).
-  // Built-in: nothing.
-  virtual void CollectClipboard() {}
+  virtual void CollectClipboard() = 0;
   // The document bar's hovered tab that the mouse has left loses its hover and close button.
-  // Built-in: nothing.
-  virtual void LeaveHoveredDocTab() {}
+  virtual void LeaveHoveredDocTab() = 0;
   // Timer 2 also looks whether the installed fonts changed; when they did, the fonts are read
   // again and every document laid out again.
-  virtual void CheckInstalledFonts() {}
+  virtual void CheckInstalledFonts() = 0;
   // The Vavuro Ruze document (it never gets a Safe Copy and is saved instead).
-  virtual bool IsVavuroRuze(const TDoc&) { return false; }
-  // The status bar shows a word or character count ("SBarPanels" bits 7 to 9) and is not
-  // hidden by full screen. Built-in: from the options.
-  virtual bool CountsShown();
+  virtual bool IsVavuroRuze(const TDoc&) = 0;
+  // The status bar shows a word or character count and is not hidden by full screen.
+  virtual bool CountsShown() = 0;
 };
+
+// The options show the status bar with a word or character count ("SBarPanels" bits 7 to 9).
+bool StatusBarCountsShown();
 
 // The verdict of the wrong-language check: with own misspellings found by the document's
 // spellchecker, best by the spellchecker that found fewest, and characters in the text stories,

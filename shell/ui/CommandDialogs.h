@@ -62,6 +62,10 @@ public:
   void SaveAsWebPage(TDoc& doc) override;
   // Save As eBook: the eBook save dialog, the dialog and the book.
   void SaveAsEbook(TDoc& doc) override;
+  // Batch conversion and organising favourites are not built yet: their commands stay greyed
+  // (shell/commands/NotBuiltCommands), so these are never reached and show nothing.
+  void BatchConversion() override {}
+  void OrganizeFavorites() override {}
 
   TDocDispatcher* Documents = nullptr;
   IPrintUi* Printing = nullptr;

@@ -21,7 +21,7 @@
 #include "core/Messages.h"
 #include "document/DocObject.h"
 #include "platform/SystemColors.h"
-#include "shell/documents/ExFileDialogs.h"
+#include "shell/ui/ExportFileChoosers.h"
 
 namespace fs = std::filesystem;
 
@@ -62,17 +62,7 @@ QPixmap Thumbnail(const TAvailableCover& cover) {
 // --- The desktop ---------------------------------------------------------------------------------
 
 bool TShellEbookDialogs::ChooseEbookFile(fs::path& fileName) {
-  TExSaveDialog dialog;
-  dialog.Title = kEbookDialogTitle;
-  dialog.Filter = kEbookFilter;
-  dialog.DefaultExt = "epub";
-  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn;
-  dialog.FolderHistory = Folders;
-  dialog.FileName = fileName;
-  if (!fileName.parent_path().empty()) dialog.SetInitialDir(fileName.parent_path());
-  if (!dialog.Execute()) return false;
-  fileName = dialog.FileName;
-  return true;
+  return ChooseExportFile(fileName, kEbookDialogTitle, kEbookFilter, "epub", Folders);
 }
 
 bool TShellEbookDialogs::ShowEbookForm(TEbookForm& form) {
@@ -91,15 +81,7 @@ bool TShellEbookDialogs::ShowEmbedForm(TEbookEmbedForm& form) {
 }
 
 bool TShellEbookDialogs::ChooseCoverPicture(fs::path& file) {
-  TExOpenDialog dialog;
-  dialog.Title = "Open Picture";
-  dialog.Filter = "Pictures (*.png; *.jpg; *.jpeg; *.gif; *.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*";
-  dialog.Options = ofHideReadOnly | ofFileMustExist;
-  dialog.Preview = fdpPictures;
-  dialog.FileName = file;
-  if (!dialog.Execute()) return false;
-  file = dialog.FileName;
-  return true;
+  return ChooseOnePicture(file, {});
 }
 
 void TShellEbookDialogs::ShowInformation(const std::string& text) { ShowInfoMsg(text); }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/Messages.h"
 #include "language/SpellcheckManager.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
@@ -65,10 +66,30 @@ void TMainFormToolbarHost::OpenRecentFile(int32_t command, int index) {
     if (!doc || index < 0 || static_cast<size_t>(index) >= files.size()) return;
     InsertFile(*doc, files[static_cast<size_t>(index)]);
     FForm.InvalidateCommandStates();
-    return;
   }
-  IToolbarHost::OpenRecentFile(command, index);
 }
+
+std::vector<std::string> TMainFormToolbarHost::RecentFiles(int32_t command) { return toolbarhost::RecentFiles(command); }
+
+uint32_t TMainFormToolbarHost::TickCount() { return toolbarhost::TickCount(); }
+
+uint32_t TMainFormToolbarHost::DoubleClickTime() { return toolbarhost::DoubleClickTime(); }
+
+std::vector<IToolbarHost::TLayoutName> TMainFormToolbarHost::KeyboardLayoutNames(int& active) {
+  return toolbarhost::KeyboardLayoutNames(active);
+}
+
+std::vector<uint32_t> TMainFormToolbarHost::RecentLanguages() { return toolbarhost::RecentLanguages(); }
+
+void TMainFormToolbarHost::ApplyLanguage(int32_t command, uint32_t language) {
+  toolbarhost::ApplyLanguage(*this, command, language);
+}
+
+void TMainFormToolbarHost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {
+  toolbarhost::ColumnPreviewPage(page, section);
+}
+
+void TMainFormToolbarHost::ApplyColumns(const TColumnPreset& preset) { toolbarhost::ApplyColumns(*this, preset); }
 
 std::vector<WideString> TMainFormToolbarHost::ClipboardHistory() {
   std::vector<WideString> texts;
@@ -78,8 +99,7 @@ std::vector<WideString> TMainFormToolbarHost::ClipboardHistory() {
 }
 
 void TMainFormToolbarHost::PasteHistoryItem(int index) {
-  if (!Clipboard) return IToolbarHost::PasteHistoryItem(index);
-  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  TDoc* doc = Documents && Clipboard ? Documents->ActiveDoc() : nullptr;
   if (!doc) return;
   Clipboard->PasteHistoryItem(*doc, index);
 }
@@ -90,7 +110,10 @@ std::vector<TFavoriteLink> TMainFormToolbarHost::Favorites() {
 }
 
 void TMainFormToolbarHost::OpenFavorite(const std::filesystem::path& target) {
-  if (!FForm.OpenPath) return IToolbarHost::OpenFavorite(target);
+  if (!FForm.OpenPath) {
+    ShowErrorMsg("The favourite cannot be opened from the toolbar: no document provider is registered.");
+    return;
+  }
   FForm.OpenPath(target.string());
 }
 

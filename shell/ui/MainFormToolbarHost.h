@@ -27,6 +27,14 @@ public:
   AnsiString MenuCaption(int32_t command) override;
   QMenu* ContextMenu() override;
   void OpenRecentFile(int32_t command, int index) override;
+  std::vector<std::string> RecentFiles(int32_t command) override;
+  uint32_t TickCount() override;
+  uint32_t DoubleClickTime() override;
+  std::vector<TLayoutName> KeyboardLayoutNames(int& active) override;
+  std::vector<uint32_t> RecentLanguages() override;
+  void ApplyLanguage(int32_t command, uint32_t language) override;
+  void ColumnPreviewPage(TPageParams& page, TSectFormat& section) override;
+  void ApplyColumns(const TColumnPreset& preset) override;
   std::vector<WideString> ClipboardHistory() override;
   void SetBrushSlot(int slot, int32_t value) override;
   AnsiString BrushStyleName() override;

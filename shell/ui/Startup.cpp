@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "core/DataLocations.h"
+#include "core/FormatSlots.h"
+#include "document/CharFormat.h"
 #include "platform/ui/ServiceBitmapCanvas.h"
+#include "shell/commands/FontCommandExecutor.h"
 #include "shell/desktop/ProgramRestart.h"
 #include "shell/ui/startup/BackgroundSteps.h"
 #include "shell/ui/startup/CommandSteps.h"
@@ -73,6 +76,15 @@ void Shutdown() {
   if (!gShell) return;
   gShell->Teardown.Unwind();
   gShell.reset();
+  // The formats the user copied belong to this run: a program started again in the same process
+  // (the tests do) starts with nothing to paste.
+  CopiedParaFormat = TParFormatClipboard{};
+  CopiedCharFormat() = TCopiedCharFormat{};
+  ClearCharFormat(CopiedCharFormat().Attrs);
+  // The data folders are looked up afresh by a program started again in this process (the tests
+  // start one in each home they make): a folder of a home that is gone would fail every write.
+  const TProgramLocation location = ProgramLocation();
+  SetProgramLocation(location);
   // Windows freed with their documents (the Vavuro Ruze's among them) go at the event loop's next
   // pass, and none follows the shut-down.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

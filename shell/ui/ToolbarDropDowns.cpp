@@ -168,8 +168,8 @@ void MakeDefault(QMenu& menu, QAction& action) {
 
 }  // namespace
 
-std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& active) {
-  std::vector<TLayoutName> names;
+std::vector<AnsiString> toolbarhost::KeyboardLayoutNames(int& active) {
+  std::vector<AnsiString> names;
   active = 0;
   if (!KeyboardLayouts) return names;
   KeyboardLayouts->LoadLayouts();
@@ -178,9 +178,9 @@ std::vector<IToolbarHost::TLayoutName> IToolbarHost::KeyboardLayoutNames(int& ac
   return names;
 }
 
-std::vector<uint32_t> IToolbarHost::RecentLanguages() { return LangManager().History; }
+std::vector<uint32_t> toolbarhost::RecentLanguages() { return LangManager().History; }
 
-std::vector<std::string> IToolbarHost::RecentFiles(int32_t command) {
+std::vector<std::string> toolbarhost::RecentFiles(int32_t command) {
   TOptionsHolder& options = OptionsHolder();
   if (command == 120) return options.RecentDocs.Paths();
   if (command == 3600) return options.InsertPicture_Files.Paths();
@@ -188,30 +188,18 @@ std::vector<std::string> IToolbarHost::RecentFiles(int32_t command) {
   return {};
 }
 
-void IToolbarHost::OpenRecentFile(int32_t, int) {
-  ShowErrorMsg("The file cannot be opened or inserted from the toolbar: no document provider is registered.");
-}
-
-void IToolbarHost::OpenFavorite(const std::filesystem::path&) {
-  ShowErrorMsg("The favourite cannot be opened from the toolbar: no document provider is registered.");
-}
-
-void IToolbarHost::PasteHistoryItem(int) {
-  ShowErrorMsg("The clipboard history cannot be pasted: no clipboard manager is registered.");
-}
-
-void IToolbarHost::ApplyLanguage(int32_t command, uint32_t language) {
+void toolbarhost::ApplyLanguage(IToolbarHost& host, int32_t command, uint32_t language) {
   RunOnCommandDoc([&](TDoc& doc) { ApplyMenuLanguage(doc, command, language); });
-  UpdateCommandStates();
+  host.UpdateCommandStates();
 }
 
-std::vector<TColumnPreset> IToolbarHost::ColumnPresets() {
+std::vector<TColumnPreset> toolbarhost::EqualColumnPresets() {
   std::vector<TColumnPreset> presets = ::ColumnPresets(8640);
   std::erase_if(presets, [](const TColumnPreset& preset) { return !preset.EqualWidth; });
   return presets;
 }
 
-void IToolbarHost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {
+void toolbarhost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {
   InitPageParams(page);
   section = TSectFormat();
   TDoc* doc = CommandManager().CommandDoc();
@@ -220,16 +208,14 @@ void IToolbarHost::ColumnPreviewPage(TPageParams& page, TSectFormat& section) {
   if (const TSection* caretSection = doc->SectionOfPar(doc->Edit.Caret.Par)) section = caretSection->Format;
 }
 
-void IToolbarHost::ApplyColumns(const TColumnPreset& preset) {
+void toolbarhost::ApplyColumns(IToolbarHost& host, const TColumnPreset& preset) {
   TDoc* doc = CommandManager().CommandDoc();
   if (!doc) return;
   // Columns show in page layout view.
   if (doc->ViewMode() != vmPageLayout) CommandManager().Executor().ExecuteCommand(8101);
   RunOnCommandDoc([&](TDoc& target) { ApplyColumnPresetToDoc(target, preset); });
-  UpdateCommandStates();
+  host.UpdateCommandStates();
 }
-
-void IToolbarHost::ApplyFormatPaletteItem(int32_t) { ShowErrorMsg("No format palette is registered."); }
 
 uint32_t TToolbarManager::LastHighlightColor() { return static_cast<uint32_t>(Options().Internal.HiliteCol); }
 uint32_t TToolbarManager::LastFontColor() { return static_cast<uint32_t>(Options().Internal.FontCol); }

@@ -61,12 +61,12 @@ QIcon MoreCommandsIcon(bool large) {
 
 }  // namespace
 
-uint32_t IToolbarHost::TickCount() {
+uint32_t toolbarhost::TickCount() {
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-uint32_t IToolbarHost::DoubleClickTime() { return static_cast<uint32_t>(QApplication::doubleClickInterval()); }
+uint32_t toolbarhost::DoubleClickTime() { return static_cast<uint32_t>(QApplication::doubleClickInterval()); }
 
 TToolbarManager::TToolbarManager(TCommandDispatcher& dispatcher, QWidget& toolbarArea, IToolbarHost& host)
     : FDispatcher(dispatcher), FArea(toolbarArea), FHost(host) {

@@ -42,77 +42,98 @@ struct TSectFormat;
 inline constexpr int kSwitchToolbarsSound = 300, kDropDownSound = 400;
 
 
-// What the toolbars ask of their surroundings that the command manager does not answer. Without
-// the program's answers the list galleries are empty, the format palette holds only format 0 and
-// the column layouts are the six of equal columns (two menu columns of three).
+// What the toolbars ask of their surroundings that the command manager does not answer.
 class IToolbarHost {
 public:
   virtual ~IToolbarHost() = default;
   // Gives the keyboard focus back to the active document window (the main window without one).
-  virtual void FocusDocument() {}
+  virtual void FocusDocument() = 0;
   // The main window's command-state refresh.
-  virtual void UpdateCommandStates() {}
+  virtual void UpdateCommandStates() = 0;
   // The caption of the main menu's item of the command ("" when none), for the undo and redo hints.
-  virtual AnsiString MenuCaption(int32_t /*command*/) { return {}; }
+  virtual AnsiString MenuCaption(int32_t command) = 0;
   // The context menu of the rows ("TLBAR"); none when nullptr.
-  virtual QMenu* ContextMenu() { return nullptr; }
+  virtual QMenu* ContextMenu() = 0;
   // Milliseconds of a monotonic clock, for the double-Ctrl watch.
-  virtual uint32_t TickCount();
-  virtual uint32_t DoubleClickTime();
+  virtual uint32_t TickCount() = 0;
+  virtual uint32_t DoubleClickTime() = 0;
   // The style list of the active document changed since the style box was filled.
-  virtual bool StyleListChanged() { return false; }
-  virtual void ClearStyleListChanged() {}
+  virtual bool StyleListChanged() = 0;
+  virtual void ClearStyleListChanged() = 0;
 
   // ---- drop-down menus
   using TLayoutName = AnsiString;
   // The keyboard layouts, refreshed, and the active one's index.
-  virtual std::vector<TLayoutName> KeyboardLayoutNames(int& active);
-  virtual std::vector<uint32_t> RecentLanguages();
+  virtual std::vector<TLayoutName> KeyboardLayoutNames(int& active) = 0;
+  virtual std::vector<uint32_t> RecentLanguages() = 0;
   // 12440: the language for the selection; 12445: the document's default language.
-  virtual void ApplyLanguage(int32_t command, uint32_t language);
-  virtual bool HasSpellchecker(uint32_t /*language*/) { return false; }
-  virtual std::vector<TColumnPreset> ColumnPresets();
+  virtual void ApplyLanguage(int32_t command, uint32_t language) = 0;
+  virtual bool HasSpellchecker(uint32_t language) = 0;
+  virtual std::vector<TColumnPreset> ColumnPresets() = 0;
   // The page and section format the column layouts are drawn on in their menu: the caret's in
   // the active document, the default page and one column without one.
-  virtual void ColumnPreviewPage(TPageParams& page, TSectFormat& section);
-  virtual void ApplyColumns(const TColumnPreset& preset);
+  virtual void ColumnPreviewPage(TPageParams& page, TSectFormat& section) = 0;
+  virtual void ApplyColumns(const TColumnPreset& preset) = 0;
   // Lists of a gallery group (0 bullets, 1 numbering, 2 outline).
-  virtual int32_t ListGalleryCount(int /*group*/) { return 0; }
+  virtual int32_t ListGalleryCount(int group) = 0;
   // A line of text that stands for the list (its bullets or first numbers).
-  virtual WideString ListGalleryName(int /*group*/, int32_t /*index*/) { return {}; }
+  virtual WideString ListGalleryName(int group, int32_t index) = 0;
   // The group's gallery list that the caret's paragraph has, -1 when it is in no list, kUndefined
   // when its list is none of the group's.
-  virtual int32_t GalleryListAtCaret(int /*group*/) { return kUndefined; }
+  virtual int32_t GalleryListAtCaret(int group) = 0;
   // The gallery list the group's command applies (-1: no list).
-  virtual int32_t CurrentGalleryList(int /*group*/) { return 0; }
-  virtual void SetCurrentGalleryList(int /*group*/, int32_t /*index*/) {}
-  virtual int32_t FormatPaletteCount() { return 1; }
-  virtual AnsiString FormatPaletteName(int32_t /*format*/) { return {}; }
+  virtual int32_t CurrentGalleryList(int group) = 0;
+  virtual void SetCurrentGalleryList(int group, int32_t index) = 0;
+  virtual int32_t FormatPaletteCount() = 0;
+  virtual AnsiString FormatPaletteName(int32_t format) = 0;
   // The format's character slots for its look in the menu; nullptr: plain.
-  virtual const TCharFormat* FormatPaletteChars(int32_t /*format*/) { return nullptr; }
+  virtual const TCharFormat* FormatPaletteChars(int32_t format) = 0;
   // The format is the one the copied formats hold (marked in the menu).
-  virtual bool FormatPaletteItemMatches(int32_t /*format*/) { return false; }
+  virtual bool FormatPaletteItemMatches(int32_t format) = 0;
   // The name of the palette's format that the copied formats hold, "" when none or while the
   // palette does not exist (for the Format Brush's hint).
-  virtual AnsiString MatchingPaletteFormat() { return {}; }
-  virtual void ApplyFormatPaletteItem(int32_t format);
+  virtual AnsiString MatchingPaletteFormat() = 0;
+  virtual void ApplyFormatPaletteItem(int32_t format) = 0;
   // A slot of the Format Brush's stored character format.
-  virtual void SetBrushSlot(int /*slot*/, int32_t /*value*/) {}
+  virtual void SetBrushSlot(int slot, int32_t value) = 0;
   // The style name the Format Brush carries ("" when none).
-  virtual AnsiString BrushStyleName() { return {}; }
+  virtual AnsiString BrushStyleName() = 0;
   // The favourite documents' links (the Favorites folder's); none without the folder.
-  virtual std::vector<TFavoriteLink> Favorites() { return {}; }
+  virtual std::vector<TFavoriteLink> Favorites() = 0;
   // Opens what the link points at.
-  virtual void OpenFavorite(const std::filesystem::path& target);
+  virtual void OpenFavorite(const std::filesystem::path& target) = 0;
   // The clipboard history's texts, newest first; none while no history is kept.
-  virtual std::vector<WideString> ClipboardHistory() { return {}; }
+  virtual std::vector<WideString> ClipboardHistory() = 0;
   // Pastes the history's item into the active document (one undo step).
-  virtual void PasteHistoryItem(int index);
+  virtual void PasteHistoryItem(int index) = 0;
   // The recent documents (120), pictures (3600) and inserted files (3620), most recent first.
-  virtual std::vector<std::string> RecentFiles(int32_t command);
+  virtual std::vector<std::string> RecentFiles(int32_t command) = 0;
   // Opens or inserts the entry of the list.
-  virtual void OpenRecentFile(int32_t command, int index);
+  virtual void OpenRecentFile(int32_t command, int index) = 0;
 };
+
+// The answers the main window's toolbar host gives from the program's own state, for hosts that
+// answer the same.
+namespace toolbarhost {
+// Milliseconds of a monotonic clock, and the desktop's double-click time.
+uint32_t TickCount();
+uint32_t DoubleClickTime();
+// The installed keyboard layouts, refreshed, and the active one's index.
+std::vector<AnsiString> KeyboardLayoutNames(int& active);
+// The languages chosen last, most recent first.
+std::vector<uint32_t> RecentLanguages();
+// The option lists of recent documents (120), pictures (3600) and inserted files (3620).
+std::vector<std::string> RecentFiles(int32_t command);
+// 12440 and 12445 on the command document; the command states follow.
+void ApplyLanguage(IToolbarHost& host, int32_t command, uint32_t language);
+// The six layouts of equal columns.
+std::vector<TColumnPreset> EqualColumnPresets();
+// The caret's page and section in the command document; the default page and one column
+// without one.
+void ColumnPreviewPage(TPageParams& page, TSectFormat& section);
+// The layout over the command document's selection (in page layout view); the states follow.
+void ApplyColumns(IToolbarHost& host, const TColumnPreset& preset);
+}  // namespace toolbarhost
 
 class TToolbarManager : public QObject, public ICommandRangeExecutor {
   Q_OBJECT

@@ -7,23 +7,13 @@
 #include "core/Hyperlinks.h"
 #include "core/Messages.h"
 #include "core/ui/Forms.h"
-#include "shell/documents/ExFileDialogs.h"
+#include "shell/ui/ExportFileChoosers.h"
 #include "shell/ui/SaveAsWebDialog.h"
 
 namespace fs = std::filesystem;
 
 bool TShellWebPageDialogs::ChooseWebPageFile(fs::path& fileName) {
-  TExSaveDialog dialog;
-  dialog.Title = kWebPageDialogTitle;
-  dialog.Filter = kWebPageFilter;
-  dialog.DefaultExt = "htm";
-  dialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoReadOnlyReturn;
-  dialog.FolderHistory = Folders;
-  dialog.FileName = fileName;
-  if (!fileName.parent_path().empty()) dialog.SetInitialDir(fileName.parent_path());
-  if (!dialog.Execute()) return false;
-  fileName = dialog.FileName;
-  return true;
+  return ChooseExportFile(fileName, kWebPageDialogTitle, kWebPageFilter, "htm", Folders);
 }
 
 bool TShellWebPageDialogs::ShowWebPageForm(TSaveAsWebForm& form) {
@@ -32,16 +22,7 @@ bool TShellWebPageDialogs::ShowWebPageForm(TSaveAsWebForm& form) {
 }
 
 bool TShellWebPageDialogs::ChooseBackgroundPicture(fs::path& file, const fs::path& startFolder) {
-  TExOpenDialog dialog;
-  dialog.Title = "Open Picture";
-  dialog.Filter = "Pictures (*.png; *.jpg; *.jpeg; *.gif; *.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*";
-  dialog.Options = ofHideReadOnly | ofFileMustExist;
-  dialog.Preview = fdpPictures;
-  dialog.FileName = file;
-  dialog.SetInitialDir(startFolder);
-  if (!dialog.Execute()) return false;
-  file = dialog.FileName;
-  return true;
+  return ChooseOnePicture(file, startFolder);
 }
 
 void TShellWebPageDialogs::ShowWarning(const std::string& text) { ShowWarningMsg(text); }

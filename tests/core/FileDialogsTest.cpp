@@ -5,31 +5,14 @@
 #include <stdexcept>
 
 #include "core/Options.h"
+#include "support/ScriptedCommonDialogs.h"
 
 namespace {
-
-// Answers as scripted and keeps what it was asked.
-class TScriptedDialogs : public ICommonDialogProvider {
-public:
-  bool Choose = true;
-  TFileDialogAnswer Answer;
-  TFileDialogRequest Asked;
-  uint32_t ColorAnswer = 0;
-  bool RunFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) override {
-    Asked = request;
-    answer = Answer;
-    return Choose;
-  }
-  bool RunColorDialog(uint32_t& color, std::array<uint32_t, 16>& customColors) override {
-    customColors[3] = 0x123456;  // edited in place, answered or not
-    if (Choose) color = ColorAnswer;
-    return Choose;
-  }
-};
 
 class FileDialogs : public ::testing::Test {
 protected:
   void SetUp() override {
+    Dialogs.CustomColorEdit = {{3, 0x123456}};
     SetCommonDialogProvider(&Dialogs);
     SavedSize = Options().Internal.OpenDlgSize;
   }
@@ -37,7 +20,7 @@ protected:
     SetCommonDialogProvider(nullptr);
     Options().Internal.OpenDlgSize = SavedSize;
   }
-  TScriptedDialogs Dialogs;
+  testsupport::TScriptedCommonDialogs Dialogs;
   int32_t SavedSize = 0;
 };
 
@@ -105,11 +88,11 @@ TEST_F(FileDialogs, SeveralChosenFilesAndWhatTheDialogWasAsked) {
   EXPECT_FALSE(dialog.Options & ofReadOnly);
   EXPECT_FALSE(dialog.Options & ofExtensionDifferent);
   EXPECT_EQ(Options().Internal.OpenDlgSize, (70 << 16) | 60);
-  EXPECT_FALSE(Dialogs.Asked.Save);
-  EXPECT_EQ(Dialogs.Asked.InitialDir, "/home/docs");
-  EXPECT_EQ(Dialogs.Asked.Filters.size(), 2u);
-  EXPECT_EQ(Dialogs.Asked.FilterIndex, 2);
-  EXPECT_EQ(Dialogs.Asked.StoredSize, (62u << 16) | 50u);
+  EXPECT_FALSE(Dialogs.Request.Save);
+  EXPECT_EQ(Dialogs.Request.InitialDir, "/home/docs");
+  EXPECT_EQ(Dialogs.Request.Filters.size(), 2u);
+  EXPECT_EQ(Dialogs.Request.FilterIndex, 2);
+  EXPECT_EQ(Dialogs.Request.StoredSize, (62u << 16) | 50u);
 
   // A chosen extension other than the default one is reported.
   Dialogs.Answer.Files = {"/home/docs/c.TXT"};
@@ -129,7 +112,7 @@ TEST_F(FileDialogs, ACancelledDialogChangesNothingButItsSize) {
   Dialogs.Choose = false;
   Dialogs.Answer.StoredSize = (80u << 16) | 80u;
   EXPECT_FALSE(dialog.Execute());
-  EXPECT_TRUE(Dialogs.Asked.Save);
+  EXPECT_TRUE(Dialogs.Request.Save);
   EXPECT_TRUE(dialog.Files.empty());
   EXPECT_EQ(dialog.FileName, "/home/docs/old.rtf");
   EXPECT_EQ(dialog.FilterIndex, 3);

@@ -10,57 +10,10 @@
 #include "core/MessageServices.h"
 #include "core/RichMessage.h"
 #include "core/ScriptedMessagePresenter.h"
+#include "support/RecordingMessageShell.h"
+#include "support/ScriptedMessageOptions.h"
 
 namespace {
-
-// Records what the facility asks of the shell.
-class FakeShell : public IMessageShell {
-public:
-  bool IsTerminating = false;
-  bool HasMainForm = true;
-  bool OwnerVisible = true;
-  int HideCalls = 0;
-  int Foregrounds = 0;
-  int Invalidations = 0;
-  int EditNotes = 0;
-  std::vector<int> Sounds;
-  std::map<int, std::string> StatusItems;
-  std::map<uint8_t, uint16_t> OptionalButtons;
-
-  bool Terminating() override { return IsTerminating; }
-  std::string ApplicationTitle() override { return "Quillora"; }
-  void BringLastPopupToFront() override { ++Foregrounds; }
-  bool OwnerWindowVisible() override { return OwnerVisible; }
-  void HideOwnerWindow() override {
-    ++HideCalls;
-    OwnerVisible = false;
-  }
-  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
-  bool MainFormExists() override { return HasMainForm; }
-  void SetStatusPanelText(int item, const std::string& text) override { StatusItems[item] = text; }
-  void InvalidateCommandStates() override { ++Invalidations; }
-  void NoteMessageShownDuringEdit() override { ++EditNotes; }
-  uint16_t OptionalMessageButtons(uint8_t index) override {
-    auto it = OptionalButtons.find(index);
-    return it == OptionalButtons.end() ? mbYesNo : it->second;
-  }
-};
-
-class FakeOptions : public IMessageOptions {
-public:
-  bool Exists = true;
-  bool AsYouType = true;
-  bool Suspended = false;
-  std::vector<std::pair<bool, bool>> DuringDialog;  // (as-you-type, suspended) seen by the dialog
-  std::map<uint8_t, uint8_t> Answers;
-
-  bool OptionStoreExists() override { return Exists; }
-  bool SpellcheckAsYouType() override { return AsYouType; }
-  void SetSpellcheckAsYouType(bool on) override { AsYouType = on; }
-  void SetSpellcheckSuspended(bool suspended) override { Suspended = suspended; }
-  uint8_t OptionalMsgAnswer(uint8_t index) override { return Answers.count(index) ? Answers[index] : 0; }
-  void SetOptionalMsgAnswer(uint8_t index, uint8_t answer) override { Answers[index] = answer; }
-};
 
 class FakeSounds : public ISystemSounds {
 public:
@@ -88,8 +41,8 @@ protected:
   }
 
   TScriptedMessagePresenter presenter;
-  FakeShell shell;
-  FakeOptions options;
+  testsupport::TRecordingMessageShell shell;
+  testsupport::TScriptedMessageOptions options;
   FakeSounds sounds;
 };
 
@@ -251,7 +204,7 @@ TEST_F(MessageFacility, WhileTerminatingEveryMessageIsAPlainBoxAnsweringCancel) 
   EXPECT_EQ(ShowMessageDlg("Save & quit?", mtConfirmation, mbYesNo), mrCancel);
   EXPECT_TRUE(presenter.Shown.empty());
   ASSERT_EQ(presenter.PlainShown.size(), 1u);
-  EXPECT_EQ(presenter.PlainShown[0].first, "Quillora");
+  EXPECT_EQ(presenter.PlainShown[0].first, "Quillora Word Processor");
   EXPECT_EQ(presenter.PlainShown[0].second, "Save & quit?");
   EXPECT_EQ(shell.Foregrounds, 0);
 }

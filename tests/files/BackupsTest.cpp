@@ -57,15 +57,11 @@ TEST(BackupNames, StampBeforeTheExtension) {
   EXPECT_EQ(BackupIntervalMinutes(2), 5);
 }
 
-// The optional message of a full backup folder asks Yes, No or Cancel.
-class TBackupMessageShell : public loadfakes::TTestMessageShell {
-public:
-  uint16_t OptionalMessageButtons(uint8_t) override { return mbYesNoCancel; }
-};
-
 class Backups : public ::testing::Test {
 protected:
   Backups() {
+    Shell.HasMainForm = Shell.OwnerVisible = false;
+    Shell.OptionalButtons[5] = mbYesNoCancel;  // a full backup folder asks Yes, No or Cancel
     SetMessageShell(&Shell);
     Settings.Folder = Dir / "Backup";
     Settings.MaxFilesIndex = 2;  // 3 a document
@@ -76,7 +72,7 @@ protected:
 
   testsupport::TempDir Dir;
   loadfakes::TMessages Messages;
-  TBackupMessageShell Shell;
+  testsupport::TRecordingMessageShell Shell;
   TBackupSettings Settings;
   TBackupHost Host;
   fs::path Source = Dir / "docs" / "Report.rtf";

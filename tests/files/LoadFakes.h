@@ -16,6 +16,8 @@
 #include "document/Par.h"
 #include "files/DocOpening.h"
 #include "platform/FileService.h"
+#include "support/RecordingMessageShell.h"
+#include "support/ScriptedLoadUi.h"
 
 namespace loadfakes {
 
@@ -69,32 +71,10 @@ public:
   std::unique_ptr<TOpenFile> SafeCopyFile;
 };
 
-// The message facility with a scripted presenter and a shell that gives optional messages
-// Yes and No; set up for the life of the object.
-class TTestMessageShell : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return false; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int event) override { Sounds.push_back(event); }
-  bool MainFormExists() override { return false; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override { ++Invalidations; }
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t index) override {
-    OptionalIndexes.push_back(index);
-    return mbYesNo;
-  }
-  std::vector<int> OptionalIndexes;
-  std::vector<int> Sounds;
-  int Invalidations = 0;
-};
-
 class TMessages {
 public:
   TMessages() {
+    Shell.HasMainForm = Shell.OwnerVisible = false;
     ResetMessageFacility();
     SetMessagePresenter(&Presenter);
     SetMessageShell(&Shell);
@@ -118,41 +98,10 @@ public:
   }
 
   TScriptedMessagePresenter Presenter;
-  TTestMessageShell Shell;
+  testsupport::TRecordingMessageShell Shell;
 };
 
-// The password dialog and the status bar; records everything.
-class TScriptedUi : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string& password) override {
-    ++PasswordQuestions;
-    if (Passwords.empty()) return false;
-    password = Passwords.front();
-    Passwords.pop_front();
-    return true;
-  }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.filename().string(); }
-  void StartProgress(int64_t total, const std::string& text) override {
-    ProgressTotal = total;
-    ProgressText = text;
-    ++ProgressStarts;
-  }
-  void SetProgress(int64_t done) override { ProgressDone = done; }
-  void EndProgress(bool) override { ++ProgressEnds; }
-  int StatusMode() const override { return Mode; }
-  void SetStatusMode(int mode) override { Mode = mode; }
-  void SetStatusText(const std::string& text) override { StatusText = text; }
-
-  std::deque<std::string> Passwords;
-  int PasswordQuestions = 0;
-  int64_t ProgressTotal = -1;
-  int64_t ProgressDone = -1;
-  std::string ProgressText;
-  int ProgressStarts = 0;
-  int ProgressEnds = 0;
-  int Mode = 0;
-  std::string StatusText;
-};
+using TScriptedUi = testsupport::TScriptedLoadUi;
 
 class TScriptedDispatcher : public TLoadDispatcher {
 public:

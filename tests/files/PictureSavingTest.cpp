@@ -19,47 +19,13 @@
 #include "pictures/TiffImage.h"
 #include "pictures/PictureFormatServices.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedLoadUi.h"
+#include "support/ScriptedPictureDialog.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the dialog with a name and kind, and records the proposal it was shown.
-class TScriptedPictureDialog : public IPictureSaveDialog {
-public:
-  bool Answer = true;
-  fs::path Choice;
-  int32_t ChoiceKind = pskPng;
-  fs::path Proposed;
-  int Runs = 0;
-  std::string Title;
-  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
-    ++Runs;
-    Title = title;
-    Proposed = fileName;
-    if (!Answer) return false;
-    fileName = Choice;
-    kind = ChoiceKind;
-    return true;
-  }
-};
-
-// The status bar's progress as the picture saving drives it.
-class TRecordingProgress final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const fs::path& path) override { return path.string(); }
-  void StartProgress(int64_t total, const std::string& text) override {
-    Log.push_back("start " + std::to_string(total) + " " + text);
-  }
-  void SetProgress(int64_t done) override { Log.push_back(std::to_string(done)); }
-  void EndProgress(bool) override { Log.push_back("end"); }
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-  std::vector<std::string> Log;
-};
 
 TEST(PictureNaming, ProposalsAndWhatAChosenNameTeaches) {
   TPictureNaming naming;
@@ -116,21 +82,25 @@ protected:
   testsupport::TempDir Dir;
   TDoc Doc{true};
   TPictureNaming Naming;
-  TScriptedPictureDialog Dialog;
+  testsupport::TScriptedPictureDialog Dialog = [] {
+    testsupport::TScriptedPictureDialog dialog;
+    dialog.Otherwise = testsupport::TScriptedPictureDialog::TAnswer{};
+    return dialog;
+  }();
 };
 
 TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
   const TDocPicture* png = Picture("rgb.png");
   ASSERT_NE(png, nullptr);
   testsupport::WriteFileBytes(Dir / "Photo13.png", "taken");
-  Dialog.Choice = Dir / "Photo12.png";
+  Dialog.Otherwise = testsupport::TScriptedPictureDialog::TAnswer{Dir / "Photo12.png"};
   int32_t kind = pskPng;
-  TRecordingProgress progress;
+  testsupport::TScriptedLoadUi progress;
   EXPECT_EQ(SavePictures({png, png, png}, Dialog, Naming, Dir.Path(), kind, &progress), 3);
-  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "1", "2", "3", "end"}));
-  EXPECT_EQ(Dialog.Title, "Save Picture As");
-  EXPECT_EQ(Dialog.Runs, 1) << "only the first picture asks";
-  EXPECT_EQ(Dialog.Proposed, Dir / "Picture001.png");
+  EXPECT_EQ(progress.Log, (std::vector<std::string>{"start 3 Saving pictures...", "step 1", "step 2", "step 3", "end filled"}));
+  EXPECT_EQ(Dialog.Runs(), 1) << "only the first picture asks";
+  EXPECT_EQ(Dialog.Titles.back(), "Save Picture As");
+  EXPECT_EQ(Dialog.Offered.back(), Dir / "Picture001.png");
   const std::string stored = StoredData(*png);  // the document's PNG data, as kept
   ASSERT_FALSE(stored.empty());
   EXPECT_TRUE(testsupport::ReadFileBytes(Dir / "Photo12.png") == stored);
@@ -146,9 +116,9 @@ TEST_F(PictureSaving, Photo12IsFollowedByPhoto13AndPhoto14SkippingTakenNames) {
 TEST_F(PictureSaving, CancelSavesNothingAndStoredDataIsCopiedToItsOwnKind) {
   const TDocPicture* jpeg = Picture("photo.jpg");
   ASSERT_NE(jpeg, nullptr);
-  Dialog.Answer = false;
+  Dialog.Otherwise.reset();
   int32_t kind = pskJpeg;
-  TRecordingProgress progress;
+  testsupport::TScriptedLoadUi progress;
   EXPECT_EQ(SavePictures({jpeg}, Dialog, Naming, Dir.Path(), kind, &progress), 0);
   EXPECT_TRUE(progress.Log.empty()) << "one picture shows no progress";
   EXPECT_TRUE(fs::is_empty(Dir.Path()));

@@ -24,6 +24,9 @@
 #include "files/rtf/RtfReader.h"
 #include "platform/FakeFileService.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedCommonDialogs.h"
+#include "support/ScriptedPictureDialog.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
 
 using namespace savetest;
@@ -32,29 +35,6 @@ using loadfakes::TMessages;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers each dialog with the next scripted name and format; records what it was offered.
-class TScriptedSaveDialog : public ISaveDocDialog {
-public:
-  struct TAnswer {
-    fs::path FileName;  // empty: cancel
-    int32_t Format = kFormatRtf;
-  };
-  std::deque<TAnswer> Answers;
-  std::vector<TSaveDialogRequest> Offered;
-
-  bool Run(TSaveDialogRequest& request) override {
-    Offered.push_back(request);
-    if (Answers.empty() || Answers.front().FileName.empty()) {
-      if (!Answers.empty()) Answers.pop_front();
-      return false;
-    }
-    request.FileName = Answers.front().FileName;
-    request.Format = Answers.front().Format;
-    Answers.pop_front();
-    return true;
-  }
-};
 
 class TRecordingHost : public TSaveCommandHost {
 public:
@@ -117,7 +97,7 @@ protected:
   TFakeFileService Files;
   TDoc Doc{true};
   TDocSaveState State;
-  TScriptedSaveDialog Dialog;
+  testsupport::TScriptedSaveDialog Dialog;
   TRecordingHost Host;
   TSaveCommands Commands;
 };
@@ -463,24 +443,6 @@ TEST_F(SaveSelection, CellsGoThroughTheScratchCopyOnlyForDocx) {
   RegisterScratchCopy(nullptr);
 }
 
-// The picture dialog: each answer a name (empty: the proposal as it stands); cancelled when
-// the answers run out. Records titles and proposals.
-class TPictureDialogScript : public IPictureSaveDialog {
-public:
-  std::deque<fs::path> Answers;
-  std::vector<std::string> Titles;
-  std::vector<fs::path> Offered;
-  bool Run(const std::string& title, fs::path& fileName, int32_t& kind) override {
-    Titles.push_back(title);
-    Offered.push_back(fileName);
-    if (Answers.empty()) return false;
-    if (!Answers.front().empty()) fileName = Answers.front();
-    Answers.pop_front();
-    kind = pskPng;
-    return true;
-  }
-};
-
 class TSoundRecordingHost : public TSaveHost {
 public:
   void PlayEventSound(int32_t event) override { Sounds.push_back(event); }
@@ -516,7 +478,7 @@ TEST_F(SaveSelection, AClipOfTextIsNamedFromItsSentenceAndStaysInTheLibrary) {
   TClipLibraryRecents recents;
   TSoundRecordingHost sounds;
   Commands.Services.Host = &sounds;
-  TPictureDialogScript pictures;
+  testsupport::TScriptedPictureDialog pictures;
   Source.Edit.Selection.SetRange(1, 0, 1, 25);
   const fs::path inside = library / "Letters" / "Greeting.txt";
   Dialog.Answers = {{"/elsewhere/x.rtf", kFormatRtf}, {inside, kFormatPlainText}};
@@ -558,8 +520,8 @@ TEST_F(SaveSelection, ASinglePictureGoesToTheLibrarysImagesAsTheFirstFreeClipNum
   testsupport::WriteFileBytes(library / "Images" / "Clip 1.png", "taken");
   TClipLibraryRecents recents;
   recents.PictureSubfolder = "Gone";  // a subfolder that no longer exists gives way to "Images"
-  TPictureDialogScript pictures;
-  pictures.Answers = {"/elsewhere/p.png", library / "Images" / "Clip 2.png"};
+  testsupport::TScriptedPictureDialog pictures;
+  pictures.Answers = {{"/elsewhere/p.png"}, {library / "Images" / "Clip 2.png"}};
   ASSERT_EQ(AddToClipLibrary(doc, State, Commands, pictures, library.Path(), recents), srSaved);
   ASSERT_EQ(pictures.Offered.size(), 2u);
   EXPECT_EQ(pictures.Titles[0], "Add To Clip Library");
@@ -592,34 +554,17 @@ TEST_F(SaveCommands, AMissingProviderIsAnErrorThatNamesIt) {
 
 namespace {
 
-// Records the file dialog asked for and answers with a file and a filter.
-class TScriptedCommonDialogs : public ICommonDialogProvider {
-public:
-  TFileDialogRequest Request;
-  fs::path Answer;
-  int32_t AnswerFilter = 1;
-  bool RunFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) override {
-    Request = request;
-    answer.StoredSize = request.StoredSize;
-    if (Answer.empty()) return false;
-    answer.Files = {Answer};
-    answer.FilterIndex = AnswerFilter;
-    return true;
-  }
-  bool RunColorDialog(uint32_t&, std::array<uint32_t, 16>&) override { return false; }
-};
-
 TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
   TMessages messages;
-  TScriptedCommonDialogs dialogs;
+  testsupport::TScriptedCommonDialogs dialogs;
   SetCommonDialogProvider(&dialogs);
   TCommonSaveDocDialog dialog;
   TSaveDialogRequest request;
   request.Title = "Save Document As";
   request.FileName = "/d/Letter.txt";
   request.Format = kFormatPlainText;
-  dialogs.Answer = "/e/Letter.cod";
-  dialogs.AnswerFilter = 2;
+  dialogs.Answer.Files = {"/e/Letter.cod"};
+  dialogs.Answer.FilterIndex = 2;
   ASSERT_TRUE(dialog.Run(request));
   std::vector<std::string> patterns;
   for (const TDialogFilter& filter : dialogs.Request.Filters) patterns.push_back(filter.Patterns.at(0));
@@ -632,7 +577,7 @@ TEST(CommonSaveDocDialog, OffersTheFormatsThatHaveAWriterAndMapsTheFilterBack) {
   EXPECT_EQ(request.FileName, "/e/Letter.cod");
   EXPECT_EQ(request.Format, kFormatEncrypted);
 
-  dialogs.Answer.clear();
+  dialogs.Answer.Files.clear();
   EXPECT_FALSE(dialog.Run(request));
   SetCommonDialogProvider(nullptr);
 }

@@ -19,6 +19,7 @@
 #include "editing/Selection.h"
 #include "services/DocumentServices.h"
 #include "support/MessageScript.h"
+#include "support/RecordingPrintJobHost.h"
 
 namespace {
 
@@ -36,29 +37,6 @@ std::string PagesRtf(int32_t count, int32_t margin = 1440, std::vector<int32_t> 
   }
   return rtf + "}";
 }
-
-class TRecordingJobHost final : public IPrintJobHost {
-public:
-  bool ShowTurnStackPrompt(const std::string& printer, int32_t sheets, int32_t pass,
-                           const TTwoSidedProfile&) override {
-    Prompts.push_back({printer, sheets, pass});
-    return pass < CancelAtPass || CancelAtPass < 0;
-  }
-  void StartProgress(int64_t total, const std::string&) override { ProgressTotal = total; }
-  void SetProgress(int64_t done) override { ProgressDone = done; }
-  void EndProgress() override { ++ProgressEnded; }
-
-  struct TPrompt {
-    std::string Printer;
-    int32_t Sheets;
-    int32_t Pass;
-    bool operator==(const TPrompt&) const = default;
-  };
-  std::vector<TPrompt> Prompts;
-  int32_t CancelAtPass = -1;
-  int64_t ProgressTotal = 0, ProgressDone = 0;
-  int32_t ProgressEnded = 0;
-};
 
 class PrintJobTest : public ::testing::Test {
 protected:
@@ -102,7 +80,7 @@ protected:
   testsupport::TMessageScript messages;
   std::unique_ptr<TDoc> doc;
   TRecordingPrintDevice device;
-  TRecordingJobHost host;
+  testsupport::TRecordingPrintJobHost host;
 };
 
 using TSides = std::vector<std::vector<int32_t>>;
@@ -142,7 +120,7 @@ TEST_F(PrintJobTest, ManualTwoSidedTenPagesFrontFaceDown) {
   ASSERT_EQ(device.Documents.size(), 2u);
   EXPECT_EQ(Sides(0), (TSides{{1}, {3}, {5}, {7}, {9}}));
   EXPECT_EQ(Sides(1), (TSides{{10}, {8}, {6}, {4}, {2}}));
-  EXPECT_EQ(host.Prompts, (std::vector<TRecordingJobHost::TPrompt>{{"Recorder", 5, 0}, {"Recorder", 5, 1}}));
+  EXPECT_EQ(host.Prompts, (std::vector<testsupport::TRecordingPrintJobHost::TPrompt>{{"Recorder", 5, 0}, {"Recorder", 5, 1}}));
   // Simplex on the printer: the passes are the program's.
   EXPECT_EQ(device.Documents[0].Sides[0].Duplex, TDuplexMode::Simplex);
 }

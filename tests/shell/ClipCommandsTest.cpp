@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/DocumentsOnlyEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -154,7 +155,7 @@ TEST_F(ClipCommandsTest, AClipAnotherProcessHoldsLockedIsKept) {
 
 // Edit clip follows the clip's file as a hyperlink to it is followed (an open clip comes to the
 // front, a document opens in the program, nothing is ever started).
-class FollowingEnvironment final : public TDocCommandEnvironment {
+class FollowingEnvironment final : public testsupport::TDocumentsOnlyEnvironment {
 public:
   void FollowHyperlink(const AnsiString& target) override { Followed.push_back(target); }
   std::vector<AnsiString> Followed;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "shell/NoProgramEnvironment.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 using testsupport::kSomeDoc;
 
 // A document whose answers the tests set, recording what the commands apply.
-class TDocEnvironment : public ICommandEnvironment {
+class TDocEnvironment : public TNoProgramEnvironment {
 public:
   bool Selection = false, RowEndsOnly = false, MixedLanguage = false;
   int32_t View = 0, Browse = 0;
@@ -48,12 +50,6 @@ public:
   void SetPreviewZoom(int32_t percent, int32_t mode) override {
     Log.push_back("preview " + std::to_string(percent) + " " + std::to_string(mode));
   }
-};
-
-class TRecordingExecutor : public ICommandRangeExecutor {
-public:
-  std::vector<int32_t> Ran;
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
 };
 
 class CommandDispatcherTest : public ::testing::Test {
@@ -109,7 +105,7 @@ TEST_F(CommandDispatcherTest, ZoomStepsStopAtTheEndsAndDoNothingThere) {
 }
 
 TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndStampsTheTime) {
-  TRecordingExecutor executor;
+  testsupport::TRecordingCommandFamily executor;
   dispatcher.RegisterExecutor(3000, 5999, &executor);
   now = 5000;
   EXPECT_TRUE(dispatcher.UserIdleFor(4000));
@@ -125,7 +121,7 @@ TEST_F(CommandDispatcherTest, ANumberOutsideEveryRangeIsEnabledRunsNothingAndSta
 }
 
 TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
-  TRecordingExecutor family, single, middle;
+  testsupport::TRecordingCommandFamily family, single, middle;
   dispatcher.RegisterExecutor(12120, 12120, &single);
   dispatcher.RegisterExecutor(12000, 14999, &family);
   dispatcher.RegisterExecutor(12100, 12199, &middle);
@@ -139,7 +135,7 @@ TEST_F(CommandDispatcherTest, TheNarrowestRangeHoldingANumberRunsIt) {
 }
 
 TEST_F(CommandDispatcherTest, ExecutorsRunTheirOwnRangeOnlyWhenEnabled) {
-  TRecordingExecutor edit, file;
+  testsupport::TRecordingCommandFamily edit, file;
   dispatcher.RegisterExecutor(3000, 5999, &edit);
   dispatcher.RegisterExecutor(100, 2999, &file);
   environment.Selection = true;

@@ -13,24 +13,10 @@
 #include "shell/commands/ClipCommands.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
+#include "support/RecordingMailLauncher.h"
+#include "support/RecordingWindowArea.h"
 
 namespace {
-
-class NoMail final : public IMailLauncher {
-public:
-  bool Available() override { return false; }
-  bool Launch(const std::vector<std::string>&) override { return false; }
-};
-
-class FixedArea final : public IDocWindowArea {
-public:
-  TRect AreaRect() const override { return {0, 0, 800, 600}; }
-  void Cascade() override {}
-  int32_t WindowState(const TDoc&) const override { return wsNormal; }
-  void SetWindowState(TDoc&, int32_t) override {}
-  void SetWindowRect(TDoc&, const TRect&) override {}
-  TRect WindowRect(const TDoc&) const override { return {0, 0, 400, 300}; }
-};
 
 const char* const kEverything =
     "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}}"
@@ -47,7 +33,9 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
     {
       IViewCommandHost viewHost;
       TViewCommandExecutor views(commands, dispatcher, viewHost);
-      FixedArea area;
+      testsupport::TRecordingWindowArea area;
+      area.Area = {0, 0, 800, 600};
+      area.UnplacedRect = {0, 0, 400, 300};
       TWindowCommandExecutor windowCommands(commands, dispatcher, area);
       IToolCommandHost toolHost;
       TToolCommandExecutor tools(commands, toolHost);
@@ -57,7 +45,8 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       TObjectCommandExecutor objects(commands, objectHost, tools.FormatBrush());
       IHelpCommandHost helpHost;
       THelpCommandExecutor help(commands, helpHost);
-      NoMail mail;
+      testsupport::TRecordingMailLauncher mail;
+      mail.Installed = mail.Starts = false;
       TZipArchiveWriter zip;
       ISendCommandHost sendHost;
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);

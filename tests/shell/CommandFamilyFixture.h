@@ -14,6 +14,8 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocCommandEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/DocumentsOnlyEnvironment.h"
+#include "support/ScriptedStateSource.h"
 
 namespace commandfamily {
 
@@ -37,16 +39,6 @@ public:
   std::unique_ptr<TDocWindow> CreateDocWindow(std::unique_ptr<TDocView> view) override {
     return std::make_unique<ViewWindow>(std::move(view));
   }
-};
-
-// The command document is the dispatcher's active one.
-class ActiveDocSource final : public ICommandStateSource {
-public:
-  explicit ActiveDocSource(const TDocDispatcher& documents) : FDocuments(documents) {}
-  TDoc* ActiveDoc() override { return FDocuments.ActiveDoc(); }
-
-private:
-  const TDocDispatcher& FDocuments;
 };
 
 class CommandFamilyTest : public ShellDocumentsTest {
@@ -73,9 +65,14 @@ protected:
   TDocView& ViewOf(TDoc& doc) { return *FirstView(doc); }
 
   ViewWindowFactory windows;
-  TDocCommandEnvironment environment;
+  testsupport::TDocumentsOnlyEnvironment environment;
   TCommandDispatcher commands;
-  ActiveDocSource states{dispatcher};
+  // The command document is the dispatcher's active one.
+  testsupport::TScriptedStateSource states = [this] {
+    testsupport::TScriptedStateSource source;
+    source.Active = [this] { return dispatcher.ActiveDoc(); };
+    return source;
+  }();
 };
 
 // An RTF document of paragraphs of text, each its own line.

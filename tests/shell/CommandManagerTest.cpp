@@ -11,33 +11,10 @@
 #include "core/Options.h"
 #include "core/Resources.h"
 #include "shell/HotKeyManager.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// A command document and window whose state the test sets.
-class TFakeStates : public ICommandStateSource {
-public:
-  TDoc* Doc = nullptr;
-  int32_t CharSlots[kCharFormatSlotCount];
-  int32_t ParSlots[kParaFormatSlotCount];
-  bool Selection = false, RowEndAlone = false;
-  int32_t Zoom = 100, ZoomKind = 0;
-
-  TFakeStates() {
-    FillUndefined(CharSlots, kCharFormatSlotCount);
-    FillUndefined(ParSlots, kParaFormatSlotCount);
-  }
-  TDoc* ActiveDoc() override { return Doc; }
-  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
-    MoveInts(CharSlots, charSlots, kCharFormatSlotCount);
-    MoveInts(ParSlots, parSlots, kParaFormatSlotCount);
-  }
-  bool HasSelection(TDoc&) override { return Selection; }
-  bool CaretOnRowEndAlone(TDoc&) override { return RowEndAlone; }
-  int32_t ZoomMode(TDoc&) override { return ZoomKind; }
-  int32_t ZoomPercent(TDoc&) override { return Zoom; }
-};
 
 class TFakeExecutor : public ICommandExecutor {
 public:
@@ -66,7 +43,7 @@ protected:
   }
   // The program's own manager, with the hot-key texts wired as at start-up.
   TCommandManager& Manager = CommandManager();
-  TFakeStates States;
+  testsupport::TScriptedStateSource States;
   TFakeExecutor Executor;
 };
 
@@ -118,7 +95,7 @@ TEST_F(CommandManagerTest, EveryTypedInRowComesBackFromItsTable) {
       EXPECT_EQ(GetPackedString(*table, std::stoi(line.substr(0, tab))), line.substr(tab + 1));
       ++rows;
     }
-    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 429 : 285);
+    EXPECT_EQ(rows, std::string(name) == "COMMANDHINTS" ? 430 : 286);
     EXPECT_EQ(GetPackedString(*table, 2000000001), "");
     EXPECT_EQ(GetPackedString(*table, -5), "");
   }

@@ -13,13 +13,11 @@
 #include "shell/commands/ViewCommands.h"
 #include "editing/SectionCommands.h"
 #include "editing/UndoHistory.h"
+#include "support/ScriptedFileCommandDesktop.h"
+#include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedSaveDialog.h"
 
 namespace {
-
-class NoSaveDialog final : public ISaveDocDialog {
-public:
-  bool Run(TSaveDialogRequest&) override { return false; }
-};
 
 class DocumentViewCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -31,10 +29,10 @@ protected:
   }
   IEditClipboard clipboard;
   IEditCommandDialogs editDialogs;
-  NoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled
   TFileCommandExecutor saving{dispatcher, saveDialog};
-  IFileCommandDialogs fileDialogs;
-  IFileCommandDesktop desktop;
+  testsupport::TScriptedFileCommandDialogs fileDialogs;
+  testsupport::TScriptedFileCommandDesktop desktop;
   IViewCommandHost viewHost;
   TEditCommandExecutor edit{clipboard, editDialogs};
   TFileFamilyExecutor family{dispatcher, saving, fileDialogs, desktop};
@@ -95,27 +93,25 @@ TEST_F(DocumentViewCommandsTest, EnteringPrintPreviewBringsTheFieldsUpToDateWhen
   Options().General.UpdFlds = saved;
 }
 
-// The page dialog answers with a right margin and an "Apply to" choice.
-class TPageDialog final : public IFileCommandDialogs {
-public:
-  bool EditPageSettings(TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>&) override {
-    page.Right = 2000;
-    applyTo = Choice;
-    return true;
-  }
-  int32_t Choice = atThisPointForward;
-};
-
 class PageSettingsCommandTest : public commandfamily::CommandFamilyTest {
 protected:
   void SetUp() override {
     CommandFamilyTest::SetUp();
     family.Register(commands);
   }
-  NoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled
   TFileCommandExecutor saving{dispatcher, saveDialog};
-  TPageDialog pageDialog;
-  IFileCommandDesktop desktop;
+  // The page dialog answers with a right margin and "Apply to: this point forward".
+  testsupport::TScriptedFileCommandDialogs pageDialog = [] {
+    testsupport::TScriptedFileCommandDialogs dialogs;
+    dialogs.PageSettings = [](TDoc&, TPageParams& page, int32_t& applyTo, std::optional<TDocRange>&) {
+      page.Right = 2000;
+      applyTo = atThisPointForward;
+      return true;
+    };
+    return dialogs;
+  }();
+  testsupport::TScriptedFileCommandDesktop desktop;
   TFileFamilyExecutor family{dispatcher, saving, pageDialog, desktop};
 };
 

@@ -32,9 +32,11 @@
 #include "files/InsertedFileReading.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/commands/EditCommandExecutor.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 using namespace edittest;
@@ -42,7 +44,7 @@ using namespace edittest;
 namespace {
 
 // The document's answers to the enabled tests, from the editing queries.
-class TEditingEnvironment : public ICommandEnvironment {
+class TEditingEnvironment : public TNoProgramEnvironment {
 public:
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   bool SelectionOnRowEndsOnly(TDoc& doc) override { return ::SelectionOnRowEndsOnly(doc); }
@@ -68,13 +70,6 @@ public:
   bool ListPageShown() override { return ListPage; }
   TAutoList* HighlightedList(TDoc&) override { return Highlighted; }
   int32_t HighlightedStyle(TDoc&) override { return HighlightedStyleIndex; }
-};
-
-// The Format Brush is the pointer tool while Brush is set.
-class TBrushState : public ICommandStateSource {
-public:
-  bool Brush = false;
-  int32_t MouseMode() override { return Brush ? 2 : 0; }
 };
 
 // A clipboard that answers as scripted and records what it was asked.
@@ -291,7 +286,7 @@ protected:
   testsupport::TempDir home;
   TScriptedMessagePresenter presenter;
   TEditingEnvironment environment;
-  TBrushState state;
+  testsupport::TScriptedStateSource state;  // Mouse 2: the Format Brush is the pointer tool
   TCommandDispatcher dispatcher;
   TScriptedClipboard clipboard;
   TAskedLog asked;
@@ -642,7 +637,7 @@ TEST_F(EditCommandsTest, AttributeTogglesOverCurrentValuesAndTheBrush) {
       for (const bool brush : {false, true}) {
         SCOPED_TRACE(testing::Message() << t.Command << " current " << current << " brush " << brush);
         TDoc& doc = Load(kTwoParagraphs);
-        state.Brush = brush;
+        state.Mouse = brush ? 2 : 0;
         CopiedCharFormat() = TCopiedCharFormat{};
         ClearCharFormat(CopiedCharFormat().Attrs);
         if (brush) {
@@ -677,7 +672,7 @@ TEST_F(EditCommandsTest, AttributeTogglesOverCurrentValuesAndTheBrush) {
       }
     }
   }
-  state.Brush = false;
+  state.Mouse = 0;
 }
 
 // Superscript, subscript and single underline over the current value (mixed, 0, the command's
@@ -692,7 +687,7 @@ TEST_F(EditCommandsTest, PositionAndUnderlineTakeTheirValueOrGoBackToNone) {
       for (const bool brush : {false, true}) {
         SCOPED_TRACE(testing::Message() << c.Command << " current " << current << " brush " << brush);
         TDoc& doc = Load(kTwoParagraphs);
-        state.Brush = brush;
+        state.Mouse = brush ? 2 : 0;
         CopiedCharFormat() = TCopiedCharFormat{};
         ClearCharFormat(CopiedCharFormat().Attrs);
         if (brush) {
@@ -723,7 +718,7 @@ TEST_F(EditCommandsTest, PositionAndUnderlineTakeTheirValueOrGoBackToNone) {
       }
     }
   }
-  state.Brush = false;
+  state.Mouse = 0;
 }
 
 TEST_F(EditCommandsTest, UnderlineKindsReplaceOrRemove) {
@@ -781,7 +776,7 @@ TEST_F(EditCommandsTest, KeepWithNextOnMixedParagraphsTurnsItOn) {
 TEST_F(EditCommandsTest, SingleSpacingWithTheBrushAtSingleSpacingUnsetsIt) {
   TDoc& doc = Load(kTwoParagraphs);
   Caret(doc, 0, 1);
-  state.Brush = true;
+  state.Mouse = 2;
   FillUndefined(CopiedParaFormat.Slots, kParaFormatSlotCount);
   CopiedParaFormat.Slots[psLineSpacing] = 240;
   CopiedParaFormat.Slots[psLineMultiple] = 1;
@@ -791,7 +786,7 @@ TEST_F(EditCommandsTest, SingleSpacingWithTheBrushAtSingleSpacingUnsetsIt) {
   Run(9200);
   EXPECT_EQ(CopiedParaFormat.Slots[psLineSpacing], 360);
   EXPECT_EQ(History(doc), 0);
-  state.Brush = false;
+  state.Mouse = 0;
 }
 
 TEST_F(EditCommandsTest, AlignmentAlreadyInPlaceRecordsNoOperation) {
@@ -1090,9 +1085,9 @@ TEST_F(EditCommandsTest, FontFormatAppliesWhatTheDialogReturnsOrFillsTheBrush) {
   EXPECT_EQ(History(doc), 1);
 
   // With the Format Brush the dialog edits the brush's record and the document stays.
-  state.Brush = true;
+  state.Mouse = 2;
   Run(12000);
-  state.Brush = false;
+  state.Mouse = 0;
   EXPECT_TRUE(brushSeen);
   EXPECT_EQ(History(doc), 1);
   EXPECT_EQ(CopiedCharFormat().Attrs[csBold], 1);
@@ -1144,10 +1139,10 @@ TEST_F(EditCommandsTest, ParagraphFormatAppliesWhatTheDialogReturnsButKeepsTheSt
     EXPECT_EQ(doc.ParAt(p)->Format[psStyle], 0) << "the style stays";
   }
   EXPECT_EQ(History(doc), 1);
-  state.Brush = true;
+  state.Mouse = 2;
   FillUndefined(CopiedParaFormat.Slots, kParaFormatSlotCount);
   Run(9000);
-  state.Brush = false;
+  state.Mouse = 0;
   EXPECT_EQ(kindSeen, 3) << "the brush's kind";
   EXPECT_EQ(CopiedParaFormat.Slots[psAlignment], paCentre);
   EXPECT_EQ(History(doc), 1);

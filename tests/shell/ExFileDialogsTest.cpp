@@ -4,35 +4,18 @@
 
 #include "core/FileList.h"
 #include "files/DocFormats.h"
+#include "support/ScriptedCommonDialogs.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Answers like the program's dialogs would, and records what it was asked.
-class TScriptedDialogs : public ICommonDialogProvider {
-public:
-  TFileDialogRequest Request;
-  std::vector<fs::path> Files;
-  int32_t FilterIndex = 1;
-  bool TickReadOnly = false;
-  bool RunFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) override {
-    Request = request;
-    if (Files.empty()) return false;
-    answer.Files = Files;
-    answer.FilterIndex = FilterIndex;
-    answer.ReadOnly = TickReadOnly;
-    return true;
-  }
-  bool RunColorDialog(uint32_t&, std::array<uint32_t, 16>&) override { return false; }
-};
-
 class ExFileDialogs : public ::testing::Test {
 protected:
   void SetUp() override { SetCommonDialogProvider(&Dialogs); }
   void TearDown() override { SetCommonDialogProvider(nullptr); }
-  TScriptedDialogs Dialogs;
+  testsupport::TScriptedCommonDialogs Dialogs;
   TFileList History{TFileList::Folders};
 };
 
@@ -40,8 +23,8 @@ TEST_F(ExFileDialogs, TheReadOnlyBoxIsOfferedOnlyWhenAskedAndReportsItsTick) {
   TExOpenDialog open;
   open.FolderHistory = &History;
   open.FileName = "/docs/letters/a.rtf";
-  Dialogs.Files = {"/docs/letters/a.rtf", "/docs/b.rtf"};
-  Dialogs.TickReadOnly = true;
+  Dialogs.Answer.Files = {"/docs/letters/a.rtf", "/docs/b.rtf"};
+  Dialogs.Answer.ReadOnly = true;
   open.Options = ofAllowMultiSelect;
   ASSERT_TRUE(open.Execute());
   EXPECT_FALSE(Dialogs.Request.OfferReadOnly);
@@ -58,14 +41,14 @@ TEST_F(ExFileDialogs, TheReadOnlyBoxIsOfferedOnlyWhenAskedAndReportsItsTick) {
   EXPECT_TRUE(Dialogs.Request.OfferReadOnly);
   EXPECT_TRUE(open.OfferReadOnly);
   open.OfferReadOnly = true;
-  Dialogs.TickReadOnly = false;
+  Dialogs.Answer.ReadOnly = false;
   ASSERT_TRUE(open.Execute());
   EXPECT_FALSE(open.OfferReadOnly);
 
   // A save dialog never offers the box.
   TExSaveDialog save;
   save.OfferReadOnly = true;
-  Dialogs.TickReadOnly = true;
+  Dialogs.Answer.ReadOnly = true;
   ASSERT_TRUE(save.Execute());
   EXPECT_FALSE(Dialogs.Request.OfferReadOnly);
   EXPECT_TRUE(Dialogs.Request.Save);
@@ -79,8 +62,8 @@ TEST_F(ExFileDialogs, TheSaveDocumentDialogMapsItsFilterToFormats) {
   request.Title = "Save Document As";
   request.FileName = "/docs/a.txt";
   request.Format = kFormatPlainText;
-  Dialogs.Files = {"/docs/a.cod"};
-  Dialogs.FilterIndex = 4;
+  Dialogs.Answer.Files = {"/docs/a.cod"};
+  Dialogs.Answer.FilterIndex = 4;
   ASSERT_TRUE(dialog.Run(request));
   EXPECT_EQ(Dialogs.Request.FilterIndex, 5);
   EXPECT_EQ(Dialogs.Request.Filters.size(), 5u);
@@ -92,7 +75,7 @@ TEST_F(ExFileDialogs, TheSaveDocumentDialogMapsItsFilterToFormats) {
 
   // A format that cannot be saved proposes RTF.
   request.Format = kFormatOdt;
-  Dialogs.FilterIndex = 5;
+  Dialogs.Answer.FilterIndex = 5;
   ASSERT_TRUE(dialog.Run(request));
   EXPECT_EQ(Dialogs.Request.FilterIndex, 1);
   EXPECT_EQ(request.Format, kFormatPlainText);

@@ -20,6 +20,7 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/documents/DocProjects.h"
@@ -29,89 +30,14 @@
 #include "shell/commands/FileFamilyExecutor.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "editing/EditingTestSupport.h"
+#include "support/ScriptedFileCommandDesktop.h"
+#include "support/ScriptedFileCommandDialogs.h"
+#include "support/ScriptedPictureDialog.h"
+#include "support/ScriptedSaveDialog.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// A host whose close query refuses the documents it is told to keep.
-class TClosingHost final : public IDocDispatcherHost {
-public:
-  TLoadUi& LoadUi() override { return Ui; }
-  void InvalidateCommandStates() override {}
-  void UpdateCommandStates() override {}
-  void DocListsChanged() override {}
-  void DocOpened(TDoc&) override {}
-  void DocClosing(TDoc&) override {}
-  bool InsertFileAtSelection(TDoc&, const std::filesystem::path&) override { return false; }
-  bool InsertHyperlinkToFile(TDoc&, const std::filesystem::path&) override { return false; }
-  void CentreForPicture(TDoc&) override {}
-  bool AskPasswordForSaving(std::string&) override { return false; }
-  bool EditDocProperties(TDocProperties&) override { return false; }
-  bool QueryCloseDoc(TDoc& doc) override {
-    Asked.push_back(&doc);
-    return Refused.count(&doc) == 0;
-  }
-  void ProjectChanged() override { ++ProjectChanges; }
-  void ExecuteCommand(int32_t) override {}
-  void PostQuit() override {}
-  void AssociateExtension(const std::string&) override {}
-
-  TSilentLoadUi Ui;
-  std::set<TDoc*> Refused;
-  std::vector<TDoc*> Asked;
-  int ProjectChanges = 0;
-};
-
-class TDesktopDouble : public IFileCommandDesktop {
-public:
-  bool Ctrl = false, HotKey = false;
-  bool CtrlHeld() override { return Ctrl; }
-  bool FromHotKey() override { return HotKey; }
-  std::vector<std::string> Urls;
-  bool OpenLocalUrl(const std::string& url) override {
-    Urls.push_back(url);
-    return true;
-  }
-};
-
-// Answers the project and favourites dialogs as scripted and records the windows opened.
-class TProjectDialogs : public IFileCommandDialogs {
-public:
-  std::string ProjectName;
-  bool ChooseProjectToSave(const std::string&, std::string& chosen) override {
-    chosen = ProjectName;
-    return !ProjectName.empty();
-  }
-  std::vector<std::filesystem::path> FilesToOpen;  // none: cancelled
-  bool OpenReadOnly = false;
-  bool ChooseDocumentsToOpen(std::vector<std::filesystem::path>& files, int32_t& formatId, bool& readOnly) override {
-    files = FilesToOpen;
-    formatId = 7;
-    readOnly = OpenReadOnly;
-    return !FilesToOpen.empty();
-  }
-  AnsiString Template;  // empty: cancelled
-  std::vector<AnsiString> TemplateCaptions;
-  bool ChooseTemplate(const AnsiString& caption, AnsiString& name) override {
-    TemplateCaptions.push_back(caption);
-    name = Template;
-    return !Template.empty();
-  }
-  AnsiString Subfolder;  // empty: cancelled
-  std::vector<AnsiString> FoldersOffered;
-  bool ChooseFavoritesFolder(const std::vector<AnsiString>& folders, AnsiString& chosen) override {
-    FoldersOffered = folders;
-    chosen = Subfolder;
-    return !Subfolder.empty();
-  }
-  void Print(TDoc&) override { Asked.push_back("print"); }
-  void SaveAsWebPage(TDoc&) override { Asked.push_back("web page"); }
-  void SaveAsEbook(TDoc&) override { Asked.push_back("ebook"); }
-  void BatchConversion() override { Asked.push_back("batch conversion"); }
-  void OrganizeFavorites() override { Asked.push_back("organize favorites"); }
-  void EditBackupOptions() override { Asked.push_back("backup options"); }
-  std::vector<std::string> Asked;
-};
 
 // The document properties dialog sets a title.
 class TPropertiesDialog : public TEditingDialogs {
@@ -123,7 +49,7 @@ public:
   }
 };
 
-class TEnvironment : public ICommandEnvironment {
+class TEnvironment : public TNoProgramEnvironment {
 public:
   bool VavuroRuze = false;
   bool IsVavuroRuzeDoc(TDoc&) override { return VavuroRuze; }
@@ -134,27 +60,6 @@ public:
   bool Project = false;
   std::filesystem::path Favorites;
   std::filesystem::path FavoritesFolder() override { return Favorites; }
-};
-
-class TActiveDocSource : public ICommandStateSource {
-public:
-  explicit TActiveDocSource(TDocDispatcher& documents) : Documents(documents) {}
-  TDoc* ActiveDoc() override { return Documents.ActiveDoc(); }
-  TDocDispatcher& Documents;
-};
-
-// Cancelled, unless a file to save to is given.
-class TNoSaveDialog : public ISaveDocDialog {
-public:
-  std::filesystem::path Answer;
-  bool AnswerOnce = false;  // later questions are cancelled
-  bool Run(TSaveDialogRequest& request) override {
-    if (Answer.empty()) return false;
-    request.FileName = Answer;
-    request.Format = 0;
-    if (AnswerOnce) Answer.clear();
-    return true;
-  }
 };
 
 class FileFamilyCommandsTest : public ::testing::Test {
@@ -195,16 +100,20 @@ protected:
   TDocumentServices services;
   TScriptedMessagePresenter presenter;
   TRecordingPlacement placement;
-  TClosingHost host;
+  TRecordingDispatcherHost host;
   TDocDispatcher documents{host, placement};
-  TNoSaveDialog saveDialog;
+  testsupport::TScriptedSaveDialog saveDialog;  // cancelled unless told
   TFileCommandExecutor saving{documents, saveDialog};
-  TProjectDialogs dialogs;
-  TDesktopDouble desktop;
+  testsupport::TScriptedFileCommandDialogs dialogs;
+  testsupport::TScriptedFileCommandDesktop desktop;
   TFileFamilyExecutor family{documents, saving, dialogs, desktop};
   TEnvironment environment;
   TCommandDispatcher commands;
-  TActiveDocSource source{documents};
+  testsupport::TScriptedStateSource source = [this] {
+    testsupport::TScriptedStateSource states;
+    states.Active = [this] { return documents.ActiveDoc(); };
+    return states;
+  }();
 };
 
 TEST_F(FileFamilyCommandsTest, CloseAllWithCtrlHeldKeepsTheActiveDocumentUnlessAKeyRanIt) {
@@ -230,7 +139,7 @@ TEST_F(FileFamilyCommandsTest, TheFirstRefusalClosesNothing) {
   host.Refused.insert(&keeps);
   commands.ExecuteCommand(160);
   EXPECT_EQ(documents.DocCount(), 3);
-  EXPECT_EQ(host.Asked.size(), 2u) << "asking stops at the refusal";
+  EXPECT_EQ(host.CloseQueries.size(), 2u) << "asking stops at the refusal";
 }
 
 TEST_F(FileFamilyCommandsTest, ClosingTheLastDocumentWithAProjectOpenAsksAboutIt) {
@@ -480,7 +389,7 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
   SetSelection(doc, 1, 0, 0, doc.ParAt(rowEnd)->CharCount(), rowEnd);
   ExtendSelectionToCells(doc);
   ASSERT_EQ(GetTableSelType(doc), tsRows);
-  saveDialog.Answer = home / "rows.rtf";
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "rows.rtf"};
   commands.ExecuteCommand(3680);
   const std::string saved = testsupport::ReadFileBytes(home / "rows.rtf");
   EXPECT_NE(saved.find("\\tblseltype2"), std::string::npos) << saved;
@@ -489,20 +398,10 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
 
   // Text outside a table is no cell selection.
   SetSelection(doc, 0, 0, 0, 3, 0);
-  saveDialog.Answer = home / "text.rtf";
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "text.rtf"};
   commands.ExecuteCommand(3680);
   EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
 }
-
-// The picture dialog of a test: never asked here.
-class TUnusedPictureDialog : public IPictureSaveDialog {
-public:
-  bool Run(const std::string&, std::filesystem::path&, int32_t&) override {
-    ++Runs;
-    return false;
-  }
-  int Runs = 0;
-};
 
 // What shows the clip library, counting the times it is told the library changed.
 class TLibraryWatcher final : public IClipLibraryHost {
@@ -519,8 +418,8 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   SetSelection(doc, 0, 0, 0, 13, 0);
   const std::filesystem::path library = TFileCommandExecutor::ClipLibraryFolder();
   std::filesystem::create_directories(library / "Letters");
-  saveDialog.Answer = library / "Letters" / "Regards.rtf";
-  TUnusedPictureDialog pictures;
+  saveDialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{library / "Letters" / "Regards.rtf"};
+  testsupport::TScriptedPictureDialog pictures;  // cancelled
   TSavingEditDialogs dialogs;
   dialogs.Files = &saving;
   dialogs.PictureDialog = &pictures;
@@ -533,12 +432,12 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   EXPECT_EQ(saved.find("Yours"), std::string::npos);
   EXPECT_EQ(Options().ClipLib.RecentClip, (library / "Letters" / "Regards.rtf").string());
   EXPECT_EQ(Options().ClipLib.AddTextClip_RecentFolder, "Letters");
-  EXPECT_EQ(pictures.Runs, 0);
+  EXPECT_EQ(pictures.Runs(), 0);
   EXPECT_EQ(doc.FileName, source) << "the document keeps its own file";
 
   // Outside the library the clip is refused and asked again (here: cancelled).
-  saveDialog.Answer = home / "elsewhere.rtf";
-  saveDialog.AnswerOnce = true;
+  saveDialog.Otherwise.reset();
+  saveDialog.Answers = {{home / "elsewhere.rtf"}};
   TSavingEditDialogs none;
   none.AddToClipLibrary(doc);  // without the save commands nothing happens
   dialogs.AddToClipLibrary(doc);

@@ -11,6 +11,7 @@
 #include "shell/CommandFamilyFixture.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"
+#include "support/DocumentsOnlyEnvironment.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(FormatPaletteTest, TheCopiedFormatsNameTheFormatTheyCameFrom) {
 }
 
 // The program's answer about the copied formats, which enables the paste-format commands.
-class CopiedFormatsEnvironment final : public TDocCommandEnvironment {
+class CopiedFormatsEnvironment final : public testsupport::TDocumentsOnlyEnvironment {
 public:
   bool CopiedParagraphFormat() override { return CopiedParaFormat.Present; }
   bool CopiedCharFormat() override { return ::CopiedCharFormat().Present; }

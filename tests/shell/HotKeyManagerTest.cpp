@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/RegistryEx.h"
 #include "shell/CommandManager.h"
+#include "support/RecordingHotKeyHost.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,57 +19,6 @@ constexpr uint8_t kShift = 1, kAlt = 2, kCtrl = 4;
 uint32_t Key(uint8_t shift, uint8_t virtualKey, uint8_t second = 0) {
   return shift | (uint32_t(virtualKey) << 8) | (uint32_t(second) << 16);
 }
-
-// Records what the bindings run.
-class TRecordingHost : public IHotKeyHost, public ICommandExecutor, public ICommandStateSource {
-public:
-  TDoc* Doc = nullptr;
-  bool FullScreenOn = false, AltGr = false;
-  uint32_t StyleKey = 0;
-  std::vector<AnsiString> Log;
-
-  // IHotKeyHost
-  bool IsDocWindowLive(TDoc&) override { return true; }
-  int32_t StyleIndexOfKey(TDoc&, uint32_t key) override { return StyleKey && key == StyleKey ? 3 : -1; }
-  void ApplyStyle(TDoc&, int32_t index) override { Log.push_back("style " + std::to_string(index)); }
-  void InsertSymbol(TDoc&, int32_t code, const AnsiString& font) override {
-    Log.push_back("symbol " + std::to_string(code) + " " + font);
-  }
-  bool ApplyFormatPaletteKey(uint32_t) override { return false; }
-  bool FormatPaletteUsesKey(uint32_t) override { return false; }
-  void InsertCharByCode(TDoc&, const AnsiString& code) override { Log.push_back("code " + code); }
-  void SetToolColor(bool highlight, int32_t color) override {
-    Log.push_back(AnsiString(highlight ? "highlight " : "font colour ") + std::to_string(color));
-  }
-  void ToolbarKeyDown(uint8_t, uint8_t) override {}
-  void ToolbarKeyUp(uint8_t, uint8_t) override {}
-  void RegisterGlobalKey(int32_t id, uint32_t key) override {
-    Log.push_back("global " + std::to_string(id) + " " + std::to_string(key));
-  }
-  void UnregisterGlobalKey(int32_t id) override { Log.push_back("unregister " + std::to_string(id)); }
-  bool IsAltGrDown() override { return AltGr; }
-
-  // ICommandExecutor
-  void ExecuteCommand(int32_t command) override { Log.push_back("command " + std::to_string(command)); }
-  void ExecuteCommandWithText(int32_t command, const AnsiString& text) override {
-    Log.push_back("command " + std::to_string(command) + " " + text);
-  }
-  void ExecuteCommandWithNumber(int32_t command, int32_t value) override {
-    Log.push_back("command " + std::to_string(command) + " " + std::to_string(value));
-  }
-  bool IsCommandEnabled(int32_t) override { return true; }
-
-  // ICommandStateSource
-  TDoc* ActiveDoc() override { return Doc; }
-  bool FullScreen() override { return FullScreenOn; }
-
-  AnsiString TakeLog() {
-    AnsiString all;
-    for (const AnsiString& line : Log) all += (all.empty() ? "" : "; ") + line;
-    Log.clear();
-    return all;
-  }
-};
 
 using testsupport::kSomeDoc;
 
@@ -86,7 +36,7 @@ protected:
   // One key press as the document window passes it on.
   int Press(uint8_t shift, uint8_t virtualKey) { return Manager.KeyDown(shift, virtualKey); }
 
-  TRecordingHost Host;
+  testsupport::TRecordingHotKeyHost Host;
   THotKeyManager Manager;
 };
 

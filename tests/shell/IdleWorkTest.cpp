@@ -22,25 +22,12 @@
 #include "shell/desktop/EmergencyClose.h"
 #include "shell/documents/ShellDocHost.h"
 #include "shell/StatusBarValues.h"
+#include "support/RecordingEmergencyHost.h"
+#include "support/RecordingIdleHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingEmergencyHost final : public IEmergencyHost {
-public:
-  void MinimizeMainWindow() override { Events += "min "; }
-  void RestoreMainWindow() override { Events += "restore "; }
-  bool SaveDocumentAs(TDoc&, const fs::path& name) override {
-    Saved.push_back(name);
-    return true;
-  }
-  bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
-  void VavuroRuzeClosed() override { Events += "vr-freed "; }
-  std::string Events;
-  std::vector<fs::path> Saved;
-  const TDoc* VavuroRuze = nullptr;
-};
 
 class IdleWorkTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -70,17 +57,14 @@ protected:
   }
 
   uint32_t Now = 100000, Advance = 0;
-  IIdleHost idleHost;
-  RecordingEmergencyHost emergencyHost;
+  testsupport::TRecordingIdleHost idleHost;
+  testsupport::TRecordingEmergencyHost emergencyHost;
   TEmergencyClose emergency{dispatcher, emergencyHost};
   TIdleWork idle{commands, dispatcher, idleHost};
 };
 
 TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDocumentIsChecked) {
-  struct CountingHost : IIdleHost {
-    int Invalidations = 0;
-    void InvalidateCommandStates() override { ++Invalidations; }
-  } host;
+  testsupport::TRecordingIdleHost host;
   TIdleWork work{commands, dispatcher, host};
   TDoc& doc = Open("a.rtf", commandfamily::RtfOfParagraphs(3));
   for (const uint8_t state : {uint8_t{5}, uint8_t{2}, uint8_t{4}, uint8_t{5}}) {
@@ -96,10 +80,7 @@ TEST_F(IdleWorkTest, TheSpellingIconTimerRefreshesTheStatesOnlyWhileTheActiveDoc
 }
 
 TEST_F(IdleWorkTest, TimerTwelveCallsTheInstalledHookUntilItIsRemovedOrTheProgramEnds) {
-  struct EndingHost : IIdleHost {
-    bool Ending = false;
-    bool Terminating() override { return Ending; }
-  } host;
+  testsupport::TRecordingIdleHost host;
   TIdleWork work{commands, dispatcher, host};
   int calls = 0;
   work.Timer(mtHook);  // nothing installed
@@ -122,11 +103,7 @@ TEST_F(IdleWorkTest, TimerTwelveCallsTheInstalledHookUntilItIsRemovedOrTheProgra
 }
 
 TEST_F(IdleWorkTest, TheFontCacheTimerAlsoLooksForChangedFonts) {
-  struct FontHost : IIdleHost {
-    std::string Calls;
-    void SortFontCache() override { Calls += "sort "; }
-    void CheckInstalledFonts() override { Calls += "check "; }
-  } host;
+  testsupport::TRecordingIdleHost host;
   TIdleWork work{commands, dispatcher, host};
   work.Timer(mtPagination);
   work.Timer(mtHook);
@@ -187,12 +164,7 @@ TEST_F(IdleWorkTest, ADocumentAskedForIsActivatedByTheNextIdlePassWhileStillOpen
 }
 
 TEST_F(IdleWorkTest, EachIdlePassLetsTheClipboardBeCollectedUnlessTheWorkIsStopped) {
-  struct CollectingHost : IIdleHost {
-    int Collections = 0;
-    bool Ending = false;
-    void CollectClipboard() override { ++Collections; }
-    bool Terminating() override { return Ending; }
-  } host;
+  testsupport::TRecordingIdleHost host;
   TIdleWork work{commands, dispatcher, host};
   work.IdleHandler();
   work.IdleHandler();
@@ -324,10 +296,7 @@ TEST_F(IdleWorkTest, ABackupWaitsForTheNextEdit) {
 // The Vavuro Ruze gets no timed backup while it is empty, even when modified and edited; a filled
 // one is backed up under the Vavuro Ruze's own file name.
 TEST_F(IdleWorkTest, AnEmptyVavuroRuzeGetsNoBackupAndAFilledOneIsKeptUnderItsName) {
-  struct VavuroRuzeHost final : IIdleHost {
-    bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
-    const TDoc* VavuroRuze = nullptr;
-  } host;
+  testsupport::TRecordingIdleHost host;
   TIdleWork own{commands, dispatcher, host};
   Options().LoadSave.Backup_MinDiff = 0;
   TDoc& doc = Open("collected.rtf", "{\\rtf1\\ansi \\par}");
@@ -438,7 +407,7 @@ TEST_F(IdleWorkTest, AFailedSensitiveOperationInTheVavuroRuzeFreesIt) {
 
 TEST_F(IdleWorkTest, TheIdlePassDoesNotRunWithinItself) {
   // Refreshing the command states lets the event loop empty again (a menu being rebuilt).
-  class ReenteringHost final : public IIdleHost {
+  class ReenteringHost final : public testsupport::TRecordingIdleHost {
   public:
     bool CommandStatesInvalid() override { return true; }
     void UpdateCommandStates() override {

@@ -4,24 +4,18 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
+#include "shell/NoProgramEnvironment.h"
+#include "support/ScriptedMenuStates.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using testsupport::kSomeDoc;
 
-class TUndoEnvironment : public ICommandEnvironment {
+class TUndoEnvironment : public TNoProgramEnvironment {
 public:
   bool Undo = false;
   bool CanUndo(TDoc&) override { return Undo; }
-};
-
-class TStates : public IMenuStateSource {
-public:
-  AnsiString Undo;
-  int32_t TableKind = -1;
-  AnsiString UndoName() override { return Undo; }
-  int32_t TableSelectionType() override { return TableKind; }
 };
 
 AnsiString KeyOf(int32_t command) { return command == 3840 ? "Ctrl+Z" : command == 100 ? "Ctrl+N" : ""; }
@@ -35,7 +29,7 @@ protected:
   void TearDown() override { CommandManager().PopCommandDoc(); }
   TUndoEnvironment environment;
   TCommandDispatcher dispatcher;
-  TStates states;
+  testsupport::TScriptedMenuStates states;
 };
 
 TEST_F(MenuUpdateTest, UndoCaptionNamesTheOperationWithAmpersandsDoubled) {

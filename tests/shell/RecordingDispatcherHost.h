@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "files/DocOpening.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
+#include "support/ScriptedLoadUi.h"
 
 class TRecordingPlacement final : public IDocPlacement {
 public:
@@ -40,21 +42,6 @@ public:
   int Removed = 0;
   std::vector<TDoc*> Hidden;
   std::function<void(TDoc&)> OnRemove;  // sees the document as its window goes
-};
-
-// A load nobody watches whose status bar is recorded: its mode and its text.
-class TStatusRecordingLoadUi final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress(bool) override {}
-  int StatusMode() const override { return Mode; }
-  void SetStatusMode(int mode) override { Mode = mode; }
-  void SetStatusText(const std::string& text) override { StatusText = text; }
-  int Mode = 0;
-  std::string StatusText;
 };
 
 class TRecordingDispatcherHost final : public IDocDispatcherHost {
@@ -90,15 +77,27 @@ public:
     password = Password;
     return !Password.empty();
   }
-  bool QueryCloseDoc(TDoc&) override { return AllowClose; }
+  // Refuses while AllowClose is off and for the documents it is told to keep.
+  bool QueryCloseDoc(TDoc& doc) override {
+    CloseQueries.push_back(&doc);
+    return AllowClose && Refused.count(&doc) == 0;
+  }
+  std::vector<TDoc*> CloseQueries;
+  std::set<TDoc*> Refused;
   TDoc& VavuroRuzeDocument() override { return VavuroRuze ? *VavuroRuze : IDocDispatcherHost::VavuroRuzeDocument(); }
   TDoc* VavuroRuze = nullptr;
-  void ProjectChanged() override {}
+  void ProjectChanged() override { ++ProjectChanges; }
+  int ProjectChanges = 0;
   void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
   void PostQuit() override { Quit = true; }
   void AssociateExtension(const std::string& extension) override { Associated.push_back(extension); }
 
-  TStatusRecordingLoadUi Ui;
+  // Paths are shown whole.
+  testsupport::TScriptedLoadUi Ui = [] {
+    testsupport::TScriptedLoadUi ui;
+    ui.ShortenToFileName = false;
+    return ui;
+  }();
   std::vector<std::filesystem::path> Inserted;
   std::vector<int32_t> Commands;
   std::vector<std::string> Associated;

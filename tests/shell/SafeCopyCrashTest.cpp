@@ -16,6 +16,8 @@
 #include "shell/documents/DispatcherStartUp.h"
 #include "shell/commands/FileCommandExecutor.h"
 #include "shell/ShellDocumentsTest.h"
+#include "support/RecordingMessageShell.h"
+#include "support/ScriptedSaveDialog.h"
 
 extern char** environ;
 
@@ -57,26 +59,6 @@ private:
   pid_t FPid = -1;
 };
 
-// The event sounds played, for the rest of the message facility nothing.
-class TSoundRecordingShell final : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return false; }
-  void HideOwnerWindow() override {}
-  // The program's own events (the message dialog's sounds, 1000 + kind, aside).
-  void PlayEventSound(int event) override {
-    if (event >= 2000) Sounds.push_back(event);
-  }
-  bool MainFormExists() override { return false; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return mbYesNo; }
-  std::vector<int> Sounds;
-};
-
 class SafeCopyCrashTest : public ShellDocumentsTest {
 protected:
   std::string FirstParagraphText(const TDoc& doc) {
@@ -103,7 +85,9 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_FALSE(fs::exists(empty));
 
   presenter.Click(mbkYes);
-  TSoundRecordingShell shell;
+  testsupport::TRecordingMessageShell shell;
+  shell.HasMainForm = shell.OwnerVisible = false;
+  shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
   SetMessageShell(nullptr);
@@ -124,21 +108,6 @@ TEST_F(SafeCopyCrashTest, AfterAKillTheTypedTextIsRestoredAndTheCopyAdopted) {
   EXPECT_FALSE(fs::exists(run.Copy));
 }
 
-// Names the file a restored document is saved to.
-class TNamingSaveDialog : public ISaveDocDialog {
-public:
-  explicit TNamingSaveDialog(fs::path name) : FName(std::move(name)) {}
-  bool Run(TSaveDialogRequest& request) override {
-    Offered = request.FileName;
-    request.FileName = FName;
-    return true;
-  }
-  fs::path Offered;
-
-private:
-  fs::path FName;
-};
-
 TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) {
   const fs::path a = Write("a.rtf", "{\\rtf1 Alpha\\par}");
   TCrashingRun run(home.Path(), a);
@@ -152,11 +121,13 @@ TEST_F(SafeCopyCrashTest, WhatWasTypedAfterTheRoundIsLostAndSavingDropsTheCopy) 
   EXPECT_EQ(FirstParagraphText(restored).substr(0, 11), "Typed Alpha") << "typed after the round: gone";
 
   // Save of a restored document asks for its name, writes it and deletes the Safe Copy.
-  TNamingSaveDialog dialog(home / "saved.rtf");
+  testsupport::TScriptedSaveDialog dialog;
+  dialog.Otherwise = testsupport::TScriptedSaveDialog::TAnswer{home / "saved.rtf"};
   TFileCommandExecutor executor(dispatcher, dialog);
   dispatcher.ActivateDoc(restored);
   executor.ExecuteCommand(180);
-  EXPECT_EQ(dialog.Offered, a);
+  ASSERT_EQ(dialog.Offered.size(), 1u);
+  EXPECT_EQ(dialog.Offered[0].FileName, a);
   EXPECT_TRUE(testsupport::ReadFileBytes(home / "saved.rtf").find("Typed Alpha") != std::string::npos);
   EXPECT_FALSE(fs::exists(run.Copy));
   EXPECT_TRUE(dispatcher.Docs()[0]->SafeCopy.FileName.empty());
@@ -169,7 +140,9 @@ TEST_F(SafeCopyCrashTest, NoDeletesTheCopies) {
   run.Kill();
   ASSERT_TRUE(FindSafeCopies(dispatcher));
   presenter.Click(mbkNo);
-  TSoundRecordingShell shell;
+  testsupport::TRecordingMessageShell shell;
+  shell.HasMainForm = shell.OwnerVisible = false;
+  shell.FirstRecordedSound = 2000;  // the program's own events, not the message dialogs' sounds
   SetMessageShell(&shell);
   RestoreAtStartUp(dispatcher, {});
   SetMessageShell(nullptr);

@@ -9,21 +9,11 @@
 #include "formats/ZipArchive.h"
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
+#include "support/RecordingMailLauncher.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingMail final : public IMailLauncher {
-public:
-  bool Available() override { return Installed; }
-  bool Launch(const std::vector<std::string>& args) override {
-    Calls.push_back(args);
-    return Starts;
-  }
-  bool Installed = true, Starts = true;
-  std::vector<std::vector<std::string>> Calls;
-};
 
 // Creates the archive file and fails on the second entry.
 class FailingWriter final : public IArchiveWriter {
@@ -53,7 +43,7 @@ protected:
     for (const auto& entry : fs::directory_iterator(GetTempFolder(), error)) count += entry.exists() ? 1 : 0;
     return count;
   }
-  RecordingMail mail;
+  testsupport::TRecordingMailLauncher mail;
 };
 
 TEST_F(SendDocumentsTest, AnUnchangedDocumentGoesAsItsOwnFileAModifiedOneAsACopyOfTheSameName) {

@@ -5,30 +5,19 @@
 
 #include "document/Doc.h"
 #include "editing/AttributeQueries.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/documents/ShellEditingHost.h"
+#include "support/ScriptedLoadUi.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingProgress final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t total, const std::string& text) override { Log.push_back("start " + std::to_string(total) + " " + text); }
-  void SetProgress(int64_t done) override { Log.push_back("step " + std::to_string(done)); }
-  void EndProgress(bool fill) override { Log.push_back(fill ? "end filled" : "end"); }
-  int StatusMode() const override { return 0; }
-  void SetStatusMode(int) override {}
-  void SetStatusText(const std::string&) override {}
-  std::vector<std::string> Log;
-};
-
 // The main window's insert/overwrite switch.
-class SwitchEnvironment final : public ICommandEnvironment {
+class SwitchEnvironment final : public TNoProgramEnvironment {
 public:
   bool OverwriteMode() override { return Overwrite; }
   void ToggleOverwriteMode() override { Overwrite = !Overwrite; }
@@ -45,7 +34,7 @@ protected:
     RegisterEditingHost(nullptr);
     ShellDocumentsTest::TearDown();
   }
-  RecordingProgress progress;
+  testsupport::TScriptedLoadUi progress;
   SwitchEnvironment environment;
   TShellEditingHost editingHost{dispatcher, progress, environment};
 };

@@ -5,6 +5,7 @@
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/CommandFamilyFixture.h"
 #include "shell/desktop/ProgramRestart.h"
+#include "support/RecordingCommandFamily.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ public:
   void UpdateDocWindows() override { ++Relayouts; }
   bool Confirm = false, Closes = false;
   int Relayouts = 0;
-};
-
-// Records the commands other families would run.
-class RecordingFamily final : public ICommandRangeExecutor {
-public:
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-  std::vector<int32_t> Ran;
 };
 
 class ToolCommandsTest : public commandfamily::CommandFamilyTest {
@@ -44,7 +38,7 @@ protected:
     doc.Edit.Selection.SetRange(0, 0, 0, 4);
   }
   ScriptedToolHost host;
-  RecordingFamily others;
+  testsupport::TRecordingCommandFamily others;
   TToolCommandExecutor tools{commands, host};
 };
 

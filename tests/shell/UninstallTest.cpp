@@ -7,18 +7,10 @@
 #include "core/DataLocations.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "shell/desktop/FileAssociations.h"
+#include "support/RecordingHelperRunner.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-class TNoHelpers : public IHelperRunner {
-public:
-  int Runs = 0;
-  int Run(const std::string&, const std::vector<std::string>&, std::string*) override {
-    ++Runs;
-    return 0;
-  }
-};
 
 // A user whose settings, application data and documents lie in a temporary home.
 class UninstallTest : public ::testing::Test {
@@ -46,7 +38,7 @@ protected:
 
   testsupport::TempDir home;
   TScriptedMessagePresenter presenter;
-  TNoHelpers helpers;
+  testsupport::TRecordingHelperRunner helpers;
   std::string settings, appData, documents;
 };
 
@@ -59,7 +51,7 @@ TEST_F(UninstallTest, YesRemovesSettingsAndDataButKeepsTheDocuments) {
   EXPECT_TRUE(std::filesystem::exists(documents + "letter.rtf"));
   ASSERT_EQ(presenter.Shown.size(), 2u);
   EXPECT_EQ(presenter.Shown[1].Text, "Uninstallation complete.\rYou might need to remove the following folder manually:\r\r" + documents);
-  EXPECT_GT(helpers.Runs, 0);  // the MIME database was refreshed after the types went
+  EXPECT_FALSE(helpers.Runs.empty());  // the MIME database was refreshed after the types went
 }
 
 TEST_F(UninstallTest, ARunningInstanceOrNoStopsBeforeAnythingIsRemoved) {
@@ -71,7 +63,7 @@ TEST_F(UninstallTest, ARunningInstanceOrNoStopsBeforeAnythingIsRemoved) {
   EXPECT_FALSE(UninstallProgram(associations, false));
   EXPECT_TRUE(std::filesystem::exists(settings + "settings"));
   EXPECT_TRUE(std::filesystem::exists(appData + "words.dat"));
-  EXPECT_EQ(helpers.Runs, 0);
+  EXPECT_TRUE(helpers.Runs.empty());
 }
 
 TEST_F(UninstallTest, ALinkedDataFolderIsUnlinkedNotFollowed) {
@@ -99,7 +91,7 @@ TEST_F(UninstallTest, PortableRunsTouchNothingOutsideTheProgramFolderNorTheFolde
   EXPECT_TRUE(UninstallProgram(associations, false));
   EXPECT_TRUE(std::filesystem::exists(settings + "settings"));  // outside the program folder
   EXPECT_TRUE(std::filesystem::exists(home / "bin/quillora"));
-  EXPECT_EQ(helpers.Runs, 0);  // a portable run leaves the desktop alone
+  EXPECT_TRUE(helpers.Runs.empty());  // a portable run leaves the desktop alone
 }
 
 }  // namespace

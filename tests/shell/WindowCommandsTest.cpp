@@ -13,6 +13,7 @@
 #include "shell/documents/ShellDocHost.h"
 
 #include "shell/CommandFamilyFixture.h"
+#include "support/RecordingWindowArea.h"
 
 namespace {
 
@@ -38,33 +39,6 @@ TEST(TileRectsTest, TilesCoverTheAreaWithoutOverlap) {
   EXPECT_TRUE(TileRects(TRect{}, 3, true).empty());
 }
 
-class RecordingArea final : public IDocWindowArea {
-public:
-  TRect AreaRect() const override { return {0, 0, 900, 600}; }
-  void Cascade() override { ++Cascades; }
-  int32_t WindowState(const TDoc& doc) const override {
-    auto it = States.find(&doc);
-    return it == States.end() ? wsNormal : it->second;
-  }
-  void SetWindowState(TDoc& doc, int32_t state) override { States[&doc] = state; }
-  void SetWindowRect(TDoc& doc, const TRect& rect) override { Rects[&doc] = rect; }
-  TRect WindowRect(const TDoc& doc) const override {
-    auto it = Rects.find(&doc);
-    return it == Rects.end() ? TRect{} : it->second;
-  }
-  TDoc* ChooseDocWindow(const char* caption, const TDoc* excluded) override {
-    Asked.push_back(caption);
-    Excluded = excluded;
-    return Chosen;
-  }
-  std::map<const TDoc*, int32_t> States;
-  std::map<const TDoc*, TRect> Rects;
-  int Cascades = 0;
-  std::vector<std::string> Asked;
-  const TDoc* Excluded = nullptr;
-  TDoc* Chosen = nullptr;
-};
-
 class WindowCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
   void SetUp() override {
@@ -75,7 +49,7 @@ protected:
     b = &Open("b.rtf", commandfamily::RtfOfParagraphs(2));
     c = &Open("c.rtf", commandfamily::RtfOfParagraphs(2));
   }
-  RecordingArea area;
+  testsupport::TRecordingWindowArea area;
   TWindowCommandExecutor windowCommands{commands, dispatcher, area};
   TDoc *a = nullptr, *b = nullptr, *c = nullptr;
 };

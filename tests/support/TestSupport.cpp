@@ -16,9 +16,22 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
+namespace {
+
+// The folder the tests started in, taken before any test runs: a started program moves the
+// current folder, and a path read relative to it afterwards would miss.
+const fs::path gStartFolder = [] {
+  std::error_code ec;
+  return fs::current_path(ec);
+}();
+
+}  // namespace
+
 fs::path SourceDir() {
-  if (const char* dir = std::getenv("QUILLORA_SOURCE_DIR")) return dir;
-  return fs::current_path();
+  const char* dir = std::getenv("QUILLORA_SOURCE_DIR");
+  const fs::path source = dir && *dir ? fs::path(dir) : fs::path();
+  if (source.empty()) return gStartFolder;
+  return source.is_absolute() ? source : gStartFolder / source;
 }
 
 fs::path DataDir() { return SourceDir() / "tests" / "data"; }

@@ -8,7 +8,8 @@ class TDoc;
 
 namespace testsupport {
 
-// The project's source folder (for fixtures and fonts.conf).
+// The project's source folder (for fixtures and fonts.conf), as an absolute path that stays right
+// when a started program changes the current folder.
 std::filesystem::path SourceDir();
 // The folder of real files made by other programs.
 std::filesystem::path CorpusDir();

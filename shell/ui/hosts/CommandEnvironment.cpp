@@ -1,13 +1,18 @@
 #include "shell/ui/hosts/CommandEnvironment.h"
 
+#include <QApplication>
+
 #include "core/DataLocations.h"
 #include "core/FormatSlots.h"
 #include "core/Options.h"
+#include "core/OptionsHolder.h"
+#include "document/CharFormat.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Hyperlinks.h"
 #include "editing/Selection.h"
+#include "editing/TableQueries.h"
 #include "editing/UndoHistory.h"
 #include "language/AutoSpell.h"
 #include "language/SpellcheckManager.h"
@@ -52,6 +57,22 @@ void TShellCommandEnvironment::ToggleOverwriteMode() {
 }
 
 bool TShellCommandEnvironment::InsertMode() { return !OverwriteMode(); }
+
+int32_t TShellCommandEnvironment::TableSelectionType() {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  return doc ? static_cast<int32_t>(GetTableSelType(*doc)) : -1;
+}
+
+bool TShellCommandEnvironment::PortableMode() { return ProgramLocation().PortableMode; }
+
+int32_t TShellCommandEnvironment::DefaultDocFormat() { return Options().General.Templates.DefDocFmt; }
+
+bool TShellCommandEnvironment::PictureHistoryEmpty() { return OptionsHolder().InsertPicture_Files.Count() == 0; }
+
+bool TShellCommandEnvironment::HasBookmarks() {
+  TDoc* doc = Documents ? Documents->ActiveDoc() : nullptr;
+  return doc && HasBookmarks(*doc);
+}
 
 bool TShellCommandEnvironment::SideBySide() { return Documents && (Documents->Flags & dfSideBySide); }
 
@@ -136,4 +157,32 @@ void TShellCommandEnvironment::CloseCaretPopups() {
 void TShellCommandEnvironment::RefreshToolbarStates() {
   if (Toolbars) Toolbars->CloseCommandPopups();
   if (FForm) FForm->InvalidateCommandStates();
+}
+
+bool TShellCommandEnvironment::SelectionLanguageMixed(TDoc& doc) {
+  return doc.Edit.CurrentCharAttrs.Slots[csLanguage] == kUndefined;
+}
+
+bool TShellCommandEnvironment::MainWindowEnabled() {
+  return !FForm || (FForm->isEnabled() && QApplication::activeModalWidget() == nullptr);
+}
+
+bool TShellCommandEnvironment::UpdateCheckAvailable() { return false; }
+
+int32_t TShellCommandEnvironment::FullScreenGui() { return Options().View.FS_GUI; }
+
+bool TShellCommandEnvironment::ListPageShown() { return false; }
+
+TAutoList* TShellCommandEnvironment::HighlightedList(TDoc&) { return nullptr; }
+
+int32_t TShellCommandEnvironment::HighlightedStyle(TDoc&) { return -1; }
+
+bool TShellCommandEnvironment::ChosenClip() { return false; }
+
+void TShellCommandEnvironment::ShowGoTo(int32_t) {}
+
+void TShellCommandEnvironment::EditTabs(TDoc&, int32_t) {}
+
+void TShellCommandEnvironment::ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) {
+  ConvertSelectionKeyboardLayout(doc, conversion);
 }

@@ -30,6 +30,13 @@ public:
   bool InsertMode() override;
   bool SideBySide() override;
   AnsiString OtherDocumentName() override;
+  // The menus' view of the active document and of the program.
+  int32_t TableSelectionType() override;
+  bool PortableMode() override;
+  int32_t DefaultDocFormat() override;
+  bool PictureHistoryEmpty() override;
+  bool HasBookmarks() override;
+  using TDocCommandEnvironment::HasBookmarks;
   bool SelectionOnRowEndsOnly(TDoc& doc) override;
   bool AtRowEndMark(TDoc& doc) override;
   bool InNoteStory(TDoc& doc) override;
@@ -61,6 +68,25 @@ public:
   // After every command: the overflow pop-ups close; the toolbars follow at the main window's
   // next refresh of the command states.
   void RefreshToolbarStates() override;
+  // The selection's characters are of more than one language.
+  bool SelectionLanguageMixed(TDoc& doc) override;
+  // Enabled and without a modal dialog over it.
+  bool MainWindowEnabled() override;
+  // The program looks for no updates over the network: the update check stays disabled.
+  bool UpdateCheckAvailable() override;
+  // "FS_GUI": what full screen keeps.
+  int32_t FullScreenGui() override;
+  // The side panel's list and style pages and the clip library page are not built yet: no page
+  // is shown, nothing highlighted, no clip chosen.
+  bool ListPageShown() override;
+  TAutoList* HighlightedList(TDoc& doc) override;
+  int32_t HighlightedStyle(TDoc& doc) override;
+  bool ChosenClip() override;
+  // The Go To window and the Tabs dialog are not built yet; their commands are in the table of
+  // commands not built, so these do nothing.
+  void ShowGoTo(int32_t targetKind) override;
+  void EditTabs(TDoc& doc, int32_t tabPosition) override;
+  void ConvertKeyboardLayout(TDoc& doc, const TLayoutConversion& conversion) override;
   TMainForm* FForm = nullptr;
   TToolbarManager* Toolbars = nullptr;
   TShellHyperlinkServices Hyperlinks;

@@ -27,3 +27,7 @@ bool TShellEmergencyHost::IsVavuroRuze(const TDoc& doc) { return Clipboard && Cl
 void TShellEmergencyHost::VavuroRuzeClosed() {
   if (Clipboard) Clipboard->DiscardVavuroRuze();
 }
+
+void TShellEmergencyHost::ResetStatusNesting() {
+  if (FForm && FForm->StatusMode() != 0) FForm->EndProgress(false);
+}

@@ -15,6 +15,8 @@ public:
   bool IsVavuroRuze(const TDoc& doc) override;
   // Its window has left the area; the document and the collection go with the object.
   void VavuroRuzeClosed() override;
+  // A progress the failed operation left in the status bar ends.
+  void ResetStatusNesting() override;
   TMainForm* FForm = nullptr;
   TDocDispatcher* Documents = nullptr;
   TFileCommandExecutor* FileCommands = nullptr;

@@ -16,6 +16,10 @@ bool TShellIdleHost::Terminating() { return !FForm || Ending; }
 
 bool TShellIdleHost::StartingUp() { return FForm && !FForm->StartUpDone(); }
 
+bool TShellIdleHost::CancellableOperationRunning() { return FForm && FForm->StatusMode() == 1; }
+
+bool TShellIdleHost::PaintingSuppressed() { return FForm && !FForm->updatesEnabled(); }
+
 bool TShellIdleHost::CommandStatesInvalid() { return FForm && FForm->CommandStatesInvalid(); }
 
 void TShellIdleHost::InvalidateCommandStates() {
@@ -50,5 +54,5 @@ void TShellIdleHost::LeaveHoveredDocTab() {
 }
 
 bool TShellIdleHost::CountsShown() {
-  return IIdleHost::CountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
+  return StatusBarCountsShown() && (!Screen || !Screen->Active() || (Options().View.FS_GUI & 0x40));
 }

@@ -12,6 +12,10 @@ class TShellIdleHost final : public IIdleHost {
 public:
   bool Terminating() override;
   bool StartingUp() override;
+  // The status bar shows a progress: an operation runs that lets events through.
+  bool CancellableOperationRunning() override;
+  // The main window does not update (a long change is under way).
+  bool PaintingSuppressed() override;
   bool CommandStatesInvalid() override;
   void InvalidateCommandStates() override;
   void UpdateCommandStates() override;

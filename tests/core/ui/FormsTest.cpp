@@ -13,22 +13,9 @@
 #include "core/Messages.h"
 #include "core/UiKitServices.h"
 #include "core/ui/DlgButtons.h"
+#include "support/RecordingUiKitServices.h"
 
 namespace {
-
-class TRecordingServices : public IUiKitServices {
-public:
-  std::vector<int32_t> Topics;
-  bool Places = false;
-  TWindowOrigin Place;
-  void ShowHelp(int32_t topic) override { Topics.push_back(topic); }
-  bool PlaceAtBottom(int32_t, int32_t, bool, TWindowOrigin& origin) override {
-    origin = Place;
-    return Places;
-  }
-  bool ToolbarListHintsEnabled() override { return true; }
-  void NoteToolbarListCancelled() override {}
-};
 
 // A dialog that validates on OK the way the program's dialogs do, and counts what it is asked.
 class TSampleDialog : public TStdDlgForm {
@@ -60,7 +47,7 @@ protected:
   // Lets the queued look at the modal result run.
   static void Settle() { QApplication::processEvents(); }
 
-  TRecordingServices services;
+  testsupport::TRecordingUiKitServices services;
 };
 
 QRect ButtonRect(const TStdDlgForm& form, uint8_t kind) {

@@ -7,26 +7,9 @@
 #include <stdexcept>
 
 #include "core/Messages.h"
+#include "support/ScriptedLangItemSources.h"
 
 namespace {
-
-// English has a spellchecker; its picture is a green square on a magenta see-through ground.
-class TFakeSources : public ILangItemSources {
-public:
-  bool SuppressedWhileAsked = false;
-  int32_t AskedCommand = 0;
-  bool HasSpellchecker(uint32_t lcid) override {
-    SuppressedWhileAsked = MessagesSuppressed;
-    return lcid == 1033;
-  }
-  QImage CommandImage(int32_t command) override {
-    AskedCommand = command;
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    QPainter(&image).fillRect(2, 2, 12, 12, QColor(0, 160, 0));
-    return image;
-  }
-};
 
 QImage Draw(uint32_t lcid, bool separator) {
   QImage image(200, 20, QImage::Format_RGB32);
@@ -56,7 +39,12 @@ bool HasInk(const QImage& image, const QRect& area) {
 }
 
 TEST(LangItems, TheSpellcheckPictureStandsBeforeLanguagesWithASpellchecker) {
-  TFakeSources sources;
+  // English has a spellchecker.
+  testsupport::TScriptedLangItemSources sources = [] {
+    testsupport::TScriptedLangItemSources english;
+    english.Spellcheckers = {1033};
+    return english;
+  }();
   SetLangItemSources(&sources);
   const QImage english = Draw(1033, false);
   EXPECT_TRUE(sources.SuppressedWhileAsked);

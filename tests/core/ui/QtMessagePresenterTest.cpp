@@ -19,19 +19,9 @@
 
 #include "core/Messages.h"
 #include "core/ui/MessageDlgForm.h"
+#include "support/ScriptedMessageOptions.h"
 
 namespace {
-
-class TFakeOptions : public IMessageOptions {
-public:
-  std::map<uint8_t, uint8_t> Answers;
-  bool OptionStoreExists() override { return false; }
-  bool SpellcheckAsYouType() override { return false; }
-  void SetSpellcheckAsYouType(bool) override {}
-  void SetSpellcheckSuspended(bool) override {}
-  uint8_t OptionalMsgAnswer(uint8_t index) override { return Answers.count(index) ? Answers[index] : 0; }
-  void SetOptionalMsgAnswer(uint8_t index, uint8_t answer) override { Answers[index] = answer; }
-};
 
 // What the box showed, read while it was up.
 struct TSeenBox {
@@ -98,7 +88,11 @@ protected:
   }
 
   TQtMessagePresenter presenter;
-  TFakeOptions options;
+  testsupport::TScriptedMessageOptions options = [] {
+    testsupport::TScriptedMessageOptions noStore;
+    noStore.Exists = noStore.AsYouType = false;
+    return noStore;
+  }();
   TSeenBox Seen;
 };
 

@@ -16,6 +16,8 @@
 #include "core/ui/AdvComboBox.h"
 #include "core/ui/Forms.h"
 #include "core/ui/ScrollBar95.h"
+#include "support/RecordingMessageShell.h"
+#include "support/RecordingUiKitServices.h"
 
 namespace {
 
@@ -74,32 +76,6 @@ TEST(ScrollBar95, LosingTheWindowOrHidingCancelsTheDrag) {
   EXPECT_EQ(cancels, 2);
 }
 
-class TRecordingShell : public IMessageShell {
-public:
-  std::vector<int> Sounds;
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return true; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
-  bool MainFormExists() override { return true; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
-};
-
-class TToolbarServices : public IUiKitServices {
-public:
-  int Cancelled = 0;
-  bool Hints = true;
-  void ShowHelp(int32_t) override {}
-  bool PlaceAtBottom(int32_t, int32_t, bool, TWindowOrigin&) override { return false; }
-  bool ToolbarListHintsEnabled() override { return Hints; }
-  void NoteToolbarListCancelled() override { ++Cancelled; }
-};
-
 class AdvComboBox : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -123,8 +99,8 @@ protected:
     combo->setFocus();
   }
 
-  TRecordingShell shell;
-  TToolbarServices services;
+  testsupport::TRecordingMessageShell shell;
+  testsupport::TRecordingUiKitServices services;
   QWidget window;
   TAdvComboBox* combo = new TAdvComboBox(&window);
 };

@@ -12,14 +12,9 @@
 #include "core/Types.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/LangItems.h"
+#include "support/ScriptedLangItemSources.h"
 
 namespace {
-
-class TNoSpellcheckers final : public ILangItemSources {
-public:
-  bool HasSpellchecker(uint32_t) override { return false; }
-  QImage CommandImage(int32_t) override { return QImage(); }
-};
 
 class ChooseLangFormTest : public ::testing::Test {
 protected:
@@ -42,7 +37,11 @@ protected:
     });
     return ChooseLanguage(language, flags, "Language");
   }
-  TNoSpellcheckers Sources;
+  testsupport::TScriptedLangItemSources Sources = [] {
+    testsupport::TScriptedLangItemSources none;  // no spellchecker, no pictures
+    none.Pictures = false;
+    return none;
+  }();
 };
 
 TEST_F(ChooseLangFormTest, RecentLanguagesComeFirstAndTheGivenOneIsSelected) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/LoadFakes.h"
+#include "files/ReaderRun.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -370,39 +371,13 @@ inline void KeepWordFixture(const std::string& name, const std::string& bytes) {
 }
 
 // Opens bytes as "/doc.doc" through LoadDocument with the Word reader registered.
-class TWordRun {
+class TWordRun : public loadfakes::TReaderRun {
 public:
-  explicit TWordRun(const std::string& bytes, uint32_t states = 0) {
-    FSaved = DocReaderOf(kFormatWordBinary);
-    RegisterDocReader(kFormatWordBinary, ReadWordDocument);
+  explicit TWordRun(const std::string& bytes, uint32_t states = 0)
+      : TReaderRun(kFormatWordBinary, ReadWordDocument, "/doc.doc", bytes) {
     FillWordSectionDefaults();
-    Files.AddFile("/doc.doc", bytes);
-    Services.Files = &Files;
-    Services.Ui = &Ui;
-    Options.FileName = "/doc.doc";
-    if (states != 0) Doc.SetState(static_cast<TDocLoadState>(states), true);
-    Ok = LoadDocument(Doc, Options, Services);
+    Load(states);
   }
-  ~TWordRun() { RegisterDocReader(kFormatWordBinary, FSaved); }
-  TWordRun(const TWordRun&) = delete;
-  TWordRun& operator=(const TWordRun&) = delete;
-
-  // Only the characters of a story: text, specials as {kind}, paragraph marks as "|".
-  std::string StoryText(int story) const { return rtftest::StoryChars(Document, story); }
-  std::string Text() const { return StoryText(stMain); }
-  std::string MainPlainText() const { return rtftest::MainPlainText(Document); }
-
-  loadfakes::TMessages Messages;
-  TFakeFileService Files;
-  loadfakes::TScriptedUi Ui;
-  TDoc Document{true};
-  TDocLoadTarget Doc{Document};
-  TDocOpeningOptions Options;
-  TLoadServices Services;
-  bool Ok = false;
-
-private:
-  TDocReader FSaved = nullptr;
 };
 
 }  // namespace wordread

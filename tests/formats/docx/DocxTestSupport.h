@@ -7,6 +7,7 @@
 
 #include "core/TabTables.h"
 #include "files/LoadFakes.h"
+#include "files/ReaderRun.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -119,26 +120,16 @@ public:
 };
 
 // Opens bytes as "/doc.docx" through LoadDocument with the DOCX reader registered.
-class TDocxRun {
+class TDocxRun : public loadfakes::TReaderRun {
 public:
   explicit TDocxRun(const std::string& bytes, const std::string& name = "/doc.docx",
-                    TPictureDownloader* downloader = nullptr) {
-    FSaved = DocReaderOf(kFormatDocx);
-    RegisterDocReader(kFormatDocx, ReadDocxDocument);
+                    TPictureDownloader* downloader = nullptr)
+      : TReaderRun(kFormatDocx, ReadDocxDocument, name, bytes) {
     RegisterPictureServices(&PictureFormatServices());
-    Files.AddFile(name, bytes);
-    Services.Files = &Files;
-    Services.Ui = &Ui;
     Services.Downloader = downloader;
-    Options.FileName = name;
-    Ok = LoadDocument(Doc, Options, Services);
+    Load();
   }
-  ~TDocxRun() {
-    RegisterPictureServices(nullptr);
-    RegisterDocReader(kFormatDocx, FSaved);
-  }
-  TDocxRun(const TDocxRun&) = delete;
-  TDocxRun& operator=(const TDocxRun&) = delete;
+  ~TDocxRun() { RegisterPictureServices(nullptr); }
 
   // Main-text paragraphs rendered as rtftest::Render does.
   std::vector<std::string> Pars() const {
@@ -146,26 +137,6 @@ public:
     for (int32_t i = 0; i < Document.StoryCount(stMain); ++i) out.push_back(rtftest::Render(*Document.ParAt(i)));
     return out;
   }
-  // Only the characters of the main text: text, specials as {kind}, paragraph marks as "|".
-  std::string Text() const {
-    std::string out;
-    for (int32_t i = 0; i < Document.StoryCount(stMain); ++i) out += rtftest::Chars(*Document.ParAt(i));
-    return out;
-  }
-  std::string StoryText(int story) const { return rtftest::StoryChars(Document, story); }
-  std::string MainPlainText() const { return rtftest::MainPlainText(Document); }
-
-  loadfakes::TMessages Messages;
-  TFakeFileService Files;
-  loadfakes::TScriptedUi Ui;
-  TDoc Document{true};
-  TDocLoadTarget Doc{Document};
-  TDocOpeningOptions Options;
-  TLoadServices Services;
-  bool Ok = false;
-
-private:
-  TDocReader FSaved = nullptr;
 };
 
 }  // namespace docxtest

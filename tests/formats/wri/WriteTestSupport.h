@@ -10,6 +10,7 @@
 #include "files/DocLoadTarget.h"
 #include "files/DocOpening.h"
 #include "files/LoadFakes.h"
+#include "files/ReaderRun.h"
 #include "files/rtf/RtfReaderSupport.h"
 #include "formats/wri/WriteReader.h"
 #include "platform/FakeFileService.h"
@@ -156,36 +157,12 @@ private:
 };
 
 // Opens bytes as "/doc.wri" through LoadDocument with the Write reader registered.
-class TWriteOpen {
+class TWriteOpen : public loadfakes::TReaderRun {
 public:
-  explicit TWriteOpen(const std::string& bytes, uint32_t states = 0) {
-    FSaved = DocReaderOf(kFormatWrite);
-    RegisterDocReader(kFormatWrite, ReadWriteDocument);
-    Files.AddFile("/doc.wri", bytes);
-    Services.Files = &Files;
-    Services.Ui = &Ui;
-    Options.FileName = "/doc.wri";
-    if (states != 0) Doc.SetState(static_cast<TDocLoadState>(states), true);
-    Ok = LoadDocument(Doc, Options, Services);
+  explicit TWriteOpen(const std::string& bytes, uint32_t states = 0)
+      : TReaderRun(kFormatWrite, ReadWriteDocument, "/doc.wri", bytes) {
+    Load(states);
   }
-  ~TWriteOpen() { RegisterDocReader(kFormatWrite, FSaved); }
-  TWriteOpen(const TWriteOpen&) = delete;
-  TWriteOpen& operator=(const TWriteOpen&) = delete;
-
-  std::string Text() const { return rtftest::StoryChars(Document, stMain); }
-  std::string MainPlainText() const { return rtftest::MainPlainText(Document); }
-
-  loadfakes::TMessages Messages;
-  TFakeFileService Files;
-  loadfakes::TScriptedUi Ui;
-  TDoc Document{true};
-  TDocLoadTarget Doc{Document};
-  TDocOpeningOptions Options;
-  TLoadServices Services;
-  bool Ok = false;
-
-private:
-  TDocReader FSaved = nullptr;
 };
 
 }  // namespace writeread

@@ -18,6 +18,7 @@
 #include "printing/PrintJob.h"
 #include "services/DocumentServices.h"
 #include "support/MessageScript.h"
+#include "support/RecordingPrintJobHost.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -77,18 +78,6 @@ std::vector<std::vector<int>> PageWords(const fs::path& file) {
   return pages;
 }
 
-class TPdfJobHost final : public IPrintJobHost {
-public:
-  bool ShowTurnStackPrompt(const std::string&, int32_t, int32_t pass, const TTwoSidedProfile&) override {
-    Passes.push_back(pass);
-    return true;
-  }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress() override {}
-  std::vector<int32_t> Passes;
-};
-
 class PdfPrintingTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -113,7 +102,7 @@ protected:
   testsupport::TMessageScript messages;
   testsupport::TempDir dir;
   std::unique_ptr<TDoc> doc;
-  TPdfJobHost host;
+  testsupport::TRecordingPrintJobHost host;
 };
 
 TEST_F(PdfPrintingTest, EveryPageOnAnA4SheetWithItsText) {
@@ -137,7 +126,9 @@ TEST_F(PdfPrintingTest, TwoSidedPassesAreTwoFiles) {
   settings.Profile = {0, 0, 1};
   const std::vector<fs::path> files = Print(settings);
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(host.Passes, (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(host.Prompts.size(), 2u);
+  EXPECT_EQ(host.Prompts[0].Pass, 0);
+  EXPECT_EQ(host.Prompts[1].Pass, 1);
   EXPECT_EQ(files[1].filename(), "out-2.pdf");
   EXPECT_EQ(PageWords(files[0]), (std::vector<std::vector<int>>{{1}, {3}, {5}, {7}, {9}}));
   EXPECT_EQ(PageWords(files[1]), (std::vector<std::vector<int>>{{10}, {8}, {6}, {4}, {2}}));

@@ -19,6 +19,7 @@
 #include "core/ui/AdvComboBox.h"
 #include "core/SystemRoutines.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/NoProgramEnvironment.h"
 #include "shell/toolbars/ToolbarRows.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"
@@ -27,55 +28,14 @@
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
 #include "shell/ui/ToolbarTexts.h"
+#include "support/RecordingCommandFamily.h"
+#include "support/RecordingMessageShell.h"
+#include "support/ScriptedToolbarHost.h"
 
 namespace {
 
-class TFakeToolbarHost : public IToolbarHost {
-public:
-  uint32_t TickCount() override { return Now; }
-  uint32_t DoubleClickTime() override { return 500; }
-  std::vector<TLayoutName> KeyboardLayoutNames(int& active) override {
-    active = ActiveLayout;
-    return Layouts;
-  }
-  void UpdateCommandStates() override { ++StateRefreshes; }
-  uint32_t Now = 1000;
-  std::vector<std::string> RecentFiles(int32_t command) override { return command == 120 ? Recent : std::vector<std::string>(); }
-  void OpenRecentFile(int32_t command, int index) override { Opened.emplace_back(command, index); }
-  std::vector<WideString> ClipboardHistory() override { return History; }
-  void PasteHistoryItem(int index) override { Pasted.push_back(index); }
-  std::vector<WideString> History;
-  std::vector<int> Pasted;
-  std::vector<TLayoutName> Layouts{"English (United States)", "German (Germany)", "Russian (Russia)"};
-  std::vector<std::string> Recent;
-  std::vector<std::pair<int32_t, int>> Opened;
-  int ActiveLayout = 0;
-  int StateRefreshes = 0;
-};
-
-// Records the event sounds; everything else answers "nothing".
-class TSoundRecorder : public IMessageShell {
-public:
-  bool Terminating() override { return false; }
-  std::string ApplicationTitle() override { return "Quillora Word Processor"; }
-  void BringLastPopupToFront() override {}
-  bool OwnerWindowVisible() override { return true; }
-  void HideOwnerWindow() override {}
-  void PlayEventSound(int eventId) override { Sounds.push_back(eventId); }
-  bool MainFormExists() override { return true; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  void InvalidateCommandStates() override {}
-  void NoteMessageShownDuringEdit() override {}
-  uint16_t OptionalMessageButtons(uint8_t) override { return 0; }
-  std::vector<int> Sounds;
-};
-
 // Every command is enabled and recorded.
-class TRecordingCommands : public ICommandRangeExecutor, public ICommandEnvironment {
-public:
-  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
-  std::vector<int32_t> Commands;
-};
+class TRecordingCommands : public testsupport::TRecordingCommandFamily, public TNoProgramEnvironment {};
 
 std::vector<int32_t> TagsOf(const QWidget& row) {
   std::vector<int32_t> tags;
@@ -104,8 +64,8 @@ protected:
     SetMessageShell(nullptr);
   }
 
-  TFakeToolbarHost host;
-  TSoundRecorder sounds;
+  testsupport::TScriptedToolbarHost host;
+  testsupport::TRecordingMessageShell sounds;
   TRecordingCommands commands;
   TCommandDispatcher dispatcher;
   QWidget window;
@@ -260,8 +220,9 @@ TEST_F(ToolbarManagerTest, ALongConversionMenuStandsInColumns) {
   menu.hide();
 }
 
-// Without the program's answers the list galleries offer "None" alone, the format palette menu
-// has no entry (and no "(Empty)" either) and the columns menu the six layouts of equal columns.
+// A host without list galleries, with a format palette of format 0 alone and the six layouts of
+// equal columns: the galleries offer "None" alone, the format palette menu has no entry (and no
+// "(Empty)" either) and the columns menu the six layouts in two menu columns of three.
 TEST_F(ToolbarManagerTest, WithoutTheProgramsAnswersTheGalleriesAreTheBuiltInOnes) {
   QMenu gallery;
   manager->DropDownPopup(gallery, 9321, nullptr);
@@ -300,7 +261,7 @@ TEST_F(ToolbarManagerTest, TheGeneralMenuComesFromTheCommandsMenuResource) {
   EXPECT_FALSE(menu.actions().front()->icon().isNull());
   EXPECT_EQ(sounds.Sounds, std::vector<int>{kDropDownSound});
   menu.actions().at(1)->trigger();
-  EXPECT_EQ(commands.Commands, std::vector<int32_t>{1001});
+  EXPECT_EQ(commands.Ran, std::vector<int32_t>{1001});
 }
 
 // The recent documents follow their placeholder in the open button's menu; their paths show as
@@ -349,7 +310,7 @@ TEST_F(ToolbarManagerTest, AClickRunsTheButtonsCommand) {
   auto* button = qobject_cast<TToolbarButton*>(manager->FindControl(120));
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-  EXPECT_EQ(commands.Commands, std::vector<int32_t>{120});
+  EXPECT_EQ(commands.Ran, std::vector<int32_t>{120});
   EXPECT_FALSE(button->Pressed());
 }
 

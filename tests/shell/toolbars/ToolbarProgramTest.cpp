@@ -56,6 +56,7 @@
 #include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "shell/ui/ToolbarManager.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 #include "window/ClipHistory.h"
 #include "window/ClipboardManager.h"
@@ -71,13 +72,6 @@ constexpr const char* kTwoParagraphs =
     "{\\stylesheet{\\s0 Normal;}{\\s1\\qc\\b Title;}}"
     "\\pard\\s1\\qc\\b Bold centred\\b0\\par"
     "\\pard\\s0\\ql plain left\\par}";
-
-// Runs of the commands it was given, instead of their executors.
-class TRecordingExecutor : public ICommandRangeExecutor {
-public:
-  void ExecuteCommand(int32_t command) override { Commands.push_back(command); }
-  std::vector<int32_t> Commands;
-};
 
 // The program's state source with the main window's pointer tool given by the test.
 class TToolModeStateSource : public ICommandStateSource {
@@ -230,7 +224,7 @@ TEST_F(ToolbarProgramTest, AChosenFontColourRunsTheToolOrColoursTheSelection) {
   TDoc& doc = OpenText("colour.rtf", kTwoParagraphs);
   Keys(Qt::Key_Right, 4, Qt::ShiftModifier);
   ASSERT_TRUE(doc.Edit.HasSelection());
-  TRecordingExecutor recorder;
+  testsupport::TRecordingCommandFamily recorder;
   CommandDispatcher().RegisterExecutor(705, 705, &recorder);
   CommandDispatcher().RegisterExecutor(12520, 12520, &recorder);
   TToolModeStateSource tool(CommandManager().StateSource());
@@ -251,7 +245,7 @@ TEST_F(ToolbarProgramTest, AChosenFontColourRunsTheToolOrColoursTheSelection) {
     form->Palette().Buttons()[6]->click();  // the sixth colour, after the "Auto" button
     EXPECT_FALSE(form->isVisible());
   }
-  EXPECT_EQ(recorder.Commands, (std::vector<int32_t>{12520, 705}));
+  EXPECT_EQ(recorder.Ran, (std::vector<int32_t>{12520, 705}));
   EXPECT_EQ(static_cast<uint32_t>(Options().Internal.FontCol), 0x800000u);  // Dark Blue
   CommandManager().SetStateSource(&tool.Real);
   CommandDispatcher().UnregisterExecutor(&recorder);

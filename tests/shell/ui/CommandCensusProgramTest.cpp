@@ -8,6 +8,7 @@
 // command-census.md beside the other test pictures; the menus' pictures beside it.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -36,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Memory.h"
 #include "core/SystemRoutines.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -44,6 +46,9 @@
 #include "editing/Selection.h"
 #include "editing/UndoHistory.h"
 #include "files/DocFormats.h"
+#include "files/SaveContext.h"
+#include "files/SaveDispatcher.h"
+#include "files/SavingOptions.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
@@ -192,19 +197,72 @@ protected:
     return *doc;
   }
 
+  // What the last step queued runs, then the idle pass the program runs whenever its queue has
+  // emptied (command states, queued messages, the status bar's counts), then what that queued.
   static void Settle() {
+    for (int round = 0; round < 2; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+      if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance()) emit events->aboutToBlock();
+    }
     QApplication::processEvents();
-    QTest::qWait(15);
   }
 
-  // A fresh copy, unless the last run left everything as it was.
+  // The census document as it was opened, unless the last run left everything as it was: when
+  // only the document changed, its operations are undone, and that counts when the document then
+  // writes exactly the RTF it wrote when it opened, in a window of the same zoom and view, which
+  // scrolls back to where it stood; otherwise every document closes and a fresh copy opens.
   void OpenFreshIfNeeded() {
-    if (dirty) OpenFresh();
+    if (dirty == TDirty::Document && UndoneToFresh()) {
+      dirty = TDirty::No;
+      ++undoneToFresh;
+      return;
+    }
+    if (dirty != TDirty::No) OpenFresh();
+  }
+
+  // The RTF the document writes of its main text (with its notes, sections, styles and lists).
+  static std::string RtfOf(TDoc& doc) {
+    TMemory memory;
+    TDocSavingOptions options;
+    options.ToMemory = 1;
+    options.Memory = &memory;
+    options.Flags = sfCopy;
+    options.Range = MainTextRange(doc);
+    if (WriteDocument(doc, options, TSaveServices{}) != srSaved) return {};
+    return std::string(reinterpret_cast<const char*>(memory.Data()), memory.Size());
+  }
+
+  bool UndoneToFresh() {
+    if (QApplication::activeModalWidget() || !OtherWindows().empty() || Documents().ShownVavuroRuze()) return false;
+    if (Documents().DocCount() != 2 || !freshDoc || Documents().ActiveDoc() != freshDoc) return false;
+    TDoc& doc = *freshDoc;
+    TDoc& other = *Documents().Docs().front()->Doc;
+    if (&other == &doc || CanUndo(other) || CanRedo(other) || other.Modified) return false;
+    for (int guard = 0; guard < 50 && CanUndo(doc); ++guard) Undo(doc);
+    if (CanUndo(doc)) return false;
+    DiscardRedoHistory(doc);
+    doc.Modified = 0;
+    TDocView* view = FirstView(doc);
+    if (!view || view->ZoomPercent != kFreshZoom || doc.ViewMode() != freshViewMode || freshRtf.empty() ||
+        RtfOf(doc) != freshRtf)
+      return false;
+    RepaintAtFreshScroll(doc);
+    return true;
+  }
+
+  // The window scrolled to where it stood when the document opened, and painted afresh.
+  void RepaintAtFreshScroll(TDoc& doc) {
+    if (TDocView* view = FirstView(doc)) view->ScrollTo(freshScroll.x(), freshScroll.y());
+    doc.RepaintViews();
+    Settle();
   }
 
   // Every document closes; a fresh copy of the census document opens alone.
   void OpenFresh() {
-    dirty = false;
+    ++freshCopies;
+    dirty = TDirty::No;
+    freshDoc = nullptr;
     QWidget* modal = QApplication::activeModalWidget();
     while (modal) {
       modal->close();
@@ -226,9 +284,13 @@ protected:
     ASSERT_TRUE(Documents().NewDocumentQuietly());
     ASSERT_TRUE(Documents().OpenDocumentFile(work / "census.rtf", kFormatDetect, omOrdinary));
     TZoomRecord zoom;
-    zoom.Percent = 120;
+    zoom.Percent = kFreshZoom;
     CommandDispatcher().ExecuteCommandWithData(206100, TCommandData(zoom));
     Settle();
+    freshDoc = Documents().ActiveDoc();
+    freshViewMode = Doc().ViewMode();
+    freshRtf = RtfOf(Doc());
+    if (const TDocView* view = FirstView(Doc())) freshScroll = QPoint(view->ScrollX, view->ScrollY);
   }
 
   // The paragraph (of the story) that holds a text, and the character where the text starts.
@@ -308,9 +370,26 @@ protected:
     std::set<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget->isVisible() && widget != &MainForm() && !qobject_cast<QMenu*>(widget) &&
-          !widget->inherits("QTipLabel") && !(widget->windowFlags() & Qt::ToolTip))
+          !widget->inherits("QTipLabel") && widget->windowType() != Qt::ToolTip)
         windows.insert(widget);
     return windows;
+  }
+
+  size_t MessageCount() const { return presenter.Shown.size() + presenter.PlainShown.size(); }
+  uintmax_t DesktopLogSize() const {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(desktopBin / "calls.log", error);
+    return error ? 0 : size;
+  }
+
+  // A digest of what the widget paints in its area, painted into a picture kept from one look to
+  // the next (a window's picture is megabytes, and most looks come in pairs).
+  static QByteArray PaintedDigest(QWidget& widget, QImage& picture, const QRect& area) {
+    if (picture.size() != area.size()) picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(area));
+    return QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()), QCryptographicHash::Sha1);
   }
 
   TLook Look(int32_t command) {
@@ -339,21 +418,15 @@ protected:
       look.ViewMode = doc->ViewMode();
     }
     // The window without its status bar, whose counts and clock the background work refreshes.
-    const auto digest = [](const QImage& image) {
-      return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
-                                      QCryptographicHash::Sha1);
-    };
-    QImage shot = MainForm().grab().toImage();
-    const QStatusBar* status = MainForm().statusBar();
-    if (status && status->isVisible()) {
-      look.StatusBar = digest(shot.copy(status->geometry()));
-      shot = shot.copy(0, 0, shot.width(), status->geometry().top());
-    }
-    look.Picture = digest(shot);
+    QStatusBar* status = MainForm().statusBar();
+    const bool statusShown = status && status->isVisible();
+    look.Picture = PaintedDigest(MainForm(), windowPicture,
+                                 QRect(0, 0, MainForm().width(), statusShown ? status->geometry().top() : MainForm().height()));
+    if (statusShown) look.StatusBar = PaintedDigest(*status, statusPicture, status->rect());
     // Commands whose enabling shows what a copy or a clip left behind.
     for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
     look.Clipboard = ClipboardDigest();
-    look.Messages = presenter.Shown.size() + presenter.PlainShown.size();
+    look.Messages = MessageCount();
     std::error_code error;
     for (fs::recursive_directory_iterator it(home.Path(), error), end; !error && it != end; it.increment(error)) {
       if (!it->is_regular_file(error)) continue;
@@ -361,7 +434,7 @@ protected:
     }
     look.CommandState = CommandManager().GetCommandState(command);
     look.Windows = OtherWindows();
-    look.DesktopLog = fs::exists(desktopBin / "calls.log") ? fs::file_size(desktopBin / "calls.log") : 0;
+    look.DesktopLog = DesktopLogSize();
     return look;
   }
 
@@ -414,16 +487,49 @@ protected:
       CommandDispatcher().ExecuteCommand(command);
     }
     Settle();
-    watch.stop();
     TLook after = Look(command);
-    // Another program started by the command notes its call a moment later.
-    for (int wait = 0; wait < 10 && after.DesktopLog == before.DesktopLog && before.Files == after.Files &&
-                       dialogs.empty() && after.Messages == before.Messages && after.Picture == before.Picture;
-         ++wait) {
-      QTest::qWait(20);
+    std::vector<std::string> effects = Effects(before, after, dialogs, popups);
+    // Another program started by the command notes its call a moment later, and a dialog or a
+    // message may come from the event loop's next turn: with nothing to show yet, the test waits
+    // (half a second at most) for one of those and then looks again. The watch keeps closing what
+    // opens meanwhile.
+    if (effects.empty() &&
+        QTest::qWaitFor(
+            [&] {
+              return !dialogs.empty() || !popups.empty() || DesktopLogSize() != before.DesktopLog ||
+                     MessageCount() != before.Messages || OtherWindows() != before.Windows;
+            },
+            500)) {
+      Settle();
       after = Look(command);
+      effects = Effects(before, after, dialogs, popups);
     }
+    watch.stop();
 
+    // What the command left open goes before the next one runs.
+    for (QWidget* window : OtherWindows())
+      if (!before.Windows.count(window)) window->close();
+    if (after.CommandState != before.CommandState && command != 360) {
+      CommandDispatcher().ExecuteCommand(command);  // a switch goes back
+      Settle();
+    }
+    std::string joined;
+    for (const std::string& effect : effects) joined += (joined.empty() ? "" : "; ") + effect;
+    // What a dialog, a message, a file or the clipboard leaves behind does not change what the
+    // next command finds.
+    const bool documentChanged = after.DocDigest != before.DocDigest || after.UndoSerial != before.UndoSerial ||
+                                 after.RedoSerial != before.RedoSerial || after.Modified != before.Modified;
+    if (after.DocCount != before.DocCount || after.Active != before.Active || after.Zoom != before.Zoom ||
+        after.ViewMode != before.ViewMode || (after.Picture != before.Picture && !documentChanged))
+      dirty = TDirty::Windows;
+    else if (documentChanged && dirty == TDirty::No)
+      dirty = TDirty::Document;
+    return joined;
+  }
+
+  // What a person sees change between two looks, with the dialogs and pop-up menus that came.
+  std::vector<std::string> Effects(const TLook& before, const TLook& after, const std::vector<std::string>& dialogs,
+                                   const std::vector<std::string>& popups) {
     std::vector<std::string> effects;
     for (const std::string& title : dialogs) effects.push_back("dialog \"" + title + "\"");
     for (QWidget* window : after.Windows)
@@ -451,23 +557,7 @@ protected:
     if (effects.empty() && after.Enabled != before.Enabled) effects.push_back("other commands enabled or disabled");
     if (effects.empty() && after.Picture != before.Picture) effects.push_back("window picture changed");
     if (effects.empty() && after.StatusBar != before.StatusBar) effects.push_back("status bar changed");
-
-    // What the command left open goes before the next one runs.
-    for (QWidget* window : OtherWindows())
-      if (!before.Windows.count(window)) window->close();
-    if (after.CommandState != before.CommandState && command != 360) {
-      CommandDispatcher().ExecuteCommand(command);  // a switch goes back
-      Settle();
-    }
-    std::string joined;
-    for (const std::string& effect : effects) joined += (joined.empty() ? "" : "; ") + effect;
-    // What a dialog, a message, a file or the clipboard leaves behind does not change what the
-    // next command finds.
-    if (after.DocCount != before.DocCount || after.Active != before.Active || after.DocDigest != before.DocDigest ||
-        after.Zoom != before.Zoom || after.ViewMode != before.ViewMode || after.Picture != before.Picture ||
-        after.UndoSerial != before.UndoSerial || after.RedoSerial != before.RedoSerial || after.Modified != before.Modified)
-      dirty = true;
-    return joined;
+    return effects;
   }
 
   std::string LastMessage() {
@@ -590,7 +680,16 @@ protected:
     return CommandDispatcher().IsCommandEnabled(command);
   }
 
-  bool dirty = true;  // the document or the window may differ from a fresh start
+  // What may differ from a fresh start: nothing, the census document only, or more.
+  enum class TDirty { No, Document, Windows };
+  TDirty dirty = TDirty::Windows;
+  static constexpr int32_t kFreshZoom = 120;
+  TDoc* freshDoc = nullptr;  // the census document as opened
+  int freshViewMode = 0;
+  std::string freshRtf;  // what it wrote then
+  QPoint freshScroll;
+  int freshCopies = 0, undoneToFresh = 0;
+  QImage windowPicture, statusPicture;
 
   void RunCensus(int32_t first, int32_t last, const std::string& part);
   testsupport::TempDir work;
@@ -705,6 +804,7 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
     report << "| " << command << " | " << Caption(command) << " | " << reachedBy << " | " << enabledText << " | "
            << (entry.Effect.empty() ? "-" : entry.Effect) << " |\n";
   }
+  report << "\nFresh copies opened: " << freshCopies << "; changes undone back to the fresh copy: " << undoneToFresh << ".\n";
   std::ofstream(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/command-census-" + part + ".md") << report.str();
   std::string all;
   for (const std::string& failure : failures) all += "\n  " + failure;

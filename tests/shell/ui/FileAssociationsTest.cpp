@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "shell/ui/HelperRunner.h"
+#include "support/RecordingHelperRunner.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -73,23 +74,12 @@ TEST_F(FileAssociationsTest, AnExtensionWithoutATypeGetsOneOfTheProgramsOwn) {
   EXPECT_EQ(DefaultOf("application/x-quillora-memo"), "");
 }
 
-// Records the helper runs instead of making them.
-class TRecordingRunner : public IHelperRunner {
-public:
-  std::vector<std::vector<std::string>> Runs;
-  int Run(const std::string& program, const std::vector<std::string>& args, std::string*) override {
-    Runs.push_back({program});
-    Runs.back().insert(Runs.back().end(), args.begin(), args.end());
-    return 0;
-  }
-};
-
 TEST(FileAssociationNames, OnlyShortAlphanumericExtensionsAreAccepted) {
   for (const char* good : {"rtf", ".doc", "A1", "abcdefghij"}) EXPECT_TRUE(IsValidExtension(good)) << good;
   for (const char* bad : {"", ".", "abcdefghijk", "../x", "r tf", "a;b", "*", "t\xC3\xA9xt", "-rtf"})
     EXPECT_FALSE(IsValidExtension(bad)) << bad;
   testsupport::TempDir home;
-  TRecordingRunner recorder;
+  testsupport::TRecordingHelperRunner recorder;
   TFileAssociations associations(recorder, home / "data", home / "config");
   EXPECT_FALSE(associations.AssociateExtension("x;rm -rf", true));
   associations.UnassociateExtension("*.*");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/RecordingIdleHost.h"
 #include "support/TestSupport.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/desktop/IdleWork.h"
@@ -69,7 +70,7 @@ TEST(GuardedApplication, AnErrorDuringASensitiveOperationGoesToTheEmergencyClose
 }
 
 // The idle pass's first run fails.
-class TFailingIdleHost final : public IIdleHost {
+class TFailingIdleHost final : public testsupport::TRecordingIdleHost {
 public:
   void CollectClipboard() override {
     ++Passes;

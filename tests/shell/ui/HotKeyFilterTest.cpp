@@ -10,39 +10,13 @@
 #include "shell/CommandManager.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/HotKeyManager.h"
+#include "support/RecordingHotKeyHost.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using testsupport::gArgc;
 using testsupport::gArgv;
-
-// Records the commands the keys run and what reaches the document window.
-class TRecorder : public IHotKeyHost, public ICommandExecutor, public ICommandStateSource {
-public:
-  std::vector<AnsiString> Log;
-  TDoc* Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
-
-  bool IsDocWindowLive(TDoc&) override { return true; }
-  int32_t StyleIndexOfKey(TDoc&, uint32_t) override { return -1; }
-  void ApplyStyle(TDoc&, int32_t) override {}
-  void InsertSymbol(TDoc&, int32_t, const AnsiString&) override {}
-  bool ApplyFormatPaletteKey(uint32_t) override { return false; }
-  bool FormatPaletteUsesKey(uint32_t) override { return false; }
-  void InsertCharByCode(TDoc&, const AnsiString& code) override { Log.push_back("code " + code); }
-  void SetToolColor(bool, int32_t) override {}
-  void ToolbarKeyDown(uint8_t, uint8_t) override {}
-  void ToolbarKeyUp(uint8_t, uint8_t) override {}
-  void RegisterGlobalKey(int32_t, uint32_t) override {}
-  void UnregisterGlobalKey(int32_t) override {}
-  bool IsAltGrDown() override { return false; }
-
-  void ExecuteCommand(int32_t command) override { Log.push_back(std::to_string(command)); }
-  void ExecuteCommandWithText(int32_t, const AnsiString&) override {}
-  void ExecuteCommandWithNumber(int32_t, int32_t) override {}
-  bool IsCommandEnabled(int32_t) override { return true; }
-  TDoc* ActiveDoc() override { return Doc; }
-};
 
 // A widget that takes part in hot-key routing and records what reaches it.
 class TTypingWidget : public QWidget {
@@ -60,6 +34,7 @@ protected:
 class HotKeyFilterTest : public ::testing::Test {
 protected:
   HotKeyFilterTest() : Filter(Manager) {
+    Recorder.Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));  // a document is active
     App.installEventFilter(&Filter);
     CommandManager().SetExecutor(&Recorder);
     CommandManager().SetStateSource(&Recorder);
@@ -74,15 +49,10 @@ protected:
     CommandManager().SetExecutor(nullptr);
     CommandManager().SetStateSource(nullptr);
   }
-  AnsiString TakeLog() {
-    AnsiString all;
-    for (const AnsiString& line : Recorder.Log) all += (all.empty() ? "" : " ") + line;
-    Recorder.Log.clear();
-    return all;
-  }
+  AnsiString TakeLog() { return Recorder.TakeLog(" "); }
 
   QApplication App{gArgc, gArgv};
-  TRecorder Recorder;
+  testsupport::TRecordingHotKeyHost Recorder;
   THotKeyManager Manager;
   THotKeyFilter Filter;
   TTypingWidget Window;
@@ -91,10 +61,10 @@ protected:
 TEST_F(HotKeyFilterTest, KeysReachTheManagerBeforeTheWidget) {
   QTest::keyClick(&Window, Qt::Key_K, Qt::ControlModifier);
   QTest::keyClick(&Window, Qt::Key_Y, Qt::ShiftModifier);
-  EXPECT_EQ(TakeLog(), "3280");
+  EXPECT_EQ(TakeLog(), "command 3280");
   // Ctrl+Shift+8 arrives as an asterisk: it is still the 8 key.
   QTest::keyClick(&Window, Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(TakeLog(), "6000");
+  EXPECT_EQ(TakeLog(), "command 6000");
   // A key without a binding is typed; Enter and Delete stay with the control.
   Window.Keys.clear();
   QTest::keyClick(&Window, Qt::Key_A);
@@ -134,7 +104,7 @@ TEST_F(HotKeyFilterTest, WidgetsOutsideTheRoutingKeepTheirKeys) {
   // A program-wide key is caught everywhere.
   Filter.RegisterGlobalKey(845, 0x7700);  // F8 for the test
   QTest::keyClick(&edit, Qt::Key_F8);
-  EXPECT_EQ(TakeLog(), "845");
+  EXPECT_EQ(TakeLog(), "command 845");
   Filter.UnregisterGlobalKey(845);
   // Esc sets the flag that long work polls while it is registered.
   Manager.SetHost(&Recorder);

@@ -36,6 +36,9 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
+#include "support/RecordingCommandFamily.h"
+#include "support/ScriptedMenuStates.h"
+#include "support/ScriptedStateSource.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -238,7 +241,7 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
   TCommandDispatcher dispatcher;
-  IMenuStateSource states;
+  testsupport::TScriptedMenuStates states;
   {
     TMainForm form(dispatcher, states);
     std::vector<uint8_t> stored = {5, 'F', 'i', 'l', 'e', 0, 0, 0, 0, 254, 9, 'x'};  // cut short
@@ -254,7 +257,7 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
 
 TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThem) {
   TCommandDispatcher dispatcher;
-  IMenuStateSource states;
+  testsupport::TScriptedMenuStates states;
   TMainForm form(dispatcher, states);
   std::vector<uint8_t> stored;
   auto record = [&](const std::string& caption, int32_t tag) {
@@ -279,18 +282,12 @@ TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThe
   EXPECT_NE(form.FindMenuAction(6250), nullptr);
 }
 
-class TRecordingExecutor : public ICommandRangeExecutor {
-public:
-  std::vector<int32_t> Ran;
-  void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-};
-
 TEST_F(MainWindowTest, DoubleClickedPanelsRunTheirCommands) {
   ASSERT_TRUE(Startup({"-dls", "-dss"}));
   TMainForm& form = MainForm();
   form.SetStatusPanels(0x1FFF);
   form.resize(1400, 500);
-  TRecordingExecutor edit, file;
+  testsupport::TRecordingCommandFamily edit, file;
   CommandDispatcher().RegisterExecutor(3720, 3720, &edit);
   CommandDispatcher().RegisterExecutor(600, 600, &file);
   TDoc* const doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
@@ -375,16 +372,12 @@ TEST_F(MainWindowTest, AddToFavoritesShowsTheDocumentInTheFavoritesMenu) {
   EXPECT_EQ(folders, 1);
 }
 
-class TActiveDocSource : public ICommandStateSource {
-public:
-  TDoc* ActiveDoc() override { return reinterpret_cast<TDoc*>(alignof(std::max_align_t)); }
-};
-
 TEST_F(MainWindowTest, EachPanelHasItsContextMenu) {
   ASSERT_TRUE(Startup({"-dls", "-dss", "-n"}));
   TMainForm& form = MainForm();
   EXPECT_EQ(form.StatusBarMenu(6), nullptr);  // no document
-  TActiveDocSource source;
+  testsupport::TScriptedStateSource source;
+  source.Doc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
   CommandManager().SetStateSource(&source);
   QMenu* spelling = form.StatusBarMenu(6);
   QMenu* writing = form.StatusBarMenu(12);

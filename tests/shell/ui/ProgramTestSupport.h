@@ -23,18 +23,14 @@
 #include "core/ui/MessageDlgForm.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 namespace programtest {
 
 // The document the command tests run on (text, a heading, a table, a DATE field, a footnote and
-// a picture); its path is taken before any started program moved the current folder.
-inline const std::filesystem::path& CensusDocument() {
-  static const std::filesystem::path file =
-      std::filesystem::absolute(testsupport::SourceDir() / "tests" / "data" / "shell" / "census.rtf");
-  return file;
-}
-inline const std::filesystem::path& gCensusDocumentFoundEarly = CensusDocument();
+// a picture).
+inline std::filesystem::path CensusDocument() { return testsupport::DataDir() / "shell" / "census.rtf"; }
 
 // Runs act on the next modal widget of type T the program shows, however late it comes (a loaded
 // machine can take longer than any fixed delay); the watch stops once it has acted.

@@ -30,7 +30,10 @@
 #include "core/ui/MessageDlgForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/AttributeQueries.h"
 #include "editing/TextQueries.h"
+#include "editing/Typing.h"
+#include "language/SpellMarks.h"
 #include "files/DocFormats.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
@@ -115,11 +118,70 @@ TEST_F(TypingProgramTest, InputMethodTextOfAnyScriptIsTypedWordByWord) {
     Undo();
     EXPECT_EQ(FirstParagraphText(doc), script.AfterUndo);
   }
-  // Beyond the first plane: each pair of surrogates goes in as one character.
+}
+
+// The ranges of the paragraph that spelling marks as misspelt.
+std::vector<std::pair<int32_t, int32_t>> MisspeltRanges(const TPar& par) {
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  if (const TSpellMarks* marks = FindParSpellMarks(par))
+    for (int32_t i = 0; i < marks->Count; ++i)
+      if (marks->At(i).Colour == kMisspeltColour) ranges.emplace_back(marks->At(i).Start, marks->At(i).End);
+  return ranges;
+}
+
+// Greek from an input method on an English keyboard is written in Greek, so spelling as you type
+// checks it with the Greek lexicon (Debian's hunspell-el): a misspelt word is marked, the words
+// around it are not. Han characters belong to several languages and no lexicon checks them:
+// they keep the typing language.
+TEST_F(TypingProgramTest, InputMethodGreekIsCheckedInGreekAsItIsTyped) {
   CommandDispatcher().ExecuteCommand(100);
   QTest::qWait(20);
-  Commit("𝄞𝄢");
-  EXPECT_EQ(FirstParagraphText(ActiveDocument()), "𝄞𝄢");
+  TDoc& doc = ActiveDocument();
+  Commit("θάλασσα θλασσαα νερό ");
+  ASSERT_EQ(FirstParagraphText(doc), "Θάλασσα θλασσαα νερό ");
+  EXPECT_EQ(GetLanguageAt(doc, 0, 2), 0x0408) << "Greek";
+  EXPECT_EQ(GetLanguageAt(doc, 0, 10), 0x0408);
+  const TPar& par = *doc.ParAt(0);
+  for (int i = 0; i < 300 && !par.IsSpellChecked(0, 20); ++i) QTest::qWait(10);
+  ASSERT_TRUE(par.IsSpellChecked(0, 20));
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{8, 15}};
+  EXPECT_EQ(MisspeltRanges(par), expected) << "only θλασσαα is misspelt";
+  EXPECT_TRUE(MainForm().grab().toImage().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/typing-greek-spelling.png")));
+
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(20);
+  TDoc& han = ActiveDocument();
+  const int32_t typing = han.Edit.TypingAttrs[csLanguage];
+  Commit("中文");
+  EXPECT_EQ(GetLanguageAt(han, 0, 1), typing);
+}
+
+// Beyond the first plane: a pair of surrogates goes in as one character, and the caret keys,
+// Backspace and Delete take both halves at once (the paragraph counts each half).
+TEST_F(TypingProgramTest, ACharacterBeyondTheFirstPlaneMovesAndGoesWhole) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(20);
+  TDoc& doc = ActiveDocument();
+  Commit("a𝄞𝄢");
+  ASSERT_EQ(FirstParagraphText(doc), "a𝄞𝄢");
+  ASSERT_EQ(doc.Edit.Caret.Char, 5);
+  QWidget& surface = Surface();
+  QTest::keyClick(&surface, Qt::Key_Left);
+  EXPECT_EQ(doc.Edit.Caret.Char, 3);
+  QTest::keyClick(&surface, Qt::Key_Left);
+  EXPECT_EQ(doc.Edit.Caret.Char, 1);
+  QTest::keyClick(&surface, Qt::Key_Right);
+  EXPECT_EQ(doc.Edit.Caret.Char, 3);
+  QTest::keyClick(&surface, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_TRUE(doc.Edit.HasSelection());
+  EXPECT_EQ(QString::fromStdU16String(GetRangeTextW(doc, *doc.Edit.Selection.FirstRange(), false)).toStdString(), "𝄞");
+  QTest::keyClick(&surface, Qt::Key_End);
+  QTest::keyClick(&surface, Qt::Key_Backspace);
+  EXPECT_EQ(FirstParagraphText(doc), "a𝄞");
+  QTest::keyClick(&surface, Qt::Key_Home);
+  QTest::keyClick(&surface, Qt::Key_Right);
+  QTest::keyClick(&surface, Qt::Key_Delete);
+  EXPECT_EQ(FirstParagraphText(doc), "a");
 }
 
 // Save As with the plain-text type: the name in the dialog takes ".txt", the text file is

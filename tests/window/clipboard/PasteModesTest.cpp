@@ -40,6 +40,7 @@
 #include "platform/Clipboard.h"
 #include "support/MessageScript.h"
 #include "support/Fixtures.h"
+#include "support/ScriptedLoadUi.h"
 #include "support/TestSupport.h"
 #include "window/ClipboardManager.h"
 
@@ -319,23 +320,9 @@ TEST_F(PasteModesTest, AnHtmlClipsWebPictureIsFetchedOnlyWithTheSettingOn) {
   Options().LoadSave.DnldImgsFromWeb = setting;
 }
 
-// The status bar as a load shows it: its mode and text.
-class StatusRecordingUi final : public TLoadUi {
-public:
-  bool AskPasswordForOpening(std::string&) override { return false; }
-  std::string ShortenPath(const std::filesystem::path& path) override { return path.string(); }
-  void StartProgress(int64_t, const std::string&) override {}
-  void SetProgress(int64_t) override {}
-  void EndProgress(bool) override {}
-  int StatusMode() const override { return Mode; }
-  void SetStatusMode(int mode) override { Mode = mode; }
-  void SetStatusText(const std::string& text) override { Text = text; }
-  int Mode = 0;
-  std::string Text;
-};
-
 TEST_F(PasteModesTest, TheStatusBarNamesTheWebPictureWhileItIsFetched) {
-  StatusRecordingUi ui;
+  testsupport::TScriptedLoadUi ui;
+  ui.ShortenToFileName = false;
   TLoadServices services;
   services.Ui = &ui;
   services.Downloader = &Downloader;
@@ -346,7 +333,7 @@ TEST_F(PasteModesTest, TheStatusBarNamesTheWebPictureWhileItIsFetched) {
   std::string textDuring;
   Downloader.During = [&] {
     modeDuring = ui.Mode;
-    textDuring = ui.Text;
+    textDuring = ui.StatusText;
   };
   const bool setting = Options().LoadSave.DnldImgsFromWeb;
   Options().LoadSave.DnldImgsFromWeb = true;

@@ -49,6 +49,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/Fixtures.h"
+#include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormPlacement.h"
@@ -243,11 +244,7 @@ TEST_F(DocWindowTest, EnterTabBackspaceAndDeleteRunTheirCommandsOutsideTables) {
   Open("headings.rtf");
   QWidget& surface = Widget().Surface();
   surface.setFocus();
-  class TRecording final : public ICommandRangeExecutor {
-  public:
-    void ExecuteCommand(int32_t command) override { Ran.push_back(command); }
-    std::vector<int32_t> Ran;
-  } recording;
+  testsupport::TRecordingCommandFamily recording;
   for (int32_t command : {3000, 3003, 3200, 3220}) CommandDispatcher().RegisterExecutor(command, command, &recording);
   CommandManager().PushCommandDoc(Doc);
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Delete, Qt::Key_Backspace}) QTest::keyClick(&surface, key);

@@ -1,0 +1,43 @@
+#pragma once
+// The main window and the program as the background work sees them, answered by a test: a
+// window that is enabled and paints, whose answers the test sets, and whose refreshes, sorts and
+// clipboard collections are counted. A test that needs more derives and overrides.
+#include <optional>
+#include <string>
+
+#include "shell/desktop/IdleWork.h"
+
+namespace testsupport {
+
+class TRecordingIdleHost : public IIdleHost {
+public:
+  bool Ending = false, Starting = false, OperationRunning = false, NoPainting = false, StatesInvalid = false;
+  const TDoc* VavuroRuze = nullptr;
+  // Unset: from the options, as the status bar shows them.
+  std::optional<bool> Counts;
+  // What the work asked for, in order ("invalidate update sort check collect leave").
+  std::string Calls;
+  int Invalidations = 0, Collections = 0;
+
+  bool Terminating() override { return Ending; }
+  bool StartingUp() override { return Starting; }
+  bool CancellableOperationRunning() override { return OperationRunning; }
+  bool PaintingSuppressed() override { return NoPainting; }
+  bool CommandStatesInvalid() override { return StatesInvalid; }
+  void InvalidateCommandStates() override {
+    ++Invalidations;
+    Calls += "invalidate ";
+  }
+  void UpdateCommandStates() override { Calls += "update "; }
+  void SortFontCache() override { Calls += "sort "; }
+  void CollectClipboard() override {
+    ++Collections;
+    Calls += "collect ";
+  }
+  void LeaveHoveredDocTab() override { Calls += "leave "; }
+  void CheckInstalledFonts() override { Calls += "check "; }
+  bool IsVavuroRuze(const TDoc& doc) override { return &doc == VavuroRuze; }
+  bool CountsShown() override { return Counts.value_or(StatusBarCountsShown()); }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,56 @@
+#pragma once
+// The command document and the main window as the checked states read them, set by a test: no
+// active document, page layout at 100 %, no selection, undefined attributes, the pointer tool,
+// no toolbars, unless told otherwise. A test that needs more derives and overrides.
+#include <functional>
+
+#include "core/FormatSlots.h"
+#include "shell/CommandManager.h"
+
+namespace testsupport {
+
+class TScriptedStateSource : public ICommandStateSource {
+public:
+  TDoc* Doc = nullptr;
+  // When set, the active document is asked of it (a dispatcher's, say) instead of Doc.
+  std::function<TDoc*()> Active;
+  bool PrintPreview = false, Hyphenation = false, HeaderFooter = false, InheritedHeaderFooter = false,
+       HiddenText = false, Selection = false, RowEndAlone = false, FullScreenOn = false, Collecting = false,
+       VavuroRuzeOn = false, Portable = false;
+  int32_t Zoom = 100, ZoomKind = 0, View = 0, Mouse = 0;
+  int32_t CharSlots[kCharFormatSlotCount];
+  int32_t ParSlots[kParaFormatSlotCount];
+
+  TScriptedStateSource() {
+    FillUndefined(CharSlots, kCharFormatSlotCount);
+    FillUndefined(ParSlots, kParaFormatSlotCount);
+  }
+
+  TDoc* ActiveDoc() override { return Active ? Active() : Doc; }
+  bool InPrintPreview(TDoc&) override { return PrintPreview; }
+  bool AutoHyphenation(TDoc&) override { return Hyphenation; }
+  int32_t ZoomMode(TDoc&) override { return ZoomKind; }
+  int32_t ZoomPercent(TDoc&) override { return Zoom; }
+  int32_t ViewMode(TDoc&) override { return View; }
+  bool EditingHeaderFooter(TDoc&) override { return HeaderFooter; }
+  bool EditingInheritedHeaderFooter(TDoc&) override { return InheritedHeaderFooter; }
+  bool HidesDocumentText(TDoc&) override { return HiddenText; }
+  bool HasSelection(TDoc&) override { return Selection; }
+  bool CaretOnRowEndAlone(TDoc&) override { return RowEndAlone; }
+  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
+    MoveInts(CharSlots, charSlots, kCharFormatSlotCount);
+    MoveInts(ParSlots, parSlots, kParaFormatSlotCount);
+  }
+  bool IsBulletLevel(TDoc&, int32_t, int32_t) override { return false; }
+  bool IsMultiLevelList(TDoc&, int32_t) override { return false; }
+  int32_t MouseMode() override { return Mouse; }
+  bool FullScreen() override { return FullScreenOn; }
+  bool ReadFormatBrush(int32_t, int32_t*, int32_t*) override { return false; }
+  bool VavuroRuzeCollects() override { return Collecting; }
+  bool VavuroRuzeShown() override { return VavuroRuzeOn; }
+  bool ToolbarVisible(int32_t) override { return false; }
+  bool ToolbarOption(const char*) override { return false; }
+  bool PortableMode() override { return Portable; }
+};
+
+}  // namespace testsupport
