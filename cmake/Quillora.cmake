@@ -45,6 +45,48 @@ function(quillora_test_compile_settings target)
   target_compile_definitions(${target} PRIVATE QUILLORA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
+# Library files are compiled in batches too (see the test batches below): each file alone spent
+# more than half its time on what its neighbours compile again (the inline functions and
+# templates of the same headers, generated and optimised once per file). A batch includes its
+# files by their paths from the source folder, so compiler messages name the file and line and
+# work trees share compiled batches through ccache. File-local names (anonymous namespaces,
+# static functions) must therefore differ from those of the other files of their library; the
+# files listed in cmake/CompiledAlone.cmake, whose local names meet another file's, are compiled
+# alone. Switch it off to build each file alone (quicker when one file is edited again and again).
+option(QUILLORA_UNITY_LIBRARIES "Compile the files of each library in batches" ON)
+set(QUILLORA_UNITY_LIBRARY_BATCH 8 CACHE STRING "Most library files compiled together in one unit")
+include(${CMAKE_CURRENT_LIST_DIR}/CompiledAlone.cmake)
+
+# quillora_library_sources(<target> <sources>...)
+# Adds the library's files to the target: in batches, save those compiled alone. The files
+# themselves stay in the target (not compiled there) for the tools that read its sources.
+function(quillora_library_sources target)
+  set(sources ${ARGN})
+  if(NOT QUILLORA_UNITY_LIBRARIES)
+    target_sources(${target} PRIVATE ${sources})
+    return()
+  endif()
+  set(batched "")
+  set(alone "")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST QUILLORA_COMPILED_ALONE)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  quillora_batches(${target} ${QUILLORA_UNITY_LIBRARY_BATCH} units ${batched})
+  target_sources(${target} PRIVATE ${units} ${batched} ${alone})
+  set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE test_compile)
+  # GCC takes the included files for headers and would warn that a class uses a type of an
+  # anonymous namespace, which is right in a source file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # quillora_library(<target> [SUBFOLDERS <names>...] [DEPS <targets>...])
 # A static library of every .cpp file in the calling folder (not its ui/ folder) and in the
 # subfolders named. Sources are globbed so that adding a file needs no edit here.
@@ -55,7 +97,8 @@ function(quillora_library target)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
-  add_library(${target} STATIC ${sources})
+  add_library(${target} STATIC)
+  quillora_library_sources(${target} ${sources})
   quillora_shared_precompiled_header(${target} standard)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
@@ -69,11 +112,17 @@ endfunction()
 function(quillora_ui_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  set(header_patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   foreach(subfolder ${ARG_SUBFOLDERS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/${subfolder}/*.cpp)
+    list(APPEND header_patterns ${CMAKE_CURRENT_SOURCE_DIR}/ui/${subfolder}/*.h)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
-  add_library(${target} STATIC ${sources})
+  # The headers are named so that the meta-object compiler reads them whether or not their
+  # source files are compiled alone.
+  file(GLOB headers CONFIGURE_DEPENDS ${header_patterns})
+  add_library(${target} STATIC ${headers})
+  quillora_library_sources(${target} ${sources})
   quillora_shared_precompiled_header(${target} qt)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -92,15 +141,19 @@ set(QUILLORA_TEST_SHARDS 4 CACHE STRING "Processes each test executable is split
 option(QUILLORA_UNITY_TESTS "Compile the test files of each executable in batches" ON)
 set(QUILLORA_UNITY_TEST_BATCH 12 CACHE STRING "Most test files compiled together in one unit")
 
-# quillora_test_batches(<target> <out-var> <sources>...)
-# Writes the batches of the target's test files (as even as the batch size allows) and gives their
+# quillora_batches(<target> <size> <out-var> <sources>...)
+# Writes the batches of the target's files (as even as the batch size allows) and gives their
 # file names. A batch file is rewritten only when its list changes.
-function(quillora_test_batches target out)
+function(quillora_batches target size out)
   set(sources ${ARGN})
-  list(LENGTH sources total)
-  math(EXPR batches "(${total} + ${QUILLORA_UNITY_TEST_BATCH} - 1) / ${QUILLORA_UNITY_TEST_BATCH}")
-  math(EXPR size "(${total} + ${batches} - 1) / ${batches}")
   set(units "")
+  list(LENGTH sources total)
+  if(total EQUAL 0)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR batches "(${total} + ${size} - 1) / ${size}")
+  math(EXPR size "(${total} + ${batches} - 1) / ${batches}")
   set(content "")
   set(count 0)
   set(index 0)
@@ -143,7 +196,7 @@ function(quillora_tests folder)
   set(target tests_${folder})
   string(REPLACE "/" "_" target ${target})
   if(QUILLORA_UNITY_TESTS)
-    quillora_test_batches(${target} sources ${sources})
+    quillora_batches(${target} ${QUILLORA_UNITY_TEST_BATCH} sources ${sources})
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

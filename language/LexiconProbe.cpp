@@ -194,8 +194,13 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
     if (index < 0) continue;
     const AnsiString entry = lexicon->Word(index);
     if (!context.Searching) {
-      if (!lexicon->HasCorrections(index) && (!caseRule || CaseMatches(word, entry))) {
-        if (context.Collect) CountZidadUvudWord(entry);
+      // Entries that differ only in case stand side by side ("Fox", a name, and "fox"): the
+      // lookup lands on one of them, and each is tried.
+      int32_t first = index;
+      while (first > 0 && LangSameText(lexicon->Word(first - 1), entry)) --first;
+      for (int32_t i = first; i < lexicon->WordCount && LangSameText(lexicon->Word(i), entry); ++i) {
+        if (lexicon->HasCorrections(i) || (caseRule && !CaseMatches(word, lexicon->Word(i)))) continue;
+        if (context.Collect) CountZidadUvudWord(lexicon->Word(i));
         return true;
       }
       continue;

@@ -117,8 +117,13 @@ TEST(SpellcheckLexicon, GeneratedLexiconsAreInTheRuntimeOrderAndShipWithTheirSet
   for (int32_t i = 0; i + 1 < english.WordCount; i += 97)
     EXPECT_LE(CompareLanguageText(1033, english.Word(i), english.Word(i + 1), true), 0)
         << english.Word(i) << " / " << english.Word(i + 1);
-  for (const char* word : {"house", "Paris", "walked", "the", "zebra", "quick", "brown", "fox", "jumps", "lazy", "dog"})
+  for (const char* word : {"house", "Paris", "walked", "the", "zebra", "quick", "brown", "fox", "jumps", "lazy", "dog"}) {
     EXPECT_GE(english.FindEntry(word), 0) << word;
+    // A plain word carries no corrections: the spellchecker takes only such entries as correct.
+    if (english.FindEntry(word) >= 0) {
+      EXPECT_FALSE(english.HasCorrections(english.FindEntry(word))) << word;
+    }
+  }
   // American and British spellings are apart.
   const std::string us = testsupport::ReadFileBytes(folder + "us.zlx");
   const std::string uk = testsupport::ReadFileBytes(folder + "uk.zlx");

@@ -69,32 +69,53 @@ size_t CountOf(const std::string& text, const std::string& what) {
 
 }  // namespace
 
-TEST(HtmlCorpus, EveryDocumentWritesAPageWithItsText) {
+// A part of the sweep: every Parts-th file of a folder, from the Part-th on, and how many pages
+// it writes at least. The parts, which the test shards share out, add up to the whole corpus
+// and to at least 100 pages.
+struct THtmlCorpusPart {
+  const char* Name;
+  const char* Folder;
+  const char* Extension;
+  size_t Part, Parts;
+  size_t Pages;
+};
+
+const THtmlCorpusPart kHtmlCorpusParts[] = {
+    {"rtf", "rtf", ".rtf", 0, 1, 10},       {"docx0", "docx", ".docx", 0, 3, 25},
+    {"docx1", "docx", ".docx", 1, 3, 25}, {"docx2", "docx", ".docx", 2, 3, 25},
+    {"odt", "odt", ".odt", 0, 1, 15},
+};
+
+class HtmlCorpus : public ::testing::TestWithParam<THtmlCorpusPart> {};
+
+TEST_P(HtmlCorpus, EveryDocumentWritesAPageWithItsText) {
+  const THtmlCorpusPart& part = GetParam();
   const fs::path corpus = testsupport::CorpusDir();
-  if (!fs::exists(corpus / "rtf")) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!fs::exists(corpus / part.Folder)) GTEST_SKIP() << "no corpus folder " << corpus / part.Folder;
   Services();
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus / part.Folder))
+    if (entry.path().extension() == part.Extension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
   size_t pages = 0;
-  for (const char* folder : {"rtf", "docx", "odt"}) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(corpus / folder)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      const std::string extension = file.extension().string();
-      if (extension != ".rtf" && extension != ".docx" && extension != ".odt") continue;
-      auto doc = std::make_unique<TDoc>(true);
-      if (!ReadDocumentFile(*doc, file)) continue;  // refused files are the readers' tests
-      const std::string page = PageOf(*doc);
-      ASSERT_NE(page, "#failed") << file;
-      ++pages;
-      EXPECT_EQ(page.rfind("<html>", 0), 0u) << file;
-      EXPECT_EQ(CountOf(page, "<table"), CountOf(page, "</table>")) << file;
-      EXPECT_EQ(CountOf(page, "<p>") + CountOf(page, "<p style"), CountOf(page, "</p>")) << file;
-      const std::string name = file.filename().string();
-      if (kHtmlTextExceptions.count(name) != 0) continue;
-      const std::string ours = DocumentText(*doc);
-      const std::string shown = PageText(page);
-      EXPECT_TRUE(libreofficetext::MatchesBarListLabels(ours, shown)) << name << FirstDifference(ours, Normalized(shown));
-    }
+  for (size_t index = part.Part; index < files.size(); index += part.Parts) {
+    const fs::path& file = files[index];
+    auto doc = std::make_unique<TDoc>(true);
+    if (!ReadDocumentFile(*doc, file)) continue;  // refused files are the readers' tests
+    const std::string page = PageOf(*doc);
+    ASSERT_NE(page, "#failed") << file;
+    ++pages;
+    EXPECT_EQ(page.rfind("<html>", 0), 0u) << file;
+    EXPECT_EQ(CountOf(page, "<table"), CountOf(page, "</table>")) << file;
+    EXPECT_EQ(CountOf(page, "<p>") + CountOf(page, "<p style"), CountOf(page, "</p>")) << file;
+    const std::string name = file.filename().string();
+    if (kHtmlTextExceptions.count(name) != 0) continue;
+    const std::string ours = DocumentText(*doc);
+    const std::string shown = PageText(page);
+    EXPECT_TRUE(libreofficetext::MatchesBarListLabels(ours, shown)) << name << FirstDifference(ours, Normalized(shown));
   }
-  EXPECT_GE(pages, 100u);
+  EXPECT_GE(pages, part.Pages);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, HtmlCorpus, ::testing::ValuesIn(kHtmlCorpusParts),
+                         [](const ::testing::TestParamInfo<THtmlCorpusPart>& info) { return std::string(info.param.Name); });

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "core/Options.h"
 #include "core/OptionsHost.h"
@@ -437,18 +438,22 @@ TEST_F(MainWindowTest, TheOptionStorePlacesTheMainWindowAndKeepsItsPlace) {
 int RunSecondInstance(const QStringList& args, const std::filesystem::path& folder) {
   QProcess child;
   child.setWorkingDirectory(QString::fromStdString(folder.string()));
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QEventLoop loop;
   QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   child.start(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/app/quillora"), args);
   if (!child.waitForStarted(10000)) return -2;
   loop.exec();  // the first instance answers while the child runs
-  if (child.state() != QProcess::NotRunning) {
+  const bool timedOut = child.state() != QProcess::NotRunning;
+  if (timedOut) {
     child.kill();
     child.waitForFinished();
-    return -1;
   }
+  // What the child says goes to the log, bar the offscreen platform's notices about window calls
+  // it cannot carry out (as QtMessages.cpp keeps them out of the test processes' own logs).
+  for (const QByteArray& line : child.readAllStandardError().split('\n'))
+    if (!line.isEmpty() && !line.startsWith("This plugin does not support ")) std::cerr << line.toStdString() << '\n';
+  if (timedOut) return -1;
   return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -3;
 }
 

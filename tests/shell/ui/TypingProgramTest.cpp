@@ -156,6 +156,22 @@ TEST_F(TypingProgramTest, InputMethodGreekIsCheckedInGreekAsItIsTyped) {
   EXPECT_EQ(GetLanguageAt(han, 0, 1), typing);
 }
 
+// The sentence every font shows is spelt right in English (United States): no word of it is
+// marked once spelling as you type has looked at the paragraph.
+TEST_F(TypingProgramTest, AnEnglishSentenceTypedHasNoMisspellingMarks) {
+  CommandDispatcher().ExecuteCommand(100);
+  QTest::qWait(20);
+  TDoc& doc = ActiveDocument();
+  QTest::keyClicks(&Surface(), "The quick brown fox jumps over the lazy dog. ");
+  ASSERT_EQ(FirstParagraphText(doc), "The quick brown fox jumps over the lazy dog. ");
+  EXPECT_EQ(GetLanguageAt(doc, 0, 17), 1033);
+  const TPar& par = *doc.ParAt(0);
+  for (int i = 0; i < 300 && !par.IsSpellChecked(0, 44); ++i) QTest::qWait(10);
+  ASSERT_TRUE(par.IsSpellChecked(0, 44));
+  for (const auto& [start, end] : MisspeltRanges(par))
+    ADD_FAILURE() << "marked: " << FirstParagraphText(doc).substr(start, end - start) << " (" << start << ")";
+}
+
 // Beyond the first plane: a pair of surrogates goes in as one character, and the caret keys,
 // Backspace and Delete take both halves at once (the paragraph counts each half).
 TEST_F(TypingProgramTest, ACharacterBeyondTheFirstPlaneMovesAndGoesWhole) {
