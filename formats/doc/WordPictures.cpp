@@ -66,7 +66,9 @@ bool InflateWordMetafile(const uint8_t* data, size_t size, size_t declared, std:
     stream.next_out = out.data() + at;
     stream.avail_out = static_cast<uInt>(out.size() - at);
     result = inflate(&stream, Z_NO_FLUSH);
-    out.resize(out.size() - stream.avail_out);
+    // What the chunk did not fill goes (erased: the vector only shrinks).
+    const size_t unused = std::min<size_t>(stream.avail_out, out.size() - at);
+    out.erase(out.end() - static_cast<std::ptrdiff_t>(unused), out.end());
     if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
   }
   inflateEnd(&stream);
