@@ -75,7 +75,8 @@ int32_t TWordReader::HandleWordSpecialChar(int32_t position) {
     case 1:
       if (!IsInsideFieldInstruction()) ReadWordInlinePicture();
       return position + 1;
-    case 8:   // a drawn object at its anchor: drawings are not read
+    case 8:
+      if (!IsInsideFieldInstruction()) ReadWordDrawnObject(cp);
       return position + 1;
     case 2:
       if (!IsInsideFieldInstruction()) Builder.AppendSpecial(ccNoteRef);

@@ -52,6 +52,7 @@ bool TWordReader::ReadWordListLevel(const std::vector<uint8_t>& buffer, size_t& 
     TWordCharProps chars;
     ParseWordChpx(SprmContext, chpx, static_cast<int32_t>(chpxSize), chars);
     level->CharFormat = chars.Slots;
+    LevelBulletIndex = SprmContext.BulletIsPicture ? SprmContext.BulletPictureIndex : -1;
   }
   if (!override || papxSize != 0) {
     TWordParaProps paragraph;
@@ -87,6 +88,7 @@ void TWordReader::ReadWordLists() {
   struct TDefinition {
     int32_t Id;
     std::unique_ptr<TAutoList> List;
+    int32_t Bullets[kListLevels];  // the picture index of each level's bullet, -1 for none
   };
   std::vector<TDefinition> definitions;
   const size_t count = std::min<size_t>(WordGet16(lists.data()), (lists.size() - 2) / kLstfSize);
@@ -97,9 +99,15 @@ void TWordReader::ReadWordLists() {
     const bool single = (lstf[26] & 1) != 0;
     list->Type = single ? ltSingleLevel : ltMultiLevel;
     bool whole = true;
-    for (int level = 0; level < (single ? 1 : kListLevels) && whole; ++level)
+    TDefinition definition{static_cast<int32_t>(WordGet32(lstf)), nullptr, {}};
+    std::fill(std::begin(definition.Bullets), std::end(definition.Bullets), -1);
+    for (int level = 0; level < (single ? 1 : kListLevels) && whole; ++level) {
+      LevelBulletIndex = -1;
       whole = ReadWordListLevel(lists, at, &list->Levels[level], false);
-    definitions.push_back({static_cast<int32_t>(WordGet32(lstf)), std::move(list)});
+      definition.Bullets[level] = LevelBulletIndex;
+    }
+    definition.List = std::move(list);
+    definitions.push_back(std::move(definition));
     if (!whole) break;
   }
 
@@ -135,17 +143,29 @@ void TWordReader::ReadWordLists() {
     if (!startGiven && Builder.AddListNumber(lsid, static_cast<int32_t>(j))) continue;
     TAutoList* list = Doc.NewList();
     list->Assign(*definition->List);
+    int32_t bullets[kListLevels];
+    std::copy(std::begin(definition->Bullets), std::end(definition->Bullets), std::begin(bullets));
     for (const TLevelOverride& record : records) {
       TListLevel& level = list->Levels[record.Level];
       if (record.Formatting) {
         size_t lvlAt = record.LvlAt;
+        LevelBulletIndex = bullets[record.Level];
         ReadWordListLevel(overrides, lvlAt, &level, true);
+        bullets[record.Level] = LevelBulletIndex;
       } else if (record.StartGiven) {
         level.StartValue = record.StartAt;
       }
     }
+    for (int32_t level = 0; level < kListLevels; ++level)
+      if (bullets[level] >= 0) BulletLevels.push_back({list, level, bullets[level]});
     Builder.AddListOverride(lsid, static_cast<int32_t>(j), *list);
   }
+}
+
+void TWordReader::FixWordPictureBullets() {
+  for (const TWordBulletLevel& bullet : BulletLevels)
+    if (static_cast<size_t>(bullet.Index) < BulletPictures.size())
+      bullet.List->Levels[bullet.Level].BulletPicture = BulletPictures[static_cast<size_t>(bullet.Index)];
 }
 
 void TWordReader::ApplyWordListSprm(int32_t ilfo, TWordParaProps& target) {

@@ -1,9 +1,13 @@
 // The Word binary reader's story marks: bookmarks, note references and note texts, met at their
-// CPs while the text is walked.
+// CPs while the text is walked; the headers and footers of the sections.
 #include <algorithm>
+#include <string_view>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
 #include "files/DocOpening.h"
 #include "files/LoadState.h"
 #include "formats/doc/WordBytes.h"
@@ -14,6 +18,14 @@ namespace {
 int64_t CpAt(const std::vector<uint8_t>& plc, size_t index) { return WordCpAt(plc.data(), index); }
 
 constexpr int64_t kNoMark = 0x1FFFFFFF;
+
+// The hidden bookmark that holds the pictures of picture bullets (in any case).
+bool IsPictureBulletsName(const AnsiString& name) {
+  constexpr std::string_view kName = "_PictureBullets";
+  return name.size() == kName.size() && std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? a + 32 : a) == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+         });
+}
 
 // The number of entries of a PLC with data of dataSize bytes per entry.
 size_t PlcCount(const std::vector<uint8_t>& plc, size_t dataSize) {
@@ -35,10 +47,11 @@ void TWordReader::CollectStoryMarks(int story) {
   const auto add = [&](int64_t cp, uint8_t table, size_t index) {
     if (cp >= first && cp <= last) Marks.push_back({cp, table, static_cast<int32_t>(index)});
   };
-  // Bookmarks: as many as their ends.
-  const size_t bookmarks = std::min(BookmarkEnds.size() >= 8 ? BookmarkEnds.size() / 4 - 1 : 0, PlcCount(BookmarkStarts, 4));
+  // Bookmarks: as many as their ends; none in the headers, which a document holds once per
+  // section that shows them.
+  const size_t bookmarks = story == wsHeaders ? 0 : std::min(BookmarkEnds.size() >= 8 ? BookmarkEnds.size() / 4 - 1 : 0, PlcCount(BookmarkStarts, 4));
   for (size_t i = 0; i < bookmarks; ++i) add(CpAt(BookmarkStarts, i), wmBookmarkStart, i);
-  const size_t ends = BookmarkEnds.size() / 4;
+  const size_t ends = story == wsHeaders ? 0 : BookmarkEnds.size() / 4;
   for (size_t i = 0; i < ends; ++i) add(CpAt(BookmarkEnds, i), wmBookmarkEnd, i);
   // Note references: as many as the note texts (whose table holds one CP more).
   const auto references = [&](const std::vector<uint8_t>& refs, const std::vector<uint8_t>& texts, uint8_t table) {
@@ -74,14 +87,24 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
     const auto index = static_cast<size_t>(mark->Index);
     switch (mark->Table) {
       case wmBookmarkStart: {
-        TField* bookmark = Builder.OpenField(rtBookmark);
-        bookmark->Text = ReadSttbString(BookmarkNames, mark->Index);
+        const AnsiString name = ReadSttbString(BookmarkNames, mark->Index);
         const size_t count = PlcCount(BookmarkStarts, 4);
         const int32_t end = WordGet16(BookmarkStarts.data() + 4 * (count + 1) + 4 * index);
+        // The pictures of the list levels' bullets: kept aside, out of the text.
+        if (CurrentStory == wsMain && BulletBookmarkEnd < 0 && IsPictureBulletsName(name)) {
+          BulletBookmarkEnd = end;
+          break;
+        }
+        TField* bookmark = Builder.OpenField(rtBookmark);
+        bookmark->Text = name;
         Bookmarks[end].push_back(bookmark);
         break;
       }
       case wmBookmarkEnd: {
+        if (mark->Index == BulletBookmarkEnd) {
+          BulletBookmarkEnd = -1;
+          break;
+        }
         // The last bookmark opened with this end.
         const auto open = Bookmarks.find(mark->Index);
         if (open == Bookmarks.end() || open->second.empty()) break;
@@ -133,4 +156,60 @@ void TWordReader::ProcessWordStoryMarks(int64_t cp) {
       default: break;
     }
   }
+}
+
+// ---- headers and footers
+
+void TWordReader::ReadWordHeaders() {
+  if (State.Options.SecondaryStory || StoryLengths[wsHeaders] <= 0) return;
+  NormalizeWordHeaderTable();
+  CurrentStory = wsHeaders;
+  ReadTableBlock(FieldTable, wordfib::fcPlcfFldHdr);
+  IndexFieldTypes();
+  CollectStoryMarks(wsHeaders);
+  const int64_t first = StoryStarts[wsHeaders];
+  const int64_t limit = first + StoryLengths[wsHeaders];
+  for (int32_t s = 0; s < Doc.SectionCount(); ++s) {
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
+      const size_t j = static_cast<size_t>(s) * kHeaderFooterSlots + static_cast<size_t>(slot);
+      if (j + 1 >= HeaderBounds.size()) return;
+      const int64_t storyFirst = first + HeaderBounds[j];
+      const int64_t storyLimit = std::min(first + HeaderBounds[j + 1], limit);
+      // An empty story: the section shows the previous section's header or footer of the kind.
+      if (storyFirst < first || storyLimit <= storyFirst) continue;
+      ReadWordHeader(*Doc.SectionAt(s), slot, storyFirst, storyLimit);
+    }
+  }
+}
+
+void TWordReader::ReadWordHeader(TSection& section, int slot, int64_t firstCp, int64_t limitCp) {
+  Builder.OpenStory(State.DefaultPar);
+  TField* container = Doc.NewField(rtHeaderFooter);
+  Builder.MarkStart(*container);
+  ResetFields();
+  PendingNoteRef = nullptr;
+  // Every story ends with a paragraph mark of its own behind its last paragraph's.
+  RangeFirstCp = firstCp;
+  RangeLimitCp = limitCp - 1;
+  for (size_t i = 0; i < Pieces.size(); ++i) {
+    const bool nextStartsAtEnd = i + 1 < Pieces.size() && Pieces[i + 1].FirstCp == Pieces[i].LimitCp;
+    ReadWordPiece(Pieces[i], wsHeaders, nextStartsAtEnd);
+  }
+  RangeFirstCp = 0;
+  RangeLimitCp = INT32_MAX;
+  // Fields that never ended end in their header.
+  Builder.EndOpenFields();
+  ResetFields();
+  Builder.DropEmptyLastParagraph();
+  // A table row that ends the story keeps its table: the container closes in a paragraph of its
+  // own after it.
+  const TPar& end = Builder.Par();
+  if (end.Format[psInTable] == 1 && end.CharCount() > 0 && end.LastCharCode() == ccRowEnd)
+    Builder.StartParagraph(State.DefaultPar);
+  TPar& last = Builder.Par();
+  last.Format.Set(psInTable, 0);
+  if (last.CharCount() == 0 || !IsParEndCharCode(last.LastCharCode())) Builder.AppendSpecial(ccParMark);
+  Builder.MarkEnd(*container);
+  section.HeaderFooter[slot] = container;
+  Builder.CloseStory(stHeadersFooters);
 }

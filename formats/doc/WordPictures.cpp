@@ -10,6 +10,8 @@
 #include "document/Doc.h"
 #include "document/DocObject.h"
 #include "files/LoadState.h"
+#include "pictures/MetafilePlayer.h"
+#include "pictures/PictureFormatServices.h"
 #include "formats/doc/WordBytes.h"
 #include "formats/doc/WordReader.h"
 
@@ -25,7 +27,6 @@ constexpr uint16_t kBlipJpeg = 0xF01D;
 constexpr uint16_t kBlipPng = 0xF01E;
 constexpr uint16_t kBlipDib = 0xF01F;
 constexpr size_t kRecordHeader = 8;
-constexpr size_t kFbseSize = 36;
 constexpr size_t kMetafileHeader = 34;
 constexpr size_t kUidSize = 16;
 constexpr uint16_t kProtectionBooleans = 0x007F;
@@ -65,7 +66,9 @@ bool InflateWordMetafile(const uint8_t* data, size_t size, size_t declared, std:
     stream.next_out = out.data() + at;
     stream.avail_out = static_cast<uInt>(out.size() - at);
     result = inflate(&stream, Z_NO_FLUSH);
-    out.resize(out.size() - stream.avail_out);
+    // What the chunk did not fill goes (erased: the vector only shrinks).
+    const size_t unused = std::min<size_t>(stream.avail_out, out.size() - at);
+    out.erase(out.end() - static_cast<std::ptrdiff_t>(unused), out.end());
     if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
   }
   inflateEnd(&stream);
@@ -91,7 +94,7 @@ bool ReadWordBlip(const uint8_t* data, size_t size, const TWordPicValues& values
     case kBlipWmf: metafile = true, oneUid = 0x216; break;
     case kBlipJpeg: kind = pkJpeg, oneUid = 0x46A; break;
     case kBlipPng: oneUid = 0x6E0; break;
-    case kBlipDib:  // a bitmap without its file header: no decoder for it here
+    case kBlipDib: oneUid = 0x7A8; break;
     default: return false;
   }
   // JPEG instances of CMYK pictures carry the next instance number.
@@ -103,6 +106,7 @@ bool ReadWordBlip(const uint8_t* data, size_t size, const TWordPicValues& values
   auto picture = std::make_unique<TDocPicture>(&doc);
   TDocObjectImage& image = *picture->Image;
   std::vector<uint8_t> inflated;
+  std::vector<uint8_t> converted;
   const uint8_t* bytes = data + at + skip;
   size_t count = end - at - skip;
   if (metafile) {
@@ -117,6 +121,14 @@ bool ReadWordBlip(const uint8_t* data, size_t size, const TWordPicValues& values
       bytes = inflated.data();
       count = inflated.size();
     }
+  } else if (blip.Type == kBlipDib) {
+    // A bitmap without its file header: kept as PNG.
+    TDecodedPicture decoded;
+    if (!DecodeDib(bytes, count, nullptr, 0, decoded) || !PictureFormatServices().EncodePng(decoded, converted))
+      return false;
+    image.Kind = pkPng;
+    bytes = converted.data();
+    count = converted.size();
   } else {
     image.Kind = kind;
   }
@@ -155,9 +167,9 @@ bool ReadWordOfficeArtPicture(const uint8_t* data, size_t size, const TWordPicVa
       continue;
     }
     if (record.Type == kFbse) {
-      if (record.Length < kFbseSize) return false;
+      if (record.Length < kWordFbseSize) return false;
       const size_t name = data[record.Body + 33];
-      const size_t blip = record.Body + kFbseSize + name;
+      const size_t blip = record.Body + kWordFbseSize + name;
       if (blip >= size) return false;
       return ReadWordBlip(data + blip, size - blip, values, doc, result);
     }
@@ -210,6 +222,10 @@ void TWordReader::ReadWordInlinePicture() {
   } else {
     bool lockAspect = true;
     if (!ReadWordOfficeArtPicture(data, size, values, Doc, picture, lockAspect)) return;
+  }
+  if (BulletBookmarkEnd >= 0) {
+    BulletPictures.push_back(static_cast<TDocPicture*>(Builder.AddObject(std::move(picture))));
+    return;
   }
   Builder.PlacePicture(std::move(picture));
 }

@@ -11,6 +11,9 @@ class TDoc;
 class TDocObject;
 class TDocPicture;
 
+// An FBSE without its name.
+inline constexpr size_t kWordFbseSize = 36;
+
 // A compressed metafile inflates to at most this.
 inline constexpr size_t kWordInflateCap = size_t{64} << 20;
 
@@ -29,7 +32,8 @@ struct TWordPicValues {
 bool InflateWordMetafile(const uint8_t* data, size_t size, size_t declared, std::vector<uint8_t>& out);
 // Width and height at least 1, scales in percent from 1 to 1000.
 void SetWordPictureSize(TDocObject& picture, const TWordPicValues& values);
-// The picture of a BLIP record (metafile, JPEG, PNG); false for other kinds or damaged records.
+// The picture of a BLIP record (metafile, JPEG, PNG, or a bitmap stored as PNG); false for other
+// kinds or damaged records.
 bool ReadWordBlip(const uint8_t* data, size_t size, const TWordPicValues& values, TDoc& doc,
                   std::unique_ptr<TDocPicture>& result);
 // Walks OfficeArt records to the picture: a shape container's protection property tells whether

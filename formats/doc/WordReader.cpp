@@ -139,6 +139,7 @@ bool TWordReader::Read() {
   ReadWordBinTables();
   ReadWordSectionTable();
   ReadWordStories();
+  FixWordPictureBullets();
   Builder.EndOpenFields();
   return Builder.Finish();
 }

@@ -12,6 +12,8 @@
 // against their page; field nesting is capped. A read past a stream's end is the read error,
 // which ends the read with the reader's message.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,8 @@
 #include "formats/doc/WordSections.h"
 #include "formats/doc/WordSprms.h"
 
+class TAutoList;
+class TDocPicture;
 class TField;
 class TLoadState;
 class TSection;
@@ -64,7 +68,8 @@ inline constexpr TWordFibField fcPlcffndRef{0x68, 0xAA}, fcPlcffndTxt{0x70, 0xB2
     fcPlcfBkl{0x110, 0x152}, fcDop{0x150, 0x192}, fcSttbfAssoc{0x158, 0x19A}, fcClx{0x160, 0x1A2},
     fcPlcfendRef{0x1D2, 0x20A}, fcPlcfendTxt{0x1DA, 0x212}, fcPlcfFldEdn{0x1E2, 0x21A},
     fcPlcftxbxTxt{0x222, 0x25A}, fcPlcfFldTxbx{0x22A, 0x262}, fcPlcfHdrtxbxTxt{0x232, 0x26A},
-    fcPlcffldHdrTxbx{0x23A, 0x272}, fcStshf{0x60, 0xA2}, fcSttbfFfn{0xD0, 0x112}, fcPlcfLst{-1, 0x2E2}, fcPlfLfo{-1, 0x2EA};
+    fcPlcffldHdrTxbx{0x23A, 0x272}, fcPlcSpaMom{-1, 0x1DA}, fcPlcSpaHdr{-1, 0x1E2}, fcDggInfo{-1, 0x22A},
+    fcStshf{0x60, 0xA2}, fcSttbfFfn{0xD0, 0x112}, fcPlcfLst{-1, 0x2E2}, fcPlfLfo{-1, 0x2EA};
 }  // namespace wordfib
 
 // A text piece of the piece table.
@@ -107,6 +112,57 @@ struct TWordMark {
   int32_t Index;
 };
 
+// What a drawn object's properties name: its BLIP (0-based in the BLIP store) and its text box.
+struct TWordShape {
+  int32_t Bse = -1;
+  int32_t TextBox = -1;
+};
+
+struct TWordPicValues;
+
+// The state of the walk over a story's characters, kept aside while a text box is read at its
+// anchor (the members of the reader of the same names).
+struct TWordWalkState {
+  int Story = wsMain;
+  int64_t RangeFirstCp = 0;
+  int64_t RangeLimitCp = INT32_MAX;
+  std::vector<uint8_t> PieceSprmBuffer;
+  const uint8_t* PieceSprms = nullptr;
+  int32_t PieceSprmsSize = 0;
+  std::vector<uint8_t> PieceBytes;
+  std::u16string PieceWide;
+  std::string PieceChars;
+  std::vector<int> RunEnds;
+  std::vector<int> RunCodePages;
+  size_t CurrentRun = 0;
+  bool PieceIs8Bit = true;
+  int64_t PieceFirstCp = 0;
+  uint64_t PieceFc = 0;
+  std::vector<TWordMark> Marks;
+  int64_t NextMark = 0;
+  std::unordered_map<int32_t, std::vector<TField*>> Bookmarks;
+  TField* PendingNoteRef = nullptr;
+  int64_t PendingNoteCp = -1;
+  TField* OpenContainer = nullptr;
+  std::vector<uint8_t> FieldTable;
+  std::unordered_map<int64_t, uint8_t> FieldTypes;
+  std::vector<TField*> FieldStack;
+  int32_t FieldDepth = 0;
+  int32_t IgnoredFieldDepth = 0;
+  int64_t FieldBeginCp[kWordMaxFieldDepth + 1] = {};
+  AnsiString FieldInstruction[kWordMaxFieldDepth + 1];
+  bool InInstruction[kWordMaxFieldDepth + 2] = {};
+  bool InstructionInterrupted[kWordMaxFieldDepth + 2] = {};
+  TWordFkpPage PapxPage, ChpxPage;
+  TWordRunCache PapxRun, ChpxRun;
+  TWordParaProps RunPara;
+  TWordCharProps RunChar;
+  TWordParaProps Para;
+  TCharFormat CharRecord{};
+  TWordCharProps CharExtras;
+  TCharFormat StyleCharFormat{};
+};
+
 class TWordReader {
 public:
   explicit TWordReader(TLoadState& state);
@@ -146,6 +202,9 @@ public:
   void ApplyWordSection(TSection& section, int64_t cp);
   // A section break at cp: the section ends, filled from its descriptor, and the next begins.
   void EndWordSection(int64_t cp);
+  // The header table with six boundaries per section of the document (Word 6/95 files store
+  // only the stories their presence bits name), without the note separators' group.
+  void NormalizeWordHeaderTable();
 
   // ---- fonts and styles (WordStyles.cpp)
 
@@ -171,12 +230,27 @@ public:
   // does not fit into the buffer.
   bool ReadWordListLevel(const std::vector<uint8_t>& buffer, size_t& at, TListLevel* level, bool override);
   void ApplyWordListSprm(int32_t ilfo, TWordParaProps& target);
+  // The pictures of the hidden bookmark "_PictureBullets" become the bullets of the list levels
+  // that name them.
+  void FixWordPictureBullets();
   void ApplyWordAnld(const uint8_t* operand, int32_t size, TWordParaProps& target);
 
   // ---- pictures (WordPictures.cpp)
 
   // The inline picture of a picture character (nothing for an OLE object's).
   void ReadWordInlinePicture();
+
+  // ---- drawn objects (WordDrawings.cpp)
+
+  // The anchors, the BLIP store and every shape's BLIP and text box; read at the first anchor.
+  void ReadWordDrawing();
+  void WalkWordDrawing(size_t begin, size_t end, uint16_t parent, int depth, uint32_t& shape);
+  // The drawn object anchored at cp: its picture, or its text box's paragraphs.
+  void ReadWordDrawnObject(int64_t cp);
+  void ReadWordShapePicture(int32_t bse, const TWordPicValues& values);
+  // The paragraphs of a text box of a box story at the anchor, once.
+  void PlaceWordTextBox(int story, int32_t box);
+  void SwapWordWalkState(TWordWalkState& state);
 
   // ---- paragraph and table sprms (WordParaSprms.cpp)
 
@@ -198,11 +272,18 @@ public:
   void ReadWordPiece(const TWordPiece& piece, int story, bool nextStartsAtEnd);
   void EndWordParagraph();
   void StartWordParagraph(uint64_t nextFc);
+  // The model's format of the paragraph the properties in force describe (in a text box, with
+  // the anchor's table membership).
+  TParFormat CurrentWordParFormat() const;
   int64_t StoryStart(int story) const { return StoryStarts[story]; }
 
   // ---- story marks (WordMarks.cpp)
 
   void ReadWordBookmarks();
+  // The headers and footers of every section, each into a story of its own; a section without
+  // a story of a kind shows the previous section's.
+  void ReadWordHeaders();
+  void ReadWordHeader(TSection& section, int slot, int64_t firstCp, int64_t limitCp);
   void CollectStoryMarks(int story);
   void ProcessWordStoryMarks(int64_t cp);
 
@@ -309,9 +390,39 @@ public:
   // PICF data; only grows.
   std::vector<uint8_t> PictureBuffer;
 
+  // Drawn objects: the anchors of the main text and of the headers, the drawing, its BLIP store
+  // (offset and size of each FBSE record) and its shapes by id.
+  bool DrawingRead = false;
+  std::vector<uint8_t> ShapeAnchors, HeaderShapeAnchors, Drawing;
+  std::vector<std::pair<size_t, size_t>> DrawingBses;
+  std::map<uint32_t, TWordShape> DrawingShapes;
+  // The boxes of each box story placed so far.
+  std::set<int32_t> PlacedTextBoxes[2];
+  // While a text box is read: the anchor paragraph's table membership (else -1).
+  int32_t TextBoxTable = -1;
+
+  // Picture bullets: the picture index the LVL read last names (-1: none), the levels of the
+  // document's lists that name one, and the pictures of the hidden bookmark, while it is open.
+  int32_t LevelBulletIndex = -1;
+  struct TWordBulletLevel {
+    TAutoList* List;
+    int32_t Level;
+    int32_t Index;
+  };
+  std::vector<TWordBulletLevel> BulletLevels;
+  std::vector<TDocPicture*> BulletPictures;
+  int32_t BulletBookmarkEnd = -1;  // the end number of the open "_PictureBullets" bookmark
+
   // The section table and its descriptor count.
   std::vector<uint8_t> SectionTable;
   int32_t SectionCount = 0;
+  // The header and footer presence bits of each section of the document (Word 6/95).
+  std::vector<int32_t> SectionHeaderBits;
+  // The normalised header table: story-relative CPs, six per section.
+  std::vector<int64_t> HeaderBounds;
+  // The CP range a story is read in (a header or footer reads only its own).
+  int64_t RangeFirstCp = 0;
+  int64_t RangeLimitCp = INT32_MAX;
 
   // Styles: the list being read (nullptr after), and each style's formats by index.
   const TStyleList* ReadingStyles = nullptr;

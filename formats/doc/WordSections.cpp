@@ -175,6 +175,12 @@ void TWordReader::ApplyWordSection(TSection& section, int64_t cp) {
   page.TextWidth = page.Width - page.Left - page.Right;
   page.DiffFirstPage = slots[wsTitlePage] != 0;
   page.SuppressEndnotes = slots[wsEndnotesAtSectionEnd] == 0;
+  for (int32_t i = Doc.SectionCount() - 1; i >= 0; --i) {
+    if (Doc.SectionAt(i) != &section) continue;
+    if (SectionHeaderBits.size() <= static_cast<size_t>(i)) SectionHeaderBits.resize(static_cast<size_t>(i) + 1, 0);
+    SectionHeaderBits[static_cast<size_t>(i)] = slots[wsHeaderFooterBits];
+    break;
+  }
   TSectFormat& format = section.Format;
   format.ColumnCount = std::clamp(slots[wsColumns], 1, kMaxColumns);
   format.EqualWidths = slots[wsEvenlySpaced] != 0;
@@ -222,4 +228,30 @@ void TWordReader::EndWordSection(int64_t cp) {
     default: break;
   }
   next->Assign(*ending);
+}
+
+void TWordReader::NormalizeWordHeaderTable() {
+  HeaderBounds.clear();
+  const size_t count = HeaderTexts.size() / 4;
+  std::vector<int64_t> bounds(count);
+  for (size_t i = 0; i < count; ++i) bounds[i] = WordCpAt(HeaderTexts.data(), i);
+  if (!IsWord97) {
+    // Word 6/95 files store only the stories whose presence bits are set: the others become
+    // empty stories at the place they would take.
+    std::vector<int64_t> filled;
+    size_t at = 0;
+    const auto group = [&](int32_t mask) {
+      for (int slot = 0; slot < 6 && at < count; ++slot) {
+        filled.push_back(bounds[at]);
+        if ((mask >> slot) & 1) ++at;
+      }
+    };
+    group(DopImage[1] & 0xE0);
+    for (int32_t s = 0; s < Doc.SectionCount(); ++s)
+      group(static_cast<size_t>(s) < SectionHeaderBits.size() ? SectionHeaderBits[static_cast<size_t>(s)] : 0);
+    filled.insert(filled.end(), bounds.begin() + static_cast<std::ptrdiff_t>(at), bounds.end());
+    bounds.swap(filled);
+  }
+  // The first group belongs to the note separators.
+  if (bounds.size() > 6) HeaderBounds.assign(bounds.begin() + 6, bounds.end());
 }

@@ -113,8 +113,12 @@ void TWordReader::ReadWordStories() {
 }
 
 void TWordReader::ReadWordStory(int story) {
-  // Text boxes hang on drawn objects and headers on the section table: both wait for them.
-  if (story == wsTextBoxes || story == wsHeaderTextBoxes || story == wsHeaders) return;
+  // Text boxes hang on drawn objects.
+  if (story == wsTextBoxes || story == wsHeaderTextBoxes) return;
+  if (story == wsHeaders) {
+    ReadWordHeaders();
+    return;
+  }
   const bool note = story == wsFootnotes || story == wsEndnotes;
   if (note && State.Options.SecondaryStory) return;
   if (StoryLengths[story] <= 0) return;
@@ -161,9 +165,15 @@ void TWordReader::StartWordParagraph(uint64_t nextFc) {
     ComputeParaProperties();
     ComputeCharProperties();
   }
-  Builder.StartParagraph(WordParagraphFormat(Para));
+  Builder.StartParagraph(CurrentWordParFormat());
   if (changed) EmitWordCharAttributes();
   if (State.ProgressShown) State.Ui.SetProgress(PieceFirstCp);
+}
+
+TParFormat TWordReader::CurrentWordParFormat() const {
+  TParFormat format = WordParagraphFormat(Para);
+  if (TextBoxTable >= 0) format[psInTable] = TextBoxTable;
+  return format;
 }
 
 // ---- a piece
@@ -173,8 +183,8 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   int64_t storyLimit = storyFirst + StoryLengths[story];
   // The final paragraph mark of the notes and headers is no text of theirs.
   if (story == wsFootnotes || story == wsEndnotes || story == wsHeaders) --storyLimit;
-  const int64_t first = std::max(piece.FirstCp, storyFirst);
-  const int64_t limit = std::min(piece.LimitCp, storyLimit);
+  const int64_t first = std::max({piece.FirstCp, storyFirst, RangeFirstCp});
+  const int64_t limit = std::min({piece.LimitCp, storyLimit, RangeLimitCp});
   if (first >= limit) return;
   const int32_t count = static_cast<int32_t>(limit - first);
   const int bytesPerChar = piece.Is8Bit ? 1 : 2;
@@ -213,7 +223,7 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
   GetRunProperties(true, fc);
   ComputeParaProperties();
   // The paragraph the piece starts in takes its format when the piece starts it.
-  if (Builder.Par().CharCount() == 0) Builder.PendingParFormat() = WordParagraphFormat(Para);
+  if (Builder.Par().CharCount() == 0) Builder.PendingParFormat() = CurrentWordParFormat();
   GetRunProperties(false, fc);
   ComputeCharProperties();
 
@@ -298,8 +308,15 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
     switch (c) {
       case 7:
         // A cell end ends its paragraph with the cell mark, a row end is a paragraph of its own
-        // holding the row; a cell mark outside a table is dropped.
+        // holding the row; a cell mark outside a table is dropped. In a text box the table is
+        // flattened: a cell end ends its paragraph, a row end adds nothing.
         if (Para.Slots[psInTable] != 1) break;
+        if (TextBoxTable >= 0) {
+          if (Para.RowEnd == 1) break;
+          EndWordParagraph();
+          StartWordParagraph(charFc + bytesPerChar);
+          break;
+        }
         if (Para.RowEnd == 1) {
           Builder.Par().Format = State.DefaultPar;
           Builder.EndRow(BuildWordTableRow(Para.Table));
@@ -321,14 +338,14 @@ void TWordReader::ReadWordPiece(const TWordPiece& piece, int story, bool nextSta
           break;
         }
         if (CharExtras.Deleted > 0) break;
-        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 ? ccLineBreak : ccPageBreak);
+        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 || TextBoxTable >= 0 ? ccLineBreak : ccPageBreak);
         break;
       case 13:
         EndWordParagraph();
         StartWordParagraph(charFc + bytesPerChar);
         break;
       case 14:
-        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 ? ccLineBreak : ccColumnBreak);
+        Builder.AppendSpecial(State.Options.SecondaryStory || Para.Slots[psInTable] == 1 || TextBoxTable >= 0 ? ccLineBreak : ccColumnBreak);
         break;
       case 19: {
         // A field begin without its property: the instruction up to the separator or end goes.

@@ -9,6 +9,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/DocObject.h"
+#include "document/Field.h"
 #include "document/Handles.h"
 #include "document/Section.h"
 #include "document/StyleList.h"
@@ -16,6 +17,7 @@
 #include "services/DocumentServices.h"
 #include "support/TestSupport.h"
 
+using wordread::ContainerText;
 using wordread::TWordRun;
 namespace fs = std::filesystem;
 
@@ -99,7 +101,55 @@ TEST_F(WordCorpusModel, NamedDocumentsHoldTheirSectionsTablesAndLists) {
          }
        }},
       {"ThreeColHeadFoot.doc",
-       [](const TDoc& doc, const TModelCounts&) { EXPECT_EQ(doc.SectionAt(0)->Page.Width, 12240); }},
+       [](const TDoc& doc, const TModelCounts&) {
+         EXPECT_EQ(doc.SectionAt(0)->Page.Width, 12240);
+         const TField* const* slots = doc.SectionAt(0)->HeaderFooter;
+         EXPECT_EQ(ContainerText(doc, slots[hfOddHeader]), "First header column!{9}Mid header Right header!|");
+         EXPECT_EQ(ContainerText(doc, slots[hfOddFooter]), "Footer Left{9}Footer Middle Footer Right|");
+         for (const int slot : {hfEvenHeader, hfEvenFooter, hfFirstHeader, hfFirstFooter}) EXPECT_EQ(slots[slot], nullptr) << slot;
+         EXPECT_EQ(rtftest::MainPlainText(doc).find("Footer Left"), std::string::npos);
+       }},
+      {"DiffFirstPageHeadFoot.doc",
+       [](const TDoc& doc, const TModelCounts&) {
+         const TSection& section = *doc.SectionAt(0);
+         EXPECT_TRUE(section.Page.DiffFirstPage);
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfOddHeader]), "First header column!{9}Mid header Right header!|");
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfFirstHeader]),
+                   "I am the header on the first page, and I\x92m nice and simple|");
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfFirstFooter]), "The footer of the first page|");
+       }},
+      {"pictures_escher.doc",  // two floating PNG pictures whose BLIPs lie in the main stream
+       [](const TDoc&, const TModelCounts& counts) {
+         ASSERT_EQ(counts.Pictures.size(), 2u);
+         for (const TDocObject* picture : counts.Pictures) {
+           EXPECT_EQ(picture->Image->Kind, pkPng);
+           EXPECT_GT(picture->Width, 1000);
+         }
+       }},
+      {"PngPicture.doc",
+       [](const TDoc&, const TModelCounts& counts) {
+         ASSERT_EQ(counts.Pictures.size(), 1u);
+         EXPECT_EQ(counts.Pictures[0]->Image->Kind, pkPng);
+       }},
+      {"FloatingPictures.doc",  // inline pictures and four anchors, one of which names no BLIP of the store
+       [](const TDoc&, const TModelCounts& counts) { EXPECT_EQ(counts.Pictures.size(), 20u); }},
+      {"test-fields.doc",  // a text box in the main text and one in the header
+       [](const TDoc& doc, const TModelCounts&) {
+         EXPECT_NE(rtftest::MainPlainText(doc).find("Field in text box:"), std::string::npos);
+         std::string headers;
+         for (int32_t i = doc.StoryStart(stHeadersFooters); i <= doc.StoryEnd(stHeadersFooters); ++i)
+           headers += rtftest::Chars(*doc.ParAt(i));
+         EXPECT_NE(headers.find("Textbox in header with field:"), std::string::npos) << headers;
+       }},
+      {"Bug60942.doc",  // Word 6/95: its section names an odd header and an odd footer
+       [](const TDoc& doc, const TModelCounts&) {
+         const TSection& section = *doc.SectionAt(0);
+         EXPECT_EQ(ContainerText(doc, section.HeaderFooter[hfOddHeader]), "|");
+         const std::string footer = ContainerText(doc, section.HeaderFooter[hfOddFooter]);
+         EXPECT_EQ(footer.rfind("11, rue Guilloud", 0), 0u) << footer;
+         EXPECT_NE(footer.find("S.A. au capital"), std::string::npos) << footer;
+         EXPECT_EQ(section.HeaderFooter[hfEvenHeader], nullptr);
+       }},
   };
   for (const auto& c : cases) {
     const fs::path file = folder / c.name;

@@ -1,5 +1,6 @@
 // Word binary documents built in the tests: inline pictures from the data stream, as metafiles
-// in their PICF or as OfficeArt BLIPs, compressed metafiles, scales and OLE objects.
+// in their PICF or as OfficeArt BLIPs, compressed metafiles, scales and OLE objects; drawn objects
+// at their anchors: pictures of the BLIP store and text boxes.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -190,6 +191,139 @@ TEST_F(WordPictures, InflatingStopsAtTheDeclaredSize) {
   EXPECT_EQ(out.size(), 1000u);
   ASSERT_TRUE(InflateWordMetafile(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), big.size() * 2, out));
   EXPECT_EQ(out.size(), big.size());
+}
+
+// ---- drawn objects
+
+// A BLIP store entry: the FBSE (its BLIP's size, and where the BLIP lies when it is delayed into
+// the main stream), followed by the BLIP unless it is delayed.
+std::string Fbse(const std::string& blip, uint32_t delay) {
+  std::string fbse(36, '\0');
+  wordread::Put32(fbse, 20, static_cast<uint32_t>(blip.size()));
+  wordread::Put32(fbse, 28, delay);
+  return Record(2, 0xF007, delay > 0 ? fbse : fbse + blip);
+}
+
+// A shape: its id and the properties of its FOPT (id, value).
+std::string Shape(uint32_t id, const std::vector<std::pair<uint16_t, uint32_t>>& properties) {
+  std::string fsp;
+  Add32(fsp, id);
+  Add32(fsp, 0);
+  std::string fopt;
+  for (const auto& [property, value] : properties) {
+    Add16(fopt, property);
+    Add32(fopt, value);
+  }
+  return Record(0x0F, 0xF004, Record(0, 0xF00A, fsp) + Record(static_cast<int>(properties.size()), 0xF00B, fopt));
+}
+
+// A device-independent bitmap of 2 x 2 pixels, 24 bits each.
+std::string TinyDib() {
+  std::string dib;
+  Add32(dib, 40);
+  Add32(dib, 2);
+  Add32(dib, 2);
+  Add16(dib, 1);
+  Add16(dib, 24);
+  dib.resize(40, '\0');
+  for (int row = 0; row < 2; ++row) dib += std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);
+  return dib;
+}
+
+std::string Fspa(uint32_t id, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  std::string fspa;
+  for (const uint32_t v : {id, static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right),
+                           static_cast<uint32_t>(bottom)})
+    Add32(fspa, v);
+  fspa.resize(26, '\0');
+  return fspa;
+}
+
+std::vector<const TDocObject*> Pictures(const TDoc& doc) {
+  std::vector<const TDocObject*> found;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    TStreamWalker walker(doc.ParAt(i)->Stream);
+    TStreamItem item;
+    while (walker.Next(item))
+      if (item.Kind == TStreamItemKind::Record && item.Code == rcPicture) found.push_back(PictureFromHandle(static_cast<uint32_t>(item.Value)));
+  }
+  return found;
+}
+
+TEST_F(WordPictures, DrawnObjectsShowTheirPictureOrTheirTextBoxAtTheirAnchors) {
+  const std::string png = "\x89PNG\r\n\x1A\npng data";
+  const std::string dibBlip = Blip(0xF01F, 0x7A8, "\xFF" + TinyDib());
+  TWordSample file;
+  const std::string anchor = Sprm8(0x0855, 1);
+  const std::u16string box = u"In box\r\r\r";
+  file.Pieces = {{u"a"}, {u"\x08", false, anchor}, {u"b"}, {u"\x08", false, anchor}, {u"c"}, {u"\x08", false, anchor},
+                 {u"d"}, {u"\x08", false, anchor}, {u"e"}, {u"\x08", false, anchor}, {u"f\r"}, {box}};
+  file.Ccp[0] = 12;
+  file.Ccp[5] = static_cast<int32_t>(box.size());
+  // The second box is the table's closing entry.
+  file.TextBoxCps = {0, 8, 9};
+  // The delayed BLIP lies in the main stream at 1024.
+  file.MainAt1024 = dibBlip;
+  const std::string store = Record(0x0F, 0xF001, Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 0) + Fbse(dibBlip, 1024));
+  const std::string drawing =
+      Record(0x0F, 0xF002, Record(0x0F, 0xF003, Shape(1025, {{0x4104, 1}}) + Shape(1026, {{0x0080, 0x10000}}) +
+                                                     Shape(1027, {{0x4104, 2}, {0x007F, 0x00800000}})));
+  file.Drawing = Record(0x0F, 0xF000, store) + drawing;
+  // Anchors: the PNG, the text box twice, the DIB through the drawing before (2051 - 1024), a
+  // shape that no drawing holds.
+  file.ShapeCps = {1, 3, 5, 7, 9, 12};
+  file.Fspas = {Fspa(1025, 100, 100, 1540, 820), Fspa(1026, 0, 0, 2880, 1440), Fspa(1026, 0, 0, 2880, 1440),
+                Fspa(2051, 0, 0, 720, 720), Fspa(5000, 0, 0, 720, 720)};
+  wordread::KeepWordFixture("drawn-objects.doc", file.Build());
+  TWordRun run(file.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "abIn box|cdef|");
+  const std::vector<const TDocObject*> pictures = Pictures(run.Document);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0]->Image->Kind, pkPng);
+  EXPECT_EQ(StoredData(*pictures[0]), png);
+  EXPECT_EQ(pictures[0]->Width, 1440);
+  EXPECT_EQ(pictures[0]->Height, 720);
+  EXPECT_EQ(pictures[0]->HScale, 100);
+  // The bitmap is converted to PNG.
+  EXPECT_EQ(pictures[1]->Image->Kind, pkPng);
+  EXPECT_EQ(StoredData(*pictures[1]).substr(0, 4), "\x89PNG");
+  EXPECT_EQ(pictures[1]->Width, 720);
+}
+
+TEST_F(WordPictures, DamagedDrawingsAddNothing) {
+  const std::string png = "\x89PNG\r\n\x1A\npng data";
+  const std::string good = Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 0);
+  std::string past = Fbse(Blip(0xF01E, 0x6E0, "\xFF" + png), 60000);
+  std::string nested = Shape(1025, {{0x4104, 1}});
+  for (int i = 0; i < 100; ++i) nested = Record(0x0F, 0xF003, nested);
+  const struct {
+    const char* name;
+    std::string store;
+    std::string shapes;
+    std::vector<int32_t> boxes;
+  } cases[] = {
+      {"a BLIP number past the store", good, Shape(1025, {{0x4104, 7}}), {}},
+      {"a delayed BLIP past the stream", past, Shape(1025, {{0x4104, 1}}), {}},
+      {"a text box the box table lacks", good, Shape(1025, {{0x0080, 0x50000}}), {0, 2}},
+      {"containers nested too deep", good, nested, {}},
+      {"a shape record cut short", good, Shape(1025, {{0x4104, 1}}).substr(0, 30), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWordSample file;
+    file.Pieces = {{u"a"}, {u"\x08", false, Sprm8(0x0855, 1)}, {u"b\r"}, {u"x\r"}};
+    file.Ccp[0] = 4;
+    file.Ccp[5] = 2;
+    file.TextBoxCps = c.boxes;
+    file.Drawing = Record(0x0F, 0xF000, Record(0x0F, 0xF001, c.store)) + Record(0x0F, 0xF002, c.shapes);
+    file.ShapeCps = {1, 4};
+    file.Fspas = {Fspa(1025, 0, 0, 100, 100)};
+    TWordRun run(file.Build());
+    ASSERT_TRUE(run.Ok);
+    EXPECT_EQ(run.Text(), "ab|");
+    EXPECT_TRUE(Pictures(run.Document).empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // through LoadDocument, the way the program does.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "files/rtf/RtfReaderSupport.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/FormatDefaults.h"
 #include "document/Par.h"
 #include "files/DocLoadTarget.h"
@@ -81,6 +84,20 @@ public:
   std::vector<std::pair<uint8_t, uint8_t>> Fields;
   std::vector<int32_t> FootnoteFieldCps;
   std::vector<std::pair<uint8_t, uint8_t>> FootnoteFields;
+  // Drawn objects: the main text's anchors and their FSPAs, the text-box table (CPs; each box
+  // but the last gets its 22 bytes), the drawing, and bytes written into the main stream at 1024
+  // (behind the FIB).
+  std::vector<int32_t> ShapeCps;
+  std::vector<std::string> Fspas;
+  std::vector<int32_t> TextBoxCps;
+  std::vector<int32_t> HeaderShapeCps, HeaderTextBoxCps;  // the headers' anchors and boxes
+  std::vector<std::string> HeaderFspas;
+  std::string Drawing;
+  std::string MainAt1024;
+  // The header table (story-relative CPs) and the headers' field table.
+  std::vector<int32_t> HeaderCps;
+  std::vector<int32_t> HeaderFieldCps;
+  std::vector<std::pair<uint8_t, uint8_t>> HeaderFields;
   std::string Dop;
   std::string Assoc;
   // Sections: the CP after each section's end, and each section's SEPX sprms (none: no SEPX).
@@ -229,6 +246,23 @@ public:
     };
     if (!FieldCps.empty()) place(0xD8, 0x11A, fieldTable(FieldCps, Fields));
     if (!FootnoteFieldCps.empty()) place(0xE8, 0x12A, fieldTable(FootnoteFieldCps, FootnoteFields));
+    if (!HeaderFieldCps.empty()) place(0xE0, 0x122, fieldTable(HeaderFieldCps, HeaderFields));
+    if (!HeaderCps.empty()) place(0xB0, 0xF2, cps(HeaderCps));
+    if (!Word6 && !ShapeCps.empty()) {
+      std::string plc = cps(ShapeCps);
+      for (const std::string& fspa : Fspas) plc += fspa;
+      place(0, 0x1DA, plc);
+    }
+    if (!Word6 && !TextBoxCps.empty()) place(0, 0x25A, cps(TextBoxCps) + std::string(22 * (TextBoxCps.size() - 1), '\0'));
+    if (!Word6 && !HeaderShapeCps.empty()) {
+      std::string plc = cps(HeaderShapeCps);
+      for (const std::string& fspa : HeaderFspas) plc += fspa;
+      place(0, 0x1E2, plc);
+    }
+    if (!Word6 && !HeaderTextBoxCps.empty())
+      place(0, 0x26A, cps(HeaderTextBoxCps) + std::string(22 * (HeaderTextBoxCps.size() - 1), '\0'));
+    if (!Word6 && !Drawing.empty()) place(0, 0x22A, Drawing);
+    if (!MainAt1024.empty() && MainAt1024.size() <= 512) main.replace(1024, MainAt1024.size(), MainAt1024);
     if (!Dop.empty()) place(0x150, 0x192, Dop);
     if (!SectionEnds.empty()) {
       std::string plc;
@@ -298,6 +332,42 @@ inline TCharFormat FormatAtText(const TPar& par) {
     if (item.Kind == TStreamItemKind::Record && IsAttrCode(item.Code)) format[item.Code] = item.Value;
   }
   return format;
+}
+
+// The characters of a header or footer: what its container's marks enclose in the story, as
+// rtftest::Chars writes them; "-" for an empty slot.
+inline std::string ContainerText(const TDoc& doc, const TField* container) {
+  if (container == nullptr) return "-";
+  std::string out;
+  bool inside = false;
+  for (int32_t i = doc.StoryStart(stHeadersFooters); i <= doc.StoryEnd(stHeadersFooters); ++i) {
+    const TPar& par = *doc.ParAt(i);
+    TStreamWalker walker(par.Stream);
+    TStreamItem item;
+    while (walker.Next(item)) {
+      if (item.Kind == TStreamItemKind::Record && (item.Code == rcRangeStart || item.Code == rcRangeEnd) &&
+          static_cast<uint32_t>(item.Value) == container->Handle) {
+        inside = item.Code == rcRangeStart;
+        continue;
+      }
+      if (!inside) continue;
+      if (item.Kind == TStreamItemKind::Text)
+        out.append(reinterpret_cast<const char*>(par.Stream.Data()) + item.Offset, static_cast<size_t>(item.Length));
+      else if (item.Kind == TStreamItemKind::Record && item.Code == rcSpecialChar)
+        out += item.Value == ccParMark ? std::string("|") : "{" + std::to_string(item.Value) + "}";
+      else if (item.Kind == TStreamItemKind::Record && item.Code == rcRowEnd)
+        out += "<row>";
+    }
+  }
+  return out;
+}
+
+// Keeps a file built in a test in build/word-fixtures/ (the fuzz target's seeds come from there).
+inline void KeepWordFixture(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path folder = std::filesystem::path(QUILLORA_TEST_OUTPUT_DIR) / "word-fixtures";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Opens bytes as "/doc.doc" through LoadDocument with the Word reader registered.

@@ -1,11 +1,14 @@
 // Word files written to the document's own file through the save dispatcher (a failed write
 // costs nothing), pictures with their OfficeArt records, picture bullets and the caret bookmark.
 #include "WordFileSupport.h"
+#include "WordTestSupport.h"
 
 #include <cstdio>
 
 #include "core/ScriptedMessagePresenter.h"
+#include "document/AutoList.h"
 #include "document/DocCompare.h"
+#include "document/Handles.h"
 #include "document/DocObject.h"
 #include "document/Field.h"
 #include "document/StyleList.h"
@@ -213,6 +216,32 @@ TEST_F(WordWriterSave, PictureBulletsAndTheCaretAreHiddenBookmarksOfTheFileOnly)
   const TBytes startNames = start.Block(wfSttbfBkmk);
   const std::string startRaw(startNames.begin(), startNames.end());
   EXPECT_EQ(startRaw.find(std::string("_\0C", 3)), std::string::npos);
+}
+
+TEST_F(WordWriterSave, PictureBulletsComeBackAsTheirListLevelsBullets) {
+  const std::string png = Fixture("tiny.png");
+  auto doc = DocFromRtf(Rtf(
+      "{\\listtext\\tab}\\ls1\\fi-360\\li720 Item\\par\\pard After",
+      "{\\*\\listtable{\\*\\listpicture{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal90 " + Hex(png) +
+          "}}}{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelpicture0"
+          "{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\fi-360\\li720}\\listid7}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"));
+  const TBytes bytes = WriteWord(*doc);
+  wordread::TWordRun run(std::string(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(run.Ok);
+  // The hidden bookmark and its picture stay out of the text.
+  EXPECT_EQ(run.Text(), "Item|After|");
+  for (int32_t i = 0; i < run.Document.FieldCount(); ++i)
+    if (const TField* field = run.Document.FieldAt(i)) {
+      EXPECT_NE(field->Text, "_PictureBullets");
+    }
+  const TAutoList* list = ListFromHandle(static_cast<uint32_t>(run.Document.ParAt(0)->Format[psList]));
+  ASSERT_NE(list, nullptr);
+  const TDocPicture* bullet = list->Levels[0].BulletPicture;
+  ASSERT_NE(bullet, nullptr);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(bullet->Image->ReadData(data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), png);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 #include "document/ContentStream.h"
 #include "document/DocObject.h"
 #include "document/Par.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
 #include "files/DocFormats.h"
 #include "files/rtf/RtfReaderSupport.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
@@ -124,6 +127,27 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsPictures) {
   }
   EXPECT_EQ(pictures, 2);
   SavePicture("foreign-open-word-pictures.png");
+}
+
+TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsHeadersAndFooters) {
+  const fs::path source = kCorpus / "doc" / "DiffFirstPageHeadFoot.doc";
+  if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
+  TDoc* doc = OpenWithCtrlO(source);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FormatId, kFormatWordBinary);
+  const TSection& section = *doc->SectionAt(0);
+  ASSERT_NE(section.HeaderFooter[hfOddHeader], nullptr);
+  ASSERT_NE(section.HeaderFooter[hfFirstHeader], nullptr);
+  ASSERT_NE(section.HeaderFooter[hfFirstFooter], nullptr);
+  EXPECT_TRUE(section.Page.DiffFirstPage);
+  // The page view shows the first page's own header and footer.
+  if (doc->ViewMode() != vmPageLayout) CommandDispatcher().ExecuteCommand(8101);
+  EXPECT_EQ(doc->ViewMode(), vmPageLayout);
+  doc->PaginateRest();
+  QTest::qWait(100);
+  ASSERT_GE(doc->PageCount(), 1);
+  EXPECT_EQ(doc->PageAt(0)->HeaderContainer, section.HeaderFooter[hfFirstHeader]);
+  SavePicture("foreign-open-word-headers.png");
 }
 
 }  // namespace
