@@ -769,6 +769,9 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         if (CommandDispatcher().IsCommandEnabled(command)) effect = RunAndDescribe(command, TReach{});
       }
       RefreshStates();
+      // A change of the status bar alone proves nothing here: its spelling and word counts are
+      // refreshed by background work that may finish while any command runs.
+      if (effect == "status bar changed") effect.clear();
       if (!effect.empty())
         failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built (issue " +
                            std::to_string(notBuilt->Issue) + ") but does something: " + effect);
