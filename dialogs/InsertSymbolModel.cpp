@@ -247,19 +247,3 @@ std::string SpecialSymbolClipFileName(const TSpecSymbol& symbol) {
 
 // ---------------------------------------------------------------------------- built-in host
 
-bool IInsertSymbolHost::InsertSymbol(char16_t, const AnsiString&) {
-  throw std::logic_error("no document host is registered to insert the symbol");
-}
-
-void IInsertSymbolHost::RunCommand(int32_t) {
-  throw std::logic_error("no command manager is registered to insert the special character");
-}
-
-AnsiString IInsertSymbolHost::FindFontForChar(char16_t) {
-  throw std::logic_error("no font search is registered to find a font for the character");
-}
-
-void IInsertSymbolHost::ExportSymbol(char16_t, const AnsiString&, int32_t, const std::string&, bool toClipLibrary) {
-  throw std::logic_error(toClipLibrary ? "no clip library is registered to take the symbol"
-                                       : "no clipboard is registered to take the symbol");
-}

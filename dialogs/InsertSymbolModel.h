@@ -126,23 +126,23 @@ std::vector<TFavoriteSymbol> ParseFavoriteSymbols(const AnsiString& lines, TInst
   return favorites;
 }
 
-// What the window asks of the program. Built-in answers name what is missing.
+// What the window asks of the program; the program's start-up provides it.
 class IInsertSymbolHost {
 public:
   virtual ~IInsertSymbolHost() = default;
   // Inserts the character in the font into the active document (edit action 44); false without
   // an open document.
-  virtual bool InsertSymbol(char16_t code, const AnsiString& font);
+  virtual bool InsertSymbol(char16_t code, const AnsiString& font) = 0;
   // Runs a special character's command.
-  virtual void RunCommand(int32_t command);
+  virtual void RunCommand(int32_t command) = 0;
   // The symbol's hot key as text, "" when it has none.
-  virtual AnsiString SymbolHotKeyText(const AnsiString& /*font*/, char16_t /*code*/) { return {}; }
+  virtual AnsiString SymbolHotKeyText(const AnsiString& font, char16_t code) = 0;
   // The first hot key of a command as text ("" when none).
-  virtual AnsiString CommandHotKeyText(int32_t /*command*/) { return {}; }
+  virtual AnsiString CommandHotKeyText(int32_t command) = 0;
   // An installed font that has the character (the caret's font first); "" when none has it.
-  virtual AnsiString FindFontForChar(char16_t code);
+  virtual AnsiString FindFontForChar(char16_t code) = 0;
   // The character in the font (or the special character's command) as a clip: on the clipboard,
   // or saved in the clip library's "Symbols" folder under the file name.
   virtual void ExportSymbol(char16_t code, const AnsiString& font, int32_t specialCommand, const std::string& fileName,
-                            bool toClipLibrary);
+                            bool toClipLibrary) = 0;
 };

@@ -484,6 +484,9 @@ void EnterHeaderFooter(TDoc& doc, TField* container, int32_t page) {
   if (!container) return;
   doc.EditedHeaderFooter = container;
   doc.EditedHeaderFooterPage = std::max(page, 0);
+  // The pages up to that one are made first (new containers make them anew): the edited page
+  // is otherwise taken for the last page there is.
+  if (!doc.PageAt(doc.EditedHeaderFooterPage)) doc.Paginate(doc.PageCount(), doc.EditedHeaderFooterPage + 1);
   RefreshFieldPositions(doc);
   CaretToContainer(doc, *container);
   RelayoutEditedHeaderFooter(doc);
@@ -506,7 +509,12 @@ void ToggleHeaderFooter(TDoc& doc, int32_t page, TField* container) {
   else if (Options().View.HideWhiteSpace)
     EditingHost().RunModeCommand(doc, kModeWhiteSpace);
   if (TDocView* view = FirstView(doc); view && doc.ViewMode() != vmPageLayout) view->SetViewMode(vmPageLayout);
-  if (page < 0) page = doc.Edit.CaretPage;
+  if (page < 0) {
+    // The caret's page, as the layout places the caret now.
+    TDocPos caret = doc.Edit.Caret;
+    doc.LocatePosition(caret, false);
+    page = caret.Page;
+  }
   TSection* section = doc.PageAt(page) ? doc.SectionOfPage(page) : doc.SectionOfPar(doc.Edit.Caret.Par);
   if (!section) return;
   // The missing containers of the section, as one operation.

@@ -12,6 +12,7 @@
 #include "editing/EditDispatcher.h"
 #include "shell/NoProgramEnvironment.h"
 #include "shell/commands/NotBuiltCommands.h"
+#include "shell/commands/ObjectCommands.h"
 
 namespace {
 
@@ -309,7 +310,16 @@ bool TCommandDispatcher::EditTest(int32_t command, TDoc* doc) {
     case 4535:
     case 4536: return environment.HasBookmarks(*doc);
     case 4531: return !environment.EditingHeaderFooter(*doc) && !environment.AtRowEndMark(*doc);
-    case 4545: return environment.MenuHyperlinkCount(*doc) == 1;
+    case 4545: return environment.MenuObjects(*doc).Hyperlinks == 1;
+    case 4900: return IsUpdatableFieldKind(environment.MenuObjects(*doc).FieldKind);
+    case 5055:
+    case 5056:
+    case 5057:
+    case 5058:
+    case 5059:
+    case 5060:
+    case 5061:
+    case 5062: return NoteMenuCommandApplies(command, environment.MenuObjects(*doc));
     case 4541:
     case 4546:
     case 4547:
@@ -412,7 +422,7 @@ bool TCommandDispatcher::TableTest(int32_t command, TDoc* doc) {
     case 16150: return inTable && (environment.HasSelection(*doc) || !environment.AtRowEndMark(*doc));
     default:
       if (In(command, 15050, 15057) || In(command, 15660, 15664) || command == 15675) return false;
-      if (In(command, 15650, 15653)) return false;
+      if (In(command, 15650, 15653)) return !environment.EditingHeaderFooter(*doc) && CaretSectionBreakKind(*doc) >= 0;
       if (In(command, 15910, 16156)) return inTable;
       return true;
   }

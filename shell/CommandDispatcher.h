@@ -16,6 +16,7 @@
 #include "core/Types.h"
 #include "editing/TextConversion.h"
 #include "shell/CommandManager.h"
+#include "shell/MenuObjects.h"
 
 class TAutoList;
 class TDoc;
@@ -113,8 +114,9 @@ public:
 
   // ---- later subsystems: bookmarks, lists, panels, spelling, clips
   virtual bool HasBookmarks(TDoc&) = 0;
-  // The hyperlinks the document window's hyperlink menu acts on (its context menu's list).
-  virtual int32_t MenuHyperlinkCount(TDoc&) = 0;
+  // What the document window's context menu was opened over (the lists its field, hyperlink and
+  // note menus act on).
+  virtual TMenuObjects MenuObjects(TDoc&) = 0;
   virtual bool HasLists(TDoc&) = 0;
   // The Diruvid Ozovi's list page is shown; the list it highlights and the style its style page
   // highlights (nullptr, -1: none, or the page is not there).

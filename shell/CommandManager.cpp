@@ -24,8 +24,39 @@ public:
   bool IsCommandEnabled(int32_t) override { return false; }
 };
 
+// No document and every window mode off: the manager's answers before start-up registers the
+// program's source and after shut-down takes it back (parts tested alone use it too).
+class TNoStateSource final : public ICommandStateSource {
+public:
+  TDoc* ActiveDoc() override { return nullptr; }
+  bool InPrintPreview(TDoc&) override { return false; }
+  bool AutoHyphenation(TDoc&) override { return false; }
+  int32_t ZoomMode(TDoc&) override { return 0; }
+  int32_t ZoomPercent(TDoc&) override { return 100; }
+  int32_t ViewMode(TDoc&) override { return 0; }
+  bool EditingHeaderFooter(TDoc&) override { return false; }
+  bool EditingInheritedHeaderFooter(TDoc&) override { return false; }
+  bool HidesDocumentText(TDoc&) override { return false; }
+  bool HasSelection(TDoc&) override { return false; }
+  bool CaretOnRowEndAlone(TDoc&) override { return false; }
+  void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) override {
+    FillUndefined(charSlots, kCharFormatSlotCount);
+    FillUndefined(parSlots, kParaFormatSlotCount);
+  }
+  bool IsBulletLevel(TDoc&, int32_t, int32_t) override { return false; }
+  bool IsMultiLevelList(TDoc&, int32_t) override { return false; }
+  int32_t MouseMode() override { return 0; }
+  bool FullScreen() override { return false; }
+  bool ReadFormatBrush(int32_t, int32_t*, int32_t*) override { return false; }
+  bool VavuroRuzeCollects() override { return false; }
+  bool VavuroRuzeShown() override { return false; }
+  bool ToolbarVisible(int32_t) override { return false; }
+  bool ToolbarOption(const char*) override { return false; }
+  bool PortableMode() override { return false; }
+};
+
 TNoExecutor gNoExecutor;
-ICommandStateSource gNoStateSource;
+TNoStateSource gNoStateSource;
 
 TResourceData RequiredTable(const char* name) {
   auto table = FindResourceData("COMMANDHINTS", name);
@@ -74,11 +105,6 @@ int32_t KeysShownFor(int32_t command) {
 }
 
 }  // namespace
-
-void ICommandStateSource::ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) {
-  FillUndefined(charSlots, kCharFormatSlotCount);
-  FillUndefined(parSlots, kParaFormatSlotCount);
-}
 
 TCommandManager::TCommandManager() = default;
 TCommandManager::~TCommandManager() = default;

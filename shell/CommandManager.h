@@ -4,8 +4,8 @@
 //
 // Running commands and their enabled test belong to the executors; the manager reaches them
 // through ICommandExecutor. What the checked states read of the command document and the main
-// window comes through ICommandStateSource. Both have built-in answers (nothing runs, no
-// document, every window mode off) until the shell registers the real ones.
+// window comes through ICommandStateSource. The shell registers both; asking before it has is an
+// error.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -30,46 +30,48 @@ public:
   virtual bool IsCommandEnabled(int32_t command) = 0;
 };
 
-// What the checked states need of the command document and of the main window.
+// What the checked states need of the command document and of the main window. The program's
+// start-up provides every answer.
 class ICommandStateSource {
 public:
   virtual ~ICommandStateSource() = default;
 
   // The active document, or none.
-  virtual TDoc* ActiveDoc() { return nullptr; }
+  virtual TDoc* ActiveDoc() = 0;
 
   // ---- the command document
-  virtual bool InPrintPreview(TDoc&) { return false; }
-  virtual bool AutoHyphenation(TDoc&) { return false; }
-  virtual int32_t ZoomMode(TDoc&) { return 0; }
-  virtual int32_t ZoomPercent(TDoc&) { return 100; }
-  virtual int32_t ViewMode(TDoc&) { return 0; }
-  virtual bool EditingHeaderFooter(TDoc&) { return false; }
+  virtual bool InPrintPreview(TDoc&) = 0;
+  virtual bool AutoHyphenation(TDoc&) = 0;
+  virtual int32_t ZoomMode(TDoc&) = 0;
+  virtual int32_t ZoomPercent(TDoc&) = 0;
+  virtual int32_t ViewMode(TDoc&) = 0;
+  virtual bool EditingHeaderFooter(TDoc&) = 0;
   // The edited header or footer belongs to an earlier section than the edited page's.
-  virtual bool EditingInheritedHeaderFooter(TDoc&) { return false; }
-  virtual bool HidesDocumentText(TDoc&) { return false; }
-  virtual bool HasSelection(TDoc&) { return false; }
+  virtual bool EditingInheritedHeaderFooter(TDoc&) = 0;
+  virtual bool HidesDocumentText(TDoc&) = 0;
+  virtual bool HasSelection(TDoc&) = 0;
   // The caret paragraph is a table row-end mark alone.
-  virtual bool CaretOnRowEndAlone(TDoc&) { return false; }
+  virtual bool CaretOnRowEndAlone(TDoc&) = 0;
   // The current attributes of the selection: 23 character and 20 paragraph slots, undefined
   // where they differ across it.
-  virtual void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots);
-  virtual bool IsBulletLevel(TDoc&, int32_t /*list*/, int32_t /*level*/) { return false; }
-  virtual bool IsMultiLevelList(TDoc&, int32_t /*list*/) { return false; }
+  virtual void ReadAttributes(TDoc&, int32_t* charSlots, int32_t* parSlots) = 0;
+  // list: what paragraph slot 17 holds.
+  virtual bool IsBulletLevel(TDoc&, int32_t list, int32_t level) = 0;
+  virtual bool IsMultiLevelList(TDoc&, int32_t list) = 0;
 
   // ---- the main window
-  virtual int32_t MouseMode() { return 0; }
-  virtual bool FullScreen() { return false; }
+  virtual int32_t MouseMode() = 0;
+  virtual bool FullScreen() = 0;
   // In Format Brush mode: the brush's loaded formats for the toolbar's format commands.
-  virtual bool ReadFormatBrush(int32_t /*command*/, int32_t* /*charSlots*/, int32_t* /*parSlots*/) { return false; }
-  virtual bool VavuroRuzeCollects() { return false; }
-  virtual bool VavuroRuzeShown() { return false; }
+  virtual bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) = 0;
+  virtual bool VavuroRuzeCollects() = 0;
+  virtual bool VavuroRuzeShown() = 0;
   // Toolbar 0 Standard, 1 Formatting, 2 Extended.
-  virtual bool ToolbarVisible(int32_t /*toolbar*/) { return false; }
+  virtual bool ToolbarVisible(int32_t toolbar) = 0;
   // The toolbar options "LargeButtons", "DropDownMenus", "ComboBoxHints", "DblCtrl".
-  virtual bool ToolbarOption(const char* /*name*/) { return false; }
+  virtual bool ToolbarOption(const char* name) = 0;
   // The program runs from a removable drive, keeping its data beside it.
-  virtual bool PortableMode() { return false; }
+  virtual bool PortableMode() = 0;
 };
 
 // One item of a menu level as separator tidying sees it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <strings.h>
 #include <system_error>
 
@@ -86,8 +87,18 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
     state.Caption = WithKey(caption, tag, showHotKeys, keyText);
   } else if (tag == 4510 || tag == 4511) {
     state.Visible = source.HasBookmarks();
-  } else if (tag == 4900 || tag == 4930 || In(tag, 5055, 5061)) {
-    state.Visible = false;  // no field or note is selected
+  } else if (tag == 4900 || In(tag, 5055, 5061)) {
+    // The items that apply to what the menu was opened over are enabled.
+    state.Visible = state.Enabled;
+    if (state.Enabled && (tag == 5057 || tag == 5058)) {
+      const TMenuObjects objects = source.MenuObjects();
+      const int32_t references = objects.FootnoteRefs + objects.EndnoteRefs;
+      const bool several = (references > 0 ? references : objects.Footnotes + objects.Endnotes) > 1;
+      if (tag == 5057) state.Caption = several ? "&Convert to Footnotes" : "&Convert to Footnote";
+      if (tag == 5058) state.Caption = several ? "Co&nvert to Endnotes" : "Co&nvert to Endnote";
+    }
+  } else if (tag == 4930) {
+    state.Visible = false;  // the field dialog is not built
   } else if (tag == 5200) {
     state.Default = true;
   } else if (tag == 6220 || tag == 150325) {
@@ -97,7 +108,26 @@ TMenuItemState MenuItemState(int32_t tag, bool mainMenu, TCommandDispatcher& dis
   } else if (In(tag, 15050, 15057)) {
     state.Visible = state.Enabled;
   } else if (In(tag, 15650, 15653)) {
-    state.Checked = false;
+    state.Checked = state.Enabled && source.CaretSectionBreakKind() == tag - 15650;
+  } else if (In(tag, 16120, 16128)) {
+    int32_t vertical = -1, horizontal = -1;
+    state.Checked = state.Enabled && source.CommonCellAlignment(vertical, horizontal) &&
+                    (tag - 16120) / 3 == vertical && (tag - 16120) % 3 == horizontal;
+  } else if (tag == 150200) {
+    const int32_t objects = source.SelectedObjectCount();
+    state.Caption = objects > 1 ? "Pic&tures (" + std::to_string(objects) + ")" : AnsiString("Pic&ture");
+  } else if (tag == 150210) {
+    static const char* const kCaptions[] = {"Simple Bulleted &List", "Simple Numbered &List", "Outline &List"};
+    const int32_t kind = source.SelectionListKind();
+    if (kind >= 0 && kind <= 2) state.Caption = kCaptions[kind];
+  } else if (tag == 150220) {
+    state.Caption = FieldMenuCaption(source.MenuObjects());
+  } else if (tag == 150222) {
+    state.Caption = HyperlinkMenuCaption(source.MenuObjects());
+  } else if (tag == 150224) {
+    state.Caption = NoteReferenceMenuCaption(source.MenuObjects());
+  } else if (tag == 150225) {
+    state.Caption = NoteMenuCaption(source.MenuObjects());
   } else if (tag == 16150) {
     static const char* const kCaptions[] = {"Delete Cells...", "Delete Columns", "Delete Rows", "Delete Table"};
     const int32_t kind = source.TableSelectionType();

@@ -14,6 +14,7 @@
 
 #include "core/MenuData.h"
 #include "core/Types.h"
+#include "shell/MenuObjects.h"
 
 class TCommandDispatcher;
 
@@ -37,6 +38,18 @@ public:
   virtual bool PictureHistoryEmpty() = 0;
   // The command document has bookmarks.
   virtual bool HasBookmarks() = 0;
+  // What the command document's context menu was opened over.
+  virtual TMenuObjects MenuObjects() = 0;
+  // The objects (pictures) the selection holds.
+  virtual int32_t SelectedObjectCount() = 0;
+  // The caret paragraph's list: 0 bulleted, 1 numbered, 2 outline; -1 none.
+  virtual int32_t SelectionListKind() = 0;
+  // The kind of the section break whose mark the caret stands on (0 continuous, 1 next page,
+  // 2 even page, 3 odd page); -1 when none.
+  virtual int32_t CaretSectionBreakKind() = 0;
+  // The vertical (0 top, 1 centre, 2 bottom) and horizontal (0 left, 1 centred, 2 right)
+  // alignment the selected cells share; false when they differ or there are none.
+  virtual bool CommonCellAlignment(int32_t& vertical, int32_t& horizontal) = 0;
 };
 
 struct TMenuItemState {

@@ -50,7 +50,7 @@ public:
   bool UpdateCheckAvailable() override { return false; }
   int32_t FullScreenGui() override { return 0; }
   bool HasBookmarks(TDoc&) override { return false; }
-  int32_t MenuHyperlinkCount(TDoc&) override { return 0; }
+  TMenuObjects MenuObjects(TDoc&) override { return {}; }
   bool HasLists(TDoc&) override { return false; }
   bool ListPageShown() override { return false; }
   TAutoList* HighlightedList(TDoc&) override { return nullptr; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Options.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Line.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t kMoveExtend = 0, kMoveCollapse = 1, kMoveKeepCells = 2;
 // A point beside a page (in the gap or the margin of the view) still counts for it.
 constexpr int32_t kPageGapSlack = 10000;
+// The browse object "pages" of the browse commands 4225 and 4226.
+constexpr int32_t kBrowsePages = 4;
 
 bool IsNavigationKey(uint8_t key) { return key >= vkPrior && key <= vkDown; }
 bool IsBackwardKey(uint8_t key) { return key == vkPrior || key == vkHome || key == vkLeft || key == vkUp; }
@@ -392,6 +395,27 @@ public:
     Form.UpdateCaret();
   }
 
+  // PageUp and PageDown of a whole-page zoom: to the previous or next page whatever the browse
+  // object is; with two pages shown, two pages on when the first step moved by one.
+  void ByPages(uint8_t key) {
+    const int32_t command = key == vkPrior ? 4225 : 4226;
+    int32_t& browsed = Options().Internal.NavObjType;
+    const int32_t kept = browsed;
+    browsed = kBrowsePages;
+    struct TRestore {
+      int32_t& Slot;
+      int32_t Value;
+      ~TRestore() { Slot = Value; }
+    } restore{browsed, kept};
+    TDocPos before = Doc.Edit.Caret;
+    Doc.LocatePosition(before, false);
+    WindowShell().ExecuteCommand(command);
+    if (View.ZoomMode != zmTwoPages) return;
+    TDocPos after = Doc.Edit.Caret;
+    Doc.LocatePosition(after, false);
+    if (std::abs(after.Page - before.Page) == 1) WindowShell().ExecuteCommand(command);
+  }
+
   void Key(uint8_t key, uint8_t shift) {
     const bool ctrl = shift & ksCtrl;
     TDocPos p = Caret();
@@ -403,8 +427,12 @@ public:
       case vkPrior:
       case vkNext:
         // Ctrl browses; whole-page zooms of the page layout page by pages.
-        if (ctrl || (Doc.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages))) {
+        if (ctrl) {
           WindowShell().ExecuteCommand(key == vkPrior ? 4225 : 4226);
+          return;
+        }
+        if (Doc.ViewMode() == vmPageLayout && (View.ZoomMode == zmWholePage || View.ZoomMode == zmTwoPages)) {
+          ByPages(key);
           return;
         }
         Page(key);

@@ -26,15 +26,15 @@
 #include "shell/CommandManager.h"
 #include "shell/NoProgramEnvironment.h"
 #include "shell/ui/ToolbarManager.h"
+#include "tests/support/ScriptedStateSource.h"
 #include "tests/support/ScriptedToolbarHost.h"
 
 namespace {
 
 // What the command states read of the document, as the program answers them.
-class TBenchDocument : public ICommandStateSource, public TNoProgramEnvironment {
+class TBenchDocument : public testsupport::TScriptedStateSource, public TNoProgramEnvironment {
 public:
-  explicit TBenchDocument(TDoc& doc) : Doc(doc) {}
-  TDoc* ActiveDoc() override { return &Doc; }
+  explicit TBenchDocument(TDoc& doc) { Doc = &doc; }
   bool HasSelection(TDoc& doc) override { return doc.Edit.HasSelection(); }
   void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
     std::copy(std::begin(doc.Edit.CurrentCharAttrs.Slots), std::end(doc.Edit.CurrentCharAttrs.Slots), charSlots);
@@ -45,7 +45,6 @@ public:
   bool CanUndo(TDoc& doc) override { return ::CanUndo(doc); }
   bool CanRedo(TDoc& doc) override { return ::CanRedo(doc); }
   int32_t OpenDocCount() override { return 1; }
-  TDoc& Doc;
 };
 
 const char kText[] =

@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QStringList>
 
 #include "core/ui/Forms.h"
@@ -58,6 +60,14 @@ bool TQtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, TFileDia
   if (!request.InitialDir.empty()) dialog.setDirectory(PathText(request.InitialDir));
   if (!request.FileName.empty()) dialog.selectFile(PathText(request.FileName));
 
+  // The detail list's size, type and date columns take their texts' widths (the dialog sizes
+  // them for short samples and cuts longer types such as "RTF Document"); a narrow list
+  // scrolls sideways.
+  if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    for (int column = 1; column < header->count(); ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   CustomizeFileDialog(dialog, request);
   const TScreenRect screen = ActiveScreenRect();
   const TScreenRect box = DialogRectOfStoredSize(screen, request.StoredSize);

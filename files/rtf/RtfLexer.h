@@ -10,6 +10,12 @@
 
 #include "files/rtf/RtfWords.h"
 
+// A style's hot key (\keycode) as the styles keep it, in the hot-key manager's form: these shift
+// states in byte 0, the virtual key in byte 1.
+inline constexpr uint32_t kRtfHotKeyShift = 0x01;
+inline constexpr uint32_t kRtfHotKeyAlt = 0x02;
+inline constexpr uint32_t kRtfHotKeyCtrl = 0x04;
+
 // Byte classes: 0 control bytes 0..31, 1 plain 32..127, 2 "\", "{" and "}", 3 bytes 128..255.
 inline constexpr std::array<uint8_t, 256> RtfByteClass = [] {
   std::array<uint8_t, 256> classes{};

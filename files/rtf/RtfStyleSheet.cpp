@@ -33,10 +33,6 @@ bool SameTextNoCase(const AnsiString& a, const char* b) {
 // capitals, shadow, outline, emboss, engrave.
 constexpr int kToggleSlots[] = {2, 3, 4, 5, 9, 10, 11, 12, 13, 14};
 
-// Hot keys in the key-code form: a virtual key plus these shift states.
-constexpr uint32_t kHotKeyShift = 0x2000;
-constexpr uint32_t kHotKeyCtrl = 0x4000;
-constexpr uint32_t kHotKeyAlt = 0x8000;
 
 }  // namespace
 
@@ -268,18 +264,19 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
     } else if (c == '\\' && IsLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
-      if (index == rw_shift) modifiers |= kHotKeyShift;
-      else if (index == rw_alt) modifiers |= kHotKeyAlt;
-      else if (index == rw_ctrl) modifiers |= kHotKeyCtrl;
+      if (index == rw_shift) modifiers |= kRtfHotKeyShift;
+      else if (index == rw_alt) modifiers |= kRtfHotKeyAlt;
+      else if (index == rw_ctrl) modifiers |= kRtfHotKeyCtrl;
       else if (index == rw_fn) key = static_cast<uint8_t>(std::clamp(Param(), 1, 24) + 111);
     } else {
       key = c == '\\' ? At(1) : c;
+      // Letters are keys by their capitals, as virtual-key codes name them (F11's code is a
+      // lower-case letter's: only a typed character is turned).
+      if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
       Advance(c == '\\' ? 2 : 1);
     }
   }
-  // Letters are keys by their capitals, as virtual-key codes name them.
-  if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
-  style.HotKey = key == 0 ? 0 : modifiers | key;
+  style.HotKey = key == 0 ? 0 : modifiers | uint32_t(key) << 8;
 }
 
 void TRtfReader::FixStyles() {

@@ -233,15 +233,6 @@ void TRtfWriter::ColorTable() {
   Raw("}");
 }
 
-namespace {
-
-// Hot keys in the key-code form: a virtual key plus these shift states.
-constexpr uint32_t kHotKeyShift = 0x2000;
-constexpr uint32_t kHotKeyCtrl = 0x4000;
-constexpr uint32_t kHotKeyAlt = 0x8000;
-
-}  // namespace
-
 void TRtfWriter::StyleSheet() {
   const TStyleList& styles = Doc.Styles();
   StyleCount = styles.Count();
@@ -267,11 +258,11 @@ void TRtfWriter::StyleSheet() {
     if (style.HotKey != 0) {
       Raw("{\\*");
       Word(rw_keycode);
-      if (style.HotKey & kHotKeyShift) Word(rw_shift);
-      if (style.HotKey & kHotKeyCtrl) Word(rw_ctrl);
-      if (style.HotKey & kHotKeyAlt) Word(rw_alt);
+      if (style.HotKey & kRtfHotKeyShift) Word(rw_shift);
+      if (style.HotKey & kRtfHotKeyCtrl) Word(rw_ctrl);
+      if (style.HotKey & kRtfHotKeyAlt) Word(rw_alt);
       Raw(" ");
-      const uint32_t key = style.HotKey & 0xFF;
+      const uint32_t key = (style.HotKey >> 8) & 0xFF;
       if (key >= 0x70 && key <= 0x87) {
         WordN(rw_fn, static_cast<int32_t>(key) - 111);
       } else {

@@ -1,7 +1,7 @@
 #pragma once
 // The help family (100000-102999): help contents and topics, the support and home pages (opened
 // through the hyperlink checks), tips, the update check and the About box. The windows come
-// from later subsystems through IHelpCommandHost, whose built-in answers show nothing.
+// through IHelpCommandHost, which the program's start-up provides.
 #include <cstdint>
 
 #include "shell/CommandDispatcher.h"
@@ -14,10 +14,10 @@ class IHelpCommandHost {
 public:
   virtual ~IHelpCommandHost() = default;
   // Help contents (topic 0) or the topic of a command.
-  virtual void ShowHelp(int32_t /*topic*/) {}
-  virtual void ShowTips() {}
-  virtual void CheckForUpdates() {}
-  virtual void ShowAbout() {}
+  virtual void ShowHelp(int32_t topic) = 0;
+  virtual void ShowTips() = 0;
+  virtual void CheckForUpdates() = 0;
+  virtual void ShowAbout() = 0;
 };
 
 class THelpCommandExecutor final : public ICommandRangeExecutor {

@@ -42,6 +42,37 @@ std::pair<int32_t, int32_t> CellAlignmentOf(int32_t command) {
   return {index / 3, index % 3};
 }
 
+int32_t CaretSectionBreakKind(TDoc& doc) {
+  const TPar* par = doc.ParAt(doc.Edit.Caret.Par);
+  const TSection* section = par ? par->GetSectionBreak() : nullptr;
+  if (!section || par->CharCount() == 0) return -1;
+  return std::min(doc.Edit.Caret.Char, par->CharCount() - 1) == par->CharCount() - 1 ? section->Format.BreakKind : -1;
+}
+
+bool CommonCellAlignment(TDoc& doc, int32_t& vertical, int32_t& horizontal) {
+  vertical = horizontal = -1;
+  TDocRange range{doc.Edit.Caret, doc.Edit.Caret};
+  if (doc.Edit.HasSelection()) doc.Edit.Selection.GetBounds(range);
+  bool any = false;
+  for (int32_t par = range.Start.Par; par <= range.End.Par; ++par) {
+    if (!doc.IsTablePar(par) || doc.IsRowEndPar(par)) continue;
+    const TTableRow* row = doc.GetTableRow(par);
+    const int32_t cell = doc.GetCellIndex(par);
+    if (!row || cell < 0 || cell >= row->CellCount) continue;
+    const int32_t v = row->Cells[cell].VerticalAlignment;
+    const int32_t alignment = doc.ParAt(par)->Format[psAlignment];
+    const int32_t h = alignment == paCentre ? 1 : alignment == paRight ? 2 : alignment == paLeft ? 0 : -1;
+    if (h < 0 || (any && (v != vertical || h != horizontal))) {
+      vertical = horizontal = -1;
+      return false;
+    }
+    vertical = v;
+    horizontal = h;
+    any = true;
+  }
+  return any;
+}
+
 TObjectCommandExecutor::TObjectCommandExecutor(TCommandDispatcher& commands, IObjectCommandHost& host,
                                                TFormatBrush& brush)
     : FCommands(commands), FHost(host), FBrush(brush) {}

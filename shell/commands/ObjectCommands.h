@@ -61,3 +61,9 @@ private:
 // The cell alignment of 16120-16128: (vertical 0 top, 1 centre, 2 bottom; horizontal 0 left,
 // 1 centred, 2 right).
 std::pair<int32_t, int32_t> CellAlignmentOf(int32_t command);
+// The kind of the section break whose mark the caret stands on (the caret taken to its
+// paragraph's last character at most); -1 when the paragraph ends otherwise.
+int32_t CaretSectionBreakKind(TDoc& doc);
+// The cell alignment the cells that the selection (or the caret) touches share, in the terms of
+// CellAlignmentOf; false outside a table or when they differ.
+bool CommonCellAlignment(TDoc& doc, int32_t& vertical, int32_t& horizontal);

@@ -73,12 +73,12 @@ bool ZipDocuments(TDocDispatcher& documents, const std::vector<int>& indexes, co
 
 extern const char* const kMsgNoMailProgram;
 
-// What the Zip commands ask: the file name of the archive, from the proposal. Built-in:
+// What the Zip commands ask: the file name of the archive, from the proposal; empty when
 // cancelled.
 class ISendCommandHost {
 public:
   virtual ~ISendCommandHost() = default;
-  virtual std::filesystem::path AskZipFileName(const std::string& /*proposed*/) { return {}; }
+  virtual std::filesystem::path AskZipFileName(const std::string& proposed) = 0;
 };
 
 class TSendCommandExecutor final : public ICommandRangeExecutor {

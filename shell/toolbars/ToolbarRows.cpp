@@ -69,7 +69,8 @@ TToolbarRow TToolbarRowFill::FillRow(const std::vector<int32_t>& commands, int32
   while (p < count) {
     const int32_t command = commands[p];
     if (const TToolbarBoxKind* box = ToolbarBoxKind(command)) {
-      const int32_t boxWidth = FEnvironment.ScaleToScreen(box->Width);
+      const int32_t scaled = FEnvironment.ScaleToScreen(box->Width);
+      const int32_t boxWidth = FEnvironment.BoxWidth ? FEnvironment.BoxWidth(command, scaled) : scaled;
       if (!row.Controls.empty() && boxWidth + used + kBoxPanelMargin > width) break;
       row.Controls.push_back({command, TToolbarControlKind::Box, used, boxWidth + kBoxPanelMargin, 0, false});
       used += boxWidth + kBoxPanelMargin;

@@ -56,6 +56,9 @@ struct TToolbarRowEnvironment {
   std::function<int32_t(int32_t)> ImageIndexOf;   // -1: no picture
   std::function<bool(int32_t)> HasHintText;       // the command manager knows the command
   int32_t FirstPlaceholderImage = 0;              // six pictures for commands without their own
+  // The screen width of a toolbar box whose kind asks for the given (scaled) width: wider when
+  // the screen's controls need more room to show the box's text; unset: the width asked for.
+  std::function<int32_t(int32_t command, int32_t width)> BoxWidth;
 };
 
 class TToolbarRowFill {

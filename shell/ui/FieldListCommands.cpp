@@ -3,7 +3,14 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/view/DocView.h"
+#include "editing/CaretMoves.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
+#include "editing/Selection.h"
 #include "shell/CommandManager.h"
+#include "shell/MenuObjects.h"
 #include "window/DocForm.h"
 #include "window/DocFormServices.h"
 #include "window/FieldLists.h"
@@ -12,6 +19,13 @@ namespace {
 
 constexpr int32_t kListCommands[][2] = {{4550, 4555}, {4640, 4645}, {4910, 4915}};
 constexpr int32_t kOpenHyperlink = 4545;
+constexpr int32_t kUpdateField = 4900;
+constexpr int32_t kFirstNoteCommand = 5055, kLastNoteCommand = 5062;
+
+void CaretTo(TDoc& doc, const TDocPos& pos) {
+  SetCaretPos(doc, TDocPos{pos.Par, pos.Char, 0, 0}, cmDeselect);
+  if (TDocView* view = FirstView(doc)) view->ScrollCaretIntoView(1);
+}
 
 }  // namespace
 
@@ -19,6 +33,8 @@ TFieldListCommands::TFieldListCommands(TCommandDispatcher& commands) : FCommands
   for (const auto& pair : kListCommands)
     for (const int32_t command : pair) FCommands.RegisterExecutor(command, command, this);
   FCommands.RegisterExecutor(kOpenHyperlink, kOpenHyperlink, this);
+  FCommands.RegisterExecutor(kUpdateField, kUpdateField, this);
+  FCommands.RegisterExecutor(kFirstNoteCommand, kLastNoteCommand, this);
 }
 
 TFieldListCommands::~TFieldListCommands() { FCommands.UnregisterExecutor(this); }
@@ -33,6 +49,16 @@ void TFieldListCommands::ExecuteCommand(int32_t command) {
     if (objects.Hyperlinks.size() == 1) WindowShell().FollowHyperlink(*doc, *objects.Hyperlinks.front());
     return;
   }
+  if (command == kUpdateField) {
+    if (!objects.Fields.empty()) UpdateField(*doc, *objects.Fields.front());
+    return;
+  }
+  if (command >= kFirstNoteCommand && command <= kLastNoteCommand) {
+    // Copies: the command changes the document, which refreshes the form's lists.
+    const std::vector<TField*> references = objects.NoteRefs, notes = objects.Notes;
+    RunNoteCommand(*doc, command, references, notes);
+    return;
+  }
   const bool hyperlinks = command == 4550 || command == 4555;
   const std::vector<TField*>& list = hyperlinks ? objects.Hyperlinks : command < 4900 ? objects.Tocs : objects.Fields;
   if (list.empty()) return;
@@ -42,4 +68,52 @@ void TFieldListCommands::ExecuteCommand(int32_t command) {
     SelectFields(*doc, fields);
   else
     CopyFields(*doc, fields, hyperlinks);
+}
+
+void TFieldListCommands::UpdateField(TDoc& doc, const TField& field) {
+  if (IsPaginatedFieldKind(field.Kind)) doc.PaginateRest();
+  TUpdateFieldsArgs update;
+  if (doc.Edit.HasSelection()) {
+    update.Fragment = &doc.Edit.Selection;
+    doc.Edit.Selection.GetBounds(update.Range);
+  } else {
+    update.Range = TDocRange{field.Start, field.End};
+  }
+  update.FieldTypes = {field.Kind};
+  ::ExecuteCommand(doc, update);
+}
+
+void TFieldListCommands::RunNoteCommand(TDoc& doc, int32_t command, const std::vector<TField*>& references,
+                                        const std::vector<TField*>& notes) {
+  switch (command) {
+    case 5055:
+    case 5056:
+      if (references.size() == 1 && references.front()->NoteText) CaretTo(doc, references.front()->NoteText->Start);
+      return;
+    case 5060:
+    case 5061:
+      if (notes.size() == 1 && notes.front()->Reference) CaretTo(doc, notes.front()->Reference->Start);
+      return;
+    case 5062: {
+      // The reference marks go as one deletion; their notes go with them.
+      TCompoundFragment marks;
+      for (const TField* note : notes)
+        if (note->Reference) marks.Insert(marks.Count(), TDocRange{note->Reference->Start, note->Reference->End});
+      marks.Normalize();
+      if (marks.Count() == 0) return;
+      TDeleteRangeArgs remove;
+      remove.Fragment = &marks;
+      ::ExecuteCommand(doc, remove);
+      return;
+    }
+    default: {
+      // 5057-5059: the notes of the menu become notes of the other kind.
+      const std::vector<TField*>& list = references.empty() ? notes : references;
+      if (list.empty()) return;
+      TConvertNotesArgs convert;
+      convert.Notes = &list;
+      ::ExecuteCommand(doc, convert);
+      return;
+    }
+  }
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The Select and Copy items of the document window's field, hyperlink and table-of-contents
-// menus (4550/4555, 4640/4645, 4910/4915), and Open of the hyperlink menu (4545, followed like
-// any hyperlink): they act on the list the menu was opened on.
+// menus (4550/4555, 4640/4645, 4910/4915), Open of the hyperlink menu (4545, followed like any
+// hyperlink), Update of the field menu (4900) and the note-reference and note menus
+// (5055-5062): they act on the list the menu was opened on.
 #include <cstdint>
+#include <vector>
 
 #include "shell/CommandDispatcher.h"
+
+class TDoc;
+class TField;
 
 class TFieldListCommands final : public ICommandRangeExecutor {
 public:
@@ -13,5 +18,8 @@ public:
   void ExecuteCommand(int32_t command) override;
 
 private:
+  void UpdateField(TDoc& doc, const TField& field);
+  void RunNoteCommand(TDoc& doc, int32_t command, const std::vector<TField*>& references,
+                      const std::vector<TField*>& notes);
   TCommandDispatcher& FCommands;
 };

@@ -210,6 +210,7 @@ void TToolbarManager::BuildToolbars() {
     return !CommandManager().GetCommandHint(command, false, true, false).empty();
   };
   environment.FirstPlaceholderImage = images.ImageIndexOf(kFirstPlaceholderImageId);
+  environment.BoxWidth = [](int32_t command, int32_t width) { return ToolbarBoxWidth(command, width); };
   FFill = std::make_unique<TToolbarRowFill>(environment);
   FFill->ResetPlaceholders();
 

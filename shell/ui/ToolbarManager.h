@@ -218,6 +218,9 @@ private:
 
   // Boxes.
   TToolbarBoxPanel* MakeBox(TToolbarRowWidget& row, const TToolbarControl& control);
+  // The screen width of a box: its kind's scaled width, or what its widest text needs in this
+  // style's combo box (the zoom box's "500%" with the caret after it).
+  static int32_t ToolbarBoxWidth(int32_t command, int32_t width);
   void FillBoxItems(TToolbarBoxPanel& panel);
   void RefreshBox(TToolbarBoxPanel& panel);
   void PaintBoxPreview(int32_t command, QPainter& painter, TComboBoxHint& hint, int itemIndex);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -86,6 +87,20 @@ void SelectObject(TAdvComboBox& box, int32_t object) {
 
 }  // namespace
 
+int32_t TToolbarManager::ToolbarBoxWidth(int32_t command, int32_t width) {
+  if (command != 206100) return width;
+  // An editable box shows its text in a line edit between the frame and the arrow.
+  TAdvComboBox probe;
+  probe.setEditable(true);
+  QStyleOptionComboBox option;
+  option.initFrom(&probe);
+  option.editable = true;
+  const int text = probe.fontMetrics().horizontalAdvance(QStringLiteral("500%"));
+  // The line edit's side margins and the caret.
+  const QSize contents(text + 8, probe.fontMetrics().height());
+  return std::max(width, probe.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &probe).width());
+}
+
 TToolbarBoxPanel* TToolbarManager::MakeBox(TToolbarRowWidget& row, const TToolbarControl& control) {
   const int32_t command = control.Command;
   const TToolbarBoxKind& kind = *ToolbarBoxKind(command);
@@ -98,7 +113,8 @@ TToolbarBoxPanel* TToolbarManager::MakeBox(TToolbarRowWidget& row, const TToolba
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setMaxVisibleItems(25);
   box->DropWidthMargin = ScaleToScreenDpi(kind.ExtraListWidth);
-  box->setGeometry(ScaleToScreenDpi(5), (row.height() - kBoxHeight) / 2, ScaleToScreenDpi(kind.Width), kBoxHeight);
+  box->setGeometry(ScaleToScreenDpi(5), (row.height() - kBoxHeight) / 2, ToolbarBoxWidth(command, ScaleToScreenDpi(kind.Width)),
+                   kBoxHeight);
   // The hint names the key of the command that opens the box.
   box->setToolTip(HintOf(command));
   if (command == 212400) box->setItemDelegate(new TUnderlineItemDelegate(box));

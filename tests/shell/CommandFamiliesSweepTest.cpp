@@ -28,6 +28,20 @@ const char* const kEverything =
 
 using CommandFamiliesSweep = commandfamily::CommandFamilyTest;
 
+// The help windows show nothing; the Zip file name is not given.
+class TQuietHelpHost final : public IHelpCommandHost {
+public:
+  void ShowHelp(int32_t) override {}
+  void ShowTips() override {}
+  void CheckForUpdates() override {}
+  void ShowAbout() override {}
+};
+
+class TNoZipName final : public ISendCommandHost {
+public:
+  std::filesystem::path AskZipFileName(const std::string&) override { return {}; }
+};
+
 TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
   {
     {
@@ -43,12 +57,12 @@ TEST_F(CommandFamiliesSweep, EveryCommandRunsOnceWithEveryDialogCancelling) {
       TNavigationCommandExecutor navigation(commands, navigationHost);
       IObjectCommandHost objectHost;
       TObjectCommandExecutor objects(commands, objectHost, tools.FormatBrush());
-      IHelpCommandHost helpHost;
+      TQuietHelpHost helpHost;
       THelpCommandExecutor help(commands, helpHost);
       testsupport::TRecordingMailLauncher mail;
       mail.Installed = mail.Starts = false;
       TZipArchiveWriter zip;
-      ISendCommandHost sendHost;
+      TNoZipName sendHost;
       TSendCommandExecutor send(commands, dispatcher, mail, zip, sendHost);
       IClipLibraryHost clipHost;
       TClipCommandExecutor clips(commands, clipHost);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
 #include "shell/NoProgramEnvironment.h"
@@ -68,6 +71,84 @@ TEST_F(MenuUpdateTest, PlaceholdersAreHiddenAndViewChecksOnlyInTheMainMenu) {
   for (int32_t tag : {1250, 1251, 1300, 1301, 90300, 90301})
     EXPECT_FALSE(MenuItemState(tag, true, dispatcher, states, true, KeyOf).Visible) << tag;
   EXPECT_EQ(MenuItemState(16100, false, dispatcher, states, true, KeyOf).Checked, std::optional<bool>(false));
+}
+
+// The labels of the context menus' submenus count what the menu was opened over.
+TEST_F(MenuUpdateTest, ContextSubmenuLabelsCountWhatTheMenuIsOver) {
+  const auto caption = [&](int32_t tag) { return MenuItemState(tag, false, dispatcher, states, false, KeyOf).Caption.value_or(""); };
+  struct TCase {
+    int32_t Footnotes, Endnotes;
+    const char* References;
+    const char* Notes;
+  };
+  const TCase cases[] = {
+      {1, 0, "&Footnote Reference", "&Footnote"},
+      {0, 1, "&Endnote Reference", "&Endnote"},
+      {3, 0, "&Footnote References (3)", "&Footnotes (3)"},
+      {0, 2, "&Endnote References (2)", "&Endnotes (2)"},
+      {1, 1, "&Footnote && Endnote References (2)", "&Footnotes && Endnotes (2)"},
+  };
+  for (const TCase& c : cases) {
+    states.Objects = TMenuObjects{};
+    states.Objects.FootnoteRefs = states.Objects.Footnotes = c.Footnotes;
+    states.Objects.EndnoteRefs = states.Objects.Endnotes = c.Endnotes;
+    EXPECT_EQ(caption(150224), c.References);
+    EXPECT_EQ(caption(150225), c.Notes);
+  }
+  states.Objects = TMenuObjects{};
+  states.Objects.Fields = 1;
+  states.Objects.FieldKind = 31;
+  states.Objects.FieldName = "Current Date";
+  EXPECT_EQ(caption(150220), "&Field (Current Date)");
+  states.Objects.Fields = 3;
+  EXPECT_EQ(caption(150220), "&Fields (Current Date) (3)");
+  // A style reference names its style, ampersands doubled.
+  states.Objects.Fields = 1;
+  states.Objects.FieldKind = 10;
+  states.Objects.FieldName = "Style Reference";
+  states.Objects.FieldTarget = "Q&A";
+  EXPECT_EQ(caption(150220), "&Field (Style Reference - \"Q&&A\")");
+  states.Objects.Hyperlinks = 1;
+  EXPECT_EQ(caption(150222), "&Hyperlink");
+  states.Objects.Hyperlinks = 4;
+  EXPECT_EQ(caption(150222), "&Hyperlinks (4)");
+  states.PictureCount = 1;
+  EXPECT_EQ(caption(150200), "Pic&ture");
+  states.PictureCount = 2;
+  EXPECT_EQ(caption(150200), "Pic&tures (2)");
+  const char* const lists[] = {"Simple Bulleted &List", "Simple Numbered &List", "Outline &List"};
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    states.ListKind = kind;
+    EXPECT_EQ(caption(150210), lists[kind]);
+  }
+}
+
+// Which note items apply: one reference goes to its note, the conversions go the other way,
+// mixed kinds offer the swap; over notes without references, the notes decide.
+TEST(NoteMenus, TheItemsThatApplyFollowTheKindsUnderTheMenu) {
+  TMenuObjects oneFootnoteRef;
+  oneFootnoteRef.FootnoteRefs = 1;
+  TMenuObjects twoEndnoteRefs;
+  twoEndnoteRefs.EndnoteRefs = 2;
+  TMenuObjects mixedNotes;
+  mixedNotes.Footnotes = mixedNotes.Endnotes = 1;
+  TMenuObjects oneEndnote;
+  oneEndnote.Endnotes = 1;
+  struct TCase {
+    const TMenuObjects* Objects;
+    std::vector<int32_t> Applying;
+  };
+  const TCase cases[] = {
+      {&oneFootnoteRef, {5055, 5058}},
+      {&twoEndnoteRefs, {5057}},
+      {&mixedNotes, {5059, 5062}},
+      {&oneEndnote, {5057, 5061, 5062}},
+  };
+  for (const TCase& c : cases)
+    for (int32_t command = 5055; command <= 5062; ++command)
+      EXPECT_EQ(NoteMenuCommandApplies(command, *c.Objects),
+                std::find(c.Applying.begin(), c.Applying.end(), command) != c.Applying.end())
+          << command << " case " << (&c - cases);
 }
 
 TEST(WindowList, TenWindowsShowNineItemsAndOtherCheckedForTheTenth) {

@@ -28,7 +28,7 @@ public:
   bool CanPaste() override { return false; }
   bool UpdateCheckAvailable() override { return false; }
   int32_t FullScreenGui() override { return 0; }
-  int32_t MenuHyperlinkCount(TDoc&) override { return 0; }
+  TMenuObjects MenuObjects(TDoc&) override { return {}; }
   bool HasLists(TDoc&) override { return false; }
   bool ListPageShown() override { return false; }
   TAutoList* HighlightedList(TDoc&) override { return nullptr; }

@@ -8,7 +8,11 @@
 #include "core/OptionsHolder.h"
 #include "document/CharFormat.h"
 #include "document/Doc.h"
+#include "document/AutoList.h"
 #include "document/DocFlags.h"
+#include "document/Field.h"
+#include "document/FieldSyntax.h"
+#include "document/Par.h"
 #include "editing/EditDispatcher.h"
 #include "editing/Hyperlinks.h"
 #include "editing/Selection.h"
@@ -21,6 +25,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FileFamilyExecutor.h"
 #include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/ObjectCommands.h"
 #include "shell/ui/ClipboardPasteState.h"
 #include "shell/ui/CommandDialogs.h"
 #include "shell/ui/MainForm.h"
@@ -92,9 +97,57 @@ bool TShellCommandEnvironment::InNoteStory(TDoc& doc) { return ::InNoteStory(doc
 
 bool TShellCommandEnvironment::HasLists(TDoc& doc) { return doc.ListCount() > 0; }
 
-int32_t TShellCommandEnvironment::MenuHyperlinkCount(TDoc& doc) {
+TMenuObjects TShellCommandEnvironment::MenuObjects(TDoc& doc) {
+  TMenuObjects menu;
   const auto* form = dynamic_cast<const TDocForm*>(doc.Window());
-  return form ? static_cast<int32_t>(form->Objects().Hyperlinks.size()) : 0;
+  if (!form) return menu;
+  const TDocFormObjects& objects = form->Objects();
+  menu.Fields = static_cast<int32_t>(objects.Fields.size());
+  if (!objects.Fields.empty()) {
+    const TField& first = *objects.Fields.front();
+    menu.FieldKind = first.Kind;
+    menu.FieldName = first.GetDisplayName();
+    if (first.Kind == fkStyleRef || first.Kind == fkPageRef) {
+      const std::vector<AnsiString> tokens = SplitFieldInstruction(first.Text);
+      if (!tokens.empty()) menu.FieldTarget = tokens.front();
+    }
+  }
+  menu.Hyperlinks = static_cast<int32_t>(objects.Hyperlinks.size());
+  for (const TField* reference : objects.NoteRefs)
+    if (reference->NoteText) ++(reference->NoteText->Endnote ? menu.EndnoteRefs : menu.FootnoteRefs);
+  for (const TField* note : objects.Notes) ++(note->Endnote ? menu.Endnotes : menu.Footnotes);
+  return menu;
+}
+
+TMenuObjects TShellCommandEnvironment::MenuObjects() {
+  TDoc* doc = CommandManager().CommandDoc();
+  return doc ? MenuObjects(*doc) : TMenuObjects{};
+}
+
+int32_t TShellCommandEnvironment::SelectedObjectCount() {
+  TDoc* doc = CommandManager().CommandDoc();
+  std::vector<TSelectedObject> objects;
+  if (doc) GetSelectedObjects(*doc, &objects);
+  return static_cast<int32_t>(objects.size());
+}
+
+int32_t TShellCommandEnvironment::SelectionListKind() {
+  TDoc* doc = CommandManager().CommandDoc();
+  const TPar* par = doc ? doc->ParAt(doc->Edit.Caret.Par) : nullptr;
+  const int32_t handle = par ? par->Format[psList] : 0;
+  const TAutoList* list = handle == kUndefined || handle == 0 ? nullptr : doc->ListOfHandle(static_cast<uint32_t>(handle));
+  return list ? list->ListKind() : -1;
+}
+
+int32_t TShellCommandEnvironment::CaretSectionBreakKind() {
+  TDoc* doc = CommandManager().CommandDoc();
+  return doc ? ::CaretSectionBreakKind(*doc) : -1;
+}
+
+bool TShellCommandEnvironment::CommonCellAlignment(int32_t& vertical, int32_t& horizontal) {
+  TDoc* doc = CommandManager().CommandDoc();
+  vertical = horizontal = -1;
+  return doc && ::CommonCellAlignment(*doc, vertical, horizontal);
 }
 
 bool TShellCommandEnvironment::MisspelledAtCaret(TDoc& doc) {

@@ -41,7 +41,13 @@ public:
   bool AtRowEndMark(TDoc& doc) override;
   bool InNoteStory(TDoc& doc) override;
   bool HasLists(TDoc& doc) override;
-  int32_t MenuHyperlinkCount(TDoc& doc) override;
+  // The lists of the document window's context menu; for the menus, of the command document.
+  TMenuObjects MenuObjects(TDoc& doc) override;
+  TMenuObjects MenuObjects() override;
+  int32_t SelectedObjectCount() override;
+  int32_t SelectionListKind() override;
+  int32_t CaretSectionBreakKind() override;
+  bool CommonCellAlignment(int32_t& vertical, int32_t& horizontal) override;
   // The spellchecker's last look at a caret found a misspelt or doubled word that holds this
   // document's caret.
   bool MisspelledAtCaret(TDoc& doc) override;

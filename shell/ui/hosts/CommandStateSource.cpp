@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/DataLocations.h"
 #include "core/FormatSlots.h"
+#include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocFlags.h"
 #include "document/Par.h"
 #include "document/view/DocView.h"
 #include "editing/EditDispatcher.h"
+#include "editing/SectionCommands.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/FullScreen.h"
@@ -20,6 +23,45 @@
 TDoc* TShellCommandStateSource::ActiveDoc() { return Documents ? Documents->ActiveDoc() : nullptr; }
 
 bool TShellCommandStateSource::HasSelection(TDoc& doc) { return doc.Edit.HasSelection(); }
+
+bool TShellCommandStateSource::InPrintPreview(TDoc& doc) { return doc.PrintPreview != 0; }
+
+bool TShellCommandStateSource::AutoHyphenation(TDoc& doc) { return doc.AutoHyphenation != 0; }
+
+int32_t TShellCommandStateSource::ZoomMode(TDoc& doc) {
+  const TDocView* view = FirstView(doc);
+  return view ? view->ZoomMode : 0;
+}
+
+bool TShellCommandStateSource::EditingHeaderFooter(TDoc& doc) { return doc.IsEditingHeaderFooter(); }
+
+bool TShellCommandStateSource::EditingInheritedHeaderFooter(TDoc& doc) {
+  return doc.IsEditingHeaderFooter() && IsSameAsPrevious(doc);
+}
+
+bool TShellCommandStateSource::CaretOnRowEndAlone(TDoc& doc) {
+  return !doc.Edit.HasSelection() && doc.IsRowEndPar(doc.Edit.Caret.Par);
+}
+
+namespace {
+
+const TAutoList* ListOfSlot(TDoc& doc, int32_t list) {
+  return list == kUndefined || list == 0 ? nullptr : doc.ListOfHandle(static_cast<uint32_t>(list));
+}
+
+}  // namespace
+
+bool TShellCommandStateSource::IsBulletLevel(TDoc& doc, int32_t list, int32_t level) {
+  const TAutoList* autoList = ListOfSlot(doc, list);
+  return autoList && level != kUndefined && autoList->IsBulletLevel(level);
+}
+
+bool TShellCommandStateSource::IsMultiLevelList(TDoc& doc, int32_t list) {
+  const TAutoList* autoList = ListOfSlot(doc, list);
+  return autoList && autoList->ListKind() == 2;
+}
+
+bool TShellCommandStateSource::PortableMode() { return ProgramLocation().PortableMode; }
 
 int32_t TShellCommandStateSource::ZoomPercent(TDoc& doc) {
   const TDocView* view = FirstView(doc);

@@ -11,6 +11,15 @@ class TToolbarManager;
 class TShellCommandStateSource final : public ICommandStateSource {
 public:
   TDoc* ActiveDoc() override;
+  bool InPrintPreview(TDoc& doc) override;
+  bool AutoHyphenation(TDoc& doc) override;
+  int32_t ZoomMode(TDoc& doc) override;
+  bool EditingHeaderFooter(TDoc& doc) override;
+  bool EditingInheritedHeaderFooter(TDoc& doc) override;
+  bool CaretOnRowEndAlone(TDoc& doc) override;
+  bool IsBulletLevel(TDoc& doc, int32_t list, int32_t level) override;
+  bool IsMultiLevelList(TDoc& doc, int32_t list) override;
+  bool PortableMode() override;
   bool HasSelection(TDoc& doc) override;
   int32_t ZoomPercent(TDoc& doc) override;
   int32_t ViewMode(TDoc& doc) override;

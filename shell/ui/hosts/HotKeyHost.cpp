@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "document/Doc.h"
+#include "document/StyleList.h"
+#include "editing/EditActionArgs.h"
+#include "editing/EditDispatcher.h"
 #include "platform/ui/KeyEvents.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/ui/CommandDialogs.h"
@@ -15,9 +19,14 @@ bool TShellHotKeyHost::IsDocWindowLive(TDoc& doc) {
   return Area != nullptr && Area->IsLive(doc);
 }
 
-int32_t TShellHotKeyHost::StyleIndexOfKey(TDoc&, uint32_t) { return -1; }
+int32_t TShellHotKeyHost::StyleIndexOfKey(TDoc& doc, uint32_t key) { return doc.Styles().IndexOfHotKey(key); }
 
-void TShellHotKeyHost::ApplyStyle(TDoc&, int32_t) {}
+void TShellHotKeyHost::ApplyStyle(TDoc& doc, int32_t styleIndex) {
+  TApplyStyleArgs args;
+  args.Style = styleIndex;
+  args.Reset = 1;
+  ::ExecuteCommand(doc, args);
+}
 
 void TShellHotKeyHost::InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) {
   if (!Symbols) throw std::logic_error("no symbol host is registered to insert the symbol of a hot key");
@@ -37,7 +46,10 @@ void TShellHotKeyHost::InsertCharByCode(TDoc& doc, const AnsiString& code) {
   if (auto* form = dynamic_cast<TDocForm*>(doc.Window())) form->InsertCharByCode(code);
 }
 
-void TShellHotKeyHost::SetToolColor(bool, int32_t) {}
+void TShellHotKeyHost::SetToolColor(bool, int32_t) {
+  // The colour is the option the buttons read already.
+  if (Toolbars) Toolbars->RefreshToolbars();
+}
 
 void TShellHotKeyHost::ToolbarKeyDown(uint8_t key, uint8_t shift) {
   if (Toolbars) Toolbars->KeyDown(key, shift);

@@ -13,8 +13,9 @@ class TShellHotKeyHost final : public IHotKeyHost {
 public:
   explicit TShellHotKeyHost(THotKeyFilter& filter) : FFilter(filter) {}
   bool IsDocWindowLive(TDoc& doc) override;
-  int32_t StyleIndexOfKey(TDoc&, uint32_t) override;
-  void ApplyStyle(TDoc&, int32_t) override;
+  // A style's key applies the style of the document that has it.
+  int32_t StyleIndexOfKey(TDoc& doc, uint32_t key) override;
+  void ApplyStyle(TDoc& doc, int32_t styleIndex) override;
   // A symbol's stored key inserts the symbol.
   void InsertSymbol(TDoc& doc, int32_t code, const AnsiString& font) override;
   TShellSymbolHost* Symbols = nullptr;
@@ -22,7 +23,8 @@ public:
   bool ApplyFormatPaletteKey(uint32_t key) override;
   bool FormatPaletteUsesKey(uint32_t key) override;
   void InsertCharByCode(TDoc& doc, const AnsiString& code) override;
-  void SetToolColor(bool, int32_t) override;
+  // The colour buttons show the tool colour a key chose.
+  void SetToolColor(bool highlight, int32_t color) override;
   void ToolbarKeyDown(uint8_t key, uint8_t shift) override;
   void ToolbarKeyUp(uint8_t key, uint8_t shift) override;
   void RegisterGlobalKey(int32_t id, uint32_t key) override;

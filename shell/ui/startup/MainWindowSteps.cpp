@@ -8,6 +8,7 @@
 #include "core/GlobalObjects.h"
 #include "core/MessageServices.h"
 #include "core/OptionsHolder.h"
+#include "core/UiKitServices.h"
 #include "core/SettingsStorage.h"
 #include "core/ui/Forms.h"
 #include "shell/documents/DispatcherStartUp.h"
@@ -68,6 +69,7 @@ void MakeToolbars(TShell& shell) {
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
+  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, shell.HelpHost));
 }
 
 void MakeFloatingToolbars(TShell& shell) {

@@ -78,12 +78,14 @@
 #include "shell/ui/hosts/FileCommandDesktop.h"
 #include "shell/ui/hosts/FullScreenHost.h"
 #include "shell/ui/hosts/FindReplaceHost.h"
+#include "shell/ui/hosts/HelpCommandHost.h"
 #include "shell/ui/hosts/HotKeyHost.h"
 #include "shell/ui/hosts/IdleHost.h"
 #include "shell/ui/hosts/MessageOptions.h"
 #include "shell/ui/hosts/MessageShell.h"
 #include "shell/ui/hosts/OptionsHost.h"
 #include "shell/ui/hosts/ToolCommandHost.h"
+#include "shell/ui/hosts/UiKitServices.h"
 #include "shell/ui/hosts/ViewCommandHost.h"
 #include "shell/ui/hosts/WindowShell.h"
 #include "shell/ui/startup/Teardown.h"
@@ -131,6 +133,7 @@ struct TShell {
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
   std::unique_ptr<TToolbarManager> Toolbars;
+  std::unique_ptr<TShellUiKitServices> UiKit;
   std::unique_ptr<TFloatingToolbars> FloatingBars;
   std::unique_ptr<TShellMessageShell> MessageShell;
   TShellCommandStateSource StateSource;
@@ -184,7 +187,7 @@ struct TShell {
   std::unique_ptr<TNavigationCommandExecutor> NavigationCommands;
   TShellObjectCommandDialogs ObjectHost;
   std::unique_ptr<TObjectCommandExecutor> ObjectCommands;
-  IHelpCommandHost HelpHost;
+  TShellHelpCommandHost HelpHost;
   std::unique_ptr<THelpCommandExecutor> HelpCommands;
   TXdgMailLauncher Mail;
   TZipArchiveWriter ZipWriter;

@@ -125,7 +125,7 @@ TEST(RtfRoundTrip, RandomDocumentsReadBackAsTheSameDocument) {
         if (pick(2)) style->CharFormat[csBold] = pick(2);
         if (pick(2)) style->CharFormat[csSize] = 16 + 2 * pick(10);
         if (pick(2)) style->ParFormat[psLeftIndent] = 360 * pick(3);
-        if (pick(3) == 0) style->HotKey = 0x4000 | static_cast<uint32_t>('A' + pick(26));
+        if (pick(3) == 0) style->HotKey = 0x04 | static_cast<uint32_t>('A' + pick(26)) << 8;  // Ctrl+letter
       }
     }
     std::vector<TAutoList*> lists;

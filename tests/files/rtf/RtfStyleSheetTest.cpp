@@ -15,6 +15,27 @@ std::string RtfWithSheet(const std::string& sheet, const std::string& body) {
   return "{\\rtf1\\ansi {\\stylesheet" + sheet + "}" + body + "}";
 }
 
+// A style's key reads in the hot-key manager's form (shift states in byte 0, the key in byte 1):
+// letters by their capitals, function keys by their own codes (F11's is that of "z").
+TEST(RtfStyleSheet, HotKeysReadInTheHotKeyManagersForm) {
+  struct TCase {
+    const char* Keycode;
+    uint32_t HotKey;
+  };
+  const TCase cases[] = {
+      {"\\shift\\ctrl k", 0x05u | uint32_t('K') << 8},
+      {"\\alt Q", 0x02u | uint32_t('Q') << 8},
+      {"\\shift\\ctrl \\fn11", 0x05u | 0x7Au << 8},
+      {"\\ctrl \\fn1", 0x04u | 0x70u << 8},
+  };
+  for (const TCase& c : cases) {
+    TRtfRun run(RtfWithSheet(std::string("{\\s0 Normal;}{\\s1{\\*\\keycode ") + c.Keycode + "}Keyed;}", "body"));
+    ASSERT_TRUE(run.Ok);
+    ASSERT_EQ(run.Document.Styles().Count(), 2);
+    EXPECT_EQ(run.Document.Styles()[1]->HotKey, c.HotKey) << c.Keycode;
+  }
+}
+
 TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
   TRtfRun run(RtfWithSheet("{\\s0\\fs20 Normal;}"
                   "{\\s1\\sbasedon0\\snext0\\b\\fs32\\keepn\\tqc\\tx2880 heading 1;}"
@@ -47,7 +68,7 @@ TEST(RtfStyleSheet, StylesLinksAndParagraphs) {
   // A base number that no style has means the first style.
   EXPECT_EQ(styles[3]->Name, "Orphan");
   EXPECT_EQ(styles[3]->BasedOn, 0);
-  EXPECT_EQ(styles[4]->HotKey, 0x2000u | 0x4000u | 'K');
+  EXPECT_EQ(styles[4]->HotKey, 0x01u | 0x04u | uint32_t('K') << 8) << "Ctrl+Shift+K in the hot-key manager's form";
   // Paragraphs name their styles by index.
   EXPECT_EQ(run.Document.ParAt(0)->Format[psStyle], 2);
   EXPECT_EQ(run.Document.ParAt(1)->Format[psStyle], 1);

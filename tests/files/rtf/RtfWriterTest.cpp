@@ -218,12 +218,12 @@ TEST_F(RtfWriter, StyleSheetEntries) {
   heading->CharFormat[csBold] = 1;
   heading->ParFormat[psKeepNext] = 1;
   heading->ParFormat[psOutlineLevel] = 0;
-  heading->HotKey = 0x4000 | 0x2000 | 0x71;  // Ctrl+Shift+F2
+  heading->HotKey = 0x04 | 0x01 | 0x71 << 8;  // Ctrl+Shift+F2
   TStyle* quote = styles.AddNew();
   quote->Name = "Quote";
   quote->BasedOn = 0;
   quote->ParFormat[psLeftIndent] = 720;
-  quote->HotKey = 0x8000 | 'Q';
+  quote->HotKey = 0x02 | 'Q' << 8;  // Alt+Q
   Doc.ParAt(0)->Format.Set(psStyle, 1);
   Doc.ParAt(0)->Format.Set(psOutlineLevel, 0);
   const std::string rtf = WriteToMemory(Doc);

@@ -78,11 +78,31 @@ class TToolModeStateSource : public ICommandStateSource {
 public:
   explicit TToolModeStateSource(ICommandStateSource& real) : Real(real) {}
   TDoc* ActiveDoc() override { return Real.ActiveDoc(); }
+  bool InPrintPreview(TDoc& doc) override { return Real.InPrintPreview(doc); }
+  bool AutoHyphenation(TDoc& doc) override { return Real.AutoHyphenation(doc); }
+  int32_t ZoomMode(TDoc& doc) override { return Real.ZoomMode(doc); }
+  int32_t ZoomPercent(TDoc& doc) override { return Real.ZoomPercent(doc); }
+  int32_t ViewMode(TDoc& doc) override { return Real.ViewMode(doc); }
+  bool EditingHeaderFooter(TDoc& doc) override { return Real.EditingHeaderFooter(doc); }
+  bool EditingInheritedHeaderFooter(TDoc& doc) override { return Real.EditingInheritedHeaderFooter(doc); }
+  bool HidesDocumentText(TDoc& doc) override { return Real.HidesDocumentText(doc); }
   bool HasSelection(TDoc& doc) override { return Real.HasSelection(doc); }
+  bool CaretOnRowEndAlone(TDoc& doc) override { return Real.CaretOnRowEndAlone(doc); }
   void ReadAttributes(TDoc& doc, int32_t* charSlots, int32_t* parSlots) override {
     Real.ReadAttributes(doc, charSlots, parSlots);
   }
+  bool IsBulletLevel(TDoc& doc, int32_t list, int32_t level) override { return Real.IsBulletLevel(doc, list, level); }
+  bool IsMultiLevelList(TDoc& doc, int32_t list) override { return Real.IsMultiLevelList(doc, list); }
   int32_t MouseMode() override { return Mode; }
+  bool FullScreen() override { return Real.FullScreen(); }
+  bool ReadFormatBrush(int32_t command, int32_t* charSlots, int32_t* parSlots) override {
+    return Real.ReadFormatBrush(command, charSlots, parSlots);
+  }
+  bool VavuroRuzeCollects() override { return Real.VavuroRuzeCollects(); }
+  bool VavuroRuzeShown() override { return Real.VavuroRuzeShown(); }
+  bool ToolbarVisible(int32_t toolbar) override { return Real.ToolbarVisible(toolbar); }
+  bool ToolbarOption(const char* name) override { return Real.ToolbarOption(name); }
+  bool PortableMode() override { return Real.PortableMode(); }
   ICommandStateSource& Real;
   int32_t Mode = 0;
 };

@@ -67,7 +67,7 @@ std::vector<int> Headings(const fs::path& file) {
   return pages;
 }
 
-void Shot(QWidget& widget, const char* name) {
+void PrintShot(QWidget& widget, const char* name) {
   EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
 }
 
@@ -136,7 +136,7 @@ TEST_F(PrintingProgramTest, CtrlPPrintsAPageListToAPdfFile) {
         QTest::keyClicks(form.PagesEdt, "2-4, 9");
         EXPECT_TRUE(form.PagesRadBtn->isChecked());
         form.PrintCmbBx->setCurrentIndex(2);  // even pages only
-        Shot(form, "print-dialog.png");
+        PrintShot(form, "print-dialog.png");
         SaveAs(out, &saved);
         form.DlgButtons()->Buttons[dbkOK]->Click();
       },
@@ -168,7 +168,7 @@ TEST_F(PrintingProgramTest, FileMenuAndToolbarOpenTheDialogWhoseRulesHold) {
         EXPECT_FALSE(form.TwoSidedChkBx->isEnabled());
         EXPECT_TRUE(form.CutLinesChkBx->isEnabled());
         EXPECT_EQ(form.PagesPerSheetLbl->text(), "Pages per s&heet side:");
-        Shot(form, "print-dialog-booklets.png");
+        PrintShot(form, "print-dialog-booklets.png");
         QTest::mouseClick(form.BookletChkBx, Qt::LeftButton);
         EXPECT_EQ(form.PagesPerSheetCmbBx->currentText(), "6 pages");
         EXPECT_FALSE(form.TwoSidedChkBx->isChecked());
@@ -216,7 +216,7 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
         OnNext<TTwoSidePrnOptFrm>(
             [&](TTwoSidePrnOptFrm& w) {
               EXPECT_EQ(w.windowTitle(), "Two-sided Printing Options for \"Print to file (PDF)\"");
-              Shot(w, "print-two-sided-wizard.png");
+              PrintShot(w, "print-two-sided-wizard.png");
               QTest::mouseClick(w.NonDuplexRadBtn, Qt::LeftButton);
               w.NextBtn->click();
               EXPECT_EQ(w.Page(), TTwoSidedPage::NonDuplex1);
@@ -224,7 +224,7 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
               w.NextBtn->click();
               QTest::mouseClick(w.OutputTopBlankRadBtn, Qt::LeftButton);
               EXPECT_EQ(w.NextBtn->text(), "OK");
-              Shot(w, "print-two-sided-wizard-output.png");
+              PrintShot(w, "print-two-sided-wizard-output.png");
               SaveAs(out, &saved);
               w.NextBtn->click();
             },
@@ -237,7 +237,7 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
     OnNext<TTwoSidePrintFrm>(
         [=](TTwoSidePrintFrm& p) {
           EXPECT_NE(p.TextLbl->text().toStdString().find(text), std::string::npos) << p.TextLbl->text().toStdString();
-          Shot(p, shot);
+          PrintShot(p, shot);
           p.DlgButtons()->Buttons[dbkOK]->Click();
         },
         seen, 2000);

@@ -1,0 +1,355 @@
+// The document window's context menus and the checked commands follow the document, in the real
+// program: the note-reference and note menus offer the Go to and Convert items that apply and
+// carry them out, the field menu's Update recomputes the field, the submenus' labels count what
+// they act on, the section-break kinds and the cell alignments show the one in force, and the
+// list, hyphenation and header/footer commands show their state.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QMenu>
+#include <QTest>
+
+#include <string>
+
+#include "ProgramTestSupport.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "editing/CaretMoves.h"
+#include "editing/NoteCommands.h"
+#include "editing/Selection.h"
+#include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandManager.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/ToolbarControls.h"
+#include "shell/ui/ToolbarManager.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+class ContextMenuStatesProgramTest : public programtest::TProgramTest {
+protected:
+  // The menus pop up without a loop of their own, so the test looks at them and closes them.
+  void SetUp() override {
+    TProgramTest::SetUp();
+    TDocFormWidget::SetPopupsModal(false);
+  }
+  void TearDown() override {
+    TDocFormWidget::SetPopupsModal(true);
+    TProgramTest::TearDown();
+  }
+  TDoc& Open(const std::string& rtf) {
+    testsupport::WriteFileBytes(home / "menus.rtf", rtf);
+    EXPECT_TRUE(DocDispatcherInstance()->OpenPath((home / "menus.rtf").string()));
+    QApplication::processEvents();
+    return *DocDispatcherInstance()->ActiveDoc();
+  }
+  // The position of text in the document's paragraphs (any story).
+  static TDocPos Find(TDoc& doc, const char* text) {
+    const std::u16string wanted = QString::fromUtf8(text).toStdU16String();
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+      const WideString par = GetParagraphTextW(doc, p);
+      const size_t at = std::u16string(par.begin(), par.end()).find(wanted);
+      if (at != std::u16string::npos) return TDocPos{p, static_cast<int32_t>(at), 0, 0};
+    }
+    ADD_FAILURE() << "no " << text;
+    return TDocPos{};
+  }
+  static std::string ParText(TDoc& doc, int32_t par) {
+    const WideString text = GetParagraphTextW(doc, par);
+    return QString::fromStdU16String(std::u16string(text.begin(), text.end())).toStdString();
+  }
+  // The context menu the Menu key opens at the caret.
+  QMenu* OpenContextMenu(TDoc& doc) {
+    TDocFormWidget* window = DocFormWidgetOf(doc);
+    if (!window) return nullptr;
+    window->Surface().setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    QApplication::sendEvent(&window->Surface(), &menuKey);
+    QApplication::processEvents();
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return popup;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+      if (menu->isVisible()) return menu;
+    return nullptr;
+  }
+  // The item of a command in the menu or its submenus (their states brought up to date).
+  static QAction* ActionOf(QMenu& menu, int32_t tag) {
+    for (QAction* action : menu.actions()) {
+      if (QMenu* submenu = action->menu()) {
+        emit submenu->aboutToShow();
+        if (QAction* found = ActionOf(*submenu, tag)) return found;
+      }
+      if (!action->isSeparator() && action->data().toInt() == tag) return action;
+    }
+    return nullptr;
+  }
+  // The submenu whose label item carries the tag.
+  static QString SubmenuTitle(QMenu& menu, int32_t tag) {
+    for (QAction* action : menu.actions())
+      if (action->menu() && action->data().toInt() == tag) return action->text();
+    for (QAction* action : menu.actions())
+      if (QMenu* submenu = action->menu())
+        if (QString title = SubmenuTitle(*submenu, tag); !title.isEmpty()) return title;
+    return {};
+  }
+  static bool Offered(QMenu& menu, int32_t tag) {
+    QAction* action = ActionOf(menu, tag);
+    return action && action->isVisible() && action->isEnabled();
+  }
+  static void Save(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/%1").arg(QLatin1String(name))));
+  }
+  // Runs the menu's item as a click would, the menu closed first.
+  static void Choose(QMenu& menu, int32_t tag) {
+    QAction* action = ActionOf(menu, tag);
+    ASSERT_NE(action, nullptr) << tag;
+    menu.hide();
+    action->trigger();
+    QApplication::processEvents();
+  }
+};
+
+constexpr const char* kNotes =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+    "\\pard\\plain Foot{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Below the page.\\par} and "
+    "end{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} After the text.\\par} here.\\par"
+    "\\pard\\plain Dated {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 1999}} now.\\par}";
+
+// Over a footnote's reference: Go to Footnote and Convert to Endnote, not their endnote twins;
+// Go to Footnote takes the caret into the note; over the note Go to Footnote Reference takes it
+// back; Convert to Endnote makes it an endnote.
+TEST_F(ContextMenuStatesProgramTest, TheNoteMenusOfferWhatAppliesAndDoIt) {
+  TDoc& doc = Open(kNotes);
+  const TDocPos foot = Find(doc, "Foot");
+  SetSelection(doc, foot.Par, foot.Char + 4, 0, foot.Char + 5, foot.Par);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Offered(*menu, 5055));
+  EXPECT_FALSE(Offered(*menu, 5056)) << "Go to Endnote over a footnote";
+  EXPECT_TRUE(Offered(*menu, 5058)) << "Convert to Endnote";
+  EXPECT_FALSE(Offered(*menu, 5057));
+  EXPECT_FALSE(Offered(*menu, 5059));
+  EXPECT_EQ(SubmenuTitle(*menu, 150224).toStdString(), "&Footnote Reference");
+  Save(*menu, "context-note-reference.png");
+  Choose(*menu, 5055);
+  EXPECT_EQ(doc.StoryOfPar(doc.Edit.Caret.Par), stFootnotes);
+  EXPECT_NE(ParText(doc, doc.Edit.Caret.Par).find("Below the page."), std::string::npos);
+
+  // Inside the note: back to its reference.
+  const TDocPos below = Find(doc, "Below");
+  SetCaretPos(doc, TDocPos{below.Par, below.Char + 2, 0, 0}, cmDeselect);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Offered(*menu, 5060));
+  EXPECT_FALSE(Offered(*menu, 5061));
+  EXPECT_EQ(SubmenuTitle(*menu, 150225).toStdString(), "&Footnote");
+  Save(*menu, "context-note.png");
+  Choose(*menu, 5060);
+  EXPECT_EQ(doc.Edit.Caret.Par, foot.Par);
+  EXPECT_EQ(doc.Edit.Caret.Char, foot.Char + 4);
+
+  // Convert to Endnote: both notes are endnotes now.
+  SetSelection(doc, foot.Par, foot.Char + 4, 0, foot.Char + 5, foot.Par);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Choose(*menu, 5058);
+  EXPECT_TRUE(GetNotes(doc, stFootnotes).empty());
+  EXPECT_EQ(GetNotes(doc, stEndnotes).size(), 2u);
+
+  // Over both references, now endnotes: the one conversion back to footnotes, for both.
+  const TDocPos here = Find(doc, " here.");
+  SetSelection(doc, foot.Par, 0, 0, here.Char, foot.Par);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(Offered(*menu, 5056)) << "two references: no Go to";
+  EXPECT_TRUE(Offered(*menu, 5057));
+  EXPECT_EQ(ActionOf(*menu, 5057)->text().section(QLatin1Char('\t'), 0, 0).toStdString(), "&Convert to Footnotes");
+  EXPECT_EQ(SubmenuTitle(*menu, 150224).toStdString(), "&Endnote References (2)");
+  Choose(*menu, 5057);
+  EXPECT_EQ(GetNotes(doc, stFootnotes).size(), 2u);
+  EXPECT_TRUE(GetNotes(doc, stEndnotes).empty());
+}
+
+// The field menu's Update recomputes the DATE field under it; its label names the field.
+TEST_F(ContextMenuStatesProgramTest, TheFieldMenusUpdateRecomputesTheField) {
+  TDoc& doc = Open(kNotes);
+  const TDocPos year = Find(doc, "1999");
+  SetCaretPos(doc, TDocPos{year.Par, year.Char + 2, 0, 0}, cmDeselect);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(Offered(*menu, 4900));
+  EXPECT_EQ(SubmenuTitle(*menu, 150220).toStdString(), "&Field (Current Date)");
+  Save(*menu, "context-field.png");
+  Choose(*menu, 4900);
+  const std::string now = QDate::currentDate().toString(QStringLiteral("yyyy")).toStdString();
+  EXPECT_EQ(ParText(doc, year.Par), "Dated " + now + " now.");
+}
+
+// The text menu's section-break kinds check the kind of the break under the caret; the table
+// menu's cell alignments check the one the cells share, and none when they differ.
+TEST_F(ContextMenuStatesProgramTest, SectionBreakKindsAndCellAlignmentsShowTheOneInForce) {
+  TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                   "\\sectd\\sbkeven\\pard\\plain First section.\\sect\\sectd\\sbkpage"
+                   "\\trowd\\clvertalc\\cellx2000\\clvertalc\\cellx6000\\pard\\plain\\intbl\\qc one\\cell"
+                   "\\pard\\plain\\intbl\\qc two\\cell\\row"
+                   "\\trowd\\clvertalb\\cellx2000\\cellx6000\\pard\\plain\\intbl\\qr three\\cell"
+                   "\\pard\\plain\\intbl four\\cell\\row"
+                   "\\pard\\plain Last.\\par}");
+  ASSERT_GE(doc.SectionCount(), 2);
+  // The caret on the first section's break mark.
+  const TDocPos first = Find(doc, "First section.");
+  const TPar* par = doc.ParAt(first.Par);
+  const TSection* section = par->GetSectionBreak();
+  ASSERT_NE(section, nullptr) << "the first paragraph ends in a section break";
+  SetCaretPos(doc, TDocPos{first.Par, par->CharCount() - 1, 0, 0}, cmDeselect);
+  QMenu* menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Save(*menu, "context-section-break.png");
+  for (int32_t kind = 0; kind < 4; ++kind) {
+    QAction* action = ActionOf(*menu, 15650 + kind);
+    ASSERT_NE(action, nullptr) << 15650 + kind;
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->isChecked(), kind == section->Format.BreakKind) << 15650 + kind;
+  }
+  // Another kind chosen: the menu shows it next time.
+  const int32_t before = section->Format.BreakKind;
+  const int32_t chosen = before == sbOddPage ? sbContinuous : sbOddPage;
+  Choose(*menu, 15650 + chosen);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(ActionOf(*menu, 15650 + chosen)->isChecked());
+  EXPECT_FALSE(ActionOf(*menu, 15650 + before)->isChecked());
+  menu->hide();
+  // Inside the text, not on the mark: the kinds are not offered.
+  SetCaretPos(doc, TDocPos{first.Par, 2, 0, 0}, cmDeselect);
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(15650));
+
+  // Both cells of the first row: centred both ways.
+  const TDocPos one = Find(doc, "one");
+  const TDocPos two = Find(doc, "two");
+  SetSelection(doc, one.Par, 0, 0, 3, two.Par);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  Save(*menu, "context-table-cells.png");
+  for (int32_t tag = 16120; tag <= 16128; ++tag) {
+    QAction* action = ActionOf(*menu, tag);
+    ASSERT_NE(action, nullptr) << tag;
+    EXPECT_EQ(action->isChecked(), tag == 16124) << tag;
+  }
+  menu->hide();
+  // The second row's cells differ: nothing is checked.
+  const TDocPos three = Find(doc, "three");
+  const TDocPos four = Find(doc, "four");
+  SetSelection(doc, three.Par, 0, 0, 4, four.Par);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  for (int32_t tag = 16120; tag <= 16128; ++tag) {
+    QAction* action = ActionOf(*menu, tag);
+    ASSERT_NE(action, nullptr) << tag;
+    EXPECT_FALSE(action->isChecked()) << tag;
+  }
+  menu->hide();
+  // The third cell alone: bottom right.
+  SetCaretPos(doc, TDocPos{three.Par, 1, 0, 0}, cmDeselect);
+  menu = OpenContextMenu(doc);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(ActionOf(*menu, 16128)->isChecked());
+  menu->hide();
+}
+
+// Bullets, Numbering and Outline show the caret paragraph's list; the list menu's label names its
+// kind; automatic hyphenation shows whether the document hyphenates.
+TEST_F(ContextMenuStatesProgramTest, ListAndHyphenationCommandsShowTheDocumentsState) {
+  TDoc& doc = Open(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Symbol;}}"
+      "{\\*\\listtable"
+      "{\\list\\listsimple{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\f1}\\listid1}"
+      "{\\list\\listsimple{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid2}"
+      "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid3}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}"
+      "{\\listoverride\\listid3\\ls3}}"
+      "\\pard\\plain\\ls1 Bulleted\\par"
+      "\\pard\\plain\\ls2 Numbered\\par"
+      "\\pard\\plain\\ls3 Outlined\\par"
+      "\\pard\\plain Plain\\par}");
+  struct TCase {
+    const char* Text;
+    bool Bullets, Numbering, Outline;
+    const char* Label;  // of the list menu; none outside lists
+  };
+  const TCase cases[] = {
+      {"Bulleted", true, false, false, "Simple Bulleted &List"},
+      {"Numbered", false, true, false, "Simple Numbered &List"},
+      {"Outlined", false, true, true, "Outline &List"},
+      {"Plain", false, false, false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SetCaretPos(doc, TDocPos{Find(doc, c.Text).Par, 1, 0, 0}, cmDeselect);
+    MainForm().UpdateCommandStates();
+    EXPECT_EQ(CommandManager().IsCommandChecked(9320), c.Bullets) << c.Text;
+    EXPECT_EQ(CommandManager().IsCommandChecked(9321), c.Numbering) << c.Text;
+    EXPECT_EQ(CommandManager().IsCommandChecked(9322), c.Outline) << c.Text;
+    if (auto* bullets = qobject_cast<TToolbarButton*>(Toolbars().FindControl(9320))) {
+      EXPECT_EQ(bullets->Pressed(), c.Bullets) << c.Text;
+    }
+    if (!c.Label) continue;
+    QMenu* menu = OpenContextMenu(doc);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(SubmenuTitle(*menu, 150210).toStdString(), c.Label);
+    if (c.Bullets) Save(*menu, "context-list.png");
+    menu->hide();
+  }
+  EXPECT_FALSE(CommandManager().IsCommandChecked(875));
+  CommandDispatcher().ExecuteCommand(875);
+  EXPECT_TRUE(doc.AutoHyphenation);
+  EXPECT_TRUE(CommandManager().IsCommandChecked(875));
+}
+
+// Same as Previous shows whether the edited header is an earlier section's: entering the second
+// section's header gives it one of its own (unchecked); Same as Previous then shows the first
+// section's again (checked). The first section's header is always its own.
+TEST_F(ContextMenuStatesProgramTest, SameAsPreviousIsCheckedForAnInheritedHeader) {
+  TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                   "\\sectd\\sbkpage{\\header\\pard\\plain Top of every page.\\par}"
+                   "\\pard\\plain First section.\\par\\sect\\sectd\\sbkpage\\pard\\plain Second section.\\par}");
+  ASSERT_GE(doc.SectionCount(), 2);
+  doc.PaginateRest();
+  ASSERT_GE(doc.PageCount(), 2) << "the second section starts a page";
+  SetCaretPos(doc, Find(doc, "First section."), cmDeselect);
+  CommandDispatcher().ExecuteCommand(7200);
+  ASSERT_TRUE(doc.IsEditingHeaderFooter());
+  EXPECT_TRUE(CommandManager().IsCommandChecked(7200));
+  EXPECT_FALSE(CommandManager().IsCommandChecked(7340)) << "the first section's header is its own";
+  CommandDispatcher().ExecuteCommand(7200);
+  ASSERT_FALSE(doc.IsEditingHeaderFooter());
+
+  SetCaretPos(doc, Find(doc, "Second section."), cmDeselect);
+  TDocPos located = doc.Edit.Caret;
+  doc.LocatePosition(located, false);
+  ASSERT_EQ(doc.SectionOfPage(located.Page), doc.SectionAt(1))
+      << "page " << located.Page << " of " << doc.PageCount() << "; sections of pages 0, 1: " << doc.SectionOfPage(0)
+      << " " << doc.SectionOfPage(1) << "; sections " << doc.SectionAt(0) << " " << doc.SectionAt(1);
+  CommandDispatcher().ExecuteCommand(7200);
+  ASSERT_TRUE(doc.IsEditingHeaderFooter());
+  EXPECT_EQ(doc.SectionOfPage(doc.EditedHeaderFooterPage), doc.SectionAt(1)) << "the caret's page's header";
+  EXPECT_FALSE(CommandManager().IsCommandChecked(7340));
+  presenter.Click(mbkYes);  // "Do you want to remove this header/footer ...?"
+  const TField* own = doc.EditedHeaderFooter;
+  ASSERT_TRUE(CommandDispatcher().IsCommandEnabled(7340));
+  CommandDispatcher().ExecuteCommand(7340);
+  EXPECT_EQ(presenter.Shown.size(), 1u) << "the question was asked";
+  EXPECT_NE(doc.EditedHeaderFooter, own) << "the first section's header is edited now";
+  EXPECT_TRUE(CommandManager().IsCommandChecked(7340)) << "the second section shows the first one's header";
+  MainForm().UpdateCommandStates();
+  Save(MainForm(), "same-as-previous.png");
+}
+
+}  // namespace

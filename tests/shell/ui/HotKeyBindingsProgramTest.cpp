@@ -1,0 +1,91 @@
+// Keys bound to a style, a symbol and a tool colour do their work when pressed in the real main
+// window: the style applies, the symbol is typed, the colour becomes the font-colour tool's.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+
+#include "ProgramTestSupport.h"
+#include "core/Options.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/ParFormat.h"
+#include "document/StyleList.h"
+#include "editing/CaretMoves.h"
+#include "editing/TextQueries.h"
+#include "shell/CommandManager.h"
+#include "shell/HotKeyManager.h"
+#include "shell/documents/DocDispatcher.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace {
+
+// Key codes in the hot-key manager's form: modifiers in byte 0 (1 Shift, 2 Alt, 4 Ctrl), the
+// virtual key in byte 1.
+constexpr uint32_t kCtrlShift = 5;
+constexpr uint32_t KeyCode(uint32_t modifiers, uint32_t virtualKey) { return modifiers | (virtualKey << 8); }
+constexpr uint8_t kVkF11 = 122, kVkF9 = 120, kVkF10 = 121;
+
+class HotKeyBindingsProgramTest : public programtest::TProgramTest {
+protected:
+  TDoc& Open(const std::string& rtf) {
+    testsupport::WriteFileBytes(home / "keys.rtf", rtf);
+    EXPECT_TRUE(DocDispatcherInstance()->OpenPath((home / "keys.rtf").string()));
+    QApplication::processEvents();
+    TDoc& doc = *DocDispatcherInstance()->ActiveDoc();
+    DocFormWidgetOf(doc)->Surface().setFocus();
+    return doc;
+  }
+  void Press(TDoc& doc, Qt::Key key) {
+    QTest::keyClick(&DocFormWidgetOf(doc)->Surface(), key, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+  }
+};
+
+// The style "Loud" carries Ctrl+Shift+F11 in the file: the key gives the caret paragraph that
+// style. A symbol stored with Ctrl+Shift+F9 is typed at the caret.
+TEST_F(HotKeyBindingsProgramTest, AStylesKeyAppliesItAndASymbolsKeyTypesIt) {
+  TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                   "{\\stylesheet{\\s0 Normal;}{\\s1{\\*\\keycode \\shift\\ctrl \\fn11}\\qc\\b Loud;}}"
+                   "\\pard\\plain\\s0 quiet words\\par}");
+  const int32_t loud = doc.Styles().IndexOfHotKey(KeyCode(kCtrlShift, kVkF11));
+  std::string styles;
+  for (int32_t i = 0; i < doc.Styles().Count(); ++i)
+    styles += doc.Styles()[i]->Name + "=" + std::to_string(doc.Styles()[i]->HotKey) + " ";
+  ASSERT_GE(loud, 0) << "the style's key is read with the style: " << styles;
+  ASSERT_EQ(HotKeyManager().CommandOfKey(KeyCode(kCtrlShift, kVkF11)), -1);
+  SetCaretPos(doc, TDocPos{0, 2, 0, 0}, cmDeselect);
+  Press(doc, Qt::Key_F11);
+  EXPECT_EQ(doc.ParAt(0)->Format[psStyle], loud);
+  EXPECT_EQ(doc.ParAt(0)->Format[psAlignment], paCentre);
+  EXPECT_EQ(QString::fromStdU16String(GetParagraphTextW(doc, 0)).toStdString(), "quiet words") << "nothing typed";
+
+  ASSERT_EQ(HotKeyManager().CommandOfKey(KeyCode(kCtrlShift, kVkF9)), -1);
+  HotKeyManager().SymbolLines().push_back("Times New Roman\t" + std::to_string(0x263A) + "\t" +
+                                          std::to_string(KeyCode(kCtrlShift, kVkF9)));
+  SetCaretPos(doc, TDocPos{0, 5, 0, 0}, cmDeselect);
+  Press(doc, Qt::Key_F9);
+  EXPECT_EQ(QString::fromStdU16String(GetParagraphTextW(doc, 0)).toStdString(), "quiet\u263A words");
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/hot-keys-style-symbol.png")));
+}
+
+// A font colour bound to Ctrl+Shift+F10 becomes the font-colour tool's colour and switches the
+// pointer to that tool; pressed again over a selection, it colours the selection.
+TEST_F(HotKeyBindingsProgramTest, AColoursKeyChoosesTheToolColour) {
+  TDoc& doc = Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain some words\\par}");
+  const uint32_t key = KeyCode(kCtrlShift, kVkF10);
+  ASSERT_EQ(HotKeyManager().CommandOfKey(key), -1);
+  constexpr int32_t kRed = 0x0000FF;
+  HotKeyManager().AddParamKey(2, std::to_string(kRed), key);
+  ASSERT_EQ(HotKeyManager().FindParamOfKey(key).Kind, 2);
+  Press(doc, Qt::Key_F10);
+  EXPECT_EQ(Options().Internal.FontCol, kRed);
+  EXPECT_EQ(CommandManager().StateSource().MouseMode(), 5) << "the font-colour tool is on";
+  EXPECT_TRUE(MainForm().grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/hot-keys-colour.png")));
+}
+
+}  // namespace
