@@ -38,6 +38,11 @@ fs::path MakePrivateHome() {
     setenv(variable, (home / folder).c_str(), 1);
   }
   fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+  // Tests that act as another user reach their scratch folders below the home: others may pass
+  // through the home and its temporary folder, never list them.
+  const fs::perms passThrough = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(home, passThrough, fs::perm_options::replace);
+  fs::permissions(home / "tmp", passThrough, fs::perm_options::replace);
   return home;
 }
 
