@@ -26,7 +26,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {4540, 70, "the hyperlink dialog"},
     {4600, 70, "the table of contents dialog"},
     {4930, 70, "the field dialog"},
-    {5105, 91, "address books"},
     {6220, 76, "toolbar customisation"},
     {9280, 73, "the Tabs dialog"},
     {9300, 68, "the Style dialog"},
