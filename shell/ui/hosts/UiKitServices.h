@@ -1,7 +1,6 @@
 #pragma once
 #include "core/UiKitServices.h"
 
-class IHelpCommandHost;
 class TMainForm;
 class TToolbarManager;
 
@@ -9,9 +8,8 @@ class TToolbarManager;
 // a floating tool window, the toolbars' list-hint setting.
 class TShellUiKitServices final : public IUiKitServices {
 public:
-  TShellUiKitServices(TMainForm& form, TToolbarManager& toolbars, IHelpCommandHost& help)
-      : FForm(form), FToolbars(toolbars), FHelp(help) {}
-  // F1 asks the help family's host, as the help commands do.
+  TShellUiKitServices(TMainForm& form, TToolbarManager& toolbars) : FForm(form), FToolbars(toolbars) {}
+  // Help is not built yet: F1 in a form says so.
   void ShowHelp(int32_t topic) override;
   // Centred on the main window, its bottom on the main window's bottom (above the status bar
   // when asked and the status bar shows).
@@ -24,5 +22,4 @@ public:
 private:
   TMainForm& FForm;
   TToolbarManager& FToolbars;
-  IHelpCommandHost& FHelp;
 };

@@ -69,7 +69,7 @@ void MakeToolbars(TShell& shell) {
   made.Link(shell.StateSource.Toolbars, &toolbars);
   made.Link(shell.OptionsHost.Toolbars, &toolbars);
   made.Link(form.OnCommandStatesUpdated, [&toolbars] { toolbars.UpdateStates(); });
-  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars, shell.HelpHost));
+  made.Register(SetUiKitServices, &made.Make(shell.UiKit, form, toolbars));
 }
 
 void MakeFloatingToolbars(TShell& shell) {
