@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "language/AutoSpell.h"
 #include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
@@ -187,8 +188,9 @@ bool TSpellingLink::ClipChooserKey(TDoc&, TDocRange& key) const {
 void TSpellingLink::Step() {
   TDoc* doc = FDocuments.ActiveDoc();
   if (!doc || !(SpellFlags() & sfAsYouType)) return;
-  // Nothing while a modal dialog keeps the main window disabled.
-  if (QApplication::activeModalWidget()) {
+  // Nothing while a modal dialog keeps the main window disabled, or while a search that pumps
+  // messages holds the document (its deferred-painting flag set).
+  if (QApplication::activeModalWidget() || doc->Flag(dfPaintingDeferred)) {
     FTimer.start();
     return;
   }
@@ -318,8 +320,8 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
 void TSpellingLink::ShowNextMisspelling() {
   TDoc* doc = FDocuments.ActiveDoc();
   if (!doc) return;
-  // Not while a modal dialog or a menu is up.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+  // Not while a modal dialog or a menu is up, or while a search holds the document.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || doc->Flag(dfPaintingDeferred)) {
     FNextMisspelling.start();
     return;
   }
