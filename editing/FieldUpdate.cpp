@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Memory.h"
 #include "core/Options.h"
 #include "document/AutoList.h"
 #include "document/CompoundFragment.h"
@@ -398,17 +399,26 @@ bool QuietReplace(TDoc& doc, const TPendingUpdate& update) {
       continue;
     }
     if (from < 0) continue;
-    if (item.Kind == TStreamItemKind::Text) runs.emplace_back(item.Offset, item.Length);
-    else if (item.Kind == TStreamItemKind::Record && IsCharRecordCode(item.Code)) return false;
+    // The characters of an earlier result: plain bytes and the records of characters beyond them.
+    if (item.Kind == TStreamItemKind::Text || (item.Kind == TStreamItemKind::Record && item.Code == rcWideChar))
+      runs.emplace_back(item.Offset, item.Length);
+    else if (item.Kind == TStreamItemKind::Record && IsCharRecordCode(item.Code))
+      return false;
   }
   if (from < 0 || to < 0) return false;
-  AnsiString text;
-  for (char16_t c : update.Result) text += c >= 32 && c < 256 ? static_cast<char>(c) : '?';
+  // ASCII stands as itself in every code page; any other character (a heading in Greek or
+  // Cyrillic that STYLEREF repeats, a euro sign) goes in as the record of its UTF-16 unit, so the
+  // result reads the same whatever font the header uses.
+  TMemory text;
+  for (char16_t c : update.Result) {
+    if (c >= 32 && c < 127) text.AppendByte(static_cast<uint8_t>(c));
+    else if (c >= 32) AppendControlRecord(text, rcWideChar, c);
+  }
   // The new text stands where the old text began, so that the records around it keep applying.
   const int32_t at = runs.empty() ? to : runs.front().first;
   for (auto it = runs.rbegin(); it != runs.rend(); ++it)
     if (!par->DeleteStream(it->first, it->second)) return false;
-  if (!text.empty() && !par->InsertStream(at, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size())))
+  if (text.Size() > 0 && !par->InsertStream(at, text.Data(), static_cast<int32_t>(text.Size())))
     return false;
   par->InvalidateLines();
   MarkFieldIndexDirty(doc, par->Index, par->Index);

@@ -217,6 +217,9 @@ void OdtReader::ReadParagraph(const TXML& element) {
   FillUndefinedCharSlots(ParChar, DefaultCharAttrs);
   format[psOutlineLevel] = outline;
   if (format[psList] == kUndefined) format[psList] = 0;
+  // A heading numbered by the outline takes the level it names over its style's.
+  if (heading && outline < 9 && OutlineList != nullptr && format[psList] == static_cast<int32_t>(OutlineList->Handle))
+    format[psListLevel] = outline;
   static const TStyle kNoStyle(nullptr);
   BindParagraphToList(format, style != nullptr ? *style : kNoStyle);
   CurrentPar().Format = format;

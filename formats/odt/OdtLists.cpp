@@ -197,6 +197,7 @@ void OdtReader::ReadOutlineStyle() {
   const TXML& outline = OfficeStyles().FindChild("text:outline-style");
   if (outline.IsNull()) return;
   TAutoList* list = Doc.NewList();
+  OutlineList = list;
   for (const auto& level : outline.Children())
     if (level->Name == "text:outline-level-style") ReadLevel(*level, *list);
   TStyleList& styles = Doc.Styles();

@@ -172,6 +172,7 @@ public:
   TCharFormat LastWritten{};
 
   TAutoList* CurrentList = nullptr;
+  TAutoList* OutlineList = nullptr;  // the outline style's list, the headings' numbering
   int32_t ListDepth = -1;
   bool NumberedItem = false;
   bool HeaderItem = false;

@@ -320,6 +320,9 @@ void OdtReader::ReadStyles() {
     if (child->Name == "style:style") ReadStyle(*child, 1, false);
   for (const auto& child : StylesAutoStyles().Children())
     if (child->Name == "style:style") ReadStyle(*child, 1, true);
+  // The outline numbering belongs to the document styles before the automatic styles take over
+  // their bases: a title whose automatic style is based on "Heading" is numbered as its base.
+  ReadOutlineStyle();
   for (int32_t i = AutoParStyles.Count() - 1; i >= 0; --i) {
     TStyle& style = *AutoParStyles[i];
     WideString basedOn;
@@ -346,7 +349,6 @@ void OdtReader::ReadStyles() {
       style.ParFormat[psTabs] = style.ResolvedParFormat[psTabs];
     }
   }
-  ReadOutlineStyle();
 }
 
 AnsiString OdtReader::DateStyleFormat(const WideString& name) {

@@ -181,6 +181,33 @@ TEST_F(FieldUpdateTest, APaintedFooterShowsItsPageInTheSectionFormatAndTheFinish
   EXPECT_EQ(footer, "Page iii of 5<2>");
 }
 
+// A header's STYLEREF names a heading written in Greek, Cyrillic and the euro sign: the header
+// laid out for a page shows those letters, never question marks, and shows them again for the
+// next page it is laid out for.
+TEST_F(FieldUpdateTest, AHeaderStyleReferenceKeepsLettersBeyondLatin1) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "styleref-header-greek.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  RefreshPaginationFields(*doc);
+  TField* header = doc->SectionAt(0)->HeaderFooter[hfOddHeader];
+  ASSERT_TRUE(header);
+  const TDocRange range = GetFieldRange(*doc, *header);
+  const auto headerText = [&] {
+    TPar* par = doc->ParAt(range.Start.Par);
+    par->BuildUnicodeText();
+    std::u16string text(par->UnicodeChars(), par->UnicodeChars() + par->CharCount());
+    return text.substr(0, text.size() - 1);  // without the paragraph mark
+  };
+  const std::u16string heading = u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03ba\u03b1\u03b9 "
+                                 u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439 \u20ac";
+  EXPECT_TRUE(UpdatePageFields(*doc, range, 0));
+  EXPECT_EQ(headerText(), u"Chapter: " + heading + u" - page 1");
+  // Laid out again for a later page: the old result, records and all, gives way to the new one.
+  EXPECT_TRUE(UpdatePageFields(*doc, GetFieldRange(*doc, *header), 1));
+  EXPECT_EQ(headerText(), u"Chapter: " + heading + u" - page 2");
+  EXPECT_FALSE(UpdatePageFields(*doc, GetFieldRange(*doc, *header), 1));
+}
+
 TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
   auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
   ASSERT_TRUE(doc);

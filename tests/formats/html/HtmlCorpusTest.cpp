@@ -81,9 +81,9 @@ struct THtmlCorpusPart {
 };
 
 const THtmlCorpusPart kHtmlCorpusParts[] = {
-    {"rtf", "rtf", ".rtf", 0, 1, 10},       {"docx0", "docx", ".docx", 0, 3, 25},
-    {"docx1", "docx", ".docx", 1, 3, 25}, {"docx2", "docx", ".docx", 2, 3, 25},
-    {"odt", "odt", ".odt", 0, 1, 15},
+    {"docx0", "docx", ".docx", 0, 4, 19}, {"docx1", "docx", ".docx", 1, 4, 19}, {"docx2", "docx", ".docx", 2, 4, 19},
+    {"docx3", "docx", ".docx", 3, 4, 19}, {"odt0", "odt", ".odt", 0, 3, 5},    {"odt1", "odt", ".odt", 1, 3, 5},
+    {"odt2", "odt", ".odt", 2, 3, 5},     {"rtf", "rtf", ".rtf", 0, 1, 10},
 };
 
 class HtmlCorpus : public ::testing::TestWithParam<THtmlCorpusPart> {};

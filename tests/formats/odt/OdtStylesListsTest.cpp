@@ -1,12 +1,16 @@
 // Styles, formatting properties and lists of OpenDocument files.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "document/Field.h"
 #include "OdtSupport.h"
+#include "core/CodePages.h"
 #include "core/TabTables.h"
 #include "document/AutoList.h"
 #include "document/FormatDefaults.h"
 #include "document/StyleList.h"
+#include "support/TestSupport.h"
 
 using odttest::Package;
 using odttest::TOdtParts;
@@ -284,6 +288,30 @@ TEST(OdtLists, OutlineStyleBindsTheHeadingStyles) {
   EXPECT_EQ(heading.ResolvedParFormat[psLeftIndent], 432);
   EXPECT_EQ(outline->Levels[1].LevelText, WideString({char16_t(0), u'.', char16_t(1)}));
   EXPECT_EQ(run.Document.ParAt(0)->Format[psList], heading.ParFormat[psList]);
+}
+
+// Headings numbered by the outline style through automatic styles based on "Heading", and one
+// naming a deeper level than its style: every label is LibreOffice's (its reading is stored beside
+// the fixture; a label is what stands before the two spaces of its line).
+TEST(OdtLists, AutomaticHeadingStylesAreNumberedByTheOutline) {
+  const std::filesystem::path folder = testsupport::SourceDir() / "tests" / "data" / "odt";
+  TOdtRun run(testsupport::ReadFileBytes(folder / "outline-numbers.odt"));
+  ASSERT_TRUE(run.Ok);
+  std::vector<std::string> expected;
+  std::istringstream reading(testsupport::ReadFileBytes(folder / "outline-numbers.txt"));
+  for (std::string line; std::getline(reading, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t gap = line.find("  ");
+    expected.push_back(gap == std::string::npos ? std::string() : line.substr(0, gap));
+  }
+  ASSERT_EQ(static_cast<int32_t>(expected.size()), run.Document.StoryEnd(stMain) - run.Document.StoryStart(stMain) + 1);
+  for (int32_t i = 0; i < static_cast<int32_t>(expected.size()); ++i) {
+    WideString label = run.Document.ParAt(i)->GetListNumberText();
+    while (!label.empty() && (label.back() == u' ' || label.back() == u'\t')) label.pop_back();
+    AnsiString text;
+    WideToUtf8(label, text);
+    EXPECT_EQ(text, expected[static_cast<size_t>(i)]) << "paragraph " << i << ": " << run.Texts()[static_cast<size_t>(i)];
+  }
 }
 
 }  // namespace

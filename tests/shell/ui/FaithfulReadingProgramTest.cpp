@@ -1,0 +1,113 @@
+// Documents a person opens with Ctrl+O show what their files hold: headings numbered as the
+// outline numbers them, a header repeating a heading in the letters it is written in. Each test
+// opens a fixture of the project's own through the Open Document dialog of the real program and
+// photographs the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "core/CodePages.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+namespace fs = std::filesystem;
+
+// Found before any test starts the program, which changes the current folder.
+const fs::path kData = testsupport::DataDir();
+
+class FaithfulReadingProgramTest : public TProgramTest {
+protected:
+  FaithfulReadingProgramTest() : TProgramTest(1000, 760) {}
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+
+  // Opens a copy of the fixture through Ctrl+O and the Open Document dialog; the document
+  // opened, or nullptr.
+  TDoc* OpenWithCtrlO(const fs::path& source) {
+    const fs::path file = home / source.filename();
+    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+    if (Documents().DocCount() == 0) Documents().NewDocumentQuietly();
+    QApplication::processEvents();
+    TDoc* active = Documents().ActiveDoc();
+    if (active == nullptr) return nullptr;
+    bool shown = false;
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+      shown = true;
+      dialog.selectFile(QString::fromStdString(file.string()));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QWidget& surface = DocFormWidgetOf(*active)->Surface();
+    surface.setFocus();
+    QTest::keyClick(&surface, Qt::Key_O, Qt::ControlModifier);
+    for (int i = 0; i < 100 && Documents().FindDocByName(file.string(), true) == nullptr; ++i) QTest::qWait(20);
+    EXPECT_TRUE(shown);
+    return Documents().FindDocByName(file.string(), true);
+  }
+
+  void SavePicture(const char* name) {
+    QTest::qWait(150);
+    EXPECT_TRUE(MainForm().grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+
+  static std::string Utf8(const WideString& text) {
+    AnsiString out;
+    WideToUtf8(text, out);
+    return out;
+  }
+  static WideString ParText(TPar& par) {
+    par.BuildUnicodeText();
+    WideString text(par.UnicodeChars(), par.UnicodeChars() + par.CharCount());
+    if (!text.empty()) text.pop_back();  // the paragraph mark
+    return text;
+  }
+};
+
+// The headings of an OpenDocument file whose automatic styles are based on "Heading" carry the
+// outline's numbers from the first reading, as LibreOffice shows them.
+TEST_F(FaithfulReadingProgramTest, OutlineNumbersShowOnTheHeadingsOfAnOpenDocumentFile) {
+  TDoc* doc = OpenWithCtrlO(kData / "odt" / "outline-numbers.odt");
+  ASSERT_NE(doc, nullptr);
+  std::vector<std::string> labels;
+  for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) {
+    WideString label = doc->ParAt(i)->GetListNumberText();
+    while (!label.empty() && (label.back() == u' ' || label.back() == u'\t')) label.pop_back();
+    labels.push_back(Utf8(label));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "1.1", "", "2", "3", "3.1", "3.2"}));
+  SavePicture("reading-odt-outline-numbers.png");
+}
+
+// A header's STYLEREF repeats a heading written in Greek and Cyrillic with a euro sign: the page
+// shows those letters in the header, not question marks.
+TEST_F(FaithfulReadingProgramTest, AHeaderRepeatsAGreekAndCyrillicHeadingAsWritten) {
+  TDoc* doc = OpenWithCtrlO(kData / "editing" / "styleref-header-greek.rtf");
+  ASSERT_NE(doc, nullptr);
+  QTest::qWait(200);  // the pages painted, their headers laid out for them
+  TField* header = doc->SectionAt(0)->HeaderFooter[hfOddHeader];
+  ASSERT_NE(header, nullptr);
+  const std::string shown = Utf8(ParText(*doc->ParAt(header->Start.Par)));
+  EXPECT_EQ(shown.rfind("Chapter: \xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xCE\xBA\xCE\xB1\xCE\xB9 "
+                        "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9 \xE2\x82\xAC - page ",
+                        0),
+            0u)
+      << shown;
+  EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+  SavePicture("reading-header-styleref-greek.png");
+}
+
+}  // namespace
