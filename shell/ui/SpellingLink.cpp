@@ -40,6 +40,7 @@
 namespace {
 
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
+constexpr qint64 kFirstPaintWait = 1000;    // ms at most that the pass waits at start-up for the first paint
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
 constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
@@ -88,6 +89,7 @@ uint8_t TypedByteOf(char32_t typed) {
 }  // namespace
 
 TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) {
+  FStarted.start();
   FTimer.setSingleShot(true);
   FTimer.setInterval(kStepInterval);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
@@ -191,6 +193,12 @@ void TSpellingLink::Step() {
   // Nothing while a modal dialog keeps the main window disabled, or while a search that pumps
   // messages holds the document (its deferred-painting flag set).
   if (QApplication::activeModalWidget() || doc->Flag(dfPaintingDeferred)) {
+    FTimer.start();
+    return;
+  }
+  // At start-up the first page is shown before the pass loads the spellcheckers: a document not
+  // yet painted waits for its paint, a second at most.
+  if (doc->Window() && !doc->Flag(dfPainted) && FStarted.elapsed() < kFirstPaintWait) {
     FTimer.start();
     return;
   }
