@@ -43,7 +43,7 @@ QIcon DropDownGlyph() {
 
 TEditAddrBookFrm::TEditAddrBookFrm(QWidget* parent, bool chooser, bool multiSelect, const std::string& bookPath,
                                    const std::string& excludedBook)
-    : TStdDlgForm(parent, 480, 330) {
+    : TStdDlgForm(parent, 480, chooser ? 384 : 330) {
   FModel.Chooser = chooser;
   FModel.MultiSelect = multiSelect;
   FModel.BookPath = bookPath;

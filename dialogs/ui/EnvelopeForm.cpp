@@ -34,7 +34,15 @@
 #include "document/StyleList.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingServices.h"
+#include "document/DeviceUnits.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
+#include "document/paint/BoxPainter.h"
+#include "document/paint/DocPainter.h"
+#include "document/paint/PaintContext.h"
 #include "platform/CodePage.h"
+#include "platform/ui/QtCanvas.h"
 
 namespace {
 
@@ -115,9 +123,10 @@ bool ReadAddressFonts(TDoc& scratch, const std::string& text) {
 // address at its place, as grey lines.
 class TEnvelopePreview : public QWidget {
 public:
-  TEnvelopePreview(const TEnvelopeForm& form, QWidget* parent) : QWidget(parent), FForm(form) {}
+  TEnvelopePreview(TEnvelopeForm& form, QWidget* parent) : QWidget(parent), FForm(form) {}
 
 protected:
+  void mouseDoubleClickEvent(QMouseEvent*) override { FForm.ShowFullPreview(); }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
@@ -141,8 +150,57 @@ protected:
   }
 
 private:
-  const TEnvelopeForm& FForm;
+  TEnvelopeForm& FForm;
 };
+
+// ---- the full preview
+
+QImage RenderFirstPage(TDoc& doc) {
+  doc.PaginateRest();
+  TPage* page = doc.PageAt(0);
+  const TSection* section = page ? page->GetSection() : nullptr;
+  if (!section) return {};
+  TDeviceMetrics metrics;
+  metrics.Prepare(100, std::max(1, doc.Metrics.Resolution));
+  page->ViewRect = {0, 0, 0, 0};
+  CalcViewRects(*page, metrics);
+  QImage image(std::max(1, metrics.TwipsToDevX(section->Page.Width)), std::max(1, metrics.TwipsToDevY(section->Page.Height)),
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TQtCanvas canvas(&image);
+  TPaintContext context;
+  context.LoadActiveColorsAndOptions();
+  context.AutoText = 0x000000;
+  context.PageBackground = 0xFFFFFF;
+  context.Printing = true;
+  context.Zoom = metrics.Zoom;
+  context.Metrics = metrics;
+  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, metrics);
+  context.Host = host.get();
+  context.Canvas = &canvas;
+  PaintBox(*page, context, 0, 0);
+  return image;
+}
+
+TEnvelopePreviewForm::TEnvelopePreviewForm(const QImage& page, QWidget* parent) : QDialog(parent), Page(page) {
+  setWindowTitle(QStringLiteral("Preview"));
+  auto* picture = new QLabel(this);
+  // The page on a grey ground, framed.
+  QImage framed(Page.width() + 24, Page.height() + 24, QImage::Format_RGB32);
+  framed.fill(QColor(0x80, 0x80, 0x80));
+  {
+    QPainter painter(&framed);
+    painter.fillRect(QRect(16, 16, Page.width(), Page.height()), Qt::black);
+    painter.drawImage(12, 12, Page);
+    painter.setPen(Qt::black);
+    painter.drawRect(11, 11, Page.width() + 1, Page.height() + 1);
+  }
+  picture->setPixmap(QPixmap::fromImage(framed));
+  picture->setGeometry(0, 0, framed.width(), framed.height());
+  setFixedSize(framed.size());
+}
+
+void TEnvelopePreviewForm::mousePressEvent(QMouseEvent*) { accept(); }
 
 // ---- the feed pictures
 
@@ -283,11 +341,15 @@ TEnvelopeForm::TEnvelopeForm(const TEnvelopeOptions& options, bool selected, QWi
 
   PreviewPaintBx = new TEnvelopePreview(*this, this);
   PreviewPaintBx->setGeometry(442, 398, 186, 108);
-  PreviewPaintBx->setToolTip(QStringLiteral("Preview"));
+  PreviewPaintBx->setToolTip(QStringLiteral("Double-click for a full preview"));
+  PreviewSpdBtn = new QToolButton(this);
+  PreviewSpdBtn->setToolTip(QStringLiteral("Preview"));
+  PreviewSpdBtn->setText(QStringLiteral("Preview"));
+  PreviewSpdBtn->setGeometry(12, 520, 80, 28);
   PrintBtn = new QPushButton(QStringLiteral("Print"), this);
   AddToDocBtn = new QPushButton(QStringLiteral("&Add to Document"), this);
   CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-  PrintBtn->setGeometry(306, 520, 100, 28);
+  PrintBtn->setGeometry(330, 520, 76, 28);
   AddToDocBtn->setGeometry(414, 520, 120, 28);
   CloseBtn->setGeometry(542, 520, 86, 28);
   AddToDocBtn->setDefault(true);
@@ -308,6 +370,7 @@ TEnvelopeForm::TEnvelopeForm(const TEnvelopeOptions& options, bool selected, QWi
     edit->OnValueChanged = [this](TValidationEdit* sender) { ControlChanged(sender); };
   for (QPushButton* button : {PrintBtn, AddToDocBtn, CloseBtn})
     connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
+  connect(PreviewSpdBtn, &QToolButton::clicked, this, [this] { ShowFullPreview(); });
   connect(SelectDelivAddrSpdBtn, &QToolButton::clicked, this, [this] { ChooseDeliveryAddress(); });
   connect(SelectRetAddrSpdBtn, &QToolButton::clicked, this, [this] { ChooseReturnAddress(); });
   connect(ChooseMailListSpdBtn, &QToolButton::clicked, this, [this] { ChooseAddressees(); });
@@ -371,6 +434,7 @@ void TEnvelopeForm::UpdateControls() {
     // The feed panel alone below the print panel, the buttons below it, the form around them.
     OptionsGrpBx->hide();
     PreviewPaintBx->hide();
+    PreviewSpdBtn->hide();
     AddToDocBtn->hide();
     PrintPanel->setGeometry(15, 25, 0, 0);
     FeedPanel->move(12, 82);
@@ -388,6 +452,7 @@ void TEnvelopeForm::UpdateControls() {
     CloseBtn->setGeometry(FDesignCloseBtn);
     OptionsGrpBx->show();
     PreviewPaintBx->show();
+    PreviewSpdBtn->show();
     AddToDocBtn->show();
     // The size list: the matching envelope, or "custom" as an item of its own.
     const int32_t item = FModel.SizeItem();
@@ -478,7 +543,7 @@ void TEnvelopeForm::ChooseAddressees() {
 }
 
 void TEnvelopeForm::EditAddressFont(int32_t styleId) {
-  std::string& setting = Options().Internal.Envelopes.AddrFont;
+  std::string& setting = FModel.Options.AddrFont;
   auto scratch = std::make_unique<TDoc>(true);
   if (!ReadAddressFonts(*scratch, setting)) {
     const std::optional<TResourceData> builtin = FindResourceData("DOCTEMPLATE", "ENVADDRFNT");
@@ -500,6 +565,36 @@ void TEnvelopeForm::EditAddressFont(int32_t styleId) {
   TMemory text;
   if (!RichTextMemory().WriteRichText(*scratch, all, 0, text)) return;
   setting = StoredAddressFonts(std::string(reinterpret_cast<const char*>(text.Data()), static_cast<size_t>(text.Size())));
+}
+
+QImage TEnvelopeForm::FullPreviewImage() {
+  if (FModel.Addressee == eaSelected || !ValidateInput()) return {};
+  const std::vector<QString> deliveries = DeliveryTexts();
+  if (deliveries.empty()) return {};
+  // The envelope as the options now stand.
+  const TEnvelopeOptions kept = Options().Internal.Envelopes;
+  Options().Internal.Envelopes = FModel.Options;
+  QImage image;
+  try {
+    TDoc scratch(true);
+    scratch.InitNew();
+    AddEnvelopeToDocument(scratch, EnvelopeAddressesFor(scratch, deliveries.front(), ReturnText()), true);
+    image = RenderFirstPage(scratch);
+  } catch (...) {
+    Options().Internal.Envelopes = kept;
+    throw;
+  }
+  // The built-in address fonts may have become the setting.
+  FModel.Options.AddrFont = Options().Internal.Envelopes.AddrFont;
+  Options().Internal.Envelopes = kept;
+  return image;
+}
+
+void TEnvelopeForm::ShowFullPreview() {
+  const QImage page = FullPreviewImage();
+  if (page.isNull()) return;
+  TEnvelopePreviewForm preview(page, this);
+  preview.exec();
 }
 
 bool TEnvelopeForm::ValidateInput() {

@@ -6,6 +6,8 @@
 // them to the document. The third mode shows only what printing needs.
 #include <functional>
 
+#include <QDialog>
+#include <QImage>
 #include <QWidget>
 
 #include "core/ui/Forms.h"
@@ -40,6 +42,21 @@ protected:
 private:
   TEnvelopeForm& FForm;
 };
+
+// The full preview: the envelope page as it prints, in a window of its own; a click or Esc
+// closes it.
+class TEnvelopePreviewForm : public QDialog {
+  Q_OBJECT
+public:
+  TEnvelopePreviewForm(const QImage& page, QWidget* parent);
+  const QImage Page;
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The first page of a windowless document painted at 100 % as the printer paints it.
+QImage RenderFirstPage(TDoc& doc);
 
 // What the form closed with.
 enum class TEnvelopeAction : uint8_t { None, Print, AddToDocument };
@@ -84,6 +101,7 @@ public:
   QRadioButton* FaceUpRadBtn;
   QRadioButton* FaceDnRadBtn;
   QWidget* PreviewPaintBx;
+  QToolButton* PreviewSpdBtn;
   QPushButton* PrintBtn;
   QPushButton* AddToDocBtn;
   QPushButton* CloseBtn;
@@ -110,6 +128,10 @@ public:
   // A font button: the style's character format in the font dialog, kept in "AddrFont".
   void EditAddressFont(int32_t styleId);
   void ChooseFeedMethod(int32_t method);
+  // The preview button: when the input is valid, the envelope for the delivery address (the first
+  // chosen one) and the return address in a scratch document, shown as it prints.
+  void ShowFullPreview();
+  QImage FullPreviewImage();
   QPixmap FeedPicture(int32_t method, bool faceUp) const;
 
 private:

@@ -20,7 +20,7 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/documents/DocProjects.h"

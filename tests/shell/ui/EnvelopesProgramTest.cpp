@@ -29,9 +29,13 @@
 #include "ProgramTestSupport.h"
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
 #include "dialogs/AddressBook.h"
 #include "dialogs/ui/EditAddrBookForm.h"
 #include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "document/CharFormat.h"
+#include "document/StyleList.h"
 #include "document/Doc.h"
 #include "editing/Envelopes.h"
 #include "printing/ui/EnvelopePrintForm.h"
@@ -164,6 +168,23 @@ TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBo
     form.RetAddrMemo->setPlainText("Dora Lee\n4 Hill Top");
     QApplication::processEvents();
     EnvelopeShot(form, "envelope-dialog-single.png");
+    // The full preview: the envelope page as it prints, with ink where the addresses are.
+    bool previewed = false;
+    When<TEnvelopePreviewForm>([&](TEnvelopePreviewForm& preview) {
+      previewed = true;
+      EXPECT_EQ(preview.Page.width(), 624) << "6 1/2 inches at 96 dpi";
+      EXPECT_EQ(preview.Page.height(), 348);
+      int64_t inkLeft = 0, inkRight = 0;
+      for (int y = 0; y < preview.Page.height(); ++y)
+        for (int x = 0; x < preview.Page.width(); ++x)
+          if (qGray(preview.Page.pixel(x, y)) < 128) (x < 200 && y < 100 ? inkLeft : inkRight) += 1;
+      EXPECT_GT(inkLeft, 50) << "the return address at the top left";
+      EXPECT_GT(inkRight, 50) << "the delivery address";
+      EnvelopeShot(preview, "envelope-full-preview.png");
+      preview.accept();
+    });
+    QTest::mouseClick(form.PreviewSpdBtn, Qt::LeftButton);
+    EXPECT_TRUE(previewed);
     PrintToPdf(out, "1", true, &printShown, &saved);
     QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
   });
@@ -268,6 +289,45 @@ TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdM
   const std::string text = EnvelopePoppler("pdftotext -layout", attached, "-");
   EXPECT_NE(EnvelopePoppler("pdfinfo", attached).find("Pages:           2"), std::string::npos) << text;
   EXPECT_LT(text.find("Ann Smith"), text.find("Bob Jones")) << text;
+}
+
+// The size of the document's style of the name (0 when absent).
+int32_t StyleSize(TDoc& doc, const char* name) {
+  const int32_t index = doc.Styles().IndexOfName(name);
+  if (index < 0) return 0;
+  TCharFormat format;
+  doc.Styles()[index]->GetFormats(&format, nullptr, 0);
+  return format[csSize];
+}
+
+TEST_F(EnvelopesProgramTest, TheDeliveryFontIsKeptAndReadBackWithBothStyles) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  bool shown = false, fontShown = false;
+  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    When<TFontFormatForm>([&](TFontFormatForm& font) {
+      fontShown = true;
+      EXPECT_EQ(font.Model().Format[csSize], 24) << "the built-in delivery font, 12 points";
+      font.FontSizeEdt->setFocus();
+      font.FontSizeEdt->selectAll();
+      QTest::keyClicks(font.FontSizeEdt, "16");
+      font.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.DelivAddrFntBtn, Qt::LeftButton);
+    form.DelivAddrMemo->setPlainText("Ann Smith");
+    form.RetAddrMemo->setPlainText("Dora Lee");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown && fontShown);
+  // One line.
+  const std::string& stored = Options().Internal.Envelopes.AddrFont;
+  EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos);
+  EXPECT_NE(stored.find("nvelope address"), std::string::npos) << "a built-in name, written in lower case";
+  // The envelope took both styles from it: the new size and the return font as it was.
+  EXPECT_EQ(StyleSize(*doc, "Envelope Address"), 32);
+  EXPECT_EQ(StyleSize(*doc, "Envelope Return"), 20);
 }
 
 }  // namespace
