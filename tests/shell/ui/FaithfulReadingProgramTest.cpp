@@ -1,5 +1,6 @@
 // Documents a person opens with Ctrl+O show what their files hold: headings numbered as the
-// outline numbers them, a header repeating a heading in the letters it is written in. Each test
+// outline numbers them, a header repeating a heading in the letters it is written in, white
+// headings on the dark band of their character shading. Each test
 // opens a fixture of the project's own through the Open Document dialog of the real program and
 // photographs the window.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/AttributeQueries.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
@@ -108,6 +110,22 @@ TEST_F(FaithfulReadingProgramTest, AHeaderRepeatsAGreekAndCyrillicHeadingAsWritt
       << shown;
   EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
   SavePicture("reading-header-styleref-greek.png");
+}
+
+// White headings on a dark band of character shading: the band is the characters' background, so
+// the letters stay readable instead of vanishing white on white.
+TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
+  TDoc* doc = OpenWithCtrlO(kData / "rtf" / "shaded-heading.rtf");
+  ASSERT_NE(doc, nullptr);
+  const auto at = [&](int32_t par) {
+    TCharFormat attrs;
+    GetCharAttrsAt(*doc, TDocPos{par, 1, 0, 0}, attrs);
+    return std::make_pair(attrs[csColor], attrs[csHighlight]);
+  };
+  EXPECT_EQ(at(0), std::make_pair(0xFFFFFF, 0x7D491F));  // white on RGB(31, 73, 125)
+  EXPECT_EQ(at(2), std::make_pair(0xFFFFFF, 0));         // white on black
+  EXPECT_EQ(at(1).second, static_cast<int32_t>(0xFF000000));  // the body text has no band
+  SavePicture("reading-rtf-shaded-heading.png");
 }
 
 }  // namespace
