@@ -116,11 +116,15 @@ bool TFormatPalette::ItemMatchesCopiedFormats(int32_t index) const {
   const TStyle* style = FDoc->Styles().At(index);
   if (!style || !copied.Present) return false;
   if (std::memcmp(copied.Attrs.Slots, style->CharFormat.Slots, sizeof copied.Attrs.Slots) != 0) return false;
+  // Both sides without the slots that tie a paragraph to its place (style, outline level, list,
+  // list level, cell), which copying a paragraph format leaves out: an item with an outline level
+  // or a list still matches what it put on the clipboard.
   int32_t par[kParaFormatSlotCount];
+  int32_t copiedPar[kParaFormatSlotCount];
   std::copy(std::begin(style->ParFormat.Slots), std::end(style->ParFormat.Slots), par);
-  par[psStyle] = kUndefined;
-  par[psList] = kUndefined;
-  return std::memcmp(par, CopiedParaFormat.Slots, sizeof par) == 0;
+  std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), copiedPar);
+  for (const int slot : {psStyle, psOutlineLevel, psList, psListLevel, psInTable}) par[slot] = copiedPar[slot] = kUndefined;
+  return std::memcmp(par, copiedPar, sizeof par) == 0;
 }
 
 int32_t TFormatPalette::IndexOfMatchingItem() const {

@@ -44,7 +44,8 @@ public:
   bool Customised = true;
 
   // The copied character format is held and equals the format's; the copied paragraph format
-  // equals the format's with its style and list left out.
+  // equals the format's, both without the slots copying leaves out (style, outline level, list,
+  // list level, cell).
   bool ItemMatchesCopiedFormats(int32_t index) const;
   // The first matching format (1 upward), -1 when none; its name or "".
   int32_t IndexOfMatchingItem() const;

@@ -155,6 +155,29 @@ TEST_F(FormatPaletteTest, TheCopiedFormatsNameTheFormatTheyCameFrom) {
   EXPECT_EQ(palette.IndexOfHotKey(0x4000 | 'Q'), -1);
 }
 
+// An item whose paragraph format ties it to a place (an outline level, a list and its level, a
+// cell) still matches what it put on the clipboard, which leaves those slots out: its red match
+// frames show in Format Brush mode.
+TEST_F(FormatPaletteTest, AnItemWithAnOutlineLevelOrAListMatchesItsCopiedFormats) {
+  TFormatPalette palette;
+  const int32_t bold = palette.Doc().Styles().IndexOfName("Bold");
+  struct Case {
+    int Slot;
+    int32_t Value;
+  };
+  for (const Case c : {Case{psOutlineLevel, 2}, Case{psList, 7}, Case{psListLevel, 3}, Case{psInTable, 1}}) {
+    TFormatPalette item;
+    item.Format(bold).ParFormat[c.Slot] = c.Value;
+    item.LoadIntoCopiedFormats(bold);
+    EXPECT_TRUE(item.ItemMatchesCopiedFormats(bold)) << "slot " << c.Slot;
+    EXPECT_EQ(item.IndexOfMatchingItem(), bold) << "slot " << c.Slot;
+  }
+  // A slot that copying keeps still tells the items apart.
+  palette.LoadIntoCopiedFormats(bold);
+  CopiedParaFormat.Slots[psAlignment] = 2;
+  EXPECT_FALSE(palette.ItemMatchesCopiedFormats(bold));
+}
+
 // The program's answer about the copied formats, which enables the paste-format commands.
 class CopiedFormatsEnvironment final : public testsupport::TDocumentsOnlyEnvironment {
 public:
