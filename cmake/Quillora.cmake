@@ -124,7 +124,9 @@ function(quillora_ui_library target)
   add_library(${target} STATIC ${headers})
   quillora_library_sources(${target} ${sources})
   quillora_shared_precompiled_header(${target} qt)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  # The headers are also what the meta-object step depends on: a header added later, whose
+  # source file is compiled in a batch, is then read in the next incremental build too.
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_TARGET_DEPENDS "${headers}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
 endfunction()

@@ -24,6 +24,7 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "formats/epub/EpubBook.h"
+#include "formats/html/HtmlTableSpans.h"
 #include "formats/html/HtmlText.h"
 #include "pictures/JpegImage.h"
 #include "pictures/PngImage.h"
@@ -470,21 +471,25 @@ struct TPageWriter {
     }
   }
 
+  // Ends the link a note reference or a note's label opened, with its closing bracket.
+  void CloseNoteLink(const TField& field) {
+    if (OpenLink != &field) return;
+    Flush();
+    WideString close;
+    AnsiToWideCP(CloseBracket(), UserAnsiCodePage, close);
+    AppendText(close);
+    Flush();
+    Html += "</a>";
+    OpenLink = nullptr;
+  }
+
   void FieldEnd(const TField& field) {
     switch (field.Type) {
       case rtNoteText:
         if (NoteText == &field) NoteText = nullptr;
         return;
       case rtNoteRef:
-        if (OpenLink == &field) {
-          Flush();
-          WideString close;
-          AnsiToWideCP(CloseBracket(), UserAnsiCodePage, close);
-          AppendText(close);
-          Flush();
-          Html += "</a>";
-          OpenLink = nullptr;
-        }
+        CloseNoteLink(field);
         return;
       case rtNoteLabel:
         if (!IsNotesPage()) return;
@@ -493,15 +498,7 @@ struct TPageWriter {
           DropText = false;
           return;
         }
-        if (OpenLink == &field) {
-          Flush();
-          WideString close;
-          AnsiToWideCP(CloseBracket(), UserAnsiCodePage, close);
-          AppendText(close);
-          Flush();
-          Html += "</a>";
-          OpenLink = nullptr;
-        }
+        CloseNoteLink(field);
         return;
       case rtField:
         if (field.Kind != fkHyperlink && field.Kind != fkPageRef && field.Kind != fkNoteRef) return;
@@ -774,26 +771,9 @@ struct TPageWriter {
         if (CellBoundariesMatch(columns[i], boundary)) return static_cast<int32_t>(i);
       return -1;
     };
-    std::vector<std::vector<int32_t>> spans(rows.size());
-    bool heightColumn = false;
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const TTableRow& row = *rows[r].Row;
-      spans[r].assign(static_cast<size_t>(std::max(row.UsedCells(), 0)), 1);
-      for (int32_t c = 0; c < row.UsedCells(); ++c) {
-        const TTableCell& cell = row.Cells[c];
-        if (!cell.MergeStart) continue;
-        if (row.RowHeight != 0) heightColumn = true;
-        for (size_t below = r + 1; below < rows.size(); ++below) {
-          const TTableRow& next = *rows[below].Row;
-          bool found = false;
-          for (int32_t n = 0; n < next.UsedCells() && !found; ++n)
-            found = CellBoundariesMatch(next.Cells[n].RightBoundary, cell.RightBoundary) && next.Cells[n].Merged &&
-                    !next.Cells[n].MergeStart;
-          if (!found) break;
-          ++spans[r][static_cast<size_t>(c)];
-        }
-      }
-    }
+    const THtmlRowSpans vertical = VerticalCellSpans(rowList);
+    const std::vector<std::vector<int32_t>>& spans = vertical.Spans;
+    const bool heightColumn = vertical.MergeInRowWithHeight;
     bool skeleton = true;
     for (const TRow& r : rows)
       if (r.Row->UsedCells() == static_cast<int32_t>(columns.size()) - 1) skeleton = false;

@@ -12,6 +12,7 @@
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "files/SaveContext.h"
+#include "formats/html/HtmlTableSpans.h"
 #include "formats/html/HtmlText.h"
 #include "formats/html/HtmlWriter.h"
 
@@ -99,28 +100,9 @@ int32_t THtmlWriter::WriteTable(int32_t first, int32_t last) {
     return "width:" + TwipsToCssPt(width) + ";";
   };
 
-  // Vertical spans.
-  std::vector<std::vector<int32_t>> spans(rows.size());
-  bool heightCells = false;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const TTableRow& row = *rows[r].Row;
-    const int32_t cells = row.UsedCells();
-    spans[r].assign(static_cast<size_t>(cells), 1);
-    for (int32_t c = 0; c < cells; ++c) {
-      const TTableCell& cell = row.Cells[c];
-      if (!cell.MergeStart) continue;
-      if (row.RowHeight != 0) heightCells = true;
-      for (size_t below = r + 1; below < rows.size(); ++below) {
-        const TTableRow& next = *rows[below].Row;
-        bool found = false;
-        for (int32_t n = 0; n < next.UsedCells() && !found; ++n)
-          found = CellBoundariesMatch(next.Cells[n].RightBoundary, cell.RightBoundary) && next.Cells[n].Merged &&
-                  !next.Cells[n].MergeStart;
-        if (!found) break;
-        ++spans[r][static_cast<size_t>(c)];
-      }
-    }
-  }
+  const THtmlRowSpans vertical = VerticalCellSpans(rowList);
+  const std::vector<std::vector<int32_t>>& spans = vertical.Spans;
+  const bool heightCells = vertical.MergeInRowWithHeight;
   int32_t widthRow = -1;
   for (size_t r = 0; r < rows.size() && widthRow < 0; ++r)
     if (rows[r].Row->UsedCells() == static_cast<int32_t>(columns.size()) - 1) widthRow = static_cast<int32_t>(r);

@@ -2,6 +2,10 @@
 // configuration, data, cache and state folders and a private runtime folder (0700) in a fresh
 // temporary folder that goes when the process ends, so that no test reads or writes the real
 // user's settings, Safe Copies or recent files, and Qt finds the runtime folder it asks for.
+// TMPDIR points into that home too, so every scratch folder a test or the program makes below
+// the temporary folder goes with it, also one a file dialog's settings bring back late (Qt keeps
+// the configuration path it found first and writes there as a dialog closes, even after the
+// folder a test used as home has gone).
 // A skipped test is reported on one line with its reason, which scripts/test gathers into its
 // summary.
 #include <gtest/gtest.h>
@@ -27,13 +31,18 @@ fs::path MakePrivateHome() {
     const char* folder;
   } folders[] = {{"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
                  {"XDG_CACHE_HOME", ".cache"},   {"XDG_STATE_HOME", ".local/state"},
-                 {"XDG_RUNTIME_DIR", "run"}};
+                 {"XDG_RUNTIME_DIR", "run"},     {"TMPDIR", "tmp"}};
   setenv("HOME", home.c_str(), 1);
   for (const auto& [variable, folder] : folders) {
     fs::create_directories(home / folder);
     setenv(variable, (home / folder).c_str(), 1);
   }
   fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+  // Tests that act as another user reach their scratch folders below the home: others may pass
+  // through the home and its temporary folder, never list them.
+  const fs::perms passThrough = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(home, passThrough, fs::perm_options::replace);
+  fs::permissions(home / "tmp", passThrough, fs::perm_options::replace);
   return home;
 }
 
@@ -50,14 +59,21 @@ class TSkipReporter : public ::testing::EmptyTestEventListener {
   }
 };
 
+// Removed after every static made while the tests ran has gone: Qt writes settings as its last
+// objects go, and those would otherwise bring the folder back.
+fs::path gHome;
+
+void RemoveHome() {
+  std::error_code ec;
+  fs::remove_all(gHome, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path home = MakePrivateHome();
+  gHome = MakePrivateHome();
+  std::atexit(RemoveHome);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new TSkipReporter);
-  const int result = RUN_ALL_TESTS();
-  std::error_code ec;
-  fs::remove_all(home, ec);
-  return result;
+  return RUN_ALL_TESTS();
 }

@@ -16,10 +16,12 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -392,6 +394,26 @@ protected:
         QByteArrayView(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()), QCryptographicHash::Sha1);
   }
 
+  // What a command may change in the status bar: its message and the panels that follow the
+  // caret, the modified state, the insert mode, the language and the status icons. The
+  // spelling icon, the counts and the writing clock are left out: background work refreshes
+  // them at any time, so a change there would credit a command with the idle pass's work.
+  QByteArray StatusDigest(QStatusBar& status) {
+    static const QSet<QString> background = {QStringLiteral("StatusPanel6"),  QStringLiteral("StatusPanel7"),
+                                              QStringLiteral("StatusPanel8"),  QStringLiteral("StatusPanel9"),
+                                              QStringLiteral("StatusPanel11"), QStringLiteral("StatusPanel12")};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (QLabel* label : status.findChildren<QLabel*>()) {
+      if (background.contains(label->objectName())) continue;
+      hash.addData(label->objectName().toUtf8());
+      hash.addData(QByteArrayView(label->isVisible() ? "1" : "0"));
+      if (!label->isVisible()) continue;
+      hash.addData(label->text().toUtf8());
+      hash.addData(PaintedDigest(*label, statusPicture, label->rect()));
+    }
+    return hash.result();
+  }
+
   TLook Look(int32_t command) {
     TLook look;
     look.DocCount = Documents().DocCount();
@@ -422,7 +444,7 @@ protected:
     const bool statusShown = status && status->isVisible();
     look.Picture = PaintedDigest(MainForm(), windowPicture,
                                  QRect(0, 0, MainForm().width(), statusShown ? status->geometry().top() : MainForm().height()));
-    if (statusShown) look.StatusBar = PaintedDigest(*status, statusPicture, status->rect());
+    if (statusShown) look.StatusBar = StatusDigest(*status);
     // Commands whose enabling shows what a copy or a clip left behind.
     for (int32_t other : {3460, 3480, 3511, 3860, 9040, 12040}) look.Enabled.push_back(CommandDispatcher().IsCommandEnabled(other));
     look.Clipboard = ClipboardDigest();
@@ -769,9 +791,6 @@ void CommandCensusProgramTest::RunCensus(int32_t first, int32_t last, const std:
         if (CommandDispatcher().IsCommandEnabled(command)) effect = RunAndDescribe(command, TReach{});
       }
       RefreshStates();
-      // A change of the status bar alone proves nothing here: its spelling and word counts are
-      // refreshed by background work that may finish while any command runs.
-      if (effect == "status bar changed") effect.clear();
       if (!effect.empty())
         failures.push_back(std::to_string(command) + " \"" + Caption(command) + "\" is listed as not built (issue " +
                            std::to_string(notBuilt->Issue) + ") but does something: " + effect);
