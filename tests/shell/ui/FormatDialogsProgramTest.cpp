@@ -145,6 +145,10 @@ TEST_F(FormatDialogsProgramTest, ThePaletteBoxPutsBoldRedOverTheSelectionAsOneUn
   ASSERT_NE(box, nullptr);
   QAction* boldRed = Entry(*box, QStringLiteral("Bold Red"));
   ASSERT_NE(boldRed, nullptr);
+  // The box's entries, each in its own look as the document engine draws it.
+  TMenuGrid& grid = *MenuGridOf(*box);
+  grid.resize(grid.sizeHint());
+  Shot(grid, "format-palette-box.png");
   boldRed->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(FormatBrushOn());
