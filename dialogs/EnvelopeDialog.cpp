@@ -7,6 +7,10 @@
 
 TEnvelopeDialogModel::TEnvelopeDialogModel(const TEnvelopeOptions& options) : Options(options) {}
 
+std::string TEnvelopeDialogModel::ChosenText() const {
+  return std::to_string(Chosen.size()) + " address(es) selected";
+}
+
 std::vector<std::string> TEnvelopeDialogModel::SizeNames() {
   std::vector<std::string> names;
   for (int index = kFirstEnvelopePage; index <= kLastEnvelopePage; ++index)
@@ -68,4 +72,37 @@ TEnvelopeProblem TEnvelopeDialogModel::CheckAddresses(const std::string& deliver
   if (Addressee != eaSelected && !Options.OmitRetAddr && blank(returnAddress))
     return {efReturn, "Please specify return address, or check the \"Omit\" box."};
   return {};
+}
+
+std::string StoredAddressFonts(const std::string& rtf) {
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string stored;
+  stored.reserve(rtf.size());
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c != '\r' && c != '\n') {
+      stored += c;
+      continue;
+    }
+    // Does the text so far end in a control word ("\\word" or "\\word-12")?
+    size_t k = stored.size();
+    while (k > 0 && isDigit(stored[k - 1])) --k;
+    if (k > 0 && stored[k - 1] == '-' && k < stored.size()) --k;
+    const size_t wordEnd = k;
+    while (k > 0 && isLetter(stored[k - 1])) --k;
+    bool controlWord = k < wordEnd && k > 0 && stored[k - 1] == '\\';
+    // An escaped backslash before it ("\\\\par") makes it text.
+    if (controlWord) {
+      size_t slashes = 0;
+      for (size_t j = k; j > 0 && stored[j - 1] == '\\'; --j) ++slashes;
+      controlWord = slashes % 2 == 1;
+    }
+    size_t next = i + 1;
+    while (next < rtf.size() && (rtf[next] == '\r' || rtf[next] == '\n')) ++next;
+    const char following = next < rtf.size() ? rtf[next] : '\0';
+    if (controlWord && (isLetter(following) || isDigit(following) || following == '-' || following == ' ')) stored += ' ';
+    i = next - 1;
+  }
+  return stored;
 }

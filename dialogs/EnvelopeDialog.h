@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "core/Options.h"
+#include "dialogs/AddressBook.h"
+
+// The address fonts' rich text as the setting "AddrFont" keeps it, on one line: a line break is
+// dropped where that joins nothing, and becomes a space where it ends a control word that a
+// letter, digit, hyphen or space follows ("\\par" + break + "Hello" must not read "\\parHello").
+std::string StoredAddressFonts(const std::string& rtf);
 
 // Who the envelope is for.
 enum TEnvelopeAddressee : int32_t { eaSingle = 0, eaMultiple = 1, eaSelected = 2 };
@@ -29,6 +35,10 @@ public:
 
   TEnvelopeOptions Options;
   int32_t Addressee = eaSingle;
+  // The addresses chosen for several addressees, in list order.
+  TAddressList Chosen;
+  // "%d address(es) selected".
+  std::string ChosenText() const;
 
   // The size list: the predefined envelopes on their side, then "custom" when no entry matches.
   static std::vector<std::string> SizeNames();

@@ -264,6 +264,22 @@ int32_t CountEnvelopePages(TDoc& doc) {
   return count;
 }
 
+bool SelectAttachedEnvelopes(TDoc& doc) {
+  const int32_t count = CountEnvelopePages(doc);
+  if (count <= 0) return false;
+  const TPage* first = doc.PageAt(doc.PageCount() - count);
+  const TSection* section = first ? first->GetSection() : nullptr;
+  if (!section) return false;
+  if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
+  TDocRange main;
+  GetMainTextRange(doc, main);
+  const TPar* last = doc.ParAt(main.End.Par);
+  const int32_t end = last ? std::max(last->CharCount() - 1, 0) : 0;
+  doc.Edit.Selection.SetRange(section->FirstPar, 0, main.End.Par, end);
+  doc.Edit.Caret = TDocPos{main.End.Par, end, 0, 0};
+  return true;
+}
+
 bool FindSelectedEnvelopes(TDoc& doc) {
   const int32_t caretPar = doc.Edit.Caret.Par;
   if (doc.StoryOfPar(caretPar) != stMain) return false;
@@ -285,7 +301,7 @@ bool FindSelectedEnvelopes(TDoc& doc) {
   return false;
 }
 
-void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses) {
+void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses, bool scratch) {
   if (doc.IsEditingHeaderFooter()) ToggleHeaderFooter(doc, -1, nullptr);
   TDocRange main;
   GetMainTextRange(doc, main);
@@ -295,8 +311,14 @@ void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses) {
   doc.Edit.Selection.SetRange(main.End.Par, end, main.End.Par, end);
   TCreateEnvelopeArgs args;
   args.Addresses = &addresses;
-  args.Flag = 0;
+  args.Flag = scratch ? 1 : 0;
   ExecuteCommand(doc, args);
+}
+
+void AddEnvelopesToDocument(TDoc& doc, const std::vector<TEnvelopeAddresses>& envelopes, bool scratch) {
+  const int32_t first = doc.Edit.LastDoneIndex + 1;
+  for (const TEnvelopeAddresses& addresses : envelopes) AddEnvelopeToDocument(doc, addresses, scratch);
+  if (envelopes.size() > 1 && !scratch) LinkOperationsFrom(doc, first);
 }
 
 TEnvelopeDialog::~TEnvelopeDialog() = default;

@@ -4,6 +4,7 @@
 // addresses.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -25,13 +26,19 @@ void CreateEnvelope(TDoc& doc, const TEnvelopeAddresses& addresses, bool reuse);
 // the first), the pages with a line of a paragraph in an address style, up to the first page
 // without one. The document is paginated to its end first.
 int32_t CountEnvelopePages(TDoc& doc);
+// Selects the envelope pages at the end of the document (from the first one's first paragraph
+// to the end of the main text); false when there is none.
+bool SelectAttachedEnvelopes(TDoc& doc);
 // The caret stands in the main text and the selection (a single range), else the caret's page,
 // holds a paragraph in an address style.
 bool FindSelectedEnvelopes(TDoc& doc);
 
 // An envelope added to the user's document: header or footer editing ends, the caret goes to the
-// end of the main text and edit action 46 places the envelope there as one undo step.
-void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses);
+// end of the main text and edit action 46 places the envelope there as one undo step. scratch:
+// a new windowless document of envelopes only, whose empty first paragraph takes the first one.
+void AddEnvelopeToDocument(TDoc& doc, const TEnvelopeAddresses& addresses, bool scratch = false);
+// Several envelopes, in order, at the end of the main text; one undo removes them all.
+void AddEnvelopesToDocument(TDoc& doc, const std::vector<TEnvelopeAddresses>& envelopes, bool scratch = false);
 
 // The envelope dialog of the envelope command. Built-in: it does not open.
 class TEnvelopeDialog {

@@ -18,6 +18,7 @@
 #include "document/paint/DocPainter.h"
 #include "document/paint/PaintContext.h"
 #include "editing/Envelopes.h"
+#include "printing/EnvelopePrinting.h"
 #include "editing/FieldUpdate.h"
 #include "platform/Canvas.h"
 #include "window/VavuroRuze.h"
@@ -88,8 +89,14 @@ std::string FileTitle(const TDoc& doc) {
 }  // namespace
 
 TPrintJob::TPrintJob(TDoc& doc, IPrintDevice& device, const TPrintJobSettings& settings, IPrintJobHost& host)
-    : FDoc(doc), FDevice(device), FSettings(settings), FHost(host), FTitle(FileTitle(doc)) {
+    : FDoc(doc), FDevice(device), FSettings(settings), FHost(host),
+      FTitle(settings.JobTitle.empty() ? FileTitle(doc) : settings.JobTitle) {
   FP = PagesPerSheet(FSettings.PagesPerSheetIndex);
+  if (FSettings.EnvelopeFeed >= 0) {
+    FSettings.PagesPerSheetIndex = 0, FP = 1;
+    FSettings.Booklet = FSettings.TwoSided = false;
+    FSettings.ActualPaperSize = 0;
+  }
   // Booklets put pages side by side: at least two a side.
   if (FSettings.Booklet && FP == 1) FP = 2;
   FSettings.Copies = std::max(1, FSettings.Copies);
@@ -114,6 +121,8 @@ bool TPrintJob::Turned(const TPrintPageSize& page) const {
 }
 
 TPrintPageSize TPrintJob::PaperFor(const TPrintPageSize& page) const {
+  if (FSettings.EnvelopeFeed >= 0)
+    return ChooseEnvelopePaper(page.Width, page.Height, FSettings.EnvelopeFeed, FDevice.PaperSizes()).Paper;
   const int32_t k = FSettings.ActualPaperSize;
   if (k >= 1 && k <= kCustomPage) {
     const TPredefinedPageInfo& info = PredefinedPages[static_cast<size_t>(k - 1)];
@@ -170,6 +179,13 @@ double TPrintJob::CellScale(const TPrintPageSize& page) const {
 // ---- the margin check
 
 bool TPrintJob::CheckPrintMargins() {
+  if (FSettings.EnvelopeFeed >= 0) {
+    // An envelope's addresses stand where its options put them; nothing is shrunk.
+    FLayout = TSheetLayout{};
+    FExtraScale = 1.0;
+    FPaper.reset();
+    return true;
+  }
   if (FP > 1) {
     std::vector<TPrintPageSize> sizes;
     for (int32_t index : FList) sizes.push_back(PageSize(index));
@@ -305,6 +321,10 @@ void TPrintJob::PlacePageOnSheet(int32_t pageIndex) {
   const double s = CellScale(size);
   const double f = s * FExtraScale;
   const double paperW = FPaper->Width * k, paperH = FPaper->Height * k;
+  if (FSettings.EnvelopeFeed >= 0) {
+    PlaceEnvelopePage(*page, pageIndex, size);
+    return;
+  }
   double x = 0, y = 0;
   if (FSettings.ActualPaperSize == 0 && FP == 1 && FPaper->Landscape) {
     // A sheet taller than the landscape paper asked for (envelopes fed short edge first) takes
@@ -344,6 +364,29 @@ void TPrintJob::PlacePageOnSheet(int32_t pageIndex) {
   PaintPage(*page, placement, metrics);
   ++FSheetCounter;
   if (FSheetCounter % FP == 0) EndSheetSide();
+}
+
+void TPrintJob::PlaceEnvelopePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size) {
+  const double dpi = std::max(1, FDevice.Resolution());
+  const int32_t pageW = static_cast<int32_t>(std::lround(size.Width * dpi / 1440.0));
+  const int32_t pageH = static_cast<int32_t>(std::lround(size.Height * dpi / 1440.0));
+  const TEnvelopeOffset at = EnvelopePagePosition(FSettings.EnvelopeFeed, FSettings.EnvelopeFaceUp,
+                                                  FDevice.PhysicalWidth(), FDevice.PhysicalHeight(), pageW, pageH);
+  OpenSide();
+  const int32_t docResolution = std::max(1, FDoc.Metrics.Resolution);
+  const int32_t zoom = PaintZoom();
+  TDeviceMetrics metrics;
+  metrics.Prepare(zoom, docResolution);
+  TPagePlacement placement;
+  placement.PageIndex = pageIndex;
+  placement.X = at.X;
+  placement.Y = at.Y;
+  placement.Scale = dpi * 100.0 / (static_cast<double>(docResolution) * zoom);
+  placement.PageWidth = metrics.TwipsToDevX(size.Width);
+  placement.PageHeight = metrics.TwipsToDevY(size.Height);
+  PaintPage(page, placement, metrics);
+  ++FSheetCounter;
+  EndSheetSide();
 }
 
 void TPrintJob::PaintPage(TPage& page, const TPagePlacement& placement, const TDeviceMetrics& metrics) {

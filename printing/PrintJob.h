@@ -76,6 +76,8 @@ private:
   void EndPrintDoc();
   void PrintSheetEntry(int32_t entry);
   void PlacePageOnSheet(int32_t pageIndex);
+  // Envelopes: the page at full size where the tray's feed method puts it, alone on its sheet.
+  void PlaceEnvelopePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size);
   int32_t PaintZoom() const;
   void PaintPage(TPage& page, const TPagePlacement& placement, const TDeviceMetrics& metrics);
   void OpenSide();

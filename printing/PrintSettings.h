@@ -28,6 +28,11 @@ struct TPrintJobSettings {
   bool Collate = true;
   uint8_t PagesPerSheetIndex = 0;  // 0..5: 1, 2, 4, 6, 8, 16 pages per sheet side
   int32_t ActualPaperSize = 0;     // 0 the document's page size, k the predefined page k - 1
+  // Envelopes: the tray's feed method (0..5; -1 an ordinary document) and face, which choose the
+  // paper and the page's place on it; no margin check, one page a sheet at full size.
+  int32_t EnvelopeFeed = -1;
+  bool EnvelopeFaceUp = false;
+  std::string JobTitle;  // "" the document's file name
 };
 
 // A run of pages, first to last (0-based, first <= last).

@@ -18,26 +18,32 @@ std::string& LastChosenPrinter() {
   return printer;
 }
 
-namespace {
-
-std::unique_ptr<IPrintDevice> PdfDevice(const TDoc& doc) {
+std::unique_ptr<IPrintDevice> AskPdfPrintDevice(const std::filesystem::path& proposed) {
   TSaveDialog dialog;
   dialog.Title = "Print to File";
   dialog.Filter = "PDF Files (*.pdf)|*.pdf|";
   dialog.DefaultExt = "pdf";
-  std::filesystem::path name = doc.FileName.empty() ? std::filesystem::path("Document") : doc.FileName.filename();
-  name.replace_extension(".pdf");
-  dialog.FileName = name;
-  if (!doc.FileName.empty()) dialog.SetInitialDir(doc.FileName.parent_path());
+  dialog.FileName = proposed.filename();
+  if (proposed.has_parent_path()) dialog.SetInitialDir(proposed.parent_path());
   if (!dialog.Execute()) return nullptr;
   return TQtPrintDevice::ForPdfFile(dialog.FileName);
 }
 
-std::unique_ptr<IPrintDevice> PrinterDevice(const std::string& name) {
+std::unique_ptr<IPrintDevice> PrinterPrintDevice(const std::string& name) {
   std::unique_ptr<TQtPrintDevice> device = TQtPrintDevice::ForPrinter(name);
   if (!device->IsValid()) return nullptr;
   return device;
 }
+
+namespace {
+
+std::unique_ptr<IPrintDevice> PdfDevice(const TDoc& doc) {
+  std::filesystem::path name = doc.FileName.empty() ? std::filesystem::path("Document") : doc.FileName;
+  name.replace_extension(".pdf");
+  return AskPdfPrintDevice(name);
+}
+
+std::unique_ptr<IPrintDevice> PrinterDevice(const std::string& name) { return PrinterPrintDevice(name); }
 
 }  // namespace
 

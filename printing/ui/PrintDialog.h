@@ -3,6 +3,7 @@
 // queue, or a PDF file named in a save dialog). With the command line's PrintTo the printer
 // named there is used without a dialog, one-sided; with Print and NoPrintDialog the dialog's
 // choices are taken as they come, unseen.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,3 +26,8 @@ bool RunPrintDialog(TDoc& doc, const TPrintDialogRequest& request, TPrintJobSett
 
 // The printer chosen last in this run, offered first next time ("" none).
 std::string& LastChosenPrinter();
+
+// The PDF file device after the save dialog proposing the name (nullptr when cancelled), and a
+// printer's device (nullptr when the system does not know it).
+std::unique_ptr<IPrintDevice> AskPdfPrintDevice(const std::filesystem::path& proposed);
+std::unique_ptr<IPrintDevice> PrinterPrintDevice(const std::string& name);

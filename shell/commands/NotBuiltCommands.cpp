@@ -34,7 +34,6 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {5059, 60, "the note reference menu"},
     {5060, 60, "the note menu"},
     {5061, 60, "the note menu"},
-    {5105, 91, "address books"},
     {6220, 76, "toolbar customisation"},
     {9280, 73, "the Tabs dialog"},
     {9300, 68, "the Style dialog"},

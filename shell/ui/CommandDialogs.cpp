@@ -1,8 +1,13 @@
 #include "shell/ui/CommandDialogs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "dialogs/ui/AddToFavForm.h"
+#include "dialogs/ui/AddressBookFlows.h"
+#include "dialogs/ui/EditAddrBookForm.h"
+#include "dialogs/ui/ManageAddrBookForm.h"
+#include "platform/CodePage.h"
 #include "dialogs/ui/ChooseLangForm.h"
 #include "dialogs/ui/ColumnEditForm.h"
 #include "dialogs/ui/DateTimeForm.h"
@@ -209,6 +214,23 @@ bool TShellObjectCommandDialogs::EditColumns(TDoc& doc, TSectFormat& format, int
 }
 
 bool TShellNavigationCommandDialogs::ShiftHeld() { return IsKeyDown(kVkShift); }
+
+bool TShellNavigationCommandDialogs::EnsureAddressBooks() { return ::EnsureAddressBooks(); }
+
+bool TShellNavigationCommandDialogs::ChooseAddresses(std::vector<WideString>& addresses) {
+  TAddressList chosen;
+  if (!EditAddressBook(std::string(), chosen, true)) return false;
+  for (const TEnvAddress& address : chosen) {
+    // The address's lines become paragraphs.
+    std::string text = address.Address;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.erase(at + 1, 1);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    addresses.push_back(CodePageToWide(kCodePageUtf8, text));
+  }
+  return true;
+}
+
+void TShellNavigationCommandDialogs::ManageAddressBooks() { ShowManageAddrBookForm(); }
 
 int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options,
                                                          int32_t& applyTo) {

@@ -181,6 +181,11 @@ public:
   // (through the font dialog) and the "Apply changes to" choice, which is remembered.
   int EditFootnoteOptions(TDoc& doc, TNoteOptionsRecord& note, TSectionChange& options, int32_t& applyTo) override;
   bool ShiftHeld() override;
+  // The address books (5100, 5105): the offer to make one when there is none, the chooser of
+  // several addresses (each address's lines as paragraphs) and the manager.
+  bool EnsureAddressBooks() override;
+  bool ChooseAddresses(std::vector<WideString>& addresses) override;
+  void ManageAddressBooks() override;
   // Browsing by find (hosts/FindReplaceHost.cpp).
   void BrowseFind(bool forward) override;
   TFindReplaceHost* FindReplace = nullptr;

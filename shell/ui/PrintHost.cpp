@@ -40,6 +40,8 @@ void TShellPrintHost::SetPrinting(TDoc& doc, bool on) {
 }
 
 void TShellPrintHost::PrintAttachedEnvelopes(TDoc& doc) {
-  (void)doc;
+  // Every attached envelope is selected, so that the dialog opens on printing them all.
+  SelectAttachedEnvelopes(doc);
+  doc.RepaintViews();
   CommandManager().Executor().ExecuteCommand(1200);
 }

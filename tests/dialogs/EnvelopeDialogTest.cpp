@@ -54,3 +54,25 @@ TEST_F(EnvelopeDialogTest, TheReturnAddressIsStoredWithBarsAndTheAddressesAreChe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnvelopeAddressFontsTest, LineBreaksAreDroppedOnlyWhereNothingIsJoined) {
+  const struct {
+    const char* Rtf;
+    const char* Stored;
+  } cases[] = {
+      {"{\\rtf1\r\n{\\fonttbl}\r\n}", "{\\rtf1{\\fonttbl}}"},
+      {"\\par\r\nHello", "\\par Hello"},
+      {"\\fs24\r\n0", "\\fs24 0"},
+      {"\\par\r\n Hello", "\\par  Hello"},
+      {"\\li-5\r\nx", "\\li-5 x"},
+      {"\\par\r\n\\pard", "\\par\\pard"},
+      {"text 24\r\n5", "text 245"},
+      {"\\\\par\r\nx", "\\\\parx"},
+      {"Normal;}\r\n{\\s1", "Normal;}{\\s1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredAddressFonts(c.Rtf), c.Stored) << c.Rtf;
+}
+
+}  // namespace

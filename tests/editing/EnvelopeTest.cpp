@@ -203,4 +203,32 @@ TEST_F(EnvelopeTest, AddedEnvelopesAreCountedFromTheEndAndFoundAtTheCaret) {
   EXPECT_EQ(CountEnvelopePages(*doc), 0);
 }
 
+TEST_F(EnvelopeTest, SeveralEnvelopesAddedAtOnceAreOneUndoStep) {
+  auto doc = Letter();
+  const std::string before = SerializeModel(*doc);
+  std::vector<TEnvelopeAddresses> envelopes(3);
+  envelopes[0].Delivery = "Ann Smith";
+  envelopes[1].Delivery = "Bob Jones";
+  envelopes[2].Delivery = "Carl Brown";
+  for (TEnvelopeAddresses& envelope : envelopes) envelope.Return = "Dora Lee";
+  AddEnvelopesToDocument(*doc, envelopes);
+  EXPECT_EQ(doc->SectionCount(), 4);
+  EXPECT_EQ(CountEnvelopePages(*doc), 3);
+  EXPECT_EQ(LastSectionTexts(*doc), (std::vector<std::string>{"Dora Lee<2>", "Carl Brown<2>"}));
+  // All three attached envelopes selected, from the first one's section to the end.
+  doc->Edit.Caret = TDocPos{0, 0, 0, 0};
+  doc->Edit.Selection.SetRange(0, 0, 0, 0);
+  ASSERT_TRUE(SelectAttachedEnvelopes(*doc));
+  ASSERT_TRUE(doc->Edit.HasSelection());
+  EXPECT_EQ(doc->Edit.Selection.GetRange(0)->Start.Par, doc->SectionAt(1)->FirstPar);
+  EXPECT_EQ(doc->Edit.Selection.GetRange(0)->End.Par, doc->StoryEnd(stMain));
+  EXPECT_TRUE(FindSelectedEnvelopes(*doc));
+  const std::string after = SerializeModel(*doc);
+  Undo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), before) << FirstDifference(before, SerializeModel(*doc));
+  EXPECT_FALSE(CanUndo(*doc));
+  Redo(*doc);
+  EXPECT_EQ(SerializeModel(*doc), after) << FirstDifference(after, SerializeModel(*doc));
+}
+
 }  // namespace

@@ -63,6 +63,7 @@ void MakeEditCommands(TShell& shell) {
   shell.FileDialogs.Documents = &documents;
   shell.PrintHost.Form = shell.Form.get();
   shell.FileDialogs.Printing = &shell.PrintHost;
+  shell.EnvelopeDialog.PrintUi = &shell.PrintHost;
   shell.FileDialogs.WebPage.Hyperlinks = &shell.Environment.Hyperlinks;
   shell.FileDialogs.WebPage.Folders = &OptionsHolder().SaveDocAs_Files;
   shell.FileDialogs.Ebook.Hyperlinks = &shell.Environment.Hyperlinks;

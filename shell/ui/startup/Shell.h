@@ -16,7 +16,7 @@
 #include "core/ui/DesktopServices.h"
 #include "core/ui/HintWindow.h"
 #include "core/ui/QtMessagePresenter.h"
-#include "dialogs/ui/EnvelopeForm.h"
+#include "printing/ui/EnvelopeFormDialog.h"
 #include "dialogs/ui/HyphOptForm.h"
 #include "dialogs/ui/PageNumForm.h"
 #include "files/InsertedFileReading.h"

@@ -94,10 +94,49 @@ TEST_F(EnvelopeFormTest, EnvelopesSelectedInTheDocumentOpenTheCompactMode) {
   EXPECT_FALSE(form.DelivAddrMemo->isVisible());
   EXPECT_FALSE(form.SizeCmbBx->isVisible());
   EXPECT_FALSE(form.AddToDocBtn->isVisible());
-  EXPECT_FALSE(form.PrintBtn->isEnabled()) << "no envelope printing yet";
+  EXPECT_FALSE(form.RetAddrMemo->isVisible());
+  EXPECT_TRUE(form.PrintBtn->isVisible());
+  EXPECT_TRUE(form.FeedPanel->isVisible());
+  const QSize compact = form.size();
+  EXPECT_LT(compact.height(), 400) << "the compact form";
+  QApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/envelope-form-selected.png")));
+  // A click on a feed picture chooses its method; the face follows its buttons.
+  QTest::mouseClick(form.FeedBoxes[3], Qt::LeftButton);
+  EXPECT_EQ(form.Model().Options.FeedMethod, 3);
+  QTest::mouseClick(form.FaceUpRadBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.Model().Options.FeedFace);
+  // Printing the selected envelopes needs no address.
+  QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
+  EXPECT_EQ(form.Action(), TEnvelopeAction::Print);
+  EXPECT_TRUE(Presenter.Shown.empty());
   QTest::mouseClick(form.AddresseeRadBtn1, Qt::LeftButton);
   EXPECT_TRUE(form.DelivAddrMemo->isVisible());
   EXPECT_TRUE(form.AddToDocBtn->isVisible());
+  EXPECT_GT(form.height(), compact.height());
+}
+
+TEST_F(EnvelopeFormTest, SeveralAddresseesNeedChosenAddresses) {
+  TEnvelopeForm form(TEnvelopeOptions{}, false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.AddresseeRadBtn2, Qt::LeftButton);
+  EXPECT_FALSE(form.DelivAddrMemo->isVisible());
+  EXPECT_TRUE(form.MailListEdt->isVisible());
+  EXPECT_EQ(form.MailListEdt->text(), "0 address(es) selected");
+  form.RetAddrMemo->setPlainText("Dora Lee");
+  QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0].Text, "No addresses are currently selected. Please select addresses and try again.");
+  EXPECT_EQ(form.Action(), TEnvelopeAction::None);
+  form.Model().Chosen = {{"Ann", "Ann\r\n1 Road"}, {"Bob", "Bob"}};
+  form.UpdateControls();
+  EXPECT_EQ(form.MailListEdt->text(), "2 address(es) selected");
+  QApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/envelope-form-multiple.png")));
+  QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.AddRequested());
+  EXPECT_EQ(form.DeliveryTexts(), (std::vector<QString>{"Ann\r\n1 Road", "Bob"}));
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+// Address books in the real program: "Manage Address Books" (5105) makes a book only in its
+// folder and fills it through the editor and the address form; "Insert Addresses" (5100) puts
+// the addresses chosen from a book at the caret; importing from another book when there is only
+// one says so; the chooser's Ctrl+A selects all only when several may be chosen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramTestSupport.h"
+#include "core/DataLocations.h"
+#include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "dialogs/AddressBookDialogs.h"
+#include "dialogs/ui/EditAddrBookForm.h"
+#include "dialogs/ui/EditAddrForm.h"
+#include "dialogs/ui/ManageAddrBookForm.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ui/CommandProgramFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace programtest;
+
+std::string AddressMainText(TDoc& doc) {
+  std::string text;
+  for (int32_t p = 0; p <= doc.StoryEnd(stMain); ++p) {
+    const TPar* par = doc.ParAt(p);
+    text += QString::fromStdU16String(GetRangeTextW(doc, TDocRange{TDocPos{p, 0, 0, 0}, TDocPos{p, par->CharCount() - 1, 0, 0}}, false))
+                .toStdString();
+    text += "|";
+  }
+  return text;
+}
+
+void AddressBookShot(QWidget& widget, const char* name) {
+  EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+}
+
+class AddressBooksProgramTest : public CommandFamiliesProgramTest {
+protected:
+  // Acts on the next modal window of type T; the watch lives as long as the test.
+  template <class T>
+  void When(std::function<void(T&)> act) {
+    FWatches.push_back(std::make_shared<TOnNextModal<T>>(act));
+  }
+  // The save dialog names the file and accepts.
+  void SaveAs(const fs::path& file, bool* shown) {
+    When<QFileDialog>([file, shown](QFileDialog& dialog) {
+      *shown = true;
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file.string()));
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+  }
+  // The address form: title and address typed, OK.
+  void NewAddress(const char* title, const char* address) {
+    When<TEditAddrForm>([title, address](TEditAddrForm& form) {
+      EXPECT_EQ(form.windowTitle(), "New Address");
+      QTest::keyClicks(form.AddrNameEdt, title);
+      form.AddrMemo->setPlainText(QString::fromUtf8(address));
+      AddressBookShot(form, "address-form.png");
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+  }
+
+  std::vector<std::shared_ptr<void>> FWatches;
+};
+
+TEST_F(AddressBooksProgramTest, ManageAddressBooksMakesABookInItsFolderAndFillsIt) {
+  const std::string folder = AddressBookFolder();
+  bool managed = false, refusedShown = false, savedShown = false, edited = false;
+  When<TManageAddrBookFrm>([&](TManageAddrBookFrm& manager) {
+    managed = true;
+    EXPECT_EQ(manager.FldrEdt->text().toStdString(), folder);
+    EXPECT_EQ(manager.AvailLstBx->item(0)->text(), kNoAddressBooks);
+    EXPECT_FALSE(manager.EditBtn->isEnabled());
+    // A book elsewhere is refused and the save dialog shows again.
+    SaveAs(home / "Elsewhere.txt", &refusedShown);
+    presenter.During([&] { SaveAs(fs::path(folder) / "Friends.txt", &savedShown); });
+    QTest::mouseClick(manager.NewBtn, Qt::LeftButton);
+    ASSERT_TRUE(refusedShown);
+    ASSERT_TRUE(savedShown);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, "All Address Books should be saved to their assigned folder:\r\"" + folder + "\"");
+    EXPECT_FALSE(fs::exists(home / "Elsewhere.txt"));
+    ASSERT_EQ(manager.AvailLstBx->count(), 1);
+    EXPECT_EQ(manager.AvailLstBx->item(0)->text(), "Friends");
+    EXPECT_TRUE(manager.EditBtn->isEnabled());
+    AddressBookShot(manager, "address-books.png");
+
+    When<TEditAddrBookFrm>([&](TEditAddrBookFrm& editor) {
+      edited = true;
+      EXPECT_EQ(editor.windowTitle(), "Edit Address Book - Friends");
+      EXPECT_FALSE(editor.BookPanel->isVisible());
+      EXPECT_FALSE(editor.EditMailListBtn->isVisible()) << "opened from the manager";
+      NewAddress("Ann Smith", "Ann Smith\n1 High Street\n\nSPRINGFIELD");
+      QTest::mouseClick(editor.NewBtn, Qt::LeftButton);
+      NewAddress("Bob Jones", "Bob Jones\n2 Low Road");
+      QTest::mouseClick(editor.NewBtn, Qt::LeftButton);
+      NewAddress("Ann Smith", "Ann Smith\n9 Other Way");
+      QTest::mouseClick(editor.NewBtn, Qt::LeftButton);
+      ASSERT_EQ(editor.AddrLstBx->count(), 3);
+      EXPECT_EQ(editor.AddrLstBx->item(1)->text(), "Ann Smith (2)");
+      EXPECT_EQ(editor.SelectedRows(), std::vector<int32_t>{1}) << "the new address under its final title";
+      EXPECT_EQ(editor.AddrMemo->toPlainText(), "Ann Smith\n9 Other Way");
+      // With one book, importing from another says there is none.
+      presenter.Shown.clear();
+      editor.AddMenu->actions().at(0)->trigger();
+      ASSERT_EQ(presenter.Shown.size(), 1u);
+      EXPECT_EQ(presenter.Shown[0].Text, kNoOtherAddressBook);
+      AddressBookShot(editor, "address-book-editor.png");
+      editor.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(manager.EditBtn, Qt::LeftButton);
+    QTest::mouseClick(manager.CloseBtn, Qt::LeftButton);
+  });
+  CommandDispatcher().ExecuteCommand(5105);
+  ASSERT_TRUE(managed);
+  EXPECT_TRUE(edited);
+  // The empty line inside the address is kept as one space, so the book keeps three entries.
+  EXPECT_EQ(testsupport::ReadFileBytes(fs::path(folder) / "Friends.txt"),
+            "Ann Smith\r\nAnn Smith\r\n1 High Street\r\n \r\nSPRINGFIELD\r\n\r\n"
+            "Ann Smith (2)\r\nAnn Smith\r\n9 Other Way\r\n\r\n"
+            "Bob Jones\r\nBob Jones\r\n2 Low Road\r\n");
+}
+
+TEST_F(AddressBooksProgramTest, InsertAddressesPutsTheChosenAddressesAtTheCaret) {
+  const std::string folder = AddressBookFolder();
+  fs::create_directories(folder);
+  testsupport::WriteFileBytes(fs::path(folder) / "Clients.txt", "Ann\r\n1 High St\r\nLeeds\r\n\r\nBob\r\n2 Low Rd\r\n");
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  bool chosen = false;
+  When<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
+    chosen = true;
+    EXPECT_EQ(chooser.windowTitle(), "Choose Addresses");
+    EXPECT_TRUE(chooser.BookPanel->isVisible());
+    EXPECT_EQ(chooser.BookCmbBx->currentText(), "Clients");
+    EXPECT_FALSE(chooser.NewBtn->isVisible());
+    QTest::keyClick(chooser.AddrLstBx, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chooser.SelectedRows(), (std::vector<int32_t>{0, 1}));
+    AddressBookShot(chooser, "address-chooser.png");
+    chooser.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  CommandDispatcher().ExecuteCommand(5100);
+  ASSERT_TRUE(chosen);
+  // The addresses, not their titles; an empty paragraph between two.
+  EXPECT_EQ(AddressMainText(*doc), "1 High St|Leeds||2 Low Rd||");
+  EXPECT_EQ(ExpandStoredPath(Options().Internal.Envelopes.LastAddrBook), folder + "Clients.txt");
+}
+
+TEST_F(AddressBooksProgramTest, CtrlASelectsAllOnlyWhenSeveralMayBeChosen) {
+  const std::string folder = AddressBookFolder();
+  fs::create_directories(folder);
+  testsupport::WriteFileBytes(fs::path(folder) / "Clients.txt", "Ann\r\na\r\n\r\nBob\r\nb\r\n\r\nCid\r\nc\r\n");
+  Options().Internal.Envelopes.LastAddr = "Bob";
+  bool shown = false;
+  When<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
+    shown = true;
+    EXPECT_EQ(chooser.windowTitle(), "Choose Address From Address Book");
+    EXPECT_FALSE(chooser.HintLbl->isVisible());
+    EXPECT_EQ(chooser.SelectedRows(), std::vector<int32_t>{1}) << "the address chosen last";
+    QTest::keyClick(chooser.AddrLstBx, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chooser.SelectedRows(), std::vector<int32_t>{1});
+    chooser.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  TAddressList result;
+  ASSERT_TRUE(EditAddressBook("", result, false));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(result, (TAddressList{{"Bob", "b"}}));
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// Envelopes in the real program: envelopes for three addressees chosen from an address book added
+// to the document as one undo step; an envelope printed to a PDF file for a typed address, which
+// is then offered to the address books; #10 envelopes for several addressees read back with
+// poppler; and printing a document with envelopes attached, which asks whether to print them and
+// opens the envelope dialog on them in its third mode.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ProgramTestSupport.h"
+#include "core/Options.h"
+#include "core/ui/DlgButtons.h"
+#include "core/ui/ValidationEdit.h"
+#include "dialogs/AddressBook.h"
+#include "dialogs/ui/EditAddrBookForm.h"
+#include "dialogs/ui/EnvelopeForm.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "document/CharFormat.h"
+#include "document/StyleList.h"
+#include "document/Doc.h"
+#include "editing/Envelopes.h"
+#include "printing/ui/EnvelopePrintForm.h"
+#include "printing/ui/PrintForm.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ui/CommandProgramFixture.h"
+#include "window/DocForm.h"
+#include "window/ui/DocFormWidget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace programtest;
+
+std::string EnvelopePoppler(const std::string& tool, const fs::path& file, const char* after = "") {
+  std::string out;
+  FILE* pipe = popen((tool + " '" + file.string() + "' " + after + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+void EnvelopeShot(QWidget& widget, const char* name) {
+  EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+}
+
+class EnvelopesProgramTest : public CommandFamiliesProgramTest {
+protected:
+  void SetUp() override {
+    CommandFamiliesProgramTest::SetUp();
+    const std::string folder = AddressBookFolder();
+    fs::create_directories(folder);
+    testsupport::WriteFileBytes(fs::path(folder) / "Clients.txt",
+                                "Ann Smith\r\nAnn Smith\r\n1 High Street\r\n\r\n"
+                                "Bob Jones\r\nBob Jones\r\n2 Low Road\r\n\r\n"
+                                "Carl Brown\r\nCarl Brown\r\n3 Mill Lane\r\n");
+  }
+  template <class T>
+  void When(std::function<void(T&)> act) {
+    FWatches.push_back(std::make_shared<TOnNextModal<T>>(act));
+  }
+  void SaveAs(const fs::path& file, bool* shown) {
+    When<QFileDialog>([file, shown](QFileDialog& dialog) {
+      *shown = true;
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file.string()));
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+  }
+  // The envelope print dialog: the PDF file, the copies and Collate as given.
+  void PrintToPdf(const fs::path& file, const char* copies, bool collate, bool* shown, bool* saved) {
+    When<TEnvelopePrintForm>([=, this](TEnvelopePrintForm& form) {
+      *shown = true;
+      EXPECT_EQ(form.windowTitle(), "Print Envelopes");
+      form.PrinterCmbBx->setCurrentIndex(form.PrinterCmbBx->count() - 1);
+      EXPECT_EQ(form.PrinterCmbBx->currentText(), "Print to file (PDF)");
+      form.CopiesEdt->setText(copies);
+      Q_EMIT form.CopiesEdt->textEdited(copies);
+      form.CollateChkBx->setChecked(collate);
+      EnvelopeShot(form, "envelope-print-dialog.png");
+      SaveAs(file, saved);
+      form.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+  }
+  // Chooses every address of the book in the chooser that opens next.
+  void ChooseAll() {
+    When<TEditAddrBookFrm>([](TEditAddrBookFrm& chooser) {
+      QTest::keyClick(chooser.AddrLstBx, Qt::Key_A, Qt::ControlModifier);
+      chooser.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+  }
+  QWidget* Surface() {
+    auto* widget = dynamic_cast<TDocFormWidget*>(MainForm().MdiArea().activeSubWindow());
+    return widget ? &widget->Surface() : nullptr;
+  }
+  void RunEnvelopeCommand() {
+    QAction* item = MainForm().FindMenuAction(1200);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+  }
+
+  std::vector<std::shared_ptr<void>> FWatches;
+};
+
+TEST_F(EnvelopesProgramTest, ThreeAddresseesAreAddedAsThreeEnvelopePagesThatOneUndoRemoves) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  const int32_t sections = doc->SectionCount();
+  bool shown = false;
+  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    QTest::mouseClick(form.AddresseeRadBtn2, Qt::LeftButton);
+    ChooseAll();
+    QTest::mouseClick(form.ChooseMailListSpdBtn, Qt::LeftButton);
+    EXPECT_EQ(form.MailListEdt->text(), "3 address(es) selected");
+    form.RetAddrMemo->setPlainText("Dora Lee\n4 Hill Top");
+    QApplication::processEvents();
+    EnvelopeShot(form, "envelope-dialog-multiple.png");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(doc->SectionCount(), sections + 3);
+  EXPECT_EQ(CountEnvelopePages(*doc), 3);
+  for (const TMessageRequest& message : presenter.Shown) ADD_FAILURE() << message.Text;
+  QApplication::processEvents();
+  SaveShot("envelopes-added.png");
+  QWidget* surface = Surface();
+  ASSERT_NE(surface, nullptr);
+  surface->setFocus();
+  QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->SectionCount(), sections);
+  EXPECT_EQ(CountEnvelopePages(*doc), 0);
+}
+
+TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBooks) {
+  const fs::path out = home / "envelope.pdf";
+  bool shown = false, printShown = false, saved = false;
+  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    EXPECT_TRUE(form.AddresseeRadBtn1->isChecked());
+    EXPECT_FALSE(form.AddresseeRadBtn3->isEnabled());
+    form.DelivAddrMemo->setPlainText("Erin Gray\n5 Sea View\nPORTSMOUTH");
+    form.RetAddrMemo->setPlainText("Dora Lee\n4 Hill Top");
+    QApplication::processEvents();
+    EnvelopeShot(form, "envelope-dialog-single.png");
+    // The full preview: the envelope page as it prints, with ink where the addresses are.
+    bool previewed = false;
+    When<TEnvelopePreviewForm>([&](TEnvelopePreviewForm& preview) {
+      previewed = true;
+      EXPECT_EQ(preview.Page.width(), 624) << "6 1/2 inches at 96 dpi";
+      EXPECT_EQ(preview.Page.height(), 348);
+      int64_t inkLeft = 0, inkRight = 0;
+      for (int y = 0; y < preview.Page.height(); ++y)
+        for (int x = 0; x < preview.Page.width(); ++x)
+          if (qGray(preview.Page.pixel(x, y)) < 128) (x < 200 && y < 100 ? inkLeft : inkRight) += 1;
+      EXPECT_GT(inkLeft, 50) << "the return address at the top left";
+      EXPECT_GT(inkRight, 50) << "the delivery address";
+      EnvelopeShot(preview, "envelope-full-preview.png");
+      preview.accept();
+    });
+    QTest::mouseClick(form.PreviewSpdBtn, Qt::LeftButton);
+    EXPECT_TRUE(previewed);
+    PrintToPdf(out, "1", true, &printShown, &saved);
+    QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(printShown);
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(fs::exists(out));
+  const std::string info = EnvelopePoppler("pdfinfo", out);
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       468 x 261 pts"), std::string::npos) << "the 6 3/4 envelope on its side\n" << info;
+  const std::string text = EnvelopePoppler("pdftotext -layout", out, "-");
+  EXPECT_NE(text.find("Dora Lee"), std::string::npos) << text;
+  EXPECT_LT(text.find("Dora Lee"), text.find("Erin Gray")) << text;
+  EXPECT_NE(text.find("PORTSMOUTH"), std::string::npos) << text;
+  // The address is in no book: message 13 offers to store it.
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE(presenter.Shown[0].Text.find("You have just created an envelope with the following delivery address"),
+            std::string::npos);
+  EXPECT_NE(presenter.Shown[0].Text.find("Erin Gray"), std::string::npos);
+}
+
+TEST_F(EnvelopesProgramTest, Number10EnvelopesForThreeAddresseesPrintInOrder) {
+  const fs::path out = home / "envelopes.pdf";
+  bool shown = false, printShown = false, saved = false;
+  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    QTest::mouseClick(form.AddresseeRadBtn2, Qt::LeftButton);
+    ChooseAll();
+    QTest::mouseClick(form.ChooseMailListSpdBtn, Qt::LeftButton);
+    QTest::mouseClick(form.OmitChkBx, Qt::LeftButton);
+    const int item = form.SizeCmbBx->findText(QStringLiteral("#10 Envelope"), Qt::MatchStartsWith);
+    ASSERT_GE(item, 0);
+    form.SizeCmbBx->setCurrentIndex(item);
+    EXPECT_EQ(form.Model().Options.Width, 13680);
+    EXPECT_EQ(form.Model().Options.Height, 5940);
+    PrintToPdf(out, "2", false, &printShown, &saved);
+    QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown && printShown && saved);
+  const std::string info = EnvelopePoppler("pdfinfo", out, "-f 1 -l 6");
+  EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
+  // 104.8 x 241.3 mm on its side: 684 x 297 points.
+  for (int page = 1; page <= 6; ++page)
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page +" + std::to_string(page) + " size: +684(\\.\\d+)? x 297(\\.\\d+)? pts")))
+        << info;
+  // Not collated: each envelope twice in a row, in the book's order; no return address.
+  const std::string text = EnvelopePoppler("pdftotext -layout", out, "-");
+  std::vector<std::string> names;
+  const std::regex name("(Ann Smith|Bob Jones|Carl Brown)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann Smith", "Ann Smith", "Bob Jones", "Bob Jones", "Carl Brown", "Carl Brown"}));
+  EXPECT_EQ(text.find("Dora Lee"), std::string::npos);
+  EXPECT_TRUE(presenter.Shown.empty()) << "several addressees are not offered to the books";
+}
+
+TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdMode) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  std::vector<TEnvelopeAddresses> envelopes(2);
+  envelopes[0].Delivery = "Ann Smith\r\n1 High Street";
+  envelopes[1].Delivery = "Bob Jones\r\n2 Low Road";
+  AddEnvelopesToDocument(*doc, envelopes);
+  ASSERT_EQ(CountEnvelopePages(*doc), 2);
+  const fs::path document = home / "letter.pdf", attached = home / "attached.pdf";
+  bool printed = false, savedDocument = false, envelopeShown = false, printShown = false, savedEnvelopes = false;
+  When<TPrintForm>([&](TPrintForm& form) {
+    printed = true;
+    form.PrinterCmbBx->setCurrentIndex(form.PrinterCmbBx->count() - 1);
+    SaveAs(document, &savedDocument);
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  presenter.During([&] {
+    When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+      envelopeShown = true;
+      EXPECT_TRUE(form.AddresseeRadBtn3->isChecked());
+      EXPECT_FALSE(form.AddToDocBtn->isVisible());
+      EXPECT_FALSE(form.DelivAddrMemo->isVisible());
+      EXPECT_TRUE(form.FeedPanel->isVisible());
+      QApplication::processEvents();
+      EnvelopeShot(form, "envelope-dialog-selected.png");
+      PrintToPdf(attached, "1", true, &printShown, &savedEnvelopes);
+      QTest::mouseClick(form.PrintBtn, Qt::LeftButton);
+    });
+  });
+  presenter.Click(mbkYes);
+  QWidget* surface = Surface();
+  ASSERT_NE(surface, nullptr);
+  surface->setFocus();
+  QTest::keyClick(surface, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(printed);
+  ASSERT_TRUE(savedDocument);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown[0].Text,
+            "The active document has envelope(s) attached. Would you like to print the attached envelope(s) too?");
+  ASSERT_TRUE(envelopeShown);
+  ASSERT_TRUE(printShown && savedEnvelopes);
+  // The document printed without its envelopes, then both envelopes.
+  EXPECT_NE(EnvelopePoppler("pdfinfo", document).find("Pages:           1"), std::string::npos);
+  const std::string text = EnvelopePoppler("pdftotext -layout", attached, "-");
+  EXPECT_NE(EnvelopePoppler("pdfinfo", attached).find("Pages:           2"), std::string::npos) << text;
+  EXPECT_LT(text.find("Ann Smith"), text.find("Bob Jones")) << text;
+}
+
+// The size of the document's style of the name (0 when absent).
+int32_t StyleSize(TDoc& doc, const char* name) {
+  const int32_t index = doc.Styles().IndexOfName(name);
+  if (index < 0) return 0;
+  TCharFormat format;
+  doc.Styles()[index]->GetFormats(&format, nullptr, 0);
+  return format[csSize];
+}
+
+TEST_F(EnvelopesProgramTest, TheDeliveryFontIsKeptAndReadBackWithBothStyles) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  bool shown = false, fontShown = false;
+  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    shown = true;
+    When<TFontFormatForm>([&](TFontFormatForm& font) {
+      fontShown = true;
+      EXPECT_EQ(font.Model().Format[csSize], 24) << "the built-in delivery font, 12 points";
+      font.FontSizeEdt->setFocus();
+      font.FontSizeEdt->selectAll();
+      QTest::keyClicks(font.FontSizeEdt, "16");
+      font.DlgButtons()->Buttons[dbkOK]->Click();
+    });
+    QTest::mouseClick(form.DelivAddrFntBtn, Qt::LeftButton);
+    form.DelivAddrMemo->setPlainText("Ann Smith");
+    form.RetAddrMemo->setPlainText("Dora Lee");
+    QTest::mouseClick(form.AddToDocBtn, Qt::LeftButton);
+  });
+  RunEnvelopeCommand();
+  ASSERT_TRUE(shown && fontShown);
+  // One line.
+  const std::string& stored = Options().Internal.Envelopes.AddrFont;
+  EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos);
+  EXPECT_NE(stored.find("nvelope address"), std::string::npos) << "a built-in name, written in lower case";
+  // The envelope took both styles from it: the new size and the return font as it was.
+  EXPECT_EQ(StyleSize(*doc, "Envelope Address"), 32);
+  EXPECT_EQ(StyleSize(*doc, "Envelope Return"), 20);
+}
+
+}  // namespace
