@@ -128,4 +128,24 @@ TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
   SavePicture("reading-rtf-shaded-heading.png");
 }
 
+// A footer whose page number is bold inside a table cell shows the number of the page painted
+// last, here the third page after Ctrl+End, never a number left from an earlier page.
+TEST_F(FaithfulReadingProgramTest, ABoldPageNumberInAFooterCellFollowsThePage) {
+  TDoc* doc = OpenWithCtrlO(kData / "editing" / "bold-page-footer.rtf");
+  ASSERT_NE(doc, nullptr);
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(300);  // the last page painted, its footer laid out for it
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_NE(footer, nullptr);
+  std::string shown;
+  for (int32_t p = footer->Start.Par; p <= footer->End.Par; ++p) {
+    const std::string text = Utf8(ParText(*doc->ParAt(p)));
+    if (text.rfind("Page ", 0) == 0) shown = text;
+  }
+  EXPECT_EQ(shown.substr(0, 6), "Page 3") << shown;
+  SavePicture("reading-bold-footer-page-number.png");
+}
+
 }  // namespace
