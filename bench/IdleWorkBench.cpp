@@ -13,6 +13,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/desktop/IdleWork.h"
+#include "tests/support/NoProgramEnvironment.h"
 #include "tests/support/RecordingIdleHost.h"
 
 namespace {
@@ -61,6 +62,8 @@ void BM_IdlePassWithEveryCacheValid(benchmark::State& state) {
   TDoc& doc = *documents.ActiveDoc();
   doc.PaginateRest();
   TCommandDispatcher commands;
+  TNoProgramEnvironment environment;
+  commands.SetEnvironment(&environment);
   testsupport::TRecordingIdleHost idleHost;
   TIdleWork idle(commands, documents, idleHost);
   // The status bar shows the word count: every paragraph's count is taken before the passes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/Messages.h"
@@ -10,12 +11,9 @@
 #include "document/Doc.h"
 #include "editing/EditActionArgs.h"
 #include "editing/EditDispatcher.h"
-#include "shell/NoProgramEnvironment.h"
 #include "shell/commands/NotBuiltCommands.h"
 
 namespace {
-
-TNoProgramEnvironment gNoEnvironment;
 
 uint32_t SteadyTicks() {
   using namespace std::chrono;
@@ -43,7 +41,11 @@ TCommandDispatcher::TCommandDispatcher() : FClock(SteadyTicks) { FLastUserAction
 
 TCommandDispatcher::~TCommandDispatcher() = default;
 
-ICommandEnvironment& TCommandDispatcher::Environment() { return FEnvironment ? *FEnvironment : gNoEnvironment; }
+ICommandEnvironment& TCommandDispatcher::Environment() {
+  // Answers made up here would grey or run commands on what nobody asked.
+  if (!FEnvironment) throw std::logic_error("the command dispatcher was asked about commands before it was given its environment");
+  return *FEnvironment;
+}
 
 void TCommandDispatcher::RegisterExecutor(int32_t first, int32_t last, ICommandRangeExecutor* executor) {
   std::erase_if(FRanges, [&](const TRange& range) { return range.First == first && range.Last == last; });

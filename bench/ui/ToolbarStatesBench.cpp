@@ -24,7 +24,7 @@
 #include "files/DocOpening.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/NoProgramEnvironment.h"
+#include "tests/support/NoProgramEnvironment.h"
 #include "shell/ui/ToolbarManager.h"
 #include "tests/support/ScriptedToolbarHost.h"
 

@@ -10,33 +10,12 @@
 #include "platform/FileService.h"
 #include "shell/CommandFamilyFixture.h"
 #include "support/DocumentsOnlyEnvironment.h"
+#include "support/ScriptedClipLibraryHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptedClipLibrary final : public IClipLibraryHost {
-public:
-  fs::path SelectedClip() override { return Selected; }
-  void SelectClip(const fs::path& clip) override { Highlighted = clip; }
-  void ClipLibraryChanged() override { ++Refreshes; }
-  bool AskString(const char* caption, AnsiString& text, int, const std::function<bool(const AnsiString&)>& validate) override {
-    Captions.push_back(caption);
-    Proposed = text;
-    // The dialog stays open while a typed name is refused: the first accepted one closes it.
-    for (const AnsiString& typed : Typed)
-      if (validate(typed)) {
-        text = typed;
-        return true;
-      }
-    return false;
-  }
-  fs::path Selected, Highlighted;
-  int Refreshes = 0;
-  std::vector<std::string> Captions;
-  std::vector<AnsiString> Typed;
-  AnsiString Proposed;
-};
 
 class ClipCommandsTest : public commandfamily::CommandFamilyTest {
 protected:
@@ -47,7 +26,7 @@ protected:
     for (const char* name : {"alpha.rtf", "beta.rtf", "gamma.rtf"}) Write("clips/" + std::string(name), "{\\rtf1 x}");
   }
   fs::path folder;
-  ScriptedClipLibrary library;
+  testsupport::TScriptedClipLibraryHost library;
   TClipCommandExecutor clips{commands, library};
 };
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "support/RecordingCommandFamily.h"
 #include "support/TestSupport.h"
 

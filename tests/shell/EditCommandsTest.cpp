@@ -32,7 +32,7 @@
 #include "files/InsertedFileReading.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "shell/commands/EditCommandExecutor.h"
 #include "shell/commands/FontCommandExecutor.h"
 #include "shell/commands/ParagraphCommandExecutor.h"

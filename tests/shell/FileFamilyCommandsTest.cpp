@@ -20,7 +20,7 @@
 #include "services/DocumentServices.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/documents/DocPlacement.h"
 #include "shell/documents/DocProjects.h"
@@ -30,6 +30,7 @@
 #include "shell/commands/FileFamilyExecutor.h"
 #include "shell/RecordingDispatcherHost.h"
 #include "editing/EditingTestSupport.h"
+#include "support/ScriptedClipLibraryHost.h"
 #include "support/ScriptedFileCommandDesktop.h"
 #include "support/ScriptedFileCommandDialogs.h"
 #include "support/ScriptedPictureDialog.h"
@@ -403,13 +404,6 @@ TEST_F(FileFamilyCommandsTest, ASavedSelectionOfWholeRowsKeepsItsKindAndTheFlags
   EXPECT_NE(testsupport::ReadFileBytes(home / "text.rtf").find("\\tblseltype255"), std::string::npos);
 }
 
-// What shows the clip library, counting the times it is told the library changed.
-class TLibraryWatcher final : public IClipLibraryHost {
-public:
-  void ClipLibraryChanged() override { ++Changes; }
-  int Changes = 0;
-};
-
 TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhereItWentWithTheSettings) {
   const std::filesystem::path source = home / "letter.rtf";
   testsupport::WriteFileBytes(source, "{\\rtf1\\ansi \\pard Kind regards. Yours\\par}");
@@ -423,10 +417,10 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   TSavingEditDialogs dialogs;
   dialogs.Files = &saving;
   dialogs.PictureDialog = &pictures;
-  TLibraryWatcher watcher;
+  testsupport::TScriptedClipLibraryHost watcher;
   saving.ClipLibrary = &watcher;
   dialogs.AddToClipLibrary(doc);
-  EXPECT_EQ(watcher.Changes, 1) << "what shows the library is told once";
+  EXPECT_EQ(watcher.Refreshes, 1) << "what shows the library is told once";
   const std::string saved = testsupport::ReadFileBytes(library / "Letters" / "Regards.rtf");
   EXPECT_NE(saved.find("Kind regards."), std::string::npos) << saved;
   EXPECT_EQ(saved.find("Yours"), std::string::npos);
@@ -443,7 +437,7 @@ TEST_F(FileFamilyCommandsTest, AddToClipLibraryWritesIntoTheLibraryAndKeepsWhere
   dialogs.AddToClipLibrary(doc);
   EXPECT_FALSE(std::filesystem::exists(home / "elsewhere.rtf"));
   EXPECT_NE(Messages().back().find("Clips must be saved to the"), std::string::npos);
-  EXPECT_EQ(watcher.Changes, 1);
+  EXPECT_EQ(watcher.Refreshes, 1);
   saving.ClipLibrary = nullptr;
 }
 

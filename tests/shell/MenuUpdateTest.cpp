@@ -4,7 +4,7 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "support/ScriptedMenuStates.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "document/Doc.h"
 #include "editing/AttributeQueries.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "shell/ShellDocumentsTest.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandManager.h"

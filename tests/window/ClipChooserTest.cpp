@@ -12,53 +12,13 @@
 #include "core/Messages.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "window/CaretPopups.h"
+#include "support/ScriptedClipLibrarySearch.h"
 #include "window/ClipChooser.h"
 
 namespace {
 
 WideString WideOf(const std::string& text) { return WideString(text.begin(), text.end()); }
 
-std::string LowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// A library of a few folders; the current folder is "Current". Every search is recorded.
-class TScriptedClipLibrary final : public IClipLibrarySearch {
-public:
-  std::vector<std::string> Clips{"/lib/Text/abcd.rtf",       "/lib/Text/Abc notes.rtf", "/lib/Images/Imagine.png",
-                                 "/lib/Current/fox.rtf",     "/lib/Current/foo.rtf",    "/lib/Text/other.rtf"};
-  std::vector<std::string> Folders{"/lib/Images/", "/lib/Important/", "/lib/Text/", "/lib/Current/", "/lib/Empty/"};
-  std::vector<std::pair<int32_t, std::string>> Searches;
-
-  std::vector<std::string> SearchClips(int32_t kind, const WideString& name) override {
-    const std::string wanted = LowerAscii(std::string(name.begin(), name.end()));
-    Searches.emplace_back(kind, wanted);
-    std::vector<std::string> found;
-    const auto startsWith = [&](const std::string& part) { return LowerAscii(part).rfind(wanted, 0) == 0; };
-    if (kind == 2) {
-      for (const std::string& folder : Folders) {
-        const std::string base = folder.substr(0, folder.size() - 1);
-        if (startsWith(base.substr(base.rfind('/') + 1))) found.push_back(folder);
-      }
-      return found;
-    }
-    for (const std::string& clip : Clips) {
-      if (kind == 3 && clip.rfind("/lib/Current/", 0) != 0) continue;
-      if (startsWith(clip.substr(clip.rfind('/') + 1))) found.push_back(clip);
-    }
-    return found;
-  }
-  std::vector<std::string> FolderEntries(const std::string& folder) override {
-    std::vector<std::string> entries;
-    for (const std::string& clip : Clips)
-      if (clip.rfind(folder, 0) == 0) entries.push_back(clip);
-    return entries;
-  }
-  bool InPictureFolder(const std::string& clip) override {
-    return clip.find("/Images/") != std::string::npos || clip.find("/Symbols/") != std::string::npos;
-  }
-};
 
 TEST(ClipChooser, TypedKeysSearchTheLibraryAndListWhatMatched) {
   struct Case {
@@ -85,7 +45,7 @@ TEST(ClipChooser, TypedKeysSearchTheLibraryAndListWhatMatched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text.substr(0, 20));
-    TScriptedClipLibrary library;
+    testsupport::TScriptedClipLibrarySearch library;
     TClipChooser chooser(library);
     const TDocPos caret{2, 5 + static_cast<int32_t>(c.Text.size()), 0, 0};
     const bool shown = chooser.ShowForTypedKey(WideOf(c.Text), TDocPos{2, 5, 0, 0}, caret);
@@ -109,7 +69,7 @@ TEST(ClipChooser, TypedKeysSearchTheLibraryAndListWhatMatched) {
 TEST(ClipChooser, TheHighlightStaysAFolderOpensInPlaceAndAnEmptyOneSaysSo) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
-  TScriptedClipLibrary library;
+  testsupport::TScriptedClipLibrarySearch library;
   TClipChooser chooser(library);
   ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("***fo"), TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
   chooser.Highlight(1);
@@ -137,7 +97,7 @@ TEST(ClipChooser, TheHighlightStaysAFolderOpensInPlaceAndAnEmptyOneSaysSo) {
 // Thumbnails are 40 pixels high, text lines 16; the list takes at most two fifths of the screen;
 // on a 768-pixel screen near its bottom the pop-up opens above the caret line.
 TEST(ClipChooser, ItemsListHeightAndPlaceOnA768PixelScreen) {
-  TScriptedClipLibrary library;
+  testsupport::TScriptedClipLibrarySearch library;
   for (int n = 0; n < 30; ++n) library.Clips.push_back("/lib/Text/abc" + std::to_string(100 + n) + ".rtf");
   TClipChooser chooser(library);
   ASSERT_TRUE(chooser.ShowForTypedKey(WideOf("*abc"), TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));

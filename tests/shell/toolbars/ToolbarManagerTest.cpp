@@ -19,7 +19,7 @@
 #include "core/ui/AdvComboBox.h"
 #include "core/SystemRoutines.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/NoProgramEnvironment.h"
+#include "support/NoProgramEnvironment.h"
 #include "shell/toolbars/ToolbarRows.h"
 #include "shell/ui/AdditionalCommandsForm.h"
 #include "shell/ui/ColorPal.h"

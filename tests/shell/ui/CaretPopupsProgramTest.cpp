@@ -17,6 +17,7 @@
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/SpellingLink.h"
+#include "support/ScriptedClipLibrarySearch.h"
 #include "window/ClipChooser.h"
 #include "window/DocFormServices.h"
 #include "window/ui/ClipChooserForm.h"
@@ -53,18 +54,6 @@ TEST_F(CaretPopupsProgramTest, ACommandAndAPressInTheWindowCloseTheActiveDocumen
   RegisterTypingHelpers(nullptr);
 }
 
-// A library of two letter clips for the clip chooser.
-class TLetterClips final : public IClipLibrarySearch {
-public:
-  std::vector<std::string> SearchClips(int32_t kind, const WideString& name) override {
-    Searched.push_back(std::string(name.begin(), name.end()));
-    if (kind != 1) return {};
-    return {"/lib/Text/Letter head.rtf", "/lib/Text/Letter foot.rtf"};
-  }
-  std::vector<std::string> FolderEntries(const std::string&) override { return {}; }
-  bool InPictureFolder(const std::string&) override { return false; }
-  std::vector<std::string> Searched;
-};
 
 // Typing a clip key into a document window shows the clip chooser below it, without taking the
 // focus; Esc removes the typed key with the chooser, in the step of the typing before it.
@@ -77,13 +66,15 @@ TEST_F(CaretPopupsProgramTest, ATypedClipKeyShowsTheClipChooserAndEscRemovesIt) 
   ASSERT_NE(widget, nullptr);
   auto* link = dynamic_cast<TSpellingLink*>(&TypingHelpers());
   ASSERT_NE(link, nullptr);
-  TLetterClips library;
+  testsupport::TScriptedClipLibrarySearch library;
+  library.Clips = {"/lib/Text/Letter head.rtf", "/lib/Text/Letter foot.rtf"};
   link->SetClipLibrary(&library);
   Options().ClipLib.ReplaceAsYouType = true;
   widget->Surface().setFocus();
   QTest::keyClicks(&widget->Surface(), "Dear *Let");
   QTest::qWait(30);
-  EXPECT_EQ(library.Searched, std::vector<std::string>{"Let"}) << "searched from three characters on";
+  ASSERT_EQ(library.Searches.size(), 1u) << "searched from three characters on";
+  EXPECT_EQ(library.Searches[0].second, "let");
   TClipChooserForm* form = link->ClipChooserForm();
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/NoProgramEnvironment.h"
 #include "support/RecordingIdleHost.h"
 #include "support/TestSupport.h"
 #include "shell/CommandDispatcher.h"
@@ -94,6 +95,8 @@ TEST(GuardedApplication, AnErrorInTheIdlePassGoesToTheHandlerAndLaterPassesRun) 
   TRecordingPlacement placement;
   TDocDispatcher documents(host, placement);
   TCommandDispatcher commands;
+  TNoProgramEnvironment environment;
+  commands.SetEnvironment(&environment);
   TFailingIdleHost idleHost;
   TIdleWork work(commands, documents, idleHost);
   TIdleDriver driver(work, nullptr, [&app](const std::string& message) { app.HandleError(message); });

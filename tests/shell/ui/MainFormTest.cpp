@@ -37,6 +37,7 @@
 #include "shell/MenuUpdate.h"
 #include "shell/ui/EncPswdForOpeningForm.h"
 #include "shell/ui/Startup.h"
+#include "support/NoProgramEnvironment.h"
 #include "support/RecordingCommandFamily.h"
 #include "support/ScriptedMenuStates.h"
 #include "support/ScriptedStateSource.h"
@@ -242,6 +243,8 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
   TScriptedMessagePresenter presenter;
   SetMessagePresenter(&presenter);
   TCommandDispatcher dispatcher;
+  TNoProgramEnvironment environment;
+  dispatcher.SetEnvironment(&environment);
   testsupport::TScriptedMenuStates states;
   {
     TMainForm form(dispatcher, states);
@@ -258,6 +261,8 @@ TEST_F(MainWindowTest, ADamagedStoredMenuIsReportedOnceAndTheDefaultIsUsed) {
 
 TEST_F(MainWindowTest, AStoredMenuWithPlaceholderChildrenIsWrittenBackWithoutThem) {
   TCommandDispatcher dispatcher;
+  TNoProgramEnvironment environment;
+  dispatcher.SetEnvironment(&environment);
   testsupport::TScriptedMenuStates states;
   TMainForm form(dispatcher, states);
   std::vector<uint8_t> stored;

@@ -15,20 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "support/ScriptedClipLibrarySearch.h"
 #include "window/ClipChooser.h"
 #include "window/ui/ClipChooserForm.h"
 
 namespace {
 
-class TwoFolderLibrary final : public IClipLibrarySearch {
-public:
-  std::vector<std::string> SearchClips(int32_t kind, const WideString&) override {
-    if (kind == 2) return {"/lib/Images/", "/lib/Important/"};
-    return {"/lib/Text/Letter head.rtf", "/lib/Text/Letter foot.rtf"};
-  }
-  std::vector<std::string> FolderEntries(const std::string&) override { return {}; }
-  bool InPictureFolder(const std::string&) override { return false; }
-};
+// Two letter clips in a library of two picture folders.
+testsupport::TScriptedClipLibrarySearch TwoLetterLibrary() {
+  testsupport::TScriptedClipLibrarySearch library;
+  library.Clips = {"/lib/Text/Letter head.rtf", "/lib/Text/Letter foot.rtf"};
+  library.Folders = {"/lib/Images/", "/lib/Imaginary/"};
+  return library;
+}
 
 TEST(ClipChooserForm, ShowsTheClipsBelowTheKeyWithoutTakingTheFocus) {
   QLineEdit editor;
@@ -37,7 +36,7 @@ TEST(ClipChooserForm, ShowsTheClipsBelowTheKeyWithoutTakingTheFocus) {
   editor.setFocus();
   QApplication::processEvents();
   QWidget* focused = QApplication::focusWidget();
-  TwoFolderLibrary library;
+  testsupport::TScriptedClipLibrarySearch library = TwoLetterLibrary();
   TClipChooser chooser(library);
   ASSERT_TRUE(chooser.ShowForTypedKey(u"*Let", TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
   TClipChooserForm form;
@@ -70,13 +69,13 @@ TEST(ClipChooserForm, ShowsTheClipsBelowTheKeyWithoutTakingTheFocus) {
     picture.fill(Qt::darkYellow);
     return picture;
   };
-  ASSERT_TRUE(chooser.ShowForTypedKey(u"**Imp", TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
+  ASSERT_TRUE(chooser.ShowForTypedKey(u"**Ima", TDocPos{0, 0, 0, 0}, TDocPos{0, 5, 0, 0}));
   form.ShowChooser(chooser, QPoint(100, 120), 18, true);
   EXPECT_EQ(pictures, (std::vector<int32_t>{1000001020, 1000001000}));
   EXPECT_FALSE(form.List().item(0)->icon().isNull());
   EXPECT_EQ(form.Label().text(), QStringLiteral("Press Enter to open highlighted folder:"));
   EXPECT_FALSE(form.PreviewButton().isVisible());
-  EXPECT_EQ(form.List().item(1)->text(), QStringLiteral("Important"));
+  EXPECT_EQ(form.List().item(1)->text(), QStringLiteral("Imaginary"));
   EXPECT_TRUE(form.grab().save(QStringLiteral(QUILLORA_TEST_OUTPUT_DIR "/clip-chooser-folders.png")));
   chooser.Hide();
   form.ShowChooser(chooser, QPoint(100, 120), 18, true);
@@ -85,7 +84,7 @@ TEST(ClipChooserForm, ShowsTheClipsBelowTheKeyWithoutTakingTheFocus) {
 
 TEST(ClipChooserForm, NearTheBottomItOpensAboveTheKeysLine) {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-  TwoFolderLibrary library;
+  testsupport::TScriptedClipLibrarySearch library = TwoLetterLibrary();
   TClipChooser chooser(library);
   ASSERT_TRUE(chooser.ShowForTypedKey(u"*Let", TDocPos{0, 0, 0, 0}, TDocPos{0, 4, 0, 0}));
   TClipChooserForm form;

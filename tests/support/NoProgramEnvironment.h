@@ -1,8 +1,7 @@
 #pragma once
-// What a command dispatcher answers before the program gives it its environment (and what the
-// tools and the tests of single command families answer): no document, nothing selected, no
-// panel, no bookmark, list or spellchecker, at 100 %, in page layout view, the main window
-// enabled.
+// A command environment with nothing in it, for tests and benchmarks of single command families:
+// no document, nothing selected, no panel, no bookmark, list or spellchecker, at 100 %, in page
+// layout view, the main window enabled.
 #include "shell/CommandDispatcher.h"
 
 class TNoProgramEnvironment : public ICommandEnvironment {

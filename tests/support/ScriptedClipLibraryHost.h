@@ -1,0 +1,37 @@
+#pragma once
+// What shows the clip library, as a test scripts it: the highlighted clip, the names typed into
+// its string dialog (the first one the check accepts closes it), and what it was told.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "shell/commands/ClipCommands.h"
+
+namespace testsupport {
+
+class TScriptedClipLibraryHost final : public IClipLibraryHost {
+public:
+  std::filesystem::path SelectedClip() override { return Selected; }
+  void SelectClip(const std::filesystem::path& clip) override { Highlighted = clip; }
+  void ClipLibraryChanged() override { ++Refreshes; }
+  bool AskString(const char* caption, AnsiString& text, int, const std::function<bool(const AnsiString&)>& validate) override {
+    Captions.push_back(caption);
+    Proposed = text;
+    // The dialog stays open while a typed name is refused: the first accepted one closes it.
+    for (const AnsiString& typed : Typed)
+      if (validate(typed)) {
+        text = typed;
+        return true;
+      }
+    return false;
+  }
+  std::filesystem::path Selected, Highlighted;
+  int Refreshes = 0;
+  std::vector<std::string> Captions;
+  std::vector<AnsiString> Typed;
+  AnsiString Proposed;
+};
+
+}  // namespace testsupport
