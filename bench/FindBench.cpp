@@ -1,9 +1,10 @@
 // Find and replace over a long document (400 chapters of about a page each): Find Next of a word
 // that is not there (target under 200 ms), a negated wildcard set before a letter (under 1 s),
-// Replace All of a frequent word (under 2 s), and how soon Esc is answered during a search that
-// backtracks over 200 KB of "a" (under 1.1 s).
+// Replace All of a frequent word (under 2 s), and how soon Esc is answered during a search over
+// 200 KB of "a" (under 1.1 s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -80,8 +81,11 @@ void BM_ReplaceAllFrequentWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The time from the Esc press (the pump's deadline) to the search's end.
-void BM_EscDuringBacktracking(benchmark::State& state) {
+// The time from the Esc press (the pump's deadline, 1.5 s after the start) to the search's end,
+// 0 when the search ended before it. "a*b" ends at once: the lazy run of any characters jumps to
+// where a "b" could match and there is none. "(a@)@b" backtracks over the 200 KB for far longer,
+// so Esc has to end it.
+void EscDuringBacktracking(benchmark::State& state, const char16_t* pattern) {
   EnsureServices();
   auto doc = std::make_unique<TDoc>(true);
   doc->InitNew();
@@ -90,20 +94,26 @@ void BM_EscDuringBacktracking(benchmark::State& state) {
   par->AppendText(std::string(200 * 1024, 'a'));
   par->AppendRecord(rcSpecialChar, ccParMark);
   TFindPatterns patterns;
-  patterns.CompileFind(u"a*b", true, false);
-  double worst = 0;
+  patterns.CompileFind(pattern, true, false);
+  double worst = 0, searched = 0;
   for (auto _ : state) {
     TDeadlinePump pump;
-    pump.Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    const auto start = std::chrono::steady_clock::now();
+    pump.Deadline = start + std::chrono::milliseconds(1500);
     TPatternMatcher matcher(*doc, patterns, TFindSearch{}, &pump);
     TFindResult result;
     matcher.FindOccurrence(TDocPos{}, TDocPos{}, result);
     const auto end = std::chrono::steady_clock::now();
     const double answered = std::chrono::duration<double>(end - pump.Deadline).count();
     worst = std::max(worst, answered);
+    searched = std::max(searched, std::chrono::duration<double>(end - start).count());
   }
   state.counters["esc_answered_s"] = worst;
+  state.counters["search_s"] = searched;
 }
+void BM_EscDuringBacktracking(benchmark::State& state) { EscDuringBacktracking(state, u"a*b"); }
 BENCHMARK(BM_EscDuringBacktracking)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_EscDuringNestedRepetition(benchmark::State& state) { EscDuringBacktracking(state, u"(a@)@b"); }
+BENCHMARK(BM_EscDuringNestedRepetition)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -114,7 +114,10 @@ void BackgroundPassManyWords(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Engine(state.range(0) == 1);
-    if (!SpellcheckManager().FindSpellchecker(1033, true)) state.SkipWithError("no spellchecker for 1033");
+    if (!SpellcheckManager().FindSpellchecker(1033, true)) {
+      state.SkipWithError("no spellchecker for 1033");
+      break;
+    }
     // A new manager counts its generations from the start again: the marks of the last pass go.
     for (int32_t index = 0; index < doc->ParCount(); ++index) doc->ParAt(index)->ForgetSpellingResults();
     RestartAutoSpellcheck(*doc);

@@ -7,6 +7,7 @@
 
 #include "core/DataLocations.h"
 #include "core/FileRoutines.h"
+#include "core/TextLines.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "platform/Locale.h"
@@ -50,20 +51,6 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The lines of the text, split at CR LF, LF or a lone CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
 
 struct TTitleLess {
   bool operator()(const std::string& a, const std::string& b) const { return CompareAddressTitles(a, b) < 0; }
@@ -116,16 +103,16 @@ int CompareAddressTitles(std::string_view a, std::string_view b) {
 }
 
 void ParseAddressBook(std::string_view bytes, TAddressList& list) {
-  const std::string text = OutsideTextToUtf8(bytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
-  size_t i = 0;
-  while (i < lines.size()) {
+  const std::vector<std::string> lines = SplitLines(OutsideTextToUtf8(bytes));
+  size_t i = 0, read = 0;
+  while (i < lines.size() && read < kMaxBookEntries) {
     if (lines[i].empty()) {
       ++i;
       continue;
     }
     TEnvAddress entry;
     entry.Title = CutToCharacters(lines[i++], kMaxAddressTitle);
+    ++read;
     std::string address;
     for (; i < lines.size() && !lines[i].empty(); ++i) {
       if (!address.empty()) address += "\r\n";
@@ -178,7 +165,7 @@ std::string AddressBookText(const TAddressList& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (i > 0) text += "\r\n";
     text += list[i].Title + "\r\n";
-    for (std::string_view line : SplitLines(list[i].Address)) {
+    for (const std::string& line : SplitLines(list[i].Address)) {
       text.append(line);
       text += "\r\n";
     }
@@ -236,7 +223,7 @@ bool IsFileInTree(const fs::path& file, const fs::path& folder) {
 }
 
 std::string SpaceEmptyAddressLines(std::string_view text) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitLines(std::string(text));
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\r\n";

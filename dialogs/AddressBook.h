@@ -15,6 +15,8 @@ inline constexpr size_t kMaxAddressTitle = 128;  // characters
 inline constexpr size_t kMaxAddressText = 512;
 // A book or CSV file larger than this is not read (nothing a person keeps comes near it).
 inline constexpr int64_t kMaxAddressFileBytes = 8 * 1024 * 1024;
+// Entries of a book beyond this are not read.
+inline constexpr size_t kMaxBookEntries = 100000;
 
 struct TEnvAddress {
   std::string Title;    // the name the address is listed under

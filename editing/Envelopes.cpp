@@ -36,10 +36,27 @@
 #include "editing/Typing.h"
 #include "editing/UndoHistory.h"
 
+int32_t FindAddressStyle(const TStyleList& styles, int32_t builtinId) {
+  for (int32_t i = 0; i < styles.Count(); ++i)
+    if (styles[i]->BuiltinId == builtinId) return i;
+  return styles.IndexOfName(builtinId == kEnvelopeAddressStyle ? "Envelope Address" : "Envelope Return");
+}
+
+bool ReadAddressTemplate(TDoc& scratch, const AnsiString& text) {
+  if (text.empty()) return false;
+  TMemory memory;
+  memory.AssignBuffer(text.data(), static_cast<int32_t>(text.size()));
+  try {
+    if (!RichTextMemory().ReadRichText(scratch, memory)) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return FindAddressStyle(scratch.Styles(), kEnvelopeAddressStyle) >= 0 &&
+         FindAddressStyle(scratch.Styles(), kEnvelopeReturnStyle) >= 0;
+}
+
 namespace {
 
-constexpr int32_t kEnvelopeAddressStyle = 36;  // "Envelope Address"
-constexpr int32_t kEnvelopeReturnStyle = 37;   // "Envelope Return"
 
 // The caret after the last insertion.
 TDocPos CaretAfterInsertion(TDoc& doc) {
@@ -96,28 +113,6 @@ void GiveEmptyHeadersAndFooters(TDoc& doc, TSection& section) {
   ChangeSectionHeaders(doc, section, slots);
 }
 
-// The index of the style of the built-in kind (or of its name) in the list; -1 when absent.
-int32_t FindAddressStyle(const TStyleList& styles, int32_t builtinId, const char* name) {
-  for (int32_t i = 0; i < styles.Count(); ++i)
-    if (styles[i]->BuiltinId == builtinId) return i;
-  return styles.IndexOfName(name);
-}
-
-// Reads the template into the scratch document; false when it is empty, unreadable or lacks an
-// address style.
-bool ReadAddressTemplate(TDoc& scratch, const AnsiString& text) {
-  if (text.empty()) return false;
-  TMemory memory;
-  memory.AssignBuffer(text.data(), static_cast<int32_t>(text.size()));
-  try {
-    if (!RichTextMemory().ReadRichText(scratch, memory)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  return FindAddressStyle(scratch.Styles(), kEnvelopeAddressStyle, "Envelope Address") >= 0 &&
-         FindAddressStyle(scratch.Styles(), kEnvelopeReturnStyle, "Envelope Return") >= 0;
-}
-
 // The two address styles from the "AddrFont" template, or from the built-in one (which then
 // becomes the setting), imported with replacement as one style-list change.
 void ImportAddressStyles(TDoc& doc) {
@@ -134,8 +129,8 @@ void ImportAddressStyles(TDoc& doc) {
   const TStyleList& source = scratch->Styles();
   TStyleImportCopy copy(doc);
   copy.Import(source,
-              {FindAddressStyle(source, kEnvelopeAddressStyle, "Envelope Address"),
-               FindAddressStyle(source, kEnvelopeReturnStyle, "Envelope Return")},
+              {FindAddressStyle(source, kEnvelopeAddressStyle),
+               FindAddressStyle(source, kEnvelopeReturnStyle)},
               1, true);
   copy.Apply();
 }
@@ -215,8 +210,8 @@ void CreateEnvelope(TDoc& doc, const TEnvelopeAddresses& addresses, bool reuse) 
 
   // 3. The address styles.
   ImportAddressStyles(doc);
-  const int32_t addressStyle = FindAddressStyle(doc.Styles(), kEnvelopeAddressStyle, "Envelope Address");
-  const int32_t returnStyle = FindAddressStyle(doc.Styles(), kEnvelopeReturnStyle, "Envelope Return");
+  const int32_t addressStyle = FindAddressStyle(doc.Styles(), kEnvelopeAddressStyle);
+  const int32_t returnStyle = FindAddressStyle(doc.Styles(), kEnvelopeReturnStyle);
 
   // 4, 5, 6. The return address, then the delivery address below it.
   doc.Edit.Caret = caret;
@@ -241,8 +236,8 @@ namespace {
 bool InAddressStyle(const TDoc& doc, const TPar& par) {
   const int32_t style = par.Format[psStyle];
   return style >= 0 && style != kUndefined &&
-         (style == FindAddressStyle(doc.Styles(), kEnvelopeAddressStyle, "Envelope Address") ||
-          style == FindAddressStyle(doc.Styles(), kEnvelopeReturnStyle, "Envelope Return"));
+         (style == FindAddressStyle(doc.Styles(), kEnvelopeAddressStyle) ||
+          style == FindAddressStyle(doc.Styles(), kEnvelopeReturnStyle));
 }
 
 bool PageHoldsAddress(const TDoc& doc, const TPage& page) {

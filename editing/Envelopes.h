@@ -9,6 +9,16 @@
 #include "core/Types.h"
 
 class TDoc;
+class TStyleList;
+
+// The built-in ids of the two address styles.
+inline constexpr int32_t kEnvelopeAddressStyle = 36;  // "Envelope Address"
+inline constexpr int32_t kEnvelopeReturnStyle = 37;   // "Envelope Return"
+// The index of the address style of the built-in id (or of its name) in the list; -1 when absent.
+int32_t FindAddressStyle(const TStyleList& styles, int32_t builtinId);
+// Reads the address fonts' rich text into the scratch document; false when it is empty,
+// unreadable or lacks one of the two address styles.
+bool ReadAddressTemplate(TDoc& scratch, const AnsiString& text);
 
 // The addresses, lines separated by CR LF in the code page of the typing attributes; an empty
 // return address places none.

@@ -102,8 +102,11 @@ WideString CurrentResult(TDoc& doc, const TField& field, bool* plain = nullptr) 
   return text;
 }
 
-// A result of one paragraph holding no other mark and no bold, italic or strike switch.
-bool FieldResultIsPlain(TDoc& doc, const TField& field) {
+// A result of one paragraph holding no other mark and no object; unless switches are kept, no
+// record switching bold, italic or strike on either. A header laid out for its page keeps every
+// record of a result (only its characters are exchanged), so there a bold page number is plain:
+// refusing it left the number of whichever page it was last written for on every page.
+bool FieldResultIsPlain(TDoc& doc, const TField& field, bool switchesKept) {
   if (field.End.Par != field.Start.Par) return false;
   const TPar* par = doc.ParAt(field.Start.Par);
   if (!par) return false;
@@ -128,7 +131,7 @@ bool FieldResultIsPlain(TDoc& doc, const TField& field) {
     }
     if (!inside) continue;
     if (item.Code == rcPicture || item.Code == rcObject) return false;
-    if ((item.Code == csBold || item.Code == csItalic || item.Code == csStrike || item.Code == csDoubleStrike) &&
+    if (!switchesKept && (item.Code == csBold || item.Code == csItalic || item.Code == csStrike || item.Code == csDoubleStrike) &&
         item.Value != 0)
       return false;
   }
@@ -590,7 +593,7 @@ int32_t UpdateFields(TDoc& doc, const TCompoundFragment* fragment, const TDocRan
       if (!field || field->Type != rtField || field->Kind >= kinds.size() || !kinds.test(field->Kind)) continue;
       if (ComparePositions(field->Start, r.End) > 0 || ComparePositions(field->End, r.Start) < 0) continue;
       if (std::any_of(queue.begin(), queue.end(), [&](const TPendingUpdate& u) { return u.Field == field; })) continue;
-      if (InHeaderFooter(doc, *field) && !FieldResultIsPlain(doc, *field)) continue;
+      if (InHeaderFooter(doc, *field) && !FieldResultIsPlain(doc, *field, context.Page >= 0)) continue;
       TCharFormat wanted;
       WideString result = ComputeFieldResult(doc, *field, context, &wanted);
       const size_t cr = result.find(u'\r');

@@ -212,7 +212,10 @@ int32_t TSpellcheckLexicon::FindEntry(std::string_view word) const {
     FFoundEntries.clear();
     FFoundLcid = lcid;
   }
-  if (const auto known = FFoundEntries.find(std::string(word)); known != FFoundEntries.end()) return known->second;
+  // Room for a good part of the answers at once: growing the table step by step costs more than
+  // the answers save on a text of many different words.
+  if (FFoundEntries.bucket_count() < kMaxRememberedEntries / 4) FFoundEntries.reserve(kMaxRememberedEntries / 4);
+  if (const auto known = FFoundEntries.find(word); known != FFoundEntries.end()) return known->second;
   int32_t found = -1;
   const uint8_t first = static_cast<uint8_t>(word[0]);
   int32_t lo = FirstIndex[first];

@@ -81,8 +81,12 @@ private:
   bool DecodeStream(const uint8_t* stream, uint32_t size, uint8_t tabFlag);
 
   // FindEntry's answers: a loaded word area never changes, and a text asks about the same words
-  // again and again.
-  mutable std::unordered_map<std::string, int32_t> FFoundEntries;
+  // again and again. Looked up by the asked view itself, without a copy.
+  struct TWordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view word) const noexcept { return std::hash<std::string_view>{}(word); }
+  };
+  mutable std::unordered_map<std::string, int32_t, TWordHash, std::equal_to<>> FFoundEntries;
   mutable uint32_t FFoundLcid = 0;
   bool FPhrases = false;  // a compressed lexicon's word area holds a blank
 };

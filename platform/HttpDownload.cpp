@@ -1,12 +1,47 @@
 #include "platform/HttpDownload.h"
 
+// The transfer library is loaded when the first transfer starts: linked to the program it
+// would bring some twenty shared objects (TLS, Kerberos, LDAP ...) into every start-up.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <mutex>
+#include <type_traits>
 
 namespace {
+
+struct TCurlLibrary {
+  CURLcode (*GlobalInit)(long) = nullptr;
+  CURL* (*EasyInit)() = nullptr;
+  void (*EasyCleanup)(CURL*) = nullptr;
+  CURLcode (*EasySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*EasyPerform)(CURL*) = nullptr;
+  CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*EasyStrerror)(CURLcode) = nullptr;
+  bool Loaded = false;
+};
+
+// Loaded and initialised once; never unloaded.
+const TCurlLibrary& CurlLibrary() {
+  static const TCurlLibrary library = [] {
+    TCurlLibrary lib;
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return lib;
+    auto bind = [handle](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+      return function != nullptr;
+    };
+    lib.Loaded = bind(lib.GlobalInit, "curl_global_init") && bind(lib.EasyInit, "curl_easy_init") &&
+                 bind(lib.EasyCleanup, "curl_easy_cleanup") && bind(lib.EasySetopt, "curl_easy_setopt") &&
+                 bind(lib.EasyPerform, "curl_easy_perform") && bind(lib.EasyGetinfo, "curl_easy_getinfo") &&
+                 bind(lib.EasyStrerror, "curl_easy_strerror");
+    if (lib.Loaded) lib.GlobalInit(CURL_GLOBAL_DEFAULT);
+    return lib;
+  }();
+  return library;
+}
 
 struct TTransfer {
   int Fd = -1;
@@ -45,15 +80,16 @@ bool IsWebAddress(const std::string& url) {
 
 class TEasyHandle {
 public:
-  TEasyHandle() : FHandle(curl_easy_init()) {}
+  explicit TEasyHandle(const TCurlLibrary& lib) : FLib(lib), FHandle(lib.EasyInit()) {}
   ~TEasyHandle() {
-    if (FHandle) curl_easy_cleanup(FHandle);
+    if (FHandle) FLib.EasyCleanup(FHandle);
   }
   TEasyHandle(const TEasyHandle&) = delete;
   TEasyHandle& operator=(const TEasyHandle&) = delete;
   CURL* Get() const { return FHandle; }
 
 private:
+  const TCurlLibrary& FLib;
   CURL* FHandle;
 };
 
@@ -67,9 +103,12 @@ bool HttpDownload(const std::string& url, const std::filesystem::path& file, int
     error = "not an http or https address";
     return false;
   }
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  TEasyHandle easy;
+  const TCurlLibrary& lib = CurlLibrary();
+  if (!lib.Loaded) {
+    error = "the transfer library (libcurl) could not be loaded";
+    return false;
+  }
+  TEasyHandle easy(lib);
   if (!easy.Get()) {
     error = "the transfer library could not start";
     return false;
@@ -82,24 +121,24 @@ bool HttpDownload(const std::string& url, const std::filesystem::path& file, int
     return false;
   }
   CURL* curl = easy.Get();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  const CURLcode result = curl_easy_perform(curl);
+  lib.EasySetopt(curl, CURLOPT_URL, url.c_str());
+  lib.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib.EasySetopt(curl, CURLOPT_FAILONERROR, 1L);
+  lib.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.EasySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+  lib.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
+  lib.EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  lib.EasySetopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  lib.EasySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  const CURLcode result = lib.EasyPerform(curl);
   const bool closed = ::close(transfer.Fd) == 0;
   if (unreachable) {
     // A time-out before any connection was made is a server that cannot be reached.
     curl_off_t connectTime = 0;
-    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    lib.EasyGetinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
     *unreachable = result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY ||
                    result == CURLE_COULDNT_CONNECT || (result == CURLE_OPERATION_TIMEDOUT && connectTime == 0);
   }
@@ -116,7 +155,7 @@ bool HttpDownload(const std::string& url, const std::filesystem::path& file, int
     return false;
   }
   if (result != CURLE_OK) {
-    error = curl_easy_strerror(result);
+    error = lib.EasyStrerror(result);
     return false;
   }
   return true;

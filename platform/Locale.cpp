@@ -114,8 +114,9 @@ uint32_t IcuLocaleToLcid(const std::string& name) {
 
 bool IsKnownLcid(uint32_t lcid) { return !LcidToIcuLocale(lcid).empty(); }
 
-int LcidAnsiCodePage(uint32_t lcid) {
-  lcid = ResolveLcid(lcid);
+namespace {
+
+int ResolvedLcidAnsiCodePage(uint32_t lcid) {
   if (!IsKnownLcid(lcid)) return 0;
   const uint32_t localeId = lcid & 0xFFFF;
   for (const TLangCodePage& e : kLocaleCodePages)
@@ -123,6 +124,21 @@ int LcidAnsiCodePage(uint32_t lcid) {
   for (const TLangCodePage& e : kPrimaryCodePages)
     if (e.Id == PrimaryLangId(lcid)) return e.CodePage;
   return 0;
+}
+
+}  // namespace
+
+int LcidAnsiCodePage(uint32_t lcid) {
+  lcid = ResolveLcid(lcid);
+  // Asked about one locale again and again (for every word a spelling pass looks at), while the
+  // answer asks the locale library: the last answer is kept.
+  thread_local uint32_t lastLcid = 0;
+  thread_local int lastCodePage = -1;
+  if (lastCodePage < 0 || lcid != lastLcid) {
+    lastCodePage = ResolvedLcidAnsiCodePage(lcid);
+    lastLcid = lcid;
+  }
+  return lastCodePage;
 }
 
 namespace {

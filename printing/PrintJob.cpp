@@ -349,6 +349,14 @@ void TPrintJob::PlacePageOnSheet(int32_t pageIndex) {
   FSheet.Right = FSheet.Left + static_cast<int32_t>(std::lround(w));
   FSheet.Bottom = FSheet.Top + static_cast<int32_t>(std::lround(h));
   OpenSide();
+  PlacePage(*page, pageIndex, size, x, y, f, turned);
+  ++FSheetCounter;
+  if (FSheetCounter % FP == 0) EndSheetSide();
+}
+
+void TPrintJob::PlacePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size, double x, double y, double scale,
+                          bool turned) {
+  const double dpi = std::max(1, FDevice.Resolution());
   const int32_t docResolution = std::max(1, FDoc.Metrics.Resolution);
   const int32_t zoom = PaintZoom();
   TDeviceMetrics metrics;
@@ -357,13 +365,11 @@ void TPrintJob::PlacePageOnSheet(int32_t pageIndex) {
   placement.PageIndex = pageIndex;
   placement.X = x;
   placement.Y = y;
-  placement.Scale = f * dpi * 100.0 / (static_cast<double>(docResolution) * zoom);
+  placement.Scale = scale * dpi * 100.0 / (static_cast<double>(docResolution) * zoom);
   placement.TurnedLeft = turned;
   placement.PageWidth = metrics.TwipsToDevX(size.Width);
   placement.PageHeight = metrics.TwipsToDevY(size.Height);
-  PaintPage(*page, placement, metrics);
-  ++FSheetCounter;
-  if (FSheetCounter % FP == 0) EndSheetSide();
+  PaintPage(page, placement, metrics);
 }
 
 void TPrintJob::PlaceEnvelopePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size) {
@@ -373,39 +379,15 @@ void TPrintJob::PlaceEnvelopePage(TPage& page, int32_t pageIndex, const TPrintPa
   const TEnvelopeOffset at = EnvelopePagePosition(FSettings.EnvelopeFeed, FSettings.EnvelopeFaceUp,
                                                   FDevice.PhysicalWidth(), FDevice.PhysicalHeight(), pageW, pageH);
   OpenSide();
-  const int32_t docResolution = std::max(1, FDoc.Metrics.Resolution);
-  const int32_t zoom = PaintZoom();
-  TDeviceMetrics metrics;
-  metrics.Prepare(zoom, docResolution);
-  TPagePlacement placement;
-  placement.PageIndex = pageIndex;
-  placement.X = at.X;
-  placement.Y = at.Y;
-  placement.Scale = dpi * 100.0 / (static_cast<double>(docResolution) * zoom);
-  placement.PageWidth = metrics.TwipsToDevX(size.Width);
-  placement.PageHeight = metrics.TwipsToDevY(size.Height);
-  PaintPage(page, placement, metrics);
+  PlacePage(page, pageIndex, size, at.X, at.Y, 1.0, false);
   ++FSheetCounter;
   EndSheetSide();
 }
 
 void TPrintJob::PaintPage(TPage& page, const TPagePlacement& placement, const TDeviceMetrics& metrics) {
-  page.ViewRect = {0, 0, 0, 0};
-  CalcViewRects(page, metrics);
-  TPaintContext context;
-  context.LoadActiveColorsAndOptions();
-  // Paper takes the default colours, whatever the screen's scheme.
-  context.AutoText = 0x000000;
-  context.PageBackground = 0xFFFFFF;
-  context.Printing = true;
-  context.Zoom = metrics.Zoom;
-  context.Metrics = metrics;
-  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(FDoc, metrics);
-  context.Host = host.get();
   TCanvas& canvas = FDevice.BeginPlacement(placement);
-  context.Canvas = &canvas;
   try {
-    PaintBox(page, context, 0, 0);
+    PaintPageOnPaper(FDoc, page, canvas, metrics);
   } catch (...) {
     FDevice.EndPlacement();
     throw;

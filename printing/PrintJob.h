@@ -79,6 +79,10 @@ private:
   // Envelopes: the page at full size where the tray's feed method puts it, alone on its sheet.
   void PlaceEnvelopePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size);
   int32_t PaintZoom() const;
+  // The page on the open side with its corner at (x, y) device units, at the scale (1: full
+  // size), turned or not.
+  void PlacePage(TPage& page, int32_t pageIndex, const TPrintPageSize& size, double x, double y, double scale,
+                 bool turned);
   void PaintPage(TPage& page, const TPagePlacement& placement, const TDeviceMetrics& metrics);
   void OpenSide();
   void EndSheetSide();

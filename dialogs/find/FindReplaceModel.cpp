@@ -419,6 +419,14 @@ bool TFindReplaceModel::AskWrapAround(TDoc& doc) {
   return yes;
 }
 
+bool TFindReplaceModel::EndedByClose(bool showWindow) {
+  if (!FHost.SearchedDocumentClosed()) return false;
+  FHost.EndSearch();
+  Busy = false;
+  if (showWindow) FHost.SetWindowVisible(true);
+  return true;
+}
+
 void TFindReplaceModel::FindNext() {
   if (Busy) return;
   TDoc* active = FHost.ActiveDocument();
@@ -436,6 +444,7 @@ void TFindReplaceModel::FindNext() {
   UpdateSearchScope(doc);
   Busy = true;
   FHost.BeginSearch();
+  if (EndedByClose(false)) return;
 
   const bool backward = Backward();
   TDocRange stories;
@@ -459,11 +468,7 @@ void TFindReplaceModel::FindNext() {
   for (;;) {
     TFindResult result;
     const bool found = Find(doc, start, searchOrigin, result, 0, false);
-    if (FHost.SearchedDocumentClosed()) {
-      FHost.EndSearch();
-      Busy = false;
-      return;
-    }
+    if (EndedByClose(false)) return;
     if (found) {
       SelectFound(doc, result);
       FHost.PlayFoundSound();
@@ -526,10 +531,16 @@ void TFindReplaceModel::Replace() {
     const TDocPos from = edit.SelectionIsFound ? edit.LastFindMatch.Start : selected.Start;
     TFindResult result;
     const bool backward = Backward();
+    // The scan may go far when the selection is not an occurrence: input is held as in a search.
+    Busy = true;
+    FHost.BeginSearch();
+    if (EndedByClose(false)) return;
     if (backward) Options &= static_cast<uint8_t>(~foBackward);
     const bool found = Find(doc, from, from, result, 0, false);
     if (backward) Options |= foBackward;
-    if (FHost.SearchedDocumentClosed()) return;
+    if (EndedByClose(false)) return;
+    FHost.EndSearch();
+    Busy = false;
     if (found && SamePosition(result.Start, selected.Start) && SamePosition(result.End, selected.End)) {
       bool inNote = false;
       if (!FormatOnlyReplace() && HoldsStoryEnd(doc, result.Start.Par >= 0 ? TDocRange{result.Start, result.End} : selected, inNote)) {
@@ -598,6 +609,7 @@ void TFindReplaceModel::ReplaceAll(bool selectOnly) {
   FHost.SetWindowVisible(false);
   Busy = true;
   FHost.BeginSearch();
+  if (EndedByClose(wasVisible)) return;
   AddToHistory(FindHistory, FindText, HistoryKeep);
   const int32_t depth = doc.FlagStackDepth();
   doc.PushFlagOn(dfFindMoving);
@@ -670,8 +682,7 @@ void TFindReplaceModel::ReplaceAll(bool selectOnly) {
       // Its records go without touching what the document held.
       if (operation) operation->DocumentGoing();
       operation.reset();
-      FHost.EndSearch();
-      Busy = false;
+      EndedByClose(wasVisible);
       return;
     }
     if (selectOnly && found && chosen.Count() >= kMaxSelectedRanges) {

@@ -137,6 +137,9 @@ private:
   TFindPatterns& FPatterns;
 
   bool AskWrapAround(TDoc& doc);
+  // The searched document was closed while messages were pumped: the search ends (the window
+  // shown again when asked) without touching the document; false while it is open.
+  bool EndedByClose(bool showWindow);
   void ReturnToSearchStart(TDoc& doc);
   bool Find(TDoc& doc, const TDocPos& from, const TDocPos& origin, TFindResult& result, int32_t progressTotal,
             bool showProgress);

@@ -37,17 +37,13 @@
 #include "document/DeviceUnits.h"
 #include "document/Section.h"
 #include "document/layout/Boxes.h"
-#include "document/layout/ViewGeometry.h"
-#include "document/paint/BoxPainter.h"
 #include "document/paint/DocPainter.h"
-#include "document/paint/PaintContext.h"
 #include "platform/CodePage.h"
 #include "platform/ui/QtCanvas.h"
 
 namespace {
 
 constexpr int32_t kHelpEnvelopes = 37000;
-constexpr int32_t kAddressStyleId = 36, kReturnStyleId = 37;
 
 WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
 
@@ -93,26 +89,6 @@ QIcon AddressBookIcon() {
     painter.drawLine(10, y, 12, y);
   }
   return QIcon(picture);
-}
-
-// The style of a built-in id (or its name) in the list; nullptr when absent.
-TStyle* AddressStyle(TStyleList& styles, int32_t builtinId) {
-  for (int32_t i = 0; i < styles.Count(); ++i)
-    if (styles[i]->BuiltinId == builtinId) return styles[i];
-  const int32_t named = styles.IndexOfName(builtinId == kAddressStyleId ? "Envelope Address" : "Envelope Return");
-  return named >= 0 ? styles[named] : nullptr;
-}
-
-bool ReadAddressFonts(TDoc& scratch, const std::string& text) {
-  if (text.empty()) return false;
-  TMemory memory;
-  memory.AssignBuffer(text.data(), static_cast<int32_t>(text.size()));
-  try {
-    if (!RichTextMemory().ReadRichText(scratch, memory)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  return AddressStyle(scratch.Styles(), kAddressStyleId) && AddressStyle(scratch.Styles(), kReturnStyleId);
 }
 
 }  // namespace
@@ -162,23 +138,11 @@ QImage RenderFirstPage(TDoc& doc) {
   if (!section) return {};
   TDeviceMetrics metrics;
   metrics.Prepare(100, std::max(1, doc.Metrics.Resolution));
-  page->ViewRect = {0, 0, 0, 0};
-  CalcViewRects(*page, metrics);
   QImage image(std::max(1, metrics.TwipsToDevX(section->Page.Width)), std::max(1, metrics.TwipsToDevY(section->Page.Height)),
                QImage::Format_RGB32);
   image.fill(Qt::white);
   TQtCanvas canvas(&image);
-  TPaintContext context;
-  context.LoadActiveColorsAndOptions();
-  context.AutoText = 0x000000;
-  context.PageBackground = 0xFFFFFF;
-  context.Printing = true;
-  context.Zoom = metrics.Zoom;
-  context.Metrics = metrics;
-  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, metrics);
-  context.Host = host.get();
-  context.Canvas = &canvas;
-  PaintBox(*page, context, 0, 0);
+  PaintPageOnPaper(doc, *page, canvas, metrics);
   return image;
 }
 
@@ -374,8 +338,8 @@ TEnvelopeForm::TEnvelopeForm(const TEnvelopeOptions& options, bool selected, QWi
   connect(SelectDelivAddrSpdBtn, &QToolButton::clicked, this, [this] { ChooseDeliveryAddress(); });
   connect(SelectRetAddrSpdBtn, &QToolButton::clicked, this, [this] { ChooseReturnAddress(); });
   connect(ChooseMailListSpdBtn, &QToolButton::clicked, this, [this] { ChooseAddressees(); });
-  connect(DelivAddrFntBtn, &QPushButton::clicked, this, [this] { EditAddressFont(kAddressStyleId); });
-  connect(RetAddrFntBtn, &QPushButton::clicked, this, [this] { EditAddressFont(kReturnStyleId); });
+  connect(DelivAddrFntBtn, &QPushButton::clicked, this, [this] { EditAddressFont(kEnvelopeAddressStyle); });
+  connect(RetAddrFntBtn, &QPushButton::clicked, this, [this] { EditAddressFont(kEnvelopeReturnStyle); });
 }
 
 TEnvelopeForm::~TEnvelopeForm() = default;
@@ -545,14 +509,14 @@ void TEnvelopeForm::ChooseAddressees() {
 void TEnvelopeForm::EditAddressFont(int32_t styleId) {
   std::string& setting = FModel.Options.AddrFont;
   auto scratch = std::make_unique<TDoc>(true);
-  if (!ReadAddressFonts(*scratch, setting)) {
+  if (!ReadAddressTemplate(*scratch, setting)) {
     const std::optional<TResourceData> builtin = FindResourceData("DOCTEMPLATE", "ENVADDRFNT");
     if (!builtin) return;
     setting.assign(reinterpret_cast<const char*>(builtin->Data), builtin->Size);
     scratch = std::make_unique<TDoc>(true);
-    if (!ReadAddressFonts(*scratch, setting)) return;
+    if (!ReadAddressTemplate(*scratch, setting)) return;
   }
-  TStyle* style = AddressStyle(scratch->Styles(), styleId);
+  TStyle* style = scratch->Styles()[FindAddressStyle(scratch->Styles(), styleId)];
   TCharFormat format;
   style->GetFormats(&format, nullptr, 0);
   static TCopiedCharFormat copied;  // the dialog's Copy and Paste, for this dialog only

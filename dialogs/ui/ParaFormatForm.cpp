@@ -45,14 +45,14 @@ Qt::CheckState CheckOf(int32_t value) {
 
 TParaFormatForm::TParaFormatForm(QWidget* parent, const TParFormat& format, uint8_t flags, int32_t textWidth,
                                  int32_t pageHeight)
-    : TStdDlgForm(parent, 402, 310),
+    : TStdDlgForm(parent, 486, 310),
       FModel(std::make_unique<TParaFormatModel>(format, flags)),
       FManager(new TDlgFormManager(this)),
       FPageHeight(std::max(pageHeight, 1)) {
   setWindowTitle(QStringLiteral("Paragraph Format"));
   Position = TFormPosition::poScreenCenter;
   Pages = new QTabWidget(this);
-  Pages->setGeometry(8, 8, 386, 250);
+  Pages->setGeometry(8, 8, 470, 250);
   auto* indents = new QWidget;
   auto* breaks = new QWidget;
   Pages->addTab(indents, QStringLiteral("  Indents && Intervals  "));

@@ -17,6 +17,7 @@
 #include "document/Services.h"
 #include "document/StyleList.h"
 #include "document/layout/Boxes.h"
+#include "document/layout/ViewGeometry.h"
 #include "document/paint/BoxPainter.h"
 #include "document/paint/PaintContext.h"
 #include "platform/Canvas.h"
@@ -165,3 +166,19 @@ std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc, const TDeviceMet
 }
 
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc) { return MakeDocLinePaintHost(doc, doc.Metrics); }
+
+void PaintPageOnPaper(TDoc& doc, TPage& page, TCanvas& canvas, const TDeviceMetrics& metrics) {
+  page.ViewRect = {0, 0, 0, 0};
+  CalcViewRects(page, metrics);
+  TPaintContext context;
+  context.LoadActiveColorsAndOptions();
+  context.AutoText = 0x000000;
+  context.PageBackground = 0xFFFFFF;
+  context.Printing = true;
+  context.Zoom = metrics.Zoom;
+  context.Metrics = metrics;
+  const std::unique_ptr<TLinePaintHost> host = MakeDocLinePaintHost(doc, metrics);
+  context.Host = host.get();
+  context.Canvas = &canvas;
+  PaintBox(page, context, 0, 0);
+}

@@ -13,6 +13,7 @@ class TLinePaintHost;
 class TRegion;
 class TServiceBitmap;
 class TCanvas;
+class TPage;
 struct TPaintContext;
 
 // Replaces every pixel of the bitmap under the region (clipped to the bitmap), channel by
@@ -29,3 +30,7 @@ void PaintPageFrame(TCanvas& canvas, const TRect& page, TColor color, bool shado
 // unzoomed metrics when none is given).
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc, const TDeviceMetrics& viewMetrics);
 std::unique_ptr<TLinePaintHost> MakeDocLinePaintHost(TDoc& doc);
+
+// A page as paper shows it (default colours, whatever the screen's scheme; the printing flag
+// set): its view rectangles computed at the metrics, then painted at the canvas's origin.
+void PaintPageOnPaper(TDoc& doc, TPage& page, TCanvas& canvas, const TDeviceMetrics& metrics);

@@ -56,6 +56,9 @@ void TRtfReader::ApplyControlWord(int index, TCharFormat* charTarget, TParFormat
     case rw_cs: SetCharAttr(ct, csCharStyle, n, false); break;
     case rw_cf: SetCharAttr(ct, csColor, ColorAt(n), true); break;
     case rw_highlight: SetCharAttr(ct, csHighlight, ColorAt(n), false); break;
+    // Character shading: its background colour is the one place the model has for a colour
+    // behind characters, so white headings on a dark band stay readable.
+    case rw_chcbpat: SetCharAttr(ct, csHighlight, ColorAt(n), false); break;
     case rw_super: SetCharAttr(ct, csVertPos, 1, true); break;
     case rw_sub: SetCharAttr(ct, csVertPos, 2, true); break;
     case rw_nosupersub: SetCharAttr(ct, csVertPos, 0, true); break;

@@ -191,6 +191,15 @@ void TDocxReader::ReadRunProps(TCharFormat& format, const TXML& rPr) {
       case deImprint: format[csEngrave] = ReadOnOff(element); break;
       case deColor: format[csColor] = static_cast<int32_t>(DocxParseColor(Val(element))); break;
       case deHighlight: format[csHighlight] = static_cast<int32_t>(DocxHighlightFromName(Val(element))); break;
+      case deShd: {
+        // Character shading colours the background behind the characters, the one place the
+        // model has for it; a highlight of the same run wins, as it is drawn over the shading.
+        if (!rPr.FindChild("w:highlight").IsNull()) break;
+        std::string color;
+        if (Val(element) == "solid" ? GetWAttr(element, "color", color) : GetWAttr(element, "fill", color))
+          format[csHighlight] = static_cast<int32_t>(DocxParseColor(color));
+        break;
+      }
       case deKerning: format[csKerning] = DocxToInt(Val(element), 0); break;
       case deLang: {
         const uint32_t lcid = LangTagToLcid(Val(element));

@@ -20,7 +20,7 @@ constexpr std::string_view kElementNames[deElementCount] = {
     "lvlPicBulletId", "lvlRestart", "lvlText", "mirrorMargins", "noBreakHyphen", "noEndnote", "noProof", "numFmt",
     "numPr", "numRestart", "numStart", "numStyleLink", "object", "outline", "outlineLvl", "p", "pPr", "pStyle",
     "pageBreakBefore", "pgMar", "pgNum", "pgNumType", "pgSz", "pict", "pos", "position", "ptab", "r", "rFonts", "rPr",
-    "rStyle", "sectPr", "shadow", "smallCaps", "softHyphen", "spacing", "start", "strike", "style", "suff",
+    "rStyle", "sectPr", "shadow", "shd", "smallCaps", "softHyphen", "spacing", "start", "strike", "style", "suff",
     "suppressAutoHyphens", "sym", "sz", "t", "tab", "tabs", "tbl", "tc", "titlePg", "tr", "trPr", "type", "u",
     "vertAlign", "w", "widowControl", "zoom"};
 

@@ -20,7 +20,7 @@ enum TDocxElement : int {
   deLvlPicBulletId, deLvlRestart, deLvlText, deMirrorMargins, deNoBreakHyphen, deNoEndnote, deNoProof, deNumFmt,
   deNumPr, deNumRestart, deNumStart, deNumStyleLink, deObject, deOutline, deOutlineLvl, deP, dePPr, dePStyle,
   dePageBreakBefore, dePgMar, dePgNum, dePgNumType, dePgSz, dePict, dePos, dePosition, dePtab, deR, deRFonts, deRPr,
-  deRStyle, deSectPr, deShadow, deSmallCaps, deSoftHyphen, deSpacing, deStart, deStrike, deStyle, deSuff,
+  deRStyle, deSectPr, deShadow, deShd, deSmallCaps, deSoftHyphen, deSpacing, deStart, deStrike, deStyle, deSuff,
   deSuppressAutoHyphens, deSym, deSz, deT, deTab, deTabs, deTbl, deTc, deTitlePg, deTr, deTrPr, deType, deU,
   deVertAlign, deW, deWidowControl, deZoom,
   deElementCount

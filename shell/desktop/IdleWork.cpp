@@ -43,6 +43,10 @@ constexpr int32_t kNoProofing = 1024;
 constexpr uint8_t kSpellingChecking = 5;
 constexpr uint32_t kCountingBudget = 100;
 
+// A document held by work that pumps messages (a search) is left alone: its text, selection and
+// pages stay as that work put them until it ends.
+bool Held(const TDoc& doc) { return doc.Flag(dfPaintingDeferred); }
+
 // The reentrancy guard of one step.
 class TBusy {
 public:
@@ -78,7 +82,7 @@ void TIdleWork::IdleHandler() {
   // Messages raised where no dialog could open, one per pass.
   if (DeferredMessageCount() > 0) ShowNextDeferredMessage();
   if (FHost.CountsShown())
-    if (TDoc* doc = FDocuments.ActiveDoc()) CountWords(*doc);
+    if (TDoc* doc = FDocuments.ActiveDoc(); doc && !Held(*doc)) CountWords(*doc);
   if (FDocToActivate) ActivateRequestedDocument();
   if (FWordUsage && Options().Edit.ZidadUvud && FWordUsage->RawDataPending() && FCommands.UserIdleFor(kWordUsageIdle))
     FWordUsage->GetOverusedWordsLangData(UserDefaultLcid());
@@ -176,7 +180,7 @@ void TIdleWork::Timer(int id) {
   if (Stopped() || FHost.CancellableOperationRunning()) return;
   switch (id) {
     case mtPagination:
-      if (TDoc* doc = FDocuments.ActiveDoc()) PaginateInBackground(*doc);
+      if (TDoc* doc = FDocuments.ActiveDoc(); doc && !Held(*doc)) PaginateInBackground(*doc);
       break;
     case mtFontCache:
       FHost.SortFontCache();
@@ -235,7 +239,7 @@ void TIdleWork::WriteTimedBackups() {
   for (const auto& entry : FDocuments.Docs()) {
     TDoc& doc = *entry->Doc;
     TBackupState& state = BackupStateOf(doc);
-    if (FCommands.Ticks() - state.LastBackup < interval) continue;
+    if (FCommands.Ticks() - state.LastBackup < interval || Held(doc)) continue;
     if (!doc.Modified || doc.Edit.LastDoneIndex == state.HistoryPosition) continue;
     if (FHost.IsVavuroRuze(doc) && doc.ParCount() <= 1 && doc.ParAt(0)->CharCount() <= 1) continue;
     state.LastBackup = FCommands.Ticks();
@@ -278,17 +282,26 @@ void TIdleWork::WriteSafeCopies() {
   if (minutes <= 0) return;
   const uint32_t now = FCommands.Ticks();
   if (now - FLastSafeCopies < static_cast<uint32_t>(minutes) * 60000u) return;
-  WriteSafeCopiesNow();
-  FLastSafeCopies = now;
+  // A held document gets its copy at a later tick; the round ends when every one had its turn.
+  if (SaveSafeCopies(true)) FLastSafeCopies = now;
 }
 
-void TIdleWork::WriteSafeCopiesNow() {
+void TIdleWork::WriteSafeCopiesNow() { SaveSafeCopies(false); }
+
+bool TIdleWork::SaveSafeCopies(bool skipHeld) {
   TSaveServices services;
   services.Situation = ssSafeCopy;
   const fs::path folder = SafeCopyFolder();
-  for (const auto& entry : FDocuments.Docs())
-    if (!FHost.IsVavuroRuze(*entry->Doc))
-      SaveSafeCopy(*entry->Doc, entry->SafeCopy, folder, entry->Save.Password, services);
+  bool all = true;
+  for (const auto& entry : FDocuments.Docs()) {
+    if (FHost.IsVavuroRuze(*entry->Doc)) continue;
+    if (skipHeld && Held(*entry->Doc)) {
+      all = false;
+      continue;
+    }
+    SaveSafeCopy(*entry->Doc, entry->SafeCopy, folder, entry->Save.Password, services);
+  }
+  return all;
 }
 
 bool WrongLanguageSuspected(int32_t own, int32_t best, int32_t characters) {

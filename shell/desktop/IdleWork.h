@@ -7,7 +7,8 @@
 //
 // The idle pass runs the deferred emergency close first, puts a side-by-side pair back when
 // asked, refreshes invalid command states, shows queued messages, keeps the status bar's counts
-// and activates a document asked for; timer 1 paginates the active document in the background, timer 2
+// and activates a document asked for; a document held by a search that pumps messages (its
+// deferred-painting flag set) is neither counted, paginated nor written meanwhile; timer 1 paginates the active document in the background, timer 2
 // sorts the font cache, timer 10 moves the status bar's spelling animation on and refreshes it
 // while the active document is being checked, and timer 100 writes timed backups and Safe Copies.
 #include <cstdint>
@@ -147,6 +148,8 @@ private:
     int32_t HistoryPosition = -1;
   };
   bool Stopped();
+  // Writes the Safe Copies of the open documents; false when a held one was left for later.
+  bool SaveSafeCopies(bool skipHeld);
   TBackupState& BackupStateOf(const TDoc& doc);
   bool WriteBackup(TDoc& doc);
 

@@ -11,7 +11,19 @@
 #include "core/Memory.h"
 #include "core/Resources.h"
 #include "core/SettingsStorage.h"
+#include "core/FontManager.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/FormatDefaults.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/layout/ParLines.h"
+#include "document/paint/LinePainter.h"
+#include "document/paint/PaintContext.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "platform/Region.h"
+#include "shell/HotKeyManager.h"
 #include "document/ParFormat.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
@@ -116,11 +128,15 @@ bool TFormatPalette::ItemMatchesCopiedFormats(int32_t index) const {
   const TStyle* style = FDoc->Styles().At(index);
   if (!style || !copied.Present) return false;
   if (std::memcmp(copied.Attrs.Slots, style->CharFormat.Slots, sizeof copied.Attrs.Slots) != 0) return false;
+  // Both sides without the slots that tie a paragraph to its place (style, outline level, list,
+  // list level, cell), which copying a paragraph format leaves out: an item with an outline level
+  // or a list still matches what it put on the clipboard.
   int32_t par[kParaFormatSlotCount];
+  int32_t copiedPar[kParaFormatSlotCount];
   std::copy(std::begin(style->ParFormat.Slots), std::end(style->ParFormat.Slots), par);
-  par[psStyle] = kUndefined;
-  par[psList] = kUndefined;
-  return std::memcmp(par, CopiedParaFormat.Slots, sizeof par) == 0;
+  std::copy(std::begin(CopiedParaFormat.Slots), std::end(CopiedParaFormat.Slots), copiedPar);
+  for (const int slot : {psStyle, psOutlineLevel, psList, psListLevel, psInTable}) par[slot] = copiedPar[slot] = kUndefined;
+  return std::memcmp(par, copiedPar, sizeof par) == 0;
 }
 
 int32_t TFormatPalette::IndexOfMatchingItem() const {
@@ -192,6 +208,72 @@ std::string TFormatPalette::NameRefusal(const AnsiString& name, int32_t editedIn
     if (i != editedIndex && LangCompareText(Name(i), name) == 0)
       return "The Format Palette already includes a format with the \"" + name + "\" name.\rPlease choose another name.";
   return {};
+}
+
+int32_t TFormatPalette::DrawFormat(int32_t index, TCanvas* canvas, const TDrawing& how, const TRect& rect) {
+  const TStyle& style = Format(index);
+  AnsiString text = style.DisplayName;
+  if (how.ShowHotKey && style.HotKey != 0) text += " (" + THotKeyManager::HotKeyToText(style.HotKey) + ")";
+  // The look: the document defaults in the default font at 11 points, then the format's own slots.
+  TCharFormat chars = DefaultCharAttrs;
+  const int32_t defaultFont = FontManager ? FontManager->DefaultFont() : chars[csFont];
+  if (defaultFont >= 0) chars[csFont] = defaultFont;
+  chars[csSize] = 22;
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (style.CharFormat[slot] != kUndefined) chars[slot] = style.CharFormat[slot];
+  // A name in a symbol font (asked for with the symbol charset, or a face that turned out to be
+  // one) could not be read.
+  if (FontManager && defaultFont >= 0 && chars[csFont] >= 0 && chars[csFont] < FontManager->FontCount() &&
+      (FontManager->Font(chars[csFont]).Charset == 2 || FontManager->CharsetOf(chars[csFont]) == 2))
+    chars[csFont] = defaultFont;
+  chars[csSize] = std::clamp(chars[csSize], 8, 28);
+
+  if (FDoc->ParCount() == 0) FDoc->InitNew();
+  TPar& par = *FDoc->ParAt(0);
+  par.DeleteStream(0, par.Stream.Size());
+  for (int slot = 0; slot < kCharSlotCount; ++slot)
+    if (chars[slot] != DefaultCharAttrs[slot]) par.AppendRecord(static_cast<uint8_t>(slot), chars[slot]);
+  std::string plain;
+  for (const char c : text)
+    if (static_cast<uint8_t>(c) >= 32) plain += c;
+  par.AppendText(plain);
+  par.AppendRecord(rcSpecialChar, ccParMark);
+  par.Format = DefaultParFormat;
+  par.InvalidateLines();
+  // One line however long the name: the entry is clipped, never wrapped.
+  FormatLines(par, 32000);
+  if (par.LineCount() == 0) return 10;
+  TLine& line = *par.Lines.front();
+  const int32_t count = std::max(line.CharCount - 1, 0);  // the paragraph mark left out
+  const int32_t first = LineCharX(line, 0);
+  const int32_t width = LineCharX(line, count) - first + 10;
+  if (!canvas) return width;
+
+  canvas->FillRect(rect, how.Background);
+  {
+    TCanvasClipSaver saved(*canvas);
+    TRegion clip(rect);
+    canvas->SetClipRegion(&clip);
+    TPaintContext context;
+    context.Canvas = canvas;
+    context.Printing = true;  // no marks, no selection, nothing of a window
+    context.Metrics.Prepare(100, 96);
+    const int32_t top = rect.Top + (rect.Height() - line.ViewHeight()) / 2;
+    PaintLine(line, context, {rect.Left + 10 - first, 0, rect.Width(), top});
+  }
+  const auto frame = [canvas, &rect](int32_t inset, uint32_t color) {
+    const TRect r{rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
+    if (r.Right - r.Left < 2 || r.Bottom - r.Top < 2) return;
+    canvas->FillRect({r.Left, r.Top, r.Right, r.Top + 1}, color);
+    canvas->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
+    canvas->FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, color);
+    canvas->FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+  };
+  frame(1, how.Frame);
+  if (how.Matching)
+    for (int32_t inset = 0; inset < 3; ++inset) frame(inset, 0x0000FF);
+  frame(how.Selected ? how.Inset : 0, how.Selected ? 0xFF0000 : how.Background);
+  return width;
 }
 
 void TFormatPalette::LoadIntoCopiedFormats(int32_t index) const {

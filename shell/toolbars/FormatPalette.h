@@ -11,9 +11,11 @@
 #include "core/Types.h"
 #include "document/CharFormat.h"
 
+class TCanvas;
 class TDoc;
 class TSettingsStorage;
 class TStyle;
+struct TRect;
 
 inline constexpr int kMaxFormatNameLength = 255;
 
@@ -44,7 +46,8 @@ public:
   bool Customised = true;
 
   // The copied character format is held and equals the format's; the copied paragraph format
-  // equals the format's with its style and list left out.
+  // equals the format's, both without the slots copying leaves out (style, outline level, list,
+  // list level, cell).
   bool ItemMatchesCopiedFormats(int32_t index) const;
   // The first matching format (1 upward), -1 when none; its name or "".
   int32_t IndexOfMatchingItem() const;
@@ -61,6 +64,23 @@ public:
   bool MoveFormat(int32_t index, int32_t target);
   // The refusal of a name for the format being edited, "" when the name is taken.
   std::string NameRefusal(const AnsiString& name, int32_t editedIndex) const;
+
+  // How an entry is drawn: the frame inset, the hot key after the name, the red match frames
+  // (Format Brush mode) and the blue frame of the selected entry; the list's colours.
+  struct TDrawing {
+    int32_t Inset = 1;
+    bool ShowHotKey = false;
+    bool Matching = false;
+    bool Selected = false;
+    uint32_t Background = 0xFFFFFF;
+    uint32_t Frame = 0xC0C0C0;
+  };
+  // The entry's name laid out in its own look by the document engine (the palette document's
+  // first paragraph, 11 points in the default font overlaid with the format's slots, a symbol
+  // font read in the default font, sizes held to 4 .. 14 points) and painted into the rectangle,
+  // the line vertically centred 10 pixels from its left edge. Without a canvas it only measures.
+  // Answers the width the entry needs: its line's characters plus 10 pixels.
+  int32_t DrawFormat(int32_t index, TCanvas* canvas, const TDrawing& how, const TRect& rect);
 
   // The format's slots become the copied character and paragraph formats (what Paste Font
   // Format, Paste Paragraph Format and the Format Brush apply).

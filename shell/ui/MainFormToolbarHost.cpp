@@ -1,5 +1,9 @@
 #include "shell/ui/MainFormToolbarHost.h"
 
+#include <QPalette>
+
+#include "platform/Geometry.h"
+
 #include <QAction>
 
 #include "core/Messages.h"
@@ -140,8 +144,18 @@ int32_t TMainFormToolbarHost::FormatPaletteCount() { return FormatPalette().Coun
 
 AnsiString TMainFormToolbarHost::FormatPaletteName(int32_t format) { return FormatPalette().Name(format); }
 
-const TCharFormat* TMainFormToolbarHost::FormatPaletteChars(int32_t format) {
-  return &FormatPalette().Format(format).CharFormat;
+int32_t TMainFormToolbarHost::DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot,
+                                                     const TRect& rect) {
+  const QPalette colors;
+  const auto colorRef = [](const QColor& color) {
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+  };
+  TFormatPalette::TDrawing how;
+  how.Matching = matching;
+  how.Background = colorRef(colors.color(hot ? QPalette::Highlight : QPalette::Base));
+  how.Frame = colorRef(colors.color(QPalette::Mid));
+  return FormatPalette().DrawFormat(format, canvas, how, rect);
 }
 
 bool TMainFormToolbarHost::FormatPaletteItemMatches(int32_t format) {

@@ -54,7 +54,7 @@ public:
   // The format palette (made when the menu first asks for it).
   int32_t FormatPaletteCount() override;
   AnsiString FormatPaletteName(int32_t format) override;
-  const TCharFormat* FormatPaletteChars(int32_t format) override;
+  int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, const TRect& rect) override;
   bool FormatPaletteItemMatches(int32_t format) override;
   AnsiString MatchingPaletteFormat() override;
   void ApplyFormatPaletteItem(int32_t format) override;

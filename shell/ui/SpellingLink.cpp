@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/MessageServices.h"
 #include "document/Doc.h"
+#include "document/DocFlags.h"
 #include "language/AutoSpell.h"
 #include "language/AutocorrectDocument.h"
 #include "language/AutocorrectManager.h"
@@ -39,6 +40,7 @@
 namespace {
 
 constexpr int kStepInterval = 10;           // ms between two steps of the background pass
+constexpr qint64 kFirstPaintWait = 1000;    // ms at most that the pass waits at start-up for the first paint
 constexpr int32_t kMisspellingSound = 2180;  // a word-end character typed after a misspelt word
 constexpr int kIdleDelay = 10;              // ms of idleness before the next misspelling is looked for
 constexpr int32_t kAutoCorrectSound = 2200;  // AutoCorrect changed the typed text
@@ -87,6 +89,7 @@ uint8_t TypedByteOf(char32_t typed) {
 }  // namespace
 
 TSpellingLink::TSpellingLink(TDocDispatcher& documents) : FDocuments(documents) {
+  FStarted.start();
   FTimer.setSingleShot(true);
   FTimer.setInterval(kStepInterval);
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
@@ -187,8 +190,15 @@ bool TSpellingLink::ClipChooserKey(TDoc&, TDocRange& key) const {
 void TSpellingLink::Step() {
   TDoc* doc = FDocuments.ActiveDoc();
   if (!doc || !(SpellFlags() & sfAsYouType)) return;
-  // Nothing while a modal dialog keeps the main window disabled.
-  if (QApplication::activeModalWidget()) {
+  // Nothing while a modal dialog keeps the main window disabled, or while a search that pumps
+  // messages holds the document (its deferred-painting flag set).
+  if (QApplication::activeModalWidget() || doc->Flag(dfPaintingDeferred)) {
+    FTimer.start();
+    return;
+  }
+  // At start-up the first page is shown before the pass loads the spellcheckers: a document not
+  // yet painted waits for its paint, a second at most.
+  if (doc->Window() && !doc->Flag(dfPainted) && FStarted.elapsed() < kFirstPaintWait) {
     FTimer.start();
     return;
   }
@@ -318,8 +328,8 @@ void TSpellingLink::RunCommand(TDoc* doc, int32_t command) {
 void TSpellingLink::ShowNextMisspelling() {
   TDoc* doc = FDocuments.ActiveDoc();
   if (!doc) return;
-  // Not while a modal dialog or a menu is up.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+  // Not while a modal dialog or a menu is up, or while a search holds the document.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || doc->Flag(dfPaintingDeferred)) {
     FNextMisspelling.start();
     return;
   }

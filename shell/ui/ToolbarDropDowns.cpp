@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -16,7 +15,6 @@
 #include "core/DateTime.h"
 #include "core/DateTimeFormats.h"
 #include "core/DateTimeText.h"
-#include "core/FontManager.h"
 #include "core/MeasureUnits.h"
 #include "core/FormatSlots.h"
 #include "platform/DateFormat.h"
@@ -54,67 +52,6 @@ namespace {
 
 // The command manager's flag while a list picked from a gallery menu is applied.
 constexpr uint32_t kGalleryPickFlag = 0x200;
-
-// A format palette entry's look: its font (a symbol font gives way to the default font), size
-// (4 to 14 points), weight, slant, underline and strike-through.
-QFont FormatPaletteFont(const TCharFormat& chars, const QFont& base) {
-  QFont font = base;
-  int32_t face = chars[csFont];
-  if (FontManager && face != kUndefined && face >= 0 && face < FontManager->FontCount()) {
-    if (FontManager->CharsetOf(face) == 2) face = FontManager->DefaultFont();
-    font.setFamily(QString::fromStdString(FontManager->Font(face).Name));
-  }
-  const int32_t size = chars[csSize] == kUndefined ? 22 : std::clamp(chars[csSize], 8, 28);
-  font.setPointSizeF(size / 2.0);
-  const auto on = [&chars](int slot) { return chars[slot] != kUndefined && chars[slot] != 0; };
-  font.setBold(on(csBold));
-  font.setItalic(on(csItalic));
-  font.setUnderline(on(csUnderline));
-  font.setStrikeOut(on(csStrike));
-  return font;
-}
-
-// A format palette entry drawn in its own format: its name 10 pixels from the left in the
-// format's font and colour (shadow, outline, emboss and engrave as drawn effects), a frame, three
-// red frames when the copied formats hold it.
-void PaintFormatPaletteEntry(QPainter& painter, const QRect& cell, const QString& name, const TCharFormat& chars,
-                             bool matched, const QFont& font, bool hot) {
-  const QPalette palette;
-  painter.fillRect(cell, palette.color(hot ? QPalette::Highlight : QPalette::Base));
-  const auto on = [&chars](int slot) { return chars[slot] != kUndefined && chars[slot] != 0; };
-  QColor color = palette.color(hot ? QPalette::HighlightedText : QPalette::Text);
-  const int32_t value = chars[csColor];
-  if (!hot && value != kUndefined && (static_cast<uint32_t>(value) & 0xFF000000u) == 0)
-    color = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
-  const QPoint origin(cell.left() + 10, cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2);
-  if (on(csShadow)) {
-    painter.setPen(Qt::gray);
-    painter.drawText(origin + QPoint(2, 2), name);
-  }
-  // Raised: a dark edge below and right; sunken: above and left; the text itself pale.
-  if (on(csEmboss) || on(csEngrave)) {
-    painter.setPen(Qt::darkGray);
-    painter.drawText(origin + (on(csEmboss) ? QPoint(1, 1) : QPoint(-1, -1)), name);
-  }
-  if (on(csOutline)) {
-    QPainterPath path;
-    path.addText(origin, font, name);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(color, 1));
-  } else {
-    painter.setPen(on(csEmboss) || on(csEngrave) ? QColor(Qt::lightGray) : color);
-    painter.drawText(origin, name);
-  }
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(palette.color(QPalette::Mid));
-  painter.drawRect(cell.adjusted(1, 1, -2, -2));
-  if (matched) {
-    painter.setPen(Qt::red);
-    for (int inset = 0; inset < 3; ++inset) painter.drawRect(cell.adjusted(inset, inset, -1 - inset, -1 - inset));
-  }
-}
 
 // The items of a menu that are not separators, in order.
 std::vector<QAction*> MenuItems(const QMenu& menu) {
@@ -628,41 +565,36 @@ void TToolbarManager::BuildListGalleryMenu(QMenu& menu, int32_t command, QWidget
 
 void TToolbarManager::BuildFormatPaletteMenu(QMenu& menu, QWidget* control) {
   menu.clear();
-  // The look of each entry: its format's character slots (plain without them).
-  auto looks = std::make_shared<std::map<const QAction*, TCharFormat>>();
   // Format 0 is not listed.
   for (int32_t format = 1; format < FHost.FormatPaletteCount(); ++format) {
     QAction* action = menu.addAction(PlainCaption(ToolbarText(FHost.FormatPaletteName(format))));
     action->setData(-format);
-    const bool matched = FHost.FormatPaletteItemMatches(format);
-    if (matched) {
+    if (FHost.FormatPaletteItemMatches(format)) {
       action->setCheckable(true);
       action->setChecked(true);
-    }
-    if (const TCharFormat* chars = FHost.FormatPaletteChars(format)) {
-      action->setFont(FormatPaletteFont(*chars, menu.font()));
-      (*looks)[action] = *chars;
     }
     connect(action, &QAction::triggered, this, [this, format] { FHost.ApplyFormatPaletteItem(format); });
   }
   const std::vector<QAction*> items = MenuItems(menu);
   if (items.empty()) return;
-  // Each entry in its own format, 50 to 300 pixels wide and 23 high.
+  // Each entry in its own format as the document engine lays it out, 50 to 300 pixels wide and
+  // 23 high, drawn through an image of the cell.
   BalanceMenuColumns(items, control, 23);
   ArrangeMenuInColumns(
       menu,
-      [](QAction& item) {
-        QString name = item.text();
-        name.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        return QSize(std::clamp(QFontMetrics(item.font()).horizontalAdvance(name) + 20, 50, 300), ScaleToScreenDpi(23));
+      [this](QAction& item) {
+        const int32_t width = FHost.DrawFormatPaletteEntry(-item.data().toInt(), nullptr, false, false, TRect{0, 0, 300, 23});
+        return QSize(std::clamp(width + 10, 50, 300), ScaleToScreenDpi(23));
       },
-      [looks](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
-        QString name = item.text();
-        name.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        TCharFormat chars;
-        ClearCharFormat(chars);
-        if (const auto found = looks->find(&item); found != looks->end()) chars = found->second;
-        PaintFormatPaletteEntry(painter, cell, name, chars, item.isChecked(), item.font(), hot);
+      [this](QPainter& painter, const QRect& cell, QAction& item, bool hot) {
+        QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+          TQtCanvas canvas(&image);
+          FHost.DrawFormatPaletteEntry(-item.data().toInt(), &canvas, item.isChecked(), hot,
+                                       TRect{0, 0, cell.width(), cell.height()});
+        }
+        painter.drawImage(cell.topLeft(), image);
       });
 }
 

@@ -28,6 +28,7 @@ class QToolButton;
 class QWidget;
 class TAdditionalCommandsForm;
 class TAdvComboBox;
+class TCanvas;
 class TColorPalForm;
 class TComboBoxHint;
 class TSettingsStorage;
@@ -36,6 +37,7 @@ class TToolbarButton;
 class TToolbarButtonImages;
 class TToolbarRowWidget;
 struct TPageParams;
+struct TRect;
 struct TSectFormat;
 
 // Sound events of the toolbars.
@@ -86,8 +88,10 @@ public:
   virtual void SetCurrentGalleryList(int group, int32_t index) = 0;
   virtual int32_t FormatPaletteCount() = 0;
   virtual AnsiString FormatPaletteName(int32_t format) = 0;
-  // The format's character slots for its look in the menu; nullptr: plain.
-  virtual const TCharFormat* FormatPaletteChars(int32_t format) = 0;
+  // Draws the format's entry as the document engine lays it out (its name in its own look; the
+  // red frames of the format the copied formats hold; the hot entry on the highlight colour) into
+  // the canvas; without a canvas it only measures. Answers the width the entry needs.
+  virtual int32_t DrawFormatPaletteEntry(int32_t format, TCanvas* canvas, bool matching, bool hot, const TRect& rect) = 0;
   // The format is the one the copied formats hold (marked in the menu).
   virtual bool FormatPaletteItemMatches(int32_t format) = 0;
   // The name of the palette's format that the copied formats hold, "" when none or while the

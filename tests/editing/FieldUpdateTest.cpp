@@ -208,6 +208,32 @@ TEST_F(FieldUpdateTest, AHeaderStyleReferenceKeepsLettersBeyondLatin1) {
   EXPECT_FALSE(UpdatePageFields(*doc, GetFieldRange(*doc, *header), 1));
 }
 
+// A footer's page number written in bold inside a table cell (as Word's footers often are) shows
+// each page's own number: the bold switch inside the result is kept while the digits change.
+TEST_F(FieldUpdateTest, ABoldPageNumberInAFooterCellShowsEachPagesNumber) {
+  auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "bold-page-footer.rtf");
+  ASSERT_TRUE(doc);
+  doc->PaginateRest();
+  ASSERT_EQ(doc->PageCount(), 3);
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_TRUE(footer);
+  for (const int32_t page : {1, 2, 0}) {
+    const TDocRange range = GetFieldRange(*doc, *footer);
+    EXPECT_TRUE(UpdatePageFields(*doc, range, page)) << "page " << page + 1;
+    std::string cell;
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p)
+      if (ParText(*doc, p).rfind("Page ", 0) == 0) cell = ParText(*doc, p);
+    EXPECT_EQ(cell, "Page " + std::to_string(page + 1) + "<4>");
+    TCharFormat attrs;
+    const TPar* par = nullptr;
+    for (int32_t p = range.Start.Par; p <= range.End.Par; ++p)
+      if (ParText(*doc, p).rfind("Page ", 0) == 0) par = doc->ParAt(p);
+    ASSERT_TRUE(par);
+    GetCharAttrsAt(*doc, TDocPos{par->Index, 6, 0, 0}, attrs);
+    EXPECT_EQ(attrs[csBold], 1) << "the number stays bold";
+  }
+}
+
 TEST_F(FieldUpdateTest, UndoInAnEditedFooterPutsBackItsFieldResults) {
   auto doc = LoadRtf(testsupport::SourceDir() / "tests" / "data" / "editing" / "roman-footer.rtf");
   ASSERT_TRUE(doc);

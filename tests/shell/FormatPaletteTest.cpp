@@ -13,6 +13,9 @@
 #include "shell/commands/ParagraphCommandExecutor.h"
 #include "support/DocumentsOnlyEnvironment.h"
 #include "support/TestSupport.h"
+#include "core/FontManager.h"
+#include "platform/Geometry.h"
+#include "platform/RecordingCanvas.h"
 
 namespace {
 
@@ -153,6 +156,83 @@ TEST_F(FormatPaletteTest, TheCopiedFormatsNameTheFormatTheyCameFrom) {
   palette.Format(red).HotKey = 0x4000 | 'R';
   EXPECT_EQ(palette.IndexOfHotKey(0x4000 | 'R'), red);
   EXPECT_EQ(palette.IndexOfHotKey(0x4000 | 'Q'), -1);
+}
+
+// An item whose paragraph format ties it to a place (an outline level, a list and its level, a
+// cell) still matches what it put on the clipboard, which leaves those slots out: its red match
+// frames show in Format Brush mode.
+TEST_F(FormatPaletteTest, AnItemWithAnOutlineLevelOrAListMatchesItsCopiedFormats) {
+  TFormatPalette palette;
+  const int32_t bold = palette.Doc().Styles().IndexOfName("Bold");
+  struct Case {
+    int Slot;
+    int32_t Value;
+  };
+  for (const Case c : {Case{psOutlineLevel, 2}, Case{psList, 7}, Case{psListLevel, 3}, Case{psInTable, 1}}) {
+    TFormatPalette item;
+    item.Format(bold).ParFormat[c.Slot] = c.Value;
+    item.LoadIntoCopiedFormats(bold);
+    EXPECT_TRUE(item.ItemMatchesCopiedFormats(bold)) << "slot " << c.Slot;
+    EXPECT_EQ(item.IndexOfMatchingItem(), bold) << "slot " << c.Slot;
+  }
+  // A slot that copying keeps still tells the items apart.
+  palette.LoadIntoCopiedFormats(bold);
+  CopiedParaFormat.Slots[psAlignment] = 2;
+  EXPECT_FALSE(palette.ItemMatchesCopiedFormats(bold));
+}
+
+// Entries are laid out and painted by the document engine: glyph runs of the name in the item's
+// look, a symbol font read in the default font, 72 points drawn at 14, frames for the selected
+// and the matching entry.
+TEST_F(FormatPaletteTest, EntriesAreDrawnByTheDocumentEngineInTheirOwnLook) {
+  TFormatPalette palette;
+  TStyleList& styles = palette.Doc().Styles();
+  const auto runsOf = [&](int32_t index, const TFormatPalette::TDrawing& how) {
+    TRecordingCanvas canvas;
+    palette.DrawFormat(index, &canvas, how, TRect{0, 0, 300, 23});
+    std::vector<TRecordingCanvas::TOp> runs;
+    for (const auto& op : canvas.Ops())
+      if (op.Kind == TRecordingCanvas::TKind::GlyphRun) runs.push_back(op);
+    return std::make_pair(runs, canvas.Ops());
+  };
+  const TFormatPalette::TDrawing plain;
+  const int32_t bigger = styles.IndexOfName("Font Size 14pt");
+  const int32_t smaller = styles.IndexOfName("Font Size 8pt");
+  EXPECT_GT(palette.DrawFormat(bigger, nullptr, plain, TRect{0, 0, 300, 23}),
+            palette.DrawFormat(smaller, nullptr, plain, TRect{0, 0, 300, 23}));
+  const auto [bigRuns, bigOps] = runsOf(bigger, plain);
+  ASSERT_FALSE(bigRuns.empty());
+  const int32_t height14 = bigRuns.front().FontHeight;
+  // 72 points are drawn at 14.
+  const int32_t huge = palette.AddFormat(nullptr);
+  palette.Format(huge).CharFormat[csSize] = 144;
+  EXPECT_EQ(runsOf(huge, plain).first.front().FontHeight, height14);
+  // A symbol font is shown in the default font.
+  const int32_t symbol = palette.AddFormat(nullptr);
+  // (The test's fonts have no face of the symbol charset: the entry is marked as one while drawn.)
+  const int32_t symbolFont = FontManager->GetFontIndex("Symbol", 2, false);
+  palette.Format(symbol).CharFormat[csFont] = symbolFont;
+  const uint8_t charset = FontManager->Font(symbolFont).Charset;
+  FontManager->Font(symbolFont).Charset = 2;
+  const auto symbolRuns = runsOf(symbol, plain).first;
+  FontManager->Font(symbolFont).Charset = charset;
+  ASSERT_FALSE(symbolRuns.empty());
+  EXPECT_EQ(symbolRuns.front().FaceName, runsOf(styles.IndexOfName("Bold"), plain).first.front().FaceName);
+  // Bold Red in red; the selected entry gets a blue frame, the matching one red frames.
+  const int32_t red = styles.IndexOfName("Bold Red");
+  EXPECT_EQ(runsOf(red, plain).first.front().Color, 0x0000FFu);
+  const auto framed = [&](int32_t index, const TFormatPalette::TDrawing& how, uint32_t color) {
+    int count = 0;
+    for (const auto& op : runsOf(index, how).second) count += op.Kind == TRecordingCanvas::TKind::FillRect && op.Color == color;
+    return count;
+  };
+  TFormatPalette::TDrawing selected;
+  selected.Selected = true;
+  EXPECT_EQ(framed(red, selected, 0xFF0000), 4);
+  EXPECT_EQ(framed(red, plain, 0xFF0000), 0);
+  TFormatPalette::TDrawing matching;
+  matching.Matching = true;
+  EXPECT_GE(framed(red, matching, 0x0000FF), 12) << "three red frames besides the red text";
 }
 
 // The program's answer about the copied formats, which enables the paste-format commands.

@@ -253,6 +253,44 @@ TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndStepsFivePagesWithinItsBudget)
   EXPECT_GT(doc.PageCount(), 15);
 }
 
+// A search that pumps messages holds its document (the deferred-painting flag pushed): the idle
+// work leaves it alone, and does what it left once the flag is popped.
+TEST_F(IdleWorkTest, ADocumentHeldByASearchIsNeitherCountedPaginatedNorWritten) {
+  Options().MainView.StatusBar = true;
+  Options().View.SBarPanels = 1 << 9;
+  Options().LoadSave.Backup_MinDiff = 0;
+  Options().LoadSave.AutoSave = 0;
+  idle.SetRandomSource([] { return 0u; });
+  TDoc& doc = Open("held.rtf", commandfamily::RtfOfParagraphs(2000));
+  idle.Timer(mtHousekeeping);  // the backup interval starts now
+  Options().LoadSave.AutoSave = 3;
+  const size_t copiesBefore = SafeCopyCount();
+  Type(doc, u"typed ");
+  doc.FreePagesFrom(0);
+  for (int32_t p = 0; p < doc.ParCount(); ++p) doc.ParAt(p)->Flags &= ~pfCountsValid;
+  Now = std::max(Now, idle.LastSafeCopies()) + 3 * 60000;
+
+  doc.PushFlagOn(dfPaintingDeferred);
+  Now += 300;
+  idle.Timer(mtPagination);
+  idle.IdleHandler();
+  idle.Timer(mtHousekeeping);
+  EXPECT_EQ(doc.PageCount(), 0);
+  EXPECT_EQ(idle.KeptCounts(doc), nullptr);
+  EXPECT_FALSE(doc.ParAt(0)->Flags & pfCountsValid);
+  EXPECT_TRUE(ListBackups(Options().LoadSave.BackupFolder).empty());
+  EXPECT_EQ(SafeCopyCount(), copiesBefore);
+
+  doc.PopFlag();
+  idle.Timer(mtPagination);
+  idle.IdleHandler();
+  idle.Timer(mtHousekeeping);
+  EXPECT_GT(doc.PageCount(), 0);
+  EXPECT_NE(idle.KeptCounts(doc), nullptr);
+  EXPECT_EQ(ListBackups(Options().LoadSave.BackupFolder).size(), 1u);
+  EXPECT_EQ(SafeCopyCount(), copiesBefore + 1) << "the round left for the held document comes at once";
+}
+
 TEST_F(IdleWorkTest, TimedBackupsFollowTheIntervalAndSkipUnchangedDocuments) {
   struct Case {
     int32_t Index;

@@ -1,8 +1,9 @@
 #pragma once
 // The Find / Replace window's host for tests: the document it works on, the messages and
-// questions it was shown (questions answered with Answer), and an Esc pressed after a number of
-// cancel tests.
+// questions it was shown (questions answered with Answer), an Esc pressed after a number of
+// cancel tests, and a close of the document while a search begins.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
   int CancelAfterPumps = -1;  // cancel after this many cancel tests (-1 never)
   bool Cancelled = false;
   bool Visible = true;
+  // Runs at the pump that begins each search (a test closes the document there); Closed then
+  // tells the search that its document is gone.
+  std::function<void()> OnBeginSearch;
+  bool Closed = false;
+  int Searching = 0;
 
   TDoc* ActiveDocument() override { return Doc; }
   void ShowInformation(const WideString& text) override {
@@ -28,8 +34,11 @@ public:
     Questions.push_back(index);
     return Answer;
   }
-  void BeginSearch() override {}
-  void EndSearch() override {}
+  void BeginSearch() override {
+    ++Searching;
+    if (OnBeginSearch) OnBeginSearch();
+  }
+  void EndSearch() override { --Searching; }
   void StartProgress(int32_t, const WideString&) override {}
   void PlayFoundSound() override {}
   void PasteClipboardAt(TDoc&) override {}
@@ -38,7 +47,7 @@ public:
   void FocusPatternBox(bool) override {}
   void ScopeChanged() override {}
   void WindowClosed() override {}
-  bool SearchedDocumentClosed() override { return false; }
+  bool SearchedDocumentClosed() override { return Closed; }
   void PumpFindMessages() override {}
   bool FindCancelled() override {
     if (CancelAfterPumps >= 0 && --CancelAfterPumps < 0) Cancelled = true;

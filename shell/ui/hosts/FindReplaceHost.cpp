@@ -129,7 +129,8 @@ void TFindReplaceHost::BeginSearch() {
   qApp->installEventFilter(this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   HotKeyManager().RegisterEscHotKey();
-  QCoreApplication::processEvents();
+  // The first pump, as every later one, notices a close of the document.
+  PumpFindMessages();
 }
 
 void TFindReplaceHost::EndSearch() {
@@ -196,6 +197,13 @@ void TFindReplaceHost::PlayFoundSound() { MessageShell().PlayEventSound(2500); }
 void TFindReplaceHost::PasteClipboardAt(TDoc& doc) {
   doc.Edit.Selection.SetRange(doc.Edit.Caret.Par, doc.Edit.Caret.Char, doc.Edit.Caret.Par, doc.Edit.Caret.Char);
   TPasteData data;
+  // Smart spacing would space the pasted words from the found text after the caret, which the
+  // replacement deletes next, leaving two spaces: the clipboard goes in as it stands.
+  struct TKeepWiseCutPaste {
+    bool Kept = Options().Edit.WiseCutPaste;
+    ~TKeepWiseCutPaste() { Options().Edit.WiseCutPaste = Kept; }
+  } keep;
+  Options().Edit.WiseCutPaste = false;
   Paste(doc, data);
 }
 

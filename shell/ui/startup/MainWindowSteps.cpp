@@ -16,6 +16,7 @@
 #include "shell/HotKeyManager.h"
 #include "shell/toolbars/ListGallery.h"
 #include "shell/ui/BulletModeForm.h"
+#include "shell/ui/FirstPaintProbe.h"
 #include "shell/ui/startup/Shell.h"
 #include "window/ui/DocFormPlacement.h"
 #include "window/ui/DocFormWidget.h"
@@ -168,6 +169,11 @@ void OpenStartupDocuments(TShell& shell) {
     form.UpdateCommandStates();
   }
   HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+  // Start-up timing ends with the first paint of the active document's page (of the main window
+  // without one).
+  TDoc* active = documents.ActiveDoc();
+  TDocFormWidget* window = active ? DocFormWidgetOf(*active) : nullptr;
+  InstallFirstPaintProbe(window ? window->Surface() : static_cast<QWidget&>(form));
   shell.Teardown.Then([&form] {
     form.SetEnding(true);
     HotKeyManager().UnregisterGlobalHotKeys();

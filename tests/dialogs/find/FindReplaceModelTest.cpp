@@ -159,6 +159,48 @@ TEST_F(FindReplaceModelTest, EscKeepsReplacementsSilently) {
   EXPECT_EQ(Text(), std::string(3000, 'a') + "<2>\n") << "what was replaced is one step";
 }
 
+// The document closes at the pump a search begins with (a timer, say, that the program's input
+// filter does not hold back): each action ends without reading it again (the sanitizer sees any
+// read of the freed document), balances its search and shows the window again.
+TEST_F(FindReplaceModelTest, ADocumentClosedAsTheSearchBeginsIsNotReadAgain) {
+  const struct {
+    const char* Name;
+    void (*Run)(TFindReplaceModel&);
+  } actions[] = {
+      {"find next", [](TFindReplaceModel& model) { model.FindNext(); }},
+      {"replace", [](TFindReplaceModel& model) { model.Replace(); }},
+      {"replace all", [](TFindReplaceModel& model) { model.ReplaceAll(false); }},
+      {"select all", [](TFindReplaceModel& model) { model.ReplaceAll(true); }},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.Name);
+    Make({"a cat and a cat", "cat"});
+    // Replace scans from a selected occurrence.
+    Doc->Edit.Selection.SetRange(0, 2, 0, 5);
+    Doc->Edit.Caret = TDocPos{0, 5, 0, 0};
+    Host.Closed = false;
+    Host.Messages.clear();
+    Host.Visible = true;
+    Host.OnBeginSearch = [this] {
+      Shown.reset();
+      Doc.reset();
+      Host.Doc = nullptr;
+      Host.Closed = true;
+    };
+    Model.FindText = u"cat";
+    Model.ReplaceText = u"dog";
+    action.Run(Model);
+    EXPECT_EQ(Doc, nullptr);
+    EXPECT_FALSE(Model.Busy);
+    EXPECT_EQ(Host.Searching, 0) << "every search begun is ended";
+    EXPECT_TRUE(Host.Messages.empty()) << Host.Messages.front();
+    if (std::string(action.Name) == "replace all") {
+      EXPECT_TRUE(Host.Visible) << "the window comes back";
+    }
+    Host.OnBeginSearch = nullptr;
+  }
+}
+
 TEST_F(FindReplaceModelTest, FindNextAndReplaceStepThroughOccurrences) {
   Make({"x cat y cat"});
   Model.FindText = u"cat";

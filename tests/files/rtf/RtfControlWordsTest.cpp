@@ -39,6 +39,8 @@ TEST(RtfControlWords, CharacterFormat) {
       {"\\up5 a\\dn5 b", "[20:2]a[20:-2]b"},
       {"\\cf99 a\\cf1 b\\cf2 c\\cf0 d\\cf-1 e", "a[15:197121]b[15:0]c[15:-16777216]de"},
       {"\\highlight1 a\\ulc2 b", "[16:197121]a[7:0]b"},
+      // Character shading colours the background behind the characters as a highlight does.
+      {"\\chcbpat2 a\\chcbpat1 b\\chcbpat0 c", "[16:0]a[16:197121]b[16:-16777216]c"},
       {"\\super a\\sub b\\nosupersub c", "[17:1]a[17:2]b[17:0]c"},
       {"\\charscalex700 a\\charscalex50 b\\charscalex0 c", "a[18:50]bc"},
       {"\\expnd2 a\\expndtw-7 b", "[19:10]a[19:-7]b"},

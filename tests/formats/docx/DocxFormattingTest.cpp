@@ -154,6 +154,10 @@ TEST_F(DocxFormatting, RunProperties) {
       {"<w:highlight w:val=\"yellow\"/>", csHighlight, 0x00FFFF},
       // The exact colour rides behind the nearest name.
       {"<w:highlight w:val=\"green\"/><!-- qrw:hilite=65281 -->", csHighlight, 65281},
+      // Character shading is the background behind the characters; a highlight wins over it.
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"1F497D\"/>", csHighlight, 0x7D491F},
+      {"<w:shd w:val=\"solid\" w:color=\"000080\" w:fill=\"auto\"/>", csHighlight, 0x800000},
+      {"<w:highlight w:val=\"yellow\"/><w:shd w:val=\"clear\" w:fill=\"1F497D\"/>", csHighlight, 0x00FFFF},
       {"<w:lang w:val=\"en-US\"/>", csLanguage, 1033},
       {"<w:noProof/>", csLanguage, 1024},
       {"<w:spacing w:val=\"-20\"/>", csSpacing, -20},

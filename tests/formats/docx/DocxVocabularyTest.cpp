@@ -24,7 +24,7 @@ TEST(DocxVocabulary, EveryTableEntryFindsItself) {
   for (int i = 1; i < deElementCount; ++i)
     EXPECT_EQ(DocxElementIndex("w:" + std::string(DocxElementName(i))), i) << DocxElementName(i);
   for (int i = 1; i < dvValueCount; ++i) EXPECT_EQ(DocxValueIndex(DocxValueName(i)), i) << DocxValueName(i);
-  EXPECT_EQ(deElementCount, 100);
+  EXPECT_EQ(deElementCount, 101);
   EXPECT_EQ(dvValueCount, 52);
 }
 

@@ -57,24 +57,9 @@ void AddressBookShot(QWidget& widget, const char* name) {
 
 class AddressBooksProgramTest : public CommandFamiliesProgramTest {
 protected:
-  // Acts on the next modal window of type T; the watch lives as long as the test.
-  template <class T>
-  void When(std::function<void(T&)> act) {
-    FWatches.push_back(std::make_shared<TOnNextModal<T>>(act));
-  }
-  // The save dialog names the file and accepts.
-  void SaveAs(const fs::path& file, bool* shown) {
-    When<QFileDialog>([file, shown](QFileDialog& dialog) {
-      *shown = true;
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      name->setText(QString::fromStdString(file.string()));
-      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-    });
-  }
   // The address form: title and address typed, OK.
   void NewAddress(const char* title, const char* address) {
-    When<TEditAddrForm>([title, address](TEditAddrForm& form) {
+    WhenModal<TEditAddrForm>([title, address](TEditAddrForm& form) {
       EXPECT_EQ(form.windowTitle(), "New Address");
       QTest::keyClicks(form.AddrNameEdt, title);
       form.AddrMemo->setPlainText(QString::fromUtf8(address));
@@ -82,21 +67,19 @@ protected:
       form.DlgButtons()->Buttons[dbkOK]->Click();
     });
   }
-
-  std::vector<std::shared_ptr<void>> FWatches;
 };
 
 TEST_F(AddressBooksProgramTest, ManageAddressBooksMakesABookInItsFolderAndFillsIt) {
   const std::string folder = AddressBookFolder();
   bool managed = false, refusedShown = false, savedShown = false, edited = false;
-  When<TManageAddrBookFrm>([&](TManageAddrBookFrm& manager) {
+  WhenModal<TManageAddrBookFrm>([&](TManageAddrBookFrm& manager) {
     managed = true;
     EXPECT_EQ(manager.FldrEdt->text().toStdString(), folder);
     EXPECT_EQ(manager.AvailLstBx->item(0)->text(), kNoAddressBooks);
     EXPECT_FALSE(manager.EditBtn->isEnabled());
     // A book elsewhere is refused and the save dialog shows again.
-    SaveAs(home / "Elsewhere.txt", &refusedShown);
-    presenter.During([&] { SaveAs(fs::path(folder) / "Friends.txt", &savedShown); });
+    SaveNextFileAs(home / "Elsewhere.txt", &refusedShown);
+    presenter.During([&] { SaveNextFileAs(fs::path(folder) / "Friends.txt", &savedShown); });
     QTest::mouseClick(manager.NewBtn, Qt::LeftButton);
     ASSERT_TRUE(refusedShown);
     ASSERT_TRUE(savedShown);
@@ -108,7 +91,7 @@ TEST_F(AddressBooksProgramTest, ManageAddressBooksMakesABookInItsFolderAndFillsI
     EXPECT_TRUE(manager.EditBtn->isEnabled());
     AddressBookShot(manager, "address-books.png");
 
-    When<TEditAddrBookFrm>([&](TEditAddrBookFrm& editor) {
+    WhenModal<TEditAddrBookFrm>([&](TEditAddrBookFrm& editor) {
       edited = true;
       EXPECT_EQ(editor.windowTitle(), "Edit Address Book - Friends");
       EXPECT_FALSE(editor.BookPanel->isVisible());
@@ -151,7 +134,7 @@ TEST_F(AddressBooksProgramTest, InsertAddressesPutsTheChosenAddressesAtTheCaret)
   TDoc* doc = Documents().ActiveDoc();
   ASSERT_NE(doc, nullptr);
   bool chosen = false;
-  When<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
+  WhenModal<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
     chosen = true;
     EXPECT_EQ(chooser.windowTitle(), "Choose Addresses");
     EXPECT_TRUE(chooser.BookPanel->isVisible());
@@ -175,7 +158,7 @@ TEST_F(AddressBooksProgramTest, CtrlASelectsAllOnlyWhenSeveralMayBeChosen) {
   testsupport::WriteFileBytes(fs::path(folder) / "Clients.txt", "Ann\r\na\r\n\r\nBob\r\nb\r\n\r\nCid\r\nc\r\n");
   Options().Internal.Envelopes.LastAddr = "Bob";
   bool shown = false;
-  When<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
+  WhenModal<TEditAddrBookFrm>([&](TEditAddrBookFrm& chooser) {
     shown = true;
     EXPECT_EQ(chooser.windowTitle(), "Choose Address From Address Book");
     EXPECT_FALSE(chooser.HintLbl->isVisible());

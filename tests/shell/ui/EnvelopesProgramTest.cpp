@@ -51,9 +51,12 @@ namespace {
 
 using namespace programtest;
 
-std::string EnvelopePoppler(const std::string& tool, const fs::path& file, const char* after = "") {
+// A poppler tool's output: the tool, then its arguments each quoted.
+std::string EnvelopePoppler(const std::string& tool, const std::vector<std::string>& args) {
+  std::string command = tool;
+  for (const std::string& arg : args) command += " '" + arg + "'";
   std::string out;
-  FILE* pipe = popen((tool + " '" + file.string() + "' " + after + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return out;
   char buffer[4096];
   size_t got;
@@ -77,22 +80,9 @@ protected:
                                 "Bob Jones\r\nBob Jones\r\n2 Low Road\r\n\r\n"
                                 "Carl Brown\r\nCarl Brown\r\n3 Mill Lane\r\n");
   }
-  template <class T>
-  void When(std::function<void(T&)> act) {
-    FWatches.push_back(std::make_shared<TOnNextModal<T>>(act));
-  }
-  void SaveAs(const fs::path& file, bool* shown) {
-    When<QFileDialog>([file, shown](QFileDialog& dialog) {
-      *shown = true;
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      name->setText(QString::fromStdString(file.string()));
-      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-    });
-  }
   // The envelope print dialog: the PDF file, the copies and Collate as given.
   void PrintToPdf(const fs::path& file, const char* copies, bool collate, bool* shown, bool* saved) {
-    When<TEnvelopePrintForm>([=, this](TEnvelopePrintForm& form) {
+    WhenModal<TEnvelopePrintForm>([=, this](TEnvelopePrintForm& form) {
       *shown = true;
       EXPECT_EQ(form.windowTitle(), "Print Envelopes");
       form.PrinterCmbBx->setCurrentIndex(form.PrinterCmbBx->count() - 1);
@@ -101,13 +91,13 @@ protected:
       Q_EMIT form.CopiesEdt->textEdited(copies);
       form.CollateChkBx->setChecked(collate);
       EnvelopeShot(form, "envelope-print-dialog.png");
-      SaveAs(file, saved);
+      SaveNextFileAs(file, saved);
       form.DlgButtons()->Buttons[dbkOK]->Click();
     });
   }
   // Chooses every address of the book in the chooser that opens next.
   void ChooseAll() {
-    When<TEditAddrBookFrm>([](TEditAddrBookFrm& chooser) {
+    WhenModal<TEditAddrBookFrm>([](TEditAddrBookFrm& chooser) {
       QTest::keyClick(chooser.AddrLstBx, Qt::Key_A, Qt::ControlModifier);
       chooser.DlgButtons()->Buttons[dbkOK]->Click();
     });
@@ -122,8 +112,6 @@ protected:
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
   }
-
-  std::vector<std::shared_ptr<void>> FWatches;
 };
 
 TEST_F(EnvelopesProgramTest, ThreeAddresseesAreAddedAsThreeEnvelopePagesThatOneUndoRemoves) {
@@ -131,7 +119,7 @@ TEST_F(EnvelopesProgramTest, ThreeAddresseesAreAddedAsThreeEnvelopePagesThatOneU
   ASSERT_NE(doc, nullptr);
   const int32_t sections = doc->SectionCount();
   bool shown = false;
-  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
     shown = true;
     QTest::mouseClick(form.AddresseeRadBtn2, Qt::LeftButton);
     ChooseAll();
@@ -160,7 +148,7 @@ TEST_F(EnvelopesProgramTest, ThreeAddresseesAreAddedAsThreeEnvelopePagesThatOneU
 TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBooks) {
   const fs::path out = home / "envelope.pdf";
   bool shown = false, printShown = false, saved = false;
-  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
     shown = true;
     EXPECT_TRUE(form.AddresseeRadBtn1->isChecked());
     EXPECT_FALSE(form.AddresseeRadBtn3->isEnabled());
@@ -170,7 +158,7 @@ TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBo
     EnvelopeShot(form, "envelope-dialog-single.png");
     // The full preview: the envelope page as it prints, with ink where the addresses are.
     bool previewed = false;
-    When<TEnvelopePreviewForm>([&](TEnvelopePreviewForm& preview) {
+    WhenModal<TEnvelopePreviewForm>([&](TEnvelopePreviewForm& preview) {
       previewed = true;
       EXPECT_EQ(preview.Page.width(), 624) << "6 1/2 inches at 96 dpi";
       EXPECT_EQ(preview.Page.height(), 348);
@@ -193,10 +181,10 @@ TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBo
   ASSERT_TRUE(printShown);
   ASSERT_TRUE(saved);
   ASSERT_TRUE(fs::exists(out));
-  const std::string info = EnvelopePoppler("pdfinfo", out);
+  const std::string info = EnvelopePoppler("pdfinfo", {out.string()});
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       468 x 261 pts"), std::string::npos) << "the 6 3/4 envelope on its side\n" << info;
-  const std::string text = EnvelopePoppler("pdftotext -layout", out, "-");
+  const std::string text = EnvelopePoppler("pdftotext", {"-layout", out.string(), "-"});
   EXPECT_NE(text.find("Dora Lee"), std::string::npos) << text;
   EXPECT_LT(text.find("Dora Lee"), text.find("Erin Gray")) << text;
   EXPECT_NE(text.find("PORTSMOUTH"), std::string::npos) << text;
@@ -210,7 +198,7 @@ TEST_F(EnvelopesProgramTest, ATypedAddressIsPrintedToPdfAndOfferedToTheAddressBo
 TEST_F(EnvelopesProgramTest, Number10EnvelopesForThreeAddresseesPrintInOrder) {
   const fs::path out = home / "envelopes.pdf";
   bool shown = false, printShown = false, saved = false;
-  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
     shown = true;
     QTest::mouseClick(form.AddresseeRadBtn2, Qt::LeftButton);
     ChooseAll();
@@ -226,14 +214,14 @@ TEST_F(EnvelopesProgramTest, Number10EnvelopesForThreeAddresseesPrintInOrder) {
   });
   RunEnvelopeCommand();
   ASSERT_TRUE(shown && printShown && saved);
-  const std::string info = EnvelopePoppler("pdfinfo", out, "-f 1 -l 6");
+  const std::string info = EnvelopePoppler("pdfinfo", {"-f", "1", "-l", "6", out.string()});
   EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
   // 104.8 x 241.3 mm on its side: 684 x 297 points.
   for (int page = 1; page <= 6; ++page)
     EXPECT_TRUE(std::regex_search(info, std::regex("Page +" + std::to_string(page) + " size: +684(\\.\\d+)? x 297(\\.\\d+)? pts")))
         << info;
   // Not collated: each envelope twice in a row, in the book's order; no return address.
-  const std::string text = EnvelopePoppler("pdftotext -layout", out, "-");
+  const std::string text = EnvelopePoppler("pdftotext", {"-layout", out.string(), "-"});
   std::vector<std::string> names;
   const std::regex name("(Ann Smith|Bob Jones|Carl Brown)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
@@ -253,14 +241,14 @@ TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdM
   ASSERT_EQ(CountEnvelopePages(*doc), 2);
   const fs::path document = home / "letter.pdf", attached = home / "attached.pdf";
   bool printed = false, savedDocument = false, envelopeShown = false, printShown = false, savedEnvelopes = false;
-  When<TPrintForm>([&](TPrintForm& form) {
+  WhenModal<TPrintForm>([&](TPrintForm& form) {
     printed = true;
     form.PrinterCmbBx->setCurrentIndex(form.PrinterCmbBx->count() - 1);
-    SaveAs(document, &savedDocument);
+    SaveNextFileAs(document, &savedDocument);
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   presenter.During([&] {
-    When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+    WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
       envelopeShown = true;
       EXPECT_TRUE(form.AddresseeRadBtn3->isChecked());
       EXPECT_FALSE(form.AddToDocBtn->isVisible());
@@ -285,9 +273,9 @@ TEST_F(EnvelopesProgramTest, PrintingADocumentWithEnvelopesOffersThemInTheThirdM
   ASSERT_TRUE(envelopeShown);
   ASSERT_TRUE(printShown && savedEnvelopes);
   // The document printed without its envelopes, then both envelopes.
-  EXPECT_NE(EnvelopePoppler("pdfinfo", document).find("Pages:           1"), std::string::npos);
-  const std::string text = EnvelopePoppler("pdftotext -layout", attached, "-");
-  EXPECT_NE(EnvelopePoppler("pdfinfo", attached).find("Pages:           2"), std::string::npos) << text;
+  EXPECT_NE(EnvelopePoppler("pdfinfo", {document.string()}).find("Pages:           1"), std::string::npos);
+  const std::string text = EnvelopePoppler("pdftotext", {"-layout", attached.string(), "-"});
+  EXPECT_NE(EnvelopePoppler("pdfinfo", {attached.string()}).find("Pages:           2"), std::string::npos) << text;
   EXPECT_LT(text.find("Ann Smith"), text.find("Bob Jones")) << text;
 }
 
@@ -304,9 +292,9 @@ TEST_F(EnvelopesProgramTest, TheDeliveryFontIsKeptAndReadBackWithBothStyles) {
   TDoc* doc = Documents().ActiveDoc();
   ASSERT_NE(doc, nullptr);
   bool shown = false, fontShown = false;
-  When<TEnvelopeForm>([&](TEnvelopeForm& form) {
+  WhenModal<TEnvelopeForm>([&](TEnvelopeForm& form) {
     shown = true;
-    When<TFontFormatForm>([&](TFontFormatForm& font) {
+    WhenModal<TFontFormatForm>([&](TFontFormatForm& font) {
       fontShown = true;
       EXPECT_EQ(font.Model().Format[csSize], 24) << "the built-in delivery font, 12 points";
       font.FontSizeEdt->setFocus();

@@ -1,5 +1,6 @@
 // Documents a person opens with Ctrl+O show what their files hold: headings numbered as the
-// outline numbers them, a header repeating a heading in the letters it is written in. Each test
+// outline numbers them, a header repeating a heading in the letters it is written in, white
+// headings on the dark band of their character shading. Each test
 // opens a fixture of the project's own through the Open Document dialog of the real program and
 // photographs the window.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/AttributeQueries.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "support/TestSupport.h"
@@ -108,6 +110,42 @@ TEST_F(FaithfulReadingProgramTest, AHeaderRepeatsAGreekAndCyrillicHeadingAsWritt
       << shown;
   EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
   SavePicture("reading-header-styleref-greek.png");
+}
+
+// White headings on a dark band of character shading: the band is the characters' background, so
+// the letters stay readable instead of vanishing white on white.
+TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
+  TDoc* doc = OpenWithCtrlO(kData / "rtf" / "shaded-heading.rtf");
+  ASSERT_NE(doc, nullptr);
+  const auto at = [&](int32_t par) {
+    TCharFormat attrs;
+    GetCharAttrsAt(*doc, TDocPos{par, 1, 0, 0}, attrs);
+    return std::make_pair(attrs[csColor], attrs[csHighlight]);
+  };
+  EXPECT_EQ(at(0), std::make_pair(0xFFFFFF, 0x7D491F));  // white on RGB(31, 73, 125)
+  EXPECT_EQ(at(2), std::make_pair(0xFFFFFF, 0));         // white on black
+  EXPECT_EQ(at(1).second, static_cast<int32_t>(0xFF000000));  // the body text has no band
+  SavePicture("reading-rtf-shaded-heading.png");
+}
+
+// A footer whose page number is bold inside a table cell shows the number of the page painted
+// last, here the third page after Ctrl+End, never a number left from an earlier page.
+TEST_F(FaithfulReadingProgramTest, ABoldPageNumberInAFooterCellFollowsThePage) {
+  TDoc* doc = OpenWithCtrlO(kData / "editing" / "bold-page-footer.rtf");
+  ASSERT_NE(doc, nullptr);
+  QWidget& surface = DocFormWidgetOf(*doc)->Surface();
+  surface.setFocus();
+  QTest::keyClick(&surface, Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(300);  // the last page painted, its footer laid out for it
+  TField* footer = doc->SectionAt(0)->HeaderFooter[hfOddFooter];
+  ASSERT_NE(footer, nullptr);
+  std::string shown;
+  for (int32_t p = footer->Start.Par; p <= footer->End.Par; ++p) {
+    const std::string text = Utf8(ParText(*doc->ParAt(p)));
+    if (text.rfind("Page ", 0) == 0) shown = text;
+  }
+  EXPECT_EQ(shown.substr(0, 6), "Page 3") << shown;
+  SavePicture("reading-bold-footer-page-number.png");
 }
 
 }  // namespace

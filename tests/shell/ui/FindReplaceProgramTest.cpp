@@ -1,6 +1,8 @@
 // Find and replace in the real program: Ctrl+H opens the window on its Replace page, Replace All
 // by clicks replaces in one step that Ctrl+Z takes back, F3 repeats the search, a format-only
-// search is set up with the Format toolbar's font button, and the history survives a restart.
+// search is set up with the Format toolbar's font button, the history survives a restart, "^c"
+// puts what was copied with Ctrl+C in place of each occurrence, and a document closed while a
+// search runs ends the search.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +12,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramTestSupport.h"
@@ -22,6 +27,8 @@
 #include "dialogs/ui/FontFormatForm.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/AttributeQueries.h"
+#include "editing/Selection.h"
 #include "editing/TextQueries.h"
 #include "files/DocFormats.h"
 #include "shell/documents/DocDispatcher.h"
@@ -217,6 +224,84 @@ TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {
   form->LoadFromOptions(true);
   EXPECT_EQ(form->Model().FindHistory, written);
   MainForm().show();
+}
+
+TEST_F(FindReplaceProgramTest, CaretCReplacesEachOccurrenceWithWhatCtrlCCopied) {
+  TDoc& doc = OpenCats();
+  const std::string before = DocText(doc);
+  // "bold", in bold type, selected and copied.
+  SetSelection(doc, 1, 2, 0, 6, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  doc.Edit.Caret = TDocPos{0, 0, 0, 0};
+  SetSelection(doc, 0, 0, 0, 0, 0);
+
+  TFindReplaceForm* form = ShowWindow(Qt::Key_H);
+  ASSERT_NE(form, nullptr);
+  Type(form->FindBox(), "cat");
+  Type(form->ReplaceBox(), "^c");
+  QTest::mouseClick(form->ReplaceAllButton(), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(LastMessage(), "Search complete. Replaced 3 occurrence(s).");
+  EXPECT_EQ(DocText(doc), "The bold sat on the mat. The bold ran.|A bold word and a bold.|");
+  // The pasted word keeps its own bold type; the text around it stays plain.
+  TCharFormat attrs;
+  GetCharAttrsAt(doc, TDocPos{0, 5, 0, 0}, attrs);
+  EXPECT_EQ(attrs[csBold], 1) << "inside the first pasted word";
+  GetCharAttrsAt(doc, TDocPos{0, 10, 0, 0}, attrs);
+  EXPECT_NE(attrs[csBold], 1) << "\"sat\" after it";
+  Shot(MainForm(), "find-replace-caret-c.png");
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(DocText(doc), before) << "one Ctrl+Z takes the pastes back";
+}
+
+// The document closes while a search runs, by a way the window's input filter does not hold back
+// (here a timer; an instance hand-off or an emergency close would do the same): at the pump that
+// begins the search, or at one of the pumps during the scan. The search ends without a message
+// and without reading the closed document again, and the program takes input again.
+TEST_F(FindReplaceProgramTest, ADocumentClosedWhileASearchRunsEndsTheSearch) {
+  // One paragraph of "a": "(a@)@b" backtracks over it for far longer than a pump's interval.
+  const fs::path file = home.Path() / "letters.rtf";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\plain\\f0\\fs24 "
+        << std::string(20000, 'a') << "\\par}";
+  }
+  const struct {
+    const char* Name;
+    int AfterMs;
+  } cases[] = {{"at the pump that begins the search", 0}, {"at a pump during the scan", 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDoc& doc = Open(file);
+    const size_t opened = Documents().Docs().size();
+    TFindReplaceForm* form = ShowWindow(Qt::Key_F);
+    ASSERT_NE(form, nullptr);
+    if (form->MoreLessButton()->text() == "More") QTest::mouseClick(form->MoreLessButton(), Qt::LeftButton);
+    if (!form->WildcardsBox()->isChecked()) QTest::mouseClick(form->WildcardsBox(), Qt::LeftButton);
+    Type(form->FindBox(), "(a@)@b");
+    const size_t messages = presenter.Shown.size();
+    bool closedWhileSearching = false;
+    TDoc* closing = &doc;
+    // The timer starts as the button goes down; the search runs when it comes up.
+    QMetaObject::Connection started = QObject::connect(form->FindNextButton(), &QPushButton::pressed, [&] {
+      QTimer::singleShot(c.AfterMs, [&] {
+        closedWhileSearching = form->Model().Busy;
+        Documents().CloseDocument(*closing);
+      });
+    });
+    QTest::mouseClick(form->FindNextButton(), Qt::LeftButton);
+    QObject::disconnect(started);
+    EXPECT_TRUE(closedWhileSearching) << "the document closed before or after the search";
+    EXPECT_EQ(Documents().Docs().size(), opened - 1);
+    EXPECT_EQ(presenter.Shown.size(), messages) << LastMessage();
+    EXPECT_FALSE(form->Model().Busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+    // The filter is gone too: typing reaches the window again.
+    Type(form->FindBox(), "cat");
+    EXPECT_EQ(form->FindBox()->currentText(), "cat");
+    QTest::mouseClick(form->WildcardsBox(), Qt::LeftButton);
+  }
 }
 
 TEST_F(FindReplaceProgramTest, CorpusRtfReplaceAllAndUndo) {

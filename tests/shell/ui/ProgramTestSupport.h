@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +68,7 @@ protected:
   }
   void TearDown() override {
     FWatches.clear();
+    FModalWatches.clear();
     SetMessagePresenter(nullptr);
     Shutdown();
     app.reset();
@@ -83,11 +85,29 @@ protected:
     }));
   }
 
+  // Acts on the next modal window of type T, however late it comes; the watch lives as long as
+  // the test (several may wait at once, each for its own window).
+  template <class T>
+  void WhenModal(std::function<void(T&)> act) {
+    FModalWatches.push_back(std::make_shared<TOnNextModal<T>>(act));
+  }
+  // The next file dialog takes the file's full name and accepts.
+  void SaveNextFileAs(const std::filesystem::path& file, bool* shown) {
+    WhenModal<QFileDialog>([file, shown](QFileDialog& dialog) {
+      *shown = true;
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file.string()));
+      QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    });
+  }
+
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
   TScriptedMessagePresenter presenter;
 
 private:
+  std::vector<std::shared_ptr<void>> FModalWatches;
   std::vector<std::unique_ptr<TOnNextModal<QFileDialog>>> FWatches;
   int FWidth;
   int FHeight;

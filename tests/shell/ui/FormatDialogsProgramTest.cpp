@@ -1,0 +1,186 @@
+// The Font and Paragraph dialogs and the format palette as a person reaches them in the real
+// program: Ctrl+D and Ctrl+Shift+G change a paragraph of a corpus document, each taken back by
+// one Ctrl+Z; the toolbar's format palette box puts "Bold Red" over the selection, taken back by
+// one Ctrl+Z, and with no selection arms the Format Brush with the chosen format.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "core/FormatSlots.h"
+#include "dialogs/ui/FontFormatForm.h"
+#include "dialogs/ui/ParaFormatForm.h"
+#include "core/ui/DlgButtons.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "files/DocFormats.h"
+#include "editing/AttributeQueries.h"
+#include "shell/commands/FontCommandExecutor.h"
+#include "shell/commands/FormatCommandRuns.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MenuGrid.h"
+#include "shell/ui/ToolbarControls.h"
+#include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+namespace fs = std::filesystem;
+
+// Found before any test starts the program, which changes the current folder.
+const fs::path kCorpusFile = testsupport::CorpusDir() / "rtf" / "footnote.rtf";
+
+class FormatDialogsProgramTest : public TProgramTest {
+protected:
+  FormatDialogsProgramTest() : TProgramTest(1000, 700) {}
+  TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
+  TDoc& Doc() { return *Documents().ActiveDoc(); }
+  QWidget& Surface() { return DocFormWidgetOf(Doc())->Surface(); }
+
+  // The corpus document opened, its first word selected with the keyboard; false without it.
+  bool OpenWithFirstWordSelected() {
+    const fs::path file = home / kCorpusFile.filename();
+    fs::copy_file(kCorpusFile, file, fs::copy_options::overwrite_existing);
+    if (!Documents().OpenDocumentFile(file, kFormatDetect, omOrdinary)) return false;
+    QApplication::processEvents();
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    return Doc().Edit.HasSelection();
+  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Surface().setFocus();
+    QTest::keyClick(&Surface(), key, modifiers);
+    QApplication::processEvents();
+  }
+  TCharFormat AttrsAt(int32_t par, int32_t at) {
+    TCharFormat attrs;
+    GetCharAttrsAt(Doc(), TDocPos{par, at, 0, 0}, attrs);
+    return attrs;
+  }
+  static void Shot(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  // The toolbar's format palette box: the drop-down of the Format Brush button, built as it
+  // drops down.
+  QMenu* PaletteBox() {
+    for (auto* button : MainForm().findChildren<TToolbarButton*>())
+      if (button->Tag() == 702 && button->isVisible() && button->menu()) {
+        // Held down, as a long press on the button opens it.
+        button->setDown(true);
+        emit button->menu()->aboutToShow();
+        button->setDown(false);
+        return button->menu();
+      }
+    return nullptr;
+  }
+  // The box's entry of that name: a cell of the grid the box shows its formats in.
+  static QAction* Entry(QMenu& menu, const QString& name) {
+    TMenuGrid* grid = MenuGridOf(menu);
+    if (grid == nullptr) return nullptr;
+    for (int i = 0; i < grid->ItemCount(); ++i) {
+      QString text = grid->Item(i)->text();
+      text.remove(QLatin1Char('&'));
+      if (text == name) return grid->Item(i);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(FormatDialogsProgramTest, CtrlDBoldsTheFirstWordOfACorpusParagraphAndCtrlZTakesItBack) {
+  if (!fs::exists(kCorpusFile)) GTEST_SKIP() << "no corpus folder " << kCorpusFile.parent_path();
+  ASSERT_TRUE(OpenWithFirstWordSelected());
+  ASSERT_NE(AttrsAt(0, 1)[csBold], 1);
+  bool shown = false;
+  TOnNextModal<TFontFormatForm> answer([&](TFontFormatForm& form) {
+    shown = true;
+    form.BoldChkBx->click();
+    QApplication::processEvents();
+    Shot(form, "format-font-dialog-ctrl-d.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Press(Qt::Key_D, Qt::ControlModifier);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(AttrsAt(0, 1)[csBold], 1);
+  const int32_t end = Doc().ParAt(0)->CharCount() - 2;
+  EXPECT_NE(AttrsAt(0, end)[csBold], 1) << "only the selected word";
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(AttrsAt(0, 1)[csBold], 1);
+}
+
+TEST_F(FormatDialogsProgramTest, CtrlShiftGCentresACorpusParagraphAndCtrlZTakesItBack) {
+  if (!fs::exists(kCorpusFile)) GTEST_SKIP() << "no corpus folder " << kCorpusFile.parent_path();
+  ASSERT_TRUE(OpenWithFirstWordSelected());
+  const int32_t before = Doc().ParAt(0)->Format[psAlignment];
+  ASSERT_NE(before, 1);
+  bool shown = false;
+  TOnNextModal<TParaFormatForm> answer([&](TParaFormatForm& form) {
+    shown = true;
+    form.AlignCmbBx->setCurrentIndex(1);
+    emit form.AlignCmbBx->activated(1);
+    QApplication::processEvents();
+    Shot(form, "format-paragraph-dialog-ctrl-shift-g.png");
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  Press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  for (int i = 0; i < 200 && !shown; ++i) QTest::qWait(20);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Doc().ParAt(0)->Format[psAlignment], 1);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc().ParAt(0)->Format[psAlignment], before);
+}
+
+TEST_F(FormatDialogsProgramTest, ThePaletteBoxPutsBoldRedOverTheSelectionAsOneUndoStep) {
+  if (!fs::exists(kCorpusFile)) GTEST_SKIP() << "no corpus folder " << kCorpusFile.parent_path();
+  ASSERT_TRUE(OpenWithFirstWordSelected());
+  QMenu* box = PaletteBox();
+  ASSERT_NE(box, nullptr);
+  QAction* boldRed = Entry(*box, QStringLiteral("Bold Red"));
+  ASSERT_NE(boldRed, nullptr);
+  // The box's entries, each in its own look as the document engine draws it.
+  TMenuGrid& grid = *MenuGridOf(*box);
+  grid.resize(grid.sizeHint());
+  Shot(grid, "format-palette-box.png");
+  boldRed->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(FormatBrushOn());
+  EXPECT_EQ(AttrsAt(0, 1)[csBold], 1);
+  EXPECT_EQ(AttrsAt(0, 1)[csColor], 0x0000FF);  // red
+  QTest::qWait(100);
+  Shot(MainForm(), "format-palette-bold-red.png");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(AttrsAt(0, 1)[csBold], 1);
+  EXPECT_NE(AttrsAt(0, 1)[csColor], 0x0000FF);
+}
+
+TEST_F(FormatDialogsProgramTest, WithoutASelectionThePaletteBoxArmsTheFormatBrush) {
+  if (!fs::exists(kCorpusFile)) GTEST_SKIP() << "no corpus folder " << kCorpusFile.parent_path();
+  ASSERT_TRUE(OpenWithFirstWordSelected());
+  Press(Qt::Key_Home, Qt::ControlModifier);
+  ASSERT_FALSE(Doc().Edit.HasSelection());
+  const std::string before = std::string(reinterpret_cast<const char*>(Doc().ParAt(0)->Stream.Data()),
+                                         static_cast<size_t>(Doc().ParAt(0)->Stream.Size()));
+  QMenu* box = PaletteBox();
+  ASSERT_NE(box, nullptr);
+  QAction* italic = Entry(*box, QStringLiteral("Italic"));
+  ASSERT_NE(italic, nullptr);
+  italic->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(FormatBrushOn());
+  EXPECT_TRUE(CopiedCharFormat().Present);
+  EXPECT_EQ(CopiedCharFormat().Attrs[csItalic], 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Doc().ParAt(0)->Stream.Data()),
+                        static_cast<size_t>(Doc().ParAt(0)->Stream.Size())),
+            before)
+      << "nothing is formatted until the brush is used";
+}
+
+}  // namespace
