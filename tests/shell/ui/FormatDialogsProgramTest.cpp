@@ -4,6 +4,8 @@
 // one Ctrl+Z, and with no selection arms the Format Brush with the chosen format.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
