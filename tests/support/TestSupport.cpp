@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,17 @@ void UseAsHome(const TempDir& home) {
   // Qt takes a runtime folder only when nobody else may enter it.
   fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
   setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
 }
 
 std::string ReadFileBytes(const fs::path& file) {

@@ -41,6 +41,9 @@ inline char* gArgv[] = {gProgramName, nullptr};
 inline TDoc* const kSomeDoc = reinterpret_cast<TDoc*>(alignof(std::max_align_t));
 
 std::string ReadFileBytes(const std::filesystem::path& file);
+// What a shell command writes to its standard output and error (a helper program the test
+// checks a result with, such as pdfinfo); empty when it cannot be started.
+std::string CommandOutput(const std::string& command);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace testsupport

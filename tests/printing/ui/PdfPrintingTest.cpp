@@ -29,15 +29,7 @@ namespace {
 std::string RunTool(const std::string& tool, const std::vector<std::string>& args) {
   std::string command = tool;
   for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
+  return testsupport::CommandOutput(command);
 }
 
 struct TPdfInfo {

@@ -55,14 +55,7 @@ using namespace programtest;
 std::string EnvelopePoppler(const std::string& tool, const std::vector<std::string>& args) {
   std::string command = tool;
   for (const std::string& arg : args) command += " '" + arg + "'";
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
+  return testsupport::CommandOutput(command);
 }
 
 void EnvelopeShot(QWidget& widget, const char* name) {

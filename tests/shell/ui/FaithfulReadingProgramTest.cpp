@@ -38,28 +38,6 @@ protected:
   FaithfulReadingProgramTest() : TProgramTest(1000, 760) {}
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
 
-  // Opens a copy of the fixture through Ctrl+O and the Open Document dialog; the document
-  // opened, or nullptr.
-  TDoc* OpenWithCtrlO(const fs::path& source) {
-    const fs::path file = home / source.filename();
-    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-    if (Documents().DocCount() == 0) Documents().NewDocumentQuietly();
-    QApplication::processEvents();
-    TDoc* active = Documents().ActiveDoc();
-    if (active == nullptr) return nullptr;
-    bool shown = false;
-    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
-      shown = true;
-      dialog.selectFile(QString::fromStdString(file.string()));
-      static_cast<QDialog&>(dialog).accept();
-    });
-    QWidget& surface = DocFormWidgetOf(*active)->Surface();
-    surface.setFocus();
-    QTest::keyClick(&surface, Qt::Key_O, Qt::ControlModifier);
-    for (int i = 0; i < 100 && Documents().FindDocByName(file.string(), true) == nullptr; ++i) QTest::qWait(20);
-    EXPECT_TRUE(shown);
-    return Documents().FindDocByName(file.string(), true);
-  }
 
   void SavePicture(const char* name) {
     QTest::qWait(150);
@@ -82,7 +60,7 @@ protected:
 // The headings of an OpenDocument file whose automatic styles are based on "Heading" carry the
 // outline's numbers from the first reading, as LibreOffice shows them.
 TEST_F(FaithfulReadingProgramTest, OutlineNumbersShowOnTheHeadingsOfAnOpenDocumentFile) {
-  TDoc* doc = OpenWithCtrlO(kData / "odt" / "outline-numbers.odt");
+  TDoc* doc = OpenCopyWithCtrlO(kData / "odt" / "outline-numbers.odt");
   ASSERT_NE(doc, nullptr);
   std::vector<std::string> labels;
   for (int32_t i = 0; i < doc->StoryCount(stMain); ++i) {
@@ -97,7 +75,7 @@ TEST_F(FaithfulReadingProgramTest, OutlineNumbersShowOnTheHeadingsOfAnOpenDocume
 // A header's STYLEREF repeats a heading written in Greek and Cyrillic with a euro sign: the page
 // shows those letters in the header, not question marks.
 TEST_F(FaithfulReadingProgramTest, AHeaderRepeatsAGreekAndCyrillicHeadingAsWritten) {
-  TDoc* doc = OpenWithCtrlO(kData / "editing" / "styleref-header-greek.rtf");
+  TDoc* doc = OpenCopyWithCtrlO(kData / "editing" / "styleref-header-greek.rtf");
   ASSERT_NE(doc, nullptr);
   QTest::qWait(200);  // the pages painted, their headers laid out for them
   TField* header = doc->SectionAt(0)->HeaderFooter[hfOddHeader];
@@ -115,7 +93,7 @@ TEST_F(FaithfulReadingProgramTest, AHeaderRepeatsAGreekAndCyrillicHeadingAsWritt
 // White headings on a dark band of character shading: the band is the characters' background, so
 // the letters stay readable instead of vanishing white on white.
 TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
-  TDoc* doc = OpenWithCtrlO(kData / "rtf" / "shaded-heading.rtf");
+  TDoc* doc = OpenCopyWithCtrlO(kData / "rtf" / "shaded-heading.rtf");
   ASSERT_NE(doc, nullptr);
   const auto at = [&](int32_t par) {
     TCharFormat attrs;
@@ -131,7 +109,7 @@ TEST_F(FaithfulReadingProgramTest, WhiteHeadingsKeepTheirDarkBand) {
 // A footer whose page number is bold inside a table cell shows the number of the page painted
 // last, here the third page after Ctrl+End, never a number left from an earlier page.
 TEST_F(FaithfulReadingProgramTest, ABoldPageNumberInAFooterCellFollowsThePage) {
-  TDoc* doc = OpenWithCtrlO(kData / "editing" / "bold-page-footer.rtf");
+  TDoc* doc = OpenCopyWithCtrlO(kData / "editing" / "bold-page-footer.rtf");
   ASSERT_NE(doc, nullptr);
   QWidget& surface = DocFormWidgetOf(*doc)->Surface();
   surface.setFocus();

@@ -40,32 +40,6 @@ protected:
   ForeignDocumentsProgramTest() : TProgramTest(1000, 700) {}
   TDocDispatcher& Documents() { return *DocDispatcherInstance(); }
 
-  // Opens a corpus file copied into the home through Ctrl+O and the Open Document dialog; the
-  // document opened, or nullptr.
-  TDoc* OpenWithCtrlO(const fs::path& source) {
-    const fs::path file = home / source.filename();
-    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-    if (Documents().DocCount() == 0) Documents().NewDocumentQuietly();
-    QApplication::processEvents();
-    TDoc* active = Documents().ActiveDoc();
-    if (active == nullptr) return nullptr;
-    bool shown = false;
-    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
-      shown = true;
-      dialog.selectFile(QString::fromStdString(file.string()));
-      static_cast<QDialog&>(dialog).accept();
-    });
-    QWidget& surface = DocFormWidgetOf(*active)->Surface();
-    surface.setFocus();
-    QTest::keyClick(&surface, Qt::Key_O, Qt::ControlModifier);
-    QTest::qWait(200);
-    EXPECT_TRUE(shown);
-    TDoc* opened = Documents().FindDocByName(file.string(), true);
-    if (opened != nullptr) {
-      EXPECT_EQ(Documents().ActiveDoc(), opened);
-    }
-    return opened;
-  }
 
   static std::string MainText(const TDoc& doc) {
     std::vector<const TPar*> pars;
@@ -82,7 +56,7 @@ protected:
 TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWriteDocument) {
   const fs::path source = kCorpus / "wri" / "testMSWriteFile.wri";
   if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
-  TDoc* doc = OpenWithCtrlO(source);
+  TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FormatId, kFormatWrite);
   const std::string text = MainText(*doc);
@@ -94,7 +68,7 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWriteDocument) {
 TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsTable) {
   const fs::path source = kCorpus / "doc" / "simple-table.doc";
   if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
-  TDoc* doc = OpenWithCtrlO(source);
+  TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FormatId, kFormatWordBinary);
   int32_t rows = 0;
@@ -116,7 +90,7 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsTable) {
 TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsPictures) {
   const fs::path source = kCorpus / "doc" / "two_images.doc";
   if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
-  TDoc* doc = OpenWithCtrlO(source);
+  TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FormatId, kFormatWordBinary);
   int32_t pictures = 0;
@@ -132,7 +106,7 @@ TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsPictures) {
 TEST_F(ForeignDocumentsProgramTest, CtrlOOpensAWordDocumentWithItsHeadersAndFooters) {
   const fs::path source = kCorpus / "doc" / "DiffFirstPageHeadFoot.doc";
   if (!fs::exists(source)) GTEST_SKIP() << "no corpus folder " << source.parent_path();
-  TDoc* doc = OpenWithCtrlO(source);
+  TDoc* doc = OpenCopyWithCtrlO(source);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->FormatId, kFormatWordBinary);
   const TSection& section = *doc->SectionAt(0);

@@ -41,14 +41,7 @@ namespace {
 
 // A poppler tool's output for a file (pdftotext writes to its standard output when told "-").
 std::string PopplerText(const std::string& tool, const fs::path& file, const char* after = "") {
-  std::string out;
-  FILE* pipe = popen((tool + " '" + file.string() + "' " + after + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
+  return testsupport::CommandOutput(tool + " '" + file.string() + "' " + after);
 }
 
 int PdfPages(const fs::path& file) {

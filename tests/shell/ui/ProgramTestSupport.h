@@ -22,10 +22,13 @@
 #include "core/MessageServices.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/MessageDlgForm.h"
+#include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
+#include "window/ui/DocFormPlacement.h"
+#include "window/ui/DocFormWidget.h"
 
 namespace programtest {
 
@@ -72,6 +75,35 @@ protected:
     SetMessagePresenter(nullptr);
     Shutdown();
     app.reset();
+  }
+
+  // Opens a copy of the file, made in the home, as a person does: Ctrl+O in the active document
+  // window (a new one when none is open) and the Open Document dialog. The document opened, or
+  // nullptr.
+  TDoc* OpenCopyWithCtrlO(const std::filesystem::path& source) {
+    TDocDispatcher& documents = *DocDispatcherInstance();
+    const std::filesystem::path file = home / source.filename();
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    if (documents.DocCount() == 0) documents.NewDocumentQuietly();
+    QApplication::processEvents();
+    TDoc* active = documents.ActiveDoc();
+    if (active == nullptr) return nullptr;
+    bool shown = false;
+    TOnNextModal<QFileDialog> chooser([&](QFileDialog& dialog) {
+      shown = true;
+      dialog.selectFile(QString::fromStdString(file.string()));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QWidget& surface = DocFormWidgetOf(*active)->Surface();
+    surface.setFocus();
+    QTest::keyClick(&surface, Qt::Key_O, Qt::ControlModifier);
+    for (int i = 0; i < 100 && documents.FindDocByName(file.string(), true) == nullptr; ++i) QTest::qWait(20);
+    EXPECT_TRUE(shown);
+    TDoc* opened = documents.FindDocByName(file.string(), true);
+    if (opened != nullptr) {
+      EXPECT_EQ(documents.ActiveDoc(), opened);
+    }
+    return opened;
   }
 
   // While the next file dialog shows: drive it as a person would, keep a picture of it, accept.

@@ -136,8 +136,8 @@ TEST_F(DocWindowMouseTest, ARightClickShowsTheComposedMenuWithItsCommandTags) {
   ASSERT_NE(menu, nullptr);
   std::vector<int> tags;
   for (QAction* action : menu->actions()) tags.push_back(action->isSeparator() ? -1 : action->data().toInt());
-  // "CLIPBRD", a separator, "TXTFMT".
-  EXPECT_EQ(tags, (std::vector<int>{3420, 3340, 3360, -1, 12000, 9000, 9315}));
+  // "CLIPBRD", a separator, "TXTFMT" (ending in its Section Break submenu).
+  EXPECT_EQ(tags, (std::vector<int>{3420, 3340, 3360, -1, 12000, 9000, 9315, 150310}));
   EXPECT_EQ(Doc->Edit.Caret.Char, word.Pos.Char + 1) << "the caret went to the click";
   menu->close();
   TDocFormWidget::SetPopupsModal(true);
