@@ -4,64 +4,10 @@
 # name the same enumerators). Giving such a helper a name of its own, or a home in a shared
 # header, lets the file join a batch again.
 set(QUILLORA_COMPILED_ALONE
-    core/Colors.cpp
-    core/FileRoutines.cpp
-    core/LangManager.cpp
-    core/LanguageServices.cpp
-    core/OptionsHolder.cpp
-    core/RegistryTree.cpp
-    core/SettingsStorage.cpp
-    core/TextRoutines.cpp
-    core/UiKitServices.cpp
-    core/Url.cpp
-    core/ui/FolderLists.cpp
     dialogs/ParaFormatModel.cpp
-    dialogs/ui/EnvelopeForm.cpp
-    dialogs/ui/HyphOptForm.cpp
     dialogs/ui/ParaFormatForm.cpp
-    document/DocTables.cpp
-    document/StyleList.cpp
-    document/layout/TableLayout.cpp
-    document/paint/LinePainter.cpp
-    editing/CaretMoves.cpp
-    editing/FieldCommands.cpp
-    editing/InsDelOperation.cpp
-    editing/ListNumbering.cpp
-    editing/ParagraphCommands.cpp
-    editing/PasteClipboard.cpp
-    editing/PictureCommands.cpp
-    editing/Selection.cpp
-    editing/TablePaste.cpp
-    editing/TableQueries.cpp
-    editing/TableRestructure.cpp
-    editing/TextToStream.cpp
-    files/Backups.cpp
-    files/LoadState.cpp
-    files/rtf/RtfFields.cpp
-    files/rtf/RtfLists.cpp
-    files/rtf/RtfPictures.cpp
-    files/rtf/RtfReader.cpp
-    files/rtf/RtfStyleSheet.cpp
-    files/rtf/RtfWriter.cpp
-    formats/CompoundFileWriter.cpp
-    formats/PropertySetWriter.cpp
-    formats/docx/DocxFormatting.cpp
-    formats/docx/DocxWriterFormats.cpp
-    formats/docx/DocxWriterTables.cpp
-    formats/docx/DocxWriterText.cpp
-    formats/xml/XmlWriter.cpp
-    formats/zip/ZipFile.cpp
-    language/AutocorrectTyping.cpp
     language/SpellcheckManager.cpp
-    language/StringListEditor.cpp
-    language/WordCheck.cpp
-    language/WordIndex.cpp
-    language/ui/ThesaurusDialog.cpp
-    pictures/ColorReduction.cpp
-    pictures/TiffImage.cpp
-    platform/FileService.cpp
     printing/ui/TwoSidedForms.cpp
-    shell/HotKeyManager.cpp
     shell/MenuUpdate.cpp
     shell/commands/FileFamilyExecutor.cpp
     shell/commands/FontCommandExecutor.cpp
@@ -71,21 +17,8 @@ set(QUILLORA_COMPILED_ALONE
     shell/commands/SaveAsWebPage.cpp
     shell/commands/ToolCommands.cpp
     shell/commands/ViewCommands.cpp
-    shell/desktop/FileAssociations.cpp
     shell/documents/DocCommandEnvironment.cpp
     shell/documents/DocDispatcher.cpp
     shell/documents/DocTemplates.cpp
     shell/toolbars/ToolbarBoxes.cpp
-    shell/ui/EbookDialogs.cpp
-    shell/ui/ExFileDialogProvider.cpp
-    shell/ui/FolderHistoryForm.cpp
-    shell/ui/MenuGrid.cpp
-    shell/ui/SaveAsWebDialog.cpp
-    shell/ui/ToolbarManagerBoxes.cpp
-    window/DocFormLinks.cpp
-    window/DocFormPointModes.cpp
-    window/DocFormScroll.cpp
-    window/DocFormTracking.cpp
-    window/DocMapItems.cpp
-    window/ui/DocFormWidget.cpp
 )

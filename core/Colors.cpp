@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/HexDigits.h"
 #include "core/Vocabulary.h"
 #include "platform/SystemColors.h"
 
@@ -28,13 +29,6 @@ constexpr std::array<int32_t, kColorSchemeSlots> kSlotDefaults = {
     SysColor::BtnFace,     // Ruler Grayed Tab Position
     Fixed(255, 0, 0),      // Ruler New Tab Position
 };
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -96,7 +90,7 @@ void TColorScheme::LoadFromText(const AnsiString& text) {
     uint32_t value = 0;
     bool valid = true;
     for (size_t i = 0; i < 8; ++i) {
-      const int digit = HexDigitValue(text[slot * 8 + i]);
+      const int digit = HexDigitOf(text[slot * 8 + i]);
       if (digit < 0) valid = false;
       value = (value << 4) | static_cast<uint32_t>(digit < 0 ? 0 : digit);
     }

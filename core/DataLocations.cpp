@@ -40,11 +40,6 @@ int& TempCounter() {
   return counter;
 }
 
-std::string WithSlash(std::string path) {
-  AddBackslash(path);
-  return path;
-}
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -66,7 +61,7 @@ void InitProgramLocation(const fs::path& programFile) {
   fs::path file = programFile.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::absolute(programFile, ec);
   TProgramLocation location;
   location.ProgramFileName = file.lexically_normal().string();
-  location.ProgramFolder = WithSlash(file.parent_path().lexically_normal().string());
+  location.ProgramFolder = WithTrailingSlash(file.parent_path().lexically_normal().string());
   location.ProgramDrive = DriveOf(location.ProgramFileName);
   location.PortableMode = IsOnRemovableMedia(location.ProgramFileName);
   SetProgramLocation(location);
@@ -86,7 +81,7 @@ void SetPortableSettingsCopy(bool active) { State().PortableSettingsCopy = activ
 std::string CurrentDirectory() {
   std::error_code ec;
   const fs::path cwd = fs::current_path(ec);
-  return ec ? std::string() : WithSlash(cwd.string());
+  return ec ? std::string() : WithTrailingSlash(cwd.string());
 }
 
 void PushCurrentDirectory() { State().DirectoryStack.push_back(CurrentDirectory()); }
@@ -101,6 +96,11 @@ void PopCurrentDirectory() {
 
 void AddBackslash(std::string& path) {
   if (!path.empty() && path.back() != '/') path += '/';
+}
+
+std::string WithTrailingSlash(std::string path) {
+  AddBackslash(path);
+  return path;
 }
 
 std::string RemoveFileExt(const std::string& fileName) {
@@ -148,11 +148,11 @@ std::string GetDataFolder(int kind) {
   }
   std::string folder;
   switch (kind) {
-    case 0: folder = portable ? s.Location.ProgramFolder : WithSlash(SharedDataFolder()); break;
+    case 0: folder = portable ? s.Location.ProgramFolder : WithTrailingSlash(SharedDataFolder()); break;
     case 1: folder = GetDataFolder(0) + "Hidden/"; break;
     case 2: folder = GetDataFolder(0) + "Public/"; break;
-    case 3: folder = portable ? s.Location.ProgramFolder : WithSlash((XdgDataHome() / "Quillora").string()); break;
-    case 4: folder = portable ? s.Location.ProgramFolder : WithSlash((XdgDocumentsFolder() / "Quillora").string()); break;
+    case 3: folder = portable ? s.Location.ProgramFolder : WithTrailingSlash((XdgDataHome() / "Quillora").string()); break;
+    case 4: folder = portable ? s.Location.ProgramFolder : WithTrailingSlash((XdgDocumentsFolder() / "Quillora").string()); break;
     case 5: folder = GetDataFolder(4) + "Spellcheck/"; break;
   }
   // The shared folders belong to the installed program and are not the user's to create.
@@ -162,13 +162,13 @@ std::string GetDataFolder(int kind) {
 }
 
 std::string GetCacheFolder() {
-  const std::string folder = WithSlash((XdgCacheHome() / "Quillora").string());
+  const std::string folder = WithTrailingSlash((XdgCacheHome() / "Quillora").string());
   CreateFolderTree(folder);
   return folder;
 }
 
 std::string GetConfigFolder() {
-  const std::string folder = WithSlash((XdgConfigHome() / "Quillora Word Processor").string());
+  const std::string folder = WithTrailingSlash((XdgConfigHome() / "Quillora Word Processor").string());
   CreateFolderTree(folder);
   return folder;
 }
@@ -184,7 +184,7 @@ std::string GetTempFolder() {
   fs::path folder = CreatePrivateFolder(base);
   if (folder.empty()) folder = CreatePrivateFolder(GetCacheFolder());
   if (folder.empty()) return {};
-  s.TempFolder = WithSlash(folder.string());
+  s.TempFolder = WithTrailingSlash(folder.string());
   s.TempFolderMade = true;
   static bool registered = false;
   if (!registered) {
@@ -222,7 +222,7 @@ std::string CreateUniqueTempFolder() {
   if (folder.empty()) return {};
   for (int n = 0; n < 100000; ++n) {
     const std::string name = folder + "~Qul" + std::to_string(n);
-    if (::mkdir(name.c_str(), 0700) == 0) return WithSlash(name);
+    if (::mkdir(name.c_str(), 0700) == 0) return WithTrailingSlash(name);
     if (errno != EEXIST) return {};
   }
   return {};

@@ -40,6 +40,7 @@ void PushCurrentDirectory();
 void PopCurrentDirectory();
 // Appends "/" to a non-empty path that does not end in one.
 void AddBackslash(std::string& path);
+std::string WithTrailingSlash(std::string path);
 std::string RemoveFileExt(const std::string& fileName);
 // The folder names of a relative folder path ending in "/" ("Letters/2007/" gives Letters
 // and 2007).

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-// Days from 1 January 1970 back to the zero date, 30 December 1899.
-constexpr int64_t kUnixEpochDays = 25569;
 // Days from 1 January of year 1 (counted as day 1) to the zero date.
 constexpr int64_t kTimeStampDelta = 693594;
 

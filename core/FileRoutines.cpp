@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/DataLocations.h"
 #include "platform/AtomicFile.h"
 #include "platform/CivilDays.h"
 #include "platform/PrivateTemp.h"
@@ -20,11 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSlash(std::string path) {
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
 
 // Fixed decimals, digits grouped by three with a blank.
 std::string Grouped(double value, int decimals, char decimalSeparator) {
@@ -38,9 +34,6 @@ std::string Grouped(double value, int decimals, char decimalSeparator) {
   for (size_t i = dot; i > digitsStart + 3; i -= 3) text.insert(i - 3, " ");
   return text;
 }
-
-// Days from 1 January 1970 back to the zero date, 30 December 1899.
-constexpr int64_t kUnixEpochDays = 25569;
 
 double LocalDateTime(std::time_t t, bool dosResolution) {
   std::tm local {};
@@ -162,7 +155,7 @@ bool FindIn(const fs::path& folder, const std::string& mask, std::vector<std::st
       found = true;
     }
   }
-  if (addEmpty && !top && !found) list.push_back(WithSlash(folder.string()));
+  if (addEmpty && !top && !found) list.push_back(WithTrailingSlash(folder.string()));
   return found;
 }
 
@@ -178,7 +171,7 @@ void ListFolderTree(const std::string& folder, std::vector<std::string>& list) {
   ListEntries(folder, files, folders);
   for (const auto& f : files) list.push_back(f.path().string());
   for (const auto& sub : folders) {
-    list.push_back(WithSlash(sub.path().string()));
+    list.push_back(WithTrailingSlash(sub.path().string()));
     ListFolderTree(sub.path().string(), list);
   }
 }
@@ -186,7 +179,7 @@ void ListFolderTree(const std::string& folder, std::vector<std::string>& list) {
 void CopyFolderTree(const std::string& source, const std::string& target, bool overwrite, bool deleteSource) {
   std::vector<std::string> listed;
   ListFolderTree(source, listed);  // everything is decided from this list
-  const std::string src = WithSlash(source), dst = WithSlash(target);
+  const std::string src = WithTrailingSlash(source), dst = WithTrailingSlash(target);
   std::error_code ec;
   fs::create_directories(dst, ec);
   std::vector<std::string> folders;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/HexDigits.h"
 #include "core/Url.h"
 
 namespace {
@@ -42,17 +43,11 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(c | 0x20);
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 AnsiString PercentDecode(std::string_view s) {
   AnsiString out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+    if (s[i] == '%' && i + 2 < s.size() && HexDigitOf(s[i + 1]) >= 0 && HexDigitOf(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitOf(s[i + 1]) * 16 + HexDigitOf(s[i + 2]));
       i += 2;
     } else {
       out += s[i];

@@ -12,7 +12,7 @@
 
 namespace {
 
-TLangManagerServices* gServices = nullptr;
+TLangManagerServices* gLangManagerServices = nullptr;
 std::unique_ptr<TLangManager> gLangManager;
 
 constexpr const char* kHistorySection = "LangHistory";
@@ -26,11 +26,11 @@ AnsiString SystemLanguageName(uint32_t lcid) {
   return WideToCodePage(kCodePageUtf8, name);
 }
 
-AnsiString EntryName(int index) { return AnsiString(1, static_cast<char>('A' + index)); }
+AnsiString LanguageEntryName(int index) { return AnsiString(1, static_cast<char>('A' + index)); }
 
 }  // namespace
 
-void SetLangManagerServices(TLangManagerServices* services) { gServices = services; }
+void SetLangManagerServices(TLangManagerServices* services) { gLangManagerServices = services; }
 
 void TLangManager::Init(TSettingsStorage* storage, const std::vector<uint32_t>& spellcheckerLanguages) {
   Names.Clear();
@@ -70,7 +70,7 @@ void TLangManager::Init(TSettingsStorage* storage, const std::vector<uint32_t>& 
   }
   for (int i = count - 1; i >= 0; --i)
     AddToHistory(static_cast<uint32_t>(
-        settings.ReadInteger(EntryName(i), INT32_MIN, INT32_MAX, static_cast<int32_t>(userLanguage))));
+        settings.ReadInteger(LanguageEntryName(i), INT32_MIN, INT32_MAX, static_cast<int32_t>(userLanguage))));
 }
 
 AnsiString TLangManager::GetLangName(uint32_t lcid) const {
@@ -89,7 +89,7 @@ void TLangManager::AddToHistory(uint32_t lcid) {
 void TLangManager::SaveHistory(TSettingsStorage& storage) const {
   storage.OpenKey(kHistorySection);
   for (int i = static_cast<int>(History.size()) - 1; i >= 0; --i)
-    storage.WriteInteger(EntryName(i), static_cast<int32_t>(History[i]));
+    storage.WriteInteger(LanguageEntryName(i), static_cast<int32_t>(History[i]));
   storage.WriteInteger("Count", static_cast<int32_t>(History.size()));
 }
 
@@ -102,8 +102,8 @@ int TLangManager::IndexOfCounted(const TLangSpecificFlags* items, int high, int3
 TLangManager& LangManager() {
   if (!gLangManager) {
     gLangManager = std::make_unique<TLangManager>();
-    TSettingsStorage* storage = gServices ? gServices->LoadStorage() : nullptr;
-    gLangManager->Init(storage, gServices ? gServices->UsableSpellcheckerLanguages() : std::vector<uint32_t>{});
+    TSettingsStorage* storage = gLangManagerServices ? gLangManagerServices->LoadStorage() : nullptr;
+    gLangManager->Init(storage, gLangManagerServices ? gLangManagerServices->UsableSpellcheckerLanguages() : std::vector<uint32_t>{});
   }
   return *gLangManager;
 }

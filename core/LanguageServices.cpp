@@ -7,10 +7,10 @@ public:
   uint32_t AutocorrectFlags(uint32_t) override { return 0; }
 };
 
-TNoLanguageServices gDefaults;
-ILanguageServices* gServices = &gDefaults;
+TNoLanguageServices gNoLanguageServices;
+ILanguageServices* gLanguageServices = &gNoLanguageServices;
 
 }  // namespace
 
-void SetLanguageServices(ILanguageServices* services) { gServices = services ? services : &gDefaults; }
-ILanguageServices& LanguageServices() { return *gServices; }
+void SetLanguageServices(ILanguageServices* services) { gLanguageServices = services ? services : &gNoLanguageServices; }
+ILanguageServices& LanguageServices() { return *gLanguageServices; }

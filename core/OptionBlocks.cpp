@@ -3,24 +3,18 @@
 #include <algorithm>
 #include <zlib.h>
 
+#include "core/HexDigits.h"
 #include "platform/ByteOrder.h"
 
 namespace {
 
 const char kDigits[] = "0123456789abcdef";
 
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Whole pairs of hexadecimal digits up to the first pair that is not one.
 std::vector<uint8_t> HexBytes(const AnsiString& text) {
   std::vector<uint8_t> out;
   for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    const int a = Hex(text[i]), b = Hex(text[i + 1]);
+    const int a = HexDigitOf(text[i]), b = HexDigitOf(text[i + 1]);
     if (a < 0 || b < 0) break;
     out.push_back(static_cast<uint8_t>(a * 16 + b));
   }

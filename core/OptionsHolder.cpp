@@ -37,11 +37,6 @@ std::string ResolutionSuffix(const TOptionsEnvironment& env) {
 
 std::string Letter(int index) { return std::string(1, static_cast<char>('A' + index)); }
 
-std::string WithSlash(std::string path) {
-  AddBackslash(path);
-  return path;
-}
-
 std::string StoredName(const std::string& name) { return name == kVavuroRuze ? name : ShortenStoredPath(name); }
 std::string ExpandedName(const std::string& name) { return name == kVavuroRuze ? name : ExpandStoredPath(name); }
 
@@ -255,7 +250,7 @@ void TOptionsHolder::LoadSettings() {
   FHost.SetFileDropTarget(o.Edit.DragDrop);
   FBackupFolder = o.LoadSave.BackupFolder.empty() ? GetDataFolder(4) + "Backup" : o.LoadSave.BackupFolder;
   CreateFolderTree(FBackupFolder);
-  std::string docFolder = WithSlash(o.LoadSave.DocFolder);
+  std::string docFolder = WithTrailingSlash(o.LoadSave.DocFolder);
   if (docFolder.empty() || !FolderExists(docFolder)) docFolder = GetDataFolder(4) + "Documents/";
   o.LoadSave.DocFolder = docFolder;
   if (o.LoadSave.UseDocFolder) CreateFolderTree(docFolder);
@@ -280,7 +275,7 @@ void TOptionsHolder::Save(const TOptions& options, TSettingsStorage& s) {
   if (auto symbol = FHost.SymbolDialogSymbol()) o.Internal.InsertSymbol.Symbol = *symbol;
   if (auto pos = FHost.FloatingToolbarPos()) o.Internal.FloatTlbrPos1 = *pos;
   if (o.LoadSave.BackupFolder == GetDataFolder(4) + "Backup") o.LoadSave.BackupFolder.clear();
-  if (WithSlash(o.LoadSave.DocFolder) == GetDataFolder(4) + "Documents/") o.LoadSave.DocFolder.clear();
+  if (WithTrailingSlash(o.LoadSave.DocFolder) == GetDataFolder(4) + "Documents/") o.LoadSave.DocFolder.clear();
   if (auto maximized = FHost.ActiveDocWindowMaximized()) o.NewDocMaximize = *maximized;
   if (auto width = FHost.DocBarWidth()) o.View.DocBarWidth = *width;
   if (auto checked = FHost.VavuroRuzeChecked()) o.View.VavuroRuze = *checked;

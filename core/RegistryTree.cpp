@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/HexDigits.h"
+
 namespace {
 
 constexpr std::string_view kHeader = "Quillora settings 1";
@@ -11,18 +13,11 @@ unsigned char Fold(char c) {
   return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-const char kDigits[] = "0123456789abcdef";
+const char kLowerHexDigits[] = "0123456789abcdef";
 
 void AppendHexByte(std::string& out, unsigned char c) {
-  out += kDigits[c >> 4];
-  out += kDigits[c & 15];
+  out += kLowerHexDigits[c >> 4];
+  out += kLowerHexDigits[c & 15];
 }
 
 std::string EncodePath(const std::string& path) {
@@ -47,7 +42,7 @@ bool DecodePath(std::string_view text, std::string& out) {
       continue;
     }
     if (i + 2 >= text.size()) return false;
-    const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
+    const int high = HexDigitOf(text[i + 1]), low = HexDigitOf(text[i + 2]);
     if (high < 0 || low < 0) return false;
     out += static_cast<char>(high * 16 + low);
     i += 2;
@@ -93,7 +88,7 @@ bool Unquote(std::string_view line, size_t& pos, std::string& out) {
       out += line[i];
     } else if (line[i] == 'x') {
       if (i + 2 >= line.size()) return false;
-      const int high = HexValue(line[i + 1]), low = HexValue(line[i + 2]);
+      const int high = HexDigitOf(line[i + 1]), low = HexDigitOf(line[i + 2]);
       if (high < 0 || low < 0) return false;
       out += static_cast<char>(high * 16 + low);
       i += 2;
@@ -108,7 +103,7 @@ bool DecodeHexBytes(std::string_view text, std::string& out) {
   if (text.size() % 2 != 0) return false;
   out.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+    const int high = HexDigitOf(text[i]), low = HexDigitOf(text[i + 1]);
     if (high < 0 || low < 0) return false;
     out += static_cast<char>(high * 16 + low);
   }
@@ -120,7 +115,7 @@ std::string FormatValue(const TRegistryValue& value) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(value.Data[i]);
     std::string out = "dword:";
-    for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(v >> shift) & 15];
+    for (int shift = 28; shift >= 0; shift -= 4) out += kLowerHexDigits[(v >> shift) & 15];
     return out;
   }
   if (value.Type == kRegSz && !value.Data.empty() && value.Data.back() == '\0')
@@ -136,7 +131,7 @@ bool ParseValue(std::string_view text, TRegistryValue& value) {
     if (digits.size() != 8) return false;
     uint32_t v = 0;
     for (const char ch : digits) {
-      const int d = HexValue(ch);
+      const int d = HexDigitOf(ch);
       if (d < 0) return false;
       v = (v << 4) | static_cast<uint32_t>(d);
     }

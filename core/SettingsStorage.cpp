@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "core/HexDigits.h"
+
 bool TSettingsStorage::KeyExists(const AnsiString&) { return false; }
 void TSettingsStorage::OpenKey(const AnsiString&) {}
 bool TSettingsStorage::ReadBool(const AnsiString&, bool defaultValue) { return defaultValue; }
@@ -51,23 +53,13 @@ void TSettingsStorage::WriteLongString(const AnsiString& name, const AnsiString&
   WriteInteger("Count", static_cast<int32_t>(chunks.size()));
 }
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::vector<uint8_t> TSettingsStorage::ReadBinary(const AnsiString& name) {
   const AnsiString text = ReadLongString(name, AnsiString());
   std::vector<uint8_t> block(text.size() / 2, 0);
   for (size_t i = 0; i < block.size(); ++i) {
-    const int high = HexValue(text[2 * i]);
-    const int low = HexValue(text[2 * i + 1]);
+    const int high = HexDigitOf(text[2 * i]);
+    const int low = HexDigitOf(text[2 * i + 1]);
     if (high < 0 || low < 0) break;
     block[i] = static_cast<uint8_t>(high * 16 + low);
   }

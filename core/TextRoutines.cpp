@@ -7,6 +7,7 @@
 
 #include "core/CodePages.h"
 #include "core/GlobalObjects.h"
+#include "core/HexDigits.h"
 #include "core/LangCase.h"
 #include "core/LangCompare.h"
 #include "core/LanguageServices.h"
@@ -41,13 +42,6 @@ int AccentIndex(unsigned ch) {
 }
 
 const char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 WideString ArgText(const TFormatWArg& arg) {
   if (const auto* text = std::get_if<WideString>(&arg)) return *text;
@@ -179,7 +173,7 @@ WideString HexToWideStr(const AnsiString& hex) {
   WideString out;
   for (size_t i = 0; i + 4 <= hex.size(); i += 4) {
     int v[4];
-    for (int k = 0; k < 4; ++k) v[k] = HexValue(hex[i + static_cast<size_t>(k)]);
+    for (int k = 0; k < 4; ++k) v[k] = HexDigitOf(hex[i + static_cast<size_t>(k)]);
     if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) break;
     out += static_cast<char16_t>((v[0] << 4 | v[1]) | (v[2] << 4 | v[3]) << 8);
   }

@@ -12,10 +12,10 @@ public:
   void NoteToolbarListCancelled() override {}
 };
 
-TNoShellServices gDefaults;
-IUiKitServices* gServices = &gDefaults;
+TNoShellServices gNoShellServices;
+IUiKitServices* gUiKitServices = &gNoShellServices;
 
 }  // namespace
 
-void SetUiKitServices(IUiKitServices* services) { gServices = services ? services : &gDefaults; }
-IUiKitServices& UiKitServices() { return *gServices; }
+void SetUiKitServices(IUiKitServices* services) { gUiKitServices = services ? services : &gNoShellServices; }
+IUiKitServices& UiKitServices() { return *gUiKitServices; }

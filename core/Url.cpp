@@ -8,7 +8,7 @@ const std::array<std::string_view, 11> UrlSchemes = {
 
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char UrlLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -16,7 +16,7 @@ bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+    if (UrlLowerChar(text[i]) != UrlLowerChar(prefix[i])) return false;
   return true;
 }
 
@@ -37,7 +37,7 @@ void ReplaceEvery(AnsiString& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view TrimUrlBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -132,7 +132,7 @@ void SplitUrl(std::string_view url, TURLComponents& parts) {
   AnsiString rest(url);
   ReplaceEvery(rest, "///", "//");
   parts = TURLComponents{};
-  rest = AnsiString(TrimBlanks(rest));
+  rest = AnsiString(TrimUrlBlanks(rest));
 
   if (rest.size() > 1 && rest[1] == ':') {
     parts.Scheme = rest.substr(0, 1);
@@ -171,8 +171,8 @@ void SplitUrl(std::string_view url, TURLComponents& parts) {
 }
 
 AnsiString ResolveUrl(std::string_view base, std::string_view url, TURLComponents& parts) {
-  base = TrimBlanks(base);
-  url = TrimBlanks(url);
+  base = TrimUrlBlanks(base);
+  url = TrimUrlBlanks(url);
   SplitUrl(url, parts);
   if (base.empty()) return AnsiString(url);
   if (url.empty()) {

@@ -13,16 +13,16 @@
 
 namespace {
 
-uint8_t LastCharCode(const TPar* par) {
+uint8_t TableLastCharCode(const TPar* par) {
   return par ? par->LastCharCode() : 0;
 }
 
 bool EndsCell(const TPar* par) {
-  const uint8_t code = LastCharCode(par);
+  const uint8_t code = TableLastCharCode(par);
   return code == ccCellEnd || code == ccRowEnd;
 }
 
-bool EndsRow(const TPar* par) { return LastCharCode(par) == ccRowEnd; }
+bool EndsRow(const TPar* par) { return TableLastCharCode(par) == ccRowEnd; }
 
 int32_t LengthOf(const TPar* par) { return par ? par->CharCount() : 0; }
 
@@ -55,7 +55,7 @@ bool TDoc::IsTablePar(int32_t index) const {
 
 bool TDoc::IsRowEndPar(int32_t index) const {
   const TPar* par = ParAt(index);
-  return IsTablePar(index) && par->CharCount() == 1 && LastCharCode(par) == ccRowEnd;
+  return IsTablePar(index) && par->CharCount() == 1 && TableLastCharCode(par) == ccRowEnd;
 }
 
 TTableRow* TDoc::GetTableRow(int32_t index) const {

@@ -24,8 +24,6 @@ constexpr int32_t kNoColor = static_cast<int32_t>(0xFF000000u);
 // The underline values in the order of the vocabulary's underline names.
 constexpr int32_t kUnderlineValues[18] = {0, 1, 2, 3, 4, 6, 7, 9, 10, 11, 20, 23, 25, 26, 27, 39, 43, 55};
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 class TPhrases {
 public:
   explicit TPhrases(const AnsiString& separator) : FSeparator(separator) {}
@@ -62,28 +60,28 @@ AnsiString FontName(int32_t font) {
 AnsiString ColorName(int32_t color) { return TColorManager::GetColorName(static_cast<uint32_t>(color)); }
 
 void DescribeChars(const TCharFormat& c, TPhrases& out) {
-  if (IsSet(c[csFont])) {
+  if (IsDefined(c[csFont])) {
     const AnsiString name = FontName(c[csFont]);
     if (!name.empty()) out.Add("font: " + name);
   }
-  if (IsSet(c[csSize])) out.Add("font size: " + GeneralNumber(c[csSize] / 2.0) + " pt");
-  if (IsSet(c[csBold])) out.Add(c[csBold] ? "bold" : "not bold");
-  if (IsSet(c[csItalic])) out.Add(c[csItalic] ? "italic" : "not italic");
-  if (IsSet(c[csStrike])) {
+  if (IsDefined(c[csSize])) out.Add("font size: " + GeneralNumber(c[csSize] / 2.0) + " pt");
+  if (IsDefined(c[csBold])) out.Add(c[csBold] ? "bold" : "not bold");
+  if (IsDefined(c[csItalic])) out.Add(c[csItalic] ? "italic" : "not italic");
+  if (IsDefined(c[csStrike])) {
     if (c[csStrike] == 1)
       out.Add("strike");
     else if (c[csDoubleStrike] == 0)
       out.Add("not strike");
   }
   if (c[csDoubleStrike] == 1) out.Add("double strike");
-  if (IsSet(c[csUnderline])) {
+  if (IsDefined(c[csUnderline])) {
     for (size_t i = 0; i < UnderlineNames.size(); ++i) {
       if (kUnderlineValues[i] == c[csUnderline]) out.Add(AnsiString(UnderlineNames[i]));
     }
   }
-  if (IsSet(c[csUnderlineColor])) out.AddLower("underline color: " + ColorName(c[csUnderlineColor]));
-  if (IsSet(c[csSmallCaps]) && (c[csSmallCaps] & 0xFF) != 0) out.Add("small caps");
-  if (IsSet(c[csAllCaps])) {
+  if (IsDefined(c[csUnderlineColor])) out.AddLower("underline color: " + ColorName(c[csUnderlineColor]));
+  if (IsDefined(c[csSmallCaps]) && (c[csSmallCaps] & 0xFF) != 0) out.Add("small caps");
+  if (IsDefined(c[csAllCaps])) {
     if ((c[csAllCaps] & 0xFF) != 0)
       out.Add("all caps");
     else if (c[csAllCaps] == 0 && c[csSmallCaps] == 0)
@@ -92,10 +90,10 @@ void DescribeChars(const TCharFormat& c, TPhrases& out) {
   static const char* const kEffects[4][2] = {
       {"no shadow", "shadow"}, {"no outline", "outline"}, {"no emboss", "emboss"}, {"no engrave", "engrave"}};
   for (int slot = csShadow; slot <= csEngrave; ++slot) {
-    if (IsSet(c[slot])) out.Add(kEffects[slot - csShadow][c[slot] != 0 ? 1 : 0]);
+    if (IsDefined(c[slot])) out.Add(kEffects[slot - csShadow][c[slot] != 0 ? 1 : 0]);
   }
-  if (IsSet(c[csColor])) out.AddLower("font color: " + ColorName(c[csColor]));
-  if (IsSet(c[csHighlight])) {
+  if (IsDefined(c[csColor])) out.AddLower("font color: " + ColorName(c[csColor]));
+  if (IsDefined(c[csHighlight])) {
     if (c[csHighlight] == kAnyColor)
       out.Add("highlight color: (Any)");
     else if (c[csHighlight] == kNoColor)
@@ -109,10 +107,10 @@ void DescribeChars(const TCharFormat& c, TPhrases& out) {
     case 2: out.Add("subscript"); break;
     default: break;
   }
-  if (IsSet(c[csScale])) out.Add(c[csScale] == 100 ? "no character scaling" : "character scale: " + Int(c[csScale]) + "%");
-  if (IsSet(c[csSpacing]))
+  if (IsDefined(c[csScale])) out.Add(c[csScale] == 100 ? "no character scaling" : "character scale: " + Int(c[csScale]) + "%");
+  if (IsDefined(c[csSpacing]))
     out.Add(c[csSpacing] == 0 ? "normal character spacing" : "character spacing: " + Points(c[csSpacing]) + " pt");
-  if (IsSet(c[csRaise])) {
+  if (IsDefined(c[csRaise])) {
     if (c[csRaise] == 0)
       out.Add("no vertical offset");
     else if (c[csRaise] > 0)
@@ -120,7 +118,7 @@ void DescribeChars(const TCharFormat& c, TPhrases& out) {
     else
       out.Add("vertical offset down: " + std::to_string(-static_cast<int64_t>(c[csRaise])) + " pt");
   }
-  if (IsSet(c[csKerning]))
+  if (IsDefined(c[csKerning]))
     out.Add(c[csKerning] == 0 ? "no kerning" : "kerning: " + Int(c[csKerning] / 2) + " pt and greater");
 }
 
@@ -146,19 +144,19 @@ AnsiString ListPhrase(const TParFormat& p) {
     if (IsBulletFormat(format)) return "simple bulleted list";
     if (format != nfNone) return "simple numbered list";
   }
-  const int32_t level = IsSet(p[psListLevel]) ? p[psListLevel] : 0;
+  const int32_t level = IsDefined(p[psListLevel]) ? p[psListLevel] : 0;
   return "outline list (level " + std::to_string(static_cast<int64_t>(level) + 1) + ")";
 }
 
 void DescribePar(const TParFormat& p, TPhrases& out) {
   const int32_t first = p[psFirstIndent];
-  const bool hanging = IsSet(first) && first < 0;
-  if (IsSet(first))
+  const bool hanging = IsDefined(first) && first < 0;
+  if (IsDefined(first))
     out.Add(hanging ? "first line outdent: " + TwipsToMeasurementText(Magnitude(first))
                     : "first line indent: " + TwipsToMeasurementText(first));
-  if (IsSet(p[psLeftIndent]))
+  if (IsDefined(p[psLeftIndent]))
     out.Add("left indent: " + TwipsToMeasurementText(hanging ? p[psLeftIndent] + first : p[psLeftIndent]));
-  if (IsSet(p[psLineSpacing]) && IsSet(p[psLineMultiple])) {
+  if (IsDefined(p[psLineSpacing]) && IsDefined(p[psLineMultiple])) {
     const int32_t spacing = p[psLineSpacing];
     if (p[psLineMultiple] != 0) {
       if (spacing == 240)
@@ -175,33 +173,33 @@ void DescribePar(const TParFormat& p, TPhrases& out) {
       out.Add("line spacing at least: " + Points(spacing) + " pt");
     }
   }
-  if (IsSet(p[psRightIndent])) out.Add("right indent: " + TwipsToMeasurementText(p[psRightIndent]));
+  if (IsDefined(p[psRightIndent])) out.Add("right indent: " + TwipsToMeasurementText(p[psRightIndent]));
   static const char* const kAlignments[4] = {"left alignment", "centered alignment", "right alignment",
                                              "justified alignment"};
   if (p[psAlignment] >= 0 && p[psAlignment] <= 3) out.Add(kAlignments[p[psAlignment]]);
-  if (IsSet(p[psKeepNext])) out.Add(p[psKeepNext] ? "keep with next paragraph" : "do not keep with next paragraph");
-  if (IsSet(p[psKeepTogether]))
+  if (IsDefined(p[psKeepNext])) out.Add(p[psKeepNext] ? "keep with next paragraph" : "do not keep with next paragraph");
+  if (IsDefined(p[psKeepTogether]))
     out.Add(p[psKeepTogether] ? "keep paragraph lines together" : "do not keep paragraph lines together");
-  if (IsSet(p[psPageBreakBefore])) out.Add(p[psPageBreakBefore] ? "page break before" : "no page break before");
-  if (IsSet(p[psWidowControl])) out.Add(p[psWidowControl] ? "widow/orphan control" : "no widow/orphan control");
+  if (IsDefined(p[psPageBreakBefore])) out.Add(p[psPageBreakBefore] ? "page break before" : "no page break before");
+  if (IsDefined(p[psWidowControl])) out.Add(p[psWidowControl] ? "widow/orphan control" : "no widow/orphan control");
   if (p[psNoHyphenation] == 1) out.Add("do not hyphenate");
   for (int slot : {psSpaceBefore, psSpaceAfter}) {
-    if (!IsSet(p[slot])) continue;
+    if (!IsDefined(p[slot])) continue;
     const AnsiString value = p[slot] == -20 ? AnsiString("Auto") : Points(p[slot]) + " pt";
     out.Add((slot == psSpaceBefore ? "spacing before: " : "spacing after: ") + value);
   }
-  if (IsSet(p[psNoSpaceSameStyle])) {
+  if (IsDefined(p[psNoSpaceSameStyle])) {
     static const char* const kPhrase = "don't add space between paragraphs of the same style";
     out.Add(p[psNoSpaceSameStyle] ? AnsiString(kPhrase) : "reset \"" + AnsiString(kPhrase) + "\"");
   }
-  if (IsSet(p[psOutlineLevel]))
+  if (IsDefined(p[psOutlineLevel]))
     out.Add("outline level: " + (p[psOutlineLevel] == 9 ? AnsiString("body text")
                                                           : std::to_string(static_cast<int64_t>(p[psOutlineLevel]) + 1)));
-  if (IsSet(p[psTabs]) && p[psTabs] != -1) {
+  if (IsDefined(p[psTabs]) && p[psTabs] != -1) {
     const AnsiString stops = TabStops(p[psTabs]);
     if (!stops.empty()) out.Add("tabs: " + stops);
   }
-  if (IsSet(p[psList]) && p[psList] != 0) out.Add(ListPhrase(p));
+  if (IsDefined(p[psList]) && p[psList] != 0) out.Add(ListPhrase(p));
 }
 
 }  // namespace
@@ -210,8 +208,8 @@ AnsiString DescribeFormat(const TCharFormat& charFormat, const TParFormat& parFo
                           bool withDefaults) {
   TCharFormat c = charFormat;
   if (withDefaults) {
-    if (!IsSet(c[csFont])) c[csFont] = ::DefaultCharAttrs[csFont];
-    if (!IsSet(c[csSize])) c[csSize] = ::DefaultCharAttrs[csSize];
+    if (!IsDefined(c[csFont])) c[csFont] = ::DefaultCharAttrs[csFont];
+    if (!IsDefined(c[csSize])) c[csSize] = ::DefaultCharAttrs[csSize];
   }
   TPhrases out(separator);
   DescribeChars(c, out);

@@ -14,35 +14,34 @@
 
 namespace {
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-bool IsNegativeIndent(int32_t value) { return IsSet(value) && value < 0; }
+bool IsNegativeIndent(int32_t value) { return IsDefined(value) && value < 0; }
 
 // The first-line indent (relative, negative = hanging) and the left indent inherit as a pair: a
 // style that changes only one of them keeps the other's lines where the base put them.
 void OverlayParFormat(TParFormat& target, const TParFormat& source) {
   const int32_t sourceFirst = source[psFirstIndent];
   const int32_t sourceLeft = source[psLeftIndent];
-  const bool targetSetsFirst = IsSet(target[psFirstIndent]);
-  const bool targetSetsLeft = IsSet(target[psLeftIndent]);
-  if ((IsSet(sourceFirst) && IsSet(sourceLeft)) || (!targetSetsFirst && !targetSetsLeft)) {
+  const bool targetSetsFirst = IsDefined(target[psFirstIndent]);
+  const bool targetSetsLeft = IsDefined(target[psLeftIndent]);
+  if ((IsDefined(sourceFirst) && IsDefined(sourceLeft)) || (!targetSetsFirst && !targetSetsLeft)) {
     target[psFirstIndent] = sourceFirst;
     target[psLeftIndent] = sourceLeft;
-  } else if (IsSet(sourceFirst)) {
+  } else if (IsDefined(sourceFirst)) {
     if (targetSetsLeft && IsNegativeIndent(target[psFirstIndent])) target[psLeftIndent] += target[psFirstIndent];
     target[psFirstIndent] = sourceFirst;
     if (targetSetsLeft && sourceFirst < 0) target[psLeftIndent] -= sourceFirst;
-  } else if (IsSet(sourceLeft)) {
+  } else if (IsDefined(sourceLeft)) {
     target[psLeftIndent] = sourceLeft;
     if (IsNegativeIndent(target[psFirstIndent])) target[psLeftIndent] -= target[psFirstIndent];
   }
   for (int slot = psLineSpacing; slot < kParSlotCount; ++slot) {
-    if (IsSet(source[slot])) target[slot] = source[slot];
+    if (IsDefined(source[slot])) target[slot] = source[slot];
   }
 }
 
 void OverlayCharFormat(TCharFormat& target, const TCharFormat& source) {
   for (int slot = 0; slot < kCharSlotCount; ++slot) {
-    if (IsSet(source[slot])) target[slot] = source[slot];
+    if (IsDefined(source[slot])) target[slot] = source[slot];
   }
 }
 
@@ -130,7 +129,7 @@ void TStyle::GetFormats(TCharFormat* charFormat, TParFormat* parFormat, uint32_t
   if (flags & sfFromUndefined) {
     if (!hasList) p[psListLevel] = kUndefined;
   } else {
-    if (!IsSet(p[psOutlineLevel])) p[psOutlineLevel] = 9;
+    if (!IsDefined(p[psOutlineLevel])) p[psOutlineLevel] = 9;
     if (!hasList) p[psListLevel] = 0;
   }
   if (charFormat) *charFormat = c;

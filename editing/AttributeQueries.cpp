@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Services.h"
 #include "editing/EditingHost.h"
+#include "editing/ParCharCount.h"
 #include "editing/Typing.h"
 
 namespace {
@@ -116,14 +117,9 @@ void UnadjustedAttrsAt(TDoc& doc, const TDocPos& pos, TCharFormat& attrs) {
   GetCharAttrsAt(doc, pos, attrs);
 }
 
-int32_t CharCountOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
-
 void StoryRange(const TDoc& doc, int32_t first, int32_t last, TDocRange& range) {
   last = std::max(last, first);
-  MakeDocRange(first, 0, last, CharCountOf(doc, last), range);
+  MakeDocRange(first, 0, last, ParCharCount(doc, last), range);
 }
 
 }  // namespace
@@ -235,27 +231,27 @@ void UpdateTypingAttrs(TDoc& doc, TDocPos pos, bool force) {
   TEditState& edit = doc.Edit;
   if (pos.Par >= doc.ParCount()) {
     pos.Par = doc.ParCount() - 1;
-    pos.Char = CharCountOf(doc, pos.Par);
+    pos.Char = ParCharCount(doc, pos.Par);
   }
   if (edit.HasSelection() && !force) {
     const TDocRange range = *edit.Selection.GetRange(0);
     if (doc.Flag(dfListParBreak))
-      GetCharAttrsAt(doc, TDocPos{range.End.Par, CharCountOf(doc, range.End.Par), 0, 0}, edit.TypingAttrs);
+      GetCharAttrsAt(doc, TDocPos{range.End.Par, ParCharCount(doc, range.End.Par), 0, 0}, edit.TypingAttrs);
     else
       GetCharAttrsAt(doc, range.Start, edit.TypingAttrs);
     TDocPos end = range.End;
-    if (end.Char >= CharCountOf(doc, end.Par) && end.Par < doc.StoryEnd(stMain)) {
+    if (end.Char >= ParCharCount(doc, end.Par) && end.Par < doc.StoryEnd(stMain)) {
       ++end.Par;
       end.Char = 0;
     }
-    if (end.Char < CharCountOf(doc, end.Par)) ++end.Char;
+    if (end.Char < ParCharCount(doc, end.Par)) ++end.Char;
     GetCharAttrsAt(doc, end, edit.PositionAttrs);
     const int32_t highlight = edit.CurrentCharAttrs[csHighlight];
     edit.TypingAttrs[csHighlight] = highlight == kUndefined ? static_cast<int32_t>(kAutoColor) : highlight;
   } else if (force || !SamePosition(pos, edit.Caret)) {
     UnadjustedAttrsAt(doc, pos, edit.PositionAttrs);
     GetCharAttrsAt(doc, pos, edit.TypingAttrs);
-    if (pos.Char < CharCountOf(doc, pos.Par)) {
+    if (pos.Char < ParCharCount(doc, pos.Par)) {
       TCharFormat next;
       GetCharAttrsAt(doc, TDocPos{pos.Par, pos.Char + 1, 0, 0}, next);
       edit.TypingAttrs[csHighlight] = next[csHighlight];
@@ -263,7 +259,7 @@ void UpdateTypingAttrs(TDoc& doc, TDocPos pos, bool force) {
   } else {
     const TDocPos caret = edit.Caret;
     if (doc.Flag(dfListParBreak))
-      GetCharAttrsAt(doc, TDocPos{caret.Par, CharCountOf(doc, caret.Par), 0, 0}, edit.TypingAttrs);
+      GetCharAttrsAt(doc, TDocPos{caret.Par, ParCharCount(doc, caret.Par), 0, 0}, edit.TypingAttrs);
     else {
       edit.TypingAttrs = edit.CurrentCharAttrs;
       ChooseTypingLanguage(doc);
@@ -275,7 +271,7 @@ void UpdateTypingAttrs(TDoc& doc, TDocPos pos, bool force) {
     else
       GetCharAttrsAt(doc, caret, edit.PositionAttrs);
     if (IsColour(edit.TypingAttrs[csHighlight])) {
-      if (caret.Char >= CharCountOf(doc, caret.Par) - 1) {
+      if (caret.Char >= ParCharCount(doc, caret.Par) - 1) {
         edit.TypingAttrs[csHighlight] = static_cast<int32_t>(kAutoColor);
       } else {
         TCharFormat after;

@@ -14,6 +14,7 @@
 #include "document/view/DocView.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditingState.h"
+#include "editing/ParCharCount.h"
 #include "editing/Selection.h"
 
 namespace {
@@ -37,11 +38,6 @@ void SkipCoveredCells(const TDoc& doc, TDocPos& pos) {
     ++pos.Par;
     pos.Char = 0;
   }
-}
-
-int32_t CharCountOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
 }
 
 const TLine* LineOf(const TDoc& doc, const TDocPos& pos) {
@@ -154,7 +150,7 @@ void SetCaretPos(TDoc& doc, TDocPos pos, uint32_t flags, const TViewFollow& foll
 void MoveCaret(TDoc& doc, int32_t par, int32_t ch, uint32_t flags, int32_t lineHint) {
   TDocPos pos{std::clamp(par, 0, std::max(doc.ParCount() - 1, 0)), std::max(ch, 0), 0, lineHint};
   SkipCoveredCells(doc, pos);
-  pos.Char = std::min(pos.Char, CharCountOf(doc, pos.Par));
+  pos.Char = std::min(pos.Char, ParCharCount(doc, pos.Par));
   doc.LocatePosition(pos, false);
   SetCaretPos(doc, pos, flags);
 }

@@ -12,12 +12,6 @@
 
 namespace {
 
-void KeepCaretAndSelection(TDoc& doc) {
-  TPostActions& post = GetPostActions(doc);
-  post.Caret = doc.Edit.Caret;
-  post.Selection.Assign(doc.Edit.Selection);
-}
-
 }  // namespace
 
 void ChangeHyphOptions(TDoc& doc, const int32_t values[3]) {

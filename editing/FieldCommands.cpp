@@ -21,12 +21,6 @@
 
 namespace {
 
-void KeepCaretAndSelection(TDoc& doc) {
-  TPostActions& post = GetPostActions(doc);
-  post.Caret = doc.Edit.Caret;
-  post.Selection.Assign(doc.Edit.Selection);
-}
-
 // The bookmarks of the table of contents, collected before it goes; the user decides whether
 // they go too (each its own step, linked to the removal).
 std::vector<AnsiString> PendingTocBookmarks;

@@ -7,17 +7,16 @@
 #include "document/Section.h"
 
 namespace {
-bool IsSet(int32_t value) { return value != kUndefined; }
 }  // namespace
 
 TPageChange PageChangeOf(const TPageParams& request) {
-  if (IsSet(request.Left))
-    return IsSet(request.Right) && IsSet(request.Top) && IsSet(request.Bottom) ? pcWhole : pcLeft;
-  if (IsSet(request.Right)) return pcRight;
-  if (IsSet(request.Top)) return pcTop;
-  if (IsSet(request.Bottom)) return pcBottom;
-  if (IsSet(request.HeaderDistance)) return pcHeaderDistance;
-  if (IsSet(request.FooterDistance)) return pcFooterDistance;
+  if (IsDefined(request.Left))
+    return IsDefined(request.Right) && IsDefined(request.Top) && IsDefined(request.Bottom) ? pcWhole : pcLeft;
+  if (IsDefined(request.Right)) return pcRight;
+  if (IsDefined(request.Top)) return pcTop;
+  if (IsDefined(request.Bottom)) return pcBottom;
+  if (IsDefined(request.HeaderDistance)) return pcHeaderDistance;
+  if (IsDefined(request.FooterDistance)) return pcFooterDistance;
   return pcOrientation;
 }
 
@@ -37,8 +36,8 @@ int32_t ClampPageValue(TPageChange change, const TPageParams& request, const TPa
 void RequestedIndents(const TParFormat& request, const TParFormat& current, int32_t& first, int32_t& left) {
   first = current[psFirstIndent];
   left = current[psLeftIndent];
-  const bool firstSet = IsSet(request[psFirstIndent]);
-  const bool leftSet = IsSet(request[psLeftIndent]);
+  const bool firstSet = IsDefined(request[psFirstIndent]);
+  const bool leftSet = IsDefined(request[psLeftIndent]);
   if (firstSet && leftSet) {
     first = request[psFirstIndent];
     left = request[psLeftIndent];
@@ -52,7 +51,7 @@ void RequestedIndents(const TParFormat& request, const TParFormat& current, int3
 }
 
 void ApplyExclusiveAttrs(TCharFormat& request) {
-  auto on = [&](int slot) { return IsSet(request[slot]) && request[slot] >= 1; };
+  auto on = [&](int slot) { return IsDefined(request[slot]) && request[slot] >= 1; };
   for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
     if (!on(slot)) continue;
     switch (slot) {

@@ -135,7 +135,7 @@ bool HasBreakKinds(const uint8_t* data, int32_t size) {
   return found;
 }
 
-bool InTextList(const TDoc& doc, const TField* field) {
+bool FieldInTextList(const TDoc& doc, const TField* field) {
   for (int32_t i = 0; i < doc.FieldCount(); ++i)
     if (doc.FieldAt(i) == field) return true;
   return false;
@@ -195,7 +195,7 @@ TInsDelOperation::~TInsDelOperation() {
       case rcPicture: Doc.DeleteObject(PictureFromHandle(value)); break;
       case rcObject: Doc.DeleteObject(OleObjectFromHandle(value)); break;
       case rcRangeStart:
-        if (TField* field = FieldFromHandle(value); field && !InTextList(Doc, field)) Doc.DeleteField(field);
+        if (TField* field = FieldFromHandle(value); field && !FieldInTextList(Doc, field)) Doc.DeleteField(field);
         break;
       case rcRowEnd:
         if (TTableRow* row = TableRowFromHandle(value)) Doc.DeleteTableRow(row);

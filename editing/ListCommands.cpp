@@ -32,11 +32,9 @@
 
 namespace {
 
-bool Defined(int32_t value) { return value != kUndefined; }
-
 TAutoList* ListOfPar(const TDoc& doc, const TPar& par) {
   const int32_t handle = par.Format[psList];
-  return handle != 0 && Defined(handle) ? doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
+  return handle != 0 && IsDefined(handle) ? doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
 }
 
 const TStyle* StyleOfPar(const TDoc& doc, const TPar& par) { return doc.Styles().At(par.Format[psStyle]); }
@@ -71,7 +69,7 @@ public:
   explicit TListFormats(TDoc& doc) : FDoc(doc), FRecord(std::make_unique<TFormatParsOperation>(doc)) {}
   void Set(int32_t par, int32_t slot, int32_t value) {
     const TPar* p = FDoc.ParAt(par);
-    if (p && Defined(value) && p->Format[slot] != value) FRecord->AddSlot(par, slot, value);
+    if (p && IsDefined(value) && p->Format[slot] != value) FRecord->AddSlot(par, slot, value);
   }
   void Commit() {
     if (FRecord->IsEmpty()) return;
@@ -89,7 +87,7 @@ bool IsTypedBullet(const TDoc& doc, const TPar& par) {
   if (par.CharCount() < 2) return false;
   TCharFormat attrs;
   par.CharAttrsAt(0, attrs);
-  if (FontManager && Defined(attrs[csFont]) && FontManager->CharsetOf(attrs[csFont]) == 2) return true;
+  if (FontManager && IsDefined(attrs[csFont]) && FontManager->CharsetOf(attrs[csFont]) == 2) return true;
   const uint8_t code = par.CharCodes().Data()[0];
   if (code == ccEmDash || code == ccEnDash || code == '*' || code == '-' || code == '>') return true;
   if (code == ccWideChar) {
@@ -354,7 +352,7 @@ void ApplyListToSelection(TDoc& doc, TAutoList& list) {
     if (StyleHasList(doc, par)) continue;
     if (par.CharCount() <= 1 && !allEmpty && par.Format[psList] == 0) continue;
     pars.push_back(p);
-    levels[p] = par.Format[psList] != 0 && Defined(par.Format[psListLevel]) ? std::clamp(par.Format[psListLevel], 0, 8) : 0;
+    levels[p] = par.Format[psList] != 0 && IsDefined(par.Format[psListLevel]) ? std::clamp(par.Format[psListLevel], 0, 8) : 0;
   }
   if (pars.empty()) return;
   if (list.IsSingleLevel()) {
@@ -529,16 +527,16 @@ bool ChangeListNumberSize(TDoc& doc, bool grow, bool apply) {
   for (const auto& [list, levels] : marked) {
     for (const int32_t level : levels) {
       int32_t size = list->Levels[level].CharFormat[csSize];
-      if (!Defined(size)) {
+      if (!IsDefined(size)) {
         for (const int32_t p : ListParagraphs(doc, *list, lsWholeDocument)) {
           const TPar& par = *doc.ParAt(p);
           if (!list->IsSingleLevel() && par.Format[psListLevel] != level) continue;
           TCharFormat end;
           par.AttrsAtOffset(par.Stream.Size(), end);
-          if (!Defined(size) || (grow ? end[csSize] > size : end[csSize] < size)) size = end[csSize];
+          if (!IsDefined(size) || (grow ? end[csSize] > size : end[csSize] < size)) size = end[csSize];
         }
       }
-      if (!Defined(size)) continue;
+      if (!IsDefined(size)) continue;
       const int32_t step = std::max(size * 15 / 100, 4);
       const int32_t resized = grow ? std::min(size + step, 2000) : std::max(size - step, 2);
       if (resized == size) continue;
@@ -675,11 +673,11 @@ void EditStyleListFormat(TDoc& doc, int32_t styleIndex) {
   const TStyle* style = doc.Styles().At(styleIndex);
   if (!style) return;
   int32_t level = 0;
-  if (style->HasList() && Defined(style->ParFormat[psListLevel]))
+  if (style->HasList() && IsDefined(style->ParFormat[psListLevel]))
     level = style->ParFormat[psListLevel];
   else if (style->IsHeading())
     level = style->BuiltinId - bsHeading1;
-  else if (Defined(style->ParFormat[psOutlineLevel]) && style->ParFormat[psOutlineLevel] < kListLevels)
+  else if (IsDefined(style->ParFormat[psOutlineLevel]) && style->ParFormat[psOutlineLevel] < kListLevels)
     level = style->ParFormat[psOutlineLevel];
   // The dialog works on copies; the originals stay until OK.
   std::vector<std::unique_ptr<TAutoList>> copies;

@@ -23,9 +23,7 @@ int32_t Clamp32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-WideString Widen(const AnsiString& text) { return CodePageToWide(1252, text); }
-
-bool Defined(int32_t value) { return value != kUndefined; }
+WideString ListWiden(const AnsiString& text) { return CodePageToWide(1252, text); }
 
 // Slots a bullet label never takes from its paragraph.
 constexpr int kBulletPlainSlots[] = {csBold,       csItalic,    csStrike,  csDoubleStrike, csSmallCaps,
@@ -103,12 +101,12 @@ bool BuildLabel(const TDoc& doc, const TPar& par, const TListLevel& record, cons
   if (IsBulletFormat(record.NumberFormat))
     for (const int slot : kBulletPlainSlots) base[slot] = 0;
   if (record.BulletPicture) {
-    const int32_t size = Defined(record.CharFormat[csSize]) ? record.CharFormat[csSize] : base[csSize];
+    const int32_t size = IsDefined(record.CharFormat[csSize]) ? record.CharFormat[csSize] : base[csSize];
     label.ScaleX = label.ScaleY = PictureBulletScale(doc, *record.BulletPicture, size);
   }
   TCharFormat number = base;
   for (int slot = 0; slot < kCharSlotCount; ++slot)
-    if (Defined(record.CharFormat[slot])) number[slot] = record.CharFormat[slot];
+    if (IsDefined(record.CharFormat[slot])) number[slot] = record.CharFormat[slot];
 
   if (!text.empty()) {
     for (int slot = 0; slot < kCharSlotCount; ++slot)
@@ -188,19 +186,19 @@ void NumberParagraph(TDoc& doc, TPar& par, TAutoList& list) {
 }  // namespace
 
 WideString FormatListNumber(int32_t number, int32_t format, int32_t language) {
-  const int primary = Defined(language) ? (language & 0x3FF) : PrimaryLang::English;
+  const int primary = IsDefined(language) ? (language & 0x3FF) : PrimaryLang::English;
   const int32_t magnitude = Clamp32(std::abs(static_cast<int64_t>(number)));
   switch (format) {
-    case nfArabic: return Widen(std::to_string(number));
-    case nfUpperRoman: return Widen(IntToRoman(number));
-    case nfLowerRoman: return Widen(LangLowerCase(IntToRoman(number)));
-    case nfUpperLetter: return Widen(IntToAlphabetic(number));
-    case nfLowerLetter: return Widen(LangLowerCase(IntToAlphabetic(number)));
-    case 5: return Widen(IntToOrdinal(magnitude, primary));
-    case 6: return Widen(IntToCardText(magnitude, primary));
-    case 7: return Widen(IntToOrdText(magnitude, primary));
+    case nfArabic: return ListWiden(std::to_string(number));
+    case nfUpperRoman: return ListWiden(IntToRoman(number));
+    case nfLowerRoman: return ListWiden(LangLowerCase(IntToRoman(number)));
+    case nfUpperLetter: return ListWiden(IntToAlphabetic(number));
+    case nfLowerLetter: return ListWiden(LangLowerCase(IntToAlphabetic(number)));
+    case 5: return ListWiden(IntToOrdinal(magnitude, primary));
+    case 6: return ListWiden(IntToCardText(magnitude, primary));
+    case 7: return ListWiden(IntToOrdText(magnitude, primary));
     case nfArabicLeadingZero:
-      return Widen((number >= 0 && number <= 9 ? "0" : "") + std::to_string(number));
+      return ListWiden((number >= 0 && number <= 9 ? "0" : "") + std::to_string(number));
     default: return WideString();
   }
 }
@@ -242,7 +240,7 @@ void RenumberLists(TDoc& doc) {
     TAutoList* list = nullptr;
     if (lists && par->CharCount() > 0 && !doc.IsRowEndPar(i)) {
       const int32_t handle = par->Format[psList];
-      if (handle != 0 && Defined(handle)) list = doc.ListOfHandle(static_cast<uint32_t>(handle));
+      if (handle != 0 && IsDefined(handle)) list = doc.ListOfHandle(static_cast<uint32_t>(handle));
     }
     if (list) {
       NumberParagraph(doc, *par, *list);
@@ -258,7 +256,7 @@ void RenumberListParagraph(TDoc& doc, int32_t index) {
   TPar* par = doc.ParAt(index);
   if (!par || par->CharCount() == 0 || doc.IsRowEndPar(index)) return;
   const int32_t handle = par->Format[psList];
-  TAutoList* list = handle != 0 && Defined(handle) ? doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
+  TAutoList* list = handle != 0 && IsDefined(handle) ? doc.ListOfHandle(static_cast<uint32_t>(handle)) : nullptr;
   if (!list) return;
   // The paragraph's entry in its list's chain: the numbers before it are those of the last pass.
   const auto begin = list->Chain.begin(), end = begin + std::min<size_t>(list->Chain.size(), static_cast<size_t>(list->ChainCount));

@@ -19,6 +19,7 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingServices.h"
 #include "editing/FieldMarks.h"
+#include "editing/ParCharCount.h"
 #include "editing/Selection.h"
 #include "editing/TextOperations.h"
 #include "editing/TextToStream.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr const char* kMultipleSelectionMessage =
     "The \"%s\" operation can only be applied to a multiple selection of paragraphs.\rMake a selection of "
     "paragraphs and try again.";
-
-int32_t CharCountOf(const TDoc& doc, int32_t par) {
-  const TPar* paragraph = doc.ParAt(par);
-  return paragraph ? paragraph->CharCount() : 0;
-}
 
 // Only spaces of the kinds a blank line may hold before the final character.
 bool IsBlankPar(const TDoc& doc, int32_t index) {
@@ -62,7 +58,7 @@ bool HasBreakChars(const TDoc& doc, int32_t index) {
 // spacing; true when something was deleted.
 bool JoinLinesOf(TDoc& doc, int32_t index) {
   bool changed = false;
-  for (int32_t k = CharCountOf(doc, index) - 1; k >= 0; --k) {
+  for (int32_t k = ParCharCount(doc, index) - 1; k >= 0; --k) {
     const TPar* par = doc.ParAt(index);
     const uint8_t* codes = par->CharCodes().Data();
     if (codes[k] != ccLineBreak) continue;
@@ -74,7 +70,7 @@ bool JoinLinesOf(TDoc& doc, int32_t index) {
 }
 
 void SetPostSelection(TDoc& doc, int32_t first, int32_t last) {
-  GetPostActions(doc).Selection.SetRange(first, 0, last, CharCountOf(doc, last));
+  GetPostActions(doc).Selection.SetRange(first, 0, last, ParCharCount(doc, last));
 }
 
 }  // namespace
@@ -106,7 +102,7 @@ void JoinParagraphs(TDoc& doc, int32_t first, int32_t last) {
     int32_t step = d / 10;
     while (p < last) {
       if (!IsBlankPar(doc, p) && !IsBlankPar(doc, p + 1)) {
-        const int32_t n = CharCountOf(doc, p);
+        const int32_t n = ParCharCount(doc, p);
         DeleteRange(doc, nullptr, TDocPos{p, n - 1, 0, 0}, TDocPos{p, n, 0, 0}, idSmartSpacing);
         // The words that met are parted by one space.
         FixSpacingAt(doc, TDocPos{p, n - 1, 0, 0});
@@ -154,8 +150,8 @@ void SplitParagraphs(TDoc& doc, int32_t first, int32_t last) {
   const int32_t end = last + added;
   UndoHistory(doc).KeepCaret = true;
   TPostActions& post = GetPostActions(doc);
-  post.Caret = TDocPos{end, std::max(0, CharCountOf(doc, end) - 1), 0, 0};
-  post.Selection.SetRange(first, 0, end, CharCountOf(doc, end));
+  post.Caret = TDocPos{end, std::max(0, ParCharCount(doc, end) - 1), 0, 0};
+  post.Selection.SetRange(first, 0, end, ParCharCount(doc, end));
 }
 
 bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
@@ -263,11 +259,11 @@ void MoveParagraphs(TDoc& doc, int32_t direction) {
   const int32_t reverseTarget = direction < 0 ? moved + c : s;
   if (tableCase || selected) {
     const int32_t end = moved + c - 1;
-    doc.Edit.Selection.SetRange(moved, 0, end, CharCountOf(doc, end));
+    doc.Edit.Selection.SetRange(moved, 0, end, ParCharCount(doc, end));
     UndoHistory(doc).KeepCaret = true;
-    doc.Edit.Caret = direction < 0 ? TDocPos{moved, 0, 0, 0} : TDocPos{end, CharCountOf(doc, end), 0, 0};
+    doc.Edit.Caret = direction < 0 ? TDocPos{moved, 0, 0, 0} : TDocPos{end, ParCharCount(doc, end), 0, 0};
   } else {
-    doc.Edit.Caret = TDocPos{moved, std::min(caretChar, std::max(0, CharCountOf(doc, moved) - 1)), 0, 0};
+    doc.Edit.Caret = TDocPos{moved, std::min(caretChar, std::max(0, ParCharCount(doc, moved) - 1)), 0, 0};
   }
   AddSubOperation(doc, std::move(record));
   TPostActions& post = GetPostActions(doc);

@@ -3,14 +3,14 @@
 #include <stdexcept>
 
 namespace {
-TPasteClipboard* gClipboard = nullptr;
+TPasteClipboard* gPasteClipboard = nullptr;
 }  // namespace
 
 TPasteClipboard::~TPasteClipboard() = default;
 
-void RegisterPasteClipboard(TPasteClipboard* clipboard) { gClipboard = clipboard; }
+void RegisterPasteClipboard(TPasteClipboard* clipboard) { gPasteClipboard = clipboard; }
 
 TPasteClipboard& PasteClipboard() {
-  if (!gClipboard) throw std::logic_error("pasting from the clipboard needs the clipboard manager, and none is registered");
-  return *gClipboard;
+  if (!gPasteClipboard) throw std::logic_error("pasting from the clipboard needs the clipboard manager, and none is registered");
+  return *gPasteClipboard;
 }

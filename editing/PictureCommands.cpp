@@ -28,12 +28,6 @@ TPictureColourReducer& ColourReducer() {
   return *RegisteredReducer;
 }
 
-void KeepCaretAndSelection(TDoc& doc) {
-  TPostActions& post = GetPostActions(doc);
-  post.Caret = doc.Edit.Caret;
-  post.Selection.Assign(doc.Edit.Selection);
-}
-
 // The paragraph whose stream holds the object's character; -1 when none does.
 int32_t ParOfObject(const TDoc& doc, const TDocObject& object) {
   const uint8_t code = object.IsOleObject() ? rcObject : rcPicture;

@@ -10,8 +10,8 @@
 #include "document/Doc.h"
 #include "document/DocHost.h"
 #include "document/DocObject.h"
-#include "document/Handles.h"
 #include "document/Field.h"
+#include "document/Handles.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "document/view/DocView.h"
@@ -20,13 +20,9 @@
 #include "editing/EditingHost.h"
 #include "editing/EditingState.h"
 #include "editing/FieldMarks.h"
+#include "editing/ParCharCount.h"
 
 namespace {
-
-int32_t CharCountOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
 
 const uint8_t* CodesOf(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -78,7 +74,7 @@ bool HoldsCellOrRowEnd(const TDoc& doc, const TDocRange& range) {
   for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
     const uint8_t* codes = CodesOf(doc, p);
     if (!codes) continue;
-    const int32_t count = CharCountOf(doc, p);
+    const int32_t count = ParCharCount(doc, p);
     const int32_t from = p == range.Start.Par ? std::clamp(range.Start.Char, 0, count) : 0;
     const int32_t to = p == range.End.Par ? std::clamp(range.End.Char, from, count) : count;
     for (int32_t i = from; i < to; ++i)
@@ -89,13 +85,13 @@ bool HoldsCellOrRowEnd(const TDoc& doc, const TDocRange& range) {
 
 // Tidies a gap of InvertFragment like OrderRange without its clamping and exchange.
 void TidyGap(const TDoc& doc, TDocRange& gap) {
-  if (gap.Start.Char >= CharCountOf(doc, gap.Start.Par) && gap.Start.Par < doc.ParCount() - 1) {
+  if (gap.Start.Char >= ParCharCount(doc, gap.Start.Par) && gap.Start.Par < doc.ParCount() - 1) {
     ++gap.Start.Par;
     gap.Start.Char = 0;
   }
   if (gap.End.Char == 0 && gap.End.Par > 0) {
     --gap.End.Par;
-    gap.End.Char = CharCountOf(doc, gap.End.Par);
+    gap.End.Char = ParCharCount(doc, gap.End.Par);
   }
   if (ComparePositions(gap.End, gap.Start) < 0) gap.End = gap.Start;
 }
@@ -116,20 +112,20 @@ bool HasSingleSelection(const TDoc& doc) {
 void OrderRange(const TDoc& doc, int32_t& startPar, int32_t& startChar, int32_t& endChar, int32_t& endPar) {
   startPar = ClampPar(doc, startPar);
   endPar = ClampPar(doc, endPar);
-  startChar = std::clamp(startChar, 0, CharCountOf(doc, startPar));
-  endChar = std::clamp(endChar, 0, CharCountOf(doc, endPar));
+  startChar = std::clamp(startChar, 0, ParCharCount(doc, startPar));
+  endChar = std::clamp(endChar, 0, ParCharCount(doc, endPar));
   if (endPar < startPar || (endPar == startPar && endChar < startChar)) {
     std::swap(startPar, endPar);
     std::swap(startChar, endChar);
   }
-  if (startChar == CharCountOf(doc, startPar) && !doc.IsTablePar(startPar) &&
+  if (startChar == ParCharCount(doc, startPar) && !doc.IsTablePar(startPar) &&
       startPar < doc.StoryEnd(doc.StoryOfPar(startPar))) {
     ++startPar;
     startChar = 0;
   }
   if (endChar == 0 && !doc.IsTablePar(endPar) && endPar > doc.StoryStart(doc.StoryOfPar(endPar))) {
     --endPar;
-    endChar = CharCountOf(doc, endPar);
+    endChar = ParCharCount(doc, endPar);
   }
   if (endPar < startPar || (endPar == startPar && endChar < startChar)) {
     endPar = startPar;
@@ -145,8 +141,8 @@ void SetSelection(TDoc& doc, int32_t startPar, int32_t startChar, uint32_t flags
 
   startPar = ClampPar(doc, startPar);
   endPar = ClampPar(doc, endPar);
-  startChar = std::clamp(startChar, 0, CharCountOf(doc, startPar));
-  endChar = std::clamp(endChar, 0, CharCountOf(doc, endPar));
+  startChar = std::clamp(startChar, 0, ParCharCount(doc, startPar));
+  endChar = std::clamp(endChar, 0, ParCharCount(doc, endPar));
   TDocRange given;
   MakeDocRange(startPar, startChar, endPar, endChar, given);
   if (ComparePositions(given.End, given.Start) < 0) std::swap(given.Start, given.End);
@@ -345,14 +341,14 @@ void NormalizeFragment(TDoc& doc, TCompoundFragment& fragment) {
       if (range.Start.Par != range.End.Par || !doc.IsTablePar(range.Start.Par) || doc.IsRowEndPar(range.Start.Par))
         continue;
       const TDocRange cell = doc.GetCellRange(range.Start.Par);
-      if (range.End.Char >= CharCountOf(doc, range.End.Par) && cell.End.Par == range.End.Par) range.Start = cell.Start;
+      if (range.End.Char >= ParCharCount(doc, range.End.Par) && cell.End.Par == range.End.Par) range.Start = cell.Start;
     }
   }
   fragment.Normalize();
   for (int32_t k = 0; k + 1 < fragment.Count();) {
     TDocRange& range = *fragment.GetRange(k);
     const TDocRange& next = *fragment.GetRange(k + 1);
-    bool join = range.End.Char >= CharCountOf(doc, range.End.Par) && next.Start.Par == range.End.Par + 1 &&
+    bool join = range.End.Char >= ParCharCount(doc, range.End.Par) && next.Start.Par == range.End.Par + 1 &&
                 next.Start.Char == 0 && doc.StoryOfPar(range.End.Par) == doc.StoryOfPar(next.Start.Par);
     if (join && tables) {
       const bool outside = !doc.IsTablePar(range.End.Par) && !doc.IsTablePar(next.Start.Par);
@@ -445,7 +441,7 @@ bool SelectionOnRowEndsOnly(TDoc& doc) {
     const TDocRange& range = *selection.GetRange(k);
     for (int32_t p = range.Start.Par; p <= range.End.Par; ++p) {
       const int32_t from = p == range.Start.Par ? range.Start.Char : 0;
-      const int32_t to = p == range.End.Par ? range.End.Char : CharCountOf(doc, p);
+      const int32_t to = p == range.End.Par ? range.End.Char : ParCharCount(doc, p);
       if (to > from && !doc.IsRowEndPar(p)) return false;
     }
   }
@@ -521,7 +517,7 @@ int32_t GetSelectionStory(const TDoc& doc) {
 bool IsSingleObjectRange(const TDoc& doc, const TDocRange& range) {
   if (range.Start.Par != range.End.Par || range.End.Char - range.Start.Char != 1) return false;
   const uint8_t* codes = CodesOf(doc, range.Start.Par);
-  if (!codes || range.Start.Char < 0 || range.Start.Char >= CharCountOf(doc, range.Start.Par)) return false;
+  if (!codes || range.Start.Char < 0 || range.Start.Char >= ParCharCount(doc, range.Start.Par)) return false;
   const uint8_t code = codes[range.Start.Char];
   return code == ccPicture || code == ccObject;
 }
@@ -553,7 +549,7 @@ bool GetSelectedObjects(const TDoc& doc, std::vector<TSelectedObject>* objects) 
     for (int32_t p = std::max(range.Start.Par, 0); p <= range.End.Par && p < doc.ParCount(); ++p) {
       const uint8_t* codes = CodesOf(doc, p);
       const int32_t from = p == range.Start.Par ? std::max(range.Start.Char, 0) : 0;
-      const int32_t to = p == range.End.Par ? std::min(range.End.Char, CharCountOf(doc, p)) : CharCountOf(doc, p);
+      const int32_t to = p == range.End.Par ? std::min(range.End.Char, ParCharCount(doc, p)) : ParCharCount(doc, p);
       for (int32_t c = from; c < to; ++c) {
         if (codes[c] != ccPicture && codes[c] != ccObject) continue;
         TDocObject* object = GetObjectAt(doc, TDocPos{p, c, 0, 0});
@@ -586,7 +582,7 @@ bool RangeOnWordBoundaries(TDoc& doc, const TDocRange& range) {
   if (IsEmptyRange(range) || IsSingleObjectRange(doc, range)) return false;
   auto onBoundary = [&](const TDocPos& pos) {
     const uint8_t* codes = CodesOf(doc, pos.Par);
-    const int32_t count = CharCountOf(doc, pos.Par);
+    const int32_t count = ParCharCount(doc, pos.Par);
     if (!codes || pos.Char <= 0 || pos.Char >= count) return true;
     return IsDelimiterChar[codes[pos.Char - 1]] != 0 || IsDelimiterChar[codes[pos.Char]] != 0;
   };
@@ -606,7 +602,7 @@ bool RangeCutsTable(TDoc& doc, const TDocRange& range) {
   if (startInTable && endInTable && SameCell(doc, range.Start.Par, range.End.Par)) {
     // Within one cell: only a range that takes the cell's end mark cuts the table.
     const TDocRange cell = doc.GetCellRange(range.Start.Par);
-    if (range.End.Par < cell.End.Par || range.End.Char < CharCountOf(doc, cell.End.Par)) return false;
+    if (range.End.Par < cell.End.Par || range.End.Char < ParCharCount(doc, cell.End.Par)) return false;
   }
   if (startInTable) {
     const TDocRange row = doc.GetRowRange(range.Start.Par);
@@ -636,7 +632,7 @@ bool RangeHasSpecialChars(const TDoc& doc, const TDocRange& range) {
   if (range.Start.Par != range.End.Par) return true;
   const uint8_t* codes = CodesOf(doc, range.Start.Par);
   if (!codes) return false;
-  const int32_t count = CharCountOf(doc, range.Start.Par);
+  const int32_t count = ParCharCount(doc, range.Start.Par);
   const int32_t from = std::clamp(range.Start.Char, 0, count);
   const int32_t to = std::clamp(range.End.Char, from, count);
   return std::any_of(codes + from, codes + to, [](uint8_t c) { return c < 32; });

@@ -16,21 +16,17 @@
 #include "editing/CaretMoves.h"
 #include "editing/Deleting.h"
 #include "editing/EditFlags.h"
+#include "editing/Operation.h"
+#include "editing/ParCharCount.h"
 #include "editing/RecordedChanges.h"
 #include "editing/Selection.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
 #include "editing/TextToStream.h"
 #include "editing/Typing.h"
-#include "editing/Operation.h"
 #include "editing/UndoHistory.h"
 
 namespace {
-
-int32_t LengthOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
 
 TDocPos PosOf(int32_t par, int32_t ch) {
   TDocPos pos;
@@ -100,11 +96,11 @@ TCellWalkMemory CellWalk;
 void GoToCell(TDoc& doc, const TTableMap& map, int32_t row, int32_t cell) {
   const TDocRange range = map.CellRange(row, cell);
   TScopedFlag noRepaint(doc, dfNoSelectionRepaint);
-  const bool empty = range.Start.Par == range.End.Par && LengthOf(doc, range.Start.Par) <= 1;
+  const bool empty = range.Start.Par == range.End.Par && ParCharCount(doc, range.Start.Par) <= 1;
   if (empty) {
     SetCaretPos(doc, range.Start, cmDeselect);
   } else {
-    SetSelection(doc, range.Start.Par, 0, 0, LengthOf(doc, range.End.Par) - 1, range.End.Par);
+    SetSelection(doc, range.Start.Par, 0, 0, ParCharCount(doc, range.End.Par) - 1, range.End.Par);
     doc.Edit.Caret = range.Start;
   }
   TPostActions& post = GetPostActions(doc);
@@ -378,7 +374,7 @@ void InsertTable(TDoc& doc, int32_t rows, int32_t columns) {
     TDocRange bounds;
     doc.Edit.Selection.GetBounds(bounds);
     pos = bounds.End;
-    if (pos.Char >= LengthOf(doc, pos.Par) && pos.Par < doc.StoryEnd(doc.StoryOfPar(pos.Par))) pos = PosOf(pos.Par + 1, 0);
+    if (pos.Char >= ParCharCount(doc, pos.Par) && pos.Par < doc.StoryEnd(doc.StoryOfPar(pos.Par))) pos = PosOf(pos.Par + 1, 0);
   }
   // Tables do not nest: inside a table nothing is inserted.
   if (doc.IsTablePar(pos.Par)) return;
@@ -563,7 +559,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* fragment, bool
     if (cells == 0) continue;
     const int32_t templateCell = rowEndsOnly ? cells - 1 : (left ? std::min(at, cells - 1) : std::max(at - 1, 0));
     const int32_t templateLast = r.CellLast[static_cast<size_t>(templateCell)];
-    const TCharFormat attrs = AttrsAt(doc, templateLast, std::max(LengthOf(doc, templateLast) - 1, 0));
+    const TCharFormat attrs = AttrsAt(doc, templateLast, std::max(ParCharCount(doc, templateLast) - 1, 0));
     const TParFormat parFormat = doc.ParAt(templateLast)->Format;
     TMemory content;
     for (int32_t k = 0; k < n; ++k) AppendEmptyCell(content, attrs, parFormat);
@@ -913,7 +909,7 @@ void DeleteCells(TDoc& doc, int32_t kind) {
         const int32_t first = own.CellFirst[static_cast<size_t>(cell)];
         const int32_t last = own.CellLast[static_cast<size_t>(cell)];
         if (chain.size() == 1) {
-          TDocPos from = PosOf(first, 0), to = PosOf(last, std::max(LengthOf(doc, last) - 1, 0));
+          TDocPos from = PosOf(first, 0), to = PosOf(last, std::max(ParCharCount(doc, last) - 1, 0));
           DeleteRange(doc, nullptr, from, to, idExactEnd);
         } else {
           // The bottom cell gets a new empty cell paragraph after its content.
@@ -921,7 +917,7 @@ void DeleteCells(TDoc& doc, int32_t kind) {
           const TTableMapRow& bottomRow = now.Rows[static_cast<size_t>(bottom.first)];
           const int32_t bottomLast = bottomRow.CellLast[static_cast<size_t>(bottom.second)];
           TMemory content;
-          AppendEmptyCell(content, AttrsAt(doc, bottomLast, std::max(LengthOf(doc, bottomLast) - 1, 0)), doc.ParAt(bottomLast)->Format);
+          AppendEmptyCell(content, AttrsAt(doc, bottomLast, std::max(ParCharCount(doc, bottomLast) - 1, 0)), doc.ParAt(bottomLast)->Format);
           InsertTableParagraphs(doc, content, PosOf(bottomLast + 1, 0), 1);
           // Each cell's content moves up in front of the content of the cell above.
           for (size_t k = chain.size() - 1; k >= 1; --k) {

@@ -10,6 +10,7 @@
 #include "editing/Deleting.h"
 #include "editing/EditFlags.h"
 #include "editing/ImportDocument.h"
+#include "editing/ParCharCount.h"
 #include "editing/Paste.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSources.h"
@@ -28,11 +29,6 @@ TDocPos At(int32_t par, int32_t ch) {
   return pos;
 }
 
-int32_t LengthOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
-
 // Stored content goes in at the position (nothing selected).
 void InsertContentAt(TDoc& doc, const TDocPos& pos, const TMemory& content, int32_t breaks) {
   if (content.Size() == 0) return;
@@ -44,7 +40,7 @@ void InsertContentAt(TDoc& doc, const TDocPos& pos, const TMemory& content, int3
 // A cell emptied: everything before its end-of-cell mark goes.
 void ClearCell(TDoc& doc, const TDocRange& cell) {
   const TDocPos start = At(cell.Start.Par, 0);
-  const TDocPos end = At(cell.End.Par, std::max(LengthOf(doc, cell.End.Par) - 1, 0));
+  const TDocPos end = At(cell.End.Par, std::max(ParCharCount(doc, cell.End.Par) - 1, 0));
   if (SamePosition(start, end)) return;
   DeleteRange(doc, nullptr, start, end, idExactEnd);
 }
@@ -345,7 +341,7 @@ void PasteIntoCells(TPasteState& state) {
   TDoc& temp = *state.Temp;
   // The clip's paragraphs; a final empty one (a text's closing line break) is none.
   int32_t count = temp.StoryCount(stMain);
-  while (count > 1 && LengthOf(temp, temp.StoryStart(stMain) + count - 1) <= 1) --count;
+  while (count > 1 && ParCharCount(temp, temp.StoryStart(stMain) + count - 1) <= 1) --count;
   TTableMap map(doc, first->Start.Par);
   if (!map.Valid() || count <= 0) return;
   const std::vector<std::pair<int32_t, int32_t>> cells = SelectedCellList(state, map);
@@ -386,7 +382,7 @@ void PasteIntoRanges(TPasteState& state) {
       if (inTable) MakeCellParagraphs(*state.Temp);
       // A range that reaches its cell's end stops before the end-of-cell mark.
       TDocRange target = part;
-      if (inTable) target.End.Char = std::min(target.End.Char, std::max(LengthOf(doc, target.End.Par) - 1, 0));
+      if (inTable) target.End.Char = std::min(target.End.Char, std::max(ParCharCount(doc, target.End.Par) - 1, 0));
       doc.Edit.Selection.SetRange(target.Start.Par, target.Start.Char, target.End.Par, target.End.Char);
       doc.Edit.Caret = target.Start;
       InsertPasteContent(state, 0);

@@ -13,17 +13,13 @@
 #include "document/TableRow.h"
 #include "document/layout/Boxes.h"
 #include "editing/CaretMoves.h"
+#include "editing/ParCharCount.h"
 #include "editing/Selection.h"
 
 namespace {
 
 constexpr int32_t kRowEndExtent = kNoCellExtent;
 const char* const kColumnLimitMessage = "This operation would exceed the maximum number of columns in a table row.";
-
-int32_t LengthOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
 
 bool EndsCell(const TDoc& doc, int32_t par) {
   const TPar* p = doc.ParAt(par);
@@ -34,7 +30,7 @@ bool EndsCell(const TDoc& doc, int32_t par) {
 
 TDocRange WholePars(const TDoc& doc, int32_t first, int32_t last) {
   TDocRange range;
-  MakeDocRange(first, 0, last, LengthOf(doc, last), range);
+  MakeDocRange(first, 0, last, ParCharCount(doc, last), range);
   return range;
 }
 
@@ -181,7 +177,7 @@ void SplitFragmentByRows(TDoc& doc, const TCompoundFragment& fragment, TCompound
           own.push_back(TDocRange{start, start});
           break;
         }
-        MakeDocPos(end.Par - 1, LengthOf(doc, end.Par - 1), end);
+        MakeDocPos(end.Par - 1, ParCharCount(doc, end.Par - 1), end);
         continue;
       }
       const TDocRange row = doc.GetRowRange(end.Par);
@@ -192,7 +188,7 @@ void SplitFragmentByRows(TDoc& doc, const TCompoundFragment& fragment, TCompound
       TDocPos rowStart;
       MakeDocPos(row.Start.Par, 0, rowStart);
       own.push_back(TDocRange{rowStart, end});
-      MakeDocPos(row.Start.Par - 1, LengthOf(doc, row.Start.Par - 1), end);
+      MakeDocPos(row.Start.Par - 1, ParCharCount(doc, row.Start.Par - 1), end);
     }
     pieces.insert(pieces.end(), own.rbegin(), own.rend());
   }

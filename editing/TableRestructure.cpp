@@ -13,6 +13,7 @@
 #include "document/TableRow.h"
 #include "editing/AttributeQueries.h"
 #include "editing/EditFlags.h"
+#include "editing/ParCharCount.h"
 #include "editing/RecordedChanges.h"
 #include "editing/TableFormats.h"
 #include "editing/TableQueries.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-int32_t LengthOf(const TDoc& doc, int32_t par) {
-  const TPar* p = doc.ParAt(par);
-  return p ? p->CharCount() : 0;
-}
-
-TDocPos PosOf(int32_t par, int32_t ch) {
+TDocPos CellPosOf(int32_t par, int32_t ch) {
   TDocPos pos;
   MakeDocPos(par, ch, pos);
   return pos;
@@ -36,18 +32,18 @@ TDocPos PosOf(int32_t par, int32_t ch) {
 bool IsEmptyCell(const TTableMap& map, int32_t row, int32_t cell) {
   const TTableMapRow& r = map.Rows[static_cast<size_t>(row)];
   const int32_t first = r.CellFirst[static_cast<size_t>(cell)];
-  return first == r.CellLast[static_cast<size_t>(cell)] && LengthOf(map.Doc, first) <= 1;
+  return first == r.CellLast[static_cast<size_t>(cell)] && ParCharCount(map.Doc, first) <= 1;
 }
 
 // Switches the mark that ends the paragraph.
-void SetParEnd(TDoc& doc, int32_t par, uint8_t code) { SetEndMark(doc, par, LengthOf(doc, par) - 1, code); }
+void SetParEnd(TDoc& doc, int32_t par, uint8_t code) { SetEndMark(doc, par, ParCharCount(doc, par) - 1, code); }
 
 // Empty cells (each an end-of-cell paragraph) with the attributes at the start of a cell and
 // the format of its first paragraph, inserted at a paragraph's start.
 void InsertEmptyCells(TDoc& doc, int32_t cellFirst, int32_t count, int32_t at) {
   if (count <= 0) return;
   TCharFormat attrs{};
-  GetCharAttrsAt(doc, PosOf(cellFirst, 0), attrs);
+  GetCharAttrsAt(doc, CellPosOf(cellFirst, 0), attrs);
   const TParFormat format = doc.ParAt(cellFirst)->Format;
   TMemory content;
   for (int32_t k = 0; k < count; ++k) {
@@ -57,7 +53,7 @@ void InsertEmptyCells(TDoc& doc, int32_t cellFirst, int32_t count, int32_t at) {
     content.AppendByte(kPieceFormat);
     AppendParFormat(content, format);
   }
-  InsertTableParagraphs(doc, content, PosOf(at, 0), count);
+  InsertTableParagraphs(doc, content, CellPosOf(at, 0), count);
 }
 
 // The sizes of the parts paragraphs are shared out in: part j of n gets at least one.
@@ -127,7 +123,7 @@ void InsertCoveredRows(TDoc& doc, int32_t tablePar, TTableRow* above, int32_t bo
       fresh->Cells[c].MergeStart = 0;
       const int32_t cellFirst = r.CellFirst[static_cast<size_t>(c)];
       TCharFormat attrs{};
-      GetCharAttrsAt(doc, PosOf(cellFirst, 0), attrs);
+      GetCharAttrsAt(doc, CellPosOf(cellFirst, 0), attrs);
       for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(content, static_cast<uint8_t>(slot), attrs[slot]);
       AppendControlRecord(content, rcCellEnd, 0);
       content.AppendByte(kPieceEnd);
@@ -442,14 +438,14 @@ void SplitTable(TDoc& doc) {
   TParFormat outside = doc.ParAt(first)->Format;
   outside[psInTable] = 0;
   TCharFormat attrs{};
-  GetCharAttrsAt(doc, PosOf(first, 0), attrs);
+  GetCharAttrsAt(doc, CellPosOf(first, 0), attrs);
   TMemory content;
   for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(content, static_cast<uint8_t>(slot), attrs[slot]);
   AppendControlRecord(content, rcSpecialChar, ccParMark);
   content.AppendByte(kPieceEnd);
   content.AppendByte(kPieceFormat);
   AppendParFormat(content, outside);
-  const TDocPos pos = PosOf(first, 0);
+  const TDocPos pos = CellPosOf(first, 0);
   InsertTableParagraphs(doc, content, pos, 1);
   GetPostActions(doc).Caret = pos;
   GetPostActions(doc).Selection.Clear();

@@ -49,12 +49,12 @@ uint8_t AnsiControlKind(uint8_t ch) {
 
 namespace {
 
-void AppendAttrs(TMemory& stream, const TCharFormat& attrs) {
+void AppendStreamAttrs(TMemory& stream, const TCharFormat& attrs) {
   for (int slot = 0; slot < kCharSlotCount; ++slot) AppendControlRecord(stream, static_cast<uint8_t>(slot), attrs[slot]);
 }
 
 // The same face as font in the charset; font itself without a font manager or a charset.
-int32_t FontInCharset(int32_t font, int32_t charset) {
+int32_t StreamFontInCharset(int32_t font, int32_t charset) {
   if (!FontManager || font < 0 || font >= FontManager->FontCount() || charset == kUndefined) return font;
   if (FontManager->CharsetOf(font) == charset) return font;
   const int32_t variant = FontManager->GetCharsetVariant(FontManager->Font(font).FontNumber, charset);
@@ -69,9 +69,9 @@ public:
   }
 
   void Begin(int32_t firstCodePage) {
-    if (firstCodePage != kUndefined) FTyping[csFont] = FontInCharset(FTyping[csFont], CodePageToCharset(firstCodePage));
+    if (firstCodePage != kUndefined) FTyping[csFont] = StreamFontInCharset(FTyping[csFont], CodePageToCharset(firstCodePage));
     FCurrent = FTyping;
-    AppendAttrs(FOut.Stream, FTyping);
+    AppendStreamAttrs(FOut.Stream, FTyping);
   }
 
   void ParagraphEnd() {
@@ -80,7 +80,7 @@ public:
     ++FOut.ParBreaks;
     ++FOut.Chars;
     FCurrent = FTyping;
-    AppendAttrs(FOut.Stream, FTyping);
+    AppendStreamAttrs(FOut.Stream, FTyping);
   }
 
   void SectionBreak(int32_t kind) {
@@ -97,7 +97,7 @@ public:
     ++FOut.ParBreaks;
     ++FOut.Chars;
     FCurrent = FTyping;
-    AppendAttrs(FOut.Stream, FTyping);
+    AppendStreamAttrs(FOut.Stream, FTyping);
   }
 
   void Special(uint8_t kind) {
@@ -186,7 +186,7 @@ void BuildFromWide(TStreamBuilder& b, std::u16string text) {
   while (i < count) {
     while (run + 1 < runEnds.size() && static_cast<int>(i) >= runEnds[run]) {
       ++run;
-      if (codePages[run] != kUndefined) b.SetFont(FontInCharset(b.CurrentFont(), CodePageToCharset(codePages[run])));
+      if (codePages[run] != kUndefined) b.SetFont(StreamFontInCharset(b.CurrentFont(), CodePageToCharset(codePages[run])));
     }
     const char16_t unit = text[i];
     if (unit == 13 || unit == 10) {

@@ -137,6 +137,12 @@ TPostActions& GetPostActions(TDoc& doc) {
   return doc.Edit.PostActions;
 }
 
+void KeepCaretAndSelection(TDoc& doc) {
+  TPostActions& post = GetPostActions(doc);
+  post.Caret = doc.Edit.Caret;
+  post.Selection.Assign(doc.Edit.Selection);
+}
+
 bool CanUndo(const TDoc& doc) { return doc.Edit.LastDoneIndex >= 0; }
 
 bool CanRedo(const TDoc& doc) {

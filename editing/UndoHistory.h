@@ -57,6 +57,9 @@ void EndOperation(TDoc& doc);
 void CommitOperation(TDoc& doc, std::unique_ptr<TOperation> operation);
 // The outer post actions, or the nested ones while recording is suspended.
 TPostActions& GetPostActions(TDoc& doc);
+// The operation being recorded puts the caret and selection back where they are now when it is
+// undone or redone.
+void KeepCaretAndSelection(TDoc& doc);
 // Notes the first page to repaginate for a changed paragraph (none: the document's start).
 void MarkRepaginateFrom(TDoc& doc, int32_t par);
 inline constexpr int32_t kDocumentStart = -1;

@@ -27,7 +27,7 @@ constexpr int32_t kCountLimits[] = {1, 2, 3, 4, 6, 10, 20, 30, 50, -1};
 constexpr int32_t kIntervals[] = {1, 2, 5, 10, 15, 20, 30, 45, 60, 120, 180, 240, 300, 360, 540, 720, 1440};
 constexpr size_t kStampLength = 14;
 constexpr uint8_t kOptMsgBackupFolderFull = 5;
-constexpr int64_t kMegabyte = 1048576;
+constexpr int64_t kBackupMegabyte = 1048576;
 
 constexpr std::string_view kMsgFolderFull =
     "Your backup folder has reached its size limit. You can either delete some of the older backups, or increase "
@@ -232,7 +232,7 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
   }
 
   // The size limit, with room for the new backup.
-  int64_t limitBytes = int64_t(settings.MaxAmountMegabytes) * kMegabyte;
+  int64_t limitBytes = int64_t(settings.MaxAmountMegabytes) * kBackupMegabyte;
   int64_t used = BackupFolderSize(folder);
   if (used > limitBytes - source.Allocated) {
     const int answer = ShowOptionalMessage(std::string(kMsgFolderFull), mtConfirmation, kOptMsgBackupFolderFull);
@@ -246,7 +246,7 @@ TBackupResult BackupDocument(const TBackupRequest& request, TBackupSettings& set
       }
     } else if (answer == mrNo) {
       int64_t megabytes = settings.MaxAmountMegabytes;
-      while (used > megabytes * kMegabyte - source.Allocated && megabytes < INT32_MAX)
+      while (used > megabytes * kBackupMegabyte - source.Allocated && megabytes < INT32_MAX)
         megabytes = std::min<int64_t>(INT32_MAX, std::max(megabytes + 1, megabytes * 120 / 100));
       settings.MaxAmountMegabytes = static_cast<int32_t>(megabytes);
       if (host.SettingsChanged) host.SettingsChanged(settings);

@@ -19,7 +19,6 @@ constexpr int64_t kCheckValueBytes = 16;
 constexpr int64_t kVerifyPiece = 16384;
 constexpr std::string_view kMsgInitializingEncryption = "Initializing encryption ...";
 constexpr std::string_view kMsgCrcCheck = "CRC check ...";
-constexpr std::string_view kMsgErrorReadingFile = "Error reading file \"%s\".";
 constexpr std::string_view kMsgCrcCheckFailed =
     "CRC check failed. The \"%s\" file might be corrupted.\rQuillora will most likely be unable to open this "
     "document with your original password.\r\rWe strongly recommend that you resave this file under another "

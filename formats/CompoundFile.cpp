@@ -8,12 +8,8 @@
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFFA;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
-constexpr uint32_t kNoStream = 0xFFFFFFFF;
-constexpr uint32_t kMiniSectorSize = 64;
 constexpr int kHeaderDifatEntries = 109;
 
 char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
@@ -28,7 +24,7 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 bool HasCompoundFileSignature(const void* data, int64_t size) {
-  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+  return size >= 8 && std::memcmp(data, kCompoundSignature, 8) == 0;
 }
 
 TCompoundFile::TCompoundFile(TOpenFile& file) : FFile(file) {}
@@ -54,7 +50,7 @@ bool TCompoundFile::BuildChain(const std::vector<uint32_t>& table, uint32_t star
     chain.push_back(sector);
     sector = table[sector];
   }
-  return sector == kEndOfChain || sector == kFreeSector;
+  return sector == kCompoundEndOfChain || sector == kFreeSector;
 }
 
 bool TCompoundFile::ReadDifatAndFat(const uint8_t* header) {
@@ -102,7 +98,7 @@ bool TCompoundFile::ReadDirectory(uint32_t firstSector) {
       if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0)
         for (int c = 0; c < nameBytes / 2 - 1; ++c) entry.Name += static_cast<char16_t>(ReadLE16(p + 2 * c));
       entry.Type = p[66];
-      auto link = [](uint32_t value) { return value == kNoStream || value > 0x7FFFFFFF ? -1 : static_cast<int32_t>(value); };
+      auto link = [](uint32_t value) { return value == kCompoundNoStream || value > 0x7FFFFFFF ? -1 : static_cast<int32_t>(value); };
       entry.Left = link(ReadLE32(p + 68));
       entry.Right = link(ReadLE32(p + 72));
       entry.Child = link(ReadLE32(p + 76));
@@ -193,13 +189,13 @@ int64_t TCompoundFile::ReadStream(int entryIndex, uint64_t offset, void* buffer,
   if (entry.Size < FMiniCutoff) {
     if (!BuildChain(FMiniFat, entry.Start, FMiniFat.size(), chain)) return -1;
     while (wanted > 0) {
-      const uint64_t link = offset / kMiniSectorSize;
+      const uint64_t link = offset / kCompoundMiniSectorSize;
       if (link >= chain.size()) break;
-      const uint64_t within = offset % kMiniSectorSize;
-      const uint64_t miniOffset = static_cast<uint64_t>(chain[link]) * kMiniSectorSize + within;
+      const uint64_t within = offset % kCompoundMiniSectorSize;
+      const uint64_t miniOffset = static_cast<uint64_t>(chain[link]) * kCompoundMiniSectorSize + within;
       const uint64_t bigLink = miniOffset / FSectorSize;
       if (bigLink >= FMiniStreamChain.size()) return -1;
-      const uint64_t piece = std::min<uint64_t>(wanted, kMiniSectorSize - within);
+      const uint64_t piece = std::min<uint64_t>(wanted, kCompoundMiniSectorSize - within);
       const int64_t fileOffset =
           (static_cast<int64_t>(FMiniStreamChain[bigLink]) + 1) * FSectorSize + static_cast<int64_t>(miniOffset % FSectorSize);
       const int64_t read = FFile.ReadAt(fileOffset, out + done, static_cast<int64_t>(piece));

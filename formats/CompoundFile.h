@@ -10,6 +10,12 @@
 
 class TOpenFile;
 
+// What the reader and the writer share of the container's layout.
+inline constexpr uint8_t kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+inline constexpr uint32_t kCompoundEndOfChain = 0xFFFFFFFE;
+inline constexpr uint32_t kCompoundNoStream = 0xFFFFFFFF;
+inline constexpr uint32_t kCompoundMiniSectorSize = 64;
+
 // True when data starts with the eight-byte compound-file signature.
 bool HasCompoundFileSignature(const void* data, int64_t size);
 

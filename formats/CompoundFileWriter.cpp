@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/CompoundFile.h"
 #include "platform/ByteOrder.h"
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr uint32_t kSectorSize = 512;
-constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniCutoff = 4096;
 constexpr uint32_t kEntriesPerSector = kSectorSize / 4;      // 128 table entries
 constexpr uint32_t kDifatPerSector = kEntriesPerSector - 1;  // the last one links on
 constexpr uint32_t kHeaderDifat = 109;
 constexpr uint32_t kDifSect = 0xFFFFFFFC;
 constexpr uint32_t kFatSect = 0xFFFFFFFD;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFree = 0xFFFFFFFF;
-constexpr uint32_t kNoStream = 0xFFFFFFFF;
 
 uint32_t SectorsFor(uint64_t bytes, uint32_t size) { return static_cast<uint32_t>((bytes + size - 1) / size); }
 
@@ -85,7 +82,7 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
   const uint32_t streamCount = static_cast<uint32_t>(FStreams.size());
 
   // Where each stream goes: the mini stream for small ones, regular sectors for the rest.
-  std::vector<uint32_t> start(streamCount, kEndOfChain);
+  std::vector<uint32_t> start(streamCount, kCompoundEndOfChain);
   uint32_t miniSectors = 0;
   uint32_t dataSectors = 0;
   for (uint32_t i = 0; i < streamCount; ++i) {
@@ -93,13 +90,13 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
     if (size == 0) continue;
     if (size < kMiniCutoff) {
       start[i] = miniSectors;
-      miniSectors += SectorsFor(size, kMiniSectorSize);
+      miniSectors += SectorsFor(size, kCompoundMiniSectorSize);
     } else {
       start[i] = dataSectors;  // relative for now
       dataSectors += SectorsFor(size, kSectorSize);
     }
   }
-  const uint64_t miniStreamSize = static_cast<uint64_t>(miniSectors) * kMiniSectorSize;
+  const uint64_t miniStreamSize = static_cast<uint64_t>(miniSectors) * kCompoundMiniSectorSize;
   const uint32_t miniStreamSectors = SectorsFor(miniStreamSize, kSectorSize);
   const uint32_t miniFatSectors = SectorsFor(static_cast<uint64_t>(miniSectors) * 4, kSectorSize);
   const uint32_t dirSectors = SectorsFor(static_cast<uint64_t>(streamCount + 1) * 128, kSectorSize);
@@ -126,7 +123,7 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
 
   std::vector<uint32_t> fat(static_cast<size_t>(fatSectors) * kEntriesPerSector, kFree);
   const auto chain = [&](uint32_t first, uint32_t count) {
-    for (uint32_t k = 0; k < count; ++k) fat[first + k] = k + 1 < count ? first + k + 1 : kEndOfChain;
+    for (uint32_t k = 0; k < count; ++k) fat[first + k] = k + 1 < count ? first + k + 1 : kCompoundEndOfChain;
   };
   for (uint32_t i = 0; i < streamCount; ++i) {
     const uint64_t size = FStreams[i]->Bytes.size();
@@ -142,14 +139,14 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
   for (uint32_t i = 0; i < streamCount; ++i) {
     const uint64_t size = FStreams[i]->Bytes.size();
     if (size == 0 || size >= kMiniCutoff) continue;
-    const uint32_t count = SectorsFor(size, kMiniSectorSize);
-    for (uint32_t k = 0; k < count; ++k) miniFat[start[i] + k] = k + 1 < count ? start[i] + k + 1 : kEndOfChain;
+    const uint32_t count = SectorsFor(size, kCompoundMiniSectorSize);
+    for (uint32_t k = 0; k < count; ++k) miniFat[start[i] + k] = k + 1 < count ? start[i] + k + 1 : kCompoundEndOfChain;
   }
 
   // The header.
   std::vector<uint8_t> block(kSectorSize, 0);
   uint8_t* h = block.data();
-  std::memcpy(h, kSignature, 8);
+  std::memcpy(h, kCompoundSignature, 8);
   WriteLE16(h + 0x18, 0x003E);
   WriteLE16(h + 0x1A, 0x0003);
   WriteLE16(h + 0x1C, 0xFFFE);
@@ -158,9 +155,9 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
   WriteLE32(h + 0x2C, fatSectors);
   WriteLE32(h + 0x30, dirFirst);
   WriteLE32(h + 0x38, kMiniCutoff);
-  WriteLE32(h + 0x3C, miniFatSectors > 0 ? miniFatFirst : kEndOfChain);
+  WriteLE32(h + 0x3C, miniFatSectors > 0 ? miniFatFirst : kCompoundEndOfChain);
   WriteLE32(h + 0x40, miniFatSectors);
-  WriteLE32(h + 0x44, difatSectors > 0 ? difatFirst : kEndOfChain);
+  WriteLE32(h + 0x44, difatSectors > 0 ? difatFirst : kCompoundEndOfChain);
   WriteLE32(h + 0x48, difatSectors);
   for (uint32_t k = 0; k < kHeaderDifat; ++k) WriteLE32(h + 0x4C + 4 * k, k < fatSectors ? fatFirst + k : kFree);
   sink(block.data(), block.size());
@@ -181,9 +178,9 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
     const std::vector<uint8_t>& bytes = FStreams[i]->Bytes;
     if (bytes.empty() || bytes.size() >= kMiniCutoff) continue;
     sink(bytes.data(), bytes.size());
-    const size_t tail = bytes.size() % kMiniSectorSize;
-    if (tail != 0) sink(zeros.data(), kMiniSectorSize - tail);
-    miniWritten += SectorsFor(bytes.size(), kMiniSectorSize) * kMiniSectorSize;
+    const size_t tail = bytes.size() % kCompoundMiniSectorSize;
+    if (tail != 0) sink(zeros.data(), kCompoundMiniSectorSize - tail);
+    miniWritten += SectorsFor(bytes.size(), kCompoundMiniSectorSize) * kCompoundMiniSectorSize;
   }
   if (miniWritten % kSectorSize != 0) sink(zeros.data(), kSectorSize - miniWritten % kSectorSize);
 
@@ -217,25 +214,25 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
     WriteLE16(e + 64, static_cast<uint16_t>(2 * (std::min<size_t>(name.size(), 31) + 1)));
     e[66] = type;
     e[67] = red ? 0 : 1;
-    const auto link = [](int32_t n) { return n < 0 ? kNoStream : static_cast<uint32_t>(n + 1); };
+    const auto link = [](int32_t n) { return n < 0 ? kCompoundNoStream : static_cast<uint32_t>(n + 1); };
     WriteLE32(e + 68, link(left));
     WriteLE32(e + 72, link(right));
     WriteLE32(e + 76, link(child));
     WriteLE32(e + 116, first);
     WriteLE32(e + 120, static_cast<uint32_t>(size));
   };
-  entry(0, u"Root Entry", 5, false, -1, -1, treeRoot, miniSectors > 0 ? miniStreamFirst : kEndOfChain, miniStreamSize);
+  entry(0, u"Root Entry", 5, false, -1, -1, treeRoot, miniSectors > 0 ? miniStreamFirst : kCompoundEndOfChain, miniStreamSize);
   std::memcpy(dir.data() + 80, FRootClassId, 16);
   for (uint32_t i = 0; i < streamCount; ++i) {
     const uint64_t size = FStreams[i]->Bytes.size();
-    const uint32_t first = size == 0 ? kEndOfChain : start[i];
+    const uint32_t first = size == 0 ? kCompoundEndOfChain : start[i];
     entry(i + 1, FStreams[i]->Name, 2, nodes[i].Red, nodes[i].Left, nodes[i].Right, -1, first, size);
   }
   for (uint32_t k = streamCount + 1; k < dirSectors * (kSectorSize / 128); ++k) {
     uint8_t* e = dir.data() + 128 * k;
-    WriteLE32(e + 68, kNoStream);
-    WriteLE32(e + 72, kNoStream);
-    WriteLE32(e + 76, kNoStream);
+    WriteLE32(e + 68, kCompoundNoStream);
+    WriteLE32(e + 72, kCompoundNoStream);
+    WriteLE32(e + 76, kCompoundNoStream);
   }
   sink(dir.data(), dir.size());
 
@@ -248,7 +245,7 @@ void TCompoundFileWriter::Write(const TSink& sink) const {
       const uint32_t n = kHeaderDifat + d * kDifatPerSector + k;
       if (n < fatSectors) difat[d * kEntriesPerSector + k] = fatFirst + n;
     }
-    difat[d * kEntriesPerSector + kDifatPerSector] = d + 1 < difatSectors ? difatFirst + d + 1 : kEndOfChain;
+    difat[d * kEntriesPerSector + kDifatPerSector] = d + 1 < difatSectors ? difatFirst + d + 1 : kCompoundEndOfChain;
   }
   writeTable(difat);
 }

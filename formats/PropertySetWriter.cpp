@@ -10,8 +10,8 @@ const uint8_t kSummaryInformationFmtid[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F
 
 namespace {
 
-constexpr uint16_t kVtI2 = 2;
-constexpr uint16_t kVtLpstr = 30;
+constexpr uint16_t kWrittenVtI2 = 2;
+constexpr uint16_t kWrittenVtLpstr = 30;
 
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value));
@@ -40,14 +40,14 @@ std::vector<uint8_t> BuildSummaryInformation(const TSummaryInformation& info, in
   const uint32_t count = 1 + static_cast<uint32_t>(std::size(strings));
   std::vector<std::vector<uint8_t>> values;
   std::vector<uint8_t> codePageValue;
-  Put16(codePageValue, kVtI2);
+  Put16(codePageValue, kWrittenVtI2);
   Put16(codePageValue, 0);
   Put16(codePageValue, 65001);
   Put16(codePageValue, 0);
   values.push_back(std::move(codePageValue));
   for (const auto& [id, text] : strings) {
     std::vector<uint8_t> value;
-    Put16(value, kVtLpstr);
+    Put16(value, kWrittenVtLpstr);
     Put16(value, 0);
     Put32(value, static_cast<uint32_t>(text.size() + 1));
     value.insert(value.end(), text.begin(), text.end());

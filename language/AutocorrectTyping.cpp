@@ -42,7 +42,7 @@ constexpr char16_t kNonbreakingSpace = 0x00A0;
 constexpr char16_t kRightSingleQuote = 0x2019;
 constexpr uint8_t kOrdinalCase = 8;
 
-bool LetterOrDigit(char16_t c) { return u_isalnum(c); }
+bool TypedLetterOrDigit(char16_t c) { return u_isalnum(c); }
 bool Digit(char16_t c) { return u_isdigit(c); }
 // Apostrophes count as word characters.
 bool Letter(char16_t c) { return u_isalpha(c) || c == '\''; }
@@ -102,7 +102,7 @@ std::vector<size_t> CandidateStarts(const WideString& text, size_t longest) {
     if (Letter(first)) {
       while (start > 0 && Letter(text[start - 1])) --start;
     } else if (Digit(first)) {
-      while (start > 0 && LetterOrDigit(text[start - 1])) --start;
+      while (start > 0 && TypedLetterOrDigit(text[start - 1])) --start;
     }
     if (text.size() - start <= longest) starts.push_back(start);
   }
@@ -117,7 +117,7 @@ bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& r
   WideString text = rawText.substr(rawText.size() > kTextLength ? rawText.size() - kTextLength : 0);
   std::transform(text.begin(), text.end(), text.begin(), Apostrophised);
   const int codePage = LanguageCodePage(static_cast<uint32_t>(options.Lang) | 0x400);
-  const bool endsInDelimiter = !LetterOrDigit(text.back());
+  const bool endsInDelimiter = !TypedLetterOrDigit(text.back());
   bool bestExact = false;
   TReplaceTextPair pair;
   const auto consider = [&](const WideString& typed, int32_t keptAtEnd) {
@@ -157,7 +157,7 @@ bool FindReplacement(const TAutocorrectLangOptions& options, const WideString& r
     const WideString candidate = text.substr(start);
     consider(candidate, 0);
     // The candidate without the delimiter that ends the text, when it ends in a letter or digit.
-    if (endsInDelimiter && candidate.size() > 1 && LetterOrDigit(candidate[candidate.size() - 2]))
+    if (endsInDelimiter && candidate.size() > 1 && TypedLetterOrDigit(candidate[candidate.size() - 2]))
       consider(candidate.substr(0, candidate.size() - 1), 1);
   }
   return match.PairIndex >= 0;
@@ -196,7 +196,7 @@ bool SuperscriptOrdinalBefore(TDoc& doc, TPar& par, int32_t end, const TAutocorr
   par.BuildUnicodeText();
   const char16_t* chars = par.UnicodeChars();
   int32_t start = end;
-  while (start > 0 && LetterOrDigit(chars[start - 1])) --start;
+  while (start > 0 && TypedLetterOrDigit(chars[start - 1])) --start;
   if (start == end || InSymbolFont(par, start)) return false;
   const WideString word(chars + start, chars + end);
   const int32_t suffix = options.FindOrdinalSuffix(word);
@@ -227,7 +227,7 @@ void ReplaceChars(TDoc& doc, int32_t par, int32_t first, int32_t end, const Wide
 // The run of letters (apostrophes included) and digits that ends at end: its start.
 int32_t WordStartBefore(const char16_t* chars, int32_t end) {
   int32_t start = end;
-  while (start > 0 && (LetterOrDigit(chars[start - 1]) || chars[start - 1] == '\'')) --start;
+  while (start > 0 && (TypedLetterOrDigit(chars[start - 1]) || chars[start - 1] == '\'')) --start;
   while (start < end && chars[start] == '\'') ++start;
   return start;
 }
@@ -410,7 +410,7 @@ bool RemoveSpareSpaces(TDoc& doc, TPar& par, TDocPos& position, const TAutocorre
 
 // A straight quote right after a space opens a quotation when a word follows it.
 bool OpeningStraightQuote(const char16_t* chars, int32_t i, int32_t last) {
-  return (chars[i] == u'"' || chars[i] == u'\'') && i + 1 < last && LetterOrDigit(chars[i + 1]);
+  return (chars[i] == u'"' || chars[i] == u'\'') && i + 1 < last && TypedLetterOrDigit(chars[i + 1]);
 }
 
 // Case 7: the space before the position becomes a no-break space after an opening sign, before a
@@ -479,8 +479,8 @@ bool ReplaceStraightQuote(TDoc& doc, TPar& par, TDocPos& position, const TAutoco
   // An apostrophe that stands for left-out figures or letters.
   {
     int32_t end = at;
-    while (end > 0 && end > at - 2 && !LetterOrDigit(chars[end - 1])) --end;
-    if (end > 0 && end >= at - 1 && LetterOrDigit(chars[end - 1])) {
+    while (end > 0 && end > at - 2 && !TypedLetterOrDigit(chars[end - 1])) --end;
+    if (end > 0 && end >= at - 1 && TypedLetterOrDigit(chars[end - 1])) {
       const int32_t start = WordStartBefore(chars, end);
       const WideString word(chars + start, chars + end);
       const bool followed = end <= last && (chars[end] == u'\'' || chars[end] == kRightSingleQuote);
@@ -541,7 +541,7 @@ bool FormatHyperlink(TDoc& doc, TDocPos& position, const TAutocorrectLangOptions
   TPar* par = doc.ParAt(position.Par);
   const char16_t* chars = par->UnicodeChars();
   int32_t at = position.Char;
-  while (at > 0 && !LetterOrDigit(chars[at - 1])) --at;
+  while (at > 0 && !TypedLetterOrDigit(chars[at - 1])) --at;
   if (at == 0) return false;
   TDocSpan address;
   GetAddressAt(doc, TDocPos{position.Par, at, 0, 0}, address);
@@ -699,7 +699,7 @@ bool AutoCorrectCaseAt(TDoc& doc, TDocPos& position, int caseNumber, int32_t lan
   // The word before the delimiter(s) before the position.
   par->BuildUnicodeText();
   int32_t end = std::min(position.Char, par->CharCount());
-  while (end > 0 && !LetterOrDigit(par->UnicodeChars()[end - 1])) --end;
+  while (end > 0 && !TypedLetterOrDigit(par->UnicodeChars()[end - 1])) --end;
   if (end <= 0) return false;
   const int32_t start = WordStartBefore(par->UnicodeChars(), end);
   if (start >= end || InSymbolFont(*par, start)) return false;
@@ -759,7 +759,7 @@ bool AutoCorrectOrdinalsIn(TDoc& doc, int32_t parIndex, int32_t first, int32_t l
   bool changed = false;
   // Each word of the span that a delimiter (or the span's end) follows.
   for (int32_t i = std::max(0, first); i <= last; ++i) {
-    const bool wordEnds = LetterOrDigit(par->UnicodeChars()[i]) && (i == last || !LetterOrDigit(par->UnicodeChars()[i + 1]));
+    const bool wordEnds = TypedLetterOrDigit(par->UnicodeChars()[i]) && (i == last || !TypedLetterOrDigit(par->UnicodeChars()[i + 1]));
     if (wordEnds && SuperscriptOrdinalBefore(doc, *par, i + 1, options)) changed = true;
   }
   return changed;

@@ -7,7 +7,7 @@
 
 namespace {
 
-TStringListDialog* gDialog = nullptr;
+TStringListDialog* gStringListDialog = nullptr;
 
 }  // namespace
 
@@ -99,12 +99,12 @@ std::string TStringListEditor::CloseQuestion() const {
 
 TStringListDialog::~TStringListDialog() = default;
 
-void RegisterStringListDialog(TStringListDialog* dialog) { gDialog = dialog; }
+void RegisterStringListDialog(TStringListDialog* dialog) { gStringListDialog = dialog; }
 
 bool EditStringList(TStringListRequest& request) {
-  if (!gDialog) {
+  if (!gStringListDialog) {
     ShowErrorMsg("The list editor is not available.");
     return false;
   }
-  return gDialog->Edit(request);
+  return gStringListDialog->Edit(request);
 }

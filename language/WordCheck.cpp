@@ -18,9 +18,9 @@
 
 namespace {
 
-const char* const kClitics[] = {"'", "'d", "'ll", "'re", "'s", "'ve"};
+const char* const kCheckedClitics[] = {"'", "'d", "'ll", "'re", "'s", "'ve"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCheckDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool EndsWithIgnoringCase(const AnsiString& word, const AnsiString& end) {
   return word.size() > end.size() && LangLowerCase(word.substr(word.size() - end.size())) == end;
@@ -149,9 +149,9 @@ uint8_t TSpellchecker::CheckSpelling(const AnsiString& typed, const TWordSpan* r
   const int32_t flags = SpellFlags();
   if ((flags & sfIgnoreCapitalized) && IsUpperChar(word[0])) return crCorrect;
   if ((flags & sfIgnoreAllCaps) && IsAllUpper(word)) return crCorrect;
-  if (std::all_of(word.begin(), word.end(), [](char c) { return IsDigit(c) || c == '-' || c == '.'; }))
+  if (std::all_of(word.begin(), word.end(), [](char c) { return IsCheckDigit(c) || c == '-' || c == '.'; }))
     return crCorrect;
-  if ((flags & sfIgnoreNumbers) && std::any_of(word.begin(), word.end(), IsDigit)) return crCorrect;
+  if ((flags & sfIgnoreNumbers) && std::any_of(word.begin(), word.end(), IsCheckDigit)) return crCorrect;
   if ((flags & sfIgnoreMixedCase) && IsMixedCase(word)) return crCorrect;
 
   int32_t checkLanguage = language;
@@ -162,7 +162,7 @@ uint8_t TSpellchecker::CheckSpelling(const AnsiString& typed, const TWordSpan* r
   if (result != crCorrect && (primary == 9 || primary == 19) &&
       !(primary == 9 && word.size() >= 2 && word.back() == '\'' &&
         LangUpperCase(word.substr(0, word.size() - 1)) == "O")) {
-    for (const char* clitic : kClitics) {
+    for (const char* clitic : kCheckedClitics) {
       const AnsiString ending = clitic;
       if (primary == 19 && ending != "'s") continue;
       if (!EndsWithIgnoringCase(word, ending)) continue;

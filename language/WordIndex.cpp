@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr int32_t kNoLanguage = 1024;
+constexpr int32_t kIndexNoLanguage = 1024;
 constexpr int32_t kMaxPhraseWords = 33;
 
 bool IsPhraseBreak(char c) { return c == '"' || c == '(' || c == ')' || c == '[' || c == ']'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIndexDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNumberText(const AnsiString& text) {
-  return !text.empty() && IsDigit(text[0]) &&
-         std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == ',' || c == '.' || c == '/' || c == ':'; });
+  return !text.empty() && IsIndexDigit(text[0]) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return IsIndexDigit(c) || c == ',' || c == '.' || c == '/' || c == ':'; });
 }
 
 struct TSentenceWord {
@@ -112,7 +112,7 @@ void TIndexBuilder::EndWord() {
   int32_t start = WordStart;
   int32_t end = WordStart + static_cast<int32_t>(Word.size());
   Word.clear();
-  if (InHyperlinkText(Doc, ParIndex, start) || Language == kNoLanguage) return;
+  if (InHyperlinkText(Doc, ParIndex, start) || Language == kIndexNoLanguage) return;
   TSpellchecker* spellchecker = SpellcheckManager().FindSpellchecker(Language, true);
   // Leading apostrophes go while the word with them is not correct (without a spellchecker
   // nothing tells, and they stay).
@@ -192,9 +192,9 @@ void TIndexBuilder::Build(std::vector<TEntry>& entries) {
           if (IsSpellingApostrophe(c, Language)) c = '\'';
           else if (c == 132 || c == 147 || c == 148 || c == 171 || c == 187) c = '"';
           const bool delimiter = IsDelimiterChar[c] || (c == '\'' && IsElisionLanguage(Language));
-          const bool joinsNumber = delimiter && !Word.empty() && IsDigit(Word.back()) &&
+          const bool joinsNumber = delimiter && !Word.empty() && IsIndexDigit(Word.back()) &&
                                    (c == ',' || c == '.' || c == '/' || c == ':') && k + 1 < item.Length &&
-                                   IsDigit(bytes[k + 1]);
+                                   IsIndexDigit(bytes[k + 1]);
           if (delimiter && !joinsNumber) {
             EndWord();
             if (c != '#' && c != '$' && c != 128) Separator += static_cast<char>(c);

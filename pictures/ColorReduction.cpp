@@ -5,6 +5,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/ByteOrder.h"
+
 bool EbookPaletteFlag = false;
 
 namespace {
@@ -16,12 +18,6 @@ int32_t Distance(uint32_t a, const TPaletteEntry& e) {
 
 TPaletteEntry EntryOf(uint32_t color) {
   return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color)};
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
 }
 
 }  // namespace
@@ -54,17 +50,17 @@ void ReduceBitmapToPalette(TBitmap& bitmap) {
   const uint32_t imageBytes = stride * static_cast<uint32_t>(bitmap.Height());
   // An in-memory BMP file, loaded back as the bitmap.
   std::vector<uint8_t> bmp = {'B', 'M'};
-  Put32(bmp, 54 + entries * 4 + imageBytes);
-  Put32(bmp, 0);
-  Put32(bmp, 54 + entries * 4);
-  Put32(bmp, 40);
-  Put32(bmp, static_cast<uint32_t>(bitmap.Width()));
-  Put32(bmp, static_cast<uint32_t>(bitmap.Height()));
-  Put16(bmp, 1);
-  Put16(bmp, bits);
-  Put32(bmp, 0);
-  Put32(bmp, imageBytes);
-  for (int k = 0; k < 4; ++k) Put32(bmp, 0);
+  AppendLE32(bmp, 54 + entries * 4 + imageBytes);
+  AppendLE32(bmp, 0);
+  AppendLE32(bmp, 54 + entries * 4);
+  AppendLE32(bmp, 40);
+  AppendLE32(bmp, static_cast<uint32_t>(bitmap.Width()));
+  AppendLE32(bmp, static_cast<uint32_t>(bitmap.Height()));
+  AppendLE16(bmp, 1);
+  AppendLE16(bmp, bits);
+  AppendLE32(bmp, 0);
+  AppendLE32(bmp, imageBytes);
+  for (int k = 0; k < 4; ++k) AppendLE32(bmp, 0);
   for (uint32_t k = 0; k < entries; ++k) {
     const uint32_t c = k < colors.size() ? colors[k] : 0;
     bmp.insert(bmp.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0});

@@ -8,6 +8,7 @@
 
 #include "pictures/ByteReader.h"
 #include "pictures/TiffDecompression.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -524,8 +525,6 @@ private:
   int32_t BitCount = 0;
 };
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Put32(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
 void Set32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) out[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }
@@ -539,7 +538,7 @@ void TTiffImage::SaveToStream(std::vector<uint8_t>& stream) {
   ConvertTo24Bits();
   const size_t start = stream.size();
   stream.resize(start + 8, 0);
-  for (int k = 0; k < 3; ++k) Put16(stream, 8);
+  for (int k = 0; k < 3; ++k) AppendLE16(stream, 8);
   const size_t stripStart = stream.size();
   {
     TLzwEncoder encoder(stream);
@@ -560,8 +559,8 @@ void TTiffImage::SaveToStream(std::vector<uint8_t>& stream) {
   const uint32_t stripBytes = static_cast<uint32_t>(stream.size() - stripStart);
   const uint32_t rationals = static_cast<uint32_t>(stream.size() - start);
   for (const auto& [numerator, denominator] : {std::pair<uint32_t, uint32_t>{96, 1}, {96, 1}, {0, 10000}, {0, 10000}}) {
-    Put32(stream, numerator);
-    Put32(stream, denominator);
+    AppendLE32(stream, numerator);
+    AppendLE32(stream, denominator);
   }
   if ((stream.size() - start) % 2) stream.push_back(0);
   const uint32_t ifd = static_cast<uint32_t>(stream.size() - start);
@@ -581,12 +580,12 @@ void TTiffImage::SaveToStream(std::vector<uint8_t>& stream) {
       {283, 5, 1, rationals + 8}, {286, 5, 1, rationals + 16}, {287, 5, 1, rationals + 24}, {296, 3, 1, 2},
       {317, 3, 1, 2},
   };
-  Put16(stream, static_cast<uint16_t>(std::size(entries)));
+  AppendLE16(stream, static_cast<uint16_t>(std::size(entries)));
   for (const TEntry& e : entries) {
-    Put16(stream, e.Tag);
-    Put16(stream, e.Type);
-    Put32(stream, e.Count);
-    Put32(stream, e.Value);  // a SHORT sits in the low half
+    AppendLE16(stream, e.Tag);
+    AppendLE16(stream, e.Type);
+    AppendLE32(stream, e.Count);
+    AppendLE32(stream, e.Value);  // a SHORT sits in the low half
   }
-  Put32(stream, 0);
+  AppendLE32(stream, 0);
 }

@@ -3,6 +3,7 @@
 // program's own records and the containers of other programs (compound files, ZIP), big-endian
 // for font tables. The caller checks that the bytes are there.
 #include <cstdint>
+#include <vector>
 
 inline uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t ReadLE32(const uint8_t* p) {
@@ -23,4 +24,12 @@ inline void WriteLE16(uint8_t* p, uint16_t value) {
 }
 inline void WriteLE32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+// Appended at the end of a growing buffer.
+inline void AppendLE16(std::vector<uint8_t>& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+inline void AppendLE32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }

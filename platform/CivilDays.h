@@ -3,6 +3,9 @@
 // the program's date values and for the dates handed to the locale's formatter.
 #include <cstdint>
 
+// Days from the zero date of the program's date values, 30 December 1899, to 1 January 1970.
+inline constexpr int64_t kUnixEpochDays = 25569;
+
 bool IsLeapYear(int year);
 // 28 to 31; month 1 to 12.
 int DaysInMonth(int year, int month);

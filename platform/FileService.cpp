@@ -159,7 +159,7 @@ TFileOpenResult OpenLocked(const fs::path& fileName, bool writable) {
 }
 
 // Makes a rename durable; file systems that cannot sync a folder are not an error.
-void SyncFolder(const fs::path& folder) {
+void SyncParentFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -226,7 +226,7 @@ public:
       Abort();
       return result;
     }
-    SyncFolder(FTarget.parent_path());
+    SyncParentFolder(FTarget.parent_path());
     // The descriptor and its lock now belong to the saved file.
     result.File = std::make_unique<TSystemOpenFile>(FRequested, FHandle, true, FLocked);
     result.Status = TFileOpenStatus::Ok;

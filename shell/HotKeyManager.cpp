@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kAutoOrNoColor = 0xFF000000;
+constexpr uint32_t kHotKeyAutoColor = 0xFF000000;
 constexpr int32_t kNotANumber = INT32_MIN;  // 0x80000000, the fallback of numbers in binding lines
 
 uint32_t ReadWord(const uint8_t* p) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/DataLocations.h"
+#include "core/HexDigits.h"
 #include "platform/CodePage.h"
 #include "window/ClipboardManager.h"
 
@@ -45,13 +46,6 @@ std::string EscapePath(const std::string& path) {
     }
   }
   return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -98,8 +92,8 @@ std::string UriListToFileList(const std::string& uriList) {
     if (line.rfind("file://", 0) != 0) continue;
     std::string path;
     for (size_t i = 7; i < line.size(); ++i) {
-      if (line[i] == '%' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 && HexValue(line[i + 2]) >= 0) {
-        path += static_cast<char>(HexValue(line[i + 1]) * 16 + HexValue(line[i + 2]));
+      if (line[i] == '%' && i + 2 < line.size() && HexDigitOf(line[i + 1]) >= 0 && HexDigitOf(line[i + 2]) >= 0) {
+        path += static_cast<char>(HexDigitOf(line[i + 1]) * 16 + HexDigitOf(line[i + 2]));
         i += 2;
       } else {
         path += line[i];

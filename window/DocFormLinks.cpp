@@ -25,7 +25,7 @@ constexpr size_t kNoteHintLength = 1024;
 constexpr int32_t kNoteHintParagraphs = 16;
 constexpr int32_t kLinkHintAgain = 50, kGapHintAgain = 200;
 
-WideString Widen(const AnsiString& text) {
+WideString LinkWiden(const AnsiString& text) {
   WideString wide;
   for (const char c : text) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
   return wide;
@@ -164,7 +164,7 @@ TDocHint TDocForm::HintAt(TPoint point) {
   TDoc& doc = *FDoc;
   const bool activeText = hit.HasPosition() && !doc.IsParInactive(hit.Position.Par);
   if (!activeText && !hit.LineBox && hit.AtPageGap) {
-    hint.Text = Widen(Options().View.HideWhiteSpace ? "Double-click to show white space"
+    hint.Text = LinkWiden(Options().View.HideWhiteSpace ? "Double-click to show white space"
                                                        : "Double-click to hide white space");
     hint.Shown = true;
     hint.AskAgainAfter = kGapHintAgain;
@@ -179,18 +179,18 @@ TDocHint TDocForm::HintAt(TPoint point) {
       ParseHyperlinkInstruction(link->Text, target, bookmark, tooltip);
     else
       ParsePageRefInstruction(link->Text, hyperlink, relative, bookmark);
-    WideString text = Widen(tooltip);
+    WideString text = LinkWiden(tooltip);
     if (text.empty()) {
       if (bookmark.empty()) {
-        text = Widen(target);
+        text = LinkWiden(target);
       } else if (!target.empty()) {
-        text = Widen(target + "#" + bookmark);
+        text = LinkWiden(target + "#" + bookmark);
       } else if (const TField* mark = doc.FindBookmark(bookmark)) {
         text = BookmarkSentence(doc, *mark);
-        if (text.empty()) text = Widen("#" + bookmark);
+        if (text.empty()) text = LinkWiden("#" + bookmark);
         if (text.size() > kLinkHintLength) text.resize(kLinkHintLength);
       } else {
-        text = Widen("#" + bookmark);
+        text = LinkWiden("#" + bookmark);
       }
     }
     if (Options().Edit.CtrlClkToFollowHLink) {

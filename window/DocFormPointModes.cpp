@@ -14,7 +14,7 @@
 namespace {
 
 // Event sounds.
-constexpr int32_t kZoomInSound = 10120, kZoomOutSound = 10100, kDragPromptSound = 10000;
+constexpr int32_t kZoomInSound = 10120, kZoomOutSound = 10100, kPointDragPromptSound = 10000;
 // The status bar's message mode.
 constexpr int32_t kStatusMessageMode = 2;
 // The drag icon: a cursor image of 32 x 32 pixels centred 15 pixels from its corner.
@@ -93,7 +93,7 @@ void TDocForm::ShowDragPrompt(bool copying) {
   TWindowShell& shell = WindowShell();
   if (shell.StatusMode() != kStatusMessageMode && !FMouse.DragPromptShown) {
     FMouse.DragPromptShown = true;
-    TypingHelpers().PlayEvent(kDragPromptSound, false);
+    TypingHelpers().PlayEvent(kPointDragPromptSound, false);
   }
   shell.ShowStatusMessage(copying ? "Copy to where?" : "Move to where?   Hold the Ctrl key down to copy");
   FMouse.StatusMessageShown = true;

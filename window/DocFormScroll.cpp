@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kAutoScrollTimer = 3;
+constexpr int32_t kScrollAutoTimer = 3;
 // The timer asks for the rate the step was tuned to (the system's finest timer of the day).
 constexpr int32_t kAutoScrollInterval = 10;
 constexpr int32_t kAutoScrollBorder = 10;
@@ -62,7 +62,7 @@ int32_t AutoScrollStep(int32_t distance) {
 
 void TDocForm::StopAutoScroll() {
   if (!FAutoScrollTimer) return;
-  if (FHost) FHost->StopTimer(kAutoScrollTimer);
+  if (FHost) FHost->StopTimer(kScrollAutoTimer);
   FAutoScrollTimer = false;
 }
 
@@ -76,7 +76,7 @@ void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
   if (!FHost) return;
   const TRect inner = Deflated(FTextArea, kAutoScrollBorder);
   if (!inner.Contains(point.X, point.Y)) {
-    FHost->StartTimer(kAutoScrollTimer, kAutoScrollInterval);
+    FHost->StartTimer(kScrollAutoTimer, kAutoScrollInterval);
     FAutoScrollTimer = true;
   }
   FAutoScrollPoint = point;
@@ -85,7 +85,7 @@ void TDocForm::CheckAutoScroll(TPoint point, uint16_t keyState) {
 }
 
 void TDocForm::Timer(int32_t id) {
-  if (id != kAutoScrollTimer || !IsLive()) return;
+  if (id != kScrollAutoTimer || !IsLive()) return;
   int32_t x = FView->ScrollX, y = FView->ScrollY;
   const TPoint saved = FAutoScrollPoint;
   // While the selection is dragged the view waits until the mouse has rested.

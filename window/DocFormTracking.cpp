@@ -16,7 +16,7 @@
 
 namespace {
 
-bool Before(const TDocPos& a, const TDocPos& b) { return ComparePositions(a, b) < 0; }
+bool TrackedBefore(const TDocPos& a, const TDocPos& b) { return ComparePositions(a, b) < 0; }
 
 // The word around the position as a range of its paragraph (empty at the position when none).
 TDocRange WordRangeAt(TDoc& doc, const TDocPos& pos) {
@@ -30,7 +30,7 @@ TDocRange WordRangeAt(TDoc& doc, const TDocPos& pos) {
 }
 
 bool StrictlyInside(const TDocPos& pos, const TDocRange& range) {
-  return Before(range.Start, pos) && Before(pos, range.End);
+  return TrackedBefore(range.Start, pos) && TrackedBefore(pos, range.End);
 }
 
 }  // namespace
@@ -50,18 +50,18 @@ void TDocForm::ExtendSelectionTo(TDocPos target, bool addToBase) {
     PlaceCaretAt(edit.HasSelection() ? target : anchor);
     return;
   }
-  const bool forward = !Before(target, anchor);
+  const bool forward = !TrackedBefore(target, anchor);
   // The anchor's word, left out when the anchor stands at its edge facing the target.
   TDocRange w1 = FMouse.Unit == suWord ? FMouse.AnchorWord : WordRangeAt(doc, anchor);
   if (FMouse.Unit != suWord &&
-      ((!forward && !Before(w1.Start, anchor)) || (forward && !Before(anchor, w1.End))))
+      ((!forward && !TrackedBefore(w1.Start, anchor)) || (forward && !TrackedBefore(anchor, w1.End))))
     w1 = {anchor, anchor};
   // The target's word, left out when the target stands at its edge facing away from the anchor.
   TDocRange w2 = WordRangeAt(doc, target);
-  if ((forward && !Before(w2.Start, target)) || (!forward && !Before(target, w2.End))) w2 = {target, target};
+  if ((forward && !TrackedBefore(w2.Start, target)) || (!forward && !TrackedBefore(target, w2.End))) w2 = {target, target};
   TDocRange range;
-  range.Start = Before(w1.Start, w2.Start) ? w1.Start : w2.Start;
-  range.End = Before(w1.End, w2.End) ? w2.End : w1.End;
+  range.Start = TrackedBefore(w1.Start, w2.Start) ? w1.Start : w2.Start;
+  range.End = TrackedBefore(w1.End, w2.End) ? w2.End : w1.End;
   if (FMouse.Unit != suWord) {
     if (SameRange(w1, w2) && ComparePositions(w1.Start, w1.End) != 0) {
       range = forward ? TDocRange{anchor, target} : TDocRange{target, anchor};
@@ -77,12 +77,12 @@ void TDocForm::ExtendSelectionTo(TDocPos target, bool addToBase) {
       }
       if (forward) {
         const TDocPos c = held.End;
-        if (Before(target, last) || (Before(last, target) && StrictlyInside(c, w2)) ||
+        if (TrackedBefore(target, last) || (TrackedBefore(last, target) && StrictlyInside(c, w2)) ||
             (SamePosition(target, last) && SamePosition(c, last)))
           range.End = target;
       } else {
         const TDocPos d = held.Start;
-        if (Before(last, target) || (Before(target, last) && StrictlyInside(d, w2)) ||
+        if (TrackedBefore(last, target) || (TrackedBefore(target, last) && StrictlyInside(d, w2)) ||
             (SamePosition(target, last) && SamePosition(d, last)))
           range.Start = target;
       }
@@ -122,7 +122,7 @@ void TDocForm::UpdateBlockSelection(const TBlockSelection& block) {
   const int32_t oldFirst = std::min(mouse.Block.Anchor.Par, mouse.Block.End.Par);
   const int32_t oldLast = std::max(mouse.Block.Anchor.Par, mouse.Block.End.Par);
   mouse.Block = block;
-  const bool anchorFirst = !Before(block.End, block.Anchor);
+  const bool anchorFirst = !TrackedBefore(block.End, block.Anchor);
   const TDocPos& first = anchorFirst ? block.Anchor : block.End;
   const TDocPos& last = anchorFirst ? block.End : block.Anchor;
   const int32_t left = std::min(block.AnchorX, block.EndX), right = std::max(block.AnchorX, block.EndX);

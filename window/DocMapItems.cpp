@@ -13,7 +13,7 @@
 namespace {
 
 constexpr size_t kMaxHeadingText = 128;
-constexpr int32_t kBodyTextLevel = 9;
+constexpr int32_t kMapBodyTextLevel = 9;
 
 WideString HeadingText(TDoc& doc, int32_t par) {
   WideString text = GetParagraphTextW(doc, par);
@@ -33,8 +33,8 @@ bool TDocMapItems::Build(TDoc& doc) {
   std::vector<TDocMapItem> fresh;
   for (int32_t index = doc.StoryStart(stMain), last = doc.StoryEnd(stMain); index <= last; ++index) {
     const TPar* par = doc.ParAt(index);
-    const int32_t level = par ? par->Format[psOutlineLevel] : kBodyTextLevel;
-    if (level < 0 || level >= kBodyTextLevel) continue;
+    const int32_t level = par ? par->Format[psOutlineLevel] : kMapBodyTextLevel;
+    if (level < 0 || level >= kMapBodyTextLevel) continue;
     TDocMapItem item;
     item.Text = HeadingText(doc, index);
     item.Par = index;

@@ -11,7 +11,7 @@ namespace {
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kPathRole = Qt::UserRole;
 
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+QString FolderText(const std::string& text) { return QString::fromStdString(text); }
 
 QIcon DriveIcon(bool removable) {
   static const QIcon fixed(QPixmap::fromImage(TransparentByBottomLeft(PngResource("FIXEDDRIVE"))));
@@ -58,7 +58,7 @@ void TDriveComboBox::BuildDriveList(const std::vector<TDriveEntry>& drives) {
     if (FKinds == TDriveKinds::Fixed && drive.Removable) continue;
     if (FKinds == TDriveKinds::Removable && !drive.Removable) continue;
     FDrives.push_back(drive);
-    addItem(DriveIcon(drive.Removable), ToQString(DriveItemText(drive)));
+    addItem(DriveIcon(drive.Removable), FolderText(DriveItemText(drive)));
   }
   for (size_t i = 0; i < FDrives.size(); ++i)
     if (FDrives[i].MountPoint == FDrive) setCurrentIndex(static_cast<int>(i));
@@ -105,8 +105,8 @@ void TDirectoryListBox::ShowItems() {
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
   const std::vector<TFolderItem>& items = FList.Items();
   for (size_t i = 0; i < items.size(); ++i) {
-    auto* item = new QListWidgetItem(items[i].Opened ? opened : closed, ToQString(FList.ItemText(static_cast<int>(i))), this);
-    item->setData(kPathRole, ToQString(items[i].Path));
+    auto* item = new QListWidgetItem(items[i].Opened ? opened : closed, FolderText(FList.ItemText(static_cast<int>(i))), this);
+    item->setData(kPathRole, FolderText(items[i].Path));
     item->setData(kIndentRole, items[i].Indent);
   }
   setCurrentRow(FList.CurrentIndex());

@@ -45,7 +45,7 @@ namespace {
 
 constexpr int32_t kHelpEnvelopes = 37000;
 
-WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
+WideString EnvelopeWide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
 
 TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const char* tail, int32_t step) {
   auto* edit = new TUpDownEdit(parent);
@@ -53,7 +53,7 @@ TUpDownEdit* NumberEdit(QWidget* parent, int32_t min, int32_t max, const char* t
   edit->Max = max;
   edit->Increment = step;
   edit->SetNrOfDigitsAfterSeparator(2);
-  edit->SetTailString(Wide(tail));
+  edit->SetTailString(EnvelopeWide(tail));
   return edit;
 }
 

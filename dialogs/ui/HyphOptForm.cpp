@@ -18,7 +18,7 @@
 
 namespace {
 
-WideString Wide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
+WideString HyphWide(const char* text) { return WideString(text, text + std::char_traits<char>::length(text)); }
 
 constexpr int32_t kHelpHyphenationOptions = 37510;
 
@@ -44,7 +44,7 @@ THyphOptForm::THyphOptForm(const THyphenationSettings& settings, const QString& 
   HyphZoneUpDnEdt->Min = TwipsToMeasurement(kMinHyphenationZone, unit);
   HyphZoneUpDnEdt->Max = TwipsToMeasurement(kMaxHyphenationZone, unit);
   HyphZoneUpDnEdt->SetNrOfDigitsAfterSeparator(2);
-  HyphZoneUpDnEdt->SetTailString(Wide(MeasurementSuffix(unit)));
+  HyphZoneUpDnEdt->SetTailString(HyphWide(MeasurementSuffix(unit)));
   auto* zoneLabel = new QLabel("Hyphenation &zone:", this);
   zoneLabel->setBuddy(HyphZoneUpDnEdt);
   zoneLabel->setGeometry(12, 72, 180, 20);

@@ -25,7 +25,7 @@ int32_t OwnSpace(const TTableBorder& border) { return border.Style == kNoBorder 
 
 int32_t RoundEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
-bool IsDraft(const TDoc& doc) { return doc.ViewMode() != vmPageLayout; }
+bool IsDraftTable(const TDoc& doc) { return doc.ViewMode() != vmPageLayout; }
 
 bool LineEndsItsParagraph(const TLine& line) {
   return line.Par && line.FirstChar + line.CharCount >= line.Par->CharCount();
@@ -186,7 +186,7 @@ void AddFillerCellBox(TDoc& doc, TTableBox* table, int32_t p, int32_t cellIndex,
 
 void PlaceTableHorizontally(TDoc& doc, TTableBox* table, const TTableRows& rows) {
   const TTableRow* first = rows.Rows.empty() ? nullptr : rows.Rows[0];
-  const bool draft = IsDraft(doc);
+  const bool draft = IsDraftTable(doc);
   if (first && (first->Alignment != 0 || draft)) {
     int32_t lowest = 0x7FFFFFFF, highest = -0x7FFFFFFF;
     for (const TTableRow* row : rows.Rows) {
@@ -565,7 +565,7 @@ bool LayoutTableBlock(TFlowState& flow) {
   TBox* box = flow.Box;
   TDoc& doc = *box->Doc();
   TPage* page = box->Page;
-  const bool draft = IsDraft(doc);
+  const bool draft = IsDraftTable(doc);
   flow.Marks.Mark(ftTableBlock, flow.Result);
   TTableRows scratch;
   TTableRows& rows = RowsOfTable(doc, flow.Range.Start.Par, scratch);

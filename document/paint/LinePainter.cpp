@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr TColor kSilver = RgbColor(192, 192, 192);
-constexpr TColor kGrey = RgbColor(128, 128, 128);
+constexpr TColor kHighlightSilver = RgbColor(192, 192, 192);
+constexpr TColor kHighlightGrey = RgbColor(128, 128, 128);
 constexpr uint8_t kParMarkGlyph = 0xB6;
 constexpr uint8_t kCellMarkGlyph = 0xA4;
 constexpr uint8_t kMiddleDot = 0xB7;
@@ -46,8 +46,6 @@ int32_t Pct(int32_t value, int32_t percent) {
 int32_t Permille(int32_t value, int32_t permille) {
   return static_cast<int32_t>(static_cast<int64_t>(value) * permille / 1000);
 }
-
-bool Defined(int32_t v) { return v != kUndefined; }
 
 // The pattern position of x anchored to the document.
 int32_t PhaseOf(int32_t x, int32_t anchor, int32_t period) {
@@ -204,10 +202,10 @@ void TLinePainter::ApplyAttr(uint8_t code, int32_t value) {
 
 TColor TLinePainter::TextColor() const {
   const int32_t highlight = FCur[csHighlight];
-  const bool hasHighlight = Defined(highlight) && static_cast<uint32_t>(highlight) != kAutoColor;
-  if (FInactive) return static_cast<TColor>(highlight) == kSilver ? kGrey : kSilver;
+  const bool hasHighlight = IsDefined(highlight) && static_cast<uint32_t>(highlight) != kAutoColor;
+  if (FInactive) return static_cast<TColor>(highlight) == kHighlightSilver ? kHighlightGrey : kHighlightSilver;
   const uint32_t color = static_cast<uint32_t>(FCur[csColor]);
-  if (!Defined(FCur[csColor]) || color == kAutoColor) {
+  if (!IsDefined(FCur[csColor]) || color == kAutoColor) {
     if (hasHighlight) return AdaptColorToBackground(0x000000, static_cast<TColor>(highlight) & 0xFFFFFF);
     return FContext.AutoText;
   }
@@ -226,7 +224,7 @@ TRunFont TLinePainter::MakeFont(int32_t percent, bool keepCharset) const {
   if (slots[csUnderline] < 0 || slots[csUnderline] > 255) slots[csUnderline] = 0;
   if (slots[csScale] < 1 || slots[csScale] > 600) slots[csScale] = 100;
   int32_t size = slots[csSize];
-  if (!Defined(size) || size <= 0) size = 20;
+  if (!IsDefined(size) || size <= 0) size = 20;
   // The zoomed font height of the scaled size: a negative character height, at least 3.
   const int64_t num = static_cast<int64_t>(size) * percent * FHost.ScreenResolution() * FContext.Zoom;
   const int64_t den = 144LL * 100 * 100;
@@ -265,7 +263,7 @@ bool TLinePainter::Covers(const TRunFont& font, uint8_t byte) const {
 }
 
 void TLinePainter::RunGeometry(const TRunFont& font, int32_t& textTop, int32_t& baseline) const {
-  const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
+  const int32_t raise = IsDefined(FCur[csRaise]) ? FCur[csRaise] : 0;
   const int32_t lineBaseline = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, raise);
   const bool smallCaps = FCur[csSmallCaps] == 1;
   const int32_t a = font.Ascent, d = font.Descent;
@@ -338,7 +336,7 @@ void TLinePainter::PaintBackgrounds() {
   if (shade) {
     std::vector<TCharSpan> spans;
     FContext.LineHost().FieldSpans(FPar, spans);
-    TColor color = FInactive ? PaleColor(kSilver) : kSilver;
+    TColor color = FInactive ? PaleColor(kHighlightSilver) : kHighlightSilver;
     color = AdjustToPage(color);
     for (const TCharSpan& span : spans) {
       const int32_t a = std::max(span.First, first), b = std::min(span.Last, end);
@@ -352,7 +350,7 @@ void TLinePainter::PaintBackgrounds() {
   StartState();
   std::vector<TColor> highlight(static_cast<size_t>(FLine.CharCount), kAutoColor);
   std::vector<bool> autoText(static_cast<size_t>(FLine.CharCount), true);
-  const auto isAuto = [this] { return !Defined(FCur[csColor]) || static_cast<uint32_t>(FCur[csColor]) == kAutoColor; };
+  const auto isAuto = [this] { return !IsDefined(FCur[csColor]) || static_cast<uint32_t>(FCur[csColor]) == kAutoColor; };
   TStreamWalker walker(FPar.Stream.Data(), std::min(FLine.StreamStart + FLine.StreamLength, FPar.Stream.Size()),
                        FLine.StreamStart);
   TStreamItem item;
@@ -435,7 +433,7 @@ void TLinePainter::PaintParagraphMarkSquare() {
   const int32_t before = ApplyZoomPercent(FPlaceLine.SpaceBefore(), FContext.Zoom);
   const int32_t height = FPlaceLine.ViewHeight() - before;
   const int32_t y = FY + before + (height - d) / 2;
-  const TColor color = FInactive ? AdjustToPage(kSilver) : FContext.SpecialSymbol;
+  const TColor color = FInactive ? AdjustToPage(kHighlightSilver) : FContext.SpecialSymbol;
   FContext.Canvas->FillRect({x, y, x + d, y + d}, color);
 }
 
@@ -625,7 +623,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
     else if (superSub) percent = 65;
     const TRunFont runFont = percent == 100 ? font : MakeFont(percent, FContext.Printing);
     RunGeometry(runFont, textTop, baseline);
-    if (Defined(underline) && underline > 0 && underline <= 255) {
+    if (IsDefined(underline) && underline > 0 && underline <= 255) {
       TUnderlineRecord record;
       record.First = first;
       record.Last = first + count - 1;
@@ -642,7 +640,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
     const int32_t ad = font.Ascent + font.Descent;
     if (FCur[csShadow] == 1) {
       const int32_t s = std::max(1, Pct(ad, 4)) + (FCur[csOutline] == 1 ? 1 : 0);
-      DrawRunAt(first, count, bytes, wide, s, s, AdjustToPage(kSilver));
+      DrawRunAt(first, count, bytes, wide, s, s, AdjustToPage(kHighlightSilver));
     }
     if (FCur[csOutline] == 1) {
       for (int dy = -1; dy <= 1; ++dy)
@@ -651,7 +649,7 @@ void TLinePainter::DrawRunWithEffects(int32_t first, int32_t count, const std::s
       DrawRunAt(first, count, bytes, wide, 0, 0, FContext.PageBackground);
     } else if (FCur[csEmboss] == 1 || FCur[csEngrave] == 1) {
       const int32_t s = std::max(1, Pct(ad, 2));
-      DrawRunAt(first, count, bytes, wide, 0, 0, kGrey);
+      DrawRunAt(first, count, bytes, wide, 0, 0, kHighlightGrey);
       const int32_t o = FCur[csEmboss] == 1 ? -s : s;
       DrawRunAt(first, count, bytes, wide, o, o, glyphColor);
     } else {
@@ -680,7 +678,7 @@ void TLinePainter::DrawRunAt(int32_t first, int32_t count, const std::string& by
     // Upper-cased by the run's language; small capitals cut the run into pieces of equal case.
     const TRunFont full = smallCaps ? MakeFont(fullPercent, FContext.Printing) : reduced;
     const int codePage = reduced.Font ? reduced.Font->CodePage() : 1252;
-    const uint32_t language = Defined(FCur[csLanguage]) && FCur[csLanguage] > 0 ? FCur[csLanguage] : 0x0409;
+    const uint32_t language = IsDefined(FCur[csLanguage]) && FCur[csLanguage] > 0 ? FCur[csLanguage] : 0x0409;
     std::string upper(bytes.size(), ' ');
     std::vector<bool> lower(bytes.size(), false);
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -958,7 +956,7 @@ void TLinePainter::DrawObject(int32_t index, uint8_t code, uint32_t handle) {
   }
   const int32_t width = ZoomTwips(Pct(object.Width, scaleX));
   const int32_t height = ZoomTwips(Pct(object.Height, scaleY));
-  const int32_t raise = Defined(FCur[csRaise]) ? FCur[csRaise] : 0;
+  const int32_t raise = IsDefined(FCur[csRaise]) ? FCur[csRaise] : 0;
   const int32_t bottom = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, 0) - ZoomTwips(raise * 20);
   const int32_t left = CharViewX(index);
   int flags = 0;
@@ -1049,7 +1047,7 @@ void TLinePainter::PaintUnderlines() {
   for (const TUnderlineRecord& r : FUnderlines) {
     if (!merged.empty()) {
       TUnderlineRecord& m = merged.back();
-      const auto raiseSign = [](int32_t v) { return Defined(v) ? (v > 0) - (v < 0) : 0; };
+      const auto raiseSign = [](int32_t v) { return IsDefined(v) ? (v > 0) - (v < 0) : 0; };
       if (m.Last + 1 == r.First && m.Format[csUnderline] == r.Format[csUnderline] &&
           m.Format[csUnderlineColor] == r.Format[csUnderlineColor] && m.TextColor == r.TextColor &&
           (m.Format[csVertPos] == 2) == (r.Format[csVertPos] == 2) &&
@@ -1068,7 +1066,7 @@ void TLinePainter::PaintUnderlines() {
   }
   for (const TUnderlineRecord& r : merged) {
     const uint32_t underlineColor = static_cast<uint32_t>(r.Format[csUnderlineColor]);
-    const TColor color = !Defined(r.Format[csUnderlineColor]) || underlineColor == kAutoColor
+    const TColor color = !IsDefined(r.Format[csUnderlineColor]) || underlineColor == kAutoColor
                              ? r.TextColor
                              : AdjustToPage(underlineColor & 0xFFFFFF);
     const int32_t ad = r.Ascent + r.Descent;
@@ -1094,11 +1092,11 @@ void TLinePainter::PaintUnderlines() {
     for (const auto& [x1, x2] : pieces) {
       if (r.Format[csShadow] == 1) {
         const int32_t s = std::max(1, Pct(ad, 4));
-        DrawUnderline(r, x1 + s, x2 + s, s, AdjustToPage(kSilver));
+        DrawUnderline(r, x1 + s, x2 + s, s, AdjustToPage(kHighlightSilver));
       }
       if (r.Format[csEmboss] == 1 || r.Format[csEngrave] == 1) {
         const int32_t s = std::max(1, Pct(ad, 2));
-        DrawUnderline(r, x1, x2, 0, kGrey);
+        DrawUnderline(r, x1, x2, 0, kHighlightGrey);
         const int32_t o = r.Format[csEmboss] == 1 ? -s : s;
         DrawUnderline(r, x1 + o, x2 + o, o, color);
       } else {
@@ -1211,7 +1209,7 @@ void TLinePainter::PaintSpelling() {
     if (FPar.Flags & pfRaisedText) {
       TCharFormat attrs;
       FPar.CharAttrsAt(a, attrs);
-      raise = Defined(attrs[csRaise]) ? attrs[csRaise] : 0;
+      raise = IsDefined(attrs[csRaise]) ? attrs[csRaise] : 0;
     }
     const int32_t baseline = FY + LineBaselineOffset(FPlaceLine, FContext.Zoom, raise);
     // Each character's piece in the mark's colour adapted to the highlight behind it.

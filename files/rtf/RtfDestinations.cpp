@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Cuts the characters 0 to 13, blanks and ";" from the end of a name.
 void TrimName(AnsiString& name) {
   while (!name.empty()) {
@@ -109,7 +107,7 @@ TDocFontInfo TRtfReader::ReadFontEntry(bool grouped) {
       return info;
     }
     if (c == '\\') {
-      if (IsLetter(At(1))) {
+      if (IsAsciiLetter(At(1))) {
         Advance(1);
         const int index = ScanWord();
         if (index == rw_f) info.Number = Param();
@@ -168,7 +166,7 @@ void TRtfReader::ReadColorTable() {
       real = false;
     } else if (c == '{') {
       SkipGroup();
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       const int32_t value = std::clamp(Param(), 0, 255);
@@ -237,7 +235,7 @@ void TRtfReader::ReadUnicodeDestination() {
       const int destination = FindDestination(ignorable);
       if (destination >= 0 && !depth.TooDeep()) DispatchDestination(destination, ignorable);
       else SkipGroup();
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       ApplyWord(ScanWord());
     } else if (c == '\\' && At(1) == '\'') {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kFieldIncludePicture = 67;
+constexpr int kRtfFieldIncludePicture = 67;
 constexpr int kFieldPrivate = 77;
 
 // The byte offset of the last character item of a paragraph, -1 when it has none; code is the
@@ -81,7 +81,7 @@ void TRtfReader::ReadField() {
           if (symbolFont != font) Builder.AppendRecord(csFont, font);
           break;
         }
-        case kFieldIncludePicture:
+        case kRtfFieldIncludePicture:
           if (auto placeholder = MakePlaceholderPicture()) Builder.PlacePicture(std::move(placeholder));
           break;
         case kFieldPrivate:

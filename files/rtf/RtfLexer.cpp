@@ -1,5 +1,7 @@
 #include "files/rtf/RtfLexer.h"
 
+#include "core/HexDigits.h"
+
 namespace {
 
 // 'a'..'z' for a letter of either case, 0 otherwise.
@@ -12,13 +14,6 @@ char LowerLetter(char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 0..15 for a hexadecimal digit, -1 otherwise.
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 uint8_t ClassOf(char c) { return RtfByteClass[static_cast<uint8_t>(c)]; }
@@ -77,10 +72,10 @@ char ControlWordLetterAt(const char* text) {
 int HexToBytes(const char*& cursor, uint8_t* buffer, int maxBytes) {
   int count = 0;
   while (count < maxBytes) {
-    const int high = HexValue(cursor[0]);
+    const int high = HexDigitOf(cursor[0]);
     if (high < 0) break;
     // A lone digit before the end of the data must not swallow the byte after it (a "}").
-    const int low = HexValue(cursor[1]);
+    const int low = HexDigitOf(cursor[1]);
     if (low < 0) break;
     buffer[count++] = static_cast<uint8_t>(high << 4 | low);
     cursor += 2;
@@ -92,8 +87,8 @@ int DecodeHexEscapes(char* text, int budget) {
   const char* in = text;
   char* out = text;
   while (budget >= 4 && in[0] == '\\' && in[1] == '\'') {
-    const int high = HexValue(in[2]);
-    const int low = high < 0 ? -1 : HexValue(in[3]);
+    const int high = HexDigitOf(in[2]);
+    const int low = high < 0 ? -1 : HexDigitOf(in[3]);
     if (low < 0) break;
     *out++ = static_cast<char>(high << 4 | low);
     in += 4;

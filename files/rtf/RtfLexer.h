@@ -16,6 +16,8 @@ inline constexpr uint32_t kRtfHotKeyShift = 0x01;
 inline constexpr uint32_t kRtfHotKeyAlt = 0x02;
 inline constexpr uint32_t kRtfHotKeyCtrl = 0x04;
 
+inline constexpr bool IsAsciiLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // Byte classes: 0 control bytes 0..31, 1 plain 32..127, 2 "\", "{" and "}", 3 bytes 128..255.
 inline constexpr std::array<uint8_t, 256> RtfByteClass = [] {
   std::array<uint8_t, 256> classes{};

@@ -14,11 +14,6 @@
 #include "files/rtf/RtfLexer.h"
 #include "files/rtf/RtfReaderState.h"
 
-namespace {
-
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-}  // namespace
 
 TRtfOverrideLevel::TRtfOverrideLevel() {
   ClearCharFormat(Char);
@@ -130,7 +125,7 @@ void TRtfReader::ReadListLevel() {
       const int destination = FindDestination(ignorable);
       if (destination >= 0 && !depth.TooDeep()) DispatchDestination(destination, ignorable);
       else SkipGroup();
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       if (index >= 0) ApplyLevelWord(index, *level, override);
@@ -227,7 +222,7 @@ void TRtfReader::ReadOldNumbering(TParFormat* target) {
       const int destination = FindDestination(ignorable);
       if ((destination == rw_pntxtb || destination == rw_pntxta) && !depth.TooDeep()) DispatchDestination(destination, ignorable);
       else SkipGroup();
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       const int32_t n = Param();

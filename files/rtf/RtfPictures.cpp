@@ -22,8 +22,6 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 int HexValue(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -122,7 +120,7 @@ bool TRtfReader::ReadPicture(TDocPicture& picture) {
       } else {
         SkipGroup();
       }
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       const int32_t n = Param();
@@ -294,7 +292,7 @@ void TRtfReader::ReadObject() {
             --level;
             Advance(1);
           } else if (b == '\\') {
-            if (IsLetter(At(1))) {
+            if (IsAsciiLetter(At(1))) {
               Advance(1);
               ScanWord();
             } else {
@@ -307,7 +305,7 @@ void TRtfReader::ReadObject() {
       } else {
         SkipGroup();
       }
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       ApplyWord(ScanWord());
     } else {

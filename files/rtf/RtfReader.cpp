@@ -26,8 +26,6 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Plain text of the reader: bytes 32 to 255 but the three RTF delimiters and the three bytes
 // that stand for special characters.
 bool IsReaderPlainByte(uint8_t c) {
@@ -144,7 +142,7 @@ void TRtfReader::ParseGroup(bool push) {
     Advance(1);
     if (push) PushState();
     pushed = push;
-    if (At() == '\\' && IsLetter(At(1))) {
+    if (At() == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       ApplyWord(ScanWord());
     }
@@ -176,7 +174,7 @@ void TRtfReader::ParseBody() {
         continue;
       case '\\': {
         const uint8_t next = At(1);
-        if (IsLetter(next)) {
+        if (IsAsciiLetter(next)) {
           Advance(1);
           ApplyWord(ScanWord());
         } else if (next == 10 || next == 13) {
@@ -227,7 +225,7 @@ void TRtfReader::SkipRest() {
       Advance(1);
       if (--level == 0) return;
     } else if (c == '\\') {
-      if (IsLetter(At(1))) {
+      if (IsAsciiLetter(At(1))) {
         Advance(1);
         ScanWord();  // steps over \bin data
       } else {
@@ -251,9 +249,9 @@ int TRtfReader::FindDestination(bool& ignorable) {
   int32_t wordStart;
   if (At(1) == '\\' && At(2) == '*') {
     ignorable = true;
-    if (At(3) != '\\' || !IsLetter(At(4))) return -1;
+    if (At(3) != '\\' || !IsAsciiLetter(At(4))) return -1;
     wordStart = 4;
-  } else if (At(1) == '\\' && IsLetter(At(2))) {
+  } else if (At(1) == '\\' && IsAsciiLetter(At(2))) {
     wordStart = 2;
   } else {
     return -1;
@@ -429,7 +427,7 @@ char16_t TRtfReader::ReadUnicodeChar(uint8_t& fallback, int& codePage) {
       if (next == '\'') {
         Advance(4);
         --count;
-      } else if (IsLetter(next)) {
+      } else if (IsAsciiLetter(next)) {
         Advance(1);
         ScanWord();
       } else {
@@ -539,7 +537,7 @@ void TRtfReader::CollectText(TRtfTextSink& sink, int terminator) {
           sink.Bytes(Here(), decoded);
           Advance(decoded * 4);
         }
-      } else if (IsLetter(next)) {
+      } else if (IsAsciiLetter(next)) {
         Advance(1);
         const int index = ScanWord();
         if (index == rw_u) {

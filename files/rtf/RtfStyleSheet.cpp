@@ -17,8 +17,6 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool SameTextNoCase(const AnsiString& a, const char* b) {
@@ -180,7 +178,7 @@ void TRtfReader::ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& l
       Advance(1);
     } else if (c == '{') {
       std::string_view word;
-      if (IsIgnorableGroupStart(Here()) && At(3) == '\\' && IsLetter(At(4))) {
+      if (IsIgnorableGroupStart(Here()) && At(3) == '\\' && IsAsciiLetter(At(4))) {
         ScanControlWord(Here() + 4, Word);
         word = std::string_view(Word.Text, static_cast<size_t>(Word.WordLength));
       }
@@ -203,7 +201,7 @@ void TRtfReader::ReadStyleEntry(TStyleList& list, std::vector<TRtfStyleLinks>& l
       } else {
         SkipGroup();
       }
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       if (index == rw_cs) charStyle = Param();
@@ -261,7 +259,7 @@ void TRtfReader::ReadStyleHotKey(TStyle& style) {
       Advance(1);
     } else if (c == '{') {
       SkipGroup();
-    } else if (c == '\\' && IsLetter(At(1))) {
+    } else if (c == '\\' && IsAsciiLetter(At(1))) {
       Advance(1);
       const int index = ScanWord();
       if (index == rw_shift) modifiers |= kRtfHotKeyShift;

@@ -18,15 +18,15 @@
 namespace {
 
 // OfficeArt record types.
-constexpr uint16_t kSpContainer = 0xF004;
-constexpr uint16_t kFopt = 0xF00B;
-constexpr uint16_t kFbse = 0xF007;
+constexpr uint16_t kPictureSpContainer = 0xF004;
+constexpr uint16_t kPictureFopt = 0xF00B;
+constexpr uint16_t kPictureFbse = 0xF007;
 constexpr uint16_t kBlipEmf = 0xF01A;
 constexpr uint16_t kBlipWmf = 0xF01B;
 constexpr uint16_t kBlipJpeg = 0xF01D;
 constexpr uint16_t kBlipPng = 0xF01E;
 constexpr uint16_t kBlipDib = 0xF01F;
-constexpr size_t kRecordHeader = 8;
+constexpr size_t kPictureRecordHeader = 8;
 constexpr size_t kMetafileHeader = 34;
 constexpr size_t kUidSize = 16;
 constexpr uint16_t kProtectionBooleans = 0x007F;
@@ -41,10 +41,10 @@ struct TRecord {
 };
 
 bool RecordAt(const uint8_t* data, size_t size, size_t at, TRecord& record) {
-  if (at > size || size - at < kRecordHeader) return false;
+  if (at > size || size - at < kPictureRecordHeader) return false;
   record.Instance = static_cast<uint16_t>(WordGet16(data + at) >> 4);
   record.Type = WordGet16(data + at + 2);
-  record.Body = at + kRecordHeader;
+  record.Body = at + kPictureRecordHeader;
   record.Length = std::min<size_t>(WordGet32(data + at + 4), size - record.Body);
   return true;
 }
@@ -144,13 +144,13 @@ bool ReadWordOfficeArtPicture(const uint8_t* data, size_t size, const TWordPicVa
   size_t at = 0;
   TRecord record;
   while (RecordAt(data, size, at, record)) {
-    if (record.Type == kSpContainer) {
+    if (record.Type == kPictureSpContainer) {
       // Its first FOPT: the protection booleans say whether the aspect is locked.
       size_t child = record.Body;
       TRecord inner;
       const size_t end = record.Body + record.Length;
       while (child < end && RecordAt(data, end, child, inner)) {
-        if (inner.Type == kFopt) {
+        if (inner.Type == kPictureFopt) {
           // The property table; complex data follow it.
           const size_t table = inner.Body + inner.Length;
           size_t property = inner.Body;
@@ -166,7 +166,7 @@ bool ReadWordOfficeArtPicture(const uint8_t* data, size_t size, const TWordPicVa
       at = end;
       continue;
     }
-    if (record.Type == kFbse) {
+    if (record.Type == kPictureFbse) {
       if (record.Length < kWordFbseSize) return false;
       const size_t name = data[record.Body + 33];
       const size_t blip = record.Body + kWordFbseSize + name;

@@ -34,8 +34,6 @@ void SprmLong(std::vector<uint8_t>& out, uint16_t sprm, uint32_t value) {
   AppendLong(out, value);
 }
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 const TTabTable* TabTableOf(int32_t number) { return TabManager != nullptr ? TabManager->GetTable(number) : nullptr; }
 
 std::vector<int32_t> TabPositions(int32_t number) {
@@ -75,7 +73,7 @@ void TWordWriter::BuildChpx(const TCharFormat& f, std::vector<uint8_t>& out) con
   out.clear();
   for (int slot = 0; slot < kCharSlotCount; ++slot) {
     const int32_t v = f[slot];
-    if (!IsSet(v)) continue;
+    if (!IsDefined(v)) continue;
     switch (slot) {
       case csFont:
         SprmWord(out, 0x4A4F, FontNumber(v));
@@ -161,56 +159,56 @@ void TWordWriter::BuildTabsOperand(const TParFormat& format, bool styleMode, int
 
 void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool styleMode, int32_t styleIndex) const {
   out.clear();
-  if (IsSet(f[psStyle])) AppendWord(out, static_cast<uint16_t>(IstdOfStyle(f[psStyle])));
-  if (IsSet(f[psListLevel])) SprmByte(out, 0x260A, f[psListLevel]);
-  if (IsSet(f[psList])) {
+  if (IsDefined(f[psStyle])) AppendWord(out, static_cast<uint16_t>(IstdOfStyle(f[psStyle])));
+  if (IsDefined(f[psListLevel])) SprmByte(out, 0x260A, f[psListLevel]);
+  if (IsDefined(f[psList])) {
     const TAutoList* list = f[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(f[psList])) : nullptr;
     if (list != nullptr && list->ListNumber > 0)
       SprmWord(out, 0x460B, list->ListNumber);
     else if (f[psList] == 0 && !styleMode)
       SprmWord(out, 0x460B, 0);
   }
-  if (IsSet(f[psFirstIndent])) {
+  if (IsDefined(f[psFirstIndent])) {
     SprmWord(out, 0x8411, f[psFirstIndent]);
     SprmWord(out, 0x8460, f[psFirstIndent]);
   }
-  if (IsSet(f[psLeftIndent])) {
+  if (IsDefined(f[psLeftIndent])) {
     SprmWord(out, 0x840F, f[psLeftIndent]);
     SprmWord(out, 0x845E, f[psLeftIndent]);
   }
-  if (IsSet(f[psLineSpacing]) || IsSet(f[psLineMultiple])) {
+  if (IsDefined(f[psLineSpacing]) || IsDefined(f[psLineMultiple])) {
     Sprm(out, 0x6412);
-    AppendWord(out, static_cast<uint16_t>(IsSet(f[psLineSpacing]) ? f[psLineSpacing] : 240));
-    AppendWord(out, static_cast<uint16_t>(IsSet(f[psLineMultiple]) ? f[psLineMultiple] : 1));
+    AppendWord(out, static_cast<uint16_t>(IsDefined(f[psLineSpacing]) ? f[psLineSpacing] : 240));
+    AppendWord(out, static_cast<uint16_t>(IsDefined(f[psLineMultiple]) ? f[psLineMultiple] : 1));
   }
-  if (IsSet(f[psRightIndent])) {
+  if (IsDefined(f[psRightIndent])) {
     SprmWord(out, 0x840E, f[psRightIndent]);
     SprmWord(out, 0x845D, f[psRightIndent]);
   }
-  if (IsSet(f[psAlignment])) {
+  if (IsDefined(f[psAlignment])) {
     SprmByte(out, 0x2403, f[psAlignment]);
     SprmByte(out, 0x2461, f[psAlignment]);
   }
-  if (IsSet(f[psKeepNext])) SprmByte(out, 0x2406, f[psKeepNext]);
-  if (IsSet(f[psKeepTogether])) SprmByte(out, 0x2405, f[psKeepTogether]);
-  if (IsSet(f[psPageBreakBefore])) SprmByte(out, 0x2407, f[psPageBreakBefore]);
-  if (IsSet(f[psWidowControl])) SprmByte(out, 0x2431, f[psWidowControl]);
-  if (IsSet(f[psNoHyphenation])) SprmByte(out, 0x242A, f[psNoHyphenation]);
+  if (IsDefined(f[psKeepNext])) SprmByte(out, 0x2406, f[psKeepNext]);
+  if (IsDefined(f[psKeepTogether])) SprmByte(out, 0x2405, f[psKeepTogether]);
+  if (IsDefined(f[psPageBreakBefore])) SprmByte(out, 0x2407, f[psPageBreakBefore]);
+  if (IsDefined(f[psWidowControl])) SprmByte(out, 0x2431, f[psWidowControl]);
+  if (IsDefined(f[psNoHyphenation])) SprmByte(out, 0x242A, f[psNoHyphenation]);
   const auto spacing = [&](int slot, uint16_t sprm, uint16_t autoSprm) {
-    if (!IsSet(f[slot])) return;
+    if (!IsDefined(f[slot])) return;
     const bool automatic = f[slot] == -20;
     SprmWord(out, sprm, automatic ? 280 : f[slot]);
     SprmByte(out, autoSprm, automatic ? 1 : 0);
   };
   spacing(psSpaceBefore, 0xA413, 0x245B);
   spacing(psSpaceAfter, 0xA414, 0x245C);
-  if (IsSet(f[psNoSpaceSameStyle])) SprmByte(out, 0x246D, f[psNoSpaceSameStyle]);
-  if (IsSet(f[psOutlineLevel])) {
-    const int32_t styleOf = IsSet(f[psStyle]) ? f[psStyle] : styleIndex;
+  if (IsDefined(f[psNoSpaceSameStyle])) SprmByte(out, 0x246D, f[psNoSpaceSameStyle]);
+  if (IsDefined(f[psOutlineLevel])) {
+    const int32_t styleOf = IsDefined(f[psStyle]) ? f[psStyle] : styleIndex;
     const TStyle* style = Doc.Styles().At(styleOf);
     if (style == nullptr || !style->IsHeading()) SprmByte(out, 0x2640, f[psOutlineLevel]);
   }
-  if (IsSet(f[psTabs])) {
+  if (IsDefined(f[psTabs])) {
     const bool ownTable = f[psTabs] >= 0 && TabTableOf(f[psTabs]) != nullptr;
     const bool clearStyleTabs = !styleMode && f[psTabs] == -1 && styleIndex >= 0 && StyleTabs(Doc, styleIndex) >= 0;
     if (ownTable || clearStyleTabs) {
@@ -218,7 +216,7 @@ void TWordWriter::BuildPapx(const TParFormat& f, std::vector<uint8_t>& out, bool
       BuildTabsOperand(f, styleMode, styleIndex, out);
     }
   }
-  if (IsSet(f[psInTable]) && f[psInTable] != 0 && Context.TableStructureKept) SprmByte(out, 0x2416, 1);
+  if (IsDefined(f[psInTable]) && f[psInTable] != 0 && Context.TableStructureKept) SprmByte(out, 0x2416, 1);
 }
 
 void TWordWriter::MoveHugePapx(std::vector<uint8_t>& grpprl) {
@@ -266,7 +264,7 @@ void TWordWriter::WriteParagraphProperties(int32_t index, uint32_t /*firstFc*/, 
   if (list != nullptr) {
     const TParFormat& level = list->Level(full[psListLevel] == kUndefined ? int32_t{0} : full[psListLevel]).ParFormat;
     for (int slot = 0; slot < kParSlotCount; ++slot)
-      if (IsSet(level[slot])) f[slot] = full[slot];
+      if (IsDefined(level[slot])) f[slot] = full[slot];
   }
   f[psStyle] = styleIndex;
   BuildPapx(f, out, false, styleIndex);
@@ -369,7 +367,7 @@ void TWordWriter::BuildTap(int32_t parIndex, const TTableRow& row, std::vector<u
   for (int32_t c = firstCell; c <= lastCell; ++c) {
     const TTableCell& cell = row.Cells[c];
     for (const auto& side : marginOrder) {
-      if (!IsSet(cell.Margins[side[0]])) continue;
+      if (!IsDefined(cell.Margins[side[0]])) continue;
       Sprm(out, 0xD632);
       AppendByte(out, 6);
       AppendByte(out, static_cast<uint8_t>(c - firstCell));
@@ -392,7 +390,7 @@ void TWordWriter::BuildTap(int32_t parIndex, const TTableRow& row, std::vector<u
   const TTableCell& first = row.Cells[0];
   Sprm(out, 0xF661);
   AppendByte(out, 3);
-  AppendWord(out, static_cast<uint16_t>(row.LeftEdge + (IsSet(first.Margins[0]) ? first.Margins[0] : row.CellMargins[0])));
+  AppendWord(out, static_cast<uint16_t>(row.LeftEdge + (IsDefined(first.Margins[0]) ? first.Margins[0] : row.CellMargins[0])));
   bool insetOutset = false;
   bool nonIndex = false;
   for (int32_t c = firstCell; c <= lastCell; ++c)

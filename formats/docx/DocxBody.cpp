@@ -24,8 +24,6 @@ using namespace docx;
 
 namespace {
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 // On/off slots of the character format.
 bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
 
@@ -118,9 +116,9 @@ void TDocxReader::ReadParagraph(const TXML& element, TDocxStoryState& story) {
   MergeParaFormat(format, State.DefaultPar);
   DropClearedTabs(format);
   format[psStyle] = styleIndex;
-  if (!IsSet(format[psList])) format[psList] = 0;
-  if (!IsSet(format[psListLevel])) format[psListLevel] = 0;
-  if (!IsSet(format[psInTable])) format[psInTable] = 0;
+  if (!IsDefined(format[psList])) format[psList] = 0;
+  if (!IsDefined(format[psListLevel])) format[psListLevel] = 0;
+  if (!IsDefined(format[psInTable])) format[psInTable] = 0;
   Builder.Par().Format = format;
 
   story.ParagraphBaseFormat = style != nullptr ? style->ResolvedCharFormat : State.DefaultChar;
@@ -168,7 +166,7 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
   if (style != nullptr) {
     const bool hyperlinkInToc = style->Name == "Hyperlink" && InsideTocField();
     for (int slot = 0; slot < kCharSlotCount; ++slot) {
-      if (!IsSet(run[slot]) && slot != csCharStyle && IsSet(style->Char[slot]) &&
+      if (!IsDefined(run[slot]) && slot != csCharStyle && IsDefined(style->Char[slot]) &&
           !(hyperlinkInToc && (slot == csUnderline || slot == csColor)))
         run[slot] = IsToggleSlot(slot) ? (style->Char[slot] != 0 ? 1 : 0) : style->Char[slot];
     }
@@ -178,18 +176,18 @@ void TDocxReader::EmitRunAttrs(TDocxStoryState& story) {
   // note fix-up turns into note marks and labels.
   for (int slot = kCharSlotCount - 1; slot >= 0; --slot) {
     int32_t& value = run[slot];
-    if (!IsSet(value)) value = story.ParagraphBaseFormat[slot];
+    if (!IsDefined(value)) value = story.ParagraphBaseFormat[slot];
     if (slot == csCharStyle) {
-      const bool noteStyle = IsSet(value) && (value == State.NoteReferenceStyles[0] || value == State.NoteReferenceStyles[1]);
+      const bool noteStyle = IsDefined(value) && (value == State.NoteReferenceStyles[0] || value == State.NoteReferenceStyles[1]);
       const int32_t stored = noteStyle ? value : -1;
-      const int32_t emitted = IsSet(story.EmittedFormat[slot]) ? story.EmittedFormat[slot] : -1;
+      const int32_t emitted = IsDefined(story.EmittedFormat[slot]) ? story.EmittedFormat[slot] : -1;
       if (stored != emitted) {
         Builder.Par().AppendRecord(static_cast<uint8_t>(slot), stored);
         story.EmittedFormat[slot] = stored;
       }
       continue;
     }
-    if (!IsSet(value) || value == story.EmittedFormat[slot]) continue;
+    if (!IsDefined(value) || value == story.EmittedFormat[slot]) continue;
     Builder.Par().AppendRecord(static_cast<uint8_t>(slot), value);
     story.EmittedFormat[slot] = value;
   }
@@ -264,7 +262,7 @@ void TDocxReader::ReadText(const TXmlText& stored, TDocxStoryState& story) {
         return byte >= 0x20 && byte < 0x80;
       })) {
     // Printable ASCII, most text, is one run of the Western page, byte for byte.
-    if (IsSet(font)) {
+    if (IsDefined(font)) {
       story.RunFormat[csFont] = State.FontVariantOf(font, CodePageToCharset(1252));
       EmitRunAttrs(story);
     }
@@ -292,7 +290,7 @@ void TDocxReader::ReadText(const TXmlText& stored, TDocxStoryState& story) {
         else if (IsSpecialCharKind(kind)) AppendSpecial(kind);
       }
     } else {
-      if (IsSet(font)) {
+      if (IsDefined(font)) {
         story.RunFormat[csFont] = State.FontVariantOf(font, CodePageToCharset(codePages[run]));
         EmitRunAttrs(story);
       }
@@ -323,7 +321,7 @@ void TDocxReader::ReadSymbol(const TXML& element, TDocxStoryState& story) {
     Builder.Par().AppendRecord(csFont, FontManager->GetFontIndex(font, 1, false));
   const int32_t code = HexToInt(WAttr(element, "char"));
   if (code != kUndefined) Builder.Par().AppendRecord(rcWideChar, code & 0xFFFF);
-  if (!font.empty() && FontManager != nullptr && IsSet(story.EmittedFormat[csFont]))
+  if (!font.empty() && FontManager != nullptr && IsDefined(story.EmittedFormat[csFont]))
     Builder.Par().AppendRecord(csFont, story.EmittedFormat[csFont]);
   EndPendingMark();
 }

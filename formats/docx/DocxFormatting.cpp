@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kTabCleared = 5;
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 int32_t FontIndexOf(const AnsiString& name) {
   return FontManager != nullptr ? FontManager->GetFontIndex(name, 1, false) : kUndefined;
 }
@@ -52,7 +50,7 @@ uint32_t TDocxReader::FindList(int32_t id) const {
 }
 
 const TListLevel* TDocxReader::ListLevelOf(const TParFormat& format) const {
-  if (!IsSet(format[psList]) || format[psList] == 0 || !IsSet(format[psListLevel])) return nullptr;
+  if (!IsDefined(format[psList]) || format[psList] == 0 || !IsDefined(format[psListLevel])) return nullptr;
   const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(format[psList]));
   if (list == nullptr || format[psListLevel] < 0 || format[psListLevel] >= kListLevels) return nullptr;
   return &list->Levels[format[psListLevel]];
@@ -102,7 +100,7 @@ void TDocxReader::ReadParaProps(TParFormat& format, const TXML& pPr, bool mergeL
         const bool ruled = GetWAttr(element, "lineRule", rule);
         if (ruled && rule != "auto") {
           format[psLineMultiple] = 0;
-          if (rule == "exact" && IsSet(format[psLineSpacing])) format[psLineSpacing] = -format[psLineSpacing];
+          if (rule == "exact" && IsDefined(format[psLineSpacing])) format[psLineSpacing] = -format[psLineSpacing];
         } else if (ruled || HasWAttr(element, "line")) {
           format[psLineMultiple] = 1;
         }
@@ -159,7 +157,7 @@ void TDocxReader::MergeParaFormat(TParFormat& target, const TParFormat& source) 
 }
 
 void TDocxReader::DropClearedTabs(TParFormat& format) {
-  if (!IsSet(format[psTabs]) || format[psTabs] < 0 || TabManager == nullptr) return;
+  if (!IsDefined(format[psTabs]) || format[psTabs] < 0 || TabManager == nullptr) return;
   const TTabTable* table = TabManager->GetTable(format[psTabs]);
   if (table == nullptr) return;
   const bool cleared = std::any_of(table->Stops.begin(), table->Stops.end(),

@@ -2,14 +2,9 @@
 
 #include <vector>
 
-namespace {
+#include "core/HexDigits.h"
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+namespace {
 
 // Joins folder and name and resolves the segments; false when a ".." climbs above the root or
 // the text holds a byte no part name may hold.
@@ -78,8 +73,8 @@ std::string DocxPercentDecode(std::string_view text) {
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
+      const int high = HexDigitOf(text[i + 1]);
+      const int low = HexDigitOf(text[i + 2]);
       if (high >= 0 && low >= 0) {
         result += static_cast<char>(high << 4 | low);
         i += 2;

@@ -25,8 +25,6 @@ using namespace docxw;
 
 namespace {
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 constexpr std::string_view kAlignNames[] = {"left", "center", "right", "both"};
 constexpr std::string_view kTabKindNames[] = {"left", "center", "right", "decimal", "bar"};
 constexpr std::string_view kLeaderNames[] = {"none", "dot", "hyphen", "underscore"};
@@ -37,7 +35,7 @@ std::string_view Pick(const std::string_view* names, int count, int32_t code) {
 }
 
 const TTabTable* TabTableOf(int32_t index) {
-  return TabManager != nullptr && IsSet(index) ? TabManager->GetTable(index) : nullptr;
+  return TabManager != nullptr && IsDefined(index) ? TabManager->GetTable(index) : nullptr;
 }
 
 // Letters and digits of a style name: its id when free.
@@ -53,40 +51,40 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
+bool IsWrittenToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
 
 }  // namespace
 
 // ---- paragraph properties
 
 TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t styleIndex) {
-  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsSet)) return nullptr;
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return nullptr;
   TXML& pPr = parent.AddWChild("pPr");
-  if (IsSet(f[psStyle]) && f[psStyle] != 0 && !WritingStyles) WVal(pPr, "pStyle", StyleId(f[psStyle]));
-  if (IsSet(f[psKeepNext])) WOnOff(pPr, "keepNext", f[psKeepNext]);
-  if (IsSet(f[psKeepTogether])) WOnOff(pPr, "keepLines", f[psKeepTogether]);
-  if (IsSet(f[psPageBreakBefore])) WOnOff(pPr, "pageBreakBefore", f[psPageBreakBefore]);
-  if (IsSet(f[psWidowControl])) WOnOff(pPr, "widowControl", f[psWidowControl]);
-  if (IsSet(f[psList]) || IsSet(f[psListLevel])) {
+  if (IsDefined(f[psStyle]) && f[psStyle] != 0 && !WritingStyles) WVal(pPr, "pStyle", StyleId(f[psStyle]));
+  if (IsDefined(f[psKeepNext])) WOnOff(pPr, "keepNext", f[psKeepNext]);
+  if (IsDefined(f[psKeepTogether])) WOnOff(pPr, "keepLines", f[psKeepTogether]);
+  if (IsDefined(f[psPageBreakBefore])) WOnOff(pPr, "pageBreakBefore", f[psPageBreakBefore]);
+  if (IsDefined(f[psWidowControl])) WOnOff(pPr, "widowControl", f[psWidowControl]);
+  if (IsDefined(f[psList]) || IsDefined(f[psListLevel])) {
     TXML& numPr = pPr.AddWChild("numPr");
-    if (IsSet(f[psListLevel])) WVal(numPr, "ilvl", f[psListLevel]);
-    if (IsSet(f[psList])) {
+    if (IsDefined(f[psListLevel])) WVal(numPr, "ilvl", f[psListLevel]);
+    if (IsDefined(f[psList])) {
       const TAutoList* list = f[psList] != 0 ? Doc.ListOfHandle(static_cast<uint32_t>(f[psList])) : nullptr;
       WVal(numPr, "numId", list != nullptr ? list->ListNumber : 0);
     }
   }
-  if (IsSet(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
-  if (IsSet(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
-  if (IsSet(f[psSpaceBefore]) || IsSet(f[psSpaceAfter]) || IsSet(f[psLineSpacing])) {
+  if (IsDefined(f[psTabs])) WriteTabs(pPr.AddWChild("tabs"), f, styleIndex);
+  if (IsDefined(f[psNoHyphenation])) WOnOff(pPr, "suppressAutoHyphens", f[psNoHyphenation]);
+  if (IsDefined(f[psSpaceBefore]) || IsDefined(f[psSpaceAfter]) || IsDefined(f[psLineSpacing])) {
     TXML& spacing = pPr.AddWChild("spacing");
     const auto space = [&](int slot, std::string_view name, std::string_view autoName) {
-      if (!IsSet(f[slot])) return;
+      if (!IsDefined(f[slot])) return;
       WAttr(spacing, name, f[slot] == -20 ? 280 : f[slot]);
       WAttr(spacing, autoName, f[slot] == -20 ? "1" : "0");
     };
     space(psSpaceBefore, "before", "beforeAutospacing");
     space(psSpaceAfter, "after", "afterAutospacing");
-    if (IsSet(f[psLineSpacing])) {
+    if (IsDefined(f[psLineSpacing])) {
       const int32_t line = f[psLineSpacing];
       if (f[psLineMultiple] != 0) {
         WAttr(spacing, "line", line);
@@ -97,20 +95,20 @@ TXML* TDocxWriter::WriteParaProps(const TParFormat& f, TXML& parent, int32_t sty
       }
     }
   }
-  if (IsSet(f[psFirstIndent]) || IsSet(f[psLeftIndent]) || IsSet(f[psRightIndent])) {
+  if (IsDefined(f[psFirstIndent]) || IsDefined(f[psLeftIndent]) || IsDefined(f[psRightIndent])) {
     TXML& ind = pPr.AddWChild("ind");
-    if (IsSet(f[psLeftIndent])) WAttr(ind, "left", f[psLeftIndent]);
-    if (IsSet(f[psFirstIndent])) {
+    if (IsDefined(f[psLeftIndent])) WAttr(ind, "left", f[psLeftIndent]);
+    if (IsDefined(f[psFirstIndent])) {
       if (f[psFirstIndent] < 0)
         WAttr(ind, "hanging", -static_cast<int64_t>(f[psFirstIndent]));
       else
         WAttr(ind, "firstLine", f[psFirstIndent]);
     }
-    if (IsSet(f[psRightIndent])) WAttr(ind, "right", f[psRightIndent]);
+    if (IsDefined(f[psRightIndent])) WAttr(ind, "right", f[psRightIndent]);
   }
-  if (IsSet(f[psNoSpaceSameStyle])) WOnOff(pPr, "contextualSpacing", f[psNoSpaceSameStyle]);
-  if (IsSet(f[psAlignment])) WVal(pPr, "jc", Pick(kAlignNames, 4, f[psAlignment]));
-  if (IsSet(f[psOutlineLevel])) WVal(pPr, "outlineLvl", f[psOutlineLevel]);
+  if (IsDefined(f[psNoSpaceSameStyle])) WOnOff(pPr, "contextualSpacing", f[psNoSpaceSameStyle]);
+  if (IsDefined(f[psAlignment])) WVal(pPr, "jc", Pick(kAlignNames, 4, f[psAlignment]));
+  if (IsDefined(f[psOutlineLevel])) WVal(pPr, "outlineLvl", f[psOutlineLevel]);
   return &pPr;
 }
 
@@ -155,11 +153,11 @@ void TDocxWriter::WriteTabs(TXML& tabs, const TParFormat& format, int32_t styleI
 // ---- run properties
 
 TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
-  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsSet)) return nullptr;
+  if (std::none_of(std::begin(f.Slots), std::end(f.Slots), IsDefined)) return nullptr;
   TXML& rPr = parent.AddWChild("rPr");
-  if (IsSet(f[csCharStyle]) && f[csCharStyle] != -1 && Styles.IsValidIndex(f[csCharStyle]))
+  if (IsDefined(f[csCharStyle]) && f[csCharStyle] != -1 && Styles.IsValidIndex(f[csCharStyle]))
     WVal(rPr, "rStyle", StyleId(f[csCharStyle]));
-  if (IsSet(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
+  if (IsDefined(f[csFont]) && FontManager != nullptr && f[csFont] >= 0 && f[csFont] < FontManager->FontCount()) {
     const WideString face = WideOfAnsi(FontManager->Font(f[csFont]).Name);
     TXML& fonts = rPr.AddWChild("rFonts");
     fonts.AddAttrWide("w:ascii", face);
@@ -167,7 +165,7 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
     fonts.AddAttrWide("w:eastAsia", face);
   }
   const auto toggle = [&](int slot, std::string_view name) {
-    if (IsSet(f[slot])) WOnOff(rPr, name, f[slot]);
+    if (IsDefined(f[slot])) WOnOff(rPr, name, f[slot]);
   };
   toggle(csBold, "b");
   toggle(csItalic, "i");
@@ -180,31 +178,31 @@ TXML* TDocxWriter::WriteRunProps(const TCharFormat& f, TXML& parent) {
   toggle(csEmboss, "emboss");
   toggle(csEngrave, "imprint");
   if (f[csLanguage] == 1024) WVal(rPr, "noProof", "1");
-  if (IsSet(f[csColor])) WVal(rPr, "color", DocxFormatColor(static_cast<uint32_t>(f[csColor])));
-  if (IsSet(f[csSpacing])) WVal(rPr, "spacing", f[csSpacing]);
-  if (IsSet(f[csScale])) WVal(rPr, "w", f[csScale]);
-  if (IsSet(f[csKerning])) WVal(rPr, "kerning", f[csKerning]);
-  if (IsSet(f[csRaise])) WVal(rPr, "position", static_cast<int64_t>(f[csRaise]) * 2);
-  if (IsSet(f[csSize])) WVal(rPr, "sz", f[csSize]);
-  if (IsSet(f[csHighlight])) {
+  if (IsDefined(f[csColor])) WVal(rPr, "color", DocxFormatColor(static_cast<uint32_t>(f[csColor])));
+  if (IsDefined(f[csSpacing])) WVal(rPr, "spacing", f[csSpacing]);
+  if (IsDefined(f[csScale])) WVal(rPr, "w", f[csScale]);
+  if (IsDefined(f[csKerning])) WVal(rPr, "kerning", f[csKerning]);
+  if (IsDefined(f[csRaise])) WVal(rPr, "position", static_cast<int64_t>(f[csRaise]) * 2);
+  if (IsDefined(f[csSize])) WVal(rPr, "sz", f[csSize]);
+  if (IsDefined(f[csHighlight])) {
     const auto color = static_cast<uint32_t>(f[csHighlight]);
     const uint32_t chosen = WordColorIndexTable[NearestColorIndex(color, 0xFFFFFF)];
     WVal(rPr, "highlight",
          DocxNameOfCode(DocxHiliteColors, kDocxHiliteColorCount, static_cast<int32_t>(chosen)));
     if (chosen != color) Private(rPr, docx_private::Hilite, Num(f[csHighlight]));
   }
-  if (IsSet(f[csUnderline]) || IsSet(f[csUnderlineColor])) {
+  if (IsDefined(f[csUnderline]) || IsDefined(f[csUnderlineColor])) {
     TXML& u = rPr.AddWChild("u");
     const std::string_view name =
-        IsSet(f[csUnderline]) ? DocxNameOfCode(DocxUnderlineTypes, kDocxUnderlineTypeCount, f[csUnderline]) : "";
+        IsDefined(f[csUnderline]) ? DocxNameOfCode(DocxUnderlineTypes, kDocxUnderlineTypeCount, f[csUnderline]) : "";
     if (!name.empty()) WAttr(u, "val", name);
-    if (IsSet(f[csUnderlineColor])) WAttr(u, "color", DocxFormatColor(static_cast<uint32_t>(f[csUnderlineColor])));
+    if (IsDefined(f[csUnderlineColor])) WAttr(u, "color", DocxFormatColor(static_cast<uint32_t>(f[csUnderlineColor])));
   }
-  if (IsSet(f[csVertPos])) {
+  if (IsDefined(f[csVertPos])) {
     constexpr std::string_view names[] = {"baseline", "superscript", "subscript"};
     WVal(rPr, "vertAlign", Pick(names, 3, f[csVertPos]));
   }
-  if (IsSet(f[csLanguage]) && f[csLanguage] > 0 && f[csLanguage] != 1024) {
+  if (IsDefined(f[csLanguage]) && f[csLanguage] > 0 && f[csLanguage] != 1024) {
     const AnsiString tag = LcidToLangTag(static_cast<uint32_t>(f[csLanguage]));
     if (!tag.empty()) WVal(rPr, "lang", tag);
   }
@@ -235,7 +233,7 @@ const TCharFormat& TDocxWriter::StyleRunBase(int32_t style) {
     }
     FillUndefinedCharSlots(run, DefaultRunFormat);
     const TParFormat& own = Styles[style]->ParFormat;
-    if (IsSet(own[psList]) && own[psList] != 0 && IsSet(own[psListLevel]) && own[psListLevel] >= 0 &&
+    if (IsDefined(own[psList]) && own[psList] != 0 && IsDefined(own[psListLevel]) && own[psListLevel] >= 0 &&
         own[psListLevel] < kListLevels)
       if (const TAutoList* list = Doc.ListOfHandle(static_cast<uint32_t>(own[psList])))
         DocxMergeParaFormat(par, list->Levels[own[psListLevel]].ParFormat);
@@ -289,7 +287,7 @@ void TDocxWriter::PrepareStylesAndLists() {
     StyleIds[static_cast<size_t>(i)] = id;
     const int32_t handle = style.ParFormat[psList];
     const int32_t level = style.ParFormat[psListLevel];
-    if (IsSet(handle) && handle != 0 && IsSet(level) && level >= 0 && level < kListLevels) {
+    if (IsDefined(handle) && handle != 0 && IsDefined(level) && level >= 0 && level < kListLevels) {
       const auto linked = LinkedStyles.find(Doc.ListOfHandle(static_cast<uint32_t>(handle)));
       if (linked != LinkedStyles.end()) linked->second[static_cast<size_t>(level)] = i;
     }
@@ -416,7 +414,7 @@ void TDocxWriter::WriteStyles() {
       TCharFormat base;
       Styles[style.BasedOn]->GetFormats(&base, nullptr, sfFromUndefined | sfListIndents);
       for (int slot = 0; slot < kCharSlotCount; ++slot)
-        if (IsToggleSlot(slot) && declared[slot] == 1 && base[slot] == 1) declared[slot] = kUndefined;
+        if (IsWrittenToggleSlot(slot) && declared[slot] == 1 && base[slot] == 1) declared[slot] = kUndefined;
     }
     WriteRunProps(declared, element);
     if (style.HotKey != 0) Private(element, docx_private::HotKey, Num(style.HotKey));

@@ -19,8 +19,6 @@ using namespace docxw;
 
 namespace {
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 constexpr std::string_view kRowAlignNames[] = {"left", "center", "right"};
 
 // The position of a boundary in the sorted list (the last one within the tolerance).
@@ -205,7 +203,7 @@ void TDocxWriter::WriteTable(TDocxRangeState& range, TXML& container) {
       TXML& margins = tcPr.AddWChild("tcMar");
       static constexpr std::string_view marginNames[4] = {"top", "left", "bottom", "right"};
       for (int i = 0; i < 4; ++i)
-        if (IsSet(cell.Margins[order[i]])) AddDxaWidth(cell.Margins[order[i]], margins.AddWChild(marginNames[i]));
+        if (IsDefined(cell.Margins[order[i]])) AddDxaWidth(cell.Margins[order[i]], margins.AddWChild(marginNames[i]));
       if (cell.RelativeWidth) Private(tcPr, docx_private::TcRelativeWidth, "");
       if (cell.VerticalAlignment == 1) WVal(tcPr, "vAlign", "center");
       else if (cell.VerticalAlignment == 2) WVal(tcPr, "vAlign", "bottom");

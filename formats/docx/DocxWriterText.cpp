@@ -22,10 +22,8 @@ using namespace docxw;
 
 namespace {
 
-bool IsSet(int32_t value) { return value != kUndefined; }
-
 int32_t CodePageOfFont(int32_t font) {
-  if (FontManager == nullptr || !IsSet(font) || font < 0 || font >= FontManager->FontCount()) return 1252;
+  if (FontManager == nullptr || !IsDefined(font) || font < 0 || font >= FontManager->FontCount()) return 1252;
   const int codePage = CharsetToCodePage(FontManager->CharsetOf(font));
   return codePage > 0 ? codePage : 1252;
 }
@@ -153,7 +151,7 @@ TXML& TDocxWriter::CurrentRun(TDocxParagraphState& par) {
   if (charStyle >= 0) {
     const TCharFormat& declared = Styles[charStyle]->CharFormat;
     for (int slot = 0; slot < kCharSlotCount; ++slot)
-      if (IsSet(declared[slot])) base[slot] = declared[slot];
+      if (IsDefined(declared[slot])) base[slot] = declared[slot];
   }
   TCharFormat changes = par.Attrs;
   ClearUnchangedCharAttrs(changes, base);
@@ -199,7 +197,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
   TParFormat changes = format;
   changes[psInTable] = kUndefined;
   ClearUnchangedParFormat(changes, StyleParBase(par.Style));
-  if (IsSet(changes[psList]) || IsSet(changes[psListLevel])) {
+  if (IsDefined(changes[psList]) || IsDefined(changes[psListLevel])) {
     // A list reference brings its level's indents and tabs with it: what differs is what
     // differs from them.
     TParFormat reference = StyleParBase(par.Style);
@@ -214,7 +212,7 @@ void TDocxWriter::WriteParagraph(int32_t index, int32_t from, int32_t to, TXML& 
     changes[psList] = format[psList];
     changes[psListLevel] = format[psListLevel];
   }
-  if ((IsSet(changes[psSpaceBefore]) || IsSet(changes[psSpaceAfter])) && !IsSet(changes[psLineSpacing])) {
+  if ((IsDefined(changes[psSpaceBefore]) || IsDefined(changes[psSpaceAfter])) && !IsDefined(changes[psLineSpacing])) {
     changes[psLineSpacing] = format[psLineSpacing];
     changes[psLineMultiple] = format[psLineMultiple];
   }

@@ -24,8 +24,6 @@ namespace {
 constexpr const char* kAlignWords[4] = {"left", "center", "right", "justify"};
 constexpr const char* kMarginUnits[6] = {"%", "in", "cm", "em", "pt", "px"};
 
-bool Set(int32_t value) { return value != kUndefined; }
-
 void DropLastSemicolon(std::string& text) {
   if (!text.empty() && text.back() == ';') text.pop_back();
 }
@@ -68,13 +66,13 @@ int32_t TEpubBook::NormalFont(int32_t font) const {
 TEpubCharRecord TEpubBook::NormalizeChars(const TCharFormat& attrs, const TPar& par) const {
   TEpubCharRecord r{};
   for (int slot = 0; slot < kCharSlotCount; ++slot) r[static_cast<size_t>(slot)] = attrs[slot];
-  r[csFont] = Settings.FontSave == efsDontSave || !Set(r[csFont]) ? kUndefined : NormalFont(r[csFont]);
+  r[csFont] = Settings.FontSave == efsDontSave || !IsDefined(r[csFont]) ? kUndefined : NormalFont(r[csFont]);
   if (r[csDoubleStrike] == 1) r[csStrike] = 1;
   if (r[csShadow] == 1) r[csBold] = 1;
   if (r[csColor] == static_cast<int32_t>(kAutoColor) || r[csEmboss] == 1 || r[csEngrave] == 1) r[csColor] = 0;
   for (int slot : {5, 7, 8, 9, 10, 11, 12, 13, 14, 18, 21, 22}) r[static_cast<size_t>(slot)] = kUndefined;
   const TParFormat& format = par.Format;
-  r[kLineHeightSlot] = format[psLineMultiple] != 0 && Set(format[psLineMultiple]) && !UniformSpacing ? format[psLineSpacing] : kUndefined;
+  r[kLineHeightSlot] = format[psLineMultiple] != 0 && IsDefined(format[psLineMultiple]) && !UniformSpacing ? format[psLineSpacing] : kUndefined;
   return r;
 }
 
@@ -172,34 +170,34 @@ void TEpubBook::Analyse() {
 std::string TEpubBook::ParagraphCss(const TParFormat& f, int32_t base) const {
   std::string css;
   const auto em = [&](int32_t twips) { return EpubEm(twips, base); };
-  if (Set(f[psFirstIndent])) css += "text-indent:" + em(f[psFirstIndent]) + ";";
-  if (Set(f[psLeftIndent])) css += "margin-left:" + em(f[psLeftIndent]) + ";";
-  if (Set(f[psLineSpacing])) {
+  if (IsDefined(f[psFirstIndent])) css += "text-indent:" + em(f[psFirstIndent]) + ";";
+  if (IsDefined(f[psLeftIndent])) css += "margin-left:" + em(f[psLeftIndent]) + ";";
+  if (IsDefined(f[psLineSpacing])) {
     const int32_t value = f[psLineSpacing];
-    if (f[psLineMultiple] != 0 && Set(f[psLineMultiple])) css += "line-height:" + std::to_string(MulDiv(value, 100, 240)) + "%;";
+    if (f[psLineMultiple] != 0 && IsDefined(f[psLineMultiple])) css += "line-height:" + std::to_string(MulDiv(value, 100, 240)) + "%;";
     else if (value < 0) css += "line-height:" + em(-value) + ";";
     else css += "line-height:1;";
   }
-  if (Set(f[psRightIndent])) css += "margin-right:" + em(f[psRightIndent]) + ";";
-  if (Set(f[psAlignment])) css += std::string("text-align:") + kAlignWords[std::clamp(f[psAlignment], 0, 3)] + ";";
-  if (Set(f[psKeepNext])) css += std::string("page-break-after:") + (f[psKeepNext] ? "avoid" : "auto") + ";";
-  if (Set(f[psKeepTogether])) css += std::string("page-break-inside:") + (f[psKeepTogether] ? "avoid" : "auto") + ";";
-  if (Set(f[psWidowControl])) {
+  if (IsDefined(f[psRightIndent])) css += "margin-right:" + em(f[psRightIndent]) + ";";
+  if (IsDefined(f[psAlignment])) css += std::string("text-align:") + kAlignWords[std::clamp(f[psAlignment], 0, 3)] + ";";
+  if (IsDefined(f[psKeepNext])) css += std::string("page-break-after:") + (f[psKeepNext] ? "avoid" : "auto") + ";";
+  if (IsDefined(f[psKeepTogether])) css += std::string("page-break-inside:") + (f[psKeepTogether] ? "avoid" : "auto") + ";";
+  if (IsDefined(f[psWidowControl])) {
     const std::string n = std::to_string(f[psWidowControl] ? 2 : 1);
     css += "widows:" + n + ";orphans:" + n + ";";
   }
-  if (Set(f[psSpaceBefore])) css += "margin-top:" + em(std::max(f[psSpaceBefore], 0)) + ";";
-  if (Set(f[psSpaceAfter])) css += "margin-bottom:" + em(std::max(f[psSpaceAfter], 0)) + ";";
+  if (IsDefined(f[psSpaceBefore])) css += "margin-top:" + em(std::max(f[psSpaceBefore], 0)) + ";";
+  if (IsDefined(f[psSpaceAfter])) css += "margin-bottom:" + em(std::max(f[psSpaceAfter], 0)) + ";";
   return css;
 }
 
 std::string TEpubBook::CharacterCss(const TEpubCharRecord& r, bool percent, int32_t base) const {
   std::string css;
-  const int32_t size = Set(r[csSize]) ? r[csSize] : base;
+  const int32_t size = IsDefined(r[csSize]) ? r[csSize] : base;
   int32_t s = size * 10;  // twips
   if (r[csVertPos] == 1 || r[csVertPos] == 2) s = PercentOf(s, 65);
   const int32_t own = std::max(s / 10, 1);
-  if (Set(r[csFont]) && FontManager != nullptr && r[csFont] >= 0 && r[csFont] < FontManager->FontCount()) {
+  if (IsDefined(r[csFont]) && FontManager != nullptr && r[csFont] >= 0 && r[csFont] < FontManager->FontCount()) {
     const TRegFont& entry = FontManager->Font(r[csFont]);
     const std::string face = CssFace(FontManager->FontName(r[csFont]));
     if (!face.empty()) {
@@ -223,22 +221,22 @@ std::string TEpubBook::CharacterCss(const TEpubCharRecord& r, bool percent, int3
       css += ";";
     }
   }
-  if (Set(r[csSize])) {
+  if (IsDefined(r[csSize])) {
     css += "font-size:" + (percent ? std::to_string(MulDiv(100, r[csSize], 22)) + "%;" : EpubEm(s, base) + ";");
-    if (Set(r[kLineHeightSlot])) css += "line-height:" + std::to_string(MulDiv(r[kLineHeightSlot], 100, 240)) + "%;";
+    if (IsDefined(r[kLineHeightSlot])) css += "line-height:" + std::to_string(MulDiv(r[kLineHeightSlot], 100, 240)) + "%;";
   }
-  if (Set(r[csBold])) css += r[csBold] ? "font-weight:bold;" : "font-weight:normal;";
-  if (Set(r[csItalic])) css += r[csItalic] ? "font-style:italic;" : "font-style:normal;";
-  if (Set(r[csColor]))
+  if (IsDefined(r[csBold])) css += r[csBold] ? "font-weight:bold;" : "font-weight:normal;";
+  if (IsDefined(r[csItalic])) css += r[csItalic] ? "font-style:italic;" : "font-style:normal;";
+  if (IsDefined(r[csColor]))
     css += "color:" + HtmlColorText(r[csColor] == static_cast<int32_t>(kAutoColor) ? 0 : r[csColor]) + ";";
-  if (Set(r[csHighlight]))
+  if (IsDefined(r[csHighlight]))
     css += "background:" + (r[csHighlight] == static_cast<int32_t>(kAutoColor) ? std::string("transparent") : HtmlColorText(r[csHighlight])) + ";";
-  if (Set(r[csVertPos])) css += std::string("vertical-align:") + (r[csVertPos] == 0 ? "baseline;" : r[csVertPos] == 1 ? "super;" : "sub;");
-  if (Set(r[csSpacing])) css += "letter-spacing:" + EpubEm(r[csSpacing], own) + ";";
-  if (Set(r[csRaise])) css += r[csRaise] == 0 ? "vertical-align:baseline;" : "vertical-align:" + EpubEm(r[csRaise] * 20, own) + ";";
-  if (Set(r[csUnderline]) || Set(r[csStrike])) {
-    const bool underline = Set(r[csUnderline]) && r[csUnderline] > 0;
-    const bool strike = Set(r[csStrike]) && r[csStrike] > 0;
+  if (IsDefined(r[csVertPos])) css += std::string("vertical-align:") + (r[csVertPos] == 0 ? "baseline;" : r[csVertPos] == 1 ? "super;" : "sub;");
+  if (IsDefined(r[csSpacing])) css += "letter-spacing:" + EpubEm(r[csSpacing], own) + ";";
+  if (IsDefined(r[csRaise])) css += r[csRaise] == 0 ? "vertical-align:baseline;" : "vertical-align:" + EpubEm(r[csRaise] * 20, own) + ";";
+  if (IsDefined(r[csUnderline]) || IsDefined(r[csStrike])) {
+    const bool underline = IsDefined(r[csUnderline]) && r[csUnderline] > 0;
+    const bool strike = IsDefined(r[csStrike]) && r[csStrike] > 0;
     css += std::string("text-decoration:") +
            (!underline && !strike ? "none;" : !underline ? "line-through;" : !strike ? "underline;" : "underline line-through;");
   }
@@ -262,7 +260,7 @@ void TEpubBook::EmbedFonts(std::vector<std::string>& rules) {
   int32_t number = 0;
   for (const TEpubStyleGroup& group : Groups) {
     for (const TEpubCharRecord& r : group.CharFormats.Items()) {
-      if (!Set(r[csFont]) || FontManager == nullptr || r[csFont] < 0 || r[csFont] >= FontManager->FontCount()) continue;
+      if (!IsDefined(r[csFont]) || FontManager == nullptr || r[csFont] < 0 || r[csFont] >= FontManager->FontCount()) continue;
       const std::string face = CssFace(FontManager->FontName(r[csFont]));
       const int32_t style = (r[csBold] == 1 ? 1 : 0) + (r[csItalic] == 1 ? 2 : 0);
       if (face.empty() || exceptions.count(Lower(face)) || !done.insert({Lower(face), style}).second) continue;

@@ -34,7 +34,7 @@ size_t PrintableAsciiLength(const uint8_t* bytes, size_t count) {
 // reach element text or attribute values. Under the OpenDocument spacing rule TAB, LF and CR in
 // text are white space like a blank, so words on two lines of a part stay two words. Characters
 // above U+FFFF become surrogate pairs.
-void AppendUtf8(WideString& out, const char* data, size_t length, size_t limit, bool whiteSpaceAsBlank = false) {
+void AppendUtf8Bytes(WideString& out, const char* data, size_t length, size_t limit, bool whiteSpaceAsBlank = false) {
   const auto* p = reinterpret_cast<const uint8_t*>(data);
   const auto* end = p + length;
   while (p < end && out.size() < limit) {
@@ -173,12 +173,12 @@ private:
     return name;
   }
 
-  // An attribute value as the run keeps it, with what AppendUtf8 leaves of it.
+  // An attribute value as the run keeps it, with what AppendUtf8Bytes leaves of it.
   std::string_view StoreValue(const char* value) {
     const size_t length = std::strlen(value);
     if (length <= kXmlMaxTextLength && PrintableAsciiLength(reinterpret_cast<const uint8_t*>(value), length) == length) return FRun.Store(std::string_view(value, length));
     WideString wide;
-    AppendUtf8(wide, value, length, kXmlMaxTextLength);
+    AppendUtf8Bytes(wide, value, length, kXmlMaxTextLength);
     return FRun.StoreWide(wide);
   }
 
@@ -313,7 +313,7 @@ private:
     self.FChildren.push_back(&child);
     const std::string_view value = inner.substr(equals + 1);
     WideString wide;
-    AppendUtf8(wide, value.data(), value.size(), kXmlMaxTextLength);
+    AppendUtf8Bytes(wide, value.data(), value.size(), kXmlMaxTextLength);
     child.Text = wide;
   }
 
@@ -361,7 +361,7 @@ private:
       target->SetStored(FRun.Store(plain));
     } else {
       WideString text = target->Wide();
-      AppendUtf8(text, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
+      AppendUtf8Bytes(text, FText.data(), FText.size(), kXmlMaxTextLength, FRun.XmlOdfSpaces);
       if (trim) TrimSpaces(text);
       *target = text;
     }

@@ -35,11 +35,11 @@ uint32_t DosDateTime(time_t moment) {
   return date << 16 | time;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char ZipLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+                                            [](char x, char y) { return ZipLowerAscii(x) == ZipLowerAscii(y); });
 }
 
 std::string Format(std::string_view pattern, const std::string& value) {
@@ -379,7 +379,7 @@ bool ZipFolder(const std::filesystem::path& folder, const std::filesystem::path&
     const std::string x = a.generic_string();
     const std::string y = b.generic_string();
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                        [](char p, char q) { return LowerAscii(p) < LowerAscii(q); });
+                                        [](char p, char q) { return ZipLowerAscii(p) < ZipLowerAscii(q); });
   });
   TZipFile zip;
   if (!zip.CreateArchive(zipFileName)) return false;

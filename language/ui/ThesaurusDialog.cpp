@@ -17,7 +17,7 @@ QString ToQt(const AnsiString& text) {
   return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
-AnsiString FromQt(const QString& text) {
+AnsiString ThesaurusAnsi(const QString& text) {
   const std::u16string wide(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
   return WideToCodePage(1252, wide);
 }
@@ -71,7 +71,7 @@ void TThesaurusDialog::LookUp() {
   FSynonyms.clear();
   ReplaceEdit->clear();
   ReplaceButton->setEnabled(false);
-  for (const TThesaurusMeaning& meaning : FThesaurus.Lookup(FromQt(WordEdit->text().trimmed()))) {
+  for (const TThesaurusMeaning& meaning : FThesaurus.Lookup(ThesaurusAnsi(WordEdit->text().trimmed()))) {
     Meanings->addItem(ToQt(meaning.Definition));
     FSynonyms.push_back(meaning.Synonyms);
   }
@@ -86,7 +86,7 @@ void TThesaurusDialog::ShowSynonyms(int meaning) {
   for (const AnsiString& synonym : FSynonyms[meaning]) Synonyms->addItem(ToQt(synonym));
 }
 
-AnsiString TThesaurusDialog::Replacement() const { return FromQt(ReplaceEdit->text().trimmed()); }
+AnsiString TThesaurusDialog::Replacement() const { return ThesaurusAnsi(ReplaceEdit->text().trimmed()); }
 
 bool ShowThesaurusDialog(const AnsiString& word, AnsiString& replacement) {
   const TThesaurus* thesaurus = EnglishThesaurus();

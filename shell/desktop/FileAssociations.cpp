@@ -25,7 +25,7 @@ std::string Normalised(const std::string& extension) {
   return text;
 }
 
-std::string Trimmed(std::string text) {
+std::string TrimmedLine(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
 }
@@ -120,7 +120,7 @@ std::string TFileAssociations::QueryDefault(const std::string& mimeType) {
   std::istringstream in(ReadText(FConfigHome / "mimeapps.list"));
   std::string line, section;
   while (std::getline(in, line)) {
-    line = Trimmed(line);
+    line = TrimmedLine(line);
     if (!line.empty() && line[0] == '[') section = line;
     if (section == "[Default Applications]" && line.rfind(mimeType + "=", 0) == 0) {
       const std::string value = line.substr(mimeType.size() + 1);

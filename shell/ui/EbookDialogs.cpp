@@ -27,13 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor EbookColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 // A square of the window colour with the picture (or the caption) centred in it.
 QPixmap Thumbnail(const TAvailableCover& cover) {
   const int size = TEbookCoverComboBox::ThumbSize();
   QPixmap pixmap(size, size);
-  pixmap.fill(ToQColor(GetSysColor(SysColor::Window)));
+  pixmap.fill(EbookColor(GetSysColor(SysColor::Window)));
   QPainter painter(&pixmap);
   QImage picture;
   if (!cover.FileName.empty()) {
@@ -49,7 +49,7 @@ QPixmap Thumbnail(const TAvailableCover& cover) {
     const QImage scaled = picture.scaled(size - 4, size - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
   } else {
-    painter.setPen(ToQColor(GetSysColor(SysColor::WindowText)));
+    painter.setPen(EbookColor(GetSysColor(SysColor::WindowText)));
     QString caption = QString::fromStdString(cover.Caption);
     caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     painter.drawText(QRect(2, 2, size - 4, size - 4), Qt::AlignCenter | Qt::TextWordWrap, caption);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kVisibleHistoryItems = 16;
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString DialogText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // What a history item stands for.
 enum TItemRole { kKindRole = Qt::UserRole, kFolderRole };
@@ -29,14 +29,14 @@ void FillHistory(QComboBox& combo, const TFileList& history, const QString& curr
   const QFontMetrics metrics(combo.font());
   const int width = combo.width() - 20 - 13;
   const auto shorten = [&](const std::string& folder) {
-    const QString text = FromUtf8(folder);
+    const QString text = DialogText(folder);
     return (width > 40 ? metrics.elidedText(text, Qt::ElideMiddle, width) : text).toStdString();
   };
   const int dashes = std::max(8, combo.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('-'))));
   for (const TFolderRowItem& item : FolderRowItems(history, shorten, std::string(static_cast<size_t>(dashes), '-'))) {
-    combo.addItem(FromUtf8(item.Text));
+    combo.addItem(DialogText(item.Text));
     combo.setItemData(combo.count() - 1, static_cast<int>(item.Kind), kKindRole);
-    combo.setItemData(combo.count() - 1, FromUtf8(item.Folder), kFolderRole);
+    combo.setItemData(combo.count() - 1, DialogText(item.Folder), kFolderRole);
   }
   combo.setCurrentIndex(-1);
   for (int i = 0; i < combo.count(); ++i) {
@@ -68,9 +68,9 @@ void TExFileDialogProvider::CustomizeFileDialog(QFileDialog& dialog, const TFile
       if (index < 0 || index >= static_cast<qsizetype>(patterns.size())) return;
       const std::string& pattern = patterns[static_cast<size_t>(index)];
       if (TypeExtension(pattern).empty()) return;
-      dialog.setDefaultSuffix(FromUtf8(TypeExtension(pattern)));
+      dialog.setDefaultSuffix(DialogText(TypeExtension(pattern)));
       if (QLineEdit* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(FromUtf8(NameWithTypeExtension(name->text().toStdString(), pattern)));
+        name->setText(DialogText(NameWithTypeExtension(name->text().toStdString(), pattern)));
     });
   }
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString HistoryText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -21,8 +21,8 @@ TEdtFldrHistoryLstFrm::TEdtFldrHistoryLstFrm(const std::vector<std::string>& fol
   LstBx = new QListWidget(this);
   LstBx->setGeometry(8, 8, 300, 200);
   for (const std::string& folder : folders) {
-    auto* item = new QListWidgetItem(FromUtf8(folder), LstBx);
-    item->setData(Qt::UserRole, FromUtf8(folder));
+    auto* item = new QListWidgetItem(HistoryText(folder), LstBx);
+    item->setData(Qt::UserRole, HistoryText(folder));
   }
   LstBx->sortItems();
   if (LstBx->count() > 0) LstBx->setCurrentRow(0);
@@ -58,7 +58,7 @@ void TEdtFldrHistoryLstFrm::AddBtnClick() {
   std::string folder = ChooseFolder ? ChooseFolder() : std::string();
   if (folder.empty()) return;
   if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-  const QString text = FromUtf8(folder);
+  const QString text = HistoryText(folder);
   for (int i = 0; i < LstBx->count(); ++i) {
     if (LstBx->item(i)->data(Qt::UserRole).toString() == text) {
       LstBx->setCurrentRow(i);

@@ -19,7 +19,7 @@ constexpr int kBarWidth = 5;          // the bar between two columns
 constexpr int kSeparatorHeight = 7;
 constexpr int kColumnMargin = 6;      // kept free above or below the menu when it is balanced
 
-QRect ToQRect(const TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
+QRect GridRect(const TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ TMenuGrid::TMenuGrid(QMenu& menu, std::vector<QAction*> items, const TCellSize& 
   setFixedSize(sizeHint());
 }
 
-QRect TMenuGrid::CellRect(int index) const { return ToQRect(FLayout.Cells[static_cast<size_t>(index)]); }
+QRect TMenuGrid::CellRect(int index) const { return GridRect(FLayout.Cells[static_cast<size_t>(index)]); }
 
 QSize TMenuGrid::sizeHint() const { return QSize(std::max(FLayout.Width, 1), std::max(FLayout.Height, 1)); }
 

@@ -20,11 +20,11 @@ namespace {
 
 constexpr uint32_t kNoColor = 0x80000000u;
 
-QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor WebColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-QIcon Swatch(uint32_t color) {
+QIcon WebSwatch(uint32_t color) {
   QPixmap pixmap(16, 12);
-  pixmap.fill(ToQColor(color));
+  pixmap.fill(WebColor(color));
   return QIcon(pixmap);
 }
 
@@ -37,11 +37,11 @@ TColorPalComboBox::TColorPalComboBox(QWidget* parent) : QComboBox(parent) {}
 
 void TColorPalComboBox::Fill(const std::vector<uint32_t>& colors) {
   clear();
-  addItem(Swatch(GetSysColor(SysColor::Window)), QStringLiteral("(None)"), QVariant::fromValue(kNoColor));
+  addItem(WebSwatch(GetSysColor(SysColor::Window)), QStringLiteral("(None)"), QVariant::fromValue(kNoColor));
   const std::vector<uint32_t>& palette = colors.empty() ? Options().Colors.Palette : colors;
   for (size_t i = 0; i < palette.size(); ++i) {
     if (palette[i] >= 0xFE000000u) continue;  // the automatic entry and empty swatches
-    addItem(Swatch(palette[i]), QString::asprintf("#%02X%02X%02X", palette[i] & 0xFF, (palette[i] >> 8) & 0xFF,
+    addItem(WebSwatch(palette[i]), QString::asprintf("#%02X%02X%02X", palette[i] & 0xFF, (palette[i] >> 8) & 0xFF,
                                                   (palette[i] >> 16) & 0xFF),
             QVariant::fromValue(palette[i]));
   }
@@ -57,7 +57,7 @@ void TColorPalComboBox::SetColor(uint32_t color) {
       setCurrentIndex(i);
       return;
     }
-  addItem(Swatch(color), QString::asprintf("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF),
+  addItem(WebSwatch(color), QString::asprintf("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF),
           QVariant::fromValue(color));
   setCurrentIndex(count() - 1);
 }

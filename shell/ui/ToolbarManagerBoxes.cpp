@@ -34,7 +34,7 @@
 namespace {
 
 // The underline kinds of the underline box, in order.
-constexpr int32_t kUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
+constexpr int32_t kManagerUnderlineKinds[] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
 constexpr int kBoxHeight = 22;
 constexpr int kItemObjectRole = Qt::UserRole;
 
@@ -182,7 +182,7 @@ void TToolbarManager::FillBoxItems(TToolbarBoxPanel& panel) {
       break;
     }
     case 212400:
-      for (int32_t kind : kUnderlineKinds) box.addItem(QStringLiteral(" "), kind);
+      for (int32_t kind : kManagerUnderlineKinds) box.addItem(QStringLiteral(" "), kind);
       break;
     default: break;
   }

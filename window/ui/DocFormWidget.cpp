@@ -104,7 +104,7 @@ QIcon ButtonGlyph(int index, qreal ratio) {
 // Runs a step of the window's controller from an event handler: an error (a missing provider,
 // a failing operation) is reported to the user instead of leaving through the event loop.
 template <class TStep>
-void Guarded(TStep step) {
+void GuardedStep(TStep step) {
   try {
     step();
   } catch (const std::exception& error) {
@@ -174,7 +174,7 @@ protected:
     if (!form) return;
     TrackKeyEvent(*event);
     const TKeyStroke stroke = KeyStrokeOfEvent(*event);
-    Guarded([&] {
+    GuardedStep([&] {
       if (stroke.VirtualKey) form->KeyDown({stroke.VirtualKey, stroke.Shift, event->isAutoRepeat()});
       // Characters: Ctrl and Alt (but AltGr) make none.
       const bool command = (stroke.Shift & (ksCtrl | ksAlt)) && !IsAltGrDown();
@@ -191,7 +191,7 @@ protected:
   }
   void inputMethodEvent(QInputMethodEvent* event) override {
     // The input method's result is typed character by character, whatever its script.
-    Guarded([&] {
+    GuardedStep([&] {
       for (const QChar unit : event->commitString())
         if (TDocForm* form = FOwner.FForm) form->InputMethodChar(unit.unicode());
     });
@@ -213,7 +213,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
     event->accept();
     if (event->reason() == QContextMenuEvent::Mouse) return;
-    if (TDocForm* form = FOwner.FForm) Guarded([form] { form->ContextMenuKey(); });
+    if (TDocForm* form = FOwner.FForm) GuardedStep([form] { form->ContextMenuKey(); });
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     event->accept();
@@ -234,7 +234,7 @@ protected:
     if (event->type() == QEvent::ToolTip) {
       if (TDocForm* form = FOwner.FForm) {
         bool shown = false;
-        Guarded([&] { shown = ShowDocFormHint(*this, *form, static_cast<QHelpEvent*>(event)->pos()); });
+        GuardedStep([&] { shown = ShowDocFormHint(*this, *form, static_cast<QHelpEvent*>(event)->pos()); });
         if (!shown) event->ignore();
       }
       return true;
@@ -258,7 +258,7 @@ protected:
                                              ((modifiers & Qt::ControlModifier) ? mkControl : 0));
     message.AltDown = (modifiers & Qt::AltModifier) != 0;
     event->accept();
-    Guarded([&] { form->MouseWheel(message); });
+    GuardedStep([&] { form->MouseWheel(message); });
   }
 
 private:
@@ -279,7 +279,7 @@ private:
                                              ((modifiers & Qt::ControlModifier) ? mkControl : 0));
     message.AltDown = (modifiers & Qt::AltModifier) != 0;
     message.Time = static_cast<uint32_t>(event->timestamp());
-    Guarded([&] { (form->*handler)(message); });
+    GuardedStep([&] { (form->*handler)(message); });
   }
 
   void TypeText(TDocForm& form, const QString& text) {
@@ -313,12 +313,12 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
     bar->setSingleStep(16);
   }
   connect(FHorBar, &QScrollBar::valueChanged, this, [this](int value) {
-    Guarded([&] {
+    GuardedStep([&] {
       if (FForm) FForm->HorizontalBarChanged(value);
     });
   });
   connect(FVerBar, &QScrollBar::valueChanged, this, [this](int value) {
-    Guarded([&] {
+    GuardedStep([&] {
       if (FForm) FForm->VerticalBarChanged(value);
     });
   });
@@ -354,19 +354,19 @@ TDocFormWidget::TDocFormWidget(QWidget* parent) : QMdiSubWindow(parent) {
   // The buttons run their commands through the command manager.
   for (QToolButton* button : {FViewButtons[0], FViewButtons[1], FViewButtons[2], FNavButtons[0], FNavButtons[1], FNavButtons[2]})
     connect(button, &QToolButton::clicked, this, [button] {
-      Guarded([button] { WindowShell().ExecuteCommand(button->property("Command").toInt()); });
+      GuardedStep([button] { WindowShell().ExecuteCommand(button->property("Command").toInt()); });
     });
   // Activation inside the document area makes the document the active one.
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
     if (!(now & Qt::WindowActive) || (before & Qt::WindowActive) || !FForm) return;
-    Guarded([this] {
+    GuardedStep([this] {
       if (FForm) FForm->MdiActivated();
     });
     FSurfaceWidget->setFocus(Qt::ActiveWindowFocusReason);
   });
   FAutoScrollTimer = new QTimer(this);
   connect(FAutoScrollTimer, &QTimer::timeout, this, [this] {
-    Guarded([this] {
+    GuardedStep([this] {
       if (FForm) FForm->Timer(kAutoScrollTimer);
     });
   });
