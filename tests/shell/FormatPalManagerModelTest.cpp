@@ -67,10 +67,18 @@ public:
 
 class FormatPalManagerModelTest : public commandfamily::CommandFamilyTest {
 protected:
-  void TearDown() override {
+  // Nothing copied before or after: the copied formats live for the process.
+  static void ForgetCopiedFormats() {
     CopiedCharFormat() = TCopiedCharFormat{};
     ClearCharFormat(CopiedCharFormat().Attrs);
     CopiedParaFormat = TParFormatClipboard{};
+  }
+  void SetUp() override {
+    CommandFamilyTest::SetUp();
+    ForgetCopiedFormats();
+  }
+  void TearDown() override {
+    ForgetCopiedFormats();
     CommandFamilyTest::TearDown();
   }
   // Only the three formats named.
