@@ -43,7 +43,7 @@ WideString HeadingHintText(TDoc& doc, int32_t index) {
   return first == WideString::npos ? WideString() : text.substr(first, last - first + 1);
 }
 
-WideString Widen(const char* text) {
+WideString PageHintWiden(const char* text) {
   WideString wide;
   for (; *text; ++text) wide += static_cast<char16_t>(static_cast<unsigned char>(*text));
   return wide;
@@ -195,7 +195,7 @@ void TDocForm::ThumbTracked(int32_t position) {
   if (pageLayout) {
     char number[32];
     std::snprintf(number, sizeof number, "Page %d", page + 1);
-    text = Widen(number);
+    text = PageHintWiden(number);
     width = FHost->HintTextWidth(text);
     text += u'\r';
   }
