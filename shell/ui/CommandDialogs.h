@@ -215,9 +215,11 @@ public:
   // The side panel's sections page is not built: no section is highlighted (its commands stay
   // greyed).
   int32_t HighlightedSection() override;
-  // The picture and Table Properties dialogs are not built yet (their commands are in the table
-  // of commands not built); the template, section and format palette commands that come here
-  // belong to side panel pages not built, which no menu, key or toolbar reaches. None opens.
+  // The Format Palette page's commands (15800 .. 15830) go to the page; without a page 15800
+  // still adds a format to the palette. The picture and Table Properties dialogs are not built
+  // yet (their commands are in the table of commands not built), and the template and section
+  // commands that come here belong to side panel pages not built, which no menu, key or toolbar
+  // reaches: none opens.
   void ShowDialog(int32_t command) override;
   // Gridlines switched: every document window is laid out and painted again.
   void UpdateDocWindows() override;
@@ -250,6 +252,8 @@ public:
   // No window lists bookmarks yet (the Go To window and the bookmark dialog are not built); the
   // command states, which the commands refresh themselves, are all that show them.
   void BookmarksChanged() override;
+  // The symbol picker behind the custom mark's "&Symbol...".
+  TShellSymbolHost* Symbols = nullptr;
 
 private:
   int32_t FLastApplyTo = atWholeDocument;
