@@ -109,7 +109,9 @@ TEST_F(CupsPrintingTest, ThePrintersMarginsAskAndYesPrintsEveryPageInsideThem) {
     EXPECT_GE(ink.top(), 36 - 1) << "page " << page;
     EXPECT_LE(ink.right(), 595 - 18 + 1) << "page " << page;
     EXPECT_LE(ink.bottom(), 842 - 36 + 1) << "page " << page;
-    if (page == 1) EXPECT_LT(ink.left(), 30);
+    if (page == 1) {
+      EXPECT_LT(ink.left(), 30);
+    }
   }
 }
 
