@@ -14,10 +14,10 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "core/MessageServices.h"
 #include "core/Options.h"
-#include "core/ScriptedMessagePresenter.h"
+#include "core/ui/MessageDlgForm.h"
 #include "printing/PrintJob.h"
 #include "shell/ui/Startup.h"
 #include "support/CupsQueue.h"
@@ -33,11 +33,12 @@ protected:
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testsupport::UseAsHome(home);
     app = std::make_unique<QApplication>(testsupport::gArgc, testsupport::gArgv);
-    SetMessagePresenter(&presenter);
-    // No window may come up: one that did would be closed and counted.
+    // Printing happens during start-up, before a test could answer: every window that comes up
+    // is noted (a message by its text) and closed.
     QObject::connect(&watch, &QTimer::timeout, [this] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
-        ++dialogs;
+        const auto* message = qobject_cast<TMessageDlgForm*>(modal);
+        shown.push_back(message ? message->TextLabel()->text().toStdString() : modal->windowTitle().toStdString());
         modal->close();
       }
     });
@@ -45,7 +46,6 @@ protected:
   }
   void TearDown() override {
     watch.stop();
-    SetMessagePresenter(nullptr);
     Shutdown();
     app.reset();
   }
@@ -58,9 +58,8 @@ protected:
 
   testsupport::TempDir home;
   std::unique_ptr<QApplication> app;
-  TScriptedMessagePresenter presenter;
   QTimer watch;
-  int dialogs = 0;
+  std::vector<std::string> shown;
 };
 
 TEST_F(CommandLinePrintProgramTest, PrintToPrintsOnTheNamedQueueWithoutADialog) {
@@ -69,8 +68,7 @@ TEST_F(CommandLinePrintProgramTest, PrintToPrintsOnTheNamedQueueWithoutADialog) 
   const std::string title = "command-line-" + std::to_string(::getpid());
   const fs::path file = Document(title + ".rtf");
   ASSERT_TRUE(Startup({"-pt", file.string(), queue->Name, "-dls", "-dss"}));
-  EXPECT_EQ(dialogs, 0);
-  EXPECT_TRUE(presenter.Shown.empty()) << presenter.Shown.front().Text;
+  EXPECT_TRUE(shown.empty()) << shown.front();
   EXPECT_FALSE(Options().Print.TwoSided);
   const std::string line = queue->WaitForPageLog(title);
   ASSERT_FALSE(line.empty()) << "no job " << title << " in " << queue->PageLog;
@@ -86,9 +84,7 @@ TEST_F(CommandLinePrintProgramTest, PrintToPrintsOnTheNamedQueueWithoutADialog) 
 TEST_F(CommandLinePrintProgramTest, PrintToAnUnknownPrinterSaysItCannotBeUsed) {
   const fs::path file = Document("unknown-printer.rtf");
   ASSERT_TRUE(Startup({"-pt", file.string(), "no such printer; touch /tmp/x", "-dls", "-dss"}));
-  EXPECT_EQ(dialogs, 0);
-  ASSERT_EQ(presenter.Shown.size(), 1u);
-  EXPECT_EQ(presenter.Shown[0].Text, kCannotInitializePrinter);
+  EXPECT_EQ(shown, std::vector<std::string>{kCannotInitializePrinter});
 }
 
 }  // namespace

@@ -234,7 +234,9 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
           // Behind the prompt the document window shows the picture taken before the job, not
           // the pages the job has laid out for the printer.
           EXPECT_TRUE(PrintSnapshotActive());
-          const QImage shown = Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+          // The window itself, without the buttons and bars on it, which paint as they are.
+          QImage shown(Surface->size(), QImage::Format_RGB32);
+          Surface->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
           const QImage taken = PrintSnapshotPixmap()
                                    .copy(QRect(PrintSnapshotOffset(*Surface), Surface->size()))
                                    .toImage()
