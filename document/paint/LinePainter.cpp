@@ -166,6 +166,7 @@ private:
   int32_t FY = 0;
   bool FInactive = false;
   bool FLabelPar = false;
+  TColor FParShading = kAutoColor;  // the paragraph's shading behind the line
 
   TCharFormat FCur{};
   int32_t FSymbolRestoreFont = -1;  // a SYMBOL field's font is in force for one character
@@ -203,7 +204,10 @@ void TLinePainter::ApplyAttr(uint8_t code, int32_t value) {
 }
 
 TColor TLinePainter::TextColor() const {
-  const int32_t highlight = FCur[csHighlight];
+  int32_t highlight = FCur[csHighlight];
+  // Text on a shaded paragraph reads against the shading as it would against a highlight.
+  if ((!Defined(highlight) || static_cast<uint32_t>(highlight) == kAutoColor) && FParShading != kAutoColor)
+    highlight = static_cast<int32_t>(FParShading);
   const bool hasHighlight = Defined(highlight) && static_cast<uint32_t>(highlight) != kAutoColor;
   if (FInactive) return static_cast<TColor>(highlight) == kSilver ? kGrey : kSilver;
   const uint32_t color = static_cast<uint32_t>(FCur[csColor]);
@@ -296,6 +300,10 @@ void TLinePainter::Paint() {
   if (!FContext.Canvas) return;
   FLabelPar = (FPar.Flags & pfListLabel) != 0;
   FInactive = !FContext.Printing && FContext.LineHost().IsParInactive(FPar);
+  if (FPlaceLine.Par != nullptr) {
+    const TParDecoration decoration = ParDecoration(FPlaceLine.Par->Format);
+    if (decoration.Shaded) FParShading = decoration.Shading;
+  }
 
   if (FLine.HasListLabel()) PaintListLabel();
   PaintBackgrounds();
