@@ -148,6 +148,20 @@ TEST_F(FaithfulReadingProgramTest, ParagraphShadingAndBordersArePainted) {
   SavePicture("reading-rtf-paragraph-shading-borders.png");
 }
 
+// A header whose whole text stands in a floating VML text box shows that text: the box's table
+// cells are read in place in the header, on every page.
+TEST_F(FaithfulReadingProgramTest, AHeaderHeldInAVmlTextBoxShowsItsText) {
+  TDoc* doc = OpenCopyWithCtrlO(kData / "docx" / "vml-header-box.docx");
+  ASSERT_NE(doc, nullptr);
+  TField* header = doc->SectionAt(0)->HeaderFooter[hfOddHeader];
+  ASSERT_NE(header, nullptr);
+  std::string shown;
+  for (int32_t p = header->Start.Par; p <= header->End.Par; ++p) shown += Utf8(ParText(*doc->ParAt(p))) + "|";
+  EXPECT_NE(shown.find("CEDAW/C/XYZ/6-7"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Distr.: General 24 March 2010"), std::string::npos) << shown;
+  SavePicture("reading-docx-vml-header-box.png");
+}
+
 // A footer whose page number is bold inside a table cell shows the number of the page painted
 // last, here the third page after Ctrl+End, never a number left from an earlier page.
 TEST_F(FaithfulReadingProgramTest, ABoldPageNumberInAFooterCellFollowsThePage) {
