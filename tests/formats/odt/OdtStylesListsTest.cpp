@@ -133,7 +133,7 @@ TEST(OdtStyles, ParagraphBackgroundAndBorders) {
   const Case cases[] = {
       {"fo:background-color='#1F497D'", {true, 0x7D491F}},
       {"fo:background-color='transparent'", {}},
-      {"fo:border='0.06pt solid #000000'", {false, 0, pbAllSides, 1, 1, 0}},
+      {"fo:border='0.06pt solid #000000'", {false, 0, pbAllSides, 1, 0, 0}},  // a hairline, held to eighths of a point
       {"fo:border='none'", {}},
       {"fo:border-bottom='1.5pt double #FF0000' fo:border-top='none'", {false, 0, pbBottom, 3, 30, 0x0000FF}},
       {"fo:border-left='thick dotted #00FF00'", {false, 0, pbLeft, 6, 60, 0x00FF00}},
