@@ -204,13 +204,17 @@ void TLinePainter::ApplyAttr(uint8_t code, int32_t value) {
 }
 
 TColor TLinePainter::TextColor() const {
-  int32_t highlight = FCur[csHighlight];
-  // Text on a shaded paragraph reads against the shading as it would against a highlight.
-  if ((!Defined(highlight) || static_cast<uint32_t>(highlight) == kAutoColor) && FParShading != kAutoColor)
-    highlight = static_cast<int32_t>(FParShading);
+  const int32_t highlight = FCur[csHighlight];
   const bool hasHighlight = Defined(highlight) && static_cast<uint32_t>(highlight) != kAutoColor;
   if (FInactive) return static_cast<TColor>(highlight) == kSilver ? kGrey : kSilver;
   const uint32_t color = static_cast<uint32_t>(FCur[csColor]);
+  // On a shaded paragraph, text of the automatic colour is black on light shading and white on
+  // dark; a colour of its own is drawn as it is, the shading being the page it stands on.
+  if (!hasHighlight && FParShading != kAutoColor) {
+    if (Defined(FCur[csColor]) && color != kAutoColor) return color & 0xFFFFFF;
+    const uint32_t sum = (FParShading & 0xFF) + (FParShading >> 8 & 0xFF) + (FParShading >> 16 & 0xFF);
+    return sum < 384 ? 0xFFFFFF : 0x000000;
+  }
   if (!Defined(FCur[csColor]) || color == kAutoColor) {
     if (hasHighlight) return AdaptColorToBackground(0x000000, static_cast<TColor>(highlight) & 0xFFFFFF);
     return FContext.AutoText;
