@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
 
 #include "core/FontManager.h"
@@ -21,7 +23,14 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "core/Memory.h"
+#include "document/Doc.h"
+#include "document/paint/SampleLine.h"
+#include "editing/AttributeQueries.h"
+#include "files/SaveDispatcher.h"
+#include "files/SavingOptions.h"
 #include "platform/FakeFontSystem.h"
+#include "services/DocumentServices.h"
 
 namespace {
 
@@ -30,6 +39,8 @@ constexpr int32_t kAuto = static_cast<int32_t>(kAutoColor);
 class FontFormatFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The preview is laid out by the document engine.
+    Services = std::make_unique<TDocumentServices>();
     System.AddFace("Arial");
     System.AddFace("Times New Roman");
     System.AddFace("Courier New");
@@ -44,6 +55,7 @@ protected:
   void TearDown() override {
     SetMessagePresenter(nullptr);
     FontManager = Saved;
+    Services.reset();
   }
   TCharFormat Record() {
     TCharFormat format;
@@ -57,6 +69,7 @@ protected:
     return format;
   }
 
+  std::unique_ptr<TDocumentServices> Services;
   TFakeFontSystem System;
   std::unique_ptr<TFontManager> Manager;
   TFontManager* Saved = nullptr;
@@ -203,6 +216,126 @@ TEST_F(FontFormatFormTest, PatternsMayLeaveSlotsUndefined) {
   // OK with an empty name and an undefined font: no question.
   form.Model().SetUndefined(csFont);
   EXPECT_EQ(form.Result()[csFont], kUndefined);
+}
+
+// The smallest rectangle holding every pixel that is not white, cut out.
+QImage Ink(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  int left = rgb.width(), top = rgb.height(), right = -1, bottom = -1;
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x)
+      if ((rgb.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return rgb.copy(left, top, right - left + 1, bottom - top + 1);
+}
+
+// The page renderer's dotted margin guides run to the page's edges, through the margins where no
+// text stands: whitened, they leave the text alone.
+QImage WithoutGuides(const QImage& page) {
+  QImage image = page.convertToFormat(QImage::Format_RGB32);
+  const auto ink = [&image](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+  std::vector<int> rows, columns;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < 60; ++x)
+      if (ink(x, y)) {
+        rows.push_back(y);
+        break;
+      }
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < 60; ++y)
+      if (ink(x, y)) {
+        columns.push_back(x);
+        break;
+      }
+  for (const int y : rows)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, 0xFFFFFFFF);
+  for (const int x : columns)
+    for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, 0xFFFFFFFF);
+  return image;
+}
+
+WideString Wide(const QString& text) { return WideString(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
+
+TEST(FontFormatPreview, TheSampleIsTheLineThePageRendererDrawsOfTheSameDocument) {
+  TDocumentServices services;
+  TCharFormat format;
+  ClearCharFormat(format);
+  format[csBold] = 1;
+  format[csSize] = 32;
+  format[csColor] = 0x0000C0;
+  format[csUnderline] = usSingle;
+  format[csFont] = FontManager->GetFontIndex("Times New Roman", kUndefined, false);
+  const QString framed = TFontFormatForm::SampleText(QStringLiteral("Quick fox"), QString());
+  const QImage preview = TFontFormatForm::PreviewImage(format, framed, QSize(380, 66));
+  ASSERT_EQ(preview.size(), QSize(380, 66));
+  const QImage previewInk = Ink(preview);
+  ASSERT_FALSE(previewInk.isNull()) << "the preview shows the sample";
+  // Centred: as much room left of the ink as right of it, give or take a pixel.
+  int inkLeft = preview.width();
+  for (int y = 0; y < preview.height(); ++y)
+    for (int x = 0; x < preview.width(); ++x)
+      if ((preview.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) inkLeft = std::min(inkLeft, x);
+  EXPECT_LE(std::abs(inkLeft - (preview.width() - inkLeft - previewInk.width())), 12);
+
+  // The same one-line document as rich text, rendered as a page by the page renderer.
+  TSampleLine line;
+  line.Set(FontPreviewRuns(format, Wide(framed)), 1);
+  TMemory out;
+  TDocSavingOptions options;
+  options.ToMemory = 1;
+  options.Memory = &out;
+  options.Format = kFormatRtf;
+  GetMainTextRange(line.Doc(), options.Range);
+  ASSERT_EQ(WriteDocument(line.Doc(), options, TSaveServices()), srSaved);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString rtf = folder.filePath(QStringLiteral("sample.rtf")), png = folder.filePath(QStringLiteral("sample.png"));
+  {
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(out.Data()), out.Size());
+  }
+  QProcess renderer;
+  renderer.start(QStringLiteral(QUILLORA_RENDER_PAGE), {rtf, QStringLiteral("--out"), png});
+  ASSERT_TRUE(renderer.waitForFinished(60000));
+  ASSERT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+  const QImage pageInk = Ink(WithoutGuides(QImage(png)));
+  ASSERT_FALSE(pageInk.isNull());
+  EXPECT_EQ(previewInk.size(), pageInk.size());
+  EXPECT_TRUE(previewInk == pageInk) << "the preview's pixels are the page's";
+  preview.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/font-format-preview.png"));
+}
+
+TEST(FontFormatPreview, AnyHighlightShowsAsNoneAndATallUnderlinedSampleKeepsItsUnderline) {
+  TDocumentServices services;
+  TCharFormat format;
+  ClearCharFormat(format);
+  const QString framed = TFontFormatForm::SampleText(QStringLiteral("Sample"), QString());
+  const QImage plain = TFontFormatForm::PreviewImage(format, framed, QSize(380, 66));
+  format[csHighlight] = kAnyHighlight;
+  EXPECT_TRUE(TFontFormatForm::PreviewImage(format, framed, QSize(380, 66)) == plain);
+  format[csHighlight] = 0x00FFFF;
+  EXPECT_FALSE(TFontFormatForm::PreviewImage(format, framed, QSize(380, 66)) == plain) << "a real highlight shows";
+
+  // 72 points underlined in a 66-pixel picture: the line is moved up so that its underline,
+  // drawn below the baseline in the text colour, reaches the picture's last rows.
+  ClearCharFormat(format);
+  format[csSize] = 144;
+  format[csUnderline] = usSingle;
+  format[csColor] = 0x0000FF;
+  const QImage tall = TFontFormatForm::PreviewImage(format, TFontFormatForm::SampleText(QStringLiteral("x"), QString()), QSize(380, 66));
+  int reddestRow = -1;
+  for (int y = 0; y < tall.height(); ++y) {
+    int red = 0;
+    for (int x = 0; x < tall.width(); ++x) red += (tall.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    if (red > 20) reddestRow = y;
+  }
+  EXPECT_GT(reddestRow, 40) << "the underline stays in the picture";
 }
 
 }  // namespace
