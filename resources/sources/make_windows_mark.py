@@ -4,8 +4,8 @@ pictures that come from the desktop's regional settings: a tiny window (blue tit
 body with two grey lines, dark frame) on a transparent ground, 11 x 11 pixels like the toolbar's
 small marks. Run: python3 resources/sources/make_windows_mark.py"""
 import os
-import struct
-import zlib
+
+from png_writer import write_png
 
 W, H = 11, 11
 CLEAR = (0, 0, 0, 0)
@@ -28,20 +28,6 @@ def picture():
     for x in range(2, 7):
         px[7][x] = LINE
     return px
-
-
-def write_png(path, rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(png)
 
 
 here = os.path.dirname(os.path.abspath(__file__))

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTemporaryDir>
-#include <QProcess>
 #include <QTimer>
 
 #include "core/FontManager.h"
@@ -23,13 +21,10 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
-#include "core/Memory.h"
 #include "document/Doc.h"
 #include "document/paint/SampleLine.h"
-#include "editing/AttributeQueries.h"
-#include "files/SaveDispatcher.h"
-#include "files/SavingOptions.h"
 #include "platform/FakeFontSystem.h"
+#include "support/PageRendererCompare.h"
 #include "services/DocumentServices.h"
 
 namespace {
@@ -218,46 +213,7 @@ TEST_F(FontFormatFormTest, PatternsMayLeaveSlotsUndefined) {
   EXPECT_EQ(form.Result()[csFont], kUndefined);
 }
 
-// The smallest rectangle holding every pixel that is not white, cut out.
-QImage Ink(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  int left = rgb.width(), top = rgb.height(), right = -1, bottom = -1;
-  for (int y = 0; y < rgb.height(); ++y)
-    for (int x = 0; x < rgb.width(); ++x)
-      if ((rgb.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  if (right < 0) return {};
-  return rgb.copy(left, top, right - left + 1, bottom - top + 1);
-}
-
-// The page renderer's dotted margin guides run to the page's edges, through the margins where no
-// text stands: whitened, they leave the text alone.
-QImage WithoutGuides(const QImage& page) {
-  QImage image = page.convertToFormat(QImage::Format_RGB32);
-  const auto ink = [&image](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
-  std::vector<int> rows, columns;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < 60; ++x)
-      if (ink(x, y)) {
-        rows.push_back(y);
-        break;
-      }
-  for (int x = 0; x < image.width(); ++x)
-    for (int y = 0; y < 60; ++y)
-      if (ink(x, y)) {
-        columns.push_back(x);
-        break;
-      }
-  for (const int y : rows)
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, 0xFFFFFFFF);
-  for (const int x : columns)
-    for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, 0xFFFFFFFF);
-  return image;
-}
+using pagerender::Ink;
 
 WideString Wide(const QString& text) { return WideString(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
 
@@ -285,26 +241,7 @@ TEST(FontFormatPreview, TheSampleIsTheLineThePageRendererDrawsOfTheSameDocument)
   // The same one-line document as rich text, rendered as a page by the page renderer.
   TSampleLine line;
   line.Set(FontPreviewRuns(format, Wide(framed)), 1);
-  TMemory out;
-  TDocSavingOptions options;
-  options.ToMemory = 1;
-  options.Memory = &out;
-  options.Format = kFormatRtf;
-  GetMainTextRange(line.Doc(), options.Range);
-  ASSERT_EQ(WriteDocument(line.Doc(), options, TSaveServices()), srSaved);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString rtf = folder.filePath(QStringLiteral("sample.rtf")), png = folder.filePath(QStringLiteral("sample.png"));
-  {
-    QFile file(rtf);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(out.Data()), out.Size());
-  }
-  QProcess renderer;
-  renderer.start(QStringLiteral(QUILLORA_RENDER_PAGE), {rtf, QStringLiteral("--out"), png});
-  ASSERT_TRUE(renderer.waitForFinished(60000));
-  ASSERT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
-  const QImage pageInk = Ink(WithoutGuides(QImage(png)));
+  const QImage pageInk = pagerender::RenderedInk(line.Doc());
   ASSERT_FALSE(pageInk.isNull());
   EXPECT_EQ(previewInk.size(), pageInk.size());
   EXPECT_TRUE(previewInk == pageInk) << "the preview's pixels are the page's";

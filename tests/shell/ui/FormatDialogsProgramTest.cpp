@@ -268,16 +268,8 @@ TEST_F(FormatDialogsProgramTest, ThePalettePageAddsMovesDeletesAndAppliesThrough
 }
 
 TEST_F(FormatDialogsProgramTest, APaletteChangedOnThePageSurvivesARestart) {
-  const TOptions kept = Options();
-  struct TRestore {
-    const TOptions& Kept;
-    ~TRestore() { Options() = Kept; }
-  } restore{kept};
   // A run that saves its settings in this test's home.
-  SetMessagePresenter(nullptr);
-  Shutdown();
-  ASSERT_TRUE(Startup({}));
-  SetMessagePresenter(&presenter);
+  RestartWithSettings();
   {
     TFormatPalManager& page = FormatPalettePageWidget();
     page.Model().Select(0);
