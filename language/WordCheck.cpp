@@ -22,8 +22,13 @@ const char* const kClitics[] = {"'", "'d", "'ll", "'re", "'s", "'ve"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// end is lower-case ASCII: a word whose last byte is neither that letter nor its capital is
+// answered without mapping its case.
 bool EndsWithIgnoringCase(const AnsiString& word, const AnsiString& end) {
-  return word.size() > end.size() && LangLowerCase(word.substr(word.size() - end.size())) == end;
+  if (word.size() <= end.size() || end.empty()) return false;
+  const char last = word.back();
+  if (last != end.back() && !(end.back() >= 'a' && end.back() <= 'z' && last == end.back() - 'a' + 'A')) return false;
+  return LangLowerCase(word.substr(word.size() - end.size())) == end;
 }
 
 // Swiss German: "ss" read as "ß" from the left, while the next "ss" does not begin the word.
