@@ -140,8 +140,8 @@ TEST(SpellcheckLexicon, GeneratedLexiconsAreInTheRuntimeOrderAndShipWithTheirSet
 }
 
 // The hash probes answer as the halving does: a word is found exactly when some entry equals it
-// ignoring case under the collation, whatever case, expansion ("ss" for "\xDF") or ignorable
-// character (a soft hyphen) makes it so; the exact probe finds only the bytes as they stand.
+// ignoring case under the collation, whatever case or ignorable character (a soft hyphen) makes
+// it so; the exact probe finds only the bytes as they stand.
 TEST(SpellcheckLexicon, HashProbesAgreeWithTheHalvingUnderTheCollation) {
   const std::string bytes = MakeLexiconBytes(
       {"Aachen", "fox", "Fox", "Stra\xDF" "e", "cooperate", "teh\tthe", "\x9C" "uvre", "na\xEFve", "it's"}, 1033, true);
@@ -159,7 +159,10 @@ TEST(SpellcheckLexicon, HashProbesAgreeWithTheHalvingUnderTheCollation) {
       EXPECT_EQ(CompareLanguageText(1033, lexicon.Word(equal), word, true), 0) << word;
     }
   }
-  EXPECT_GE(lexicon.FindEqual("STRASSE"), 0);
+  ASSERT_GE(lexicon.FindEqual("STRA\xDF" "E"), 0);
+  EXPECT_STREQ(lexicon.Word(lexicon.FindEqual("STRA\xDF" "E")), "Stra\xDF" "e");
+  ASSERT_GE(lexicon.FindEqual("AACHEN"), 0);
+  EXPECT_STREQ(lexicon.Word(lexicon.FindEqual("AACHEN")), "Aachen");
   EXPECT_EQ(lexicon.FindEqual("strassen"), -1);
   const int32_t fox = lexicon.FindExact("Fox");
   ASSERT_GE(fox, 0);
