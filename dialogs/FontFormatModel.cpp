@@ -6,6 +6,7 @@
 
 #include "core/FontManager.h"
 #include "core/MeasureUnits.h"
+#include "document/FormatDefaults.h"
 
 namespace {
 
@@ -291,4 +292,17 @@ bool TFontFormatModel::ValidateFontName() {
   if (!FontManager->ValidateFontName(index, FontName)) return false;
   Format[csFont] = index;
   return true;
+}
+
+std::vector<TSampleRun> FontPreviewRuns(const TCharFormat& format, const WideString& framed) {
+  constexpr size_t kFrameChars = 10;
+  TCharFormat plain = DefaultCharAttrs;
+  if (FontManager && FontManager->DefaultFont() >= 0) plain[csFont] = FontManager->DefaultFont();
+  TCharFormat sample = format;
+  FillUndefinedCharSlots(sample, plain);
+  if (sample[csHighlight] == kAnyHighlight) sample[csHighlight] = kAuto;
+  if (framed.size() < 2 * kFrameChars) return {{framed, sample}};
+  return {{framed.substr(0, kFrameChars), plain},
+          {framed.substr(kFrameChars, framed.size() - 2 * kFrameChars), sample},
+          {framed.substr(framed.size() - kFrameChars), plain}};
 }

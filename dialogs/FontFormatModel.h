@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "document/CharFormat.h"
+#include "document/paint/SampleLine.h"
 
 // The caller's flags.
 enum TFontFormatFlag : uint8_t {
@@ -106,3 +108,8 @@ private:
   uint8_t FFlags;
   TCopiedCharFormat& FCopied;
 };
+
+// The preview's line: the framed sample (ten frame characters at each end) with the frame in
+// the new document's defaults (the default font) and the text between in the record's defined
+// slots over them; a highlight of "(Any)" shows as none. framed holds UTF-16 text.
+std::vector<TSampleRun> FontPreviewRuns(const TCharFormat& format, const WideString& framed);

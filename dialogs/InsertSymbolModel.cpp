@@ -234,9 +234,19 @@ int32_t DeleteFavoriteSymbol(std::vector<TFavoriteSymbol>& favorites, int32_t in
 }
 
 std::string SymbolClipFileName(const AnsiString& font, int32_t code) {
+  // The family name comes from the font files: it names a file of the clip folder and nothing
+  // else (no folder separator, no NUL or control character, no leading dot, a bounded length).
+  constexpr size_t kMaxFamilyLength = 100;
+  std::string family;
+  for (const char c : font.substr(0, kMaxFamilyLength))
+    family += c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 ? '_' : c;
+  for (char& c : family) {
+    if (c != '.') break;
+    c = '_';
+  }
   char digits[16];
   std::snprintf(digits, sizeof digits, "%05d", code);
-  return font + " (#" + digits + ").rtf";
+  return family + " (#" + digits + ").rtf";
 }
 
 std::string SpecialSymbolClipFileName(const TSpecSymbol& symbol) {

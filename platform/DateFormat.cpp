@@ -4,6 +4,7 @@
 #include <unicode/udat.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/CivilDays.h"
 #include "platform/Locale.h"
@@ -131,7 +132,11 @@ std::u16string PictureToPattern(std::u16string_view picture, const TPictureValue
           else w.Field(v.DayNumber ? u"MMMM" : u"LLLL");
           break;
         case u'y':
-          if (n == 1) w.Literal(std::u16string(1, static_cast<char16_t>(u'0' + v.Year % 10)));
+          // "y": the year's last two digits without a leading zero (2024 gives 24, 2004 gives 4).
+          if (n == 1) {
+            const std::string digits = std::to_string(v.Year % 100);
+            w.Literal(std::u16string(digits.begin(), digits.end()));
+          }
           else w.Field(n == 2 ? u"yy" : u"yyyy");
           break;
         case u'g':

@@ -1,5 +1,7 @@
 #include "shell/CommandDispatcher.h"
 
+#include "shell/toolbars/FormatPalManagerModel.h"
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -411,7 +413,11 @@ bool TCommandDispatcher::TableTest(int32_t command, TDoc* doc) {
   ICommandEnvironment& environment = Environment();
   if (command == 16119) return true;
   if (command == 15800) return !FormatBrushOn();
-  if (In(command, 15810, 15830)) return false;  // the format palette holds one format
+  if (In(command, 15810, 15830)) {
+    // The palette page's commands act on its highlighted format.
+    const TFormatPalManagerModel* page = FormatPalettePage();
+    return page && page->CommandEnabled(command == 15810 ? TFormatPalManagerModel::kEditFont : command);
+  }
   if (!doc) return false;
   const bool inTable = environment.SelectionWithinOneTable(*doc);
   switch (command) {

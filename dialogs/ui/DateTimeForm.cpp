@@ -2,19 +2,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QMouseEvent>
+#include <QToolTip>
 
 #include "core/CodePages.h"
 #include "core/LangManager.h"
 #include "core/Messages.h"
 #include "core/Options.h"
+#include "core/Resources.h"
 #include "core/ui/DlgButtons.h"
+#include "dialogs/ui/EditDateFmtForm.h"
 #include "platform/CodePage.h"
 #include "platform/Locale.h"
 
@@ -39,8 +42,24 @@ public:
       painter->setFont(bold);
       painter->drawText(item.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, marker);
     }
+    // The two pictures of the desktop's regional settings carry its mark.
+    const int32_t format = index.data(Qt::UserRole).toInt();
+    if (format == 0 || format == 1) {
+      const QImage& mark = RegionalMark();
+      painter->drawImage(item.rect.left() + 13, item.rect.top() + (item.rect.height() - mark.height()) / 2, mark);
+    }
     painter->setFont(item.font);
     painter->drawText(item.rect.adjusted(27, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, item.text);
+  }
+
+  static const QImage& RegionalMark() {
+    static const QImage mark = [] {
+      QImage image;
+      if (const std::optional<TResourceData> data = FindResourceData("PNG", "WINDOWS"))
+        image.loadFromData(data->Data, static_cast<int>(data->Size), "PNG");
+      return image;
+    }();
+    return mark;
   }
 };
 
@@ -100,6 +119,8 @@ TDateTimeForm::TDateTimeForm(QWidget* parent, const TDateTimeFormatInfo& setting
     Refresh();
   });
   connect(FmtLstBx, &QListWidget::itemDoubleClicked, this, [this] { DlgButtons()->Buttons[dbkOK]->Click(); });
+  FmtLstBx->setMouseTracking(true);
+  FmtLstBx->viewport()->installEventFilter(this);
   connect(DefDateFmtBtn, &QPushButton::clicked, this, [this] {
     FModel->SetDefaultDate();
     Refresh();
@@ -108,14 +129,7 @@ TDateTimeForm::TDateTimeForm(QWidget* parent, const TDateTimeFormatInfo& setting
     FModel->SetDefaultTime();
     Refresh();
   });
-  EditPicture = [this](AnsiString& picture, bool time, uint32_t) {
-    bool ok = false;
-    const QString edited =
-        QInputDialog::getText(this, time ? QStringLiteral("Time Format") : QStringLiteral("Date Format"),
-                              QStringLiteral("&Format:"), QLineEdit::Normal, QString::fromStdString(picture), &ok);
-    if (ok) picture = edited.toStdString();
-    return ok;
-  };
+  EditPicture = EditDateTimePicture;
   connect(EditBtn, &QPushButton::clicked, this, [this] {
     AnsiString picture = FModel->SelectedPicture();
     if (!EditPicture || !EditPicture(picture, FModel->IsTime(FModel->Selected()), FModel->Language())) return;
@@ -169,6 +183,33 @@ void TDateTimeForm::Refresh() {
   EditBtn->setEnabled(FModel->CanEdit());
   RestoreBtn->setEnabled(FModel->CanRestore());
   FFilling = false;
+}
+
+QString TDateTimeForm::HintAt(const QPoint& point) const {
+  const QListWidgetItem* item = FmtLstBx->itemAt(point);
+  if (!item) return {};
+  const int row = FmtLstBx->row(item);
+  const int32_t format = item->data(Qt::UserRole).toInt();
+  if (point.x() < 13) {
+    if (FModel->IsDefaultDate(row)) return QStringLiteral("Default date format for the selected language");
+    if (FModel->IsDefaultTime(row)) return QStringLiteral("Default time format for the selected language");
+  } else if (point.x() < 24) {
+    if (format == 0) return QStringLiteral("\"Short Date\" format from the Windows Regional Settings");
+    if (format == 1) return QStringLiteral("\"Long Date\" format from the Windows Regional Settings");
+  }
+  return {};
+}
+
+bool TDateTimeForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FmtLstBx->viewport() && event->type() == QEvent::MouseMove) {
+    const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const QString hint = HintAt(point);
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(FmtLstBx->viewport()->mapToGlobal(point), hint, FmtLstBx->viewport());
+  }
+  return TStdDlgForm::eventFilter(watched, event);
 }
 
 bool ChooseDateTimeFormat(int32_t& language) {

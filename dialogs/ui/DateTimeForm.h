@@ -22,6 +22,8 @@ public:
   TDateTimeDialogModel& Model() { return *FModel; }
   // Shows the model's state in the controls.
   void Refresh();
+  // The hint over a point of the list: the default markers and the regional-settings mark.
+  QString HintAt(const QPoint& point) const;
 
   QListWidget* FmtLstBx;
   QPushButton* DefDateFmtBtn;
@@ -32,9 +34,12 @@ public:
   QListWidget* CaseLstBx;
   QCheckBox* AutoUpdateChkBx;
 
-  // Edits a picture (time: the picture is a time picture); false when cancelled. Built-in: a
-  // one-line editor.
+  // Edits a picture (time: the picture is a time picture); false when cancelled. The format
+  // editor (EditDateTimePicture) unless a caller puts another in.
   std::function<bool(AnsiString& picture, bool time, uint32_t language)> EditPicture;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   std::unique_ptr<TDateTimeDialogModel> FModel;

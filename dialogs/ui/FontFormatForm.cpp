@@ -21,6 +21,10 @@
 #include "core/ui/DlgFormManager.h"
 #include "core/ui/ValidationEdit.h"
 #include "dialogs/ui/FormatDialogControls.h"
+#include "document/FormatDefaults.h"
+#include "document/paint/SampleLine.h"
+#include "platform/Geometry.h"
+#include "platform/ui/QtCanvas.h"
 
 namespace {
 
@@ -445,57 +449,30 @@ QString TFontFormatForm::SampleText(const QString& selection, const QString& fon
   return text;
 }
 
-void TFontFormatForm::DrawPreview() {
-  const TCharFormat& format = FModel->Format;
-  const QString framed = SampleText(SelectionText, QString::fromStdString(FModel->FontName));
-  const int frameChars = 10;
-  QImage image(PreviewImg->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+QImage TFontFormatForm::PreviewImage(const TCharFormat& format, const QString& framed, const QSize& size) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
-  QPainter painter(&image);
-  const QFont plain = font();
-  QFont sample = plain;
-  if (!FModel->FontName.empty()) sample.setFamily(QString::fromStdString(FModel->FontName));
-  if (format[csSize] != kUndefined && format[csSize] > 0) sample.setPointSizeF(std::min(format[csSize] / 2.0, 48.0));
-  sample.setBold(format[csBold] == 1);
-  sample.setItalic(format[csItalic] == 1);
-  sample.setStrikeOut(format[csStrike] == 1 || format[csDoubleStrike] == 1);
-  sample.setUnderline(format[csUnderline] != kUndefined && format[csUnderline] != 0);
-  sample.setCapitalization(format[csAllCaps] == 1    ? QFont::AllUppercase
-                           : format[csSmallCaps] == 1 ? QFont::SmallCaps
-                                                      : QFont::MixedCase);
-  if (format[csScale] != kUndefined && format[csScale] > 0) sample.setStretch(std::clamp(format[csScale], 1, 4000));
-  const QString lead = framed.left(frameChars), body = framed.mid(frameChars, framed.size() - 2 * frameChars),
-                tail = framed.right(frameChars);
-  const QFontMetrics plainMetrics(plain), sampleMetrics(sample);
-  const int width = plainMetrics.horizontalAdvance(lead) * 2 + sampleMetrics.horizontalAdvance(body);
-  int x = (image.width() - width) / 2;
-  // The baseline leaves room for the underline below it.
-  const int baseline = std::min((image.height() + sampleMetrics.ascent() - sampleMetrics.descent()) / 2,
-                                image.height() - sampleMetrics.descent() - 1);
-  painter.setFont(plain);
-  painter.setPen(Qt::black);
-  painter.drawText(x, baseline, lead);
-  x += plainMetrics.horizontalAdvance(lead);
-  const int32_t highlight = format[csHighlight];
-  const int bodyWidth = sampleMetrics.horizontalAdvance(body);
-  if (highlight != kUndefined && highlight != kAuto && highlight != kAnyHighlight)
-    painter.fillRect(x, baseline - sampleMetrics.ascent(), bodyWidth, sampleMetrics.height(), ColorOf(highlight));
-  const int32_t color = format[csColor];
-  painter.setFont(sample);
-  const int raise = format[csRaise] != kUndefined ? format[csRaise] : 0;
-  // Shadow, outline and relief get a grey copy beside the text, so that white relief text shows.
-  if (format[csOutline] == 1 || format[csShadow] == 1 || format[csEmboss] == 1 || format[csEngrave] == 1) {
-    const int offset = format[csEngrave] == 1 ? -1 : 1;
-    painter.setPen(Qt::darkGray);
-    painter.drawText(x + offset, baseline - raise + offset, body);
-  }
-  painter.setPen(color == kUndefined || color == kAuto ? QColor(Qt::black) : ColorOf(color));
-  painter.drawText(x, baseline - raise, body);
-  painter.setFont(plain);
-  painter.setPen(Qt::black);
-  painter.drawText(x + bodyWidth, baseline, tail);
-  painter.end();
-  PreviewImg->setPixmap(QPixmap::fromImage(image));
+  const bool underlined = format[csUnderline] != kUndefined && format[csUnderline] != 0;
+  TSampleLine line;
+  line.Set(FontPreviewRuns(format, WideString(reinterpret_cast<const char16_t*>(framed.utf16()), framed.size())), 1);
+  // Centred both ways; an underlined line taller than the picture keeps its underline in view.
+  const int32_t left = (image.width() - (line.TextRight() - line.TextLeft())) / 2 - line.TextLeft();
+  int32_t top = (image.height() - line.Height()) / 2;
+  if (underlined && top + line.Height() > image.height()) top = image.height() - line.Height();
+  TQtCanvas canvas(&image);
+  line.Paint(canvas, left, top, TRect{0, 0, image.width(), image.height()});
+  return image;
+}
+
+void TFontFormatForm::DrawPreview() {
+  const QString selection = !FontPreviewText().isEmpty() ? FontPreviewText() : SelectionText;
+  const QString framed = SampleText(selection, QString::fromStdString(FModel->FontName));
+  PreviewImg->setPixmap(QPixmap::fromImage(PreviewImage(FModel->Format, framed, PreviewImg->size())));
+}
+
+QString& FontPreviewText() {
+  static QString text;
+  return text;
 }
 
 bool TFontFormatForm::Validate() {

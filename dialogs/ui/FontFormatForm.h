@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
+#include <QString>
+
 #include "core/ui/Forms.h"
 #include "dialogs/FontFormatModel.h"
 
@@ -32,6 +35,9 @@ public:
 
   // The sample the preview shows (the selection's text, else the font name, else "Preview").
   static QString SampleText(const QString& selection, const QString& fontName);
+  // The preview of a record: the framed sample laid out by the document engine as one line,
+  // centred in a picture of that size.
+  static QImage PreviewImage(const TCharFormat& format, const QString& framed, const QSize& size);
 
   QTabWidget* Pages;
   QLineEdit* FontNameEdt;
@@ -91,6 +97,10 @@ private:
   TDlgFormManager* FManager;
   bool FTypingName = false;
 };
+
+// A sample text a caller sets before opening the dialog (and clears afterwards); it takes the
+// place of the selection's text in the preview.
+QString& FontPreviewText();
 
 // Runs the dialog on the record; on OK copies the result back (language undefined) and answers
 // true.

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/FontManager.h"
 #include "core/MeasureUnits.h"
@@ -67,7 +68,7 @@ AnsiString WithCode(const char* text, const std::string& code) {
 class TSymbolLargePreview : public QWidget {
 public:
   explicit TSymbolLargePreview(TCharMapWidget& grid)
-      : QWidget(&grid, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      : QWidget(&grid, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
         FGrid(grid) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -127,6 +128,8 @@ TCharMapWidget::TCharMapWidget(QWidget* parent, int visibleRows) : QWidget(paren
     update();
   });
   resize(GridSize());
+  FAutoScroll.setInterval(150);
+  connect(&FAutoScroll, &QTimer::timeout, this, [this] { AutoScrollTick(); });
   FPreview = new TSymbolLargePreview(*this);
   FPreview->hide();
 }
@@ -228,7 +231,10 @@ void TCharMapWidget::paintEvent(QPaintEvent*) {
 
 void TCharMapWidget::PickAt(const QPoint& point) {
   if (Grid.Count() == 0) return;
-  const int32_t cell = Grid.CellAt(point.x() / CellWidth(), point.y() / CellHeight(), true);
+  // Clamped into the cells: a pointer dragged above or below picks in the first or last row.
+  const int x = std::clamp(point.x(), 0, TCharGrid::kColumns * CellWidth() - 1);
+  const int y = std::clamp(point.y(), 0, Grid.VisibleRows * CellHeight() - 1);
+  const int32_t cell = Grid.CellAt(std::min(x / CellWidth(), TCharGrid::kColumns - 1), y / CellHeight(), true);
   if (cell == kUndefined) return;
   const bool moved = cell != Grid.Current();
   Grid.SetCurrent(cell);
@@ -239,14 +245,47 @@ void TCharMapWidget::PickAt(const QPoint& point) {
 
 void TCharMapWidget::mousePressEvent(QMouseEvent* event) {
   setFocus();
-  if (event->button() == Qt::LeftButton) PickAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton) return;
+  PickAt(event->position().toPoint());
+  if (Grid.Count() == 0 || FDragging) return;
+  // The pointer is held by the grid, unseen, until the button is let go; above or below the grid
+  // it scrolls a row at each tick.
+  FDragging = true;
+  grabMouse(Qt::BlankCursor);
+  FAutoScroll.start();
 }
 
 void TCharMapWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) PickAt(event->position().toPoint());
+  if (FDragging) PickAt(event->position().toPoint());
 }
 
-void TCharMapWidget::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
+void TCharMapWidget::mouseReleaseEvent(QMouseEvent* event) {
+  EndDrag();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TCharMapWidget::EndDrag() {
+  if (!FDragging) return;
+  FDragging = false;
+  FAutoScroll.stop();
+  releaseMouse();
+}
+
+void TCharMapWidget::AutoScrollTick() {
+  if (!FDragging) return;
+  const int y = mapFromGlobal(QCursor::pos()).y();
+  int key = 0;
+  if (y < 0)
+    key = 0x26;  // up
+  else if (y >= Grid.VisibleRows * CellHeight())
+    key = 0x28;  // down
+  if (key == 0) return;
+  const int32_t before = Grid.Current();
+  Grid.KeyMove(key);
+  Sync();
+  ShowPreview(true);
+  if (Grid.Current() != before) emit CurrentChanged();
+}
 
 void TCharMapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || Grid.Count() == 0) return;
@@ -265,9 +304,14 @@ void TCharMapWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCharMapWidget::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / 120;
+  // Deltas finer than a notch add up until they make one.
+  FWheelRest += event->angleDelta().y();
+  const int notches = FWheelRest / 120;
+  FWheelRest %= 120;
   if (notches == 0) return;
-  const int step = (event->modifiers() & Qt::ShiftModifier) ? Grid.VisibleRows : 3;
+  const int lines = QApplication::wheelScrollLines();
+  const bool page = (event->modifiers() & Qt::ShiftModifier) || lines >= std::max(1, Grid.VisibleRows - 1);
+  const int step = page ? Grid.VisibleRows : std::max(lines, 1);
   FScrollBar->setValue(FScrollBar->value() - notches * step);
 }
 
@@ -279,6 +323,7 @@ void TCharMapWidget::focusInEvent(QFocusEvent* event) {
 
 void TCharMapWidget::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  EndDrag();
   ShowPreview(false);
   update();
 }
@@ -295,26 +340,26 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   Pages->addTab(mapPage, QStringLiteral("Character Map"));
   Pages->addTab(specialPage, QStringLiteral("Special Characters"));
 
-  auto* fontLbl = new QLabel(QStringLiteral("&Font:"), mapPage);
-  fontLbl->setGeometry(8, 10, 50, 20);
+  FontLbl = new QLabel(QStringLiteral("&Font:"), mapPage);
+  FontLbl->setGeometry(8, 10, 50, 20);
   FontCmbBx = new QComboBox(mapPage);
   FontCmbBx->setMaxVisibleItems(20);
   FontCmbBx->setGeometry(60, 8, 190, 24);
-  fontLbl->setBuddy(FontCmbBx);
-  auto* subsetLbl = new QLabel(QStringLiteral("&Subset:"), mapPage);
-  subsetLbl->setGeometry(262, 10, 55, 20);
+  FontLbl->setBuddy(FontCmbBx);
+  SubsetLbl = new QLabel(QStringLiteral("&Subset:"), mapPage);
+  SubsetLbl->setGeometry(262, 10, 55, 20);
   SubsetCmbBx = new QComboBox(mapPage);
   SubsetCmbBx->setMaxVisibleItems(20);
   SubsetCmbBx->setGeometry(320, 8, 190, 24);
-  subsetLbl->setBuddy(SubsetCmbBx);
+  SubsetLbl->setBuddy(SubsetCmbBx);
   CharMap = new TCharMapWidget(mapPage, 5);
   CharMap->setGeometry(QRect(QPoint(8, 40), CharMap->GridSize()));
   const int below = CharMap->geometry().bottom() + 8;
-  auto* favLbl = new QLabel(QStringLiteral("Fa&vorite symbols:"), mapPage);
-  favLbl->setGeometry(8, below, 200, 18);
+  FavLbl = new QLabel(QStringLiteral("Fa&vorite symbols:"), mapPage);
+  FavLbl->setGeometry(8, below, 200, 18);
   FavCharMap = new TCharMapWidget(mapPage, 1);
   FavCharMap->setGeometry(QRect(QPoint(8, below + 20), FavCharMap->GridSize()));
-  favLbl->setBuddy(FavCharMap);
+  FavLbl->setBuddy(FavCharMap);
   AddToFavBtn = new QToolButton(mapPage);
   AddToFavBtn->setText(QStringLiteral("+"));
   AddToFavBtn->setToolTip(QStringLiteral("Add to Favorite symbols"));
@@ -325,25 +370,27 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   AddToFavBtn->setGeometry(buttonsLeft, below + 20, 22, 16);
   DelFavBtn->setGeometry(buttonsLeft, below + 37, 22, 16);
   const int codeTop = FavCharMap->geometry().bottom() + 10;
-  auto* codeLbl = new QLabel(QStringLiteral("Symbol &code:"), mapPage);
-  codeLbl->setGeometry(8, codeTop + 2, 85, 20);
+  CodeLbl = new QLabel(QStringLiteral("Symbol &code:"), mapPage);
+  CodeLbl->setGeometry(8, codeTop + 2, 85, 20);
   CodeEdt = new QLineEdit(mapPage);
   CodeEdt->setGeometry(95, codeTop, 70, 24);
-  codeLbl->setBuddy(CodeEdt);
+  CodeLbl->setBuddy(CodeEdt);
   DecRadBtn = new QRadioButton(QStringLiteral("&decimal"), mapPage);
   DecRadBtn->setGeometry(172, codeTop + 2, 80, 20);
   HexRadBtn = new QRadioButton(QStringLiteral("&hexadecimal"), mapPage);
   HexRadBtn->setGeometry(252, codeTop + 2, 110, 20);
-  auto* hotKeyLbl = new QLabel(QStringLiteral("Hot key:"), mapPage);
-  hotKeyLbl->setGeometry(8, codeTop + 32, 85, 20);
+  HotKeyLbl = new QLabel(QStringLiteral("Hot key:"), mapPage);
+  HotKeyLbl->setGeometry(8, codeTop + 32, 85, 20);
   HotKeyEdt = new QLineEdit(mapPage);
   HotKeyEdt->setReadOnly(true);
   HotKeyEdt->setGeometry(95, codeTop + 30, 160, 24);
   HotKeyEdt->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
   HotKeyBtn = new QPushButton(QStringLiteral("Cha&nge..."), mapPage);
   HotKeyBtn->setGeometry(262, codeTop + 30, 90, 24);
-  // Symbol keys are kept by the hot-key manager; the key dialog is not part of this window.
+  // Symbol keys are kept by the hot-key manager; its key dialog comes with the hot-key
+  // customisation.
   HotKeyBtn->setEnabled(false);
+  HotKeyBtn->setToolTip(QStringLiteral("Change the symbol's hot key (not available yet)"));
 
   auto* charLbl = new QLabel(QStringLiteral("Character:"), specialPage);
   charLbl->setGeometry(8, 6, 100, 18);
@@ -386,7 +433,12 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) :
   connect(HexRadBtn, &QRadioButton::clicked, this, [this] { RadBtnClick(); });
   connect(SpecSymbLstBx, &QListWidget::itemDoubleClicked, this, [this] { InsertBtnClick(); });
   connect(InsertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
-  connect(CloseBtn, &QPushButton::clicked, this, [this] { hide(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] {
+    if (FPickerMode != 0)
+      SetModalResult(mrCancel);
+    else
+      hide();
+  });
   connect(ClipBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(true); });
   connect(CopyBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(false); });
 
@@ -610,6 +662,11 @@ bool TInsertSymbolForm::CheckCode(TCharMapWidget*& grid, int32_t& code) {
     return false;
   }
   const std::string typed = Utf8Of(CodeEdt->text());
+  if (FPickerMode == 2) {
+    // The picker's font is fixed: no other font is looked for.
+    ShowInfoMsg(WithCode(kCodeNotInFontMessage, typed));
+    return false;
+  }
   if (ShowMessageDlg(WithCode(kCodeNotInFontQuestion, typed), mtConfirmation, mbYesNo) != mrYes) return false;
   const AnsiString font = code <= 0xFFFF ? FHost.FindFontForChar(static_cast<char16_t>(code)) : AnsiString();
   const int index = font.empty() ? -1 : FontCmbBx->findText(Utf8(font));
@@ -634,6 +691,10 @@ void TInsertSymbolForm::InsertBtnClick() {
   TCharMapWidget* grid = nullptr;
   int32_t code = 0;
   if (!CheckCode(grid, code)) return;
+  if (FPickerMode != 0) {
+    SetModalResult(mrOk);
+    return;
+  }
   const AnsiString font = grid == FavCharMap ? grid->Grid.CurrentFont() : Utf8Of(CharMap->FontFamily);
   FHost.InsertSymbol(static_cast<char16_t>(code), font);
 }
@@ -653,6 +714,114 @@ void TInsertSymbolForm::ExportBtnClick(bool toClipLibrary) {
   FHost.ExportSymbol(static_cast<char16_t>(code), font, 0, SymbolClipFileName(font, code), toClipLibrary);
 }
 
+int32_t TInsertSymbolForm::ChooseSymbol(AnsiString& fontName, int32_t initialCode, const std::vector<char16_t>* specialList,
+                                        int mode) {
+  // What the tool window looks like now, to be put back however the picker ends.
+  struct TKept {
+    QWidget* Widget;
+    QRect Geometry;
+    bool Hidden;
+  };
+  std::vector<TKept> kept;
+  for (QWidget* child : findChildren<QWidget*>()) kept.push_back({child, child->geometry(), child->isHidden()});
+  const bool wasVisible = isVisible();
+  const QPoint position = pos();
+  const QSize size = this->size();
+  const QString insertCaption = InsertBtn->text(), closeCaption = CloseBtn->text();
+  const QString keptFont = CharMap->FontFamily;
+  const char16_t keptCode = CharMap->Grid.CurrentCode();
+  const int32_t keptTop = CharMap->Grid.TopRow();
+  const int keptPage = Pages->currentIndex();
+  const TInsertSymbolFormState keptState = Options().Internal.InsertSymbol;
+
+  hide();
+  setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  FPickerMode = mode;
+  // The font asked for, listed for this call when the box lacks it.
+  const AnsiString askedFont = fontName;
+  int fontIndex = FontCmbBx->findText(Utf8(fontName));
+  const bool added = fontIndex < 0 && !fontName.empty();
+  if (added) {
+    FontCmbBx->addItem(Utf8(fontName));
+    fontIndex = FontCmbBx->count() - 1;
+  }
+  Pages->setCurrentIndex(0);
+  if (fontIndex >= 0) {
+    const QSignalBlocker blocker(FontCmbBx);
+    FontCmbBx->setCurrentIndex(fontIndex);
+  }
+  FontCmbBxChange();
+  if (specialList) {
+    CharMap->Grid.SetChars(*specialList);
+    SubsetLbl->hide();
+    SubsetCmbBx->hide();
+  }
+  if (initialCode != 0) CharMap->Grid.SetFontAndChar(static_cast<char16_t>(initialCode), {});
+  CharMap->Sync();
+  FActive = CharMap;
+  GridChanged(*CharMap);
+
+  InsertBtn->setText(QStringLiteral("OK"));
+  CloseBtn->setText(QStringLiteral("Cancel"));
+  const double scale = logicalDpiY() / 96.0;
+  const int up = static_cast<int>(std::lround(((mode == 2 && specialList) ? 70 : 55) * scale));
+  if (mode == 2) {
+    FontLbl->hide();
+    FontCmbBx->hide();
+    if (specialList) CharMap->move(CharMap->x(), CharMap->y() - static_cast<int>(std::lround(15 * scale)));
+  }
+  Pages->setTabVisible(1, false);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{FavLbl, FavCharMap, AddToFavBtn, DelFavBtn, HotKeyLbl, HotKeyEdt,
+                                                          HotKeyBtn, ClipBtn, CopyBtn})
+    hidden->hide();
+  for (QWidget* moved : std::initializer_list<QWidget*>{CodeLbl, CodeEdt, DecRadBtn, HexRadBtn, InsertBtn, CloseBtn})
+    moved->move(moved->x(), moved->y() - up);
+  Pages->resize(Pages->width(), Pages->height() - up);
+  resize(width(), height() - up);
+  Position = TFormPosition::poScreenCenter;
+  CharMap->setFocus();
+
+  const int result = ShowModal();
+  int32_t code = 0;
+  if (result == mrOk) {
+    TCharMapWidget& grid = ActiveGrid();
+    code = grid.Grid.CurrentCode();
+    fontName = &grid == FavCharMap ? grid.Grid.CurrentFont() : Utf8Of(CharMap->FontFamily);
+  }
+
+  // Everything back as it was.
+  FPickerMode = 0;
+  hide();
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  Pages->setTabVisible(1, true);
+  for (const TKept& k : kept) {
+    k.Widget->setGeometry(k.Geometry);
+    k.Widget->setHidden(k.Hidden);
+  }
+  resize(size);
+  move(position);
+  InsertBtn->setText(insertCaption);
+  CloseBtn->setText(closeCaption);
+  if (added) {
+    const QSignalBlocker blocker(FontCmbBx);
+    FontCmbBx->removeItem(FontCmbBx->findText(Utf8(askedFont)));
+  }
+  {
+    const QSignalBlocker blocker(FontCmbBx);
+    FontCmbBx->setCurrentIndex(FontCmbBx->findText(keptFont));
+  }
+  FontCmbBxChange();
+  CharMap->Grid.SetFontAndChar(keptCode, {});
+  CharMap->Grid.ScrollTo(keptTop);
+  CharMap->Sync();
+  FActive = CharMap;
+  GridChanged(*CharMap);
+  Pages->setCurrentIndex(keptPage);
+  Options().Internal.InsertSymbol = keptState;
+  if (wasVisible) ShowFloating();
+  return code;
+}
+
 TInsertSymbolForm& ShowInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host) {
   if (!gForm) gForm = new TInsertSymbolForm(parent, host);
   if (gForm->isVisible())
@@ -663,6 +832,12 @@ TInsertSymbolForm& ShowInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host
 }
 
 TInsertSymbolForm* InsertSymbolFormIfAny() { return gForm; }
+
+int32_t ChooseSymbol(QWidget* parent, IInsertSymbolHost& host, AnsiString& fontName, int32_t initialCode,
+                     const std::vector<char16_t>* specialList, int mode) {
+  if (!gForm) gForm = new TInsertSymbolForm(parent, host);
+  return gForm->ChooseSymbol(fontName, initialCode, specialList, mode);
+}
 
 void FreeInsertSymbolForm() {
   delete gForm;

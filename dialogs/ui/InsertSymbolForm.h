@@ -3,6 +3,7 @@
 // any installed font into the active document, with a row of favourite symbols, the symbol's
 // code in decimal or hexadecimal, its hot key, and a page of 22 special characters that run their
 // own insert commands. One window per program, made on first use and hidden when closed.
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "dialogs/InsertSymbolModel.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -45,6 +47,8 @@ public:
   // The favourites' grid names a cell's font and code ("%s (%s)", the code as the edit shows it).
   QString CellHint(const QPoint& point) const;
   bool HexCodes = false;
+  // The button is held on the grid: the pointer is captured.
+  bool Dragging() const { return FDragging; }
 
   // The preview passes its presses on.
   void mousePressEvent(QMouseEvent* event) override;
@@ -69,8 +73,13 @@ private:
   int CellWidth() const;
   int CellHeight() const;
   void PickAt(const QPoint& point);
+  void EndDrag();
+  void AutoScrollTick();
 
   QScrollBar* FScrollBar;
+  bool FDragging = false;
+  QTimer FAutoScroll;
+  int FWheelRest = 0;
   TSymbolLargePreview* FPreview;
 };
 
@@ -80,6 +89,14 @@ public:
   TInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host);
   ~TInsertSymbolForm() override;
 
+  // The picker: the window turns modal with OK and Cancel, only the main grid (the special
+  // list's characters when given) and the code row shown, in the font (mode 1 with the font
+  // box, 2 without). Answers the chosen code (and its font in fontName), 0 on Cancel; the window
+  // is left exactly as it was.
+  int32_t ChooseSymbol(AnsiString& fontName, int32_t initialCode, const std::vector<char16_t>* specialList, int mode);
+  // 0 the tool window, 1 or 2 a picker.
+  int PickerMode() const { return FPickerMode; }
+
   // The font and character in the main grid on the first page, the grid focused.
   void SelectSymbol(const AnsiString& font, char16_t code);
   // Refills the font box, keeping the grid's font.
@@ -88,6 +105,11 @@ public:
   AnsiString FavoriteLines() const;
 
   QTabWidget* Pages;
+  QLabel* FontLbl;
+  QLabel* SubsetLbl;
+  QLabel* FavLbl;
+  QLabel* CodeLbl;
+  QLabel* HotKeyLbl;
   QComboBox* FontCmbBx;
   QComboBox* SubsetCmbBx;
   TCharMapWidget* CharMap;
@@ -136,6 +158,7 @@ private:
   std::vector<TFavoriteSymbol> FFavorites;
   TCharMapWidget* FActive;
   bool FReacting = true;
+  int FPickerMode = 0;
 };
 
 // The one window of the program: made on first use with the host, shown or brought to the front.
@@ -143,3 +166,6 @@ TInsertSymbolForm& ShowInsertSymbolForm(QWidget* parent, IInsertSymbolHost& host
 // The window when it was made; nullptr before.
 TInsertSymbolForm* InsertSymbolFormIfAny();
 void FreeInsertSymbolForm();
+// The window (made when needed) as the modal symbol picker; see TInsertSymbolForm::ChooseSymbol.
+int32_t ChooseSymbol(QWidget* parent, IInsertSymbolHost& host, AnsiString& fontName, int32_t initialCode,
+                     const std::vector<char16_t>* specialList, int mode);

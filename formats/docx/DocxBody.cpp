@@ -26,6 +26,15 @@ namespace {
 
 bool IsSet(int32_t value) { return value != kUndefined; }
 
+// The text of a VML text box inside a w:pict (a shape, a rectangle ...), else XmlNull().
+const TXML& VmlTextBoxContent(const TXML& pict) {
+  for (const auto& shape : pict.Children()) {
+    const TXML& content = shape->FindChild("v:textbox").FindChild("w:txbxContent");
+    if (!content.IsNull()) return content;
+  }
+  return XmlNull();
+}
+
 // On/off slots of the character format.
 bool IsToggleSlot(int slot) { return (slot >= csBold && slot <= csDoubleStrike) || (slot >= csSmallCaps && slot <= csEngrave); }
 
@@ -237,12 +246,17 @@ void TDocxReader::ReadRun(const TXML& element, TDocxStoryState& story) {
       }
       case deDrawing: ReadDrawing(item); break;
       case dePict: case deObject:
+        // A text box drawn in VML (headers of older files hold their page furniture in one) is
+        // read in place as the text boxes of drawings are.
+        if (const TXML& content = VmlTextBoxContent(item); ElementOf(item) == dePict && !content.IsNull()) {
+          ReadTextBox(content, story);
+          break;
+        }
         if (TDocPicture* picture = ReadVmlPicture(item)) AppendPicture(*picture);
         break;
       default: {
         if (item.Name == "mc:AlternateContent") {
-          const TXML& content = item.FindChild("mc:Fallback").FindChild("w:pict").FindChild("v:shape")
-                                    .FindChild("v:textbox").FindChild("w:txbxContent");
+          const TXML& content = VmlTextBoxContent(item.FindChild("mc:Fallback").FindChild("w:pict"));
           if (!content.IsNull()) {
             ReadTextBox(content, story);
             break;

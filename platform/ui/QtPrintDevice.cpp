@@ -90,9 +90,16 @@ void TQtPrintDevice::SetPaper(int32_t width, int32_t height, bool landscape) {
                ? standard
                : QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
   }
-  QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0));
   layout.setMode(QPageLayout::FullPageMode);
-  FPrinter->setPageLayout(layout);
+  if (!FPrinter->setPageLayout(layout)) {
+    // A printer with an unprintable border refuses a layout without margins: the size and the
+    // orientation go on their own, and the full page still starts at the paper's corner.
+    FPrinter->setPageSize(size);
+    FPrinter->setPageOrientation(orientation);
+    FPrinter->setFullPage(true);
+  }
   FLandscape = landscape;
 }
 

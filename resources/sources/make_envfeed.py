@@ -5,8 +5,8 @@ envelope enters: portrait at the left, centre or right (0-2), landscape at the l
 bottom or top by the face (3, 5) or centred (4). Face up shows the address lines, face down the
 flap. Run: python3 resources/sources/make_envfeed.py"""
 import os
-import struct
-import zlib
+
+from png_writer import write_png
 
 W, H = 48, 46
 TRAY = (150, 150, 150)
@@ -81,20 +81,6 @@ def picture(method, face_up):
                 px[y + k][xx] = INK
                 px[y + eh - 1 - k][xx] = INK
     return px
-
-
-def write_png(path, rows):
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(png)
 
 
 pictures = [picture(m, True) for m in range(6)] + [picture(m, False) for m in range(6)]

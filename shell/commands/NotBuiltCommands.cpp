@@ -31,6 +31,8 @@ constexpr TNotBuiltCommand kNotBuilt[] = {
     {9300, 68, "the Style dialog"},
     {9315, 72, "the Bullets and Numbering dialog"},
     {15000, 70, "the picture dialog"},
+    {15813, 71, "the string dialog"},
+    {15814, 76, "the Hot Keys dialog"},
     {16000, 70, "the Table Properties dialog"},
     {90100, 71, "the window list"},
     {100000, 79, "help"},

@@ -1,5 +1,8 @@
 #include "shell/ui/CommandDialogs.h"
 
+#include "shell/toolbars/FormatPalManagerModel.h"
+#include "shell/toolbars/FormatPalette.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -245,7 +248,15 @@ int TShellNavigationCommandDialogs::EditFootnoteOptions(TDoc& doc, TNoteOptionsR
   setup.ApplyTo = FLastApplyTo;
   int32_t unused = FLastApplyTo;
   doc.GetApplyToChoices(2, setup.Choices, unused);
-  const auto prepare = [&doc](TFootnoteFrm& form) {
+  const auto prepare = [this, &doc](TFootnoteFrm& form) {
+    // A custom mark from the symbol picker, in the mark's font.
+    if (Symbols)
+      form.OnChooseSymbol = [this](AnsiString& font, char16_t& symbol) {
+        const int32_t code = ChooseSymbol(MainFormWidget(), *Symbols, font, symbol, nullptr, 1);
+        if (code == 0) return false;
+        symbol = static_cast<char16_t>(code);
+        return true;
+      };
     form.OnFont = [](TCharFormat& format, const QString& preview) {
       return ::EditFontFormat(format, 0, CopiedCharFormat(), [&preview](TFontFormatForm& fonts) { fonts.SelectionText = preview; });
     };
@@ -365,5 +376,13 @@ bool TShellObjectCommandDialogs::AskTableSize(int32_t command, int32_t& columns,
 }
 
 bool TShellObjectCommandDialogs::AskDeleteCells(bool& shiftLeft) { return AskDeleteCellsLeft(shiftLeft); }
+
+void TShellObjectCommandDialogs::ShowDialog(int32_t command) {
+  if (command < TFormatPalManagerModel::kAddFormat || command > TFormatPalManagerModel::kApply) return;
+  if (TFormatPalManagerModel* page = FormatPalettePage())
+    page->ExecuteCommand(command);
+  else if (command == TFormatPalManagerModel::kAddFormat)
+    FormatPalette().AddFormat(nullptr);
+}
 
 bool TShellObjectCommandDialogs::AskInsertCells(bool& down) { return AskInsertCellsDown(down); }

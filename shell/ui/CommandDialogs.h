@@ -172,6 +172,9 @@ public:
   bool AskTableSize(int32_t command, int32_t& columns, int32_t& rows) override;
   bool AskDeleteCells(bool& shiftLeft) override;
   bool AskInsertCells(bool& down) override;
+  // The Format Palette page's commands (15800 .. 15830) go to the page; without a page 15800
+  // still adds a format to the palette.
+  void ShowDialog(int32_t command) override;
 };
 
 // The navigation family's dialogs: "Footnote & Endnote" with its "Convert Notes".
@@ -189,6 +192,8 @@ public:
   // Browsing by find (hosts/FindReplaceHost.cpp).
   void BrowseFind(bool forward) override;
   TFindReplaceHost* FindReplace = nullptr;
+  // The symbol picker behind the custom mark's "&Symbol...".
+  TShellSymbolHost* Symbols = nullptr;
 
 private:
   int32_t FLastApplyTo = atWholeDocument;

@@ -1,6 +1,7 @@
 #include "shell/ui/PrintHost.h"
 
 #include <QApplication>
+#include <QMdiArea>
 
 #include "document/Doc.h"
 #include "editing/Envelopes.h"
@@ -8,6 +9,7 @@
 #include "printing/ui/TwoSidedForms.h"
 #include "shell/CommandManager.h"
 #include "shell/ui/MainForm.h"
+#include "window/ui/PrintSnapshot.h"
 
 bool TShellPrintHost::RunPrintDialog(TDoc& doc, TPrintJobSettings& settings, std::unique_ptr<IPrintDevice>& device) {
   TPrintDialogRequest request;
@@ -33,9 +35,17 @@ void TShellPrintHost::EndProgress() {
 }
 
 void TShellPrintHost::SetPrinting(TDoc& doc, bool on) {
-  // The job paints the pages at the printer's resolution; the windows lay them out for
-  // themselves again afterwards.
-  if (!on) doc.RepaintViews();
+  // The job lays the pages out and paints them at the printer's resolution: meanwhile the
+  // document windows show the picture of the document area taken before it; afterwards they lay
+  // the pages out for themselves again.
+  if (on) {
+    if (Form) BeginPrintSnapshot(Form->MdiArea());
+  } else {
+    EndPrintSnapshot();
+    doc.RepaintViews();
+    if (Form)
+      for (QWidget* widget : Form->MdiArea().findChildren<QWidget*>()) widget->update();
+  }
   if (Form) Form->UpdateCommandStates();
 }
 

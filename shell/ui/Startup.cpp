@@ -75,6 +75,7 @@ int RunMessageLoop() { return QApplication::exec(); }
 // it still stands.
 void Shutdown() {
   if (!gShell) return;
+  gShell->PalettePage.reset();
   gShell->Teardown.Unwind();
   gShell.reset();
   // The formats the user copied belong to this run: a program started again in the same process
@@ -125,3 +126,10 @@ TDocBarLink& DocBarLink() {
 }
 
 const std::vector<std::string>& StartupDocuments() { return Shell().Documents; }
+
+TFormatPalManager& FormatPalettePageWidget() {
+  TShell& shell = Shell();
+  if (!shell.ToolbarHost) throw std::logic_error("the toolbars are not made");
+  if (!shell.PalettePage) shell.PalettePage = std::make_unique<TFormatPalManager>(*shell.ToolbarHost);
+  return *shell.PalettePage;
+}

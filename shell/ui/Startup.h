@@ -12,6 +12,7 @@ class TCommandDispatcher;
 class TDocBarLink;
 class TFloatingToolbars;
 class TMainForm;
+class TFormatPalManager;
 class TProgramClosing;
 class TToolbarManager;
 
@@ -35,3 +36,6 @@ TToolbarManager& Toolbars();
 TFloatingToolbars& FloatingToolbars();
 // The documents of the command line that no running instance took.
 const std::vector<std::string>& StartupDocuments();
+// The Format Palette page on the program's palette, made on first use; the object commands
+// 15800 .. 15830 reach it once it is made.
+TFormatPalManager& FormatPalettePageWidget();

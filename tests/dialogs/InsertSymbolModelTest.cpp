@@ -92,6 +92,11 @@ TEST(InsertSymbolModel, SubsetsFollowTheCharactersAndClipNamesTheSymbol) {
   EXPECT_EQ(subsets[3].Range, kUndefined);
   EXPECT_EQ(SymbolClipFileName("Symbol", 169), "Symbol (#00169).rtf");
   EXPECT_EQ(SymbolClipFileName("Arial", 65), "Arial (#00065).rtf");
+  // A family name from a font file never leaves the clip folder.
+  EXPECT_EQ(SymbolClipFileName("../x", 65), "___x (#00065).rtf");
+  EXPECT_EQ(SymbolClipFileName(".hidden", 65), "_hidden (#00065).rtf");
+  EXPECT_EQ(SymbolClipFileName(std::string("a\0b\\c", 5), 65), "a_b_c (#00065).rtf");
+  EXPECT_EQ(SymbolClipFileName(std::string(300, 'F'), 65).size(), 100u + std::string(" (#00065).rtf").size());
   EXPECT_EQ(SpecialSymbolClipFileName(SpecialSymbols[7]), "1_4 Em Space.rtf");
   EXPECT_EQ(SpecialSymbolClipFileName(SpecialSymbols[6]), "En Space.rtf");
   EXPECT_EQ(SpecialSymbols.front().Command, 3011);

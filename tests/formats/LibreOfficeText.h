@@ -156,6 +156,7 @@ inline const std::map<std::string, std::string>& DocxTextExceptions() {
       {"image_with_textbox_caption.docx", kTextBoxes},
       {"pandoc-docx-track_changes_scrubbed_metadata.docx", kTrackedDeletions},
       {"pandoc-golden-track_changes_move.docx", kTrackedDeletions},
+      {"stress005.docx", kTextBoxes},
       {"stress010.docx", kTextBoxes},
       {"stress014.docx", kTextBoxes},
       {"stress023.docx", kTrackedDeletions},
@@ -164,6 +165,7 @@ inline const std::map<std::string, std::string>& DocxTextExceptions() {
       {"testWORD_features.docx", kTrackedDeletions},
       {"testWORD_override_list_numbering.docx", kWordyLabels},
       {"testWORD_sdtInTextBox.docx", kTextBoxes},
+      {"testHoverAndVml.docx", kTextBoxes},
       {"testWORD_text_box.docx", kTextBoxes},
   };
   return exceptions;

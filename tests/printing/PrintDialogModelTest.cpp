@@ -155,4 +155,29 @@ TEST(PrintDialogModelTest, OkStoresTheRunAndTheOptionsThatOutliveIt) {
   EXPECT_TRUE(plain.PrintsToFile());
 }
 
+// Each run takes the chosen printer's own profile, printed two-sided or not: a printer without
+// a duplex unit never inherits the duplex flag of the printer used before it, and a duplex
+// printer asked for one side is told so.
+TEST(PrintDialogModelTest, EachRunTakesTheChosenPrintersDuplexFlag) {
+  TPrintOptions options;
+  options.PrnDuplexInfoEx = "Laser||100";
+  TPrintJobSettings settings;
+  TPrintDialogModel duplex = Model(10, 0, 0, options);
+  duplex.TwoSided = true;
+  duplex.Store(settings, options);
+  EXPECT_EQ(settings.Profile.Duplex, 1);
+
+  TPrintDialogModel plain = Model(10, 0, 0, options);
+  plain.PrinterIndex = 1;  // Inkjet: no profile
+  plain.TwoSided = false;
+  plain.Store(settings, options);
+  EXPECT_EQ(settings.Profile, TTwoSidedProfile{});
+
+  TPrintDialogModel oneSided = Model(10, 0, 0, options);
+  oneSided.TwoSided = false;
+  oneSided.Store(settings, options);
+  EXPECT_EQ(settings.Profile.Duplex, 1);
+  EXPECT_FALSE(settings.TwoSided);
+}
+
 }  // namespace

@@ -20,6 +20,10 @@
 
 namespace fs = std::filesystem;
 
+// The leak checker's suppressions: the CUPS library keeps the PPD caches it builds for the printer
+// queues Qt asks about (the printing tests' private queue) and never frees them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_ppdCacheCreateWithPPD\n"; }
+
 namespace {
 
 fs::path MakePrivateHome() {

@@ -1,4 +1,5 @@
 #include "window/ui/DocFormWidget.h"
+#include "window/ui/PrintSnapshot.h"
 
 #include "window/DocFormSpellingMenu.h"
 #include "window/ui/DocFormCursorImages.h"
@@ -149,6 +150,8 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
+    // While a print job has the document, the window shows the picture taken before it.
+    if (PaintFromPrintSnapshot(painter, *this, event->rect())) return;
     FOwner.PaintSurface(painter, event->rect());
   }
   void resizeEvent(QResizeEvent* event) override {

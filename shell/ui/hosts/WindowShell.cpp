@@ -9,6 +9,7 @@
 #include "shell/CommandManager.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/commands/FileCommandExecutor.h"
+#include "shell/toolbars/FormatPalManagerModel.h"
 #include "shell/toolbars/FormatPalette.h"
 #include "shell/commands/FullScreen.h"
 #include "shell/HotKeyManager.h"
@@ -125,6 +126,12 @@ int32_t TShellWindowShell::SaveDocument(TDoc& doc) {
 }
 
 void TShellWindowShell::AddFormatToPalette(const TCharFormat& format) {
-  FormatPalette().AddFormat(&format);
+  // Through the palette page when it is made, so that its list shows the new format highlighted.
+  if (TFormatPalManagerModel* page = FormatPalettePage()) {
+    page->AddFormat(&format);
+    if (page->OnChanged) page->OnChanged();
+  } else {
+    FormatPalette().AddFormat(&format);
+  }
   if (Form) Form->InvalidateCommandStates();
 }

@@ -43,6 +43,7 @@ void MakeFileCommands(TShell& shell) {
   shell.EditDialogs.Saving = &shell.SavingDialogs;
   shell.SymbolHost.Documents = &documents;
   shell.EditDialogs.Symbols = &shell.SymbolHost;
+  shell.NavigationHost.Symbols = &shell.SymbolHost;
   made.Link(shell.KeyHost->Symbols, &shell.SymbolHost);
   shell.WindowServices.Symbols = &shell.SymbolHost;
   made.Link(shell.FileDesktop.Form, shell.Form.get());

@@ -63,6 +63,7 @@
 #include "shell/ui/IdleDriver.h"
 #include "shell/ui/MailLauncher.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/FormatPalManager.h"
 #include "shell/ui/MainFormToolbarHost.h"
 #include "shell/ui/MdiWindowArea.h"
 #include "shell/ui/PrintHost.h"
@@ -132,6 +133,8 @@ struct TShell {
   std::unique_ptr<TShellHotKeyHost> KeyHost;
   std::unique_ptr<TMainForm> Form;
   std::unique_ptr<TMainFormToolbarHost> ToolbarHost;
+  // The Format Palette page, made when first asked for.
+  std::unique_ptr<TFormatPalManager> PalettePage;
   std::unique_ptr<TToolbarManager> Toolbars;
   std::unique_ptr<TShellUiKitServices> UiKit;
   std::unique_ptr<TFloatingToolbars> FloatingBars;

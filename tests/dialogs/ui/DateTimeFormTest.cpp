@@ -117,6 +117,41 @@ TEST_F(DateTimeFormTest, OkStoresTheChoicesAndCancelNothing) {
   EXPECT_EQ(Options().DateTime.GetLangInfo(2057).LastUsed, 9);
 }
 
+TEST_F(DateTimeFormTest, TheRegionalPicturesCarryTheirMarkAndTheMarksExplainThemselves) {
+  TDateTimeFormatInfo settings;
+  TDateTimeForm form(nullptr, settings, 1033, Moment);
+  form.resize(form.width(), form.height());
+  form.show();
+  QApplication::processEvents();
+  const int shortRow = RowOf(*form.FmtLstBx, 0), longRow = RowOf(*form.FmtLstBx, 1), timeRow = RowOf(*form.FmtLstBx, 18);
+  ASSERT_GE(shortRow, 0) << "the user's own language lists the regional pictures";
+  const auto at = [&form](int row, int x) { return QPoint(x, form.FmtLstBx->visualItemRect(form.FmtLstBx->item(row)).center().y()); };
+  EXPECT_EQ(form.HintAt(at(shortRow, 5)), QStringLiteral("Default date format for the selected language"));
+  EXPECT_EQ(form.HintAt(at(shortRow, 16)), QStringLiteral("\"Short Date\" format from the Windows Regional Settings"));
+  EXPECT_EQ(form.HintAt(at(longRow, 16)), QStringLiteral("\"Long Date\" format from the Windows Regional Settings"));
+  EXPECT_EQ(form.HintAt(at(longRow, 5)), QString());
+  EXPECT_EQ(form.HintAt(at(timeRow, 5)), QStringLiteral("Default time format for the selected language"));
+  EXPECT_EQ(form.HintAt(at(timeRow, 40)), QString());
+  // The mark is painted between the default marker and the text (on an unselected row).
+  form.FmtLstBx->setCurrentRow(timeRow);
+  form.FmtLstBx->scrollToTop();
+  QApplication::processEvents();
+  const QImage list = form.FmtLstBx->viewport()->grab().toImage();
+  const QRect cell = form.FmtLstBx->visualItemRect(form.FmtLstBx->item(longRow));
+  bool blue = false;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = 13; x < 24; ++x) {
+      const QColor c = list.pixelColor(x, y);
+      blue = blue || (c.blue() > 150 && c.red() < 100);
+    }
+  EXPECT_TRUE(blue);
+  EXPECT_TRUE(list.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/date-time-regional.png")));
+  // Another language lists no regional pictures.
+  form.LangCmbBx->setCurrentIndex(form.LangCmbBx->findData(2057u));
+  emit form.LangCmbBx->activated(form.LangCmbBx->currentIndex());
+  EXPECT_EQ(RowOf(*form.FmtLstBx, 0), -1);
+}
+
 TEST_F(DateTimeFormTest, FontScalingTakesOnlyAValidPercentageOtherThanAHundred) {
   Options().Internal.LastFntScaleFactor = 200;
   const auto answer = [](const char* typed, bool expectOpenAfterOk) {

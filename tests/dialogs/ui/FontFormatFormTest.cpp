@@ -21,7 +21,11 @@
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/DlgButtons.h"
 #include "core/ui/ValidationEdit.h"
+#include "document/Doc.h"
+#include "document/paint/SampleLine.h"
 #include "platform/FakeFontSystem.h"
+#include "support/PageRendererCompare.h"
+#include "services/DocumentServices.h"
 
 namespace {
 
@@ -30,6 +34,8 @@ constexpr int32_t kAuto = static_cast<int32_t>(kAutoColor);
 class FontFormatFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The preview is laid out by the document engine.
+    Services = std::make_unique<TDocumentServices>();
     System.AddFace("Arial");
     System.AddFace("Times New Roman");
     System.AddFace("Courier New");
@@ -44,6 +50,7 @@ protected:
   void TearDown() override {
     SetMessagePresenter(nullptr);
     FontManager = Saved;
+    Services.reset();
   }
   TCharFormat Record() {
     TCharFormat format;
@@ -57,6 +64,7 @@ protected:
     return format;
   }
 
+  std::unique_ptr<TDocumentServices> Services;
   TFakeFontSystem System;
   std::unique_ptr<TFontManager> Manager;
   TFontManager* Saved = nullptr;
@@ -203,6 +211,68 @@ TEST_F(FontFormatFormTest, PatternsMayLeaveSlotsUndefined) {
   // OK with an empty name and an undefined font: no question.
   form.Model().SetUndefined(csFont);
   EXPECT_EQ(form.Result()[csFont], kUndefined);
+}
+
+using pagerender::Ink;
+
+WideString Wide(const QString& text) { return WideString(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
+
+TEST(FontFormatPreview, TheSampleIsTheLineThePageRendererDrawsOfTheSameDocument) {
+  TDocumentServices services;
+  TCharFormat format;
+  ClearCharFormat(format);
+  format[csBold] = 1;
+  format[csSize] = 32;
+  format[csColor] = 0x0000C0;
+  format[csUnderline] = usSingle;
+  format[csFont] = FontManager->GetFontIndex("Times New Roman", kUndefined, false);
+  const QString framed = TFontFormatForm::SampleText(QStringLiteral("Quick fox"), QString());
+  const QImage preview = TFontFormatForm::PreviewImage(format, framed, QSize(380, 66));
+  ASSERT_EQ(preview.size(), QSize(380, 66));
+  const QImage previewInk = Ink(preview);
+  ASSERT_FALSE(previewInk.isNull()) << "the preview shows the sample";
+  // Centred: as much room left of the ink as right of it, give or take a pixel.
+  int inkLeft = preview.width();
+  for (int y = 0; y < preview.height(); ++y)
+    for (int x = 0; x < preview.width(); ++x)
+      if ((preview.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) inkLeft = std::min(inkLeft, x);
+  EXPECT_LE(std::abs(inkLeft - (preview.width() - inkLeft - previewInk.width())), 12);
+
+  // The same one-line document as rich text, rendered as a page by the page renderer.
+  TSampleLine line;
+  line.Set(FontPreviewRuns(format, Wide(framed)), 1);
+  const QImage pageInk = pagerender::RenderedInk(line.Doc());
+  ASSERT_FALSE(pageInk.isNull());
+  EXPECT_EQ(previewInk.size(), pageInk.size());
+  EXPECT_TRUE(previewInk == pageInk) << "the preview's pixels are the page's";
+  preview.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/font-format-preview.png"));
+}
+
+TEST(FontFormatPreview, AnyHighlightShowsAsNoneAndATallUnderlinedSampleKeepsItsUnderline) {
+  TDocumentServices services;
+  TCharFormat format;
+  ClearCharFormat(format);
+  const QString framed = TFontFormatForm::SampleText(QStringLiteral("Sample"), QString());
+  const QImage plain = TFontFormatForm::PreviewImage(format, framed, QSize(380, 66));
+  format[csHighlight] = kAnyHighlight;
+  EXPECT_TRUE(TFontFormatForm::PreviewImage(format, framed, QSize(380, 66)) == plain);
+  format[csHighlight] = 0x00FFFF;
+  EXPECT_FALSE(TFontFormatForm::PreviewImage(format, framed, QSize(380, 66)) == plain) << "a real highlight shows";
+
+  // 72 points underlined in a 66-pixel picture: the line is moved up so that its underline,
+  // drawn below the baseline in the text colour, reaches the picture's last rows.
+  ClearCharFormat(format);
+  format[csSize] = 144;
+  format[csUnderline] = usSingle;
+  format[csColor] = 0x0000FF;
+  const QImage tall = TFontFormatForm::PreviewImage(format, TFontFormatForm::SampleText(QStringLiteral("x"), QString()), QSize(380, 66));
+  int reddestRow = -1;
+  for (int y = 0; y < tall.height(); ++y) {
+    int red = 0;
+    for (int x = 0; x < tall.width(); ++x) red += (tall.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    if (red > 20) reddestRow = y;
+  }
+  EXPECT_GT(reddestRow, 40) << "the underline stays in the picture";
 }
 
 }  // namespace

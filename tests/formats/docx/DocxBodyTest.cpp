@@ -339,3 +339,28 @@ TEST_F(DocxBody, HeadersAndFootersWithTablesKeepToTheirOwnRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header whose whole text stands in a VML text box (w:pict, a v:shape holding a table in its
+// v:textbox), as older Word files keep their page furniture: the box's text is read in place,
+// also in the body, and a VML picture beside it stays a picture.
+TEST_F(DocxBody, VmlTextBoxesAreReadInPlace) {
+  const std::string box =
+      "<w:r><w:pict><v:shapetype id=\"_x0000_t202\"/><v:shape id=\"s1\" type=\"#_x0000_t202\" "
+      "style=\"position:absolute;margin-top:0;width:492pt;height:50pt\"><v:textbox><w:txbxContent>"
+      "<w:tbl><w:tr><w:tc>" + P(R("CEDAW/C/BGD/6-7")) + "</w:tc><w:tc>" + P(R("second cell")) +
+      "</w:tc></w:tr></w:tbl></w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+  TPackage package;
+  package.Body(P(R("before") + box + R("after")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rH\"/></w:sectPr>");
+  package.Part("word/header1.xml", "hdr", P(box), "wordprocessingml.header+xml");
+  package.Relationship("word/document.xml", "rH", "header1.xml");
+  TDocxRun run(package.Build());
+  ASSERT_TRUE(run.Ok);
+  EXPECT_EQ(run.Text(), "beforeCEDAW/C/BGD/6-7|second cell|after|");
+  const std::string header = ContainerChars(run.Document, run.Document.SectionAt(0)->HeaderFooter[hfOddHeader]);
+  EXPECT_NE(header.find("CEDAW/C/BGD/6-7"), std::string::npos) << header;
+  EXPECT_NE(header.find("second cell"), std::string::npos) << header;
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include "core/Messages.h"
 #include "document/Doc.h"
+#include "document/Section.h"
+#include "document/layout/Boxes.h"
 #include "platform/ui/QtPrintDevice.h"
 #include "printing/PrintJob.h"
 #include "services/DocumentServices.h"
@@ -174,10 +177,84 @@ TEST_F(PdfPrintingTest, CorpusDocumentsPrintEveryPage) {
     Load(file);
     const std::vector<fs::path> files = Print(TPrintJobSettings{});
     ASSERT_EQ(files.size(), 1u) << name;
-    EXPECT_EQ(PdfInfo(files[0]).Pages, doc->PageCount()) << name;
+    const TPdfInfo info = PdfInfo(files[0]);
+    EXPECT_EQ(info.Pages, doc->PageCount()) << name;
+    // The sheet is the first page's size (points are twentieths of twips).
+    const TSection* section = doc->PageAt(0)->GetSection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_NEAR(info.Width, section->Page.Width / 20.0, 1.0) << name;
+    EXPECT_NEAR(info.Height, section->Page.Height / 20.0, 1.0) << name;
     fs::copy_file(files[0], std::string(QUILLORA_TEST_OUTPUT_DIR) + "/print-" + fs::path(name).stem().string() + ".pdf",
                   fs::copy_options::overwrite_existing);
     fs::remove(files[0]);
+  }
+}
+
+// The ink of a picture: the box around its dark pixels and how many there are.
+struct TInk {
+  QRect Box;
+  int64_t Dark = 0;
+};
+
+TInk InkOf(const QImage& image) {
+  TInk ink;
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) >= 160) continue;
+      ++ink.Dark;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right >= 0) ink.Box = QRect(QPoint(left, top), QPoint(right, bottom));
+  return ink;
+}
+
+// The first page of corpus documents printed to PDF and rasterised by poppler, beside the page
+// renderer's picture of the same page (what the document window paints): written side by side
+// into the build folder for a person to look at, and alike where their ink lies.
+TEST_F(PdfPrintingTest, APrintedPageLooksLikeTheRenderersPicture) {
+  const fs::path corpus = testsupport::CorpusDir();
+  if (!fs::is_directory(corpus / "rtf")) GTEST_SKIP() << "no corpus folder " << (corpus / "rtf");
+  for (const char* name : {"testRTF.rtf", "testRTFRegularImages.rtf"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = corpus / "rtf" / name;
+    if (!fs::exists(file)) continue;
+    const std::string stem = fs::path(name).stem().string();
+    const fs::path rendered = dir.Path() / (stem + "-screen.png");
+    const std::string log = RunTool(QUILLORA_RENDER_PAGE, {file.string(), "--page", "0", "--zoom", "100", "--out",
+                                                           rendered.string()});
+    const QImage screen = QImage(QString::fromStdString(rendered.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull()) << log;
+
+    Load(file);
+    const std::vector<fs::path> files = Print(TPrintJobSettings{}, {0});
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path printedPng = dir.Path() / (stem + "-printed");
+    RunTool("pdftoppm", {"-png", "-f", "1", "-l", "1", "-singlefile", "-scale-to-x", std::to_string(screen.width()),
+                         "-scale-to-y", std::to_string(screen.height()), files[0].string(), printedPng.string()});
+    const QImage printed =
+        QImage(QString::fromStdString(printedPng.string() + ".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(printed.isNull());
+    ASSERT_EQ(printed.size(), screen.size());
+
+    QImage both(screen.width() * 2 + 8, screen.height(), QImage::Format_RGB32);
+    both.fill(Qt::darkGray);
+    {
+      QPainter painter(&both);
+      painter.drawImage(0, 0, printed);
+      painter.drawImage(screen.width() + 8, 0, screen);
+    }
+    EXPECT_TRUE(both.save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/print-beside-screen-" +
+                                                 stem + ".png")));
+
+    const TInk paper = InkOf(printed), window = InkOf(screen);
+    ASSERT_GT(window.Dark, 100);
+    EXPECT_NEAR(paper.Box.left(), window.Box.left(), 6);
+    EXPECT_NEAR(paper.Box.top(), window.Box.top(), 6);
+    EXPECT_NEAR(paper.Box.right(), window.Box.right(), 12);
+    EXPECT_NEAR(paper.Box.bottom(), window.Box.bottom(), 12);
+    EXPECT_NEAR(static_cast<double>(paper.Dark), static_cast<double>(window.Dark), 0.35 * window.Dark);
   }
 }
 

@@ -21,6 +21,8 @@
 #include "core/Options.h"
 #include "core/ui/DlgButtons.h"
 #include "dialogs/ui/DateTimeForm.h"
+#include "dialogs/ui/EditDateFmtForm.h"
+#include "editing/TextQueries.h"
 #include "dialogs/ui/DocPropertiesForm.h"
 #include "dialogs/ui/FontFormatForm.h"
 #include "dialogs/ui/ParaFormatForm.h"
@@ -150,6 +152,38 @@ TEST_F(CommandFamiliesProgramTest, DateAndTimeInsertsTheChosenPicture) {
   const std::string text(reinterpret_cast<const char*>(par->CharCodes().Data()), 10);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[0])) && text[4] == '-' && text[7] == '-') << text;
   EXPECT_EQ(Options().DateTime.GetLangInfo(static_cast<uint32_t>(GetCaretLanguage(*doc))).LastUsed, chosenIndex);
+}
+
+TEST_F(CommandFamiliesProgramTest, DateAndTimeEditsAPictureAndInsertsTheDateInIt) {
+  TDoc* doc = Documents().ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  Options().DateTime.UpdDtTm = false;
+  bool shown = false, edited = false;
+  // The format editor from "&Edit...": a picture with a quoted word, previewed before OK.
+  TOnNextModal<TEditDateFmtForm> editor([&edited](TEditDateFmtForm& form) {
+    form.FormatEdt->setText(QStringLiteral("'Week' yyyy"));
+    EXPECT_TRUE(form.PreviewEdt->text().startsWith(QStringLiteral("Week 20"))) << form.PreviewEdt->text().toStdString();
+    form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/edit-date-format-program.png"));
+    edited = true;
+    form.DlgButtons()->Buttons[dbkOK]->Click();
+  });
+  AnswerNextDialog<TDateTimeForm>(
+      true,
+      [&edited](TDateTimeForm& form) {
+        for (int row = 0; row < form.FmtLstBx->count(); ++row)
+          if (form.Model().Entries()[row].Index == 2) form.FmtLstBx->setCurrentRow(row);
+        ASSERT_TRUE(form.EditBtn->isEnabled());
+        form.EditBtn->click();
+        for (int i = 0; i < 200 && !edited; ++i) QTest::qWait(20);
+        EXPECT_TRUE(form.FmtLstBx->currentItem()->text().startsWith(QStringLiteral("Week 20")));
+        EXPECT_TRUE(form.RestoreBtn->isEnabled());
+        form.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/date-time-program.png"));
+      },
+      &shown);
+  CommandDispatcher().ExecuteCommand(3520);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(QString::fromStdU16String(GetParagraphTextW(*doc, 0)).left(7), QStringLiteral("Week 20"));
 }
 
 TEST_F(CommandFamiliesProgramTest, TilingPutsTheWindowsSideBySideWithoutOverlap) {

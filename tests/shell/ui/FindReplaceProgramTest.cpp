@@ -181,17 +181,8 @@ TEST_F(FindReplaceProgramTest, FormatOnlySearchFromTheFormatToolbar) {
 }
 
 TEST_F(FindReplaceProgramTest, ThirtyHistoryEntriesSurviveARestart) {
-  // The options of the process go back as they were for the tests after this one.
-  const TOptions kept = Options();
-  struct TRestore {
-    const TOptions& Kept;
-    ~TRestore() { Options() = Kept; }
-  } restore{kept};
   // A run that saves its settings in this test's home.
-  SetMessagePresenter(nullptr);
-  Shutdown();
-  ASSERT_TRUE(Startup({}));
-  SetMessagePresenter(&presenter);
+  RestartWithSettings();
   Options().General.DocsToKeep = 30;
   TFindReplaceForm* form = FindForm();
   ASSERT_NE(form, nullptr);

@@ -6,11 +6,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QToolButton>
 #include <QApplication>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
+#include "core/RegistryEx.h"
 #include <string>
 
 #include "core/FormatSlots.h"
@@ -25,7 +29,13 @@
 #include "shell/commands/FormatCommandRuns.h"
 #include "shell/documents/DocDispatcher.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/FormatPalManager.h"
 #include "shell/ui/MenuGrid.h"
+#include "shell/toolbars/FormatPalManagerModel.h"
+#include "shell/toolbars/FormatPalette.h"
+#include "core/Options.h"
+#include "document/StyleList.h"
+#include "shell/ui/Startup.h"
 #include "shell/ui/ToolbarControls.h"
 #include "support/TestSupport.h"
 #include "window/ui/DocFormPlacement.h"
@@ -106,6 +116,10 @@ TEST_F(FormatDialogsProgramTest, CtrlDBoldsTheFirstWordOfACorpusParagraphAndCtrl
     form.BoldChkBx->click();
     QApplication::processEvents();
     Shot(form, "format-font-dialog-ctrl-d.png");
+    form.Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    Shot(form, "format-font-dialog-spacing-page.png");
+    form.Pages->setCurrentIndex(0);
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   Press(Qt::Key_D, Qt::ControlModifier);
@@ -130,6 +144,10 @@ TEST_F(FormatDialogsProgramTest, CtrlShiftGCentresACorpusParagraphAndCtrlZTakesI
     emit form.AlignCmbBx->activated(1);
     QApplication::processEvents();
     Shot(form, "format-paragraph-dialog-ctrl-shift-g.png");
+    form.Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    Shot(form, "format-paragraph-dialog-breaks-page.png");
+    form.Pages->setCurrentIndex(0);
     form.DlgButtons()->Buttons[dbkOK]->Click();
   });
   Press(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
@@ -183,6 +201,104 @@ TEST_F(FormatDialogsProgramTest, WithoutASelectionThePaletteBoxArmsTheFormatBrus
                         static_cast<size_t>(Doc().ParAt(0)->Stream.Size())),
             before)
       << "nothing is formatted until the brush is used";
+}
+
+}  // namespace
+
+namespace {
+
+// The Format Palette page on the program's own palette: its rows drawn by the palette, the
+// object commands reaching it through the program's dispatcher, its buttons and a double-click.
+TEST_F(FormatDialogsProgramTest, ThePalettePageAddsMovesDeletesAndAppliesThroughTheProgramsCommands) {
+  if (!fs::exists(kCorpusFile)) GTEST_SKIP() << "no corpus folder " << kCorpusFile.parent_path();
+  ASSERT_TRUE(OpenWithFirstWordSelected());
+  TFormatPalManager& page = FormatPalettePageWidget();
+  page.resize(240, 560);
+  page.show();
+  QApplication::processEvents();
+  TFormatPalManagerModel& model = page.Model();
+  ASSERT_EQ(FormatPalettePage(), &model);
+  const int32_t builtIn = model.ItemCount();
+  ASSERT_EQ(page.ListBox->count(), builtIn);
+  // Every row is the palette's picture of its format: "Bold Red" shows red ink.
+  const int32_t red = FormatPalette().Doc().Styles().IndexOfName("Bold Red") - 1;
+  const QImage row = page.ListBox->ItemImage(red, QSize(200, TFormatPalListBox::kItemHeight));
+  bool redInk = false;
+  for (int y = 0; y < row.height(); ++y)
+    for (int x = 0; x < row.width(); ++x) redInk = redInk || (qRed(row.pixel(x, y)) > 160 && qGreen(row.pixel(x, y)) < 80);
+  EXPECT_TRUE(redInk);
+
+  // "Add new format" through the dispatcher: a new last row, highlighted.
+  CommandDispatcher().ExecuteCommand(15800);
+  QApplication::processEvents();
+  EXPECT_EQ(page.ListBox->count(), builtIn + 1);
+  EXPECT_EQ(page.ListBox->currentRow(), builtIn);
+  EXPECT_EQ(FormatPalette().Name(builtIn + 1), "Format 1");
+  EXPECT_TRUE(CommandDispatcher().IsCommandEnabled(15820));
+  EXPECT_FALSE(CommandDispatcher().IsCommandEnabled(15813)) << "the name dialog is not built";
+  // Up moves it; the highlight follows.
+  ASSERT_TRUE(page.UpBtn->isEnabled());
+  EXPECT_FALSE(page.DownBtn->isEnabled());
+  QTest::mouseClick(page.UpBtn, Qt::LeftButton);
+  EXPECT_EQ(FormatPalette().Name(builtIn), "Format 1");
+  EXPECT_EQ(page.ListBox->currentRow(), builtIn - 1);
+  EXPECT_TRUE(page.DownBtn->isEnabled());
+  Shot(page, "format-palette-page.png");
+  // Delete asks, and Yes deletes.
+  presenter.Click(mbkYes);
+  CommandDispatcher().ExecuteCommand(15820);
+  ASSERT_FALSE(presenter.Shown.empty());
+  EXPECT_EQ(presenter.Shown.back().Text, "Are you sure that you want to delete the highlighted format?");
+  EXPECT_EQ(page.ListBox->count(), builtIn);
+  EXPECT_EQ(FormatPalette().Doc().Styles().IndexOfName("Format 1"), -1);
+
+  // A double-click on "Bold Red" puts it over the selected word; one Ctrl+Z takes it back.
+  ASSERT_TRUE(Doc().Edit.HasSelection());
+  QListWidgetItem* item = page.ListBox->item(red);
+  const QRect rect = page.ListBox->visualItemRect(item);
+  QTest::mouseClick(page.ListBox->viewport(), Qt::LeftButton, {}, rect.center());
+  QTest::mouseDClick(page.ListBox->viewport(), Qt::LeftButton, {}, rect.center());
+  QApplication::processEvents();
+  EXPECT_EQ(model.Selected(), red);
+  EXPECT_EQ(AttrsAt(0, 1)[csBold], 1);
+  EXPECT_EQ(AttrsAt(0, 1)[csColor], 0x0000FF);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(AttrsAt(0, 1)[csBold], 1);
+  EXPECT_NE(AttrsAt(0, 1)[csColor], 0x0000FF);
+}
+
+TEST_F(FormatDialogsProgramTest, APaletteChangedOnThePageSurvivesARestart) {
+  // A run that saves its settings in this test's home.
+  RestartWithSettings();
+  {
+    TFormatPalManager& page = FormatPalettePageWidget();
+    page.Model().Select(0);
+    QTest::mouseClick(page.DownBtn, Qt::LeftButton);  // "Italic" before "Bold"
+    CommandDispatcher().ExecuteCommand(15800);
+    QTest::mouseClick(page.ShowDescChkBx, Qt::LeftButton);
+  }
+  const std::string first = FormatPalette().Name(1), second = FormatPalette().Name(2);
+  EXPECT_EQ(first, "Italic");
+  SetMessagePresenter(nullptr);
+  Shutdown();
+
+  // What the next start reads: the palette as rich text at the settings root, and the box (read
+  // under a running program, whose document services read the rich text).
+  ASSERT_TRUE(Startup({"-dls", "-dss"}));
+  {
+    TRegistryEx stored(TRegistryEx::DefaultFileName());
+    TFormatPalette loaded;
+    loaded.LoadFromSettings(stored);
+    EXPECT_TRUE(loaded.Customised);
+    EXPECT_EQ(loaded.Name(1), first);
+    EXPECT_EQ(loaded.Name(2), second);
+    EXPECT_EQ(loaded.Name(loaded.Count() - 1), "Format 1");
+    stored.KeyPrefix = kSettingsKeyPrefix;
+    stored.OpenKey("Internal");
+    EXPECT_TRUE(stored.ReadBool("FmtPal_ShowDesc", false));
+  }
+  SetMessagePresenter(&presenter);
+  MainForm().show();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "support/TestSupport.h"
 #include "window/DocForm.h"
 #include "window/ui/DocFormWidget.h"
+#include "window/ui/PrintSnapshot.h"
 #include "ProgramTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -228,8 +229,19 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
   // The prompts before each pass.
   const auto prompt = [&](bool* seen, const char* shot, const char* text) {
     OnNext<TTwoSidePrintFrm>(
-        [=](TTwoSidePrintFrm& p) {
+        [=, this](TTwoSidePrintFrm& p) {
           EXPECT_NE(p.TextLbl->text().toStdString().find(text), std::string::npos) << p.TextLbl->text().toStdString();
+          // Behind the prompt the document window shows the picture taken before the job, not
+          // the pages the job has laid out for the printer.
+          EXPECT_TRUE(PrintSnapshotActive());
+          // The window itself, without the buttons and bars on it, which paint as they are.
+          QImage shown(Surface->size(), QImage::Format_RGB32);
+          Surface->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+          const QImage taken = PrintSnapshotPixmap()
+                                   .copy(QRect(PrintSnapshotOffset(*Surface), Surface->size()))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+          EXPECT_EQ(shown, taken);
           PrintShot(p, shot);
           p.DlgButtons()->Buttons[dbkOK]->Click();
         },
@@ -251,6 +263,7 @@ TEST_F(PrintingProgramTest, TwoSidedPrintingAsksForThePrinterOnceAndPromptsBetwe
   ASSERT_TRUE(saved);
   EXPECT_TRUE(first);
   EXPECT_TRUE(second);
+  EXPECT_FALSE(PrintSnapshotActive());
   EXPECT_EQ(Options().Print.PrnDuplexInfoEx, "Print to file (PDF)||001");
   EXPECT_TRUE(Options().Print.TwoSided);
   ASSERT_TRUE(fs::exists(out));

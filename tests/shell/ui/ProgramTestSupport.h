@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/MessageServices.h"
+#include "core/Options.h"
 #include "core/ScriptedMessagePresenter.h"
 #include "core/ui/MessageDlgForm.h"
 #include "shell/documents/DocDispatcher.h"
@@ -74,7 +75,18 @@ protected:
     FModalWatches.clear();
     SetMessagePresenter(nullptr);
     Shutdown();
+    // A test that ran with its settings leaves the process's options as it found them.
+    if (FKeptOptions) Options() = *FKeptOptions;
     app.reset();
+  }
+
+  // Ends this run and starts one that loads and saves its settings in the test's home.
+  void RestartWithSettings() {
+    if (!FKeptOptions) FKeptOptions = std::make_unique<TOptions>(Options());
+    SetMessagePresenter(nullptr);
+    Shutdown();
+    ASSERT_TRUE(Startup({}));
+    SetMessagePresenter(&presenter);
   }
 
   // Opens a copy of the file, made in the home, as a person does: Ctrl+O in the active document
@@ -140,6 +152,7 @@ protected:
 
 private:
   std::vector<std::shared_ptr<void>> FModalWatches;
+  std::unique_ptr<TOptions> FKeptOptions;
   std::vector<std::unique_ptr<TOnNextModal<QFileDialog>>> FWatches;
   int FWidth;
   int FHeight;

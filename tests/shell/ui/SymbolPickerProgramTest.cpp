@@ -1,0 +1,153 @@
+// The Symbols & Characters window as the modal symbol picker in the real program: the footnote
+// dialog's "&Symbol..." picks a custom mark that the inserted note shows, and a cancelled pick
+// leaves the tool window exactly as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+
+#include "core/ui/WideControls.h"
+#include "dialogs/ui/FootnoteForm.h"
+#include "dialogs/ui/InsertSymbolForm.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "editing/NoteCommands.h"
+#include "editing/TextQueries.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/documents/DocDispatcher.h"
+#include "shell/ui/Startup.h"
+#include "ProgramTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+
+class SymbolPickerProgramTest : public TProgramTest {
+protected:
+  SymbolPickerProgramTest() : TProgramTest(1000, 700) {}
+  TDoc* NewDocument() {
+    TDocDispatcher& documents = *DocDispatcherInstance();
+    documents.NewDocumentQuietly();
+    QApplication::processEvents();
+    return documents.ActiveDoc();
+  }
+  static void Shot(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString(std::string(QUILLORA_TEST_OUTPUT_DIR) + "/" + name)));
+  }
+  // What a person sees of the window: its font, character, captions and which controls show.
+  static std::map<std::string, std::string> Look(TInsertSymbolForm& form) {
+    std::map<std::string, std::string> look;
+    look["font"] = form.FontCmbBx->currentText().toStdString();
+    look["fonts"] = std::to_string(form.FontCmbBx->count());
+    look["code"] = std::to_string(form.CharMap->Grid.CurrentCode());
+    look["chars"] = std::to_string(form.CharMap->Grid.Count());
+    look["edit"] = form.CodeEdt->text().toStdString();
+    look["insert"] = form.InsertBtn->text().toStdString();
+    look["close"] = form.CloseBtn->text().toStdString();
+    look["size"] = std::to_string(form.width()) + "x" + std::to_string(form.height());
+    look["page2"] = form.Pages->isTabVisible(1) ? "shown" : "hidden";
+    look["ontop"] = form.windowFlags() & Qt::WindowStaysOnTopHint ? "yes" : "no";
+    for (QWidget* child : form.findChildren<QWidget*>())
+      if (!child->objectName().isEmpty() || qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child))
+        look[std::string("widget ") + child->metaObject()->className() + " " + std::to_string(reinterpret_cast<uintptr_t>(child))] =
+            (child->isHidden() ? "hidden " : "shown ") + std::to_string(child->x()) + "," + std::to_string(child->y());
+    return look;
+  }
+};
+
+TEST_F(SymbolPickerProgramTest, AFootnoteGetsACustomMarkPickedInTheSymbolWindow) {
+  TDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  bool picked = false, inserted = false;
+  WhenModal<TInsertSymbolForm>([&](TInsertSymbolForm& picker) {
+    picked = true;
+    EXPECT_EQ(picker.PickerMode(), 1);
+    EXPECT_EQ(picker.InsertBtn->text(), QStringLiteral("OK"));
+    EXPECT_EQ(picker.CloseBtn->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(picker.Pages->isTabVisible(1));
+    EXPECT_TRUE(picker.FavCharMap->isHidden());
+    EXPECT_TRUE(picker.ClipBtn->isHidden());
+    EXPECT_FALSE(picker.FontCmbBx->isHidden()) << "mode 1 chooses the font";
+    const int sans = picker.FontCmbBx->findText(QStringLiteral("DejaVu Sans"));
+    ASSERT_GE(sans, 0);
+    picker.FontCmbBx->setCurrentIndex(sans);
+    picker.CodeEdt->setText(QStringLiteral("169"));
+    QApplication::processEvents();
+    Shot(picker, "symbol-picker.png");
+    QTest::mouseClick(picker.InsertBtn, Qt::LeftButton);
+  });
+  WhenModal<TFootnoteFrm>([&](TFootnoteFrm& form) {
+    ASSERT_TRUE(form.SymbBtn->isEnabled());
+    QTest::mouseClick(form.SymbBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form.CustomMarkEdtW->GetTextW(), u"\u00A9");
+    EXPECT_TRUE(form.Choice().SymbolPicked);
+    EXPECT_EQ(form.Choice().MarkFont, "DejaVu Sans");
+    inserted = true;
+    form.InsBtn->click();
+  });
+  CommandDispatcher().ExecuteCommand(5050);
+  for (int i = 0; i < 200 && !inserted; ++i) QTest::qWait(20);
+  ASSERT_TRUE(picked);
+  ASSERT_TRUE(inserted);
+  ASSERT_EQ(GetNotes(*doc, 1).size(), 1u);
+  EXPECT_NE(GetParagraphTextW(*doc, 0).find(u'\u00A9'), WideString::npos) << "the reference shows the picked mark";
+  EXPECT_EQ(InsertSymbolFormIfAny()->PickerMode(), 0);
+  EXPECT_FALSE(InsertSymbolFormIfAny()->isVisible()) << "the picker window was not open before";
+}
+
+TEST_F(SymbolPickerProgramTest, ACancelledPickLeavesTheToolWindowAsItWas) {
+  ASSERT_NE(NewDocument(), nullptr);
+  CommandDispatcher().ExecuteCommand(3580);  // Insert > Symbol
+  QApplication::processEvents();
+  TInsertSymbolForm* window = InsertSymbolFormIfAny();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  window->FontCmbBx->setCurrentIndex(window->FontCmbBx->findText(QStringLiteral("DejaVu Sans")));
+  window->CodeEdt->setText(QStringLiteral("937"));
+  QApplication::processEvents();
+  Shot(*window, "symbol-window.png");
+  const auto before = Look(*window);
+
+  // Mode 2 with a list of ten codes, in a font the box does not list.
+  const std::vector<char16_t> list = {u'*', u'+', u'-', u'o', u'x', u'>', u'=', u'#', u'@', u'~'};
+  bool shown = false;
+  WhenModal<TInsertSymbolForm>([&](TInsertSymbolForm& picker) {
+    shown = true;
+    EXPECT_EQ(picker.CharMap->Grid.Count(), 10);
+    EXPECT_EQ(picker.CharMap->Grid.CurrentCode(), u'o');
+    EXPECT_TRUE(picker.SubsetCmbBx->isHidden()) << "a special list hides the subset box";
+    EXPECT_TRUE(picker.FontCmbBx->isHidden()) << "mode 2 keeps its font";
+    EXPECT_TRUE(picker.HotKeyBtn->isHidden());
+    EXPECT_LT(picker.height(), std::stoi(before.at("size").substr(before.at("size").find('x') + 1)));
+    Shot(picker, "symbol-picker-fixed-font.png");
+    QTest::mouseClick(picker.CloseBtn, Qt::LeftButton);
+  });
+  AnsiString font = "Nonesuch Sans";
+  EXPECT_EQ(window->ChooseSymbol(font, u'o', &list, 2), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(font, "Nonesuch Sans");
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Look(*window), before);
+
+  // OK answers the code and the font.
+  WhenModal<TInsertSymbolForm>([&](TInsertSymbolForm& picker) {
+    picker.CodeEdt->setText(QStringLiteral("935"));
+    QTest::mouseClick(picker.InsertBtn, Qt::LeftButton);
+  });
+  font = "DejaVu Sans";
+  EXPECT_EQ(window->ChooseSymbol(font, 0, nullptr, 1), 935);
+  EXPECT_EQ(font, "DejaVu Sans");
+  EXPECT_EQ(Look(*window), before);
+}
+
+}  // namespace
