@@ -90,6 +90,20 @@ bool TUnpackedZip::ReadEntry(std::string_view name, std::string& out) {
   return FArchive->Extract(FEntries[listed].Index, out, entry.Size);
 }
 
+bool TUnpackedZip::ReadEntryPieces(std::string_view name, uint64_t& size,
+                                   const std::function<bool(std::string_view)>& sink) {
+  size = 0;
+  const int listed = IndexOf(name);
+  if (listed < 0) return false;
+  const TZipArchive::TEntry& entry = FArchive->Entry(FEntries[listed].Index);
+  if (entry.Size > kZipMaxEntrySize || entry.Size > kZipMaxPackageRead - std::min(FBytesRead, kZipMaxPackageRead))
+    return false;
+  if (entry.Size > kZipRatioFreeSize && entry.Size / kZipMaxRatio > entry.CompressedSize) return false;
+  FBytesRead += entry.Size;
+  size = entry.Size;
+  return FArchive->ExtractPieces(FEntries[listed].Index, entry.Size, sink);
+}
+
 const TXML& TUnpackedZip::LoadXmlPart(TXmlRun& run, std::string_view name, TXmlLoadStatus* status, bool* readable) {
   std::string bytes;
   const bool read = ReadEntry(name, bytes);
