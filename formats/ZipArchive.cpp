@@ -126,7 +126,7 @@ int TZipArchive::Find(std::string_view name) const {
   return -1;
 }
 
-bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function<bool(std::string_view)>& sink) {
+bool TZipArchive::DataOffset(int index, uint64_t maxSize, uint64_t& dataOffset) const {
   if (index < 0 || index >= EntryCount()) return false;
   const TEntry& entry = FEntries[index];
   if ((entry.Flags & 1) != 0) return false;  // encrypted
@@ -136,8 +136,15 @@ bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function
   uint8_t local[30];
   if (FFile.ReadAt(static_cast<int64_t>(entry.LocalHeaderOffset), local, 30) != 30) return false;
   if (ReadLE32(local) != kLocalHeader) return false;
-  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
+  dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
   if (dataOffset > fileSize || entry.CompressedSize > fileSize - dataOffset) return false;
+  return true;
+}
+
+bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function<bool(std::string_view)>& sink) {
+  uint64_t dataOffset = 0;
+  if (!DataOffset(index, maxSize, dataOffset)) return false;
+  const TEntry& entry = FEntries[index];
   if (entry.Method != 0 && entry.Method != 8) return false;
   if (entry.Method == 0 && entry.CompressedSize != entry.Size) return false;
 
@@ -171,6 +178,11 @@ bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function
   } else {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    // The sink may throw: the inflater's state is freed on every way out.
+    struct TInflateEnd {
+      z_stream& Stream;
+      ~TInflateEnd() { inflateEnd(&Stream); }
+    } end{stream};
     int status = Z_OK;
     bool ok = true;
     while (ok && status != Z_STREAM_END) {
@@ -189,7 +201,6 @@ bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function
       // No progress: damage, or input that ended before the stream did.
       if (status == Z_BUF_ERROR && made == 0 && (stream.avail_in > 0 || read >= entry.CompressedSize)) break;
     }
-    inflateEnd(&stream);
     if (!ok || status != Z_STREAM_END) return false;
   }
   return produced == entry.Size && sum == entry.Crc;
@@ -197,17 +208,9 @@ bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function
 
 bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
   out.clear();
-  if (index < 0 || index >= EntryCount()) return false;
+  uint64_t dataOffset = 0;
+  if (!DataOffset(index, maxSize, dataOffset)) return false;
   const TEntry& entry = FEntries[index];
-  if ((entry.Flags & 1) != 0) return false;  // encrypted
-  if (entry.Size > maxSize) return false;
-  const uint64_t fileSize = static_cast<uint64_t>(FFileSize);
-  if (entry.LocalHeaderOffset > fileSize || fileSize - entry.LocalHeaderOffset < 30) return false;
-  uint8_t local[30];
-  if (FFile.ReadAt(static_cast<int64_t>(entry.LocalHeaderOffset), local, 30) != 30) return false;
-  if (ReadLE32(local) != kLocalHeader) return false;
-  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
-  if (dataOffset > fileSize || entry.CompressedSize > fileSize - dataOffset) return false;
 
   std::string compressed(static_cast<size_t>(entry.CompressedSize), '\0');
   if (FFile.ReadAt(static_cast<int64_t>(dataOffset), compressed.data(), static_cast<int64_t>(entry.CompressedSize)) !=

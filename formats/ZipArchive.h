@@ -47,6 +47,9 @@ public:
 
 private:
   bool ReadCentralDirectory(uint64_t offset, uint64_t size, uint64_t count);
+  // Where an entry's data starts in the file, after its checks (index, encryption, the caller's
+  // limit, the local header, the data inside the file).
+  bool DataOffset(int index, uint64_t maxSize, uint64_t& dataOffset) const;
 
   TOpenFile& FFile;
   int64_t FFileSize = 0;

@@ -104,6 +104,11 @@ bool KeepsOdfSpaces(std::string_view name) {
 class TTreeBuilder {
 public:
   TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
+  ~TTreeBuilder() {
+    if (FParser != nullptr) XML_ParserFree(FParser);  // a streamed parse left before its end
+  }
+  TTreeBuilder(const TTreeBuilder&) = delete;
+  TTreeBuilder& operator=(const TTreeBuilder&) = delete;
 
   // Streaming: the children of the root's children named parentName go to taken as they end.
   void Stream(std::string_view parentName, std::string fileName, const TXmlRootStarted* started,

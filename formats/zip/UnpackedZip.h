@@ -58,6 +58,9 @@ public:
 private:
   void List();
   int IndexOf(std::string_view name) const;
+  // The archive index of a listed entry that the limits let be read (its size counted against
+  // the package's), or -1; size is the entry's size.
+  int Admit(std::string_view name, uint64_t& size);
 
   std::unique_ptr<TZipArchive> FOwned;
   TZipArchive* FArchive;
