@@ -188,7 +188,7 @@ double ResidentMebibytes() {
 // its peak would be this process's peak whenever that is higher (as after the per-page
 // measurement above). So the program is started from a plain fork made after the freed heap was
 // given back; floor is this process's resident size at that moment, below which no figure can go.
-double PeakMebibytesOf(const std::vector<std::string>& args, double* floor = nullptr) {
+double PeakMebibytesOf(const std::vector<std::string>& args, double* floor = nullptr, double* cpuSeconds = nullptr) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -208,6 +208,9 @@ double PeakMebibytesOf(const std::vector<std::string>& args, double* floor = nul
   int status = 0;
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (cpuSeconds)
+    *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
@@ -242,5 +245,45 @@ void BM_PeakMemoryAgainstLibreOffice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PeakMemoryAgainstLibreOffice)->Arg(4760)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same document as a DOCX written by LibreOffice (converted from the RTF once per run):
+// layout_dump reads and paginates each file; the CPU time and peak of the DOCX against those of
+// the RTF (targets: 1.5 times at most), and against LibreOffice's peak converting the DOCX to PDF
+// (a quarter at most). Skipped without soffice.
+void BM_DocxAgainstRtf(benchmark::State& state) {
+  EnsureServices();
+  const std::filesystem::path rtf = ChaptersRtfFile(static_cast<int32_t>(state.range(0)));
+  const std::filesystem::path folder = rtf.parent_path();
+  const std::filesystem::path docx = std::filesystem::path(rtf).replace_extension(".docx");
+  const std::string profile = "-env:UserInstallation=file://" + (folder / "libreoffice-profile").string();
+  if (PeakMebibytesOf({"soffice", profile, "--headless", "--convert-to", "docx", "--outdir", folder.string(),
+                       rtf.string()}) < 0 ||
+      !std::filesystem::exists(docx)) {
+    state.SkipWithError("soffice is not installed or fails: no DOCX to read");
+    return;
+  }
+  for (auto _ : state) {
+    double rtfCpu = 0, docxCpu = 0;
+    const double rtfPeak = PeakMebibytesOf({QUILLORA_LAYOUT_DUMP, rtf.string(), "--pages"}, nullptr, &rtfCpu);
+    const double docxPeak = PeakMebibytesOf({QUILLORA_LAYOUT_DUMP, docx.string(), "--pages"}, nullptr, &docxCpu);
+    if (rtfPeak < 0 || docxPeak < 0) {
+      state.SkipWithError("layout_dump failed");
+      return;
+    }
+    state.counters["rtf_cpu_s"] = rtfCpu;
+    state.counters["docx_cpu_s"] = docxCpu;
+    state.counters["cpu_ratio"] = docxCpu / rtfCpu;
+    state.counters["rtf_MiB"] = rtfPeak;
+    state.counters["docx_MiB"] = docxPeak;
+    state.counters["peak_ratio"] = docxPeak / rtfPeak;
+    const double other = PeakMebibytesOf({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                          (folder / "converted").string(), docx.string()});
+    if (other > 0) {
+      state.counters["libreoffice_MiB"] = other;
+      state.counters["share_of_libreoffice"] = docxPeak / other;
+    }
+  }
+}
+BENCHMARK(BM_DocxAgainstRtf)->Arg(4760)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,8 +126,7 @@ int TZipArchive::Find(std::string_view name) const {
   return -1;
 }
 
-bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
-  out.clear();
+bool TZipArchive::DataOffset(int index, uint64_t maxSize, uint64_t& dataOffset) const {
   if (index < 0 || index >= EntryCount()) return false;
   const TEntry& entry = FEntries[index];
   if ((entry.Flags & 1) != 0) return false;  // encrypted
@@ -137,8 +136,81 @@ bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
   uint8_t local[30];
   if (FFile.ReadAt(static_cast<int64_t>(entry.LocalHeaderOffset), local, 30) != 30) return false;
   if (ReadLE32(local) != kLocalHeader) return false;
-  const uint64_t dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
+  dataOffset = entry.LocalHeaderOffset + 30 + ReadLE16(local + 26) + ReadLE16(local + 28);
   if (dataOffset > fileSize || entry.CompressedSize > fileSize - dataOffset) return false;
+  return true;
+}
+
+bool TZipArchive::ExtractPieces(int index, uint64_t maxSize, const std::function<bool(std::string_view)>& sink) {
+  uint64_t dataOffset = 0;
+  if (!DataOffset(index, maxSize, dataOffset)) return false;
+  const TEntry& entry = FEntries[index];
+  if (entry.Method != 0 && entry.Method != 8) return false;
+  if (entry.Method == 0 && entry.CompressedSize != entry.Size) return false;
+
+  constexpr size_t kPiece = 256 * 1024;
+  std::string input(static_cast<size_t>(std::min<uint64_t>(entry.CompressedSize, kPiece)), '\0');
+  std::string output(entry.Method == 8 ? kPiece : 0, '\0');
+  uint64_t read = 0;  // compressed bytes read from the file
+  uint64_t produced = 0;
+  uLong sum = crc32(0L, Z_NULL, 0);
+  auto give = [&](const char* data, size_t size) {
+    if (size == 0) return true;
+    if (size > entry.Size - produced) return false;  // more than declared is damage
+    produced += size;
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+    return sink(std::string_view(data, size));
+  };
+  auto readInput = [&]() -> size_t {
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(entry.CompressedSize - read, input.size()));
+    if (size == 0) return 0;
+    if (FFile.ReadAt(static_cast<int64_t>(dataOffset + read), input.data(), static_cast<int64_t>(size)) !=
+        static_cast<int64_t>(size))
+      return 0;
+    read += size;
+    return size;
+  };
+  if (entry.Method == 0) {
+    while (read < entry.CompressedSize) {
+      const size_t size = readInput();
+      if (size == 0 || !give(input.data(), size)) return false;
+    }
+  } else {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    // The sink may throw: the inflater's state is freed on every way out.
+    struct TInflateEnd {
+      z_stream& Stream;
+      ~TInflateEnd() { inflateEnd(&Stream); }
+    } end{stream};
+    int status = Z_OK;
+    bool ok = true;
+    while (ok && status != Z_STREAM_END) {
+      if (stream.avail_in == 0) {
+        const size_t size = readInput();
+        if (size == 0) break;  // the stream ends early
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(size);
+      }
+      stream.next_out = reinterpret_cast<Bytef*>(output.data());
+      stream.avail_out = static_cast<uInt>(output.size());
+      status = inflate(&stream, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) ok = false;
+      const size_t made = output.size() - stream.avail_out;
+      if (ok && !give(output.data(), made)) ok = false;
+      // No progress: damage, or input that ended before the stream did.
+      if (status == Z_BUF_ERROR && made == 0 && (stream.avail_in > 0 || read >= entry.CompressedSize)) break;
+    }
+    if (!ok || status != Z_STREAM_END) return false;
+  }
+  return produced == entry.Size && sum == entry.Crc;
+}
+
+bool TZipArchive::Extract(int index, std::string& out, uint64_t maxSize) {
+  out.clear();
+  uint64_t dataOffset = 0;
+  if (!DataOffset(index, maxSize, dataOffset)) return false;
+  const TEntry& entry = FEntries[index];
 
   std::string compressed(static_cast<size_t>(entry.CompressedSize), '\0');
   if (FFile.ReadAt(static_cast<int64_t>(dataOffset), compressed.data(), static_cast<int64_t>(entry.CompressedSize)) !=

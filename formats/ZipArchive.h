@@ -4,6 +4,7 @@
 // Sizes, offsets and counts taken from the file are checked against the file and against the
 // caller's limit, so damaged packages and decompression bombs fail cleanly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,16 @@ public:
   // Extracts an entry into out. False for a missing, encrypted or damaged entry, an unknown
   // method, a checksum mismatch, or content larger than maxSize.
   bool Extract(int index, std::string& out, uint64_t maxSize);
+  // Extracts an entry piece by piece into sink (pieces of at most 256 KiB), with the same checks;
+  // the checksum is known only at the end, after every piece was given. False as Extract, or when
+  // sink returns false (then no further piece is given).
+  bool ExtractPieces(int index, uint64_t maxSize, const std::function<bool(std::string_view)>& sink);
 
 private:
   bool ReadCentralDirectory(uint64_t offset, uint64_t size, uint64_t count);
+  // Where an entry's data starts in the file, after its checks (index, encryption, the caller's
+  // limit, the local header, the data inside the file).
+  bool DataOffset(int index, uint64_t maxSize, uint64_t& dataOffset) const;
 
   TOpenFile& FFile;
   int64_t FFileSize = 0;

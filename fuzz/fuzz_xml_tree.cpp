@@ -1,5 +1,5 @@
 // The XML element tree over arbitrary bytes, in both reading modes of the package readers; every
-// tree read is written out and read again.
+// tree read is written out and read again; and the streamed parse, fed in two pieces.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,5 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TXmlRun again;
     LoadXmlBuffer(again, text);
   }
+  // Streamed in two pieces: the children of a root's "body" children are taken one by one.
+  TXmlRun run;
+  TXmlStream stream(run, "part.xml", "body", [](TXML& root) { root.FindChild("body"); },
+                    [](const TXML& element, size_t) { element.FindChild("a").Attr("b"); });
+  if (stream.Feed(bytes.substr(0, bytes.size() / 2))) stream.Feed(bytes.substr(bytes.size() / 2));
+  stream.Finish();
   return 0;
 }

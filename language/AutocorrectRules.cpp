@@ -1,5 +1,7 @@
 #include "language/AutocorrectRules.h"
 
+#include <algorithm>
+
 #include "core/LangCase.h"
 
 namespace {
@@ -35,6 +37,12 @@ const TAutocorrectRules& AutocorrectRules() {
 }
 
 bool ExpandLigatures(AnsiString& word) {
+  // Asked for every word checked: most hold no ligature and are left as they are.
+  if (std::none_of(word.begin(), word.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return b == 0x8C || b == 0x9C || b == 0xC6 || b == 0xE6;
+      }))
+    return false;
   AnsiString out;
   bool changed = false;
   for (char c : word) {

@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -73,6 +74,15 @@ TInstance* Find(int32_t handle) {
 
 // The word in the dictionary's encoding; false when the code page text cannot be put there.
 bool Encode(const TInstance& instance, const AnsiString& word, int codePage, std::string& out) {
+  // Plain ASCII of a Windows code page reads the same in UTF-8 and the ISO 8859 encodings: most
+  // words are passed on as they stand.
+  const bool windows = (codePage >= 1250 && codePage <= 1258) || codePage == 874;
+  const std::string& encoding = instance.Encoding;
+  if (windows && (IsUtf8(encoding) || encoding.starts_with("ISO8859") || encoding.starts_with("ISO-8859")) &&
+      std::all_of(word.begin(), word.end(), [](char c) { return c > 0 && static_cast<uint8_t>(c) < 0x80; })) {
+    out = word;
+    return true;
+  }
   const std::u16string wide = CodePageToWide(codePage, word);
   return ToEncoding(instance.Encoding, wide, out);
 }

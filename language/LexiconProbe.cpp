@@ -116,13 +116,16 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
   TSpellcheckManager& manager = SpellcheckManager();
   const bool caseRule = (SpellFlags() & sfCaseRule) != 0;
   const int codePage = LanguageCodePage(static_cast<uint32_t>(Language));
-  std::vector<TSpellcheckLexicon*> lexicons = LoadedLexicons;
-  if (context.UseAutocorrectPairs) lexicons.push_back(AutocorrectPairs.get());
+  // The loaded lexicons, and the autocorrect pairs after them when asked for.
+  const size_t loaded = LoadedLexicons.size();
+  const size_t lexiconCount = loaded + (context.UseAutocorrectPairs ? 1 : 0);
+  auto lexiconAt = [&](size_t i) { return i < loaded ? LoadedLexicons[i] : AutocorrectPairs.get(); };
 
   if (manager.CheckFlags & cfWildcard) {
     const size_t position = word.find(kWildcard);
     if (position == AnsiString::npos) return false;
-    for (TSpellcheckLexicon* lexicon : lexicons) {
+    for (size_t i = 0; i < lexiconCount; ++i) {
+      TSpellcheckLexicon* lexicon = lexiconAt(i);
       if (lexicon->Kind == lkText) {
         if (lexicon == AutocorrectPairs.get()) continue;
         const TWildcard w{word, position, WordCharacters, static_cast<uint32_t>(Language), context.Suggestions};
@@ -150,8 +153,21 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
     return false;
   }
 
+  // Without suggestions and without counting, the answer is only whether some lexicon knows the
+  // word; most words of a text are entries spelt as they stand, found by a hash probe before any
+  // lexicon is searched under its collation.
+  if (!context.Searching && !context.Collect && !UsesHunspell)
+    for (size_t i = 0; i < lexiconCount; ++i) {
+      const TSpellcheckLexicon* lexicon = lexiconAt(i);
+      if (lexicon->Kind != lkCompressed) continue;
+      const int32_t index = lexicon->FindExact(word);
+      if (index >= 0 && !lexicon->HasCorrections(index)) return true;
+    }
+
   bool found = false;
-  for (TSpellcheckLexicon* lexicon : lexicons) {
+  TSpellcheckLexicon::TWordKey key;
+  for (size_t i = 0; i < lexiconCount; ++i) {
+    TSpellcheckLexicon* lexicon = lexiconAt(i);
     if (lexicon->Kind == lkText) {
       int index;
       if (!lexicon->Words.Find(word, index)) continue;
@@ -190,21 +206,26 @@ bool TSpellchecker::ProbeWord(const AnsiString& word, TProbeContext& context) {
       }
       continue;
     }
-    const int32_t index = lexicon->FindEntry(word);
-    if (index < 0) continue;
-    const AnsiString entry = lexicon->Word(index);
     if (!context.Searching) {
+      int32_t index = lexicon->FindExact(word);
+      if (index >= 0 && !context.Collect && !lexicon->HasCorrections(index)) return true;
+      if (index < 0) index = lexicon->FindEqual(word, &key);
+      if (index < 0) continue;
+      const AnsiString entry = lexicon->Word(index);
       // Entries that differ only in case stand side by side ("Fox", a name, and "fox"): the
       // lookup lands on one of them, and each is tried.
       int32_t first = index;
       while (first > 0 && LangSameText(lexicon->Word(first - 1), entry)) --first;
-      for (int32_t i = first; i < lexicon->WordCount && LangSameText(lexicon->Word(i), entry); ++i) {
-        if (lexicon->HasCorrections(i) || (caseRule && !CaseMatches(word, lexicon->Word(i)))) continue;
-        if (context.Collect) CountZidadUvudWord(lexicon->Word(i));
+      for (int32_t k = first; k < lexicon->WordCount && LangSameText(lexicon->Word(k), entry); ++k) {
+        if (lexicon->HasCorrections(k) || (caseRule && !CaseMatches(word, lexicon->Word(k)))) continue;
+        if (context.Collect) CountZidadUvudWord(lexicon->Word(k));
         return true;
       }
       continue;
     }
+    const int32_t index = lexicon->FindEntry(word);
+    if (index < 0) continue;
+    const AnsiString entry = lexicon->Word(index);
     found = true;
     if (lexicon->HasCorrections(index)) {
       for (const AnsiString& correction : lexicon->Corrections(index))

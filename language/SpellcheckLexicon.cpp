@@ -12,6 +12,21 @@
 #include "platform/Locale.h"
 #include "language/LexiconCoding.h"
 
+namespace {
+
+// FNV-1a over the word's bytes.
+uint64_t WordHash(std::string_view word) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  for (const char c : word) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
+  return hash;
+}
+
+// The locale a lexicon's words are collated under (a language without a sublanguage follows the
+// user's).
+uint32_t CollationLcid(uint32_t locale) { return ResolveLcid(locale == 0 ? 1024 : locale); }
+
+}  // namespace
+
 TSpellcheckLexicon::TSpellcheckLexicon(TLexiconKind kind, uint32_t language)
     : Kind(kind), Locale(language), Words(TWordCompare::LocaleIgnoreCase, language) {
   FirstIndex.fill(kNoWordIndex);
@@ -30,6 +45,9 @@ void TSpellcheckLexicon::Reset() {
   LastIndex.fill(kNoWordIndex);
   Alphabet.clear();
   FFoundEntries.clear();
+  FExactSlots.clear();
+  FKeySlots.clear();
+  FKeysBuilt = false;
   FPhrases = false;
 }
 
@@ -175,9 +193,91 @@ bool TSpellcheckLexicon::DecodeStream(const uint8_t* stream, uint32_t size, uint
     if (tabFlag)
       for (int32_t i = 0; i < WordAreaSize; ++i)
         if (WordArea[i] == '\t') WordArea[i] = 0;
+    BuildExactIndex();
+    BuildKeyIndex(CollationLcid(Locale));
   }
   PopLangLocale();
   return ok;
+}
+
+void TSpellcheckLexicon::BuildKeyIndex(uint32_t lcid) const {
+  FKeysBuilt = true;
+  FKeyLcid = lcid;
+  FKeySlots.clear();
+  if (WordCount == 0) return;
+  size_t size = 16;
+  while (size < static_cast<size_t>(WordCount) * 2) size *= 2;
+  std::vector<TKeySlot> slots(size);
+  const size_t mask = size - 1;
+  std::string key;
+  for (int32_t index = 0; index < WordCount; ++index) {
+    key.clear();
+    if (!LanguageTextKey(Locale, Word(index), true, key)) return;  // no keys: FindEqual halves
+    const uint64_t hash = WordHash(key);
+    size_t at = hash & mask;
+    while (slots[at].Entry != 0) at = (at + 1) & mask;
+    slots[at] = TKeySlot{static_cast<uint32_t>(hash >> 32), index + 1};
+  }
+  FKeySlots = std::move(slots);
+}
+
+int32_t TSpellcheckLexicon::FindEqual(std::string_view word, TWordKey* key) const {
+  if (Kind != lkCompressed || word.empty() || WordCount == 0) return -1;
+  const uint32_t lcid = CollationLcid(Locale);
+  if (!FKeysBuilt || FKeyLcid != lcid) BuildKeyIndex(lcid);
+  if (FKeySlots.empty()) return FindEntry(word);
+  TWordKey own;
+  if (key == nullptr) key = &own;
+  if (!key->Made || key->Locale != Locale) {
+    key->Locale = Locale;
+    key->Made = true;
+    key->Bytes.clear();
+    key->Usable = LanguageTextKey(Locale, word, true, key->Bytes);
+  }
+  if (!key->Usable) return FindEntry(word);
+  // As the halving, only among the entries of the word's first letter.
+  const uint8_t first = static_cast<uint8_t>(word[0]);
+  const int32_t lo = FirstIndex[first];
+  const int32_t hi = LastIndex[first];
+  if (lo == kNoWordIndex || hi == kNoWordIndex) return -1;
+  const uint64_t hash = WordHash(key->Bytes);
+  const uint32_t check = static_cast<uint32_t>(hash >> 32);
+  const size_t mask = FKeySlots.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TKeySlot& slot = FKeySlots[at];
+    if (slot.Entry == 0) return -1;
+    const int32_t entry = slot.Entry - 1;
+    if (slot.Hash == check && entry >= lo && entry <= hi && CompareLanguageText(Locale, Word(entry), word, true) == 0)
+      return entry;
+  }
+}
+
+void TSpellcheckLexicon::BuildExactIndex() {
+  size_t size = 16;
+  while (size < static_cast<size_t>(WordCount) * 2) size *= 2;
+  FExactSlots.assign(size, 0);
+  const size_t mask = size - 1;
+  for (int32_t index = 0; index < WordCount; ++index) {
+    const std::string_view word(Word(index));
+    for (size_t at = WordHash(word) & mask;; at = (at + 1) & mask) {
+      int32_t& slot = FExactSlots[at];
+      if (slot == 0) {
+        slot = index + 1;
+        break;
+      }
+      if (std::string_view(Word(slot - 1)) == word) break;  // the first of equal entries stays
+    }
+  }
+}
+
+int32_t TSpellcheckLexicon::FindExact(std::string_view word) const {
+  if (FExactSlots.empty() || word.empty()) return -1;
+  const size_t mask = FExactSlots.size() - 1;
+  for (size_t at = WordHash(word) & mask;; at = (at + 1) & mask) {
+    const int32_t slot = FExactSlots[at];
+    if (slot == 0) return -1;
+    if (std::string_view(Word(slot - 1)) == word) return slot - 1;
+  }
 }
 
 bool TSpellcheckLexicon::HasCorrections(int32_t index) const {

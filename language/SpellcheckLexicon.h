@@ -48,6 +48,20 @@ public:
   // The one entry the halving of the word's first-letter range meets that equals it ignoring
   // case, or -1.
   int32_t FindEntry(std::string_view word) const;
+  // The first entry spelt byte for byte as the word, or -1: one hash probe, no collation.
+  int32_t FindExact(std::string_view word) const;
+  // A word's sort key under one locale's collation, made by the first FindEqual that needs it
+  // and used again by the next lexicons of that locale.
+  struct TWordKey {
+    uint32_t Locale = 0;
+    bool Made = false;
+    bool Usable = false;
+    std::string Bytes;
+  };
+  // An entry among the word's first-letter range (as FindEntry) that equals it ignoring case
+  // under the lexicon's collation, or -1: a probe by the word's sort key, the halving of
+  // FindEntry where no key can be made.
+  int32_t FindEqual(std::string_view word, TWordKey* key = nullptr) const;
 
   // Text lexicons.
   void AddWord(std::string_view word);
@@ -89,4 +103,19 @@ private:
   mutable std::unordered_map<std::string, int32_t, TWordHash, std::equal_to<>> FFoundEntries;
   mutable uint32_t FFoundLcid = 0;
   bool FPhrases = false;  // a compressed lexicon's word area holds a blank
+  // FindExact's table: open addressing over a power-of-two number of slots, each an entry's
+  // index plus one (0 is a free slot), built once when the lexicon is decoded.
+  void BuildExactIndex();
+  std::vector<int32_t> FExactSlots;
+  // FindEqual's table for one collation (FKeyLcid), made when the lexicon is decoded and again
+  // when the collation changes: the hash of each entry's sort key, and the entry's index plus one
+  // (0 is a free slot). Empty when the collation gives no keys.
+  struct TKeySlot {
+    uint32_t Hash = 0;
+    int32_t Entry = 0;
+  };
+  void BuildKeyIndex(uint32_t lcid) const;
+  mutable std::vector<TKeySlot> FKeySlots;
+  mutable uint32_t FKeyLcid = 0;
+  mutable bool FKeysBuilt = false;
 };

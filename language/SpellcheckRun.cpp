@@ -139,6 +139,13 @@ bool TSpellcheckRun::WordStep(TDocPos& pos) {
     else pos.Char = checkedTo;
     return true;
   }
+  // A blank is never part of a word: a word found from it is the one before it, which the step at
+  // that word's start has taken already.
+  if (const std::string_view chars = ParagraphChars(*par);
+      pos.Char >= 0 && pos.Char < static_cast<int32_t>(chars.size()) && chars[pos.Char] == ' ') {
+    nextChar();
+    return true;
+  }
   TWordSpan span;
   int32_t language = kNoLanguage;
   M.GetWordAt(Doc, pos, span, language);

@@ -26,9 +26,8 @@ const char* const kClitics[] = {"'d", "'ll", "'re", "'s", "'ve"};
 
 }  // namespace
 
-bool IsSpellingApostrophe(uint8_t ch, int32_t language) {
-  if (ch == 39 || ch == 96 || ch == 145 || ch == 146) return true;
-  if (ch != 180) return false;
+bool IsAcuteAccentApostrophe(int32_t language) {
+  const uint8_t ch = 180;
   const char byte = static_cast<char>(ch);
   return CodePageToWide(LanguageCodePage(static_cast<uint32_t>(language)), std::string_view(&byte, 1)) ==
          CodePageToWide(UserAnsiCodePage > 0 ? UserAnsiCodePage : 1252, std::string_view(&byte, 1));

@@ -12,7 +12,13 @@ struct TWordSpan;
 
 // 39, 96, 145, 146, and 180 when the language's code page gives it the same character as the
 // system's ANSI code page.
-bool IsSpellingApostrophe(uint8_t ch, int32_t language);
+// Whether 180 is an apostrophe in the language (the slow part of IsSpellingApostrophe).
+bool IsAcuteAccentApostrophe(int32_t language);
+// Asked for every character of every word: the common answers are given here.
+inline bool IsSpellingApostrophe(uint8_t ch, int32_t language) {
+  if (ch == 39 || ch == 96 || ch == 145 || ch == 146) return true;
+  return ch == 180 && IsAcuteAccentApostrophe(language);
+}
 // CR becomes "-" and apostrophes "'"; with cutClitics, English and Dutch words longer than two
 // characters lose a final "'" or their first clitic (Dutch: only "'s"); English and French
 // ligatures are expanded.

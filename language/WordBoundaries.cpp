@@ -97,8 +97,12 @@ private:
   }
   bool Correct(const AnsiString& text) {
     if (text.empty()) return false;
-    TSpellchecker* s = SpellcheckManager().FindSpellchecker(L, true);
-    return s && s->CheckSpelling(text, nullptr, L, nullptr, true) == crCorrect;
+    // One extraction asks several times about one language: its spellchecker is found once.
+    if (!FSpellcheckerFound) {
+      FSpellchecker = SpellcheckManager().FindSpellchecker(L, true);
+      FSpellcheckerFound = true;
+    }
+    return FSpellchecker && FSpellchecker->CheckSpelling(text, nullptr, L, nullptr, true) == crCorrect;
   }
   bool PosInside() const { return Pos >= Start && Pos <= Start + Length; }
   void TrimLeading() {
@@ -145,6 +149,8 @@ private:
   const std::string_view Text;  // the paragraph's codes; nothing edits it while a word is found
   int32_t Start = 0;
   int32_t Length = 0;
+  TSpellchecker* FSpellchecker = nullptr;
+  bool FSpellcheckerFound = false;
 };
 
 bool TExtraction::KeepsHyphenatedWhole(const AnsiString& text) {
@@ -214,10 +220,10 @@ void TExtraction::Extend() {
   ExtendedLength = Length;
   const int32_t count = static_cast<int32_t>(Text.size());
   auto plural = [&](int32_t start, int32_t length) {
+    if (!(start > 0 && start + length < count && Text[start - 1] == '(' && Text[start + length] == ')')) return false;
     const AnsiString word = LangLowerCase(AnsiString(Text.substr(start, length)));
     const int32_t primary = L & 0x3FF;
-    const bool ending = primary == 9 ? (word == "s" || word == "es") : primary == 12 && (word == "e" || word == "s");
-    return ending && start > 0 && start + length < count && Text[start - 1] == '(' && Text[start + length] == ')';
+    return primary == 9 ? (word == "s" || word == "es") : primary == 12 && (word == "e" || word == "s");
   };
   if (plural(Start, Length)) return;
   if (IsElisionLanguage(L) && Start + Length < count && IsSpellingApostrophe(static_cast<uint8_t>(Text[Start + Length]), L))
@@ -395,10 +401,12 @@ void TSpellcheckManager::GetWordAt(TDoc& doc, const TDocPos& pos, TWordSpan& spa
   if (pos.Char < span.Start || pos.Char > span.Start + span.Length) span.Length = 0;
   if (span.Length > 0) {
     const AnsiString text(ParagraphChars(*par).substr(span.Start, span.Length));
-    const AnsiString upper = LangUpperCase(text);
-    const bool roman = std::all_of(upper.begin(), upper.end(), [](char c) { return c && std::strchr("CDILMVX", c); });
     const TField* field = FieldAt(doc, pos.Par, span.Start);
-    if (roman && field && IsNumberField(field->Kind)) span.Length = 0;
+    if (field && IsNumberField(field->Kind)) {
+      const AnsiString upper = LangUpperCase(text);
+      if (std::all_of(upper.begin(), upper.end(), [](char c) { return c && std::strchr("CDILMVX", c); }))
+        span.Length = 0;
+    }
     const TField* last = span.Length > 0 ? FieldAt(doc, pos.Par, span.Start + span.Length - 1) : nullptr;
     if (last) {
       if (extendedFrom >= 0) {

@@ -22,8 +22,13 @@ const char* const kCheckedClitics[] = {"'", "'d", "'ll", "'re", "'s", "'ve"};
 
 bool IsCheckDigit(char c) { return c >= '0' && c <= '9'; }
 
+// end is lower-case ASCII: a word whose last byte is neither that letter nor its capital is
+// answered without mapping its case.
 bool EndsWithIgnoringCase(const AnsiString& word, const AnsiString& end) {
-  return word.size() > end.size() && LangLowerCase(word.substr(word.size() - end.size())) == end;
+  if (word.size() <= end.size() || end.empty()) return false;
+  const char last = word.back();
+  if (last != end.back() && !(end.back() >= 'a' && end.back() <= 'z' && last == end.back() - 'a' + 'A')) return false;
+  return LangLowerCase(word.substr(word.size() - end.size())) == end;
 }
 
 // Swiss German: "ss" read as "ß" from the left, while the next "ss" does not begin the word.
@@ -98,9 +103,11 @@ uint8_t TSpellchecker::CheckWord(const AnsiString& word, const TWordSpan* range,
     return crChangeAll;
   }
   // Forbidden entries of the text lexicons, the last loaded first.
-  const AnsiString forbidden = word[0] == '-' ? word : "-" + word;
+  AnsiString forbidden;  // made for the first text lexicon with entries
   for (auto it = LoadedLexicons.rbegin(); it != LoadedLexicons.rend(); ++it) {
-    if ((*it)->Kind != lkText || !(*it)->Words.Contains(forbidden)) continue;
+    if ((*it)->Kind != lkText || (*it)->Words.Count() == 0) continue;
+    if (forbidden.empty()) forbidden = word[0] == '-' ? word : "-" + word;
+    if (!(*it)->Words.Contains(forbidden)) continue;
     if (suggestions && suggestions != &QuickSuggestions()) {
       TProbeContext context{this, suggestions};
       GatherSuggestions(word, language, context);
@@ -248,25 +255,6 @@ uint8_t TSpellchecker::CheckInContext(TDoc& doc, const TWordSpan& range, const A
     return c == '-' || c == '\r' || !IsDelimiterChar[c] || IsSpellingApostrophe(c, language) || c == '"';
   };
   auto skippable = [](uint8_t c) { return c == 32 || c == 12 || c == 19 || c == 20 || c == 21; };
-  std::vector<AnsiString> before, after;
-  int32_t i = range.Start - 1;
-  while (static_cast<int32_t>(before.size()) < MaxPhraseSpaces && i >= 0) {
-    while (i >= 0 && skippable(static_cast<uint8_t>(text[i]))) --i;
-    int32_t end = i + 1;
-    while (i >= 0 && isWordChar(i)) --i;
-    const AnsiString piece = NormalizeSpellingWord(text.substr(i + 1, end - i - 1), language, false);
-    if (piece.empty()) break;
-    before.push_back(piece);
-  }
-  i = range.End();
-  while (static_cast<int32_t>(after.size()) < MaxPhraseSpaces && i < count) {
-    while (i < count && skippable(static_cast<uint8_t>(text[i]))) ++i;
-    const int32_t start = i;
-    while (i < count && isWordChar(i)) ++i;
-    const AnsiString piece = NormalizeSpellingWord(text.substr(start, i - start), language, false);
-    if (piece.empty()) break;
-    after.push_back(piece);
-  }
   auto joiner = [](const AnsiString& piece) {
     const bool quote = piece.size() == 1 && std::strchr("\"'`\x84\x91\x92\x93\x94\xAB\xBB", piece[0]);
     return quote ? "" : " ";
@@ -275,6 +263,30 @@ uint8_t TSpellchecker::CheckInContext(TDoc& doc, const TWordSpan& range, const A
   const bool phrases = AutocorrectPairs->HoldsPhrases() || ChangeAllList->HoldsPhrases() ||
                        std::any_of(LoadedLexicons.begin(), LoadedLexicons.end(),
                                    [](const TSpellcheckLexicon* lexicon) { return lexicon->HoldsPhrases(); });
+  // Without them, a piece joined by a blank makes every longer phrase on its side one that
+  // cannot be known: the pieces beyond it are not needed.
+  auto enough = [&](const std::vector<AnsiString>& pieces) {
+    return !phrases && !pieces.empty() && *joiner(pieces.back()) != '\0';
+  };
+  std::vector<AnsiString> before, after;
+  int32_t i = range.Start - 1;
+  while (static_cast<int32_t>(before.size()) < MaxPhraseSpaces && i >= 0 && !enough(before)) {
+    while (i >= 0 && skippable(static_cast<uint8_t>(text[i]))) --i;
+    int32_t end = i + 1;
+    while (i >= 0 && isWordChar(i)) --i;
+    const AnsiString piece = NormalizeSpellingWord(text.substr(i + 1, end - i - 1), language, false);
+    if (piece.empty()) break;
+    before.push_back(piece);
+  }
+  i = range.End();
+  while (static_cast<int32_t>(after.size()) < MaxPhraseSpaces && i < count && !enough(after)) {
+    while (i < count && skippable(static_cast<uint8_t>(text[i]))) ++i;
+    const int32_t start = i;
+    while (i < count && isWordChar(i)) ++i;
+    const AnsiString piece = NormalizeSpellingWord(text.substr(start, i - start), language, false);
+    if (piece.empty()) break;
+    after.push_back(piece);
+  }
   auto accepted = [&](const AnsiString& phrase) {
     if (phrase.empty() || phrase == word || phrase.front() == ' ' || phrase.back() == ' ') return false;
     if (!phrases && phrase.find(' ') != AnsiString::npos) return false;

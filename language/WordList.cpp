@@ -112,6 +112,12 @@ int CompareLanguageText(uint32_t language, std::string_view a, std::string_view 
   return CollateUtf16(c.Collator, TWideWord(c, a).View(), TWideWord(c, b).View());
 }
 
+bool LanguageTextKey(uint32_t language, std::string_view text, bool ignoreCase, std::string& key) {
+  const TLanguageCollation& c = CollationOf(language, ignoreCase);
+  if (c.Collator == nullptr || !c.SingleByte) return false;
+  return CollationKeyUtf16(c.Collator, TWideWord(c, text).View(), key);
+}
+
 int TWordList::CompareTexts(std::string_view a, std::string_view b) const {
   switch (Compare) {
     case TWordCompare::Bytes: {

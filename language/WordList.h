@@ -3,6 +3,7 @@
 // count, an index). A list compares byte by byte, or under its language's collation with or
 // without case; lookups are binary searches.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,10 @@
 // Collation of 8-bit text of a language (string sort: hyphens and apostrophes weigh). The text
 // is read in the language's ANSI code page.
 int CompareLanguageText(uint32_t language, std::string_view a, std::string_view b, bool ignoreCase);
+// Appends the text's sort key under that collation: the keys of two texts are the same bytes
+// exactly when CompareLanguageText takes them as equal. False when the language's code page is
+// not a single-byte one or no collator could be opened.
+bool LanguageTextKey(uint32_t language, std::string_view text, bool ignoreCase, std::string& key);
 // The language's ANSI code page (1252 when it has none).
 int LanguageCodePage(uint32_t language);
 

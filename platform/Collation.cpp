@@ -104,3 +104,24 @@ int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view 
                                               static_cast<int32_t>(b.size()), &err);
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
+
+bool CollationKeyUtf16(const UCollator* collator, std::u16string_view text, std::string& key) {
+  if (collator == nullptr) return false;
+  const size_t at = key.size();
+  key.resize(at + 64);
+  for (;;) {
+    const int32_t room = static_cast<int32_t>(key.size() - at);
+    const int32_t length = ucol_getSortKey(collator, reinterpret_cast<const UChar*>(text.data()),
+                                           static_cast<int32_t>(text.size()), reinterpret_cast<uint8_t*>(key.data() + at),
+                                           room);
+    if (length <= 0) {
+      key.resize(at);
+      return false;
+    }
+    if (length <= room) {
+      key.resize(at + static_cast<size_t>(length));
+      return true;
+    }
+    key.resize(at + static_cast<size_t>(length));
+  }
+}

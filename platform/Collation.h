@@ -2,6 +2,7 @@
 // Locale-aware comparison of UTF-16 texts in place of CompareString: one ICU collator per locale
 // and strength, created on first use and kept for the run.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum TCompareFlags : unsigned {
@@ -23,3 +24,6 @@ const UCollator* StringSortCollator(uint32_t lcid, unsigned flags);
 // converting them (the same order as their UTF-16 forms).
 int CollateUtf16(const UCollator* collator, std::u16string_view a, std::u16string_view b);
 int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view b);
+// The text's sort key under that collator: two texts compare equal exactly when their keys are
+// the same bytes. Appended to key; false when the collator gives none.
+bool CollationKeyUtf16(const UCollator* collator, std::u16string_view text, std::string& key);

@@ -67,13 +67,17 @@ const TXML& TDocxReader::ParsePart(const std::string& entry) {
   return root;
 }
 
-const TXML& TDocxReader::OpenPartByType(std::string_view prefix, std::string_view suffix) {
+bool TDocxReader::PartEntryByType(std::string_view prefix, std::string_view suffix, std::string& entry) const {
   const std::string type = std::string(prefix.empty() ? kDocxTypePrefix : prefix) + std::string(suffix);
   WideString wideType;
   Utf8ToWide(type, wideType);
   const TXML& override = ContentTypes->FindChildByAttr("Override", "ContentType", wideType);
+  return !override.IsNull() && DocxResolvePartName(Utf8Attr(override, "PartName"), entry);
+}
+
+const TXML& TDocxReader::OpenPartByType(std::string_view prefix, std::string_view suffix) {
   std::string entry;
-  if (override.IsNull() || !DocxResolvePartName(Utf8Attr(override, "PartName"), entry)) return XmlNull();
+  if (!PartEntryByType(prefix, suffix, entry)) return XmlNull();
   return LoadPart(entry);
 }
 
@@ -114,10 +118,21 @@ int TDocxReader::ElementOf(const TXML& element) const {
 bool TDocxReader::Read() {
   ContentTypes = &LoadPart("[Content_Types].xml");
   if (ContentTypes->Count() == 0) return false;
-  MainPart = &OpenPartByType({}, docx_type::DocumentMain);
-  if (MainPart->IsNull()) MainPart = &OpenPartByType({}, docx_type::TemplateMain);
-  if (MainPart->IsNull()) MainPart = &LoadPart("word/document.xml");
-  if (MainPart->Count() == 0) return false;
+  // The main part is read last, streamed: its entry is found now, its relationships read.
+  std::vector<std::string> mainEntries;
+  for (const std::string_view type : {docx_type::DocumentMain, docx_type::TemplateMain}) {
+    std::string entry;
+    if (PartEntryByType({}, type, entry)) mainEntries.push_back(entry);
+  }
+  mainEntries.push_back("word/document.xml");
+  std::erase_if(mainEntries, [&](const std::string& entry) { return !Package.Has(entry); });
+  mainEntries.erase(std::unique(mainEntries.begin(), mainEntries.end()), mainEntries.end());
+  if (mainEntries.empty()) return false;
+  // A stand-in until the streamed root is there: the main part's relationships are known by it.
+  TXML& standIn = Xml->AddTree("w:document");
+  standIn.SetFileName(mainEntries.front());
+  MainPart = &standIn;
+  Relationships[MainPart] = &Package.LoadXmlPart(*Xml, DocxRelationshipsEntry(mainEntries.front()));
   FootnotesPart = &OpenPartByType({}, docx_type::Footnotes);
   EndnotesPart = &OpenPartByType({}, docx_type::Endnotes);
 
@@ -126,13 +141,65 @@ bool TDocxReader::Read() {
   ReadNumbering();
   ReadStyles();
 
-  CurrentPart = MainPart;
   Builder.Par().Format = State.DefaultPar;
-  // The format allows one body; a main part that holds several (some programs write them) is
-  // read body after body, as other word processors read it, and nothing of it is lost.
-  for (int i = 0; i < MainPart->Count(); ++i)
-    if (MainPart->Child(i).Name == "w:body") ReadStory(MainPart->Child(i), State.ProgressShown);
+  // The first main part that reads; it is read as the parts before it were, so an entry that is
+  // not XML gives way to the next.
+  for (const std::string& entry : mainEntries) {
+    bool taken = false;
+    const TXML& rest = ReadMainPart(entry, taken);
+    if (rest.IsNull() && !taken) continue;
+    return !rest.IsNull() && rest.Count() > 0 && FinishRead();
+  }
+  return false;
+}
 
+const TXML& TDocxReader::ReadMainPart(const std::string& entry, bool& taken) {
+  taken = false;
+  if (!Package.Has(entry)) return XmlNull();
+  const TXML& relationships = Package.LoadXmlPart(*Xml, DocxRelationshipsEntry(entry));
+  // The format allows one body; a main part that holds several (some programs write them) is
+  // read body after body, as other word processors read it, and nothing of it is lost. The part
+  // is inflated piece by piece, and each element of a body is read as soon as it has been parsed
+  // and is then forgotten: neither the part's text nor its tree is ever held whole.
+  std::vector<TField*> outerFields;
+  outerFields.swap(ComplexFields);
+  TDocxStoryState story;
+  const bool progress = State.ProgressShown;
+  constexpr uint64_t kProgressUnit = 1024;
+  uint64_t size = 0;
+  bool stopped = false;  // the parse stopped before the part's end (read up to a fault)
+  TXmlStream stream(
+      *Xml, entry, "w:body",
+      [&](TXML& started) {
+        MainPart = &started;
+        CurrentPart = MainPart;
+        Relationships[MainPart] = &relationships;
+      },
+      [&](const TXML& element, size_t offset) {
+        taken = true;
+        CurrentPart = MainPart;
+        ReadBodyElement(element, story);
+        if (progress) State.Ui.SetProgress(static_cast<int64_t>(offset / kProgressUnit) + 1);
+      });
+  bool started = false;
+  const bool whole = Package.ReadEntryPieces(entry, size, [&](std::string_view piece) {
+    if (!started && progress) State.Ui.StartProgress(static_cast<int64_t>(size / kProgressUnit) + 1, std::string());
+    started = true;
+    if (stream.Feed(piece)) return true;
+    stopped = true;
+    return false;
+  });
+  const TXML& root = stream.Finish();
+  CurrentPart = MainPart;
+  for (auto it = ComplexFields.rbegin(); it != ComplexFields.rend(); ++it)
+    if (*it != nullptr) Builder.CloseField(**it, false);
+  ComplexFields.swap(outerFields);
+  // A damaged entry (its checksum is known only at its end) is not read, as when it was read whole.
+  if (!whole && !stopped) return XmlNull();
+  return root;
+}
+
+bool TDocxReader::FinishRead() {
   for (int32_t i = 0; i < Doc.Styles().Count(); ++i) DropClearedTabs(Doc.Styles()[i]->ParFormat);
 
   // Whatever is still open ends where the text ends.

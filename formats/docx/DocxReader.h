@@ -101,6 +101,14 @@ public:
   // The "Target" of the current part's relationship with that id; external set for
   // "TargetMode" "External". False when there is no such relationship.
   bool RelationshipTarget(const WideString& id, std::string& target, bool& external) const;
+  // The entry of the part of that content type; false when the package names none.
+  bool PartEntryByType(std::string_view prefix, std::string_view suffix, std::string& entry) const;
+  // Streams the main part's bodies into the document. The root as it stays (without the bodies'
+  // elements), or XmlNull() when the entry cannot be read or holds no XML; taken tells whether
+  // any element reached the document (a damaged entry is known only at its end).
+  const TXML& ReadMainPart(const std::string& entry, bool& taken);
+  // What follows the main text: the styles' tabs, open marks and fields closed, the build ended.
+  bool FinishRead();
   void ReadSettings();
   void ReadDocProperties();
   void ReadStory(const TXML& root, bool progress);

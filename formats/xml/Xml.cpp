@@ -69,9 +69,9 @@ std::string_view TXmlRun::Store(std::string_view bytes) {
   if (bytes.size() > kBytesPerBlock / 4) {
     // A long value gets room of its own, so the shared block is not cut short; it is kept at
     // the front so the shared block in use stays last.
-    FByteBlocks.insert(FByteBlocks.begin(), std::make_unique<char[]>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), FByteBlocks.front().get());
-    return {FByteBlocks.front().get(), bytes.size()};
+    FLongByteBlocks.push_back(std::make_unique<char[]>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), FLongByteBlocks.back().get());
+    return {FLongByteBlocks.back().get(), bytes.size()};
   }
   if (FByteBlocks.empty() || FByteBlockUsed + bytes.size() > FByteBlockSize) {
     FByteBlocks.push_back(std::make_unique<char[]>(kBytesPerBlock));
@@ -123,6 +123,40 @@ TXML** TXmlRun::NewChildList(size_t count) {
   TXML** list = FChildBlocks.back().get() + FChildBlockUsed;
   FChildBlockUsed += count;
   return list;
+}
+
+TXmlRun::TMark TXmlRun::Mark() const {
+  TMark mark;
+  mark.ElementBlocks = FElementBlocks.size();
+  mark.ElementsUsed = FElementBlocks.empty() ? 0 : FElementBlocks.back()->Used;
+  mark.ChildBlocks = FChildBlocks.size();
+  mark.ChildBlockUsed = FChildBlockUsed;
+  mark.LongChildLists = FLongChildLists.size();
+  mark.ByteBlocks = FByteBlocks.size();
+  mark.ByteBlockUsed = FByteBlockUsed;
+  mark.LongByteBlocks = FLongByteBlocks.size();
+  mark.Attrs = XmlAttrs.size();
+  return mark;
+}
+
+void TXmlRun::Release(const TMark& mark) {
+  if (FElementBlocks.size() >= mark.ElementBlocks) {
+    FElementBlocks.resize(mark.ElementBlocks);
+    if (!FElementBlocks.empty()) FElementBlocks.back()->Used = mark.ElementsUsed;
+  }
+  if (FChildBlocks.size() >= mark.ChildBlocks) {
+    FChildBlocks.resize(mark.ChildBlocks);
+    FChildBlockUsed = mark.ChildBlockUsed;
+    FChildBlockSize = FChildBlocks.empty() ? 0 : kChildPointersPerBlock;
+  }
+  if (FLongChildLists.size() >= mark.LongChildLists) FLongChildLists.resize(mark.LongChildLists);
+  if (FByteBlocks.size() >= mark.ByteBlocks) {
+    FByteBlocks.resize(mark.ByteBlocks);
+    FByteBlockUsed = mark.ByteBlockUsed;
+    FByteBlockSize = FByteBlocks.empty() ? 0 : kBytesPerBlock;
+  }
+  if (FLongByteBlocks.size() >= mark.LongByteBlocks) FLongByteBlocks.resize(mark.LongByteBlocks);
+  if (XmlAttrs.size() >= mark.Attrs) XmlAttrs.resize(mark.Attrs);
 }
 
 TXML& TXmlRun::AddTree(std::string_view name) { return Keep(NewElement(name)); }

@@ -18,6 +18,7 @@
 // the file declared; names in other namespaces keep the file's prefix.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -109,6 +110,23 @@ public:
   // Room for count child pointers, owned by the run.
   TXML** NewChildList(size_t count);
 
+  // What the run holds at one moment: Release gives back everything made after it (elements,
+  // child lists, stored bytes, attributes), so that a streamed part keeps only the elements it
+  // has not yet handed on. Interned names stay.
+  struct TMark {
+    size_t ElementBlocks = 0;
+    size_t ElementsUsed = 0;
+    size_t ChildBlocks = 0;
+    size_t ChildBlockUsed = 0;
+    size_t LongChildLists = 0;
+    size_t ByteBlocks = 0;
+    size_t ByteBlockUsed = 0;
+    size_t LongByteBlocks = 0;
+    size_t Attrs = 0;
+  };
+  TMark Mark() const;
+  void Release(const TMark& mark);
+
 private:
   struct TElementBlock;
   struct TNameHash {
@@ -121,6 +139,7 @@ private:
   size_t FChildBlockUsed = 0;
   size_t FChildBlockSize = 0;
   std::vector<std::unique_ptr<char[]>> FByteBlocks;
+  std::vector<std::unique_ptr<char[]>> FLongByteBlocks;  // values too long for a shared block
   size_t FByteBlockUsed = 0;
   size_t FByteBlockSize = 0;
   std::unordered_map<std::string, int32_t, TNameHash, std::equal_to<>> FNameIds;
@@ -220,6 +239,40 @@ enum class TXmlLoadStatus : uint8_t {
 // declaration names). Returns the root, kept in the run with fileName set, or XmlNull().
 const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileName = {},
                           TXmlLoadStatus* status = nullptr);
+
+// Parses a part as LoadXmlBuffer does, but streams the children of the root's children named
+// parentName (a document's body): each such element, whole, goes to taken as soon as it ends,
+// with the offset in data the parse has reached, and is then forgotten, so the part is never held
+// as one tree. The root and its other children stay in the run; started gets the root (its
+// attributes read, fileName set) before any element is taken. The element limit counts the
+// elements held at once. A prefix bound nowhere keeps the name as written (the whole-tree load
+// reads such a part again without namespaces). An exception from taken stops the parse and goes
+// on to the caller.
+using TXmlRootStarted = std::function<void(TXML& root)>;
+using TXmlElementTaken = std::function<void(const TXML& element, size_t offset)>;
+const TXML& LoadXmlBufferStreamed(TXmlRun& run, std::string_view data, std::string fileName,
+                                  std::string_view parentName, const TXmlRootStarted& started,
+                                  const TXmlElementTaken& taken, TXmlLoadStatus* status = nullptr);
+
+// The same parse fed piece by piece (a part inflated as it is read), so the part's text is never
+// held whole either; no limit on the part's size applies (its source sets one).
+class TXmlStream {
+public:
+  TXmlStream(TXmlRun& run, std::string fileName, std::string_view parentName, TXmlRootStarted started,
+             TXmlElementTaken taken);
+  ~TXmlStream();
+  TXmlStream(const TXmlStream&) = delete;
+  TXmlStream& operator=(const TXmlStream&) = delete;
+
+  // Parses the next piece; false once the parse has stopped (a fault, or taken threw).
+  bool Feed(std::string_view piece);
+  // Ends the part: the root as it stays, or XmlNull(). Throws what taken threw.
+  const TXML& Finish(TXmlLoadStatus* status = nullptr);
+
+private:
+  struct TParse;
+  std::unique_ptr<TParse> FParse;
+};
 // Reads a file whole and parses it; XmlNull() when it does not exist or is not readable.
 const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXmlLoadStatus* status = nullptr);
 

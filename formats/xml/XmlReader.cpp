@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <string_view>
 
@@ -103,16 +104,38 @@ bool KeepsOdfSpaces(std::string_view name) {
 class TTreeBuilder {
 public:
   TTreeBuilder(TXmlRun& run, bool namespaces) : FRun(run), FNamespaces(namespaces) {}
+  ~TTreeBuilder() {
+    if (FParser != nullptr) XML_ParserFree(FParser);  // a streamed parse left before its end
+  }
+  TTreeBuilder(const TTreeBuilder&) = delete;
+  TTreeBuilder& operator=(const TTreeBuilder&) = delete;
+
+  // Streaming: the children of the root's children named parentName go to taken as they end.
+  void Stream(std::string_view parentName, std::string fileName, const TXmlRootStarted* started,
+              const TXmlElementTaken* taken) {
+    FStreamParent = parentName;
+    FFileName = std::move(fileName);
+    FStarted = started;
+    FTaken = taken;
+  }
+  std::exception_ptr Failure;  // what taken threw
 
   TXML* Root = nullptr;
   TXmlLoadStatus Status = TXmlLoadStatus::Ok;
   bool UnboundPrefix = false;
 
   void Parse(std::string_view data) {
+    if (!Begin()) return;
+    Feed(data, true);
+    End();
+  }
+
+  // A parse in pieces: Begin, Feed for each piece (the last one final), End.
+  bool Begin() {
     FParser = XML_ParserCreate(nullptr);
     if (FParser == nullptr) {
       Status = TXmlLoadStatus::Refused;
-      return;
+      return false;
     }
     XML_SetUserData(FParser, this);
     XML_SetElementHandler(FParser, &TTreeBuilder::OnStart, &TTreeBuilder::OnEnd);
@@ -122,8 +145,21 @@ public:
     XML_SetStartDoctypeDeclHandler(FParser, &TTreeBuilder::OnDoctype);
     XML_SetEntityDeclHandler(FParser, &TTreeBuilder::OnEntityDecl);
     XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
-    const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), XML_TRUE);
+    return true;
+  }
+
+  // False once the parse has stopped.
+  bool Feed(std::string_view data, bool final) {
+    if (FParser == nullptr || FStopped) return false;
+    FFed += data.size();
+    const XML_Status result = XML_Parse(FParser, data.data(), static_cast<int>(data.size()), final ? XML_TRUE : XML_FALSE);
     if (result == XML_STATUS_ERROR && Status == TXmlLoadStatus::Ok) Status = TXmlLoadStatus::Malformed;
+    if (result != XML_STATUS_OK) FStopped = true;
+    return !FStopped;
+  }
+
+  void End() {
+    if (FParser == nullptr) return;
     FlushText();
     XML_ParserFree(FParser);
     FParser = nullptr;
@@ -196,6 +232,7 @@ private:
       if (prefix.empty()) return std::string(raw);  // no default namespace
       if (prefix == "xml") return std::string(raw);
       UnboundPrefix = true;
+      if (FTaken != nullptr) return std::string(raw);  // nothing taken can be read again
       Stop(TXmlLoadStatus::Malformed);
       return std::string(raw);
     }
@@ -261,6 +298,13 @@ private:
       self.Stop(TXmlLoadStatus::Malformed);  // expat never reports a second root; be sure
       return;
     }
+    if (self.FTaken != nullptr && !self.FTaking && self.FStack.size() == 2 && parent->Name == self.FStreamParent) {
+      // An element to hand on: what is made from here to its end goes again once it is taken.
+      self.FTaking = true;
+      self.FTakenDepth = self.FStack.size();
+      self.FTakenMark = self.FRun.Mark();
+      self.FTakenElements = self.FElements - 1;
+    }
     if (self.FNamespaces) self.Declare(attributes);
     TXML& element = self.FRun.NewElement(self.NameOf(name, true));
     element.PreserveSpace = parent != nullptr && parent->PreserveSpace;
@@ -281,6 +325,22 @@ private:
     else
       self.Root = &element;
     self.FStack.push_back(TOpenElement{&element, self.FChildren.size()});
+    if (parent == nullptr && self.FTaken != nullptr) {
+      element.SetFileName(self.FFileName);
+      if (self.FStarted != nullptr && *self.FStarted) self.Hand([&] { (*self.FStarted)(element); });
+    }
+  }
+
+  // Runs a call of the caller's; an exception stops the parse and is kept for the caller.
+  template <typename TCall>
+  void Hand(const TCall& call) {
+    if (Failure) return;
+    try {
+      call();
+    } catch (...) {
+      Failure = std::current_exception();
+      if (FParser != nullptr) Stop(TXmlLoadStatus::Malformed);
+    }
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
@@ -384,6 +444,15 @@ private:
     std::copy(FChildren.begin() + static_cast<std::ptrdiff_t>(open.FirstChild), FChildren.end(), list);
     open.Element->SetChildren(list, static_cast<int>(count));
     FChildren.resize(open.FirstChild);
+    if (FTaking && FStack.size() == FTakenDepth) {
+      // The element ends: handed on, then forgotten with everything made for it.
+      FChildren.pop_back();
+      const size_t offset = FParser != nullptr ? static_cast<size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(FParser))) : FFed;
+      Hand([&] { (*FTaken)(*open.Element, offset); });
+      FRun.Release(FTakenMark);
+      FElements = FTakenElements;
+      FTaking = false;
+    }
   }
 
   // Raw names already mapped: open addressing over a power-of-two number of slots, at most
@@ -414,6 +483,17 @@ private:
   };
   std::vector<TBinding> FBindings;
   TXmlName FContentName;
+  size_t FFed = 0;  // bytes given to the parser
+  bool FStopped = false;
+  // Streaming (see Stream).
+  std::string_view FStreamParent;
+  std::string FFileName;
+  const TXmlRootStarted* FStarted = nullptr;
+  const TXmlElementTaken* FTaken = nullptr;
+  bool FTaking = false;
+  size_t FTakenDepth = 0;
+  TXmlRun::TMark FTakenMark;
+  int64_t FTakenElements = 0;
   std::string FText;
   bool FHasText = false;
   int64_t FElements = 0;
@@ -451,6 +531,72 @@ const TXML& LoadXmlBuffer(TXmlRun& run, std::string_view data, std::string fileN
   }
   if (status != nullptr) *status = result;
   return *root;
+}
+
+struct TXmlStream::TParse {
+  TParse(TXmlRun& run, std::string fileName, std::string_view parentName, TXmlRootStarted started,
+         TXmlElementTaken taken)
+      : Run(run), Started(std::move(started)), Taken(std::move(taken)), Builder(run, true) {
+    AttributesBefore = run.XmlAttrs.size();
+    Builder.Stream(parentName, std::move(fileName), &Started, &Taken);
+    Begun = Builder.Begin();
+  }
+  TXmlRun& Run;
+  TXmlRootStarted Started;
+  TXmlElementTaken Taken;
+  TTreeBuilder Builder;
+  size_t AttributesBefore = 0;
+  bool Begun = false;
+  bool Fed = false;
+};
+
+TXmlStream::TXmlStream(TXmlRun& run, std::string fileName, std::string_view parentName, TXmlRootStarted started,
+                       TXmlElementTaken taken)
+    : FParse(std::make_unique<TParse>(run, std::move(fileName), parentName, std::move(started), std::move(taken))) {}
+
+TXmlStream::~TXmlStream() = default;
+
+bool TXmlStream::Feed(std::string_view piece) {
+  if (!FParse->Begun) return false;
+  if (!piece.empty()) FParse->Fed = true;
+  return FParse->Builder.Feed(piece, false);
+}
+
+const TXML& TXmlStream::Finish(TXmlLoadStatus* status) {
+  TTreeBuilder& builder = FParse->Builder;
+  TXmlLoadStatus result = TXmlLoadStatus::Empty;
+  const TXML* root = &XmlNull();
+  if (!FParse->Begun) {
+    result = TXmlLoadStatus::Refused;
+  } else if (FParse->Fed) {
+    builder.Feed({}, true);
+    builder.End();
+    if (builder.Failure) std::rethrow_exception(builder.Failure);
+    result = builder.Status;
+    if (result == TXmlLoadStatus::Refused) {
+      FParse->Run.XmlAttrs.resize(FParse->AttributesBefore);
+    } else if (builder.Root) {
+      root = &FParse->Run.Keep(*builder.Root);
+    } else if (result == TXmlLoadStatus::Ok) {
+      result = TXmlLoadStatus::Empty;
+    }
+  } else {
+    builder.End();
+  }
+  if (status != nullptr) *status = result;
+  return *root;
+}
+
+const TXML& LoadXmlBufferStreamed(TXmlRun& run, std::string_view data, std::string fileName,
+                                  std::string_view parentName, const TXmlRootStarted& started,
+                                  const TXmlElementTaken& taken, TXmlLoadStatus* status) {
+  if (static_cast<int64_t>(data.size()) > kXmlMaxPartSize) {
+    if (status != nullptr) *status = TXmlLoadStatus::Refused;
+    return XmlNull();
+  }
+  TXmlStream stream(run, std::move(fileName), parentName, started, taken);
+  stream.Feed(data);
+  return stream.Finish(status);
 }
 
 const TXML& LoadXmlFile(TXmlRun& run, const std::filesystem::path& fileName, TXmlLoadStatus* status) {

@@ -78,16 +78,30 @@ int TUnpackedZip::IndexOf(std::string_view name) const {
 
 bool TUnpackedZip::Has(std::string_view name) const { return IndexOf(name) >= 0; }
 
-bool TUnpackedZip::ReadEntry(std::string_view name, std::string& out) {
-  out.clear();
+int TUnpackedZip::Admit(std::string_view name, uint64_t& size) {
+  size = 0;
   const int listed = IndexOf(name);
-  if (listed < 0) return false;
+  if (listed < 0) return -1;
   const TZipArchive::TEntry& entry = FArchive->Entry(FEntries[listed].Index);
   if (entry.Size > kZipMaxEntrySize || entry.Size > kZipMaxPackageRead - std::min(FBytesRead, kZipMaxPackageRead))
-    return false;
-  if (entry.Size > kZipRatioFreeSize && entry.Size / kZipMaxRatio > entry.CompressedSize) return false;
+    return -1;
+  if (entry.Size > kZipRatioFreeSize && entry.Size / kZipMaxRatio > entry.CompressedSize) return -1;
   FBytesRead += entry.Size;
-  return FArchive->Extract(FEntries[listed].Index, out, entry.Size);
+  size = entry.Size;
+  return FEntries[listed].Index;
+}
+
+bool TUnpackedZip::ReadEntry(std::string_view name, std::string& out) {
+  out.clear();
+  uint64_t size = 0;
+  const int index = Admit(name, size);
+  return index >= 0 && FArchive->Extract(index, out, size);
+}
+
+bool TUnpackedZip::ReadEntryPieces(std::string_view name, uint64_t& size,
+                                   const std::function<bool(std::string_view)>& sink) {
+  const int index = Admit(name, size);
+  return index >= 0 && FArchive->ExtractPieces(index, size, sink);
 }
 
 const TXML& TUnpackedZip::LoadXmlPart(TXmlRun& run, std::string_view name, TXmlLoadStatus* status, bool* readable) {

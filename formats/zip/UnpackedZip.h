@@ -8,6 +8,7 @@
 // per entry, per package and on the compression ratio, so a decompression bomb fails cleanly.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
   // The entry's bytes, checked against its CRC and the limits. False when it is absent or
   // cannot be read whole.
   bool ReadEntry(std::string_view name, std::string& out);
+  // The entry piece by piece, held to the same limits (see TZipArchive::ExtractPieces): false
+  // when it is absent, damaged, or sink returned false. size is set to the entry's size first.
+  bool ReadEntryPieces(std::string_view name, uint64_t& size, const std::function<bool(std::string_view)>& sink);
   // Reads an XML entry into a tree of the run; XmlNull() when absent, unreadable or no XML.
   // readable tells apart an entry that could not be read from one that is missing.
   const TXML& LoadXmlPart(TXmlRun& run, std::string_view name, TXmlLoadStatus* status = nullptr,
@@ -54,6 +58,9 @@ public:
 private:
   void List();
   int IndexOf(std::string_view name) const;
+  // The archive index of a listed entry that the limits let be read (its size counted against
+  // the package's), or -1; size is the entry's size.
+  int Admit(std::string_view name, uint64_t& size);
 
   std::unique_ptr<TZipArchive> FOwned;
   TZipArchive* FArchive;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "formats/xml/Xml.h"
 #include "support/TestSupport.h"
@@ -367,3 +369,89 @@ TEST(XmlReader, MissingFileGivesXmlNull) {
 }
 
 }  // namespace
+
+// A streamed part: each element of the body goes out whole and in order as it ends, with the
+// parse's offset, and is then forgotten, so the run holds no more elements after a long body than
+// after a short one; the root keeps its attributes and the children that are not streamed.
+TEST(XmlReader, StreamedBodyElementsGoOutWholeAndAreForgotten) {
+  const std::string ns = " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  auto part = [&](int paragraphs) {
+    std::string xml = "<w:document" + ns + " w:conformance=\"strict\"><w:background w:color=\"FF0000\"/><w:body>";
+    for (int i = 0; i < paragraphs; ++i)
+      xml += "<w:p><w:r><w:t>paragraph " + std::to_string(i) + "</w:t></w:r><w:r w:rsid=\"" +
+             std::string(i == 7 ? 20000 : 3, 'x') + "\"/></w:p>";
+    return xml + "<w:sectPr><w:pgSz w:w=\"12240\"/></w:sectPr></w:body></w:document>";
+  };
+  auto stream = [&](int paragraphs, std::vector<std::string>& texts, size_t& blocks) {
+    TXmlRun run;
+    const std::string xml = part(paragraphs);
+    size_t lastOffset = 0;
+    const TXML* started = nullptr;
+    const TXML& root = LoadXmlBufferStreamed(
+        run, xml, "word/document.xml", "w:body", [&](TXML& element) { started = &element; },
+        [&](const TXML& element, size_t offset) {
+          EXPECT_GT(offset, lastOffset);
+          EXPECT_LE(offset, xml.size());
+          lastOffset = offset;
+          if (element.Name == "w:p") {
+            ASSERT_EQ(element.Count(), 2);
+            texts.push_back(std::string(element.Child(0).FindChild("w:t").Text.Bytes()));
+            EXPECT_EQ(element.Child(1).Attr("w:rsid").size(), texts.size() == 8 ? 20000u : 3u);
+          } else {
+            texts.push_back(std::string(element.Name) + "=" + std::string(element.FindChild("w:pgSz").AttrBytes(0)));
+          }
+        });
+    EXPECT_EQ(&root, started);
+    EXPECT_EQ(root.FileName, "word/document.xml");
+    EXPECT_EQ(root.Attr("w:conformance"), u"strict");
+    EXPECT_EQ(root.Count(), 2);
+    EXPECT_EQ(root.FindChild("w:background").Attr("w:color"), u"FF0000");
+    EXPECT_EQ(root.FindChild("w:body").Count(), 0);
+    blocks = run.Mark().ElementBlocks;
+  };
+  std::vector<std::string> texts;
+  size_t shortBlocks = 0, longBlocks = 0;
+  stream(10, texts, shortBlocks);
+  ASSERT_EQ(texts.size(), 11u);
+  EXPECT_EQ(texts[0], "paragraph 0");
+  EXPECT_EQ(texts[9], "paragraph 9");
+  EXPECT_EQ(texts[10], "w:sectPr=12240");
+  texts.clear();
+  stream(20000, texts, longBlocks);
+  ASSERT_EQ(texts.size(), 20001u);
+  EXPECT_EQ(texts[19999], "paragraph 19999");
+  EXPECT_EQ(longBlocks, shortBlocks);
+}
+
+// A part cut short hands on what was read; a fault of the taker stops the parse and reaches the
+// caller; a part with a document type is refused before anything is taken.
+TEST(XmlReader, StreamedPartsStopCleanly) {
+  const std::string head = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+  std::vector<std::string> taken;
+  auto take = [&](const TXML& element, size_t) { taken.push_back(std::string(element.FindChild("w:t").Text.Bytes())); };
+  TXmlRun run;
+  TXmlLoadStatus status = TXmlLoadStatus::Ok;
+  const TXML& cut = LoadXmlBufferStreamed(run, head + "<w:p><w:t>one</w:t></w:p><w:p><w:t>tw", "d.xml", "w:body",
+                                          [](TXML&) {}, take, &status);
+  EXPECT_FALSE(cut.IsNull());
+  EXPECT_EQ(status, TXmlLoadStatus::Malformed);
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0], "one");
+  EXPECT_EQ(taken[1], "tw");
+
+  int calls = 0;
+  EXPECT_THROW(LoadXmlBufferStreamed(run, head + "<w:p/><w:p/><w:p/></w:body></w:document>", "d.xml", "w:body",
+                                     [](TXML&) {},
+                                     [&](const TXML&, size_t) {
+                                       if (++calls == 2) throw std::runtime_error("cancelled");
+                                     }),
+               std::runtime_error);
+  EXPECT_EQ(calls, 2);
+
+  taken.clear();
+  const TXML& refused = LoadXmlBufferStreamed(run, "<!DOCTYPE x [<!ENTITY e \"e\">]>" + head + "<w:p/></w:body></w:document>",
+                                              "d.xml", "w:body", [](TXML&) {}, take, &status);
+  EXPECT_TRUE(refused.IsNull());
+  EXPECT_EQ(status, TXmlLoadStatus::Refused);
+  EXPECT_TRUE(taken.empty());
+}

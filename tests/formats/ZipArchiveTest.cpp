@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "formats/ZipArchive.h"
 #include "platform/FakeFileService.h"
@@ -81,6 +82,54 @@ TEST(ZipArchive, DamagedPackagesFailCleanly) {
   }
 }
 
+// Piece by piece: the same bytes as whole in pieces of at most 256 KiB, the same verdict on damage
+// (a changed byte, more output than declared), and a sink that stops is given nothing more.
+TEST(ZipArchive, ExtractsPieceByPieceAsWhole) {
+  std::string large;
+  for (int i = 0; large.size() < 1000000; ++i) large += "<w:p>" + std::to_string(i * 7919 % 100003) + "</w:p>";
+  TZipBuilder builder;
+  builder.Add("large", large);
+  builder.Add("stored", std::string(300000, 's'), false);
+  builder.Add("empty", "");
+  const std::string good = builder.Build();
+  TOpenedBytes opened(good);
+  TZipArchive zip(opened.File());
+  ASSERT_TRUE(zip.Open());
+  for (const char* name : {"large", "stored", "empty"}) {
+    std::string whole, pieces;
+    size_t count = 0;
+    ASSERT_TRUE(zip.Extract(zip.Find(name), whole, 1 << 22)) << name;
+    ASSERT_TRUE(zip.ExtractPieces(zip.Find(name), 1 << 22, [&](std::string_view piece) {
+      EXPECT_LE(piece.size(), 256u * 1024);
+      EXPECT_FALSE(piece.empty());
+      pieces.append(piece);
+      ++count;
+      return true;
+    })) << name;
+    EXPECT_EQ(pieces, whole) << name;
+    if (std::string(name) == "large") {
+      EXPECT_GE(count, 4u);
+    }
+  }
+  size_t given = 0;
+  EXPECT_FALSE(zip.ExtractPieces(zip.Find("large"), 1 << 22, [&](std::string_view) { return ++given < 2; }));
+  EXPECT_EQ(given, 2u);
+  EXPECT_FALSE(zip.ExtractPieces(zip.Find("large"), 1000, [](std::string_view) { return true; }));
+  EXPECT_FALSE(zip.ExtractPieces(-1, 1000, [](std::string_view) { return true; }));
+
+  // A changed byte of the stored entry: every piece is given, and the checksum refuses it at the end.
+  std::string damaged = good;
+  const size_t at = damaged.find(std::string(1000, 's'));
+  ASSERT_NE(at, std::string::npos);
+  damaged[at + 299000] = 't';
+  TOpenedBytes damagedFile(damaged);
+  TZipArchive damagedZip(damagedFile.File());
+  ASSERT_TRUE(damagedZip.Open());
+  std::string whole;
+  EXPECT_FALSE(damagedZip.Extract(damagedZip.Find("stored"), whole, 1 << 22));
+  EXPECT_FALSE(damagedZip.ExtractPieces(damagedZip.Find("stored"), 1 << 22, [](std::string_view) { return true; }));
+}
+
 TEST(ZipArchive, MoreOutputThanDeclaredIsRefused) {
   TZipBuilder builder;
   builder.Add("big", std::string(100000, 'a'));
@@ -97,6 +146,12 @@ TEST(ZipArchive, MoreOutputThanDeclaredIsRefused) {
   std::string out;
   EXPECT_FALSE(zip.Extract(0, out, 1 << 20));
   EXPECT_TRUE(out.empty());
+  size_t given = 0;
+  EXPECT_FALSE(zip.ExtractPieces(0, 1 << 20, [&](std::string_view piece) {
+    given += piece.size();
+    return true;
+  }));
+  EXPECT_LE(given, 10u);
 }
 
 TEST(ZipArchiveCorpus, PackagesOpenAndDamagedOnesFailCleanly) {

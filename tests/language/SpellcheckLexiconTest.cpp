@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/DataLocations.h"
 #include "language/SpellcheckLexicon.h"
@@ -134,4 +137,69 @@ TEST(SpellcheckLexicon, GeneratedLexiconsAreInTheRuntimeOrderAndShipWithTheirSet
   EXPECT_EQ(american.FindEntry("colour"), -1);
   EXPECT_GE(british.FindEntry("colour"), 0);
   EXPECT_EQ(english.FindEntry("color"), -1);
+}
+
+// The hash probes answer as the halving does: a word is found exactly when some entry equals it
+// ignoring case under the collation, whatever case or ignorable character (a soft hyphen) makes
+// it so; the exact probe finds only the bytes as they stand.
+TEST(SpellcheckLexicon, HashProbesAgreeWithTheHalvingUnderTheCollation) {
+  const std::string bytes = MakeLexiconBytes(
+      {"Aachen", "fox", "Fox", "Stra\xDF" "e", "cooperate", "teh\tthe", "\x9C" "uvre", "na\xEFve", "it's"}, 1033, true);
+  TSpellcheckLexicon lexicon(lkCompressed, 1033);
+  ASSERT_TRUE(lexicon.LoadCompressed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const std::vector<std::string> words = {
+      "fox", "FOX", "Fox", "fOx", "aachen", "AACHEN", "strasse", "STRASSE", "stra\xDF" "e", "co\xAD" "operate",
+      "cooperate", "co-operate", "teh", "TEH", "oeuvre", "\x8C" "UVRE", "naive", "NA\xCF" "VE", "it's", "its", "it\x92s",
+      "unknown", "fo", "foxes", ""};
+  for (const std::string& word : words) {
+    const int32_t halving = lexicon.FindEntry(word);
+    const int32_t equal = lexicon.FindEqual(word);
+    EXPECT_EQ(equal >= 0, halving >= 0) << word;
+    if (equal >= 0) {
+      EXPECT_EQ(CompareLanguageText(1033, lexicon.Word(equal), word, true), 0) << word;
+    }
+  }
+  ASSERT_GE(lexicon.FindEqual("STRA\xDF" "E"), 0);
+  EXPECT_STREQ(lexicon.Word(lexicon.FindEqual("STRA\xDF" "E")), "Stra\xDF" "e");
+  ASSERT_GE(lexicon.FindEqual("AACHEN"), 0);
+  EXPECT_STREQ(lexicon.Word(lexicon.FindEqual("AACHEN")), "Aachen");
+  EXPECT_EQ(lexicon.FindEqual("strassen"), -1);
+  const int32_t fox = lexicon.FindExact("Fox");
+  ASSERT_GE(fox, 0);
+  EXPECT_STREQ(lexicon.Word(fox), "Fox");
+  ASSERT_GE(lexicon.FindExact("fox"), 0);
+  EXPECT_STREQ(lexicon.Word(lexicon.FindExact("fox")), "fox");
+  EXPECT_EQ(lexicon.FindExact("FOX"), -1);
+  EXPECT_EQ(lexicon.FindExact("strasse"), -1);
+  // An entry with corrections is found by its word alone.
+  ASSERT_GE(lexicon.FindExact("teh"), 0);
+  EXPECT_TRUE(lexicon.HasCorrections(lexicon.FindExact("teh")));
+  EXPECT_EQ(lexicon.FindExact("teh\tthe"), -1);
+  EXPECT_EQ(lexicon.FindExact(""), -1);
+}
+
+// The same over the shipped English lexicon: a sample of its entries, their capitals and
+// near-misses, each answered alike by the probes and by the halving.
+TEST(SpellcheckLexicon, HashProbesAgreeWithTheHalvingOverTheEnglishLexicon) {
+  InitProgramLocation();
+  const std::string bytes = testsupport::ReadFileBytes(SystemSpellcheckFolder() + "english.zlx");
+  TSpellcheckLexicon english(lkCompressed, 1033);
+  ASSERT_TRUE(english.LoadCompressed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  int32_t found = 0;
+  for (int32_t i = 0; i < english.WordCount; i += 211) {
+    const std::string entry = english.Word(i);
+    EXPECT_EQ(english.FindExact(entry) >= 0 ? std::string(english.Word(english.FindExact(entry))) : std::string(), entry);
+    std::string upper = entry, changed = entry;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    changed[changed.size() / 2] = changed[changed.size() / 2] == 'q' ? 'x' : 'q';
+    for (const std::string& word : {entry, upper, changed, entry + "s"}) {
+      const int32_t equal = english.FindEqual(word);
+      EXPECT_EQ(equal >= 0, english.FindEntry(word) >= 0) << word;
+      if (equal >= 0) {
+        ++found;
+        EXPECT_EQ(CompareLanguageText(1033, english.Word(equal), word, true), 0) << word;
+      }
+    }
+  }
+  EXPECT_GT(found, english.WordCount / 211);
 }

@@ -227,6 +227,35 @@ TEST_F(Collation, CaseAccentsAndWordSort) {
   EXPECT_LT(CompareStringLocale(9999, u"a", u"b", 0), 0);
 }
 
+// Sort keys stand for the comparison: two texts have the same key exactly when they compare
+// equal, and keys order as the texts do.
+TEST_F(Collation, SortKeysAreEqualExactlyWhenTheTextsAre) {
+  const unsigned flags = kCompareStringSort | kCompareIgnoreCase;
+  const UCollator* collator = StringSortCollator(1033, flags);
+  ASSERT_NE(collator, nullptr);
+  const std::vector<std::u16string> texts = {u"fox",    u"Fox",     u"FOX",      u"foxes", u"stra\u00DFe", u"strasse",
+                                             u"STRASSE", u"co\u00ADop", u"coop", u"co-op", u"r\u00E9sum\u00E9",
+                                             u"resume", u"can't",  u"cant",     u"",      u"a"};
+  for (const std::u16string& a : texts) {
+    std::string keyA = "prefix";
+    ASSERT_TRUE(CollationKeyUtf16(collator, a, keyA));
+    ASSERT_EQ(keyA.substr(0, 6), "prefix");  // appended to what the key string held
+    keyA.erase(0, 6);
+    for (const std::u16string& b : texts) {
+      std::string keyB;
+      ASSERT_TRUE(CollationKeyUtf16(collator, b, keyB));
+      const int compared = CompareStringLocale(1033, a, b, flags);
+      EXPECT_EQ(keyA == keyB, compared == 0);
+      EXPECT_EQ(keyA < keyB, compared < 0);
+    }
+  }
+  // A long text's key outgrows the first room given to it.
+  std::string key;
+  ASSERT_TRUE(CollationKeyUtf16(collator, std::u16string(500, u'x'), key));
+  EXPECT_GT(key.size(), 500u);
+  EXPECT_FALSE(CollationKeyUtf16(nullptr, u"fox", key));
+}
+
 TEST_F(Collation, CaseMappingKeepsLengths) {
   const struct {
     uint32_t Lcid;
